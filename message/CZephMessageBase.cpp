@@ -1,0 +1,109 @@
+#include "message/CZephMessageBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "message/Crc.h"
+
+namespace {
+
+// Holds the stream's lock for the byte-by-byte scan.
+class StreamLock {
+public:
+    explicit StreamLock(FILE* file) : file_(file) { flockfile(file_); }
+    ~StreamLock() { funlockfile(file_); }
+    StreamLock(const StreamLock&) = delete;
+    StreamLock& operator=(const StreamLock&) = delete;
+
+private:
+    FILE* file_;
+};
+
+bool ReadExactly(FILE* file, char* out, size_t n) { return fread_unlocked(out, 1, n, file) == n; }
+
+}  // namespace
+
+CZephMessageBase::CZephMessageBase(const char* frameName) : frameName_(frameName) {}
+
+bool CZephMessageBase::Decode(const char* frame, int length) {
+    std::memset(raw_, 0, sizeof raw_);
+    size_t count = std::clamp(length, 0, kMaxFrameSize);
+    if (frame != nullptr && count > 0) std::memcpy(raw_, frame, count);
+    return true;
+}
+
+ByteCursor CZephMessageBase::ParseHeader(const char* frame, int length, const char* name) {
+    const size_t nameLength = std::strlen(name);
+    if (frame == nullptr || length < 0) return ByteCursor::Failed();
+    ByteCursor cursor(frame, size_t(length));
+    if (!cursor.Skip(nameLength) || !cursor.Need(kFrameHeaderSize)) return ByteCursor::Failed();
+
+    length_ = cursor.U16();
+    week_ = cursor.U16();
+    towMs_ = cursor.U32();
+    const uint8_t format = cursor.U8();
+    form_ = format >> 4;
+    timeQuality_ = format & 0x0F;
+
+    if (length_ < kFrameHeaderSize || nameLength + length_ + kFrameTrailerSize > size_t(kMaxFrameSize)) {
+        return ByteCursor::Failed();
+    }
+    return cursor.Sub(std::min<size_t>(length_ - kFrameHeaderSize, cursor.Remaining()));
+}
+
+int CZephMessageBase::ReadFromFile(FILE* file, int maxScan) {
+    char frame[kMaxFrameSize];
+    const int size = ReadFrame(file, frameName_, frame, maxScan);
+    if (size < 0) return size;
+    return Decode(frame, size) ? 0 : size;
+}
+
+int CZephMessageBase::ReadFrame(FILE* file, const char* name, char* out, int maxScan) {
+    const size_t n = std::strlen(name);
+    if (n > size_t(kMaxFrameNameLength)) return kReadFrameNameTooLong;
+    if (file == nullptr) return kReadFrameEndOfFile;
+
+    // Longest proper prefix of the name that is also a suffix, per matched length, so a byte
+    // that breaks a partial match is tried again as the continuation of a shorter one.
+    size_t fallback[kMaxFrameNameLength] = {};
+    for (size_t i = 1, k = 0; i < n; ++i) {
+        while (k > 0 && name[i] != name[k]) k = fallback[k - 1];
+        if (name[i] == name[k]) ++k;
+        fallback[i] = k;
+    }
+
+    StreamLock lock(file);
+    size_t matched = 0;
+    long long mismatches = 0;
+    while (matched < n && (maxScan < 0 || mismatches < maxScan)) {
+        const int c = getc_unlocked(file);
+        if (c == EOF) return kReadFrameEndOfFile;
+        if (c == static_cast<unsigned char>(name[matched])) {
+            ++matched;
+            continue;
+        }
+        ++mismatches;
+        while (matched > 0 && c != static_cast<unsigned char>(name[matched])) matched = fallback[matched - 1];
+        if (c == static_cast<unsigned char>(name[matched])) ++matched;
+    }
+    if (matched < n) return kReadFrameScanLimit;
+
+    std::memcpy(out, name, n);
+    char* body = out + n;
+    if (!ReadExactly(file, body, 2)) return kReadFrameBadLength;
+    const size_t length = uint8_t(body[0]) | (uint8_t(body[1]) << 8);
+    if (length < 2 || length > 2035 || n + length + kFrameTrailerSize > size_t(kMaxFrameSize)) {
+        return kReadFrameBadLength;
+    }
+
+    char* trailer = body + length;
+    if (!ReadExactly(file, body + 2, length - 2) || !ReadExactly(file, trailer, 1) || trailer[0] != '*') {
+        return kReadFrameNoStar;
+    }
+    if (!ReadExactly(file, trailer + 1, 4)) return kReadFrameBadCrcDigits;
+    const int crc = ParseHex4(trailer + 1);
+    if (crc < 0) return kReadFrameBadCrcDigits;
+    if (!ReadExactly(file, trailer + 5, 2) || trailer[5] != '\r' || trailer[6] != '\n') return kReadFrameNoCrLf;
+    if (crc != CalcCrc16(body, length)) return kReadFrameCrcMismatch;
+    return int(n + length + kFrameTrailerSize);
+}
