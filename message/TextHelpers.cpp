@@ -1,0 +1,136 @@
+#include "message/TextHelpers.h"
+
+#include <array>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Makes the C locale current on this thread for the lifetime of the object.
+class ScopedCLocale {
+  public:
+    // uselocale((locale_t)0) only queries, so a missing C locale leaves the thread's locale alone.
+    ScopedCLocale() : previous_(uselocale(GetCLocale())) {}
+    ~ScopedCLocale() { uselocale(previous_); }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+  private:
+    locale_t previous_;
+};
+
+constexpr std::array<uint8_t, 256> MakeBitCountTable() {
+    std::array<uint8_t, 256> table{};
+    for (int i = 1; i < 256; ++i) {
+        table[i] = static_cast<uint8_t>((i & 1) + table[i >> 1]);
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> kBitsPerByte = MakeBitCountTable();
+
+}  // namespace
+
+locale_t GetCLocale() {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return cLocale;
+}
+
+std::string FormatString(const char* format, ...) {
+    ScopedCLocale cLocale;
+
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    va_list retry;
+    va_copy(retry, args);
+    const int length = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+
+    std::string result;
+    if (length < 0) {
+        // Encoding error: nothing sensible to return.
+    } else if (static_cast<size_t>(length) < sizeof(buffer)) {
+        result.assign(buffer, static_cast<size_t>(length));
+    } else {
+        result.resize(static_cast<size_t>(length));
+        std::vsnprintf(result.data(), result.size() + 1, format, retry);
+    }
+    va_end(retry);
+    return result;
+}
+
+std::string GetReplyField(const std::string& reply, int index, bool removeSpaces) {
+    std::string result;
+    if (index < 0) {
+        return result;  // the keyword is not a field
+    }
+    int field = -1;  // the keyword before the first ']' or ','
+    for (const char c : reply) {
+        if (c == ' ' && removeSpaces) {
+            continue;
+        }
+        if (c == '\r' || c == '\n' || c == '*') {
+            break;
+        }
+        if (c == ',' || c == ']') {
+            ++field;
+            continue;
+        }
+        if (field == index) {
+            result += c;
+        }
+    }
+    return result;
+}
+
+bool DegreesToDMS(double degrees, int* deg, int* min, double* sec) {
+    if (!(degrees > -360.0 && degrees < 360.0)) {
+        return false;
+    }
+    const int wholeDegrees = static_cast<int>(degrees);
+    const double fraction = std::fabs(degrees) - std::abs(wholeDegrees);
+    int minutes = static_cast<int>(fraction * 60.0);
+    double seconds = (fraction - minutes / 60.0) * 3600.0;
+    int magnitude = std::abs(wholeDegrees);
+
+    // Carry seconds that would show as 60.
+    if (seconds > 59.999999) {
+        seconds = 0.0;
+        ++minutes;
+        if (minutes == 60) {
+            minutes = 0;
+            ++magnitude;
+        }
+    }
+    *deg = magnitude;
+    *min = minutes;
+    *sec = seconds;
+    return true;
+}
+
+uint16_t StringToUShort(const std::string& text) {
+    // Saturate at the 32-bit range, so the result does not depend on the width of long.
+    long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT32_MAX) {
+        value = INT32_MAX;
+    } else if (value < INT32_MIN) {
+        value = INT32_MIN;
+    }
+    return static_cast<uint16_t>(value);
+}
+
+double StringToDouble(const std::string& text) {
+    const locale_t cLocale = GetCLocale();
+    if (cLocale == static_cast<locale_t>(0)) {
+        return std::strtod(text.c_str(), nullptr);
+    }
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+uint8_t CountSetBits(uint32_t mask) {
+    return static_cast<uint8_t>(kBitsPerByte[mask & 0xFF] + kBitsPerByte[(mask >> 8) & 0xFF] +
+                                kBitsPerByte[(mask >> 16) & 0xFF] + kBitsPerByte[mask >> 24]);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <locale.h>
+
+#include <cstdint>
+#include <string>
+
+// The process-wide "C" locale object, for the C-locale number conversions (strtod_l, uselocale). Created
+// once and never freed; may be (locale_t)0 only if the C library cannot create it.
+locale_t GetCLocale();
+
+// printf-style formatting into a new string. Numbers always use the C locale ('.' as decimal point),
+// whatever the process locale is. An encoding error gives an empty string.
+std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The index-th comma-separated field of an ASCII receiver reply such as "[KEYWORD]a,b,c*hh\r\n". Field 0
+// follows the keyword's closing bracket; the keyword is never returned; CR, LF or '*' ends the reply. With
+// removeSpaces every blank is deleted first. A negative index, or one beyond the last field, gives an empty
+// string.
+std::string GetReplyField(const std::string& reply, int index, bool removeSpaces);
+
+// Splits an angle into whole degrees (always the magnitude), whole minutes and seconds. Returns false, with
+// nothing written, unless -360 < degrees < 360.
+bool DegreesToDMS(double degrees, int* deg, int* min, double* sec);
+
+// Decimal value of the text (saturated to the 32-bit range) cut to its low 16 bits; text without a number
+// gives 0.
+uint16_t StringToUShort(const std::string& text);
+
+// Decimal value of the text read in the C locale; text without a number gives 0.
+double StringToDouble(const std::string& text);
+
+// Number of set bits in the mask.
+uint8_t CountSetBits(uint32_t mask);
