@@ -1,0 +1,114 @@
+#include "flexio/CQZTFlexIOPacket.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "flexio/CQZTLock.h"
+#include "flexio/FlexIOErrorLog.h"
+#include "message/TextHelpers.h"
+
+namespace {
+constexpr int kErrorTooLong = 126;
+constexpr int kErrorBadSource = 127;
+constexpr int kErrorNoNameRule = 136;
+}  // namespace
+
+CQZTFlexIOPacket::CQZTFlexIOPacket(const CQZTFlexIOPacket& other) : MessagePayload() { *this = other; }
+
+CQZTFlexIOPacket& CQZTFlexIOPacket::operator=(const CQZTFlexIOPacket& other) {
+    if (this == &other) return *this;
+    length_ = std::min<uint16_t>(other.length_, kCapacity);
+    type_ = other.type_;
+    sourceId_ = other.sourceId_;
+    refCount_ = 1;
+    std::memcpy(data_, other.data_, length_);
+    std::memset(data_ + length_, 0, kCapacity - length_);
+    return *this;
+}
+
+std::string CQZTFlexIOPacket::GetName() const {
+    // Text rules look no further than the first zero byte.
+    const size_t valid = std::min<size_t>(length_, kCapacity);
+    const char* text = data_;
+    const size_t textLength = strnlen(text, valid);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data_);
+
+    switch (type_) {
+        case PACKET_BLOCK:
+            return valid > 3 ? FormatString("%02X", bytes[3]) : std::string();
+        case PACKET_ZEPH: {
+            if (textLength == 0 || text[0] != '[') return {};
+            const char* close = static_cast<const char*>(std::memchr(text, ']', textLength));
+            return close ? std::string(text, size_t(close - text) + 1) : std::string();
+        }
+        case PACKET_NMEA: {
+            if (textLength == 0 || text[0] != '$') return {};
+            const char* comma = static_cast<const char*>(std::memchr(text, ',', textLength));
+            return comma ? std::string(text, size_t(comma - text)) : std::string();
+        }
+        case PACKET_KD7730:
+            if (valid < 4 || bytes[0] != 0x66 || bytes[1] != 0x99) return {};
+            return FormatString("%d", (bytes[2] << 8) | bytes[3]);
+        case PACKET_RAW:
+            return "00";
+        default:
+            LogError(kErrorNoNameRule);
+            return {};
+    }
+}
+
+void CQZTFlexIOPacket::SetData(const void* bytes, unsigned length, int type) {
+    CQZTLock lock(&lock_);
+    if (bytes == nullptr && length > 0) {
+        LogError(kErrorBadSource);
+        type_ = PACKET_RAW;
+        length_ = 0;
+        return;
+    }
+    if (length > unsigned(kCapacity)) {
+        LogError(kErrorTooLong);
+        length = kCapacity;
+        type = PACKET_RAW;
+    }
+    if (length > 0) std::memcpy(data_, bytes, length);
+    type_ = type;
+    length_ = uint16_t(length);
+}
+
+bool CQZTFlexIOPacket::SetBlockFrame(uint8_t id, const char* payload, unsigned payloadLength, int type) {
+    if (payloadLength > kMaxBlockPayload || (payload == nullptr && payloadLength > 0)) return false;
+    CQZTLock lock(&lock_);
+    const unsigned counted = payloadLength + 4;
+    auto* out = reinterpret_cast<uint8_t*>(data_);
+    out[0] = 0x02;
+    out[1] = 0x99;
+    out[2] = 0x66;
+    out[3] = id;
+    out[4] = uint8_t(counted);
+    out[5] = uint8_t(counted >> 8);
+    uint8_t check = id ^ out[4] ^ out[5];
+    for (unsigned i = 0; i < payloadLength; ++i) {
+        out[6 + i] = uint8_t(payload[i]);
+        check ^= out[6 + i];
+    }
+    out[6 + payloadLength] = check;
+    out[7 + payloadLength] = 0x03;
+    length_ = uint16_t(payloadLength + 8);
+    type_ = type;
+    return true;
+}
+
+int16_t CQZTFlexIOPacket::Release() {
+    int16_t count;
+    {
+        CQZTLock lock(&lock_);
+        count = --refCount_;
+    }
+    if (count < 1) {
+        delete this;
+        return 0;
+    }
+    return count;
+}
+
+void CQZTFlexIOPacket::LogError(int code) const { LogFlexIOError(code); }
