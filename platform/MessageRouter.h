@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/MessageTarget.h"
+#include "platform/WindowMessage.h"
+
+using WindowHandle = int;
+inline constexpr WindowHandle kNoWindow = 0;
+
+// Windows-style window messages: targets register for an integer handle; posts queue from any thread
+// and are delivered on the owning (UI) thread. Register, Unregister, SendMessage and delivery belong to
+// the owning thread; PostMessage, IsWindow and the counters are safe from any thread.
+class MessageRouter {
+  public:
+    static constexpr size_t kMaxPendingPerWindow = 10000;
+    using DropObserver = std::function<void(WindowHandle, uint32_t msgId)>;
+
+    MessageRouter() = default;
+    virtual ~MessageRouter() = default;
+    MessageRouter(const MessageRouter&) = delete;
+    MessageRouter& operator=(const MessageRouter&) = delete;
+
+    // Handles only grow, so a stale handle can never reach a newer window.
+    WindowHandle Register(MessageTarget* target);
+    void Unregister(WindowHandle handle);  // frees that handle's pending payloads
+    bool IsWindow(WindowHandle handle) const;
+
+    // Never blocks. False when the handle is dead or its queue is full: the payload is freed,
+    // the drop counted and reported to the observer.
+    bool PostMessage(WindowHandle handle, WindowMessage msg);
+    intptr_t SendMessage(WindowHandle handle, WindowMessage msg);  // direct call; 0 for a dead handle
+
+    void SetDropObserver(DropObserver observer);
+    uint64_t DroppedCount() const;
+    size_t PendingCount() const;
+
+    // The process-wide router; install it before any thread posts, uninstall before destroying it.
+    static void SetInstance(MessageRouter* router);
+    static MessageRouter* Instance();
+
+  protected:
+    // Called after each successful post, on the posting thread, so a subclass can schedule delivery.
+    virtual void WakeOwner() = 0;
+
+    // On the owning thread: delivers what was queued when the call began (so a handler that posts
+    // to itself cannot keep it going) and returns how many messages reached a target.
+    size_t DeliverPending();
+
+  private:
+    struct Window {
+        MessageTarget* target;
+        size_t pending;
+    };
+    struct Queued {
+        uint64_t sequence;
+        WindowHandle handle;
+        WindowMessage msg;
+    };
+
+    mutable std::mutex mutex_;
+    std::unordered_map<WindowHandle, Window> windows_;
+    std::deque<Queued> queue_;  // one FIFO for all windows, as on Windows' UI thread
+    WindowHandle nextHandle_ = kNoWindow + 1;
+    uint64_t nextSequence_ = 0;
+    uint64_t dropped_ = 0;
+    DropObserver dropObserver_;
+};
+
+// Post and send through the process-wide router; with none installed they fail and free the payload.
+bool PostMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
+                 std::unique_ptr<MessagePayload> payload = nullptr);
+intptr_t SendMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
+                     std::unique_ptr<MessagePayload> payload = nullptr);

@@ -1,0 +1,17 @@
+#include "platform/QueueMessageRouter.h"
+
+#include "platform/Deadline.h"
+
+size_t QueueMessageRouter::Drain() { return DeliverPending(); }
+
+bool QueueMessageRouter::WaitForMessages(int timeoutMs) {
+    // The event only says "something was posted"; the queue itself decides, since a Drain or an
+    // Unregister may have emptied it since.
+    const Deadline deadline(timeoutMs);
+    for (;;) {
+        if (PendingCount() > 0) return true;
+        if (!posted_.Wait(deadline.RemainingMs())) return PendingCount() > 0;
+    }
+}
+
+void QueueMessageRouter::WakeOwner() { posted_.Set(); }

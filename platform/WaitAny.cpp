@@ -1,0 +1,35 @@
+#include "platform/WaitAny.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/Deadline.h"
+#include "platform/Event.h"
+
+Waitable::Waitable(const Event* event) : event(event), fd(event->Fd()), events(POLLIN) {}
+
+Waitable::Waitable(int fd, short events) : fd(fd), events(events) {}
+
+WaitResult WaitAny(std::span<const Waitable> items, int timeoutMs) {
+    std::vector<pollfd> fds;
+    fds.reserve(items.size());
+    for (const Waitable& item : items) fds.push_back({item.fd, item.events, 0});
+
+    const Deadline deadline(timeoutMs);
+    for (;;) {
+        const int remaining = deadline.RemainingMs();
+        const int ready = poll(fds.data(), fds.size(), remaining);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return {WaitResult::kFailed, 0, errno};
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            if (items[i].event && !items[i].event->TryWait()) continue;  // another waiter took it
+            return {static_cast<int>(i), fds[i].revents, 0};
+        }
+        if (ready == 0 || remaining == 0) return {};
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "platform/Event.h"
+
+// A thread owned by whoever starts it, with a manual-reset stop event that its body waits on,
+// so every sleep can be cut short. Always joined, never detached.
+// Start, Join and Stop belong to the owner; RequestStop and IsRunning are safe from any thread.
+class WorkerThread {
+  public:
+    using Body = std::function<void(const Event& stop)>;
+
+    WorkerThread() = default;
+    ~WorkerThread();  // stops and joins
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+
+    bool Start(Body body);  // false if the body is empty or one is still running
+    void RequestStop();
+    void Join();
+    void Stop();
+    bool IsRunning() const { return running_; }
+
+  private:
+    Event stop_{EventReset::Manual};
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+// Best effort, as on Windows: a refusal (no privilege) returns false and is not an error.
+bool RaiseCurrentThreadPriority();

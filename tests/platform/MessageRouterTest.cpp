@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "RouterTestTypes.h"
+#include "platform/MessageRouter.h"
+
+namespace {
+
+// Exposes delivery and counts wake-ups, to test the base class without any event loop.
+class TestRouter : public MessageRouter {
+  public:
+    using MessageRouter::DeliverPending;
+    std::atomic<int> wakes{0};
+
+  private:
+    void WakeOwner() override { ++wakes; }
+};
+
+class MessageRouterTest : public testing::Test {
+  protected:
+    std::unique_ptr<MessagePayload> Payload() { return std::make_unique<CountedPayload>(destroyed); }
+
+    TestRouter router;
+    std::atomic<int> destroyed{0};
+};
+
+TEST_F(MessageRouterTest, HandlesAreNonZeroIncreasingAndNeverReused) {
+    RecordingTarget a, b;
+    const WindowHandle first = router.Register(&a);
+    EXPECT_NE(first, kNoWindow);
+    EXPECT_TRUE(router.IsWindow(first));
+    router.Unregister(first);
+    EXPECT_FALSE(router.IsWindow(first));
+    const WindowHandle second = router.Register(&b);
+    EXPECT_GT(second, first);
+    EXPECT_FALSE(router.IsWindow(first));
+    EXPECT_FALSE(router.PostMessage(first, Msg(1)));
+}
+
+TEST_F(MessageRouterTest, PostQueuesUntilDeliveryAndWakesTheOwnerEachTime) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    EXPECT_TRUE(router.PostMessage(handle, Msg(0x464, 7, -3)));
+    EXPECT_TRUE(router.PostMessage(handle, Msg(0x465, 8, 9)));
+    EXPECT_EQ(router.wakes, 2);
+    EXPECT_TRUE(target.received.empty());
+    EXPECT_EQ(router.PendingCount(), 2u);
+
+    EXPECT_EQ(router.DeliverPending(), 2u);
+    ASSERT_EQ(target.received.size(), 2u);
+    EXPECT_EQ(target.received[0].id, 0x464u);
+    EXPECT_EQ(target.received[0].wParam, 7u);
+    EXPECT_EQ(target.received[0].lParam, -3);
+    EXPECT_EQ(target.received[1].id, 0x465u);
+    EXPECT_EQ(router.PendingCount(), 0u);
+    EXPECT_EQ(router.DeliverPending(), 0u);
+}
+
+TEST_F(MessageRouterTest, DeliveryIsFifoAcrossWindows) {
+    RecordingTarget a, b;
+    std::vector<std::pair<char, uint32_t>> order;
+    a.onMessage = [&](WindowMessage& m) { return order.emplace_back('a', m.id), 0; };
+    b.onMessage = [&](WindowMessage& m) { return order.emplace_back('b', m.id), 0; };
+    const WindowHandle ha = router.Register(&a);
+    const WindowHandle hb = router.Register(&b);
+    router.PostMessage(ha, Msg(1));
+    router.PostMessage(hb, Msg(2));
+    router.PostMessage(ha, Msg(3));
+    router.PostMessage(hb, Msg(4));
+    router.DeliverPending();
+    const std::vector<std::pair<char, uint32_t>> expected{{'a', 1}, {'b', 2}, {'a', 3}, {'b', 4}};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(MessageRouterTest, PostsFromSeveralThreadsAreAllDeliveredInPerSenderOrder) {
+    constexpr int kSenders = 4;
+    constexpr int kPerSender = 2000;
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    std::vector<std::thread> senders;
+    for (int s = 0; s < kSenders; ++s) {
+        senders.emplace_back([&, s] {
+            for (int i = 0; i < kPerSender; ++i)
+                EXPECT_TRUE(router.PostMessage(handle, Msg(1, s, i, Payload())));
+        });
+    }
+    for (std::thread& t : senders) t.join();
+
+    EXPECT_EQ(router.DeliverPending(), static_cast<size_t>(kSenders * kPerSender));
+    std::map<uintptr_t, intptr_t> next;
+    for (const auto& r : target.received) {
+        EXPECT_EQ(r.lParam, next[r.wParam]) << "sender " << r.wParam;
+        next[r.wParam] = r.lParam + 1;
+    }
+    for (int s = 0; s < kSenders; ++s) EXPECT_EQ(next[s], kPerSender);
+    EXPECT_EQ(destroyed, kSenders * kPerSender);
+}
+
+struct DeadCase {
+    const char* name;
+    bool registerThenUnregister;
+    WindowHandle fixed;  // used when not registering
+};
+
+class MessageRouterDeadHandleTest : public MessageRouterTest, public testing::WithParamInterface<DeadCase> {};
+
+TEST_P(MessageRouterDeadHandleTest, PostIsRefusedFreedCountedAndReported) {
+    RecordingTarget target;
+    WindowHandle handle = GetParam().fixed;
+    if (GetParam().registerThenUnregister) {
+        handle = router.Register(&target);
+        router.Unregister(handle);
+    }
+    std::vector<std::pair<WindowHandle, uint32_t>> drops;
+    router.SetDropObserver([&](WindowHandle h, uint32_t id) { drops.emplace_back(h, id); });
+
+    EXPECT_FALSE(router.PostMessage(handle, Msg(0x464, 0, 0, Payload())));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(router.DroppedCount(), 1u);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0], std::make_pair(handle, 0x464u));
+    EXPECT_EQ(router.wakes, 0);
+    EXPECT_EQ(router.PendingCount(), 0u);
+    EXPECT_TRUE(target.received.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MessageRouterDeadHandleTest,
+                         testing::Values(DeadCase{"None", false, kNoWindow},
+                                         DeadCase{"NeverIssued", false, 999}, DeadCase{"Negative", false, -1},
+                                         DeadCase{"Unregistered", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MessageRouterTest, MessageOverThePerWindowCapIsRefusedFreedCountedAndReported) {
+    RecordingTarget full, other;
+    const WindowHandle hFull = router.Register(&full);
+    const WindowHandle hOther = router.Register(&other);
+    std::vector<std::pair<WindowHandle, uint32_t>> drops;
+    router.SetDropObserver([&](WindowHandle h, uint32_t id) { drops.emplace_back(h, id); });
+
+    for (size_t i = 0; i < MessageRouter::kMaxPendingPerWindow; ++i)
+        ASSERT_TRUE(router.PostMessage(hFull, Msg(1)));
+    EXPECT_FALSE(router.PostMessage(hFull, Msg(2, 0, 0, Payload())));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(router.DroppedCount(), 1u);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0], std::make_pair(hFull, 2u));
+
+    EXPECT_TRUE(router.PostMessage(hOther, Msg(3)));  // the cap is per window
+    EXPECT_EQ(router.DeliverPending(), MessageRouter::kMaxPendingPerWindow + 1);
+    EXPECT_EQ(full.received.size(), MessageRouter::kMaxPendingPerWindow);
+    EXPECT_TRUE(router.PostMessage(hFull, Msg(4)));  // delivery frees room again
+    EXPECT_EQ(router.DroppedCount(), 1u);
+}
+
+TEST_F(MessageRouterTest, UnregisterFreesOnlyThatWindowsPendingPayloads) {
+    RecordingTarget gone, kept;
+    const WindowHandle hGone = router.Register(&gone);
+    const WindowHandle hKept = router.Register(&kept);
+    for (int i = 0; i < 3; ++i) router.PostMessage(hGone, Msg(1, 0, 0, Payload()));
+    router.PostMessage(hKept, Msg(2, 0, 0, Payload()));
+
+    router.Unregister(hGone);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(router.PendingCount(), 1u);
+    EXPECT_EQ(router.DeliverPending(), 1u);
+    EXPECT_TRUE(gone.received.empty());
+    EXPECT_EQ(kept.received.size(), 1u);
+    EXPECT_EQ(destroyed, 4);
+}
+
+TEST_F(MessageRouterTest, HandlerThatTakesThePayloadKeepsIt) {
+    RecordingTarget target;
+    std::unique_ptr<MessagePayload> kept;
+    target.onMessage = [&](WindowMessage& m) { return kept = std::move(m.payload), 0; };
+    router.PostMessage(router.Register(&target), Msg(1, 0, 0, Payload()));
+    router.DeliverPending();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(destroyed, 0);
+    kept.reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(MessageRouterTest, PayloadLeftByTheHandlerIsFreedAfterTheCall) {
+    RecordingTarget target;
+    int destroyedDuringCall = -1;
+    target.onMessage = [&](WindowMessage& m) {
+        destroyedDuringCall = destroyed;
+        return m.payload ? 1 : 0;
+    };
+    const WindowHandle handle = router.Register(&target);
+    router.PostMessage(handle, Msg(1, 0, 0, Payload()));
+    router.DeliverPending();
+    EXPECT_EQ(destroyedDuringCall, 0);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(MessageRouterTest, HandlerThatRepostsToItselfDoesNotKeepDeliveryGoing) {
+    RecordingTarget target;
+    WindowHandle handle = kNoWindow;
+    target.onMessage = [&](WindowMessage& m) { return router.PostMessage(handle, Msg(m.id + 1)), 0; };
+    handle = router.Register(&target);
+    router.PostMessage(handle, Msg(1));
+    router.PostMessage(handle, Msg(10));
+    EXPECT_EQ(router.DeliverPending(), 2u);
+    EXPECT_EQ(router.PendingCount(), 2u);
+    EXPECT_EQ(router.DeliverPending(), 2u);
+    ASSERT_EQ(target.received.size(), 4u);
+    EXPECT_EQ(target.received[2].id, 2u);
+    EXPECT_EQ(target.received[3].id, 11u);
+}
+
+TEST_F(MessageRouterTest, HandlerMayUnregisterWindowsWithPendingMessages) {
+    RecordingTarget first, second;
+    WindowHandle hFirst = kNoWindow, hSecond = kNoWindow;
+    first.onMessage = [&](WindowMessage&) {
+        router.Unregister(hSecond);
+        router.Unregister(hFirst);
+        return 0;
+    };
+    hFirst = router.Register(&first);
+    hSecond = router.Register(&second);
+    router.PostMessage(hFirst, Msg(1, 0, 0, Payload()));
+    router.PostMessage(hSecond, Msg(2, 0, 0, Payload()));
+    router.PostMessage(hFirst, Msg(3, 0, 0, Payload()));
+
+    EXPECT_EQ(router.DeliverPending(), 1u);
+    EXPECT_EQ(first.received.size(), 1u);
+    EXPECT_TRUE(second.received.empty());
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(router.PendingCount(), 0u);
+}
+
+TEST_F(MessageRouterTest, SendMessageCallsTheTargetDirectlyOnTheCallingThread) {
+    RecordingTarget target;
+    std::thread::id calledOn;
+    target.onMessage = [&](WindowMessage& m) {
+        calledOn = std::this_thread::get_id();
+        return static_cast<intptr_t>(m.wParam) + m.lParam;
+    };
+    const WindowHandle handle = router.Register(&target);
+    EXPECT_EQ(router.SendMessage(handle, Msg(5, 40, 2, Payload())), 42);
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+    ASSERT_EQ(target.received.size(), 1u);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(router.PendingCount(), 0u);
+    EXPECT_EQ(router.wakes, 0);
+}
+
+TEST_F(MessageRouterTest, SendMessageToADeadHandleReturnsZeroAndFreesThePayload) {
+    EXPECT_EQ(router.SendMessage(12345, Msg(5, 0, 0, Payload())), 0);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(MessageRouterTest, DropObserverRunsOutsideTheLockSoItMayUseTheRouter) {
+    RecordingTarget log;
+    const WindowHandle hLog = router.Register(&log);
+    router.SetDropObserver([&](WindowHandle, uint32_t id) {
+        EXPECT_FALSE(router.IsWindow(999));  // would deadlock under the router's lock
+        router.PostMessage(hLog, Msg(id, router.DroppedCount()));
+    });
+    EXPECT_FALSE(router.PostMessage(999, Msg(7)));
+    EXPECT_EQ(router.DeliverPending(), 1u);
+    ASSERT_EQ(log.received.size(), 1u);
+    EXPECT_EQ(log.received[0].id, 7u);
+    EXPECT_EQ(log.received[0].wParam, 1u);
+}
+
+// A payload whose destructor uses the router, as one returning its buffer through a message might.
+struct RouterUsingPayload : MessagePayload {
+    RouterUsingPayload(MessageRouter& router, int& destroyed) : router(router), destroyed(destroyed) {}
+    ~RouterUsingPayload() override {
+        router.IsWindow(kNoWindow);  // would deadlock if freed under the router's lock
+        ++destroyed;
+    }
+    MessageRouter& router;
+    int& destroyed;
+};
+
+TEST_F(MessageRouterTest, PayloadsAreFreedOutsideTheLock) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    int freed = 0;
+    auto payload = [&] { return std::make_unique<RouterUsingPayload>(router, freed); };
+
+    router.PostMessage(handle, Msg(1, 0, 0, payload()));
+    router.DeliverPending();
+    EXPECT_EQ(freed, 1);
+    EXPECT_FALSE(router.PostMessage(handle + 1, Msg(2, 0, 0, payload())));
+    EXPECT_EQ(freed, 2);
+    router.PostMessage(handle, Msg(3, 0, 0, payload()));
+    router.Unregister(handle);
+    EXPECT_EQ(freed, 3);
+}
+
+class ProcessRouterTest : public MessageRouterTest {
+  protected:
+    void TearDown() override { MessageRouter::SetInstance(nullptr); }
+};
+
+TEST_F(ProcessRouterTest, FreeFunctionsFailAndFreeThePayloadWithoutARouter) {
+    MessageRouter::SetInstance(nullptr);
+    EXPECT_EQ(MessageRouter::Instance(), nullptr);
+    EXPECT_FALSE(PostMessage(1, 2, 3, 4, Payload()));
+    EXPECT_EQ(SendMessage(1, 2, 3, 4, Payload()), 0);
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(ProcessRouterTest, FreeFunctionsGoToTheInstalledRouter) {
+    RecordingTarget target;
+    target.onMessage = [](WindowMessage& m) { return static_cast<intptr_t>(m.id) * 2; };
+    const WindowHandle handle = router.Register(&target);
+    MessageRouter::SetInstance(&router);
+    EXPECT_EQ(MessageRouter::Instance(), &router);
+
+    EXPECT_TRUE(PostMessage(handle, 0x464, 1, 2, Payload()));
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(router.DeliverPending(), 1u);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(SendMessage(handle, 21, 0, 0), 42);
+    EXPECT_FALSE(PostMessage(handle + 1, 1, 0, 0, Payload()));
+    EXPECT_EQ(router.DroppedCount(), 1u);
+    EXPECT_EQ(destroyed, 2);
+    ASSERT_EQ(target.received.size(), 2u);
+    EXPECT_EQ(target.received[0].wParam, 1u);
+    EXPECT_EQ(target.received[0].lParam, 2);
+}
+
+}  // namespace
