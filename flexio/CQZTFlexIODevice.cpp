@@ -1,0 +1,106 @@
+#include "flexio/CQZTFlexIODevice.h"
+
+#include "flexio/CQZTLock.h"
+#include "flexio/FlexIOErrorLog.h"
+
+void CQZTFlexIODevice::SetDataCallback(FlexIODataCallback callback) {
+    CQZTLock lock(&stateLock_);
+    dataCallback_ = std::move(callback);
+}
+
+void CQZTFlexIODevice::SetRawCallback(FlexIORawCallback callback) {
+    CQZTLock lock(&stateLock_);
+    rawCallback_ = std::move(callback);
+}
+
+FlexIORawCallback CQZTFlexIODevice::GetRawCallback() const {
+    CQZTLock lock(&stateLock_);
+    return rawCallback_;
+}
+
+int CQZTFlexIODevice::GetId() const {
+    CQZTLock lock(&stateLock_);
+    return id_;
+}
+
+void CQZTFlexIODevice::SetId(int id) {
+    CQZTLock lock(&stateLock_);
+    id_ = id;
+}
+
+int CQZTFlexIODevice::GetLinkedInputId() const {
+    CQZTLock lock(&stateLock_);
+    return linkedInputId_;
+}
+
+void CQZTFlexIODevice::SetLinkedInputId(int id) {
+    CQZTLock lock(&stateLock_);
+    linkedInputId_ = id;
+}
+
+void CQZTFlexIODevice::SetRelay(bool relay) {
+    CQZTLock lock(&stateLock_);
+    relay_ = relay;
+}
+
+bool CQZTFlexIODevice::GetRelay() const {
+    CQZTLock lock(&stateLock_);
+    return relay_;
+}
+
+int CQZTFlexIODevice::GetState() const {
+    CQZTLock lock(&stateLock_);
+    return state_;
+}
+
+void CQZTFlexIODevice::SetState(int state) {
+    CQZTLock lock(&stateLock_);
+    state_ = state;
+}
+
+int CQZTFlexIODevice::GetParserKind() const {
+    CQZTLock lock(&stateLock_);
+    return parserKind_;
+}
+
+void CQZTFlexIODevice::SetParserKind(int kind) {
+    CQZTLock lock(&stateLock_);
+    parserKind_ = kind;
+}
+
+std::string CQZTFlexIODevice::GetConfiguration() const {
+    CQZTLock lock(&stateLock_);
+    return configuration_;
+}
+
+void CQZTFlexIODevice::SetConfiguration(const std::string& connection) {
+    CQZTLock lock(&stateLock_);
+    configuration_ = connection;
+}
+
+bool CQZTFlexIODevice::ParserKindFromKeyword(const std::string& keyword, int* kind) {
+    if (FieldIsKeyword(keyword, "QUILLSTON") || FieldIsKeyword(keyword, "TARVOSK")) {
+        *kind = PARSER_BYTESTREAM;
+    } else if (FieldIsKeyword(keyword, "ZEPH")) {
+        *kind = PARSER_ZEPH;
+    } else if (FieldIsKeyword(keyword, "KD7730")) {
+        *kind = PARSER_KD7730;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int CQZTFlexIODevice::Deliver(CQZTFlexIOPacket& packet) {
+    FlexIODataCallback callback;
+    int id;
+    {
+        CQZTLock lock(&stateLock_);
+        callback = dataCallback_;
+        id = id_;
+    }
+    packet.SetSourceId(id);
+    return callback ? callback(id, &packet) : -1;
+}
+
+void CQZTFlexIODevice::LogError(int code) const { LogFlexIOError(code); }

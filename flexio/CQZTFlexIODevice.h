@@ -1,0 +1,83 @@
+#pragma once
+// The interface through which the I/O manager drives every byte source and sink: serial ports,
+// files and network links. Each device runs its own thread, frames what it reads and hands every
+// packet to the data callback.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/CQZTFlexIOStringParser.h"
+#include "flexio/CQZTLockableObject.h"
+#include "flexio/FlexIOTypes.h"
+
+// Called on the device thread with the device's id and a packet the device keeps.
+using FlexIODataCallback = std::function<int(int deviceId, CQZTFlexIOPacket* packet)>;
+// Called with received bytes before framing, for relaying them to an output.
+using FlexIORawCallback = std::function<int(int outputId, const char* bytes, int* length)>;
+
+class CQZTFlexIODevice {
+public:
+    virtual ~CQZTFlexIODevice() = default;
+
+    void SetDataCallback(FlexIODataCallback callback);
+    // An empty callback clears the one set before.
+    void SetRawCallback(FlexIORawCallback callback);
+
+    virtual int WritePacket(CQZTFlexIOPacket packet, int* written) = 0;
+    virtual int Write(const char* bytes, int length, int* written) = 0;
+    // Reads the connection string and returns the new state; reconfigure is 1 on an open device.
+    virtual int Configure(const char* connection, int reconfigure) = 0;
+    // Returns the new state, DEVICE_OPEN on success.
+    virtual int Open() = 0;
+    virtual void Close() = 0;
+
+    // Playback controls; only a played-back file takes them.
+    virtual int Pause() { return FLEXIO_FAILED; }
+    virtual int Resume() { return FLEXIO_FAILED; }
+    virtual int Rewind() { return FLEXIO_FAILED; }
+    virtual int Forward() { return FLEXIO_FAILED; }
+    virtual int GetPosition64(uint64_t* /*position*/) { return FLEXIO_FAILED; }
+    virtual int SetPosition64(int64_t /*position*/) { return FLEXIO_FAILED; }
+
+    int GetId() const;
+    void SetId(int id);
+    int GetLinkedInputId() const;
+    void SetLinkedInputId(int id);
+    void SetRelay(bool relay);
+    bool GetRelay() const;
+    int GetState() const;
+    void SetState(int state);
+    int GetParserKind() const;
+    // The last connection string Configure accepted.
+    std::string GetConfiguration() const;
+    FlexIORawCallback GetRawCallback() const;
+    CQZTFlexIOStringParser& GetParser() { return parser_; }
+
+    void LogError(int code) const;
+
+protected:
+    // Maps a parser keyword to its kind; false when it names none.
+    static bool ParserKindFromKeyword(const std::string& keyword, int* kind);
+    void SetParserKind(int kind);
+    void SetConfiguration(const std::string& connection);
+    // Stamps a finished packet with the device's id and hands it to the data callback. Returns
+    // the callback's result, or -1 when no callback is set.
+    int Deliver(CQZTFlexIOPacket& packet);
+
+    mutable CQZTCriticalSection stateLock_;
+    CQZTCriticalSection writeQueueLock_;
+    CQZTCriticalSection readLock_;
+
+private:
+    FlexIODataCallback dataCallback_;
+    FlexIORawCallback rawCallback_;
+    CQZTFlexIOStringParser parser_;
+    std::string configuration_;
+    int id_ = 0;
+    int linkedInputId_ = -1;
+    int parserKind_ = PARSER_BYTESTREAM;
+    int state_ = DEVICE_CLOSED;
+    bool relay_ = false;
+};
