@@ -34,12 +34,14 @@ bool MessageRouter::IsWindow(WindowHandle handle) const {
 
 bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
     bool queued = false;
+    bool wasEmpty = false;
     DropObserver observer;
     {
         std::lock_guard lock(mutex_);
         const auto it = windows_.find(handle);
         if (it != windows_.end() && it->second.pending < kMaxPendingPerWindow) {
             ++it->second.pending;
+            wasEmpty = queue_.empty();
             queue_.push_back({nextSequence_++, handle, std::move(msg)});
             queued = true;
         } else {
@@ -48,7 +50,8 @@ bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
         }
     }
     if (queued) {
-        WakeOwner();
+        // One wake-up per batch: the owner drains everything queued behind the first post.
+        if (wasEmpty) WakeOwner();
         return true;
     }
     msg.payload.reset();
@@ -110,6 +113,13 @@ size_t MessageRouter::DeliverPending() {
         target->OnWindowMessage(msg);
         ++delivered;
     }
+    // Posts made during the drain found the queue busy and woke no one.
+    bool left = false;
+    {
+        std::lock_guard lock(mutex_);
+        left = !queue_.empty();
+    }
+    if (left) WakeOwner();
     return delivered;
 }
 

@@ -46,7 +46,8 @@ class MessageRouter {
     static MessageRouter* Instance();
 
   protected:
-    // Called after each successful post, on the posting thread, so a subclass can schedule delivery.
+    // Called on the posting thread when a post finds the queue empty, and after a drain that leaves
+    // messages behind, so a subclass can schedule delivery.
     virtual void WakeOwner() = 0;
 
     // On the owning thread: delivers what was queued when the call began (so a handler that posts

@@ -31,10 +31,11 @@ TEST_F(FlexIOErrorLogTest, LineCarriesTheCodeAndTheSystemText) {
 }
 
 TEST_F(FlexIOErrorLogTest, CodesOutsideTheTableChangeTheTextButNoCounter) {
-    for (int code : {300, -1}) {
+    const std::pair<int, const char*> cases[] = {{300, "(300) : \r\n"}, {-1, "(-1) : \r\n"}};
+    for (const auto& [code, line] : cases) {
         errno = 0;
         LogFlexIOError(code);
-        EXPECT_EQ(GetFlexIOErrorText(), "(" + std::to_string(code) + ") : \r\n");
+        EXPECT_EQ(GetFlexIOErrorText(), line);
         EXPECT_EQ(GetFlexIOErrorCount(code), 0);
     }
     for (int code = 0; code < kFlexIOErrorCodes; ++code) ASSERT_EQ(GetFlexIOErrorCount(code), 0) << code;

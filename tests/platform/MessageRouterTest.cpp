@@ -43,12 +43,12 @@ TEST_F(MessageRouterTest, HandlesAreNonZeroIncreasingAndNeverReused) {
     EXPECT_FALSE(router.PostMessage(first, Msg(1)));
 }
 
-TEST_F(MessageRouterTest, PostQueuesUntilDeliveryAndWakesTheOwnerEachTime) {
+TEST_F(MessageRouterTest, PostQueuesUntilDeliveryAndWakesTheOwnerOncePerBatch) {
     RecordingTarget target;
     const WindowHandle handle = router.Register(&target);
     EXPECT_TRUE(router.PostMessage(handle, Msg(0x464, 7, -3)));
     EXPECT_TRUE(router.PostMessage(handle, Msg(0x465, 8, 9)));
-    EXPECT_EQ(router.wakes, 2);
+    EXPECT_EQ(router.wakes, 1) << "the second post finds the owner already woken";
     EXPECT_TRUE(target.received.empty());
     EXPECT_EQ(router.PendingCount(), 2u);
 
@@ -60,6 +60,25 @@ TEST_F(MessageRouterTest, PostQueuesUntilDeliveryAndWakesTheOwnerEachTime) {
     EXPECT_EQ(target.received[1].id, 0x465u);
     EXPECT_EQ(router.PendingCount(), 0u);
     EXPECT_EQ(router.DeliverPending(), 0u);
+    EXPECT_TRUE(router.PostMessage(handle, Msg(0x466)));
+    EXPECT_EQ(router.wakes, 2) << "the first post after a drain wakes again";
+}
+
+TEST_F(MessageRouterTest, DrainThatLeavesMessagesBehindWakesTheOwnerAgain) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    // The handler posts while the queue is busy, so that post wakes no one by itself.
+    target.onMessage = [&](WindowMessage& m) {
+        if (m.id == 1) router.PostMessage(handle, Msg(2));
+        return 0;
+    };
+    EXPECT_TRUE(router.PostMessage(handle, Msg(1)));
+    EXPECT_TRUE(router.PostMessage(handle, Msg(3)));
+    const int before = router.wakes;
+    EXPECT_EQ(router.DeliverPending(), 2u);
+    EXPECT_EQ(router.wakes, before + 1);
+    EXPECT_EQ(router.DeliverPending(), 1u);
+    EXPECT_EQ(router.wakes, before + 1) << "nothing left, no wake-up";
 }
 
 TEST_F(MessageRouterTest, DeliveryIsFifoAcrossWindows) {

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "flexio/CQZTFlexIOZephStreamProc.h"
+#include "message/Crc.h"
+#include "tests/support/FrameWriter.h"
+
+namespace {
+
+constexpr int kSourceId = 7;
+const FrameHeader kHeader{2200, 345600000, 1, 3};
+
+struct Packet {
+    int type;
+    std::string bytes;
+    std::string name;
+    int sourceId = kSourceId;
+
+    bool operator==(const Packet&) const = default;
+};
+
+void PrintTo(const Packet& p, std::ostream* os) {
+    *os << "{type " << p.type << ", " << p.bytes.size() << " bytes \"";
+    for (size_t i = 0; i < p.bytes.size() && i < 48; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p.bytes[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            *os << char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            *os << hex;
+        }
+    }
+    *os << (p.bytes.size() > 48 ? "...\"" : "\"") << ", name \"" << p.name << "\", source " << p.sourceId
+        << "}";
+}
+
+Packet Raw(std::string bytes) { return {PACKET_RAW, std::move(bytes), "00"}; }
+Packet Zeph(std::string bytes, std::string name) { return {PACKET_ZEPH, std::move(bytes), std::move(name)}; }
+Packet Nmea(std::string bytes, std::string name) { return {PACKET_NMEA, std::move(bytes), std::move(name)}; }
+
+Packet Take(const CQZTFlexIOPacket& p) {
+    return {p.GetType(), std::string(p.GetData(), p.GetLength()), p.GetName(), p.GetSourceId()};
+}
+
+std::vector<Packet> Drain(CQZTFlexIOZephStreamProc& framer) {
+    std::vector<Packet> packets;
+    while (framer.HasPacket()) {
+        CQZTFlexIOPacket packet;
+        framer.PopPacket(packet);
+        packets.push_back(Take(packet));
+    }
+    return packets;
+}
+
+// Feeds each chunk in its own call and takes the packets out after every call. A call must
+// return FLEXIO_PACKETS_READY exactly when it finished a packet; a mismatch is put in *error.
+std::vector<Packet> FeedChunks(CQZTFlexIOZephStreamProc& framer, const std::vector<std::string_view>& chunks,
+                               std::string* error) {
+    std::vector<Packet> packets;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const int result = framer.Feed(chunks[i].data(), int(chunks[i].size()));
+        const std::vector<Packet> made = Drain(framer);
+        packets.insert(packets.end(), made.begin(), made.end());
+        const int expected = made.empty() ? 0 : FLEXIO_PACKETS_READY;
+        if (result != expected && error->empty()) {
+            *error = "call " + std::to_string(i) + " of " + std::to_string(chunks.size()) + " returned " +
+                     std::to_string(result);
+        }
+    }
+    return packets;
+}
+
+// Raw bytes are handed out at the end of every call, so feeding in pieces cuts a raw run where the
+// pieces end; adjacent raw packets are joined before such feeds are compared.
+std::vector<Packet> JoinRaw(const std::vector<Packet>& packets) {
+    std::vector<Packet> joined;
+    for (const Packet& p : packets) {
+        if (p.type == PACKET_RAW && !joined.empty() && joined.back().type == PACKET_RAW) {
+            joined.back().bytes += p.bytes;
+        } else {
+            joined.push_back(p);
+        }
+    }
+    return joined;
+}
+
+std::string Hex4(uint16_t value, bool lowerCase = false) {
+    char digits[5];
+    std::snprintf(digits, sizeof digits, lowerCase ? "%04x" : "%04X", value);
+    return digits;
+}
+
+uint8_t NmeaSum(std::string_view body) {
+    uint8_t sum = 0;
+    for (char c : body) sum ^= uint8_t(c);
+    return sum;
+}
+
+// "$" + body + "*" + checksum + CR LF.
+std::string Sentence(std::string_view body, bool lowerCase = false) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, lowerCase ? "%02x" : "%02X", NmeaSum(body));
+    std::string sentence = "$";
+    sentence.append(body).append("*").append(digits).append("\r\n");
+    return sentence;
+}
+
+// n bytes of every value except '[' and '$', so a frame built from them holds no byte that could
+// start another frame once it has failed.
+std::string Filler(size_t n, int seed) {
+    std::string bytes;
+    for (size_t i = 0; bytes.size() < n; ++i) {
+        const char c = char((i * 37 + size_t(seed) * 101) & 0xFF);
+        if (c != '[' && c != '$') bytes += c;
+    }
+    return bytes;
+}
+
+// A name and a length field followed by raw body bytes, a CRC over the length field and body, CR LF.
+std::string HandMadeFrame(std::string_view name, uint16_t lengthField, std::string_view body) {
+    std::string counted;
+    counted += char(lengthField & 0xFF);
+    counted += char(lengthField >> 8);
+    counted += body;
+    return std::string(name) + counted + "*" + Hex4(CalcCrc16(counted.data(), counted.size())) + "\r\n";
+}
+
+std::string WithoutCrc(const std::string& frame) { return frame.substr(0, frame.size() - 7) + "\r\n"; }
+std::string WithoutLineEnd(const std::string& frame) { return frame.substr(0, frame.size() - 2); }
+
+struct Vector {
+    std::string what;
+    std::string input;
+    std::vector<Packet> expected;  // when the input is fed in one call
+};
+
+std::vector<Vector> Vectors() {
+    const std::string pvt = BuildFrame("[PVT1B]", kHeader, Filler(91, 1));
+    const std::string pvtLower = BuildFrame("[PVT1B]", kHeader, Filler(91, 1), true);
+    std::string badCrc = pvt;
+    badCrc[badCrc.size() - 3] = badCrc[badCrc.size() - 3] == '0' ? '1' : '0';
+    std::string nonHexCrc = pvt;
+    nonHexCrc[nonHexCrc.size() - 4] = 'G';
+
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    const std::string gnGga = Sentence("GNGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,");
+    const std::string glGsv = Sentence("GLGSV,2,1,08,65,23,045,40,66,50,110,42,,,,,,,,");
+    const std::string proprietary = Sentence("PQZTGGA,1,2,3");
+    const std::string lowerGp = Sentence("gpgga,1,2", true);
+    const std::string lowerGn = Sentence("gnrmc,1,2");
+    const std::string lowerGl = Sentence("glgsv,1,2");
+    const std::string lowerP = Sentence("pqzta,1,2");
+    const std::string gaGga = Sentence("GAGGA,092750.000,5321.6802,N");
+    // Checksums that would match if the '[' or '$' were taken as sentence bytes.
+    const std::string withBracket = Sentence("GPGGA,1[OK]2");
+    const std::string withDollar = Sentence("GPGGA,1$GPGGA");
+    std::string badSum = gga;
+    badSum[badSum.size() - 3] = '8';
+
+    // A sentence whose checksum is 0x0F written "1G": 1 * 16 - 1 would match, but G is no digit.
+    std::string quirkBody = "GPTXT,x,";
+    quirkBody += char(NmeaSum(quirkBody) ^ 0x0F);
+    const std::string quirk = "$" + quirkBody + "*1G\r\n";
+
+    const std::string name33(33, 'N');
+    const std::string name34(34, 'N');
+    const std::string pad2036(2036, 'A');
+
+    const std::string biggest = BuildFrame("[BIGB]", kHeader, Filler(2026, 2));  // name 6 + length 2035
+    const std::string tooBig = BuildFrame("[BIGB]", kHeader, Filler(2027, 2));   // name 6 + length 2036
+    const std::string longestNmea = Sentence("GPTXT," + pad2036);                // 2048 bytes
+    const std::string tooLongNmea = Sentence("GPTXT," + pad2036 + "A");          // 2049 bytes
+    const std::string starAtEnd = "$GP" + std::string(2044, 'A') + "*";          // '*' is byte 2048
+    const std::string noStar = "$GP" + std::string(2045, 'A');                   // fills the buffer
+    const std::string longestText = "[OK]" + std::string(2041, 'x') + "\r\n";    // 2045 bytes before CR
+    const std::string longText = "[OK]" + std::string(2042, 'x') + "\r\n";
+    const std::string longerText = "[OK]" + std::string(3000, 'x') + "\r\n";
+    const std::string noise = Filler(5000, 3);
+
+    const std::string frameWithBracket = BuildFrame("[RAWB]", kHeader, "ab[OK]cd[");
+    const std::string frameWithDollar = BuildFrame("[RAWB]", kHeader, "$GPGGA,1*47\r\n$");
+    const std::string frameWithCrLf = BuildFrame("[RAWB]", kHeader, "\r\n\r\n*1234\r\n");
+    const std::string meas = BuildFrame("[MEAS1B]", kHeader, Filler(600, 4));
+
+    return {
+        {"reply line", "[OK]PING\r\n", {Zeph("[OK]PING\r\n", "[OK]")}},
+        {"reply line with spaces and a tab",
+         "[VERSION]ZX 1.2\tbuild 7\r\n",
+         {Zeph("[VERSION]ZX 1.2\tbuild 7\r\n", "[VERSION]")}},
+        {"stray bytes then a reply line", "abc[OK]PING\r\n", {Raw("abc"), Zeph("[OK]PING\r\n", "[OK]")}},
+        {"stray bytes alone", "abc", {Raw("abc")}},
+        {"reply line with a control byte", "[OK]PI\x01NG\r\n", {Raw("[OK]PI\x01NG\r\n")}},
+        {"reply line with a byte above 0x7E", "[OK]PI\xB0NG\r\n", {Raw("[OK]PI\xB0NG\r\n")}},
+        {"reply line with DEL", "[OK]PI\x7FNG\r\n", {Raw("[OK]PI\x7FNG\r\n")}},
+        {"reply line with CR not followed by LF", "[OK]PING\rX\n", {Raw("[OK]PING\rX\n")}},
+        {"two opening brackets", "[[OK]PING\r\n", {Raw("[[OK]PING\r\n")}},
+        {"name of 33 characters",
+         "[" + name33 + "]ready\r\n",
+         {Zeph("[" + name33 + "]ready\r\n", "[" + name33 + "]")}},
+        {"name of 34 characters", "[" + name34 + "]ready\r\n", {Raw("[" + name34 + "]ready\r\n")}},
+        {"text of 2045 bytes before CR", longestText, {Zeph(longestText, "[OK]")}},
+        {"text of 2046 bytes before CR", longText, {Raw(longText)}},
+        {"text of 3004 bytes before CR",
+         longerText,
+         {Raw(longerText.substr(0, 2048)), Raw(longerText.substr(2048))}},
+
+        {"binary frame, upper-case CRC", pvt, {Zeph(pvt, "[PVT1B]")}},
+        {"binary frame, lower-case CRC", pvtLower, {Zeph(pvtLower, "[PVT1B]")}},
+        {"binary frame, lower-case name",
+         BuildFrame("[pvt1b]", kHeader, "xyz"),
+         {Zeph(BuildFrame("[pvt1b]", kHeader, "xyz"), "[pvt1b]")}},
+        {"binary frame without CRC", WithoutCrc(pvt), {Zeph(WithoutCrc(pvt), "[PVT1B]")}},
+        {"binary frame, shortest length field",
+         BuildFrame("[EB]", kHeader, ""),
+         {Zeph(BuildFrame("[EB]", kHeader, ""), "[EB]")}},
+        {"binary frame, name and length field 2041", biggest, {Zeph(biggest, "[BIGB]")}},
+        {"binary frame, name and length field 2042",
+         tooBig,
+         {Raw(tooBig.substr(0, 2048)), Raw(tooBig.substr(2048))}},
+        {"binary frame without CRC, name and length field 2042",
+         WithoutCrc(tooBig),
+         {Raw(WithoutCrc(tooBig))}},
+        {"binary frame, wrong CRC digit", badCrc, {Raw(badCrc)}},
+        {"binary frame, non-hex CRC digit", nonHexCrc, {Raw(nonHexCrc)}},
+        {"binary frame, text after the CRC",
+         WithoutLineEnd(pvt) + " ok\r\n",
+         {Zeph(WithoutLineEnd(pvt) + " ok\r\n", "[PVT1B]")}},
+        {"binary frame, control byte after the CRC",
+         WithoutLineEnd(pvt) + "\x01\r\n",
+         {Raw(WithoutLineEnd(pvt) + "\x01\r\n")}},
+        {"binary frame, other byte after the body",
+         WithoutCrc(pvt).insert(pvt.size() - 7, "#"),
+         {Raw(WithoutCrc(pvt).insert(pvt.size() - 7, "#"))}},
+        {"binary frame, length field 7",
+         HandMadeFrame("[XB]", 7, "abcde"),
+         {Raw(HandMadeFrame("[XB]", 7, "abcde"))}},
+        {"binary frame, length field 8",
+         HandMadeFrame("[XB]", 8, "abcdef"),
+         {Raw(HandMadeFrame("[XB]", 8, "abcdef"))}},
+        {"binary frame, length field 65530",
+         HandMadeFrame("[XB]", 65530, "abcdefghijklmnopqrst"),
+         {Raw(HandMadeFrame("[XB]", 65530, "abcdefghijklmnopqrst"))}},
+        {"binary frame holding brackets", frameWithBracket, {Zeph(frameWithBracket, "[RAWB]")}},
+        {"binary frame holding a sentence and '$'", frameWithDollar, {Zeph(frameWithDollar, "[RAWB]")}},
+        {"binary frame holding CR LF and '*'", frameWithCrLf, {Zeph(frameWithCrLf, "[RAWB]")}},
+
+        {"GGA sentence, talker GP", gga, {Nmea(gga, "$GPGGA")}},
+        {"GGA sentence, talker GN", gnGga, {Nmea(gnGga, "$GNGGA")}},
+        {"GSV sentence, talker GL", glGsv, {Nmea(glGsv, "$GLGSV")}},
+        {"proprietary sentence", proprietary, {Nmea(proprietary, "$PQZTGGA")}},
+        {"lower-case talker gp and checksum", lowerGp, {Nmea(lowerGp, "$gpgga")}},
+        {"lower-case talker gn", lowerGn, {Nmea(lowerGn, "$gnrmc")}},
+        {"lower-case talker gl", lowerGl, {Nmea(lowerGl, "$glgsv")}},
+        {"lower-case proprietary sentence", lowerP, {Nmea(lowerP, "$pqzta")}},
+        {"sentence with text after its checksum",
+         WithoutLineEnd(gga) + " x\r\n",
+         {Nmea(WithoutLineEnd(gga) + " x\r\n", "$GPGGA")}},
+        {"sentence with a non-hex checksum digit", quirk, {Raw(quirk)}},
+        {"sentence of 2048 bytes", longestNmea, {Nmea(longestNmea, "$GPTXT")}},
+        {"sentence of 2049 bytes", tooLongNmea, {Raw(tooLongNmea.substr(0, 2048)), Raw("\n")}},
+        {"sentence whose '*' fills the buffer", starAtEnd + "41\r\n", {Raw(starAtEnd), Raw("41\r\n")}},
+        {"sentence body filling the buffer", noStar + "*41\r\n", {Raw(noStar), Raw("*41\r\n")}},
+        {"talker GA", gaGga, {Raw(gaGga)}},
+        {"sentence not starting with G or P", "$XXGGA,1*00\r\n", {Raw("$XXGGA,1*00\r\n")}},
+        {"wrong checksum", badSum, {Raw(badSum)}},
+        {"sentence holding a '['", withBracket, {Raw(withBracket)}},
+        {"sentence holding a '$'", withDollar, {Raw(withDollar)}},
+
+        {"5000 bytes of noise",
+         noise,
+         {Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 2048)), Raw(noise.substr(4096))}},
+        {"mixed stream",
+         "> " + pvt + "[OK]OUTPUT\r\n" + gga + Filler(100, 5) + meas + gaGga + "[VERSION]1.0\r\n" + gnGga,
+         {Raw("> "), Zeph(pvt, "[PVT1B]"), Zeph("[OK]OUTPUT\r\n", "[OK]"), Nmea(gga, "$GPGGA"),
+          Raw(Filler(100, 5)), Zeph(meas, "[MEAS1B]"), Raw(gaGga), Zeph("[VERSION]1.0\r\n", "[VERSION]"),
+          Nmea(gnGga, "$GNGGA")}},
+    };
+}
+
+TEST(CQZTFlexIOZephStreamProc, VectorsGiveTheSamePacketsHoweverTheyAreSplit) {
+    // The lower-case vector only differs from the upper-case one when the CRC has a letter in it.
+    ASSERT_NE(BuildFrame("[PVT1B]", kHeader, Filler(91, 1)),
+              BuildFrame("[PVT1B]", kHeader, Filler(91, 1), true));
+
+    for (const Vector& v : Vectors()) {
+        SCOPED_TRACE(v.what);
+        const std::string_view input = v.input;
+        std::string error;
+        {
+            CQZTFlexIOZephStreamProc framer(kSourceId);
+            EXPECT_EQ(FeedChunks(framer, {input}, &error), v.expected);
+            EXPECT_EQ(error, "") << "fed whole";
+        }
+        const std::vector<Packet> joined = JoinRaw(v.expected);
+        {
+            CQZTFlexIOZephStreamProc framer(kSourceId);
+            std::vector<std::string_view> bytes;
+            for (size_t i = 0; i < input.size(); ++i) bytes.push_back(input.substr(i, 1));
+            EXPECT_EQ(JoinRaw(FeedChunks(framer, bytes, &error)), joined) << "fed one byte at a time";
+            EXPECT_EQ(error, "") << "fed one byte at a time";
+        }
+        for (size_t split = 1; split < input.size(); ++split) {
+            CQZTFlexIOZephStreamProc framer(kSourceId);
+            const auto packets =
+                JoinRaw(FeedChunks(framer, {input.substr(0, split), input.substr(split)}, &error));
+            if (packets != joined || !error.empty()) {
+                EXPECT_EQ(packets, joined) << "split after byte " << split;
+                EXPECT_EQ(error, "") << "split after byte " << split;
+                break;
+            }
+        }
+    }
+}
+
+TEST(CQZTFlexIOZephStreamProc, FrameSplitAcrossCallsIsFinishedByTheCallThatEndsIt) {
+    CQZTFlexIOZephStreamProc framer(kSourceId);
+    EXPECT_EQ(framer.Feed("[O", 2), 0);
+    EXPECT_FALSE(framer.HasPacket());
+    EXPECT_EQ(framer.Feed("K]PING\r\n", 8), FLEXIO_PACKETS_READY);
+    ASSERT_TRUE(framer.HasPacket());
+    CQZTFlexIOPacket packet;
+    framer.PopPacket(packet);
+    EXPECT_EQ(Take(packet), Zeph("[OK]PING\r\n", "[OK]"));
+    EXPECT_FALSE(framer.HasPacket());
+}
+
+TEST(CQZTFlexIOZephStreamProc, PacketsCarryTheSourceIdCurrentWhenTheyAreMade) {
+    CQZTFlexIOZephStreamProc framer(3);
+    const std::string_view first = "[OK]A\r\n[O", second = "K]B\r\n";
+    framer.Feed(first.data(), int(first.size()));
+    framer.SetSourceId(9);
+    framer.Feed(second.data(), int(second.size()));
+    const std::vector<Packet> packets = Drain(framer);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0], (Packet{PACKET_ZEPH, "[OK]A\r\n", "[OK]", 3}));
+    EXPECT_EQ(packets[1], (Packet{PACKET_ZEPH, "[OK]B\r\n", "[OK]", 9}));
+}
+
+TEST(CQZTFlexIOZephStreamProc, PopOnAnEmptyListLeavesTheOutputAlone) {
+    CQZTFlexIOZephStreamProc framer(kSourceId);
+    EXPECT_FALSE(framer.HasPacket());
+    EXPECT_EQ(framer.Feed(nullptr, 5), 0);
+    EXPECT_EQ(framer.Feed("abc", 0), 0);
+    CQZTFlexIOPacket out;
+    out.SetData("keep", 4, PACKET_NMEA);
+    framer.PopPacket(out);
+    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "keep");
+    EXPECT_EQ(out.GetType(), PACKET_NMEA);
+}
+
+TEST(CQZTFlexIOZephStreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
+    CQZTFlexIOZephStreamProc framer(kSourceId);
+    const std::string pvt = BuildFrame("[PVT1B]", kHeader, Filler(91, 1));
+    const std::string head = "[OK]A\r\n" + pvt.substr(0, 40);
+    EXPECT_EQ(framer.Feed(head.data(), int(head.size())), FLEXIO_PACKETS_READY);
+    ASSERT_TRUE(framer.HasPacket());
+
+    framer.Clear();
+    EXPECT_FALSE(framer.HasPacket());
+
+    // The rest of the frame is no frame any more; a new line after it frames as usual.
+    const std::string tail = pvt.substr(40) + "[OK]B\r\n";
+    std::string error;
+    const auto packets = FeedChunks(framer, {tail}, &error);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0].type, PACKET_RAW);
+    EXPECT_EQ(packets[0].bytes, pvt.substr(40));
+    EXPECT_EQ(packets[1], Zeph("[OK]B\r\n", "[OK]"));
+    EXPECT_EQ(error, "");
+}
+
+TEST(CQZTFlexIOZephStreamProc, WrapRawPacketTakesUpTo2048BytesAsZeph) {
+    CQZTFlexIOZephStreamProc framer(kSourceId);
+    std::string bytes = Filler(3000, 6);
+    CQZTFlexIOPacket out;
+    EXPECT_EQ(framer.WrapRawPacket(bytes.data(), uint16_t(bytes.size()), &out), FLEXIO_PACKETS_READY);
+    EXPECT_EQ(out.GetType(), PACKET_ZEPH);
+    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), bytes.substr(0, 2048));
+
+    EXPECT_EQ(framer.WrapRawPacket("[PING]\r\n", 8, &out), FLEXIO_PACKETS_READY);
+    EXPECT_EQ(out.GetType(), PACKET_ZEPH);
+    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "[PING]\r\n");
+
+    EXPECT_EQ(framer.WrapRawPacket("x", 0, &out), 0);
+    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "[PING]\r\n");
+    EXPECT_EQ(framer.WrapRawPacket("x", 1, nullptr), 0);
+}
+
+TEST(CQZTFlexIOZephStreamProc, WrapRawPacketLeavesAFrameInProgressAlone) {
+    CQZTFlexIOZephStreamProc framer(kSourceId);
+    EXPECT_EQ(framer.Feed("abc[O", 5), FLEXIO_PACKETS_READY);
+    CQZTFlexIOPacket wrapped;
+    framer.WrapRawPacket("$GPGGA\r\n", 8, &wrapped);
+    EXPECT_EQ(framer.Feed("K]PING\r\n", 8), FLEXIO_PACKETS_READY);
+
+    EXPECT_EQ(Drain(framer), (std::vector<Packet>{Raw("abc"), Zeph("[OK]PING\r\n", "[OK]")}));
+}
+
+TEST(CQZTFlexIOZephStreamProc, FeedingAndPoppingOnTwoThreadsLosesNothing) {
+    constexpr int kFrames = 2000;
+    std::string stream;
+    std::vector<Packet> expected;
+    for (int i = 0; i < kFrames; ++i) {
+        const std::string frame =
+            BuildFrame("[PVT1B]", {2200, uint32_t(i) * 1000, 0, 1}, Filler(50 + i % 200, i));
+        stream += frame;
+        expected.push_back(Zeph(frame, "[PVT1B]"));
+    }
+
+    CQZTFlexIOZephStreamProc framer(kSourceId);
+    std::atomic<bool> fed{false};
+    std::thread feeder([&] {
+        for (size_t at = 0; at < stream.size(); at += 333) {
+            const size_t n = std::min<size_t>(333, stream.size() - at);
+            framer.Feed(stream.data() + at, int(n));
+        }
+        fed = true;
+    });
+    std::vector<Packet> received;
+    while (received.size() < expected.size()) {
+        if (!framer.HasPacket()) {
+            if (fed && !framer.HasPacket()) break;
+            std::this_thread::yield();
+            continue;
+        }
+        CQZTFlexIOPacket packet;
+        framer.PopPacket(packet);
+        received.push_back(Take(packet));
+    }
+    feeder.join();
+    EXPECT_EQ(received, expected);
+    EXPECT_FALSE(framer.HasPacket());
+}
+
+}  // namespace
