@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOErrorLog.h"
@@ -11,7 +14,62 @@ namespace {
 constexpr int kErrorTooLong = 126;
 constexpr int kErrorBadSource = 127;
 constexpr int kErrorNoNameRule = 136;
+
+// Free blocks of packet size, kept up to a bound so a burst does not pin memory for good.
+class PacketBlockPool {
+public:
+    static constexpr size_t kMaxKept = 4096;
+
+    ~PacketBlockPool() {
+        for (void* block : free_) ::operator delete(block);
+    }
+    void* Take(size_t size) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                void* block = free_.back();
+                free_.pop_back();
+                return block;
+            }
+        }
+        return ::operator new(size);
+    }
+    void Give(void* block) {
+        {
+            std::lock_guard lock(mutex_);
+            if (free_.size() < kMaxKept) {
+                free_.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<void*> free_;
+};
+
+PacketBlockPool& Pool() {
+    static PacketBlockPool* pool = new PacketBlockPool;  // outlives packets freed during exit
+    return *pool;
+}
+
 }  // namespace
+
+void* CQZTFlexIOPacket::operator new(size_t size) {
+    // A derived class of another size takes the general heap.
+    return size == sizeof(CQZTFlexIOPacket) ? Pool().Take(size) : ::operator new(size);
+}
+
+void CQZTFlexIOPacket::operator delete(void* block, size_t size) noexcept {
+    if (block == nullptr) return;
+    if (size == sizeof(CQZTFlexIOPacket)) {
+        Pool().Give(block);
+    } else {
+        ::operator delete(block);
+    }
+}
 
 CQZTFlexIOPacket::CQZTFlexIOPacket(const CQZTFlexIOPacket& other) : MessagePayload() { *this = other; }
 

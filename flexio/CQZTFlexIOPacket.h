@@ -47,6 +47,11 @@ public:
 
     void LogError(int code) const;
 
+    // Heap packets come from a small free list: every packet posted to a window is allocated on
+    // the worker thread and freed on the UI thread, which the general heap handles slowly.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
 private:
     char data_[kCapacity];
     uint16_t length_ = 0;

@@ -1,0 +1,72 @@
+// Packets per second from a device thread through the I/O manager's queue and worker to three
+// subscribed windows, drained on the owning thread; every copy must arrive.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <thread>
+
+#include "flexio/CQZTFlexIO.h"
+#include "flexio/FlexIOMessages.h"
+#include "platform/QueueMessageRouter.h"
+#include "tests/flexio/FakeDevice.h"
+#include "tests/support/FrameWriter.h"
+
+namespace {
+
+class CountingWindow : public MessageTarget {
+public:
+    intptr_t OnWindowMessage(WindowMessage& msg) override {
+        if (msg.id == WM_FLEXIO_PACKET) ++received;
+        return 1;
+    }
+    uint64_t received = 0;
+};
+
+void BM_DispatchToThreeWindows(benchmark::State& state) {
+    const int packets = int(state.range(0));
+    // Stay well under the router's per-window cap so nothing is dropped.
+    constexpr int kBatch = 2000;
+    const std::string frame = BuildFrame("[PVT1B]", {2200, 1000, 0, 0}, std::string(91, 'p'));
+
+    QueueMessageRouter router;
+    MessageRouter::SetInstance(&router);
+    FakeDevice* input = nullptr;
+    CQZTFlexIO manager([&input](int) {
+        auto device = std::make_unique<FakeDevice>();
+        input = device.get();
+        return device;
+    });
+    manager.Start();
+    int id = 0;
+    manager.OpenInputDevice(0, "fake", &id);
+    CountingWindow windows[3];
+    manager.SubscribeWindow(id, "[PVT1B]", CALLBACK_POST_PACKET, router.Register(&windows[0]));
+    manager.SubscribeWindow(id, "ALL", CALLBACK_POST_PACKET, router.Register(&windows[1]));
+    manager.SubscribeWindow(id, "[PVT1B]", CALLBACK_POST_PACKET, router.Register(&windows[2]));
+
+    uint64_t expected = 0;
+    for (auto _ : state) {
+        std::atomic<int> released{0};
+        std::thread device([&] {
+            for (int sent = 0; sent < packets; ++sent) {
+                while (sent - released.load(std::memory_order_acquire) >= kBatch) std::this_thread::yield();
+                input->Emit(frame, PACKET_ZEPH);
+            }
+        });
+        expected += uint64_t(packets);
+        while (windows[0].received < expected || windows[1].received < expected || windows[2].received < expected) {
+            if (router.WaitForMessages(100)) router.Drain();
+            released.store(int(windows[2].received - (expected - uint64_t(packets))), std::memory_order_release);
+        }
+        device.join();
+    }
+    if (router.DroppedCount() != 0) state.SkipWithError("packets were dropped");
+    state.SetItemsProcessed(int64_t(state.iterations()) * packets);
+    MessageRouter::SetInstance(nullptr);
+}
+BENCHMARK(BM_DispatchToThreeWindows)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,326 @@
+#include "flexio/CQZTFlexIO.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
+
+#include "flexio/CQZTLock.h"
+#include "flexio/FlexIOErrorLog.h"
+#include "flexio/FlexIOMessages.h"
+#include "message/TextHelpers.h"
+#include "platform/WaitAny.h"
+
+namespace {
+
+constexpr int kErrorWorkerPass = 90;
+constexpr int kErrorInputConfigure = 175;
+constexpr int kErrorOutputConfigure = 179;
+constexpr int kErrorWrap = 180;
+constexpr int kErrorUnknownInputType = 256;
+constexpr int kErrorInputOpen = 257;
+constexpr int kErrorUnknownOutputType = 261;
+constexpr int kErrorOutputOpen = 262;
+constexpr int kErrorSendRefused = 263;
+constexpr int kErrorOutputWrite = 264;
+
+const char kAllPackets[] = "ALL";
+
+}  // namespace
+
+CQZTFlexIO::CQZTFlexIO(DeviceFactory factory) : factory_(std::move(factory)) {}
+
+CQZTFlexIO::~CQZTFlexIO() {
+    // No lock is held while a device is deleted: its thread may be delivering a packet.
+    DeviceMap inputs;
+    {
+        CQZTLock lock(&inputsLock_);
+        inputs.swap(inputs_);
+    }
+    for (auto& [id, device] : inputs) device->Close();
+    inputs.clear();
+
+    worker_.Stop();
+    {
+        CQZTLock lock(&packetQueueLock_);
+        packetQueue_.clear();
+    }
+
+    DeviceMap outputs;
+    {
+        CQZTLock lock(&outputsLock_);
+        outputs.swap(outputs_);
+    }
+    for (auto& [id, device] : outputs) device->Close();
+}
+
+bool CQZTFlexIO::Start() {
+    return worker_.Start([this](const Event& stop) { RunWorker(stop); });
+}
+
+std::unique_ptr<CQZTFlexIODevice> CQZTFlexIO::CreateAndOpen(int deviceType, const std::string& config,
+                                                            const OpenErrors& errors,
+                                                            const std::function<void(CQZTFlexIODevice&)>& prepare) {
+    std::unique_ptr<CQZTFlexIODevice> device = factory_ ? factory_(deviceType) : nullptr;
+    if (!device) {
+        LogFlexIOError(errors.unknownType);
+        return nullptr;
+    }
+    device->SetId(++nextDeviceId_);
+    prepare(*device);
+    if (device->Configure(config.c_str(), 0) != DEVICE_CONFIGURED) {
+        LogFlexIOError(errors.configure);
+        device->Close();
+        return nullptr;
+    }
+    if (device->Open() != DEVICE_OPEN) {
+        LogFlexIOError(errors.open);
+        device->Close();
+        return nullptr;
+    }
+    return device;
+}
+
+int CQZTFlexIO::CloseAndDelete(DeviceMap& devices, CQZTLockableObject& lock, int id) {
+    std::unique_ptr<CQZTFlexIODevice> device;
+    {
+        CQZTLock hold(&lock);
+        auto it = devices.find(id);
+        if (it == devices.end()) return FLEXIO_NO_SUCH_DEVICE;
+        device = std::move(it->second);
+        devices.erase(it);
+    }
+    device->Close();
+    return FLEXIO_DONE;
+}
+
+bool CQZTFlexIO::OpenInputDevice(int deviceType, const std::string& config, int* outId) {
+    auto device = CreateAndOpen(deviceType, config, {kErrorUnknownInputType, kErrorInputConfigure, kErrorInputOpen},
+                                [this](CQZTFlexIODevice& d) {
+                                    d.SetDataCallback([this](int id, CQZTFlexIOPacket* packet) {
+                                        return OnDeviceData(id, packet);
+                                    });
+                                });
+    if (!device) return false;
+    const int id = device->GetId();
+    {
+        CQZTLock lock(&inputsLock_);
+        inputs_.emplace(id, std::move(device));
+    }
+    if (outId != nullptr) *outId = id;
+    return true;
+}
+
+int CQZTFlexIO::CloseInputDevice(int id) {
+    const int result = CloseAndDelete(inputs_, inputsLock_, id);
+    if (result == FLEXIO_DONE) DropSubscriptionsOf(id);
+    return result;
+}
+
+bool CQZTFlexIO::OpenOutputDevice(int deviceType, const std::string& config, int linkedInputId, int* outId) {
+    if (outId != nullptr) *outId = 0;
+    if (deviceType == FLEXIO_DEVICE_ETHERNET) {
+        LogFlexIOError(kErrorUnknownOutputType);
+        return false;
+    }
+    auto device = CreateAndOpen(deviceType, config, {kErrorUnknownOutputType, kErrorOutputConfigure, kErrorOutputOpen},
+                                [linkedInputId](CQZTFlexIODevice& d) { d.SetLinkedInputId(linkedInputId); });
+    if (!device) return false;
+    const int id = device->GetId();
+    {
+        CQZTLock lock(&outputsLock_);
+        outputs_.emplace(id, std::move(device));
+    }
+    if (outId != nullptr) *outId = id;
+    return true;
+}
+
+int CQZTFlexIO::CloseOutputDevice(int id) { return CloseAndDelete(outputs_, outputsLock_, id); }
+
+int CQZTFlexIO::ReconfigureInputDevice(int id, const std::string& config) {
+    CQZTLock lock(&inputsLock_);
+    auto it = inputs_.find(id);
+    if (it == inputs_.end()) return FLEXIO_NO_SUCH_DEVICE;
+    return it->second->Configure(config.c_str(), 1);
+}
+
+int CQZTFlexIO::ReconfigureOutputDevice(int id, const std::string& config) {
+    CQZTLock lock(&outputsLock_);
+    auto it = outputs_.find(id);
+    if (it == outputs_.end()) return FLEXIO_NO_SUCH_DEVICE;
+    const int result = it->second->Configure(config.c_str(), 1);
+    return result == DEVICE_CONFIGURED ? it->second->Open() : result;
+}
+
+int CQZTFlexIO::ControlPlayback(int id, const std::string& command, std::string* value) {
+    CQZTLock lock(&inputsLock_);
+    auto it = inputs_.find(id);
+    if (it == inputs_.end()) return FLEXIO_FAILED;
+    CQZTFlexIODevice& device = *it->second;
+    const char* verb = command.c_str();
+    if (strcasecmp(verb, "PAUSE") == 0) return device.Pause();
+    if (strcasecmp(verb, "RESUME") == 0) return device.Resume();
+    if (strcasecmp(verb, "REWIND") == 0) return device.Rewind();
+    if (strcasecmp(verb, "FORWARD") == 0) return device.Forward();
+    if (strcasecmp(verb, "GETPOS") == 0 && value != nullptr) {
+        uint64_t position = 0;
+        const int result = device.GetPosition64(&position);
+        *value = FormatString("%" PRIu64, position);
+        return result;
+    }
+    if (strcasecmp(verb, "SETPOS") == 0 && value != nullptr) {
+        char* end = nullptr;
+        errno = 0;
+        const long long position = std::strtoll(value->c_str(), &end, 10);
+        if (end == value->c_str() || errno == ERANGE) return FLEXIO_FAILED;
+        return device.SetPosition64(position);
+    }
+    return FLEXIO_FAILED;
+}
+
+int CQZTFlexIO::SendToInputDevice(int id, const char* bytes, size_t length) {
+    if (bytes == nullptr || length == 0) {
+        LogFlexIOError(kErrorWrap);
+        return FLEXIO_FAILED;
+    }
+    CQZTLock lock(&inputsLock_);
+    auto it = inputs_.find(id);
+    if (it == inputs_.end()) return FLEXIO_FAILED;
+    for (size_t sent = 0; sent < length;) {
+        const auto chunk = uint16_t(std::min<size_t>(length - sent, CQZTFlexIOPacket::kCapacity));
+        CQZTFlexIOPacket packet;
+        if (sendWrapper_.WrapRawPacket(bytes + sent, chunk, &packet) != FLEXIO_PACKETS_READY) {
+            LogFlexIOError(kErrorWrap);
+            return FLEXIO_FAILED;
+        }
+        const int result = it->second->WritePacket(packet, nullptr);
+        if (result != FLEXIO_DONE) {
+            LogFlexIOError(kErrorSendRefused);
+            return result;
+        }
+        sent += chunk;
+    }
+    return FLEXIO_DONE;
+}
+
+int CQZTFlexIO::WriteToOutputDevice(int id, const char* bytes, int length) {
+    CQZTLock lock(&outputsLock_);
+    auto it = outputs_.find(id);
+    if (it == outputs_.end()) return FLEXIO_NO_SUCH_DEVICE;
+    const int result = it->second->Write(bytes, length, nullptr);
+    if (result != FLEXIO_DONE && result != FLEXIO_NO_RAW) LogFlexIOError(kErrorOutputWrite);
+    return result;
+}
+
+bool CQZTFlexIO::IsInputOpen(int id) const {
+    CQZTLock lock(&inputsLock_);
+    return inputs_.count(id) != 0;
+}
+
+int CQZTFlexIO::SubscribeWindow(int deviceId, const std::string& name, int kind, WindowHandle window) {
+    CQZTLock lock(&subscribersLock_);
+    auto [first, last] = subscribers_.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        const auto& s = it->second;
+        if (s.deviceId == deviceId && s.kind == kind && s.window == window) return 4;
+    }
+    if (deviceId != -1) {
+        subscribers_.emplace(name, CQZTFlexIOCallBackSubscriber{name, window, deviceId, kind});
+        return FLEXIO_DONE;
+    }
+    CQZTLock inputs(&inputsLock_);
+    for (const auto& [id, device] : inputs_) {
+        subscribers_.emplace(name, CQZTFlexIOCallBackSubscriber{name, window, id, kind});
+    }
+    return FLEXIO_DONE;
+}
+
+void CQZTFlexIO::UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
+    CQZTLock lock(&subscribersLock_);
+    auto [first, last] = subscribers_.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.window == window && (deviceId == -1 || it->second.deviceId == deviceId)) {
+            subscribers_.erase(it);
+            return;
+        }
+    }
+}
+
+std::vector<CQZTFlexIOCallBackSubscriber> CQZTFlexIO::GetSubscriptions() const {
+    CQZTLock lock(&subscribersLock_);
+    std::vector<CQZTFlexIOCallBackSubscriber> all;
+    for (const auto& [name, subscriber] : subscribers_) all.push_back(subscriber);
+    return all;
+}
+
+void CQZTFlexIO::DropSubscriptionsOf(int deviceId) {
+    CQZTLock lock(&subscribersLock_);
+    std::erase_if(subscribers_, [deviceId](const auto& entry) { return entry.second.deviceId == deviceId; });
+}
+
+int CQZTFlexIO::OnDeviceData(int /*deviceId*/, CQZTFlexIOPacket* packet) {
+    if (packet == nullptr) return FLEXIO_FAILED;
+    bool wasEmpty;
+    {
+        CQZTLock lock(&packetQueueLock_);
+        wasEmpty = packetQueue_.empty();
+        packetQueue_.push_back(*packet);
+    }
+    // The worker resets the event before it takes the queue, so only the first packet of a
+    // batch needs to signal it.
+    if (wasEmpty) packetsQueued_.Set();
+    return 0;
+}
+
+void CQZTFlexIO::RunWorker(const Event& stop) {
+    std::vector<CQZTFlexIOPacket> batch;
+    for (;;) {
+        const WaitResult woken = WaitAny({&stop, &packetsQueued_}, -1);
+        if (woken.index == 0) return;
+        if (woken.index != 1) continue;
+        // Reset before taking the queue, so a packet queued meanwhile signals the next pass.
+        packetsQueued_.Reset();
+        {
+            CQZTLock lock(&packetQueueLock_);
+            batch.swap(packetQueue_);
+        }
+        for (const CQZTFlexIOPacket& packet : batch) {
+            try {
+                WriteToOutputs(packet);
+                DispatchPacket(packet, false);
+                DispatchPacket(packet, true);
+            } catch (const std::exception&) {
+                LogFlexIOError(kErrorWorkerPass);
+            }
+        }
+        batch.clear();
+    }
+}
+
+void CQZTFlexIO::WriteToOutputs(const CQZTFlexIOPacket& packet) {
+    CQZTLock lock(&outputsLock_);
+    for (const auto& [id, output] : outputs_) {
+        const int linked = output->GetLinkedInputId();
+        if (linked == -1 || linked == packet.GetSourceId()) output->WritePacket(packet, nullptr);
+    }
+}
+
+void CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass) {
+    const std::string key = allPass ? std::string(kAllPackets) : packet.GetName();
+    dispatchTargets_.clear();
+    {
+        CQZTLock lock(&subscribersLock_);
+        auto [first, last] = subscribers_.equal_range(key);
+        for (auto it = first; it != last; ++it) {
+            const auto& s = it->second;
+            if (s.kind == CALLBACK_POST_PACKET && s.deviceId == packet.GetSourceId()) {
+                dispatchTargets_.push_back(s.window);
+            }
+        }
+    }
+    // A refused post frees its copy; nothing more to do for that window.
+    for (WindowHandle window : dispatchTargets_) {
+        PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CQZTFlexIOPacket>(packet));
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// A device without a port: records what it is given, and emits packets as if it had read them.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "flexio/CQZTFlexIODevice.h"
+
+struct FakeDeviceBehaviour {
+    int configureResult = DEVICE_CONFIGURED;
+    int openResult = DEVICE_OPEN;
+    uint64_t position = 0;
+};
+
+class FakeDevice : public CQZTFlexIODevice {
+public:
+    using Behaviour = FakeDeviceBehaviour;
+
+    explicit FakeDevice(Behaviour behaviour = {}) : behaviour_(behaviour) {}
+
+    int WritePacket(CQZTFlexIOPacket packet, int* written) override {
+        std::lock_guard lock(mutex_);
+        writtenPackets.emplace_back(packet.GetData(), packet.GetLength());
+        if (written != nullptr) *written = packet.GetLength();
+        return FLEXIO_DONE;
+    }
+    int Write(const char* bytes, int length, int* written) override {
+        std::lock_guard lock(mutex_);
+        writtenBytes.emplace_back(bytes, size_t(length));
+        if (written != nullptr) *written = length;
+        return FLEXIO_DONE;
+    }
+    int Configure(const char* connection, int reconfigure) override {
+        configurations.push_back(connection);
+        reconfigured |= reconfigure == 1;
+        SetState(behaviour_.configureResult);
+        return behaviour_.configureResult;
+    }
+    int Open() override {
+        SetState(behaviour_.openResult);
+        return behaviour_.openResult;
+    }
+    void Close() override {
+        closed = true;
+        SetState(DEVICE_CLOSED);
+    }
+    int GetPosition64(uint64_t* position) override {
+        *position = behaviour_.position;
+        return FLEXIO_DONE;
+    }
+    int SetPosition64(int64_t position) override {
+        behaviour_.position = uint64_t(position);
+        return FLEXIO_DONE;
+    }
+    int Pause() override { return FLEXIO_DONE; }
+    void SetBehaviour(const Behaviour& behaviour) { behaviour_ = behaviour; }
+
+    // Hands a packet to the data callback as the device thread would.
+    int Emit(const std::string& bytes, int type) {
+        CQZTFlexIOPacket packet;
+        packet.SetData(bytes.data(), unsigned(bytes.size()), type);
+        return Deliver(packet);
+    }
+
+    std::vector<std::string> Packets() {
+        std::lock_guard lock(mutex_);
+        return writtenPackets;
+    }
+
+    std::vector<std::string> configurations;
+    std::vector<std::string> writtenBytes;
+    bool reconfigured = false;
+    bool closed = false;
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> writtenPackets;
+    Behaviour behaviour_;
+};

@@ -1,0 +1,47 @@
+#include "tests/support/RecordingWindow.h"
+
+#include <chrono>
+
+#include "flexio/FlexIOMessages.h"
+
+RecordingWindow::RecordingWindow() : handle_(MessageRouter::Instance()->Register(this)) {}
+
+RecordingWindow::~RecordingWindow() {
+    if (MessageRouter::Instance() != nullptr) MessageRouter::Instance()->Unregister(handle_);
+}
+
+intptr_t RecordingWindow::OnWindowMessage(WindowMessage& msg) {
+    order.push_back(msg.id);
+    if (msg.id == WM_FLEXIO_PACKET) {
+        const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get());
+        if (packet != nullptr) {
+            packets.push_back({packet->GetName(), packet->GetSourceId(), packet->GetType(),
+                               std::string(packet->GetData(), packet->GetLength())});
+        }
+        return 1;
+    }
+    if (msg.id == WM_FLEXIO_CONNECTION) {
+        connections.push_back({int(msg.wParam), int(msg.lParam)});
+    } else if (msg.id == WM_FLEXIO_COMMAND_SENT) {
+        commandsSent.emplace_back(reinterpret_cast<const char*>(msg.lParam));
+    }
+    return 0;
+}
+
+ScopedQueueRouter::ScopedQueueRouter() { MessageRouter::SetInstance(&router_); }
+
+ScopedQueueRouter::~ScopedQueueRouter() {
+    router_.Drain();
+    MessageRouter::SetInstance(nullptr);
+}
+
+bool ScopedQueueRouter::DrainUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    router_.Drain();
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        if (router_.WaitForMessages(int(std::min<long long>(left.count(), 50)))) router_.Drain();
+    }
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A headless window for tests: registers with the router and records the packets, connection
+// events and sent commands it is given. Every packet it receives is freed after recording.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flexio/CQZTFlexIOPacket.h"
+#include "platform/MessageRouter.h"
+#include "platform/QueueMessageRouter.h"
+
+class RecordingWindow : public MessageTarget {
+public:
+    struct Packet {
+        std::string name;
+        int sourceId;
+        int type;
+        std::string bytes;
+    };
+    struct Connection {
+        int deviceId;
+        int event;
+    };
+
+    // Registers with the process-wide router.
+    RecordingWindow();
+    ~RecordingWindow() override;
+    RecordingWindow(const RecordingWindow&) = delete;
+    RecordingWindow& operator=(const RecordingWindow&) = delete;
+
+    WindowHandle Handle() const { return handle_; }
+    intptr_t OnWindowMessage(WindowMessage& msg) override;
+
+    std::vector<Packet> packets;
+    std::vector<Connection> connections;
+    std::vector<std::string> commandsSent;
+    // Every message id in arrival order, across kinds.
+    std::vector<uint32_t> order;
+
+private:
+    WindowHandle handle_;
+};
+
+// Installs a QueueMessageRouter as the process-wide router for the life of the object.
+class ScopedQueueRouter {
+public:
+    ScopedQueueRouter();
+    ~ScopedQueueRouter();
+    ScopedQueueRouter(const ScopedQueueRouter&) = delete;
+    ScopedQueueRouter& operator=(const ScopedQueueRouter&) = delete;
+
+    QueueMessageRouter& Router() { return router_; }
+    // Delivers messages until done() holds or timeoutMs passes; returns done().
+    bool DrainUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+private:
+    QueueMessageRouter router_;
+};
