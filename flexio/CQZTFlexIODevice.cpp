@@ -103,4 +103,9 @@ int CQZTFlexIODevice::Deliver(CQZTFlexIOPacket& packet) {
     return callback ? callback(id, &packet) : -1;
 }
 
+bool CQZTFlexIODevice::HasDataCallback() const {
+    CQZTLock lock(&stateLock_);
+    return static_cast<bool>(dataCallback_);
+}
+
 void CQZTFlexIODevice::LogError(int code) const { LogFlexIOError(code); }

@@ -65,6 +65,7 @@ protected:
     // Stamps a finished packet with the device's id and hands it to the data callback. Returns
     // the callback's result, or -1 when no callback is set.
     int Deliver(CQZTFlexIOPacket& packet);
+    bool HasDataCallback() const;
 
     mutable CQZTCriticalSection stateLock_;
     CQZTCriticalSection writeQueueLock_;

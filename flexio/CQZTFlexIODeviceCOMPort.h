@@ -1,0 +1,87 @@
+#pragma once
+// The receiver link over a serial port (/dev/ttyUSB0, /dev/ttyACM0, ...). Its own thread reads the
+// port in blocks, frames the bytes with the framer the connection string names, delivers the
+// packets and writes the queued command bytes.
+
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "flexio/CQZTFlexIODevice.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/CQZTFlexIOStreamProc.h"
+#include "platform/Event.h"
+#include "platform/WorkerThread.h"
+
+class CQZTFlexIODeviceCOMPort : public CQZTFlexIODevice {
+  public:
+    // Fields of the connection string: port, baud, parity letter, parser keyword, DTR, RTS.
+    static constexpr int kFieldCount = 6;
+    static constexpr int kReadBlockSize = 2048;
+    // Also the largest packet a write is queued in.
+    static constexpr int kWriteBlockSize = CQZTFlexIOPacket::kCapacity;
+    // The loop wakes at least this often; only the stop and write events matter otherwise.
+    static constexpr int kServiceWaitMs = 5000;
+    // How long one queued packet may wait for room in the port's output buffer.
+    static constexpr int kWriteRoomWaitMs = 5000;
+
+    CQZTFlexIODeviceCOMPort();
+    ~CQZTFlexIODeviceCOMPort() override;
+    CQZTFlexIODeviceCOMPort(const CQZTFlexIODeviceCOMPort&) = delete;
+    CQZTFlexIODeviceCOMPort& operator=(const CQZTFlexIODeviceCOMPort&) = delete;
+
+    int WritePacket(CQZTFlexIOPacket packet, int* written) override;
+    // Queues the bytes in packets of up to kWriteBlockSize, in order; *written is the whole length.
+    int Write(const char* bytes, int length, int* written) override;
+    int Configure(const char* connection, int reconfigure) override;
+    int Open() override;
+    void Close() override;
+
+    std::string GetPortName() const;
+    uint32_t GetBaudRate() const;
+    char GetParity() const;
+    bool GetDtr() const;
+    bool GetRts() const;
+    // The termios settings the connection string gives, applied over base (the port's own).
+    termios BuildTermios(const termios& base) const;
+    // Passes of the service loop so far; lets a caller see that an idle or hung-up port
+    // does not keep the thread busy.
+    uint64_t GetServicePasses() const { return servicePasses_; }
+
+    // The termios speed constant of a baud rate; false when termios has none.
+    static bool BaudToSpeed(uint32_t baud, speed_t* speed);
+
+  private:
+    void ServiceLoop(const Event& stop, int fd);
+    void DrainWriteQueue(const Event& stop, int* pollFd);
+    int WriteQueuedPacket(const CQZTFlexIOPacket& packet, const Event& stop, int* pollFd);
+    void ReadPort(int* pollFd);
+    void FrameAndDeliver(const char* bytes, int count);
+    void HangUp(int* pollFd);
+    // Applies the settings to the open port; false when tcsetattr refuses them.
+    bool ApplySettings(int fd, bool flush);
+    void ApplyModemLines(int fd) const;
+    void CloseDescriptor();
+
+    std::string portName_;
+    uint32_t baudRate_ = 0;
+    char parity_ = 'N';
+    bool rts_ = false;
+    bool dtr_ = false;
+    int fd_ = -1;
+
+    // Auto-reset: each Write wakes the thread once, and the thread drains the whole queue.
+    Event writeEvent_{EventReset::Auto};
+    std::deque<CQZTFlexIOPacket> writeQueue_;
+    // One framer per parser kind; null for a kind this device cannot frame yet.
+    std::array<std::unique_ptr<CQZTFlexIOStreamProc>, 3> framers_;
+    char readBuffer_[kReadBlockSize];
+    std::atomic<uint64_t> servicePasses_{0};
+    // Declared last so it stops before the members its body uses go away.
+    WorkerThread thread_;
+};

@@ -1,0 +1,179 @@
+#include "flexio/CQZTFlexIOConfigurator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flexio/FlexIOErrorLog.h"
+#include "flexio/FlexIOMessages.h"
+#include "tests/flexio/FakeDevice.h"
+#include "tests/support/RecordingWindow.h"
+
+namespace {
+
+using Events = std::vector<std::pair<int, int>>;
+
+class CQZTFlexIOConfiguratorTest : public ::testing::Test {
+protected:
+    CQZTFlexIOConfiguratorTest()
+        : configurator(std::make_unique<CQZTFlexIOConfigurator>([this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+              auto device = std::make_unique<FakeDevice>(nextBehaviour);
+              devices.push_back(device.get());
+              types.push_back(type);
+              return device;
+          })) {
+        configurator->RegisterEventWindow(events.Handle());
+    }
+
+    Events ConnectionEvents() {
+        router.Router().Drain();
+        Events seen;
+        for (const auto& c : events.connections) seen.emplace_back(c.deviceId, c.event);
+        return seen;
+    }
+
+    static constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
+    ScopedQueueRouter router;
+    RecordingWindow events;
+    FakeDevice::Behaviour nextBehaviour;
+    std::vector<FakeDevice*> devices;
+    std::vector<int> types;
+    std::unique_ptr<CQZTFlexIOConfigurator> configurator;
+};
+
+const char kSerial[] = "/dev/ttyUSB0,57600,N,ZEPH,0,0";
+
+}  // namespace
+
+TEST_F(CQZTFlexIOConfiguratorTest, ReopeningThePortClosesTheOldOneFirst) {
+    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    const int first = configurator->GetSerialInputId(kPort);
+    ASSERT_TRUE(configurator->OpenSerialInput("/dev/ttyUSB1,57600,N,ZEPH,0,0", false, kPort));
+    const int second = configurator->GetSerialInputId(kPort);
+    EXPECT_GT(second, first);
+    EXPECT_EQ(ConnectionEvents(), (Events{{first, FLEXIO_SERIAL_OPENED},
+                                          {first, FLEXIO_SERIAL_CLOSED},
+                                          {second, FLEXIO_SERIAL_OPENED}}));
+    EXPECT_EQ(types, (std::vector<int>{FLEXIO_DEVICE_COMPORT, FLEXIO_DEVICE_POLLINGPORT}));
+    EXPECT_TRUE(configurator->IsConnectedPort("/dev/ttyUSB1"));
+    EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyusb1"));
+    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB1"));
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, ClosingAClosedPortSucceedsQuietly) {
+    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_TRUE(ConnectionEvents().empty());
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, FailedOpenLeavesNoPortBehind) {
+    nextBehaviour.openResult = DEVICE_ERROR;
+    const int before = GetFlexIOErrorCount(188);
+    EXPECT_FALSE(configurator->OpenSerialInput(kSerial, true, kPort));
+    EXPECT_EQ(GetFlexIOErrorCount(188), before + 1);
+    EXPECT_FALSE(configurator->IsSerialInputOpen(kPort));
+    EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB0"));
+    EXPECT_TRUE(ConnectionEvents().empty());
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureReportsWhetherThePortTookIt) {
+    EXPECT_FALSE(configurator->ReconfigureSerialInput(kSerial, kPort)) << "no port open";
+    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    EXPECT_TRUE(configurator->ReconfigureSerialInput("/dev/ttyUSB0,115200,N,ZEPH,0,0", kPort));
+    EXPECT_TRUE(devices.back()->reconfigured);
+    devices.back()->SetBehaviour({DEVICE_BAD_CONFIG, DEVICE_OPEN, 0});
+    EXPECT_FALSE(configurator->ReconfigureSerialInput("/dev/ttyUSB0,9x,N,XYZ,0,0", kPort));
+    EXPECT_TRUE(configurator->IsSerialInputOpen(kPort));
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, RoleHelpersOnAClosedRoleDoNothing) {
+    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    RecordingWindow window;
+    EXPECT_TRUE(configurator->SubscribeToSerialInput("[PVT1B]", window.Handle(), kPort));
+    EXPECT_FALSE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
+    EXPECT_FALSE(configurator->UnsubscribeFromPlaybackFile("[PVT1B]", window.Handle()));
+    EXPECT_FALSE(configurator->SubscribeToEthernetInput("[PVT1B]", window.Handle()));
+
+    // A playback opened and closed while connected leaves the port's subscriptions alone.
+    ASSERT_TRUE(configurator->OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,0"));
+    EXPECT_TRUE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
+    EXPECT_TRUE(configurator->ClosePlaybackFile());
+    EXPECT_FALSE(configurator->UnsubscribeFromPlaybackFile("[PVT1B]", window.Handle()));
+
+    devices.front()->Emit("[PVT1B]x\r\n", PACKET_ZEPH);
+    ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 1; }));
+    EXPECT_EQ(window.packets[0].sourceId, configurator->GetSerialInputId(kPort));
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, SendCommandLogsFirstThenSendsAndTellsTheEventWindows) {
+    ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
+    FakeDevice* log = devices.back();
+    EXPECT_FALSE(configurator->SendCommand("[PING]\r\n", kNoWindow, kPort)) << "no port open";
+    EXPECT_EQ(log->writtenBytes, std::vector<std::string>{"[PING]\r\n"}) << "the log still got the text";
+    router.Router().Drain();
+    EXPECT_TRUE(events.commandsSent.empty());
+
+    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    FakeDevice* port = devices.back();
+    EXPECT_TRUE(configurator->SendCommand("[VERSION]\r\n", kNoWindow, kPort));
+    EXPECT_EQ(port->Packets(), std::vector<std::string>{"[VERSION]\r\n"});
+    EXPECT_EQ(events.commandsSent, std::vector<std::string>{"[VERSION]\r\n"});
+
+    const std::string longCommand(2500, 'x');
+    EXPECT_TRUE(configurator->SendCommand(longCommand, kNoWindow, kPort));
+    const auto packets = port->Packets();
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[1] + packets[2], longCommand) << "never cut";
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
+    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    FakeDevice* port = devices.back();
+    ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
+    FakeDevice* log = devices.back();
+    EXPECT_EQ(log->GetLinkedInputId(), -1);
+    EXPECT_FALSE(configurator->OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0", 1)) << "channel 1 has no port";
+    EXPECT_FALSE(configurator->OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0", 4));
+
+    RecordingWindow window;
+    configurator->SubscribeToSerialInput("ALL", window.Handle(), kPort);
+    port->Emit("[OK]PING\r\n", PACKET_ZEPH);
+    port->Emit("[OK]AGAIN\r\n", PACKET_ZEPH);
+    ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 2; }));
+    EXPECT_EQ(log->Packets(), (std::vector<std::string>{"[OK]PING\r\n", "[OK]AGAIN\r\n"}));
+
+    EXPECT_TRUE(configurator->CloseLogFile(kPort));
+    EXPECT_TRUE(configurator->CloseLogFile(kPort)) << "closing a closed log is fine";
+    EXPECT_TRUE(configurator->WriteTextToLogFile("text", kPort)) << "no log counts as written";
+    EXPECT_FALSE(configurator->WriteBytesToLogFile("bytes", 5, kPort));
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureLogFileFailsWhenTheNewFileDoesNotOpen) {
+    ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
+    EXPECT_TRUE(configurator->ReconfigureLogFile("/logs/next.dat,0,w,b,ZEPH,0", kPort));
+    devices.back()->SetBehaviour({DEVICE_CONFIGURED, DEVICE_ERROR, 0});
+    EXPECT_FALSE(configurator->ReconfigureLogFile("/full/disk.dat,0,w,b,ZEPH,0", kPort));
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, CloseEthernetWithNothingOpenLogs243) {
+    const int before = GetFlexIOErrorCount(243);
+    EXPECT_TRUE(configurator->CloseEthernetInput());
+    EXPECT_EQ(GetFlexIOErrorCount(243), before + 1);
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, EventWindowsAreListedOnce) {
+    EXPECT_TRUE(configurator->RegisterEventWindow(events.Handle()));
+    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    EXPECT_EQ(ConnectionEvents().size(), 1u);
+    configurator->UnregisterEventWindow(events.Handle());
+    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_EQ(ConnectionEvents().size(), 1u);
+}
+
+TEST_F(CQZTFlexIOConfiguratorTest, ThrottleStartsAt95) {
+    EXPECT_EQ(configurator->GetMessageThrottle(), 95);
+    configurator->SetMessageThrottle(0);
+    EXPECT_EQ(configurator->GetMessageThrottle(), 0);
+}

@@ -1,0 +1,530 @@
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "flexio/CQZTFlexIODeviceCOMPort.h"
+#include "flexio/FlexIOErrorLog.h"
+#include "tests/sim/PtyReceiver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Generous: a slow or loaded machine must not fail a test, but a hang must.
+constexpr int kTimeoutMs = 10000;
+constexpr int kDeviceId = 42;
+
+struct Received {
+    int deviceId;
+    int sourceId;
+    int type;
+    std::string bytes;
+};
+
+// Collects what the data callback delivers; the callback runs on the device thread.
+class Collector {
+  public:
+    FlexIODataCallback Callback(int result = 0) {
+        return [this, result](int deviceId, CQZTFlexIOPacket* packet) {
+            std::lock_guard lock(mutex_);
+            if (packet != nullptr) {
+                packets_.push_back({deviceId, packet->GetSourceId(), packet->GetType(),
+                                    std::string(packet->GetData(), packet->GetLength())});
+                bytes_ += packets_.back().bytes;
+            }
+            changed_.notify_all();
+            return result;
+        };
+    }
+
+    bool WaitForPackets(size_t count, int timeoutMs = kTimeoutMs) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return packets_.size() >= count; });
+    }
+    bool WaitForBytes(size_t count, int timeoutMs = kTimeoutMs) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return bytes_.size() >= count; });
+    }
+    // Waits for a packet whose bytes are exactly these.
+    bool WaitForPacket(const std::string& bytes, int timeoutMs = kTimeoutMs) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            for (const Received& p : packets_) {
+                if (p.bytes == bytes) return true;
+            }
+            return false;
+        });
+    }
+    std::vector<Received> Packets() {
+        std::lock_guard lock(mutex_);
+        return packets_;
+    }
+    std::string Bytes() {
+        std::lock_guard lock(mutex_);
+        return bytes_;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        packets_.clear();
+        bytes_.clear();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Received> packets_;
+    std::string bytes_;
+};
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs) {
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+std::string Connection(const std::string& port, int baud = 57600, const char* parity = "N") {
+    return port + "," + std::to_string(baud) + "," + parity + ",ZEPH,0,0";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Configure
+
+enum class Parity { None, Even, Odd };
+
+struct ConfigureCase {
+    const char* what;
+    std::string connection;
+    int state;
+    // Checked when state is DEVICE_CONFIGURED:
+    uint32_t baud = 0;
+    speed_t speed = B0;
+    Parity parity = Parity::None;
+    bool dtr = false;
+    bool rts = false;
+};
+
+TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
+    const std::vector<ConfigureCase> cases = {
+        {"plain", "/dev/ttyUSB0,57600,N,ZEPH,1,0", DEVICE_CONFIGURED, 57600, B57600, Parity::None, true,
+         false},
+        {"even, lower-case keyword", "/dev/ttyS0,115200,E,zeph,0,1", DEVICE_CONFIGURED, 115200, B115200,
+         Parity::Even, false, true},
+        {"odd, flag 2 is off", "/dev/ttyACM0,9600,O,ZEPH,2,1", DEVICE_CONFIGURED, 9600, B9600, Parity::Odd,
+         false, true},
+        {"lower-case o is no parity", "/dev/ttyUSB0,57600,o,ZEPH,0,0", DEVICE_CONFIGURED, 57600, B57600},
+        {"parity word uses its first letter", "/dev/ttyUSB0,57600,Even,ZEPH,0,0", DEVICE_CONFIGURED, 57600,
+         B57600, Parity::Even},
+        {"baud read as atoi does", "/dev/ttyUSB0,57600x,N,ZEPH,0,0", DEVICE_CONFIGURED, 57600, B57600},
+        {"path with a comma", "/dev/serial/by-id/a*b,230400,N,ZEPH,0,0", DEVICE_CONFIGURED, 230400, B230400},
+        {"five fields", "/dev/ttyUSB0,57600,N,ZEPH,0", DEVICE_BAD_CONFIG},
+        {"seven fields", "/dev/ttyUSB0,57600,N,ZEPH,0,0,0", DEVICE_BAD_CONFIG},
+        {"empty", "", DEVICE_BAD_CONFIG},
+        {"unknown keyword", "/dev/ttyUSB0,57600,N,xyz,0,0", DEVICE_BAD_CONFIG},
+        {"empty keyword", "/dev/ttyUSB0,57600,N,,0,0", DEVICE_BAD_CONFIG},
+        // The block and KD7730 framers are not built into this device yet.
+        {"block framer", "/dev/ttyUSB0,57600,N,QUILLSTON,0,0", DEVICE_BAD_CONFIG},
+        {"KD7730 framer", "/dev/ttyUSB0,57600,N,KD7730,0,0", DEVICE_BAD_CONFIG},
+        {"rate termios has not", "/dev/ttyUSB0,12345,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
+        {"zero rate", "/dev/ttyUSB0,0,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
+        {"negative rate", "/dev/ttyUSB0,-9600,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
+        {"over-long port field", "/dev/" + std::string(5000, 'x') + ",57600,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
+    };
+    // A cooked line with flow control: every bit of it must go.
+    termios cooked{};
+    cooked.c_iflag = ICRNL | IXON | IXOFF | ISTRIP;
+    cooked.c_oflag = OPOST | ONLCR;
+    cooked.c_lflag = ICANON | ECHO | ISIG;
+    cooked.c_cflag = CS7 | CSTOPB | CRTSCTS | PARENB;
+
+    for (const ConfigureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQZTFlexIODeviceCOMPort device;
+        EXPECT_EQ(device.Configure(c.connection.c_str(), 0), c.state);
+        EXPECT_EQ(device.GetState(), c.state);
+        if (c.state != DEVICE_CONFIGURED) continue;
+
+        EXPECT_EQ(device.GetParserKind(), PARSER_ZEPH);
+        EXPECT_EQ(device.GetConfiguration(), c.connection);
+        EXPECT_EQ(device.GetBaudRate(), c.baud);
+        EXPECT_EQ(device.GetDtr(), c.dtr);
+        EXPECT_EQ(device.GetRts(), c.rts);
+
+        const termios t = device.BuildTermios(cooked);
+        EXPECT_EQ(cfgetospeed(&t), c.speed);
+        EXPECT_EQ(cfgetispeed(&t), c.speed);
+        EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+        EXPECT_EQ(t.c_cflag & (CSTOPB | CRTSCTS), 0u);
+        EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+        EXPECT_EQ(t.c_iflag & (ICRNL | IXON | IXOFF | ISTRIP), 0u);
+        EXPECT_EQ(t.c_oflag & OPOST, 0u);
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(t.c_cc[VMIN], 0);
+        EXPECT_EQ(t.c_cc[VTIME], 0);
+        const tcflag_t parity = t.c_cflag & (PARENB | PARODD);
+        EXPECT_EQ(parity, c.parity == Parity::None   ? 0u
+                          : c.parity == Parity::Even ? tcflag_t(PARENB)
+                                                     : tcflag_t(PARENB | PARODD));
+    }
+}
+
+TEST(CQZTFlexIODeviceCOMPortTest, ConfigureNullIsRefused) {
+    CQZTFlexIODeviceCOMPort device;
+    EXPECT_EQ(device.Configure(nullptr, 0), DEVICE_BAD_CONFIG);
+}
+
+TEST(CQZTFlexIODeviceCOMPortTest, RefusedFieldKeepsItsSettingOthersAreTaken) {
+    CQZTFlexIODeviceCOMPort device;
+    ASSERT_EQ(device.Configure("/dev/ttyUSB0,57600,N,ZEPH,0,0", 0), DEVICE_CONFIGURED);
+
+    EXPECT_EQ(device.Configure("/dev/ttyUSB1,9600,E,XYZ,1,1", 0), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(device.GetParserKind(), PARSER_ZEPH);
+    EXPECT_EQ(device.GetPortName(), "/dev/ttyUSB1");
+    EXPECT_EQ(device.GetBaudRate(), 9600u);
+    EXPECT_EQ(device.GetParity(), 'E');
+    EXPECT_TRUE(device.GetDtr());
+
+    EXPECT_EQ(device.Configure("/dev/ttyUSB2,12345,O,ZEPH,0,0", 0), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(device.GetBaudRate(), 9600u);
+    EXPECT_EQ(device.GetPortName(), "/dev/ttyUSB2");
+
+    // A wrong field count changes nothing.
+    EXPECT_EQ(device.Configure("/dev/ttyUSB3,57600,N", 0), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(device.GetPortName(), "/dev/ttyUSB2");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open without a receiver
+
+struct OpenFailureCase {
+    const char* what;
+    std::string port;
+    int error;
+};
+
+TEST(CQZTFlexIODeviceCOMPortTest, OpenFailuresGiveErrorState) {
+    const std::vector<OpenFailureCase> cases = {
+        {"missing port", "/dev/does-not-exist", 16},
+        {"empty port name", "", 16},
+        {"not a terminal", "/dev/null", 42},
+    };
+    for (const OpenFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQZTFlexIODeviceCOMPort device;
+        ASSERT_EQ(device.Configure(Connection(c.port).c_str(), 0), DEVICE_CONFIGURED);
+        const int before = GetFlexIOErrorCount(c.error);
+        EXPECT_EQ(device.Open(), DEVICE_ERROR);
+        EXPECT_EQ(device.GetState(), DEVICE_ERROR);
+        EXPECT_EQ(GetFlexIOErrorCount(c.error), before + 1);
+        // Only a configured device opens.
+        EXPECT_EQ(device.Open(), DEVICE_ERROR);
+        device.Close();
+        EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
+    }
+}
+
+TEST(CQZTFlexIODeviceCOMPortTest, OpenOnlyFromConfigured) {
+    CQZTFlexIODeviceCOMPort device;
+    EXPECT_EQ(device.Open(), DEVICE_CLOSED);
+    ASSERT_EQ(device.Configure("/dev/ttyUSB0,57600,N,xyz,0,0", 0), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(device.Open(), DEVICE_BAD_CONFIG);
+}
+
+TEST(CQZTFlexIODeviceCOMPortTest, WriteArgumentsAreChecked) {
+    CQZTFlexIODeviceCOMPort device;
+    int written = -1;
+    EXPECT_EQ(device.Write(nullptr, 5, &written), FLEXIO_FAILED);
+    EXPECT_EQ(written, 0);
+    written = -1;
+    EXPECT_EQ(device.Write("abc", -1, &written), FLEXIO_FAILED);
+    EXPECT_EQ(written, 0);
+    written = -1;
+    EXPECT_EQ(device.Write("abc", 0, &written), FLEXIO_DONE);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(device.Write("abc", 3, nullptr), FLEXIO_DONE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the simulated receiver
+
+class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        device_.SetId(kDeviceId);
+        device_.SetDataCallback(collector_.Callback());
+    }
+
+    void ConfigureAndOpen(int baud = 57600) {
+        ASSERT_EQ(device_.Configure(Connection(receiver_.SlavePath(), baud).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    }
+
+    void Write(const std::string& bytes) {
+        int written = -1;
+        ASSERT_EQ(device_.Write(bytes.data(), int(bytes.size()), &written), FLEXIO_DONE);
+        ASSERT_EQ(written, int(bytes.size()));
+    }
+
+    // A ping through the device and its reply back through the callback.
+    void ExpectPingRoundTrip() {
+        collector_.Clear();
+        Write("[PING]\r\n");
+        EXPECT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
+        EXPECT_TRUE(collector_.WaitForPacket("[PING]1\r\n"));
+    }
+
+    speed_t LineSpeed() {
+        termios t{};
+        EXPECT_TRUE(receiver_.GetLineSettings(&t));
+        return cfgetospeed(&t);
+    }
+
+    PtyReceiver receiver_;
+    Collector collector_;
+    // Declared last: destroyed first, so its thread never calls into a dead collector.
+    CQZTFlexIODeviceCOMPort device_;
+};
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, PingReplyArrivesAsOnePacketFromThisDevice) {
+    ConfigureAndOpen();
+    Write("[PING]\r\n");
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPackets(1));
+    std::this_thread::sleep_for(50ms);  // nothing else may follow
+
+    const std::vector<Received> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].bytes, "[PING]1\r\n");
+    EXPECT_EQ(packets[0].type, PACKET_ZEPH);
+    EXPECT_EQ(packets[0].sourceId, kDeviceId);
+    EXPECT_EQ(packets[0].deviceId, kDeviceId);
+    EXPECT_EQ(receiver_.Protocol().Lines(), std::vector<std::string>{"[PING]\r\n"});
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, SecondOpenLogsAndReportsClosed) {
+    ConfigureAndOpen();
+    const int before = GetFlexIOErrorCount(111);
+    EXPECT_EQ(device_.Open(), DEVICE_CLOSED);
+    EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+    EXPECT_EQ(GetFlexIOErrorCount(111), before + 1);
+    // The port itself stays open until Close.
+    ExpectPingRoundTrip();
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, PortIsExclusive) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens a port held exclusively";
+    ConfigureAndOpen();
+    CQZTFlexIODeviceCOMPort second;
+    ASSERT_EQ(second.Configure(Connection(receiver_.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
+    const int before = GetFlexIOErrorCount(16);
+    EXPECT_EQ(second.Open(), DEVICE_ERROR);
+    EXPECT_EQ(GetFlexIOErrorCount(16), before + 1);
+    ExpectPingRoundTrip();
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, BurstArrivesWholeAndInOrder) {
+    constexpr int kFrames = 500;
+    const std::string nmea = SimulatedReceiverProtocol::NmeaSentence(
+        "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const std::string frame = receiver_.Protocol().BuildOutput("PVT1B");
+    ConfigureAndOpen();
+
+    receiver_.SendBurst("PVT1B", kFrames / 2);
+    receiver_.Send(nmea + "\x01\x02garbage\xff" + "[BATSTAT]12.1,OK\r\n");
+    Write("[PING]\r\n[VERSION]\r\n");
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
+    receiver_.SendBurst("PVT1B", kFrames / 2);
+    receiver_.Send(nmea);
+    ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
+
+    const std::string sent = receiver_.SentBytes();
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size())) << collector_.Bytes().size() << " of " << sent.size();
+    EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
+
+    int frames = 0, nmeaPackets = 0, replies = 0;
+    for (const Received& p : collector_.Packets()) {
+        EXPECT_EQ(p.sourceId, kDeviceId);
+        if (p.bytes.rfind("[PVT1B]", 0) == 0) {
+            ++frames;
+            EXPECT_EQ(p.type, PACKET_ZEPH);
+            EXPECT_EQ(p.bytes.size(), frame.size());
+        } else if (p.type == PACKET_NMEA) {
+            ++nmeaPackets;
+            EXPECT_EQ(p.bytes, nmea);
+        } else if (p.bytes == "[PING]1\r\n" || p.bytes.rfind("[VERSION]", 0) == 0) {
+            ++replies;
+        }
+    }
+    EXPECT_EQ(frames, kFrames);
+    EXPECT_EQ(nmeaPackets, 2);
+    EXPECT_EQ(replies, 3);  // the ping reply and two version lines
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, SplitWritesWithPausesAreReassembled) {
+    const std::string frame = receiver_.Protocol().BuildOutput("CHNLSTATUS1B");
+    const std::string nmea = SimulatedReceiverProtocol::NmeaSentence("GPGLL,4916.45,N,12311.12,W,225444,A");
+    const std::string reply = "[PING]1\r\n";
+    ConfigureAndOpen();
+
+    receiver_.SendSplit(frame + reply + nmea, 5, 10);
+    ASSERT_TRUE(collector_.WaitForPackets(3));
+    std::this_thread::sleep_for(50ms);
+    const std::vector<Received> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[0].bytes, frame);
+    EXPECT_EQ(packets[0].type, PACKET_ZEPH);
+    EXPECT_EQ(packets[1].bytes, reply);
+    EXPECT_EQ(packets[1].type, PACKET_ZEPH);
+    EXPECT_EQ(packets[2].bytes, nmea);
+    EXPECT_EQ(packets[2].type, PACKET_NMEA);
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, PeriodicOutputFlowsUntilClose) {
+    ConfigureAndOpen();
+    Write("[OUTPUT]PVT1B,ONTIME,.1\r\n");
+    ASSERT_TRUE(collector_.WaitForPackets(4));
+
+    const Clock::time_point start = Clock::now();
+    device_.Close();
+    // The stop wakes the thread at once; waiting out the loop's time-out would take 5 s.
+    EXPECT_LT(Clock::now() - start, 2500ms);
+    EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+
+    const size_t after = collector_.Packets().size();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(collector_.Packets().size(), after) << "packets delivered after Close";
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+    const int hangUps = GetFlexIOErrorCount(15);
+
+    ASSERT_TRUE(receiver_.HangUp());
+    ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
+    EXPECT_EQ(GetFlexIOErrorCount(15), hangUps + 1);
+
+    const uint64_t passes = device_.GetServicePasses();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LE(device_.GetServicePasses() - passes, 1u) << "the thread keeps waking on a dead port";
+
+    // Writes still queue; the thread refuses them for the port is gone.
+    const int invalid = GetFlexIOErrorCount(97);
+    const int failedWrites = GetFlexIOErrorCount(92);
+    Write("[PING]\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(92) == failedWrites + 1; }));
+    EXPECT_EQ(GetFlexIOErrorCount(97), invalid + 1);
+    EXPECT_EQ(device_.GetState(), DEVICE_ERROR);
+    EXPECT_EQ(device_.Open(), DEVICE_ERROR);
+
+    const Clock::time_point start = Clock::now();
+    device_.Close();
+    EXPECT_LT(Clock::now() - start, 2500ms);
+    EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, ReconfigureWhileOpenAppliesAtOnce) {
+    ConfigureAndOpen(57600);
+    EXPECT_EQ(LineSpeed(), B57600);
+
+    const std::string faster = Connection(receiver_.SlavePath(), 115200, "E");
+    EXPECT_EQ(device_.Configure(faster.c_str(), 1), DEVICE_CONFIGURED);
+    EXPECT_EQ(device_.GetState(), DEVICE_CONFIGURED);
+    // A pseudo-terminal keeps the speed but always reads 8 bits without parity, so the parity
+    // bits are checked in the configure table instead.
+    EXPECT_EQ(LineSpeed(), B115200);
+    ExpectPingRoundTrip();
+
+    // A refused rate leaves the line as it was.
+    EXPECT_EQ(device_.Configure(Connection(receiver_.SlavePath(), 12345).c_str(), 1), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(LineSpeed(), B115200);
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, OpenAfterReconfigureKeepsThePort) {
+    ConfigureAndOpen();
+    ASSERT_EQ(device_.Configure(Connection(receiver_.SlavePath(), 115200).c_str(), 1), DEVICE_CONFIGURED);
+    EXPECT_EQ(device_.Open(), DEVICE_OPEN);
+    ExpectPingRoundTrip();
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, LongWriteArrivesWholeInOrder) {
+    std::string bytes(3000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7 + i / 256) & 0xFF);  // every byte value
+    ConfigureAndOpen();
+    Write(bytes);
+    ASSERT_TRUE(receiver_.Protocol().WaitForReceived(bytes.size(), kTimeoutMs));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(receiver_.Protocol().ReceivedBytes() == bytes) << "bytes lost, changed or reordered";
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, WritePacketSendsThePacketBytes) {
+    ConfigureAndOpen();
+    CQZTFlexIOPacket packet;
+    packet.SetData("[VERSION]\r\n", 11, PACKET_ZEPH);
+    int written = -1;
+    EXPECT_EQ(device_.WritePacket(packet, &written), FLEXIO_DONE);
+    EXPECT_EQ(written, 11);
+    EXPECT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
+    EXPECT_TRUE(collector_.WaitForPackets(2));
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, BytesWrittenBeforeOpenGoOutAfterOpen) {
+    ASSERT_EQ(device_.Configure(Connection(receiver_.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
+    Write("[PING]\r\n");
+    Write("[VERSION]\r\n");
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "");
+
+    ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
+    EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "[PING]\r\n[VERSION]\r\n");
+    EXPECT_TRUE(collector_.WaitForPacket("[PING]1\r\n"));
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, ReopenAfterClose) {
+    ConfigureAndOpen();
+    device_.Close();
+    ASSERT_EQ(device_.GetState(), DEVICE_CLOSED);
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+}
+
+struct DeliveryErrorCase {
+    const char* what;
+    bool callback;
+    int callbackResult;
+    int error;
+};
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, DeliveryProblemsAreLogged) {
+    const std::vector<DeliveryErrorCase> cases = {
+        {"no callback", false, 0, 145},
+        {"callback refuses", true, 1, 143},
+    };
+    ConfigureAndOpen();
+    for (const DeliveryErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        collector_.Clear();
+        device_.SetDataCallback(c.callback ? collector_.Callback(c.callbackResult) : FlexIODataCallback());
+        const int before = GetFlexIOErrorCount(c.error);
+        receiver_.Send("[PING]1\r\n[PING]1\r\n");
+        EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(c.error) >= before + 2; }));
+        EXPECT_EQ(collector_.Packets().size(), c.callback ? 2u : 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The receiver port driven through the configurator alone, against the simulated receiver.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/FlexIOMessages.h"
+#include "tests/flexio/FakeDevice.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/RecordingWindow.h"
+
+namespace {
+
+constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
+
+class ReceiverPortIntegrationTest : public ::testing::Test {
+protected:
+    ReceiverPortIntegrationTest()
+        : configurator([this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+              // The real serial port; a fake stands in for the log file.
+              if (type != FLEXIO_DEVICE_FILE) return CreateFlexIODevice(type);
+              auto log = std::make_unique<FakeDevice>();
+              logDevice = log.get();
+              return log;
+          }) {}
+
+    std::string Connection() const { return receiver.SlavePath() + ",57600,N,ZEPH,0,0"; }
+
+    ScopedQueueRouter router;
+    PtyReceiver receiver;
+    FakeDevice* logDevice = nullptr;
+    CQZTFlexIOConfigurator configurator;
+};
+
+}  // namespace
+
+TEST_F(ReceiverPortIntegrationTest, PingRoundTripLoggingAndClose) {
+    RecordingWindow window;
+    ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
+    ASSERT_TRUE(configurator.OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
+    ASSERT_TRUE(configurator.OpenSerialInput(Connection(), true, kPort));
+    const int portId = configurator.GetSerialInputId(kPort);
+    ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 2; }));
+    EXPECT_EQ(window.connections[1].deviceId, portId);
+    EXPECT_EQ(window.connections[1].event, FLEXIO_SERIAL_OPENED);
+    EXPECT_TRUE(configurator.IsConnectedPort(receiver.SlavePath()));
+
+    ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kPort));
+    ASSERT_TRUE(configurator.SendCommand("[PING]\r\n", kNoWindow, kPort));
+    EXPECT_EQ(window.commandsSent, std::vector<std::string>{"[PING]\r\n"});
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", 5000));
+    ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }));
+    EXPECT_EQ(window.packets[0].bytes, "[PING]1\r\n");
+    EXPECT_EQ(window.packets[0].sourceId, portId);
+
+    // Everything the receiver sent is in the log, packet by packet, after the logged command.
+    receiver.SendBurst("[PVT1B]", 20);
+    receiver.Send("$GPTXT,01,01,02,noise*00\r\n[OK]OUTPUT\r\n");
+    ASSERT_TRUE(receiver.WaitUntilSent(5000));
+    const std::string sent = receiver.SentBytes();
+    std::string logged;
+    ASSERT_TRUE(router.DrainUntil([&] {
+        logged.clear();
+        for (const std::string& packet : logDevice->Packets()) logged += packet;
+        return logged.size() >= sent.size();
+    }));
+    EXPECT_EQ(logged, sent);
+    EXPECT_EQ(logDevice->writtenBytes, std::vector<std::string>{"[PING]\r\n"});
+
+    ASSERT_TRUE(configurator.CloseSerialInput(kPort));
+    ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 3; }));
+    EXPECT_EQ(window.connections[2].deviceId, portId);
+    EXPECT_EQ(window.connections[2].event, FLEXIO_SERIAL_CLOSED);
+    EXPECT_FALSE(configurator.SendCommand("[PING]\r\n", kNoWindow, kPort));
+}
+
+TEST_F(ReceiverPortIntegrationTest, OpeningAMissingPortFails) {
+    EXPECT_FALSE(configurator.OpenSerialInput("/dev/tessaview-no-such-port,57600,N,ZEPH,0,0", true, kPort));
+    EXPECT_FALSE(configurator.IsSerialInputOpen(kPort));
+}
