@@ -20,6 +20,7 @@ protected:
         : manager(std::make_unique<CQZTFlexIO>([this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
               if (type != FLEXIO_DEVICE_COMPORT && type != FLEXIO_DEVICE_FILE) return nullptr;
               auto device = std::make_unique<FakeDevice>(nextBehaviour);
+              device->onClose = [this] { ++closes; };
               devices.push_back(device.get());
               return device;
           })) {
@@ -33,7 +34,9 @@ protected:
 
     ScopedQueueRouter router;
     FakeDevice::Behaviour nextBehaviour;
+    // Devices the manager made; one it refused is deleted, so only closes count it.
     std::vector<FakeDevice*> devices;
+    int closes = 0;
     std::unique_ptr<CQZTFlexIO> manager;
 };
 
@@ -61,10 +64,11 @@ TEST_F(CQZTFlexIOTest, RefusedConfigurationOrOpenClosesTheDevice) {
     for (const Case& c : cases) {
         nextBehaviour = c.behaviour;
         const int before = GetFlexIOErrorCount(c.error);
+        const int closesBefore = closes;
         int id = 77;
         EXPECT_FALSE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "x", &id));
         EXPECT_EQ(id, 77) << "a failed open leaves the id alone";
-        EXPECT_TRUE(devices.back()->closed);
+        EXPECT_EQ(closes, closesBefore + 1);
         EXPECT_EQ(GetFlexIOErrorCount(c.error), before + 1);
     }
     const int before = GetFlexIOErrorCount(256);

@@ -1,6 +1,7 @@
 #pragma once
 // A device without a port: records what it is given, and emits packets as if it had read them.
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ public:
     }
     void Close() override {
         closed = true;
+        if (onClose) onClose();
         SetState(DEVICE_CLOSED);
     }
     int GetPosition64(uint64_t* position) override {
@@ -72,6 +74,8 @@ public:
     std::vector<std::string> writtenBytes;
     bool reconfigured = false;
     bool closed = false;
+    // Called from Close, for a test that outlives the device.
+    std::function<void()> onClose;
 
 private:
     std::mutex mutex_;
