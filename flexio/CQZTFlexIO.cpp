@@ -190,7 +190,8 @@ int CQZTFlexIO::SendToInputDevice(int id, const char* bytes, size_t length) {
     for (size_t sent = 0; sent < length;) {
         const auto chunk = uint16_t(std::min<size_t>(length - sent, CQZTFlexIOPacket::kCapacity));
         CQZTFlexIOPacket packet;
-        if (sendWrapper_.WrapRawPacket(bytes + sent, chunk, &packet) != FLEXIO_PACKETS_READY) {
+        if (codec_.EncodeToPacket(bytes + sent, chunk, &packet) != CQZTFlexIOCodec::kEncoded &&
+            sendWrapper_.WrapRawPacket(bytes + sent, chunk, &packet) != FLEXIO_PACKETS_READY) {
             LogFlexIOError(kErrorWrap);
             return FLEXIO_FAILED;
         }

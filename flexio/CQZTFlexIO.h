@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flexio/CQZTFlexIOCallBackSubscriber.h"
+#include "flexio/CQZTFlexIOCodec.h"
 #include "flexio/CQZTFlexIODevice.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "flexio/CQZTLockableObject.h"
@@ -48,7 +49,8 @@ public:
     // digits) and "SETPOS" (the position read from *value), in any case.
     int ControlPlayback(int id, const std::string& command, std::string* value);
 
-    // Sends the bytes as they are; more than one packet's worth goes out as consecutive packets.
+    // Sends the bytes block-encoded when a codec takes them, else as they are; more than one
+    // packet's worth goes out as consecutive packets.
     // 3 only when the device took every one.
     int SendToInputDevice(int id, const char* bytes, size_t length);
     int WriteToOutputDevice(int id, const char* bytes, int length);
@@ -102,6 +104,8 @@ private:
     Event packetsQueued_{EventReset::Manual};
     WorkerThread worker_;
 
+    // Tried first on every send; with no codec registered every command goes out as it is.
+    CQZTFlexIOCodec codec_;
     CQZTFlexIOZephStreamProc sendWrapper_{0};
     std::atomic<int> throttle_{kInitialThrottle};
 };

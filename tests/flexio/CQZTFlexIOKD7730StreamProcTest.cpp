@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flexio/CQZTFlexIOKD7730StreamProc.h"
+#include "message/Crc.h"
+#include "tests/flexio/FramerTestSupport.h"
+
+namespace {
+
+using framer_test::ByteSource;
+using framer_test::Drain;
+using framer_test::FeedChunks;
+using framer_test::JoinRaw;
+using framer_test::Packet;
+
+constexpr int kSourceId = 6;
+
+Packet Raw(std::string bytes) { return {PACKET_RAW, std::move(bytes), "00", kSourceId}; }
+Packet Kd(std::string bytes, std::string name) {
+    return {PACKET_KD7730, std::move(bytes), std::move(name), kSourceId};
+}
+
+std::string Header(uint16_t id, uint16_t lengthField) {
+    return std::string("\x66\x99", 2) + char(id >> 8) + char(id & 0xFF) + char(lengthField >> 8) +
+           char(lengthField & 0xFF);
+}
+
+std::string Crc(std::string_view bytes) {
+    const uint16_t crc = CalcCrc16(bytes.data(), bytes.size());
+    return {char(crc >> 8), char(crc & 0xFF)};
+}
+
+// 66 99, id, length n, payload, CRC over all of it, both big-endian.
+std::string Frame(uint16_t id, std::string_view payload) {
+    const std::string counted = Header(id, uint16_t(payload.size())) + std::string(payload);
+    return counted + Crc(counted);
+}
+
+// What a frame's packet holds: the frame without its CRC.
+std::string WithoutCrc(const std::string& frame) { return frame.substr(0, frame.size() - 2); }
+
+std::string WithByte(std::string bytes, size_t at, char value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+// n bytes of every value except 66, so nothing built from them can start a frame.
+std::string Filler(size_t n, int seed) {
+    std::string bytes;
+    for (size_t i = 0; bytes.size() < n; ++i) {
+        const char c = char((i * 37 + size_t(seed) * 101) & 0xFF);
+        if (c != '\x66') bytes += c;
+    }
+    return bytes;
+}
+
+framer_test::FramerMaker Maker() {
+    return [] { return std::make_unique<CQZTFlexIOKD7730StreamProc>(kSourceId); };
+}
+
+struct Vector {
+    std::string what;
+    std::string input;
+    std::vector<Packet> expected;  // when the input is fed in one call
+};
+
+std::vector<Vector> Vectors() {
+    const std::string example = Frame(1, "\xAA\xBB");
+    const std::string badLow = WithByte(example, 9, char(example[9] ^ 1));
+    const std::string badHigh = WithByte(example, 8, char(example[8] ^ 0x40));
+    const std::string empty = Frame(5, "");
+    const std::string holdingSync = Frame(0x1234, std::string("\x66\x99\x00\x01\x00\x02", 6));
+    const std::string last = Frame(65535, Filler(30, 1));
+    const std::string largest = Frame(300, Filler(1039, 2));
+    const std::string overlong = Header(7, 1040) + Filler(1040, 3);
+    const std::string noPayload = Header(9, 0xFFFF) + Crc(Header(9, 0xFFFF));
+    const std::string noise = Filler(5000, 4);
+
+    return {
+        {"frame", example, {Kd(WithoutCrc(example), "1")}},
+        {"wrong CRC low byte: only that byte comes out", badLow, {Raw(badLow.substr(9))}},
+        {"wrong CRC high byte: only the low byte comes out", badHigh, {Raw(badHigh.substr(9))}},
+        {"length 0", empty, {Kd(WithoutCrc(empty), "5")}},
+        {"sync broken by its second byte", "\x66\x41", {Raw("\x41")}},
+        {"stray bytes around a frame",
+         "ab" + example + "cd",
+         {Raw("ab"), Kd(WithoutCrc(example), "1"), Raw("cd")}},
+        {"broken sync then a frame", "\x66\x41" + example, {Raw("\x41"), Kd(WithoutCrc(example), "1")}},
+        {"wrong CRC then a frame", badLow + example, {Raw(badLow.substr(9)), Kd(WithoutCrc(example), "1")}},
+        {"payload holding sync bytes", holdingSync, {Kd(WithoutCrc(holdingSync), "4660")}},
+        {"frames back to back",
+         example + last + empty,
+         {Kd(WithoutCrc(example), "1"), Kd(WithoutCrc(last), "65535"), Kd(WithoutCrc(empty), "5")}},
+        {"payload of 1039 bytes", largest, {Kd(WithoutCrc(largest), "300")}},
+        // A length field of 1040 or more announces no payload: its CRC is expected right after it.
+        {"length field 1040 followed by its payload", overlong, {Raw(overlong.substr(7))}},
+        {"length field 0xFFFF followed by the header's CRC", noPayload, {Kd(WithoutCrc(noPayload), "9")}},
+        {"frame cut short", example.substr(0, 7), {}},
+        {"5000 bytes of noise in one call",
+         noise,
+         {Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 2048)), Raw(noise.substr(4096))}},
+        {"mixed stream",
+         "> " + example + Filler(100, 5) + badHigh + largest + noise.substr(0, 3000) + "\x66\x41" + last,
+         {Raw("> "), Kd(WithoutCrc(example), "1"), Raw(Filler(100, 5) + badHigh.substr(9)),
+          Kd(WithoutCrc(largest), "300"), Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 952) + "\x41"),
+          Kd(WithoutCrc(last), "65535")}},
+    };
+}
+
+TEST(CQZTFlexIOKD7730StreamProc, VectorsGiveTheSamePacketsHoweverTheyAreSplit) {
+    // CRC-16/XMODEM's check value, and the example frame of the format.
+    ASSERT_EQ(CalcCrc16("123456789", 9), 0x31C3);
+    ASSERT_EQ(Frame(1, "\xAA\xBB").substr(0, 8), std::string("\x66\x99\x00\x01\x00\x02\xAA\xBB", 8));
+    // The overlong vector's first two payload bytes must not pass as the header's CRC.
+    ASSERT_NE(Filler(2, 3), Crc(Header(7, 1040)));
+    for (const Vector& v : Vectors()) {
+        SCOPED_TRACE(v.what);
+        framer_test::ExpectSameHoweverSplit(Maker(), v.input, v.expected);
+    }
+}
+
+TEST(CQZTFlexIOKD7730StreamProc, FrameSplitAcrossCallsIsFinishedByTheCallThatEndsIt) {
+    const std::string frame = Frame(1, "\xAA\xBB");
+    CQZTFlexIOKD7730StreamProc framer(kSourceId);
+    EXPECT_EQ(framer.Feed(frame.data(), 7), 0);
+    EXPECT_FALSE(framer.HasPacket());
+    EXPECT_EQ(framer.Feed(frame.data() + 7, int(frame.size() - 7)), FLEXIO_PACKETS_READY);
+    EXPECT_EQ(Drain(framer), std::vector<Packet>{Kd(WithoutCrc(frame), "1")});
+}
+
+TEST(CQZTFlexIOKD7730StreamProc, FramesBetweenNoiseAreAllFound) {
+    ByteSource source(17);
+    std::string stream;
+    std::vector<Packet> expected;
+    for (int i = 0; i < 300; ++i) {
+        // Payloads hold any byte, sync bytes included; the noise holds no 66.
+        const uint16_t id = uint16_t(source.Next());
+        const std::string frame = Frame(id, source.Bytes(source.Next() % 1040));
+        const std::string noise = Filler(source.Next() % 20, i);
+        stream += frame + noise;
+        expected.push_back(Kd(WithoutCrc(frame), std::to_string(id)));
+        if (!noise.empty()) expected.push_back(Raw(noise));
+    }
+    for (size_t maxChunk : {size_t(1), size_t(64), size_t(5000), stream.size()}) {
+        CQZTFlexIOKD7730StreamProc framer(kSourceId);
+        std::string error;
+        EXPECT_EQ(JoinRaw(FeedChunks(framer, framer_test::RandomChunks(stream, 5, maxChunk), &error)),
+                  expected)
+            << "chunks up to " << maxChunk;
+        EXPECT_EQ(error, "");
+    }
+}
+
+// Frames, frames with a wrong CRC, headers whose length fields lie, bare sync bytes and noise.
+std::string HostileStream(uint32_t seed, size_t items) {
+    ByteSource source(seed);
+    std::string stream;
+    for (size_t i = 0; i < items; ++i) {
+        const std::string payload = source.Bytes(source.Next() % 200);
+        const uint16_t id = uint16_t(source.Next());
+        switch (source.Next() % 6) {
+            case 0:
+                stream += Frame(id, payload);
+                break;
+            case 1: {
+                const std::string frame = Frame(id, payload);
+                stream += WithByte(frame, frame.size() - 1, char(frame.back() ^ 0x10));
+                break;
+            }
+            case 2:
+                stream += Header(id, uint16_t(source.Next())) + payload;
+                break;
+            case 3:
+                stream += Header(id, uint16_t(1030 + source.Next() % 20)) + payload;
+                break;
+            case 4:
+                stream += std::string("\x66\x99", 1 + source.Next() % 2);
+                break;
+            default:
+                stream += payload;
+                break;
+        }
+    }
+    return stream;
+}
+
+// True when the packets' bytes appear in the stream in order, each frame's bytes contiguous and
+// followed by their CRC.
+bool InOrderWithin(const std::vector<Packet>& packets, const std::string& stream) {
+    size_t at = 0;
+    for (const Packet& p : packets) {
+        if (p.type == PACKET_KD7730) {
+            const size_t found = stream.find(p.bytes + Crc(p.bytes), at);
+            if (found == std::string::npos) return false;
+            at = found + p.bytes.size() + 2;
+            continue;
+        }
+        for (char c : p.bytes) {
+            const size_t found = stream.find(c, at);
+            if (found == std::string::npos) return false;
+            at = found + 1;
+        }
+    }
+    return true;
+}
+
+TEST(CQZTFlexIOKD7730StreamProc, HostileStreamStaysInBoundsAndSplitDoesNotMatter) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string stream = HostileStream(seed, 2000);
+        std::string error;
+        CQZTFlexIOKD7730StreamProc whole(kSourceId);
+        const std::vector<Packet> packets = FeedChunks(whole, {stream}, &error);
+        EXPECT_EQ(error, "");
+
+        size_t frames = 0;
+        for (const Packet& p : packets) {
+            ASSERT_LE(p.bytes.size(), 2048u);
+            if (p.type != PACKET_KD7730) {
+                EXPECT_EQ(p.type, PACKET_RAW);
+                continue;
+            }
+            ++frames;
+            ASSERT_GE(p.bytes.size(), 6u);
+            EXPECT_EQ(p.bytes.substr(0, 2), "\x66\x99");
+            const size_t field = (uint8_t(p.bytes[4]) << 8) | uint8_t(p.bytes[5]);
+            EXPECT_EQ(p.bytes.size(), field >= 1 && field <= 1039 ? 6 + field : 6);
+        }
+        EXPECT_GT(frames, 0u);
+        EXPECT_TRUE(InOrderWithin(packets, stream));
+
+        for (size_t maxChunk : {7, 300, 3000}) {
+            CQZTFlexIOKD7730StreamProc inChunks(kSourceId);
+            const auto split = framer_test::RandomChunks(stream, seed, maxChunk);
+            EXPECT_EQ(JoinRaw(FeedChunks(inChunks, split, &error)), JoinRaw(packets))
+                << "chunks up to " << maxChunk;
+            EXPECT_EQ(error, "");
+        }
+    }
+}
+
+TEST(CQZTFlexIOKD7730StreamProc, PacketsCarryTheSourceIdCurrentWhenTheyAreMade) {
+    const std::string frame = Frame(1, "\xAA\xBB");
+    CQZTFlexIOKD7730StreamProc framer(3);
+    const std::string first = frame + frame.substr(0, 5);
+    framer.Feed(first.data(), int(first.size()));
+    framer.SetSourceId(9);
+    framer.Feed(frame.data() + 5, int(frame.size() - 5));
+    const std::vector<Packet> packets = Drain(framer);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0], (Packet{PACKET_KD7730, WithoutCrc(frame), "1", 3}));
+    EXPECT_EQ(packets[1], (Packet{PACKET_KD7730, WithoutCrc(frame), "1", 9}));
+}
+
+TEST(CQZTFlexIOKD7730StreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
+    const std::string frame = Frame(1, "\xAA\xBB");
+    CQZTFlexIOKD7730StreamProc framer(kSourceId);
+    const std::string head = "ab" + frame.substr(0, 5);
+    EXPECT_EQ(framer.Feed(head.data(), int(head.size())), FLEXIO_PACKETS_READY);
+    ASSERT_TRUE(framer.HasPacket());
+
+    framer.Clear();
+    EXPECT_FALSE(framer.HasPacket());
+
+    // Without the Clear the tail would complete the first frame too.
+    const std::string tail = frame.substr(5) + frame;
+    framer.Feed(tail.data(), int(tail.size()));
+    std::vector<Packet> framed;
+    for (const Packet& p : Drain(framer)) {
+        if (p.type != PACKET_RAW) framed.push_back(p);
+    }
+    EXPECT_EQ(framed, std::vector<Packet>{Kd(WithoutCrc(frame), "1")});
+}
+
+TEST(CQZTFlexIOKD7730StreamProc, NothingToFeedAndNothingToPop) {
+    CQZTFlexIOKD7730StreamProc framer(kSourceId);
+    EXPECT_EQ(framer.Feed(nullptr, 5), 0);
+    EXPECT_EQ(framer.Feed("abc", 0), 0);
+    EXPECT_EQ(framer.Feed("abc", -1), 0);
+    EXPECT_FALSE(framer.HasPacket());
+    CQZTFlexIOPacket out;
+    out.SetData("keep", 4, PACKET_NMEA);
+    framer.PopPacket(out);
+    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "keep");
+    EXPECT_EQ(out.GetType(), PACKET_NMEA);
+}
+
+}  // namespace
