@@ -1,17 +1,14 @@
 #include "flexio/CQZTFlexIODeviceCOMPort.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <exception>
-#include <utility>
 
-#include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "flexio/CQZTLock.h"
+#include "flexio/SerialPortIo.h"
 #include "platform/WaitAny.h"
 
 namespace {
@@ -49,122 +46,45 @@ constexpr int kWritePortInvalid = -14;
 // Sleep after a failed wait, so a wait that keeps failing cannot spin the thread.
 constexpr int kWaitFailurePauseMs = 100;
 
-struct BaudEntry {
-    uint32_t baud;
-    speed_t speed;
-};
-
-constexpr BaudEntry kBaudTable[] = {
-    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
-    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
-    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
-    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
-};
-
-// The framer of each parser kind. The block and KD7730 framers plug in here; until they
-// exist, connection strings naming them are refused.
-std::unique_ptr<CQZTFlexIOStreamProc> FramerForKind(int kind) {
-    switch (kind) {
-        case PARSER_ZEPH:
-            return std::make_unique<CQZTFlexIOZephStreamProc>(0);
-        default:
-            return nullptr;
-    }
-}
-
-bool IsHangUpErrno(int error) { return error == EIO || error == ENXIO || error == ENODEV || error == EBADF; }
-
 }  // namespace
 
-CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort() {
-    for (size_t kind = 0; kind < framers_.size(); ++kind) framers_[kind] = FramerForKind(int(kind));
-}
+CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort() = default;
 
 CQZTFlexIODeviceCOMPort::~CQZTFlexIODeviceCOMPort() { Close(); }
 
-bool CQZTFlexIODeviceCOMPort::BaudToSpeed(uint32_t baud, speed_t* speed) {
-    if (speed == nullptr) return false;
-    for (const BaudEntry& entry : kBaudTable) {
-        if (entry.baud == baud) {
-            *speed = entry.speed;
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string CQZTFlexIODeviceCOMPort::GetPortName() const {
     CQZTLock lock(&stateLock_);
-    return portName_;
+    return settings_.PortName();
 }
 
 uint32_t CQZTFlexIODeviceCOMPort::GetBaudRate() const {
     CQZTLock lock(&stateLock_);
-    return baudRate_;
+    return settings_.BaudRate();
 }
 
 char CQZTFlexIODeviceCOMPort::GetParity() const {
     CQZTLock lock(&stateLock_);
-    return parity_;
+    return settings_.Parity();
 }
 
 bool CQZTFlexIODeviceCOMPort::GetDtr() const {
     CQZTLock lock(&stateLock_);
-    return dtr_;
+    return settings_.Dtr();
 }
 
 bool CQZTFlexIODeviceCOMPort::GetRts() const {
     CQZTLock lock(&stateLock_);
-    return rts_;
+    return settings_.Rts();
 }
 
 termios CQZTFlexIODeviceCOMPort::BuildTermios(const termios& base) const {
     CQZTLock lock(&stateLock_);
-    termios t = base;
-    cfmakeraw(&t);
-    t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);
-    t.c_cflag |= CS8 | CLOCAL | CREAD;
-    if (parity_ == 'E') {
-        t.c_cflag |= PARENB;
-    } else if (parity_ == 'O') {
-        t.c_cflag |= PARENB | PARODD;
-    }
-    t.c_iflag &= ~(IXON | IXOFF | IXANY);
-    // The descriptor is non-blocking; reads return what is there.
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    speed_t speed;
-    if (BaudToSpeed(baudRate_, &speed)) {
-        cfsetispeed(&t, speed);
-        cfsetospeed(&t, speed);
-    }
-    return t;
+    return settings_.BuildTermios(base);
 }
 
 bool CQZTFlexIODeviceCOMPort::ApplySettings(int fd, bool flush) {
-    termios current{};
-    if (tcgetattr(fd, &current) != 0) return false;
-    const termios wanted = BuildTermios(current);
-    if (tcsetattr(fd, TCSANOW, &wanted) != 0) return false;
-    if (flush && tcflush(fd, TCIOFLUSH) != 0) return false;
-    ApplyModemLines(fd);
-    return true;
-}
-
-void CQZTFlexIODeviceCOMPort::ApplyModemLines(int fd) const {
-    bool dtr, rts;
-    {
-        CQZTLock lock(&stateLock_);
-        dtr = dtr_;
-        rts = rts_;
-    }
-    // A pseudo-terminal or a USB adapter without modem lines refuses these; the link works anyway.
-    int line = TIOCM_DTR;
-    (void)ioctl(fd, dtr ? TIOCMBIS : TIOCMBIC, &line);
-    line = TIOCM_RTS;
-    (void)ioctl(fd, rts ? TIOCMBIS : TIOCMBIC, &line);
+    CQZTLock lock(&stateLock_);
+    return settings_.ApplyTo(fd, flush);
 }
 
 int CQZTFlexIODeviceCOMPort::Configure(const char* connection, int /*reconfigure*/) {
@@ -181,31 +101,16 @@ int CQZTFlexIODeviceCOMPort::Configure(const char* connection, int /*reconfigure
 
     // A field the device does not take refuses the string but keeps that setting as it was;
     // the other fields are still taken.
-    int state = DEVICE_CONFIGURED;
-    portName_ = fields[0].Text();
-
-    // Only rates termios can set are taken: a silently different rate would just give garbage.
-    const int baud = FieldNumber(fields[1].Text());
-    speed_t speed;
-    if (baud > 0 && BaudToSpeed(uint32_t(baud), &speed)) {
-        baudRate_ = uint32_t(baud);
-    } else {
-        state = DEVICE_BAD_CONFIG;
-    }
-
-    parity_ = fields[2].Text().empty() ? 'N' : fields[2].Text()[0];
+    int state = settings_.TakeFields(fields) ? DEVICE_CONFIGURED : DEVICE_BAD_CONFIG;
 
     int kind = PARSER_BYTESTREAM;
     // Keywords whose framer this device does not have yet are refused like unknown ones.
-    if (ParserKindFromKeyword(fields[3].Text(), &kind) && kind >= 0 && size_t(kind) < framers_.size() &&
-        framers_[size_t(kind)] != nullptr) {
+    if (ParserKindFromKeyword(fields[SerialPortSettings::kParserField].Text(), &kind) && framers_.Has(kind)) {
         SetParserKind(kind);
     } else {
         state = DEVICE_BAD_CONFIG;
     }
 
-    dtr_ = FieldFlag(fields[4].Text());
-    rts_ = FieldFlag(fields[5].Text());
     SetConfiguration(connection);
 
     // On an open port the new settings apply at once; the state then reads CONFIGURED while
@@ -234,14 +139,20 @@ int CQZTFlexIODeviceCOMPort::Open() {
     }
 
     SetState(DEVICE_OPENING);
-    if (portName_.empty()) {
-        LogError(kErrOpen);
-        SetState(DEVICE_ERROR);
-        return DEVICE_ERROR;
-    }
-    const int fd = open(portName_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    SerialPortSettings::OpenError error;
+    const int fd = settings_.OpenPort(&error);
     if (fd < 0) {
-        LogError(kErrOpen);
+        switch (error) {
+            case SerialPortSettings::OpenError::kGetSettings:
+                LogError(kErrGetSettings);
+                break;
+            case SerialPortSettings::OpenError::kSetSettings:
+                LogError(kErrSetSettings);
+                break;
+            default:
+                LogError(kErrOpen);
+                break;
+        }
         SetState(DEVICE_ERROR);
         return DEVICE_ERROR;
     }
@@ -251,12 +162,6 @@ int CQZTFlexIODeviceCOMPort::Open() {
         SetState(DEVICE_ERROR);
         return DEVICE_ERROR;
     };
-
-    termios probe{};
-    if (tcgetattr(fd, &probe) != 0) return fail(kErrGetSettings);
-    // No other process may open the port while it is ours.
-    if (ioctl(fd, TIOCEXCL) != 0) return fail(kErrOpen);
-    if (!ApplySettings(fd, true)) return fail(kErrSetSettings);
 
     fd_ = fd;
     bool started = false;
@@ -366,37 +271,25 @@ int CQZTFlexIODeviceCOMPort::WriteQueuedPacket(const CQZTFlexIOPacket& packet, c
         LogError(kErrPortInvalid);
         return kWritePortInvalid;
     }
-    const char* data = packet.GetData();
-    size_t left = packet.GetLength();
-    while (left > 0) {
-        const ssize_t n = write(*pollFd, data, left);
-        if (n > 0) {
-            data += n;
-            left -= size_t(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) {
-            const WaitResult room = WaitAny({&stop, {*pollFd, POLLOUT}}, kWriteRoomWaitMs);
-            if (room.index == 1 && (room.revents & POLLOUT)) continue;
-            if (room.index == 1) {
-                HangUp(pollFd);
-                return kWriteFailed;
-            }
-            // Stopped, or the receiver stopped taking bytes.
+    int error = 0;
+    const SerialWriteResult result =
+        WriteAllToSerialPort(*pollFd, packet.GetData(), packet.GetLength(), stop, kWriteRoomWaitMs, &error);
+    switch (result) {
+        case SerialWriteResult::kDone:
+            return FLEXIO_DONE;
+        case SerialWriteResult::kIncomplete:
             LogError(kErrShortWrite);
             return kWriteShort;
-        }
-        if (n == 0) {
-            LogError(kErrShortWrite);
-            return kWriteShort;
-        }
-        const int error = errno;
-        LogError(kErrWriteFailed);
-        if (IsHangUpErrno(error)) HangUp(pollFd);
-        return kWriteFailed;
+        case SerialWriteResult::kHungUp:
+            HangUp(pollFd);
+            return kWriteFailed;
+        case SerialWriteResult::kFailed:
+            break;
     }
-    return FLEXIO_DONE;
+    errno = error;
+    LogError(kErrWriteFailed);
+    if (IsSerialHangUpError(error)) HangUp(pollFd);
+    return kWriteFailed;
 }
 
 void CQZTFlexIODeviceCOMPort::ReadPort(int* pollFd) {
@@ -406,7 +299,7 @@ void CQZTFlexIODeviceCOMPort::ReadPort(int* pollFd) {
         return;
     }
     // A tty reads 0 or EIO once it has been hung up; an empty non-blocking read gives EAGAIN.
-    if (n == 0 || IsHangUpErrno(errno)) {
+    if (n == 0 || IsSerialHangUpError(errno)) {
         HangUp(pollFd);
         return;
     }
@@ -421,11 +314,12 @@ void CQZTFlexIODeviceCOMPort::FrameAndDeliver(const char* bytes, int count) {
     if (bytes == nullptr || count <= 0) return;
     CQZTLock lock(&readLock_);
     const int kind = GetParserKind();
-    if (kind < 0 || size_t(kind) >= framers_.size() || framers_[size_t(kind)] == nullptr) {
+    CQZTFlexIOStreamProc* const found = framers_.Get(kind);
+    if (found == nullptr) {
         LogError(kErrBadParserKind);
         return;
     }
-    CQZTFlexIOStreamProc& framer = *framers_[size_t(kind)];
+    CQZTFlexIOStreamProc& framer = *found;
     if (framer.Feed(bytes, count) != FLEXIO_PACKETS_READY) {
         LogError(kErrFeedNothing[kind]);
         return;

@@ -5,23 +5,22 @@
 
 #include <termios.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 
 #include "flexio/CQZTFlexIODevice.h"
 #include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/CQZTFlexIOStreamProc.h"
+#include "flexio/SerialFramerSet.h"
+#include "flexio/SerialPortSettings.h"
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
 
 class CQZTFlexIODeviceCOMPort : public CQZTFlexIODevice {
   public:
     // Fields of the connection string: port, baud, parity letter, parser keyword, DTR, RTS.
-    static constexpr int kFieldCount = 6;
+    static constexpr int kFieldCount = SerialPortSettings::kFieldCount;
     static constexpr int kReadBlockSize = 2048;
     // Also the largest packet a write is queued in.
     static constexpr int kWriteBlockSize = CQZTFlexIOPacket::kCapacity;
@@ -53,9 +52,6 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODevice {
     // does not keep the thread busy.
     uint64_t GetServicePasses() const { return servicePasses_; }
 
-    // The termios speed constant of a baud rate; false when termios has none.
-    static bool BaudToSpeed(uint32_t baud, speed_t* speed);
-
   private:
     void ServiceLoop(const Event& stop, int fd);
     void DrainWriteQueue(const Event& stop, int* pollFd);
@@ -65,21 +61,15 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODevice {
     void HangUp(int* pollFd);
     // Applies the settings to the open port; false when tcsetattr refuses them.
     bool ApplySettings(int fd, bool flush);
-    void ApplyModemLines(int fd) const;
     void CloseDescriptor();
 
-    std::string portName_;
-    uint32_t baudRate_ = 0;
-    char parity_ = 'N';
-    bool rts_ = false;
-    bool dtr_ = false;
+    SerialPortSettings settings_;
     int fd_ = -1;
 
     // Auto-reset: each Write wakes the thread once, and the thread drains the whole queue.
     Event writeEvent_{EventReset::Auto};
     std::deque<CQZTFlexIOPacket> writeQueue_;
-    // One framer per parser kind; null for a kind this device cannot frame yet.
-    std::array<std::unique_ptr<CQZTFlexIOStreamProc>, 3> framers_;
+    SerialFramerSet framers_;
     char readBuffer_[kReadBlockSize];
     std::atomic<uint64_t> servicePasses_{0};
     // Declared last so it stops before the members its body uses go away.

@@ -116,6 +116,7 @@ struct ConfigureCase {
     Parity parity = Parity::None;
     bool dtr = false;
     bool rts = false;
+    int parser = PARSER_ZEPH;
 };
 
 TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
@@ -136,9 +137,12 @@ TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
         {"empty", "", DEVICE_BAD_CONFIG},
         {"unknown keyword", "/dev/ttyUSB0,57600,N,xyz,0,0", DEVICE_BAD_CONFIG},
         {"empty keyword", "/dev/ttyUSB0,57600,N,,0,0", DEVICE_BAD_CONFIG},
-        // The block and KD7730 framers are not built into this device yet.
-        {"block framer", "/dev/ttyUSB0,57600,N,QUILLSTON,0,0", DEVICE_BAD_CONFIG},
-        {"KD7730 framer", "/dev/ttyUSB0,57600,N,KD7730,0,0", DEVICE_BAD_CONFIG},
+        {"block framer", "/dev/ttyUSB0,57600,N,QUILLSTON,0,0", DEVICE_CONFIGURED, 57600, B57600, Parity::None,
+         false, false, PARSER_BYTESTREAM},
+        {"block framer, other keyword", "/dev/ttyUSB0,57600,N,tarvosk,0,0", DEVICE_CONFIGURED, 57600, B57600,
+         Parity::None, false, false, PARSER_BYTESTREAM},
+        {"KD7730 framer", "/dev/ttyUSB0,57600,N,KD7730,0,0", DEVICE_CONFIGURED, 57600, B57600, Parity::None,
+         false, false, PARSER_KD7730},
         {"rate termios has not", "/dev/ttyUSB0,12345,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
         {"zero rate", "/dev/ttyUSB0,0,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
         {"negative rate", "/dev/ttyUSB0,-9600,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
@@ -158,7 +162,7 @@ TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
         EXPECT_EQ(device.GetState(), c.state);
         if (c.state != DEVICE_CONFIGURED) continue;
 
-        EXPECT_EQ(device.GetParserKind(), PARSER_ZEPH);
+        EXPECT_EQ(device.GetParserKind(), c.parser);
         EXPECT_EQ(device.GetConfiguration(), c.connection);
         EXPECT_EQ(device.GetBaudRate(), c.baud);
         EXPECT_EQ(device.GetDtr(), c.dtr);

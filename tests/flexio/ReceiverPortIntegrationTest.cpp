@@ -57,7 +57,7 @@ TEST_F(ReceiverPortIntegrationTest, PingRoundTripLoggingAndClose) {
     EXPECT_EQ(window.packets[0].sourceId, portId);
 
     // Everything the receiver sent is in the log, packet by packet, after the logged command.
-    receiver.SendBurst("[PVT1B]", 20);
+    receiver.SendBurst("PVT1B", 20);
     receiver.Send("$GPTXT,01,01,02,noise*00\r\n[OK]OUTPUT\r\n");
     ASSERT_TRUE(receiver.WaitUntilSent(5000));
     const std::string sent = receiver.SentBytes();

@@ -1,0 +1,321 @@
+#include "flexio/CQZTFlexIODevicePollingPort.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "flexio/CQZTLock.h"
+#include "flexio/SerialPortIo.h"
+
+namespace {
+
+// Error codes of this device; write and hang-up failures share the serial port device's codes.
+constexpr int kErrHangUp = 15;
+constexpr int kErrOpen = 17;
+constexpr int kErrGetSettings = 43;
+constexpr int kErrSetSettings = 72;
+constexpr int kErrReconfigure = 75;
+constexpr int kErrClose = 86;
+constexpr int kErrRound = 89;
+constexpr int kErrWriteFailed = 96;
+constexpr int kErrShortWrite = 98;
+constexpr int kErrBadParserKind = 101;
+
+// True when a port that gave no bytes reports that it is gone: a hung-up tty reads nothing
+// rather than failing, so only poll tells.
+bool PortReportsHangUp(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&p, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
+CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(int roundMs) : roundMs_(std::max(1, roundMs)) {}
+
+CQZTFlexIODevicePollingPort::~CQZTFlexIODevicePollingPort() { Close(); }
+
+std::string CQZTFlexIODevicePollingPort::GetPortName() const {
+    CQZTLock lock(&stateLock_);
+    return settings_.PortName();
+}
+
+uint32_t CQZTFlexIODevicePollingPort::GetBaudRate() const {
+    CQZTLock lock(&stateLock_);
+    return settings_.BaudRate();
+}
+
+char CQZTFlexIODevicePollingPort::GetParity() const {
+    CQZTLock lock(&stateLock_);
+    return settings_.Parity();
+}
+
+bool CQZTFlexIODevicePollingPort::GetDtr() const {
+    CQZTLock lock(&stateLock_);
+    return settings_.Dtr();
+}
+
+bool CQZTFlexIODevicePollingPort::GetRts() const {
+    CQZTLock lock(&stateLock_);
+    return settings_.Rts();
+}
+
+termios CQZTFlexIODevicePollingPort::BuildTermios(const termios& base) const {
+    CQZTLock lock(&stateLock_);
+    return settings_.BuildTermios(base);
+}
+
+int CQZTFlexIODevicePollingPort::Configure(const char* connection, int reconfigure) {
+    CQZTLock lock(&stateLock_);
+    // The thread keeps serving an open port whatever this string says.
+    const bool live = reconfigure == 1 && fd_ >= 0;
+    if (connection == nullptr || !GetParser().Parse(connection, kFieldCount)) {
+        if (reconfigure != 1) SetState(DEVICE_BAD_CONFIG);
+        return DEVICE_BAD_CONFIG;
+    }
+    const std::vector<CQZTFlexIODataBlock> fields = GetParser().GetFields();
+    if (fields.size() != size_t(kFieldCount)) {
+        if (reconfigure != 1) SetState(DEVICE_BAD_CONFIG);
+        return DEVICE_BAD_CONFIG;
+    }
+
+    // A field the device does not take refuses the string but keeps that setting as it was;
+    // the other fields are still taken.
+    int result = settings_.TakeFields(fields) ? DEVICE_CONFIGURED : DEVICE_BAD_CONFIG;
+    int kind = PARSER_BYTESTREAM;
+    if (ParserKindFromKeyword(fields[SerialPortSettings::kParserField].Text(), &kind) && framers_.Has(kind)) {
+        SetParserKind(kind);
+    } else {
+        result = DEVICE_BAD_CONFIG;
+    }
+    SetConfiguration(connection);
+
+    if (!live) {
+        SetState(result);
+        return result;
+    }
+    // A refused string is not applied to the open port.
+    if (result != DEVICE_CONFIGURED) return result;
+    if (!settings_.ApplyTo(fd_, true)) {
+        LogError(kErrReconfigure);
+        return DEVICE_ERROR;
+    }
+    return DEVICE_CONFIGURED;
+}
+
+int CQZTFlexIODevicePollingPort::Open() {
+    // Closing stops the thread, which may need stateLock to finish a delivery: not under the lock.
+    if (GetState() == DEVICE_OPEN) Close();
+
+    CQZTLock lock(&stateLock_);
+    const int state = GetState();
+    if ((state != DEVICE_CONFIGURED && state != DEVICE_CLOSED) || fd_ >= 0) return state;
+
+    SetState(DEVICE_OPENING);
+    SerialPortSettings::OpenError error;
+    const int fd = settings_.OpenPort(&error);
+    if (fd < 0) {
+        switch (error) {
+            case SerialPortSettings::OpenError::kGetSettings:
+                LogError(kErrGetSettings);
+                break;
+            case SerialPortSettings::OpenError::kSetSettings:
+                LogError(kErrSetSettings);
+                break;
+            default:
+                LogError(kErrOpen);
+                break;
+        }
+        SetState(DEVICE_ERROR);
+        return DEVICE_ERROR;
+    }
+
+    // Nothing written to an earlier connection goes out on this one.
+    ClearWriteQueue();
+    fd_ = fd;
+    hungUp_ = false;
+    bool started = false;
+    try {
+        started = thread_.Start([this, fd](const Event& stop) { ServiceLoop(stop, fd); });
+    } catch (const std::exception&) {
+        started = false;
+    }
+    if (!started) {
+        LogError(kErrOpen);
+        close(fd);
+        fd_ = -1;
+        SetState(DEVICE_ERROR);
+        return DEVICE_ERROR;
+    }
+    SetState(DEVICE_OPEN);
+    return DEVICE_OPEN;
+}
+
+void CQZTFlexIODevicePollingPort::Close() {
+    SetState(DEVICE_CLOSING);
+    // Not under stateLock: the thread may need it to finish a delivery.
+    thread_.Stop();
+    ClearWriteQueue();
+    {
+        // A frame cut short by the close must not join the first bytes of the next connection.
+        CQZTLock lock(&readLock_);
+        framers_.ClearAll();
+    }
+    CloseDescriptor();
+}
+
+void CQZTFlexIODevicePollingPort::CloseDescriptor() {
+    CQZTLock lock(&stateLock_);
+    int state = DEVICE_CLOSED;
+    if (fd_ >= 0) {
+        // Linux releases the descriptor even when close reports an error; never retry it.
+        if (close(fd_) != 0 && errno != EINTR) {
+            LogError(kErrClose);
+            state = DEVICE_ERROR;
+        }
+        fd_ = -1;
+    }
+    hungUp_ = false;
+    SetState(state);
+}
+
+void CQZTFlexIODevicePollingPort::ClearWriteQueue() {
+    CQZTLock lock(&writeQueueLock_);
+    writeQueue_.clear();
+}
+
+bool CQZTFlexIODevicePollingPort::IsPortUsable() const {
+    CQZTLock lock(&stateLock_);
+    return fd_ >= 0 && !hungUp_;
+}
+
+int CQZTFlexIODevicePollingPort::WritePacket(CQZTFlexIOPacket packet, int* written) {
+    return Write(packet.GetData(), packet.GetLength(), written);
+}
+
+int CQZTFlexIODevicePollingPort::Write(const char* bytes, int length, int* written) {
+    if (written != nullptr) *written = 0;
+    if (length < 0 || (bytes == nullptr && length > 0)) return FLEXIO_FAILED;
+    // stateLock is released before writeQueueLock is taken: never the other way round.
+    if (!IsPortUsable()) return FLEXIO_FAILED;
+    if (length == 0) return FLEXIO_DONE;
+    {
+        CQZTLock lock(&writeQueueLock_);
+        for (int offset = 0; offset < length; offset += kWriteBatchSize) {
+            const int count = std::min(kWriteBatchSize, length - offset);
+            writeQueue_.emplace_back().SetData(bytes + offset, unsigned(count), PACKET_RAW);
+        }
+    }
+    // No wake-up: the next round takes the packets.
+    if (written != nullptr) *written = length;
+    return FLEXIO_DONE;
+}
+
+void CQZTFlexIODevicePollingPort::ServiceLoop(const Event& stop, int fd) {
+    // Best effort: without the privilege the thread runs at normal priority.
+    (void)RaiseCurrentThreadPriority();
+    int pollFd = fd;
+    for (;;) {
+        ++servicePasses_;
+        // Once the port is gone nothing is left to poll: only the stop wakes the thread.
+        if (stop.Wait(pollFd >= 0 ? roundMs_ : -1)) break;
+        try {
+            if (pollFd >= 0) ReadRound(&pollFd);
+            if (pollFd >= 0) WriteRound(stop, &pollFd);
+        } catch (...) {
+            LogError(kErrRound);
+        }
+    }
+}
+
+void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
+    int total = 0;
+    int readError = 0;
+    while (total < kReadRoundLimit) {
+        const ssize_t n = read(*pollFd, readBuffer_ + total, kReadChunk);
+        if (n > 0) {
+            total += int(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // Nothing more now (0 or EAGAIN on the raw, non-blocking line). Any other error repeats
+        // on every round, so the port counts as gone; EIO is what a hung-up line gives.
+        if (n < 0 && errno != EAGAIN) readError = errno;
+        break;
+    }
+    // Bytes that came before a hang-up are delivered first.
+    if (total > 0) FrameAndDeliver(readBuffer_, total);
+    if (readError != 0 || (total == 0 && PortReportsHangUp(*pollFd))) {
+        errno = readError;
+        HangUp(pollFd);
+    }
+}
+
+void CQZTFlexIODevicePollingPort::WriteRound(const Event& stop, int* pollFd) {
+    size_t batch = 0;
+    {
+        CQZTLock lock(&writeQueueLock_);
+        // A packet that does not fit waits for the next round; every packet fits an empty batch.
+        while (!writeQueue_.empty() && batch + writeQueue_.front().GetLength() <= sizeof writeBatch_) {
+            const CQZTFlexIOPacket& packet = writeQueue_.front();
+            std::memcpy(writeBatch_ + batch, packet.GetData(), packet.GetLength());
+            batch += packet.GetLength();
+            writeQueue_.pop_front();
+        }
+    }
+    if (batch == 0) return;
+
+    int error = 0;
+    switch (WriteAllToSerialPort(*pollFd, writeBatch_, batch, stop, kWriteRoomWaitMs, &error)) {
+        case SerialWriteResult::kDone:
+            return;
+        case SerialWriteResult::kIncomplete:
+            // Cut short by Close: not a failure of the port.
+            if (!stop.IsSet()) LogError(kErrShortWrite);
+            return;
+        case SerialWriteResult::kHungUp:
+            HangUp(pollFd);
+            return;
+        case SerialWriteResult::kFailed:
+            errno = error;
+            LogError(kErrWriteFailed);
+            if (IsSerialHangUpError(error)) HangUp(pollFd);
+            return;
+    }
+}
+
+void CQZTFlexIODevicePollingPort::FrameAndDeliver(const char* bytes, int count) {
+    CQZTLock lock(&readLock_);
+    CQZTFlexIOStreamProc* const framer = framers_.Get(GetParserKind());
+    if (framer == nullptr) {
+        LogError(kErrBadParserKind);
+        return;
+    }
+    framer->Feed(bytes, count);
+    // Every packet is delivered, raw runs included; a missing callback or its result is no error here.
+    while (framer->HasPacket()) {
+        CQZTFlexIOPacket packet;
+        framer->PopPacket(packet);
+        (void)Deliver(packet);
+    }
+}
+
+void CQZTFlexIODevicePollingPort::HangUp(int* pollFd) {
+    if (*pollFd < 0) return;
+    LogError(kErrHangUp);
+    {
+        CQZTLock lock(&stateLock_);
+        hungUp_ = true;
+        SetState(DEVICE_ERROR);
+    }
+    *pollFd = -1;
+    // Whatever was queued can no longer go out.
+    ClearWriteQueue();
+}

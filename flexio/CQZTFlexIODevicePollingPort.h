@@ -1,0 +1,81 @@
+#pragma once
+// The receiver link over a serial port served by polling, for ports that do not signal their data
+// well (Bluetooth links, /dev/rfcomm*). Its thread wakes every round, reads what has arrived in
+// short reads, frames and delivers it, then writes the queued packets in one write.
+
+#include <termios.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "flexio/CQZTFlexIODevice.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/SerialFramerSet.h"
+#include "flexio/SerialPortSettings.h"
+#include "platform/WorkerThread.h"
+
+class CQZTFlexIODevicePollingPort : public CQZTFlexIODevice {
+  public:
+    static constexpr int kFieldCount = SerialPortSettings::kFieldCount;
+    static constexpr int kRoundMs = 50;
+    static constexpr int kReadChunk = 150;
+    static constexpr int kReadBufferSize = 2048;
+    // A round stops reading once it holds this many bytes, so it reads at most 2047.
+    static constexpr int kReadRoundLimit = kReadBufferSize - kReadChunk;
+    // The most bytes one round writes; also the largest packet a write is queued in.
+    static constexpr int kWriteBatchSize = CQZTFlexIOPacket::kCapacity;
+    // How long a round's write may wait for room in the port's output buffer.
+    static constexpr int kWriteRoomWaitMs = 5000;
+
+    // roundMs is the polling period; anything but kRoundMs is for tests.
+    explicit CQZTFlexIODevicePollingPort(int roundMs = kRoundMs);
+    ~CQZTFlexIODevicePollingPort() override;
+    CQZTFlexIODevicePollingPort(const CQZTFlexIODevicePollingPort&) = delete;
+    CQZTFlexIODevicePollingPort& operator=(const CQZTFlexIODevicePollingPort&) = delete;
+
+    int WritePacket(CQZTFlexIOPacket packet, int* written) override;
+    // Queues the bytes in packets of up to kWriteBatchSize, in order; *written is the whole length.
+    // -4, queuing nothing, while the port is not open or has hung up.
+    int Write(const char* bytes, int length, int* written) override;
+    // reconfigure 1 on an open port applies the settings at once and leaves the state DEVICE_OPEN;
+    // a refused string then changes the result only.
+    int Configure(const char* connection, int reconfigure) override;
+    // From DEVICE_CONFIGURED or DEVICE_CLOSED; from DEVICE_OPEN the port is closed and opened again.
+    int Open() override;
+    void Close() override;
+
+    std::string GetPortName() const;
+    uint32_t GetBaudRate() const;
+    char GetParity() const;
+    bool GetDtr() const;
+    bool GetRts() const;
+    termios BuildTermios(const termios& base) const;
+    // Rounds of the service loop so far; lets a caller see that a hung-up port does not keep the
+    // thread busy.
+    uint64_t GetServicePasses() const { return servicePasses_; }
+
+  private:
+    void ServiceLoop(const Event& stop, int fd);
+    void ReadRound(int* pollFd);
+    void WriteRound(const Event& stop, int* pollFd);
+    void FrameAndDeliver(const char* bytes, int count);
+    void HangUp(int* pollFd);
+    bool IsPortUsable() const;
+    void ClearWriteQueue();
+    void CloseDescriptor();
+
+    const int roundMs_;
+    SerialPortSettings settings_;
+    int fd_ = -1;
+    bool hungUp_ = false;
+
+    std::deque<CQZTFlexIOPacket> writeQueue_;
+    SerialFramerSet framers_;
+    char readBuffer_[kReadBufferSize];
+    char writeBatch_[kWriteBatchSize];
+    std::atomic<uint64_t> servicePasses_{0};
+    // Declared last so it stops before the members its body uses go away.
+    WorkerThread thread_;
+};

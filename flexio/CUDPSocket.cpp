@@ -1,0 +1,234 @@
+#include "flexio/CUDPSocket.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "flexio/CQZTFlexIODeviceEthernet.h"
+#include "flexio/FlexIOErrorLog.h"
+#include "platform/Deadline.h"
+
+namespace {
+
+// Receive failures by error.
+constexpr int kErrNetworkDown = 23;
+constexpr int kErrNotConnected = 24;
+constexpr int kErrShutDown = 25;
+constexpr int kErrMessageSize = 26;
+constexpr int kErrAborted = 27;
+constexpr int kErrReset = 28;
+constexpr int kErrReceiveOther = 30;
+
+int ReceiveErrorCode(int error) {
+    switch (error) {
+        case ENETDOWN:
+            return kErrNetworkDown;
+        case ENOTCONN:
+            return kErrNotConnected;
+        case ESHUTDOWN:
+        case EPIPE:
+            return kErrShutDown;
+        case EMSGSIZE:
+            return kErrMessageSize;
+        case ECONNABORTED:
+            return kErrAborted;
+        case ECONNRESET:
+            return kErrReset;
+        default:
+            return kErrReceiveOther;
+    }
+}
+
+// Waits for the socket to take or give bytes; false with errno set on time-out or failure.
+bool WaitForSocket(int fd, short events, const Deadline& deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int ready = poll(&p, 1, deadline.RemainingMs());
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return false;
+        if (ready == 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        // Errors and hang-ups are reported by the call the caller makes next.
+        return true;
+    }
+}
+
+bool IsStreamFatal(int error) {
+    return error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNABORTED ||
+           error == ETIMEDOUT || error == ESHUTDOWN;
+}
+
+}  // namespace
+
+CUDPSocket::CUDPSocket(CQZTFlexIODeviceEthernet* owner, std::string address)
+    : owner_(owner), address_(std::move(address)) {}
+
+CUDPSocket::~CUDPSocket() { CloseSocket(); }
+
+void CUDPSocket::CloseSocket() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+bool CUDPSocket::Create(int localPort, int socketType, int port, int connectTimeoutMs, Failure* failure) {
+    Failure ignored;
+    if (failure == nullptr) failure = &ignored;
+    CloseSocket();
+    lost_ = false;
+    if (socketType != kStream && socketType != kDatagram) {
+        *failure = Failure::kCreate;
+        errno = EPROTOTYPE;
+        return false;
+    }
+    socketType_ = socketType;
+    const int type = socketType == kStream ? SOCK_STREAM : SOCK_DGRAM;
+
+    // A name is looked up here, on the caller's thread; a dotted address needs no look-up.
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = type;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const int lookup = getaddrinfo(address_.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (lookup != 0 || found == nullptr) {
+        if (found != nullptr) freeaddrinfo(found);
+        *failure = Failure::kResolve;
+        if (lookup != EAI_SYSTEM) errno = EHOSTUNREACH;
+        return false;
+    }
+    sockaddr_in peer{};
+    const bool usable = found->ai_addrlen == sizeof peer;
+    if (usable) peer = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    freeaddrinfo(found);
+    if (!usable) {
+        *failure = Failure::kResolve;
+        errno = EAFNOSUPPORT;
+        return false;
+    }
+
+    fd_ = socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+        *failure = Failure::kCreate;
+        return false;
+    }
+    auto fail = [&](Failure step) {
+        const int saved = errno;
+        CloseSocket();
+        errno = saved;
+        *failure = step;
+        return false;
+    };
+
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = htons(uint16_t(localPort));
+    if (bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return fail(Failure::kBind);
+
+    if (socketType == kDatagram) {
+        // Connecting a datagram socket only fixes its peer: no packet is sent.
+        if (connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+            return fail(Failure::kConnect);
+        }
+    } else if (!ConnectStream(&peer, sizeof peer, connectTimeoutMs)) {
+        return fail(Failure::kConnect);
+    }
+    *failure = Failure::kNone;
+    return true;
+}
+
+bool CUDPSocket::ConnectStream(const void* address, unsigned length, int timeoutMs) {
+    if (connect(fd_, static_cast<const sockaddr*>(address), socklen_t(length)) == 0) return true;
+    if (errno != EINPROGRESS && errno != EINTR) return false;
+    // The connection goes on in the background; writable means it is made or has failed.
+    if (!WaitForSocket(fd_, POLLOUT, Deadline(timeoutMs))) return false;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return false;
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+int CUDPSocket::LocalPort() const {
+    if (fd_ < 0) return 0;
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    if (getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size) != 0) return 0;
+    return ntohs(local.sin_port);
+}
+
+bool CUDPSocket::Send(const char* bytes, size_t length, int roomWaitMs) {
+    if (fd_ < 0 || lost_) {
+        errno = ENOTCONN;
+        return false;
+    }
+    while (length > 0) {
+        // MSG_NOSIGNAL: a peer that went away gives EPIPE, not a signal that ends the program.
+        const ssize_t n = send(fd_, bytes, length, MSG_NOSIGNAL);
+        if (n > 0) {
+            bytes += n;
+            length -= size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (WaitForSocket(fd_, POLLOUT, Deadline(roomWaitMs))) continue;
+            return false;
+        }
+        if (n == 0) errno = EIO;
+        if (socketType_ == kStream && IsStreamFatal(errno)) lost_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool CUDPSocket::OnReceive() {
+    if (fd_ < 0 || lost_) return false;
+    // MSG_TRUNC makes a datagram socket report the datagram's whole length.
+    const int flags = socketType_ == kDatagram ? MSG_TRUNC : 0;
+    ssize_t n;
+    do {
+        n = recv(fd_, buffer_, sizeof buffer_, flags);
+    } while (n < 0 && errno == EINTR);
+
+    if (n > 0) {
+        int length = int(n);
+        if (n > ssize_t(sizeof buffer_)) {
+            errno = EMSGSIZE;
+            LogFlexIOError(kErrMessageSize);
+            length = int(sizeof buffer_);
+        }
+        const FlexIORawCallback relay = owner_->GetRawCallback();
+        if (relay) {
+            int relayed = length;
+            relay(owner_->GetLinkedInputId(), buffer_, &relayed);
+        }
+        owner_->DeliverReceived(buffer_, length);
+        return true;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n == 0) {
+        // An empty datagram carries nothing; on a stream it is the peer closing.
+        if (socketType_ == kDatagram) return true;
+        errno = 0;
+        LogFlexIOError(kErrReceiveOther);
+        lost_ = true;
+        return false;
+    }
+    LogFlexIOError(ReceiveErrorCode(errno));
+    // A datagram socket's error (an ICMP refusal of an earlier send) is reported once and gone.
+    if (socketType_ == kDatagram) return true;
+    lost_ = true;
+    return false;
+}

@@ -1,0 +1,400 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIODeviceEthernet.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/FlexIOErrorLog.h"
+#include "flexio/FlexIOMessages.h"
+#include "tests/flexio/PacketCollector.h"
+#include "tests/sim/SocketReceiver.h"
+#include "tests/support/RecordingWindow.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Transport = SocketReceiver::Transport;
+
+// Generous: a slow or loaded machine must not fail a test, but a hang must.
+constexpr int kTimeoutMs = 10000;
+constexpr int kDeviceId = 23;
+const std::string kPingReply = "[PING]ETH1\r\n";
+
+// A loopback socket that owns a port for the life of the object and answers nothing on it.
+class ClosedLoopbackPort {
+  public:
+    explicit ClosedLoopbackPort(int type) : fd_(socket(AF_INET, type, 0)) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof local;
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size) == 0) {
+            port_ = ntohs(local.sin_port);
+        }
+    }
+    ~ClosedLoopbackPort() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
+    ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
+
+    int Fd() const { return fd_; }
+    int Port() const { return port_; }
+
+  private:
+    int fd_;
+    int port_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Configuration
+
+struct ConfigCase {
+    const char* text;
+    int state;
+    // Checked when state is DEVICE_CONFIGURED:
+    const char* address = "";
+    int port = 0;
+    int socketType = 0;
+};
+
+TEST(CQZTFlexIODeviceEthernetTest, ConfigureTable) {
+    const std::vector<ConfigCase> cases = {
+        {"192.168.1.20,4361,2", DEVICE_CONFIGURED, "192.168.1.20", 4361, 2},
+        {"192.168.1.10,5017,1", DEVICE_CONFIGURED, "192.168.1.10", 5017, 1},
+        {"receiver-7.example.net,1,1", DEVICE_CONFIGURED, "receiver-7.example.net", 1, 1},
+        {"localhost,65535,2", DEVICE_CONFIGURED, "localhost", 65535, 2},
+        {"10.0.0.1,80,1,ignored,too", DEVICE_CONFIGURED, "10.0.0.1", 80, 1},
+        {"", DEVICE_BAD_CONFIG},
+        {"192.168.1.20", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,4361", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,4361,", DEVICE_BAD_CONFIG},
+        {",4361,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,0,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,65536,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,000004361,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,-1,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,43x1,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20, 4361,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,4361,0", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,4361,3", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,4361,12", DEVICE_BAD_CONFIG},
+        {"192.168.1.20,4361,UDP", DEVICE_BAD_CONFIG},
+        {"300.1.1.1,4361,1", DEVICE_BAD_CONFIG},
+        {"192.168.1,4361,1", DEVICE_BAD_CONFIG},
+        {"192.168.1.20.5,4361,1", DEVICE_BAD_CONFIG},
+        {"my host,4361,1", DEVICE_BAD_CONFIG},
+        {"-bad.example,4361,1", DEVICE_BAD_CONFIG},
+        {"a..b,4361,1", DEVICE_BAD_CONFIG},
+        {"host_name,4361,1", DEVICE_BAD_CONFIG},
+    };
+    for (const ConfigCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CQZTFlexIODeviceEthernet device;
+        EXPECT_EQ(device.Configure(c.text, 0), c.state);
+        EXPECT_EQ(device.GetState(), c.state);
+        if (c.state != DEVICE_CONFIGURED) {
+            EXPECT_EQ(device.GetConfiguration(), "");
+            continue;
+        }
+        EXPECT_EQ(device.GetConfiguration(), c.text);
+        EXPECT_EQ(device.GetAddress(), c.address);
+        EXPECT_EQ(device.GetPort(), c.port);
+        EXPECT_EQ(device.GetSocketType(), c.socketType);
+        EXPECT_EQ(device.GetParserKind(), PARSER_ZEPH);
+    }
+}
+
+TEST(CQZTFlexIODeviceEthernetTest, RefusedStringChangesNothing) {
+    CQZTFlexIODeviceEthernet device;
+    ASSERT_EQ(device.Configure("192.168.1.20,4361,2", 0), DEVICE_CONFIGURED);
+
+    // A null text is logged and leaves even the state alone.
+    const int before = GetFlexIOErrorCount(76);
+    EXPECT_EQ(device.Configure(nullptr, 0), DEVICE_CONFIGURED);
+    EXPECT_EQ(GetFlexIOErrorCount(76), before + 1);
+    EXPECT_EQ(device.GetState(), DEVICE_CONFIGURED);
+
+    EXPECT_EQ(device.Configure("192.168.1.21,99999,1", 0), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(device.GetState(), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(device.GetAddress(), "192.168.1.20");
+    EXPECT_EQ(device.GetPort(), 4361);
+    EXPECT_EQ(device.GetSocketType(), 2);
+    EXPECT_EQ(device.GetConfiguration(), "192.168.1.20,4361,2");
+}
+
+TEST(CQZTFlexIODeviceEthernetTest, WriteWithoutSocketFails) {
+    CQZTFlexIODeviceEthernet device;
+    ASSERT_EQ(device.Configure("127.0.0.1,4361,1", 0), DEVICE_CONFIGURED);
+    const int before = GetFlexIOErrorCount(32);
+    int written = -1;
+    EXPECT_EQ(device.Write("[PING]\r\n", 8, &written), FLEXIO_FAILED);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(GetFlexIOErrorCount(32), before + 1);
+    EXPECT_EQ(device.DeliverReceived("[PING]1\r\n", 9), FLEXIO_FAILED);
+}
+
+TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsOpen) {
+    // Bound but not listening: a connection to it is refused at once.
+    ClosedLoopbackPort closed(SOCK_STREAM);
+    ASSERT_GT(closed.Port(), 0);
+    CQZTFlexIODeviceEthernet device;
+    const std::string text = "127.0.0.1," + std::to_string(closed.Port()) + ",1";
+    ASSERT_EQ(device.Configure(text.c_str(), 0), DEVICE_CONFIGURED);
+    const int before = GetFlexIOErrorCount(33);
+    EXPECT_EQ(device.Open(), DEVICE_ERROR);
+    EXPECT_EQ(device.GetState(), DEVICE_ERROR);
+    EXPECT_EQ(GetFlexIOErrorCount(33), before + 1);
+    EXPECT_EQ(device.GetLocalPort(), 0);
+    EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
+    device.Close();
+    EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
+
+    ScopedQueueRouter router;
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    EXPECT_FALSE(configurator.OpenEthernetInput(text));
+    EXPECT_FALSE(configurator.IsEthernetInputOpen());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the simulated receiver, over TCP and over UDP
+
+std::string TransportName(const ::testing::TestParamInfo<Transport>& info) {
+    return info.param == Transport::kTcp ? "Tcp" : "Udp";
+}
+
+class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transport> {
+  protected:
+    void SetUp() override {
+        device_.SetId(kDeviceId);
+        device_.SetDataCallback(collector_.Callback());
+    }
+
+    void ConfigureAndOpen() {
+        ASSERT_EQ(device_.Configure(receiver_.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    }
+
+    void Write(const std::string& bytes) {
+        int written = -1;
+        ASSERT_EQ(device_.Write(bytes.data(), int(bytes.size()), &written), FLEXIO_DONE);
+        ASSERT_EQ(written, int(bytes.size()));
+    }
+
+    // Also tells a UDP receiver where its peer is.
+    void ExpectPingRoundTrip(size_t replies = 1) {
+        Write("[PING]\r\n");
+        EXPECT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs, replies));
+    }
+
+    SocketReceiver receiver_{GetParam()};
+    PacketCollector collector_;
+    // Declared last: destroyed first, so its thread never calls into a dead collector.
+    CQZTFlexIODeviceEthernet device_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Transports, CQZTFlexIODeviceEthernetSimTest,
+                         ::testing::Values(Transport::kTcp, Transport::kUdp), TransportName);
+
+TEST_P(CQZTFlexIODeviceEthernetSimTest, PingReplyArrivesAsOnePacketFromThisDevice) {
+    ConfigureAndOpen();
+    EXPECT_GT(device_.GetLocalPort(), 0);
+    Write("[PING]\r\n");
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPackets(1, kTimeoutMs));
+    std::this_thread::sleep_for(100ms);  // nothing else may follow
+
+    const std::vector<CollectedPacket> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].bytes, kPingReply);
+    EXPECT_EQ(packets[0].type, PACKET_ZEPH);
+    EXPECT_EQ(packets[0].sourceId, kDeviceId);
+    EXPECT_EQ(packets[0].deviceId, kDeviceId);
+    EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "[PING]\r\n");
+    EXPECT_EQ(device_.GetState(), DEVICE_DATA_READY);
+}
+
+TEST_P(CQZTFlexIODeviceEthernetSimTest, BurstArrivesWholeInOrderAndIsRelayed) {
+    // Spread over many receives; on UDP over many datagrams cut through the middle of frames.
+    constexpr int kFrames = 120;
+    constexpr int kRelayOutput = 9;
+    std::mutex relayMutex;
+    std::string relayed;
+    std::vector<int> relayOutputs;
+    device_.SetLinkedInputId(kRelayOutput);
+    device_.SetRawCallback([&](int outputId, const char* bytes, int* length) {
+        std::lock_guard lock(relayMutex);
+        relayed.append(bytes, size_t(*length));
+        relayOutputs.push_back(outputId);
+        return 0;
+    });
+    const std::string nmea = SimulatedReceiverProtocol::NmeaSentence("GPGLL,4916.45,N,12311.12,W,225444,A");
+    const std::string frame = receiver_.Protocol().BuildOutput("CHNLSTATUS1B");
+    ASSERT_FALSE(frame.empty());
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+
+    receiver_.SendBurst("PVT1B", kFrames / 2);
+    receiver_.Send(nmea + "\x01\x02garbage\xff" + "[BATSTAT]12.1,OK\r\n" + frame);
+    receiver_.SendBurst("PVT1B", kFrames / 2);
+    ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
+
+    const std::string sent = receiver_.SentBytes();
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kTimeoutMs))
+        << collector_.Bytes().size() << " of " << sent.size();
+    EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
+    int frames = 0;
+    for (const CollectedPacket& p : collector_.Packets()) {
+        EXPECT_EQ(p.sourceId, kDeviceId);
+        if (p.bytes.rfind("[PVT1B]", 0) == 0) ++frames;
+    }
+    EXPECT_EQ(frames, kFrames);
+
+    std::lock_guard lock(relayMutex);
+    EXPECT_TRUE(relayed == sent) << "relayed bytes differ from the bytes received";
+    for (int output : relayOutputs) EXPECT_EQ(output, kRelayOutput);
+}
+
+TEST_P(CQZTFlexIODeviceEthernetSimTest, BlocksHandedOverBackToBackAreAllFramedInOrder) {
+    constexpr int kBlocks = 300;
+    ConfigureAndOpen();
+    std::string expected;
+    for (int i = 0; i < kBlocks; ++i) {
+        const std::string line = "[PING]" + std::to_string(i) + "\r\n";
+        ASSERT_EQ(device_.DeliverReceived(line.data(), int(line.size())), FLEXIO_DONE);
+        expected += line;
+    }
+    ASSERT_TRUE(collector_.WaitForPackets(kBlocks, kTimeoutMs)) << collector_.Packets().size();
+    EXPECT_EQ(collector_.Bytes(), expected);
+}
+
+TEST_P(CQZTFlexIODeviceEthernetSimTest, CloseStopsDeliveryAndReopenWorks) {
+    ConfigureAndOpen();
+    Write("[OUTPUT]PVT1B,ONTIME,.1\r\n");
+    ASSERT_TRUE(collector_.WaitForPackets(4, kTimeoutMs));
+    device_.Close();
+    EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+    EXPECT_EQ(device_.GetLocalPort(), 0);
+    const size_t after = collector_.Packets().size();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(collector_.Packets().size(), after) << "packets delivered after Close";
+
+    ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    collector_.Clear();
+    ExpectPingRoundTrip();
+}
+
+TEST_P(CQZTFlexIODeviceEthernetSimTest, OpenWhileOpenConnectsAgain) {
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+    const int firstPort = device_.GetLocalPort();
+    EXPECT_EQ(device_.Open(), DEVICE_OPEN);
+    EXPECT_GT(device_.GetLocalPort(), 0);
+    EXPECT_NE(device_.GetLocalPort(), firstPort);
+    ExpectPingRoundTrip(2);
+}
+
+TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
+    ScopedQueueRouter router;
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    RecordingWindow window;
+    ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
+
+    ASSERT_TRUE(configurator.OpenEthernetInput(receiver_.ConnectionString()));
+    const int id = configurator.GetEthernetInputId();
+    ASSERT_TRUE(router.DrainUntil([&] { return !window.connections.empty(); }, kTimeoutMs));
+    EXPECT_EQ(window.connections[0].deviceId, id);
+    EXPECT_EQ(window.connections[0].event, FLEXIO_ETHERNET_OPENED);
+
+    ASSERT_TRUE(configurator.SubscribeToEthernetInput("[PING]", window.Handle()));
+    ASSERT_TRUE(configurator.SendEthernetCommand("[PING]\r\n", kNoWindow));
+    EXPECT_EQ(window.commandsSent, std::vector<std::string>{"[PING]\r\n"});
+    EXPECT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kTimeoutMs));
+    EXPECT_EQ(window.packets[0].bytes, kPingReply);
+    EXPECT_EQ(window.packets[0].sourceId, id);
+
+    ASSERT_TRUE(configurator.CloseEthernetInput());
+    ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 2; }, kTimeoutMs));
+    EXPECT_EQ(window.connections[1].deviceId, id);
+    EXPECT_EQ(window.connections[1].event, FLEXIO_ETHERNET_CLOSED);
+    EXPECT_FALSE(configurator.SendEthernetCommand("[PING]\r\n", kNoWindow));
+}
+
+// ---------------------------------------------------------------------------------------------
+// One transport only
+
+class CQZTFlexIODeviceEthernetTcpTest : public ::testing::Test {
+  protected:
+    SocketReceiver receiver_{Transport::kTcp};
+    PacketCollector collector_;
+    CQZTFlexIODeviceEthernet device_;
+};
+
+TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseSetsErrorWithoutSpinning) {
+    device_.SetDataCallback(collector_.Callback());
+    ASSERT_EQ(device_.Configure(receiver_.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    ASSERT_EQ(device_.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
+    ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs));
+
+    // An orderly close gives 30; a reset, should the close meet unread bytes, 28.
+    const int before = GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28);
+    ASSERT_TRUE(receiver_.DropConnection());
+    ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+    EXPECT_EQ(GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28), before + 1);
+
+    const uint64_t passes = device_.GetServicePasses();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LE(device_.GetServicePasses() - passes, 1u) << "the thread keeps waking on a closed connection";
+
+    EXPECT_EQ(device_.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
+    EXPECT_EQ(device_.GetState(), DEVICE_ERROR);
+    EXPECT_EQ(device_.Open(), DEVICE_ERROR);
+    device_.Close();
+    EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+}
+
+TEST(CQZTFlexIODeviceEthernetUdpTest, DatagramFromAnotherPortIsIgnored) {
+    SocketReceiver receiver(Transport::kUdp);
+    PacketCollector collector;
+    CQZTFlexIODeviceEthernet device;
+    device.SetDataCallback(collector.Callback());
+    ASSERT_EQ(device.Configure(receiver.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device.Open(), DEVICE_OPEN);
+    ASSERT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
+    ASSERT_TRUE(collector.WaitForPacket(kPingReply, kTimeoutMs));
+
+    // A well-formed reply line from a loopback port that is not the receiver's.
+    ClosedLoopbackPort stranger(SOCK_DGRAM);
+    ASSERT_GT(stranger.Port(), 0);
+    ASSERT_NE(stranger.Port(), int(receiver.Port()));
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    target.sin_port = htons(uint16_t(device.GetLocalPort()));
+    const std::string stray = "[PING]STRAY\r\n";
+    ASSERT_EQ(sendto(stranger.Fd(), stray.data(), stray.size(), 0, reinterpret_cast<const sockaddr*>(&target),
+                     sizeof target),
+              ssize_t(stray.size()));
+
+    // Had the stray datagram got in, it would be framed before this reply.
+    ASSERT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
+    ASSERT_TRUE(collector.WaitForPacket(kPingReply, kTimeoutMs, 2));
+    for (const CollectedPacket& p : collector.Packets()) EXPECT_EQ(p.bytes, kPingReply);
+    EXPECT_EQ(device.GetState(), DEVICE_DATA_READY);
+}
+
+}  // namespace

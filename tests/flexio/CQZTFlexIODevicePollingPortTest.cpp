@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIODevicePollingPort.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/FlexIOErrorLog.h"
+#include "flexio/FlexIOMessages.h"
+#include "tests/flexio/PacketCollector.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/RecordingWindow.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Generous: a slow or loaded machine must not fail a test, but a hang must.
+constexpr int kTimeoutMs = 10000;
+constexpr int kDeviceId = 17;
+
+std::string Connection(const std::string& port, int baud = 57600, const char* keyword = "ZEPH") {
+    return port + "," + std::to_string(baud) + ",N," + keyword + ",0,0";
+}
+
+// Bytes of every value, different for each seed, so a lost, doubled or moved block shows.
+std::string Pattern(size_t length, unsigned seed) {
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i) bytes[i] = char((i * 31 + seed * 101 + i / 251) & 0xFF);
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Without a port
+
+struct ConfigureCase {
+    const char* what;
+    std::string connection;
+    int state;
+};
+
+TEST(CQZTFlexIODevicePollingPortTest, ConfigureTable) {
+    const std::vector<ConfigureCase> cases = {
+        {"plain", "/dev/rfcomm0,115200,E,zeph,1,0", DEVICE_CONFIGURED},
+        {"five fields", "/dev/rfcomm0,57600,N,ZEPH,0", DEVICE_BAD_CONFIG},
+        {"unknown keyword", "/dev/rfcomm0,57600,N,XYZ,0,0", DEVICE_BAD_CONFIG},
+        {"empty keyword", "/dev/rfcomm0,57600,N,,0,0", DEVICE_BAD_CONFIG},
+        {"rate termios has not", "/dev/rfcomm0,12345,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
+        {"empty", "", DEVICE_BAD_CONFIG},
+    };
+    for (const ConfigureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQZTFlexIODevicePollingPort device;
+        EXPECT_EQ(device.Configure(c.connection.c_str(), 0), c.state);
+        EXPECT_EQ(device.GetState(), c.state);
+    }
+
+    CQZTFlexIODevicePollingPort device;
+    ASSERT_EQ(device.Configure("/dev/rfcomm0,115200,E,zeph,1,0", 0), DEVICE_CONFIGURED);
+    EXPECT_EQ(device.GetPortName(), "/dev/rfcomm0");
+    EXPECT_EQ(device.GetBaudRate(), 115200u);
+    EXPECT_EQ(device.GetParity(), 'E');
+    EXPECT_TRUE(device.GetDtr());
+    EXPECT_FALSE(device.GetRts());
+    EXPECT_EQ(device.GetParserKind(), PARSER_ZEPH);
+    EXPECT_EQ(device.GetConfiguration(), "/dev/rfcomm0,115200,E,zeph,1,0");
+    const termios t = device.BuildTermios(termios{});
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B115200));
+    EXPECT_EQ(t.c_cflag & (PARENB | PARODD), tcflag_t(PARENB));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+
+    EXPECT_EQ(device.Configure(nullptr, 0), DEVICE_BAD_CONFIG);
+}
+
+struct OpenFailureCase {
+    const char* what;
+    std::string port;
+    int error;
+};
+
+TEST(CQZTFlexIODevicePollingPortTest, OpenFailuresGiveErrorState) {
+    const std::vector<OpenFailureCase> cases = {
+        {"missing port", "/dev/does-not-exist", 17},
+        {"empty port name", "", 17},
+        {"not a terminal", "/dev/null", 43},
+    };
+    for (const OpenFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQZTFlexIODevicePollingPort device;
+        ASSERT_EQ(device.Configure(Connection(c.port).c_str(), 0), DEVICE_CONFIGURED);
+        const int before = GetFlexIOErrorCount(c.error);
+        EXPECT_EQ(device.Open(), DEVICE_ERROR);
+        EXPECT_EQ(device.GetState(), DEVICE_ERROR);
+        EXPECT_EQ(GetFlexIOErrorCount(c.error), before + 1);
+        int written = -1;
+        EXPECT_EQ(device.Write("[PING]\r\n", 8, &written), FLEXIO_FAILED);
+        EXPECT_EQ(written, 0);
+        device.Close();
+        EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
+    }
+}
+
+TEST(CQZTFlexIODevicePollingPortTest, OpenOnlyFromConfiguredOrClosed) {
+    CQZTFlexIODevicePollingPort device;
+    ASSERT_EQ(device.Configure("/dev/rfcomm0,57600,N,xyz,0,0", 0), DEVICE_BAD_CONFIG);
+    EXPECT_EQ(device.Open(), DEVICE_BAD_CONFIG);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the simulated receiver
+
+class CQZTFlexIODevicePollingPortSimTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        device_.SetId(kDeviceId);
+        device_.SetDataCallback(collector_.Callback());
+    }
+
+    void ConfigureAndOpen(int baud = 57600) {
+        ASSERT_EQ(device_.Configure(Connection(receiver_.SlavePath(), baud).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    }
+
+    void Write(const std::string& bytes) {
+        int written = -1;
+        ASSERT_EQ(device_.Write(bytes.data(), int(bytes.size()), &written), FLEXIO_DONE);
+        ASSERT_EQ(written, int(bytes.size()));
+    }
+
+    void ExpectPingRoundTrip() {
+        collector_.Clear();
+        Write("[PING]\r\n");
+        EXPECT_TRUE(collector_.WaitForPacket("[PING]BT\r\n", kTimeoutMs));
+    }
+
+    speed_t LineSpeed() {
+        termios t{};
+        EXPECT_TRUE(receiver_.GetLineSettings(&t));
+        return cfgetospeed(&t);
+    }
+
+    PtyReceiver receiver_{"BT"};
+    PacketCollector collector_;
+    // Declared last: destroyed first, so its thread never calls into a dead collector.
+    CQZTFlexIODevicePollingPort device_;
+};
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, PingReplyArrivesAsOnePacketFromThisDevice) {
+    ConfigureAndOpen();
+    Write("[PING]\r\n");
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPackets(1, kTimeoutMs));
+    std::this_thread::sleep_for(150ms);  // nothing else may follow
+
+    const std::vector<CollectedPacket> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].bytes, "[PING]BT\r\n");
+    EXPECT_EQ(packets[0].type, PACKET_ZEPH);
+    EXPECT_EQ(packets[0].sourceId, kDeviceId);
+    EXPECT_EQ(packets[0].deviceId, kDeviceId);
+    EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "[PING]\r\n");
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, WriteBeforeOpenQueuesNothing) {
+    ASSERT_EQ(device_.Configure(Connection(receiver_.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
+    int written = -1;
+    EXPECT_EQ(device_.Write("[VERSION]\r\n", 11, &written), FLEXIO_FAILED);
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    ExpectPingRoundTrip();
+    EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "[PING]\r\n");
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, BurstArrivesWholeAndInOrder) {
+    // Many rounds' worth: each round reads at most 2047 bytes, so the rest must wait in the line.
+    constexpr int kFrames = 400;
+    const std::string nmea = SimulatedReceiverProtocol::NmeaSentence(
+        "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const std::string frame = receiver_.Protocol().BuildOutput("PVT1B");
+    ASSERT_FALSE(frame.empty());
+    ConfigureAndOpen();
+
+    receiver_.SendBurst("PVT1B", kFrames / 2);
+    receiver_.Send(nmea + "\x01\x02garbage\xff" + "[BATSTAT]12.1,OK\r\n");
+    Write("[PING]\r\n[VERSION]\r\n");
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
+    receiver_.SendBurst("PVT1B", kFrames / 2);
+    receiver_.Send(nmea);
+    ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
+
+    const std::string sent = receiver_.SentBytes();
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kTimeoutMs))
+        << collector_.Bytes().size() << " of " << sent.size();
+    EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
+
+    int frames = 0, nmeaPackets = 0, replies = 0;
+    for (const CollectedPacket& p : collector_.Packets()) {
+        EXPECT_EQ(p.sourceId, kDeviceId);
+        if (p.bytes.rfind("[PVT1B]", 0) == 0) {
+            ++frames;
+            EXPECT_EQ(p.type, PACKET_ZEPH);
+            EXPECT_EQ(p.bytes.size(), frame.size());
+        } else if (p.type == PACKET_NMEA) {
+            ++nmeaPackets;
+            EXPECT_EQ(p.bytes, nmea);
+        } else if (p.bytes == "[PING]BT\r\n" || p.bytes.rfind("[VERSION]", 0) == 0) {
+            ++replies;
+        }
+    }
+    EXPECT_EQ(frames, kFrames);
+    EXPECT_EQ(nmeaPackets, 2);
+    EXPECT_EQ(replies, 3);  // the ping reply and two version lines
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, WritesArriveWholeAndInOrder) {
+    // A full 2048-byte packet, packets that fill a round only two at a time, a write longer than a
+    // packet, and single bytes between them.
+    const std::vector<size_t> sizes = {2048, 1000, 1000, 1000, 1, 3000, 2047, 1, 2048};
+    ConfigureAndOpen();
+    std::string expected;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const std::string bytes = Pattern(sizes[i], unsigned(i));
+        Write(bytes);
+        expected += bytes;
+    }
+    ASSERT_TRUE(receiver_.Protocol().WaitForReceived(expected.size(), kTimeoutMs))
+        << receiver_.Protocol().ReceivedBytes().size() << " of " << expected.size();
+    std::this_thread::sleep_for(150ms);  // nothing may follow
+    EXPECT_TRUE(receiver_.Protocol().ReceivedBytes() == expected) << "bytes lost, changed or reordered";
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, WritePacketSendsThePacketBytes) {
+    ConfigureAndOpen();
+    CQZTFlexIOPacket packet;
+    packet.SetData("[VERSION]\r\n", 11, PACKET_ZEPH);
+    EXPECT_EQ(device_.WritePacket(packet, nullptr), FLEXIO_DONE);
+    EXPECT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
+    EXPECT_TRUE(collector_.WaitForPackets(2, kTimeoutMs));
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+
+    ASSERT_TRUE(receiver_.HangUp());
+    ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+
+    const uint64_t rounds = device_.GetServicePasses();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LE(device_.GetServicePasses() - rounds, 1u) << "the thread keeps polling a dead port";
+
+    int written = -1;
+    EXPECT_EQ(device_.Write("[PING]\r\n", 8, &written), FLEXIO_FAILED);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(device_.Open(), DEVICE_ERROR);
+    device_.Close();
+    EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, ReconfigureWhileOpenAppliesAtOnceAndKeepsItOpen) {
+    ConfigureAndOpen(57600);
+    EXPECT_EQ(LineSpeed(), speed_t(B57600));
+
+    EXPECT_EQ(device_.Configure(Connection(receiver_.SlavePath(), 115200).c_str(), 1), DEVICE_CONFIGURED);
+    EXPECT_EQ(device_.GetState(), DEVICE_OPEN);
+    EXPECT_EQ(LineSpeed(), speed_t(B115200));
+    ExpectPingRoundTrip();
+
+    // Refused strings change the result only: the port keeps its line settings and stays open.
+    const std::vector<std::string> refused = {
+        receiver_.SlavePath() + ",9600,N,ZEPH,0",
+        Connection(receiver_.SlavePath(), 9600, "XYZ"),
+        Connection(receiver_.SlavePath(), 12345),
+    };
+    for (const std::string& connection : refused) {
+        SCOPED_TRACE(connection);
+        EXPECT_EQ(device_.Configure(connection.c_str(), 1), DEVICE_BAD_CONFIG);
+        EXPECT_EQ(device_.GetState(), DEVICE_OPEN);
+        EXPECT_EQ(LineSpeed(), speed_t(B115200));
+    }
+    ExpectPingRoundTrip();
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, OpenWhileOpenReopensThePort) {
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+    EXPECT_EQ(device_.Open(), DEVICE_OPEN);
+    EXPECT_EQ(device_.GetState(), DEVICE_OPEN);
+    ExpectPingRoundTrip();
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseStopsDeliveryAndReopenWorks) {
+    ConfigureAndOpen();
+    Write("[OUTPUT]PVT1B,ONTIME,.1\r\n");
+    ASSERT_TRUE(collector_.WaitForPackets(4, kTimeoutMs));
+    device_.Close();
+    EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+    const size_t after = collector_.Packets().size();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(collector_.Packets().size(), after) << "packets delivered after Close";
+
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+}
+
+TEST(CQZTFlexIODevicePollingPortRoundTest, CloseInterruptsTheRoundWait) {
+    // With a round this long, a Close that waited for the round to end would take a minute.
+    constexpr int kLongRoundMs = 60000;
+    PtyReceiver receiver;
+    CQZTFlexIODevicePollingPort device(kLongRoundMs);
+    ASSERT_EQ(device.Configure(Connection(receiver.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device.Open(), DEVICE_OPEN);
+    std::this_thread::sleep_for(100ms);  // the thread is in its wait by now
+    const Clock::time_point start = Clock::now();
+    device.Close();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kLongRoundMs / 3));
+    EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through the configurator
+
+TEST(CQZTFlexIODevicePollingPortConfiguratorTest, NonOverlappedSerialInputPingsThroughPollingPort) {
+    constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
+    ScopedQueueRouter router;
+    PtyReceiver receiver("BT");
+    std::vector<int> made;
+    CQZTFlexIOConfigurator configurator([&made](int type) {
+        made.push_back(type);
+        return CreateFlexIODevice(type);
+    });
+    RecordingWindow window;
+
+    ASSERT_TRUE(configurator.OpenSerialInput(Connection(receiver.SlavePath()), false, kChannel));
+    EXPECT_EQ(made, std::vector<int>{FLEXIO_DEVICE_POLLINGPORT});
+    const int id = configurator.GetSerialInputId(kChannel);
+    ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kChannel));
+    ASSERT_TRUE(configurator.SendCommand("[PING]\r\n", kNoWindow, kChannel));
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kTimeoutMs));
+    EXPECT_EQ(window.packets[0].bytes, "[PING]BT\r\n");
+    EXPECT_EQ(window.packets[0].sourceId, id);
+    EXPECT_TRUE(configurator.CloseSerialInput(kChannel));
+    EXPECT_FALSE(configurator.SendCommand("[PING]\r\n", kNoWindow, kChannel));
+}
+
+}  // namespace

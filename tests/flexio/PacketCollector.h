@@ -1,0 +1,87 @@
+#pragma once
+// Collects what a device's data callback delivers, for tests; the callback runs on the device
+// thread, the waits on the test's.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "flexio/CQZTFlexIODevice.h"
+
+struct CollectedPacket {
+    int deviceId;
+    int sourceId;
+    int type;
+    std::string bytes;
+};
+
+class PacketCollector {
+  public:
+    FlexIODataCallback Callback() {
+        return [this](int deviceId, CQZTFlexIOPacket* packet) {
+            std::lock_guard lock(mutex_);
+            if (packet != nullptr) {
+                packets_.push_back({deviceId, packet->GetSourceId(), packet->GetType(),
+                                    std::string(packet->GetData(), packet->GetLength())});
+                bytes_ += packets_.back().bytes;
+            }
+            changed_.notify_all();
+            return 0;
+        };
+    }
+
+    bool WaitForPackets(size_t count, int timeoutMs) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return packets_.size() >= count; });
+    }
+    bool WaitForBytes(size_t count, int timeoutMs) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return bytes_.size() >= count; });
+    }
+    // Waits until count packets hold exactly these bytes.
+    bool WaitForPacket(const std::string& bytes, int timeoutMs, size_t count = 1) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            size_t found = 0;
+            for (const CollectedPacket& p : packets_) {
+                if (p.bytes == bytes) ++found;
+            }
+            return found >= count;
+        });
+    }
+    std::vector<CollectedPacket> Packets() {
+        std::lock_guard lock(mutex_);
+        return packets_;
+    }
+    std::string Bytes() {
+        std::lock_guard lock(mutex_);
+        return bytes_;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        packets_.clear();
+        bytes_.clear();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<CollectedPacket> packets_;
+    std::string bytes_;
+};
+
+// Polls condition until it holds or timeoutMs passes; returns condition().
+inline bool WaitUntilTrue(const std::function<bool()>& condition, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
