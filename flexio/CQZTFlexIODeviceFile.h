@@ -1,0 +1,139 @@
+#pragma once
+// A file seen as a device, in one of two roles chosen by its connection string:
+// - log writer (access A or W): an output of the I/O manager, which writes the packets of the
+//   inputs it logs with WritePacket; raw bytes (sent commands) go in with Write;
+// - playback reader (access R): an input whose own thread reads the file in blocks, frames them
+//   like receiver data and delivers the packets, optionally paced and paused, so a recorded log
+//   replays through the whole system. After the last packet the end of the file is delivered
+//   once as a PACKET_RAW packet holding kEndOfFileMarker.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "flexio/CQZTFlexIODevice.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/CQZTFlexIOStreamProc.h"
+#include "flexio/CQZTLockableObject.h"
+#include "platform/Event.h"
+#include "platform/WorkerThread.h"
+
+class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
+  public:
+    // Fields of the connection string: path, blocking flag, access letter, format letter,
+    // parser keyword, option.
+    static constexpr int kFieldCount = 6;
+    static constexpr int kReadBlockSize = 2048;
+    // How far Rewind moves the read position back.
+    static constexpr int64_t kRewindBytes = 4096;
+    // Read as zero-terminated text this is "EOF", which the log playback watches for.
+    static constexpr char kEndOfFileMarker[4] = {'E', 'O', 'F', '\0'};
+    // The option field of a log: what it stores.
+    static constexpr int kOptionPackets = 0;
+    static constexpr int kOptionPacketsAndRaw = 1;
+    static constexpr int kOptionRaw = 2;
+
+    CQZTFlexIODeviceFile() = default;
+    // Stops a playback (paused or pacing ones too) and closes the file.
+    ~CQZTFlexIODeviceFile() override;
+    CQZTFlexIODeviceFile(const CQZTFlexIODeviceFile&) = delete;
+    CQZTFlexIODeviceFile& operator=(const CQZTFlexIODeviceFile&) = delete;
+
+    // FLEXIO_FAILED when the log takes no packets; FLEXIO_NO_FILE when no file is open for
+    // writing; FLEXIO_FAILED when the bytes could not all be written (the state is then
+    // DEVICE_ERROR). *written is the packet's length only on FLEXIO_DONE.
+    int WritePacket(CQZTFlexIOPacket packet, int* written) override;
+    // Raw bytes, taken only while the relay flag is on (FLEXIO_NO_RAW otherwise); the other
+    // results as WritePacket.
+    int Write(const char* bytes, int length, int* written) override;
+    int Configure(const char* connection, int reconfigure) override;
+    // Closes any open file first, then opens the configured one from DEVICE_CONFIGURED or
+    // DEVICE_CLOSED. DEVICE_OPEN only when the file really opened; a reader's thread then starts.
+    int Open() override;
+    // Stops the playback thread (at once, even while it paces or is paused), then flushes and
+    // closes the file: DEVICE_CLOSED, or DEVICE_ERROR when buffered log bytes could not be written.
+    void Close() override;
+
+    // Holds delivery at the next framed message (or block read) until Forward or Resume.
+    int Pause() override;
+    int Resume() override;
+    // Releases one held step of a paused playback.
+    int Forward() override;
+    // Moves the read position kRewindBytes back (to 0 from kRewindBytes or less) and forgets
+    // what the framer gathered at the old position.
+    int Rewind() override;
+    // The position after the last block read, which is up to one block ahead of delivery.
+    int GetPosition64(uint64_t* position) override;
+    // Moves the read position and forgets what the framer gathered at the old one. Once the end
+    // has been reached nothing more is read: the playback re-opens the file instead.
+    int SetPosition64(int64_t position) override;
+
+    std::string GetPath() const;
+    // The access letter and format letter in lower case ("wb", "ab", "rb"); empty before the
+    // first accepted access and format.
+    std::string GetMode() const;
+    bool IsBlocking() const;
+    uint16_t GetDelayMs() const;
+    bool WritesPackets() const;
+    bool IsPaused() const { return paused_; }
+    // True while the playback thread waits for Forward or Resume.
+    bool IsHoldingStep() const { return holding_; }
+
+  private:
+    enum class ReadStep { kBlock, kEnd, kIdle };
+
+    // Under fileLock_: the bytes go to the open log in one buffered write.
+    int WriteBytes(const char* bytes, size_t length);
+    void StopThread();
+    // Under fileLock_: forgets what the framer holds, so nothing from before a reposition leaks.
+    void ResetFraming();
+
+    void PlaybackLoop(const Event& stop, int parserKind);
+    ReadStep ReadNextBlock(int* count, uint64_t* generation);
+    // False once the thread is to stop.
+    bool FrameAndDeliver(const Event& stop, int parserKind, int count, uint64_t generation);
+    void FinishPlayback();
+    bool PaceOrHold(const Event& stop);
+    bool HoldWhilePaused(const Event& stop);
+    // Under readLock_: drops a popped packet's bytes from the copy of what the framer holds.
+    void TakeUnframed(const CQZTFlexIOPacket& packet);
+
+    // Settings, under stateLock_.
+    std::string path_ = "NONE";
+    char access_ = '\0';  // 'a', 'w' or 'r'
+    char format_ = '\0';  // 'b' or 't'
+    bool blocking_ = true;
+    uint16_t delayMs_ = 0;
+    bool writePackets_ = true;
+
+    // Lock order: fileLock_, then stateLock_; readLock_ is taken last and only around the framer.
+    CQZTMutex fileLock_;
+    // Under fileLock_.
+    FILE* file_ = nullptr;
+    bool fileOk_ = false;  // open for writing
+    bool eofReached_ = true;
+    bool endSignalled_ = false;
+    // Bumped by every reposition; a block or packet from an older one is dropped.
+    std::atomic<uint64_t> generation_{0};
+
+    // Under readLock_: the framer of this file's parser kind, and a copy of the bytes fed to it
+    // that no popped packet holds yet (the framer hands every byte out in one packet, in order),
+    // so a frame cut short by the end of the file can still leave as raw bytes.
+    std::unique_ptr<CQZTFlexIOStreamProc> framer_;
+    std::string unframed_;
+    bool unframedTracked_ = true;
+
+    // The playback thread's own.
+    char readBuffer_[kReadBlockSize];
+
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> holding_{false};
+    // Auto-reset: each Set releases one held step.
+    Event step_{EventReset::Auto};
+    // Auto-reset: cuts a pacing wait short so a pause takes hold at once.
+    Event pauseRequested_{EventReset::Auto};
+    // Declared last so it stops before the members its body uses go away.
+    WorkerThread thread_;
+};
