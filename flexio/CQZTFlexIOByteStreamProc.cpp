@@ -136,6 +136,12 @@ void CQZTFlexIOByteStreamProc::Clear() {
     remaining_ = 0;
 }
 
+void CQZTFlexIOByteStreamProc::Flush() {
+    CQZTLock lock(&lock_);
+    EmitPacket(PACKET_RAW);
+    remaining_ = 0;
+}
+
 void CQZTFlexIOByteStreamProc::EmitPacket(int type) {
     if (position_ > 0) {
         // Built in place: the list node is the only allocation per packet.

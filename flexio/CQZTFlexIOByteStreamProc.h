@@ -35,6 +35,8 @@ class CQZTFlexIOByteStreamProc : public CQZTFlexIOStreamProc {
     void SetSourceId(int id);
     // Drops the finished packets and any frame or raw bytes being gathered.
     void Clear() override;
+    // The bytes gathered so far, as one raw packet.
+    void Flush() override;
 
   private:
     enum class State : uint8_t {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <system_error>
@@ -173,8 +172,6 @@ int CQZTFlexIODeviceFile::Open() {
         {
             CQZTLock readLock(&readLock_);
             framer_ = std::move(framer);
-            unframed_.clear();
-            unframedTracked_ = true;
         }
         bool started = false;
         try {
@@ -304,8 +301,6 @@ void CQZTFlexIODeviceFile::ResetFraming() {
     ++generation_;
     CQZTLock lock(&readLock_);
     if (framer_) framer_->Clear();
-    unframed_.clear();
-    unframedTracked_ = true;
 }
 
 int CQZTFlexIODeviceFile::Rewind() {
@@ -387,18 +382,6 @@ CQZTFlexIODeviceFile::ReadStep CQZTFlexIODeviceFile::ReadNextBlock(int* count, u
     return ReadStep::kEnd;
 }
 
-void CQZTFlexIODeviceFile::TakeUnframed(const CQZTFlexIOPacket& packet) {
-    if (!unframedTracked_) return;
-    const size_t length = packet.GetLength();
-    if (length <= unframed_.size() && unframed_.compare(0, length, packet.GetData(), length) == 0) {
-        unframed_.erase(0, length);
-    } else {
-        // The copy no longer matches the framer: never hand out bytes twice.
-        unframed_.clear();
-        unframedTracked_ = false;
-    }
-}
-
 bool CQZTFlexIODeviceFile::FrameAndDeliver(const Event& stop, int parserKind, int count,
                                            uint64_t generation) {
     {
@@ -406,7 +389,6 @@ bool CQZTFlexIODeviceFile::FrameAndDeliver(const Event& stop, int parserKind, in
         // A block read before a reposition belongs to the old place in the file.
         if (generation != generation_ || !framer_) return true;
         framer_->Feed(readBuffer_, count);
-        if (unframedTracked_) unframed_.append(readBuffer_, size_t(count));
     }
     const bool deliver = HasDataCallback();
     for (;;) {
@@ -415,7 +397,6 @@ bool CQZTFlexIODeviceFile::FrameAndDeliver(const Event& stop, int parserKind, in
             CQZTLock lock(&readLock_);
             if (generation != generation_ || !framer_->HasPacket()) return true;
             framer_->PopPacket(packet);
-            TakeUnframed(packet);
         }
         if (!deliver) continue;
         // Replies and binary messages are paced and held; NMEA sentences and raw bytes are not.
@@ -428,22 +409,23 @@ bool CQZTFlexIODeviceFile::FrameAndDeliver(const Event& stop, int parserKind, in
 }
 
 void CQZTFlexIODeviceFile::FinishPlayback() {
-    std::string partial;
     {
         CQZTLock lock(&readLock_);
-        if (unframedTracked_) partial.swap(unframed_);
-        unframed_.clear();
-        if (framer_) framer_->Clear();
+        // A frame cut short by the end of the file leaves as raw bytes, so the end marker always
+        // comes in a packet of its own.
+        if (framer_) framer_->Flush();
     }
-    if (!HasDataCallback()) return;
-    // A frame cut short by the end of the file leaves as raw bytes, so the end marker always
-    // comes in a packet of its own.
-    for (size_t offset = 0; offset < partial.size(); offset += CQZTFlexIOPacket::kCapacity) {
-        const size_t length = std::min(partial.size() - offset, size_t(CQZTFlexIOPacket::kCapacity));
+    const bool deliver = HasDataCallback();
+    for (;;) {
         CQZTFlexIOPacket packet;
-        packet.SetData(partial.data() + offset, unsigned(length), PACKET_RAW);
-        Deliver(packet);
+        {
+            CQZTLock lock(&readLock_);
+            if (!framer_ || !framer_->HasPacket()) break;
+            framer_->PopPacket(packet);
+        }
+        if (deliver) Deliver(packet);
     }
+    if (!deliver) return;
     CQZTFlexIOPacket marker;
     marker.SetData(kEndOfFileMarker, sizeof kEndOfFileMarker, PACKET_RAW);
     Deliver(marker);

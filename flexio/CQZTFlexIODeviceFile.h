@@ -97,8 +97,6 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     void FinishPlayback();
     bool PaceOrHold(const Event& stop);
     bool HoldWhilePaused(const Event& stop);
-    // Under readLock_: drops a popped packet's bytes from the copy of what the framer holds.
-    void TakeUnframed(const CQZTFlexIOPacket& packet);
 
     // Settings, under stateLock_.
     std::string path_ = "NONE";
@@ -118,12 +116,8 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     // Bumped by every reposition; a block or packet from an older one is dropped.
     std::atomic<uint64_t> generation_{0};
 
-    // Under readLock_: the framer of this file's parser kind, and a copy of the bytes fed to it
-    // that no popped packet holds yet (the framer hands every byte out in one packet, in order),
-    // so a frame cut short by the end of the file can still leave as raw bytes.
+    // Under readLock_: the framer of this file's parser kind.
     std::unique_ptr<CQZTFlexIOStreamProc> framer_;
-    std::string unframed_;
-    bool unframedTracked_ = true;
 
     // The playback thread's own.
     char readBuffer_[kReadBlockSize];

@@ -12,8 +12,9 @@ constexpr uint8_t kSync2 = 0x99;
 
 }  // namespace
 
-// The length field is checked against kMaxPayload before any payload byte is stored.
-static_assert(CQZTFlexIOKD7730StreamProc::kHeaderSize + CQZTFlexIOKD7730StreamProc::kMaxPayload <=
+// The length field is checked against kMaxPayload before any payload byte is stored; Flush may add
+// the CRC's first byte after the payload.
+static_assert(CQZTFlexIOKD7730StreamProc::kHeaderSize + CQZTFlexIOKD7730StreamProc::kMaxPayload + 1 <=
               CQZTFlexIOKD7730StreamProc::kFrameCapacity);
 
 CQZTFlexIOKD7730StreamProc::CQZTFlexIOKD7730StreamProc(int sourceId) : sourceId_(sourceId) { Reset(); }
@@ -135,6 +136,18 @@ void CQZTFlexIOKD7730StreamProc::SetSourceId(int id) {
 void CQZTFlexIOKD7730StreamProc::Clear() {
     CQZTLock lock(&lock_);
     finished_.clear();
+    Reset();
+}
+
+void CQZTFlexIOKD7730StreamProc::Flush() {
+    CQZTLock lock(&lock_);
+    // Feed hands out its stray bytes itself; any left would come before the frame.
+    EmitPacket(raw_, rawLength_, PACKET_RAW);
+    // After a finished or broken frame the frame buffer holds nothing that is still pending.
+    if (state_ != State::kIdle && state_ != State::kResync) {
+        if (state_ == State::kCrcLow) AppendToFrame(uint8_t(crc_));
+        EmitPacket(frame_, frameBytes_, PACKET_RAW);
+    }
     Reset();
 }
 

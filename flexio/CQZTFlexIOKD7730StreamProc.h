@@ -36,6 +36,9 @@ class CQZTFlexIOKD7730StreamProc : public CQZTFlexIOStreamProc {
     void SetSourceId(int id);
     // Drops the finished packets and any frame being gathered.
     void Clear() override;
+    // The frame being gathered (its CRC's first byte too, once read) as one raw packet; the bytes
+    // of a broken attempt stay dropped.
+    void Flush() override;
 
   private:
     enum class State : uint8_t {

@@ -281,6 +281,14 @@ void CQZTFlexIOZephStreamProc::Clear() {
     length_ = 0;
 }
 
+void CQZTFlexIOZephStreamProc::Flush() {
+    CQZTLock lock(&lock_);
+    // The buffer never holds more than one packet's worth.
+    EmitPacket(buffer_, length_, PACKET_RAW);
+    state_ = State::kIdle;
+    frameType_ = PACKET_RAW;
+}
+
 int CQZTFlexIOZephStreamProc::WrapRawPacket(const char* bytes, uint16_t length, CQZTFlexIOPacket* out) {
     if (length == 0 || out == nullptr) return 0;
     out->SetData(bytes, std::min<unsigned>(length, kBufferSize), PACKET_ZEPH);

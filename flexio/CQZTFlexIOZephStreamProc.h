@@ -29,6 +29,8 @@ class CQZTFlexIOZephStreamProc : public CQZTFlexIOStreamProc {
     void SetSourceId(int id);
     // Drops the finished packets and any frame or raw bytes being gathered.
     void Clear() override;
+    // The bytes gathered so far, as one raw packet.
+    void Flush() override;
 
     // Puts the first min(length, 2048) bytes into out as PACKET_ZEPH for sending; the framer's
     // state is not touched. 0 (out unchanged) for no bytes, else FLEXIO_PACKETS_READY.

@@ -266,6 +266,48 @@ TEST(CQZTFlexIOByteStreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
     EXPECT_EQ(error, "");
 }
 
+TEST(CQZTFlexIOByteStreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
+    const std::string example = Frame(0x0A, "A");
+    const std::string f1 = Frame(0x81, Filler(40, 1));
+    const std::string largest = Frame(0x7F, Filler(2040, 2));
+
+    struct Case {
+        std::string what;
+        std::string input;
+        std::string held;  // the tail of input still gathered when the Feed call returns
+    };
+    const std::vector<Case> cases = {
+        {"nothing fed", "", ""},
+        {"stray bytes, handed out by Feed", "xyz", ""},
+        {"a whole frame", f1, ""},
+        {"a refused length field, handed out by Feed", Header(0x0A, 3), ""},
+        {"a start byte", "\x02", "\x02"},
+        {"sync bytes", "\x02\x99\x66", "\x02\x99\x66"},
+        {"a header", Header(0x0A, 5), Header(0x0A, 5)},
+        {"a frame missing its 03", example.substr(0, 8), example.substr(0, 8)},
+        {"stray bytes then the start of a frame", "xyz" + f1.substr(0, 20), f1.substr(0, 20)},
+        {"a frame then the start of the next", example + f1.substr(0, 30), f1.substr(0, 30)},
+        {"the largest frame missing its 03", largest.substr(0, 2047), largest.substr(0, 2047)},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQZTFlexIOByteStreamProc framer(kSourceId);
+        framer.Feed(c.input.data(), int(c.input.size()));
+        Drain(framer);
+
+        framer.Flush();
+        const std::vector<Packet> expected =
+            c.held.empty() ? std::vector<Packet>{} : std::vector<Packet>{Raw(c.held)};
+        EXPECT_EQ(Drain(framer), expected);
+        framer.Flush();
+        EXPECT_FALSE(framer.HasPacket()) << "a second flush";
+
+        EXPECT_EQ(framer.Feed(example.data(), int(example.size())), FLEXIO_PACKETS_READY);
+        EXPECT_EQ(Drain(framer), std::vector<Packet>{Block(example, "0A")});
+    }
+}
+
 TEST(CQZTFlexIOByteStreamProc, NothingToFeedAndNothingToPop) {
     CQZTFlexIOByteStreamProc framer(kSourceId);
     EXPECT_EQ(framer.Feed(nullptr, 5), 0);

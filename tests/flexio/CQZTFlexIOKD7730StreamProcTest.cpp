@@ -276,6 +276,53 @@ TEST(CQZTFlexIOKD7730StreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
     EXPECT_EQ(framed, std::vector<Packet>{Kd(WithoutCrc(frame), "1")});
 }
 
+TEST(CQZTFlexIOKD7730StreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
+    const std::string example = Frame(1, "\xAA\xBB");
+    const std::string badLow = WithByte(example, 9, char(example[9] ^ 1));
+    const std::string largest = Frame(300, Filler(1039, 2));
+
+    struct Case {
+        std::string what;
+        std::string input;
+        std::string held;  // the tail of input still gathered when the Feed call returns
+    };
+    const std::vector<Case> cases = {
+        {"nothing fed", "", ""},
+        {"stray bytes, handed out by Feed", "ab", ""},
+        {"a whole frame", example, ""},
+        // The dropped bytes of a broken attempt stay dropped.
+        {"a frame with a wrong CRC", badLow, ""},
+        {"broken sync bytes", "\x66\x41", ""},
+        {"a sync byte", "\x66", "\x66"},
+        {"a frame cut in its payload", example.substr(0, 7), example.substr(0, 7)},
+        {"a frame missing its CRC", example.substr(0, 8), example.substr(0, 8)},
+        {"a frame missing its CRC's low byte", example.substr(0, 9), example.substr(0, 9)},
+        {"a header announcing no payload", Header(9, 0xFFFF), Header(9, 0xFFFF)},
+        {"stray bytes then the start of a frame", "ab" + example.substr(0, 5), example.substr(0, 5)},
+        {"a frame then the start of the next", example + example.substr(0, 4), example.substr(0, 4)},
+        {"a broken attempt then the start of a frame", badLow + example.substr(0, 6), example.substr(0, 6)},
+        {"the largest frame missing its CRC's low byte", largest.substr(0, largest.size() - 1),
+         largest.substr(0, largest.size() - 1)},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQZTFlexIOKD7730StreamProc framer(kSourceId);
+        framer.Feed(c.input.data(), int(c.input.size()));
+        Drain(framer);
+
+        framer.Flush();
+        const std::vector<Packet> expected =
+            c.held.empty() ? std::vector<Packet>{} : std::vector<Packet>{Raw(c.held)};
+        EXPECT_EQ(Drain(framer), expected);
+        framer.Flush();
+        EXPECT_FALSE(framer.HasPacket()) << "a second flush";
+
+        EXPECT_EQ(framer.Feed(example.data(), int(example.size())), FLEXIO_PACKETS_READY);
+        EXPECT_EQ(Drain(framer), std::vector<Packet>{Kd(WithoutCrc(example), "1")});
+    }
+}
+
 TEST(CQZTFlexIOKD7730StreamProc, NothingToFeedAndNothingToPop) {
     CQZTFlexIOKD7730StreamProc framer(kSourceId);
     EXPECT_EQ(framer.Feed(nullptr, 5), 0);

@@ -378,6 +378,54 @@ TEST(CQZTFlexIOZephStreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
     EXPECT_EQ(error, "");
 }
 
+TEST(CQZTFlexIOZephStreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
+    const std::string pvt = BuildFrame("[PVT1B]", kHeader, Filler(91, 1));
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    const std::string biggest = BuildFrame("[BIGB]", kHeader, Filler(2026, 2));
+    ASSERT_EQ(biggest.size(), 2048u);
+
+    struct Case {
+        std::string what;
+        std::string input;
+        std::string held;  // the tail of input still gathered when the Feed call returns
+    };
+    const std::vector<Case> cases = {
+        {"nothing fed", "", ""},
+        {"stray bytes, handed out by Feed", "abc", ""},
+        {"a whole reply line", "[OK]A\r\n", ""},
+        {"a whole binary frame", pvt, ""},
+        {"an open name", "[PVT", "[PVT"},
+        {"a reply line without CR LF", "[OK]PI", "[OK]PI"},
+        {"a reply line without LF", "[OK]PING\r", "[OK]PING\r"},
+        {"stray bytes then the start of a reply line", "abc[OK]PI", "[OK]PI"},
+        {"a frame then the start of the next", "[OK]A\r\n" + pvt.substr(0, 40), pvt.substr(0, 40)},
+        {"a binary frame cut in its length field", pvt.substr(0, 8), pvt.substr(0, 8)},
+        {"a binary frame cut in its CRC", pvt.substr(0, pvt.size() - 4), pvt.substr(0, pvt.size() - 4)},
+        {"a binary frame without CR LF", WithoutLineEnd(pvt), WithoutLineEnd(pvt)},
+        {"the largest binary frame without its LF", biggest.substr(0, 2047), biggest.substr(0, 2047)},
+        {"a sentence cut in its body", gga.substr(0, 20), gga.substr(0, 20)},
+        {"a sentence cut in its checksum", gga.substr(0, gga.size() - 3), gga.substr(0, gga.size() - 3)},
+    };
+    const std::string next = BuildFrame("[MEAS1B]", kHeader, Filler(60, 4));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQZTFlexIOZephStreamProc framer(kSourceId);
+        framer.Feed(c.input.data(), int(c.input.size()));
+        Drain(framer);
+
+        framer.Flush();
+        const std::vector<Packet> expected =
+            c.held.empty() ? std::vector<Packet>{} : std::vector<Packet>{Raw(c.held)};
+        EXPECT_EQ(Drain(framer), expected);
+        framer.Flush();
+        EXPECT_FALSE(framer.HasPacket()) << "a second flush";
+
+        EXPECT_EQ(framer.Feed(next.data(), int(next.size())), FLEXIO_PACKETS_READY);
+        EXPECT_EQ(Drain(framer), std::vector<Packet>{Zeph(next, "[MEAS1B]")});
+    }
+}
+
 TEST(CQZTFlexIOZephStreamProc, WrapRawPacketTakesUpTo2048BytesAsZeph) {
     CQZTFlexIOZephStreamProc framer(kSourceId);
     std::string bytes = Filler(3000, 6);
