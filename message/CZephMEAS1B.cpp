@@ -1,0 +1,215 @@
+#include "message/CZephMEAS1B.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// Two's-complement value of the low `bits` bits of raw.
+int32_t SignExtend(uint32_t raw, int bits) {
+    const uint32_t sign = 1u << (bits - 1);
+    const uint32_t mask = (sign << 1) - 1;
+    return int32_t((raw & mask) ^ sign) - int32_t(sign);
+}
+
+struct SignalKind {
+    bool stored = false;
+    uint8_t measType = 0;
+    double wavelength = 0.0;
+};
+
+// Measurement type and wavelength of a signal, by constellation, frequency and code.
+SignalKind KindOf(const MeasSatellite& sat, const GlonassWavelengths& glonass, unsigned frequency,
+                  unsigned code) {
+    if (code > 1) return {};
+    const bool code1 = code == 1;
+    switch (sat.constType) {
+        case kMeasConstGps:
+            if (frequency == 0) return {true, code1 ? kMeasGpsL1P : kMeasGpsL1CA, kGpsL1Wavelength};
+            if (frequency == 1) return {true, code1 ? kMeasGpsL2Code1 : kMeasGpsL2Code0, kGpsL2Wavelength};
+            if (frequency == 2) return {true, code1 ? kMeasGpsL5Code1 : kMeasGpsL5Code0, kGpsL5Wavelength};
+            return {};
+        case kMeasConstGlonass:
+            if (frequency == 0) return {true, code1 ? kMeasGlonassG1Code1 : kMeasGlonassG1Code0, glonass.g1};
+            if (frequency == 1) return {true, code1 ? kMeasGlonassG2Code1 : kMeasGlonassG2Code0, glonass.g2};
+            return {};
+        case kMeasConstSbas:
+            if (frequency == 0 && !code1) return {true, kMeasGpsL1CA, kGpsL1Wavelength};
+            return {};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+CZephMEAS1B::CZephMEAS1B() : CZephMEAS1B("[MEAS1B]") {}
+
+CZephMEAS1B::CZephMEAS1B(const char* frameName) : CZephMessageBase(frameName) {}
+
+MeasBlock& CZephMEAS1B::GetMeasBlock(int index) {
+    if (index < 0 || size_t(index) >= blocks_.size()) throw std::invalid_argument("Invalid argument.");
+    return blocks_[size_t(index)];
+}
+
+const MeasBlock& CZephMEAS1B::GetMeasBlock(int index) const {
+    return const_cast<CZephMEAS1B*>(this)->GetMeasBlock(index);
+}
+
+MeasSatellite CZephMEAS1B::ClassifySatellite(uint8_t number) {
+    if (number >= 1 && number <= 37) return {true, kMeasConstGps, number};
+    if (number >= 38 && number <= 61) return {true, kMeasConstGlonass, uint8_t(number - 37)};
+    if (number >= 62 && number <= 111) return {false, kMeasConstOther, uint8_t(number - 13)};
+    if (number >= 120 && number <= 138) return {true, kMeasConstSbas, number};
+    return {};
+}
+
+ByteCursor CZephMEAS1B::BeginDecode(const char* frame, int length) {
+    CZephMessageBase::Decode(frame, length);
+    ByteCursor payload = ParseHeader(frame, length, GetFrameName());
+    measForm_ = GetForm();
+    timeSlew_ = 0;
+    return payload;
+}
+
+bool CZephMEAS1B::ReadRecordPrefix(ByteCursor& payload, int recordSize, uint8_t& count) {
+    count = payload.U8();
+    const uint32_t slew = payload.U32();
+    if (!payload.Ok()) return false;
+    timeSlew_ = slew;
+    // The cursor ends at the payload the length field announces or at the bytes given, whichever
+    // comes first, so this one test covers both.
+    if (payload.Remaining() < size_t(count) * size_t(recordSize)) return false;
+    blocks_.resize(count);
+    return true;
+}
+
+bool CZephMEAS1B::Decode(const char* frame, int length) {
+    try {
+        ByteCursor payload = BeginDecode(frame, length);
+        if (!payload.Ok()) return false;
+        if (measForm_ == 0) return DecodeLegacy(payload);
+        return DecodePacked(payload, measForm_ >= 2);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CZephMEAS1B::DecodeLegacy(ByteCursor& payload) {
+    uint8_t count = 0;
+    if (!ReadRecordPrefix(payload, kMeasLegacyRecordSize, count)) return false;
+    for (uint8_t i = 0; i < count; ++i) {
+        MeasBlock& m = blocks_[i];
+        const uint8_t flags = payload.U8();
+        m.prValid = flags & 0x01;
+        m.halfRes = flags & 0x02;
+        m.halfAdj = flags & 0x04;
+        m.channel = payload.U8();
+        m.prn = payload.U8();
+        m.measType = payload.U8();
+        m.costasRatio = float(payload.U8());
+        m.cn0 = float(payload.U8());
+        m.slipCount = payload.U8();
+        m.pseudorange = double(payload.U32());
+        m.carrierPhase = double(payload.S32());
+        m.doppler = 0.0;
+        m.waveLenIdx = kMeasNoWaveLenIdx;
+        m.cpValid = 1;
+        m.dpValid = 1;
+        m.halfCycAdj = 0;
+        m.carPhQual = 0;
+        m.constType = RecordConstType(m.prn, m.measType);
+    }
+    numMeasBlocks_ = count;
+    return payload.Ok();
+}
+
+uint8_t CZephMEAS1B::RecordConstType(uint8_t prn, uint8_t measType) {
+    if (measType >= kMeasGlonassG1Code0 && measType <= kMeasGlonassG2Code1) return kMeasConstGlonass;
+    if (prn >= 120 && prn <= 138) return kMeasConstSbas;
+    return kMeasConstGps;
+}
+
+// Packed layout: U8 number of satellite blocks, then per satellite
+//   U8 satellite number; U32 bits 28-31 signal count n, bits 9-27 coarse range (100 m),
+//   bits 0-8 coarse Doppler (signed, units of 10); then n signals of
+//   U16 signal word; U16 fine range (signed, cm; 0x8000 invalid);
+//   U32 bits 12-31 phase (signed, 1/256 cycle; 0x80000 invalid), bits 0-11 Doppler (signed,
+//   units of 0.005; 0x800 invalid).
+// The channel counter moves once per satellite and once more before each L2/G2/L5 signal.
+bool CZephMEAS1B::DecodePacked(ByteCursor& payload, bool extendedWord) {
+    const uint8_t satCount = payload.U8();
+    if (!payload.Ok()) return false;
+    blocks_.resize(kMaxPackedMeasBlocks);
+
+    int stored = 0;
+    unsigned channel = 0;
+    bool complete = true;
+    for (int s = 0; s < satCount && complete; ++s) {
+        const MeasSatellite sat = ClassifySatellite(payload.U8());
+        const uint32_t satWord = payload.U32();
+        if (!payload.Ok()) {
+            complete = false;
+            break;
+        }
+        const unsigned signalCount = satWord >> 28;
+        const double coarseRange = double((satWord >> 9) & 0x7FFFF) * 100.0;
+        const double coarseDoppler = double(SignExtend(satWord, 9)) * 10.0;
+        const GlonassWavelengths glonass = sat.constType == kMeasConstGlonass
+                                               ? GlonassChannelTable::Process().GetSlotWavelengths(sat.prn)
+                                               : GlonassWavelengths{};
+
+        for (unsigned i = 0; i < signalCount; ++i) {
+            const uint16_t word = payload.U16();
+            const uint16_t fine = payload.U16();
+            const uint32_t phaseDoppler = payload.U32();
+            if (!payload.Ok()) {
+                complete = false;
+                break;
+            }
+            if (!sat.stored) continue;
+
+            const unsigned frequency = extendedWord ? (word >> 13) & 0x3 : (word >> 13) & 0x7;
+            const unsigned code = extendedWord ? (word >> 10) & 0x3 : (word >> 10) & 0x7;
+            const SignalKind kind = KindOf(sat, glonass, frequency, code);
+            if (!kind.stored) continue;
+            if (frequency != 0) ++channel;
+            if (stored >= kMaxPackedMeasBlocks) continue;  // beyond the array: dropped
+
+            const bool rangeValid = fine != kMeasFineRangeInvalid;
+            const uint32_t phaseRaw = phaseDoppler >> 12;
+            const bool phaseValid = phaseRaw != kMeasPhaseInvalid;
+            const uint32_t dopplerRaw = phaseDoppler & 0xFFF;
+            const bool dopplerValid = dopplerRaw != kMeasDopplerInvalid;
+
+            MeasBlock& m = blocks_[size_t(stored++)];
+            m.prValid = rangeValid;
+            m.halfRes = 0;
+            m.halfAdj = 0;
+            m.channel = uint8_t(channel);
+            m.prn = sat.prn;
+            m.measType = kind.measType;
+            m.halfCycAdj = extendedWord ? (word >> 15) & 0x1 : 0;
+            m.carPhQual = extendedWord ? (word >> 12) & 0x1 : 0;
+            m.costasRatio = 0.0f;
+            m.cn0 = float((word >> 4) & 0x3F);
+            m.slipCount = word & 0x0F;
+            m.pseudorange = rangeValid ? coarseRange + double(int16_t(fine)) * 0.01 : 0.0;
+            const bool carrierValid = rangeValid && phaseValid && kind.wavelength > 0.0;
+            m.carrierPhase = carrierValid
+                                 ? double(SignExtend(phaseRaw, 20)) / 256.0 + m.pseudorange / kind.wavelength
+                                 : 0.0;
+            m.cpValid = carrierValid;
+            const bool dopplerUsable = dopplerValid && kind.wavelength > 0.0;
+            m.doppler = dopplerUsable
+                            ? (double(SignExtend(dopplerRaw, 12)) * 0.005 + coarseDoppler) / kind.wavelength
+                            : 0.0;
+            m.dpValid = dopplerUsable;
+            m.constType = sat.constType;
+            // The wavelength index is not carried by the packed form and stays as it was.
+        }
+        ++channel;
+    }
+    numMeasBlocks_ = uint8_t(stored);
+    return complete;
+}

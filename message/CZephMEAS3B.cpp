@@ -1,0 +1,15 @@
+#include "message/CZephMEAS3B.h"
+
+#include <exception>
+
+CZephMEAS3B::CZephMEAS3B() : CZephMEAS1B("[MEAS3B]") {}
+
+bool CZephMEAS3B::Decode(const char* frame, int length) {
+    try {
+        ByteCursor payload = BeginDecode(frame, length);
+        if (!payload.Ok()) return false;
+        return DecodePacked(payload, true);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
