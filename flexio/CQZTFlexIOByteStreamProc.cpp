@@ -15,12 +15,7 @@ constexpr uint8_t kEnd = 0x03;
 
 }  // namespace
 
-CQZTFlexIOByteStreamProc::CQZTFlexIOByteStreamProc(int sourceId) : sourceId_(sourceId) {}
-
-CQZTFlexIOByteStreamProc::~CQZTFlexIOByteStreamProc() {
-    CQZTLock lock(&lock_);
-    finished_.clear();
-}
+CQZTFlexIOByteStreamProc::CQZTFlexIOByteStreamProc(int sourceId) : CQZTFlexIOStreamProc(sourceId) {}
 
 int CQZTFlexIOByteStreamProc::Feed(const char* bytes, int count) {
     if (bytes == nullptr || count <= 0) return 0;
@@ -109,23 +104,6 @@ int CQZTFlexIOByteStreamProc::Feed(const char* bytes, int count) {
 
     if (state_ == State::kIdle) EmitPacket(PACKET_RAW);
     return finished_.size() > finishedBefore ? FLEXIO_PACKETS_READY : 0;
-}
-
-bool CQZTFlexIOByteStreamProc::HasPacket() {
-    CQZTLock lock(&lock_);
-    return !finished_.empty();
-}
-
-void CQZTFlexIOByteStreamProc::PopPacket(CQZTFlexIOPacket& out) {
-    CQZTLock lock(&lock_);
-    if (finished_.empty()) return;
-    out = finished_.front();
-    finished_.pop_front();
-}
-
-void CQZTFlexIOByteStreamProc::SetSourceId(int id) {
-    CQZTLock lock(&lock_);
-    sourceId_ = id;
 }
 
 void CQZTFlexIOByteStreamProc::Clear() {

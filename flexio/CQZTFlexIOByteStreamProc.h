@@ -6,11 +6,9 @@
 // here: the block codec's Decode does that.
 
 #include <cstdint>
-#include <deque>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOStreamProc.h"
-#include "flexio/CQZTLockableObject.h"
 #include "flexio/FlexIOTypes.h"
 
 class CQZTFlexIOByteStreamProc : public CQZTFlexIOStreamProc {
@@ -22,17 +20,10 @@ class CQZTFlexIOByteStreamProc : public CQZTFlexIOStreamProc {
     static constexpr unsigned kMaxLengthField = kBufferSize - 4;
 
     explicit CQZTFlexIOByteStreamProc(int sourceId);
-    ~CQZTFlexIOByteStreamProc() override;
-    CQZTFlexIOByteStreamProc(const CQZTFlexIOByteStreamProc&) = delete;
-    CQZTFlexIOByteStreamProc& operator=(const CQZTFlexIOByteStreamProc&) = delete;
 
     // Runs count bytes through the framer. FLEXIO_PACKETS_READY when at least one packet was
     // finished during the call, else 0.
     int Feed(const char* bytes, int count) override;
-    bool HasPacket() override;
-    // Moves the oldest finished packet into out; out is left alone when none waits.
-    void PopPacket(CQZTFlexIOPacket& out) override;
-    void SetSourceId(int id);
     // Drops the finished packets and any frame or raw bytes being gathered.
     void Clear() override;
     // The bytes gathered so far, as one raw packet.
@@ -52,10 +43,7 @@ class CQZTFlexIOByteStreamProc : public CQZTFlexIOStreamProc {
 
     void EmitPacket(int type);
 
-    CQZTCriticalSection lock_;
     State state_ = State::kIdle;
-    std::deque<CQZTFlexIOPacket> finished_;
-    int sourceId_;
     uint8_t buffer_[kBufferSize];
     uint16_t position_ = 0;
     // The length field's low byte while it is read; then the bytes still to come before the 03.

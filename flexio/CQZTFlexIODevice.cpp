@@ -78,6 +78,13 @@ void CQZTFlexIODevice::SetConfiguration(const std::string& connection) {
     configuration_ = connection;
 }
 
+bool CQZTFlexIODevice::SplitConnection(const char* connection, int count,
+                                       std::vector<CQZTFlexIODataBlock>* fields) {
+    if (connection == nullptr || !parser_.Parse(connection, count)) return false;
+    *fields = parser_.GetFields();
+    return fields->size() == size_t(count);
+}
+
 bool CQZTFlexIODevice::ParserKindFromKeyword(const std::string& keyword, int* kind) {
     if (FieldIsKeyword(keyword, "QUILLSTON") || FieldIsKeyword(keyword, "TARVOSK")) {
         *kind = PARSER_BYTESTREAM;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOStringParser.h"
@@ -18,7 +19,7 @@ using FlexIODataCallback = std::function<int(int deviceId, CQZTFlexIOPacket* pac
 using FlexIORawCallback = std::function<int(int outputId, const char* bytes, int* length)>;
 
 class CQZTFlexIODevice {
-public:
+  public:
     virtual ~CQZTFlexIODevice() = default;
 
     void SetDataCallback(FlexIODataCallback callback);
@@ -57,11 +58,13 @@ public:
 
     void LogError(int code) const;
 
-protected:
+  protected:
     // Maps a parser keyword to its kind; false when it names none.
     static bool ParserKindFromKeyword(const std::string& keyword, int* kind);
     void SetParserKind(int kind);
     void SetConfiguration(const std::string& connection);
+    // Splits a connection string into its fields; false when it is missing or does not have count.
+    bool SplitConnection(const char* connection, int count, std::vector<CQZTFlexIODataBlock>* fields);
     // Stamps a finished packet with the device's id and hands it to the data callback. Returns
     // the callback's result, or -1 when no callback is set.
     int Deliver(CQZTFlexIOPacket& packet);
@@ -71,7 +74,7 @@ protected:
     CQZTCriticalSection writeQueueLock_;
     CQZTCriticalSection readLock_;
 
-private:
+  private:
     FlexIODataCallback dataCallback_;
     FlexIORawCallback rawCallback_;
     CQZTFlexIOStringParser parser_;

@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <exception>
 
@@ -52,36 +51,6 @@ CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort() = default;
 
 CQZTFlexIODeviceCOMPort::~CQZTFlexIODeviceCOMPort() { Close(); }
 
-std::string CQZTFlexIODeviceCOMPort::GetPortName() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.PortName();
-}
-
-uint32_t CQZTFlexIODeviceCOMPort::GetBaudRate() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.BaudRate();
-}
-
-char CQZTFlexIODeviceCOMPort::GetParity() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.Parity();
-}
-
-bool CQZTFlexIODeviceCOMPort::GetDtr() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.Dtr();
-}
-
-bool CQZTFlexIODeviceCOMPort::GetRts() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.Rts();
-}
-
-termios CQZTFlexIODeviceCOMPort::BuildTermios(const termios& base) const {
-    CQZTLock lock(&stateLock_);
-    return settings_.BuildTermios(base);
-}
-
 bool CQZTFlexIODeviceCOMPort::ApplySettings(int fd, bool flush) {
     CQZTLock lock(&stateLock_);
     return settings_.ApplyTo(fd, flush);
@@ -89,28 +58,12 @@ bool CQZTFlexIODeviceCOMPort::ApplySettings(int fd, bool flush) {
 
 int CQZTFlexIODeviceCOMPort::Configure(const char* connection, int /*reconfigure*/) {
     CQZTLock lock(&stateLock_);
-    if (connection == nullptr || !GetParser().Parse(connection, kFieldCount)) {
+    std::vector<CQZTFlexIODataBlock> fields;
+    if (!SplitConnection(connection, kFieldCount, &fields)) {
         SetState(DEVICE_BAD_CONFIG);
         return DEVICE_BAD_CONFIG;
     }
-    const std::vector<CQZTFlexIODataBlock> fields = GetParser().GetFields();
-    if (fields.size() != size_t(kFieldCount)) {
-        SetState(DEVICE_BAD_CONFIG);
-        return DEVICE_BAD_CONFIG;
-    }
-
-    // A field the device does not take refuses the string but keeps that setting as it was;
-    // the other fields are still taken.
-    int state = settings_.TakeFields(fields) ? DEVICE_CONFIGURED : DEVICE_BAD_CONFIG;
-
-    int kind = PARSER_BYTESTREAM;
-    // Keywords whose framer this device does not have yet are refused like unknown ones.
-    if (ParserKindFromKeyword(fields[SerialPortSettings::kParserField].Text(), &kind) && framers_.Has(kind)) {
-        SetParserKind(kind);
-    } else {
-        state = DEVICE_BAD_CONFIG;
-    }
-
+    int state = TakeSerialFields(fields) ? DEVICE_CONFIGURED : DEVICE_BAD_CONFIG;
     SetConfiguration(connection);
 
     // On an open port the new settings apply at once; the state then reads CONFIGURED while
@@ -139,20 +92,8 @@ int CQZTFlexIODeviceCOMPort::Open() {
     }
 
     SetState(DEVICE_OPENING);
-    SerialPortSettings::OpenError error;
-    const int fd = settings_.OpenPort(&error);
+    const int fd = OpenPort(kErrGetSettings, kErrSetSettings, kErrOpen);
     if (fd < 0) {
-        switch (error) {
-            case SerialPortSettings::OpenError::kGetSettings:
-                LogError(kErrGetSettings);
-                break;
-            case SerialPortSettings::OpenError::kSetSettings:
-                LogError(kErrSetSettings);
-                break;
-            default:
-                LogError(kErrOpen);
-                break;
-        }
         SetState(DEVICE_ERROR);
         return DEVICE_ERROR;
     }
@@ -182,38 +123,14 @@ void CQZTFlexIODeviceCOMPort::Close() {
     SetState(DEVICE_CLOSING);
     // Not under stateLock: the thread may need it to finish a delivery.
     thread_.Stop();
-    CloseDescriptor();
-}
-
-void CQZTFlexIODeviceCOMPort::CloseDescriptor() {
-    CQZTLock lock(&stateLock_);
-    int state = DEVICE_CLOSED;
-    if (fd_ >= 0) {
-        // Linux releases the descriptor even when close reports an error; never retry it.
-        if (close(fd_) != 0 && errno != EINTR) {
-            LogError(kErrClose);
-            state = DEVICE_ERROR;
-        }
-        fd_ = -1;
-    }
-    SetState(state);
-}
-
-int CQZTFlexIODeviceCOMPort::WritePacket(CQZTFlexIOPacket packet, int* written) {
-    return Write(packet.GetData(), packet.GetLength(), written);
+    CloseDescriptor(kErrClose);
 }
 
 int CQZTFlexIODeviceCOMPort::Write(const char* bytes, int length, int* written) {
     if (written != nullptr) *written = 0;
     if (length < 0 || (bytes == nullptr && length > 0)) return FLEXIO_FAILED;
     if (length == 0) return FLEXIO_DONE;
-    {
-        CQZTLock lock(&writeQueueLock_);
-        for (int offset = 0; offset < length; offset += kWriteBlockSize) {
-            const int count = std::min(kWriteBlockSize, length - offset);
-            writeQueue_.emplace_back().SetData(bytes + offset, unsigned(count), PACKET_RAW);
-        }
-    }
+    QueueWrite(bytes, length, kWriteBlockSize);
     // Before Open the thread is not running; the event stays set and the queue goes out first.
     writeEvent_.Set();
     if (written != nullptr) *written = length;

@@ -3,24 +3,15 @@
 // port in blocks, frames the bytes with the framer the connection string names, delivers the
 // packets and writes the queued command bytes.
 
-#include <termios.h>
-
 #include <atomic>
 #include <cstdint>
-#include <deque>
-#include <string>
 
-#include "flexio/CQZTFlexIODevice.h"
-#include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/SerialFramerSet.h"
-#include "flexio/SerialPortSettings.h"
+#include "flexio/CQZTFlexIODeviceSerial.h"
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
 
-class CQZTFlexIODeviceCOMPort : public CQZTFlexIODevice {
+class CQZTFlexIODeviceCOMPort : public CQZTFlexIODeviceSerial {
   public:
-    // Fields of the connection string: port, baud, parity letter, parser keyword, DTR, RTS.
-    static constexpr int kFieldCount = SerialPortSettings::kFieldCount;
     static constexpr int kReadBlockSize = 2048;
     // Also the largest packet a write is queued in.
     static constexpr int kWriteBlockSize = CQZTFlexIOPacket::kCapacity;
@@ -34,20 +25,12 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODevice {
     CQZTFlexIODeviceCOMPort(const CQZTFlexIODeviceCOMPort&) = delete;
     CQZTFlexIODeviceCOMPort& operator=(const CQZTFlexIODeviceCOMPort&) = delete;
 
-    int WritePacket(CQZTFlexIOPacket packet, int* written) override;
     // Queues the bytes in packets of up to kWriteBlockSize, in order; *written is the whole length.
     int Write(const char* bytes, int length, int* written) override;
     int Configure(const char* connection, int reconfigure) override;
     int Open() override;
     void Close() override;
 
-    std::string GetPortName() const;
-    uint32_t GetBaudRate() const;
-    char GetParity() const;
-    bool GetDtr() const;
-    bool GetRts() const;
-    // The termios settings the connection string gives, applied over base (the port's own).
-    termios BuildTermios(const termios& base) const;
     // Passes of the service loop so far; lets a caller see that an idle or hung-up port
     // does not keep the thread busy.
     uint64_t GetServicePasses() const { return servicePasses_; }
@@ -61,15 +44,9 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODevice {
     void HangUp(int* pollFd);
     // Applies the settings to the open port; false when tcsetattr refuses them.
     bool ApplySettings(int fd, bool flush);
-    void CloseDescriptor();
-
-    SerialPortSettings settings_;
-    int fd_ = -1;
 
     // Auto-reset: each Write wakes the thread once, and the thread drains the whole queue.
     Event writeEvent_{EventReset::Auto};
-    std::deque<CQZTFlexIOPacket> writeQueue_;
-    SerialFramerSet framers_;
     char readBuffer_[kReadBlockSize];
     std::atomic<uint64_t> servicePasses_{0};
     // Declared last so it stops before the members its body uses go away.

@@ -71,12 +71,8 @@ bool CQZTFlexIODeviceFile::WritesPackets() const {
 
 int CQZTFlexIODeviceFile::Configure(const char* connection, int /*reconfigure*/) {
     CQZTLock lock(&stateLock_);
-    if (connection == nullptr || !GetParser().Parse(connection, kFieldCount)) {
-        SetState(DEVICE_BAD_CONFIG);
-        return DEVICE_BAD_CONFIG;
-    }
-    const std::vector<CQZTFlexIODataBlock> fields = GetParser().GetFields();
-    if (fields.size() != size_t(kFieldCount)) {
+    std::vector<CQZTFlexIODataBlock> fields;
+    if (!SplitConnection(connection, kFieldCount, &fields)) {
         SetState(DEVICE_BAD_CONFIG);
         return DEVICE_BAD_CONFIG;
     }

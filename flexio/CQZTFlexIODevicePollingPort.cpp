@@ -42,59 +42,16 @@ CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(int roundMs) : roundMs_
 
 CQZTFlexIODevicePollingPort::~CQZTFlexIODevicePollingPort() { Close(); }
 
-std::string CQZTFlexIODevicePollingPort::GetPortName() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.PortName();
-}
-
-uint32_t CQZTFlexIODevicePollingPort::GetBaudRate() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.BaudRate();
-}
-
-char CQZTFlexIODevicePollingPort::GetParity() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.Parity();
-}
-
-bool CQZTFlexIODevicePollingPort::GetDtr() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.Dtr();
-}
-
-bool CQZTFlexIODevicePollingPort::GetRts() const {
-    CQZTLock lock(&stateLock_);
-    return settings_.Rts();
-}
-
-termios CQZTFlexIODevicePollingPort::BuildTermios(const termios& base) const {
-    CQZTLock lock(&stateLock_);
-    return settings_.BuildTermios(base);
-}
-
 int CQZTFlexIODevicePollingPort::Configure(const char* connection, int reconfigure) {
     CQZTLock lock(&stateLock_);
     // The thread keeps serving an open port whatever this string says.
     const bool live = reconfigure == 1 && fd_ >= 0;
-    if (connection == nullptr || !GetParser().Parse(connection, kFieldCount)) {
+    std::vector<CQZTFlexIODataBlock> fields;
+    if (!SplitConnection(connection, kFieldCount, &fields)) {
         if (reconfigure != 1) SetState(DEVICE_BAD_CONFIG);
         return DEVICE_BAD_CONFIG;
     }
-    const std::vector<CQZTFlexIODataBlock> fields = GetParser().GetFields();
-    if (fields.size() != size_t(kFieldCount)) {
-        if (reconfigure != 1) SetState(DEVICE_BAD_CONFIG);
-        return DEVICE_BAD_CONFIG;
-    }
-
-    // A field the device does not take refuses the string but keeps that setting as it was;
-    // the other fields are still taken.
-    int result = settings_.TakeFields(fields) ? DEVICE_CONFIGURED : DEVICE_BAD_CONFIG;
-    int kind = PARSER_BYTESTREAM;
-    if (ParserKindFromKeyword(fields[SerialPortSettings::kParserField].Text(), &kind) && framers_.Has(kind)) {
-        SetParserKind(kind);
-    } else {
-        result = DEVICE_BAD_CONFIG;
-    }
+    const int result = TakeSerialFields(fields) ? DEVICE_CONFIGURED : DEVICE_BAD_CONFIG;
     SetConfiguration(connection);
 
     if (!live) {
@@ -119,20 +76,8 @@ int CQZTFlexIODevicePollingPort::Open() {
     if ((state != DEVICE_CONFIGURED && state != DEVICE_CLOSED) || fd_ >= 0) return state;
 
     SetState(DEVICE_OPENING);
-    SerialPortSettings::OpenError error;
-    const int fd = settings_.OpenPort(&error);
+    const int fd = OpenPort(kErrGetSettings, kErrSetSettings, kErrOpen);
     if (fd < 0) {
-        switch (error) {
-            case SerialPortSettings::OpenError::kGetSettings:
-                LogError(kErrGetSettings);
-                break;
-            case SerialPortSettings::OpenError::kSetSettings:
-                LogError(kErrSetSettings);
-                break;
-            default:
-                LogError(kErrOpen);
-                break;
-        }
         SetState(DEVICE_ERROR);
         return DEVICE_ERROR;
     }
@@ -168,22 +113,10 @@ void CQZTFlexIODevicePollingPort::Close() {
         CQZTLock lock(&readLock_);
         framers_.ClearAll();
     }
-    CloseDescriptor();
-}
-
-void CQZTFlexIODevicePollingPort::CloseDescriptor() {
+    // One hold of stateLock over both, so no Write finds the port usable in between.
     CQZTLock lock(&stateLock_);
-    int state = DEVICE_CLOSED;
-    if (fd_ >= 0) {
-        // Linux releases the descriptor even when close reports an error; never retry it.
-        if (close(fd_) != 0 && errno != EINTR) {
-            LogError(kErrClose);
-            state = DEVICE_ERROR;
-        }
-        fd_ = -1;
-    }
+    CloseDescriptor(kErrClose);
     hungUp_ = false;
-    SetState(state);
 }
 
 void CQZTFlexIODevicePollingPort::ClearWriteQueue() {
@@ -196,23 +129,13 @@ bool CQZTFlexIODevicePollingPort::IsPortUsable() const {
     return fd_ >= 0 && !hungUp_;
 }
 
-int CQZTFlexIODevicePollingPort::WritePacket(CQZTFlexIOPacket packet, int* written) {
-    return Write(packet.GetData(), packet.GetLength(), written);
-}
-
 int CQZTFlexIODevicePollingPort::Write(const char* bytes, int length, int* written) {
     if (written != nullptr) *written = 0;
     if (length < 0 || (bytes == nullptr && length > 0)) return FLEXIO_FAILED;
     // stateLock is released before writeQueueLock is taken: never the other way round.
     if (!IsPortUsable()) return FLEXIO_FAILED;
     if (length == 0) return FLEXIO_DONE;
-    {
-        CQZTLock lock(&writeQueueLock_);
-        for (int offset = 0; offset < length; offset += kWriteBatchSize) {
-            const int count = std::min(kWriteBatchSize, length - offset);
-            writeQueue_.emplace_back().SetData(bytes + offset, unsigned(count), PACKET_RAW);
-        }
-    }
+    QueueWrite(bytes, length, kWriteBatchSize);
     // No wake-up: the next round takes the packets.
     if (written != nullptr) *written = length;
     return FLEXIO_DONE;

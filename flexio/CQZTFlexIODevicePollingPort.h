@@ -3,22 +3,14 @@
 // well (Bluetooth links, /dev/rfcomm*). Its thread wakes every round, reads what has arrived in
 // short reads, frames and delivers it, then writes the queued packets in one write.
 
-#include <termios.h>
-
 #include <atomic>
 #include <cstdint>
-#include <deque>
-#include <string>
 
-#include "flexio/CQZTFlexIODevice.h"
-#include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/SerialFramerSet.h"
-#include "flexio/SerialPortSettings.h"
+#include "flexio/CQZTFlexIODeviceSerial.h"
 #include "platform/WorkerThread.h"
 
-class CQZTFlexIODevicePollingPort : public CQZTFlexIODevice {
+class CQZTFlexIODevicePollingPort : public CQZTFlexIODeviceSerial {
   public:
-    static constexpr int kFieldCount = SerialPortSettings::kFieldCount;
     static constexpr int kRoundMs = 50;
     static constexpr int kReadChunk = 150;
     static constexpr int kReadBufferSize = 2048;
@@ -35,7 +27,6 @@ class CQZTFlexIODevicePollingPort : public CQZTFlexIODevice {
     CQZTFlexIODevicePollingPort(const CQZTFlexIODevicePollingPort&) = delete;
     CQZTFlexIODevicePollingPort& operator=(const CQZTFlexIODevicePollingPort&) = delete;
 
-    int WritePacket(CQZTFlexIOPacket packet, int* written) override;
     // Queues the bytes in packets of up to kWriteBatchSize, in order; *written is the whole length.
     // -4, queuing nothing, while the port is not open or has hung up.
     int Write(const char* bytes, int length, int* written) override;
@@ -46,12 +37,6 @@ class CQZTFlexIODevicePollingPort : public CQZTFlexIODevice {
     int Open() override;
     void Close() override;
 
-    std::string GetPortName() const;
-    uint32_t GetBaudRate() const;
-    char GetParity() const;
-    bool GetDtr() const;
-    bool GetRts() const;
-    termios BuildTermios(const termios& base) const;
     // Rounds of the service loop so far; lets a caller see that a hung-up port does not keep the
     // thread busy.
     uint64_t GetServicePasses() const { return servicePasses_; }
@@ -64,15 +49,10 @@ class CQZTFlexIODevicePollingPort : public CQZTFlexIODevice {
     void HangUp(int* pollFd);
     bool IsPortUsable() const;
     void ClearWriteQueue();
-    void CloseDescriptor();
 
     const int roundMs_;
-    SerialPortSettings settings_;
-    int fd_ = -1;
     bool hungUp_ = false;
 
-    std::deque<CQZTFlexIOPacket> writeQueue_;
-    SerialFramerSet framers_;
     char readBuffer_[kReadBufferSize];
     char writeBatch_[kWriteBatchSize];
     std::atomic<uint64_t> servicePasses_{0};

@@ -17,11 +17,8 @@ constexpr uint8_t kSync2 = 0x99;
 static_assert(CQZTFlexIOKD7730StreamProc::kHeaderSize + CQZTFlexIOKD7730StreamProc::kMaxPayload + 1 <=
               CQZTFlexIOKD7730StreamProc::kFrameCapacity);
 
-CQZTFlexIOKD7730StreamProc::CQZTFlexIOKD7730StreamProc(int sourceId) : sourceId_(sourceId) { Reset(); }
-
-CQZTFlexIOKD7730StreamProc::~CQZTFlexIOKD7730StreamProc() {
-    CQZTLock lock(&lock_);
-    finished_.clear();
+CQZTFlexIOKD7730StreamProc::CQZTFlexIOKD7730StreamProc(int sourceId) : CQZTFlexIOStreamProc(sourceId) {
+    Reset();
 }
 
 int CQZTFlexIOKD7730StreamProc::Feed(const char* bytes, int count) {
@@ -115,23 +112,6 @@ bool CQZTFlexIOKD7730StreamProc::FeedByte(uint8_t b) {
 }
 
 void CQZTFlexIOKD7730StreamProc::AppendToFrame(uint8_t b) { frame_[frameBytes_++] = b; }
-
-bool CQZTFlexIOKD7730StreamProc::HasPacket() {
-    CQZTLock lock(&lock_);
-    return !finished_.empty();
-}
-
-void CQZTFlexIOKD7730StreamProc::PopPacket(CQZTFlexIOPacket& out) {
-    CQZTLock lock(&lock_);
-    if (finished_.empty()) return;
-    out = finished_.front();
-    finished_.pop_front();
-}
-
-void CQZTFlexIOKD7730StreamProc::SetSourceId(int id) {
-    CQZTLock lock(&lock_);
-    sourceId_ = id;
-}
 
 void CQZTFlexIOKD7730StreamProc::Clear() {
     CQZTLock lock(&lock_);

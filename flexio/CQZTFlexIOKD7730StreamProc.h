@@ -6,11 +6,9 @@
 // dropped, except the byte that broke it.
 
 #include <cstdint>
-#include <deque>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOStreamProc.h"
-#include "flexio/CQZTLockableObject.h"
 #include "flexio/FlexIOTypes.h"
 
 class CQZTFlexIOKD7730StreamProc : public CQZTFlexIOStreamProc {
@@ -23,17 +21,10 @@ class CQZTFlexIOKD7730StreamProc : public CQZTFlexIOStreamProc {
     static constexpr int kRawCapacity = CQZTFlexIOPacket::kCapacity;
 
     explicit CQZTFlexIOKD7730StreamProc(int sourceId);
-    ~CQZTFlexIOKD7730StreamProc() override;
-    CQZTFlexIOKD7730StreamProc(const CQZTFlexIOKD7730StreamProc&) = delete;
-    CQZTFlexIOKD7730StreamProc& operator=(const CQZTFlexIOKD7730StreamProc&) = delete;
 
     // Runs count bytes through the framer. FLEXIO_PACKETS_READY when at least one packet was
     // finished during the call, else 0.
     int Feed(const char* bytes, int count) override;
-    bool HasPacket() override;
-    // Moves the oldest finished packet into out; out is left alone when none waits.
-    void PopPacket(CQZTFlexIOPacket& out) override;
-    void SetSourceId(int id);
     // Drops the finished packets and any frame being gathered.
     void Clear() override;
     // The frame being gathered (its CRC's first byte too, once read) as one raw packet; the bytes
@@ -69,9 +60,6 @@ class CQZTFlexIOKD7730StreamProc : public CQZTFlexIOStreamProc {
     int frameBytes_ = 0;
     uint8_t frame_[kFrameCapacity];
     State state_ = State::kIdle;
-    CQZTCriticalSection lock_;
-    std::deque<CQZTFlexIOPacket> finished_;
-    int sourceId_;
     uint8_t raw_[kRawCapacity];
     uint16_t rawLength_ = 0;
 };

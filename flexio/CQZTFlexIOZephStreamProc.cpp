@@ -32,12 +32,7 @@ inline bool IsTextByte(uint8_t c) { return (c >= 0x20 && c <= 0x7E) || c == '\t'
 
 }  // namespace
 
-CQZTFlexIOZephStreamProc::CQZTFlexIOZephStreamProc(int sourceId) : sourceId_(sourceId) {}
-
-CQZTFlexIOZephStreamProc::~CQZTFlexIOZephStreamProc() {
-    CQZTLock lock(&lock_);
-    finished_.clear();
-}
+CQZTFlexIOZephStreamProc::CQZTFlexIOZephStreamProc(int sourceId) : CQZTFlexIOStreamProc(sourceId) {}
 
 int CQZTFlexIOZephStreamProc::Feed(const char* bytes, int count) {
     if (bytes == nullptr || count <= 0) return 0;
@@ -254,23 +249,6 @@ int CQZTFlexIOZephStreamProc::Feed(const char* bytes, int count) {
 
     if (state_ == State::kIdle) EmitPacket(buffer_, length_, PACKET_RAW);
     return finished_.size() > finishedBefore ? FLEXIO_PACKETS_READY : 0;
-}
-
-bool CQZTFlexIOZephStreamProc::HasPacket() {
-    CQZTLock lock(&lock_);
-    return !finished_.empty();
-}
-
-void CQZTFlexIOZephStreamProc::PopPacket(CQZTFlexIOPacket& out) {
-    CQZTLock lock(&lock_);
-    if (finished_.empty()) return;
-    out = finished_.front();
-    finished_.pop_front();
-}
-
-void CQZTFlexIOZephStreamProc::SetSourceId(int id) {
-    CQZTLock lock(&lock_);
-    sourceId_ = id;
 }
 
 void CQZTFlexIOZephStreamProc::Clear() {

@@ -4,11 +4,9 @@
 // Feed calls at any byte; pending raw bytes are handed out at the end of every call.
 
 #include <cstdint>
-#include <deque>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOStreamProc.h"
-#include "flexio/CQZTLockableObject.h"
 #include "flexio/FlexIOTypes.h"
 
 class CQZTFlexIOZephStreamProc : public CQZTFlexIOStreamProc {
@@ -16,17 +14,10 @@ class CQZTFlexIOZephStreamProc : public CQZTFlexIOStreamProc {
     static constexpr int kBufferSize = CQZTFlexIOPacket::kCapacity;
 
     explicit CQZTFlexIOZephStreamProc(int sourceId);
-    ~CQZTFlexIOZephStreamProc() override;
-    CQZTFlexIOZephStreamProc(const CQZTFlexIOZephStreamProc&) = delete;
-    CQZTFlexIOZephStreamProc& operator=(const CQZTFlexIOZephStreamProc&) = delete;
 
     // Runs count bytes through the framer. FLEXIO_PACKETS_READY when at least one packet was
     // finished during the call, else 0.
     int Feed(const char* bytes, int count) override;
-    bool HasPacket() override;
-    // Moves the oldest finished packet into out; out is left alone when none waits.
-    void PopPacket(CQZTFlexIOPacket& out) override;
-    void SetSourceId(int id);
     // Drops the finished packets and any frame or raw bytes being gathered.
     void Clear() override;
     // The bytes gathered so far, as one raw packet.
@@ -59,11 +50,8 @@ class CQZTFlexIOZephStreamProc : public CQZTFlexIOStreamProc {
 
     int EmitPacket(const char* bytes, int length, int type);
 
-    CQZTCriticalSection lock_;
     State state_ = State::kIdle;
     int frameType_ = PACKET_RAW;
-    std::deque<CQZTFlexIOPacket> finished_;
-    int sourceId_;
     char buffer_[kBufferSize];
     uint16_t length_ = 0;
     bool binary_ = false;

@@ -16,6 +16,8 @@ using framer_test::Drain;
 using framer_test::FeedChunks;
 using framer_test::JoinRaw;
 using framer_test::Packet;
+using framer_test::Vector;
+using framer_test::WithByte;
 
 constexpr int kSourceId = 5;
 
@@ -40,29 +42,11 @@ std::string Frame(uint8_t id, std::string_view payload) {
 }
 
 // n bytes of every value except 02, so nothing built from them can start a frame.
-std::string Filler(size_t n, int seed) {
-    std::string bytes;
-    for (size_t i = 0; bytes.size() < n; ++i) {
-        const char c = char((i * 37 + size_t(seed) * 101) & 0xFF);
-        if (c != '\x02') bytes += c;
-    }
-    return bytes;
-}
-
-std::string WithByte(std::string bytes, size_t at, char value) {
-    bytes[at] = value;
-    return bytes;
-}
+std::string Filler(size_t n, int seed) { return framer_test::Filler(n, seed, "\x02"); }
 
 framer_test::FramerMaker Maker() {
     return [] { return std::make_unique<CQZTFlexIOByteStreamProc>(kSourceId); };
 }
-
-struct Vector {
-    std::string what;
-    std::string input;
-    std::vector<Packet> expected;  // when the input is fed in one call
-};
 
 std::vector<Vector> Vectors() {
     const std::string example("\x02\x99\x66\x0A\x05\x00\x41\x4E\x03", 9);
@@ -121,19 +105,13 @@ TEST(CQZTFlexIOByteStreamProc, VectorsGiveTheSamePacketsHoweverTheyAreSplit) {
     ASSERT_EQ(Frame(0x0A, "A"), std::string("\x02\x99\x66\x0A\x05\x00\x41\x4E\x03", 9));
     // The vector of a missing 03 expects no 02 in this frame after its first byte.
     ASSERT_EQ(Frame(0x81, Filler(40, 1)).find('\x02', 1), std::string::npos);
-    for (const Vector& v : Vectors()) {
-        SCOPED_TRACE(v.what);
-        framer_test::ExpectSameHoweverSplit(Maker(), v.input, v.expected);
-    }
+    framer_test::ExpectVectorsSameHoweverSplit(Maker(), Vectors());
 }
 
 TEST(CQZTFlexIOByteStreamProc, FrameSplitAcrossCallsIsFinishedByTheCallThatEndsIt) {
     const std::string frame = Frame(0x0A, "A");
     CQZTFlexIOByteStreamProc framer(kSourceId);
-    EXPECT_EQ(framer.Feed(frame.data(), 4), 0);
-    EXPECT_FALSE(framer.HasPacket());
-    EXPECT_EQ(framer.Feed(frame.data() + 4, int(frame.size() - 4)), FLEXIO_PACKETS_READY);
-    EXPECT_EQ(Drain(framer), std::vector<Packet>{Block(frame, "0A")});
+    framer_test::ExpectFinishedByTheCallThatEndsIt(framer, frame, 4, Block(frame, "0A"));
 }
 
 // Builds a stream meant to trip the framer: frames with any payload, damaged frames,
@@ -200,13 +178,7 @@ TEST(CQZTFlexIOByteStreamProc, EveryByteOfAHostileStreamComesOutOnceInOrder) {
         EXPECT_EQ(joined, stream);
         EXPECT_GT(blocks, 0u);
 
-        for (size_t maxChunk : {7, 300, 3000}) {
-            CQZTFlexIOByteStreamProc inChunks(kSourceId);
-            const auto split = framer_test::RandomChunks(stream, seed, maxChunk);
-            EXPECT_EQ(JoinRaw(FeedChunks(inChunks, split, &error)), JoinRaw(packets))
-                << "chunks up to " << maxChunk;
-            EXPECT_EQ(error, "");
-        }
+        framer_test::ExpectSameInRandomChunks(Maker(), stream, seed, {7, 300, 3000}, JoinRaw(packets));
     }
 }
 
@@ -224,27 +196,13 @@ TEST(CQZTFlexIOByteStreamProc, FramesBetweenNoiseAreAllFound) {
         expected.push_back(Block(frame, name));
         if (!noise.empty()) expected.push_back(Raw(noise));
     }
-    for (size_t maxChunk : {size_t(1), size_t(64), size_t(5000), stream.size()}) {
-        CQZTFlexIOByteStreamProc framer(kSourceId);
-        std::string error;
-        EXPECT_EQ(JoinRaw(FeedChunks(framer, framer_test::RandomChunks(stream, 3, maxChunk), &error)),
-                  expected)
-            << "chunks up to " << maxChunk;
-        EXPECT_EQ(error, "");
-    }
+    framer_test::ExpectSameInRandomChunks(Maker(), stream, 3, {1, 64, 5000, stream.size()}, expected);
 }
 
 TEST(CQZTFlexIOByteStreamProc, PacketsCarryTheSourceIdCurrentWhenTheyAreMade) {
     const std::string frame = Frame(0x0A, "A");
     CQZTFlexIOByteStreamProc framer(3);
-    const std::string first = frame + frame.substr(0, 5);
-    framer.Feed(first.data(), int(first.size()));
-    framer.SetSourceId(9);
-    framer.Feed(frame.data() + 5, int(frame.size() - 5));
-    const std::vector<Packet> packets = Drain(framer);
-    ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(packets[0], (Packet{PACKET_BLOCK, frame, "0A", 3}));
-    EXPECT_EQ(packets[1], (Packet{PACKET_BLOCK, frame, "0A", 9}));
+    framer_test::ExpectSourceIdOfTheCallThatFinishes(framer, frame, Block(frame, "0A"));
 }
 
 TEST(CQZTFlexIOByteStreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
@@ -271,12 +229,7 @@ TEST(CQZTFlexIOByteStreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
     const std::string f1 = Frame(0x81, Filler(40, 1));
     const std::string largest = Frame(0x7F, Filler(2040, 2));
 
-    struct Case {
-        std::string what;
-        std::string input;
-        std::string held;  // the tail of input still gathered when the Feed call returns
-    };
-    const std::vector<Case> cases = {
+    const std::vector<framer_test::FlushCase> cases = {
         {"nothing fed", "", ""},
         {"stray bytes, handed out by Feed", "xyz", ""},
         {"a whole frame", f1, ""},
@@ -290,22 +243,7 @@ TEST(CQZTFlexIOByteStreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
         {"the largest frame missing its 03", largest.substr(0, 2047), largest.substr(0, 2047)},
     };
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CQZTFlexIOByteStreamProc framer(kSourceId);
-        framer.Feed(c.input.data(), int(c.input.size()));
-        Drain(framer);
-
-        framer.Flush();
-        const std::vector<Packet> expected =
-            c.held.empty() ? std::vector<Packet>{} : std::vector<Packet>{Raw(c.held)};
-        EXPECT_EQ(Drain(framer), expected);
-        framer.Flush();
-        EXPECT_FALSE(framer.HasPacket()) << "a second flush";
-
-        EXPECT_EQ(framer.Feed(example.data(), int(example.size())), FLEXIO_PACKETS_READY);
-        EXPECT_EQ(Drain(framer), std::vector<Packet>{Block(example, "0A")});
-    }
+    framer_test::ExpectFlushHandsOutWhatIsHeld(Maker(), kSourceId, cases, example, Block(example, "0A"));
 }
 
 TEST(CQZTFlexIOByteStreamProc, NothingToFeedAndNothingToPop) {
@@ -314,11 +252,7 @@ TEST(CQZTFlexIOByteStreamProc, NothingToFeedAndNothingToPop) {
     EXPECT_EQ(framer.Feed("abc", 0), 0);
     EXPECT_EQ(framer.Feed("abc", -1), 0);
     EXPECT_FALSE(framer.HasPacket());
-    CQZTFlexIOPacket out;
-    out.SetData("keep", 4, PACKET_NMEA);
-    framer.PopPacket(out);
-    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "keep");
-    EXPECT_EQ(out.GetType(), PACKET_NMEA);
+    framer_test::ExpectPopOnNothingLeavesTheOutputAlone(framer);
 }
 
 }  // namespace

@@ -3,16 +3,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "flexio/CQZTFlexIODeviceCOMPort.h"
 #include "flexio/FlexIOErrorLog.h"
+#include "tests/flexio/PacketCollector.h"
 #include "tests/sim/PtyReceiver.h"
 
 namespace {
@@ -23,79 +21,6 @@ using Clock = std::chrono::steady_clock;
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
 constexpr int kTimeoutMs = 10000;
 constexpr int kDeviceId = 42;
-
-struct Received {
-    int deviceId;
-    int sourceId;
-    int type;
-    std::string bytes;
-};
-
-// Collects what the data callback delivers; the callback runs on the device thread.
-class Collector {
-  public:
-    FlexIODataCallback Callback(int result = 0) {
-        return [this, result](int deviceId, CQZTFlexIOPacket* packet) {
-            std::lock_guard lock(mutex_);
-            if (packet != nullptr) {
-                packets_.push_back({deviceId, packet->GetSourceId(), packet->GetType(),
-                                    std::string(packet->GetData(), packet->GetLength())});
-                bytes_ += packets_.back().bytes;
-            }
-            changed_.notify_all();
-            return result;
-        };
-    }
-
-    bool WaitForPackets(size_t count, int timeoutMs = kTimeoutMs) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return packets_.size() >= count; });
-    }
-    bool WaitForBytes(size_t count, int timeoutMs = kTimeoutMs) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return bytes_.size() >= count; });
-    }
-    // Waits for a packet whose bytes are exactly these.
-    bool WaitForPacket(const std::string& bytes, int timeoutMs = kTimeoutMs) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const Received& p : packets_) {
-                if (p.bytes == bytes) return true;
-            }
-            return false;
-        });
-    }
-    std::vector<Received> Packets() {
-        std::lock_guard lock(mutex_);
-        return packets_;
-    }
-    std::string Bytes() {
-        std::lock_guard lock(mutex_);
-        return bytes_;
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        packets_.clear();
-        bytes_.clear();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Received> packets_;
-    std::string bytes_;
-};
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs) {
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (Clock::now() >= end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 std::string Connection(const std::string& port, int baud = 57600, const char* parity = "N") {
     return port + "," + std::to_string(baud) + "," + parity + ",ZEPH,0,0";
@@ -164,11 +89,11 @@ TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
 
         EXPECT_EQ(device.GetParserKind(), c.parser);
         EXPECT_EQ(device.GetConfiguration(), c.connection);
-        EXPECT_EQ(device.GetBaudRate(), c.baud);
-        EXPECT_EQ(device.GetDtr(), c.dtr);
-        EXPECT_EQ(device.GetRts(), c.rts);
+        EXPECT_EQ(device.GetSettings().BaudRate(), c.baud);
+        EXPECT_EQ(device.GetSettings().Dtr(), c.dtr);
+        EXPECT_EQ(device.GetSettings().Rts(), c.rts);
 
-        const termios t = device.BuildTermios(cooked);
+        const termios t = device.GetSettings().BuildTermios(cooked);
         EXPECT_EQ(cfgetospeed(&t), c.speed);
         EXPECT_EQ(cfgetispeed(&t), c.speed);
         EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
@@ -197,18 +122,18 @@ TEST(CQZTFlexIODeviceCOMPortTest, RefusedFieldKeepsItsSettingOthersAreTaken) {
 
     EXPECT_EQ(device.Configure("/dev/ttyUSB1,9600,E,XYZ,1,1", 0), DEVICE_BAD_CONFIG);
     EXPECT_EQ(device.GetParserKind(), PARSER_ZEPH);
-    EXPECT_EQ(device.GetPortName(), "/dev/ttyUSB1");
-    EXPECT_EQ(device.GetBaudRate(), 9600u);
-    EXPECT_EQ(device.GetParity(), 'E');
-    EXPECT_TRUE(device.GetDtr());
+    EXPECT_EQ(device.GetSettings().PortName(), "/dev/ttyUSB1");
+    EXPECT_EQ(device.GetSettings().BaudRate(), 9600u);
+    EXPECT_EQ(device.GetSettings().Parity(), 'E');
+    EXPECT_TRUE(device.GetSettings().Dtr());
 
     EXPECT_EQ(device.Configure("/dev/ttyUSB2,12345,O,ZEPH,0,0", 0), DEVICE_BAD_CONFIG);
-    EXPECT_EQ(device.GetBaudRate(), 9600u);
-    EXPECT_EQ(device.GetPortName(), "/dev/ttyUSB2");
+    EXPECT_EQ(device.GetSettings().BaudRate(), 9600u);
+    EXPECT_EQ(device.GetSettings().PortName(), "/dev/ttyUSB2");
 
     // A wrong field count changes nothing.
     EXPECT_EQ(device.Configure("/dev/ttyUSB3,57600,N", 0), DEVICE_BAD_CONFIG);
-    EXPECT_EQ(device.GetPortName(), "/dev/ttyUSB2");
+    EXPECT_EQ(device.GetSettings().PortName(), "/dev/ttyUSB2");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,7 +213,7 @@ class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
         collector_.Clear();
         Write("[PING]\r\n");
         EXPECT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
-        EXPECT_TRUE(collector_.WaitForPacket("[PING]1\r\n"));
+        EXPECT_TRUE(collector_.WaitForPacket("[PING]1\r\n", kTimeoutMs));
     }
 
     speed_t LineSpeed() {
@@ -298,7 +223,7 @@ class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
     }
 
     PtyReceiver receiver_;
-    Collector collector_;
+    PacketCollector collector_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
     CQZTFlexIODeviceCOMPort device_;
 };
@@ -307,10 +232,10 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, PingReplyArrivesAsOnePacketFromThisDevice
     ConfigureAndOpen();
     Write("[PING]\r\n");
     ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
-    ASSERT_TRUE(collector_.WaitForPackets(1));
+    ASSERT_TRUE(collector_.WaitForPackets(1, kTimeoutMs));
     std::this_thread::sleep_for(50ms);  // nothing else may follow
 
-    const std::vector<Received> packets = collector_.Packets();
+    const std::vector<CollectedPacket> packets = collector_.Packets();
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].bytes, "[PING]1\r\n");
     EXPECT_EQ(packets[0].type, PACKET_ZEPH);
@@ -356,23 +281,13 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, BurstArrivesWholeAndInOrder) {
     ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
 
     const std::string sent = receiver_.SentBytes();
-    ASSERT_TRUE(collector_.WaitForBytes(sent.size())) << collector_.Bytes().size() << " of " << sent.size();
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kTimeoutMs))
+        << collector_.Bytes().size() << " of " << sent.size();
     EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
 
     int frames = 0, nmeaPackets = 0, replies = 0;
-    for (const Received& p : collector_.Packets()) {
-        EXPECT_EQ(p.sourceId, kDeviceId);
-        if (p.bytes.rfind("[PVT1B]", 0) == 0) {
-            ++frames;
-            EXPECT_EQ(p.type, PACKET_ZEPH);
-            EXPECT_EQ(p.bytes.size(), frame.size());
-        } else if (p.type == PACKET_NMEA) {
-            ++nmeaPackets;
-            EXPECT_EQ(p.bytes, nmea);
-        } else if (p.bytes == "[PING]1\r\n" || p.bytes.rfind("[VERSION]", 0) == 0) {
-            ++replies;
-        }
-    }
+    TallyBurst(collector_.Packets(), kDeviceId, "[PVT1B]", frame.size(), nmea, "[PING]1\r\n", &frames,
+               &nmeaPackets, &replies);
     EXPECT_EQ(frames, kFrames);
     EXPECT_EQ(nmeaPackets, 2);
     EXPECT_EQ(replies, 3);  // the ping reply and two version lines
@@ -385,9 +300,9 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, SplitWritesWithPausesAreReassembled) {
     ConfigureAndOpen();
 
     receiver_.SendSplit(frame + reply + nmea, 5, 10);
-    ASSERT_TRUE(collector_.WaitForPackets(3));
+    ASSERT_TRUE(collector_.WaitForPackets(3, kTimeoutMs));
     std::this_thread::sleep_for(50ms);
-    const std::vector<Received> packets = collector_.Packets();
+    const std::vector<CollectedPacket> packets = collector_.Packets();
     ASSERT_EQ(packets.size(), 3u);
     EXPECT_EQ(packets[0].bytes, frame);
     EXPECT_EQ(packets[0].type, PACKET_ZEPH);
@@ -400,7 +315,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, SplitWritesWithPausesAreReassembled) {
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, PeriodicOutputFlowsUntilClose) {
     ConfigureAndOpen();
     Write("[OUTPUT]PVT1B,ONTIME,.1\r\n");
-    ASSERT_TRUE(collector_.WaitForPackets(4));
+    ASSERT_TRUE(collector_.WaitForPackets(4, kTimeoutMs));
 
     const Clock::time_point start = Clock::now();
     device_.Close();
@@ -419,7 +334,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     const int hangUps = GetFlexIOErrorCount(15);
 
     ASSERT_TRUE(receiver_.HangUp());
-    ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
+    ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
     EXPECT_EQ(GetFlexIOErrorCount(15), hangUps + 1);
 
     const uint64_t passes = device_.GetServicePasses();
@@ -430,7 +345,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     const int invalid = GetFlexIOErrorCount(97);
     const int failedWrites = GetFlexIOErrorCount(92);
     Write("[PING]\r\n");
-    EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(92) == failedWrites + 1; }));
+    EXPECT_TRUE(WaitUntilTrue([&] { return GetFlexIOErrorCount(92) == failedWrites + 1; }, kTimeoutMs));
     EXPECT_EQ(GetFlexIOErrorCount(97), invalid + 1);
     EXPECT_EQ(device_.GetState(), DEVICE_ERROR);
     EXPECT_EQ(device_.Open(), DEVICE_ERROR);
@@ -483,7 +398,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, WritePacketSendsThePacketBytes) {
     EXPECT_EQ(device_.WritePacket(packet, &written), FLEXIO_DONE);
     EXPECT_EQ(written, 11);
     EXPECT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
-    EXPECT_TRUE(collector_.WaitForPackets(2));
+    EXPECT_TRUE(collector_.WaitForPackets(2, kTimeoutMs));
 }
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, BytesWrittenBeforeOpenGoOutAfterOpen) {
@@ -496,7 +411,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, BytesWrittenBeforeOpenGoOutAfterOpen) {
     ASSERT_EQ(device_.Open(), DEVICE_OPEN);
     ASSERT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
     EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "[PING]\r\n[VERSION]\r\n");
-    EXPECT_TRUE(collector_.WaitForPacket("[PING]1\r\n"));
+    EXPECT_TRUE(collector_.WaitForPacket("[PING]1\r\n", kTimeoutMs));
 }
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, ReopenAfterClose) {
@@ -526,7 +441,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, DeliveryProblemsAreLogged) {
         device_.SetDataCallback(c.callback ? collector_.Callback(c.callbackResult) : FlexIODataCallback());
         const int before = GetFlexIOErrorCount(c.error);
         receiver_.Send("[PING]1\r\n[PING]1\r\n");
-        EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(c.error) >= before + 2; }));
+        EXPECT_TRUE(WaitUntilTrue([&] { return GetFlexIOErrorCount(c.error) >= before + 2; }, kTimeoutMs));
         EXPECT_EQ(collector_.Packets().size(), c.callback ? 2u : 0u);
     }
 }

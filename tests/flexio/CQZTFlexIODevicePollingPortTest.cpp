@@ -63,14 +63,14 @@ TEST(CQZTFlexIODevicePollingPortTest, ConfigureTable) {
 
     CQZTFlexIODevicePollingPort device;
     ASSERT_EQ(device.Configure("/dev/rfcomm0,115200,E,zeph,1,0", 0), DEVICE_CONFIGURED);
-    EXPECT_EQ(device.GetPortName(), "/dev/rfcomm0");
-    EXPECT_EQ(device.GetBaudRate(), 115200u);
-    EXPECT_EQ(device.GetParity(), 'E');
-    EXPECT_TRUE(device.GetDtr());
-    EXPECT_FALSE(device.GetRts());
+    EXPECT_EQ(device.GetSettings().PortName(), "/dev/rfcomm0");
+    EXPECT_EQ(device.GetSettings().BaudRate(), 115200u);
+    EXPECT_EQ(device.GetSettings().Parity(), 'E');
+    EXPECT_TRUE(device.GetSettings().Dtr());
+    EXPECT_FALSE(device.GetSettings().Rts());
     EXPECT_EQ(device.GetParserKind(), PARSER_ZEPH);
     EXPECT_EQ(device.GetConfiguration(), "/dev/rfcomm0,115200,E,zeph,1,0");
-    const termios t = device.BuildTermios(termios{});
+    const termios t = device.GetSettings().BuildTermios(termios{});
     EXPECT_EQ(cfgetospeed(&t), speed_t(B115200));
     EXPECT_EQ(t.c_cflag & (PARENB | PARODD), tcflag_t(PARENB));
     EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
@@ -200,19 +200,8 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, BurstArrivesWholeAndInOrder) {
     EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
 
     int frames = 0, nmeaPackets = 0, replies = 0;
-    for (const CollectedPacket& p : collector_.Packets()) {
-        EXPECT_EQ(p.sourceId, kDeviceId);
-        if (p.bytes.rfind("[PVT1B]", 0) == 0) {
-            ++frames;
-            EXPECT_EQ(p.type, PACKET_ZEPH);
-            EXPECT_EQ(p.bytes.size(), frame.size());
-        } else if (p.type == PACKET_NMEA) {
-            ++nmeaPackets;
-            EXPECT_EQ(p.bytes, nmea);
-        } else if (p.bytes == "[PING]BT\r\n" || p.bytes.rfind("[VERSION]", 0) == 0) {
-            ++replies;
-        }
-    }
+    TallyBurst(collector_.Packets(), kDeviceId, "[PVT1B]", frame.size(), nmea, "[PING]BT\r\n", &frames,
+               &nmeaPackets, &replies);
     EXPECT_EQ(frames, kFrames);
     EXPECT_EQ(nmeaPackets, 2);
     EXPECT_EQ(replies, 3);  // the ping reply and two version lines

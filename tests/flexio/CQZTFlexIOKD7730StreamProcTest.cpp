@@ -16,6 +16,8 @@ using framer_test::Drain;
 using framer_test::FeedChunks;
 using framer_test::JoinRaw;
 using framer_test::Packet;
+using framer_test::Vector;
+using framer_test::WithByte;
 
 constexpr int kSourceId = 6;
 
@@ -43,30 +45,12 @@ std::string Frame(uint16_t id, std::string_view payload) {
 // What a frame's packet holds: the frame without its CRC.
 std::string WithoutCrc(const std::string& frame) { return frame.substr(0, frame.size() - 2); }
 
-std::string WithByte(std::string bytes, size_t at, char value) {
-    bytes[at] = value;
-    return bytes;
-}
-
 // n bytes of every value except 66, so nothing built from them can start a frame.
-std::string Filler(size_t n, int seed) {
-    std::string bytes;
-    for (size_t i = 0; bytes.size() < n; ++i) {
-        const char c = char((i * 37 + size_t(seed) * 101) & 0xFF);
-        if (c != '\x66') bytes += c;
-    }
-    return bytes;
-}
+std::string Filler(size_t n, int seed) { return framer_test::Filler(n, seed, "\x66"); }
 
 framer_test::FramerMaker Maker() {
     return [] { return std::make_unique<CQZTFlexIOKD7730StreamProc>(kSourceId); };
 }
-
-struct Vector {
-    std::string what;
-    std::string input;
-    std::vector<Packet> expected;  // when the input is fed in one call
-};
 
 std::vector<Vector> Vectors() {
     const std::string example = Frame(1, "\xAA\xBB");
@@ -117,19 +101,13 @@ TEST(CQZTFlexIOKD7730StreamProc, VectorsGiveTheSamePacketsHoweverTheyAreSplit) {
     ASSERT_EQ(Frame(1, "\xAA\xBB").substr(0, 8), std::string("\x66\x99\x00\x01\x00\x02\xAA\xBB", 8));
     // The overlong vector's first two payload bytes must not pass as the header's CRC.
     ASSERT_NE(Filler(2, 3), Crc(Header(7, 1040)));
-    for (const Vector& v : Vectors()) {
-        SCOPED_TRACE(v.what);
-        framer_test::ExpectSameHoweverSplit(Maker(), v.input, v.expected);
-    }
+    framer_test::ExpectVectorsSameHoweverSplit(Maker(), Vectors());
 }
 
 TEST(CQZTFlexIOKD7730StreamProc, FrameSplitAcrossCallsIsFinishedByTheCallThatEndsIt) {
     const std::string frame = Frame(1, "\xAA\xBB");
     CQZTFlexIOKD7730StreamProc framer(kSourceId);
-    EXPECT_EQ(framer.Feed(frame.data(), 7), 0);
-    EXPECT_FALSE(framer.HasPacket());
-    EXPECT_EQ(framer.Feed(frame.data() + 7, int(frame.size() - 7)), FLEXIO_PACKETS_READY);
-    EXPECT_EQ(Drain(framer), std::vector<Packet>{Kd(WithoutCrc(frame), "1")});
+    framer_test::ExpectFinishedByTheCallThatEndsIt(framer, frame, 7, Kd(WithoutCrc(frame), "1"));
 }
 
 TEST(CQZTFlexIOKD7730StreamProc, FramesBetweenNoiseAreAllFound) {
@@ -145,14 +123,7 @@ TEST(CQZTFlexIOKD7730StreamProc, FramesBetweenNoiseAreAllFound) {
         expected.push_back(Kd(WithoutCrc(frame), std::to_string(id)));
         if (!noise.empty()) expected.push_back(Raw(noise));
     }
-    for (size_t maxChunk : {size_t(1), size_t(64), size_t(5000), stream.size()}) {
-        CQZTFlexIOKD7730StreamProc framer(kSourceId);
-        std::string error;
-        EXPECT_EQ(JoinRaw(FeedChunks(framer, framer_test::RandomChunks(stream, 5, maxChunk), &error)),
-                  expected)
-            << "chunks up to " << maxChunk;
-        EXPECT_EQ(error, "");
-    }
+    framer_test::ExpectSameInRandomChunks(Maker(), stream, 5, {1, 64, 5000, stream.size()}, expected);
 }
 
 // Frames, frames with a wrong CRC, headers whose length fields lie, bare sync bytes and noise.
@@ -233,27 +204,14 @@ TEST(CQZTFlexIOKD7730StreamProc, HostileStreamStaysInBoundsAndSplitDoesNotMatter
         EXPECT_GT(frames, 0u);
         EXPECT_TRUE(InOrderWithin(packets, stream));
 
-        for (size_t maxChunk : {7, 300, 3000}) {
-            CQZTFlexIOKD7730StreamProc inChunks(kSourceId);
-            const auto split = framer_test::RandomChunks(stream, seed, maxChunk);
-            EXPECT_EQ(JoinRaw(FeedChunks(inChunks, split, &error)), JoinRaw(packets))
-                << "chunks up to " << maxChunk;
-            EXPECT_EQ(error, "");
-        }
+        framer_test::ExpectSameInRandomChunks(Maker(), stream, seed, {7, 300, 3000}, JoinRaw(packets));
     }
 }
 
 TEST(CQZTFlexIOKD7730StreamProc, PacketsCarryTheSourceIdCurrentWhenTheyAreMade) {
     const std::string frame = Frame(1, "\xAA\xBB");
     CQZTFlexIOKD7730StreamProc framer(3);
-    const std::string first = frame + frame.substr(0, 5);
-    framer.Feed(first.data(), int(first.size()));
-    framer.SetSourceId(9);
-    framer.Feed(frame.data() + 5, int(frame.size() - 5));
-    const std::vector<Packet> packets = Drain(framer);
-    ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(packets[0], (Packet{PACKET_KD7730, WithoutCrc(frame), "1", 3}));
-    EXPECT_EQ(packets[1], (Packet{PACKET_KD7730, WithoutCrc(frame), "1", 9}));
+    framer_test::ExpectSourceIdOfTheCallThatFinishes(framer, frame, Kd(WithoutCrc(frame), "1"));
 }
 
 TEST(CQZTFlexIOKD7730StreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
@@ -281,12 +239,7 @@ TEST(CQZTFlexIOKD7730StreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
     const std::string badLow = WithByte(example, 9, char(example[9] ^ 1));
     const std::string largest = Frame(300, Filler(1039, 2));
 
-    struct Case {
-        std::string what;
-        std::string input;
-        std::string held;  // the tail of input still gathered when the Feed call returns
-    };
-    const std::vector<Case> cases = {
+    const std::vector<framer_test::FlushCase> cases = {
         {"nothing fed", "", ""},
         {"stray bytes, handed out by Feed", "ab", ""},
         {"a whole frame", example, ""},
@@ -305,22 +258,8 @@ TEST(CQZTFlexIOKD7730StreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
          largest.substr(0, largest.size() - 1)},
     };
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CQZTFlexIOKD7730StreamProc framer(kSourceId);
-        framer.Feed(c.input.data(), int(c.input.size()));
-        Drain(framer);
-
-        framer.Flush();
-        const std::vector<Packet> expected =
-            c.held.empty() ? std::vector<Packet>{} : std::vector<Packet>{Raw(c.held)};
-        EXPECT_EQ(Drain(framer), expected);
-        framer.Flush();
-        EXPECT_FALSE(framer.HasPacket()) << "a second flush";
-
-        EXPECT_EQ(framer.Feed(example.data(), int(example.size())), FLEXIO_PACKETS_READY);
-        EXPECT_EQ(Drain(framer), std::vector<Packet>{Kd(WithoutCrc(example), "1")});
-    }
+    framer_test::ExpectFlushHandsOutWhatIsHeld(Maker(), kSourceId, cases, example,
+                                               Kd(WithoutCrc(example), "1"));
 }
 
 TEST(CQZTFlexIOKD7730StreamProc, NothingToFeedAndNothingToPop) {
@@ -329,11 +268,7 @@ TEST(CQZTFlexIOKD7730StreamProc, NothingToFeedAndNothingToPop) {
     EXPECT_EQ(framer.Feed("abc", 0), 0);
     EXPECT_EQ(framer.Feed("abc", -1), 0);
     EXPECT_FALSE(framer.HasPacket());
-    CQZTFlexIOPacket out;
-    out.SetData("keep", 4, PACKET_NMEA);
-    framer.PopPacket(out);
-    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "keep");
-    EXPECT_EQ(out.GetType(), PACKET_NMEA);
+    framer_test::ExpectPopOnNothingLeavesTheOutputAlone(framer);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <ostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -11,6 +11,7 @@
 
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "message/Crc.h"
+#include "tests/flexio/FramerTestSupport.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {
@@ -18,79 +19,22 @@ namespace {
 constexpr int kSourceId = 7;
 const FrameHeader kHeader{2200, 345600000, 1, 3};
 
-struct Packet {
-    int type;
-    std::string bytes;
-    std::string name;
-    int sourceId = kSourceId;
+using framer_test::Drain;
+using framer_test::FeedChunks;
+using framer_test::Packet;
+using framer_test::Take;
+using framer_test::Vector;
 
-    bool operator==(const Packet&) const = default;
-};
-
-void PrintTo(const Packet& p, std::ostream* os) {
-    *os << "{type " << p.type << ", " << p.bytes.size() << " bytes \"";
-    for (size_t i = 0; i < p.bytes.size() && i < 48; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p.bytes[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            *os << char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            *os << hex;
-        }
-    }
-    *os << (p.bytes.size() > 48 ? "...\"" : "\"") << ", name \"" << p.name << "\", source " << p.sourceId
-        << "}";
+Packet Raw(std::string bytes) { return {PACKET_RAW, std::move(bytes), "00", kSourceId}; }
+Packet Zeph(std::string bytes, std::string name) {
+    return {PACKET_ZEPH, std::move(bytes), std::move(name), kSourceId};
+}
+Packet Nmea(std::string bytes, std::string name) {
+    return {PACKET_NMEA, std::move(bytes), std::move(name), kSourceId};
 }
 
-Packet Raw(std::string bytes) { return {PACKET_RAW, std::move(bytes), "00"}; }
-Packet Zeph(std::string bytes, std::string name) { return {PACKET_ZEPH, std::move(bytes), std::move(name)}; }
-Packet Nmea(std::string bytes, std::string name) { return {PACKET_NMEA, std::move(bytes), std::move(name)}; }
-
-Packet Take(const CQZTFlexIOPacket& p) {
-    return {p.GetType(), std::string(p.GetData(), p.GetLength()), p.GetName(), p.GetSourceId()};
-}
-
-std::vector<Packet> Drain(CQZTFlexIOZephStreamProc& framer) {
-    std::vector<Packet> packets;
-    while (framer.HasPacket()) {
-        CQZTFlexIOPacket packet;
-        framer.PopPacket(packet);
-        packets.push_back(Take(packet));
-    }
-    return packets;
-}
-
-// Feeds each chunk in its own call and takes the packets out after every call. A call must
-// return FLEXIO_PACKETS_READY exactly when it finished a packet; a mismatch is put in *error.
-std::vector<Packet> FeedChunks(CQZTFlexIOZephStreamProc& framer, const std::vector<std::string_view>& chunks,
-                               std::string* error) {
-    std::vector<Packet> packets;
-    for (size_t i = 0; i < chunks.size(); ++i) {
-        const int result = framer.Feed(chunks[i].data(), int(chunks[i].size()));
-        const std::vector<Packet> made = Drain(framer);
-        packets.insert(packets.end(), made.begin(), made.end());
-        const int expected = made.empty() ? 0 : FLEXIO_PACKETS_READY;
-        if (result != expected && error->empty()) {
-            *error = "call " + std::to_string(i) + " of " + std::to_string(chunks.size()) + " returned " +
-                     std::to_string(result);
-        }
-    }
-    return packets;
-}
-
-// Raw bytes are handed out at the end of every call, so feeding in pieces cuts a raw run where the
-// pieces end; adjacent raw packets are joined before such feeds are compared.
-std::vector<Packet> JoinRaw(const std::vector<Packet>& packets) {
-    std::vector<Packet> joined;
-    for (const Packet& p : packets) {
-        if (p.type == PACKET_RAW && !joined.empty() && joined.back().type == PACKET_RAW) {
-            joined.back().bytes += p.bytes;
-        } else {
-            joined.push_back(p);
-        }
-    }
-    return joined;
+framer_test::FramerMaker Maker() {
+    return [] { return std::make_unique<CQZTFlexIOZephStreamProc>(kSourceId); };
 }
 
 std::string Hex4(uint16_t value, bool lowerCase = false) {
@@ -116,14 +60,7 @@ std::string Sentence(std::string_view body, bool lowerCase = false) {
 
 // n bytes of every value except '[' and '$', so a frame built from them holds no byte that could
 // start another frame once it has failed.
-std::string Filler(size_t n, int seed) {
-    std::string bytes;
-    for (size_t i = 0; bytes.size() < n; ++i) {
-        const char c = char((i * 37 + size_t(seed) * 101) & 0xFF);
-        if (c != '[' && c != '$') bytes += c;
-    }
-    return bytes;
-}
+std::string Filler(size_t n, int seed) { return framer_test::Filler(n, seed, "[$"); }
 
 // A name and a length field followed by raw body bytes, a CRC over the length field and body, CR LF.
 std::string HandMadeFrame(std::string_view name, uint16_t lengthField, std::string_view body) {
@@ -136,12 +73,6 @@ std::string HandMadeFrame(std::string_view name, uint16_t lengthField, std::stri
 
 std::string WithoutCrc(const std::string& frame) { return frame.substr(0, frame.size() - 7) + "\r\n"; }
 std::string WithoutLineEnd(const std::string& frame) { return frame.substr(0, frame.size() - 2); }
-
-struct Vector {
-    std::string what;
-    std::string input;
-    std::vector<Packet> expected;  // when the input is fed in one call
-};
 
 std::vector<Vector> Vectors() {
     const std::string pvt = BuildFrame("[PVT1B]", kHeader, Filler(91, 1));
@@ -291,34 +222,7 @@ TEST(CQZTFlexIOZephStreamProc, VectorsGiveTheSamePacketsHoweverTheyAreSplit) {
     ASSERT_NE(BuildFrame("[PVT1B]", kHeader, Filler(91, 1)),
               BuildFrame("[PVT1B]", kHeader, Filler(91, 1), true));
 
-    for (const Vector& v : Vectors()) {
-        SCOPED_TRACE(v.what);
-        const std::string_view input = v.input;
-        std::string error;
-        {
-            CQZTFlexIOZephStreamProc framer(kSourceId);
-            EXPECT_EQ(FeedChunks(framer, {input}, &error), v.expected);
-            EXPECT_EQ(error, "") << "fed whole";
-        }
-        const std::vector<Packet> joined = JoinRaw(v.expected);
-        {
-            CQZTFlexIOZephStreamProc framer(kSourceId);
-            std::vector<std::string_view> bytes;
-            for (size_t i = 0; i < input.size(); ++i) bytes.push_back(input.substr(i, 1));
-            EXPECT_EQ(JoinRaw(FeedChunks(framer, bytes, &error)), joined) << "fed one byte at a time";
-            EXPECT_EQ(error, "") << "fed one byte at a time";
-        }
-        for (size_t split = 1; split < input.size(); ++split) {
-            CQZTFlexIOZephStreamProc framer(kSourceId);
-            const auto packets =
-                JoinRaw(FeedChunks(framer, {input.substr(0, split), input.substr(split)}, &error));
-            if (packets != joined || !error.empty()) {
-                EXPECT_EQ(packets, joined) << "split after byte " << split;
-                EXPECT_EQ(error, "") << "split after byte " << split;
-                break;
-            }
-        }
-    }
+    framer_test::ExpectVectorsSameHoweverSplit(Maker(), Vectors());
 }
 
 TEST(CQZTFlexIOZephStreamProc, FrameSplitAcrossCallsIsFinishedByTheCallThatEndsIt) {
@@ -350,11 +254,7 @@ TEST(CQZTFlexIOZephStreamProc, PopOnAnEmptyListLeavesTheOutputAlone) {
     EXPECT_FALSE(framer.HasPacket());
     EXPECT_EQ(framer.Feed(nullptr, 5), 0);
     EXPECT_EQ(framer.Feed("abc", 0), 0);
-    CQZTFlexIOPacket out;
-    out.SetData("keep", 4, PACKET_NMEA);
-    framer.PopPacket(out);
-    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "keep");
-    EXPECT_EQ(out.GetType(), PACKET_NMEA);
+    framer_test::ExpectPopOnNothingLeavesTheOutputAlone(framer);
 }
 
 TEST(CQZTFlexIOZephStreamProc, ClearDropsFinishedPacketsAndAHalfBuiltFrame) {
@@ -384,12 +284,7 @@ TEST(CQZTFlexIOZephStreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
     const std::string biggest = BuildFrame("[BIGB]", kHeader, Filler(2026, 2));
     ASSERT_EQ(biggest.size(), 2048u);
 
-    struct Case {
-        std::string what;
-        std::string input;
-        std::string held;  // the tail of input still gathered when the Feed call returns
-    };
-    const std::vector<Case> cases = {
+    const std::vector<framer_test::FlushCase> cases = {
         {"nothing fed", "", ""},
         {"stray bytes, handed out by Feed", "abc", ""},
         {"a whole reply line", "[OK]A\r\n", ""},
@@ -408,22 +303,7 @@ TEST(CQZTFlexIOZephStreamProc, FlushHandsOutAFrameCutShortAsRawThenFramesOn) {
     };
     const std::string next = BuildFrame("[MEAS1B]", kHeader, Filler(60, 4));
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CQZTFlexIOZephStreamProc framer(kSourceId);
-        framer.Feed(c.input.data(), int(c.input.size()));
-        Drain(framer);
-
-        framer.Flush();
-        const std::vector<Packet> expected =
-            c.held.empty() ? std::vector<Packet>{} : std::vector<Packet>{Raw(c.held)};
-        EXPECT_EQ(Drain(framer), expected);
-        framer.Flush();
-        EXPECT_FALSE(framer.HasPacket()) << "a second flush";
-
-        EXPECT_EQ(framer.Feed(next.data(), int(next.size())), FLEXIO_PACKETS_READY);
-        EXPECT_EQ(Drain(framer), std::vector<Packet>{Zeph(next, "[MEAS1B]")});
-    }
+    framer_test::ExpectFlushHandsOutWhatIsHeld(Maker(), kSourceId, cases, next, Zeph(next, "[MEAS1B]"));
 }
 
 TEST(CQZTFlexIOZephStreamProc, WrapRawPacketTakesUpTo2048BytesAsZeph) {

@@ -29,14 +29,21 @@ struct Packet {
     bool operator==(const Packet&) const = default;
 };
 
+// Printable bytes as they are, the others as \xNN, so text frames and binary ones both read.
 inline void PrintTo(const Packet& p, std::ostream* os) {
-    *os << "{type " << p.type << ", " << p.bytes.size() << " bytes";
-    for (size_t i = 0; i < p.bytes.size() && i < 24; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(p.bytes[i]));
-        *os << hex;
+    *os << "{type " << p.type << ", " << p.bytes.size() << " bytes \"";
+    for (size_t i = 0; i < p.bytes.size() && i < 48; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p.bytes[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            *os << char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            *os << hex;
+        }
     }
-    *os << (p.bytes.size() > 24 ? " ..." : "") << ", name \"" << p.name << "\", source " << p.sourceId << "}";
+    *os << (p.bytes.size() > 48 ? "...\"" : "\"") << ", name \"" << p.name << "\", source " << p.sourceId
+        << "}";
 }
 
 inline Packet Take(const CQZTFlexIOPacket& p) {
@@ -87,6 +94,13 @@ inline std::vector<Packet> JoinRaw(const std::vector<Packet>& packets) {
 
 using FramerMaker = std::function<std::unique_ptr<CQZTFlexIOStreamProc>()>;
 
+// An input and the packets it gives when fed in one call.
+struct Vector {
+    std::string what;
+    std::string input;
+    std::vector<Packet> expected;
+};
+
 // The input fed in one call must give exactly the expected packets; fed one byte at a time and
 // split in two at every position it must give them too, once neighbouring raw packets are joined.
 inline void ExpectSameHoweverSplit(const FramerMaker& make, std::string_view input,
@@ -117,6 +131,80 @@ inline void ExpectSameHoweverSplit(const FramerMaker& make, std::string_view inp
     }
 }
 
+inline void ExpectVectorsSameHoweverSplit(const FramerMaker& make, const std::vector<Vector>& vectors) {
+    for (const Vector& v : vectors) {
+        SCOPED_TRACE(v.what);
+        ExpectSameHoweverSplit(make, v.input, v.expected);
+    }
+}
+
+// A frame fed in two calls, the first ending after its first `at` bytes: only the second call
+// finishes it, into exactly framed.
+inline void ExpectFinishedByTheCallThatEndsIt(CQZTFlexIOStreamProc& framer, std::string_view frame, int at,
+                                              const Packet& framed) {
+    EXPECT_EQ(framer.Feed(frame.data(), at), 0);
+    EXPECT_FALSE(framer.HasPacket());
+    EXPECT_EQ(framer.Feed(frame.data() + at, int(frame.size()) - at), FLEXIO_PACKETS_READY);
+    EXPECT_EQ(Drain(framer), std::vector<Packet>{framed});
+}
+
+// framer was made with source id 3 and is fed a frame, then its first 5 bytes; the source id
+// becomes 9 before the rest. Each packet must carry the id of the call that finished it; framed is
+// the frame's packet but for that id.
+inline void ExpectSourceIdOfTheCallThatFinishes(CQZTFlexIOStreamProc& framer, const std::string& frame,
+                                                Packet framed) {
+    const std::string first = frame + frame.substr(0, 5);
+    framer.Feed(first.data(), int(first.size()));
+    framer.SetSourceId(9);
+    framer.Feed(frame.data() + 5, int(frame.size() - 5));
+    const std::vector<Packet> packets = Drain(framer);
+    ASSERT_EQ(packets.size(), 2u);
+    framed.sourceId = 3;
+    EXPECT_EQ(packets[0], framed);
+    framed.sourceId = 9;
+    EXPECT_EQ(packets[1], framed);
+}
+
+// An input fed in one call, and the tail of it the framer still gathers when the call returns.
+struct FlushCase {
+    std::string what;
+    std::string input;
+    std::string held;
+};
+
+// After each case's input, Flush hands out just the held tail, as one raw packet of sourceId, and
+// a second Flush nothing; the framer then frames next into exactly framedNext.
+inline void ExpectFlushHandsOutWhatIsHeld(const FramerMaker& make, int sourceId,
+                                          const std::vector<FlushCase>& cases, std::string_view next,
+                                          const Packet& framedNext) {
+    for (const FlushCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto framer = make();
+        framer->Feed(c.input.data(), int(c.input.size()));
+        Drain(*framer);
+
+        framer->Flush();
+        const std::vector<Packet> expected = c.held.empty()
+                                                 ? std::vector<Packet>{}
+                                                 : std::vector<Packet>{{PACKET_RAW, c.held, "00", sourceId}};
+        EXPECT_EQ(Drain(*framer), expected);
+        framer->Flush();
+        EXPECT_FALSE(framer->HasPacket()) << "a second flush";
+
+        EXPECT_EQ(framer->Feed(next.data(), int(next.size())), FLEXIO_PACKETS_READY);
+        EXPECT_EQ(Drain(*framer), std::vector<Packet>{framedNext});
+    }
+}
+
+// PopPacket with nothing finished must leave its output as it was.
+inline void ExpectPopOnNothingLeavesTheOutputAlone(CQZTFlexIOStreamProc& framer) {
+    CQZTFlexIOPacket out;
+    out.SetData("keep", 4, PACKET_NMEA);
+    framer.PopPacket(out);
+    EXPECT_EQ(std::string(out.GetData(), out.GetLength()), "keep");
+    EXPECT_EQ(out.GetType(), PACKET_NMEA);
+}
+
 // Cuts input into chunks of pseudo-random sizes from 1 to maxChunk.
 inline std::vector<std::string_view> RandomChunks(std::string_view input, uint32_t seed, size_t maxChunk) {
     std::vector<std::string_view> chunks;
@@ -128,6 +216,35 @@ inline std::vector<std::string_view> RandomChunks(std::string_view input, uint32
         at += n;
     }
     return chunks;
+}
+
+// Fed in chunks of pseudo-random sizes up to each of maxChunks, stream must give expected once
+// neighbouring raw packets are joined.
+inline void ExpectSameInRandomChunks(const FramerMaker& make, std::string_view stream, uint32_t seed,
+                                     const std::vector<size_t>& maxChunks,
+                                     const std::vector<Packet>& expected) {
+    for (size_t maxChunk : maxChunks) {
+        auto framer = make();
+        std::string error;
+        EXPECT_EQ(JoinRaw(FeedChunks(*framer, RandomChunks(stream, seed, maxChunk), &error)), expected)
+            << "chunks up to " << maxChunk;
+        EXPECT_EQ(error, "");
+    }
+}
+
+// n bytes of every value but those in excluded, so nothing built from them can start a frame.
+inline std::string Filler(size_t n, int seed, std::string_view excluded) {
+    std::string bytes;
+    for (size_t i = 0; bytes.size() < n; ++i) {
+        const char c = char((i * 37 + size_t(seed) * 101) & 0xFF);
+        if (excluded.find(c) == std::string_view::npos) bytes += c;
+    }
+    return bytes;
+}
+
+inline std::string WithByte(std::string bytes, size_t at, char value) {
+    bytes[at] = value;
+    return bytes;
 }
 
 // Deterministic pseudo-random bytes.

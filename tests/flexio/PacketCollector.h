@@ -2,6 +2,8 @@
 // Collects what a device's data callback delivers, for tests; the callback runs on the device
 // thread, the waits on the test's.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -21,8 +23,9 @@ struct CollectedPacket {
 
 class PacketCollector {
   public:
-    FlexIODataCallback Callback() {
-        return [this](int deviceId, CQZTFlexIOPacket* packet) {
+    // The callback returns result, for tests of how a device takes a refusing callback.
+    FlexIODataCallback Callback(int result = 0) {
+        return [this, result](int deviceId, CQZTFlexIOPacket* packet) {
             std::lock_guard lock(mutex_);
             if (packet != nullptr) {
                 packets_.push_back({deviceId, packet->GetSourceId(), packet->GetType(),
@@ -30,7 +33,7 @@ class PacketCollector {
                 bytes_ += packets_.back().bytes;
             }
             changed_.notify_all();
-            return 0;
+            return result;
         };
     }
 
@@ -75,6 +78,29 @@ class PacketCollector {
     std::vector<CollectedPacket> packets_;
     std::string bytes_;
 };
+
+// Checks the packets of a burst of frames of one output mixed with NMEA sentences and replies:
+// every packet from sourceId, every frame (starting with frameName) a ZEPH packet of frameSize
+// bytes, every NMEA packet the sentence nmea. Counts frames, NMEA packets and replies (reply, or a
+// line starting with [VERSION]) into the three counters.
+inline void TallyBurst(const std::vector<CollectedPacket>& packets, int sourceId,
+                       const std::string& frameName, size_t frameSize, const std::string& nmea,
+                       const std::string& reply, int* frames, int* nmeaPackets, int* replies) {
+    *frames = *nmeaPackets = *replies = 0;
+    for (const CollectedPacket& p : packets) {
+        EXPECT_EQ(p.sourceId, sourceId);
+        if (p.bytes.rfind(frameName, 0) == 0) {
+            ++*frames;
+            EXPECT_EQ(p.type, PACKET_ZEPH);
+            EXPECT_EQ(p.bytes.size(), frameSize);
+        } else if (p.type == PACKET_NMEA) {
+            ++*nmeaPackets;
+            EXPECT_EQ(p.bytes, nmea);
+        } else if (p.bytes == reply || p.bytes.rfind("[VERSION]", 0) == 0) {
+            ++*replies;
+        }
+    }
+}
 
 // Polls condition until it holds or timeoutMs passes; returns condition().
 inline bool WaitUntilTrue(const std::function<bool()>& condition, int timeoutMs) {

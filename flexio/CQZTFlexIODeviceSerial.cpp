@@ -1,0 +1,71 @@
+#include "flexio/CQZTFlexIODeviceSerial.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "flexio/CQZTLock.h"
+
+int CQZTFlexIODeviceSerial::WritePacket(CQZTFlexIOPacket packet, int* written) {
+    return Write(packet.GetData(), packet.GetLength(), written);
+}
+
+SerialPortSettings CQZTFlexIODeviceSerial::GetSettings() const {
+    CQZTLock lock(&stateLock_);
+    return settings_;
+}
+
+bool CQZTFlexIODeviceSerial::TakeSerialFields(const std::vector<CQZTFlexIODataBlock>& fields) {
+    // A field the device does not take refuses the string but keeps that setting as it was;
+    // the other fields are still taken.
+    bool taken = settings_.TakeFields(fields);
+    int kind = PARSER_BYTESTREAM;
+    // Keywords whose framer this device does not have yet are refused like unknown ones.
+    if (ParserKindFromKeyword(fields[SerialPortSettings::kParserField].Text(), &kind) && framers_.Has(kind)) {
+        SetParserKind(kind);
+    } else {
+        taken = false;
+    }
+    return taken;
+}
+
+int CQZTFlexIODeviceSerial::OpenPort(int errGetSettings, int errSetSettings, int errOpen) {
+    SerialPortSettings::OpenError error;
+    const int fd = settings_.OpenPort(&error);
+    if (fd >= 0) return fd;
+    switch (error) {
+        case SerialPortSettings::OpenError::kGetSettings:
+            LogError(errGetSettings);
+            break;
+        case SerialPortSettings::OpenError::kSetSettings:
+            LogError(errSetSettings);
+            break;
+        default:
+            LogError(errOpen);
+            break;
+    }
+    return -1;
+}
+
+void CQZTFlexIODeviceSerial::QueueWrite(const char* bytes, int length, int blockSize) {
+    CQZTLock lock(&writeQueueLock_);
+    for (int offset = 0; offset < length; offset += blockSize) {
+        const int count = std::min(blockSize, length - offset);
+        writeQueue_.emplace_back().SetData(bytes + offset, unsigned(count), PACKET_RAW);
+    }
+}
+
+void CQZTFlexIODeviceSerial::CloseDescriptor(int errClose) {
+    CQZTLock lock(&stateLock_);
+    int state = DEVICE_CLOSED;
+    if (fd_ >= 0) {
+        // Linux releases the descriptor even when close reports an error; never retry it.
+        if (close(fd_) != 0 && errno != EINTR) {
+            LogError(errClose);
+            state = DEVICE_ERROR;
+        }
+        fd_ = -1;
+    }
+    SetState(state);
+}
