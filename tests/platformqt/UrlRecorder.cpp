@@ -1,0 +1,1 @@
+#include "tests/platformqt/UrlRecorder.h"

@@ -1,0 +1,44 @@
+#pragma once
+// A prompter for tests: answers message boxes from a queue and records every question and
+// every document it was asked to open.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Prompter.h"
+
+class ScriptedPrompter : public Prompter {
+  public:
+    struct Question {
+        std::string text;
+        std::string caption;
+        PromptButtons buttons;
+        PromptIcon icon;
+    };
+
+    ScriptedPrompter() = default;
+    // Uninstalls itself when it is still the process-wide prompter.
+    ~ScriptedPrompter() override;
+    ScriptedPrompter(const ScriptedPrompter&) = delete;
+    ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+
+    // Makes this the process-wide prompter.
+    void Install();
+
+    void QueueAnswer(PromptAnswer answer) { answers_.push_back(answer); }
+    // What OpenDocument returns; true unless changed.
+    void SetOpenResult(bool result) { openResult_ = result; }
+
+    // The next queued answer; with none queued, the box's first button (Ok or Yes).
+    PromptAnswer Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
+                     PromptIcon icon) override;
+    bool OpenDocument(const std::string& path) override;
+
+    std::vector<Question> questions;
+    std::vector<std::string> openedDocuments;
+
+  private:
+    std::deque<PromptAnswer> answers_;
+    bool openResult_ = true;
+};

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "message/ByteCodec.h"
+#include "tests/support/FrameWriter.h"
+#include "tests/views/MessageViewFixture.h"
+
+namespace {
+
+int livePackets = 0;
+
+// A packet that counts itself, to see that every one posted to a view is freed.
+class CountedPacket : public CQZTFlexIOPacket {
+  public:
+    explicit CountedPacket(const std::string& bytes) {
+        SetData(bytes.data(), unsigned(bytes.size()), PACKET_ZEPH);
+        ++livePackets;
+    }
+    ~CountedPacket() override { --livePackets; }
+};
+
+constexpr int kT = 345600000;
+
+// A "[PVT1B]" frame of the full form that its message class decodes.
+std::string Pvt1(int ms, size_t payload = 91) {
+    return BuildFrame("[PVT1B]", FrameHeader{2000, uint32_t(ms), 0, 0}, std::string(payload, '\0'));
+}
+
+int TowMs(const std::string& frame) {
+    ByteCursor cursor(frame.data(), frame.size());
+    cursor.Skip(frame.find(']') + 1 + 4);
+    return int(cursor.U32());
+}
+
+class CMessageViewBasePacketTest : public MessageViewFixture {
+  protected:
+    ~CMessageViewBasePacketTest() override { livePackets = 0; }
+
+    bool Post(const std::string& bytes) {
+        return PostMessage(view->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
+                           std::make_unique<CountedPacket>(bytes));
+    }
+
+    std::vector<int> SeenTimes() const {
+        std::vector<int> times;
+        for (const auto& seen : view->seen) times.push_back(TowMs(seen.bytes));
+        return times;
+    }
+};
+
+}  // namespace
+
+TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
+    TestView& v = MakeView({"[PVT1B]", "[PVT2B]"});
+    ASSERT_TRUE(Post("[PVT2B]shown\r\n"));
+    ASSERT_TRUE(Post(Pvt1(kT)));              // first of its kind: baseline only
+    ASSERT_TRUE(Post(Pvt1(kT + 200)));        // within the second
+    ASSERT_TRUE(Post(Pvt1(kT + 1000, 10)));   // does not decode
+    ASSERT_TRUE(Post(Pvt1(kT + 1000)));       // shown
+    ASSERT_TRUE(Post(std::string(4, '\0')));  // no name at all
+    EXPECT_EQ(livePackets, 6);
+    EXPECT_EQ(router.Router().Drain(), 6u);
+    EXPECT_EQ(livePackets, 0);
+    EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", ""}));
+    EXPECT_EQ(TowMs(v.seen[1].bytes), kT + 1000);
+
+    // Still queued when the view goes, or posted after: the router frees them.
+    ASSERT_TRUE(Post("[PVT2B]late\r\n"));
+    const WindowHandle handle = v.GetWindowHandle();
+    view.reset();
+    EXPECT_EQ(livePackets, 0);
+    EXPECT_FALSE(
+        PostMessage(handle, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[PVT2B]x\r\n")));
+    EXPECT_EQ(livePackets, 0);
+}
+
+TEST_F(CMessageViewBasePacketTest, PacketIsFreedWhenOnPacketThrows) {
+    TestView& v = MakeView({"[PVT2B]"});
+    v.onPacket = [](CQZTFlexIOPacket*) { throw std::runtime_error("escaped"); };
+    WindowMessage msg{WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[PVT2B]x\r\n")};
+    EXPECT_THROW(v.OnWindowMessage(msg), std::runtime_error);
+    EXPECT_EQ(livePackets, 0);
+}
+
+TEST_F(CMessageViewBasePacketTest, PacketMessageAnswersOneAndOtherMessagesZero) {
+    TestView& v = MakeView({});
+    EXPECT_EQ(
+        SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[X]\r\n")),
+        1);
+    EXPECT_EQ(SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0), 1) << "no packet: nothing to show";
+    EXPECT_EQ(SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_SERIAL_OPENED), 0);
+    EXPECT_EQ(SendMessage(v.GetWindowHandle(), 0x1234, 0, 0), 0);
+    EXPECT_EQ(v.seen.size(), 1u);
+    EXPECT_EQ(livePackets, 0);
+}
+
+TEST_F(CMessageViewBasePacketTest, ReceiverFramesAreThrottledToOnePerGpsSecond) {
+    MakeView({"[PVT1B]"});
+    Show(true);
+    FakeDevice* port = OpenSerial();
+    for (int ms = kT; ms <= kT + 2000; ms += 200) Deliver(port, Pvt1(ms));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kT + 1000, kT + 2000}));
+}
+
+TEST_F(CMessageViewBasePacketTest, OpeningASourceStartsTheThrottleAfresh) {
+    TestView& v = MakeView({"[PVT1B]"});
+    Show(true);
+    FakeDevice* port = OpenSerial();
+    Deliver(port, Pvt1(kT));
+    Deliver(port, Pvt1(kT + 1000));
+    ASSERT_EQ(v.seen.size(), 1u);
+
+    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    port = OpenSerial();
+    Deliver(port, Pvt1(kT + 5000));  // a first frame again
+    Deliver(port, Pvt1(kT + 5400));
+    Deliver(port, Pvt1(kT + 6000));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kT + 1000, kT + 6000}));
+}
+
+TEST_F(CMessageViewBasePacketTest, HiddenViewAlsoForgetsTheOldTimesWhenASourceOpens) {
+    MakeView({"[PVT1B]"});
+    ASSERT_TRUE(Post(Pvt1(kT)));
+    router.Router().Drain();
+    OpenSerial();  // hidden: not subscribed, but the times of before say nothing of this source
+    ASSERT_TRUE(Post(Pvt1(kT + 3000)));
+    ASSERT_TRUE(Post(Pvt1(kT + 4000)));
+    router.Router().Drain();
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kT + 4000}));
+}
+
+TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrottleKeepsItsTimes) {
+    TestView& v = MakeView({"[PVT1B]"});
+    Show(true);
+    FakeDevice* port = OpenSerial();
+    OpenPlayback();
+    Deliver(port, Pvt1(kT));
+    Deliver(port, Pvt1(kT + 100));
+    Deliver(port, Pvt1(kT + 200, 10));
+    EXPECT_EQ(v.seen.size(), 3u) << "even one that does not decode";
+
+    ASSERT_TRUE(configurator->ClosePlaybackFile());
+    router.Router().Drain();
+    Deliver(port, Pvt1(kT + 1000));  // the first live frame: played-back times were not kept
+    Deliver(port, Pvt1(kT + 2000));
+    EXPECT_EQ(v.seen.size(), 4u);
+    EXPECT_EQ(TowMs(v.seen.back().bytes), kT + 2000);
+}
+
+TEST_F(CMessageViewBasePacketTest, TwoRunTimeExceptionsShowOneBoxWithTheFirstText) {
+    TestView& v = MakeView({"[PVT2B]"});
+    int calls = 0;
+    v.onPacket = [&](CQZTFlexIOPacket*) {
+        ++calls;
+        v.ExceptionReport().Guard(21, [&] {
+            throw std::runtime_error(calls == 1 ? "Critical Section Allocation or Lock Failure (CQZTLock)"
+                                                : "later");
+        });
+    };
+    ASSERT_TRUE(Post("[PVT2B]a\r\n"));
+    ASSERT_TRUE(Post("[PVT2B]b\r\n"));
+    router.Router().Drain();
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "E21: Critical Section Allocation or Lock Failure (CQZTLock)");
+    EXPECT_EQ(prompter.questions[0].caption, "Run-Time Exception Detected");
+    EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(livePackets, 0);
+}

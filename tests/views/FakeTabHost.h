@@ -1,0 +1,23 @@
+#pragma once
+// A tab host that records what the views ask of it.
+
+#include <QWidget>
+#include <vector>
+
+#include "views/MessageTabHost.h"
+
+class FakeTabHost : public QWidget, public MessageTabHost {
+  public:
+    struct Call {
+        bool show;
+        QString title;
+        CMessageViewBase* view;
+        bool operator==(const Call&) const = default;
+    };
+
+    void ShowViewTab(bool show, const QString& title, CMessageViewBase* view) override {
+        calls.push_back({show, title, view});
+    }
+
+    std::vector<Call> calls;
+};

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "message/ByteCodec.h"
+#include "tests/support/FrameWriter.h"
+#include "views/MessageViewThrottle.h"
+#include "views/ReceiverThrottleKinds.h"
+
+namespace {
+
+constexpr int kWeek = MessageViewThrottle::kWeekMs;
+
+// Reads the time straight from the frame header behind the bracketed name.
+std::optional<FrameTime> HeaderTime(const char* frame, int length) {
+    const std::string_view bytes(frame, size_t(length));
+    const size_t close = bytes.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    ByteCursor cursor(frame, size_t(length));
+    cursor.Skip(close + 1);
+    cursor.U16();
+    const int week = cursor.U16();
+    const int ms = int(cursor.U32());
+    if (!cursor.Ok()) return std::nullopt;
+    return FrameTime{week, ms};
+}
+
+MessageViewThrottle HeaderThrottle() {
+    return MessageViewThrottle(
+        {{"[PVT1B]", HeaderTime}, {"[MEAS1B]", HeaderTime}, {"[CHNLSTATUS1B]", HeaderTime}});
+}
+
+std::string Frame(const std::string& name, int week, int ms) {
+    return BuildFrame(name, FrameHeader{uint16_t(week), uint32_t(ms), 0, 0}, "payload");
+}
+
+bool Show(MessageViewThrottle& throttle, const std::string& name, int week, int ms, bool playback = false) {
+    const std::string frame = Frame(name, week, ms);
+    return throttle.ShouldDisplay(name, frame.data(), int(frame.size()), playback);
+}
+
+struct Step {
+    int week;
+    int ms;
+    bool shown;
+};
+
+struct SequenceCase {
+    const char* what;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.what; }
+
+class MessageViewThrottleSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
+
+constexpr int kT = 345600000;  // Wednesday 00:00 of the GPS week
+
+}  // namespace
+
+TEST_P(MessageViewThrottleSequenceTest, ShowsAtMostOneFramePerGpsSecond) {
+    for (const char* name : {"[PVT1B]", "[MEAS1B]", "[CHNLSTATUS1B]"}) {
+        MessageViewThrottle throttle = HeaderThrottle();
+        const auto& steps = GetParam().steps;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(Show(throttle, name, steps[i].week, steps[i].ms), steps[i].shown)
+                << GetParam().what << ", " << name << ", frame " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, MessageViewThrottleSequenceTest,
+    ::testing::Values(
+        SequenceCase{"every 200 ms for two seconds",
+                     {{2000, kT, false},
+                      {2000, kT + 200, false},
+                      {2000, kT + 400, false},
+                      {2000, kT + 600, false},
+                      {2000, kT + 800, false},
+                      {2000, kT + 1000, true},
+                      {2000, kT + 1200, false},
+                      {2000, kT + 1400, false},
+                      {2000, kT + 1600, false},
+                      {2000, kT + 1800, false},
+                      {2000, kT + 2000, true}}},
+        SequenceCase{"one second is measured from the last frame shown",
+                     {{2000, kT, false},
+                      {2000, kT + 999, false},
+                      {2000, kT + 1000, true},
+                      {2000, kT + 1999, false},
+                      {2000, kT + 2500, true}}},
+        SequenceCase{"week roll-over",
+                     {{2000, kWeek - 500, false}, {2001, 400, false}, {2001, 500, true}, {2001, 1500, true}}},
+        SequenceCase{"a gap of weeks", {{2000, kT, false}, {2003, 0, true}}},
+        SequenceCase{"same time twice",
+                     {{2000, kT, false}, {2000, kT + 1000, true}, {2000, kT + 1000, false}}},
+        SequenceCase{"clock going back in the week starts a new baseline",
+                     {{2000, kT, false},
+                      {2000, kT + 1000, true},
+                      {2000, kT - 60000, false},
+                      {2000, kT - 59800, false},
+                      {2000, kT - 59000, true}}},
+        SequenceCase{
+            "a lower week starts a new baseline",
+            {{2000, kT, false}, {2000, kT + 1000, true}, {1999, kT + 5000, false}, {1999, kT + 6000, true}}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(MessageViewThrottleTest, KindsAreThrottledSeparately) {
+    MessageViewThrottle throttle = HeaderThrottle();
+    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
+    EXPECT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT + 500));
+    EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT + 1000));
+    EXPECT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT + 1000));
+    EXPECT_FALSE(Show(throttle, "[CHNLSTATUS1B]", 2000, kT + 1000)) << "its own first frame";
+    EXPECT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT + 1500));
+}
+
+TEST(MessageViewThrottleTest, PlaybackPassesEverythingAndLeavesTheStateAlone) {
+    MessageViewThrottle throttle = HeaderThrottle();
+    ASSERT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
+    for (int ms = kT + 5000; ms < kT + 6000; ms += 200)
+        EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, ms, true));
+    EXPECT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT, true));
+    EXPECT_TRUE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, true)) << "not even decoded";
+
+    const auto state = throttle.GetState("[PVT1B]");
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->lastWeek, 2000);
+    EXPECT_EQ(state->lastMs, kT);
+    EXPECT_EQ(throttle.GetState("[MEAS1B]")->lastWeek, -1);
+    EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT + 1000)) << "live again, one second after the baseline";
+}
+
+TEST(MessageViewThrottleTest, ResetForgetsEveryKind) {
+    MessageViewThrottle throttle = HeaderThrottle();
+    ASSERT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
+    ASSERT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT));
+    throttle.Reset();
+    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT + 5000)) << "a first frame again";
+    EXPECT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT + 5000));
+    EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT + 6000));
+}
+
+TEST(MessageViewThrottleTest, UndecodableThrottledFrameIsDroppedAndChangesNothing) {
+    MessageViewThrottle throttle = HeaderThrottle();
+    ASSERT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
+    const std::string cut = Frame("[PVT1B]", 2000, kT + 3000).substr(0, 12);
+    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", cut.data(), int(cut.size()), false));
+    EXPECT_EQ(throttle.GetState("[PVT1B]")->lastMs, kT);
+    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", nullptr, 0, false));
+}
+
+TEST(MessageViewThrottleTest, OtherNamesAlwaysPass) {
+    MessageViewThrottle throttle = HeaderThrottle();
+    for (const char* name :
+         {"[PVT2B]", "[MEAS2B]", "[MEAS3B]", "[pvt1b]", "[PVT1B", "[OK]", "$GPGGA", "00", ""}) {
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(throttle.ShouldDisplay(name, "x", 1, false)) << name;
+        EXPECT_FALSE(throttle.GetState(name).has_value()) << name;
+    }
+}
+
+TEST(MessageViewThrottleTest, KindWithoutDecoderShowsNothing) {
+    MessageViewThrottle throttle({{"[PVT1B]", nullptr}});
+    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
+    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT + 1000));
+}
+
+namespace {
+
+struct ReceiverKindCase {
+    const char* name;
+    uint8_t form;
+    size_t shortestPayload;  // of a frame its message class decodes
+};
+
+void PrintTo(const ReceiverKindCase& c, std::ostream* out) { *out << c.name; }
+
+class ReceiverThrottleKindsTest : public ::testing::TestWithParam<ReceiverKindCase> {};
+
+}  // namespace
+
+TEST_P(ReceiverThrottleKindsTest, DecodableFramesAreThrottledOnTheirHeaderTimeAndShortOnesDropped) {
+    const ReceiverKindCase& c = GetParam();
+    MessageViewThrottle throttle(ReceiverThrottleKinds());
+    const auto frame = [&](int ms, size_t payload) {
+        return BuildFrame(c.name, FrameHeader{2000, uint32_t(ms), c.form, 0}, std::string(payload, '\0'));
+    };
+    const auto show = [&](const std::string& bytes) {
+        return throttle.ShouldDisplay(c.name, bytes.data(), int(bytes.size()), false);
+    };
+    EXPECT_FALSE(show(frame(kT, c.shortestPayload - 1))) << "too short for its class";
+    EXPECT_EQ(throttle.GetState(c.name)->lastWeek, -1);
+    EXPECT_FALSE(show(frame(kT, c.shortestPayload)));
+    EXPECT_EQ(throttle.GetState(c.name)->lastWeek, 2000);
+    EXPECT_EQ(throttle.GetState(c.name)->lastMs, kT);
+    EXPECT_FALSE(show(frame(kT + 600, c.shortestPayload)));
+    EXPECT_TRUE(show(frame(kT + 1000, c.shortestPayload)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReceiverThrottleKindsTest,
+                         ::testing::Values(ReceiverKindCase{"[PVT1B]", 0, 91},
+                                           ReceiverKindCase{"[MEAS1B]", 0, 5},
+                                           ReceiverKindCase{"[CHNLSTATUS1B]", 0, 12}),
+                         [](const auto& info) { return "Kind" + std::to_string(info.index); });
+
+TEST(ReceiverThrottleKindsTest, OnlyTheThreeFrameKindsAreThrottled) {
+    std::vector<std::string> names;
+    for (const auto& kind : ReceiverThrottleKinds()) names.push_back(kind.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"[PVT1B]", "[MEAS1B]", "[CHNLSTATUS1B]"}));
+}

@@ -1,0 +1,165 @@
+#include "views/CMessageViewBase.h"
+
+#include <QLayout>
+#include <QPalette>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <memory>
+#include <utility>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOMessages.h"
+#include "views/MessageTabHost.h"
+#include "views/MessageViewMessages.h"
+#include "views/ReceiverThrottleKinds.h"
+
+CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+    : QWidget(owner),
+      configurator_(configurator != nullptr ? configurator : CQZTFlexIOConfigurator::GetInstance()),
+      router_(MessageRouter::Instance()),
+      owner_(owner),
+      throttle_(ReceiverThrottleKinds()),
+      content_(new QWidget) {
+    if (router_ != nullptr) handle_ = router_->Register(this);
+
+    // The content keeps at least its minimum size; a smaller view scrolls it.
+    QPalette white = content_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content_->setPalette(white);
+    content_->setAutoFillBackground(true);
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(content_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollArea);
+
+    hide();
+}
+
+CMessageViewBase::~CMessageViewBase() {
+    if (handle_ == kNoWindow) return;
+    UnsubscribeAll();
+    configurator_->UnregisterEventWindow(handle_);
+    // A router replaced or removed since has forgotten this handle already.
+    if (MessageRouter::Instance() == router_) router_->Unregister(handle_);
+}
+
+bool CMessageViewBase::AddSubscription(const std::string& name) {
+    subscriptions_.push_back(name);
+    return configurator_->RegisterEventWindow(handle_);
+}
+
+void CMessageViewBase::SubscribeAll() {
+    for (const std::string& name : subscriptions_) {
+        if (configurator_->IsSerialInputOpen(kReceiverChannel)) {
+            configurator_->SubscribeToSerialInput(name, handle_, kReceiverChannel);
+        }
+        if (configurator_->IsPlaybackFileOpen()) configurator_->SubscribeToPlaybackFile(name, handle_);
+        if (configurator_->IsEthernetInputOpen()) configurator_->SubscribeToEthernetInput(name, handle_);
+    }
+}
+
+void CMessageViewBase::UnsubscribeAll() {
+    for (const std::string& name : subscriptions_) {
+        if (configurator_->IsSerialInputOpen(kReceiverChannel)) {
+            configurator_->UnsubscribeFromSerialInput(name, handle_, kReceiverChannel);
+        }
+        if (configurator_->IsPlaybackFileOpen()) configurator_->UnsubscribeFromPlaybackFile(name, handle_);
+        if (configurator_->IsEthernetInputOpen()) configurator_->UnsubscribeFromEthernetInput(name, handle_);
+    }
+}
+
+bool CMessageViewBase::SendCommand(const std::string& text) {
+    return configurator_->SendCommand(text, handle_, kReceiverChannel);
+}
+
+void CMessageViewBase::RecalcParentLayout() {
+    updateGeometry();
+    QWidget* frame = window();
+    if (frame != this && frame->layout() != nullptr) frame->layout()->invalidate();
+}
+
+intptr_t CMessageViewBase::OnWindowMessage(WindowMessage& msg) {
+    switch (msg.id) {
+        case WM_FLEXIO_PACKET:
+            return OnPacketMessage(msg);
+        case WM_FLEXIO_CONNECTION:
+            return OnLinkEvent(msg.wParam, msg.lParam);
+        case WM_SHOW_MESSAGE_VIEW:
+            return OnShowMessageView(msg.wParam, msg.lParam);
+        default:
+            return 0;
+    }
+}
+
+void CMessageViewBase::OnPacket(CQZTFlexIOPacket*) {}
+
+intptr_t CMessageViewBase::OnPacketMessage(WindowMessage& msg) {
+    // The view owns the packet from here; it is freed on every way out, a throw included.
+    std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
+    auto* packet = dynamic_cast<CQZTFlexIOPacket*>(payload.get());
+    if (packet == nullptr) return 1;
+    if (throttle_.ShouldDisplay(packet->GetName(), packet->GetData(), packet->GetLength(),
+                                configurator_->IsPlaybackFileOpen())) {
+        OnPacket(packet);
+    }
+    return 1;
+}
+
+intptr_t CMessageViewBase::OnLinkEvent(uintptr_t, intptr_t event) {
+    // Times from a newly opened source say nothing about the ones seen before.
+    if (event == FLEXIO_SERIAL_OPENED || event == FLEXIO_PLAYBACK_OPENED || event == FLEXIO_ETHERNET_OPENED) {
+        throttle_.Reset();
+    }
+    if (!shown_ && (viewFlags_ & 1) == 0) return 0;
+    for (const std::string& name : subscriptions_) {
+        switch (event) {
+            case FLEXIO_SERIAL_CLOSED:
+                configurator_->UnsubscribeFromSerialInput(name, handle_, kReceiverChannel);
+                break;
+            case FLEXIO_SERIAL_OPENED:
+                configurator_->SubscribeToSerialInput(name, handle_, kReceiverChannel);
+                break;
+            case FLEXIO_PLAYBACK_CLOSED:
+                configurator_->UnsubscribeFromPlaybackFile(name, handle_);
+                break;
+            case FLEXIO_PLAYBACK_OPENED:
+                configurator_->SubscribeToPlaybackFile(name, handle_);
+                break;
+            case FLEXIO_ETHERNET_CLOSED:
+                configurator_->UnsubscribeFromEthernetInput(name, handle_);
+                break;
+            case FLEXIO_ETHERNET_OPENED:
+                configurator_->SubscribeToEthernetInput(name, handle_);
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+intptr_t CMessageViewBase::OnShowMessageView(uintptr_t, intptr_t lParam) {
+    const bool show = lParam != 0;
+    shown_ = show;
+    if (show) {
+        SubscribeAll();
+    } else {
+        UnsubscribeAll();
+    }
+    if (MessageTabHost* host = FindTabHost()) host->ShowViewTab(show, title_, this);
+    return 0;
+}
+
+void CMessageViewBase::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (parentWidget() != nullptr) SubscribeAll();
+}
+
+MessageTabHost* CMessageViewBase::FindTabHost() const {
+    if (auto* host = dynamic_cast<MessageTabHost*>(parentWidget())) return host;
+    return dynamic_cast<MessageTabHost*>(owner_.data());
+}

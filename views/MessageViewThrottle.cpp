@@ -1,0 +1,54 @@
+#include "views/MessageViewThrottle.h"
+
+#include <cstdint>
+#include <utility>
+
+MessageViewThrottle::MessageViewThrottle(std::vector<Kind> kinds) {
+    entries_.reserve(kinds.size());
+    for (Kind& kind : kinds) entries_.push_back({std::move(kind), State{}});
+}
+
+bool MessageViewThrottle::ShouldDisplay(const std::string& name, const char* frame, int length,
+                                        bool playback) {
+    if (playback) return true;
+    Entry* entry = nullptr;
+    for (Entry& candidate : entries_) {
+        if (candidate.kind.name == name) {
+            entry = &candidate;
+            break;
+        }
+    }
+    if (entry == nullptr) return true;
+
+    const std::optional<FrameTime> time =
+        entry->kind.decode ? entry->kind.decode(frame, length) : std::nullopt;
+    if (!time) return false;
+
+    State& state = entry->state;
+    const int week = time->week;
+    const int ms = time->towMs;
+    // 64-bit so a garbage time of week cannot overflow the sum across a week boundary.
+    const int64_t sinceLast =
+        week == state.lastWeek ? int64_t(ms) - state.lastMs : int64_t(ms) + kWeekMs - state.lastMs;
+
+    // The first frame, and one older than the last shown (another receiver, a restart), start a
+    // new baseline rather than silencing the view until the old time comes round again.
+    if (state.lastWeek < 0 || week < state.lastWeek || (week == state.lastWeek && ms <= state.lastMs)) {
+        state = {week, ms};
+        return false;
+    }
+    if (sinceLast < 1000) return false;
+    state = {week, ms};
+    return true;
+}
+
+void MessageViewThrottle::Reset() {
+    for (Entry& entry : entries_) entry.state = State{};
+}
+
+std::optional<MessageViewThrottle::State> MessageViewThrottle::GetState(const std::string& name) const {
+    for (const Entry& entry : entries_) {
+        if (entry.kind.name == name) return entry.state;
+    }
+    return std::nullopt;
+}

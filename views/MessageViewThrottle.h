@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// GPS time of a frame, as its header gives it.
+struct FrameTime {
+    int week = 0;
+    int towMs = 0;
+};
+
+// Reads a frame's time; nullopt when the frame does not decode.
+using FrameTimeDecoder = std::function<std::optional<FrameTime>(const char* frame, int length)>;
+
+// Lets at most one frame per GPS second through for each throttled kind, on the receiver's time.
+// The first frame of a kind only sets the baseline; the next one at least 1000 ms later is shown.
+class MessageViewThrottle {
+  public:
+    static constexpr int kWeekMs = 604800000;
+
+    struct Kind {
+        std::string name;  // exact packet name, such as "[PVT1B]"
+        FrameTimeDecoder decode;
+    };
+    struct State {
+        int lastWeek = -1;  // below 0: no frame of the kind seen
+        int lastMs = -1;
+    };
+
+    explicit MessageViewThrottle(std::vector<Kind> kinds);
+
+    // Whether a packet should reach the view. During playback everything passes and the state is
+    // left alone; names that are not throttled always pass; an undecodable throttled frame never does.
+    bool ShouldDisplay(const std::string& name, const char* frame, int length, bool playback);
+
+    // Forgets every kind's time, as when a source opens.
+    void Reset();
+
+    // The state of a throttled kind; nullopt for any other name.
+    std::optional<State> GetState(const std::string& name) const;
+
+  private:
+    struct Entry {
+        Kind kind;
+        State state;
+    };
+
+    std::vector<Entry> entries_;
+};
