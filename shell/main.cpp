@@ -1,13 +1,29 @@
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
-#include <cstdio>
+#include <cstdlib>
+
+#include "shell/CMainFrame.h"
+#include "shell/CTessaviewApp.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication qtApp(argc, argv);
     // Qt takes the locale from the environment; commands, dumps and RINEX need '.' decimals.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setOrganizationName("Korvex Technology");
-    QApplication::setApplicationName("Tessaview");
-    std::fprintf(stderr, "Tessaview: the main window is not part of this build yet.\n");
-    return 0;
+
+    CTessaviewApp app;
+    int result = 1;
+    if (app.InitInstance()) {
+        // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
+        if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {
+            const QString path = QString::fromLocal8Bit(grab);
+            QTimer::singleShot(4500, &app, [&app, path] {
+                app.GetMainWnd()->grab().save(path);
+                app.GetMainWnd()->close();
+            });
+        }
+        result = qtApp.exec();
+    }
+    const int exitResult = app.ExitInstance();
+    return result != 0 ? result : exitResult;
 }

@@ -1,0 +1,106 @@
+#include "shell/CDockBarTools.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QResizeEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/Prompter.h"
+#include "shell/CMainFrame.h"
+#include "shell/CShellArtwork.h"
+#include "shell/CStringTable.h"
+#include "shell/CTessaviewApp.h"
+
+CDockBarTools::CDockBarTools(CMainFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    setObjectName(QStringLiteral("ToolsBand"));
+    // The information panel's place below the toolbar.
+    infoPanelArea_ = new QWidget(this);
+    infoPanelArea_->setObjectName(QStringLiteral("InfoPanelArea"));
+    CreateToolBar();
+    // The profile, logging and connection dialogs are created here, with the frame as their
+    // parent, once those dialogs are part of the program.
+}
+
+CDockBarTools::~CDockBarTools() {
+    delete profileDlg_.data();
+    delete loggingDlg_.data();
+    delete connectionDlg_.data();
+}
+
+void CDockBarTools::CreateToolBar() {
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("ToolBar%1").arg(kToolBarId));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(kIconSize, kIconSize));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const struct {
+        int id;
+        void (CDockBarTools::*handler)();
+    } buttons[] = {
+        {kUserGuide, &CDockBarTools::OnUserGuide},
+        {kInputTerminal, &CDockBarTools::OnInputTerminal},
+        {kViewEditProfile, &CDockBarTools::OnViewEditProfile},
+        {kDataLogging, &CDockBarTools::OnDataLogging},
+        {kConnections, &CDockBarTools::OnConnections},
+        {kPreferences, &CDockBarTools::OnPreferences},
+    };
+    for (const auto& button : buttons) {
+        const QString caption = CStringTable::LoadString(button.id);
+        QAction* action = toolBar_->addAction(QIcon(CShellArtwork::LargeImage(button.id)), caption);
+        action->setObjectName(QStringLiteral("Button%1").arg(button.id));
+        action->setData(button.id);
+        action->setToolTip(caption);
+        connect(action, &QAction::triggered, this, button.handler);
+        if (QWidget* widget = toolBar_->widgetForAction(action))
+            widget->setMinimumSize(kButtonSize, kButtonSize);
+    }
+}
+
+QAction* CDockBarTools::GetButton(int id) const {
+    for (QAction* action : toolBar_->actions())
+        if (action->data().toInt() == id) return action;
+    return nullptr;
+}
+
+void CDockBarTools::ShowDialog(QDialog* dialog) {
+    if (!dialog) return;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void CDockBarTools::OnUserGuide() {
+    if (CTessaviewApp* app = CTessaviewApp::Instance()) app->OnUserGuide();
+}
+
+void CDockBarTools::OnInputTerminal() {
+    if (frame_) frame_->ShowTerminal();
+}
+
+void CDockBarTools::OnViewEditProfile() { ShowDialog(profileDlg_); }
+
+void CDockBarTools::OnDataLogging() { ShowDialog(loggingDlg_); }
+
+void CDockBarTools::OnConnections() {
+    if (frame_) frame_->OnConnections();
+}
+
+void CDockBarTools::OnPreferences() {
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask("This dialog box is under construction.\r\nPlease be patient while we work on it. :)",
+                      "Tessaview", PromptButtons::Ok, PromptIcon::Information);
+}
+
+QSize CDockBarTools::sizeHint() const { return QSize(toolBar_->sizeHint().width(), kBandHeight); }
+
+QSize CDockBarTools::minimumSizeHint() const { return QSize(0, 0); }
+
+void CDockBarTools::resizeEvent(QResizeEvent* event) {
+    const int cx = event->size().width();
+    const int cy = event->size().height();
+    const int toolBarHeight = std::min(cy, toolBar_->sizeHint().height());
+    toolBar_->setGeometry(0, 0, cx, toolBarHeight);
+    infoPanelArea_->setGeometry(0, toolBarHeight, cx, std::max(0, cy - toolBarHeight));
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The band across the top of the main window: a toolbar of six large buttons over the area of
+// the information panel. It owns the profile, logging and connection dialogs once they exist.
+
+#include <QPointer>
+#include <QWidget>
+
+class CMainFrame;
+class QAction;
+class QDialog;
+class QToolBar;
+
+class CDockBarTools : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kControlId = 0xE81B;
+    static constexpr int kToolBarId = 0xE800;
+    static constexpr int kBandHeight = 112;
+    static constexpr int kIconSize = 24;
+    static constexpr int kButtonSize = 30;
+
+    // Button ids from the left.
+    static constexpr int kUserGuide = 7629;
+    static constexpr int kInputTerminal = 7624;
+    static constexpr int kViewEditProfile = 7625;
+    static constexpr int kDataLogging = 7626;
+    static constexpr int kConnections = 7627;
+    static constexpr int kPreferences = 7628;
+
+    CDockBarTools(CMainFrame* frame, QWidget* parent = nullptr);
+    ~CDockBarTools() override;
+
+    QToolBar* GetToolBar() const { return toolBar_; }
+    QAction* GetButton(int id) const;
+    // Where the information panel goes; it fills the band below the toolbar.
+    QWidget* GetInfoPanelArea() const { return infoPanelArea_; }
+
+    // The three dialogs the band owns; null until the band creates them.
+    QDialog* GetProfileDialog() const { return profileDlg_; }
+    QDialog* GetLoggingDialog() const { return loggingDlg_; }
+    QDialog* GetConnectionDialog() const { return connectionDlg_; }
+
+    // Shows a dialog of the band; a visible one stays as it is.
+    static void ShowDialog(QDialog* dialog);
+
+    // The button commands, also reached from the frame's menu.
+    void OnUserGuide();
+    void OnInputTerminal();
+    void OnViewEditProfile();
+    void OnDataLogging();
+    void OnConnections();
+    void OnPreferences();
+
+    // Full width, 112 pixels high, or the available height when that is smaller.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void CreateToolBar();
+
+    CMainFrame* frame_;
+    QToolBar* toolBar_ = nullptr;
+    QWidget* infoPanelArea_ = nullptr;
+    QPointer<QDialog> profileDlg_;
+    QPointer<QDialog> loggingDlg_;
+    QPointer<QDialog> connectionDlg_;
+};

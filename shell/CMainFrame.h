@@ -1,0 +1,172 @@
+#pragma once
+// The program's main window: menu bar, tools band, status panes, the "Communication", "Input
+// Terminal" and "Views" docking panes, the client view with the message tab host, the
+// registries of message views and tool dialogs, the one-second timer, and the guarded close.
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+#include "shell/CDynamicToolbarItem.h"
+
+class CAboutDlg;
+class CDockBarTools;
+class CDockingPaneWnd;
+class CMainMenu;
+class CMainView;
+class CMessageTab;
+class CMessageViewBase;
+class CShortcutBarWnd;
+class CStatusPaneBar;
+class CTaskPanelWnd;
+class ProfileStore;
+class QDialog;
+class QDockWidget;
+
+// Set while a firmware image is being loaded into the receiver.
+extern bool g_firmwareLoadActive;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Status panes.
+    static constexpr int kPaneControlPort = 173;
+    static constexpr int kPaneLogFile = 119;
+    static constexpr int kPaneBattery1 = 171;
+    static constexpr int kPaneBattery2 = 172;
+    static constexpr int kPaneLocalTime = 129;
+    // Docking panes.
+    static constexpr int kPaneCommunication = 22213;
+    static constexpr int kPaneInputTerminal = 22214;
+    static constexpr int kPaneViews = 22215;
+    static constexpr int kShortcutItemViews = 7500;
+    // The local-time and splash timer.
+    static constexpr int kTimerId = 4000;
+    static constexpr int kTimerPeriodMs = 1000;
+    static constexpr int kSplashTicks = 3;
+    // Close waits at most this long for logging to stop and the port to close.
+    static constexpr int kCloseWaitLimitMs = 5000;
+    static constexpr int kCloseWaitPollMs = 100;
+    static constexpr int kTitleId = 52187;
+
+    explicit CMainFrame(ProfileStore& profile, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the whole window; false when a part of it cannot be made.
+    bool Create();
+
+    // Registries.
+    bool AddView(int stringId, CMessageViewBase* view);
+    void AddConfigDialog(int commandId, QDialog* dialog, int imageId);
+    CMessageViewBase* FindView(int viewId) const;
+    QDialog* FindConfigDialog(int commandId) const;
+    void ShowView(int viewId);
+    void ShowConfigDialog(int commandId);
+    void CloseAll();
+    const std::vector<CDynamicToolbarItem>& GetViewItems() const { return viewItems_; }
+    const std::vector<CDynamicToolbarItem>& GetDialogItems() const { return dialogItems_; }
+    size_t GetViewCount() const { return views_.size(); }
+    size_t GetDialogCount() const { return dialogs_.size(); }
+
+    // Commands.
+    void OnCommand(int id);
+    void ShowTerminal();
+    void OnConnections();
+
+    // Services of the dialogs and views.
+    void SetConnectedPort(const QString& port);
+    void SetLogFile(const QString& path);
+    void SetBattery1Status(int state);
+    void SetBattery2Status(int state);
+    void SetEthernetSettings(const QString& settings) { ethernetSettings_ = settings; }
+    QString GetEthernetSettings() const { return ethernetSettings_; }
+    void SetEthernetTcp(bool tcp) { ethernetTcp_ = tcp; }
+    bool IsEthernetTcp() const { return ethernetTcp_; }
+    void SetFirmwareLoadActive(bool active) { g_firmwareLoadActive = active; }
+    bool IsFirmwareLoadActive() const { return g_firmwareLoadActive; }
+    bool IsLogging() const { return logging_; }
+    bool IsPortActive() const { return portActive_; }
+    // 0 stopped, 1 playing, 2 paused; 4 when no playback dialog is registered.
+    int GetSimulationState() const;
+    void SetBaudRate(int baud);
+    int GetAppMode() const { return 1; }
+
+    // Connection settings of the connection dialog.
+    QString GetConnectionSetting(int index);
+    void SetConnectionSetting(int index, const QString& value);
+    void SaveConnectionSettings();
+    void LoadConnectionSettings();
+
+    // The one-second timer.
+    void OnTimer(int id);
+    void UpdateLocalTime();
+    bool IsTimerRunning() const { return timer_.isActive(); }
+    // The start-up splash; it stays alive, hidden, after it ends.
+    CAboutDlg* GetSplash() const { return splash_; }
+    int GetSplashCountdown() const { return splashCountdown_; }
+    // True while the close waits for logging to stop and the port to close.
+    bool IsWaitingToClose() const { return closeWait_.isActive(); }
+    // The longest wait of a close; kCloseWaitLimitMs unless changed.
+    void SetCloseWaitLimit(int ms) { closeWaitLimitMs_ = ms; }
+
+    // The status bar, public so the connection dialog can write pane 173.
+    CStatusPaneBar* m_wndStatusBar = nullptr;
+
+    CMainView* GetMainView() const { return mainView_; }
+    CMessageTab* GetTabHost() const;
+    CDockBarTools* GetToolsBand() const { return toolsBand_; }
+    CDockingPaneWnd* GetDockingPanes() const { return dockingPanes_; }
+    CTaskPanelWnd* GetTaskPanel() const { return taskPanel_; }
+    CMainMenu* GetMainMenu() const { return menu_; }
+    QString GetTitle() const { return title_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Close answers: stop logging and drop the receiver link. The logging and connection dialogs
+    // do it when they exist; until then the I/O layer is told directly.
+    virtual void StopLogging();
+    virtual void DisconnectPort();
+
+  private:
+    void CreateStatusBar();
+    void CreateDockingPanes();
+    void CreateTaskPanel();
+    void CreateConfigDialogs();
+    void CreateMessageViews();
+    void OnDockingPaneNotify(int code, QDockWidget* pane);
+    void OnTaskPanelItem(int itemId);
+    void OnCloseWaitTick();
+    void FinishClose();
+    void RouteEditCommand(const char* slot);
+    void FocusNextPane(bool forward);
+
+    ProfileStore& profile_;
+    bool logging_ = false;
+    bool portActive_ = false;
+    QString ethernetSettings_;
+    bool ethernetTcp_ = false;
+    CDockingPaneWnd* dockingPanes_ = nullptr;
+    CAboutDlg* splash_ = nullptr;
+    int splashCountdown_ = 0;
+    CMainView* mainView_ = nullptr;
+    // Contents of the "Communication" and "Input Terminal" panes: empty until those windows exist.
+    QWidget* communicationWnd_ = nullptr;
+    QWidget* terminalWnd_ = nullptr;
+    std::vector<QDialog*> dialogs_;
+    std::vector<CMessageViewBase*> views_;
+    std::vector<CDynamicToolbarItem> dialogItems_;
+    std::vector<CDynamicToolbarItem> viewItems_;
+    QString title_;
+    CShortcutBarWnd* shortcutBar_ = nullptr;
+    CTaskPanelWnd* taskPanel_ = nullptr;
+    CDockBarTools* toolsBand_ = nullptr;
+    CMainMenu* menu_ = nullptr;
+    QTimer timer_;
+    QTimer closeWait_;
+    QElapsedTimer closeWaitClock_;
+    bool closeApproved_ = false;
+    int closeWaitLimitMs_ = kCloseWaitLimitMs;
+};

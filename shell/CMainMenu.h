@@ -1,0 +1,44 @@
+#pragma once
+// The frame's menu bar (menu 335, "Main Menu") and its keyboard shortcuts (accelerator table
+// 334). Every item and shortcut reports its command id.
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+class CMainMenu : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kMenuId = 335;
+    static constexpr int kAcceleratorId = 334;
+
+    struct Accelerator {
+        QKeySequence keys;
+        int command;
+    };
+
+    explicit CMainMenu(QObject* parent = nullptr);
+
+    // Fills the menu bar with the menus and their items.
+    void LoadMenu(QMenuBar* menuBar);
+    // Adds the shortcuts to the window, active wherever the focus is inside it.
+    void LoadAccelerators(QWidget* window);
+
+    static const QList<Accelerator>& Accelerators();
+    // The first menu item with the command, null when there is none.
+    QAction* FindCommand(int command) const;
+
+  signals:
+    void Command(int id);
+
+  private:
+    QAction* MakeAction(QObject* owner, const QString& caption, int command);
+
+    QList<QAction*> actions_;
+};

@@ -1,0 +1,112 @@
+#include "shell/CMessageTab.h"
+
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "views/CMessageViewBase.h"
+#include "views/MessageViewMessages.h"
+
+CMessageTab::CMessageTab(QWidget* parent) : QTabWidget(parent), router_(MessageRouter::Instance()) {
+    setObjectName(QStringLiteral("MessageTab%1").arg(kControlId));
+    setDocumentMode(false);
+    setMovable(false);
+    setUsesScrollButtons(true);
+    tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
+    setStyleSheet(colorSet_.StyleSheet());
+    connect(this, &QTabWidget::currentChanged, this, &CMessageTab::OnCurrentChanged);
+    if (router_) handle_ = router_->Register(this);
+}
+
+CMessageTab::~CMessageTab() {
+    disconnect(this, &QTabWidget::currentChanged, this, &CMessageTab::OnCurrentChanged);
+    if (handle_ != kNoWindow && MessageRouter::Instance() == router_) router_->Unregister(handle_);
+}
+
+bool CMessageTab::AddView(const QString& title, const int& value, const int& flags, CMessageViewBase* view) {
+    if (view) {
+        view->SetTitle(title);
+        view->setParent(this);
+        view->hide();
+    }
+    records_.emplace_back(value, flags, view, title);
+    return true;
+}
+
+int CMessageTab::FindTab(const QWidget* view) const {
+    for (int i = 0; i < count(); ++i)
+        if (widget(i) == view) return i;
+    return -1;
+}
+
+bool CMessageTab::HasCloseButton(int index) const {
+    return index >= 0 && index < count() && tabBar()->tabButton(index, QTabBar::RightSide) != nullptr;
+}
+
+void CMessageTab::ShowViewTab(bool show, const QString&, CMessageViewBase* view) {
+    if (!view) return;
+    const int existing = FindTab(view);
+    if (!show) {
+        if (existing < 0) return;
+        removeTab(existing);
+        view->hide();
+        return;
+    }
+    if (existing >= 0) {
+        setCurrentIndex(existing);
+        return;
+    }
+    // Only a tab added while another tab exists gets a close button; the first never does.
+    const bool closable = count() > 0;
+    const int index = addTab(view, view->GetTitle());
+    if (closable) {
+        auto* button = new QToolButton(tabBar());
+        button->setAutoRaise(true);
+        button->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        button->setIconSize(QSize(10, 10));
+        button->setFixedSize(16, 16);
+        button->setToolTip(tr("Close"));
+        connect(button, &QToolButton::clicked, this, &CMessageTab::OnCloseButtonClicked);
+        tabBar()->setTabButton(index, QTabBar::RightSide, button);
+    }
+    setCurrentIndex(index);
+}
+
+void CMessageTab::OnCurrentChanged(int index) {
+    QWidget* current = index >= 0 ? widget(index) : nullptr;
+    if (current == activeView_) return;
+    QPointer<QWidget> previous = activeView_;
+    activeView_ = current;
+    if (auto* view = qobject_cast<CMessageViewBase*>(previous.data())) view->OnTabDeactivated();
+    if (auto* view = qobject_cast<CMessageViewBase*>(current)) view->OnTabActivated();
+}
+
+const CMessageTab::_CGridItemInternal* CMessageTab::FindRecord(const QWidget* view) const {
+    for (const _CGridItemInternal& record : records_)
+        if (record.view && record.view == view) return &record;
+    return nullptr;
+}
+
+void CMessageTab::OnCloseButtonClicked() {
+    int index = -1;
+    for (int i = 0; i < count(); ++i)
+        if (tabBar()->tabButton(i, QTabBar::RightSide) == sender()) index = i;
+    if (index < 0) index = currentIndex();
+    QWidget* view = widget(index);
+    const _CGridItemInternal* record = FindRecord(view);
+    if (!record || (record->flags & kFlagKeepOpen)) return;
+    // Only the tab goes: the view keeps its subscriptions and can be shown again.
+    removeTab(index);
+    view->hide();
+}
+
+intptr_t CMessageTab::OnShowMessageView(uintptr_t wParam, intptr_t lParam) {
+    const auto* record = reinterpret_cast<const _CGridItemInternal*>(lParam);
+    if (record) ShowViewTab(wParam != 0, record->title, record->view);
+    return 1;
+}
+
+intptr_t CMessageTab::OnWindowMessage(WindowMessage& msg) {
+    if (msg.id == WM_SHOW_MESSAGE_VIEW) return OnShowMessageView(msg.wParam, msg.lParam);
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "shell/CTessaviewApp.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "platform/MessageRouter.h"
+#include "platform/Prompter.h"
+#include "platform/qt/QtMessageRouter.h"
+#include "platform/qt/QtProfileStore.h"
+#include "platform/qt/QtPrompter.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CMainFrame.h"
+#include "shell/CManualFinder.h"
+#include "shell/CShellArtwork.h"
+
+namespace {
+
+CTessaviewApp* g_theApp = nullptr;
+constexpr const char* kCaption = "Tessaview";
+
+// Closes every device, so no packet is on its way to a window while the windows are destroyed.
+void StopAllDevices(CQZTFlexIOConfigurator* io) {
+    if (io->IsPlaybackFileOpen()) io->ClosePlaybackFile();
+    if (io->IsEthernetInputOpen()) io->CloseEthernetInput();
+    for (int channel = 0; channel < CQZTFlexIOConfigurator::kChannels; ++channel) {
+        if (io->IsSerialInputOpen(channel)) io->CloseSerialInput(channel);
+        if (io->IsLogFileOpen(channel)) io->CloseLogFile(channel);
+    }
+}
+
+}  // namespace
+
+CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile) : profile_(std::move(profile)) {
+    g_theApp = this;
+}
+
+CTessaviewApp::~CTessaviewApp() {
+    if (g_theApp == this) g_theApp = nullptr;
+}
+
+CTessaviewApp* CTessaviewApp::Instance() { return g_theApp; }
+
+ProfileStore& CTessaviewApp::GetProfileStore() {
+    if (!profile_)
+        profile_ = std::make_unique<QtProfileStore>(QtProfileStore::DefaultPath(QStringLiteral("Tessaview")));
+    return *profile_;
+}
+
+bool CTessaviewApp::InitInstance() {
+    bigIcon_ = CShellArtwork::ProgramIcon();
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvex Technology"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaview"));
+    if (!Prompter::Instance()) {
+        ownPrompter_ = std::make_unique<QtPrompter>();
+        Prompter::SetInstance(ownPrompter_.get());
+    }
+    if (!MessageRouter::Instance()) {
+        ownRouter_ = std::make_unique<QtMessageRouter>();
+        MessageRouter::SetInstance(ownRouter_.get());
+    }
+    // The frame is the main window before its parts are built, so they find it.
+    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore());
+    if (!mainWnd_->Create()) return false;
+    mainWnd_->show();
+    return true;
+}
+
+int CTessaviewApp::ExitInstance() {
+    try {
+        StopAllDevices(CQZTFlexIOConfigurator::GetInstance());
+        mainWnd_.reset();
+        // The views held the configurator until they were gone; now the I/O layer goes.
+        CQZTFlexIOConfigurator::GetInstance();
+        CQZTFlexIOConfigurator::DestroyInstance();
+    } catch (const std::exception& error) {
+        ReportShutdownException(error.what());
+    }
+    if (ownRouter_) {
+        MessageRouter::SetInstance(nullptr);
+        ownRouter_.reset();
+    }
+    if (ownPrompter_) {
+        if (Prompter::Instance() == ownPrompter_.get()) Prompter::SetInstance(nullptr);
+        ownPrompter_.reset();
+    }
+    return 0;
+}
+
+void CTessaviewApp::ReportShutdownException(const char* text) {
+    if (exceptionReported_) return;
+    exceptionReported_ = true;
+    lastErrorText_ = QStringLiteral("E150: ") + QString::fromLocal8Bit(text);
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask(lastErrorText_.toStdString(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+}
+
+void CTessaviewApp::OnAppAbout() {
+    CAboutDlg about(mainWnd_.get());
+    about.SetShowLinks(true);
+    about.exec();
+}
+
+void CTessaviewApp::OnUserGuide() { OpenManualPdf(QString::fromLatin1(kUserGuideNumber)); }
+
+void CTessaviewApp::OnTechnicalReference() { OpenManualPdf(QString::fromLatin1(kTechnicalReferenceNumber)); }
+
+void CTessaviewApp::OpenManualPdf(const QString& documentNumber) {
+    Prompter* prompter = Prompter::Instance();
+    const auto folders = CManualFinder::SearchFolders(QCoreApplication::applicationDirPath().toStdString());
+    const auto manual = CManualFinder::Find(folders, documentNumber.toStdString());
+    if (!manual) {
+        if (prompter)
+            prompter->Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
+                          PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
+    // A directory or an unreadable entry with the number in its name ends the command silently.
+    if (!CManualFinder::IsOpenable(*manual)) return;
+    if (prompter && !prompter->OpenDocument(manual->string()))
+        prompter->Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The application: start-up and shut-down around the main frame, the About box and the two
+// manual commands.
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "platform/MessageRouter.h"
+#include "platform/ProfileStore.h"
+#include "platform/Prompter.h"
+
+class CMainFrame;
+
+class CTessaviewApp : public QObject {
+    Q_OBJECT
+
+  public:
+    // Document numbers of the manuals, matched anywhere in a file name.
+    static constexpr const char* kUserGuideNumber = "KM7510-UG";
+    static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
+
+    // profile null: the per-user INI file of the program.
+    explicit CTessaviewApp(std::unique_ptr<ProfileStore> profile = nullptr);
+    ~CTessaviewApp() override;
+
+    // The one application object, null when none exists.
+    static CTessaviewApp* Instance();
+
+    // Installs the prompter and the window-message router (unless the caller installed its
+    // own), creates and shows the main frame. False ends the program.
+    bool InitInstance();
+    // Stops the I/O layer, destroys the frame, then removes what InitInstance installed.
+    int ExitInstance();
+
+    CMainFrame* GetMainWnd() const { return mainWnd_.get(); }
+    ProfileStore& GetProfileStore();
+
+    void OnAppAbout();
+    void OnUserGuide();
+    void OnTechnicalReference();
+    void OpenManualPdf(const QString& documentNumber);
+
+    QIcon GetBigIcon() const { return bigIcon_; }
+    QString GetLastErrorText() const { return lastErrorText_; }
+
+  private:
+    void ReportShutdownException(const char* text);
+
+    QIcon bigIcon_;
+    bool exceptionReported_ = false;
+    QString lastErrorText_;
+    std::unique_ptr<ProfileStore> profile_;
+    std::unique_ptr<Prompter> ownPrompter_;
+    std::unique_ptr<MessageRouter> ownRouter_;
+    std::unique_ptr<CMainFrame> mainWnd_;
+};

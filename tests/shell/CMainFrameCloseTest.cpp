@@ -1,0 +1,193 @@
+// The guarded close of the main frame: its three questions and the bounded wait.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include "shell/CMainFrame.h"
+#include "tests/shell/FrameTestFixture.h"
+
+namespace {
+
+const char* const kFirmwareText = "A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting";
+const char* const kLoggingText = "Logging is in progress.\nAre you sure you want to exit?";
+const char* const kPortText = "The data communications port is active.\nAre you sure you want to exit?";
+
+// Records the stop and disconnect requests; the flags clear after a delay (ms), at once (0), or never (-1).
+class GuardedFrame : public CMainFrame {
+  public:
+    using CMainFrame::CMainFrame;
+
+    int stopDelay = 0;
+    int disconnectDelay = 0;
+    int stops = 0;
+    int disconnects = 0;
+    int closesAccepted = 0;
+    bool flagsClearAtClose = false;
+
+  protected:
+    void StopLogging() override {
+        ++stops;
+        Clear(stopDelay, [this] { SetLogFile(QString()); });
+    }
+    void DisconnectPort() override {
+        ++disconnects;
+        Clear(disconnectDelay, [this] { SetConnectedPort(QString()); });
+    }
+    void closeEvent(QCloseEvent* event) override {
+        CMainFrame::closeEvent(event);
+        if (event->isAccepted()) {
+            ++closesAccepted;
+            flagsClearAtClose = !IsLogging() && !IsPortActive();
+        }
+    }
+
+  private:
+    template <typename F>
+    void Clear(int delay, F clear) {
+        if (delay == 0) clear();
+        if (delay > 0) QTimer::singleShot(delay, this, clear);
+    }
+};
+
+using CMainFrameCloseTest = FrameTestFixture<GuardedFrame>;
+
+// Runs the event loop until the frame has closed or a generous time-out has passed.
+bool WaitForClose(GuardedFrame& frame, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (frame.closesAccepted == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return frame.closesAccepted > 0;
+}
+
+struct CloseCase {
+    const char* name;
+    bool firmware;
+    bool logging;
+    bool port;
+    std::vector<PromptAnswer> answers;
+    std::vector<const char*> questions;
+    int stops;
+    int disconnects;
+    bool closes;
+};
+
+class CloseAnswerTest : public CMainFrameCloseTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseAnswerTest, QuestionsAndAnswersDecideTheClose) {
+    const CloseCase& c = GetParam();
+    frame->show();
+    g_firmwareLoadActive = c.firmware;
+    if (c.logging) frame->SetLogFile(QStringLiteral("/tmp/run.DAT"));
+    if (c.port) frame->SetConnectedPort(QStringLiteral("/dev/ttyUSB0"));
+    for (PromptAnswer answer : c.answers) prompter.QueueAnswer(answer);
+
+    frame->close();
+    if (c.closes) {
+        EXPECT_TRUE(WaitForClose(*frame, 10000));
+    }
+
+    ASSERT_EQ(prompter.questions.size(), c.questions.size());
+    for (size_t i = 0; i < c.questions.size(); ++i) {
+        EXPECT_EQ(prompter.questions[i].text, c.questions[i]);
+        EXPECT_EQ(prompter.questions[i].caption, "Tessaview");
+        EXPECT_EQ(prompter.questions[i].buttons,
+                  c.questions[i] == kFirmwareText ? PromptButtons::Ok : PromptButtons::YesNo);
+    }
+    EXPECT_EQ(frame->stops, c.stops);
+    EXPECT_EQ(frame->disconnects, c.disconnects);
+    EXPECT_EQ(frame->closesAccepted, c.closes ? 1 : 0);
+    EXPECT_EQ(frame->isVisible(), !c.closes);
+    EXPECT_EQ(frame->IsTimerRunning(), !c.closes);
+}
+
+using A = PromptAnswer;
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CloseAnswerTest,
+    ::testing::Values(
+        CloseCase{"NothingActiveClosesWithoutAsking", false, false, false, {}, {}, 0, 0, true},
+        CloseCase{
+            "FirmwareLoadRefusesWhateverElseRuns", true, true, true, {A::Ok}, {kFirmwareText}, 0, 0, false},
+        CloseCase{"LoggingNoKeepsLoggingAndAsksNothingMore",
+                  false,
+                  true,
+                  true,
+                  {A::No},
+                  {kLoggingText},
+                  0,
+                  0,
+                  false},
+        CloseCase{"LoggingYesPortNoStopsLoggingOnly",
+                  false,
+                  true,
+                  true,
+                  {A::Yes, A::No},
+                  {kLoggingText, kPortText},
+                  1,
+                  0,
+                  false},
+        CloseCase{"LoggingYesPortYesCloses",
+                  false,
+                  true,
+                  true,
+                  {A::Yes, A::Yes},
+                  {kLoggingText, kPortText},
+                  1,
+                  1,
+                  true},
+        CloseCase{"LoggingYesCloses", false, true, false, {A::Yes}, {kLoggingText}, 1, 0, true},
+        CloseCase{"PortNoKeepsTheLink", false, false, true, {A::No}, {kPortText}, 0, 0, false},
+        CloseCase{"PortCancelCountsAsNo", false, false, true, {A::Cancel}, {kPortText}, 0, 0, false},
+        CloseCase{"PortYesCloses", false, false, true, {A::Yes}, {kPortText}, 0, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CMainFrameCloseTest, CloseWaitsForAFlagThatClearsLaterWithoutBlocking) {
+    frame->show();
+    frame->disconnectDelay = 300;
+    // Far beyond the test's time-out: only the cleared flag can end this wait in time.
+    frame->SetCloseWaitLimit(600000);
+    frame->SetConnectedPort(QStringLiteral("192.168.1.2"));
+    prompter.QueueAnswer(PromptAnswer::Yes);
+
+    EXPECT_FALSE(frame->close());
+    // close() came back with the port still active: the wait polls instead of blocking.
+    EXPECT_TRUE(frame->IsPortActive());
+    EXPECT_TRUE(frame->IsWaitingToClose());
+    EXPECT_TRUE(frame->isVisible());
+    // A second close request while waiting asks nothing again.
+    frame->close();
+    EXPECT_EQ(prompter.questions.size(), 1u);
+
+    ASSERT_TRUE(WaitForClose(*frame, 10000));
+    EXPECT_TRUE(frame->flagsClearAtClose);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(frame->disconnects, 1);
+}
+
+TEST_F(CMainFrameCloseTest, CloseGivesUpWaitingOnAFlagThatNeverClears) {
+    frame->show();
+    frame->stopDelay = -1;
+    frame->SetLogFile(QStringLiteral("/tmp/run.DAT"));
+    prompter.QueueAnswer(PromptAnswer::Yes);
+
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->IsWaitingToClose());
+    ASSERT_TRUE(WaitForClose(*frame, 20000));
+    EXPECT_FALSE(frame->flagsClearAtClose);
+    EXPECT_TRUE(frame->IsLogging());
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(CMainFrameCloseTest, ExitCommandRunsTheSameGuard) {
+    frame->show();
+    frame->SetConnectedPort(QStringLiteral("/dev/ttyACM0"));
+    prompter.QueueAnswer(PromptAnswer::No);
+    frame->OnCommand(57665);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, kPortText);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+}  // namespace

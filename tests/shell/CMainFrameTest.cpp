@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolBar>
+#include <clocale>
+
+#include "shell/CAboutDlg.h"
+#include "shell/CDockBarTools.h"
+#include "shell/CDockingPaneWnd.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMainView.h"
+#include "shell/CMessageTab.h"
+#include "shell/CStatusPaneBar.h"
+#include "shell/CTaskPanelWnd.h"
+#include "tests/shell/FrameTestFixture.h"
+#include "tests/shell/RecordingView.h"
+
+namespace {
+
+// A tool dialog as the playback dialog answers the frame.
+class PlaybackDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    int state = 0;
+    Q_INVOKABLE int GetState() const { return state; }
+};
+
+using CMainFrameTest = FrameTestFixture<>;
+
+const int kViewIds[] = {50008, 50112, 50133, 50109, 50108, 50134, 50135, 50115, 50136};
+const int kDialogIds[] = {51010, 51008, 51007, 51009, 51011, 51012, 51013, 51014};
+
+TEST_F(CMainFrameTest, StartUpRegistersNothingButWhatExistsAndOpensNoPort) {
+    CMessageTab* tabs = frame->GetTabHost();
+    ASSERT_NE(tabs, nullptr);
+    // No message view or tool dialog is part of the program yet, so there is no tab.
+    EXPECT_EQ(tabs->count(), 0);
+    EXPECT_EQ(frame->GetViewCount(), 0u);
+    EXPECT_EQ(frame->GetDialogCount(), 0u);
+    for (int id : kViewIds) EXPECT_EQ(frame->FindView(id), nullptr) << id;
+    for (int id : kDialogIds) EXPECT_EQ(frame->FindConfigDialog(id), nullptr) << id;
+    EXPECT_EQ(frame->GetSimulationState(), 4);
+    EXPECT_FALSE(frame->IsPortActive());
+    EXPECT_FALSE(frame->IsLogging());
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(CMainFrame::kPaneControlPort),
+              QStringLiteral("Control port: not connected"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
+    EXPECT_EQ(frame->GetAppMode(), 1);
+    EXPECT_TRUE(frame->IsTimerRunning());
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(CMainFrameTest, StatusPanesStandInOrderWithTheirFirstTexts) {
+    EXPECT_EQ(frame->m_wndStatusBar->PaneIds(), (std::vector<int>{173, 119, 171, 172, 0, 129}));
+    for (int id : {119, 171, 172}) EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(id), QString()) << id;
+}
+
+TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) {
+    // Day and month names must not follow a German desktop.
+    const char* previous = std::setlocale(LC_TIME, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_TIME, "de_DE.UTF-8");
+    frame->UpdateLocalTime();
+    std::setlocale(LC_TIME, saved.c_str());
+    const QString text = frame->m_wndStatusBar->GetPaneText(CMainFrame::kPaneLocalTime);
+    static const QRegularExpression format(QStringLiteral(
+        "^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), "
+        "(January|February|March|April|May|June|July|August|September|October|November|December) "
+        "[0-3][0-9], [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]$"));
+    EXPECT_TRUE(format.match(text).hasMatch()) << text.toStdString();
+}
+
+TEST_F(CMainFrameTest, LogFilePaneShowsTheLoggingStateInItsColours) {
+    frame->SetLogFile(QStringLiteral("/data/logs/KM0101.DAT"));
+    EXPECT_TRUE(frame->IsLogging());
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(119),
+              QStringLiteral("Logging to File /data/logs/KM0101.DAT"));
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneTextColor(119), QColor(0, 0, 0));
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneBackground(119), QColor(128, 255, 128));
+
+    frame->SetLogFile(QString());
+    EXPECT_FALSE(frame->IsLogging());
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(119), QStringLiteral("Log File: None"));
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneTextColor(119), QColor(255, 255, 255));
+    EXPECT_EQ(frame->m_wndStatusBar->GetPaneBackground(119), QColor(128, 128, 255));
+}
+
+struct BatteryCase {
+    int state;
+    const char* text1;
+    const char* text2;
+    QColor text;
+    QColor background;
+};
+
+TEST_F(CMainFrameTest, BatteryPanesFollowTheTableWithTheirOwnTexts) {
+    const BatteryCase cases[] = {
+        {1, "Battery 1 Not Installed", "Battery 2 Not Installed", QColor(255, 255, 255), QColor()},
+        {-1, "Battery 1 : Time To Replace", "Battery 2: Time To Replace", QColor(255, 255, 255),
+         QColor(128, 0, 0)},
+        {2, "Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down", QColor(0, 0, 0),
+         QColor(255, 128, 0)},
+        {0, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)},
+        {7, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)},
+    };
+    for (const BatteryCase& c : cases) {
+        frame->SetBattery1Status(c.state);
+        frame->SetBattery2Status(c.state);
+        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(171), QString::fromLatin1(c.text1)) << c.state;
+        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(172), QString::fromLatin1(c.text2)) << c.state;
+        for (int pane : {171, 172}) {
+            EXPECT_EQ(frame->m_wndStatusBar->GetPaneTextColor(pane), c.text) << c.state;
+            EXPECT_EQ(frame->m_wndStatusBar->GetPaneBackground(pane), c.background) << c.state;
+        }
+    }
+}
+
+TEST_F(CMainFrameTest, ConnectedPortGoesIntoTheTitleAndThePortFlag) {
+    frame->SetConnectedPort(QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview: /dev/ttyUSB0"));
+    EXPECT_TRUE(frame->IsPortActive());
+    frame->SetConnectedPort(QString());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
+    EXPECT_FALSE(frame->IsPortActive());
+}
+
+TEST_F(CMainFrameTest, SplashEndsAtTheThirdTickOfTheTimer) {
+    CAboutDlg* splash = frame->GetSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    frame->OnTimer(CMainFrame::kTimerId + 1);  // another timer leaves the countdown alone
+    frame->OnTimer(CMainFrame::kTimerId);
+    frame->OnTimer(CMainFrame::kTimerId);
+    EXPECT_TRUE(splash->isVisible());
+    frame->OnTimer(CMainFrame::kTimerId);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(splash->result(), QDialog::Accepted);
+    frame->OnTimer(CMainFrame::kTimerId);
+    EXPECT_EQ(frame->GetSplashCountdown(), 0);
+    EXPECT_FALSE(splash->isVisible());
+}
+
+TEST_F(CMainFrameTest, SplashOkEndsItAtOnce) {
+    frame->GetSplash()->GetOkButton()->click();
+    EXPECT_FALSE(frame->GetSplash()->isVisible());
+    EXPECT_EQ(frame->GetSplash()->GetVersionText(), QStringLiteral("Version: 1.2.38"));
+}
+
+class ViewRegistryTest : public CMainFrameTest {
+  protected:
+    void SetUp() override {
+        CMainFrameTest::SetUp();
+        CMessageTab* tabs = frame->GetTabHost();
+        dashboard = new RecordingView(tabs, &log, "dashboard", 5);
+        pvt = new RecordingView(tabs, &log, "pvt", 2);
+        raw = new RecordingView(tabs, &log, "raw", 2);
+        ASSERT_TRUE(frame->AddView(50008, dashboard));
+        dashboard->SendShow(true);
+        ASSERT_TRUE(frame->AddView(50112, pvt));
+        ASSERT_TRUE(frame->AddView(50136, raw));
+    }
+    QStringList Captions() const {
+        QStringList captions;
+        for (int i = 0; i < frame->GetTabHost()->count(); ++i) captions << frame->GetTabHost()->tabText(i);
+        return captions;
+    }
+
+    std::vector<std::string> log;
+    RecordingView* dashboard = nullptr;
+    RecordingView* pvt = nullptr;
+    RecordingView* raw = nullptr;
+};
+
+TEST_F(ViewRegistryTest, AddViewTitlesAndNumbersTheViewAndListsOnlyFlagBit1Views) {
+    EXPECT_EQ(dashboard->GetTitle(), QStringLiteral("Dashboard"));
+    EXPECT_EQ(pvt->GetTitle(), QStringLiteral("PVT"));
+    EXPECT_EQ(raw->GetTitle(), QStringLiteral("View Raw Data"));
+    EXPECT_EQ(pvt->GetViewId(), 50112);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+    EXPECT_EQ(frame->GetViewCount(), 3u);
+    ASSERT_EQ(frame->GetViewItems().size(), 2u);
+    EXPECT_EQ(frame->GetViewItems()[0].id, 50112);
+    EXPECT_EQ(frame->GetViewItems()[0].imageId, -1);
+    EXPECT_FALSE(frame->GetViewItems()[0].visible);
+    EXPECT_EQ(frame->GetViewItems()[1].name, QStringLiteral("View Raw Data"));
+}
+
+TEST_F(ViewRegistryTest, FindViewWalksTheWholeRegistry) {
+    EXPECT_EQ(frame->FindView(50136), raw);
+    EXPECT_EQ(frame->FindView(50008), dashboard);
+    EXPECT_EQ(frame->FindView(190), nullptr);
+}
+
+TEST_F(ViewRegistryTest, ShowViewReachesOnlyViewsWithAnItem) {
+    frame->ShowView(50008);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+    frame->ShowView(50136);
+    frame->ShowView(50112);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data", "PVT"}));
+    EXPECT_EQ(frame->GetTabHost()->currentWidget(), pvt);
+    EXPECT_TRUE(frame->GetViewItems()[0].visible);
+    frame->ShowView(4242);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data", "PVT"}));
+}
+
+TEST_F(ViewRegistryTest, CloseAllLeavesTheDashboardAndAViewShownAgainGetsItsTabBack) {
+    frame->ShowView(50112);
+    frame->CloseAll();
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+    for (const auto& item : frame->GetViewItems()) EXPECT_FALSE(item.visible);
+    frame->ShowView(50112);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "PVT"}));
+}
+
+TEST_F(ViewRegistryTest, MenuAndTaskPanelReachTheViews) {
+    frame->OnCommand(32877);  // "View Raw Data"
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data"}));
+    CTaskPanelWnd* panel = frame->GetTaskPanel();
+    emit panel->ItemClicked(7612);  // "Position, Velocity, Time"
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data", "PVT"}));
+    frame->OnCommand(32831);  // "Close All"
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+}
+
+TEST_F(CMainFrameTest, ToolDialogsAreRegisteredShownAndHiddenByCommandId) {
+    auto* almanac = new QDialog(frame.get());
+    frame->AddConfigDialog(51007, nullptr, 206);
+    EXPECT_EQ(frame->GetDialogCount(), 0u);
+    frame->AddConfigDialog(51007, almanac, 206);
+    ASSERT_EQ(frame->GetDialogItems().size(), 1u);
+    EXPECT_EQ(frame->GetDialogItems()[0].name, QStringLiteral("Almanac"));
+    EXPECT_EQ(frame->GetDialogItems()[0].imageId, 206);
+    EXPECT_EQ(frame->FindConfigDialog(51007), almanac);
+    EXPECT_EQ(frame->FindConfigDialog(51008), nullptr);
+    frame->ShowConfigDialog(51008);
+    EXPECT_FALSE(almanac->isVisible());
+    frame->OnCommand(32828);  // Post Processing > "Almanac"
+    EXPECT_TRUE(almanac->isVisible());
+    frame->CloseAll();
+    EXPECT_FALSE(almanac->isVisible());
+    EXPECT_FALSE(frame->GetDialogItems()[0].visible);
+}
+
+TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
+    auto* playback = new PlaybackDialog;
+    playback->setParent(frame.get(), Qt::Dialog);
+    frame->AddConfigDialog(51008, playback, 206);
+    for (int state : {0, 1, 2}) {
+        prompter.questions.clear();
+        playback->state = state;
+        EXPECT_EQ(frame->GetSimulationState(), state);
+        frame->OnCommand(32865);
+        frame->GetToolsBand()->GetButton(CDockBarTools::kConnections)->trigger();
+        if (state == 0) {
+            EXPECT_TRUE(prompter.questions.empty());
+            continue;
+        }
+        ASSERT_EQ(prompter.questions.size(), 2u) << state;
+        for (const auto& q : prompter.questions) {
+            EXPECT_EQ(q.text, "Please close the simulation to run port configuration!");
+            EXPECT_EQ(q.icon, PromptIcon::Error);
+        }
+    }
+}
+
+TEST_F(CMainFrameTest, PreferencesOnlyShowsItsMessage) {
+    frame->OnCommand(32864);
+    frame->GetToolsBand()->GetButton(CDockBarTools::kPreferences)->trigger();
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    for (const auto& q : prompter.questions) {
+        EXPECT_EQ(q.text,
+                  "This dialog box is under construction.\r\nPlease be patient while we work on it. :)");
+        EXPECT_EQ(q.icon, PromptIcon::Information);
+    }
+}
+
+TEST_F(CMainFrameTest, ToolsBandHoldsTheSixButtonsInOrder) {
+    const QList<QAction*> actions = frame->GetToolsBand()->GetToolBar()->actions();
+    const QStringList expected = {"User Guide",   "Input Terminal", "View/Edit Profile",
+                                  "Data Logging", "Connections",    "Preferences"};
+    const int ids[] = {7629, 7624, 7625, 7626, 7627, 7628};
+    ASSERT_EQ(actions.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(actions[i]->text(), expected[i]);
+        EXPECT_EQ(actions[i]->data().toInt(), ids[i]);
+        EXPECT_FALSE(actions[i]->icon().isNull());
+    }
+    EXPECT_EQ(frame->GetToolsBand()->GetToolBar()->iconSize(), QSize(24, 24));
+    EXPECT_EQ(frame->GetToolsBand()->sizeHint().height(), 112);
+}
+
+TEST_F(CMainFrameTest, MenuBarCarriesTheSevenMenus) {
+    QStringList titles;
+    for (QAction* menu : frame->menuBar()->actions()) titles << menu->text();
+    EXPECT_EQ(titles, QStringList({"&File", "Detailed &Views", "&Post Processing", "Receiver &Setup",
+                                   "&Toolbar Buttons", "&Windows", "&Help"}));
+}
+
+TEST_F(CMainFrameTest, DockingPanesHaveTheirCaptionsPlacesAndOptions) {
+    CDockingPaneWnd* panes = frame->GetDockingPanes();
+    struct PaneCase {
+        int id;
+        const char* caption;
+        Qt::DockWidgetArea area;
+        bool closable;
+        bool floatable;
+        bool hasCaption;
+    };
+    const PaneCase cases[] = {
+        {22213, "Communication", Qt::BottomDockWidgetArea, false, false, true},
+        {22214, "Input Terminal", Qt::BottomDockWidgetArea, false, false, true},
+        {22215, "Views", Qt::LeftDockWidgetArea, true, true, false},
+    };
+    for (const PaneCase& c : cases) {
+        QDockWidget* pane = panes->FindPane(c.id);
+        ASSERT_NE(pane, nullptr) << c.id;
+        EXPECT_EQ(pane->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(frame->dockWidgetArea(pane), c.area) << c.id;
+        EXPECT_EQ(pane->features().testFlag(QDockWidget::DockWidgetClosable), c.closable) << c.id;
+        EXPECT_EQ(pane->features().testFlag(QDockWidget::DockWidgetFloatable), c.floatable) << c.id;
+        EXPECT_EQ(pane->titleBarWidget()->sizeHint().height() > 0, c.hasCaption) << c.id;
+        EXPECT_TRUE(panes->HasWindow(c.id)) << c.id;
+    }
+    // The main frame's splitters are 3 pixels wide.
+    EXPECT_EQ(frame->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, frame.get()), 3);
+}
+
+TEST_F(CMainFrameTest, InputTerminalCommandShowsItsPane) {
+    QDockWidget* terminal = frame->GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
+    terminal->hide();
+    frame->GetToolsBand()->GetButton(CDockBarTools::kInputTerminal)->trigger();
+    EXPECT_FALSE(terminal->isHidden());
+}
+
+TEST_F(CMainFrameTest, ViewsPaneListsTheThreeGroupsAndTheirItems) {
+    CTaskPanelWnd* panel = frame->GetTaskPanel();
+    ASSERT_EQ(panel->GroupCount(), 3);
+    EXPECT_EQ(panel->GroupCaption(0), QStringLiteral("Detailed Views"));
+    EXPECT_EQ(panel->GroupCaption(1), QStringLiteral("Post Processing"));
+    EXPECT_EQ(panel->GroupCaption(2), QStringLiteral("Receiver Setup"));
+    EXPECT_EQ(panel->GroupItems(0), (std::vector<int>{7612, 7613, 7614, 7615, 7616, 7617, 7618, 7619}));
+    EXPECT_EQ(panel->GroupItems(1), (std::vector<int>{7620, 7621, 7601, 7622}));
+    EXPECT_EQ(panel->GroupItems(2), (std::vector<int>{7623, 7631, 7632, 7633}));
+    EXPECT_EQ(panel->ItemCaption(7633), QStringLiteral("Monitor KM-7410 Batteries"));
+    for (int id : {7612, 7601, 7633, 4004, 4009}) EXPECT_TRUE(panel->HasImage(id)) << id;
+}
+
+}  // namespace
+
+#include "CMainFrameTest.moc"

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/MessageRouter.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMessageTab.h"
+#include "shell/CTessaviewApp.h"
+#include "tests/support/ScriptedPrompter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CTessaviewAppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        app = std::make_unique<CTessaviewApp>(
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))));
+    }
+    void TearDown() override {
+        app.reset();
+        std::error_code ignored;
+        fs::remove_all(docFolder, ignored);
+    }
+    // <exe dir>/doc, searched before the current folder.
+    fs::path DocFolder() {
+        docFolder = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "doc";
+        fs::create_directories(docFolder);
+        return docFolder;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<CTessaviewApp> app;
+    fs::path docFolder;
+};
+
+TEST_F(CTessaviewAppTest, StartUpShowsTheFrameWithTheRouterAndShutDownRemovesThem) {
+    ASSERT_EQ(MessageRouter::Instance(), nullptr);
+    EXPECT_EQ(CTessaviewApp::Instance(), app.get());
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_NE(MessageRouter::Instance(), nullptr);
+    EXPECT_EQ(frame->GetTabHost()->count(), 0);
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Korvex Technology"));
+    // Nothing asked at start-up, and the prompter installed by the caller stays.
+    EXPECT_TRUE(prompter.questions.empty());
+
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
+    EXPECT_EQ(MessageRouter::Instance(), nullptr);
+    EXPECT_EQ(Prompter::Instance(), &prompter);
+    EXPECT_TRUE(app->GetLastErrorText().isEmpty());
+}
+
+TEST_F(CTessaviewAppTest, ShutDownWorksWithoutAnEarlierStartUp) {
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(CTessaviewAppTest, UserGuideOpensTheManualFromTheDocumentationFolder) {
+    const fs::path manual = DocFolder() / "Tessaview User Guide KM7510-UG.pdf";
+    std::ofstream(manual) << "%PDF-1.4\n";
+    app->OnUserGuide();
+    ASSERT_EQ(prompter.openedDocuments.size(), 1u);
+    EXPECT_EQ(fs::path(prompter.openedDocuments[0]), manual);
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(CTessaviewAppTest, AMissingManualIsReportedWithItsNumber) {
+    app->OpenManualPdf(QStringLiteral("NO-SUCH-MANUAL-9f3"));
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Unable to find PDF file starting with NO-SUCH-MANUAL-9f3");
+    EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompter.openedDocuments.empty());
+}
+
+TEST_F(CTessaviewAppTest, AFailedOpenIsReported) {
+    const fs::path manual = DocFolder() / "KM7510-TRM reference.pdf";
+    std::ofstream(manual) << "%PDF-1.4\n";
+    prompter.SetOpenResult(false);
+    app->OnTechnicalReference();
+    ASSERT_EQ(prompter.openedDocuments.size(), 1u);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_NE(prompter.questions[0].text.find(manual.string()), std::string::npos);
+    EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Warning);
+}
+
+TEST_F(CTessaviewAppTest, ADirectoryWithTheNumberEndsTheCommandSilently) {
+    fs::create_directories(DocFolder() / "KM7510-DIR-77");
+    app->OpenManualPdf(QStringLiteral("KM7510-DIR-77"));
+    EXPECT_TRUE(prompter.openedDocuments.empty());
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// A created main frame with a scripted prompter and a profile store in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/qt/QtProfileStore.h"
+#include "shell/CMainFrame.h"
+#include "tests/support/ScriptedPrompter.h"
+
+template <typename Frame = CMainFrame>
+class FrameTestFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
+        frame = std::make_unique<Frame>(*store);
+        ASSERT_TRUE(frame->Create());
+        g_firmwareLoadActive = false;
+    }
+    void TearDown() override {
+        frame.reset();
+        g_firmwareLoadActive = false;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<QtProfileStore> store;
+    std::unique_ptr<Frame> frame;
+};

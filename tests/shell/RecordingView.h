@@ -1,0 +1,32 @@
+#pragma once
+// A message view for the shell's tests: records its tab activations and deactivations in a
+// shared log as "+name" and "-name".
+
+#include <string>
+#include <vector>
+
+#include "views/CMessageViewBase.h"
+
+class RecordingView : public CMessageViewBase {
+  public:
+    RecordingView(QWidget* owner, std::vector<std::string>* log, std::string name, int flags = 2)
+        : CMessageViewBase(owner), log_(log), name_(std::move(name)) {
+        SetViewFlags(flags);
+        SetTitle(QString::fromStdString(name_));
+    }
+
+    void OnTabActivated() override { log_->push_back("+" + name_); }
+    void OnTabDeactivated() override { log_->push_back("-" + name_); }
+
+    // WM_SHOW_MESSAGE_VIEW as the frame sends it.
+    void SendShow(bool show) {
+        WindowMessage msg;
+        msg.id = 0x4FA;
+        msg.lParam = show ? 1 : 0;
+        OnWindowMessage(msg);
+    }
+
+  private:
+    std::vector<std::string>* log_;
+    std::string name_;
+};
