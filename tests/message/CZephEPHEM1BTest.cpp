@@ -492,7 +492,8 @@ TEST(EPHEM1BForm, UnknownTypeIsRefusedAndChangesOnlyHeaderAndType) {
 
 // Length fields at and just below the smallest that holds a whole body.
 TEST(EPHEM1BLength, ShortBodiesAreRefused) {
-    const std::string gpsBody = std::string(1, '\x01') + EncodeSubframes(kRecordedPrn1);
+    std::string gpsBody(1, '\x01');
+    gpsBody += EncodeSubframes(kRecordedPrn1);
     ASSERT_EQ(gpsBody.size(), 73u);
     std::string glonassBody;
     {

@@ -60,7 +60,9 @@ std::string SimulatedReceiverProtocol::NmeaSentence(std::string_view body) {
     for (char c : body) sum ^= uint8_t(c);
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02X", sum);
-    return "$" + std::string(body) + "*" + digits + "\r\n";
+    std::string sentence = "$";
+    sentence.append(body).append("*").append(digits).append("\r\n");
+    return sentence;
 }
 
 std::string SimulatedReceiverProtocol::BuildOutput(const std::string& name) {
