@@ -1,12 +1,14 @@
 #pragma once
-// A view on a real configurator whose devices are fakes, with a queue router, a recording tab
-// host and a scripted prompter. A probe window subscribed to "[SYNC]" on every opened source
-// tells when everything a device emitted before it has been delivered.
+// A view on a real configurator whose devices are fakes (or those of a given factory), with a
+// queue router, a recording tab host and a scripted prompter. A probe window subscribed to
+// "[SYNC]" on every opened source tells when everything a device emitted before it has been
+// delivered.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
@@ -25,9 +27,11 @@ class MessageViewFixture : public ::testing::Test {
     static constexpr const char* kNetwork = "192.168.1.2,4361,1";
     static constexpr const char* kPlayback = "/logs/a.dat,0,r,b,ZEPH,0";
 
-    MessageViewFixture()
-        : configurator(
-              std::make_unique<CQZTFlexIOConfigurator>([this](int) -> std::unique_ptr<CQZTFlexIODevice> {
+    MessageViewFixture() : MessageViewFixture(nullptr) {}
+    // A configurator on the given devices; null: fakes, listed in devices.
+    explicit MessageViewFixture(CQZTFlexIO::DeviceFactory factory)
+        : configurator(std::make_unique<CQZTFlexIOConfigurator>(
+              factory ? std::move(factory) : [this](int) -> std::unique_ptr<CQZTFlexIODevice> {
                   auto device = std::make_unique<FakeDevice>();
                   devices.push_back(device.get());
                   return device;

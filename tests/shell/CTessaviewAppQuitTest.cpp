@@ -1,0 +1,148 @@
+// Quitting the program while the receiver port is open and its log is running, on the real I/O
+// layer and the simulated receiver.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "platform/MessageRouter.h"
+#include "platform/qt/QtMessageRouter.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMessageTab.h"
+#include "shell/CTessaviewApp.h"
+#include "tests/shell/RecordingView.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
+constexpr int kBurst = 50;
+
+size_t ThreadCount() {
+    return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// Runs the event loop until done() holds or timeoutMs passes; returns done().
+bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+std::string ReadFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CTessaviewAppQuitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The GUI's router, installed by the test so that it outlives the exit and can be examined.
+        MessageRouter::SetInstance(&router);
+        prompter.Install();
+        app = std::make_unique<CTessaviewApp>(
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))));
+    }
+    void TearDown() override {
+        if (app->GetMainWnd() != nullptr) app->ExitInstance();
+        app.reset();
+        if (MessageRouter::Instance() == &router) MessageRouter::SetInstance(nullptr);
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    QtMessageRouter router;
+    PtyReceiver receiver;
+    std::unique_ptr<CTessaviewApp> app;
+};
+
+}  // namespace
+
+TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLogAndLeavesNothingBehind) {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(MessageRouter::Instance(), &router);
+
+    // A shown view on the program's I/O layer, subscribed to the port as the program's views are.
+    std::vector<std::string> tabLog;
+    auto* view = new RecordingView(frame->GetTabHost(), &tabLog, "pvt");
+    ASSERT_TRUE(frame->AddView(50112, view));
+    view->AddSubscription("[PVT1B]");
+    frame->ShowView(50112);
+    ASSERT_TRUE(view->IsViewShown());
+    const WindowHandle viewHandle = view->GetWindowHandle();
+
+    CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
+    const size_t threadsBefore = ThreadCount();
+
+    const QString logPath = dir.filePath(QStringLiteral("run.dat"));
+    ASSERT_TRUE(io->OpenLogFile(logPath.toStdString() + ",0,w,b,ZEPH,0", kPort));
+    ASSERT_TRUE(io->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+    // What the logging and connection dialogs tell the frame.
+    frame->SetLogFile(logPath);
+    frame->SetConnectedPort(QString::fromStdString(receiver.SlavePath()));
+    EXPECT_GT(ThreadCount(), threadsBefore) << "the port reads on its own thread";
+
+    {
+        RecordingWindow watcher;
+        ASSERT_TRUE(io->SubscribeToSerialInput("[PVT1B]", watcher.Handle(), kPort));
+        receiver.SendBurst("PVT1B", kBurst);
+        ASSERT_TRUE(receiver.WaitUntilSent(10000));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return watcher.packets.size() == size_t(kBurst); }, 20000));
+    }
+    const std::string sent = receiver.SentBytes();
+    ASSERT_EQ(sent.size() % kBurst, 0u);
+    const size_t frameSize = sent.size() / kBurst;
+
+    // Quit as the program does: the guarded close of the frame, then the exit of the application.
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    frame->close();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !frame->isVisible(); }, 15000));
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[0].text, "Logging is in progress.\nAre you sure you want to exit?");
+    EXPECT_EQ(prompter.questions[1].text,
+              "The data communications port is active.\nAre you sure you want to exit?");
+    EXPECT_FALSE(io->IsLogFileOpen(kPort));
+    EXPECT_FALSE(io->IsSerialInputOpen(kPort));
+    EXPECT_FALSE(frame->IsLogging());
+    EXPECT_FALSE(frame->IsPortActive());
+
+    // A hang here ends the test at its time-out.
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
+    EXPECT_TRUE(app->GetLastErrorText().isEmpty());
+    EXPECT_EQ(prompter.questions.size(), 2u) << "nothing reported at exit";
+
+    // The log is written before any window hears of a packet, so every frame streamed is on disk.
+    const std::string logged = ReadFile(logPath);
+    EXPECT_EQ(logged.size() % frameSize, 0u) << "whole frames only";
+    EXPECT_EQ(logged, sent);
+
+    // The I/O layer's worker and the port's thread have been joined.
+    EXPECT_LT(ThreadCount(), threadsBefore);
+
+    // No window is left with the router, and nothing waits for one.
+    EXPECT_FALSE(router.IsWindow(viewHandle));
+    EXPECT_EQ(router.PendingCount(), 0u);
+    RecordingWindow last;
+    for (WindowHandle handle = kNoWindow + 1; handle < last.Handle(); ++handle)
+        EXPECT_FALSE(router.IsWindow(handle)) << "window " << handle;
+}
