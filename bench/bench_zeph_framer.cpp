@@ -33,16 +33,6 @@ std::string Noise(size_t size, uint32_t& seed) {
     return bytes;
 }
 
-std::string Sentence(std::string_view body) {
-    unsigned sum = 0;
-    for (char c : body) sum ^= uint8_t(c);
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    std::string sentence = "$";
-    sentence.append(body).append("*").append(digits).append("\r\n");
-    return sentence;
-}
-
 const std::string& MixedStream() {
     static const std::string stream = [] {
         std::string s;
@@ -53,9 +43,9 @@ const std::string& MixedStream() {
             s += BuildFrame("[MEAS1B]", header, Filler(600, 2));
             s += BuildFrame("[CHNLSTATUS1B]", header, Filler(300, 3));
             s += BuildFrame("[EPHB]", header, Filler(1500, 4), true);
-            s += Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
-            s += Sentence("GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
-            s += Sentence("PQZTSTA,1,2,3,4");
+            s += BuildNmeaSentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+            s += BuildNmeaSentence("GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+            s += BuildNmeaSentence("PQZTSTA,1,2,3,4");
             s += "[OK]OUTPUT PVT1B 1\r\n";
             s += "[VERSION]ZX 1.2 build 7\r\n";
             s += Noise(64 + second % 128, seed);

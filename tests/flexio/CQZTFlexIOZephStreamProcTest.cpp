@@ -49,14 +49,6 @@ uint8_t NmeaSum(std::string_view body) {
     return sum;
 }
 
-// "$" + body + "*" + checksum + CR LF.
-std::string Sentence(std::string_view body, bool lowerCase = false) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, lowerCase ? "%02x" : "%02X", NmeaSum(body));
-    std::string sentence = "$";
-    sentence.append(body).append("*").append(digits).append("\r\n");
-    return sentence;
-}
 
 // n bytes of every value except '[' and '$', so a frame built from them holds no byte that could
 // start another frame once it has failed.
@@ -83,17 +75,17 @@ std::vector<Vector> Vectors() {
     nonHexCrc[nonHexCrc.size() - 4] = 'G';
 
     const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
-    const std::string gnGga = Sentence("GNGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,");
-    const std::string glGsv = Sentence("GLGSV,2,1,08,65,23,045,40,66,50,110,42,,,,,,,,");
-    const std::string proprietary = Sentence("PQZTGGA,1,2,3");
-    const std::string lowerGp = Sentence("gpgga,1,2", true);
-    const std::string lowerGn = Sentence("gnrmc,1,2");
-    const std::string lowerGl = Sentence("glgsv,1,2");
-    const std::string lowerP = Sentence("pqzta,1,2");
-    const std::string gaGga = Sentence("GAGGA,092750.000,5321.6802,N");
+    const std::string gnGga = BuildNmeaSentence("GNGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,");
+    const std::string glGsv = BuildNmeaSentence("GLGSV,2,1,08,65,23,045,40,66,50,110,42,,,,,,,,");
+    const std::string proprietary = BuildNmeaSentence("PQZTGGA,1,2,3");
+    const std::string lowerGp = BuildNmeaSentence("gpgga,1,2", true);
+    const std::string lowerGn = BuildNmeaSentence("gnrmc,1,2");
+    const std::string lowerGl = BuildNmeaSentence("glgsv,1,2");
+    const std::string lowerP = BuildNmeaSentence("pqzta,1,2");
+    const std::string gaGga = BuildNmeaSentence("GAGGA,092750.000,5321.6802,N");
     // Checksums that would match if the '[' or '$' were taken as sentence bytes.
-    const std::string withBracket = Sentence("GPGGA,1[OK]2");
-    const std::string withDollar = Sentence("GPGGA,1$GPGGA");
+    const std::string withBracket = BuildNmeaSentence("GPGGA,1[OK]2");
+    const std::string withDollar = BuildNmeaSentence("GPGGA,1$GPGGA");
     std::string badSum = gga;
     badSum[badSum.size() - 3] = '8';
 
@@ -108,8 +100,8 @@ std::vector<Vector> Vectors() {
 
     const std::string biggest = BuildFrame("[BIGB]", kHeader, Filler(2026, 2));  // name 6 + length 2035
     const std::string tooBig = BuildFrame("[BIGB]", kHeader, Filler(2027, 2));   // name 6 + length 2036
-    const std::string longestNmea = Sentence("GPTXT," + pad2036);                // 2048 bytes
-    const std::string tooLongNmea = Sentence("GPTXT," + pad2036 + "A");          // 2049 bytes
+    const std::string longestNmea = BuildNmeaSentence("GPTXT," + pad2036);                // 2048 bytes
+    const std::string tooLongNmea = BuildNmeaSentence("GPTXT," + pad2036 + "A");          // 2049 bytes
     const std::string starAtEnd = "$GP" + std::string(2044, 'A') + "*";          // '*' is byte 2048
     const std::string noStar = "$GP" + std::string(2045, 'A');                   // fills the buffer
     const std::string longestText = "[OK]" + std::string(2041, 'x') + "\r\n";    // 2045 bytes before CR

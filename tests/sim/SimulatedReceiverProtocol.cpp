@@ -55,15 +55,7 @@ bool SimulatedReceiverProtocol::IsBinaryOutput(const std::string& name) {
     return name == "PVT1B" || name == "CHNLSTATUS1B";
 }
 
-std::string SimulatedReceiverProtocol::NmeaSentence(std::string_view body) {
-    uint8_t sum = 0;
-    for (char c : body) sum ^= uint8_t(c);
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    std::string sentence = "$";
-    sentence.append(body).append("*").append(digits).append("\r\n");
-    return sentence;
-}
+std::string SimulatedReceiverProtocol::NmeaSentence(std::string_view body) { return BuildNmeaSentence(body); }
 
 std::string SimulatedReceiverProtocol::BuildOutput(const std::string& name) {
     std::lock_guard lock(mutex_);

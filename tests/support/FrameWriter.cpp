@@ -27,6 +27,16 @@ std::string BuildFrame(std::string_view name, const FrameHeader& header, std::st
     return frame;
 }
 
+std::string BuildNmeaSentence(std::string_view body, bool lowerCaseChecksum) {
+    uint8_t sum = 0;
+    for (char c : body) sum ^= uint8_t(c);
+    char digits[3];
+    std::snprintf(digits, sizeof digits, lowerCaseChecksum ? "%02x" : "%02X", sum);
+    std::string sentence = "$";
+    sentence.append(body).append("*").append(digits).append("\r\n");
+    return sentence;
+}
+
 std::string PayloadBuilder::Build() const {
     if (!writer_.Ok()) throw std::length_error("payload too long for a frame");
     return std::string(reinterpret_cast<const char*>(buffer_), writer_.Size());

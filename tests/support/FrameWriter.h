@@ -20,6 +20,9 @@ struct FrameHeader {
 std::string BuildFrame(std::string_view name, const FrameHeader& header, std::string_view payload,
                        bool lowerCaseCrc = false);
 
+// "$" + body + "*" + the XOR of the body's bytes as two hex digits + CR LF.
+std::string BuildNmeaSentence(std::string_view body, bool lowerCaseChecksum = false);
+
 // Little-endian payload bytes built field by field.
 class PayloadBuilder {
 public:
