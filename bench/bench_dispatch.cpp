@@ -26,7 +26,7 @@ public:
 void BM_DispatchToThreeWindows(benchmark::State& state) {
     const int packets = int(state.range(0));
     // Stay well under the router's per-window cap so nothing is dropped.
-    constexpr int kBatch = 2000;
+    constexpr int kBatch = 8000;
     const std::string frame = BuildFrame("[PVT1B]", {2200, 1000, 0, 0}, std::string(91, 'p'));
 
     QueueMessageRouter router;

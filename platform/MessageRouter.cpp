@@ -20,6 +20,7 @@ void MessageRouter::Unregister(WindowHandle handle) {
     {
         std::lock_guard lock(mutex_);
         if (windows_.erase(handle) == 0) return;
+        ++unregisters_;
         for (Queued& queued : queue_) {
             if (queued.handle == handle) freed.push_back(std::move(queued.msg.payload));
         }
@@ -42,7 +43,7 @@ bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
         if (it != windows_.end() && it->second.pending < kMaxPendingPerWindow) {
             ++it->second.pending;
             wasEmpty = queue_.empty();
-            queue_.push_back({nextSequence_++, handle, std::move(msg)});
+            queue_.push_back({handle, std::move(msg)});
             queued = true;
         } else {
             ++dropped_;
@@ -90,36 +91,48 @@ void MessageRouter::SetInstance(MessageRouter* router) { instance = router; }
 MessageRouter* MessageRouter::Instance() { return instance; }
 
 size_t MessageRouter::DeliverPending() {
-    uint64_t end = 0;
+    struct Taken {
+        WindowHandle handle;
+        MessageTarget* target;
+        WindowMessage msg;
+    };
+    // Everything queued now is taken in one go, so a handler that posts to itself cannot keep
+    // the drain going, and the lock is not taken again per message.
+    std::vector<Taken> batch;
+    uint64_t unregistersSeen = 0;
     {
         std::lock_guard lock(mutex_);
-        end = nextSequence_;
+        batch.reserve(queue_.size());
+        for (Queued& queued : queue_) {
+            // Unregister removes a dead handle's messages, so every queued handle is live.
+            Window& window = windows_.at(queued.handle);
+            --window.pending;
+            batch.push_back({queued.handle, window.target, std::move(queued.msg)});
+        }
+        queue_.clear();
+        unregistersSeen = unregisters_;
     }
     size_t delivered = 0;
-    for (;;) {
-        MessageTarget* target = nullptr;
-        WindowMessage msg;
-        {
+    for (size_t i = 0; i < batch.size(); ++i) {
+        // A handler unregistered a window: look the rest of the batch up again, so nothing reaches
+        // a window that is gone.
+        if (unregisters_ != unregistersSeen) {
             std::lock_guard lock(mutex_);
-            if (queue_.empty() || queue_.front().sequence >= end) break;
-            // Looked up now, not at post time; Unregister has already removed a dead handle's messages.
-            Window& window = windows_.at(queue_.front().handle);
-            --window.pending;
-            target = window.target;
-            msg = std::move(queue_.front().msg);
-            queue_.pop_front();
+            unregistersSeen = unregisters_;
+            for (size_t j = i; j < batch.size(); ++j) {
+                const auto it = windows_.find(batch[j].handle);
+                batch[j].target = it != windows_.end() ? it->second.target : nullptr;
+            }
         }
+        Taken& taken = batch[i];
         // Unlocked, so the handler may post, send or unregister; what it leaves of msg is freed here.
-        target->OnWindowMessage(msg);
-        ++delivered;
+        if (taken.target != nullptr) {
+            taken.target->OnWindowMessage(taken.msg);
+            ++delivered;
+        }
+        taken.msg.payload.reset();
     }
-    // Posts made during the drain found the queue busy and woke no one.
-    bool left = false;
-    {
-        std::lock_guard lock(mutex_);
-        left = !queue_.empty();
-    }
-    if (left) WakeOwner();
+    // The queue was emptied above, so a post made during delivery has woken the owner again.
     return delivered;
 }
 

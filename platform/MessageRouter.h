@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -46,8 +47,8 @@ class MessageRouter {
     static MessageRouter* Instance();
 
   protected:
-    // Called on the posting thread when a post finds the queue empty, and after a drain that leaves
-    // messages behind, so a subclass can schedule delivery.
+    // Called on the posting thread when a post finds the queue empty (a drain empties it at once),
+    // so a subclass can schedule delivery.
     virtual void WakeOwner() = 0;
 
     // On the owning thread: delivers what was queued when the call began (so a handler that posts
@@ -60,7 +61,6 @@ class MessageRouter {
         size_t pending;
     };
     struct Queued {
-        uint64_t sequence;
         WindowHandle handle;
         WindowMessage msg;
     };
@@ -69,8 +69,9 @@ class MessageRouter {
     std::unordered_map<WindowHandle, Window> windows_;
     std::deque<Queued> queue_;  // one FIFO for all windows, as on Windows' UI thread
     WindowHandle nextHandle_ = kNoWindow + 1;
-    uint64_t nextSequence_ = 0;
     uint64_t dropped_ = 0;
+    // Counts Unregister calls, so a drain knows when the targets it looked up may have gone.
+    std::atomic<uint64_t> unregisters_{0};
     DropObserver dropObserver_;
 };
 

@@ -64,10 +64,10 @@ TEST_F(MessageRouterTest, PostQueuesUntilDeliveryAndWakesTheOwnerOncePerBatch) {
     EXPECT_EQ(router.wakes, 2) << "the first post after a drain wakes again";
 }
 
-TEST_F(MessageRouterTest, DrainThatLeavesMessagesBehindWakesTheOwnerAgain) {
+TEST_F(MessageRouterTest, PostDuringADrainWakesTheOwnerOnceMore) {
     RecordingTarget target;
     const WindowHandle handle = router.Register(&target);
-    // The handler posts while the queue is busy, so that post wakes no one by itself.
+    // The handler posts during the drain; that post must be delivered by a later one.
     target.onMessage = [&](WindowMessage& m) {
         if (m.id == 1) router.PostMessage(handle, Msg(2));
         return 0;
