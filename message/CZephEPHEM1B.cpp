@@ -1,44 +1,12 @@
 #include "message/CZephEPHEM1B.h"
+#include "message/NavWordBits.h"
 
 #include <numbers>
 
 namespace {
 
-constexpr double Pow2(int exponent) {
-    double value = 1.0;
-    for (; exponent > 0; --exponent) value *= 2.0;
-    for (; exponent < 0; ++exponent) value /= 2.0;
-    return value;
-}
-
 constexpr double kPi = std::numbers::pi;
 
-// Bits lo..hi (inclusive, bit 0 the least significant) of word.
-constexpr uint32_t Bits(uint32_t word, int lo, int hi) {
-    const int count = hi - lo + 1;
-    const uint32_t mask = count >= 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
-    return (word >> lo) & mask;
-}
-
-// The low `bits` bits of value as a two's-complement number.
-constexpr int32_t SignExtend(uint32_t value, int bits) {
-    const uint32_t sign = 1u << (bits - 1);
-    value &= (sign << 1) - 1u;
-    return int32_t(value ^ sign) - int32_t(sign);
-}
-
-// GLONASS fields are sign and magnitude, not two's complement.
-constexpr double SignMagnitude(uint32_t magnitude, uint32_t signBit, double scale) {
-    const double value = double(magnitude) * scale;
-    return signBit != 0 ? -value : value;
-}
-
-// Reads a 24-bit navigation word, most significant byte first.
-uint32_t ReadNavWord(ByteCursor& cursor) {
-    uint32_t word = cursor.U8();
-    word = (word << 8) | cursor.U8();
-    return (word << 8) | cursor.U8();
-}
 
 // A 32-bit term split into the low 8 bits of one word (high part) and all 24 bits of the next.
 constexpr uint32_t Join8And24(uint32_t highWord, uint32_t lowWord) {
