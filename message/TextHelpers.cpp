@@ -38,16 +38,13 @@ locale_t GetCLocale() {
     return cLocale;
 }
 
-std::string FormatString(const char* format, ...) {
+std::string FormatStringV(const char* format, va_list args) {
     ScopedCLocale cLocale;
 
     char buffer[256];
-    va_list args;
-    va_start(args, format);
     va_list retry;
     va_copy(retry, args);
     const int length = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
 
     std::string result;
     if (length < 0) {
@@ -60,6 +57,35 @@ std::string FormatString(const char* format, ...) {
     }
     va_end(retry);
     return result;
+}
+
+std::string FormatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string result = FormatStringV(format, args);
+    va_end(args);
+    return result;
+}
+
+bool WriteTextMode(FILE* out, const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t lf = text.find('\n', start);
+        const size_t end = lf == std::string::npos ? text.size() : lf;
+        if (end > start && std::fwrite(text.data() + start, 1, end - start, out) != end - start) return false;
+        if (lf == std::string::npos) break;
+        if (std::fwrite("\r\n", 1, 2, out) != 2) return false;
+        start = lf + 1;
+    }
+    return true;
+}
+
+bool PrintTextMode(FILE* out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatStringV(format, args);
+    va_end(args);
+    return WriteTextMode(out, text);
 }
 
 std::string GetReplyField(const std::string& reply, int index, bool removeSpaces) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdarg>
+#include <cstdio>
+
 #include <locale.h>
 
 #include <cstdint>
@@ -12,6 +15,13 @@ locale_t GetCLocale();
 // printf-style formatting into a new string. Numbers always use the C locale ('.' as decimal point),
 // whatever the process locale is. An encoding error gives an empty string.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatStringV(const char* format, va_list args);
+
+// printf-style output to a file as a text-mode stream of the receiver tools writes it: C-locale
+// numbers, and every LF written as CR LF (so "\r\n" in the format gives CR CR LF). Returns false
+// when the stream refused a byte.
+bool PrintTextMode(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool WriteTextMode(FILE* out, const std::string& text);
 
 // The index-th comma-separated field of an ASCII receiver reply such as "[KEYWORD]a,b,c*hh\r\n". Field 0
 // follows the keyword's closing bracket; the keyword is never returned; CR, LF or '*' ends the reply. With

@@ -1,0 +1,55 @@
+#pragma once
+// The thread a conversion runs on. Owned and joined by whoever starts it; the job record must
+// stay alive until the thread has ended.
+
+#include <memory>
+#include <thread>
+
+#include "logtools/rinex/RinexControl.h"
+#include "logtools/rinex/RinexTypes.h"
+
+class RinexReporter;
+
+// A worker thread that runs DoWork once and keeps its exit code.
+class CUserThread {
+  public:
+    virtual ~CUserThread();  // joins
+    CUserThread(const CUserThread&) = delete;
+    CUserThread& operator=(const CUserThread&) = delete;
+
+    bool CreateThread();  // false when already started
+    void Join();
+    bool IsRunning() const;
+    int ExitCode() const { return exitCode_; }
+
+  protected:
+    CUserThread() = default;
+    virtual int DoWork() = 0;
+
+  private:
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    int exitCode_ = 0;
+};
+
+class CRinexThread : public CUserThread {
+  public:
+    explicit CRinexThread(RinexReporter& reporter);
+    ~CRinexThread() override;
+
+    void SetParams(RinexJobParams* params);
+    // Cooperative: seen at the engine's next cancel point; the result then is RINEX_RESULT_CANCELLED.
+    void Cancel() { control_.Cancel(); }
+    // Holds the conversion at its next cancel point until Resume (or Cancel).
+    void Suspend() { control_.Pause(); }
+    void Resume() { control_.Resume(); }
+
+  protected:
+    // Converts, reports the result as the job's last report and returns it.
+    int DoWork() override;
+
+  private:
+    RinexReporter& reporter_;
+    RinexJobParams* params_ = nullptr;
+    RinexControl control_;
+};

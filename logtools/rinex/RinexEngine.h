@@ -1,0 +1,28 @@
+#pragma once
+// One log-to-RINEX conversion: format detection, the first pass for the headers, the files and
+// their headers, the data passes. One object per job; nothing is shared between jobs.
+
+#include <cstdio>
+#include <string>
+
+#include "logtools/rinex/RinexTypes.h"
+
+class CZephMEAS1B;
+class RinexControl;
+class RinexReporter;
+
+// Program version written into every header's program text.
+inline constexpr const char* kRinexEngineVersion = "3.9.1";
+// Antenna type of a job that asks for the default one.
+inline constexpr const char* kRinexDefaultAntenna = "WQZAX5517T";
+
+// Runs the whole job. Returns the result code; a cancel seen at a cancel point gives
+// RINEX_RESULT_CANCELLED. The input stream and every output file are closed on every way out.
+// Does not call reporter.Result: the thread that runs the job does.
+int ConvertLogToRinex(const RinexJobParams& params, RinexReporter& reporter, const RinexControl& control);
+
+// True when a "[MEAS1B]" frame is found, checked and decoded within the first 40960 bytes.
+bool DetectZephLog(FILE* log);
+
+// Turns one decoded measurement message into the epoch (the satellite maps carry over).
+void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch);

@@ -1,0 +1,32 @@
+#pragma once
+// RINEX 2.10/2.11 observation files, and the names of every output file.
+
+#include <cstdio>
+#include <string>
+
+#include "logtools/rinex/RinexTypes.h"
+
+enum RinexFileType : int {
+    kRinexObsFile = 0,      // letter O
+    kRinexGpsNavFile = 1,   // N
+    kRinexGlonassNavFile = 3,  // G
+};
+
+// Directory part of stem (through its last '/' or '\') + the first four characters of the
+// stem's file part padded with '_' + day of year of the first observation + "0." + two-digit
+// year + the type letter.
+std::string MakeRinexFileName(const std::string& stem, int type, const RinexHeaderInfo& header);
+
+// C/N0 in dB-Hz to the signal-strength digit 0..9.
+int CnoToStrengthIndex(float cn0);
+
+struct RinexObsOptions {
+    bool ephemerisOnly = false;
+    bool doppler = false;
+};
+
+void WriteObsHeader(FILE* obs, const RinexHeaderInfo& header);
+// One epoch; updates the per-satellite memory used for the loss-of-lock digits.
+void WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options);
+// Ends the file's last line (appended after the last value).
+void FinishObsFile(FILE* obs);

@@ -1,0 +1,188 @@
+#pragma once
+// The records a RINEX conversion works on: the job, the result codes, the header record and the
+// epoch record with its per-satellite observations.
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+
+enum RinexResult : int {
+    RINEX_RESULT_COMPLETED = 1,
+    RINEX_RESULT_FILE_DONE = 2,
+    RINEX_RESULT_FORM_INVALID = 3,
+    RINEX_RESULT_SCREEN_VALUES = 4,
+    RINEX_RESULT_CANCELLED = 5,
+    RINEX_RESULT_NO_HEADER = 6,
+    RINEX_RESULT_NO_OBSERVATIONS = 7,
+    RINEX_RESULT_OBS_FILE_ERROR = 8,
+    RINEX_RESULT_NAV_FILE_ERROR = 9,
+    RINEX_RESULT_GLONASS_FILE_ERROR = 10,
+    RINEX_RESULT_NO_LEAP_SECONDS = 11,
+};
+
+// The whole job of one conversion. The caller fills it and keeps it alive until the result.
+struct RinexJobParams {
+    FILE* input = nullptr;        // opened "rb" by the caller; the engine closes it on every way out
+    std::string outputDirectory;  // ends with a path separator
+    std::string inputTitle;       // the input file's name up to its first '.'
+    std::string markerName;       // at most 60 characters
+    double antennaHeight = 0.0;   // m above the marker
+    bool rinex211 = true;         // clear: RINEX 2.10
+    bool useDefaultAntenna = true;
+    std::string antennaType;  // at most 20 characters
+    bool intervalSet = false;
+    uint32_t interval = 0;  // s
+    // GPS week + seconds of week x 1e-6 (week 1600 at 345600 s is 1600.3456).
+    bool startSet = false;
+    double start = 0.0;
+    bool endSet = false;
+    double end = 0.0;
+    bool ephemerisOnly = false;  // write only satellites with a navigation message in the log
+    bool doppler = false;        // write D1 and D2 when available
+    bool receiverTimeFrame = false;
+    // Packed +-DDDMMSS.sss (degrees x 10000 + minutes x 100 + seconds, sign of the whole).
+    bool markerPositionSet = false;
+    double markerLatitude = 0.0;
+    double markerLongitude = 0.0;
+    double markerHeight = 0.0;  // m
+};
+
+// Satellite system codes of a SatelliteKey.
+enum RinexSystem : uint8_t {
+    kRinexGps = 0,
+    kRinexGlonass = 1,
+    kRinexSbas = 2,
+};
+
+// Orders by system first, then by number.
+struct SatelliteKey {
+    uint8_t number = 0;  // GPS PRN, GLONASS slot or SBAS PRN
+    uint8_t system = kRinexGps;
+
+    friend bool operator<(const SatelliteKey& a, const SatelliteKey& b) {
+        return a.system != b.system ? a.system < b.system : a.number < b.number;
+    }
+    friend bool operator==(const SatelliteKey& a, const SatelliteKey& b) {
+        return a.system == b.system && a.number == b.number;
+    }
+};
+
+// One value of one observation type with its presence mark.
+struct RinexValue {
+    bool present = false;
+    double value = 0.0;
+};
+
+// What one satellite gave in the current epoch, and what the writer remembers of it between
+// epochs for the loss-of-lock digits.
+struct SatObservation {
+    SatelliteKey key;
+    // First frequency.
+    RinexValue c1, p1, l1, d1;
+    int l1LossOfLock = 0;
+    uint8_t l1SlipCount = 0;
+    uint8_t l1Strength = 0;
+    uint8_t p1Strength = 0;  // kept, never written
+    uint8_t l1LastSlipCount = 0;
+    double l1LastTime = 0.0;  // 0 when none
+    // Second frequency.
+    RinexValue c2, p2, l2, d2;
+    int l2LossOfLock = 0;
+    uint8_t l2SlipCount = 0;
+    uint8_t c2Strength = 0;  // kept, never written
+    uint8_t l2Strength = 0;
+    uint8_t l2LastSlipCount = 0;
+    double l2LastTime = 0.0;
+};
+
+using SatObservationMap = std::map<SatelliteKey, SatObservation>;
+
+struct RinexEpoch {
+    uint16_t week = 0;
+    double seconds = 0.0;  // 0 <= seconds < 604800
+    bool hasObservations = false;
+    SatObservationMap gps;
+    SatObservationMap glonass;
+    SatObservationMap sbas;
+};
+
+// Observation type codes, in the order of every header and record.
+enum RinexObsType : int {
+    kObsC1 = 0,
+    kObsC2 = 1,
+    kObsL1 = 2,
+    kObsL2 = 3,
+    kObsP2 = 4,
+    kObsP1 = 5,
+    kObsD1 = 6,
+    kObsD2 = 7,
+};
+
+struct RinexCalendar {
+    int year = 0;  // four digits
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    double seconds = 0.0;
+};
+
+// A GPS time of an observation: full week and seconds of week, and its calendar form.
+struct RinexObsTime {
+    int week = 0;
+    double seconds = 0.0;
+    RinexCalendar calendar;
+};
+
+struct RinexHeaderInfo {
+    double version = 2.11;
+    std::string program;  // 20 characters each unless noted
+    std::string runBy;
+    std::string date;
+    std::string comment;     // 60
+    std::string markerName;  // 60
+    std::string observer;
+    std::string agency;  // 40
+    std::string receiverNumber;
+    std::string receiverType;
+    std::string receiverVersion;
+    std::string antennaNumber;
+    std::string antennaType;
+
+    // Approximate position.
+    double latitude = 0.0;   // rad
+    double longitude = 0.0;  // rad
+    double height = 0.0;     // m, ellipsoidal
+    double x = 0.0, y = 0.0, z = 0.0;
+
+    double antennaDeltaH = 0.0, antennaDeltaE = 0.0, antennaDeltaN = 0.0;
+    int wavelengthFactorL1 = 1;
+    int wavelengthFactorL2 = 1;
+
+    std::set<int> gpsObserved;
+    std::set<int> glonassObserved;
+    std::set<int> sbasObserved;
+    std::set<int> gpsEphemeris;
+    std::set<int> glonassEphemeris;
+    std::set<int> obsTypes;  // RinexObsType codes
+
+    double interval = 0.0;  // s
+    bool intervalKnown = false;
+    RinexObsTime firstObs;
+    RinexObsTime lastObs;
+
+    double ionAlpha[4] = {};
+    double ionBeta[4] = {};
+    double utcA0 = 0.0;
+    double utcA1 = 0.0;
+    int32_t utcRefTime = 0;  // s
+    int16_t utcRefWeek = 0;
+    int16_t leapSeconds = -1;  // -1 = unknown
+    double glonassTauC = 0.0;  // s
+    int32_t glonassFrequency[25] = {};  // by slot 1..24; 0 when unknown
+
+    bool positionKnown = false;
+    bool ionoUtcKnown = false;
+};
