@@ -1,0 +1,61 @@
+#pragma once
+// The data-parsing tool's worker: dumps a log to one text file per ticked row of the handler
+// table, or scans it for the time span of each ticked row, on a thread of its own. One run at a
+// time: a start while a run goes on is refused. Start and Wait belong to the owner's thread; Cancel
+// and IsRunning are safe from any thread.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "logtools/dump/DumpHandlerTable.h"
+#include "logtools/dump/DumpJob.h"
+#include "logtools/dump/DumpOutputFiles.h"
+#include "logtools/dump/DumpReporter.h"
+
+enum class DumpStartResult {
+    kStarted,
+    kBusy,         // a run is still going on
+    kNoInputFile,  // the tool shows kChooseInputFileText
+};
+
+class DumpWorker {
+  public:
+    explicit DumpWorker(DumpReporter& reporter) : reporter_(reporter) {}
+    ~DumpWorker();  // cancels a run and joins its thread
+    DumpWorker(const DumpWorker&) = delete;
+    DumpWorker& operator=(const DumpWorker&) = delete;
+
+    // The rows of the tool's list. Their names and sub-ids never change, so the owner may read
+    // them while a run goes on.
+    const DumpHandlerTable& Table() const { return table_; }
+
+    DumpStartResult StartDump(DumpJob job);
+    // Rows other than the ASCII row are scanned; the filters of a dump play no part.
+    DumpStartResult StartScan(std::filesystem::path logPath, std::vector<int> rows);
+    // Ends the run after the current DumpNext call or chunk; no further rows are processed.
+    void Cancel() { cancel_ = true; }
+    // Waits for the current run to end.
+    void Wait();
+    bool IsRunning() const { return running_; }
+
+  private:
+    DumpStartResult Launch(const std::filesystem::path& logPath, std::function<void()> run);
+    void RunDump(const DumpJob& job);
+    void RunScan(const std::filesystem::path& logPath, const std::vector<int>& rows);
+    // Dumps one row into its files; false ends the run.
+    bool DumpRow(const DumpJob& job, const std::string& name, const std::string& subId);
+    bool DumpWithHandler(DumpMessageHandler& handler, const DumpJob& job, const std::string& name,
+                         const std::string& subId, FILE* log, DumpOutputFiles& outputs);
+    void ReportOutputFailure(const DumpOutputFiles& outputs);
+    void ReportPath(const char* format, const std::filesystem::path& path);
+
+    DumpReporter& reporter_;
+    DumpHandlerTable table_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};

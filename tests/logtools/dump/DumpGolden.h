@@ -1,0 +1,26 @@
+#pragma once
+// Runs a dump handler over a log the way the dump worker does (Reset, settings, WriteHeader,
+// DumpNext until the end of the log) and compares what it wrote with a reviewed golden file.
+// With DUMP_GOLDEN_UPDATE=1 in the environment the golden file is written instead.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "logtools/dump/DumpMessageHandler.h"
+
+using DumpSettings = std::function<void(DumpMessageHandler&)>;
+
+// The bytes the handler writes to its output file for the given log bytes.
+std::string RunDump(DumpMessageHandler& handler, const std::string& log, const DumpSettings& settings = {});
+
+// Compares output with tests/logtools/data/dump/<goldenName> byte for byte.
+void ExpectMatchesGolden(const std::string& output, const std::string& goldenName);
+
+// The output's lines without their CR LF; fails the test when a line end is anything else.
+std::vector<std::string> SplitDumpLines(const std::string& output);
+// The TAB-separated cells of a line.
+std::vector<std::string> SplitCells(const std::string& line);
+
+// The frame with its CRC digits no longer matching, so the dump skips it.
+std::string WithBadCrc(std::string frame);
