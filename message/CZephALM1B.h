@@ -175,6 +175,14 @@ class CZephALM1B : public CZephMessageBase {
     // empty entry, an index outside 0-18 or a null out.
     bool GetSBASAlmanac(SbasAlmanacRecord* out, int index) const;
 
+  protected:
+    // The bodies behind the type byte (bodySize: the payload bytes after it, by the length field);
+    // each keeps its result only when the whole body was read.
+    bool DecodeGps(ByteCursor& body);
+    bool DecodeSbas(ByteCursor& body, int bodySize);
+    bool DecodeGlonass(ByteCursor& body, int bodySize);
+    void SetAlmanacType(uint8_t type) { almanacType_ = type; }
+
   private:
     // Everything a GPS almanac sets, decoded as a whole and kept only when complete.
     struct GpsState {
@@ -199,9 +207,6 @@ class CZephALM1B : public CZephMessageBase {
         GpsAlmanacRecord records[kGpsPrnCount + 1] = {};
     };
 
-    bool DecodeGps(ByteCursor& body);
-    bool DecodeSbas(ByteCursor& body, int bodySize);
-    bool DecodeGlonass(ByteCursor& body, int bodySize);
     const GpsAlmanacRecord& Record(int prn) const;
 
     GlonassChannelTable* channels_;

@@ -1,17 +1,7 @@
 #include "message/CZephEPHEM1B.h"
 #include "message/NavWordBits.h"
 
-#include <numbers>
-
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-
-// A 32-bit term split into the low 8 bits of one word (high part) and all 24 bits of the next.
-constexpr uint32_t Join8And24(uint32_t highWord, uint32_t lowWord) {
-    return (Bits(highWord, 0, 7) << 24) | Bits(lowWord, 0, 23);
-}
 
 constexpr uint8_t kP1Minutes[4] = {0, 30, 45, 60};
 constexpr float kFtMeters[16] = {1, 2, 2.5f, 4, 5, 7, 10, 12, 14, 16, 32, 64, 128, 256, 512, 516};
@@ -81,50 +71,9 @@ bool CZephEPHEM1B::DecodeGps(ByteCursor& payload) {
 
     svid_ = svid;
     for (int i = 0; i < kNavWordCount; ++i) navWords_[i] = words[i];
-    valid_ = 0;
-
-    // Word k (3-10) of subframe s (1-3). Scale factors from IS-GPS-200, subframes 1-3.
-    auto W = [&words](int subframe, int word) { return words[(subframe - 1) * 8 + (word - 3)]; };
-    const double semicircle31 = kPi * Pow2(-31);
-    const double semicircle43 = kPi * Pow2(-43);
-
-    // Subframe 1: clock terms.
-    const uint32_t w13 = W(1, 3);
-    txWeekRaw_ = int16_t(Bits(w13, 14, 23));
-    l2Code_ = uint8_t(Bits(w13, 12, 13));
-    ura_ = int16_t(Bits(w13, 8, 11));
-    health_ = uint8_t(Bits(w13, 2, 7));
-    iodc_ = uint16_t((Bits(w13, 0, 1) << 8) | Bits(W(1, 8), 16, 23));
-    l2PCode_ = uint8_t(Bits(W(1, 4), 23, 23));
-    tgd_ = SignExtend(Bits(W(1, 7), 0, 7), 8) * Pow2(-31);
-    toc_ = Bits(W(1, 8), 0, 15) * 16.0;
-    af2_ = SignExtend(Bits(W(1, 9), 16, 23), 8) * Pow2(-55);
-    af1_ = SignExtend(Bits(W(1, 9), 0, 15), 16) * Pow2(-43);
-    af0_ = SignExtend(Bits(W(1, 10), 2, 23), 22) * Pow2(-31);
-
-    // Subframe 2.
-    iode_ = uint16_t(Bits(W(2, 3), 16, 23));
-    crs_ = SignExtend(Bits(W(2, 3), 0, 15), 16) * Pow2(-5);
-    deltaN_ = SignExtend(Bits(W(2, 4), 8, 23), 16) * semicircle43;
-    m0_ = int32_t(Join8And24(W(2, 4), W(2, 5))) * semicircle31;
-    cuc_ = SignExtend(Bits(W(2, 6), 8, 23), 16) * Pow2(-29);
-    e_ = Join8And24(W(2, 6), W(2, 7)) * Pow2(-33);
-    cus_ = SignExtend(Bits(W(2, 8), 8, 23), 16) * Pow2(-29);
-    sqrtA_ = Join8And24(W(2, 8), W(2, 9)) * Pow2(-19);
-    toe_ = Bits(W(2, 10), 8, 23) * 16.0;
-    fitInterval_ = uint8_t(Bits(W(2, 10), 7, 7));
-
-    // Subframe 3.
-    cic_ = SignExtend(Bits(W(3, 3), 8, 23), 16) * Pow2(-29);
-    omega0_ = int32_t(Join8And24(W(3, 3), W(3, 4))) * semicircle31;
-    cis_ = SignExtend(Bits(W(3, 5), 8, 23), 16) * Pow2(-29);
-    i0_ = int32_t(Join8And24(W(3, 5), W(3, 6))) * semicircle31;
-    crc_ = SignExtend(Bits(W(3, 7), 8, 23), 16) * Pow2(-5);
-    argPerigee_ = int32_t(Join8And24(W(3, 7), W(3, 8))) * semicircle31;
-    omegaDot_ = SignExtend(W(3, 9), 24) * semicircle43;
-    idot_ = SignExtend(Bits(W(3, 10), 2, 15), 14) * semicircle43;
-
-    txWeek_ = int16_t(ResolveWeek10(txWeekRaw_, GetWeek()));
+    UnpackGpsSubframes(words, gps_, GetWeek());
+    // The message's own week rule: without a frame week the current era is assumed.
+    txWeek_ = int16_t(ResolveWeek10(gps_.week, GetWeek()));
     valid_ = 1;
     return true;
 }

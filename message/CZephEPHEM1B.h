@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "message/CZephMessageBase.h"
+#include "message/GpsSubframes.h"
 
 // One GLONASS ephemeris, as decoded from navigation strings 1-4. Member names follow the
 // columns of the ephemeris dump.
@@ -51,7 +52,7 @@ class CZephEPHEM1B : public CZephMessageBase {
     static constexpr int kMinGpsLength = 82;       // forms 0, 2-15
     static constexpr int kMinGpsLengthForm1 = 83;  // form 1, behind the type byte
     static constexpr int kMinGlonassLength = 59;   // form 1 only
-    static constexpr int kNavWordCount = 24;
+    static constexpr int kNavWordCount = kGpsSubframeWordCount;
 
     CZephEPHEM1B();
 
@@ -69,78 +70,56 @@ class CZephEPHEM1B : public CZephMessageBase {
     int16_t GetValid() const { return valid_; }
     int16_t GetTxWeek() const { return txWeek_; }
     // The 10-bit week as broadcast in subframe 1.
-    int16_t GetTxWeekRaw() const { return txWeekRaw_; }
-    uint8_t GetHealth() const { return health_; }
-    uint8_t GetL2Code() const { return l2Code_; }
-    uint8_t GetL2PCode() const { return l2PCode_; }
-    uint8_t GetFitInterval() const { return fitInterval_; }
-    int16_t GetURA() const { return ura_; }
-    uint16_t GetIODC() const { return iodc_; }
-    uint16_t GetIODE() const { return iode_; }
-    double GetTGD() const { return tgd_; }
-    double GetTOC() const { return toc_; }
-    double GetAF2() const { return af2_; }
-    double GetAF1() const { return af1_; }
-    double GetAF0() const { return af0_; }
-    double GetCRS() const { return crs_; }
-    double GetDeltaN() const { return deltaN_; }
-    double GetM0() const { return m0_; }
-    double GetCUC() const { return cuc_; }
-    double GetE() const { return e_; }
-    double GetCUS() const { return cus_; }
-    double GetSQRTA() const { return sqrtA_; }
-    double GetTOE() const { return toe_; }
-    double GetCIC() const { return cic_; }
-    double GetOmega0() const { return omega0_; }
-    double GetCIS() const { return cis_; }
-    double GetI0() const { return i0_; }
-    double GetCRC() const { return crc_; }
-    double GetArgPerigee() const { return argPerigee_; }
-    double GetOmegaDotE() const { return omegaDot_; }
-    double GetIDOT() const { return idot_; }
+    int16_t GetTxWeekRaw() const { return int16_t(gps_.week & 1023); }
+    uint8_t GetHealth() const { return uint8_t(gps_.svHealth); }
+    uint8_t GetL2Code() const { return uint8_t(gps_.codesOnL2); }
+    uint8_t GetL2PCode() const { return uint8_t(gps_.l2PDataFlag); }
+    uint8_t GetFitInterval() const { return uint8_t(gps_.fitIntervalFlag); }
+    int16_t GetURA() const { return int16_t(gps_.uraIndex); }
+    uint16_t GetIODC() const { return uint16_t(gps_.iodc); }
+    uint16_t GetIODE() const { return uint16_t(gps_.iode); }
+    double GetTGD() const { return gps_.tgd; }
+    double GetTOC() const { return gps_.toc; }
+    double GetAF2() const { return gps_.af2; }
+    double GetAF1() const { return gps_.af1; }
+    double GetAF0() const { return gps_.af0; }
+    double GetCRS() const { return gps_.crs; }
+    double GetDeltaN() const { return gps_.deltaN; }
+    double GetM0() const { return gps_.m0; }
+    double GetCUC() const { return gps_.cuc; }
+    double GetE() const { return gps_.e; }
+    double GetCUS() const { return gps_.cus; }
+    double GetSQRTA() const { return gps_.sqrtA; }
+    double GetTOE() const { return gps_.toe; }
+    double GetCIC() const { return gps_.cic; }
+    double GetOmega0() const { return gps_.omega0; }
+    double GetCIS() const { return gps_.cis; }
+    double GetI0() const { return gps_.i0; }
+    double GetCRC() const { return gps_.crc; }
+    double GetArgPerigee() const { return gps_.omega; }
+    double GetOmegaDotE() const { return gps_.omegaDot; }
+    double GetIDOT() const { return gps_.idot; }
+    // The 24 subframe words of the last GPS ephemeris, each in the low three bytes.
+    const uint32_t* GetNavWords() const { return navWords_; }
 
     // Copies the GLONASS record out; a null out is ignored.
     void GetGLNEphemeris(GlnEphemerisRecord* out) const;
 
-  private:
+  protected:
+    // The bodies behind the type byte; each keeps its result only when the whole body was read.
     bool DecodeGps(ByteCursor& payload);
     bool DecodeGlonass(ByteCursor& payload);
+    void SetEphemerisType(uint8_t type) { ephemerisType_ = type; }
+    void SetSVID(uint8_t svid) { svid_ = svid; }
 
+  private:
     uint8_t svid_ = 0;
     uint8_t ephemerisType_ = 0;
     uint32_t navWords_[kNavWordCount] = {};
 
     int16_t valid_ = 0;
     int16_t txWeek_ = 0;
-    int16_t txWeekRaw_ = 0;
-    uint8_t health_ = 0;
-    uint8_t l2Code_ = 0;
-    uint8_t l2PCode_ = 0;
-    uint8_t fitInterval_ = 0;
-    int16_t ura_ = 0;
-    uint16_t iodc_ = 0;
-    uint16_t iode_ = 0;
-    double tgd_ = 0;
-    double toc_ = 0;
-    double af2_ = 0;
-    double af1_ = 0;
-    double af0_ = 0;
-    double crs_ = 0;
-    double deltaN_ = 0;
-    double m0_ = 0;
-    double cuc_ = 0;
-    double e_ = 0;
-    double cus_ = 0;
-    double sqrtA_ = 0;
-    double toe_ = 0;
-    double cic_ = 0;
-    double omega0_ = 0;
-    double cis_ = 0;
-    double i0_ = 0;
-    double crc_ = 0;
-    double argPerigee_ = 0;
-    double omegaDot_ = 0;
-    double idot_ = 0;
+    GpsEphemerisRecord gps_;
 
     GlnEphemerisRecord glonass_;
 };

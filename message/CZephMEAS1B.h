@@ -50,7 +50,7 @@ class CZephMEAS1B : public CZephMessageBase {
     bool Decode(const char* frame, int length) override;
 
     int32_t GetMeasForm() const { return measForm_; }
-    uint8_t GetNumMeasBlocks() const { return numMeasBlocks_; }
+    uint16_t GetNumMeasBlocks() const { return numMeasBlocks_; }
     uint32_t GetTimeSlew() const { return timeSlew_; }
     // Throws std::invalid_argument for an index outside the array (which may be larger than
     // GetNumMeasBlocks after a packed frame).
@@ -70,6 +70,8 @@ class CZephMEAS1B : public CZephMessageBase {
     // U8 count and U32 time slew; sizes the array to count when count records of recordSize
     // bytes follow, else returns false with the records untouched.
     bool ReadRecordPrefix(ByteCursor& payload, int recordSize, uint8_t& count);
+    // The form-0 records of 15 bytes.
+    bool DecodeLegacy(ByteCursor& payload);
     // The packed walk. extendedWord selects the signal word of form 2 and "[MEAS3B]".
     bool DecodePacked(ByteCursor& payload, bool extendedWord);
     // Constellation of a legacy or 20-byte record, which carries none: GLONASS by measurement
@@ -78,9 +80,6 @@ class CZephMEAS1B : public CZephMessageBase {
 
     std::vector<MeasBlock> blocks_;
     int32_t measForm_ = 0;
-    uint8_t numMeasBlocks_ = 0;
+    uint16_t numMeasBlocks_ = 0;
     uint32_t timeSlew_ = 0;
-
-  private:
-    bool DecodeLegacy(ByteCursor& payload);
 };

@@ -34,7 +34,9 @@ float Scaled24(const UInt24& value, float scale) { return float(value.SignedValu
 
 }  // namespace
 
-CZephPVT1B::CZephPVT1B() : CZephMessageBase(kPvt1Name) {}
+CZephPVT1B::CZephPVT1B() : CZephPVT1B(kPvt1Name) {}
+
+CZephPVT1B::CZephPVT1B(const char* frameName) : CZephMessageBase(frameName) {}
 
 bool CZephPVT1B::Decode(const char* frame, int length) {
     CZephMessageBase::Decode(frame, length);

@@ -115,6 +115,10 @@ class CZephPVT1B : public CZephMessageBase {
     // "User Datum", "ITRF" or "WGS 84", then " / GEOID99", " - GGM02" or " / No Geoid Model".
     std::string GetDatumText() const;
 
+  protected:
+    // For classes that decode the same layouts under another frame name of seven characters.
+    explicit CZephPVT1B(const char* frameName);
+
   private:
     enum MaskIndex { kGpsPos, kGpsVel, kGlnPos, kGlnVel, kWasPos, kWasVel, kMaskCount };
 

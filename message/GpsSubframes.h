@@ -30,8 +30,10 @@ struct GpsEphemerisRecord {
 
 // referenceWeek: a full GPS week near the transmission (the frame header's), 0 when none is
 // known; the 10-bit week is resolved against it.
-void UnpackGpsSubframes(const uint32_t words[kGpsSubframeWordCount], GpsEphemerisRecord& record, int referenceWeek);
+void UnpackGpsSubframes(const uint32_t words[kGpsSubframeWordCount], GpsEphemerisRecord& record,
+                        int referenceWeek);
 
 // Moves the week by one when toe lies more than half a week from the transmission time, so the
-// week goes with toe and toc.
+// week goes with toe and toc; the transmission time is then counted from the start of that week
+// (negative for a message sent in the week before).
 void AlignWeekToToe(GpsEphemerisRecord& record);

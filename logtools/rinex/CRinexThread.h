@@ -2,7 +2,7 @@
 // The thread a conversion runs on. Owned and joined by whoever starts it; the job record must
 // stay alive until the thread has ended.
 
-#include <memory>
+#include <atomic>
 #include <thread>
 
 #include "logtools/rinex/RinexControl.h"
@@ -10,17 +10,19 @@
 
 class RinexReporter;
 
-// A worker thread that runs DoWork once and keeps its exit code.
+// A worker thread that runs DoWork once and keeps its exit code. A subclass whose DoWork uses
+// its own members must join in its own destructor, before those members go.
 class CUserThread {
   public:
     virtual ~CUserThread();  // joins
     CUserThread(const CUserThread&) = delete;
     CUserThread& operator=(const CUserThread&) = delete;
 
-    bool CreateThread();  // false when already started
-    void Join();
+    bool CreateThread();  // false when already started or when no thread can be created
+    void Join();          // waits for DoWork to return; never call it from DoWork
     bool IsRunning() const;
-    int ExitCode() const { return exitCode_; }
+    // DoWork's result once the thread has ended (0 before).
+    int ExitCode() const { return exitCode_.load(); }
 
   protected:
     CUserThread() = default;
@@ -29,13 +31,13 @@ class CUserThread {
   private:
     std::thread thread_;
     std::atomic<bool> running_{false};
-    int exitCode_ = 0;
+    std::atomic<int> exitCode_{0};
 };
 
 class CRinexThread : public CUserThread {
   public:
     explicit CRinexThread(RinexReporter& reporter);
-    ~CRinexThread() override;
+    ~CRinexThread() override;  // cancels and joins a running conversion
 
     void SetParams(RinexJobParams* params);
     // Cooperative: seen at the engine's next cancel point; the result then is RINEX_RESULT_CANCELLED.

@@ -54,7 +54,9 @@ uint8_t GlassbrookBaseId(uint8_t id);
 int GlassbrookPayloadSize(const uint8_t* block);
 
 // The decoders read only within payloadSize bytes; an entry or field that does not fit is not
-// read. Each returns false when the payload is too short for its fixed part.
+// read. Each returns false, leaving its outputs untouched, when the payload is too short for its
+// fixed part. A satellite number above 32 is no GPS PRN: such a measurement entry is not stored
+// and such an ephemeris is refused; a position that is not finite is refused.
 bool DecodeGlassbrookMeas(const uint8_t* payload, int payloadSize, RinexEpoch& epoch);    // 16-byte entries
 bool DecodeGlassbrookMeasL1(const uint8_t* payload, int payloadSize, RinexEpoch& epoch);  // 18-byte entries
 // Dispatches on the entry-size bit of the measurement block.

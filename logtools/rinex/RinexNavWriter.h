@@ -10,15 +10,20 @@
 
 // " .123456789012D-04": 12 truncated mantissa digits after the point, right-aligned in width.
 std::string FormatDExponent(double x, int width = 19, int digits = 12);
-// "1.3039D-08": the leading digit before the point, rounded, right-aligned in width.
+// "1.3039D-08": the leading digit before the point, rounded, right-aligned in width. A
+// three-digit exponent is written whole, with one decimal fewer when the field needs it.
 std::string FormatDExponentShort(double x, int width, int digits);
 
-void WriteGpsNavHeader(FILE* nav, const RinexHeaderInfo& header);
-void WriteGpsNavRecord(FILE* nav, int prn, const GpsEphemerisRecord& record);
-void WriteGlonassNavHeader(FILE* nav, const RinexHeaderInfo& header);
-void WriteGlonassNavRecord(FILE* nav, int slot, const GlnEphemerisRecord& record, const RinexHeaderInfo& header);
+// The writers return false when the stream refused a byte.
+bool WriteGpsNavHeader(FILE* nav, const RinexHeaderInfo& header);
+bool WriteGpsNavRecord(FILE* nav, int prn, const GpsEphemerisRecord& record);
+// The time-system correction is -header.glonassTauC, dated by the first observation.
+bool WriteGlonassNavHeader(FILE* nav, const RinexHeaderInfo& header);
+// The slot's frequency number comes from header.glonassFrequency.
+bool WriteGlonassNavRecord(FILE* nav, int slot, const GlnEphemerisRecord& record,
+                           const RinexHeaderInfo& header);
 // Ends a navigation file's last line.
-void FinishNavFile(FILE* nav);
+bool FinishNavFile(FILE* nav);
 
 // Decodes the message's subframe words against its frame week and sets the transmission time.
 void UnpackEphemFromMessage(const CZephEPHEM1B& message, GpsEphemerisRecord& record, double transmissionTime);

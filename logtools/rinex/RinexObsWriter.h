@@ -7,14 +7,14 @@
 #include "logtools/rinex/RinexTypes.h"
 
 enum RinexFileType : int {
-    kRinexObsFile = 0,      // letter O
-    kRinexGpsNavFile = 1,   // N
+    kRinexObsFile = 0,         // letter O
+    kRinexGpsNavFile = 1,      // N
     kRinexGlonassNavFile = 3,  // G
 };
 
 // Directory part of stem (through its last '/' or '\') + the first four characters of the
 // stem's file part padded with '_' + day of year of the first observation + "0." + two-digit
-// year + the type letter.
+// year + the type letter. Any other type gives an empty name.
 std::string MakeRinexFileName(const std::string& stem, int type, const RinexHeaderInfo& header);
 
 // C/N0 in dB-Hz to the signal-strength digit 0..9.
@@ -25,8 +25,11 @@ struct RinexObsOptions {
     bool doppler = false;
 };
 
-void WriteObsHeader(FILE* obs, const RinexHeaderInfo& header);
+// Each writer returns false when the stream refused a byte. Every line is written with CR LF in
+// front of it, so the header ends without one and the file needs FinishObsFile.
+bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header);
 // One epoch; updates the per-satellite memory used for the loss-of-lock digits.
-void WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options);
+bool WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
+                   const RinexObsOptions& options);
 // Ends the file's last line (appended after the last value).
-void FinishObsFile(FILE* obs);
+bool FinishObsFile(FILE* obs);

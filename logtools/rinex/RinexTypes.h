@@ -22,8 +22,16 @@ enum RinexResult : int {
     RINEX_RESULT_NO_LEAP_SECONDS = 11,
 };
 
+// Which program's conversion rules a job follows: Tessaview's (GPS, GLONASS, SBAS) or
+// Obsforge's (six systems, its own week rules, frame name lists and per-file results).
+enum class RinexProfile {
+    Tessaview,
+    Obsforge,
+};
+
 // The whole job of one conversion. The caller fills it and keeps it alive until the result.
 struct RinexJobParams {
+    RinexProfile profile = RinexProfile::Tessaview;
     FILE* input = nullptr;        // opened "rb" by the caller; the engine closes it on every way out
     std::string outputDirectory;  // ends with a path separator
     std::string inputTitle;       // the input file's name up to its first '.'
@@ -47,14 +55,24 @@ struct RinexJobParams {
     double markerLatitude = 0.0;
     double markerLongitude = 0.0;
     double markerHeight = 0.0;  // m
+    // Approximate position written when neither the job nor the log gives one: signed decimal
+    // degrees (north and east positive) and ellipsoidal height in metres.
+    double defaultLatitude = 37.3861;
+    double defaultLongitude = -122.0839;
+    double defaultHeight = 30.0;
 };
 
-// Satellite system codes of a SatelliteKey.
+// Satellite system codes of a SatelliteKey, in list order. Tessaview's logs give the first three;
+// Obsforge's the six.
 enum RinexSystem : uint8_t {
     kRinexGps = 0,
     kRinexGlonass = 1,
     kRinexSbas = 2,
+    kRinexBeidou = 3,
+    kRinexGalileo = 4,
+    kRinexQzss = 5,
 };
+inline constexpr int kRinexSystemCount = 6;
 
 // Orders by system first, then by number.
 struct SatelliteKey {
@@ -106,6 +124,15 @@ struct RinexEpoch {
     SatObservationMap gps;
     SatObservationMap glonass;
     SatObservationMap sbas;
+    SatObservationMap beidou;
+    SatObservationMap galileo;
+    SatObservationMap qzss;
+
+    // The map of a RinexSystem code.
+    SatObservationMap& Map(int system) {
+        SatObservationMap* maps[kRinexSystemCount] = {&gps, &glonass, &sbas, &beidou, &galileo, &qzss};
+        return *maps[system];
+    }
 };
 
 // Observation type codes, in the order of every header and record.
@@ -164,8 +191,14 @@ struct RinexHeaderInfo {
     std::set<int> gpsObserved;
     std::set<int> glonassObserved;
     std::set<int> sbasObserved;
+    std::set<int> beidouObserved;
+    std::set<int> galileoObserved;
+    std::set<int> qzssObserved;
     std::set<int> gpsEphemeris;
     std::set<int> glonassEphemeris;
+    std::set<int> beidouEphemeris;
+    std::set<int> galileoEphemeris;
+    std::set<int> qzssEphemeris;
     std::set<int> obsTypes;  // RinexObsType codes
 
     double interval = 0.0;  // s
@@ -185,4 +218,16 @@ struct RinexHeaderInfo {
 
     bool positionKnown = false;
     bool ionoUtcKnown = false;
+
+    // The sets of a RinexSystem code (SBAS has no ephemeris set: it is never filtered).
+    std::set<int>& Observed(int system) {
+        std::set<int>* sets[kRinexSystemCount] = {&gpsObserved,    &glonassObserved,  &sbasObserved,
+                                                  &beidouObserved, &galileoObserved, &qzssObserved};
+        return *sets[system];
+    }
+    std::set<int>* Ephemeris(int system) {
+        std::set<int>* sets[kRinexSystemCount] = {&gpsEphemeris,    &glonassEphemeris, nullptr,
+                                                  &beidouEphemeris, &galileoEphemeris, &qzssEphemeris};
+        return sets[system];
+    }
 };

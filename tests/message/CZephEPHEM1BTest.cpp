@@ -10,6 +10,7 @@
 #include "message/CZephEPHEM1B.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GpsSubframeEncoder.h"
 
 namespace {
 
@@ -19,84 +20,48 @@ constexpr int kNameLength = 9;  // "[EPHEM1B]"
 double Pow2(int exponent) { return std::ldexp(1.0, exponent); }
 
 // ---------------------------------------------------------------------------------------------
-// GPS: subframes 1-3 written bit by bit with the numbering of IS-GPS-200 (bits 1-300 of a
-// subframe, ten 30-bit words, the last six bits of each word parity). A field runs on across
-// the parity bits into the next word, as the split 32-bit terms do.
+// GPS
 
-class SubframeWriter {
-  public:
-    // Writes the low `width` bits of value, most significant first, from bit firstBit on.
-    void Put(int subframe, int firstBit, int width, int64_t value) {
-        int bit = firstBit;
-        for (int i = width - 1; i >= 0; --i) {
-            while ((bit - 1) % 30 >= 24) ++bit;  // parity
-            bits_[subframe - 1][bit] = (uint64_t(value) >> i) & 1u;
-            ++bit;
-        }
-    }
+using GpsEphemeris = GpsEphemerisValues;
 
-    // Data bits of words 3-10 of subframes 1, 2, 3, three bytes each, most significant first.
-    std::string Words() const {
-        std::string out;
-        for (int subframe = 0; subframe < 3; ++subframe) {
-            for (int word = 3; word <= 10; ++word) {
-                uint32_t data = 0;
-                for (int b = 0; b < 24; ++b) data = (data << 1) | bits_[subframe][(word - 1) * 30 + 1 + b];
-                out += char(data >> 16);
-                out += char(data >> 8);
-                out += char(data);
-            }
-        }
-        return out;
-    }
-
-  private:
-    std::array<std::array<uint8_t, 301>, 3> bits_{};
-};
-
-struct GpsEphemeris {
-    int prn, week, l2Code, l2P, ura, health, iodc, iode, fit;
-    double tgd, toc, af2, af1, af0;
-    double crs, deltaN, m0, cuc, e, cus, sqrtA, toe;
-    double cic, omega0, cis, i0, crc, omega, omegaDot, idot;
-};
-
-// Orbit and clock terms: where IS-GPS-200 puts them and its scale factors.
-struct Term {
-    const char* name;
+// The getter of each orbit and clock term.
+struct TermGetter {
     double GpsEphemeris::*value;
     double (CZephEPHEM1B::*get)() const;
-    int subframe, firstBit, width;
-    bool isSigned;
-    double scale;  // of one LSB, in the getter's unit (radians for semicircle terms)
 };
+
+const TermGetter kGetters[] = {
+    {&GpsEphemeris::tgd, &CZephEPHEM1B::GetTGD},
+    {&GpsEphemeris::toc, &CZephEPHEM1B::GetTOC},
+    {&GpsEphemeris::af2, &CZephEPHEM1B::GetAF2},
+    {&GpsEphemeris::af1, &CZephEPHEM1B::GetAF1},
+    {&GpsEphemeris::af0, &CZephEPHEM1B::GetAF0},
+    {&GpsEphemeris::crs, &CZephEPHEM1B::GetCRS},
+    {&GpsEphemeris::deltaN, &CZephEPHEM1B::GetDeltaN},
+    {&GpsEphemeris::m0, &CZephEPHEM1B::GetM0},
+    {&GpsEphemeris::cuc, &CZephEPHEM1B::GetCUC},
+    {&GpsEphemeris::e, &CZephEPHEM1B::GetE},
+    {&GpsEphemeris::cus, &CZephEPHEM1B::GetCUS},
+    {&GpsEphemeris::sqrtA, &CZephEPHEM1B::GetSQRTA},
+    {&GpsEphemeris::toe, &CZephEPHEM1B::GetTOE},
+    {&GpsEphemeris::cic, &CZephEPHEM1B::GetCIC},
+    {&GpsEphemeris::omega0, &CZephEPHEM1B::GetOmega0},
+    {&GpsEphemeris::cis, &CZephEPHEM1B::GetCIS},
+    {&GpsEphemeris::i0, &CZephEPHEM1B::GetI0},
+    {&GpsEphemeris::crc, &CZephEPHEM1B::GetCRC},
+    {&GpsEphemeris::omega, &CZephEPHEM1B::GetArgPerigee},
+    {&GpsEphemeris::omegaDot, &CZephEPHEM1B::GetOmegaDotE},
+    {&GpsEphemeris::idot, &CZephEPHEM1B::GetIDOT},
+};
+
+double (CZephEPHEM1B::*GetterOf(double GpsEphemeris::*value))() const {
+    for (const TermGetter& g : kGetters) {
+        if (g.value == value) return g.get;
+    }
+    return nullptr;
+}
 
 const double kSc31 = kPi * Pow2(-31);
-const double kSc43 = kPi * Pow2(-43);
-
-const std::vector<Term> kTerms = {
-    {"TGD", &GpsEphemeris::tgd, &CZephEPHEM1B::GetTGD, 1, 197, 8, true, Pow2(-31)},
-    {"toc", &GpsEphemeris::toc, &CZephEPHEM1B::GetTOC, 1, 219, 16, false, 16},
-    {"af2", &GpsEphemeris::af2, &CZephEPHEM1B::GetAF2, 1, 241, 8, true, Pow2(-55)},
-    {"af1", &GpsEphemeris::af1, &CZephEPHEM1B::GetAF1, 1, 249, 16, true, Pow2(-43)},
-    {"af0", &GpsEphemeris::af0, &CZephEPHEM1B::GetAF0, 1, 271, 22, true, Pow2(-31)},
-    {"Crs", &GpsEphemeris::crs, &CZephEPHEM1B::GetCRS, 2, 69, 16, true, Pow2(-5)},
-    {"DeltaN", &GpsEphemeris::deltaN, &CZephEPHEM1B::GetDeltaN, 2, 91, 16, true, kSc43},
-    {"M0", &GpsEphemeris::m0, &CZephEPHEM1B::GetM0, 2, 107, 32, true, kSc31},
-    {"Cuc", &GpsEphemeris::cuc, &CZephEPHEM1B::GetCUC, 2, 151, 16, true, Pow2(-29)},
-    {"e", &GpsEphemeris::e, &CZephEPHEM1B::GetE, 2, 167, 32, false, Pow2(-33)},
-    {"Cus", &GpsEphemeris::cus, &CZephEPHEM1B::GetCUS, 2, 211, 16, true, Pow2(-29)},
-    {"sqrtA", &GpsEphemeris::sqrtA, &CZephEPHEM1B::GetSQRTA, 2, 227, 32, false, Pow2(-19)},
-    {"toe", &GpsEphemeris::toe, &CZephEPHEM1B::GetTOE, 2, 271, 16, false, 16},
-    {"Cic", &GpsEphemeris::cic, &CZephEPHEM1B::GetCIC, 3, 61, 16, true, Pow2(-29)},
-    {"Omega0", &GpsEphemeris::omega0, &CZephEPHEM1B::GetOmega0, 3, 77, 32, true, kSc31},
-    {"Cis", &GpsEphemeris::cis, &CZephEPHEM1B::GetCIS, 3, 121, 16, true, Pow2(-29)},
-    {"i0", &GpsEphemeris::i0, &CZephEPHEM1B::GetI0, 3, 137, 32, true, kSc31},
-    {"Crc", &GpsEphemeris::crc, &CZephEPHEM1B::GetCRC, 3, 181, 16, true, Pow2(-5)},
-    {"omega", &GpsEphemeris::omega, &CZephEPHEM1B::GetArgPerigee, 3, 197, 32, true, kSc31},
-    {"OmegaDot", &GpsEphemeris::omegaDot, &CZephEPHEM1B::GetOmegaDotE, 3, 241, 24, true, kSc43},
-    {"IDOT", &GpsEphemeris::idot, &CZephEPHEM1B::GetIDOT, 3, 279, 14, true, kSc43},
-};
 
 // PRN 1 of 2005-04-02 02:00, from the broadcast navigation file of the test data.
 const GpsEphemeris kRecordedPrn1 = {.prn = 1,
@@ -163,37 +128,7 @@ const GpsEphemeris kSynthetic = {.prn = 32,
                                  .omegaDot = -2.9e-6,
                                  .idot = 2.9e-9};
 
-std::string EncodeSubframes(const GpsEphemeris& eph) {
-    SubframeWriter w;
-    // Reserved and non-information bits set, so a field read one bit too wide shows.
-    w.Put(1, 92, 23, -1);
-    w.Put(1, 121, 24, -1);
-    w.Put(1, 151, 24, -1);
-    w.Put(1, 181, 16, -1);
-    for (int subframe = 1; subframe <= 3; ++subframe) w.Put(subframe, 293, 2, 3);
-    w.Put(2, 288, 5, 0x1F);  // AODO
-
-    w.Put(1, 61, 10, eph.week % 1024);
-    w.Put(1, 71, 2, eph.l2Code);
-    w.Put(1, 73, 4, eph.ura);
-    w.Put(1, 77, 6, eph.health);
-    w.Put(1, 83, 2, eph.iodc >> 8);
-    w.Put(1, 211, 8, eph.iodc & 0xFF);
-    w.Put(1, 91, 1, eph.l2P);
-    w.Put(2, 61, 8, eph.iode);
-    w.Put(3, 271, 8, eph.iode);
-    w.Put(2, 287, 1, eph.fit);
-
-    for (const Term& term : kTerms) {
-        const int64_t raw = std::llround(eph.*term.value / term.scale);
-        const int64_t lowest = term.isSigned ? -(int64_t(1) << (term.width - 1)) : 0;
-        const int64_t highest =
-            term.isSigned ? (int64_t(1) << (term.width - 1)) - 1 : (int64_t(1) << term.width) - 1;
-        EXPECT_TRUE(raw >= lowest && raw <= highest) << term.name << " does not fit its field";
-        w.Put(term.subframe, term.firstBit, term.width, raw);
-    }
-    return w.Words();
-}
+std::string EncodeSubframes(const GpsEphemeris& eph) { return GpsSubframeBytes(EncodeGpsSubframes(eph)); }
 
 std::string GpsFrame(const FrameHeader& header, uint8_t svid, const std::string& words,
                      bool withType = false) {
@@ -201,17 +136,6 @@ std::string GpsFrame(const FrameHeader& header, uint8_t svid, const std::string&
     if (withType) payload.U8(CZephEPHEM1B::kTypeGps);
     payload.U8(svid).Bytes(words);
     return BuildFrame("[EPHEM1B]", header, payload.Build());
-}
-
-// Navigation words given directly: words[i] is word (i % 8) + 3 of subframe (i / 8) + 1.
-std::string WordBytes(const std::array<uint32_t, 24>& words) {
-    std::string out;
-    for (uint32_t word : words) {
-        out += char(word >> 16);
-        out += char(word >> 8);
-        out += char(word);
-    }
-    return out;
 }
 
 int WordIndex(int subframe, int word) { return (subframe - 1) * 8 + word - 3; }
@@ -355,8 +279,10 @@ TEST_P(EPHEM1BGpsRoundTrip, EveryTermComesBackWithinOneLsb) {
     EXPECT_EQ(message.GetIODC(), eph.iodc);
     EXPECT_EQ(message.GetIODE(), eph.iode);
     EXPECT_EQ(message.GetFitInterval(), eph.fit);
-    for (const Term& term : kTerms) {
-        EXPECT_NEAR((message.*term.get)(), eph.*term.value, term.scale) << term.name;
+    for (const GpsSubframeTerm& term : GpsSubframeTerms()) {
+        const auto get = GetterOf(term.value);
+        ASSERT_NE(get, nullptr) << term.name;
+        EXPECT_NEAR((message.*get)(), eph.*term.value, term.scale) << term.name;
     }
 }
 
@@ -375,10 +301,10 @@ class EPHEM1BRawWord : public ::testing::TestWithParam<RawWordCase> {};
 
 TEST_P(EPHEM1BRawWord, DecodesToTheExpectedValue) {
     const RawWordCase& c = GetParam();
-    std::array<uint32_t, 24> words{};
+    GpsSubframeWords words{};
     words[WordIndex(c.subframe, c.word)] = c.bits;
     CZephEPHEM1B message;
-    ASSERT_TRUE(DecodeFrame(message, GpsFrame({2300, 0, 0, 0}, 7, WordBytes(words))));
+    ASSERT_TRUE(DecodeFrame(message, GpsFrame({2300, 0, 0, 0}, 7, GpsSubframeBytes(words))));
     EXPECT_DOUBLE_EQ((message.*c.get)(), c.expected);
 }
 
@@ -437,10 +363,10 @@ TEST(EPHEM1BWeek, DecodeUsesTheFrameHeaderWeek) {
     };
     const Case cases[] = {{2047, 1, 2049}, {1025, 1023, 1023}, {0, 300, 2348}};
     for (const Case& c : cases) {
-        std::array<uint32_t, 24> words{};
+        GpsSubframeWords words{};
         words[WordIndex(1, 3)] = uint32_t(c.week10) << 14;
         CZephEPHEM1B message;
-        ASSERT_TRUE(DecodeFrame(message, GpsFrame({c.headerWeek, 0, 0, 0}, 5, WordBytes(words))));
+        ASSERT_TRUE(DecodeFrame(message, GpsFrame({c.headerWeek, 0, 0, 0}, 5, GpsSubframeBytes(words))));
         EXPECT_EQ(message.GetTxWeek(), c.expected) << "header week " << c.headerWeek;
         EXPECT_EQ(message.GetTxWeekRaw(), c.week10);
     }
@@ -472,6 +398,21 @@ TEST(EPHEM1BForm, FormOneReadsTheTypeByteFirst) {
     EXPECT_EQ(message.GetSVID(), 1);
     EXPECT_EQ(message.GetIODC(), 396);
     EXPECT_NEAR(message.GetM0(), kRecordedPrn1.m0, kSc31);
+}
+
+TEST(EPHEM1BForm, KeepsTheSubframeWordsOfTheLastGpsEphemeris) {
+    const GpsSubframeWords first = EncodeGpsSubframes(kRecordedPrn1);
+    CZephEPHEM1B message;
+    ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, GpsSubframeBytes(first))));
+    for (int i = 0; i < CZephEPHEM1B::kNavWordCount; ++i)
+        EXPECT_EQ(message.GetNavWords()[i], first[size_t(i)]) << i;
+
+    // A GLONASS ephemeris and a truncated GPS one leave them alone.
+    ASSERT_TRUE(DecodeFrame(message, GlonassFrame(kGlonassHeader, 3, EncodeGlonass(GlonassValues{}))));
+    const std::string truncated = GpsFrame({1316, 0, 0, 0}, 2, EncodeSubframes(kSynthetic));
+    EXPECT_FALSE(message.Decode(truncated.data(), kNameLength + 81));
+    for (int i = 0; i < CZephEPHEM1B::kNavWordCount; ++i)
+        EXPECT_EQ(message.GetNavWords()[i], first[size_t(i)]) << i;
 }
 
 TEST(EPHEM1BForm, UnknownTypeIsRefusedAndChangesOnlyHeaderAndType) {

@@ -9,8 +9,10 @@
 #include "message/CZephMEAS2B.h"
 #include "message/CZephMEAS3B.h"
 #include "message/GlonassChannelTable.h"
+#include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/PackedMeasPayload.h"
 
 namespace {
 
@@ -22,52 +24,6 @@ constexpr double kL5 = 0.25482804879085386;
 
 double GlonassG1(int k) { return kC / ((1602.0 + 0.5625 * k) * 1e6); }
 double GlonassG2(int k) { return kC / ((1246.0 + 0.4375 * k) * 1e6); }
-
-// --- packed payloads ---
-
-struct Signal {
-    uint16_t word = 0;
-    uint16_t fine = 0;
-    uint32_t phaseDoppler = 0;
-};
-
-struct Satellite {
-    uint8_t number = 0;
-    uint32_t coarseRange = 0;    // 19-bit field, 100 m
-    uint32_t coarseDoppler = 0;  // 9-bit field as sent
-    std::vector<Signal> signals;
-};
-
-// Extended signal word (form 2 and later, every "[MEAS3B]").
-uint16_t ExtWord(unsigned freq, unsigned code, unsigned cn0 = 40, unsigned slip = 0, unsigned halfCyc = 0,
-                 unsigned cpQual = 0) {
-    return uint16_t(halfCyc << 15 | freq << 13 | cpQual << 12 | code << 10 | cn0 << 4 | slip);
-}
-
-// Form-1 signal word: 3-bit frequency and code.
-uint16_t Form1Word(unsigned freq, unsigned code, unsigned cn0 = 40, unsigned slip = 0) {
-    return uint16_t(freq << 13 | code << 10 | cn0 << 4 | slip);
-}
-
-uint32_t PhaseDoppler(uint32_t phaseField, uint32_t dopplerField) {
-    return (phaseField & 0xFFFFF) << 12 | (dopplerField & 0xFFF);
-}
-
-std::string PackedPayload(const std::vector<Satellite>& sats) {
-    PayloadBuilder p;
-    p.U8(uint32_t(sats.size()));
-    for (const Satellite& s : sats) {
-        p.U8(s.number).U32(uint32_t(s.signals.size()) << 28 | (s.coarseRange & 0x7FFFF) << 9 |
-                           (s.coarseDoppler & 0x1FF));
-        for (const Signal& g : s.signals) p.U16(g.word).U16(g.fine).U32(g.phaseDoppler);
-    }
-    return p.Build();
-}
-
-// A signal with range coarse x 100 m, zero fine range, phase and Doppler.
-Satellite OneSignal(uint8_t number, uint16_t word, uint32_t coarse = 100000) {
-    return {number, coarse, 0, {{word, 0, PhaseDoppler(0, 0)}}};
-}
 
 // --- record payloads ---
 
@@ -113,17 +69,6 @@ std::string RecordsOfSize(uint8_t count, size_t payloadSize) {
 
 std::string Frame(const char* name, uint8_t form, const std::string& payload) {
     return BuildFrame(name, {2250, 345600000, form, 1}, payload);
-}
-
-// Decodes from a heap block of exactly length bytes, so the sanitizer build sees any overread.
-bool DecodeExact(CZephMessageBase& message, const std::string& frame, size_t length) {
-    std::unique_ptr<char[]> block(new char[length]);
-    std::copy(frame.begin(), frame.begin() + std::ptrdiff_t(length), block.get());
-    return message.Decode(block.get(), int(length));
-}
-
-bool DecodeExact(CZephMessageBase& message, const std::string& frame) {
-    return DecodeExact(message, frame, frame.size());
 }
 
 // Every test leaves the process-wide GLONASS table as it found it.
@@ -428,10 +373,10 @@ TEST_F(CZephMEAS1BTest, UnstoredSatellitesAreSkippedInFull) {
 
 TEST_F(CZephMEAS1BTest, SignalsBeyondOneHundredAreDropped) {
     // Seven satellites of 15 L1 signals: 105 signals, fine range = signal index in cm.
-    std::vector<Satellite> sats;
+    std::vector<PackedSatellite> sats;
     uint16_t index = 0;
     for (uint8_t s = 0; s < 7; ++s) {
-        Satellite sat{uint8_t(s + 1), 100000, 0, {}};
+        PackedSatellite sat{uint8_t(s + 1), 100000, 0, {}};
         for (int i = 0; i < 15; ++i) sat.signals.push_back({ExtWord(0, 0), index++, 0});
         sats.push_back(sat);
     }

@@ -1,0 +1,181 @@
+// A day of 1 Hz data from 10 satellites (the fixture's real epochs repeated with advancing time):
+// the conversion's time against rtklib's convbin rewriting our observation file, and the
+// conversion's peak memory for an hour and for a day of the same data.
+//
+// Run as "bench_rinex_convert --convert-only <log> <output folder>" it converts once and exits
+// with 0 on success; the benchmark starts itself that way to measure a fresh process's memory.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "logtools/rinex/RinexControl.h"
+#include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/RinexReporter.h"
+#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/support/ChildProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDaySeconds = 86400;
+constexpr int kHourSeconds = 3600;
+constexpr int kSatellites = 10;
+
+class SilentReporter : public RinexReporter {
+  public:
+    void Progress(int64_t, int) override {}
+    void Status(const std::string&) override {}
+    void LeapSeconds(const std::string&) override {}
+    void Notice(const std::string& text) override { std::cerr << text; }
+    void Result(int) override {}
+};
+
+const fs::path& WorkFolder() {
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "rinex-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create the benchmark folder");
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+// The fixture log covering the seconds at 1 Hz with kSatellites satellites in every epoch.
+fs::path MakeLog(int seconds) {
+    const fs::path path = WorkFolder() / ("day" + std::to_string(seconds) + ".log");
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) throw std::runtime_error("cannot write the benchmark log");
+    FixtureLogOptions options;
+    options.repeatToSeconds = seconds;
+    options.intervalSeconds = 1;
+    options.maxSatellites = kSatellites;
+    std::string error;
+    const bool written =
+        WriteFixtureLog(FixtureObservationPath(), FixtureNavigationPath(), out, options, &error);
+    if (std::fclose(out) != 0 || !written)
+        throw std::runtime_error("cannot write the benchmark log: " + error);
+    return path;
+}
+
+int Convert(const fs::path& log, const fs::path& outputFolder) {
+    fs::create_directories(outputFolder);
+    RinexJobParams params;
+    params.input = std::fopen(log.c_str(), "rb");
+    if (params.input == nullptr) return RINEX_RESULT_SCREEN_VALUES;
+    params.outputDirectory = outputFolder.string() + "/";
+    params.inputTitle = "site";
+    params.markerName = "BENCH";
+    SilentReporter reporter;
+    RinexControl control;
+    return ConvertLogToRinex(params, reporter, control);
+}
+
+// The observation file the conversion wrote into the folder.
+fs::path ObsFile(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 1 && name.back() == 'O') return entry.path();
+    }
+    throw std::runtime_error("no observation file in " + folder.string());
+}
+
+struct Figures {
+    double convertSeconds = 0.0;
+    double convbinSeconds = 0.0;
+};
+Figures g_best;
+
+void KeepBest(double& best, double seconds) {
+    if (best == 0.0 || seconds < best) best = seconds;
+}
+
+void BM_ConvertDay(benchmark::State& state, const fs::path& log) {
+    const fs::path out = WorkFolder() / "engine";
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const int result = Convert(log, out);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (result != RINEX_RESULT_COMPLETED) {
+            state.SkipWithError("conversion failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        KeepBest(g_best.convertSeconds, seconds);
+    }
+    state.counters["bytes/s"] = benchmark::Counter(static_cast<double>(fs::file_size(log)),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ConvbinDay(benchmark::State& state) {
+    const fs::path obs = ObsFile(WorkFolder() / "engine");
+    const fs::path other = WorkFolder() / "convbin.obs";
+    for (auto _ : state) {
+        const ChildProcessResult run =
+            RunChildProcess({"convbin", "-r", "rinex", "-v", "2.11", "-o", other.string(), obs.string()});
+        if (!run.started || run.exitStatus != 0) {
+            state.SkipWithError(("convbin: " + (run.error.empty() ? std::string("failed") : run.error) +
+                                 " (scripts/install-deps.sh installs rtklib)")
+                                    .c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        KeepBest(g_best.convbinSeconds, run.seconds);
+    }
+}
+
+// Peak resident memory of a fresh process converting the log.
+long ConversionPeakKb(const fs::path& log, const std::string& folderName) {
+    const ChildProcessResult run = RunChildProcess(
+        {"/proc/self/exe", "--convert-only", log.string(), (WorkFolder() / folderName).string()});
+    if (!run.started || run.exitStatus != 0)
+        throw std::runtime_error("the measuring child failed: " + run.error);
+    return run.maxResidentKb;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--convert-only") == 0) {
+        return Convert(argv[2], argv[3]) == RINEX_RESULT_COMPLETED ? 0 : 1;
+    }
+    try {
+        const fs::path day = MakeLog(kDaySeconds);
+        benchmark::RegisterBenchmark("ConvertLogToRinex/24h_1Hz_10sat", BM_ConvertDay, day)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("convbin_rinex_2.11/24h_1Hz_10sat", BM_ConvbinDay)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+
+        if (g_best.convertSeconds > 0.0 && g_best.convbinSeconds > 0.0) {
+            std::printf("\nlog %.1f MB: conversion %.3f s, convbin %.3f s, convbin / conversion = %.2f\n",
+                        fs::file_size(day) / 1e6, g_best.convertSeconds, g_best.convbinSeconds,
+                        g_best.convbinSeconds / g_best.convertSeconds);
+        }
+        const fs::path hour = MakeLog(kHourSeconds);
+        const long hourKb = ConversionPeakKb(hour, "memory-hour");
+        const long dayKb = ConversionPeakKb(day, "memory-day");
+        std::printf("peak memory of the conversion: 1 h log %ld kB, 24 h log %ld kB\n", hourKb, dayKb);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        fs::remove_all(WorkFolder());
+        return 1;
+    }
+    fs::remove_all(WorkFolder());
+    return 0;
+}

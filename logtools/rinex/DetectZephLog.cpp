@@ -1,0 +1,28 @@
+#include <sys/types.h>
+
+#include "logtools/rinex/RinexEngine.h"
+#include "message/CZephMEAS1B.h"
+
+namespace {
+
+constexpr off_t kDetectionWindow = 40960;
+
+}  // namespace
+
+bool DetectZephLog(FILE* log) {
+    if (log == nullptr) return false;
+    const off_t begin = ftello(log);
+    if (begin < 0) return false;
+    CZephMEAS1B meas;
+    // A damaged frame does not end the search: the next one within the window may decide.
+    for (;;) {
+        const off_t used = ftello(log) - begin;
+        if (used < 0 || used >= kDetectionWindow) return false;
+        const int result = meas.ReadFromFile(log, static_cast<int>(kDetectionWindow - used));
+        if (result == 0) return true;
+        if (result == kReadFrameEndOfFile || result == kReadFrameScanLimit ||
+            result == kReadFrameNameTooLong) {
+            return false;
+        }
+    }
+}

@@ -1,0 +1,118 @@
+#include "logtools/rinex/LogFrameReader.h"
+
+#include <cstdint>
+
+#include "logtools/rinex/StreamLock.h"
+#include "message/Crc.h"
+
+namespace {
+
+// Room behind the name for the two length bytes.
+constexpr int kLengthFieldSize = 2;
+// A length may leave no less than this behind the name: the trailer and six spare bytes.
+constexpr int kLengthReserve = 13;
+// '*', four CRC digits, CR LF.
+constexpr int kTrailerSize = 7;
+
+enum class Step { kFrame, kRestart, kEndOfFile, kNameTooLong };
+
+class FrameScanner {
+  public:
+    FrameScanner(FILE* log, char* buffer, int size) : log_(log), buffer_(buffer), size_(size) {}
+
+    // One attempt from the current position: skips to '[' and reads what follows it.
+    Step Attempt(int& frameSize) {
+        if (!SkipThrough('[')) return Step::kEndOfFile;
+        int n = 0;
+        const Step name = ReadName(n);
+        if (name != Step::kFrame) return name;
+        if (n + kLengthFieldSize > size_) return Step::kRestart;
+
+        char* lengthField = buffer_ + n;
+        if (!ReadExactly(lengthField, kLengthFieldSize)) return Step::kEndOfFile;
+        const int length = int16_t(uint8_t(lengthField[0]) | (uint8_t(lengthField[1]) << 8));
+        if (length <= kLengthFieldSize || length > size_ - n - kLengthReserve) return Step::kRestart;
+
+        if (IsAsciiReply(n)) return SkipReplyLine(lengthField);
+
+        char* trailer = lengthField + length;
+        if (!ReadExactly(lengthField + kLengthFieldSize, length - kLengthFieldSize) ||
+            !ReadExactly(trailer, 1)) {
+            return Step::kEndOfFile;
+        }
+        if (trailer[0] != '*') return Step::kRestart;
+        if (!ReadExactly(trailer + 1, 4)) return Step::kEndOfFile;
+        const int crc = ParseHex4(trailer + 1);
+        if (crc < 0) return Step::kRestart;
+        if (!ReadExactly(trailer + 5, 2)) return Step::kEndOfFile;
+        if (trailer[5] != '\r' || trailer[6] != '\n') return Step::kRestart;
+        if (crc != CalcCrc16(lengthField, size_t(length))) return Step::kRestart;
+        frameSize = n + length + kTrailerSize;
+        return Step::kFrame;
+    }
+
+  private:
+    // Reads up to and including the next byte equal to wanted; false at the end of the file.
+    bool SkipThrough(int wanted) {
+        for (;;) {
+            const int c = getc_unlocked(log_);
+            if (c == EOF) return false;
+            if (c == wanted) return true;
+        }
+    }
+
+    // The name from '[' through the first ']' into the buffer; n its length.
+    Step ReadName(int& n) {
+        buffer_[0] = '[';
+        n = 1;
+        for (;;) {
+            if (n >= size_) return Step::kNameTooLong;
+            const int c = getc_unlocked(log_);
+            if (c == EOF) return Step::kEndOfFile;
+            if (c >= 0x80) return Step::kRestart;
+            buffer_[n++] = char(c);
+            if (c == ']') return Step::kFrame;
+        }
+    }
+
+    // A name of more than two characters not ending in 'B' introduces a text reply.
+    bool IsAsciiReply(int n) const { return n > 2 && buffer_[n - 2] != 'B'; }
+
+    // Skips through the reply's CR and the byte after it. The two bytes already read as a length
+    // belong to the line: a short reply ("[PING]\r\n") has its CR among them.
+    Step SkipReplyLine(const char* lengthField) {
+        if (lengthField[0] == '\r') return Step::kRestart;  // the second length byte was the LF
+        if (lengthField[1] != '\r' && !SkipThrough('\r')) return Step::kEndOfFile;
+        return getc_unlocked(log_) == EOF ? Step::kEndOfFile : Step::kRestart;
+    }
+
+    bool ReadExactly(char* out, int count) {
+        return fread_unlocked(out, 1, size_t(count), log_) == size_t(count);
+    }
+
+    FILE* log_;
+    char* buffer_;
+    int size_;
+};
+
+}  // namespace
+
+int ReadLogFrame(FILE* log, char* buffer, int size) {
+    if (log == nullptr) return 0;
+    if (buffer == nullptr || size <= 0) return -1;
+    StreamLock lock(log);
+    FrameScanner scanner(log, buffer, size);
+    for (;;) {
+        int frameSize = 0;
+        switch (scanner.Attempt(frameSize)) {
+            case Step::kFrame:
+                return frameSize;
+            case Step::kEndOfFile:
+                return 0;
+            case Step::kNameTooLong:
+                return -1;
+            case Step::kRestart:
+                break;
+        }
+    }
+}

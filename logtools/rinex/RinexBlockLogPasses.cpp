@@ -1,0 +1,82 @@
+#include "logtools/rinex/RinexConversion.h"
+#include "logtools/rinex/RinexEpochFilter.h"
+#include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/RinexTime.h"
+
+namespace {
+
+// One good block of the log: its id as read and its payload.
+struct GlassbrookBlock {
+    uint8_t buffer[kGlassbrookBlockSize] = {};
+    uint8_t Id() const { return GlassbrookBaseId(buffer[0]); }
+    const uint8_t* Payload() const { return buffer + kGlassbrookPayloadOffset; }
+    int PayloadSize() const { return GlassbrookPayloadSize(buffer); }
+};
+
+}  // namespace
+
+bool RinexConversion::ScanGlassbrookHeader() {
+    FILE* log = input_.get();
+    RewindInput();
+    GlassbrookBlock block;
+    RinexEpochFilter filter(params_);
+    for (;;) {
+        const int read = blockReader_.ReadGlassbrookBlock(log, block.buffer);
+        if (read == kGlassbrookEndOfFile) break;
+        if (read != kGlassbrookGoodBlock) continue;
+        const uint8_t id = block.Id();
+        if (id == kGlassbrookEphemeris) {
+            int prn = 0;
+            GpsEphemerisRecord record;
+            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record)) {
+                header_.gpsEphemeris.insert(prn);
+            }
+        } else if (id == kGlassbrookIonoUtc) {
+            if (!header_.ionoUtcKnown) DecodeGlassbrookIonoUtc(block.Payload(), block.PayloadSize(), header_);
+        } else if (id == kGlassbrookPosition || id == kGlassbrookPositionFixed) {
+            if (header_.positionKnown) continue;
+            double latitude = 0.0, longitude = 0.0, height = 0.0;
+            if (DecodeGlassbrookPosition(id, block.Payload(), block.PayloadSize(), latitude, longitude,
+                                         height)) {
+                header_.latitude = latitude;
+                header_.longitude = longitude;
+                header_.height = height;
+                MarkerPositionToEcef(header_);
+                header_.positionKnown = true;
+            }
+        } else if (id == kGlassbrookMeasurements) {
+            if (!DecodeGlassbrookMeasBlock(block.Payload(), block.PayloadSize(), epoch_)) continue;
+            const EpochVerdict verdict = filter.Check(epoch_);
+            if (verdict == EpochVerdict::kEndOfPass) break;
+            if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
+        }
+    }
+    return std::ferror(log) == 0;
+}
+
+void RinexConversion::ProcessGlassbrookData() {
+    FILE* log = input_.get();
+    RewindInput();
+    FILE* gpsNav = files_.Get(RinexOutput::kGpsNav);
+    GlassbrookBlock block;
+    RinexEpochFilter filter(params_);
+    epoch_ = RinexEpoch{};
+    for (;;) {
+        const int read = blockReader_.ReadGlassbrookBlock(log, block.buffer);
+        if (read == kGlassbrookEndOfFile) break;
+        if (read != kGlassbrookGoodBlock) continue;
+        const uint8_t id = block.Id();
+        if (id == kGlassbrookEphemeris && gpsNav != nullptr) {
+            int prn = 0;
+            GpsEphemerisRecord record;
+            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record)) {
+                WriteGpsNavRecord(gpsNav, prn, record);
+            }
+        } else if (id == kGlassbrookMeasurements) {
+            if (!DecodeGlassbrookMeasBlock(block.Payload(), block.PayloadSize(), epoch_)) continue;
+            const EpochVerdict verdict = filter.Check(epoch_);
+            if (verdict == EpochVerdict::kEndOfPass) break;
+            if (verdict == EpochVerdict::kAccept) WriteEpoch();
+        }
+    }
+}

@@ -1,0 +1,165 @@
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "logtools/rinex/LogFrameReader.h"
+#include "logtools/rinex/RinexConversion.h"
+#include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/RinexEpochFilter.h"
+#include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/RinexReporter.h"
+#include "logtools/rinex/RinexTime.h"
+#include "message/CZephALM1B.h"
+#include "message/CZephEPHEM1B.h"
+#include "message/CZephMEAS1B.h"
+#include "message/CZephPVT1B.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr int kHighestGpsPrn = 32;
+
+// The decoders of the header scan, kept for the whole pass.
+struct HeaderScanDecoders {
+    CZephPVT1B pvt;
+    CZephEPHEM1B ephemeris;
+    CZephALM1B almanac;
+    CZephMEAS1B meas;
+};
+
+bool IsGpsPrn(int svid) { return svid >= 1 && svid <= kHighestGpsPrn; }
+
+// True when the frame begins with the decoder's bracketed name.
+bool IsFrameOf(const CZephMessageBase& decoder, const char* frame, int length) {
+    const size_t nameLength = std::strlen(decoder.GetFrameName());
+    return static_cast<size_t>(length) >= nameLength &&
+           std::memcmp(frame, decoder.GetFrameName(), nameLength) == 0;
+}
+
+}  // namespace
+
+bool RinexConversion::ScanLogHeader() {
+    reporter_.Status("1/3. scanning for header data");
+    FILE* log = input_.get();
+    const int64_t size = RewindInput();
+    std::vector<char> frame(kLogFrameBufferSize);
+    HeaderScanDecoders decoders;
+    RinexEpochFilter filter(params_);
+    bool glonassAlmanacTaken = false;
+    int percent = 0;
+
+    for (;;) {
+        const int length = ReadLogFrame(log, frame.data(), kLogFrameBufferSize);
+        if (length == 0) break;
+        percent = ReportFileProgress(size, percent);
+        if (length < 0) continue;
+        const char* data = frame.data();
+
+        if (!header_.positionKnown && IsFrameOf(decoders.pvt, data, length)) {
+            if (decoders.pvt.Decode(data, length) && decoders.pvt.IsNavValid()) {
+                header_.latitude = decoders.pvt.GetLatitude() * kRadiansPerDegree;
+                header_.longitude = decoders.pvt.GetLongitude() * kRadiansPerDegree;
+                header_.height = decoders.pvt.GetHeight();
+                MarkerPositionToEcef(header_);
+                header_.positionKnown = true;
+            }
+        } else if (IsFrameOf(decoders.ephemeris, data, length)) {
+            if (!decoders.ephemeris.Decode(data, length)) continue;
+            const int svid = decoders.ephemeris.GetSVID();
+            if (decoders.ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid)) {
+                header_.gpsEphemeris.insert(svid);
+            } else if (decoders.ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
+                header_.glonassEphemeris.insert(svid);
+            }
+        } else if ((!header_.ionoUtcKnown || !glonassAlmanacTaken) &&
+                   IsFrameOf(decoders.almanac, data, length)) {
+            if (!decoders.almanac.Decode(data, length)) continue;
+            const CZephALM1B& alm = decoders.almanac;
+            if (alm.GetAlmanacType() == CZephALM1B::kTypeGps && !header_.ionoUtcKnown) {
+                header_.ionAlpha[0] = alm.GetIonoAlpha0();
+                header_.ionAlpha[1] = alm.GetIonoAlpha1();
+                header_.ionAlpha[2] = alm.GetIonoAlpha2();
+                header_.ionAlpha[3] = alm.GetIonoAlpha3();
+                header_.ionBeta[0] = alm.GetIonoBeta0();
+                header_.ionBeta[1] = alm.GetIonoBeta1();
+                header_.ionBeta[2] = alm.GetIonoBeta2();
+                header_.ionBeta[3] = alm.GetIonoBeta3();
+                header_.utcA0 = alm.GetUTCA0();
+                header_.utcA1 = alm.GetUTCA1();
+                header_.utcRefWeek = alm.GetUTCRefWeek();
+                header_.utcRefTime = alm.GetUTCRefTime();
+                header_.leapSeconds = alm.GetUTCLeapTimeDelta();
+                header_.ionoUtcKnown = true;
+            } else if (alm.GetAlmanacType() == CZephALM1B::kTypeGlonass && !glonassAlmanacTaken) {
+                GlnUtcRecord utc;
+                header_.glonassTauC = alm.GetGLNUtc(&utc)->tau_c;
+                for (int slot = 1; slot <= kGlonassSlotCount; ++slot) {
+                    GlnAlmanacRecord record;
+                    alm.GetGLNAlmanac(&record, slot);
+                    header_.glonassFrequency[slot] = record.H;
+                }
+                glonassAlmanacTaken = true;
+            }
+        } else if (IsFrameOf(decoders.meas, data, length)) {
+            if (!decoders.meas.Decode(data, length)) continue;
+            BuildEpochFromMeas(decoders.meas, params_.rinex211, epoch_);
+            const EpochVerdict verdict = filter.Check(epoch_);
+            if (verdict == EpochVerdict::kEndOfPass) break;
+            if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
+        }
+    }
+    return std::ferror(log) == 0;
+}
+
+void RinexConversion::ConvertLogData() {
+    WriteNavigationRecords();
+    WriteObservationEpochs();
+}
+
+void RinexConversion::WriteNavigationRecords() {
+    reporter_.Status("2/3. scanning for Ephemeris ID data");
+    FILE* log = input_.get();
+    const int64_t size = RewindInput();
+    FILE* gpsNav = files_.Get(RinexOutput::kGpsNav);
+    FILE* glonassNav = files_.Get(RinexOutput::kGlonassNav);
+    CZephEPHEM1B ephemeris;
+    int percent = 0;
+    for (;;) {
+        const int result = ephemeris.ReadFromFile(log, -1);
+        if (result == kReadFrameEndOfFile) break;
+        percent = ReportFileProgress(size, percent);
+        if (result != 0) continue;
+        const int svid = ephemeris.GetSVID();
+        if (ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
+            if (glonassNav == nullptr) continue;
+            GlnEphemerisRecord record;
+            ephemeris.GetGLNEphemeris(&record);
+            WriteGlonassNavRecord(glonassNav, svid, record, header_);
+        } else if (ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid) &&
+                   gpsNav != nullptr) {
+            GpsEphemerisRecord record;
+            UnpackEphemFromMessage(ephemeris, record, ephemeris.GetTowMs() / 1000.0);
+            WriteGpsNavRecord(gpsNav, svid, record);
+        }
+    }
+}
+
+void RinexConversion::WriteObservationEpochs() {
+    reporter_.Status("3/3. scanning for Measurement data");
+    FILE* log = input_.get();
+    const int64_t size = RewindInput();
+    CZephMEAS1B meas;
+    RinexEpochFilter filter(params_);
+    epoch_ = RinexEpoch{};
+    int percent = 0;
+    for (;;) {
+        const int result = meas.ReadFromFile(log, -1);
+        if (result == kReadFrameEndOfFile) break;
+        percent = ReportFileProgress(size, percent);
+        if (result != 0) continue;
+        BuildEpochFromMeas(meas, params_.rinex211, epoch_);
+        const EpochVerdict verdict = filter.Check(epoch_);
+        if (verdict == EpochVerdict::kEndOfPass) break;
+        if (verdict == EpochVerdict::kAccept) WriteEpoch();
+    }
+}

@@ -1,0 +1,56 @@
+#include "logtools/rinex/RinexConversion.h"
+#include "logtools/rinex/RinexEpochFilter.h"
+
+namespace {
+
+// Two differences this close are equal: the interval is found.
+constexpr double kDifferenceTolerance = 1.0 / (1 << 23);
+
+void RegisterTypes(const SatObservation& sat, bool secondFrequency, bool doppler, bool rinex211,
+                   std::set<int>& types) {
+    types.insert(kObsC1);
+    if (sat.l1.present) types.insert(kObsL1);
+    if (doppler && sat.d1.present) types.insert(kObsD1);
+    if (!secondFrequency) return;
+    if (sat.p1.present) types.insert(kObsP1);
+    if (sat.l2.present) types.insert(kObsL2);
+    if (sat.p2.present) types.insert(kObsP2);
+    if (doppler && sat.d2.present) types.insert(kObsD2);
+    if (rinex211 && sat.c2.present) types.insert(kObsC2);
+}
+
+}  // namespace
+
+void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
+    const bool rinex211 = params_.rinex211;
+    for (const int system : {kRinexGps, kRinexGlonass, kRinexSbas}) {
+        const bool secondFrequency = system != kRinexSbas;
+        for (const auto& [key, sat] : epoch_.Map(system)) {
+            if (!sat.c1.present) continue;
+            header_.Observed(system).insert(key.number);
+            RegisterTypes(sat, secondFrequency, params_.doppler, rinex211, header_.obsTypes);
+        }
+    }
+
+    RinexObsTime time;
+    time.week = epoch_.week;
+    time.seconds = epoch_.seconds;
+    header_.lastObs = time;
+    if (headerEpochs_++ == 0) {
+        header_.firstObs = time;
+        return;
+    }
+    if (!header_.intervalKnown) {
+        const double dt = filter.LastDifference();
+        // The interval is the first difference that is not larger than the one before it.
+        if (dt - lastDifference_ < kDifferenceTolerance) header_.intervalKnown = true;
+        header_.interval = dt;
+        lastDifference_ = dt;
+    }
+}
+
+void RinexConversion::WriteEpoch() {
+    if (!WriteObsEpoch(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
+        files_.MarkFailed(RinexOutput::kObs);
+    }
+}

@@ -1,0 +1,37 @@
+#include "logtools/rinex/RinexOutputFiles.h"
+
+#include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/RinexObsWriter.h"
+
+bool RinexOutputFiles::Create(RinexOutput which, const std::string& path) {
+    OutputSlot& slot = Slot(which);
+    slot.path = path;
+    slot.failed = false;
+    slot.file.reset(std::fopen(path.c_str(), "wb"));
+    return slot.file != nullptr;
+}
+
+void RinexOutputFiles::FinishAndClose() {
+    for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+        OutputSlot& slot = slots_[i];
+        if (!slot.file) continue;
+        FILE* file = slot.file.get();
+        if (static_cast<RinexOutput>(i) == RinexOutput::kObs) {
+            if (!FinishObsFile(file)) slot.failed = true;
+        } else {
+            FinishNavFile(file);
+        }
+        if (std::ferror(file) != 0) slot.failed = true;
+        if (std::fclose(slot.file.release()) != 0) slot.failed = true;
+    }
+}
+
+bool RinexOutputFiles::FirstFailure(RinexOutput& which) const {
+    for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
+        if (slots_[i].failed) {
+            which = static_cast<RinexOutput>(i);
+            return true;
+        }
+    }
+    return false;
+}

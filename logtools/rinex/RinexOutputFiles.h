@@ -1,0 +1,48 @@
+#pragma once
+// The files a conversion writes: created on demand, their last lines ended and closed together
+// on every way out of the job, with any write failure remembered.
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+enum class RinexOutput : int { kObs = 0, kGpsNav = 1, kGlonassNav = 2 };
+
+class RinexOutputFiles {
+  public:
+    RinexOutputFiles() = default;
+    ~RinexOutputFiles() { FinishAndClose(); }
+    RinexOutputFiles(const RinexOutputFiles&) = delete;
+    RinexOutputFiles& operator=(const RinexOutputFiles&) = delete;
+
+    // Creates (truncates) the file in binary mode; false when it cannot be created.
+    bool Create(RinexOutput which, const std::string& path);
+    // The open stream, or null.
+    FILE* Get(RinexOutput which) const { return Slot(which).file.get(); }
+    const std::string& Path(RinexOutput which) const { return Slot(which).path; }
+
+    // A writer reported that the stream refused a byte.
+    void MarkFailed(RinexOutput which) { Slot(which).failed = true; }
+
+    // Gives each open file its final line end and closes it. Safe to call again.
+    void FinishAndClose();
+    // The first file, in RinexOutput order, whose writing or closing failed.
+    bool FirstFailure(RinexOutput& which) const;
+
+  private:
+    struct OutputSlot {
+        FileHandle file;
+        std::string path;
+        bool failed = false;
+    };
+    OutputSlot& Slot(RinexOutput which) { return slots_[static_cast<int>(which)]; }
+    const OutputSlot& Slot(RinexOutput which) const { return slots_[static_cast<int>(which)]; }
+
+    std::array<OutputSlot, 3> slots_;
+};

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "logtools/rinex/RinexEngine.h"
+#include "message/CZephMEAS1B.h"
+#include "tests/logtools/rinex/RinexTestLog.h"
+
+namespace {
+
+TestSignal Signal(uint8_t prn, uint8_t type, uint32_t range, int32_t phase = 0, uint8_t slip = 0,
+                  uint8_t cn0 = 45) {
+    TestSignal s;
+    s.prn = prn;
+    s.measType = type;
+    s.pseudorange = range;
+    s.phase = phase;
+    s.slip = slip;
+    s.cn0 = cn0;
+    return s;
+}
+
+// Decodes the measurement frame and builds it into the epoch.
+void Build(const std::vector<TestSignal>& signals, bool rinex211, RinexEpoch& epoch, uint32_t towMs = 1000,
+           uint16_t week = 1600) {
+    const std::string frame = MeasFrame(week, towMs, signals);
+    CZephMEAS1B meas;
+    ASSERT_TRUE(meas.Decode(frame.data(), static_cast<int>(frame.size())));
+    BuildEpochFromMeas(meas, rinex211, epoch);
+}
+
+TEST(BuildEpochFromMeas, FillsGpsSignalsByMeasurementType) {
+    RinexEpoch epoch;
+    Build({Signal(5, kMeasGpsL1CA, 21000000, 110000, 3, 44), Signal(5, kMeasGpsL1P, 21000001),
+           Signal(5, kMeasGpsL2Code1, 21000002, 85000, 7, 38), Signal(5, kMeasGpsL2Code0, 21000003)},
+          true, epoch, 345600000);
+    EXPECT_EQ(epoch.week, 1600);
+    EXPECT_EQ(epoch.seconds, 345600.0);
+    EXPECT_TRUE(epoch.hasObservations);
+    ASSERT_EQ(epoch.gps.size(), 1u);
+    const SatObservation& sat = epoch.gps.begin()->second;
+    EXPECT_EQ(sat.key, (SatelliteKey{5, kRinexGps}));
+    EXPECT_TRUE(sat.c1.present);
+    EXPECT_EQ(sat.c1.value, 21000000.0);
+    EXPECT_TRUE(sat.l1.present);
+    EXPECT_EQ(sat.l1.value, 110000.0);
+    EXPECT_TRUE(sat.d1.present);
+    EXPECT_EQ(sat.l1SlipCount, 3);
+    EXPECT_EQ(sat.l1Strength, 7);  // 44 dB-Hz
+    EXPECT_TRUE(sat.p1.present);
+    EXPECT_EQ(sat.p1.value, 21000001.0);
+    EXPECT_TRUE(sat.p2.present);
+    EXPECT_EQ(sat.p2.value, 21000002.0);
+    EXPECT_TRUE(sat.l2.present);
+    EXPECT_EQ(sat.l2.value, 85000.0);
+    EXPECT_TRUE(sat.d2.present);
+    EXPECT_EQ(sat.l2SlipCount, 7);
+    EXPECT_EQ(sat.l2Strength, 4);  // 38 dB-Hz
+    EXPECT_TRUE(sat.c2.present);
+    EXPECT_EQ(sat.c2.value, 21000003.0);
+}
+
+TEST(BuildEpochFromMeas, Rinex210LeavesOutC2) {
+    RinexEpoch epoch;
+    Build({Signal(5, kMeasGpsL1CA, 21000000), Signal(5, kMeasGpsL2Code0, 21000003),
+           Signal(7, kMeasGlonassG1Code0, 22000000), Signal(7, kMeasGlonassG2Code0, 22000004, 1234)},
+          false, epoch);
+    EXPECT_FALSE(epoch.gps.begin()->second.c2.present);
+    ASSERT_EQ(epoch.glonass.size(), 1u);
+    const SatObservation& glonass = epoch.glonass.begin()->second;
+    EXPECT_FALSE(glonass.c2.present);
+    EXPECT_TRUE(glonass.l2.present);
+    EXPECT_EQ(glonass.l2.value, 1234.0);
+}
+
+TEST(BuildEpochFromMeas, FillsGlonassAndSbasWithoutCountingTheEpoch) {
+    RinexEpoch epoch;
+    Build({Signal(7, kMeasGlonassG1Code0, 22000000, 500), Signal(7, kMeasGlonassG2Code0, 22000004, 400),
+           Signal(7, kMeasGlonassG1Code1, 22000001), Signal(7, kMeasGlonassG2Code1, 22000002),
+           Signal(120, kMeasGpsL1CA, 38000000, 900)},
+          true, epoch);
+    EXPECT_FALSE(epoch.hasObservations);
+    EXPECT_TRUE(epoch.gps.empty());
+    ASSERT_EQ(epoch.glonass.size(), 1u);
+    const SatObservation& glonass = epoch.glonass.begin()->second;
+    EXPECT_EQ(glonass.key, (SatelliteKey{7, kRinexGlonass}));
+    EXPECT_EQ(glonass.c1.value, 22000000.0);
+    EXPECT_EQ(glonass.c2.value, 22000004.0);
+    EXPECT_TRUE(glonass.c2.present);
+    EXPECT_EQ(glonass.p1.value, 22000001.0);
+    EXPECT_EQ(glonass.p2.value, 22000002.0);
+    ASSERT_EQ(epoch.sbas.size(), 1u);
+    EXPECT_EQ(epoch.sbas.begin()->second.key, (SatelliteKey{120, kRinexSbas}));
+    EXPECT_EQ(epoch.sbas.begin()->second.l1.value, 900.0);
+}
+
+// A signal missing from a message must not be written with the value of an earlier epoch.
+TEST(BuildEpochFromMeas, ClearsEveryMarkAtEachMessage) {
+    RinexEpoch epoch;
+    Build({Signal(5, kMeasGpsL1CA, 21000000, 100, 2), Signal(5, kMeasGpsL1P, 21000001),
+           Signal(5, kMeasGpsL2Code1, 21000002, 200), Signal(5, kMeasGpsL2Code0, 21000003)},
+          true, epoch, 1000);
+    Build({Signal(5, kMeasGpsL1CA, 21000010, 110, 2)}, true, epoch, 2000);
+    ASSERT_EQ(epoch.gps.size(), 1u);
+    const SatObservation& sat = epoch.gps.begin()->second;
+    EXPECT_TRUE(sat.c1.present);
+    EXPECT_EQ(sat.c1.value, 21000010.0);
+    EXPECT_TRUE(sat.d1.present);
+    EXPECT_FALSE(sat.p1.present);
+    EXPECT_FALSE(sat.p2.present);
+    EXPECT_FALSE(sat.l2.present);
+    EXPECT_FALSE(sat.d2.present);
+    EXPECT_FALSE(sat.c2.present);
+}
+
+TEST(BuildEpochFromMeas, RemovesSatellitesWithoutCodeOrPhase) {
+    RinexEpoch epoch;
+    Build({Signal(5, kMeasGpsL1CA, 21000000), Signal(9, kMeasGpsL1CA, 23000000)}, true, epoch, 1000);
+    // PRN 9 now gives only P1; PRN 12 only L2 with its P2 (kept: it has a phase).
+    Build({Signal(5, kMeasGpsL1CA, 21000000), Signal(9, kMeasGpsL1P, 23000001),
+           Signal(12, kMeasGpsL2Code1, 24000000, 10)},
+          true, epoch, 2000);
+    ASSERT_EQ(epoch.gps.size(), 2u);
+    EXPECT_EQ(epoch.gps.count({5, kRinexGps}), 1u);
+    EXPECT_EQ(epoch.gps.count({9, kRinexGps}), 0u);
+    ASSERT_EQ(epoch.gps.count({12, kRinexGps}), 1u);
+    EXPECT_FALSE(epoch.gps.at({12, kRinexGps}).c1.present);
+}
+
+TEST(BuildEpochFromMeas, InvalidRangesAndSatelliteZeroAreIgnored) {
+    RinexEpoch epoch;
+    TestSignal invalid = Signal(5, kMeasGpsL1CA, 21000000);
+    invalid.valid = false;
+    Build({invalid, Signal(0, kMeasGpsL1CA, 22000000)}, true, epoch);
+    EXPECT_FALSE(epoch.hasObservations);
+    EXPECT_TRUE(epoch.gps.empty());
+}
+
+TEST(BuildEpochFromMeas, TimePastTheWeekEndMovesIntoTheNextWeek) {
+    RinexEpoch epoch;
+    Build({Signal(5, kMeasGpsL1CA, 21000000)}, true, epoch, 604800500, 1600);
+    EXPECT_EQ(epoch.week, 1601);
+    EXPECT_DOUBLE_EQ(epoch.seconds, 0.5);
+    Build({Signal(5, kMeasGpsL1CA, 21000000)}, true, epoch, 604799999, 1600);
+    EXPECT_EQ(epoch.week, 1600);
+    EXPECT_DOUBLE_EQ(epoch.seconds, 604799.999);
+}
+
+}  // namespace

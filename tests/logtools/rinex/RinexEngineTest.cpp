@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "logtools/rinex/RinexControl.h"
+#include "logtools/rinex/RinexEngine.h"
+#include "tests/logtools/rinex/RecordingRinexReporter.h"
+#include "tests/logtools/rinex/RinexTestLog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFirstObsOfTestDay =
+    "  2010     2     5     0     0    0.0000000     GPS         TIME OF FIRST OBS   ";
+
+class RinexEngine : public ::testing::Test {
+  protected:
+    int Convert(RinexJobParams& params) { return ConvertLogToRinex(params, reporter_, control_); }
+    fs::path Output(const std::string& name) const { return dir_.Path() / name; }
+    std::vector<std::string> ObsLines() const { return SplitCrLf(ReadWholeFile(Output("site0360.10O"))); }
+
+    TempDirectory dir_;
+    RecordingRinexReporter reporter_;
+    RinexControl control_;
+};
+
+TEST_F(RinexEngine, ConvertsAFramedLogWithHeaderAndDataInAgreement) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(5));
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+
+    const std::string obs = ReadWholeFile(Output("site0360.10O"));
+    ASSERT_FALSE(obs.empty());
+    EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
+    const std::vector<std::string> lines = SplitCrLf(obs);
+    EXPECT_EQ(HeaderLine(lines, "RINEX VERSION / TYPE").substr(0, 60),
+              "     2.11           OBSERVATION DATA    G (GPS)             ");
+    EXPECT_EQ(HeaderLine(lines, "TIME OF FIRST OBS"), kFirstObsOfTestDay);
+    EXPECT_EQ(HeaderLine(lines, "TIME OF LAST OBS").substr(0, 43),
+              "  2010     2     5     0     0    4.0000000");
+    EXPECT_EQ(HeaderLine(lines, "INTERVAL").substr(0, 10), "     1.000");
+    EXPECT_EQ(HeaderLine(lines, "PGM / RUN BY / DATE").substr(0, 40),
+              "RINEX Version 3.9.1 KORVEX Technology   ");
+    EXPECT_EQ(EpochTimes(lines),
+              (std::vector<std::string>{"10  2  5  0  0  0.0000000", "10  2  5  0  0  1.0000000",
+                                        "10  2  5  0  0  2.0000000", "10  2  5  0  0  3.0000000",
+                                        "10  2  5  0  0  4.0000000"}));
+    EXPECT_FALSE(fs::exists(Output("site0360.10N")));
+
+    EXPECT_EQ(
+        reporter_.Texts(RinexReport::kStatus),
+        (std::vector<std::string>{"1/3. scanning for header data", "2/3. scanning for Ephemeris ID data",
+                                  "3/3. scanning for Measurement data"}));
+    EXPECT_EQ(reporter_.Texts(RinexReport::kLeapSeconds), std::vector<std::string>{"15"});
+    EXPECT_TRUE(reporter_.Texts(RinexReport::kResult).empty());
+    // Each pass reports rising whole percentages up to 100.
+    int last = 0;
+    int passes = 0;
+    for (const RinexReport& report : reporter_.Reports()) {
+        if (report.kind == RinexReport::kStatus) last = 0, ++passes;
+        if (report.kind != RinexReport::kProgress) continue;
+        EXPECT_EQ(report.bytes, 0);
+        EXPECT_GT(report.value, last);
+        EXPECT_LE(report.value, 100);
+        last = report.value;
+    }
+    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(last, 100);
+}
+
+TEST_F(RinexEngine, SingleEpochGivesIntervalZeroAndLastObservationEqualToTheFirst) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(1));
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    EXPECT_EQ(HeaderLine(lines, "INTERVAL").substr(0, 10), "     0.000");
+    EXPECT_EQ(HeaderLine(lines, "TIME OF LAST OBS").substr(0, 60),
+              std::string(kFirstObsOfTestDay).substr(0, 60));
+    EXPECT_EQ(EpochTimes(lines).size(), 1u);
+}
+
+// The first pass and the data pass take the same epochs, so the header names the data's first
+// and last epoch.
+TEST_F(RinexEngine, UserIntervalAlignsTheFirstEpochInHeaderAndData) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(100, 15000));
+    params.intervalSet = true;
+    params.interval = 30;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    EXPECT_EQ(HeaderLine(lines, "INTERVAL").substr(0, 10), "    30.000");
+    EXPECT_EQ(HeaderLine(lines, "TIME OF FIRST OBS").substr(0, 43),
+              "  2010     2     5     0     0   30.0000000");
+    EXPECT_EQ(HeaderLine(lines, "TIME OF LAST OBS").substr(0, 43),
+              "  2010     2     5     0     1   30.0000000");
+    EXPECT_EQ(EpochTimes(lines),
+              (std::vector<std::string>{"10  2  5  0  0 30.0000000", "10  2  5  0  1  0.0000000",
+                                        "10  2  5  0  1 30.0000000"}));
+}
+
+struct IntervalCase {
+    std::vector<uint32_t> offsetsMs;
+    const char* interval;
+};
+
+class LearnedInterval : public RinexEngine, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(LearnedInterval, IsTheFirstDifferenceNotLargerThanTheOneBefore) {
+    std::string log = GpsAlmanacFrame(kTestWeek, 15);
+    for (const uint32_t offset : GetParam().offsetsMs)
+        log += MeasFrame(kTestWeek, kTestDayMs + offset, GpsL1({4}));
+    RinexJobParams params = MakeJob(dir_, log);
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    EXPECT_EQ(HeaderLine(lines, "INTERVAL").substr(0, 10), GetParam().interval);
+    EXPECT_EQ(EpochTimes(lines).size(), GetParam().offsetsMs.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, LearnedInterval,
+                         ::testing::Values(IntervalCase{{0, 1000, 2000, 10000, 11000}, "     1.000"},
+                                           IntervalCase{{0, 5000, 10000, 15000}, "     5.000"},
+                                           // Growing spacing never settles: the last difference.
+                                           IntervalCase{{0, 1000, 3000, 6000, 10000}, "     4.000"},
+                                           IntervalCase{{0, 2000}, "     2.000"}));
+
+TEST_F(RinexEngine, EndTimeStopsTheDataAndTheFileStillEndsItsLine) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(10));
+    params.endSet = true;
+    params.end = kTestWeek + (kTestDayMs / 1000 + 2.5) * 1e-6;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::string obs = ReadWholeFile(Output("site0360.10O"));
+    EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
+    const std::vector<std::string> lines = SplitCrLf(obs);
+    EXPECT_EQ(EpochTimes(lines).size(), 3u);
+    EXPECT_EQ(HeaderLine(lines, "TIME OF LAST OBS").substr(0, 43),
+              "  2010     2     5     0     0    2.0000000");
+}
+
+TEST_F(RinexEngine, EpochsWithoutGpsAreNeitherCountedNorWritten) {
+    TestSignal glonass;
+    glonass.prn = 7;
+    glonass.measType = 6;
+    TestSignal sbas;
+    sbas.prn = 122;
+    std::string log = GpsAlmanacFrame(kTestWeek, 15);
+    log += MeasFrame(kTestWeek, kTestDayMs, GpsL1({4}));
+    log += MeasFrame(kTestWeek, kTestDayMs + 1000, {glonass, sbas});
+    log += MeasFrame(kTestWeek, kTestDayMs + 2000, GpsL1({4}));
+    RinexJobParams params = MakeJob(dir_, log);
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    EXPECT_EQ(EpochTimes(lines),
+              (std::vector<std::string>{"10  2  5  0  0  0.0000000", "10  2  5  0  0  2.0000000"}));
+    EXPECT_EQ(HeaderLine(lines, "INTERVAL").substr(0, 10), "     2.000");
+    EXPECT_NE(HeaderLine(lines, "RINEX VERSION / TYPE").find("G (GPS)"), std::string::npos);
+}
+
+TEST_F(RinexEngine, MixedFileWhenGlonassIsObservedInAnAcceptedEpoch) {
+    TestSignal glonass;
+    glonass.prn = 7;
+    glonass.measType = 6;
+    std::vector<TestSignal> signals = GpsL1({4});
+    signals.push_back(glonass);
+    std::string log = GpsAlmanacFrame(kTestWeek, 15) + MeasFrame(kTestWeek, kTestDayMs, signals);
+    RinexJobParams params = MakeJob(dir_, log);
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    EXPECT_NE(HeaderLine(lines, "RINEX VERSION / TYPE").find("M (MIXED)"), std::string::npos);
+    ASSERT_EQ(EpochTimes(lines).size(), 1u);
+}
+
+TEST_F(RinexEngine, LogWithoutLeapSecondsEndsWithResult11AndNoFiles) {
+    std::string log;
+    for (int i = 0; i < 3; ++i) log += MeasFrame(kTestWeek, kTestDayMs + 1000u * i, GpsL1({1}));
+    RinexJobParams params = MakeJob(dir_, log);
+    EXPECT_EQ(Convert(params), RINEX_RESULT_NO_LEAP_SECONDS);
+    EXPECT_FALSE(fs::exists(Output("site0360.10O")));
+    EXPECT_TRUE(reporter_.Texts(RinexReport::kStatus).size() == 1u);
+    EXPECT_TRUE(reporter_.Texts(RinexReport::kLeapSeconds).empty());
+}
+
+// Without a measurement frame near the start the log is read as a block log, which has none.
+TEST_F(RinexEngine, MeasurementFramesBeyondTheDetectionWindowGiveResult7) {
+    RinexJobParams params = MakeJob(dir_, std::string(41000, 'x') + OneHertzLog(3));
+    EXPECT_EQ(Convert(params), RINEX_RESULT_NO_OBSERVATIONS);
+    EXPECT_EQ(reporter_.Texts(RinexReport::kStatus),
+              std::vector<std::string>{"No valid files can be generated."});
+    EXPECT_FALSE(fs::exists(Output("site0360.10O")));
+}
+
+TEST_F(RinexEngine, DamagedFirstMeasurementFrameStillReadsAsAFramedLog) {
+    std::string damaged = MeasFrame(kTestWeek, kTestDayMs - 1000, GpsL1({1}));
+    damaged[damaged.size() - 4] ^= 0x01;  // a CRC digit
+    RinexJobParams params = MakeJob(dir_, damaged + OneHertzLog(3));
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    EXPECT_EQ(EpochTimes(ObsLines()).size(), 3u);
+}
+
+TEST_F(RinexEngine, HeaderTextsAreKeptToPrintableAsciiAndTheirWidth) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(2));
+    params.markerName = "Site\x01\tNorth\xE9" + std::string(70, 'x');
+    params.useDefaultAntenna = false;
+    params.antennaType =
+        "ANT\x7F"
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    const std::string marker = HeaderLine(lines, "MARKER NAME");
+    EXPECT_EQ(marker.substr(0, 60), "Site__North_" + std::string(48, 'x'));
+    const std::string antenna = HeaderLine(lines, "ANT # / TYPE");
+    EXPECT_EQ(antenna.substr(20, 20), "ANT_ABCDEFGHIJKLMNOP");
+}
+
+TEST_F(RinexEngine, DefaultAntennaAndAntennaHeight) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(2));
+    params.antennaHeight = 1.25;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    EXPECT_EQ(HeaderLine(lines, "ANT # / TYPE").substr(20, 20), "WQZAX5517T          ");
+    EXPECT_EQ(HeaderLine(lines, "ANTENNA: DELTA H/E/N").substr(0, 42),
+              "        1.2500        0.0000        0.0000");
+}
+
+TEST_F(RinexEngine, MarkerPositionOfTheJobGoesIntoTheHeader) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(2));
+    params.markerPositionSet = true;
+    params.markerLatitude = 450000.0;   // 45 deg N
+    params.markerLongitude = 450000.0;  // 45 deg E
+    params.markerHeight = 100.0;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    EXPECT_EQ(HeaderLine(ObsLines(), "APPROX POSITION XYZ").substr(0, 42),
+              "  3194469.1451  3194469.1451  4487419.1195");
+}
+
+TEST_F(RinexEngine, MissingOutputFolderGivesResult8) {
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(2));
+    params.outputDirectory = (dir_.Path() / "absent").string() + "/";
+    EXPECT_EQ(Convert(params), RINEX_RESULT_OBS_FILE_ERROR);
+}
+
+struct NavFailureCase {
+    const char* blockedName;
+    int result;
+    const char* noticePrefix;
+};
+
+class NavFileFailure : public RinexEngine, public ::testing::WithParamInterface<NavFailureCase> {};
+
+// A folder in the way of a navigation file: the notice names it, the result tells which, and
+// the observation file already written is complete.
+TEST_P(NavFileFailure, IsNoticedAndEndsTheJob) {
+    const NavFailureCase& c = GetParam();
+    std::string log = GpsEphemerisFrame(kTestWeek, kTestDayMs, 4) +
+                      GlonassEphemerisFrame(kTestWeek, kTestDayMs, 7) + OneHertzLog(2);
+    RinexJobParams params = MakeJob(dir_, log);
+    fs::create_directory(Output(c.blockedName));
+    EXPECT_EQ(Convert(params), c.result);
+    const std::string path = Output(c.blockedName).string();
+    EXPECT_EQ(reporter_.Texts(RinexReport::kNotice), std::vector<std::string>{c.noticePrefix + path + "\n"});
+    const std::string obs = ReadWholeFile(Output("site0360.10O"));
+    ASSERT_GE(obs.size(), 2u);
+    EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NavFileFailure,
+                         ::testing::Values(NavFailureCase{"site0360.10N", RINEX_RESULT_NAV_FILE_ERROR,
+                                                          "Unable to open Ephemeris file:"},
+                                           NavFailureCase{"site0360.10G", RINEX_RESULT_GLONASS_FILE_ERROR,
+                                                          "Unable to open Glonass Output File file:"}));
+
+TEST_F(RinexEngine, EphemeridesGiveNavigationFilesThatEndTheirLastLine) {
+    std::string log = GpsEphemerisFrame(kTestWeek, kTestDayMs, 4) +
+                      GlonassEphemerisFrame(kTestWeek, kTestDayMs, 7) + OneHertzLog(2) +
+                      GpsEphemerisFrame(kTestWeek, kTestDayMs + 1500, 5);
+    RinexJobParams params = MakeJob(dir_, log);
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    for (const char* name : {"site0360.10N", "site0360.10G"}) {
+        const std::string nav = ReadWholeFile(Output(name));
+        ASSERT_GE(nav.size(), 2u) << name;
+        EXPECT_NE(nav.find("END OF HEADER"), std::string::npos) << name;
+        EXPECT_EQ(nav.substr(nav.size() - 2), "\r\n") << name;
+    }
+    // Both GPS records are there, each starting with its PRN.
+    const std::vector<std::string> gps = SplitCrLf(ReadWholeFile(Output("site0360.10N")));
+    int records = 0;
+    for (const std::string& line : gps) {
+        if (line.rfind(" 4 ", 0) == 0 || line.rfind(" 5 ", 0) == 0) ++records;
+    }
+    EXPECT_EQ(records, 2);
+}
+
+TEST_F(RinexEngine, AJobWithoutInputGivesResult4) {
+    RinexJobParams params;
+    params.outputDirectory = dir_.OutputDirectory();
+    params.inputTitle = "site";
+    EXPECT_EQ(Convert(params), RINEX_RESULT_SCREEN_VALUES);
+}
+
+// ---- block log ----
+
+std::string Block(uint8_t id, const std::string& payload) {
+    const int length = 1 + 2 + static_cast<int>(payload.size()) + 1;
+    std::string body;
+    body += static_cast<char>(id);
+    body += static_cast<char>(length & 0xFF);
+    body += static_cast<char>(length >> 8);
+    body += payload;
+    uint8_t check = 0;
+    for (const char c : body) check ^= static_cast<uint8_t>(c);
+    return std::string("\x02\x99\x66", 3) + body + static_cast<char>(check);
+}
+
+std::string LeapSecondBlock(int leapSeconds) {
+    std::string payload(25, '\0');
+    payload[24] = static_cast<char>(leapSeconds);
+    return Block(0x83, payload);
+}
+
+// 18-byte entries: valid flag, PRN, C1 in 0.02 m, four spare bytes, 40-bit L1 in 1/256 cycle, C/N0 x 4.
+std::string MeasurementBlock(uint16_t week, uint32_t towMs, std::initializer_list<int> prns) {
+    std::string payload;
+    auto u16 = [&](uint32_t v) {
+        payload += static_cast<char>(v & 0xFF), payload += static_cast<char>(v >> 8);
+    };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    u16(week);
+    u32(towMs);
+    payload += '\0';
+    payload += static_cast<char>(0x10 | prns.size());
+    for (const int prn : prns) {
+        payload += '\x10';
+        payload += static_cast<char>(prn);
+        u32(1000000000u + static_cast<uint32_t>(prn));
+        u32(0);
+        u32(256u * 1000u);
+        payload += '\0';
+        payload += static_cast<char>(45 * 4);
+    }
+    return Block(0xB0, payload);
+}
+
+TEST_F(RinexEngine, ConvertsABlockLogWithTheSameEpochRuleInBothPasses) {
+    std::string log = LeapSecondBlock(15);
+    for (int i = 0; i < 8; ++i) log += MeasurementBlock(kTestWeek, kTestDayMs + 15000u * (i + 1), {3, 9});
+    RinexJobParams params = MakeJob(dir_, log);
+    params.intervalSet = true;
+    params.interval = 30;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    EXPECT_EQ(HeaderLine(lines, "TIME OF FIRST OBS").substr(0, 43),
+              "  2010     2     5     0     0   30.0000000");
+    EXPECT_EQ(HeaderLine(lines, "TIME OF LAST OBS").substr(0, 43),
+              "  2010     2     5     0     2    0.0000000");
+    EXPECT_EQ(EpochTimes(lines),
+              (std::vector<std::string>{"10  2  5  0  0 30.0000000", "10  2  5  0  1  0.0000000",
+                                        "10  2  5  0  1 30.0000000", "10  2  5  0  2  0.0000000"}));
+    EXPECT_EQ(reporter_.Texts(RinexReport::kLeapSeconds), std::vector<std::string>{"15"});
+}
+
+}  // namespace

@@ -1,0 +1,555 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "logtools/rinex/RinexObsWriter.h"
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+const std::string kBlankValue(16, ' ');
+
+// GPS week 1569 begins on Sunday 31 January 2010.
+constexpr int kWeek = 1569;
+constexpr double kFeb5At123456_5 = 5 * 86400.0 + 12 * 3600.0 + 34 * 60.0 + 56.5;
+
+// An output file in memory: Take returns what was written since the last call.
+class ObsFile {
+  public:
+    ObsFile() : file_(std::tmpfile()) {}
+    ~ObsFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    ObsFile(const ObsFile&) = delete;
+    ObsFile& operator=(const ObsFile&) = delete;
+
+    FILE* get() const { return file_; }
+
+    std::string Take() {
+        std::fflush(file_);
+        const long end = std::ftell(file_);
+        std::string text(static_cast<size_t>(end - taken_), '\0');
+        std::fseek(file_, taken_, SEEK_SET);
+        const size_t got = std::fread(text.data(), 1, text.size(), file_);
+        text.resize(got);
+        std::fseek(file_, end, SEEK_SET);
+        taken_ = end;
+        return text;
+    }
+
+  private:
+    FILE* file_;
+    long taken_ = 0;
+};
+
+RinexCalendar Calendar(int year, int month, int day, int hour, int minute, double seconds) {
+    RinexCalendar c;
+    c.year = year;
+    c.month = month;
+    c.day = day;
+    c.hour = hour;
+    c.minute = minute;
+    c.seconds = seconds;
+    return c;
+}
+
+RinexHeaderInfo SmallHeader() {
+    RinexHeaderInfo h;
+    h.version = 2.11;
+    h.program = "RINEX Version 3.9.1";
+    h.runBy = "KORVEX Technology";
+    h.date = "02/05/10 12:34:56  ";
+    h.comment = "";
+    h.markerName = "SITE2";
+    h.observer = " ";
+    h.agency = "KORVEX Technology";
+    h.receiverNumber = "1001";
+    h.receiverType = "M640";
+    h.receiverVersion = "1_80";
+    h.antennaNumber = "101";
+    h.antennaType = "WQZAX5517T";
+    h.x = -2148744.3969;
+    h.y = 4426641.2099;
+    h.z = 4044655.8564;
+    h.antennaDeltaH = 1.2;
+    h.gpsObserved = {5, 12};
+    h.obsTypes = {kObsC1, kObsC2, kObsL1, kObsL2, kObsP2, kObsP1};
+    h.interval = 30.0;
+    h.intervalKnown = true;
+    h.firstObs.calendar = Calendar(2010, 2, 5, 0, 0, 0.0);
+    h.lastObs.calendar = Calendar(2010, 2, 5, 23, 59, 30.0);
+    return h;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(kCrLf, start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string HeaderText(const RinexHeaderInfo& header) {
+    ObsFile file;
+    EXPECT_TRUE(WriteObsHeader(file.get(), header));
+    return file.Take();
+}
+
+SatObservation& AddSatellite(RinexEpoch& epoch, uint8_t system, uint8_t number) {
+    SatObservationMap& map = system == kRinexGps       ? epoch.gps
+                             : system == kRinexGlonass ? epoch.glonass
+                                                       : epoch.sbas;
+    SatObservation& sat = map[SatelliteKey{number, system}];
+    sat.key = SatelliteKey{number, system};
+    return sat;
+}
+
+void Set(RinexValue& target, double value) {
+    target.present = true;
+    target.value = value;
+}
+
+RinexEpoch EpochAt(double seconds) {
+    RinexEpoch epoch;
+    epoch.week = kWeek;
+    epoch.seconds = seconds;
+    epoch.hasObservations = true;
+    return epoch;
+}
+
+// Everything one epoch writes, after nothing else.
+std::string EpochText(const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options) {
+    ObsFile file;
+    EXPECT_TRUE(WriteObsEpoch(file.get(), header, epoch, options));
+    return file.Take();
+}
+
+TEST(MakeRinexFileName, BuildsTheShortNameInTheStemFolder) {
+    RinexHeaderInfo header;
+    header.firstObs.calendar = Calendar(2010, 2, 5, 0, 0, 0.0);
+    struct Case {
+        std::string stem;
+        int type;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/out/dir/site2", kRinexObsFile, "/out/dir/site0360.10O"},
+        {"/out/dir/site2", kRinexGpsNavFile, "/out/dir/site0360.10N"},
+        {"/out/dir/site2", kRinexGlonassNavFile, "/out/dir/site0360.10G"},
+        {"ab", kRinexObsFile, "ab__0360.10O"},
+        {"/a.b/c", kRinexObsFile, "/a.b/c___0360.10O"},
+        {"/out/", kRinexObsFile, "/out/____0360.10O"},
+        {"C:\\logs\\base7", kRinexGpsNavFile, "C:\\logs\\base0360.10N"},
+        {"/mixed\\sep/x.y\\rover", kRinexObsFile, "/mixed\\sep/x.y\\rove0360.10O"},
+        {"/out/dir/site2", 2, ""},
+        {"/out/dir/site2", 4, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MakeRinexFileName(c.stem, c.type, header), c.expected) << c.stem << " type " << c.type;
+    }
+}
+
+TEST(MakeRinexFileName, TakesDayOfYearAndTwoDigitYearOfTheFirstObservation) {
+    struct Case {
+        RinexCalendar first;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Calendar(2008, 12, 31, 23, 59, 59.0), "/o/site3660.08O"},
+        {Calendar(2000, 1, 1, 0, 0, 0.0), "/o/site0010.00O"},
+        {Calendar(1999, 8, 22, 0, 0, 0.0), "/o/site2340.99O"},
+        {Calendar(2024, 3, 1, 0, 0, 0.0), "/o/site0610.24O"},
+    };
+    for (const Case& c : cases) {
+        RinexHeaderInfo header;
+        header.firstObs.calendar = c.first;
+        EXPECT_EQ(MakeRinexFileName("/o/site", kRinexObsFile, header), c.expected);
+    }
+}
+
+TEST(WriteObsHeader, WritesEveryLineColumnByColumn) {
+    const std::string expected =
+        "     2.11           OBSERVATION DATA    G (GPS)             RINEX VERSION / TYPE\r\n"
+        "RINEX Version 3.9.1 KORVEX Technology   02/05/10 12:34:56   PGM / RUN BY / DATE \r\n"
+        "                                                            COMMENT             \r\n"
+        "SITE2                                                       MARKER NAME         \r\n"
+        "                    KORVEX Technology                       OBSERVER / AGENCY   \r\n"
+        "1001                M640                1_80                REC # / TYPE / VERS \r\n"
+        "101                 WQZAX5517T                              ANT # / TYPE        \r\n"
+        " -2148744.3969  4426641.2099  4044655.8564                  APPROX POSITION XYZ \r\n"
+        "        1.2000        0.0000        0.0000                  ANTENNA: DELTA H/E/N\r\n"
+        "     1     1                                                WAVELENGTH FACT L1/2\r\n"
+        "     6    C1    C2    L1    L2    P2    P1                  # / TYPES OF OBSERV \r\n"
+        "    30.000                                                  INTERVAL            \r\n"
+        "  2010     2     5     0     0    0.0000000     GPS         TIME OF FIRST OBS   \r\n"
+        "  2010     2     5    23    59   30.0000000     GPS         TIME OF LAST OBS    \r\n"
+        "                                                            END OF HEADER       ";
+    const std::string text = HeaderText(SmallHeader());
+    EXPECT_EQ(text, expected);
+    for (const std::string& line : SplitLines(text)) EXPECT_EQ(line.size(), 80u) << line;
+}
+
+TEST(WriteObsHeader, MarksTheFileMixedWhenGlonassOrSbasWasObserved) {
+    const std::string mixedLine =
+        "     2.11           OBSERVATION DATA    M (MIXED)           RINEX VERSION / TYPE";
+    RinexHeaderInfo withGlonass = SmallHeader();
+    withGlonass.glonassObserved = {3};
+    RinexHeaderInfo withSbas = SmallHeader();
+    withSbas.sbasObserved = {120};
+    EXPECT_EQ(SplitLines(HeaderText(withGlonass)).front(), mixedLine);
+    EXPECT_EQ(SplitLines(HeaderText(withSbas)).front(), mixedLine);
+}
+
+TEST(WriteObsHeader, CutsOverlongTextsToTheirFields) {
+    RinexHeaderInfo header = SmallHeader();
+    header.markerName = std::string(59, 'M') + "XYZ";
+    header.antennaType = "ANTENNA-TYPE-THAT-IS-TOO-LONG";
+    const std::vector<std::string> lines = SplitLines(HeaderText(header));
+    EXPECT_EQ(lines[3], std::string(59, 'M') + "X" + "MARKER NAME         ");
+    EXPECT_EQ(lines[6], "101                 ANTENNA-TYPE-THAT-IS                    ANT # / TYPE        ");
+}
+
+TEST(WriteObsHeader, Rinex210NeverListsC2) {
+    RinexHeaderInfo header = SmallHeader();
+    header.version = 2.10;
+    const std::vector<std::string> lines = SplitLines(HeaderText(header));
+    EXPECT_EQ(lines[0], "     2.10           OBSERVATION DATA    G (GPS)             RINEX VERSION / TYPE");
+    EXPECT_EQ(lines[10], "     5    C1    L1    L2    P2    P1                        # / TYPES OF OBSERV ");
+}
+
+TEST(WriteObsEpoch, ListsGpsGlonassAndSbasWithTheirRecords) {
+    RinexHeaderInfo header = SmallHeader();
+    header.interval = 1.0;
+    header.obsTypes = {kObsC1, kObsL1, kObsL2, kObsP1, kObsD1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
+    Set(gps.c1, 20000000.123);
+    Set(gps.l1, 105100000.456);
+    gps.l1Strength = 7;
+    Set(gps.l2, 81900000.789);
+    gps.l2Strength = 5;
+    Set(gps.p1, 20000000.5);
+    Set(gps.d1, -1234.5);
+
+    SatObservation& glonass = AddSatellite(epoch, kRinexGlonass, 3);
+    Set(glonass.c1, 21000000.25);
+    Set(glonass.l1, 112000000.125);
+    glonass.l1Strength = 4;
+
+    SatObservation& sbas = AddSatellite(epoch, kRinexSbas, 120);
+    Set(sbas.c1, 38000000.75);
+    Set(sbas.l1, 199000000.5);
+    sbas.l1Strength = 9;
+    Set(sbas.l2, 1.0);  // SBAS has no second frequency in the file
+    Set(sbas.p1, 2.0);
+    Set(sbas.d1, 12.25);
+
+    // A satellite without C1 is not listed.
+    Set(AddSatellite(epoch, kRinexGps, 9).l1, 5.0);
+
+    const std::string expected =
+        std::string(kCrLf) +
+        " 10  2  5 12 34 56.5000000  0  3G 5R 3S20\r\n"
+        "  20000000.123   105100000.45607  81900000.78905  20000000.500       -1234.50007\r\n"
+        "  21000000.250   112000000.12504" +
+        kBlankValue + kBlankValue + kBlankValue + kCrLf + "  38000000.750   199000000.50009" + kBlankValue +
+        kBlankValue + "        12.25009";
+    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{false, true}), expected);
+}
+
+TEST(WriteObsEpoch, WritesDopplerOnlyWhenAskedFor) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1, kObsD1, kObsD2};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
+    Set(gps.c1, 20000000.0);
+    Set(gps.d1, 100.0);
+    Set(gps.d2, 77.875);
+    gps.l1Strength = 6;
+    gps.l2Strength = 3;
+    SatObservation& sbas = AddSatellite(epoch, kRinexSbas, 126);
+    Set(sbas.c1, 38000000.0);
+    Set(sbas.d1, -2.5);
+    Set(sbas.d2, -3.5);  // SBAS has no second frequency in the file
+    sbas.l1Strength = 1;
+
+    RinexEpoch withoutDoppler = epoch;
+    const std::vector<std::string> plain =
+        SplitLines(EpochText(header, withoutDoppler, RinexObsOptions{false, false}));
+    ASSERT_EQ(plain.size(), 4u);
+    EXPECT_EQ(plain[2], "  20000000.000  " + kBlankValue + kBlankValue);
+    EXPECT_EQ(plain[3], "  38000000.000  " + kBlankValue + kBlankValue);
+
+    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{false, true}));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "  20000000.000         100.00006        77.87503");
+    EXPECT_EQ(lines[3], "  38000000.000          -2.50001" + kBlankValue);
+}
+
+TEST(WriteObsEpoch, EphemerisOnlyKeepsSatellitesWithANavigationMessage) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1};
+    header.gpsEphemeris = {7};
+    header.glonassEphemeris = {4};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    for (const auto& [system, number] : std::vector<std::pair<uint8_t, uint8_t>>{
+             {kRinexGps, 5}, {kRinexGps, 7}, {kRinexGlonass, 3}, {kRinexGlonass, 4}, {kRinexSbas, 133}}) {
+        Set(AddSatellite(epoch, system, number).c1, 1000.0 * number);
+    }
+
+    RinexEpoch all = epoch;
+    EXPECT_EQ(SplitLines(EpochText(header, all, RinexObsOptions{false, false}))[1],
+              " 10  2  5 12 34 56.5000000  0  5G 5G 7R 3R 4S33");
+    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{true, false}),
+              std::string(kCrLf) + " 10  2  5 12 34 56.5000000  0  3G 7R 4S33\r\n" +
+                  "      7000.000  \r\n      4000.000  \r\n    133000.000  ");
+}
+
+TEST(WriteObsEpoch, WritesNothingWithoutASatelliteToList) {
+    RinexHeaderInfo header = SmallHeader();
+    header.gpsEphemeris = {1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    Set(AddSatellite(epoch, kRinexGps, 5).c1, 20000000.0);
+    Set(AddSatellite(epoch, kRinexGps, 6).l1, 1.0);
+    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{true, false}), "");
+    RinexEpoch empty = EpochAt(kFeb5At123456_5);
+    EXPECT_EQ(EpochText(header, empty, RinexObsOptions{false, false}), "");
+}
+
+TEST(WriteObsEpoch, LeavesOutIdsThatDoNotFitTwoDigits) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    Set(AddSatellite(epoch, kRinexGps, 0).c1, 1.0);
+    Set(AddSatellite(epoch, kRinexGps, 32).c1, 2.0);
+    Set(AddSatellite(epoch, kRinexGps, 193).c1, 3.0);
+    Set(AddSatellite(epoch, kRinexSbas, 99).c1, 4.0);
+    Set(AddSatellite(epoch, kRinexSbas, 200).c1, 5.0);
+    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{}),
+              std::string(kCrLf) + " 10  2  5 12 34 56.5000000  0  1G32\r\n         2.000  ");
+}
+
+TEST(WriteObsEpoch, ContinuesTheSatelliteListAfterTwelve) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    for (uint8_t prn = 1; prn <= 13; ++prn) Set(AddSatellite(epoch, kRinexGps, prn).c1, 1000.0 * prn);
+
+    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    ASSERT_EQ(lines.size(), 1u + 2u + 13u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], " 10  2  5 12 34 56.5000000  0 13G 1G 2G 3G 4G 5G 6G 7G 8G 9G10G11G12");
+    EXPECT_EQ(lines[2], std::string(32, ' ') + "G13");
+    EXPECT_EQ(lines[3], "      1000.000  ");
+    EXPECT_EQ(lines[15], "     13000.000  ");
+}
+
+TEST(WriteObsEpoch, ListsMoreThanFiftyFourSatellites) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    for (uint8_t prn = 1; prn <= 32; ++prn) Set(AddSatellite(epoch, kRinexGps, prn).c1, 1.0);
+    for (uint8_t slot = 1; slot <= 24; ++slot) Set(AddSatellite(epoch, kRinexGlonass, slot).c1, 2.0);
+    for (uint8_t prn = 120; prn <= 123; ++prn) Set(AddSatellite(epoch, kRinexSbas, prn).c1, 3.0);
+
+    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    ASSERT_EQ(lines.size(), 1u + 5u + 60u);
+    EXPECT_EQ(lines[1].substr(26, 6), "  0 60");
+    EXPECT_EQ(lines[3], std::string(32, ' ') + "G25G26G27G28G29G30G31G32R 1R 2R 3R 4");
+    EXPECT_EQ(lines[5], std::string(32, ' ') + "R17R18R19R20R21R22R23R24S20S21S22S23");
+    EXPECT_EQ(lines[65], "         3.000  ");
+}
+
+TEST(WriteObsEpoch, SixTypesTakeTwoRecordLines) {
+    RinexHeaderInfo header = SmallHeader();  // C1 C2 L1 L2 P2 P1
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 12);
+    Set(gps.c1, 1.0);
+    Set(gps.c2, 2.0);
+    Set(gps.l1, 3.0);
+    Set(gps.l2, 4.0);
+    Set(gps.p2, 5.0);
+    Set(gps.p1, 6.0);
+    gps.l1Strength = 8;
+    gps.l2Strength = 2;
+
+    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "         1.000           2.000           3.00008         4.00002         5.000  ");
+    EXPECT_EQ(lines[3], "         6.000  ");
+}
+
+TEST(WriteObsEpoch, Rinex210NeverWritesC2) {
+    RinexHeaderInfo header = SmallHeader();
+    header.version = 2.10;
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 12);
+    Set(gps.c1, 1.0);
+    Set(gps.c2, 2.0);
+    Set(gps.l1, 3.0);
+    Set(gps.l2, 4.0);
+    Set(gps.p2, 5.0);
+    Set(gps.p1, 6.0);
+
+    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "         1.000           3.00000         4.00000         5.000           6.000  ");
+}
+
+TEST(WriteObsEpoch, LeavesAValueThatDoesNotFitItsFieldBlank) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1, kObsL1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 3);
+    Set(gps.c1, 21000000.0);
+    Set(gps.l1, -12345678901.0);
+    gps.l1Strength = 5;
+    EXPECT_EQ(SplitLines(EpochText(header, epoch, RinexObsOptions{}))[2], "  21000000.000  " + kBlankValue);
+}
+
+// One satellite through a run of epochs: the L1 and D1 flag digits of each.
+TEST(WriteObsEpoch, FlagsLossOfLockOnlyBetweenConsecutiveEpochs) {
+    struct Step {
+        int week;
+        double seconds;
+        bool l1Present;
+        uint8_t slipCount;
+        const char* l1Field;  // 16 columns
+        const char* d1Field;
+    };
+    const Step steps[] = {
+        {kWeek, 100.0, true, 0, "     10000.00006", "        -5.00006"},
+        {kWeek, 101.0, true, 0, "     10000.00006", "        -5.00006"},
+        {kWeek, 102.0, true, 1, "     10000.00016", "        -5.00016"},  // slipped since 101
+        {kWeek, 103.0, true, 1, "     10000.00006", "        -5.00006"},
+        {kWeek, 105.0, true, 2, "     10000.00006", "        -5.00006"},  // across a gap: not flagged
+        {kWeek, 106.0, true, 2, "     10000.00006", "        -5.00006"},
+        {kWeek, 107.0, false, 2, "                ", "        -5.00006"},
+        {kWeek, 108.0, true, 3, "     10000.00006", "        -5.00006"},  // back after a gap in L1
+        {kWeek, 109.0, true, 4, "     10000.00016", "        -5.00016"},
+        {kWeek, 604799.0, true, 4, "     10000.00006", "        -5.00006"},
+        {kWeek + 1, 0.0, true, 5, "     10000.00016", "        -5.00016"},  // over the week's end
+    };
+    RinexHeaderInfo header = SmallHeader();
+    header.interval = 1.0;
+    header.obsTypes = {kObsC1, kObsL1, kObsD1};
+    RinexEpoch epoch;
+    epoch.hasObservations = true;
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 17);
+    Set(gps.c1, 20000000.0);
+    Set(gps.d1, -5.0);
+    gps.l1Strength = 6;
+    ObsFile file;
+    for (const Step& step : steps) {
+        epoch.week = static_cast<uint16_t>(step.week);
+        epoch.seconds = step.seconds;
+        gps.l1.present = step.l1Present;
+        gps.l1.value = 10000.0;
+        gps.l1SlipCount = step.slipCount;
+        ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{false, true}));
+        const std::vector<std::string> lines = SplitLines(file.Take());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2], std::string("  20000000.000  ") + step.l1Field + step.d1Field)
+            << "week " << step.week << " at " << step.seconds;
+    }
+}
+
+TEST(WriteObsEpoch, FlagsTheSecondFrequencyByItsOwnCounter) {
+    RinexHeaderInfo header = SmallHeader();
+    header.interval = 30.0;
+    header.obsTypes = {kObsC1, kObsL1, kObsL2};
+    RinexEpoch epoch = EpochAt(3000.0);
+    SatObservation& glonass = AddSatellite(epoch, kRinexGlonass, 8);
+    Set(glonass.c1, 1.0);
+    Set(glonass.l1, 2.0);
+    Set(glonass.l2, 3.0);
+    glonass.l1Strength = 4;
+    glonass.l2Strength = 2;
+    ObsFile file;
+    ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{}));
+    epoch.seconds = 3030.0;
+    glonass.l2SlipCount = 9;
+    ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitLines(file.Take());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "         1.000           2.00004         3.00002");
+    EXPECT_EQ(lines[4], "         1.000           2.00004         3.00012");
+}
+
+TEST(FinishObsFile, AppendsTheLineEndAfterTheLastDigits) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1, kObsL1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
+    Set(gps.c1, 20000000.123);
+    Set(gps.l1, 105100000.456);
+    gps.l1Strength = 7;
+
+    ObsFile file;
+    ASSERT_TRUE(WriteObsHeader(file.get(), header));
+    ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{}));
+    ASSERT_TRUE(FinishObsFile(file.get()));
+    const std::string text = file.Take();
+    const std::string tail =
+        "END OF HEADER       \r\n 10  2  5 12 34 56.5000000  0  1G 5\r\n"
+        "  20000000.123   105100000.45607\r\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(FinishObsFile, EndsTheHeaderLineOfAFileWithoutEpochs) {
+    ObsFile file;
+    ASSERT_TRUE(WriteObsHeader(file.get(), SmallHeader()));
+    ASSERT_TRUE(FinishObsFile(file.get()));
+    const std::string text = file.Take();
+    EXPECT_EQ(text.substr(text.size() - 22), "END OF HEADER       \r\n");
+}
+
+TEST(ObsWriter, ReportsAStreamThatRefusesBytes) {
+    // A stream opened for reading only refuses every write.
+    FILE* in = std::fopen("/dev/null", "rb");
+    ASSERT_NE(in, nullptr);
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    Set(AddSatellite(epoch, kRinexGps, 5).c1, 1.0);
+    EXPECT_FALSE(WriteObsHeader(in, SmallHeader()));
+    EXPECT_FALSE(WriteObsEpoch(in, SmallHeader(), epoch, RinexObsOptions{}));
+    EXPECT_FALSE(FinishObsFile(in));
+    std::fclose(in);
+}
+
+// Numbers stay in the C locale whatever the process locale is.
+TEST(ObsWriter, WritesPointsUnderACommaLocale) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1, kObsL1};
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
+    Set(gps.c1, 20000000.123);
+    Set(gps.l1, 105100000.456);
+
+    const auto writeAll = [&] {
+        ObsFile file;
+        RinexEpoch copy = epoch;
+        EXPECT_TRUE(WriteObsHeader(file.get(), header));
+        EXPECT_TRUE(WriteObsEpoch(file.get(), header, copy, RinexObsOptions{}));
+        return file.Take();
+    };
+    const std::string inC = writeAll();
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    char probe[16];
+    std::snprintf(probe, sizeof(probe), "%.1f", 1.5);
+    const std::string inComma = writeAll();
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_STREQ(probe, "1,5");
+    EXPECT_EQ(inComma, inC);
+    EXPECT_NE(inC.find("    30.000"), std::string::npos);
+    EXPECT_NE(inC.find("  20000000.123   105100000.456"), std::string::npos);
+}
+
+}  // namespace

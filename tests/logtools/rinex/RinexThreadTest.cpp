@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "logtools/rinex/CRinexThread.h"
+#include "tests/logtools/rinex/RecordingRinexReporter.h"
+#include "tests/logtools/rinex/RinexTestLog.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// Waits until the flag is set; false after the time-out.
+bool WaitUntil(const std::atomic<bool>& flag) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!flag) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class RinexThread : public ::testing::Test {
+  protected:
+    // A log long enough for every pass to report each percent.
+    RinexJobParams LongJob() { return MakeJob(dir_, OneHertzLog(400)); }
+    std::string Obs() const { return ReadWholeFile(dir_.Path() / "site0360.10O"); }
+    // The result must be the job's last report.
+    void ExpectLastReportIsResult(int code) const {
+        const std::vector<RinexReport> reports = reporter_.Reports();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().kind, RinexReport::kResult);
+        EXPECT_EQ(reports.back().value, code);
+        EXPECT_EQ(reporter_.Texts(RinexReport::kResult).size(), 1u);
+    }
+    // The last progress percentage reported, and whether it came in the measurement pass.
+    int LastProgressInDataPass() const {
+        int last = -1;
+        bool dataPass = false;
+        for (const RinexReport& report : reporter_.Reports()) {
+            if (report.kind == RinexReport::kStatus)
+                dataPass = report.text == "3/3. scanning for Measurement data";
+            if (report.kind == RinexReport::kProgress) last = dataPass ? report.value : -1;
+        }
+        return last;
+    }
+
+    TempDirectory dir_;
+    RecordingRinexReporter reporter_;
+};
+
+TEST_F(RinexThread, RunsTheJobAndReportsItsResultLast) {
+    RinexJobParams params = LongJob();
+    CRinexThread thread(reporter_);
+    thread.SetParams(&params);
+    ASSERT_TRUE(thread.CreateThread());
+    EXPECT_FALSE(thread.CreateThread());
+    thread.Join();
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_COMPLETED);
+    ExpectLastReportIsResult(RINEX_RESULT_COMPLETED);
+}
+
+TEST_F(RinexThread, WithoutAJobReportsResult4) {
+    CRinexThread thread(reporter_);
+    ASSERT_TRUE(thread.CreateThread());
+    thread.Join();
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_SCREEN_VALUES);
+    ExpectLastReportIsResult(RINEX_RESULT_SCREEN_VALUES);
+}
+
+// Cancelled in the middle of the data pass: result 5 last, the files closed with their last line
+// ended, and the thread over.
+TEST_F(RinexThread, CancelMidPassEndsWithResult5AndClosedFiles) {
+    RinexJobParams params = LongJob();
+    CRinexThread thread(reporter_);
+    std::atomic<int> cancelledAt{-1};
+    // The third pass starts with its status; cancel once it is half through.
+    reporter_.onProgress = [&](int percent) {
+        const std::vector<std::string> statuses = reporter_.Texts(RinexReport::kStatus);
+        if (cancelledAt < 0 && !statuses.empty() && statuses.back() == "3/3. scanning for Measurement data" &&
+            percent >= 50) {
+            cancelledAt = percent;
+            thread.Cancel();
+        }
+    };
+    thread.SetParams(&params);
+    ASSERT_TRUE(thread.CreateThread());
+    thread.Join();
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_CANCELLED);
+    ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
+    ASSERT_GE(cancelledAt, 50);
+    EXPECT_EQ(LastProgressInDataPass(), cancelledAt.load());  // nothing read on after the cancel point
+
+    const std::string obs = Obs();
+    ASSERT_GE(obs.size(), 2u);
+    EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
+    const size_t written = EpochTimes(SplitCrLf(obs)).size();
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, 400u);
+}
+
+TEST_F(RinexThread, PauseHoldsTheJobAndResumeLetsItFinish) {
+    RinexJobParams params = LongJob();
+    CRinexThread thread(reporter_);
+    std::atomic<bool> paused{false};
+    reporter_.onProgress = [&](int percent) {
+        if (percent == 30 && !paused.exchange(true)) thread.Suspend();
+    };
+    thread.SetParams(&params);
+    ASSERT_TRUE(thread.CreateThread());
+    ASSERT_TRUE(WaitUntil(paused));
+    // Held at the cancel point right after the report that paused it.
+    const size_t held = reporter_.Count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(reporter_.Count(), held);
+    EXPECT_TRUE(thread.IsRunning());
+
+    thread.Resume();
+    ASSERT_TRUE(reporter_.WaitFor(RinexReport::kResult, kWaitMs));
+    thread.Join();
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_COMPLETED);
+    ExpectLastReportIsResult(RINEX_RESULT_COMPLETED);
+    EXPECT_EQ(EpochTimes(SplitCrLf(Obs())).size(), 400u);
+}
+
+TEST_F(RinexThread, CancelWhilePausedEndsWithResult5) {
+    RinexJobParams params = LongJob();
+    CRinexThread thread(reporter_);
+    std::atomic<bool> paused{false};
+    reporter_.onProgress = [&](int percent) {
+        if (percent == 30 && !paused.exchange(true)) thread.Suspend();
+    };
+    thread.SetParams(&params);
+    ASSERT_TRUE(thread.CreateThread());
+    ASSERT_TRUE(WaitUntil(paused));
+    thread.Cancel();
+    ASSERT_TRUE(reporter_.WaitFor(RinexReport::kResult, kWaitMs));
+    thread.Join();
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_CANCELLED);
+    ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
+}
+
+TEST_F(RinexThread, DestroyingARunningThreadCancelsAndJoinsIt) {
+    RinexJobParams params = LongJob();
+    std::atomic<bool> paused{false};
+    {
+        CRinexThread thread(reporter_);
+        reporter_.onProgress = [&](int percent) {
+            if (percent == 10 && !paused.exchange(true)) thread.Suspend();
+        };
+        thread.SetParams(&params);
+        ASSERT_TRUE(thread.CreateThread());
+        ASSERT_TRUE(WaitUntil(paused));
+    }
+    ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
+}
+
+}  // namespace
