@@ -4,20 +4,9 @@
 #include <cstring>
 
 #include "message/Crc.h"
+#include "message/StreamLock.h"
 
 namespace {
-
-// Holds the stream's lock for the byte-by-byte scan.
-class StreamLock {
-public:
-    explicit StreamLock(FILE* file) : file_(file) { flockfile(file_); }
-    ~StreamLock() { funlockfile(file_); }
-    StreamLock(const StreamLock&) = delete;
-    StreamLock& operator=(const StreamLock&) = delete;
-
-private:
-    FILE* file_;
-};
 
 bool ReadExactly(FILE* file, char* out, size_t n) { return fread_unlocked(out, 1, n, file) == n; }
 

@@ -1,7 +1,7 @@
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexReporter.h"
-#include "logtools/rinex/StreamLock.h"
+#include "message/StreamLock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "logtools/rinex/StreamLock.h"
+#include "message/StreamLock.h"
 #include "message/Crc.h"
 
 namespace {

@@ -63,38 +63,6 @@ double (CZephEPHEM1B::*GetterOf(double GpsEphemeris::*value))() const {
 
 const double kSc31 = kPi * Pow2(-31);
 
-// PRN 1 of 2005-04-02 02:00, from the broadcast navigation file of the test data.
-const GpsEphemeris kRecordedPrn1 = {.prn = 1,
-                                    .week = 1316,
-                                    .l2Code = 1,
-                                    .l2P = 0,
-                                    .ura = 0,
-                                    .health = 0,
-                                    .iodc = 396,
-                                    .iode = 140,
-                                    .fit = 0,
-                                    .tgd = -3.259629011150e-09,
-                                    .toc = 525600.0,
-                                    .af2 = 0.0,
-                                    .af1 = 1.705302565820e-12,
-                                    .af0 = 3.966595977540e-04,
-                                    .crs = -5.218750000000e+01,
-                                    .deltaN = 4.026596389650e-09,
-                                    .m0 = 2.871534990340e+00,
-                                    .cuc = -2.676621079440e-06,
-                                    .e = 5.957618006510e-03,
-                                    .cus = 4.174187779430e-06,
-                                    .sqrtA = 5.153636478420e+03,
-                                    .toe = 525600.0,
-                                    .cic = 1.061707735060e-07,
-                                    .omega0 = -2.493184817740e+00,
-                                    .cis = -9.313225746150e-08,
-                                    .i0 = 9.833919144490e-01,
-                                    .crc = 3.093750000000e+02,
-                                    .omega = -1.650496813270e+00,
-                                    .omegaDot = -7.889971342930e-09,
-                                    .idot = -8.571785642400e-12};
-
 // Signs flipped against the recorded one and fields at the ends of their ranges: the most
 // negative af0, M0 = -pi (the most negative S32), Crc = -1024 m, the largest Crs and toc.
 const GpsEphemeris kSynthetic = {.prn = 32,
@@ -286,7 +254,8 @@ TEST_P(EPHEM1BGpsRoundTrip, EveryTermComesBackWithinOneLsb) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, EPHEM1BGpsRoundTrip, ::testing::Values(kRecordedPrn1, kSynthetic));
+INSTANTIATE_TEST_SUITE_P(Records, EPHEM1BGpsRoundTrip,
+                         ::testing::Values(kBroadcastPrn1Of20050402, kSynthetic));
 
 // Single words with known bit patterns, against values worked out by hand.
 struct RawWordCase {
@@ -374,34 +343,35 @@ TEST(EPHEM1BWeek, DecodeUsesTheFrameHeaderWeek) {
 
 TEST(EPHEM1BForm, FormZeroIsGpsEvenWhenTheFirstByteIsThree) {
     CZephEPHEM1B message;
-    const std::string words = EncodeSubframes(kRecordedPrn1);
+    const std::string words = EncodeSubframes(kBroadcastPrn1Of20050402);
     ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 3, words)));
     EXPECT_EQ(message.GetEphemerisType(), 0);
     EXPECT_EQ(message.GetSVID(), 3);
     EXPECT_EQ(message.GetValid(), 1);
-    EXPECT_NEAR(message.GetAF0(), kRecordedPrn1.af0, Pow2(-31));
+    EXPECT_NEAR(message.GetAF0(), kBroadcastPrn1Of20050402.af0, Pow2(-31));
 }
 
 TEST(EPHEM1BForm, FormsOtherThanOneCarryGpsWithoutATypeByte) {
-    const std::string words = EncodeSubframes(kRecordedPrn1);
+    const std::string words = EncodeSubframes(kBroadcastPrn1Of20050402);
     for (uint8_t form : {0, 2, 9, 15}) {
         CZephEPHEM1B message;
         ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, form, 0}, 1, words))) << int(form);
-        EXPECT_NEAR(message.GetSQRTA(), kRecordedPrn1.sqrtA, Pow2(-19)) << int(form);
+        EXPECT_NEAR(message.GetSQRTA(), kBroadcastPrn1Of20050402.sqrtA, Pow2(-19)) << int(form);
     }
 }
 
 TEST(EPHEM1BForm, FormOneReadsTheTypeByteFirst) {
     CZephEPHEM1B message;
-    ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, 1, 0}, 1, EncodeSubframes(kRecordedPrn1), true)));
+    ASSERT_TRUE(
+        DecodeFrame(message, GpsFrame({1316, 0, 1, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402), true)));
     EXPECT_EQ(message.GetEphemerisType(), 0);
     EXPECT_EQ(message.GetSVID(), 1);
     EXPECT_EQ(message.GetIODC(), 396);
-    EXPECT_NEAR(message.GetM0(), kRecordedPrn1.m0, kSc31);
+    EXPECT_NEAR(message.GetM0(), kBroadcastPrn1Of20050402.m0, kSc31);
 }
 
 TEST(EPHEM1BForm, KeepsTheSubframeWordsOfTheLastGpsEphemeris) {
-    const GpsSubframeWords first = EncodeGpsSubframes(kRecordedPrn1);
+    const GpsSubframeWords first = EncodeGpsSubframes(kBroadcastPrn1Of20050402);
     CZephEPHEM1B message;
     ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, GpsSubframeBytes(first))));
     for (int i = 0; i < CZephEPHEM1B::kNavWordCount; ++i)
@@ -417,7 +387,8 @@ TEST(EPHEM1BForm, KeepsTheSubframeWordsOfTheLastGpsEphemeris) {
 
 TEST(EPHEM1BForm, UnknownTypeIsRefusedAndChangesOnlyHeaderAndType) {
     CZephEPHEM1B message;
-    ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 1000, 0, 0}, 1, EncodeSubframes(kRecordedPrn1))));
+    ASSERT_TRUE(
+        DecodeFrame(message, GpsFrame({1316, 1000, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402))));
 
     PayloadBuilder payload;
     payload.U8(2).U8(9).Bytes(EncodeSubframes(kSynthetic));
@@ -428,13 +399,13 @@ TEST(EPHEM1BForm, UnknownTypeIsRefusedAndChangesOnlyHeaderAndType) {
     EXPECT_EQ(message.GetSVID(), 1);
     EXPECT_EQ(message.GetTxWeek(), 1316);
     EXPECT_EQ(message.GetValid(), 1);
-    EXPECT_NEAR(message.GetAF0(), kRecordedPrn1.af0, Pow2(-31));
+    EXPECT_NEAR(message.GetAF0(), kBroadcastPrn1Of20050402.af0, Pow2(-31));
 }
 
 // Length fields at and just below the smallest that holds a whole body.
 TEST(EPHEM1BLength, ShortBodiesAreRefused) {
     std::string gpsBody(1, '\x01');
-    gpsBody += EncodeSubframes(kRecordedPrn1);
+    gpsBody += EncodeSubframes(kBroadcastPrn1Of20050402);
     ASSERT_EQ(gpsBody.size(), 73u);
     std::string glonassBody;
     {
@@ -472,7 +443,7 @@ TEST(EPHEM1BLength, ShortBodiesAreRefused) {
 }
 
 TEST(EPHEM1BLength, LengthFieldLongerThanTheBytesGivenIsRefused) {
-    const std::string frame = GpsFrame({1316, 0, 0, 0}, 1, EncodeSubframes(kRecordedPrn1));
+    const std::string frame = GpsFrame({1316, 0, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402));
     const int payloadEnd = kNameLength + 82;
     CZephEPHEM1B message;
     EXPECT_FALSE(message.Decode(frame.data(), payloadEnd - 1));
@@ -621,11 +592,12 @@ TEST(EPHEM1BGlonass, LookupTables) {
 
 TEST(EPHEM1BGlonass, GpsTermsAreLeftAlone) {
     CZephEPHEM1B message;
-    ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, EncodeSubframes(kRecordedPrn1))));
+    ASSERT_TRUE(
+        DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402))));
     ASSERT_TRUE(DecodeFrame(message, GlonassFrame(kGlonassHeader, 21, EncodeGlonass(GlonassValues{}))));
     EXPECT_EQ(message.GetSVID(), 21);
     EXPECT_EQ(message.GetEphemerisType(), 3);
-    EXPECT_NEAR(message.GetSQRTA(), kRecordedPrn1.sqrtA, Pow2(-19));
+    EXPECT_NEAR(message.GetSQRTA(), kBroadcastPrn1Of20050402.sqrtA, Pow2(-19));
     EXPECT_EQ(message.GetIODC(), 396);
 }
 
@@ -635,7 +607,7 @@ TEST(EPHEM1BGlonass, GpsTermsAreLeftAlone) {
 
 TEST(EPHEM1BDamage, TruncatedAndMutatedFramesStayInBounds) {
     const std::vector<std::string> fixtures = {
-        GpsFrame({1316, 525600000, 0, 3}, 1, EncodeSubframes(kRecordedPrn1)),
+        GpsFrame({1316, 525600000, 0, 3}, 1, EncodeSubframes(kBroadcastPrn1Of20050402)),
         GpsFrame({2201, 1000, 1, 3}, 32, EncodeSubframes(kSynthetic), true),
         GlonassFrame(kGlonassHeader, 3, EncodeGlonass(GlonassValues{})),
     };

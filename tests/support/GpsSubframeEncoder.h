@@ -43,6 +43,9 @@ class GpsSubframeWriter {
 
 // Every field of values, the terms rounded to their LSB, reserved bits set. Throws
 // std::out_of_range when a term does not fit its field.
+// PRN 1 of 2005-04-02 02:00 from the broadcast navigation file of the test data.
+extern const GpsEphemerisValues kBroadcastPrn1Of20050402;
+
 GpsSubframeWords EncodeGpsSubframes(const GpsEphemerisValues& values);
 
 // The words as the ephemeris message carries them: three bytes each, most significant first.

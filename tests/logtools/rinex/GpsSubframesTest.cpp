@@ -12,38 +12,6 @@ constexpr double kPi = std::numbers::pi;
 
 double Lsb(int exponent) { return std::ldexp(1.0, exponent); }
 
-// PRN 1 of 2005-04-02 02:00 from the broadcast file of the test data.
-const GpsEphemerisValues kBroadcastPrn1 = {.prn = 1,
-                                           .week = 1316,
-                                           .l2Code = 1,
-                                           .l2P = 0,
-                                           .ura = 0,
-                                           .health = 0,
-                                           .iodc = 396,
-                                           .iode = 140,
-                                           .fit = 0,
-                                           .tgd = -3.259629011150e-09,
-                                           .toc = 525600.0,
-                                           .af2 = 0.0,
-                                           .af1 = 1.705302565820e-12,
-                                           .af0 = 3.966595977540e-04,
-                                           .crs = -5.218750000000e+01,
-                                           .deltaN = 4.026596389650e-09,
-                                           .m0 = 2.871534990340e+00,
-                                           .cuc = -2.676621079440e-06,
-                                           .e = 5.957618006510e-03,
-                                           .cus = 4.174187779430e-06,
-                                           .sqrtA = 5.153636478420e+03,
-                                           .toe = 525600.0,
-                                           .cic = 1.061707735060e-07,
-                                           .omega0 = -2.493184817740e+00,
-                                           .cis = -9.313225746150e-08,
-                                           .i0 = 9.833919144490e-01,
-                                           .crc = 3.093750000000e+02,
-                                           .omega = -1.650496813270e+00,
-                                           .omegaDot = -7.889971342930e-09,
-                                           .idot = -8.571785642400e-12};
-
 // Every sign flipped where the field is signed, flags and counters at their largest, the
 // two's-complement extremes of af0, M0 and Crc.
 const GpsEphemerisValues kExtremes = {.prn = 32,
@@ -122,7 +90,8 @@ TEST_P(GpsSubframesRoundTrip, EveryFieldComesBackWithinOneLsb) {
     EXPECT_EQ(r.transmissionTime, 0.0);  // left to the caller
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, GpsSubframesRoundTrip, ::testing::Values(kBroadcastPrn1, kExtremes));
+INSTANTIATE_TEST_SUITE_P(Records, GpsSubframesRoundTrip,
+                         ::testing::Values(kBroadcastPrn1Of20050402, kExtremes));
 
 // Exact values of single raw fields, worked out by hand from the bit patterns.
 TEST(GpsSubframes, TwosComplementFieldsAndScales) {
