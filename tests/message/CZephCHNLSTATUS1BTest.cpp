@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "message/CZephCHNLSTATUS1B.h"
+#include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
 
@@ -21,12 +20,6 @@ std::string Frame(uint8_t form, const std::string& payload) {
 
 // Decodes a copy in a heap block of exactly the given size, so the sanitizer build sees any
 // read past its end.
-bool DecodeExact(CZephCHNLSTATUS1B& message, const std::string& bytes) {
-    std::unique_ptr<char[]> copy(new char[bytes.size()]);
-    if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
-    return message.Decode(copy.get(), int(bytes.size()));
-}
-
 // Rewrites the frame's length field (the payload bytes stay where they are).
 std::string WithLengthField(std::string frame, int length) {
     frame[kNameLength] = char(length & 0xFF);
