@@ -1,15 +1,101 @@
+#include <iterator>
+
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
 
 namespace {
 
 constexpr uint32_t kMillisecondsPerWeek = 604800000;
 
+// What a measurement fills in its satellite's record.
+enum class Fill {
+    kFirstFrequency,   // C1, L1, D1, the L1 slip counter and strength
+    kP1,               // P1 and its strength
+    kSecondFrequency,  // P2, L2, D2, the L2 slip counter and strength
+    kC2,               // C2 and its strength, RINEX 2.11 only
+    kC2AndPhase,       // C2 (RINEX 2.11; absent for 2.10), L2, D2, the L2 slip counter and strength
+    kP2,               // P2 only
+};
+
+struct FillRule {
+    uint8_t constellation;
+    uint8_t measType;
+    Fill fill;
+    bool observes;  // makes the epoch count as observed
+};
+
+constexpr FillRule kTessaviewRules[] = {
+    {kRinexConstGps, 0, Fill::kFirstFrequency, true},
+    {kRinexConstGps, 1, Fill::kP1, false},
+    {kRinexConstGps, 2, Fill::kSecondFrequency, false},
+    {kRinexConstGps, 3, Fill::kC2, false},
+    {kRinexConstGlonass, 6, Fill::kFirstFrequency, false},
+    {kRinexConstGlonass, 7, Fill::kC2AndPhase, false},
+    {kRinexConstGlonass, 8, Fill::kP1, false},
+    {kRinexConstGlonass, 9, Fill::kP2, false},
+    {kRinexConstSbas, 0, Fill::kFirstFrequency, false},
+};
+
+// Tessaview's rules and the further systems. Galileo and BeiDou types are those of the decoder's
+// form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a system fill nothing.
+// QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0 as GPS C2) as
+// C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the second L2 code
+// (32) and L5 (33, 34) have no RINEX 2 type here.
+constexpr FillRule kObsforgeRules[] = {
+    {kRinexConstGps, 0, Fill::kFirstFrequency, true},
+    {kRinexConstGps, 1, Fill::kP1, false},
+    {kRinexConstGps, 2, Fill::kSecondFrequency, false},
+    {kRinexConstGps, 3, Fill::kC2, false},
+    {kRinexConstGlonass, 6, Fill::kFirstFrequency, false},
+    {kRinexConstGlonass, 7, Fill::kC2AndPhase, false},
+    {kRinexConstGlonass, 8, Fill::kP1, false},
+    {kRinexConstGlonass, 9, Fill::kP2, false},
+    {kRinexConstSbas, 0, Fill::kFirstFrequency, false},
+    {kRinexConstGalileo, 0, Fill::kFirstFrequency, true},
+    {kRinexConstGalileo, 4, Fill::kSecondFrequency, false},
+    {kRinexConstGalileo, 5, Fill::kP1, false},
+    {kRinexConstGalileo, 25, Fill::kC2, false},
+    {kRinexConstBeidou, 22, Fill::kFirstFrequency, true},
+    {kRinexConstBeidou, 23, Fill::kP1, false},
+    {kRinexConstBeidou, 24, Fill::kSecondFrequency, false},
+    {kRinexConstBeidou, 25, Fill::kC2, false},
+    {kRinexConstQzss, 28, Fill::kFirstFrequency, true},
+    {kRinexConstQzss, 31, Fill::kC2AndPhase, false},
+};
+
+template <size_t N>
+const FillRule* FindRule(const FillRule (&rules)[N], uint8_t constellation, uint8_t measType) {
+    for (const FillRule& rule : rules) {
+        if (rule.constellation == constellation && rule.measType == measType) return &rule;
+    }
+    return nullptr;
+}
+
+const FillRule* RuleOf(const MeasBlock& block, RinexProfile profile) {
+    return profile == RinexProfile::Obsforge
+               ? FindRule(kObsforgeRules, block.GetConstType(), block.GetMeasType())
+               : FindRule(kTessaviewRules, block.GetConstType(), block.GetMeasType());
+}
+
+// The satellite a record belongs to. Obsforge files the QZSS PRNs 193-197, which a GPS or QZSS
+// record may carry, as QZSS 1-5, the numbers RINEX 2 lists them under.
+SatelliteKey KeyOf(const MeasBlock& block, int system, RinexProfile profile) {
+    SatelliteKey key{block.GetPRN(), static_cast<uint8_t>(system)};
+    if (profile == RinexProfile::Obsforge && (system == kRinexGps || system == kRinexQzss)) {
+        const int qzss = RinexQzssNumber(key.number);
+        if (qzss != key.number) key = {static_cast<uint8_t>(qzss), kRinexQzss};
+    }
+    return key;
+}
+
 void Set(RinexValue& target, uint8_t valid, double value) {
     target.present = valid != 0;
     target.value = value;
 }
+
+uint8_t Strength(const MeasBlock& block) { return static_cast<uint8_t>(CnoToStrengthIndex(block.GetCN0())); }
 
 // Every presence mark goes at each message, so a signal that stops arriving is never written
 // with an older epoch's value.
@@ -21,76 +107,48 @@ void ClearMarks(SatObservationMap& satellites) {
     }
 }
 
-SatObservation& SatelliteOf(SatObservationMap& satellites, uint8_t number, uint8_t system) {
-    const SatelliteKey key{number, system};
-    SatObservation& sat = satellites[key];
-    sat.key = key;
-    return sat;
-}
-
-void FillFirstFrequency(SatObservation& sat, const MeasBlock& block) {
-    Set(sat.c1, block.GetPrValid(), block.GetPseudorange());
-    Set(sat.l1, block.GetCpValid(), block.GetCarrierPhase());
-    Set(sat.d1, block.GetDpValid(), block.GetDoppler());
-    sat.l1SlipCount = block.GetSlipCount();
-    sat.l1Strength = static_cast<uint8_t>(CnoToStrengthIndex(block.GetCN0()));
-}
-
 void FillSecondPhase(SatObservation& sat, const MeasBlock& block) {
     Set(sat.l2, block.GetCpValid(), block.GetCarrierPhase());
     Set(sat.d2, block.GetDpValid(), block.GetDoppler());
     sat.l2SlipCount = block.GetSlipCount();
-    sat.l2Strength = static_cast<uint8_t>(CnoToStrengthIndex(block.GetCN0()));
+    sat.l2Strength = Strength(block);
 }
 
-void FillGps(SatObservationMap& satellites, const MeasBlock& block, bool rinex211, RinexEpoch& epoch) {
-    SatObservation& sat = SatelliteOf(satellites, block.GetPRN(), kRinexGps);
-    switch (block.GetMeasType()) {
-        case kMeasGpsL1CA:
-            FillFirstFrequency(sat, block);
-            epoch.hasObservations = true;
+void Apply(Fill fill, SatObservation& sat, const MeasBlock& block, bool rinex211) {
+    switch (fill) {
+        case Fill::kFirstFrequency:
+            Set(sat.c1, block.GetPrValid(), block.GetPseudorange());
+            Set(sat.l1, block.GetCpValid(), block.GetCarrierPhase());
+            Set(sat.d1, block.GetDpValid(), block.GetDoppler());
+            sat.l1SlipCount = block.GetSlipCount();
+            sat.l1Strength = Strength(block);
             break;
-        case kMeasGpsL1P:
+        case Fill::kP1:
             Set(sat.p1, block.GetPrValid(), block.GetPseudorange());
-            sat.p1Strength = static_cast<uint8_t>(CnoToStrengthIndex(block.GetCN0()));
+            sat.p1Strength = Strength(block);
             break;
-        case kMeasGpsL2Code1:
+        case Fill::kSecondFrequency:
             Set(sat.p2, block.GetPrValid(), block.GetPseudorange());
             FillSecondPhase(sat, block);
             break;
-        case kMeasGpsL2Code0:
+        case Fill::kC2:
             if (!rinex211) break;
             Set(sat.c2, block.GetPrValid(), block.GetPseudorange());
-            sat.c2Strength = static_cast<uint8_t>(CnoToStrengthIndex(block.GetCN0()));
+            sat.c2Strength = Strength(block);
             break;
-        default:
-            break;
-    }
-}
-
-void FillGlonass(SatObservationMap& satellites, const MeasBlock& block, bool rinex211) {
-    SatObservation& sat = SatelliteOf(satellites, block.GetPRN(), kRinexGlonass);
-    switch (block.GetMeasType()) {
-        case kMeasGlonassG1Code0:
-            FillFirstFrequency(sat, block);
-            break;
-        case kMeasGlonassG2Code0:
+        case Fill::kC2AndPhase:
             Set(sat.c2, rinex211 ? block.GetPrValid() : 0, block.GetPseudorange());
-            sat.c2Strength = static_cast<uint8_t>(CnoToStrengthIndex(block.GetCN0()));
+            sat.c2Strength = Strength(block);
             FillSecondPhase(sat, block);
             break;
-        case kMeasGlonassG1Code1:
-            Set(sat.p1, block.GetPrValid(), block.GetPseudorange());
-            break;
-        case kMeasGlonassG2Code1:
+        case Fill::kP2:
             Set(sat.p2, block.GetPrValid(), block.GetPseudorange());
-            break;
-        default:
             break;
     }
 }
 
-// GPS and GLONASS keep a satellite with a code or phase on either frequency, SBAS one with C1 or L1.
+// SBAS keeps a satellite with C1 or L1, every other system one with a code or phase on either
+// frequency.
 void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
     for (auto it = satellites.begin(); it != satellites.end();) {
         const SatObservation& sat = it->second;
@@ -102,39 +160,30 @@ void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
 
 }  // namespace
 
-void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch) {
+void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch, RinexProfile profile) {
     // A time of week past the week's end moves into the following week(s).
     const uint32_t towMs = meas.GetTowMs();
-    epoch.week = static_cast<uint16_t>(meas.GetWeek() + towMs / kMillisecondsPerWeek);
+    const int week = profile == RinexProfile::Obsforge ? RinexObsforgeWeek(meas.GetWeek()) : meas.GetWeek();
+    epoch.week = static_cast<uint16_t>(week + towMs / kMillisecondsPerWeek);
     epoch.seconds = (towMs % kMillisecondsPerWeek) / 1000.0;
     epoch.hasObservations = false;
 
-    ClearMarks(epoch.gps);
-    ClearMarks(epoch.glonass);
-    ClearMarks(epoch.sbas);
+    for (int system = 0; system < kRinexSystemCount; ++system) ClearMarks(epoch.Map(system));
 
     for (int i = 0; i < meas.GetNumMeasBlocks(); ++i) {
         const MeasBlock& block = meas.GetMeasBlock(i);
         // A number 0 cannot be listed in a record.
         if (block.GetPrValid() == 0 || block.GetPRN() == 0) continue;
-        switch (block.GetConstType()) {
-            case kMeasConstGps:
-                FillGps(epoch.gps, block, rinex211, epoch);
-                break;
-            case kMeasConstGlonass:
-                FillGlonass(epoch.glonass, block, rinex211);
-                break;
-            case kMeasConstSbas:
-                if (block.GetMeasType() == kMeasGpsL1CA) {
-                    FillFirstFrequency(SatelliteOf(epoch.sbas, block.GetPRN(), kRinexSbas), block);
-                }
-                break;
-            default:
-                break;
-        }
+        const FillRule* rule = RuleOf(block, profile);
+        if (rule == nullptr) continue;
+        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(rule->constellation), profile);
+        SatObservation& sat = epoch.Map(key.system)[key];
+        sat.key = key;
+        Apply(rule->fill, sat, block, rinex211);
+        if (rule->observes) epoch.hasObservations = true;
     }
 
-    RemoveUnobserved(epoch.gps, true);
-    RemoveUnobserved(epoch.glonass, true);
-    RemoveUnobserved(epoch.sbas, false);
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        RemoveUnobserved(epoch.Map(system), system != kRinexSbas);
+    }
 }

@@ -1,5 +1,6 @@
 #include <sys/types.h>
 
+#include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "message/CZephMEAS1B.h"
 
@@ -24,5 +25,19 @@ bool DetectZephLog(FILE* log) {
             result == kReadFrameNameTooLong) {
             return false;
         }
+    }
+}
+
+bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* control) {
+    if (log == nullptr) return false;
+    // Damaged or refused frames do not end the search, so one bad frame at the start of a long
+    // framed log does not turn it into a block log.
+    for (;;) {
+        if (control != nullptr) control->CheckPoint();
+        const off_t before = ftello(log);
+        const int result = meas.ReadFromFile(log, static_cast<int>(kDetectionWindow));
+        if (result == 0) return true;
+        if (result == kReadFrameEndOfFile || result == kReadFrameNameTooLong) return false;
+        if (before < 0 || ftello(log) <= before) return false;  // no progress: nothing more to read
     }
 }

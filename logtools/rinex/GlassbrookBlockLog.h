@@ -66,5 +66,7 @@ bool DecodeGlassbrookIonoUtc(const uint8_t* payload, int payloadSize, RinexHeade
 // Latitude and longitude in radians and height in metres from a 0x85/0xC5 or 0xB1 block.
 bool DecodeGlassbrookPosition(uint8_t id, const uint8_t* payload, int payloadSize, double& latitude,
                               double& longitude, double& height);
-// PRN (a stored 0 as 32) and the decoded ephemeris with its transmission time.
-bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn, GpsEphemerisRecord& record);
+// PRN (a stored 0 as 32) and the decoded ephemeris with its transmission time. The block carries
+// no full week: the 10-bit week is widened by the profile's fallback rule.
+bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn, GpsEphemerisRecord& record,
+                               RinexProfile profile = RinexProfile::Tessaview);

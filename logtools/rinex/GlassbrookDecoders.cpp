@@ -3,6 +3,7 @@
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexTime.h"
 #include "message/ByteCodec.h"
 #include "message/NavWordBits.h"
 
@@ -211,8 +212,8 @@ bool DecodeGlassbrookPosition(uint8_t id, const uint8_t* payload, int payloadSiz
     return true;
 }
 
-bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn,
-                               GpsEphemerisRecord& record) {
+bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn, GpsEphemerisRecord& record,
+                               RinexProfile profile) {
     ByteCursor cursor = PayloadCursor(payload, payloadSize);
     const int number = GpsPrn(cursor.U8());
     cursor.Skip(2);
@@ -223,6 +224,7 @@ bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn
     if (!cursor.Ok() || number == 0) return false;
 
     UnpackGpsSubframes(words, record, 0);
+    if (profile == RinexProfile::Obsforge) record.week = RinexObsforgeSubframeWeek(record.week);
     record.transmissionTime = transmissionTime;
     AlignWeekToToe(record);
     prn = number;

@@ -1,9 +1,11 @@
 #include "logtools/rinex/LogFrameReader.h"
 
 #include <cstdint>
+#include <string_view>
 
-#include "message/StreamLock.h"
+#include "logtools/rinex/LogFrameNameLists.h"
 #include "message/Crc.h"
+#include "message/StreamLock.h"
 
 namespace {
 
@@ -13,12 +15,16 @@ constexpr int kLengthFieldSize = 2;
 constexpr int kLengthReserve = 13;
 // '*', four CRC digits, CR LF.
 constexpr int kTrailerSize = 7;
+// Limits of the name lists: the longest name, brackets included, and the largest body read.
+constexpr int kLongestListedName = 24;
+constexpr int kLargestListedLength = 2048;
 
 enum class Step { kFrame, kRestart, kEndOfFile, kNameTooLong };
 
 class FrameScanner {
   public:
-    FrameScanner(FILE* log, char* buffer, int size) : log_(log), buffer_(buffer), size_(size) {}
+    FrameScanner(FILE* log, char* buffer, int size, LogFrameNaming naming)
+        : log_(log), buffer_(buffer), size_(size), lists_(naming == LogFrameNaming::kNameLists) {}
 
     // One attempt from the current position: skips to '[' and reads what follows it.
     Step Attempt(int& frameSize) {
@@ -30,10 +36,19 @@ class FrameScanner {
 
         char* lengthField = buffer_ + n;
         if (!ReadExactly(lengthField, kLengthFieldSize)) return Step::kEndOfFile;
-        const int length = int16_t(uint8_t(lengthField[0]) | (uint8_t(lengthField[1]) << 8));
+        const uint16_t field = uint16_t(uint8_t(lengthField[0]) | (uint8_t(lengthField[1]) << 8));
+        const int length = lists_ ? int(field) : int(int16_t(field));
         if (length <= kLengthFieldSize || length > size_ - n - kLengthReserve) return Step::kRestart;
 
-        if (IsAsciiReply(n)) return SkipReplyLine(lengthField);
+        switch (KindOf(n)) {
+            case LogFrameNameKind::kReply:
+                return SkipReplyLine(lengthField);
+            case LogFrameNameKind::kUnknown:
+                return Step::kRestart;
+            case LogFrameNameKind::kBinary:
+                break;
+        }
+        if (lists_ && length > kLargestListedLength) return Step::kRestart;
 
         char* trailer = lengthField + length;
         if (!ReadExactly(lengthField + kLengthFieldSize, length - kLengthFieldSize) ||
@@ -69,14 +84,24 @@ class FrameScanner {
             if (n >= size_) return Step::kNameTooLong;
             const int c = getc_unlocked(log_);
             if (c == EOF) return Step::kEndOfFile;
-            if (c >= 0x80) return Step::kRestart;
+            if (c >= 0x80 || (lists_ && !IsListedNameCharacter(c))) return Step::kRestart;
             buffer_[n++] = char(c);
             if (c == ']') return Step::kFrame;
+            if (lists_ && n >= kLongestListedName) return Step::kRestart;
         }
     }
 
-    // A name of more than two characters not ending in 'B' introduces a text reply.
-    bool IsAsciiReply(int n) const { return n > 2 && buffer_[n - 2] != 'B'; }
+    static bool IsListedNameCharacter(int c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '[' || c == ']' || c == '_';
+    }
+
+    LogFrameNameKind KindOf(int n) const {
+        if (n <= 2) return LogFrameNameKind::kBinary;
+        if (lists_) return ClassifyListedFrameName(std::string_view(buffer_, size_t(n)));
+        // A name not ending in 'B' introduces a text reply.
+        return buffer_[n - 2] != 'B' ? LogFrameNameKind::kReply : LogFrameNameKind::kBinary;
+    }
 
     // Skips through the reply's CR and the byte after it. The two bytes already read as a length
     // belong to the line: a short reply ("[PING]\r\n") has its CR among them.
@@ -93,15 +118,16 @@ class FrameScanner {
     FILE* log_;
     char* buffer_;
     int size_;
+    bool lists_;
 };
 
 }  // namespace
 
-int ReadLogFrame(FILE* log, char* buffer, int size) {
+int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming) {
     if (log == nullptr) return 0;
     if (buffer == nullptr || size <= 0) return -1;
     StreamLock lock(log);
-    FrameScanner scanner(log, buffer, size);
+    FrameScanner scanner(log, buffer, size, naming);
     for (;;) {
         int frameSize = 0;
         switch (scanner.Attempt(frameSize)) {

@@ -7,6 +7,18 @@
 // Buffer size the conversion's first pass reads frames into.
 inline constexpr int kLogFrameBufferSize = 40960;
 
+// How the reader tells a binary frame from a text reply.
+enum class LogFrameNaming {
+    // Tessaview: a name of more than two characters whose last letter is not 'B' starts a reply,
+    // every other name a binary frame; the length field is signed.
+    kLastLetter,
+    // Obsforge: names of letters, digits, '.', '[', ']' and '_' only, at most 24 characters; a name
+    // of fewer than three characters or in the binary list starts a binary frame (whose body is
+    // read only up to 2048 bytes), a name in the reply list a reply; any other name is dropped
+    // behind its length bytes. The length field is unsigned.
+    kNameLists,
+};
+
 // The next binary frame's total length (> 0) with the frame in buffer; 0 at the end of the file;
 // -1 when a name grew to size bytes without its ']'.
-int ReadLogFrame(FILE* log, char* buffer, int size);
+int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming = LogFrameNaming::kLastLetter);

@@ -15,6 +15,14 @@ struct GlassbrookBlock {
 
 }  // namespace
 
+bool RinexConversion::DecodeMeasBlock(const uint8_t* block) {
+    if (!DecodeGlassbrookMeasBlock(block + kGlassbrookPayloadOffset, GlassbrookPayloadSize(block), epoch_)) {
+        return false;
+    }
+    if (IsObsforge()) epoch_.week = static_cast<uint16_t>(RinexObsforgeWeek(epoch_.week));
+    return true;
+}
+
 bool RinexConversion::ScanGlassbrookHeader() {
     FILE* log = input_.get();
     RewindInput();
@@ -28,7 +36,8 @@ bool RinexConversion::ScanGlassbrookHeader() {
         if (id == kGlassbrookEphemeris) {
             int prn = 0;
             GpsEphemerisRecord record;
-            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record)) {
+            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
+                                          params_.profile)) {
                 header_.gpsEphemeris.insert(prn);
             }
         } else if (id == kGlassbrookIonoUtc) {
@@ -45,7 +54,7 @@ bool RinexConversion::ScanGlassbrookHeader() {
                 header_.positionKnown = true;
             }
         } else if (id == kGlassbrookMeasurements) {
-            if (!DecodeGlassbrookMeasBlock(block.Payload(), block.PayloadSize(), epoch_)) continue;
+            if (!DecodeMeasBlock(block.buffer)) continue;
             const EpochVerdict verdict = filter.Check(epoch_);
             if (verdict == EpochVerdict::kEndOfPass) break;
             if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
@@ -69,11 +78,12 @@ void RinexConversion::ProcessGlassbrookData() {
         if (id == kGlassbrookEphemeris && gpsNav != nullptr) {
             int prn = 0;
             GpsEphemerisRecord record;
-            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record)) {
+            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
+                                          params_.profile)) {
                 WriteGpsNavRecord(gpsNav, prn, record);
             }
         } else if (id == kGlassbrookMeasurements) {
-            if (!DecodeGlassbrookMeasBlock(block.Payload(), block.PayloadSize(), epoch_)) continue;
+            if (!DecodeMeasBlock(block.buffer)) continue;
             const EpochVerdict verdict = filter.Check(epoch_);
             if (verdict == EpochVerdict::kEndOfPass) break;
             if (verdict == EpochVerdict::kAccept) WriteEpoch();

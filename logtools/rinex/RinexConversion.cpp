@@ -1,6 +1,7 @@
 #include "logtools/rinex/RinexConversion.h"
 
 #include <ctime>
+#include <memory>
 #include <numbers>
 
 #include "logtools/rinex/RinexControl.h"
@@ -8,6 +9,7 @@
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
+#include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -40,6 +42,13 @@ std::string LocalDateText() {
 }
 
 void ToCalendar(RinexObsTime& time) { RinexGpsToCalendar(time.week, time.seconds, time.calendar); }
+
+bool AnySatelliteObserved(const RinexHeaderInfo& header) {
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        if (!header.Observed(system).empty()) return true;
+    }
+    return false;
+}
 
 int ResultOfFailedOutput(RinexOutput which) {
     switch (which) {
@@ -80,18 +89,21 @@ int RinexConversion::Convert() {
     TakeJob();
 
     RewindInput();
-    const bool framed = DetectZephLog(input_.get());
+    const bool framed = DetectFramedLog();
     RewindInput();
     const bool scanned = framed ? ScanLogHeader() : ScanGlassbrookHeader();
     if (!scanned) {
-        reporter_.Status(kNoValidFiles);
+        ReportNoFiles("Could Not Parse Header in (%s) - No valid files can be generated.");
         return RINEX_RESULT_NO_HEADER;
     }
-    if (header_.gpsObserved.empty() && header_.glonassObserved.empty() && header_.sbasObserved.empty()) {
-        reporter_.Status(kNoValidFiles);
+    if (!AnySatelliteObserved(header_)) {
+        ReportNoFiles("NoObservations Found in (%s) - No valid files can be generated.");
         return RINEX_RESULT_NO_OBSERVATIONS;
     }
-    if (header_.leapSeconds == -1) return RINEX_RESULT_NO_LEAP_SECONDS;
+    if (header_.leapSeconds == -1) {
+        if (IsObsforge()) reporter_.Status("Leap Second Not Found - No valid files can be generated.");
+        return RINEX_RESULT_NO_LEAP_SECONDS;
+    }
     reporter_.LeapSeconds(FormatString("%d", header_.leapSeconds));
 
     ToCalendar(header_.firstObs);
@@ -107,10 +119,21 @@ int RinexConversion::Convert() {
     return RINEX_RESULT_COMPLETED;
 }
 
+bool RinexConversion::DetectFramedLog() {
+    if (!IsObsforge()) return DetectZephLog(input_.get());
+    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements();
+    return DetectZephLogInWholeLog(input_.get(), *meas, &control_);
+}
+
+void RinexConversion::ReportNoFiles(const char* obsforgeFormat) {
+    reporter_.Status(IsObsforge() ? FormatString(obsforgeFormat, params_.inputTitle.c_str()) : kNoValidFiles);
+}
+
 void RinexConversion::SetRinexDefaults() {
     header_ = RinexHeaderInfo{};
     header_.version = 2.11;
-    header_.program = FormatString("RINEX Version %s", kRinexEngineVersion);
+    header_.program =
+        FormatString("RINEX Version %s", IsObsforge() ? kObsforgeEngineVersion : kRinexEngineVersion);
     header_.runBy = "KORVEX Technology";
     header_.comment.clear();
     header_.observer.assign(1, ' ');
@@ -165,7 +188,9 @@ int RinexConversion::CreateFiles() {
     if (!header_.gpsEphemeris.empty()) {
         const std::string path = MakeRinexFileName(outputStem_, kRinexGpsNavFile, header_);
         if (!files_.Create(RinexOutput::kGpsNav, path)) {
-            reporter_.Notice(FormatString("Unable to open Ephemeris file:%s\n", path.c_str()));
+            // Obsforge reports this one by its result alone.
+            if (!IsObsforge())
+                reporter_.Notice(FormatString("Unable to open Ephemeris file:%s\n", path.c_str()));
             return RINEX_RESULT_NAV_FILE_ERROR;
         }
         WriteGpsNavHeader(files_.Get(RinexOutput::kGpsNav), header_);
@@ -183,7 +208,7 @@ int RinexConversion::CreateFiles() {
 
 int RinexConversion::FinalResult() {
     RinexOutput failed;
-    if (!files_.FirstFailure(failed)) return RINEX_RESULT_COMPLETED;
+    if (!files_.FirstFailure(failed)) return IsObsforge() ? RINEX_RESULT_FILE_DONE : RINEX_RESULT_COMPLETED;
     reporter_.Notice(FormatString("Unable to write file:%s\n", files_.Path(failed).c_str()));
     return ResultOfFailedOutput(failed);
 }

@@ -3,6 +3,7 @@
 // and dropped; nothing outlives the job.
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
@@ -10,6 +11,8 @@
 #include "logtools/rinex/RinexOutputFiles.h"
 #include "logtools/rinex/RinexTypes.h"
 
+class CZephEPHEM1B;
+class CZephPVT1B;
 class RinexControl;
 class RinexEpochFilter;
 class RinexReporter;
@@ -25,17 +28,28 @@ class RinexConversion {
     int Run();
 
   private:
+    bool IsObsforge() const { return params_.profile == RinexProfile::Obsforge; }
+
     int Convert();
+    // The format of the input: true for the framed log, false for the block log.
+    bool DetectFramedLog();
     void SetRinexDefaults();
     void TakeJob();
     // 0 when the files exist and have their headers, else the result code.
     int CreateFiles();
-    // The result of a job whose passes ran: completed, or the code of a file that failed.
+    // The result of a job whose passes ran: the profile's success code, or the code of a file
+    // that failed.
     int FinalResult();
+    // The status of a job that ends without files: Tessaview's text, or Obsforge's, which names
+    // the input.
+    void ReportNoFiles(const char* obsforgeFormat);
 
     // Framed log.
     bool ScanLogHeader();
-    void ScanFrame(const char* frame, int length);
+    // A position message that decodes and reports a valid navigation gives the header's position.
+    void TakePosition(CZephPVT1B& pvt, const char* frame, int length);
+    // Adds the ephemeris' satellite to its system's ephemeris set.
+    void NoteEphemeris(const CZephEPHEM1B& ephemeris);
     void ConvertLogData();
     void WriteNavigationRecords();
     void WriteObservationEpochs();
@@ -43,10 +57,15 @@ class RinexConversion {
     // Block log.
     bool ScanGlassbrookHeader();
     void ProcessGlassbrookData();
+    // A measurement block (from its id on) into the epoch, with the profile's week rule.
+    bool DecodeMeasBlock(const uint8_t* block);
 
     // The first pass's account of an epoch the filter took: satellites, types, first and last
     // observation, interval.
     void NoteHeaderEpoch(const RinexEpochFilter& filter);
+    // True when Obsforge's epoch list can show the satellite; reports once per satellite the ones
+    // it cannot.
+    bool IsListable(const SatelliteKey& key);
     void WriteEpoch();
 
     // Rewinds the input; its size in bytes (0 when unknown).
@@ -68,4 +87,5 @@ class RinexConversion {
     std::string outputStem_;
     int headerEpochs_ = 0;
     double lastDifference_ = 0.0;
+    std::set<SatelliteKey> unlistedReported_;
 };

@@ -11,8 +11,9 @@ class CZephMEAS1B;
 class RinexControl;
 class RinexReporter;
 
-// Program version written into every header's program text.
+// Program version written into every header's program text, by profile.
 inline constexpr const char* kRinexEngineVersion = "3.9.1";
+inline constexpr const char* kObsforgeEngineVersion = "3.9.3";
 // Antenna type of a job that asks for the default one.
 inline constexpr const char* kRinexDefaultAntenna = "WQZAX5517T";
 
@@ -23,6 +24,12 @@ int ConvertLogToRinex(const RinexJobParams& params, RinexReporter& reporter, con
 
 // True when a "[MEAS1B]" frame is found, checked and decoded within the first 40960 bytes.
 bool DetectZephLog(FILE* log);
+// Obsforge's detection: the search for a "[MEAS1B]" frame that meas decodes goes on in steps of
+// 40960 bytes to the end of the log. Passes the control's cancel point (if any) at every step.
+bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* control);
 
-// Turns one decoded measurement message into the epoch (the satellite maps carry over).
-void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch);
+// Turns one decoded measurement message into the epoch (the satellite maps carry over). Tessaview
+// fills GPS, GLONASS and SBAS; Obsforge also BeiDou, Galileo and QZSS, and reads the frame week
+// with its own fallback rule.
+void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
+                        RinexProfile profile = RinexProfile::Tessaview);

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -21,10 +22,18 @@ constexpr int kHighestGpsPrn = 32;
 
 // The decoders of the header scan, kept for the whole pass.
 struct HeaderScanDecoders {
-    CZephPVT1B pvt;
-    CZephEPHEM1B ephemeris;
-    CZephALM1B almanac;
-    CZephMEAS1B meas;
+    explicit HeaderScanDecoders(const RinexMessageSet& set)
+        : pvt(set.MakePosition()),
+          secondPvt(set.MakeSecondPosition()),
+          ephemeris(set.MakeEphemeris()),
+          almanac(set.MakeAlmanac()),
+          meas(set.MakeMeasurements()) {}
+
+    std::unique_ptr<CZephPVT1B> pvt;
+    std::unique_ptr<CZephPVT1B> secondPvt;  // null: the set has no second position message
+    std::unique_ptr<CZephEPHEM1B> ephemeris;
+    std::unique_ptr<CZephALM1B> almanac;
+    std::unique_ptr<CZephMEAS1B> meas;
 };
 
 bool IsGpsPrn(int svid) { return svid >= 1 && svid <= kHighestGpsPrn; }
@@ -43,38 +52,30 @@ bool RinexConversion::ScanLogHeader() {
     FILE* log = input_.get();
     const int64_t size = RewindInput();
     std::vector<char> frame(kLogFrameBufferSize);
-    HeaderScanDecoders decoders;
+    HeaderScanDecoders decoders(params_.messages);
     RinexEpochFilter filter(params_);
+    const LogFrameNaming naming = IsObsforge() ? LogFrameNaming::kNameLists : LogFrameNaming::kLastLetter;
     bool glonassAlmanacTaken = false;
     int percent = 0;
 
     for (;;) {
-        const int length = ReadLogFrame(log, frame.data(), kLogFrameBufferSize);
+        const int length = ReadLogFrame(log, frame.data(), kLogFrameBufferSize, naming);
         if (length == 0) break;
         percent = ReportFileProgress(size, percent);
         if (length < 0) continue;
         const char* data = frame.data();
 
-        if (!header_.positionKnown && IsFrameOf(decoders.pvt, data, length)) {
-            if (decoders.pvt.Decode(data, length) && decoders.pvt.IsNavValid()) {
-                header_.latitude = decoders.pvt.GetLatitude() * kRadiansPerDegree;
-                header_.longitude = decoders.pvt.GetLongitude() * kRadiansPerDegree;
-                header_.height = decoders.pvt.GetHeight();
-                MarkerPositionToEcef(header_);
-                header_.positionKnown = true;
-            }
-        } else if (IsFrameOf(decoders.ephemeris, data, length)) {
-            if (!decoders.ephemeris.Decode(data, length)) continue;
-            const int svid = decoders.ephemeris.GetSVID();
-            if (decoders.ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid)) {
-                header_.gpsEphemeris.insert(svid);
-            } else if (decoders.ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
-                header_.glonassEphemeris.insert(svid);
-            }
+        if (!header_.positionKnown && IsFrameOf(*decoders.pvt, data, length)) {
+            TakePosition(*decoders.pvt, data, length);
+        } else if (!header_.positionKnown && decoders.secondPvt &&
+                   IsFrameOf(*decoders.secondPvt, data, length)) {
+            TakePosition(*decoders.secondPvt, data, length);
+        } else if (IsFrameOf(*decoders.ephemeris, data, length)) {
+            if (decoders.ephemeris->Decode(data, length)) NoteEphemeris(*decoders.ephemeris);
         } else if ((!header_.ionoUtcKnown || !glonassAlmanacTaken) &&
-                   IsFrameOf(decoders.almanac, data, length)) {
-            if (!decoders.almanac.Decode(data, length)) continue;
-            const CZephALM1B& alm = decoders.almanac;
+                   IsFrameOf(*decoders.almanac, data, length)) {
+            if (!decoders.almanac->Decode(data, length)) continue;
+            const CZephALM1B& alm = *decoders.almanac;
             if (alm.GetAlmanacType() == CZephALM1B::kTypeGps && !header_.ionoUtcKnown) {
                 header_.ionAlpha[0] = alm.GetIonoAlpha0();
                 header_.ionAlpha[1] = alm.GetIonoAlpha1();
@@ -100,15 +101,39 @@ bool RinexConversion::ScanLogHeader() {
                 }
                 glonassAlmanacTaken = true;
             }
-        } else if (IsFrameOf(decoders.meas, data, length)) {
-            if (!decoders.meas.Decode(data, length)) continue;
-            BuildEpochFromMeas(decoders.meas, params_.rinex211, epoch_);
+        } else if (IsFrameOf(*decoders.meas, data, length)) {
+            if (!decoders.meas->Decode(data, length)) continue;
+            BuildEpochFromMeas(*decoders.meas, params_.rinex211, epoch_, params_.profile);
             const EpochVerdict verdict = filter.Check(epoch_);
             if (verdict == EpochVerdict::kEndOfPass) break;
             if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
         }
     }
     return std::ferror(log) == 0;
+}
+
+void RinexConversion::TakePosition(CZephPVT1B& pvt, const char* frame, int length) {
+    if (!pvt.Decode(frame, length) || !pvt.IsNavValid()) return;
+    header_.latitude = pvt.GetLatitude() * kRadiansPerDegree;
+    header_.longitude = pvt.GetLongitude() * kRadiansPerDegree;
+    header_.height = pvt.GetHeight();
+    MarkerPositionToEcef(header_);
+    header_.positionKnown = true;
+}
+
+void RinexConversion::NoteEphemeris(const CZephEPHEM1B& ephemeris) {
+    const int svid = ephemeris.GetSVID();
+    const int type = ephemeris.GetEphemerisType();
+    if (type == kRinexConstGps) {
+        if (IsGpsPrn(svid)) header_.gpsEphemeris.insert(svid);
+    } else if (type == kRinexConstGlonass) {
+        header_.glonassEphemeris.insert(svid);
+    } else if (IsObsforge() && (type == kRinexConstBeidou || type == kRinexConstGalileo)) {
+        header_.Ephemeris(RinexSystemOfConstellation(type))->insert(svid);
+    } else if (IsObsforge() && type == kRinexConstQzss) {
+        // Under the number the epochs list the satellite with.
+        header_.qzssEphemeris.insert(RinexQzssNumber(svid));
+    }
 }
 
 void RinexConversion::ConvertLogData() {
@@ -122,23 +147,24 @@ void RinexConversion::WriteNavigationRecords() {
     const int64_t size = RewindInput();
     FILE* gpsNav = files_.Get(RinexOutput::kGpsNav);
     FILE* glonassNav = files_.Get(RinexOutput::kGlonassNav);
-    CZephEPHEM1B ephemeris;
+    const std::unique_ptr<CZephEPHEM1B> ephemeris = params_.messages.MakeEphemeris();
     int percent = 0;
     for (;;) {
-        const int result = ephemeris.ReadFromFile(log, -1);
+        const int result = ephemeris->ReadFromFile(log, -1);
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(size, percent);
         if (result != 0) continue;
-        const int svid = ephemeris.GetSVID();
-        if (ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
+        const int svid = ephemeris->GetSVID();
+        if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
             if (glonassNav == nullptr) continue;
             GlnEphemerisRecord record;
-            ephemeris.GetGLNEphemeris(&record);
+            ephemeris->GetGLNEphemeris(&record);
+            if (IsObsforge()) record.week = static_cast<uint16_t>(RinexObsforgeWeek(record.week));
             WriteGlonassNavRecord(glonassNav, svid, record, header_);
-        } else if (ephemeris.GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid) &&
+        } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid) &&
                    gpsNav != nullptr) {
             GpsEphemerisRecord record;
-            UnpackEphemFromMessage(ephemeris, record, ephemeris.GetTowMs() / 1000.0);
+            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, params_.profile);
             WriteGpsNavRecord(gpsNav, svid, record);
         }
     }
@@ -148,16 +174,16 @@ void RinexConversion::WriteObservationEpochs() {
     reporter_.Status("3/3. scanning for Measurement data");
     FILE* log = input_.get();
     const int64_t size = RewindInput();
-    CZephMEAS1B meas;
+    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements();
     RinexEpochFilter filter(params_);
     epoch_ = RinexEpoch{};
     int percent = 0;
     for (;;) {
-        const int result = meas.ReadFromFile(log, -1);
+        const int result = meas->ReadFromFile(log, -1);
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(meas, params_.rinex211, epoch_);
+        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, params_.profile);
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();

@@ -1,5 +1,8 @@
 #include "logtools/rinex/RinexConversion.h"
 #include "logtools/rinex/RinexEpochFilter.h"
+#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexReporter.h"
+#include "message/TextHelpers.h"
 
 namespace {
 
@@ -23,10 +26,11 @@ void RegisterTypes(const SatObservation& sat, bool secondFrequency, bool doppler
 
 void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
     const bool rinex211 = params_.rinex211;
-    for (const int system : {kRinexGps, kRinexGlonass, kRinexSbas}) {
+    for (int system = 0; system < kRinexSystemCount; ++system) {
         const bool secondFrequency = system != kRinexSbas;
         for (const auto& [key, sat] : epoch_.Map(system)) {
             if (!sat.c1.present) continue;
+            if (IsObsforge() && !IsListable(key)) continue;
             header_.Observed(system).insert(key.number);
             RegisterTypes(sat, secondFrequency, params_.doppler, rinex211, header_.obsTypes);
         }
@@ -47,6 +51,15 @@ void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
         header_.interval = dt;
         lastDifference_ = dt;
     }
+}
+
+bool RinexConversion::IsListable(const SatelliteKey& key) {
+    if (RinexListedNumber(key) != 0) return true;
+    if (unlistedReported_.insert(key).second) {
+        reporter_.Status(FormatString("Satellite %c%d left out: RINEX 2 lists satellite numbers 1-99 only.",
+                                      RinexSystemLetter(key.system), int(key.number)));
+    }
+    return false;
 }
 
 void RinexConversion::WriteEpoch() {

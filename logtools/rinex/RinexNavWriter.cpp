@@ -47,9 +47,15 @@ bool WriteGpsNavRecord(FILE* nav, int prn, const GpsEphemerisRecord& record) {
 
 bool FinishNavFile(FILE* nav) { return WriteTextMode(nav, "\n"); }
 
-void UnpackEphemFromMessage(const CZephEPHEM1B& message, GpsEphemerisRecord& record,
-                            double transmissionTime) {
-    UnpackGpsSubframes(message.GetNavWords(), record, message.GetWeek());
+void UnpackEphemFromMessage(const CZephEPHEM1B& message, GpsEphemerisRecord& record, double transmissionTime,
+                            RinexProfile profile) {
+    const int frameWeek = message.GetWeek();
+    if (profile == RinexProfile::Obsforge) {
+        UnpackGpsSubframes(message.GetNavWords(), record, frameWeek > 0 ? RinexObsforgeWeek(frameWeek) : 0);
+        if (frameWeek == 0) record.week = RinexObsforgeSubframeWeek(record.week);
+    } else {
+        UnpackGpsSubframes(message.GetNavWords(), record, frameWeek);
+    }
     record.transmissionTime = transmissionTime;
     AlignWeekToToe(record);
 }

@@ -26,4 +26,7 @@ bool WriteGlonassNavRecord(FILE* nav, int slot, const GlnEphemerisRecord& record
 bool FinishNavFile(FILE* nav);
 
 // Decodes the message's subframe words against its frame week and sets the transmission time.
-void UnpackEphemFromMessage(const CZephEPHEM1B& message, GpsEphemerisRecord& record, double transmissionTime);
+// Obsforge reads a frame week below 1024 by its week rule first, and a message without a frame
+// week (0) by its subframe fallback rule.
+void UnpackEphemFromMessage(const CZephEPHEM1B& message, GpsEphemerisRecord& record, double transmissionTime,
+                            RinexProfile profile = RinexProfile::Tessaview);

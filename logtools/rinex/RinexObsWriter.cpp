@@ -19,24 +19,10 @@ constexpr size_t kValueWidth = 16;
 // Two phase epochs this close to one interval apart are consecutive.
 constexpr double kIntervalTolerance = 1.0 / (1 << 23);
 
-// The systems an epoch lists, in list order, with the letter and number offset of their ids.
-struct ListedSystem {
-    SatObservationMap RinexEpoch::*satellites;
-    const std::set<int> RinexHeaderInfo::*ephemeris;  // null: never filtered
-    char letter;
-    int numberOffset;
-    bool dualFrequency;
-};
-
-constexpr ListedSystem kListedSystems[] = {
-    {&RinexEpoch::gps, &RinexHeaderInfo::gpsEphemeris, 'G', 0, true},
-    {&RinexEpoch::glonass, &RinexHeaderInfo::glonassEphemeris, 'R', 0, true},
-    {&RinexEpoch::sbas, nullptr, 'S', 100, false},
-};
-
 struct ListedSatellite {
     SatObservation* observation;
-    const ListedSystem* system;
+    bool dualFrequency;  // SBAS has the first frequency only
+    char letter;
     int number;  // as listed, 1..99
 };
 
@@ -62,19 +48,19 @@ bool WriteHeaderTime(FILE* obs, const RinexCalendar& time, const char* label) {
                          time.hour, time.minute, time.seconds, ' ', ' ', label);
 }
 
-// Satellites with C1, in list order. Ids that RINEX 2 cannot show in two digits are left out.
+// Satellites with C1, in list order (G, R, S, C, E, J). With ephemeris-only, every system but SBAS
+// keeps the satellites of its ephemeris set. Ids that RINEX 2 cannot show in two digits are left out.
 std::vector<ListedSatellite> CollectSatellites(const RinexHeaderInfo& header, RinexEpoch& epoch,
                                                const RinexObsOptions& options) {
     std::vector<ListedSatellite> listed;
-    for (const ListedSystem& system : kListedSystems) {
-        const std::set<int>* ephemeris =
-            options.ephemerisOnly && system.ephemeris != nullptr ? &(header.*system.ephemeris) : nullptr;
-        for (auto& [key, observation] : epoch.*system.satellites) {
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        const std::set<int>* ephemeris = options.ephemerisOnly ? header.Ephemeris(system) : nullptr;
+        for (auto& [key, observation] : epoch.Map(system)) {
             if (!observation.c1.present) continue;
             if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
-            const int number = key.number - system.numberOffset;
-            if (number < 1 || number > 99) continue;
-            listed.push_back({&observation, &system, number});
+            const int number = RinexListedNumber(key);
+            if (number == 0) continue;
+            listed.push_back({&observation, system != kRinexSbas, RinexSystemLetter(system), number});
         }
     }
     return listed;
@@ -97,7 +83,7 @@ void AppendEpochLine(std::string& text, const RinexEpoch& epoch, const std::vect
             text += kLineEnd;
             text.append(kContinuationIndent, ' ');
         }
-        AppendSatelliteId(text, listed[i].system->letter, listed[i].number);
+        AppendSatelliteId(text, listed[i].letter, listed[i].number);
     }
 }
 
@@ -180,8 +166,22 @@ void AppendObservation(std::string& text, const SatObservation& sat, int type, b
 
 }  // namespace
 
+char RinexSystemLetter(int system) {
+    constexpr char kLetters[] = {'G', 'R', 'S', 'C', 'E', 'J'};
+    return system >= 0 && system < kRinexSystemCount ? kLetters[system] : '?';
+}
+
+int RinexListedNumber(const SatelliteKey& key) {
+    constexpr int kSbasNumberOffset = 100;
+    const int number = key.system == kRinexSbas ? key.number - kSbasNumberOffset : key.number;
+    return number >= 1 && number <= 99 ? number : 0;
+}
+
 bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header) {
-    const bool mixed = !header.glonassObserved.empty() || !header.sbasObserved.empty();
+    // Any system besides GPS makes the file mixed.
+    const bool mixed = !header.glonassObserved.empty() || !header.sbasObserved.empty() ||
+                       !header.beidouObserved.empty() || !header.galileoObserved.empty() ||
+                       !header.qzssObserved.empty();
     bool ok = mixed ? PrintTextMode(obs, "%9.2f%11cOBSERVATION DATA    M (MIXED)%11c%20s\n", header.version,
                                     ' ', ' ', "RINEX VERSION / TYPE")
                     : PrintTextMode(obs, "%9.2f%11cOBSERVATION DATA    G (GPS)%13c%20s\n", header.version,
@@ -233,7 +233,7 @@ bool WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
     AppendEpochLine(text, epoch, listed);
     for (const ListedSatellite& entry : listed) {
         SatObservation& sat = *entry.observation;
-        const bool dual = entry.system->dualFrequency;
+        const bool dual = entry.dualFrequency;
         UpdateLossOfLock(sat, dual, epoch.seconds, header.interval);
         for (size_t i = 0; i < types.size(); ++i) {
             if (i % kValuesPerLine == 0) text += kLineEnd;

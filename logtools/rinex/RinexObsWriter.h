@@ -17,6 +17,12 @@ enum RinexFileType : int {
 // year + the type letter. Any other type gives an empty name.
 std::string MakeRinexFileName(const std::string& stem, int type, const RinexHeaderInfo& header);
 
+// The letter of a RinexSystem in an epoch's satellite list: G, R, S, C, E, J.
+char RinexSystemLetter(int system);
+// The two-digit number a satellite is listed under (an SBAS PRN minus 100); 0 when the satellite
+// has none and cannot be listed.
+int RinexListedNumber(const SatelliteKey& key);
+
 // C/N0 in dB-Hz to the signal-strength digit 0..9.
 int CnoToStrengthIndex(float cn0);
 

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "logtools/rinex/RinexMessageSet.h"
+
 enum RinexResult : int {
     RINEX_RESULT_COMPLETED = 1,
     RINEX_RESULT_FILE_DONE = 2,
@@ -34,10 +36,12 @@ struct RinexJobParams {
     RinexProfile profile = RinexProfile::Tessaview;
     FILE* input = nullptr;        // opened "rb" by the caller; the engine closes it on every way out
     std::string outputDirectory;  // ends with a path separator
-    std::string inputTitle;       // the input file's name up to its first '.'
-    std::string markerName;       // at most 60 characters
-    double antennaHeight = 0.0;   // m above the marker
-    bool rinex211 = true;         // clear: RINEX 2.10
+    // The input file's name up to its first '.' (Tessaview) or whole (Obsforge); output files are
+    // named by its first four characters.
+    std::string inputTitle;
+    std::string markerName;      // at most 60 characters
+    double antennaHeight = 0.0;  // m above the marker
+    bool rinex211 = true;        // clear: RINEX 2.10
     bool useDefaultAntenna = true;
     std::string antennaType;  // at most 20 characters
     bool intervalSet = false;
@@ -60,6 +64,8 @@ struct RinexJobParams {
     double defaultLatitude = 37.3861;
     double defaultLongitude = -122.0839;
     double defaultHeight = 30.0;
+    // The decoders of the log's messages; empty factories use the message model's classes.
+    RinexMessageSet messages;
 };
 
 // Satellite system codes of a SatelliteKey, in list order. Tessaview's logs give the first three;
@@ -74,9 +80,30 @@ enum RinexSystem : uint8_t {
 };
 inline constexpr int kRinexSystemCount = 6;
 
+// Constellation numbers of measurement records and ephemeris type bytes.
+enum RinexConstellation : uint8_t {
+    kRinexConstGps = 0,
+    kRinexConstGalileo = 1,
+    kRinexConstSbas = 2,
+    kRinexConstGlonass = 3,
+    kRinexConstBeidou = 4,
+    kRinexConstQzss = 5,
+};
+
+// The RinexSystem of a constellation number; -1 for a number of none.
+inline int RinexSystemOfConstellation(int constellation) {
+    constexpr int kSystems[] = {kRinexGps,     kRinexGalileo, kRinexSbas,
+                                kRinexGlonass, kRinexBeidou,  kRinexQzss};
+    return constellation >= 0 && constellation < kRinexSystemCount ? kSystems[constellation] : -1;
+}
+
+// QZSS PRNs 193-197 as the numbers 1-5 that RINEX 2 lists them under ("J01"); any other number
+// as it is.
+inline int RinexQzssNumber(int number) { return number >= 193 && number <= 197 ? number - 192 : number; }
+
 // Orders by system first, then by number.
 struct SatelliteKey {
-    uint8_t number = 0;  // GPS PRN, GLONASS slot or SBAS PRN
+    uint8_t number = 0;  // GPS PRN, GLONASS slot, SBAS PRN, BeiDou, Galileo or QZSS number
     uint8_t system = kRinexGps;
 
     friend bool operator<(const SatelliteKey& a, const SatelliteKey& b) {
@@ -225,9 +252,19 @@ struct RinexHeaderInfo {
                                                   &beidouObserved, &galileoObserved, &qzssObserved};
         return *sets[system];
     }
+    const std::set<int>& Observed(int system) const {
+        const std::set<int>* sets[kRinexSystemCount] = {&gpsObserved,    &glonassObserved, &sbasObserved,
+                                                        &beidouObserved, &galileoObserved, &qzssObserved};
+        return *sets[system];
+    }
     std::set<int>* Ephemeris(int system) {
         std::set<int>* sets[kRinexSystemCount] = {&gpsEphemeris,    &glonassEphemeris, nullptr,
                                                   &beidouEphemeris, &galileoEphemeris, &qzssEphemeris};
+        return sets[system];
+    }
+    const std::set<int>* Ephemeris(int system) const {
+        const std::set<int>* sets[kRinexSystemCount] = {&gpsEphemeris,    &glonassEphemeris, nullptr,
+                                                        &beidouEphemeris, &galileoEphemeris, &qzssEphemeris};
         return sets[system];
     }
 };

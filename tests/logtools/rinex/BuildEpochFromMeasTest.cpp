@@ -2,7 +2,7 @@
 
 #include "logtools/rinex/RinexEngine.h"
 #include "message/CZephMEAS1B.h"
-#include "tests/logtools/rinex/RinexTestLog.h"
+#include "tests/logtools/fixture/RinexTestLog.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "tests/logtools/rinex/RecordingRinexReporter.h"
-#include "tests/logtools/rinex/RinexTestLog.h"
+#include "tests/logtools/fixture/RecordingRinexReporter.h"
+#include "tests/logtools/fixture/RinexTestLog.h"
 
 namespace {
 

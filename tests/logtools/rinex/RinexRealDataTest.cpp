@@ -3,45 +3,32 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/logtools/fixture/RinexTestLog.h"
 #include "tests/logtools/fixture/RinexTextReader.h"
-#include "tests/logtools/rinex/RecordingRinexReporter.h"
-#include "tests/logtools/rinex/RinexTestLog.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/logtools/fixture/RtklibChecks.h"
 
 namespace {
 
-constexpr const char* kInstallHint = " (scripts/install-deps.sh installs rtklib)";
 // A value is written with three decimals.
 constexpr double kPrintRounding = 0.0005;
 constexpr double kSlack = 1e-6;
-
-// ECEF solution by its time text.
-using Solutions = std::map<std::string, std::array<double, 3>>;
 
 class RinexRealData : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string logPath = (dir_.Path() / "0759.log").string();
-        FILE* log = std::fopen(logPath.c_str(), "wb");
-        ASSERT_NE(log, nullptr);
         std::string error;
-        const bool written =
-            WriteFixtureLog(FixtureObservationPath(), FixtureNavigationPath(), log, {}, &error);
-        ASSERT_EQ(std::fclose(log), 0);
-        ASSERT_TRUE(written) << error;
+        ASSERT_TRUE(WriteFixtureLogFile(logPath, {}, &error)) << error;
 
         RinexJobParams params;
         params.input = std::fopen(logPath.c_str(), "rb");
@@ -55,29 +42,6 @@ class RinexRealData : public ::testing::Test {
         ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_COMPLETED);
         obsPath_ = (dir_.Path() / "07590920.05O").string();
         navPath_ = (dir_.Path() / "07590920.05N").string();
-    }
-
-    // Runs an rtklib tool; a missing tool fails the test with the reason.
-    void RunRtklib(const std::vector<std::string>& args) {
-        const ChildProcessResult run = RunChildProcess(args, (dir_.Path() / (args[0] + ".out")).string());
-        ASSERT_TRUE(run.started) << run.error << kInstallHint;
-        ASSERT_EQ(run.exitStatus, 0) << args[0] << " failed";
-    }
-
-    Solutions SinglePointSolutions(const std::string& obs, const std::string& nav, const std::string& name) {
-        const std::string pos = (dir_.Path() / name).string();
-        RunRtklib({"rnx2rtkp", "-p", "0", "-e", "-o", pos, obs, nav});
-        Solutions solutions;
-        std::ifstream in(pos);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '%') continue;
-            std::istringstream fields(line);
-            std::string week, tow;
-            std::array<double, 3> xyz{};
-            if (fields >> week >> tow >> xyz[0] >> xyz[1] >> xyz[2]) solutions[week + " " + tow] = xyz;
-        }
-        return solutions;
     }
 
     TempDirectory dir_;
@@ -157,38 +121,27 @@ TEST_F(RinexRealData, EveryObservationComesBackWithinTheLogResolution) {
 }
 
 TEST_F(RinexRealData, ConvbinReadsEveryEpoch) {
-    const std::string out = (dir_.Path() / "convbin.obs").string();
-    RunRtklib({"convbin", "-r", "rinex", "-o", out, obsPath_});
     RinexTextObsFile converted;
     std::string error;
     ASSERT_TRUE(ReadRinexObsFile(obsPath_, converted, &error)) << error;
-    std::ifstream in(out);
-    ASSERT_TRUE(in.good()) << "convbin wrote no file";
-    std::string line;
     size_t epochs = 0;
-    while (std::getline(in, line)) {
-        if (line.rfind("> ", 0) == 0) ++epochs;
-    }
+    ASSERT_TRUE(CountConvbinEpochs(obsPath_, dir_.Path().string(), epochs, &error)) << error;
     EXPECT_EQ(epochs, converted.epochs.size());
     EXPECT_EQ(epochs, 120u);
 }
 
 TEST_F(RinexRealData, SinglePointSolutionMatchesTheOriginalPair) {
-    const Solutions ours = SinglePointSolutions(obsPath_, navPath_, "ours.pos");
-    const Solutions theirs =
-        SinglePointSolutions(FixtureObservationPath(), FixtureNavigationPath(), "original.pos");
-    std::vector<double> differences;
-    for (const auto& [time, xyz] : theirs) {
-        const auto match = ours.find(time);
-        if (match == ours.end()) continue;
-        const double dx = match->second[0] - xyz[0], dy = match->second[1] - xyz[1],
-                     dz = match->second[2] - xyz[2];
-        differences.push_back(std::sqrt(dx * dx + dy * dy + dz * dz));
-    }
+    const std::string work = dir_.Path().string();
+    RtklibSolutions ours, theirs;
+    std::string error;
+    ASSERT_TRUE(SinglePointSolutions(obsPath_, navPath_, work, "ours.pos", ours, &error)) << error;
+    ASSERT_TRUE(SinglePointSolutions(FixtureObservationPath(), FixtureNavigationPath(), work, "original.pos",
+                                     theirs, &error))
+        << error;
+    const std::vector<double> differences = SolutionDistances(ours, theirs);
     ASSERT_GE(differences.size(), theirs.size() * 9 / 10) << "solutions at too few common epochs";
     ASSERT_FALSE(differences.empty());
-    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
-    EXPECT_LE(differences[differences.size() / 2], 0.1);
+    EXPECT_LE(Median(differences), 0.1);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "logtools/rinex/CRinexThread.h"
-#include "tests/logtools/rinex/RecordingRinexReporter.h"
-#include "tests/logtools/rinex/RinexTestLog.h"
+#include "tests/logtools/fixture/RecordingRinexReporter.h"
+#include "tests/logtools/fixture/RinexTestLog.h"
 
 namespace {
 

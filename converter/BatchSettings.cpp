@@ -1,0 +1,245 @@
+#include "converter/BatchSettings.h"
+
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "converter/BatchPaths.h"
+#include "converter/TextFileLines.h"
+#include "message/TextHelpers.h"
+
+namespace {
+
+constexpr size_t kMaxMarkerName = 60;
+constexpr size_t kMaxAntennaType = 20;
+constexpr double kTowScale = 0.000001;
+
+using Kind = BatchSettingKind;
+using Id = BatchSettingId;
+
+constexpr std::array<BatchSettingKey, 27> kKeys = {{
+    {"ANTENNAHEIGHT=", Kind::kReal, Id::kAntennaHeight},
+    {"DEFINEDANTENNATYPE=", Kind::kText, Id::kDefinedAntennaType},
+    {"HEIGHT=", Kind::kReal, Id::kHeight},
+    {"INPUTFILETITLE=", Kind::kText, Id::kInputFileTitle},
+    {"LATITUDEDEGREES=", Kind::kInteger, Id::kLatitudeDegrees},
+    {"LATITUDEMINUTES=", Kind::kInteger, Id::kLatitudeMinutes},
+    {"LATITUDESECONDS=", Kind::kReal, Id::kLatitudeSeconds},
+    {"LONGITUDEDEGREES=", Kind::kInteger, Id::kLongitudeDegrees},
+    {"LONGITUDEMINUTES=", Kind::kInteger, Id::kLongitudeMinutes},
+    {"LONGITUDESECONDS=", Kind::kReal, Id::kLongitudeSeconds},
+    {"MARKERNAME=", Kind::kText, Id::kMarkerName},
+    {"OUITPUTDIR=", Kind::kText, Id::kOutputDir},
+    {"OUTPUTDOPPLER=", Kind::kFlag, Id::kOutputDoppler},
+    {"OUTPUTV211=", Kind::kFlag, Id::kOutputV211},
+    {"OUTPUTWITHEPHEMERIS=", Kind::kFlag, Id::kOutputWithEphemeris},
+    {"PROCESSINTERVAL=", Kind::kInteger, Id::kProcessInterval},
+    {"RECEIVERTIMEFRAME=", Kind::kFlag, Id::kReceiverTimeFrame},
+    {"STARTTIMEWEEK=", Kind::kInteger, Id::kStartTimeWeek},
+    {"STARTTIMETOW=", Kind::kInteger, Id::kStartTimeTow},
+    {"STOPTIMEWEEK=", Kind::kReal, Id::kStopTimeWeek},
+    {"STOPTIMETOW=", Kind::kInteger, Id::kStopTimeTow},
+    {"USEDFINEDANTENNATYPE=", Kind::kFlag, Id::kUseDefinedAntennaType},
+    {"USEINPUTFILEASMARKERNAME=", Kind::kFlag, Id::kUseInputFileAsMarkerName},
+    {"USEMARKERPOSITION=", Kind::kFlag, Id::kUseMarkerPosition},
+    {"USEPROCESSINTERVAL=", Kind::kFlag, Id::kUseProcessInterval},
+    {"USESTARTTIME=", Kind::kFlag, Id::kUseStartTime},
+    {"USESTOPTIME=", Kind::kFlag, Id::kUseStopTime},
+}};
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string Trim(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsSpace(text[begin])) ++begin;
+    while (end > begin && IsSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool BeginsWithKey(const std::string& text, const std::string& key) {
+    if (text.size() < key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) !=
+            std::toupper(static_cast<unsigned char>(key[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// atoi: leading white space skipped, reading stops at the first character that does not fit,
+// no number reads as 0; saturated instead of overflowing.
+int ReadInteger(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// atof in the C locale; infinities and NaN (which no header field can hold) read as 0.
+double ReadReal(const std::string& text) {
+    const double value = StringToDouble(text);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// The integer text begins, after white space, with a minus sign and a digit: "-0" is negative.
+bool IsNegativeNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    return i + 1 < text.size() && text[i] == '-' &&
+           std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
+}
+
+}  // namespace
+
+std::span<const BatchSettingKey> BatchSettingKeys() { return kKeys; }
+
+bool BatchSettings::ReadFile(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!ReadTextFileLines(path, lines)) return false;
+    for (const std::string& line : lines) ApplyLine(line);
+    Finish();
+    return true;
+}
+
+void BatchSettings::ApplyLine(const std::string& line) {
+    const std::string trimmed = Trim(line);
+    for (const BatchSettingKey& key : kKeys) {
+        if (BeginsWithKey(trimmed, key.key)) {
+            Apply(key, trimmed.substr(std::char_traits<char>::length(key.key)));
+            return;
+        }
+    }
+}
+
+void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) {
+    const bool flag = key.kind == Kind::kFlag && IsFlagTrue(value);
+    switch (key.id) {
+        case Id::kAntennaHeight:
+            job_.antennaHeight = ReadReal(value);
+            break;
+        case Id::kDefinedAntennaType:
+            if (value.size() <= kMaxAntennaType) job_.antennaType = value;
+            break;
+        case Id::kHeight:
+            job_.markerHeight = ReadReal(value);
+            break;
+        case Id::kInputFileTitle:
+            job_.inputTitle = value;
+            break;
+        case Id::kLatitudeDegrees:
+            latitude_.degrees = ReadInteger(value);
+            latitude_.negative = IsNegativeNumber(value);
+            break;
+        case Id::kLatitudeMinutes:
+            latitude_.minutes = ReadInteger(value);
+            break;
+        case Id::kLatitudeSeconds:
+            latitude_.seconds = ReadReal(value);
+            break;
+        case Id::kLongitudeDegrees:
+            longitude_.degrees = ReadInteger(value);
+            longitude_.negative = IsNegativeNumber(value);
+            break;
+        case Id::kLongitudeMinutes:
+            longitude_.minutes = ReadInteger(value);
+            break;
+        case Id::kLongitudeSeconds:
+            longitude_.seconds = ReadReal(value);
+            break;
+        case Id::kMarkerName:
+            if (value.size() <= kMaxMarkerName) job_.markerName = value;
+            break;
+        case Id::kOutputDir:
+            // An empty value would put the output at the root of the file system.
+            if (!value.empty()) job_.outputDirectory = WithTrailingSeparator(value);
+            break;
+        case Id::kOutputDoppler:
+            job_.doppler = flag;
+            break;
+        case Id::kOutputV211:
+            job_.rinex211 = flag;
+            break;
+        case Id::kOutputWithEphemeris:
+            job_.ephemerisOnly = flag;
+            break;
+        case Id::kProcessInterval: {
+            const int seconds = ReadInteger(value);
+            job_.interval = seconds > 0 ? static_cast<uint32_t>(seconds) : 0;
+            break;
+        }
+        case Id::kReceiverTimeFrame:
+            job_.receiverTimeFrame = flag;
+            break;
+        case Id::kStartTimeWeek:
+            startWeek_ = ReadInteger(value);
+            startGiven_ = true;
+            break;
+        case Id::kStartTimeTow:
+            startTow_ = ReadInteger(value);
+            startGiven_ = true;
+            break;
+        case Id::kStopTimeWeek:
+            stopWeek_ = ReadReal(value);
+            stopGiven_ = true;
+            break;
+        case Id::kStopTimeTow:
+            stopTow_ = ReadInteger(value);
+            stopGiven_ = true;
+            break;
+        case Id::kUseDefinedAntennaType:
+            job_.useDefaultAntenna = flag;
+            break;
+        case Id::kUseInputFileAsMarkerName:
+            useInputFileAsMarkerName_ = flag;
+            break;
+        case Id::kUseMarkerPosition:
+            job_.markerPositionSet = flag;
+            break;
+        case Id::kUseProcessInterval:
+            job_.intervalSet = flag;
+            break;
+        case Id::kUseStartTime:
+            job_.startSet = flag;
+            break;
+        case Id::kUseStopTime:
+            job_.endSet = flag;
+            break;
+    }
+}
+
+void BatchSettings::Finish() {
+    job_.markerLatitude =
+        PackDms(latitude_.negative, latitude_.degrees, latitude_.minutes, latitude_.seconds);
+    job_.markerLongitude =
+        PackDms(longitude_.negative, longitude_.degrees, longitude_.minutes, longitude_.seconds);
+    if (startGiven_) job_.start = startWeek_ + startTow_ * kTowScale;
+    if (stopGiven_) job_.end = stopWeek_ + stopTow_ * kTowScale;
+}
+
+std::string BatchSettings::ExtractSettingValue(const std::string& line, const std::string& key) {
+    const std::string trimmed = Trim(line);
+    return BeginsWithKey(trimmed, key) ? trimmed.substr(key.size()) : std::string();
+}
+
+bool BatchSettings::ParseSettingBool(const std::string& line, const std::string& key) {
+    return IsFlagTrue(ExtractSettingValue(line, key));
+}
+
+bool BatchSettings::IsFlagTrue(const std::string& value) {
+    std::string upper = Trim(value);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == "T" || upper == "TR" || upper == "TRU" || upper == "TRUE" ||
+           upper == "XDAZEHSJ_DZJAS_JIJAA" || upper == "1";
+}
+
+double BatchSettings::PackDms(bool negative, int degrees, int minutes, double seconds) {
+    const double magnitude =
+        (std::fabs(static_cast<double>(degrees)) * 100.0 + std::fabs(static_cast<double>(minutes))) * 100.0 +
+        std::fabs(seconds);
+    return negative ? -magnitude : magnitude;
+}

@@ -1,0 +1,146 @@
+#include "converter/CObsforgeApp.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "converter/BatchConsoleReporter.h"
+#include "converter/BatchOutputGuard.h"
+#include "converter/BatchPaths.h"
+#include "converter/BatchSettings.h"
+#include "converter/CRinexCommandLineInfo.h"
+#include "converter/ObsforgeConversionRunner.h"
+#include "converter/TextFileLines.h"
+#include "message/TextHelpers.h"
+
+namespace {
+
+constexpr size_t kMaxMarkerName = 60;
+constexpr const char* kUsage =
+    "Batch mode: obsforge -F <input list file> -D <output directory file> [-C <settings file>]";
+
+// The log opened for binary reading, or null with the reason in errno. A folder opens on Linux
+// but cannot be read; a path with a NUL byte would name another file.
+FILE* OpenInputFile(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE* input = std::fopen(path.c_str(), "rb");
+    struct stat status {};
+    if (input != nullptr && fstat(fileno(input), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(input);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return input;
+}
+
+}  // namespace
+
+int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out) {
+    CRinexCommandLineInfo info;
+    info.ParseCommandLine(argc, argv);
+    BatchConsoleReporter console(out);
+    if (!info.hasInputList) {
+        console.Message("The Obsforge dialog is not available in this build.");
+        console.Message(kUsage);
+        return kExitUsage;
+    }
+    if (!info.hasOutputDirFile) {
+        console.Message("Missing -D parameter: no output directory file given.");
+        console.Message(kUsage);
+        return kExitUsage;
+    }
+    return RunBatch(info, console);
+}
+
+int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReporter& console) {
+    RinexJobParams job;
+    job.profile = RinexProfile::Obsforge;
+
+    std::vector<std::string> paths;
+    if (!ReadTextFileLines(info.inputList, paths)) {
+        console.Message("Unable to open -F parameter: " + info.inputList);
+        return kExitFailure;
+    }
+    if (paths.empty() || paths.front().empty()) {
+        console.Message("No File Entries found in -F parameter: " + info.inputList);
+        return kExitFailure;
+    }
+
+    std::vector<std::string> directoryLines;
+    if (!ReadTextFileLines(info.outputDirFile, directoryLines)) {
+        console.Message("Unable to open -D parameter: " + info.outputDirFile);
+        return kExitFailure;
+    }
+    if (directoryLines.empty() || directoryLines.front().empty()) {
+        console.Message("No File Entries found in -D parameter: " + info.outputDirFile);
+        return kExitFailure;
+    }
+    job.outputDirectory = WithTrailingSeparator(directoryLines.front());
+
+    BatchSettings settings(job);
+    if (info.hasSettingsFile && !settings.ReadFile(info.settingsFile)) {
+        console.Message("Unable to Open -C parameter: " + info.settingsFile);
+    }
+
+    ObsforgeConversionRunner runner(console);
+    BatchOutputGuard guard(job.outputDirectory);
+    int listed = 0;
+    int converted = 0;
+    for (size_t line = 0; line < paths.size(); ++line) {
+        if (paths[line].empty()) {
+            console.Message(FormatString("Skipping empty line %zu of -F parameter: ", line + 1) +
+                            info.inputList);
+            continue;
+        }
+        ++listed;
+        if (ConvertListedFile(paths[line], settings.UseInputFileAsMarkerName(), job, runner, guard,
+                              console)) {
+            ++converted;
+        }
+    }
+    console.Message(FormatString("Converted %d of %d listed files.", converted, listed));
+    return listed > 0 && converted == listed ? kExitSuccess : kExitFailure;
+}
+
+bool CObsforgeApp::ConvertListedFile(const std::string& path, bool titleAsMarkerName, RinexJobParams& job,
+                                     ObsforgeConversionRunner& runner, BatchOutputGuard& guard,
+                                     BatchConsoleReporter& console) {
+    job.inputTitle = InputFileTitle(path);
+    if (titleAsMarkerName && job.inputTitle.size() <= kMaxMarkerName) job.markerName = job.inputTitle;
+    console.Message("Converting " + path);
+
+    FILE* input = OpenInputFile(path);
+    if (input == nullptr) {
+        console.Message("Unable to open input file: " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    std::string workDirectory;
+    std::string error;
+    if (!guard.BeginFile(workDirectory, error)) {
+        std::fclose(input);
+        console.Message(error);
+        return false;
+    }
+
+    RinexJobParams conversion = job;
+    conversion.input = input;
+    conversion.outputDirectory = workDirectory;
+    runner.StartConversion(conversion);
+    const int result = runner.WaitForResult();
+
+    std::vector<std::string> refused;
+    const bool moved = guard.FinishFile(refused, error);
+    for (const std::string& file : refused) {
+        console.Message("Output file already written in this run, not replaced: " + file);
+    }
+    if (!moved) console.Message(error);
+    const bool done = result == RINEX_RESULT_FILE_DONE && refused.empty() && moved;
+    if (done) console.Message("Converted " + path);
+    return done;
+}

@@ -1,0 +1,83 @@
+#include "converter/CObsforgeMEAS1B.h"
+
+#include <exception>
+
+#include "converter/ObsforgeSatellites.h"
+#include "converter/ObsforgeSignalTypes.h"
+#include "message/NavWordBits.h"
+
+CObsforgeMEAS1B::CObsforgeMEAS1B() { pending_.reserve(kMaxObsforgeMeasBlocks); }
+
+bool CObsforgeMEAS1B::Decode(const char* frame, int length) {
+    try {
+        ByteCursor payload = BeginDecode(frame, length);
+        if (!payload.Ok()) return false;
+        if (measForm_ == 0) return DecodeLegacy(payload);
+        return DecodePackedForms(payload, measForm_ >= 2);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Per satellite block: U8 satellite byte; U32 bits 28-31 signal count, bits 9-27 coarse range
+// (100 m), bits 0-8 coarse range rate (signed, 10 m/s). Per signal block: U16 signal word; U16
+// fine range (signed, 0.01 m; 0x8000 none); U32 bits 12-31 phase fraction (signed, 1/256 cycle;
+// 0x80000 none), bits 0-11 fine range rate (signed, 0.005 m/s; 0x800 none).
+bool CObsforgeMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) {
+    const uint8_t satCount = payload.U8();
+    if (!payload.Ok()) return false;
+    pending_.clear();
+
+    for (int s = 0; s < satCount; ++s) {
+        const ObsforgeSatellite sat = MapObsforgeSatellite(payload.U8());
+        const uint32_t satWord = payload.U32();
+        if (!payload.Ok()) return false;
+        const unsigned signalCount = satWord >> 28;
+        const double coarseRange = double(Bits(satWord, 9, 27)) * 100.0;
+        const double coarseRate = double(SignExtend(satWord, 9)) * 10.0;
+
+        for (unsigned i = 0; i < signalCount; ++i) {
+            const uint16_t word = payload.U16();
+            const uint16_t fine = payload.U16();
+            const uint32_t phaseRate = payload.U32();
+            if (!payload.Ok()) return false;
+            if (!sat.converted || pending_.size() >= size_t(kMaxObsforgeMeasBlocks)) continue;
+
+            const unsigned band = extendedWord ? Bits(word, 13, 14) : Bits(word, 13, 15);
+            const unsigned code = extendedWord ? Bits(word, 10, 11) : Bits(word, 10, 12);
+            const ObsforgeSignalType type = ObsforgeSignalTypeOf(sat.system, band, code, extendedWord);
+            if (!type.kept) continue;
+            const double wavelength = ObsforgeCarrierWavelength(type.carrier, sat.number);
+
+            const bool rangePresent = fine != kMeasFineRangeInvalid;
+            const uint32_t phaseField = phaseRate >> 12;
+            const bool phasePresent = phaseField != kMeasPhaseInvalid;
+            const uint32_t rateField = Bits(phaseRate, 0, 11);
+            const bool ratePresent = rateField != kMeasDopplerInvalid;
+
+            MeasBlock m;
+            m.prValid = rangePresent;
+            m.cpValid = phasePresent;
+            m.dpValid = ratePresent;
+            m.channel = uint8_t(pending_.size());
+            m.prn = sat.number;
+            m.measType = type.measType;
+            m.halfCycAdj = extendedWord ? Bits(word, 15, 15) : 0;
+            m.carPhQual = extendedWord ? Bits(word, 12, 12) : 0;
+            m.cn0 = float(Bits(word, 4, 9));
+            m.slipCount = Bits(word, 0, 3);
+            m.pseudorange = rangePresent ? coarseRange + double(int16_t(fine)) * 0.01 : 0.0;
+            m.carrierPhase = rangePresent && phasePresent
+                                 ? m.pseudorange / wavelength + double(SignExtend(phaseField, 20)) / 256.0
+                                 : 0.0;
+            m.doppler =
+                ratePresent ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength : 0.0;
+            m.waveLenIdx = kMeasNoWaveLenIdx;
+            m.constType = sat.system;
+            pending_.push_back(m);
+        }
+    }
+    blocks_.swap(pending_);
+    numMeasBlocks_ = uint16_t(blocks_.size());
+    return true;
+}

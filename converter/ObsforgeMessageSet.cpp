@@ -1,0 +1,15 @@
+#include "converter/ObsforgeMessageSet.h"
+
+#include "converter/CObsforgeALM1B.h"
+#include "converter/CObsforgeEPHEM1B.h"
+#include "converter/CObsforgeMEAS1B.h"
+#include "converter/CZephPVT2B.h"
+
+RinexMessageSet ObsforgeMessageSet() {
+    RinexMessageSet set;
+    set.measurements = [] { return std::make_unique<CObsforgeMEAS1B>(); };
+    set.ephemeris = [] { return std::make_unique<CObsforgeEPHEM1B>(); };
+    set.almanac = [] { return std::make_unique<CObsforgeALM1B>(); };
+    set.secondPosition = [] { return std::make_unique<CZephPVT2B>(); };
+    return set;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Obsforge's satellite systems and how the satellite byte of a packed measurement block selects
+// one of them.
+
+#include <cstdint>
+
+// System numbers of Obsforge's measurement records (MeasBlock::constType) and engine.
+enum ObsforgeSatSystem : uint8_t {
+    kObsforgeGps = 0,
+    kObsforgeGalileo = 1,
+    kObsforgeSbas = 2,
+    kObsforgeGlonass = 3,
+    kObsforgeBeiDou = 4,
+    kObsforgeQzss = 5,
+};
+
+// System and number a satellite byte stands for; converted is false for the bytes of satellites
+// that are not converted (their signal blocks are passed over).
+struct ObsforgeSatellite {
+    bool converted = false;
+    uint8_t system = 0;
+    uint8_t number = 0;  // PRN, GLONASS slot 1-24, Galileo 1-36, SBAS PRN, BeiDou 1-30, QZSS 1-5
+};
+
+// 1-37 GPS, 38-61 GLONASS (slot = byte - 37), 62-97 Galileo (byte - 61), 120-138 and 183-187
+// SBAS (the byte), 139-168 BeiDou (byte - 138), 193-197 QZSS (byte - 192).
+ObsforgeSatellite MapObsforgeSatellite(uint8_t byte);

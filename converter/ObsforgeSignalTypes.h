@@ -1,0 +1,31 @@
+#pragma once
+// Measurement type and carrier of a packed signal block, by satellite system, band and code.
+//
+// Types 0-9 are those of Tessaview's records; Obsforge adds 11-13 (GPS), 10 and 14-19 (Galileo),
+// 22-27 (BeiDou) and 28-34 (QZSS). The short signal word (form 1) and the extended one (form 2
+// and later) give some codes different meanings, so the table depends on the word.
+
+#include <cstdint>
+
+#include "message/CZephMEAS1B.h"
+
+// Further carrier wavelengths, m.
+inline constexpr double kGalileoE5bWavelength = kGnssSpeedOfLight / 1207.14e6;
+inline constexpr double kGalileoE5Wavelength = kGnssSpeedOfLight / 1191.795e6;
+inline constexpr double kBeiDouB1Wavelength = kGnssSpeedOfLight / 1561.098e6;
+
+enum class ObsforgeCarrier : uint8_t { kL1, kL2, kL5, kE5b, kE5, kB1, kG1, kG2 };
+
+struct ObsforgeSignalType {
+    bool kept = false;  // false: the combination is not converted and the signal is dropped
+    uint8_t measType = 0;
+    ObsforgeCarrier carrier = ObsforgeCarrier::kL1;
+};
+
+// system: an ObsforgeSatSystem. In the short word Galileo and BeiDou signals take the GPS types of
+// the same band and code.
+ObsforgeSignalType ObsforgeSignalTypeOf(uint8_t system, unsigned band, unsigned code, bool extendedWord);
+
+// Wavelength of a carrier, m; G1 and G2 are those of the GLONASS slot (1-24) as the process-wide
+// channel table holds them now, 0 for any other slot.
+double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot);

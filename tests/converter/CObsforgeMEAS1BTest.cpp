@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "converter/CObsforgeMEAS1B.h"
+#include "converter/ObsforgeSatellites.h"
+#include "message/GlonassChannelTable.h"
+#include "tests/support/ExactDecode.h"
+#include "tests/support/FrameMutation.h"
+#include "tests/support/FrameWriter.h"
+#include "tests/support/PackedMeasPayload.h"
+
+namespace {
+
+constexpr double kC = 299792458.0;
+// Carrier wavelengths as published for the receiver's messages.
+constexpr double kL1 = 0.19029367279836487;
+constexpr double kL2 = 0.24421021342456825;
+constexpr double kL5 = 0.25482804879085386;
+constexpr double kE5b = 0.2483493695843067;
+constexpr double kE5 = 0.251547000952345;
+constexpr double kB1 = 0.19203948631027648;
+
+double GlonassG1(int k) { return kC / ((1602.0 + 0.5625 * k) * 1e6); }
+double GlonassG2(int k) { return kC / ((1246.0 + 0.4375 * k) * 1e6); }
+
+// Satellite bytes of one satellite per system.
+constexpr uint8_t kGpsByte = 5;       // PRN 5
+constexpr uint8_t kGlonassByte = 42;  // slot 5
+constexpr uint8_t kGalileoByte = 70;  // E09
+constexpr uint8_t kSbasByte = 130;
+constexpr uint8_t kBeiDouByte = 150;  // C12
+constexpr uint8_t kQzssByte = 194;    // J02
+
+// 10,000 km of coarse range: the carrier phase is 1e7 / wavelength.
+constexpr uint32_t kCoarseRange = 100000;
+constexpr double kRange = 1e7;
+
+std::string Frame(uint8_t form, const std::string& payload) {
+    return BuildFrame("[MEAS1B]", {2250, 345600000, form, 1}, payload);
+}
+
+// Every test leaves the process-wide GLONASS table as it found it.
+class CObsforgeMEAS1BTest : public ::testing::Test {
+  protected:
+    void SetUp() override { GlonassChannelTable::Process().Reset(); }
+    void TearDown() override { GlonassChannelTable::Process().Reset(); }
+};
+
+}  // namespace
+
+TEST_F(CObsforgeMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
+    struct Row {
+        uint8_t byte;
+        bool converted;
+        uint8_t system, number;
+        uint8_t typeOfBand0Code0;  // form 2
+    };
+    const Row rows[] = {
+        {1, true, kObsforgeGps, 1, 0},
+        {37, true, kObsforgeGps, 37, 0},
+        {38, true, kObsforgeGlonass, 1, 6},
+        {61, true, kObsforgeGlonass, 24, 6},
+        {62, true, kObsforgeGalileo, 1, 10},
+        {97, true, kObsforgeGalileo, 36, 10},
+        {98, false, 0, 0, 0},
+        {119, false, 0, 0, 0},
+        {120, true, kObsforgeSbas, 120, 0},
+        {138, true, kObsforgeSbas, 138, 0},
+        {139, true, kObsforgeBeiDou, 1, 22},
+        {168, true, kObsforgeBeiDou, 30, 22},
+        {169, false, 0, 0, 0},
+        {183, true, kObsforgeSbas, 183, 0},
+        {187, true, kObsforgeSbas, 187, 0},
+        {188, false, 0, 0, 0},
+        {193, true, kObsforgeQzss, 1, 28},
+        {197, true, kObsforgeQzss, 5, 28},
+        {198, false, 0, 0, 0},
+        {100, false, 0, 0, 0},
+        {0, false, 0, 0, 0},
+        {255, false, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.byte));
+        const ObsforgeSatellite sat = MapObsforgeSatellite(r.byte);
+        EXPECT_EQ(sat.converted, r.converted);
+        if (r.converted) {
+            EXPECT_EQ(sat.system, r.system);
+            EXPECT_EQ(sat.number, r.number);
+        }
+
+        CObsforgeMEAS1B meas;
+        ASSERT_TRUE(DecodeExact(meas, Frame(2, PackedPayload({OneSignal(r.byte, ExtWord(0, 0))}))));
+        if (!r.converted) {
+            EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
+            continue;
+        }
+        ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
+        const MeasBlock& m = meas.GetMeasBlock(0);
+        EXPECT_EQ(m.GetConstType(), r.system);
+        EXPECT_EQ(m.GetPRN(), r.number);
+        EXPECT_EQ(m.GetMeasType(), r.typeOfBand0Code0);
+    }
+}
+
+TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
+    const int slot5 = GlonassChannelTable::DefaultSlotChannel(5);
+    const double g1 = GlonassG1(slot5);
+    const double g2 = GlonassG2(slot5);
+    struct Row {
+        const char* what;
+        uint8_t form;
+        uint8_t byte;
+        unsigned band, code;
+        int type;  // -1: dropped
+        double wavelength;
+    };
+    const Row rows[] = {
+        // Extended word (form 2).
+        {"GPS L1 C/A", 2, kGpsByte, 0, 0, 0, kL1},
+        {"GPS L1 P", 2, kGpsByte, 0, 1, 1, kL1},
+        {"GPS L1 code 2", 2, kGpsByte, 0, 2, 12, kL1},
+        {"GPS L1 code 3", 2, kGpsByte, 0, 3, 13, kL1},
+        {"GPS L2 code 0", 2, kGpsByte, 1, 0, 3, kL2},
+        {"GPS L2 code 1", 2, kGpsByte, 1, 1, 2, kL2},
+        {"GPS L2 code 2", 2, kGpsByte, 1, 2, 11, kL2},
+        {"GPS L2 code 3", 2, kGpsByte, 1, 3, -1, 0},
+        {"GPS L5 code 0", 2, kGpsByte, 2, 0, 4, kL5},
+        {"GPS L5 code 1", 2, kGpsByte, 2, 1, 5, kL5},
+        {"GPS L5 code 2", 2, kGpsByte, 2, 2, -1, 0},
+        {"GPS band 3", 2, kGpsByte, 3, 0, -1, 0},
+        {"SBAS L1", 2, kSbasByte, 0, 0, 0, kL1},
+        {"SBAS L1 code 1", 2, kSbasByte, 0, 1, -1, 0},
+        {"SBAS band 1", 2, kSbasByte, 1, 0, -1, 0},
+        {"GLONASS G1 code 0", 2, kGlonassByte, 0, 0, 6, g1},
+        {"GLONASS G1 code 1", 2, kGlonassByte, 0, 1, 8, g1},
+        {"GLONASS G2 code 0", 2, kGlonassByte, 1, 0, 7, g2},
+        {"GLONASS G2 code 1", 2, kGlonassByte, 1, 1, 9, g2},
+        {"GLONASS G1 code 2", 2, kGlonassByte, 0, 2, -1, 0},
+        {"GLONASS band 2", 2, kGlonassByte, 2, 0, -1, 0},
+        {"Galileo band 0 code 0", 2, kGalileoByte, 0, 0, 10, kL1},
+        {"Galileo band 0 code 1", 2, kGalileoByte, 0, 1, 14, kL1},
+        {"Galileo band 0 code 2", 2, kGalileoByte, 0, 2, -1, 0},
+        {"Galileo band 1 code 0", 2, kGalileoByte, 1, 0, 15, kL5},
+        {"Galileo band 1 code 1", 2, kGalileoByte, 1, 1, 16, kL5},
+        {"Galileo band 2 code 0", 2, kGalileoByte, 2, 0, 17, kE5b},
+        {"Galileo band 2 code 1", 2, kGalileoByte, 2, 1, 18, kE5b},
+        {"Galileo band 3 code 2", 2, kGalileoByte, 3, 2, 19, kE5},
+        {"Galileo band 3 code 0", 2, kGalileoByte, 3, 0, -1, 0},
+        {"Galileo band 3 code 1", 2, kGalileoByte, 3, 1, -1, 0},
+        {"Galileo band 3 code 3", 2, kGalileoByte, 3, 3, -1, 0},
+        {"BeiDou band 0 code 0", 2, kBeiDouByte, 0, 0, 22, kB1},
+        {"BeiDou band 0 code 1", 2, kBeiDouByte, 0, 1, 23, kB1},
+        {"BeiDou band 1 code 0", 2, kBeiDouByte, 1, 0, 24, kE5b},
+        {"BeiDou band 1 code 1", 2, kBeiDouByte, 1, 1, 25, kE5b},
+        {"BeiDou band 2 code 0", 2, kBeiDouByte, 2, 0, 26, kE5b},
+        {"BeiDou band 2 code 1", 2, kBeiDouByte, 2, 1, 27, kE5b},
+        {"BeiDou band 0 code 2", 2, kBeiDouByte, 0, 2, -1, 0},
+        {"BeiDou band 3", 2, kBeiDouByte, 3, 0, -1, 0},
+        {"QZSS band 0 code 0", 2, kQzssByte, 0, 0, 28, kL1},
+        {"QZSS band 0 code 1", 2, kQzssByte, 0, 1, -1, 0},
+        {"QZSS band 0 code 2", 2, kQzssByte, 0, 2, 29, kL1},
+        {"QZSS band 0 code 3", 2, kQzssByte, 0, 3, 30, kL1},
+        {"QZSS band 1 code 0", 2, kQzssByte, 1, 0, 31, kL2},
+        {"QZSS band 1 code 1", 2, kQzssByte, 1, 1, -1, 0},
+        {"QZSS band 1 code 2", 2, kQzssByte, 1, 2, 32, kL2},
+        {"QZSS band 2 code 0", 2, kQzssByte, 2, 0, 33, kL5},
+        {"QZSS band 2 code 1", 2, kQzssByte, 2, 1, 34, kL5},
+        // Short word (form 1): 3-bit band and code.
+        {"form 1 GPS L1 C/A", 1, kGpsByte, 0, 0, 0, kL1},
+        {"form 1 GPS L1 P", 1, kGpsByte, 0, 1, 1, kL1},
+        {"form 1 GPS L1 code 2", 1, kGpsByte, 0, 2, -1, 0},
+        {"form 1 GPS L1 code 3", 1, kGpsByte, 0, 3, -1, 0},
+        {"form 1 GPS L1 code 4", 1, kGpsByte, 0, 4, -1, 0},
+        {"form 1 GPS L2 code 0", 1, kGpsByte, 1, 0, 3, kL2},
+        {"form 1 GPS L2 code 1", 1, kGpsByte, 1, 1, 2, kL2},
+        {"form 1 GPS L2 code 2", 1, kGpsByte, 1, 2, -1, 0},
+        {"form 1 GPS L5 code 0", 1, kGpsByte, 2, 0, 4, kL5},
+        {"form 1 GPS L5 code 1", 1, kGpsByte, 2, 1, 5, kL5},
+        {"form 1 GPS band 4", 1, kGpsByte, 4, 0, -1, 0},
+        {"form 1 SBAS L1", 1, kSbasByte, 0, 0, 0, kL1},
+        {"form 1 GLONASS G1 code 0", 1, kGlonassByte, 0, 0, 6, g1},
+        {"form 1 GLONASS G2 code 1", 1, kGlonassByte, 1, 1, 9, g2},
+        {"form 1 Galileo band 0 code 0", 1, kGalileoByte, 0, 0, 0, kL1},
+        {"form 1 Galileo band 0 code 1", 1, kGalileoByte, 0, 1, 1, kL1},
+        {"form 1 Galileo band 1 code 0", 1, kGalileoByte, 1, 0, 3, kL2},
+        {"form 1 Galileo band 1 code 1", 1, kGalileoByte, 1, 1, 2, kL2},
+        {"form 1 Galileo band 2 code 0", 1, kGalileoByte, 2, 0, 4, kL5},
+        {"form 1 Galileo band 2 code 1", 1, kGalileoByte, 2, 1, 5, kL5},
+        {"form 1 Galileo band 3 code 2", 1, kGalileoByte, 3, 2, -1, 0},
+        {"form 1 BeiDou band 0 code 0", 1, kBeiDouByte, 0, 0, 0, kL1},
+        {"form 1 BeiDou band 1 code 1", 1, kBeiDouByte, 1, 1, 2, kL2},
+        {"form 1 BeiDou band 2 code 0", 1, kBeiDouByte, 2, 0, 4, kL5},
+        {"form 1 BeiDou band 0 code 2", 1, kBeiDouByte, 0, 2, -1, 0},
+        {"form 1 QZSS band 0 code 0", 1, kQzssByte, 0, 0, 28, kL1},
+        {"form 1 QZSS band 0 code 1", 1, kQzssByte, 0, 1, -1, 0},
+        {"form 1 QZSS band 0 code 2", 1, kQzssByte, 0, 2, 29, kL1},
+        {"form 1 QZSS band 0 code 3", 1, kQzssByte, 0, 3, 30, kL1},
+        {"form 1 QZSS band 1 code 0", 1, kQzssByte, 1, 0, 31, kL2},
+        {"form 1 QZSS band 1 code 1", 1, kQzssByte, 1, 1, 32, kL2},
+        {"form 1 QZSS band 1 code 2", 1, kQzssByte, 1, 2, -1, 0},
+        {"form 1 QZSS band 2 code 0", 1, kQzssByte, 2, 0, 33, kL5},
+        {"form 1 QZSS band 2 code 1", 1, kQzssByte, 2, 1, 34, kL5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const uint16_t word = r.form == 1 ? Form1Word(r.band, r.code) : ExtWord(r.band, r.code);
+        // Fine range rate 200 = 1 m/s: the Doppler is 1 / wavelength.
+        const PackedSatellite sat{r.byte, kCoarseRange, 0, {{word, 0, PhaseDoppler(0, 200)}}};
+        CObsforgeMEAS1B meas;
+        ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({sat}))));
+        if (r.type < 0) {
+            EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
+            continue;
+        }
+        ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
+        const MeasBlock& m = meas.GetMeasBlock(0);
+        EXPECT_EQ(m.GetMeasType(), r.type);
+        EXPECT_EQ(m.GetConstType(), MapObsforgeSatellite(r.byte).system);
+        EXPECT_NEAR(m.GetCarrierPhase(), kRange / r.wavelength, 1e-6);
+        EXPECT_NEAR(m.GetDoppler(), 1.0 / r.wavelength, 1e-9);
+    }
+}
+
+TEST_F(CObsforgeMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
+    struct Row {
+        const char* what;
+        uint32_t coarseRate;  // 9-bit field
+        uint16_t fine;
+        uint32_t phase;  // 20-bit field
+        uint32_t rate;   // 12-bit field
+        uint8_t prValid, cpValid, dpValid;
+        double range;        // m
+        double phaseCycles;  // cycles, 0 when not computed
+        double rateMps;      // before division by the wavelength
+    };
+    const double e5b = kE5b;
+    const Row rows[] = {
+        {"all present", 3, 1234, 0x00180, 200, 1, 1, 1, kRange + 12.34, (kRange + 12.34) / e5b + 1.5, 31.0},
+        {"negative fine range", 0, 0xFFFF, 0, 0, 1, 1, 1, kRange - 0.01, (kRange - 0.01) / e5b, 0.0},
+        {"fine range 0x8001", 0, 0x8001, 0, 0, 1, 1, 1, kRange - 327.67, (kRange - 327.67) / e5b, 0.0},
+        {"fine range 0x7FFF", 0, 0x7FFF, 0, 0, 1, 1, 1, kRange + 327.67, (kRange + 327.67) / e5b, 0.0},
+        {"phase -1 cycle", 0, 0, 0xFFF00, 0, 1, 1, 1, kRange, kRange / e5b - 1.0, 0.0},
+        {"phase 0x7FFFF", 0, 0, 0x7FFFF, 0, 1, 1, 1, kRange, kRange / e5b + 0x7FFFF / 256.0, 0.0},
+        {"coarse rate -10", 0x1FF, 0, 0, 0, 1, 1, 1, kRange, kRange / e5b, -10.0},
+        {"coarse rate -2560", 0x100, 0, 0, 0, 1, 1, 1, kRange, kRange / e5b, -2560.0},
+        {"coarse rate 2550", 0x0FF, 0, 0, 0, 1, 1, 1, kRange, kRange / e5b, 2550.0},
+        {"fine rate -0.005", 3, 0, 0, 0xFFF, 1, 1, 1, kRange, kRange / e5b, 30.0 - 0.005},
+        {"fine rate 0x801", 0, 0, 0, 0x801, 1, 1, 1, kRange, kRange / e5b, -2047 * 0.005},
+        {"fine rate 0x7FF", 0, 0, 0, 0x7FF, 1, 1, 1, kRange, kRange / e5b, 2047 * 0.005},
+        {"no range, phase present", 0, 0x8000, 0x100, 0, 0, 1, 1, 0.0, 0.0, 0.0},
+        {"no range, no phase", 0, 0x8000, 0x80000, 0, 0, 0, 1, 0.0, 0.0, 0.0},
+        {"no phase", 0, 0, 0x80000, 0, 1, 0, 1, kRange, 0.0, 0.0},
+        {"no range rate", 5, 0, 0, 0x800, 1, 1, 0, kRange, kRange / e5b, 0.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Galileo band 2 code 0: type 17 on E5b.
+        const PackedSatellite sat{kGalileoByte,
+                                  kCoarseRange,
+                                  r.coarseRate,
+                                  {{ExtWord(2, 0), r.fine, PhaseDoppler(r.phase, r.rate)}}};
+        CObsforgeMEAS1B meas;
+        ASSERT_TRUE(DecodeExact(meas, Frame(2, PackedPayload({sat}))));
+        ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
+        const MeasBlock& m = meas.GetMeasBlock(0);
+        EXPECT_EQ(m.GetPrValid(), r.prValid);
+        EXPECT_EQ(m.GetCpValid(), r.cpValid);
+        EXPECT_EQ(m.GetDpValid(), r.dpValid);
+        EXPECT_NEAR(m.GetPseudorange(), r.range, 1e-6);
+        EXPECT_NEAR(m.GetCarrierPhase(), r.phaseCycles, 1e-6);
+        EXPECT_NEAR(m.GetDoppler(), r.rateMps / e5b, 1e-9);
+    }
+}
+
+TEST_F(CObsforgeMEAS1BTest, RecordFieldsFromTheSignalWord) {
+    struct Row {
+        uint8_t form;
+        uint16_t word;
+        uint8_t halfCycAdj, carPhQual;
+    };
+    // Bits 15 and 12 are the extra bits of the extended word; the short word has none.
+    const Row rows[] = {
+        {2, ExtWord(1, 0, 47, 9, 1, 1), 1, 1},
+        {2, ExtWord(1, 0, 47, 9, 1, 0), 1, 0},
+        {3, ExtWord(1, 0, 47, 9, 0, 1), 0, 1},
+        {1, Form1Word(1, 0, 47, 9), 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.form) + "/" + std::to_string(r.word));
+        CObsforgeMEAS1B meas;
+        ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({OneSignal(kGpsByte, r.word)}))));
+        ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
+        const MeasBlock& m = meas.GetMeasBlock(0);
+        EXPECT_EQ(meas.GetMeasForm(), r.form);
+        EXPECT_EQ(m.GetMeasType(), 3);
+        EXPECT_FLOAT_EQ(m.GetCN0(), 47.0f);
+        EXPECT_EQ(m.GetSlipCount(), 9);
+        EXPECT_EQ(m.GetHalfCycAdj(), r.halfCycAdj);
+        EXPECT_EQ(m.GetCarPhQual(), r.carPhQual);
+        EXPECT_EQ(m.GetHalfRes(), 0);
+        EXPECT_EQ(m.GetHalfAdj(), 0);
+        EXPECT_EQ(m.GetCostasRatio(), 0.0f);
+        EXPECT_EQ(m.GetWaveLenIdx(), kMeasNoWaveLenIdx);
+    }
+}
+
+TEST_F(CObsforgeMEAS1BTest, UnconvertedSatelliteIsPassedOverWithItsSignals) {
+    for (uint8_t form : {1, 2}) {
+        SCOPED_TRACE(int(form));
+        const uint16_t word = form == 1 ? Form1Word(0, 0) : ExtWord(0, 0);
+        const std::string payload = PackedPayload({
+            {100,
+             123,
+             0x1FF,
+             {{word, 0x1111, 0x22222222}, {word, 0x3333, 0x44444444}, {word, 0x5555, 0x66666666}}},
+            {7, 200000, 0, {{word, 1234, PhaseDoppler(256, 0)}}},
+        });
+        CObsforgeMEAS1B meas;
+        ASSERT_TRUE(DecodeExact(meas, Frame(form, payload)));
+        ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
+        const MeasBlock& m = meas.GetMeasBlock(0);
+        EXPECT_EQ(m.GetPRN(), 7);
+        EXPECT_EQ(m.GetConstType(), kObsforgeGps);
+        EXPECT_DOUBLE_EQ(m.GetPseudorange(), 20000012.34);
+        EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), 20000012.34 / kL1 + 1.0);
+    }
+}
+
+TEST_F(CObsforgeMEAS1BTest, ChannelIsARunningSignalNumber) {
+    const std::string payload = PackedPayload({
+        {kGpsByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(3, 3)}, {ExtWord(1, 0)}}},
+        {100, kCoarseRange, 0, {{ExtWord(0, 0)}}},
+        {kQzssByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(2, 1)}}},
+    });
+    CObsforgeMEAS1B meas;
+    ASSERT_TRUE(DecodeExact(meas, Frame(2, payload)));
+    ASSERT_EQ(meas.GetNumMeasBlocks(), 4);
+    const int types[] = {0, 3, 28, 34};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(meas.GetMeasBlock(i).GetChannel(), i);
+        EXPECT_EQ(meas.GetMeasBlock(i).GetMeasType(), types[i]);
+    }
+    EXPECT_THROW(meas.GetMeasBlock(4), std::invalid_argument);
+}
+
+TEST_F(CObsforgeMEAS1BTest, GlonassSlotUsesTheWavelengthsTheTableHoldsNow) {
+    const PackedSatellite sat{kGlonassByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(1, 0)}}};
+    const std::string frame = Frame(2, PackedPayload({sat}));
+    CObsforgeMEAS1B meas;
+
+    ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(5, 3));
+    ASSERT_TRUE(DecodeExact(meas, frame));
+    ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
+    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), kRange / GlonassG1(3), 1e-6);
+    EXPECT_NEAR(meas.GetMeasBlock(1).GetCarrierPhase(), kRange / GlonassG2(3), 1e-6);
+
+    ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(5, -6));
+    ASSERT_TRUE(DecodeExact(meas, frame));
+    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), kRange / GlonassG1(-6), 1e-6);
+    EXPECT_NEAR(meas.GetMeasBlock(1).GetCarrierPhase(), kRange / GlonassG2(-6), 1e-6);
+}
+
+TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
+    // Sixteen satellites of 15 signals and one of 2: 242 signals, all a frame can hold.
+    std::vector<PackedSatellite> sats;
+    uint16_t index = 0;
+    for (int s = 0; s < 17; ++s) {
+        PackedSatellite sat{uint8_t(s + 1), kCoarseRange, 0, {}};
+        for (int i = 0; i < (s < 16 ? 15 : 2); ++i) sat.signals.push_back({ExtWord(0, 0), index++, 0});
+        sats.push_back(sat);
+    }
+    const std::string frame = Frame(2, PackedPayload(sats));
+    ASSERT_LE(frame.size(), size_t(kMaxFrameSize));
+    ASSERT_GT(frame.size() + 8, size_t(kMaxFrameSize));  // one more signal would not fit
+
+    CObsforgeMEAS1B meas;
+    ASSERT_TRUE(DecodeExact(meas, frame));
+    ASSERT_EQ(meas.GetNumMeasBlocks(), 242);
+    for (int i : {0, 99, 100, 241}) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(meas.GetMeasBlock(i).GetPseudorange(), kRange + i * 0.01, 1e-6);
+        EXPECT_EQ(meas.GetMeasBlock(i).GetChannel(), i);
+    }
+    EXPECT_EQ(meas.GetMeasBlock(241).GetPRN(), 17);
+    EXPECT_THROW(meas.GetMeasBlock(242), std::invalid_argument);
+}
+
+TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
+    CObsforgeMEAS1B meas;
+    ASSERT_TRUE(
+        DecodeExact(meas, Frame(2, PackedPayload({{kGpsByte, 200000, 0, {{ExtWord(0, 0), 1234, 0}}}}))));
+
+    const std::string payload = PackedPayload({
+        {kGalileoByte, 150000, 4, {{ExtWord(0, 0), 10, PhaseDoppler(512, 7)}, {ExtWord(2, 1), 20, 0}}},
+        {kBeiDouByte, 160000, 8, {{ExtWord(0, 1), 30, PhaseDoppler(768, 3)}}},
+    });
+    // Every cut of the payload with a length field that agrees, then with the length field whole
+    // and fewer bytes handed over.
+    for (size_t cut = 0; cut < payload.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(DecodeExact(meas, Frame(2, payload.substr(0, cut))));
+        EXPECT_FALSE(DecodeExact(meas, Frame(2, payload), 8 + 9 + cut));
+        ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
+        EXPECT_EQ(meas.GetMeasBlock(0).GetPRN(), kGpsByte);
+        EXPECT_DOUBLE_EQ(meas.GetMeasBlock(0).GetPseudorange(), 20000012.34);
+    }
+    // More satellites announced than present.
+    std::string moreSats = payload;
+    moreSats[0] = 3;
+    EXPECT_FALSE(DecodeExact(meas, Frame(2, moreSats)));
+    EXPECT_EQ(meas.GetNumMeasBlocks(), 1);
+
+    ASSERT_TRUE(DecodeExact(meas, Frame(2, payload)));
+    EXPECT_EQ(meas.GetNumMeasBlocks(), 3);
+}
+
+TEST_F(CObsforgeMEAS1BTest, FormZeroKeepsTheFifteenByteRecords) {
+    PayloadBuilder p;
+    p.U8(1).U32(77);  // one record, time slew
+    p.U8(0x07).U8(3).U8(17).U8(0).U8(150).U8(44).U8(9).U32(2000001234u).U32(uint32_t(-5000));
+    CObsforgeMEAS1B meas;
+    ASSERT_TRUE(DecodeExact(meas, Frame(0, p.Build())));
+    EXPECT_EQ(meas.GetMeasForm(), 0);
+    EXPECT_EQ(meas.GetTimeSlew(), 77u);
+    ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
+    const MeasBlock& m = meas.GetMeasBlock(0);
+    EXPECT_EQ(m.GetPRN(), 17);
+    EXPECT_EQ(m.GetChannel(), 3);
+    EXPECT_EQ(m.GetPseudorange(), 2000001234.0);
+    EXPECT_EQ(m.GetCarrierPhase(), -5000.0);
+    EXPECT_EQ(m.GetConstType(), kObsforgeGps);
+}
+
+TEST_F(CObsforgeMEAS1BTest, DamagedFramesStayInsideTheirBytes) {
+    const std::string payload = PackedPayload({
+        {kGlonassByte,
+         150000,
+         0x1FF,
+         {{ExtWord(0, 0), 10, PhaseDoppler(512, 7)}, {ExtWord(1, 1), 0x8000, 0}}},
+        {100, 1, 1, {{ExtWord(0, 0), 1, 1}}},
+        {kQzssByte, 170000, 2, {{ExtWord(0, 2), 40, PhaseDoppler(1, 2)}}},
+    });
+    for (uint8_t form : {1, 2}) {
+        SCOPED_TRACE(int(form));
+        const std::string frame = Frame(form, payload);
+        CObsforgeMEAS1B meas;
+        ForEachDamagedFrame(frame, [&](const char* data, int length) {
+            bool decoded = false;
+            EXPECT_NO_THROW(decoded = meas.Decode(data, length)) << "length " << length;
+            if (size_t(length) < 8 + 9 + payload.size()) {
+                EXPECT_FALSE(decoded) << "length " << length;
+            }
+            EXPECT_LE(meas.GetNumMeasBlocks(), kMaxObsforgeMeasBlocks);
+            if (decoded && meas.GetNumMeasBlocks() > 0) {
+                EXPECT_NO_THROW(meas.GetMeasBlock(meas.GetNumMeasBlocks() - 1));
+            }
+        });
+    }
+}

@@ -1,0 +1,337 @@
+// Runs the obsforge program in batch mode, with no display, on logs made from the real data.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/converter/BatchTestFiles.h"
+#include "tests/logtools/fixture/EcefToGeodetic.h"
+#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/logtools/fixture/RinexTextReader.h"
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BatchRun {
+    int exitStatus = -1;
+    std::string output;
+};
+
+class ObsforgeBatch : public ::testing::Test {
+  protected:
+    void SetUp() override { fs::create_directory(outDir_); }
+
+    // Runs obsforge with the arguments and no display; its exit status and what it printed.
+    BatchRun Run(const std::vector<std::string>& args) {
+        std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", OBSFORGE_BINARY};
+        command.insert(command.end(), args.begin(), args.end());
+        const std::string outputPath = folder_.PathOf("obsforge.out");
+        const ChildProcessResult child = RunChildProcess(command, outputPath);
+        EXPECT_TRUE(child.started) << child.error;
+        return BatchRun{child.exitStatus, ReadFileBytes(outputPath)};
+    }
+    // A batch file of the lines, each ended with CR LF.
+    std::string WriteLines(const std::string& name, const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + "\r\n";
+        return folder_.Write(name, bytes);
+    }
+    // The names in the output directory, sorted.
+    std::vector<std::string> OutputNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(outDir_)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string OutPath(const std::string& name) const { return outDir_ + "/" + name; }
+
+    ScratchFolder folder_;
+    const std::string outDir_ = folder_.PathOf("out");
+};
+
+// The header line whose label (from column 61) begins with the text, or empty.
+std::string HeaderLine(const std::string& path, const std::string& label) {
+    const std::string text = ReadFileBytes(path);
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = std::min(text.find("\r\n", begin), text.size());
+        const std::string line = text.substr(begin, end - begin);
+        if (line.size() > 60 && line.compare(60, label.size(), label) == 0) return line;
+        begin = end + 2;
+    }
+    return std::string();
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(ObsforgeBatch, ConvertsTheListedLogsAndReportsEmptyLinesAndMissingFiles) {
+    const std::string first = folder_.WriteFixtureLog("0759.log", {});
+    FixtureLogOptions fewer;
+    fewer.maxSatellites = 5;
+    const std::string second = folder_.WriteFixtureLog("logs/other.log", fewer);
+    const std::string missing = folder_.PathOf("missing.log");
+    const std::string folder = folder_.PathOf("logs");
+    const std::string list = WriteLines("list.txt", {first, "", second, missing, folder});
+    const std::string dir = WriteLines("dir.txt", {outDir_});  // no trailing separator
+
+    const BatchRun run = Run({"-F", list, "-D", dir});
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Converted " + first + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Skipping empty line 2 of -F parameter: " + list + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Converted " + second + "\n")) << run.output;
+    EXPECT_TRUE(
+        Contains(run.output, "Unable to open input file: " + missing + ": No such file or directory\n"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, "Unable to open input file: " + folder + ": Is a directory\n"))
+        << run.output;
+    EXPECT_LT(run.output.find("Converting " + first), run.output.find("Converting " + second));
+    EXPECT_TRUE(run.output.ends_with("Converted 2 of 4 listed files.\n")) << run.output;
+    EXPECT_EQ(OutputNames(),
+              (std::vector<std::string>{"07590920.05N", "07590920.05O", "othe0920.05N", "othe0920.05O"}));
+
+    RinexTextObsFile original, converted, fewerConverted;
+    std::string error;
+    ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), original, &error)) << error;
+    ASSERT_TRUE(ReadRinexObsFile(OutPath("07590920.05O"), converted, &error)) << error;
+    ASSERT_TRUE(ReadRinexObsFile(OutPath("othe0920.05O"), fewerConverted, &error)) << error;
+    EXPECT_EQ(converted.epochs.size(), original.epochs.size());
+    ASSERT_FALSE(fewerConverted.epochs.empty());
+    for (const RinexTextEpoch& epoch : fewerConverted.epochs) EXPECT_LE(epoch.satellites.size(), 5u);
+    RinexTextNavFile nav;
+    ASSERT_TRUE(ReadRinexNavFile(OutPath("07590920.05N"), nav, &error)) << error;
+    EXPECT_FALSE(nav.records.empty());
+}
+
+TEST_F(ObsforgeBatch, EveryFileConvertedGivesSuccessAndTheSettingsApply) {
+    const std::string log = folder_.WriteFixtureLog("ab.log", {});
+    const std::string otherDir = folder_.PathOf("Other Out");
+    fs::create_directory(otherDir);
+    const std::string list = WriteLines("list.txt", {log});
+    const std::string dir = WriteLines("dir.txt", {outDir_});
+    const std::string settings =
+        WriteLines("settings.txt", {"markername= Site A ", "outputV211=f", "OuitputDir=" + otherDir,
+                                    "USEMARKERPOSITION=T", "LATITUDEDEGREES=-33", "LATITUDEMINUTES=52",
+                                    "LATITUDESECONDS=4.5", "LONGITUDEDEGREES=151", "LONGITUDEMINUTES=12",
+                                    "LONGITUDESECONDS=30.25", "HEIGHT=58.5", "ANTENNAHEIGHT=1.5"});
+
+    const BatchRun run = Run({"/f", list, "/D", dir, "-c", settings});
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(run.output.ends_with("Converted 1 of 1 listed files.\n")) << run.output;
+    EXPECT_TRUE(OutputNames().empty());
+
+    // The whole file name is the title: its first four characters start the output names.
+    const std::string obs = otherDir + "/ab.l0920.05O";
+    ASSERT_TRUE(fs::is_regular_file(obs)) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(otherDir + "/ab.l0920.05N"));
+    EXPECT_TRUE(HeaderLine(obs, "RINEX VERSION / TYPE").starts_with("     2.10"))
+        << HeaderLine(obs, "RINEX VERSION / TYPE");
+    EXPECT_TRUE(HeaderLine(obs, "MARKER NAME").starts_with(" Site A ")) << HeaderLine(obs, "MARKER NAME");
+
+    RinexTextObsFile converted;
+    std::string error;
+    ASSERT_TRUE(ReadRinexObsFile(obs, converted, &error)) << error;
+    const GeodeticPosition position = EcefToGeodetic(converted.approxX, converted.approxY, converted.approxZ);
+    EXPECT_NEAR(position.latitude, -(33 + 52 / 60.0 + 4.5 / 3600.0), 1e-6);
+    EXPECT_NEAR(position.longitude, 151 + 12 / 60.0 + 30.25 / 3600.0, 1e-6);
+    EXPECT_NEAR(position.height, 58.5, 0.01);
+}
+
+TEST_F(ObsforgeBatch, TwoLogsWithTheSameOutputNamesDoNotOverwriteEachOther) {
+    const std::string first = folder_.WriteFixtureLog("0759.log", {});
+    FixtureLogOptions fewer;
+    fewer.maxSatellites = 4;
+    const std::string second = folder_.WriteFixtureLog("0759b.log", fewer);
+    const std::string list = WriteLines("list.txt", {first, second});
+    const std::string dir = WriteLines("dir.txt", {outDir_ + "/"});
+    const std::string settings = WriteLines("settings.txt", {"USEINPUTFILEASMARKERNAME=1"});
+
+    const BatchRun run = Run({"-F", list, "-D", dir, "-C", settings});
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Output file already written in this run, not replaced: " +
+                                         OutPath("07590920.05O") + "\n"))
+        << run.output;
+    EXPECT_TRUE(run.output.ends_with("Converted 1 of 2 listed files.\n")) << run.output;
+    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"07590920.05N", "07590920.05O"}));
+    EXPECT_TRUE(HeaderLine(OutPath("07590920.05O"), "MARKER NAME").starts_with("0759.log "));
+}
+
+TEST_F(ObsforgeBatch, AFailedConversionIsFollowedByTheNextFile) {
+    const std::string junk = folder_.Write("junk.log", std::string(5000, 'x'));
+    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string list = WriteLines("list.txt", {junk, log});
+    const std::string dir = WriteLines("dir.txt", {outDir_});
+
+    const BatchRun run = Run({"-F", list, "-D", dir});
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_FALSE(Contains(run.output, "Converted " + junk + "\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Converted " + log + "\n")) << run.output;
+    EXPECT_TRUE(run.output.ends_with("Converted 1 of 2 listed files.\n")) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(OutPath("07590920.05O")));
+}
+
+struct RefusedBatchCase {
+    const char* name;
+    std::string listBytes;  // "LOG" stands for the log's path
+    std::string dirBytes;   // "OUT" stands for the output directory
+    bool withDirSwitch;
+    bool listMissing;
+    bool dirMissing;
+    int exitStatus;
+    std::string message;  // "LIST" and "DIR" stand for the batch files' paths
+};
+
+class RefusedBatch : public ObsforgeBatch, public ::testing::WithParamInterface<RefusedBatchCase> {};
+
+std::string Substitute(std::string text, const std::string& mark, const std::string& value) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+        text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+TEST_P(RefusedBatch, SaysWhyAndConvertsNothing) {
+    const RefusedBatchCase& c = GetParam();
+    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string list = c.listMissing ? folder_.PathOf("no-list.txt")
+                                           : folder_.Write("list.txt", Substitute(c.listBytes, "LOG", log));
+    const std::string dir = c.dirMissing ? folder_.PathOf("no-dir.txt")
+                                         : folder_.Write("dir.txt", Substitute(c.dirBytes, "OUT", outDir_));
+    std::vector<std::string> args = {"-F", list};
+    if (c.withDirSwitch) args.insert(args.end(), {"-D", dir});
+
+    const BatchRun run = Run(args);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.output;
+    const std::string message = Substitute(Substitute(c.message, "LIST", list), "DIR", dir);
+    EXPECT_TRUE(run.output.starts_with(message + "\n")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "Converting")) << run.output;
+    EXPECT_TRUE(OutputNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obsforge, RefusedBatch,
+    ::testing::Values(RefusedBatchCase{"MissingOutputDirectorySwitch", "LOG\r\n", "OUT\r\n", false, false,
+                                       false, 2, "Missing -D parameter: no output directory file given."},
+                      RefusedBatchCase{"InputListCannotBeOpened", "", "OUT\r\n", true, true, false, 1,
+                                       "Unable to open -F parameter: LIST"},
+                      RefusedBatchCase{"FirstLineOfTheListEmpty", "\r\nLOG\r\n", "OUT\r\n", true, false,
+                                       false, 1, "No File Entries found in -F parameter: LIST"},
+                      RefusedBatchCase{"EmptyInputList", "", "OUT\r\n", true, false, false, 1,
+                                       "No File Entries found in -F parameter: LIST"},
+                      RefusedBatchCase{"OutputDirectoryFileCannotBeOpened", "LOG\r\n", "", true, false, true,
+                                       1, "Unable to open -D parameter: DIR"},
+                      RefusedBatchCase{"FirstLineOfTheOutputDirectoryFileEmpty", "LOG\r\n", "\r\nOUT\r\n",
+                                       true, false, false, 1, "No File Entries found in -D parameter: DIR"}),
+    [](const ::testing::TestParamInfo<RefusedBatchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ObsforgeBatch, ASettingsFileThatCannotBeOpenedIsReportedAndTheBatchGoesOn) {
+    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string list = WriteLines("list.txt", {log});
+    const std::string dir = WriteLines("dir.txt", {outDir_});
+    const std::string settings = folder_.PathOf("no-settings.txt");
+
+    const BatchRun run = Run({"-F", list, "-D", dir, "-C", settings});
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(run.output.starts_with("Unable to Open -C parameter: " + settings + "\n")) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(OutPath("07590920.05O")));
+}
+
+TEST_F(ObsforgeBatch, AnOutputDirectoryThatDoesNotExistFailsEveryFile) {
+    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string list = WriteLines("list.txt", {log});
+    const std::string missingDir = folder_.PathOf("no-such-folder");
+    const std::string dir = WriteLines("dir.txt", {missingDir});
+
+    const BatchRun run = Run({"-F", list, "-D", dir});
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_TRUE(
+        Contains(run.output, "Unable to create a work folder in the output directory " + missingDir + "/: "))
+        << run.output;
+    EXPECT_TRUE(run.output.ends_with("Converted 0 of 1 listed files.\n")) << run.output;
+    EXPECT_FALSE(fs::exists(missingDir));
+}
+
+TEST_F(ObsforgeBatch, WithoutSwitchesItSaysTheDialogIsMissingAndOpensNoWindow) {
+    const BatchRun run = Run({});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_TRUE(run.output.starts_with("The Obsforge dialog is not available in this build.\n"))
+        << run.output;
+}
+
+// ECEF solutions of rnx2rtkp's single-point mode by their time text.
+std::map<std::string, std::array<double, 3>> SinglePointSolutions(const std::string& obs,
+                                                                  const std::string& nav,
+                                                                  const std::string& pos) {
+    const ChildProcessResult run =
+        RunChildProcess({"rnx2rtkp", "-p", "0", "-e", "-o", pos, obs, nav}, pos + ".log");
+    EXPECT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitStatus, 0);
+    std::map<std::string, std::array<double, 3>> solutions;
+    std::istringstream lines(ReadFileBytes(pos));
+    std::string line, week, tow;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::array<double, 3> xyz{};
+        if (line[0] != '%' && fields >> week >> tow >> xyz[0] >> xyz[1] >> xyz[2])
+            solutions[week + " " + tow] = xyz;
+    }
+    return solutions;
+}
+
+TEST_F(ObsforgeBatch, RtklibReadsTheBatchOutputAndSolvesTheSamePositions) {
+    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const BatchRun run = Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {outDir_})});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    const std::string obs = OutPath("07590920.05O");
+    const std::string nav = OutPath("07590920.05N");
+
+    RinexTextObsFile original;
+    std::string error;
+    ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), original, &error)) << error;
+    const std::string converted = folder_.PathOf("convbin.obs");
+    const ChildProcessResult convbin =
+        RunChildProcess({"convbin", "-r", "rinex", "-o", converted, obs}, folder_.PathOf("convbin.log"));
+    ASSERT_TRUE(convbin.started) << convbin.error;
+    std::istringstream lines(ReadFileBytes(converted));
+    std::string line;
+    size_t epochs = 0;
+    while (std::getline(lines, line)) epochs += line.starts_with("> ") ? 1 : 0;
+    EXPECT_EQ(epochs, original.epochs.size());
+
+    const auto ours = SinglePointSolutions(obs, nav, folder_.PathOf("ours.pos"));
+    const auto theirs =
+        SinglePointSolutions(FixtureObservationPath(), FixtureNavigationPath(), folder_.PathOf("theirs.pos"));
+    std::vector<double> differences;
+    for (const auto& [time, xyz] : theirs) {
+        const auto match = ours.find(time);
+        if (match == ours.end()) continue;
+        differences.push_back(
+            std::hypot(match->second[0] - xyz[0], match->second[1] - xyz[1], match->second[2] - xyz[2]));
+    }
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_GE(differences.size(), theirs.size() * 9 / 10) << "solutions at too few common epochs";
+    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
+    EXPECT_LE(differences[differences.size() / 2], 0.1);
+}
+
+TEST(ObsforgeProgram, LinksNoQt) {
+    ScratchFolder folder;
+    const std::string listing = folder.PathOf("ldd.out");
+    const ChildProcessResult ldd = RunChildProcess({"ldd", OBSFORGE_BINARY}, listing);
+    ASSERT_TRUE(ldd.started) << ldd.error;
+    ASSERT_EQ(ldd.exitStatus, 0);
+    const std::string libraries = ReadFileBytes(listing);
+    EXPECT_TRUE(Contains(libraries, "libc.so")) << libraries;
+    EXPECT_FALSE(Contains(libraries, "libQt")) << libraries;
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// One decoded Obsforge measurement message into the epoch record: which signals of which system
+// fill which observation types, which ones count the epoch as observed, and the frame week.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/CObsforgeMEAS1B.h"
+#include "logtools/rinex/RinexEngine.h"
+#include "tests/converter/ObsforgeEngineTestLog.h"
+#include "tests/support/ExactDecode.h"
+
+namespace {
+
+using BandCode = std::pair<unsigned, unsigned>;
+
+// The types present for the satellite, in the header's type order.
+std::string PresentTypes(const SatObservation& sat) {
+    const std::pair<const char*, const RinexValue*> values[] = {
+        {"C1", &sat.c1}, {"C2", &sat.c2}, {"L1", &sat.l1}, {"L2", &sat.l2},
+        {"P2", &sat.p2}, {"P1", &sat.p1}, {"D1", &sat.d1}, {"D2", &sat.d2}};
+    std::string types;
+    for (const auto& [name, value] : values) {
+        if (value->present) types += std::string(types.empty() ? "" : " ") + name;
+    }
+    return types;
+}
+
+// Every satellite of the epoch as "E09:C1 L1 D1", in list order.
+std::vector<std::string> Describe(RinexEpoch& epoch) {
+    static const char kLetters[] = "GRSCEJ";
+    std::vector<std::string> out;
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        for (const auto& [key, sat] : epoch.Map(system)) {
+            out.push_back(kLetters[system] + std::to_string(key.number) + ":" + PresentTypes(sat));
+        }
+    }
+    return out;
+}
+
+void Build(const std::string& frame, bool rinex211, RinexEpoch& epoch,
+           RinexProfile profile = RinexProfile::Obsforge) {
+    CObsforgeMEAS1B meas;
+    ASSERT_TRUE(DecodeExact(meas, frame));
+    BuildEpochFromMeas(meas, rinex211, epoch, profile);
+}
+
+std::string OneSatelliteFrame(uint8_t form, uint8_t byte, const std::vector<BandCode>& signals) {
+    PackedSatellite sat = Satellite(byte, {});
+    for (const auto& [band, code] : signals)
+        sat.signals.push_back({SignalWord(form, band, code), 0, PhaseDoppler(0, 0)});
+    return PackedMeasFrame(2250, 1000, form, {sat});
+}
+
+struct FillCase {
+    const char* what;
+    uint8_t form;
+    uint8_t byte;
+    std::vector<BandCode> signals;
+    bool rinex211;
+    std::vector<std::string> satellites;
+    bool observed;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+
+class ObsforgeEpochFill : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(ObsforgeEpochFill, FillsTheTypesOfItsSystem) {
+    const FillCase& c = GetParam();
+    RinexEpoch epoch;
+    Build(OneSatelliteFrame(c.form, c.byte, c.signals), c.rinex211, epoch);
+    EXPECT_EQ(Describe(epoch), c.satellites);
+    EXPECT_EQ(epoch.hasObservations, c.observed);
+}
+
+const std::vector<std::string> kNone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ObsforgeEpochFill,
+    ::testing::Values(
+        FillCase{"Galileo C/A marks the epoch", kForm1, kGalileoByte, {{0, 0}}, true, {"E9:C1 L1 D1"}, true},
+        FillCase{"Galileo types 4 and 5",
+                 kForm1,
+                 kGalileoByte,
+                 {{0, 0}, {2, 0}, {2, 1}},
+                 true,
+                 {"E9:C1 L1 L2 P2 P1 D1 D2"},
+                 true},
+        FillCase{"Galileo types 1-3 fill nothing",
+                 kForm1,
+                 kGalileoByte,
+                 {{0, 0}, {0, 1}, {1, 0}, {1, 1}},
+                 true,
+                 {"E9:C1 L1 D1"},
+                 true},
+        FillCase{"Galileo of form 2 fills nothing",
+                 kForm2,
+                 kGalileoByte,
+                 {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 2}},
+                 true,
+                 kNone,
+                 false},
+        FillCase{"BeiDou B1 marks the epoch", kForm2, kBeidouByte, {{0, 0}}, true, {"C12:C1 L1 D1"}, true},
+        FillCase{"BeiDou types 22-25",
+                 kForm2,
+                 kBeidouByte,
+                 {{0, 0}, {0, 1}, {1, 0}, {1, 1}},
+                 true,
+                 {"C12:C1 C2 L1 L2 P2 P1 D1 D2"},
+                 true},
+        FillCase{"BeiDou types 26 and 27 fill nothing",
+                 kForm2,
+                 kBeidouByte,
+                 {{0, 0}, {2, 0}, {2, 1}},
+                 true,
+                 {"C12:C1 L1 D1"},
+                 true},
+        FillCase{"BeiDou of form 1 fills nothing",
+                 kForm1,
+                 kBeidouByte,
+                 {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}},
+                 false,
+                 kNone,
+                 false},
+        FillCase{"BeiDou without C2 in RINEX 2.10",
+                 kForm2,
+                 kBeidouByte,
+                 {{0, 0}, {0, 1}, {1, 0}, {1, 1}},
+                 false,
+                 {"C12:C1 L1 L2 P2 P1 D1 D2"},
+                 true},
+        FillCase{"QZSS L1 C/A marks the epoch", kForm2, kQzssByte, {{0, 0}}, true, {"J2:C1 L1 D1"}, true},
+        FillCase{
+            "QZSS L2 civil code", kForm2, kQzssByte, {{0, 0}, {1, 0}}, true, {"J2:C1 C2 L1 L2 D1 D2"}, true},
+        FillCase{
+            "QZSS L2 phase alone in RINEX 2.10", kForm1, kQzssByte, {{1, 0}}, false, {"J2:L2 D2"}, false},
+        FillCase{"QZSS types 29, 30 and 32-34 fill nothing",
+                 kForm2,
+                 kQzssByte,
+                 {{0, 0}, {0, 2}, {0, 3}, {1, 2}, {2, 0}, {2, 1}},
+                 true,
+                 {"J2:C1 L1 D1"},
+                 true},
+        FillCase{"GPS as before",
+                 kForm2,
+                 kGpsByte,
+                 {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+                 true,
+                 {"G3:C1 C2 L1 L2 P2 P1 D1 D2"},
+                 true},
+        FillCase{
+            "GLONASS alone does not count", kForm2, kGlonassByte, {{0, 0}}, true, {"R5:C1 L1 D1"}, false},
+        FillCase{"SBAS alone does not count", kForm2, kSbasByte, {{0, 0}}, true, {"S129:C1 L1 D1"}, false}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(ObsforgeEpoch, EachMessageReplacesTheSatellitesOfEverySystem) {
+    RinexEpoch epoch;
+    Build(PackedMeasFrame(2250, 1000, kForm1, SixSystemSatellites(kForm1)), true, epoch);
+    EXPECT_EQ(Describe(epoch),
+              (std::vector<std::string>{"G3:C1 L1 L2 P2 D1 D2", "R5:C1 L1 D1", "S129:C1 L1 D1",
+                                        "E9:C1 L1 L2 P2 P1 D1 D2", "J2:C1 C2 L1 L2 D1 D2"}));
+    Build(PackedMeasFrame(2250, 2000, kForm2, SixSystemSatellites(kForm2)), true, epoch);
+    EXPECT_EQ(Describe(epoch),
+              (std::vector<std::string>{"G3:C1 L1 L2 P2 D1 D2", "R5:C1 L1 D1", "S129:C1 L1 D1",
+                                        "C12:C1 C2 L1 L2 P2 P1 D1 D2", "J2:C1 C2 L1 L2 D1 D2"}));
+}
+
+TEST(ObsforgeEpoch, QzssPrnsOfFormZeroRecordsAreFiledAsQzss) {
+    const std::string frame = MeasFrame(2250, 1000, GpsL1({5, 193, 197, 198}));
+    RinexEpoch obsforge;
+    Build(frame, true, obsforge);
+    EXPECT_EQ(Describe(obsforge),
+              (std::vector<std::string>{"G5:C1 L1 D1", "G198:C1 L1 D1", "J1:C1 L1 D1", "J5:C1 L1 D1"}));
+
+    CZephMEAS1B tessaviewMeas;
+    ASSERT_TRUE(DecodeExact(tessaviewMeas, frame));
+    RinexEpoch tessaview;
+    BuildEpochFromMeas(tessaviewMeas, true, tessaview);
+    EXPECT_EQ(Describe(tessaview),
+              (std::vector<std::string>{"G5:C1 L1 D1", "G193:C1 L1 D1", "G197:C1 L1 D1", "G198:C1 L1 D1"}));
+}
+
+TEST(ObsforgeEpoch, FrameWeekFollowsTheProfilesWeekRule) {
+    const struct {
+        uint16_t frameWeek;
+        RinexProfile profile;
+        int week;
+    } cases[] = {
+        {165, RinexProfile::Obsforge, 2213},  {166, RinexProfile::Obsforge, 1190},
+        {1023, RinexProfile::Obsforge, 2047}, {1024, RinexProfile::Obsforge, 1024},
+        {2300, RinexProfile::Obsforge, 2300}, {165, RinexProfile::Tessaview, 165},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameWeek);
+        RinexEpoch epoch;
+        Build(PackedMeasFrame(c.frameWeek, 3000, kForm2, {Satellite(kGpsByte, {ExtWord(0, 0)})}), true, epoch,
+              c.profile);
+        EXPECT_EQ(epoch.week, c.week);
+        EXPECT_DOUBLE_EQ(epoch.seconds, 3.0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Logs for the conversion engine's Obsforge profile: packed measurement frames of the six
+// satellite systems, ephemerides of every type, "[PVT2B]" positions, and the job that converts a
+// log with Obsforge's decoders.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "logtools/rinex/RinexTypes.h"
+#include "tests/logtools/fixture/EcefToGeodetic.h"
+#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/PackedMeasPayload.h"
+
+// Satellite bytes of the packed forms, one satellite per system.
+inline constexpr uint8_t kGpsByte = 3;       // G03
+inline constexpr uint8_t kGlonassByte = 42;  // R05
+inline constexpr uint8_t kGalileoByte = 70;  // E09
+inline constexpr uint8_t kSbasByte = 129;    // S29
+inline constexpr uint8_t kBeidouByte = 150;  // C12
+inline constexpr uint8_t kQzssByte = 194;    // J02
+
+// Forms of "[MEAS1B]": the short signal word and the extended one.
+inline constexpr uint8_t kForm1 = 1;
+inline constexpr uint8_t kForm2 = 2;
+
+// Ephemeris type bytes.
+inline constexpr uint8_t kEphemGps = 0;
+inline constexpr uint8_t kEphemGalileo = 1;
+inline constexpr uint8_t kEphemGlonass = 3;
+inline constexpr uint8_t kEphemBeidou = 4;
+inline constexpr uint8_t kEphemQzss = 5;
+
+// A satellite with one signal per signal word, each with its range (coarse x 100 m), phase and
+// Doppler present.
+PackedSatellite Satellite(uint8_t byte, std::initializer_list<uint16_t> words, uint32_t coarse = 200000);
+
+// The signal word of the form with band and code.
+uint16_t SignalWord(uint8_t form, unsigned band, unsigned code);
+
+// "[MEAS1B]" of a packed form.
+std::string PackedMeasFrame(uint16_t week, uint32_t towMs, uint8_t form,
+                            const std::vector<PackedSatellite>& sats);
+
+// "[EPHEM1B]" form 1 of the type and satellite number, with an all-zero body of the type's size.
+std::string TypedEphemerisFrame(uint8_t type, uint8_t number, uint16_t week = kTestWeek, uint32_t towMs = 0);
+
+// "[PVT2B]" form 0 with a valid navigation solution at the position.
+std::string SecondPositionFrame(uint16_t week, uint32_t towMs, const GeodeticPosition& position);
+
+// One epoch of each form at the same satellites: every system with the signals its form converts.
+// Form 1 carries Galileo, form 2 BeiDou; GPS, GLONASS, SBAS and QZSS are in both.
+std::vector<PackedSatellite> SixSystemSatellites(uint8_t form);
+
+// A job that converts the log (written into dir as title) by Obsforge's rules and decoders.
+RinexJobParams MakeObsforgeJob(const TempDirectory& dir, const std::string& log, const std::string& title);
