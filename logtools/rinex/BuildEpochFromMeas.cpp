@@ -38,21 +38,12 @@ constexpr FillRule kTessaviewRules[] = {
     {kRinexConstSbas, 0, Fill::kFirstFrequency, false},
 };
 
-// Tessaview's rules and the further systems. Galileo and BeiDou types are those of the decoder's
+// Obsforge's further systems, after Tessaview's rules. Galileo and BeiDou types are those of the decoder's
 // form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a system fill nothing.
 // QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0 as GPS C2) as
 // C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the second L2 code
 // (32) and L5 (33, 34) have no RINEX 2 type here.
-constexpr FillRule kObsforgeRules[] = {
-    {kRinexConstGps, 0, Fill::kFirstFrequency, true},
-    {kRinexConstGps, 1, Fill::kP1, false},
-    {kRinexConstGps, 2, Fill::kSecondFrequency, false},
-    {kRinexConstGps, 3, Fill::kC2, false},
-    {kRinexConstGlonass, 6, Fill::kFirstFrequency, false},
-    {kRinexConstGlonass, 7, Fill::kC2AndPhase, false},
-    {kRinexConstGlonass, 8, Fill::kP1, false},
-    {kRinexConstGlonass, 9, Fill::kP2, false},
-    {kRinexConstSbas, 0, Fill::kFirstFrequency, false},
+constexpr FillRule kFurtherSystemRules[] = {
     {kRinexConstGalileo, 0, Fill::kFirstFrequency, true},
     {kRinexConstGalileo, 4, Fill::kSecondFrequency, false},
     {kRinexConstGalileo, 5, Fill::kP1, false},
@@ -74,9 +65,11 @@ const FillRule* FindRule(const FillRule (&rules)[N], uint8_t constellation, uint
 }
 
 const FillRule* RuleOf(const MeasBlock& block, RinexProfile profile) {
-    return profile == RinexProfile::Obsforge
-               ? FindRule(kObsforgeRules, block.GetConstType(), block.GetMeasType())
-               : FindRule(kTessaviewRules, block.GetConstType(), block.GetMeasType());
+    const FillRule* rule = FindRule(kTessaviewRules, block.GetConstType(), block.GetMeasType());
+    if (!rule && profile == RinexProfile::Obsforge) {
+        rule = FindRule(kFurtherSystemRules, block.GetConstType(), block.GetMeasType());
+    }
+    return rule;
 }
 
 // The satellite a record belongs to. Obsforge files the QZSS PRNs 193-197, which a GPS or QZSS
