@@ -4,13 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "logtools/dump/DumpWorker.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/PackedMeasPayload.h"
+#include "tests/support/PvtPayload.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -20,37 +23,41 @@ constexpr int kPvtRow = 0;
 constexpr int kMeasRow = 5;
 
 std::string PositionPayload(uint32_t second) {
-    PayloadBuilder p;
-    p.U8(1).U8(0).F64(37.2095833 + second * 1e-9).F64(-122.2095833).F32(10.5f).F32(-32.1f);
-    p.F32(0.8f).F32(0.7f).F32(1.4f).F32(0.9f).F32(0.8f).F32(1.6f).F32(0.01f).F32(-0.02f).F32(0.03f);
-    p.U8(kSatellites).U32(0x0FFF).U8(kSatellites).U32(0x0FFF).U8(kSatellites).U8(2).U8(0).U16(0).U16(0);
-    p.F32(0).F32(0).F32(0);
-    return p.Build();
+    PvtFullValues v;
+    v.lat = 37.2095833 + second * 1e-9;
+    v.lon = -122.2095833;
+    v.ht = 10.5f;
+    v.geoidSeparation = -32.1f;
+    v.latDev = 0.8f;
+    v.lonDev = 0.7f;
+    v.htDev = 1.4f;
+    v.nDop = 0.9f;
+    v.eDop = 0.8f;
+    v.uDop = 1.6f;
+    v.nVel = 0.01f;
+    v.eVel = -0.02f;
+    v.uVel = 0.03f;
+    v.gpsNumUsedPos = v.gpsNumUsedVel = v.numSatsTracked = kSatellites;
+    v.gpsSatsUsedPos = v.gpsSatsUsedVel = 0x0FFF;
+    v.navMode = 2;
+    return PvtFullPayload(v);
 }
 
-// Legacy records: flags, channel, PRN, type, Costas ratio, C/N0, slips, range, phase.
 std::string MeasurementPayload(uint32_t second) {
-    PayloadBuilder p;
-    p.U8(kSatellites).U32(0);
+    std::vector<LegacyMeasRecord> records;
     for (int i = 0; i < kSatellites; ++i) {
-        p.U8(0x07).U8(i).U8(i + 1).U8(0).U8(90).U8(45).U8(0);
-        p.U32(2100000000u + second * 77u + uint32_t(i) * 1000u).U32(uint32_t(second * 1301 + i));
+        records.push_back({0x07, uint8_t(i), uint8_t(i + 1), 0, 90, 45, 0,
+                           2100000000u + second * 77u + uint32_t(i) * 1000u, int32_t(second * 1301 + i)});
     }
-    return p.Build();
+    return LegacyMeasPayload(0, records);
 }
 
 struct BenchLog {
-    std::filesystem::path folder;
-    std::filesystem::path path;
+    TempDirectory folder;
+    std::filesystem::path path = folder.Path() / "day1.dat";
     size_t epochs = 0;
 
     BenchLog() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessaview-bench-dump-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create the benchmark folder");
-        folder = pattern;
-        path = folder / "day1.dat";
         FILE* out = std::fopen(path.c_str(), "wb");
         if (out == nullptr) throw std::runtime_error("cannot write the benchmark log");
         size_t written = 0;
@@ -65,10 +72,6 @@ struct BenchLog {
             written += std::fwrite(epoch.data(), 1, epoch.size(), out);
         }
         if (std::fclose(out) != 0) throw std::runtime_error("cannot write the benchmark log");
-    }
-    ~BenchLog() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

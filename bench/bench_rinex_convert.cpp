@@ -6,7 +6,6 @@
 // with 0 on success; the benchmark starts itself that way to measure a fresh process's memory.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "logtools/rinex/RinexReporter.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -40,28 +40,19 @@ class SilentReporter : public RinexReporter {
 };
 
 const fs::path& WorkFolder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "rinex-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create the benchmark folder");
-        return fs::path(pattern);
-    }();
-    return folder;
+    static const TempDirectory folder;
+    return folder.Path();
 }
 
 // The fixture log covering the seconds at 1 Hz with kSatellites satellites in every epoch.
 fs::path MakeLog(int seconds) {
     const fs::path path = WorkFolder() / ("day" + std::to_string(seconds) + ".log");
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) throw std::runtime_error("cannot write the benchmark log");
     FixtureLogOptions options;
     options.repeatToSeconds = seconds;
     options.intervalSeconds = 1;
     options.maxSatellites = kSatellites;
     std::string error;
-    const bool written =
-        WriteFixtureLog(FixtureObservationPath(), FixtureNavigationPath(), out, options, &error);
-    if (std::fclose(out) != 0 || !written)
+    if (!WriteFixtureLogFile(path, options, &error))
         throw std::runtime_error("cannot write the benchmark log: " + error);
     return path;
 }
@@ -173,9 +164,7 @@ int main(int argc, char** argv) {
         std::printf("peak memory of the conversion: 1 h log %ld kB, 24 h log %ld kB\n", hourKb, dayKb);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        fs::remove_all(WorkFolder());
         return 1;
     }
-    fs::remove_all(WorkFolder());
     return 0;
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "converter/BatchOutputGuard.h"
-#include "tests/converter/BatchTestFiles.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 class OutputGuard : public ::testing::Test {
   protected:
-    std::string OutputDirectory() const { return folder_.Path().string() + "/"; }
     // Starts a file and writes the named files into its work folder.
     void ConvertInto(BatchOutputGuard& guard, const std::vector<std::pair<std::string, std::string>>& files) {
         std::string work, error;
@@ -28,20 +27,12 @@ class OutputGuard : public ::testing::Test {
             ASSERT_EQ(std::fclose(out), 0);
         }
     }
-    // Names in the output directory.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_.Path()))
-            names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
-    ScratchFolder folder_;
+    TempDirectory folder_;
 };
 
 TEST_F(OutputGuard, MovesTheFilesOfEachConversionIntoTheOutputDirectory) {
-    BatchOutputGuard guard(OutputDirectory());
+    BatchOutputGuard guard(folder_.OutputDirectory());
     std::string work, error;
     ASSERT_TRUE(guard.BeginFile(work, error)) << error;
     EXPECT_EQ(work.back(), '/');
@@ -52,12 +43,12 @@ TEST_F(OutputGuard, MovesTheFilesOfEachConversionIntoTheOutputDirectory) {
     std::vector<std::string> refused;
     ASSERT_TRUE(guard.FinishFile(refused, error)) << error;
     EXPECT_TRUE(refused.empty());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"site0360.10N", "site0360.10O"}));
+    EXPECT_EQ(folder_.FileNames(), (std::set<std::string>{"site0360.10N", "site0360.10O"}));
     EXPECT_EQ(ReadFileBytes(folder_.PathOf("site0360.10O")), "obs");
 }
 
 TEST_F(OutputGuard, RefusesANameWrittenEarlierInTheBatchAndKeepsTheEarlierFile) {
-    BatchOutputGuard guard(OutputDirectory());
+    BatchOutputGuard guard(folder_.OutputDirectory());
     std::vector<std::string> refused;
     std::string error;
     ConvertInto(guard, {{"site0360.10O", "first"}});
@@ -68,12 +59,12 @@ TEST_F(OutputGuard, RefusesANameWrittenEarlierInTheBatchAndKeepsTheEarlierFile) 
     EXPECT_EQ(refused, std::vector<std::string>{folder_.PathOf("site0360.10O")});
     EXPECT_EQ(ReadFileBytes(folder_.PathOf("site0360.10O")), "first");
     EXPECT_EQ(ReadFileBytes(folder_.PathOf("site0370.10O")), "next day");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"site0360.10O", "site0370.10O"}));
+    EXPECT_EQ(folder_.FileNames(), (std::set<std::string>{"site0360.10O", "site0370.10O"}));
 }
 
 TEST_F(OutputGuard, ReplacesAFileFromBeforeTheBatch) {
     folder_.Write("site0360.10O", "old run");
-    BatchOutputGuard guard(OutputDirectory());
+    BatchOutputGuard guard(folder_.OutputDirectory());
     ConvertInto(guard, {{"site0360.10O", "this run"}});
     std::vector<std::string> refused;
     std::string error;
@@ -97,12 +88,12 @@ TEST_F(OutputGuard, AMissingOutputDirectoryIsReported) {
 
 TEST_F(OutputGuard, RemovesAnUnfinishedWorkFolder) {
     {
-        BatchOutputGuard guard(OutputDirectory());
+        BatchOutputGuard guard(folder_.OutputDirectory());
         ConvertInto(guard, {{"site0360.10O", "left"}});
         ConvertInto(guard, {{"site0370.10O", "again"}});
-        EXPECT_EQ(Names().size(), 1u);  // only the second work folder
+        EXPECT_EQ(folder_.FileNames().size(), 1u);  // only the second work folder
     }
-    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(folder_.FileNames().empty());
 }
 
 }  // namespace

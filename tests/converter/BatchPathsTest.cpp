@@ -5,7 +5,7 @@
 
 #include "converter/BatchPaths.h"
 #include "converter/TextFileLines.h"
-#include "tests/converter/BatchTestFiles.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Batch, TextFileLinesTable,
 TEST(TextFileLines, FailForAMissingFileOrAFolder) {
     std::vector<std::string> lines;
     EXPECT_FALSE(ReadTextFileLines("/nonexistent/list.txt", lines));
-    ScratchFolder folder;
+    TempDirectory folder;
     EXPECT_FALSE(ReadTextFileLines(folder.Path().string(), lines));
     EXPECT_FALSE(ReadTextFileLines(std::string("/tmp\0/x", 7), lines));
 }

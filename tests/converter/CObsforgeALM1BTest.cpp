@@ -5,28 +5,22 @@
 
 #include "converter/CObsforgeALM1B.h"
 #include "converter/CObsforgeMEAS1B.h"
+#include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GlonassTableReset.h"
+#include "tests/support/GpsAlmanacPayload.h"
 #include "tests/support/PackedMeasPayload.h"
 
 namespace {
 
-constexpr double kC = 299792458.0;
-
 // Ionosphere and UTC page: alpha0 in word 3 bits 8-15, leap seconds in word 10 bits 16-23.
 std::string GpsBody(uint8_t alpha0, uint8_t leapSeconds) {
-    PayloadBuilder p;
-    p.U16(2201).U32(345600000).U16(0x3FE).U32(61440).U8(7);
-    for (int page = 0; page < 35; ++page) {
-        for (int word = 3; word <= 10; ++word) {
-            uint32_t value = 0;
-            if (page == 33 && word == 3) value = uint32_t(alpha0) << 8;
-            if (page == 33 && word == 10) value = uint32_t(leapSeconds) << 16;
-            p.U8(value >> 16).U8(value >> 8).U8(value);
-        }
-    }
-    return p.Build();
+    GpsAlmanacBody body;
+    body.pages[kGpsAlmanacIonoUtcPage][3 - 3] = uint32_t(alpha0) << 8;
+    body.pages[kGpsAlmanacIonoUtcPage][10 - 3] = uint32_t(leapSeconds) << 16;
+    return GpsAlmanacPayload(body);
 }
 
 // Every slot on its default channel but slot 5, which moves to channel 2.
@@ -53,9 +47,7 @@ const std::string kGpsBody = GpsBody(5, 18);
 const std::string kOtherGpsBody = GpsBody(9, 19);
 
 class CObsforgeALM1BTest : public ::testing::Test {
-  protected:
-    void SetUp() override { GlonassChannelTable::Process().Reset(); }
-    void TearDown() override { GlonassChannelTable::Process().Reset(); }
+    GlonassTableReset glonassTable_;
 };
 
 }  // namespace
@@ -130,8 +122,8 @@ TEST_F(CObsforgeALM1BTest, GlonassAlmanacMovesTheSlotChannelForMeasurements) {
     CObsforgeMEAS1B meas;
     ASSERT_TRUE(DecodeExact(meas, BuildFrame("[MEAS1B]", {2201, 0, 2, 0}, PackedPayload({sat}))));
     ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
-    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 1e7 / (kC / ((1602.0 + 0.5625 * 2) * 1e6)), 1e-6);
-    EXPECT_NEAR(meas.GetMeasBlock(1).GetCarrierPhase(), 1e7 / (kC / ((1246.0 + 0.4375 * 2) * 1e6)), 1e-6);
+    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 1e7 / LambdaG1(2), 1e-6);
+    EXPECT_NEAR(meas.GetMeasBlock(1).GetCarrierPhase(), 1e7 / LambdaG2(2), 1e-6);
 }
 
 TEST_F(CObsforgeALM1BTest, DamagedFramesStayInsideTheirBytes) {

@@ -7,24 +7,14 @@
 #include "converter/CObsforgeMEAS1B.h"
 #include "converter/ObsforgeSatellites.h"
 #include "message/GlonassChannelTable.h"
+#include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GlonassTableReset.h"
 #include "tests/support/PackedMeasPayload.h"
 
 namespace {
-
-constexpr double kC = 299792458.0;
-// Carrier wavelengths as published for the receiver's messages.
-constexpr double kL1 = 0.19029367279836487;
-constexpr double kL2 = 0.24421021342456825;
-constexpr double kL5 = 0.25482804879085386;
-constexpr double kE5b = 0.2483493695843067;
-constexpr double kE5 = 0.251547000952345;
-constexpr double kB1 = 0.19203948631027648;
-
-double GlonassG1(int k) { return kC / ((1602.0 + 0.5625 * k) * 1e6); }
-double GlonassG2(int k) { return kC / ((1246.0 + 0.4375 * k) * 1e6); }
 
 // Satellite bytes of one satellite per system.
 constexpr uint8_t kGpsByte = 5;       // PRN 5
@@ -39,14 +29,11 @@ constexpr uint32_t kCoarseRange = 100000;
 constexpr double kRange = 1e7;
 
 std::string Frame(uint8_t form, const std::string& payload) {
-    return BuildFrame("[MEAS1B]", {2250, 345600000, form, 1}, payload);
+    return MeasTestFrame("[MEAS1B]", form, payload);
 }
 
-// Every test leaves the process-wide GLONASS table as it found it.
 class CObsforgeMEAS1BTest : public ::testing::Test {
-  protected:
-    void SetUp() override { GlonassChannelTable::Process().Reset(); }
-    void TearDown() override { GlonassChannelTable::Process().Reset(); }
+    GlonassTableReset glonassTable_;
 };
 
 }  // namespace
@@ -107,8 +94,8 @@ TEST_F(CObsforgeMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
 
 TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
     const int slot5 = GlonassChannelTable::DefaultSlotChannel(5);
-    const double g1 = GlonassG1(slot5);
-    const double g2 = GlonassG2(slot5);
+    const double g1 = LambdaG1(slot5);
+    const double g2 = LambdaG2(slot5);
     struct Row {
         const char* what;
         uint8_t form;
@@ -119,19 +106,19 @@ TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
     };
     const Row rows[] = {
         // Extended word (form 2).
-        {"GPS L1 C/A", 2, kGpsByte, 0, 0, 0, kL1},
-        {"GPS L1 P", 2, kGpsByte, 0, 1, 1, kL1},
-        {"GPS L1 code 2", 2, kGpsByte, 0, 2, 12, kL1},
-        {"GPS L1 code 3", 2, kGpsByte, 0, 3, 13, kL1},
-        {"GPS L2 code 0", 2, kGpsByte, 1, 0, 3, kL2},
-        {"GPS L2 code 1", 2, kGpsByte, 1, 1, 2, kL2},
-        {"GPS L2 code 2", 2, kGpsByte, 1, 2, 11, kL2},
+        {"GPS L1 C/A", 2, kGpsByte, 0, 0, 0, kLambdaL1},
+        {"GPS L1 P", 2, kGpsByte, 0, 1, 1, kLambdaL1},
+        {"GPS L1 code 2", 2, kGpsByte, 0, 2, 12, kLambdaL1},
+        {"GPS L1 code 3", 2, kGpsByte, 0, 3, 13, kLambdaL1},
+        {"GPS L2 code 0", 2, kGpsByte, 1, 0, 3, kLambdaL2},
+        {"GPS L2 code 1", 2, kGpsByte, 1, 1, 2, kLambdaL2},
+        {"GPS L2 code 2", 2, kGpsByte, 1, 2, 11, kLambdaL2},
         {"GPS L2 code 3", 2, kGpsByte, 1, 3, -1, 0},
-        {"GPS L5 code 0", 2, kGpsByte, 2, 0, 4, kL5},
-        {"GPS L5 code 1", 2, kGpsByte, 2, 1, 5, kL5},
+        {"GPS L5 code 0", 2, kGpsByte, 2, 0, 4, kLambdaL5},
+        {"GPS L5 code 1", 2, kGpsByte, 2, 1, 5, kLambdaL5},
         {"GPS L5 code 2", 2, kGpsByte, 2, 2, -1, 0},
         {"GPS band 3", 2, kGpsByte, 3, 0, -1, 0},
-        {"SBAS L1", 2, kSbasByte, 0, 0, 0, kL1},
+        {"SBAS L1", 2, kSbasByte, 0, 0, 0, kLambdaL1},
         {"SBAS L1 code 1", 2, kSbasByte, 0, 1, -1, 0},
         {"SBAS band 1", 2, kSbasByte, 1, 0, -1, 0},
         {"GLONASS G1 code 0", 2, kGlonassByte, 0, 0, 6, g1},
@@ -140,69 +127,69 @@ TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
         {"GLONASS G2 code 1", 2, kGlonassByte, 1, 1, 9, g2},
         {"GLONASS G1 code 2", 2, kGlonassByte, 0, 2, -1, 0},
         {"GLONASS band 2", 2, kGlonassByte, 2, 0, -1, 0},
-        {"Galileo band 0 code 0", 2, kGalileoByte, 0, 0, 10, kL1},
-        {"Galileo band 0 code 1", 2, kGalileoByte, 0, 1, 14, kL1},
+        {"Galileo band 0 code 0", 2, kGalileoByte, 0, 0, 10, kLambdaL1},
+        {"Galileo band 0 code 1", 2, kGalileoByte, 0, 1, 14, kLambdaL1},
         {"Galileo band 0 code 2", 2, kGalileoByte, 0, 2, -1, 0},
-        {"Galileo band 1 code 0", 2, kGalileoByte, 1, 0, 15, kL5},
-        {"Galileo band 1 code 1", 2, kGalileoByte, 1, 1, 16, kL5},
-        {"Galileo band 2 code 0", 2, kGalileoByte, 2, 0, 17, kE5b},
-        {"Galileo band 2 code 1", 2, kGalileoByte, 2, 1, 18, kE5b},
-        {"Galileo band 3 code 2", 2, kGalileoByte, 3, 2, 19, kE5},
+        {"Galileo band 1 code 0", 2, kGalileoByte, 1, 0, 15, kLambdaL5},
+        {"Galileo band 1 code 1", 2, kGalileoByte, 1, 1, 16, kLambdaL5},
+        {"Galileo band 2 code 0", 2, kGalileoByte, 2, 0, 17, kLambdaE5b},
+        {"Galileo band 2 code 1", 2, kGalileoByte, 2, 1, 18, kLambdaE5b},
+        {"Galileo band 3 code 2", 2, kGalileoByte, 3, 2, 19, kLambdaE5},
         {"Galileo band 3 code 0", 2, kGalileoByte, 3, 0, -1, 0},
         {"Galileo band 3 code 1", 2, kGalileoByte, 3, 1, -1, 0},
         {"Galileo band 3 code 3", 2, kGalileoByte, 3, 3, -1, 0},
-        {"BeiDou band 0 code 0", 2, kBeiDouByte, 0, 0, 22, kB1},
-        {"BeiDou band 0 code 1", 2, kBeiDouByte, 0, 1, 23, kB1},
-        {"BeiDou band 1 code 0", 2, kBeiDouByte, 1, 0, 24, kE5b},
-        {"BeiDou band 1 code 1", 2, kBeiDouByte, 1, 1, 25, kE5b},
-        {"BeiDou band 2 code 0", 2, kBeiDouByte, 2, 0, 26, kE5b},
-        {"BeiDou band 2 code 1", 2, kBeiDouByte, 2, 1, 27, kE5b},
+        {"BeiDou band 0 code 0", 2, kBeiDouByte, 0, 0, 22, kLambdaB1},
+        {"BeiDou band 0 code 1", 2, kBeiDouByte, 0, 1, 23, kLambdaB1},
+        {"BeiDou band 1 code 0", 2, kBeiDouByte, 1, 0, 24, kLambdaE5b},
+        {"BeiDou band 1 code 1", 2, kBeiDouByte, 1, 1, 25, kLambdaE5b},
+        {"BeiDou band 2 code 0", 2, kBeiDouByte, 2, 0, 26, kLambdaE5b},
+        {"BeiDou band 2 code 1", 2, kBeiDouByte, 2, 1, 27, kLambdaE5b},
         {"BeiDou band 0 code 2", 2, kBeiDouByte, 0, 2, -1, 0},
         {"BeiDou band 3", 2, kBeiDouByte, 3, 0, -1, 0},
-        {"QZSS band 0 code 0", 2, kQzssByte, 0, 0, 28, kL1},
+        {"QZSS band 0 code 0", 2, kQzssByte, 0, 0, 28, kLambdaL1},
         {"QZSS band 0 code 1", 2, kQzssByte, 0, 1, -1, 0},
-        {"QZSS band 0 code 2", 2, kQzssByte, 0, 2, 29, kL1},
-        {"QZSS band 0 code 3", 2, kQzssByte, 0, 3, 30, kL1},
-        {"QZSS band 1 code 0", 2, kQzssByte, 1, 0, 31, kL2},
+        {"QZSS band 0 code 2", 2, kQzssByte, 0, 2, 29, kLambdaL1},
+        {"QZSS band 0 code 3", 2, kQzssByte, 0, 3, 30, kLambdaL1},
+        {"QZSS band 1 code 0", 2, kQzssByte, 1, 0, 31, kLambdaL2},
         {"QZSS band 1 code 1", 2, kQzssByte, 1, 1, -1, 0},
-        {"QZSS band 1 code 2", 2, kQzssByte, 1, 2, 32, kL2},
-        {"QZSS band 2 code 0", 2, kQzssByte, 2, 0, 33, kL5},
-        {"QZSS band 2 code 1", 2, kQzssByte, 2, 1, 34, kL5},
+        {"QZSS band 1 code 2", 2, kQzssByte, 1, 2, 32, kLambdaL2},
+        {"QZSS band 2 code 0", 2, kQzssByte, 2, 0, 33, kLambdaL5},
+        {"QZSS band 2 code 1", 2, kQzssByte, 2, 1, 34, kLambdaL5},
         // Short word (form 1): 3-bit band and code.
-        {"form 1 GPS L1 C/A", 1, kGpsByte, 0, 0, 0, kL1},
-        {"form 1 GPS L1 P", 1, kGpsByte, 0, 1, 1, kL1},
+        {"form 1 GPS L1 C/A", 1, kGpsByte, 0, 0, 0, kLambdaL1},
+        {"form 1 GPS L1 P", 1, kGpsByte, 0, 1, 1, kLambdaL1},
         {"form 1 GPS L1 code 2", 1, kGpsByte, 0, 2, -1, 0},
         {"form 1 GPS L1 code 3", 1, kGpsByte, 0, 3, -1, 0},
         {"form 1 GPS L1 code 4", 1, kGpsByte, 0, 4, -1, 0},
-        {"form 1 GPS L2 code 0", 1, kGpsByte, 1, 0, 3, kL2},
-        {"form 1 GPS L2 code 1", 1, kGpsByte, 1, 1, 2, kL2},
+        {"form 1 GPS L2 code 0", 1, kGpsByte, 1, 0, 3, kLambdaL2},
+        {"form 1 GPS L2 code 1", 1, kGpsByte, 1, 1, 2, kLambdaL2},
         {"form 1 GPS L2 code 2", 1, kGpsByte, 1, 2, -1, 0},
-        {"form 1 GPS L5 code 0", 1, kGpsByte, 2, 0, 4, kL5},
-        {"form 1 GPS L5 code 1", 1, kGpsByte, 2, 1, 5, kL5},
+        {"form 1 GPS L5 code 0", 1, kGpsByte, 2, 0, 4, kLambdaL5},
+        {"form 1 GPS L5 code 1", 1, kGpsByte, 2, 1, 5, kLambdaL5},
         {"form 1 GPS band 4", 1, kGpsByte, 4, 0, -1, 0},
-        {"form 1 SBAS L1", 1, kSbasByte, 0, 0, 0, kL1},
+        {"form 1 SBAS L1", 1, kSbasByte, 0, 0, 0, kLambdaL1},
         {"form 1 GLONASS G1 code 0", 1, kGlonassByte, 0, 0, 6, g1},
         {"form 1 GLONASS G2 code 1", 1, kGlonassByte, 1, 1, 9, g2},
-        {"form 1 Galileo band 0 code 0", 1, kGalileoByte, 0, 0, 0, kL1},
-        {"form 1 Galileo band 0 code 1", 1, kGalileoByte, 0, 1, 1, kL1},
-        {"form 1 Galileo band 1 code 0", 1, kGalileoByte, 1, 0, 3, kL2},
-        {"form 1 Galileo band 1 code 1", 1, kGalileoByte, 1, 1, 2, kL2},
-        {"form 1 Galileo band 2 code 0", 1, kGalileoByte, 2, 0, 4, kL5},
-        {"form 1 Galileo band 2 code 1", 1, kGalileoByte, 2, 1, 5, kL5},
+        {"form 1 Galileo band 0 code 0", 1, kGalileoByte, 0, 0, 0, kLambdaL1},
+        {"form 1 Galileo band 0 code 1", 1, kGalileoByte, 0, 1, 1, kLambdaL1},
+        {"form 1 Galileo band 1 code 0", 1, kGalileoByte, 1, 0, 3, kLambdaL2},
+        {"form 1 Galileo band 1 code 1", 1, kGalileoByte, 1, 1, 2, kLambdaL2},
+        {"form 1 Galileo band 2 code 0", 1, kGalileoByte, 2, 0, 4, kLambdaL5},
+        {"form 1 Galileo band 2 code 1", 1, kGalileoByte, 2, 1, 5, kLambdaL5},
         {"form 1 Galileo band 3 code 2", 1, kGalileoByte, 3, 2, -1, 0},
-        {"form 1 BeiDou band 0 code 0", 1, kBeiDouByte, 0, 0, 0, kL1},
-        {"form 1 BeiDou band 1 code 1", 1, kBeiDouByte, 1, 1, 2, kL2},
-        {"form 1 BeiDou band 2 code 0", 1, kBeiDouByte, 2, 0, 4, kL5},
+        {"form 1 BeiDou band 0 code 0", 1, kBeiDouByte, 0, 0, 0, kLambdaL1},
+        {"form 1 BeiDou band 1 code 1", 1, kBeiDouByte, 1, 1, 2, kLambdaL2},
+        {"form 1 BeiDou band 2 code 0", 1, kBeiDouByte, 2, 0, 4, kLambdaL5},
         {"form 1 BeiDou band 0 code 2", 1, kBeiDouByte, 0, 2, -1, 0},
-        {"form 1 QZSS band 0 code 0", 1, kQzssByte, 0, 0, 28, kL1},
+        {"form 1 QZSS band 0 code 0", 1, kQzssByte, 0, 0, 28, kLambdaL1},
         {"form 1 QZSS band 0 code 1", 1, kQzssByte, 0, 1, -1, 0},
-        {"form 1 QZSS band 0 code 2", 1, kQzssByte, 0, 2, 29, kL1},
-        {"form 1 QZSS band 0 code 3", 1, kQzssByte, 0, 3, 30, kL1},
-        {"form 1 QZSS band 1 code 0", 1, kQzssByte, 1, 0, 31, kL2},
-        {"form 1 QZSS band 1 code 1", 1, kQzssByte, 1, 1, 32, kL2},
+        {"form 1 QZSS band 0 code 2", 1, kQzssByte, 0, 2, 29, kLambdaL1},
+        {"form 1 QZSS band 0 code 3", 1, kQzssByte, 0, 3, 30, kLambdaL1},
+        {"form 1 QZSS band 1 code 0", 1, kQzssByte, 1, 0, 31, kLambdaL2},
+        {"form 1 QZSS band 1 code 1", 1, kQzssByte, 1, 1, 32, kLambdaL2},
         {"form 1 QZSS band 1 code 2", 1, kQzssByte, 1, 2, -1, 0},
-        {"form 1 QZSS band 2 code 0", 1, kQzssByte, 2, 0, 33, kL5},
-        {"form 1 QZSS band 2 code 1", 1, kQzssByte, 2, 1, 34, kL5},
+        {"form 1 QZSS band 2 code 0", 1, kQzssByte, 2, 0, 33, kLambdaL5},
+        {"form 1 QZSS band 2 code 1", 1, kQzssByte, 2, 1, 34, kLambdaL5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -236,7 +223,7 @@ TEST_F(CObsforgeMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
         double phaseCycles;  // cycles, 0 when not computed
         double rateMps;      // before division by the wavelength
     };
-    const double e5b = kE5b;
+    const double e5b = kLambdaE5b;
     const Row rows[] = {
         {"all present", 3, 1234, 0x00180, 200, 1, 1, 1, kRange + 12.34, (kRange + 12.34) / e5b + 1.5, 31.0},
         {"negative fine range", 0, 0xFFFF, 0, 0, 1, 1, 1, kRange - 0.01, (kRange - 0.01) / e5b, 0.0},
@@ -325,7 +312,7 @@ TEST_F(CObsforgeMEAS1BTest, UnconvertedSatelliteIsPassedOverWithItsSignals) {
         EXPECT_EQ(m.GetPRN(), 7);
         EXPECT_EQ(m.GetConstType(), kObsforgeGps);
         EXPECT_DOUBLE_EQ(m.GetPseudorange(), 20000012.34);
-        EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), 20000012.34 / kL1 + 1.0);
+        EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), 20000012.34 / kLambdaL1 + 1.0);
     }
 }
 
@@ -350,18 +337,16 @@ TEST_F(CObsforgeMEAS1BTest, ChannelIsARunningSignalNumber) {
 TEST_F(CObsforgeMEAS1BTest, GlonassSlotUsesTheWavelengthsTheTableHoldsNow) {
     const PackedSatellite sat{kGlonassByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(1, 0)}}};
     const std::string frame = Frame(2, PackedPayload({sat}));
+    // One message decoding the same frame after each move of the slot.
     CObsforgeMEAS1B meas;
-
-    ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(5, 3));
-    ASSERT_TRUE(DecodeExact(meas, frame));
-    ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
-    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), kRange / GlonassG1(3), 1e-6);
-    EXPECT_NEAR(meas.GetMeasBlock(1).GetCarrierPhase(), kRange / GlonassG2(3), 1e-6);
-
-    ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(5, -6));
-    ASSERT_TRUE(DecodeExact(meas, frame));
-    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), kRange / GlonassG1(-6), 1e-6);
-    EXPECT_NEAR(meas.GetMeasBlock(1).GetCarrierPhase(), kRange / GlonassG2(-6), 1e-6);
+    for (const int channel : {3, -6}) {
+        SCOPED_TRACE(channel);
+        ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(5, channel));
+        ASSERT_TRUE(DecodeExact(meas, frame));
+        ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
+        EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), kRange / LambdaG1(channel), 1e-6);
+        EXPECT_NEAR(meas.GetMeasBlock(1).GetCarrierPhase(), kRange / LambdaG2(channel), 1e-6);
+    }
 }
 
 TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
@@ -419,11 +404,9 @@ TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
 }
 
 TEST_F(CObsforgeMEAS1BTest, FormZeroKeepsTheFifteenByteRecords) {
-    PayloadBuilder p;
-    p.U8(1).U32(77);  // one record, time slew
-    p.U8(0x07).U8(3).U8(17).U8(0).U8(150).U8(44).U8(9).U32(2000001234u).U32(uint32_t(-5000));
     CObsforgeMEAS1B meas;
-    ASSERT_TRUE(DecodeExact(meas, Frame(0, p.Build())));
+    ASSERT_TRUE(DecodeExact(
+        meas, Frame(0, LegacyMeasPayload(77, {{0x07, 3, 17, 0, 150, 44, 9, 2000001234u, -5000}}))));
     EXPECT_EQ(meas.GetMeasForm(), 0);
     EXPECT_EQ(meas.GetTimeSlew(), 77u);
     ASSERT_EQ(meas.GetNumMeasBlocks(), 1);

@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/converter/BatchTestFiles.h"
 #include "tests/logtools/fixture/EcefToGeodetic.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/logtools/fixture/RinexTestLog.h"
 #include "tests/logtools/fixture/RinexTextReader.h"
+#include "tests/logtools/fixture/RtklibChecks.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -54,20 +52,13 @@ class ObsforgeBatch : public ::testing::Test {
     }
     std::string OutPath(const std::string& name) const { return outDir_ + "/" + name; }
 
-    ScratchFolder folder_;
+    TempDirectory folder_;
     const std::string outDir_ = folder_.PathOf("out");
 };
 
-// The header line whose label (from column 61) begins with the text, or empty.
-std::string HeaderLine(const std::string& path, const std::string& label) {
-    const std::string text = ReadFileBytes(path);
-    for (size_t begin = 0; begin < text.size();) {
-        const size_t end = std::min(text.find("\r\n", begin), text.size());
-        const std::string line = text.substr(begin, end - begin);
-        if (line.size() > 60 && line.compare(60, label.size(), label) == 0) return line;
-        begin = end + 2;
-    }
-    return std::string();
+// The file's header line whose label (from column 61) begins with the text, or empty.
+std::string FileHeaderLine(const std::string& path, const std::string& label) {
+    return HeaderLine(SplitCrLf(ReadFileBytes(path)), label);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -75,10 +66,10 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST_F(ObsforgeBatch, ConvertsTheListedLogsAndReportsEmptyLinesAndMissingFiles) {
-    const std::string first = folder_.WriteFixtureLog("0759.log", {});
+    const std::string first = WriteFixtureLogIn(folder_, "0759.log", {});
     FixtureLogOptions fewer;
     fewer.maxSatellites = 5;
-    const std::string second = folder_.WriteFixtureLog("logs/other.log", fewer);
+    const std::string second = WriteFixtureLogIn(folder_, "logs/other.log", fewer);
     const std::string missing = folder_.PathOf("missing.log");
     const std::string folder = folder_.PathOf("logs");
     const std::string list = WriteLines("list.txt", {first, "", second, missing, folder});
@@ -113,7 +104,7 @@ TEST_F(ObsforgeBatch, ConvertsTheListedLogsAndReportsEmptyLinesAndMissingFiles) 
 }
 
 TEST_F(ObsforgeBatch, EveryFileConvertedGivesSuccessAndTheSettingsApply) {
-    const std::string log = folder_.WriteFixtureLog("ab.log", {});
+    const std::string log = WriteFixtureLogIn(folder_, "ab.log", {});
     const std::string otherDir = folder_.PathOf("Other Out");
     fs::create_directory(otherDir);
     const std::string list = WriteLines("list.txt", {log});
@@ -133,9 +124,10 @@ TEST_F(ObsforgeBatch, EveryFileConvertedGivesSuccessAndTheSettingsApply) {
     const std::string obs = otherDir + "/ab.l0920.05O";
     ASSERT_TRUE(fs::is_regular_file(obs)) << run.output;
     EXPECT_TRUE(fs::is_regular_file(otherDir + "/ab.l0920.05N"));
-    EXPECT_TRUE(HeaderLine(obs, "RINEX VERSION / TYPE").starts_with("     2.10"))
-        << HeaderLine(obs, "RINEX VERSION / TYPE");
-    EXPECT_TRUE(HeaderLine(obs, "MARKER NAME").starts_with(" Site A ")) << HeaderLine(obs, "MARKER NAME");
+    EXPECT_TRUE(FileHeaderLine(obs, "RINEX VERSION / TYPE").starts_with("     2.10"))
+        << FileHeaderLine(obs, "RINEX VERSION / TYPE");
+    EXPECT_TRUE(FileHeaderLine(obs, "MARKER NAME").starts_with(" Site A "))
+        << FileHeaderLine(obs, "MARKER NAME");
 
     RinexTextObsFile converted;
     std::string error;
@@ -147,10 +139,10 @@ TEST_F(ObsforgeBatch, EveryFileConvertedGivesSuccessAndTheSettingsApply) {
 }
 
 TEST_F(ObsforgeBatch, TwoLogsWithTheSameOutputNamesDoNotOverwriteEachOther) {
-    const std::string first = folder_.WriteFixtureLog("0759.log", {});
+    const std::string first = WriteFixtureLogIn(folder_, "0759.log", {});
     FixtureLogOptions fewer;
     fewer.maxSatellites = 4;
-    const std::string second = folder_.WriteFixtureLog("0759b.log", fewer);
+    const std::string second = WriteFixtureLogIn(folder_, "0759b.log", fewer);
     const std::string list = WriteLines("list.txt", {first, second});
     const std::string dir = WriteLines("dir.txt", {outDir_ + "/"});
     const std::string settings = WriteLines("settings.txt", {"USEINPUTFILEASMARKERNAME=1"});
@@ -162,12 +154,12 @@ TEST_F(ObsforgeBatch, TwoLogsWithTheSameOutputNamesDoNotOverwriteEachOther) {
         << run.output;
     EXPECT_TRUE(run.output.ends_with("Converted 1 of 2 listed files.\n")) << run.output;
     EXPECT_EQ(OutputNames(), (std::vector<std::string>{"07590920.05N", "07590920.05O"}));
-    EXPECT_TRUE(HeaderLine(OutPath("07590920.05O"), "MARKER NAME").starts_with("0759.log "));
+    EXPECT_TRUE(FileHeaderLine(OutPath("07590920.05O"), "MARKER NAME").starts_with("0759.log "));
 }
 
 TEST_F(ObsforgeBatch, AFailedConversionIsFollowedByTheNextFile) {
     const std::string junk = folder_.Write("junk.log", std::string(5000, 'x'));
-    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const std::string list = WriteLines("list.txt", {junk, log});
     const std::string dir = WriteLines("dir.txt", {outDir_});
 
@@ -201,7 +193,7 @@ std::string Substitute(std::string text, const std::string& mark, const std::str
 
 TEST_P(RefusedBatch, SaysWhyAndConvertsNothing) {
     const RefusedBatchCase& c = GetParam();
-    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const std::string list = c.listMissing ? folder_.PathOf("no-list.txt")
                                            : folder_.Write("list.txt", Substitute(c.listBytes, "LOG", log));
     const std::string dir = c.dirMissing ? folder_.PathOf("no-dir.txt")
@@ -234,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedBatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ObsforgeBatch, ASettingsFileThatCannotBeOpenedIsReportedAndTheBatchGoesOn) {
-    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const std::string list = WriteLines("list.txt", {log});
     const std::string dir = WriteLines("dir.txt", {outDir_});
     const std::string settings = folder_.PathOf("no-settings.txt");
@@ -246,7 +238,7 @@ TEST_F(ObsforgeBatch, ASettingsFileThatCannotBeOpenedIsReportedAndTheBatchGoesOn
 }
 
 TEST_F(ObsforgeBatch, AnOutputDirectoryThatDoesNotExistFailsEveryFile) {
-    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const std::string list = WriteLines("list.txt", {log});
     const std::string missingDir = folder_.PathOf("no-such-folder");
     const std::string dir = WriteLines("dir.txt", {missingDir});
@@ -267,28 +259,8 @@ TEST_F(ObsforgeBatch, WithoutSwitchesItSaysTheDialogIsMissingAndOpensNoWindow) {
         << run.output;
 }
 
-// ECEF solutions of rnx2rtkp's single-point mode by their time text.
-std::map<std::string, std::array<double, 3>> SinglePointSolutions(const std::string& obs,
-                                                                  const std::string& nav,
-                                                                  const std::string& pos) {
-    const ChildProcessResult run =
-        RunChildProcess({"rnx2rtkp", "-p", "0", "-e", "-o", pos, obs, nav}, pos + ".log");
-    EXPECT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitStatus, 0);
-    std::map<std::string, std::array<double, 3>> solutions;
-    std::istringstream lines(ReadFileBytes(pos));
-    std::string line, week, tow;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::array<double, 3> xyz{};
-        if (line[0] != '%' && fields >> week >> tow >> xyz[0] >> xyz[1] >> xyz[2])
-            solutions[week + " " + tow] = xyz;
-    }
-    return solutions;
-}
-
 TEST_F(ObsforgeBatch, RtklibReadsTheBatchOutputAndSolvesTheSamePositions) {
-    const std::string log = folder_.WriteFixtureLog("0759.log", {});
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const BatchRun run = Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {outDir_})});
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const std::string obs = OutPath("07590920.05O");
@@ -297,34 +269,17 @@ TEST_F(ObsforgeBatch, RtklibReadsTheBatchOutputAndSolvesTheSamePositions) {
     RinexTextObsFile original;
     std::string error;
     ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), original, &error)) << error;
-    const std::string converted = folder_.PathOf("convbin.obs");
-    const ChildProcessResult convbin =
-        RunChildProcess({"convbin", "-r", "rinex", "-o", converted, obs}, folder_.PathOf("convbin.log"));
-    ASSERT_TRUE(convbin.started) << convbin.error;
-    std::istringstream lines(ReadFileBytes(converted));
-    std::string line;
     size_t epochs = 0;
-    while (std::getline(lines, line)) epochs += line.starts_with("> ") ? 1 : 0;
+    ASSERT_TRUE(CountConvbinEpochs(obs, folder_.Path().string(), epochs, &error)) << error;
     EXPECT_EQ(epochs, original.epochs.size());
 
-    const auto ours = SinglePointSolutions(obs, nav, folder_.PathOf("ours.pos"));
-    const auto theirs =
-        SinglePointSolutions(FixtureObservationPath(), FixtureNavigationPath(), folder_.PathOf("theirs.pos"));
-    std::vector<double> differences;
-    for (const auto& [time, xyz] : theirs) {
-        const auto match = ours.find(time);
-        if (match == ours.end()) continue;
-        differences.push_back(
-            std::hypot(match->second[0] - xyz[0], match->second[1] - xyz[1], match->second[2] - xyz[2]));
-    }
-    ASSERT_FALSE(theirs.empty());
-    ASSERT_GE(differences.size(), theirs.size() * 9 / 10) << "solutions at too few common epochs";
-    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
-    EXPECT_LE(differences[differences.size() / 2], 0.1);
+    EXPECT_TRUE(SinglePointSolutionsAgree(obs, nav, FixtureObservationPath(), FixtureNavigationPath(),
+                                          folder_.Path().string(), 0.1, &error))
+        << error;
 }
 
 TEST(ObsforgeProgram, LinksNoQt) {
-    ScratchFolder folder;
+    TempDirectory folder;
     const std::string listing = folder.PathOf("ldd.out");
     const ChildProcessResult ldd = RunChildProcess({"ldd", OBSFORGE_BINARY}, listing);
     ASSERT_TRUE(ldd.started) << ldd.error;

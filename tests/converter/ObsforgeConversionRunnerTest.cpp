@@ -28,7 +28,7 @@ class ConversionRunner : public ::testing::Test {
   protected:
     // A job converting the fixture log (made with the options) into the scratch folder.
     RinexJobParams FixtureJob(const FixtureLogOptions& options = {}) {
-        const std::string log = folder_.WriteFixtureLog("0759.log", options);
+        const std::string log = WriteFixtureLogIn(folder_, "0759.log", options);
         RinexJobParams job;
         job.input = std::fopen(log.c_str(), "rb");
         EXPECT_NE(job.input, nullptr);
@@ -38,7 +38,7 @@ class ConversionRunner : public ::testing::Test {
         return job;
     }
 
-    ScratchFolder folder_;
+    TempDirectory folder_;
     std::ostringstream out_;
     BatchConsoleReporter console_{out_};
 };

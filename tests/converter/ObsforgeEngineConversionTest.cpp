@@ -102,7 +102,7 @@ class ObsforgeEngineConversion : public ::testing::Test {
         EXPECT_TRUE(ReadRinexObsFile(Output(name).string(), obs, &error)) << error;
         return obs;
     }
-    std::vector<std::string> ObsLines() const { return SplitCrLf(ReadWholeFile(Output(kObsName))); }
+    std::vector<std::string> ObsLines() const { return SplitCrLf(ReadFileBytes(Output(kObsName))); }
 
     TempDirectory dir_;
     RecordingRinexReporter reporter_;
@@ -166,8 +166,8 @@ TEST_F(ObsforgeEngineConversion, NavigationFilesHoldOnlyGpsAndGlonassEphemerides
     EXPECT_EQ(names, (std::vector<std::string>{"site0360.10G", "site0360.10N", kObsName}));
 
     // One record each, starting with its satellite number.
-    const std::vector<std::string> gps = SplitCrLf(ReadWholeFile(Output("site0360.10N")));
-    const std::vector<std::string> glonass = SplitCrLf(ReadWholeFile(Output("site0360.10G")));
+    const std::vector<std::string> gps = SplitCrLf(ReadFileBytes(Output("site0360.10N")));
+    const std::vector<std::string> glonass = SplitCrLf(ReadFileBytes(Output("site0360.10G")));
     const auto records = [](const std::vector<std::string>& lines, const std::string& start) {
         return std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& line) { return line.rfind(start, 0) == 0; });
@@ -284,7 +284,7 @@ TEST_F(ObsforgeEngineConversion, NavigationFileFailuresEndTheJobWithoutABox) {
         EXPECT_EQ(ConvertLogToRinex(params, reporter, control_), c.result);
         EXPECT_EQ(reporter.Texts(RinexReport::kNotice), c.notices);
         // The observation file written before stays whole.
-        const std::string obs = ReadWholeFile(Output(kObsName));
+        const std::string obs = ReadFileBytes(Output(kObsName));
         ASSERT_GE(obs.size(), 2u);
         EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
         fs::remove(Output(c.blockedName));

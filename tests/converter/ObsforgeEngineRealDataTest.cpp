@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
@@ -24,7 +23,7 @@ class ObsforgeEngineRealData : public ::testing::Test {
         const std::string logPath = (dir_.Path() / "0759.dat").string();
         ASSERT_TRUE(WriteFixtureLogFile(logPath, {}, &error)) << error;
 
-        RinexJobParams params = MakeObsforgeJob(dir_, ReadWholeFile(logPath), "0759.dat");
+        RinexJobParams params = MakeObsforgeJob(dir_, ReadFileBytes(logPath), "0759.dat");
         params.markerName = "0759";
         RecordingRinexReporter reporter;
         RinexControl control;
@@ -56,17 +55,10 @@ TEST_F(ObsforgeEngineRealData, ConvbinReadsEveryEpochOfTheOriginal) {
 }
 
 TEST_F(ObsforgeEngineRealData, SinglePointSolutionMatchesTheOriginalPair) {
-    const std::string work = dir_.Path().string();
-    RtklibSolutions ours, theirs;
     std::string error;
-    ASSERT_TRUE(SinglePointSolutions(obsPath_, navPath_, work, "ours.pos", ours, &error)) << error;
-    ASSERT_TRUE(SinglePointSolutions(FixtureObservationPath(), FixtureNavigationPath(), work, "original.pos",
-                                     theirs, &error))
+    EXPECT_TRUE(SinglePointSolutionsAgree(obsPath_, navPath_, FixtureObservationPath(),
+                                          FixtureNavigationPath(), dir_.Path().string(), 0.1, &error))
         << error;
-    const std::vector<double> differences = SolutionDistances(ours, theirs);
-    ASSERT_GE(differences.size(), theirs.size() * 9 / 10) << "solutions at too few common epochs";
-    ASSERT_FALSE(differences.empty());
-    EXPECT_LE(Median(differences), 0.1);
 }
 
 }  // namespace

@@ -108,14 +108,14 @@ TEST(ObsforgeWeekRule, ConversionDatesEpochsAndEphemeridesByTheRule) {
     RinexControl control;
     ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
 
-    const std::vector<std::string> obs = SplitCrLf(ReadWholeFile(dir.Path() / "week1560.22O"));
+    const std::vector<std::string> obs = SplitCrLf(ReadFileBytes(dir.Path() / "week1560.22O"));
     EXPECT_EQ(HeaderLine(obs, "TIME OF FIRST OBS").substr(0, 43),
               "  2022     6     5     0     0    3.0000000");
     EXPECT_EQ(EpochTimes(obs), std::vector<std::string>{"22  6  5  0  0  3.0000000"});
 
     // The record of the frame without a week: toc at noon on 8 June 2022 (Wednesday of week 2213)
     // and the week field 2213.
-    const std::vector<std::string> nav = SplitCrLf(ReadWholeFile(dir.Path() / "week1560.22N"));
+    const std::vector<std::string> nav = SplitCrLf(ReadFileBytes(dir.Path() / "week1560.22N"));
     ASSERT_EQ(nav.size(), 16u);
     EXPECT_EQ(nav[8].substr(0, 22), " 7 22  6  8 12  0  0.0");
     EXPECT_EQ(nav[13].substr(41, 19), "  .221300000000D+04");

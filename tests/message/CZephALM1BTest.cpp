@@ -9,6 +9,7 @@
 #include "message/CZephALM1B.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GpsAlmanacPayload.h"
 
 namespace {
 
@@ -19,53 +20,6 @@ constexpr double kOmegaE = 7.2921151467e-5;
 uint32_t Put(uint32_t word, int lo, int hi, uint32_t value) {
     const uint32_t mask = ((hi - lo + 1) >= 32 ? 0xFFFFFFFFu : ((1u << (hi - lo + 1)) - 1u)) << lo;
     return (word & ~mask) | ((value << lo) & mask);
-}
-
-// A GPS body in wire order; pages[p][k - 3] is word k of page p.
-struct GpsBody {
-    uint16_t rcvdWeek = 2201;
-    uint32_t rcvdMsecs = 345600000;
-    uint16_t almWeek = 0x3FE;
-    uint32_t toa = 61440;  // 15 x 4096
-    uint8_t prn = 7;
-    uint32_t pages[35][8] = {};
-};
-
-std::string EncodeGps(const GpsBody& b) {
-    PayloadBuilder p;
-    p.U16(b.rcvdWeek).U32(b.rcvdMsecs).U16(b.almWeek).U32(b.toa).U8(b.prn);
-    for (const auto& page : b.pages) {
-        for (uint32_t word : page) {
-            const char bytes[3] = {char(word >> 16), char(word >> 8), char(word)};
-            p.Bytes(std::string(bytes, 3));
-        }
-    }
-    return p.Build();
-}
-
-// Raw fields of an almanac page (IS-GPS-200 subframe 4/5 almanac layout).
-struct AlmPage {
-    uint32_t svId = 0;
-    uint32_t e = 0;       // 16 bits, 2^-21
-    uint32_t toa = 15;    // 8 bits, 4096 s
-    uint32_t deltaI = 0;  // 16 bits signed, 2^-19 semicircles
-    uint32_t omegaDot = 0;
-    uint32_t health = 0;
-    uint32_t sqrtA = 5153u * 2048u;  // 24 bits, 2^-11
-    uint32_t omega0 = 0, argP = 0, m0 = 0;
-    uint32_t af0 = 0, af1 = 0;  // 11 bits each
-};
-
-void SetPage(GpsBody& b, int prn, const AlmPage& a) {
-    uint32_t* w = b.pages[prn - 1];
-    w[0] = Put(Put(0, 16, 21, a.svId), 0, 15, a.e) | (1u << 22);  // data id 01
-    w[1] = Put(Put(0, 16, 23, a.toa), 0, 15, a.deltaI);
-    w[2] = Put(Put(0, 8, 23, a.omegaDot), 0, 7, a.health);
-    w[3] = a.sqrtA & 0xFFFFFF;
-    w[4] = a.omega0 & 0xFFFFFF;
-    w[5] = a.argP & 0xFFFFFF;
-    w[6] = a.m0 & 0xFFFFFF;
-    w[7] = Put(Put(Put(0, 16, 23, a.af0 >> 3), 2, 4, a.af0 & 7), 8, 15, a.af1 >> 3) | ((a.af1 & 7) << 5);
 }
 
 const FrameHeader kHeader{2201, 345600000, 0, 3};
@@ -154,7 +108,7 @@ class ProcessTableGuard {
 
 TEST(ALM1BLayout, LengthSelectsBodyAndType) {
     GlonassChannelTable table;
-    const std::string gps = EncodeGps(GpsBody{});
+    const std::string gps = GpsAlmanacPayload(GpsAlmanacBody{});
     const std::string gln = EncodeGlonass({});
     const std::string sbas = EncodeSbas(std::vector<SbasEntry>(19));  // 1 + 19 * 22: L = 429 = 11 * 39
     struct Case {
@@ -188,12 +142,12 @@ TEST(ALM1BLayout, LengthSelectsBodyAndType) {
 }
 
 TEST(ALM1BLayout, GpsBodyIsTheSameWithAndWithoutTypeByte) {
-    GpsBody body;
-    AlmPage page;
+    GpsAlmanacBody body;
+    GpsAlmanacPage page;
     page.svId = 9;
     page.e = 0x1234;
-    SetPage(body, 9, page);
-    const std::string payload = EncodeGps(body);
+    SetGpsAlmanacPage(body, 9, page);
+    const std::string payload = GpsAlmanacPayload(body);
     CZephALM1B plain, typed;
     ASSERT_TRUE(DecodeFrame(plain, Alm(payload)));
     ASSERT_TRUE(DecodeFrame(typed, Alm(Typed(0, payload))));
@@ -234,14 +188,15 @@ TEST(ALM1BLayout, BodyShorterThanItsTypeNeedsIsRefused) {
 
 TEST(ALM1BLayout, RefusedFrameChangesOnlyHeaderFields) {
     GlonassChannelTable table;
-    GpsBody body;
-    AlmPage page;
+    GpsAlmanacBody body;
+    GpsAlmanacPage page;
     page.svId = 3;
-    SetPage(body, 3, page);
+    SetGpsAlmanacPage(body, 3, page);
     CZephALM1B m(table);
-    ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+    ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
 
-    const std::string refused = Alm(Typed(5, EncodeGps(GpsBody{})), FrameHeader{2300, 7000, 2, 1});
+    const std::string refused =
+        Alm(Typed(5, GpsAlmanacPayload(GpsAlmanacBody{})), FrameHeader{2300, 7000, 2, 1});
     EXPECT_FALSE(DecodeFrame(m, refused));
     EXPECT_EQ(m.GetWeek(), 2300);
     EXPECT_EQ(m.GetTowMs(), 7000u);
@@ -264,8 +219,8 @@ TEST(ALM1BLayout, RefusedFrameChangesOnlyHeaderFields) {
 // GPS almanac pages.
 
 TEST(ALM1BGps, PageTermsAndDerivedValues) {
-    GpsBody body;
-    AlmPage a;
+    GpsAlmanacBody body;
+    GpsAlmanacPage a;
     a.svId = 17;
     a.e = 0x2000;         // 8192 x 2^-21
     a.deltaI = 0xFF00;    // -256
@@ -277,9 +232,9 @@ TEST(ALM1BGps, PageTermsAndDerivedValues) {
     a.m0 = 0xFFFFFF;      // -1
     a.af0 = 0x7FF;        // -1 (11 bits)
     a.af1 = 0x3FF;        // 1023
-    SetPage(body, 17, a);
+    SetGpsAlmanacPage(body, 17, a);
     CZephALM1B m;
-    ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+    ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
 
     ASSERT_TRUE(m.HasAlmanac(17));
     EXPECT_EQ(m.GetTOA(17), 61440);
@@ -332,15 +287,15 @@ TEST(ALM1BGps, PagesWithoutUsableAlmanacAreEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GpsBody body;
-        AlmPage a;
+        GpsAlmanacBody body;
+        GpsAlmanacPage a;
         a.svId = c.svId;
         a.toa = c.toa;
         a.sqrtA = c.sqrtA;
         a.e = 0x100;
-        SetPage(body, 5, a);
+        SetGpsAlmanacPage(body, 5, a);
         CZephALM1B m;
-        ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+        ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
         EXPECT_EQ(m.HasAlmanac(5), c.present);
         EXPECT_EQ(m.GetE(5) != 0.0, c.present);
         EXPECT_EQ(m.GetTOA(5) == 61440, c.present);
@@ -348,17 +303,17 @@ TEST(ALM1BGps, PagesWithoutUsableAlmanacAreEmpty) {
 }
 
 TEST(ALM1BGps, PrnOutsideOneToThirtyTwoGivesZero) {
-    GpsBody body;
-    AlmPage a;
+    GpsAlmanacBody body;
+    GpsAlmanacPage a;
     a.svId = 1;
     a.e = 0x100;
     a.health = 0x3F;
-    SetPage(body, 1, a);
-    SetPage(body, 32, a);
+    SetGpsAlmanacPage(body, 1, a);
+    SetGpsAlmanacPage(body, 32, a);
     body.pages[32][1] = 0xFFFFFF;  // health of PRN 1-4
     body.pages[34][0] = 0xFFFFFF;  // anti-spoofing of PRN 1-4
     CZephALM1B m;
-    ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+    ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
     ASSERT_TRUE(m.HasAlmanac(1));
     ASSERT_TRUE(m.HasAlmanac(32));
     for (int prn : {0, 33, -1, 255}) {
@@ -384,19 +339,19 @@ TEST(ALM1BGps, AlmanacHealthCodes) {
     for (const auto& [health8, expected] : cases) {
         SCOPED_TRACE(int(health8));
         EXPECT_EQ(CZephALM1B::AlmanacHealth(health8), expected);
-        GpsBody body;
-        AlmPage a;
+        GpsAlmanacBody body;
+        GpsAlmanacPage a;
         a.svId = 2;
         a.health = health8;
-        SetPage(body, 2, a);
+        SetGpsAlmanacPage(body, 2, a);
         CZephALM1B m;
-        ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+        ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
         EXPECT_EQ(m.GetHealth(2), expected);
     }
 }
 
 TEST(ALM1BGps, IonosphereAndUtcTerms) {
-    GpsBody body;
+    GpsAlmanacBody body;
     body.almWeek = 0x3FE;
     uint32_t* w = body.pages[33];
     w[0] = (1u << 22) | (56u << 16) | (0x11u << 8) | 0xF3u;  // SV ID 56, alpha0 17, alpha1 -13
@@ -408,7 +363,7 @@ TEST(ALM1BGps, IonosphereAndUtcTerms) {
     w[6] = (18u << 16) | (0x02u << 8) | 0x07u;               // dtLS 18, WNLSF 0x02, DN 7
     w[7] = (19u << 16);                                      // dtLSF 19
     CZephALM1B m;
-    ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+    ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
     EXPECT_EQ(m.GetIonoValid(), 1u);
     EXPECT_DOUBLE_EQ(m.GetIonoAlpha0(), 17 * std::ldexp(1.0, -30));
     EXPECT_DOUBLE_EQ(m.GetIonoAlpha1(), -13 * std::ldexp(1.0, -27));
@@ -439,19 +394,19 @@ TEST(ALM1BGps, EightBitWeekWidening) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.week8);
         EXPECT_EQ(CZephALM1B::WidenWeek8(c.week8, c.almanacWeek), c.expected);
-        GpsBody body;
+        GpsAlmanacBody body;
         body.almWeek = uint16_t(c.almanacWeek);
         body.pages[33][5] = uint32_t(c.week8);
         body.pages[33][6] = uint32_t(c.week8) << 8;
         CZephALM1B m;
-        ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+        ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
         EXPECT_EQ(m.GetUTCRefWeek(), c.expected);
         EXPECT_EQ(m.GetUTCLeapSecRefWeek(), c.expected);
     }
 }
 
 TEST(ALM1BGps, HealthAndAntiSpoofingBits) {
-    GpsBody body;
+    GpsAlmanacBody body;
     uint32_t* hp = body.pages[32];
     hp[1] = (1u << 18) | (2u << 12) | (3u << 6) | 4u;      // word 4: PRN 1-4
     hp[6] = (21u << 18) | (22u << 12) | (23u << 6) | 24u;  // word 9: PRN 21-24
@@ -463,7 +418,7 @@ TEST(ALM1BGps, HealthAndAntiSpoofingBits) {
     as[6] = (26u << 18) | (27u << 12) | (28u << 6) | 29u;   // word 9: health PRN 26-29
     as[7] = (30u << 18) | (31u << 12) | (32u << 6) | 0x3u;  // word 10: health PRN 30-32
     CZephALM1B m;
-    ASSERT_TRUE(DecodeFrame(m, Alm(EncodeGps(body))));
+    ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
     for (int prn : {1, 2, 3, 4, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
         EXPECT_EQ(m.GetSVHealth(prn), prn) << "PRN " << prn;
     }
@@ -656,16 +611,16 @@ TEST(ALM1BGlonass, SlotChannelUpdateOfTheSharedTable) {
 
 TEST(ALM1BDamage, TruncatedAndMutatedFramesStayInBounds) {
     ProcessTableGuard processTable;
-    GpsBody gps;
-    AlmPage page;
+    GpsAlmanacBody gps;
+    GpsAlmanacPage page;
     page.svId = 12;
-    SetPage(gps, 12, page);
+    SetGpsAlmanacPage(gps, 12, page);
     gps.pages[33][5] = 0x05;
     SbasEntry sbas;
     sbas.prn = 130;
     const std::vector<std::string> fixtures = {
-        Alm(EncodeGps(gps)),
-        Alm(Typed(0, EncodeGps(gps))),
+        Alm(GpsAlmanacPayload(gps)),
+        Alm(Typed(0, GpsAlmanacPayload(gps))),
         Alm(PadToEleven(Typed(2, EncodeSbas({sbas, sbas})))),
         Alm(Typed(3, std::string("\x05\x00", 2) + EncodeGlonass({SlotStrings(1, 2), SlotStrings(2, 30)}))),
         Alm(Typed(3, std::string(24, '\x11') + EncodeGlonass({SlotStrings(3, 4)}))),

@@ -9,39 +9,16 @@
 #include "message/CZephMEAS2B.h"
 #include "message/CZephMEAS3B.h"
 #include "message/GlonassChannelTable.h"
+#include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GlonassTableReset.h"
 #include "tests/support/PackedMeasPayload.h"
 
 namespace {
 
-constexpr double kC = 299792458.0;
-// Carrier wavelengths as published for the receiver's messages.
-constexpr double kL1 = 0.19029367279836487;
-constexpr double kL2 = 0.24421021342456825;
-constexpr double kL5 = 0.25482804879085386;
-
-double GlonassG1(int k) { return kC / ((1602.0 + 0.5625 * k) * 1e6); }
-double GlonassG2(int k) { return kC / ((1246.0 + 0.4375 * k) * 1e6); }
-
 // --- record payloads ---
-
-struct Record15 {
-    uint8_t flags, channel, prn, type, costas, cn0, slip;
-    uint32_t range;
-    int32_t phase;
-};
-
-std::string LegacyPayload(uint32_t timeSlew, const std::vector<Record15>& records) {
-    PayloadBuilder p;
-    p.U8(uint32_t(records.size())).U32(timeSlew);
-    for (const Record15& r : records) {
-        p.U8(r.flags).U8(r.channel).U8(r.prn).U8(r.type).U8(r.costas).U8(r.cn0).U8(r.slip);
-        p.U32(r.range).U32(uint32_t(r.phase));
-    }
-    return p.Build();
-}
 
 struct Record20 {
     uint8_t flags, channel, prn, type, costas, cn0Byte, slip;
@@ -67,15 +44,8 @@ std::string RecordsOfSize(uint8_t count, size_t payloadSize) {
     return payload;
 }
 
-std::string Frame(const char* name, uint8_t form, const std::string& payload) {
-    return BuildFrame(name, {2250, 345600000, form, 1}, payload);
-}
-
-// Every test leaves the process-wide GLONASS table as it found it.
 class CZephMEAS1BTest : public ::testing::Test {
-  protected:
-    void SetUp() override { GlonassChannelTable::Process().Reset(); }
-    void TearDown() override { GlonassChannelTable::Process().Reset(); }
+    GlonassTableReset glonassTable_;
 };
 
 }  // namespace
@@ -84,9 +54,9 @@ class CZephMEAS1BTest : public ::testing::Test {
 // Constants and classification
 
 TEST_F(CZephMEAS1BTest, GpsCarrierWavelengths) {
-    EXPECT_DOUBLE_EQ(kGpsL1Wavelength, kL1);
-    EXPECT_DOUBLE_EQ(kGpsL2Wavelength, kL2);
-    EXPECT_DOUBLE_EQ(kGpsL5Wavelength, kL5);
+    EXPECT_DOUBLE_EQ(kGpsL1Wavelength, kLambdaL1);
+    EXPECT_DOUBLE_EQ(kGpsL2Wavelength, kLambdaL2);
+    EXPECT_DOUBLE_EQ(kGpsL5Wavelength, kLambdaL5);
 }
 
 TEST_F(CZephMEAS1BTest, SatelliteNumbersClassify) {
@@ -127,7 +97,7 @@ TEST_F(CZephMEAS1BTest, ConstructorsSetNamesAndEmptyArray) {
 // Packed form: values
 
 TEST_F(CZephMEAS1BTest, PackedRangeAndPhaseFromCoarseAndFineParts) {
-    const std::string frame = Frame(
+    const std::string frame = MeasTestFrame(
         "[MEAS1B]", 2, PackedPayload({{5, 200000, 0, {{ExtWord(0, 0, 45, 3), 1234, PhaseDoppler(256, 0)}}}}));
     CZephMEAS1B meas;
     ASSERT_TRUE(DecodeExact(meas, frame));
@@ -138,7 +108,7 @@ TEST_F(CZephMEAS1BTest, PackedRangeAndPhaseFromCoarseAndFineParts) {
     ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
     const MeasBlock& m = meas.GetMeasBlock(0);
     EXPECT_DOUBLE_EQ(m.GetPseudorange(), 20000012.34);
-    EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), 1.0 + 20000012.34 / kL1);
+    EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), 1.0 + 20000012.34 / kLambdaL1);
     EXPECT_EQ(m.GetPrValid(), 1);
     EXPECT_EQ(m.GetCpValid(), 1);
     EXPECT_EQ(m.GetDpValid(), 1);
@@ -185,7 +155,7 @@ TEST_F(CZephMEAS1BTest, PackedSignedFieldsAndInvalidMarkers) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        const std::string frame = Frame(
+        const std::string frame = MeasTestFrame(
             "[MEAS3B]", 0,
             PackedPayload(
                 {{9, 100000, r.coarseDoppler, {{ExtWord(0, 0), r.fine, PhaseDoppler(r.phase, r.doppler)}}}}));
@@ -197,22 +167,23 @@ TEST_F(CZephMEAS1BTest, PackedSignedFieldsAndInvalidMarkers) {
         EXPECT_EQ(m.GetCpValid(), r.cpValid);
         EXPECT_EQ(m.GetDpValid(), r.dpValid);
         EXPECT_NEAR(m.GetPseudorange(), r.range, 1e-6);
-        const double phase = r.cpValid ? r.phaseCycles + r.range / kL1 : 0.0;
+        const double phase = r.cpValid ? r.phaseCycles + r.range / kLambdaL1 : 0.0;
         EXPECT_NEAR(m.GetCarrierPhase(), phase, 1e-6);
-        EXPECT_NEAR(m.GetDoppler(), r.dopplerMps / kL1, 1e-9);
+        EXPECT_NEAR(m.GetDoppler(), r.dopplerMps / kLambdaL1, 1e-9);
     }
 }
 
 TEST_F(CZephMEAS1BTest, InvalidFineRangeClearsWhatAnEarlierFrameLeftInTheRecord) {
     CZephMEAS1B meas;
     ASSERT_TRUE(DecodeExact(
-        meas, Frame("[MEAS1B]", 2,
-                    PackedPayload({{3, 200000, 0, {{ExtWord(0, 0), 1234, PhaseDoppler(256, 0)}}}}))));
+        meas, MeasTestFrame("[MEAS1B]", 2,
+                            PackedPayload({{3, 200000, 0, {{ExtWord(0, 0), 1234, PhaseDoppler(256, 0)}}}}))));
     ASSERT_GT(meas.GetMeasBlock(0).GetCarrierPhase(), 0.0);
 
     ASSERT_TRUE(DecodeExact(
-        meas, Frame("[MEAS1B]", 2,
-                    PackedPayload({{3, 200000, 0, {{ExtWord(0, 0), 0x8000, PhaseDoppler(256, 0)}}}}))));
+        meas,
+        MeasTestFrame("[MEAS1B]", 2,
+                      PackedPayload({{3, 200000, 0, {{ExtWord(0, 0), 0x8000, PhaseDoppler(256, 0)}}}}))));
     const MeasBlock& m = meas.GetMeasBlock(0);
     EXPECT_EQ(m.GetPrValid(), 0);
     EXPECT_EQ(m.GetPseudorange(), 0.0);
@@ -230,20 +201,20 @@ TEST_F(CZephMEAS1BTest, PackedMeasurementTypesAndWavelengths) {
         double wavelength;
     };
     const Row rows[] = {
-        {"GPS L1 C/A", 12, 0, 0, 0, 12, 0, kL1},
-        {"GPS L1 P", 12, 0, 1, 1, 12, 0, kL1},
-        {"GPS L2 code 0", 12, 1, 0, 3, 12, 0, kL2},
-        {"GPS L2 code 1", 12, 1, 1, 2, 12, 0, kL2},
-        {"GPS L5 code 0", 12, 2, 0, 4, 12, 0, kL5},
-        {"GPS L5 code 1", 12, 2, 1, 5, 12, 0, kL5},
+        {"GPS L1 C/A", 12, 0, 0, 0, 12, 0, kLambdaL1},
+        {"GPS L1 P", 12, 0, 1, 1, 12, 0, kLambdaL1},
+        {"GPS L2 code 0", 12, 1, 0, 3, 12, 0, kLambdaL2},
+        {"GPS L2 code 1", 12, 1, 1, 2, 12, 0, kLambdaL2},
+        {"GPS L5 code 0", 12, 2, 0, 4, 12, 0, kLambdaL5},
+        {"GPS L5 code 1", 12, 2, 1, 5, 12, 0, kLambdaL5},
         {"GPS frequency 3", 12, 3, 0, -1, 0, 0, 0},
         {"GPS code 2", 12, 0, 2, -1, 0, 0, 0},
-        {"GLONASS G1 code 0, slot 2", 39, 0, 0, 6, 2, 3, GlonassG1(-4)},
-        {"GLONASS G1 code 1, slot 2", 39, 0, 1, 8, 2, 3, GlonassG1(-4)},
-        {"GLONASS G2 code 0, slot 8", 45, 1, 0, 7, 8, 3, GlonassG2(6)},
-        {"GLONASS G2 code 1, slot 8", 45, 1, 1, 9, 8, 3, GlonassG2(6)},
+        {"GLONASS G1 code 0, slot 2", 39, 0, 0, 6, 2, 3, LambdaG1(-4)},
+        {"GLONASS G1 code 1, slot 2", 39, 0, 1, 8, 2, 3, LambdaG1(-4)},
+        {"GLONASS G2 code 0, slot 8", 45, 1, 0, 7, 8, 3, LambdaG2(6)},
+        {"GLONASS G2 code 1, slot 8", 45, 1, 1, 9, 8, 3, LambdaG2(6)},
         {"GLONASS frequency 2", 45, 2, 0, -1, 0, 0, 0},
-        {"SBAS L1", 133, 0, 0, 0, 133, 2, kL1},
+        {"SBAS L1", 133, 0, 0, 0, 133, 2, kLambdaL1},
         {"SBAS L1 code 1", 133, 0, 1, -1, 0, 0, 0},
         {"SBAS L2", 133, 1, 0, -1, 0, 0, 0},
         {"further constellation", 70, 0, 0, -1, 0, 0, 0},
@@ -251,7 +222,7 @@ TEST_F(CZephMEAS1BTest, PackedMeasurementTypesAndWavelengths) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const std::string frame =
-            Frame("[MEAS1B]", 2, PackedPayload({OneSignal(r.number, ExtWord(r.freq, r.code))}));
+            MeasTestFrame("[MEAS1B]", 2, PackedPayload({OneSignal(r.number, ExtWord(r.freq, r.code))}));
         CZephMEAS1B meas;
         ASSERT_TRUE(DecodeExact(meas, frame));
         if (r.type < 0) {
@@ -268,14 +239,14 @@ TEST_F(CZephMEAS1BTest, PackedMeasurementTypesAndWavelengths) {
 }
 
 TEST_F(CZephMEAS1BTest, GlonassSignalsUseTheSlotsCurrentChannel) {
-    const std::string frame = Frame("[MEAS3B]", 0, PackedPayload({OneSignal(38, ExtWord(0, 0))}));
+    const std::string frame = MeasTestFrame("[MEAS3B]", 0, PackedPayload({OneSignal(38, ExtWord(0, 0))}));
     CZephMEAS3B meas;
     ASSERT_TRUE(DecodeExact(meas, frame));
-    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 10000000.0 / (kC / 1602e6), 1e-6);
+    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 10000000.0 / (kSpeedOfLight / 1602e6), 1e-6);
 
     GlonassChannelTable::Process().UpdateSlotChannel(1, 1);
     ASSERT_TRUE(DecodeExact(meas, frame));
-    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 10000000.0 / (kC / 1602.5625e6), 1e-6);
+    EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 10000000.0 / (kSpeedOfLight / 1602.5625e6), 1e-6);
 }
 
 TEST_F(CZephMEAS1BTest, SignalWordLayoutDependsOnForm) {
@@ -298,7 +269,7 @@ TEST_F(CZephMEAS1BTest, SignalWordLayoutDependsOnForm) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.name) + " form " + std::to_string(r.form) + " word " +
                      std::to_string(r.word));
-        const std::string frame = Frame(r.name, r.form, PackedPayload({OneSignal(4, r.word)}));
+        const std::string frame = MeasTestFrame(r.name, r.form, PackedPayload({OneSignal(4, r.word)}));
         std::unique_ptr<CZephMEAS1B> meas =
             r.name[5] == '3' ? std::make_unique<CZephMEAS3B>() : std::make_unique<CZephMEAS1B>();
         ASSERT_TRUE(DecodeExact(*meas, frame));
@@ -345,7 +316,7 @@ TEST_F(CZephMEAS1BTest, ChannelCounterMovesPerSatelliteAndPerSecondFrequency) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         CZephMEAS3B meas;
-        ASSERT_TRUE(DecodeExact(meas, Frame("[MEAS3B]", 0, r.payload)));
+        ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS3B]", 0, r.payload)));
         ASSERT_EQ(meas.GetNumMeasBlocks(), r.channels.size());
         for (size_t i = 0; i < r.channels.size(); ++i) {
             SCOPED_TRACE(i);
@@ -363,7 +334,7 @@ TEST_F(CZephMEAS1BTest, UnstoredSatellitesAreSkippedInFull) {
             {4, 200000, 0, {{ExtWord(0, 0), 1234, PhaseDoppler(256, 0)}}},
         });
         CZephMEAS1B meas;
-        ASSERT_TRUE(DecodeExact(meas, Frame("[MEAS1B]", 1, payload)));
+        ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS1B]", 1, payload)));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         EXPECT_EQ(meas.GetMeasBlock(0).GetPRN(), 4);
         EXPECT_DOUBLE_EQ(meas.GetMeasBlock(0).GetPseudorange(), 20000012.34);
@@ -382,7 +353,7 @@ TEST_F(CZephMEAS1BTest, SignalsBeyondOneHundredAreDropped) {
     }
     CZephMEAS1B meas;
     bool decoded = false;
-    EXPECT_NO_THROW(decoded = DecodeExact(meas, Frame("[MEAS1B]", 2, PackedPayload(sats))));
+    EXPECT_NO_THROW(decoded = DecodeExact(meas, MeasTestFrame("[MEAS1B]", 2, PackedPayload(sats))));
     EXPECT_TRUE(decoded);
     ASSERT_EQ(meas.GetNumMeasBlocks(), 100);
     EXPECT_NEAR(meas.GetMeasBlock(99).GetPseudorange(), 10000000.99, 1e-6);
@@ -403,15 +374,15 @@ TEST_F(CZephMEAS1BTest, PackedFrameShorterThanItsBlocksIsRefused) {
     for (size_t cut = 0; cut < payload.size(); ++cut) {
         SCOPED_TRACE(cut);
         CZephMEAS3B meas;
-        EXPECT_FALSE(DecodeExact(meas, Frame("[MEAS3B]", 0, payload.substr(0, cut))));
+        EXPECT_FALSE(DecodeExact(meas, MeasTestFrame("[MEAS3B]", 0, payload.substr(0, cut))));
     }
     // The length field bounds the payload even when more bytes follow it.
-    std::string shortLength = Frame("[MEAS3B]", 0, payload);
+    std::string shortLength = MeasTestFrame("[MEAS3B]", 0, payload);
     shortLength[8] = char(9 + payload.size() - 1);  // L low byte, behind the 8-byte name
     CZephMEAS3B meas;
     EXPECT_FALSE(DecodeExact(meas, shortLength));
     // The whole frame, but only as many bytes as the caller hands over.
-    const std::string whole = Frame("[MEAS3B]", 0, payload);
+    const std::string whole = MeasTestFrame("[MEAS3B]", 0, payload);
     EXPECT_TRUE(DecodeExact(meas, whole));
     EXPECT_FALSE(DecodeExact(meas, whole, 8 + 9 + payload.size() - 1));
 }
@@ -420,10 +391,11 @@ TEST_F(CZephMEAS1BTest, PackedFrameShorterThanItsBlocksIsRefused) {
 // Legacy form
 
 TEST_F(CZephMEAS1BTest, LegacyRecordsAreStoredUnscaled) {
-    const std::string payload = LegacyPayload(0xA1B2C3D4u, {{0x07, 3, 17, 0, 150, 44, 9, 2000001234u, -5000},
-                                                            {0x02, 4, 40, 7, 1, 2, 0, 1, 0x7FFFFFFF}});
+    const std::string payload = LegacyMeasPayload(
+        0xA1B2C3D4u,
+        {{0x07, 3, 17, 0, 150, 44, 9, 2000001234u, -5000}, {0x02, 4, 40, 7, 1, 2, 0, 1, 0x7FFFFFFF}});
     CZephMEAS1B meas;
-    ASSERT_TRUE(DecodeExact(meas, Frame("[MEAS1B]", 0, payload)));
+    ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS1B]", 0, payload)));
     EXPECT_EQ(meas.GetMeasForm(), 0);
     EXPECT_EQ(meas.GetTimeSlew(), 0xA1B2C3D4u);
     ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
@@ -469,17 +441,18 @@ TEST_F(CZephMEAS1BTest, RecordLengthChecksCountTheFiveBytePrefix) {
         SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.payloadSize));
         std::unique_ptr<CZephMEAS1B> meas =
             r.name[5] == '2' ? std::make_unique<CZephMEAS2B>() : std::make_unique<CZephMEAS1B>();
-        EXPECT_EQ(DecodeExact(*meas, Frame(r.name, 0, RecordsOfSize(10, r.payloadSize))), r.decoded);
+        EXPECT_EQ(DecodeExact(*meas, MeasTestFrame(r.name, 0, RecordsOfSize(10, r.payloadSize))), r.decoded);
         EXPECT_EQ(meas->GetNumMeasBlocks(), r.decoded ? 10 : 0);
     }
 }
 
 TEST_F(CZephMEAS1BTest, ShortRecordFrameLeavesTheRecordsAlone) {
     CZephMEAS1B meas;
-    const std::string good = Frame("[MEAS1B]", 0, LegacyPayload(1, {{1, 2, 3, 0, 4, 5, 6, 777, 888}}));
+    const std::string good =
+        MeasTestFrame("[MEAS1B]", 0, LegacyMeasPayload(1, {{1, 2, 3, 0, 4, 5, 6, 777, 888}}));
     ASSERT_TRUE(DecodeExact(meas, good));
     // Announces ten records, holds nine and a half.
-    EXPECT_FALSE(DecodeExact(meas, Frame("[MEAS1B]", 0, RecordsOfSize(10, 147))));
+    EXPECT_FALSE(DecodeExact(meas, MeasTestFrame("[MEAS1B]", 0, RecordsOfSize(10, 147))));
     EXPECT_EQ(meas.GetNumMeasBlocks(), 1);
     EXPECT_EQ(meas.GetMeasBlock(0).GetPseudorange(), 777.0);
     EXPECT_THROW(meas.GetMeasBlock(1), std::invalid_argument);
@@ -498,7 +471,7 @@ TEST_F(CZephMEAS1BTest, TwentyByteRecordsAreScaled) {
     const std::string payload =
         Meas2Payload(99, {{0x05, 11, 23, 0, 150, 0xAB, 4, 2000001234u, -512, -12345, 255}});
     CZephMEAS2B meas;
-    ASSERT_TRUE(DecodeExact(meas, Frame("[MEAS2B]", 0, payload)));
+    ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS2B]", 0, payload)));
     EXPECT_EQ(meas.GetTimeSlew(), 99u);
     ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
     const MeasBlock& m = meas.GetMeasBlock(0);
@@ -511,7 +484,7 @@ TEST_F(CZephMEAS1BTest, TwentyByteRecordsAreScaled) {
     EXPECT_EQ(m.GetCN0(), 42.0f);  // 0xAB >> 2
     EXPECT_EQ(m.GetSlipCount(), 4);
     EXPECT_DOUBLE_EQ(m.GetPseudorange(), 20000012.34);
-    EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), -2.0 + 20000012.34 / kL1);
+    EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), -2.0 + 20000012.34 / kLambdaL1);
     EXPECT_DOUBLE_EQ(m.GetDoppler(), -12.345);
     EXPECT_EQ(m.GetWaveLenIdx(), 255);
 }
@@ -522,18 +495,9 @@ TEST_F(CZephMEAS1BTest, TwentyByteRecordWavelengthByTypeAndIndex) {
         double wavelength;  // 0: no phase
     };
     const Row rows[] = {
-        {0, 0, kL1},
-        {1, 7, kL1},
-        {2, 0, kL2},
-        {3, 0, kL2},
-        {6, 7, GlonassG1(0)},
-        {8, 0, GlonassG1(-7)},
-        {7, 20, GlonassG2(13)},
-        {9, 8, GlonassG2(1)},
-        {4, 0, 0.0},
-        {5, 0, 0.0},
-        {10, 7, 0.0},
-        {6, 21, 0.0},
+        {0, 0, kLambdaL1},   {1, 7, kLambdaL1},    {2, 0, kLambdaL2},     {3, 0, kLambdaL2},
+        {6, 7, LambdaG1(0)}, {8, 0, LambdaG1(-7)}, {7, 20, LambdaG2(13)}, {9, 8, LambdaG2(1)},
+        {4, 0, 0.0},         {5, 0, 0.0},          {10, 7, 0.0},          {6, 21, 0.0},
         {7, 255, 0.0},
     };
     for (const Row& r : rows) {
@@ -541,7 +505,7 @@ TEST_F(CZephMEAS1BTest, TwentyByteRecordWavelengthByTypeAndIndex) {
         const std::string payload =
             Meas2Payload(0, {{1, 0, 1, r.type, 0, 0, 0, 1000000000u, 512, 0, r.waveLenIdx}});
         CZephMEAS2B meas;
-        ASSERT_TRUE(DecodeExact(meas, Frame("[MEAS2B]", 0, payload)));
+        ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS2B]", 0, payload)));
         const double expected = r.wavelength > 0 ? 2.0 + 10000000.0 / r.wavelength : 0.0;
         EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), expected, 1e-6);
     }
@@ -550,10 +514,10 @@ TEST_F(CZephMEAS1BTest, TwentyByteRecordWavelengthByTypeAndIndex) {
 TEST_F(CZephMEAS1BTest, TwentyByteFormOtherThanZeroIsRefused) {
     const std::string payload = Meas2Payload(0, {{1, 0, 1, 0, 0, 0, 0, 100, 0, 0, 7}});
     CZephMEAS2B meas;
-    EXPECT_FALSE(DecodeExact(meas, Frame("[MEAS2B]", 1, payload)));
+    EXPECT_FALSE(DecodeExact(meas, MeasTestFrame("[MEAS2B]", 1, payload)));
     EXPECT_EQ(meas.GetMeasForm(), 1);
     EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
-    EXPECT_TRUE(DecodeExact(meas, Frame("[MEAS2B]", 0, payload)));
+    EXPECT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS2B]", 0, payload)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,16 +535,17 @@ TEST_F(CZephMEAS1BTest, DamagedFramesNeverThrowOrReadOutside) {
         {70, 1, 1, {{ExtWord(0, 0), 1, 1}}},
         {125, 170000, 2, {{ExtWord(0, 0), 40, PhaseDoppler(1, 2)}}},
     });
-    const std::string legacy = LegacyPayload(5, {{7, 1, 2, 0, 3, 4, 5, 6, 7}, {1, 2, 40, 6, 1, 1, 1, 1, 1}});
+    const std::string legacy =
+        LegacyMeasPayload(5, {{7, 1, 2, 0, 3, 4, 5, 6, 7}, {1, 2, 40, 6, 1, 1, 1, 1, 1}});
     const std::string twenty =
         Meas2Payload(5, {{7, 1, 2, 0, 3, 4, 5, 6, 7, 8, 255}, {1, 2, 40, 6, 1, 1, 1, 1, 1, 1, 3}});
     std::vector<Fixture> fixtures;
     for (uint8_t form : {0, 1, 2}) {
         const std::string& p = form == 0 ? legacy : packed;
-        fixtures.push_back({"[MEAS1B]", Frame("[MEAS1B]", form, p), 8 + 9 + p.size()});
-        fixtures.push_back({"[MEAS3B]", Frame("[MEAS3B]", form, packed), 8 + 9 + packed.size()});
+        fixtures.push_back({"[MEAS1B]", MeasTestFrame("[MEAS1B]", form, p), 8 + 9 + p.size()});
+        fixtures.push_back({"[MEAS3B]", MeasTestFrame("[MEAS3B]", form, packed), 8 + 9 + packed.size()});
     }
-    fixtures.push_back({"[MEAS2B]", Frame("[MEAS2B]", 0, twenty), 8 + 9 + twenty.size()});
+    fixtures.push_back({"[MEAS2B]", MeasTestFrame("[MEAS2B]", 0, twenty), 8 + 9 + twenty.size()});
 
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.frame.substr(0, 8));

@@ -11,71 +11,9 @@
 #include "message/CZephPVT1B.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/PvtPayload.h"
 
 namespace {
-
-// Full-form payload fields in wire order.
-struct FullValues {
-    uint8_t navStatus = 1;
-    uint8_t datumIdNum = 0;
-    double lat = 0;
-    double lon = 0;
-    float ht = 0, geoidSeparation = 0, latDev = 0, lonDev = 0, htDev = 0;
-    float nDop = 0, eDop = 0, uDop = 0, nVel = 0, eVel = 0, uVel = 0;
-    uint8_t gpsNumUsedPos = 0;
-    uint32_t gpsSatsUsedPos = 0;
-    uint8_t gpsNumUsedVel = 0;
-    uint32_t gpsSatsUsedVel = 0;
-    uint8_t numSatsTracked = 0, navMode = 0, dgpsCorrSource = 0;
-    uint16_t corrAge = 0, baseSiteId = 0;
-    float nSetCorr = 0, eSetCorr = 0, uSetCorr = 0;
-};
-
-std::string FullPayload(const FullValues& v) {
-    PayloadBuilder b;
-    b.U8(v.navStatus).U8(v.datumIdNum).F64(v.lat).F64(v.lon);
-    b.F32(v.ht).F32(v.geoidSeparation).F32(v.latDev).F32(v.lonDev).F32(v.htDev);
-    b.F32(v.nDop).F32(v.eDop).F32(v.uDop).F32(v.nVel).F32(v.eVel).F32(v.uVel);
-    b.U8(v.gpsNumUsedPos).U32(v.gpsSatsUsedPos).U8(v.gpsNumUsedVel).U32(v.gpsSatsUsedVel);
-    b.U8(v.numSatsTracked).U8(v.navMode).U8(v.dgpsCorrSource).U16(v.corrAge).U16(v.baseSiteId);
-    b.F32(v.nSetCorr).F32(v.eSetCorr).F32(v.uSetCorr);
-    return b.Build();
-}
-
-// Compact-form payload fields in wire order; signed fields given as their raw bits.
-struct CompactValues {
-    uint8_t navSts = 0x01;
-    int32_t latitude = 0, longitude = 0;
-    uint8_t extension = 0;
-    int32_t ht = 0;
-    uint32_t geoidSeparation = 0;  // 24 bits
-    uint16_t latDev = 0, lonDev = 0, htDev = 0;
-    uint8_t nDop = 0, eDop = 0, uDop = 0;
-    uint32_t nVel = 0, eVel = 0, uVel = 0;  // 24 bits each
-    uint8_t numSatsTracked = 0, packedNavMode = 0;
-    uint16_t corrAge = 0, baseSiteId = 0;
-    uint8_t fom = 0, navStatus = 0;
-    int16_t nSetCorr = 0, eSetCorr = 0, uSetCorr = 0;
-    uint8_t maskFlags = 0;
-    // Written only for the groups whose flag is set: GPS, GLONASS, SBAS; position then velocity.
-    uint32_t masks[6] = {};
-    int navSts2 = -1;  // appended when not negative
-};
-
-std::string CompactPayload(const CompactValues& v) {
-    PayloadBuilder b;
-    b.U8(v.navSts).U32(uint32_t(v.latitude)).U32(uint32_t(v.longitude)).U8(v.extension).U32(uint32_t(v.ht));
-    b.U24(v.geoidSeparation).U16(v.latDev).U16(v.lonDev).U16(v.htDev).U8(v.nDop).U8(v.eDop).U8(v.uDop);
-    b.U24(v.nVel).U24(v.eVel).U24(v.uVel).U8(v.numSatsTracked).U8(v.packedNavMode).U16(v.corrAge);
-    b.U16(v.baseSiteId).U8(v.fom).U8(v.navStatus);
-    b.U16(uint16_t(v.nSetCorr)).U16(uint16_t(v.eSetCorr)).U16(uint16_t(v.uSetCorr)).U8(v.maskFlags);
-    const uint8_t flags[] = {0x01, 0x02, 0x10};
-    for (int group = 0; group < 3; ++group) {
-        if (v.maskFlags & flags[group]) b.U32(v.masks[2 * group]).U32(v.masks[2 * group + 1]);
-    }
-    if (v.navSts2 >= 0) b.U8(uint32_t(v.navSts2));
-    return b.Build();
-}
 
 std::string Pvt1(uint8_t form, const std::string& payload, uint16_t week = 2200, uint32_t towMs = 345600000) {
     return BuildFrame("[PVT1B]", {week, towMs, form, 5}, payload);
@@ -101,44 +39,12 @@ std::string WithLengthField(std::string frame, uint16_t length) {
     return frame;
 }
 
-FullValues SampleFull() {
-    FullValues v;
-    v.navStatus = 1;
-    v.datumIdNum = 0x06;
-    v.lat = 51.477928123456789;
-    v.lon = -0.001545987654321;
-    v.ht = 45.25f;
-    v.geoidSeparation = -47.5f;
-    v.latDev = 0.75f;
-    v.lonDev = 0.625f;
-    v.htDev = 1.5f;
-    v.nDop = 0.8f;
-    v.eDop = 0.6f;
-    v.uDop = 1.4f;
-    v.nVel = -1.25f;
-    v.eVel = 2.5f;
-    v.uVel = 0.125f;
-    v.gpsNumUsedPos = 9;
-    v.gpsSatsUsedPos = 0x8000'0101;
-    v.gpsNumUsedVel = 8;
-    v.gpsSatsUsedVel = 0x0000'0F0F;
-    v.numSatsTracked = 14;
-    v.navMode = 4;
-    v.dgpsCorrSource = 2;
-    v.corrAge = 37;
-    v.baseSiteId = 1023;
-    v.nSetCorr = 0.012f;
-    v.eSetCorr = -0.007f;
-    v.uSetCorr = 0.25f;
-    return v;
-}
-
-CompactValues SampleCompact() {
-    CompactValues v;
+PvtCompactValues SampleCompact() {
+    PvtCompactValues v;
     v.navSts = 0x37;                   // valid, tides, 3-D, datum 3
     v.latitude = 2048 * 3600 * 45;     // 45 degrees
     v.longitude = -2048 * 3600 * 120;  // -120 degrees
-    v.ht = -12345;                     // -12.345 m
+    v.htMm = -12345;                   // -12.345 m
     v.geoidSeparation = 0xFF8600;      // -31232 / 1024 = -30.5 m
     v.latDev = 1536;                   // 1.5 m
     v.lonDev = 256;                    // 0.25 m
@@ -164,9 +70,9 @@ CompactValues SampleCompact() {
 }  // namespace
 
 TEST(CZephPVT1B, FullFormReadsEveryField) {
-    const FullValues v = SampleFull();
+    const PvtFullValues v = SamplePvtFullValues();
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, FullPayload(v), 2201, 123456789)));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(v), 2201, 123456789)));
 
     EXPECT_EQ(m.GetWeek(), 2201);
     EXPECT_EQ(m.GetTowMs(), 123456789u);
@@ -207,13 +113,13 @@ TEST(CZephPVT1B, FullFormReadsEveryField) {
 }
 
 TEST(CZephPVT1B, CompactFormScalesEveryField) {
-    CompactValues v = SampleCompact();
+    PvtCompactValues v = SampleCompact();
     v.maskFlags = 0x01;
     v.masks[0] = 0x0000'00FF;
     v.masks[1] = 0x8000'0001;
     v.navSts2 = 0x11;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
 
     EXPECT_EQ(m.IsCompact(), 1);
     EXPECT_EQ(m.GetNavSts(), 0x37);
@@ -274,12 +180,12 @@ TEST(CZephPVT1B, CompactAnglesAddTheExtensionNibbles) {
         {2048 * 3600 * 90, -2048 * 3600 * 180, 0x00, 90.0, -180.0},
     };
     for (const Case& c : cases) {
-        CompactValues v = SampleCompact();
+        PvtCompactValues v = SampleCompact();
         v.latitude = c.latitude;
         v.longitude = c.longitude;
         v.extension = c.extension;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(1, CompactPayload(v))));
+        ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
         EXPECT_DOUBLE_EQ(m.GetLatitude(), c.lat) << c.latitude << " ext " << int(c.extension);
         EXPECT_DOUBLE_EQ(m.GetLongitude(), c.lon) << c.longitude << " ext " << int(c.extension);
     }
@@ -300,7 +206,7 @@ TEST(CZephPVT1B, CompactTwentyFourBitFieldsAreSigned) {
     for (const Case& c : cases) {
         for (size_t offset : offsets) {
             const std::string payload =
-                Patched(CompactPayload(SampleCompact()), offset, std::string(c.bytes, 3));
+                Patched(PvtCompactPayload(SampleCompact()), offset, std::string(c.bytes, 3));
             CZephPVT1B m;
             ASSERT_TRUE(DecodeFrame(m, Pvt1(1, payload)));
             const float got = offset == 14   ? m.GetGeoidSeparation()
@@ -336,12 +242,12 @@ TEST(CZephPVT1B, CompactMaskGroupsFollowTheirFlagsInOrder) {
                  &CZephPVT1B::GetGLNNumUsedVel, &CZephPVT1B::GetWASNumUsedPos, &CZephPVT1B::GetWASNumUsedVel};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.flags));
-        CompactValues v = SampleCompact();
+        PvtCompactValues v = SampleCompact();
         v.maskFlags = c.flags;
         std::copy(std::begin(c.masks), std::end(c.masks), v.masks);
         v.navSts2 = 0x01;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(2, CompactPayload(v))));
+        ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
         EXPECT_EQ(m.HasGPSSatMasks(), (c.flags & 0x01) != 0);
         EXPECT_EQ(m.HasGLNSatMasks(), (c.flags & 0x02) != 0);
         for (int i = 0; i < 6; ++i) {
@@ -354,11 +260,11 @@ TEST(CZephPVT1B, CompactMaskGroupsFollowTheirFlagsInOrder) {
 }
 
 TEST(CZephPVT1B, NameAndFormChooseTheLayout) {
-    const std::string full = FullPayload(SampleFull());
-    CompactValues withNavSts2 = SampleCompact();
+    const std::string full = PvtFullPayload(SamplePvtFullValues());
+    PvtCompactValues withNavSts2 = SampleCompact();
     withNavSts2.navSts2 = 0x10;
-    const std::string compact = CompactPayload(SampleCompact());
-    const std::string compact2 = CompactPayload(withNavSts2);
+    const std::string compact = PvtCompactPayload(SampleCompact());
+    const std::string compact2 = PvtCompactPayload(withNavSts2);
     struct Case {
         const char* name;
         uint8_t form;
@@ -387,18 +293,18 @@ TEST(CZephPVT1B, NameAndFormChooseTheLayout) {
         EXPECT_EQ(m.IsCompact(), c.compact) << c.name << " form " << int(c.form);
         EXPECT_EQ(m.GetForm(), c.form);
         if (c.decoded) {
-            EXPECT_DOUBLE_EQ(m.GetLatitude(), c.compact ? 45.0 : SampleFull().lat);
+            EXPECT_DOUBLE_EQ(m.GetLatitude(), c.compact ? 45.0 : SamplePvtFullValues().lat);
         }
     }
 }
 
 TEST(CZephPVT1B, LengthBoundariesOfEachForm) {
-    CompactValues gps = SampleCompact();
+    PvtCompactValues gps = SampleCompact();
     gps.maskFlags = 0x01;
-    CompactValues all = SampleCompact();
+    PvtCompactValues all = SampleCompact();
     all.maskFlags = 0x13;
     all.navSts2 = 0;
-    CompactValues plain2 = SampleCompact();
+    PvtCompactValues plain2 = SampleCompact();
     plain2.navSts2 = 0;
     struct Case {
         const char* what;
@@ -407,21 +313,21 @@ TEST(CZephPVT1B, LengthBoundariesOfEachForm) {
     };
     // The payload cut to L - 9 bytes.
     auto cut = [](const std::string& payload, size_t length) { return payload.substr(0, length - 9); };
-    const std::string fullPayload = FullPayload(SampleFull());
+    const std::string fullPayload = PvtFullPayload(SamplePvtFullValues());
     const Case cases[] = {
         {"full L=99", Pvt1(0, cut(fullPayload, 99)), false},
         {"full L=100", Pvt1(0, cut(fullPayload, 100)), true},
         {"full L=120", Pvt1(0, fullPayload + std::string(20, '\x55')), true},
         {"[PVT2B] full L=99", Pvt2(0, cut(fullPayload, 99)), false},
         {"[PVT2B] full L=100", Pvt2(1, fullPayload), true},
-        {"compact L=58", Pvt1(1, cut(CompactPayload(SampleCompact()), 58)), false},
-        {"compact L=59", Pvt1(1, CompactPayload(SampleCompact())), true},
-        {"compact+NavSts2 L=59", Pvt1(2, cut(CompactPayload(plain2), 59)), false},
-        {"compact+NavSts2 L=60", Pvt1(2, CompactPayload(plain2)), true},
-        {"GPS masks L=66", Pvt1(1, cut(CompactPayload(gps), 66)), false},
-        {"GPS masks L=67", Pvt1(1, CompactPayload(gps)), true},
-        {"all masks+NavSts2 L=83", Pvt2(2, cut(CompactPayload(all), 83)), false},
-        {"all masks+NavSts2 L=84", Pvt2(2, CompactPayload(all)), true},
+        {"compact L=58", Pvt1(1, cut(PvtCompactPayload(SampleCompact()), 58)), false},
+        {"compact L=59", Pvt1(1, PvtCompactPayload(SampleCompact())), true},
+        {"compact+NavSts2 L=59", Pvt1(2, cut(PvtCompactPayload(plain2), 59)), false},
+        {"compact+NavSts2 L=60", Pvt1(2, PvtCompactPayload(plain2)), true},
+        {"GPS masks L=66", Pvt1(1, cut(PvtCompactPayload(gps), 66)), false},
+        {"GPS masks L=67", Pvt1(1, PvtCompactPayload(gps)), true},
+        {"all masks+NavSts2 L=83", Pvt2(2, cut(PvtCompactPayload(all), 83)), false},
+        {"all masks+NavSts2 L=84", Pvt2(2, PvtCompactPayload(all)), true},
         {"header only", Pvt1(0, ""), false},
     };
     for (const Case& c : cases) {
@@ -432,40 +338,40 @@ TEST(CZephPVT1B, LengthBoundariesOfEachForm) {
 
 TEST(CZephPVT1B, ReadsNothingBeyondTheLengthField) {
     // Mask flags announce GPS words, but L ends at the flags byte; the words sit behind it.
-    CompactValues v = SampleCompact();
+    PvtCompactValues v = SampleCompact();
     v.maskFlags = 0x01;
     v.masks[0] = 0x1234'5678;
-    std::string frame = WithLengthField(Pvt1(1, CompactPayload(v)), 59);
+    std::string frame = WithLengthField(Pvt1(1, PvtCompactPayload(v)), 59);
     CZephPVT1B m;
     EXPECT_FALSE(DecodeFrame(m, frame));
     EXPECT_EQ(m.IsCompact(), 0);
 
     // A full frame whose length field is one short of the 91 payload bytes present.
-    EXPECT_FALSE(DecodeFrame(m, WithLengthField(Pvt1(0, FullPayload(SampleFull())), 99)));
+    EXPECT_FALSE(DecodeFrame(m, WithLengthField(Pvt1(0, PvtFullPayload(SamplePvtFullValues())), 99)));
 
     // A length field promising more than the bytes given.
-    const std::string full = Pvt1(0, FullPayload(SampleFull()));
+    const std::string full = Pvt1(0, PvtFullPayload(SamplePvtFullValues()));
     EXPECT_FALSE(m.Decode(full.data(), 7 + 9 + 90));
     EXPECT_TRUE(m.Decode(full.data(), 7 + 9 + 91));
 }
 
 TEST(CZephPVT1B, RefusedFrameKeepsThePayloadOfTheLastDecode) {
-    CompactValues v = SampleCompact();
+    PvtCompactValues v = SampleCompact();
     v.maskFlags = 0x02;
     v.masks[2] = 0xF0;
     v.masks[3] = 0x0F;
     v.navSts2 = 0x01;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, CompactPayload(v), 2200, 5000)));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v), 2200, 5000)));
 
     // An unknown form, then a compact frame cut inside its mask words: the header is new,
     // the payload is not, not even the fields read before the cut.
-    CompactValues other = SampleCompact();
+    PvtCompactValues other = SampleCompact();
     other.latitude = 2048 * 3600 * 10;
     other.nVel = 0x000400;
     other.maskFlags = 0x13;
-    const std::string cutInMasks = CompactPayload(other).substr(0, 60);
-    const std::string refused[] = {Pvt1(3, CompactPayload(other), 2301, 6000),
+    const std::string cutInMasks = PvtCompactPayload(other).substr(0, 60);
+    const std::string refused[] = {Pvt1(3, PvtCompactPayload(other), 2301, 6000),
                                    Pvt1(1, cutInMasks, 2302, 7000)};
     uint16_t week = 2301;
     for (const std::string& frame : refused) {
@@ -483,17 +389,17 @@ TEST(CZephPVT1B, RefusedFrameKeepsThePayloadOfTheLastDecode) {
 }
 
 TEST(CZephPVT1B, FullFrameAfterCompactUsesTheFullColumns) {
-    CompactValues v = SampleCompact();
+    PvtCompactValues v = SampleCompact();
     v.maskFlags = 0x13;
     v.masks[2] = 0xFF;
     v.navSts2 = 0x11;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
     ASSERT_EQ(m.IsCompact(), 1);
 
-    FullValues f = SampleFull();
+    PvtFullValues f = SamplePvtFullValues();
     f.navStatus = 2;
-    ASSERT_TRUE(DecodeFrame(m, Pvt2(1, FullPayload(f))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt2(1, PvtFullPayload(f))));
     EXPECT_EQ(m.IsCompact(), 0);
     EXPECT_DOUBLE_EQ(m.GetLatitude(), f.lat);
     EXPECT_FLOAT_EQ(m.GetNVel(), -1.25f);
@@ -518,21 +424,21 @@ TEST(CZephPVT1B, FullFrameAfterCompactUsesTheFullColumns) {
 }
 
 TEST(CZephPVT1B, NavSts2OnlyFromForm2) {
-    CompactValues v = SampleCompact();
+    PvtCompactValues v = SampleCompact();
     v.navSts2 = 0x11;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
     EXPECT_TRUE(m.IsDopplerUsed());
     EXPECT_TRUE(m.IsRapidRecoveryActive());
 
     // Form 1 carries no NavSts2; a trailing byte is not read as one.
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
     EXPECT_EQ(m.GetNavSts2(), 0);
     EXPECT_FALSE(m.IsDopplerUsed());
     EXPECT_FALSE(m.IsRapidRecoveryActive());
 
     v.navSts2 = 0x10;
-    ASSERT_TRUE(DecodeFrame(m, Pvt2(2, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt2(2, PvtCompactPayload(v))));
     EXPECT_FALSE(m.IsDopplerUsed());
     EXPECT_TRUE(m.IsRapidRecoveryActive());
 }
@@ -547,11 +453,11 @@ TEST(CZephPVT1B, StatusBitsOfEachForm) {
                                  {0x02, false, true, false, 0},  {0x04, false, false, true, 0},
                                  {0x08, false, false, false, 0}, {0xF0, false, false, false, 15}};
     for (const Case& c : compactCases) {
-        CompactValues v = SampleCompact();
+        PvtCompactValues v = SampleCompact();
         v.navSts = c.navSts;
         v.navStatus = 7;  // the compact nav_status byte does not decide validity
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(1, CompactPayload(v))));
+        ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
         EXPECT_EQ(m.IsNavValid(), c.valid) << int(c.navSts);
         EXPECT_EQ(m.IsSetCorrApplied(), c.tides) << int(c.navSts);
         EXPECT_EQ(m.Is3D(), c.threeD) << int(c.navSts);
@@ -559,10 +465,10 @@ TEST(CZephPVT1B, StatusBitsOfEachForm) {
         EXPECT_EQ(m.GetNavStatus(), 7);
     }
     for (uint8_t status : {0, 1, 2, 9}) {
-        FullValues f = SampleFull();
+        PvtFullValues f = SamplePvtFullValues();
         f.navStatus = status;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(0, FullPayload(f))));
+        ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
         EXPECT_EQ(m.IsNavValid(), status == 1) << int(status);
         EXPECT_FALSE(m.IsSetCorrApplied());
         EXPECT_FALSE(m.Is3D());
@@ -578,49 +484,49 @@ TEST(CZephPVT1B, DatumTextFromEitherForm) {
                           {0x09, "User Datum - GGM02"},      {0x03, "User Datum / No Geoid Model"},
                           {0x0C, "WGS 84 / GEOID99"},        {0x0A, "ITRF - GGM02"}};
     for (const Case& c : cases) {
-        FullValues f = SampleFull();
+        PvtFullValues f = SamplePvtFullValues();
         f.datumIdNum = c.datum;
         CZephPVT1B full;
-        ASSERT_TRUE(DecodeFrame(full, Pvt1(0, FullPayload(f))));
+        ASSERT_TRUE(DecodeFrame(full, Pvt1(0, PvtFullPayload(f))));
         EXPECT_EQ(full.GetDatumText(), c.text);
 
-        CompactValues v = SampleCompact();
+        PvtCompactValues v = SampleCompact();
         v.navSts = uint8_t(c.datum << 4 | 0x01);
         CZephPVT1B compact;
-        ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, CompactPayload(v))));
+        ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
         EXPECT_EQ(compact.GetDatumText(), c.text);
     }
 }
 
 TEST(CZephPVT1B, DopsCombineTheComponents) {
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, CompactPayload(SampleCompact()))));  // 0.3, 0.4, 1.2
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(SampleCompact()))));  // 0.3, 0.4, 1.2
     EXPECT_FLOAT_EQ(m.GetHDop(), 0.5f);
     EXPECT_FLOAT_EQ(m.GetPDop(), 1.3f);
     EXPECT_FLOAT_EQ(m.GetVDop(), 1.2f);
 
-    FullValues f = SampleFull();
+    PvtFullValues f = SamplePvtFullValues();
     f.nDop = 3;
     f.eDop = 4;
     f.uDop = -12;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, FullPayload(f))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
     EXPECT_FLOAT_EQ(m.GetHDop(), 5.0f);
     EXPECT_FLOAT_EQ(m.GetPDop(), 13.0f);
     EXPECT_FLOAT_EQ(m.GetVDop(), -12.0f);  // the full form's up DOP as sent
 }
 
 TEST(CZephPVT1B, SpeedIgnoresTheVerticalVelocity) {
-    FullValues f = SampleFull();
+    PvtFullValues f = SamplePvtFullValues();
     f.nVel = 3;
     f.eVel = 4;
     f.uVel = 100;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, FullPayload(f))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
     EXPECT_FLOAT_EQ(m.GetSpeed(), 5.0f);
 
-    CompactValues v = SampleCompact();  // north 3, east -4
+    PvtCompactValues v = SampleCompact();  // north 3, east -4
     v.uVel = 0x7FFFFF;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
     EXPECT_FLOAT_EQ(m.GetSpeed(), 5.0f);
 }
 
@@ -631,21 +537,21 @@ TEST(CZephPVT1B, HeadingFromNorthAndEastVelocity) {
     const Case cases[] = {{1, 0, 0},      {-1, 0, 180},  {0, -1, -90},     {0, 1, 90},  {1, 1, 45},
                           {-1, -1, -135}, {0.01f, 0, 0}, {0, -0.01f, -90}, {-3, 3, 135}};
     for (const Case& c : cases) {
-        FullValues f = SampleFull();
+        PvtFullValues f = SamplePvtFullValues();
         f.nVel = c.north;
         f.eVel = c.east;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(0, FullPayload(f))));
+        ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
         EXPECT_NEAR(m.GetHeading(), c.heading, 1e-4) << c.north << ", " << c.east;
     }
 }
 
 TEST(CZephPVT1B, SlowMovementKeepsTheCourseSharedByAllObjects) {
     auto full = [](float north, float east) {
-        FullValues f = SampleFull();
+        PvtFullValues f = SamplePvtFullValues();
         f.nVel = north;
         f.eVel = east;
-        return Pvt1(0, FullPayload(f));
+        return Pvt1(0, PvtFullPayload(f));
     };
     CZephPVT1B moving;
     CZephPVT1B still;
@@ -661,13 +567,13 @@ TEST(CZephPVT1B, SlowMovementKeepsTheCourseSharedByAllObjects) {
 
     // Compact velocities of 10/1024 m/s are below the threshold, 11/1024 are not.
     CZephPVT1B compact;
-    CompactValues v = SampleCompact();
+    PvtCompactValues v = SampleCompact();
     v.nVel = 0xFFFFF6;  // -10
     v.eVel = 10;
-    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
     EXPECT_FLOAT_EQ(compact.GetHeading(), -90.0f);
     v.eVel = 11;
-    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, CompactPayload(v))));
+    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
     const float expected = float(std::atan2(11.0, -10.0) * 180.0 / std::numbers::pi);
     EXPECT_NEAR(compact.GetHeading(), expected, 1e-4);
     EXPECT_NEAR(still.GetHeading(), expected, 1e-4);
@@ -682,16 +588,16 @@ TEST(CZephPVT1B, SharedCourseIsSafeAcrossThreads) {
     for (size_t t = 0; t < std::size(courses); ++t) {
         threads.emplace_back([&, t] {
             const double radians = courses[t] * std::numbers::pi / 180.0;
-            FullValues f = SampleFull();
+            PvtFullValues f = SamplePvtFullValues();
             f.nVel = float(std::cos(radians));
             f.eVel = float(std::sin(radians));
             CZephPVT1B moving;
             CZephPVT1B still;
-            FullValues s = SampleFull();
+            PvtFullValues s = SamplePvtFullValues();
             s.nVel = 0;
             s.eVel = 0;
-            if (!DecodeFrame(moving, Pvt1(0, FullPayload(f))) ||
-                !DecodeFrame(still, Pvt1(0, FullPayload(s)))) {
+            if (!DecodeFrame(moving, Pvt1(0, PvtFullPayload(f))) ||
+                !DecodeFrame(still, Pvt1(0, PvtFullPayload(s)))) {
                 stray[t] = -1;
                 return;
             }
@@ -712,26 +618,26 @@ TEST(CZephPVT1B, MissingOrNegativeInputIsRefused) {
     CZephPVT1B m;
     EXPECT_FALSE(m.Decode(nullptr, 0));
     EXPECT_FALSE(m.Decode(nullptr, 100));
-    const std::string frame = Pvt1(0, FullPayload(SampleFull()));
+    const std::string frame = Pvt1(0, PvtFullPayload(SamplePvtFullValues()));
     EXPECT_FALSE(m.Decode(frame.data(), -1));
     EXPECT_EQ(m.IsCompact(), 0);
     EXPECT_EQ(m.GetDatumText(), "WGS 84 / No Geoid Model");
 }
 
 TEST(CZephPVT1B, DamagedFramesNeverReadOutOfBounds) {
-    CompactValues gps = SampleCompact();
+    PvtCompactValues gps = SampleCompact();
     gps.maskFlags = 0x01;
     gps.masks[0] = 0xFFFF'FFFF;
-    CompactValues all = SampleCompact();
+    PvtCompactValues all = SampleCompact();
     all.maskFlags = 0x13;
     all.navSts2 = 0x11;
     const std::string fixtures[] = {
-        Pvt1(0, FullPayload(SampleFull())),
-        Pvt2(1, FullPayload(SampleFull())),
-        Pvt1(1, CompactPayload(SampleCompact())),
-        Pvt1(1, CompactPayload(gps)),
-        Pvt1(2, CompactPayload(all)),
-        Pvt2(2, CompactPayload(all)),
+        Pvt1(0, PvtFullPayload(SamplePvtFullValues())),
+        Pvt2(1, PvtFullPayload(SamplePvtFullValues())),
+        Pvt1(1, PvtCompactPayload(SampleCompact())),
+        Pvt1(1, PvtCompactPayload(gps)),
+        Pvt1(2, PvtCompactPayload(all)),
+        Pvt2(2, PvtCompactPayload(all)),
     };
     for (const std::string& fixture : fixtures) {
         // Everything but the trailer ('*', CRC digits, CR LF) is needed to decode.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -14,7 +15,8 @@ void UseExactCopy(const std::string& bytes, const std::function<void(const char*
 
 }  // namespace
 
-void ForEachDamagedFrame(const std::string& frame, const std::function<void(const char* damaged, int length)>& use) {
+void ForEachDamagedFrame(const std::string& frame,
+                         const std::function<void(const char* damaged, int length)>& use) {
     for (size_t length = 0; length < frame.size(); ++length) UseExactCopy(frame.substr(0, length), use);
     for (size_t i = 0; i < frame.size(); ++i) {
         for (char replacement : {'\x00', '\xFF'}) {
@@ -23,4 +25,12 @@ void ForEachDamagedFrame(const std::string& frame, const std::function<void(cons
             UseExactCopy(damaged, use);
         }
     }
+}
+
+std::string WithWrongCrc(std::string frame) {
+    // The last CRC digit sits ahead of the closing CR LF.
+    if (frame.size() < 3) throw std::invalid_argument("not a frame");
+    char& digit = frame[frame.size() - 3];
+    digit = digit == '0' ? '1' : '0';
+    return frame;
 }

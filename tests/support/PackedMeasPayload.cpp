@@ -29,3 +29,17 @@ std::string PackedPayload(const std::vector<PackedSatellite>& sats) {
 PackedSatellite OneSignal(uint8_t number, uint16_t word, uint32_t coarse) {
     return {number, coarse, 0, {{word, 0, PhaseDoppler(0, 0)}}};
 }
+
+std::string LegacyMeasPayload(uint32_t timeSlew, const std::vector<LegacyMeasRecord>& records) {
+    PayloadBuilder p;
+    p.U8(uint32_t(records.size())).U32(timeSlew);
+    for (const LegacyMeasRecord& r : records) {
+        p.U8(r.flags).U8(r.channel).U8(r.prn).U8(r.type).U8(r.costas).U8(r.cn0).U8(r.slip);
+        p.U32(r.range).U32(uint32_t(r.phase));
+    }
+    return p.Build();
+}
+
+std::string MeasTestFrame(const char* name, uint8_t form, const std::string& payload) {
+    return BuildFrame(name, {2250, 345600000, form, 1}, payload);
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Payloads of the packed measurement forms: per satellite a number byte and a range word, per
-// signal a signal word, a fine range and a phase/range-rate word.
+// Payloads of the measurement frames: the packed forms (per satellite a number byte and a range
+// word, per signal a signal word, a fine range and a phase/range-rate word) and the legacy form 0
+// (records of 15 bytes with unscaled values).
 
 #include <cstdint>
 #include <string>
@@ -33,3 +34,16 @@ std::string PackedPayload(const std::vector<PackedSatellite>& sats);
 
 // A signal with range coarse x 100 m, zero fine range, phase and Doppler.
 PackedSatellite OneSignal(uint8_t number, uint16_t word, uint32_t coarse = 100000);
+
+struct LegacyMeasRecord {
+    uint8_t flags, channel, prn, type, costas, cn0, slip;
+    uint32_t range;
+    int32_t phase;
+};
+
+// Form 0: the record count, the time slew and the records.
+std::string LegacyMeasPayload(uint32_t timeSlew, const std::vector<LegacyMeasRecord>& records);
+
+// A measurement frame of the name ("[MEAS1B]", "[MEAS3B]", ...) and form as the message tests send
+// it: week 2250, 345600000 ms.
+std::string MeasTestFrame(const char* name, uint8_t form, const std::string& payload);

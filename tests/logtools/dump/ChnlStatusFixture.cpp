@@ -1,6 +1,6 @@
 #include "tests/logtools/dump/ChnlStatusFixture.h"
 
-#include "tests/logtools/dump/WrongCrcFrame.h"
+#include "tests/support/FrameMutation.h"
 
 namespace {
 

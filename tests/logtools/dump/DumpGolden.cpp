@@ -5,19 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
-#include <utility>
 #include <vector>
 
-#include "tests/logtools/dump/WrongCrcFrame.h"
+#include "tests/support/ScratchOutput.h"
 #include "tests/support/TempFile.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 std::string GoldenPath(const std::string& name) {
     return std::string(LOGTOOLS_TEST_DATA_DIR) + "/dump/" + name;
@@ -33,23 +27,35 @@ bool UpdatingGoldens() {
 std::string RunDump(DumpMessageHandler& handler, const std::string& log, const DumpSettings& settings) {
     TempFile logFile(log);
     FILE* in = logFile.OpenForReading();
-    std::unique_ptr<FILE, FileCloser> out(std::tmpfile());
-    if (!out) {
-        ADD_FAILURE() << "cannot create the output file";
-        return {};
-    }
+    ScratchOutput out;
 
     handler.Reset();
     if (settings) settings(handler);
-    handler.WriteHeader(out.get());
-    while (!std::feof(in) && !std::ferror(in)) handler.DumpNext(in, out.get());
+    handler.WriteHeader(out.File());
+    while (!std::feof(in) && !std::ferror(in)) handler.DumpNext(in, out.File());
+    return out.Contents();
+}
 
-    std::string written;
-    std::rewind(out.get());
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out.get())) > 0) written.append(buffer, n);
-    return written;
+SplitDumpOutput RunSplitDump(DumpMessageHandler& handler, const std::string& log, bool withGlonassFile,
+                             const DumpSettings& settings) {
+    ScratchOutput glonass;
+    SplitDumpOutput output;
+    output.main = RunDump(handler, log, [&](DumpMessageHandler& h) {
+        if (settings) settings(h);
+        if (withGlonassFile) h.SetGlonassFile(glonass.File());
+    });
+    output.glonass = glonass.Contents();
+    output.lineCount = handler.GetLineCount();
+    return output;
+}
+
+SplitDumpOutput HeaderWrittenTwice(DumpMessageHandler& handler) {
+    ScratchOutput main;
+    ScratchOutput glonass;
+    handler.SetGlonassFile(glonass.File());
+    handler.WriteHeader(main.File());
+    handler.WriteHeader(main.File());
+    return {main.Contents(), glonass.Contents(), handler.GetLineCount()};
 }
 
 void ExpectMatchesGolden(const std::string& output, const std::string& goldenName) {
@@ -90,5 +96,3 @@ std::vector<std::string> SplitCells(const std::string& line) {
         start = tab + 1;
     }
 }
-
-std::string WithBadCrc(std::string frame) { return WithWrongCrc(std::move(frame)); }

@@ -14,6 +14,20 @@ using DumpSettings = std::function<void(DumpMessageHandler&)>;
 // The bytes the handler writes to its output file for the given log bytes.
 std::string RunDump(DumpMessageHandler& handler, const std::string& log, const DumpSettings& settings = {});
 
+// What a handler that writes GLONASS records into a second file wrote into both, and its line count.
+struct SplitDumpOutput {
+    std::string main;
+    std::string glonass;  // empty without a second file
+    int lineCount = 0;
+};
+
+// RunDump with the second file given to the handler after the settings (when withGlonassFile).
+SplitDumpOutput RunSplitDump(DumpMessageHandler& handler, const std::string& log, bool withGlonassFile,
+                             const DumpSettings& settings);
+
+// Both files after the handler was given the second one and asked for its header twice.
+SplitDumpOutput HeaderWrittenTwice(DumpMessageHandler& handler);
+
 // Compares output with tests/logtools/data/dump/<goldenName> byte for byte.
 void ExpectMatchesGolden(const std::string& output, const std::string& goldenName);
 
@@ -21,6 +35,3 @@ void ExpectMatchesGolden(const std::string& output, const std::string& goldenNam
 std::vector<std::string> SplitDumpLines(const std::string& output);
 // The TAB-separated cells of a line.
 std::vector<std::string> SplitCells(const std::string& line);
-
-// The frame with its CRC digits no longer matching, so the dump skips it.
-std::string WithBadCrc(std::string frame);

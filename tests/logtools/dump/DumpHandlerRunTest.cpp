@@ -8,7 +8,7 @@
 #include "logtools/dump/DumpHandlerRun.h"
 #include "logtools/dump/DumpTexts.h"
 #include "message/TextHelpers.h"
-#include "tests/logtools/dump/ScratchDirectory.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -75,7 +75,7 @@ class DumpHandlerRunTest : public ::testing::Test {
         return end;
     }
 
-    ScratchDirectory folder_;
+    TempDirectory folder_;
     LineCopyHandler handler_;
     std::vector<std::vector<std::string>> files_;
 };
@@ -169,7 +169,7 @@ TEST(DumpHandlerRun, AShortDumpToAFullDiskFailsWhenClosed) {
 }
 
 TEST(DumpHandlerRun, ASplitFileThatDoesNotOpenEndsTheRun) {
-    ScratchDirectory folder;
+    TempDirectory folder;
     const std::filesystem::path missing = folder.Path() / "missing" / "part(1).txt";
     TempFile log(Records(64005));
     DumpOutputFiles outputs([&](int n) { return n == 0 ? folder.Path() / "part.txt" : missing; });

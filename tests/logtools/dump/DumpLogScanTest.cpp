@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logtools/dump/DumpLogScan.h"
+#include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/TempFile.h"
 
@@ -29,10 +30,8 @@ TEST(ScanLogTimeSpan, FindsFirstAndLastFrameOfTheNameAndCountsThem) {
     log += BuildFrame("[MEAS1B]", {2210, 100, 0, 1}, std::string(5, '\0'));
     log += "[VERSION]text\r\n";
     log += Pvt(2200, 345600000);
-    std::string damaged = Pvt(2200, 345601000);
-    damaged[damaged.size() - 3] ^= 1;  // counted anyway: the scan does not check frames
-    log += damaged;
-    log += "[PVT1B";  // a cut-off name at the end
+    log += WithWrongCrc(Pvt(2200, 345601000));  // counted anyway: the scan does not check frames
+    log += "[PVT1B";                            // a cut-off name at the end
     const DumpTimeSpan span = Scan(log, "PVT1B");
     EXPECT_EQ(span.count, 3u);
     EXPECT_EQ(span.firstWeek, 2200u);

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "logtools/dump/DumpMessageALM1B.h"
 #include "message/GlonassChannelTable.h"
 #include "tests/logtools/dump/DumpGolden.h"
-#include "tests/logtools/dump/ScratchOutput.h"
-#include "tests/logtools/dump/WrongCrcFrame.h"
+#include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GlonassTableReset.h"
+#include "tests/support/GpsAlmanacPayload.h"
 
 namespace {
 
@@ -26,47 +26,13 @@ uint32_t Put(uint32_t word, int lo, int width, uint32_t value) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// GPS: header fields, then 35 pages of words 3-10 (24 data bits each): the almanac pages of
-// PRN 1-32, subframe 5 page 25, subframe 4 page 18, subframe 4 page 25.
-
-constexpr int kHealthPage = 32;
-constexpr int kIonoPage = 33;
-constexpr int kAntiSpoofPage = 34;
-
-struct GpsBody {
-    uint32_t pages[35][8] = {};
-};
-
-// Raw fields of an almanac page.
-struct AlmPage {
-    uint32_t svId;
-    uint32_t e;                 // 16 bits, 2^-21
-    uint32_t toa;               // 8 bits, 4096 s
-    uint32_t deltaI;            // 16 bits signed, 2^-19 semicircles
-    uint32_t omegaDot;          // 16 bits signed, 2^-38 semicircles/s
-    uint32_t health;            // 8 bits
-    uint32_t sqrtA;             // 24 bits, 2^-11
-    uint32_t omega0, argP, m0;  // 24 bits signed, 2^-23 semicircles
-    uint32_t af0, af1;          // 11 bits signed
-};
-
-void SetPage(GpsBody& b, int prn, const AlmPage& a) {
-    uint32_t* w = b.pages[prn - 1];
-    w[0] = Put(Put(Put(0, 22, 2, 1), 16, 6, a.svId), 0, 16, a.e);
-    w[1] = Put(Put(0, 16, 8, a.toa), 0, 16, a.deltaI);
-    w[2] = Put(Put(0, 8, 16, a.omegaDot), 0, 8, a.health);
-    w[3] = a.sqrtA & 0xFFFFFF;
-    w[4] = a.omega0 & 0xFFFFFF;
-    w[5] = a.argP & 0xFFFFFF;
-    w[6] = a.m0 & 0xFFFFFF;
-    w[7] = Put(Put(Put(Put(0, 16, 8, a.af0 >> 3), 2, 3, a.af0), 8, 8, a.af1 >> 3), 5, 3, a.af1);
-}
+// GPS
 
 // Ionosphere and UTC page with the values of the broadcast navigation file of the test data:
 // alpha 12, 2, -1, -1 and beta 43, 1, -3, -2 in their units, A0 -3 x 2^-30 s, A1 -6 x 2^-50 s/s,
 // tot 15 x 4096 s, leap seconds 13 now and 14 after week 37 day 7.
-void SetIonoPage(GpsBody& b) {
-    uint32_t* io = b.pages[kIonoPage];
+void SetIonoPage(GpsAlmanacBody& b) {
+    uint32_t* io = b.pages[kGpsAlmanacIonoUtcPage];
     io[0] = Put(Put(0, 8, 8, 12), 0, 8, 2);
     io[1] = Put(Put(Put(0, 16, 8, 0xFF), 8, 8, 0xFF), 0, 8, 43);
     io[2] = Put(Put(Put(0, 16, 8, 1), 8, 8, 0xFD), 0, 8, 0xFE);
@@ -79,32 +45,29 @@ void SetIonoPage(GpsBody& b) {
 
 // PRN 1, 7 and 31 carry almanacs; PRN 20's page has another toa and is no almanac. PRN 7's
 // six-bit health is 0x3F; PRN 1, 7 and 31 have anti-spoofing flags 9, 9 and 11.
-GpsBody FixtureGpsBody() {
-    GpsBody b;
-    SetPage(b, 1, {1, 12478, 15, 6816, 0xFD44, 0x00, 10554655, 0x9A8B58, 0xBCC6EC, 7663700, 415, 1});
-    SetPage(b, 7, {7, 9000, 15, 0xFB50, 0xFD4E, 0x00, 10554470, 3000000, 0xE17B80, 0xB3B4C0, 0x788, 0x7FD});
-    SetPage(b, 20, {20, 7000, 16, 100, 0xFD40, 0x00, 10554000, 1, 2, 3, 4, 5});
-    SetPage(b, 31, {31, 20000, 15, 500, 0xFD30, 0x3F, 10554778, 0x954640, 1000000, 8000000, 50, 2});
+GpsAlmanacBody FixtureGpsBody() {
+    GpsAlmanacBody b;
+    b.rcvdWeek = kWeek;
+    b.rcvdMsecs = 518436000;
+    b.almWeek = kWeek;
+    b.toa = kToa;
+    b.prn = 7;
+    SetGpsAlmanacPage(b, 1,
+                      {1, 12478, 15, 6816, 0xFD44, 0x00, 10554655, 0x9A8B58, 0xBCC6EC, 7663700, 415, 1});
+    SetGpsAlmanacPage(
+        b, 7, {7, 9000, 15, 0xFB50, 0xFD4E, 0x00, 10554470, 3000000, 0xE17B80, 0xB3B4C0, 0x788, 0x7FD});
+    SetGpsAlmanacPage(b, 20, {20, 7000, 16, 100, 0xFD40, 0x00, 10554000, 1, 2, 3, 4, 5});
+    SetGpsAlmanacPage(b, 31, {31, 20000, 15, 500, 0xFD30, 0x3F, 10554778, 0x954640, 1000000, 8000000, 50, 2});
     SetIonoPage(b);
-    b.pages[kHealthPage][5 - 3] = Put(0, 6, 6, 0x3F);    // PRN 7: word 5, bits 6-11
-    b.pages[kAntiSpoofPage][3 - 3] = Put(0, 12, 4, 9);   // PRN 1: word 3, bits 12-15
-    b.pages[kAntiSpoofPage][4 - 3] = Put(0, 12, 4, 9);   // PRN 7: word 4, bits 12-15
-    b.pages[kAntiSpoofPage][8 - 3] = Put(0, 12, 4, 11);  // PRN 31: word 8, bits 12-15
+    b.pages[kGpsAlmanacHealthPage][5 - 3] = Put(0, 6, 6, 0x3F);    // PRN 7: word 5, bits 6-11
+    b.pages[kGpsAlmanacAntiSpoofPage][3 - 3] = Put(0, 12, 4, 9);   // PRN 1: word 3, bits 12-15
+    b.pages[kGpsAlmanacAntiSpoofPage][4 - 3] = Put(0, 12, 4, 9);   // PRN 7: word 4, bits 12-15
+    b.pages[kGpsAlmanacAntiSpoofPage][8 - 3] = Put(0, 12, 4, 11);  // PRN 31: word 8, bits 12-15
     return b;
 }
 
-std::string GpsPayload(const GpsBody& b, bool withType) {
-    PayloadBuilder p;
-    if (withType) p.U8(0);
-    p.U16(kWeek).U32(518436000).U16(kWeek).U32(kToa).U8(7);
-    // Words are carried most significant byte first.
-    for (const auto& page : b.pages) {
-        for (uint32_t word : page) {
-            const char bytes[3] = {char(word >> 16), char(word >> 8), char(word)};
-            p.Bytes(std::string_view(bytes, 3));
-        }
-    }
-    return p.Build();
+std::string GpsPayload(const GpsAlmanacBody& b, bool withType) {
+    return (withType ? std::string(1, '\0') : std::string()) + GpsAlmanacPayload(b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,24 +167,12 @@ std::string FixtureLog() {
     return log;
 }
 
-struct AlmanacDump {
-    std::string main;
-    std::string glonass;
-    int lineCount = 0;
-};
-
-AlmanacDump Dump(const std::string& log, bool withGlonassFile) {
-    ScratchOutput glonass;
+SplitDumpOutput Dump(const std::string& log, bool withGlonassFile) {
     DumpMessageALM1B handler;
-    AlmanacDump dump;
-    dump.main = RunDump(handler, log, [&](DumpMessageHandler& h) {
+    return RunSplitDump(handler, log, withGlonassFile, [](DumpMessageHandler& h) {
         h.SetStartTime(kWindowStart);
         h.SetEndTime(kWindowEnd);
-        if (withGlonassFile) h.SetGlonassFile(glonass.File());
     });
-    dump.glonass = glonass.Contents();
-    dump.lineCount = handler.GetLineCount();
-    return dump;
 }
 
 size_t CountLinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -232,9 +183,7 @@ size_t CountLinesStartingWith(const std::vector<std::string>& lines, const std::
 
 // The GLONASS almanac moves slots to other channels in the process table.
 class DumpMessageALM1BTest : public ::testing::Test {
-  protected:
-    void SetUp() override { GlonassChannelTable::Process().Reset(); }
-    void TearDown() override { GlonassChannelTable::Process().Reset(); }
+    GlonassTableReset glonassTable_;
 };
 
 }  // namespace
@@ -242,7 +191,7 @@ class DumpMessageALM1BTest : public ::testing::Test {
 TEST_F(DumpMessageALM1BTest, AsksForAGlonassFile) { EXPECT_TRUE(DumpMessageALM1B().WantsGlonassFile()); }
 
 TEST_F(DumpMessageALM1BTest, MatchesGoldens) {
-    const AlmanacDump dump = Dump(FixtureLog(), true);
+    const SplitDumpOutput dump = Dump(FixtureLog(), true);
     ExpectMatchesGolden(dump.main, "DumpMessageALM1B.txt");
     ExpectMatchesGolden(dump.glonass, "DumpMessageALM1B_GLN.txt");
     // GPS: the parameter and UTC lines count as one, plus three AG lines; SBAS: two lines;
@@ -278,20 +227,20 @@ TEST_F(DumpMessageALM1BTest, GpsFrameWritesParameterUtcAndAlmanacLines) {
 }
 
 TEST_F(DumpMessageALM1BTest, WithoutGlonassFileGlonassFramesWriteNothing) {
-    const AlmanacDump withFile = Dump(FixtureLog(), true);
-    const AlmanacDump withoutFile = Dump(FixtureLog(), false);
+    const SplitDumpOutput withFile = Dump(FixtureLog(), true);
+    const SplitDumpOutput withoutFile = Dump(FixtureLog(), false);
     EXPECT_EQ(withoutFile.main, withFile.main);
     EXPECT_EQ(withoutFile.glonass, "");
     EXPECT_EQ(withoutFile.lineCount, 4 + 2);
 }
 
 TEST_F(DumpMessageALM1BTest, ThirtyOneAlmanacsCountThirtyTwoLines) {
-    GpsBody body = FixtureGpsBody();
+    GpsAlmanacBody body = FixtureGpsBody();
     for (int prn = 1; prn <= 32; ++prn) {
         if (prn == 20) continue;
-        SetPage(body, prn, {uint32_t(prn), 9000, 15, 0, 0xFD4E, 0, 10554470, 0, 0, 0, 0, 0});
+        SetGpsAlmanacPage(body, prn, {uint32_t(prn), 9000, 15, 0, 0xFD4E, 0, 10554470, 0, 0, 0, 0, 0});
     }
-    const AlmanacDump dump = Dump(AlmFrame(518500000, GpsPayload(body, true)), true);
+    const SplitDumpOutput dump = Dump(AlmFrame(518500000, GpsPayload(body, true)), true);
     const std::vector<std::string> lines = SplitDumpLines(dump.main);
     EXPECT_EQ(CountLinesStartingWith(lines, "* "), 1u);
     EXPECT_EQ(CountLinesStartingWith(lines, "** "), 1u);
@@ -301,17 +250,13 @@ TEST_F(DumpMessageALM1BTest, ThirtyOneAlmanacsCountThirtyTwoLines) {
 }
 
 TEST_F(DumpMessageALM1BTest, HeaderWrittenAgainRepeatsTheGlonassHeader) {
-    ScratchOutput main;
-    ScratchOutput glonass;
     DumpMessageALM1B handler;
-    handler.SetGlonassFile(glonass.File());
-    handler.WriteHeader(main.File());
-    handler.WriteHeader(main.File());
-    const std::vector<std::string> lines = SplitDumpLines(glonass.Contents());
+    const SplitDumpOutput headers = HeaderWrittenTwice(handler);
+    const std::vector<std::string> lines = SplitDumpLines(headers.glonass);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "%GLNUtc:tow\tNa\ttau_c\tN4\ttau_gps\tln\tB1\tB2\tKP");
     EXPECT_EQ(lines[1].rfind("%GLONASS:n\tNa\tH\t", 0), 0u);
     EXPECT_EQ(lines[2], lines[0]);
     EXPECT_EQ(lines[3], lines[1]);
-    EXPECT_EQ(SplitDumpLines(main.Contents()).size(), 6u);
+    EXPECT_EQ(SplitDumpLines(headers.main).size(), 6u);
 }

@@ -5,9 +5,9 @@
 
 #include "logtools/dump/DumpMessageASCII.h"
 #include "tests/logtools/dump/DumpGolden.h"
-#include "tests/logtools/dump/ScratchOutput.h"
-#include "tests/logtools/dump/WrongCrcFrame.h"
+#include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/ScratchOutput.h"
 #include "tests/support/TempFile.h"
 
 namespace {

@@ -4,20 +4,19 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "logtools/dump/DumpMessageEPHEM1B.h"
 #include "message/CZephEPHEM1B.h"
 #include "tests/logtools/dump/DumpGolden.h"
-#include "tests/logtools/dump/ScratchOutput.h"
-#include "tests/logtools/dump/WrongCrcFrame.h"
+#include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GpsSubframeEncoder.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr uint16_t kWeek = 1316;
 constexpr double kWindowStart = 518400.0;
 constexpr double kWindowEnd = 518650.0;
@@ -25,82 +24,33 @@ constexpr double kWindowEnd = 518650.0;
 double Pow2(int exponent) { return std::ldexp(1.0, exponent); }
 
 // ---------------------------------------------------------------------------------------------
-// GPS: words 3-10 of subframes 1-3 with the bit numbering of IS-GPS-200 (bits 1-300 of a
-// subframe, ten 30-bit words whose last six bits are parity; a field runs on across parity).
+// GPS
 
-class SubframeBits {
-  public:
-    // The low `width` bits of value, most significant first, from bit firstBit on.
-    void Put(int subframe, int firstBit, int width, int64_t value) {
-        int bit = firstBit;
-        for (int i = width - 1; i >= 0; --i) {
-            while ((bit - 1) % 30 >= 24) ++bit;
-            bits_[size_t(subframe - 1)][size_t(bit)] = (uint64_t(value) >> i) & 1u;
-            ++bit;
-        }
-    }
+using GpsEphemeris = GpsEphemerisValues;
 
-    // Three bytes per word, most significant first, as the message carries them.
-    std::string Words() const {
-        std::string out;
-        for (const auto& subframe : bits_) {
-            for (int word = 3; word <= 10; ++word) {
-                uint32_t data = 0;
-                for (int b = 0; b < 24; ++b) data = (data << 1) | subframe[size_t((word - 1) * 30 + 1 + b)];
-                out += char(data >> 16);
-                out += char(data >> 8);
-                out += char(data);
-            }
-        }
-        return out;
-    }
-
-  private:
-    std::array<std::array<uint8_t, 301>, 3> bits_{};
-};
-
-struct GpsEphemeris {
-    int prn, week, l2Code, l2P, ura, health, iodc, iode, fit;
-    double tgd, toc, af2, af1, af0;
-    double crs, deltaN, m0, cuc, e, cus, sqrtA, toe;
-    double cic, omega0, cis, i0, crc, omega, omegaDot, idot;
-};
-
-// A term's place in the subframes, its IS-GPS-200 scale and the dump column that shows it.
-struct Term {
+// The dump column of each orbit and clock term.
+struct TermColumn {
     double GpsEphemeris::*value;
-    int subframe, firstBit, width;
-    bool isSigned;
-    double scale;  // one LSB, radians for the semicircle terms
     size_t column;
 };
 
-const double kSc31 = kPi * Pow2(-31);
-const double kSc43 = kPi * Pow2(-43);
-
-const Term kTerms[] = {
-    {&GpsEphemeris::tgd, 1, 197, 8, true, Pow2(-31), 13},
-    {&GpsEphemeris::m0, 2, 107, 32, true, kSc31, 14},
-    {&GpsEphemeris::e, 2, 167, 32, false, Pow2(-33), 15},
-    {&GpsEphemeris::i0, 3, 137, 32, true, kSc31, 16},
-    {&GpsEphemeris::omega, 3, 197, 32, true, kSc31, 17},
-    {&GpsEphemeris::idot, 3, 279, 14, true, kSc43, 18},
-    {&GpsEphemeris::cuc, 2, 151, 16, true, Pow2(-29), 19},
-    {&GpsEphemeris::cus, 2, 211, 16, true, Pow2(-29), 20},
-    {&GpsEphemeris::crc, 3, 181, 16, true, Pow2(-5), 21},
-    {&GpsEphemeris::crs, 2, 69, 16, true, Pow2(-5), 22},
-    {&GpsEphemeris::cic, 3, 61, 16, true, Pow2(-29), 23},
-    {&GpsEphemeris::cis, 3, 121, 16, true, Pow2(-29), 24},
-    {&GpsEphemeris::toe, 2, 271, 16, false, 16, 25},
-    {&GpsEphemeris::toc, 1, 219, 16, false, 16, 26},
-    {&GpsEphemeris::af0, 1, 271, 22, true, Pow2(-31), 27},
-    {&GpsEphemeris::af1, 1, 249, 16, true, Pow2(-43), 28},
-    {&GpsEphemeris::af2, 1, 241, 8, true, Pow2(-55), 29},
-    {&GpsEphemeris::sqrtA, 2, 227, 32, false, Pow2(-19), 30},
-    {&GpsEphemeris::omegaDot, 3, 241, 24, true, kSc43, 31},
-    {&GpsEphemeris::deltaN, 2, 91, 16, true, kSc43, 32},
-    {&GpsEphemeris::omega0, 3, 77, 32, true, kSc31, 33},
+const TermColumn kTermColumns[] = {
+    {&GpsEphemeris::tgd, 13},      {&GpsEphemeris::m0, 14},     {&GpsEphemeris::e, 15},
+    {&GpsEphemeris::i0, 16},       {&GpsEphemeris::omega, 17},  {&GpsEphemeris::idot, 18},
+    {&GpsEphemeris::cuc, 19},      {&GpsEphemeris::cus, 20},    {&GpsEphemeris::crc, 21},
+    {&GpsEphemeris::crs, 22},      {&GpsEphemeris::cic, 23},    {&GpsEphemeris::cis, 24},
+    {&GpsEphemeris::toe, 25},      {&GpsEphemeris::toc, 26},    {&GpsEphemeris::af0, 27},
+    {&GpsEphemeris::af1, 28},      {&GpsEphemeris::af2, 29},    {&GpsEphemeris::sqrtA, 30},
+    {&GpsEphemeris::omegaDot, 31}, {&GpsEphemeris::deltaN, 32}, {&GpsEphemeris::omega0, 33},
 };
+
+// One LSB of the term in the subframes.
+double TermScale(double GpsEphemeris::*value) {
+    for (const GpsSubframeTerm& term : GpsSubframeTerms()) {
+        if (term.value == value) return term.scale;
+    }
+    throw std::invalid_argument("not a subframe term");
+}
 
 // PRN 3 of 2005-04-02 00:00, from the broadcast navigation file of the test data.
 const GpsEphemeris kRecordedPrn3 = {.prn = 3,
@@ -166,27 +116,10 @@ const GpsEphemeris kSyntheticPrn32 = {.prn = 32,
                                       .omegaDot = -8.1e-9,
                                       .idot = 4.3e-10};
 
-std::string EncodeSubframes(const GpsEphemeris& eph) {
-    SubframeBits w;
-    w.Put(1, 61, 10, eph.week % 1024);
-    w.Put(1, 71, 2, eph.l2Code);
-    w.Put(1, 73, 4, eph.ura);
-    w.Put(1, 77, 6, eph.health);
-    w.Put(1, 83, 2, eph.iodc >> 8);
-    w.Put(1, 91, 1, eph.l2P);
-    w.Put(1, 211, 8, eph.iodc & 0xFF);
-    w.Put(2, 61, 8, eph.iode);
-    w.Put(2, 287, 1, eph.fit);
-    w.Put(3, 271, 8, eph.iode);
-    for (const Term& term : kTerms)
-        w.Put(term.subframe, term.firstBit, term.width, std::llround(eph.*term.value / term.scale));
-    return w.Words();
-}
-
 std::string GpsFrame(const FrameHeader& header, const GpsEphemeris& eph) {
     PayloadBuilder payload;
     if (header.form == 1) payload.U8(CZephEPHEM1B::kTypeGps);
-    payload.U8(uint32_t(eph.prn)).Bytes(EncodeSubframes(eph));
+    payload.U8(uint32_t(eph.prn)).Bytes(GpsSubframeBytes(EncodeGpsSubframes(eph)));
     return BuildFrame("[EPHEM1B]", header, payload.Build());
 }
 
@@ -310,30 +243,18 @@ std::string FixtureLog() {
     log += WithWrongCrc(GpsFrame({kWeek, 518422000, 0, 3}, kSyntheticPrn32));
     log += GpsFrame(kPrn32Header, kSyntheticPrn32);
     log += BuildFrame("[EPHEM1B]", {kWeek, 518426000, 1, 3},
-                      std::string("\x02\x09", 2) + EncodeSubframes(kRecordedPrn3));
+                      std::string("\x02\x09", 2) + GpsSubframeBytes(EncodeGpsSubframes(kRecordedPrn3)));
     log += GlonassFrame(kSlot7Header, kSlot7);
     log += GpsFrame({kWeek, 518800000, 0, 3}, kRecordedPrn3);
     return log;
 }
 
-struct EphemerisDump {
-    std::string main;
-    std::string glonass;
-    int lineCount = 0;
-};
-
-EphemerisDump Dump(bool withGlonassFile) {
-    ScratchOutput glonass;
+SplitDumpOutput Dump(bool withGlonassFile) {
     DumpMessageEPHEM1B handler;
-    EphemerisDump dump;
-    dump.main = RunDump(handler, FixtureLog(), [&](DumpMessageHandler& h) {
+    return RunSplitDump(handler, FixtureLog(), withGlonassFile, [](DumpMessageHandler& h) {
         h.SetStartTime(kWindowStart);
         h.SetEndTime(kWindowEnd);
-        if (withGlonassFile) h.SetGlonassFile(glonass.File());
     });
-    dump.glonass = glonass.Contents();
-    dump.lineCount = handler.GetLineCount();
-    return dump;
 }
 
 CZephEPHEM1B Decoded(const std::string& frame) {
@@ -347,7 +268,7 @@ CZephEPHEM1B Decoded(const std::string& frame) {
 TEST(DumpMessageEPHEM1B, AsksForAGlonassFile) { EXPECT_TRUE(DumpMessageEPHEM1B().WantsGlonassFile()); }
 
 TEST(DumpMessageEPHEM1B, MatchesGoldens) {
-    const EphemerisDump dump = Dump(true);
+    const SplitDumpOutput dump = Dump(true);
     ExpectMatchesGolden(dump.main, "DumpMessageEPHEM1B.txt");
     ExpectMatchesGolden(dump.glonass, "DumpMessageEPHEM1B_GLN.txt");
     EXPECT_EQ(SplitDumpLines(dump.main).size(), 3u);
@@ -357,8 +278,8 @@ TEST(DumpMessageEPHEM1B, MatchesGoldens) {
 }
 
 TEST(DumpMessageEPHEM1B, WithoutGlonassFileOnlyGpsLinesAreWritten) {
-    const EphemerisDump withFile = Dump(true);
-    const EphemerisDump withoutFile = Dump(false);
+    const SplitDumpOutput withFile = Dump(true);
+    const SplitDumpOutput withoutFile = Dump(false);
     EXPECT_EQ(withoutFile.main, withFile.main);
     EXPECT_EQ(withoutFile.glonass, "");
     EXPECT_EQ(withoutFile.lineCount, 2);
@@ -404,9 +325,8 @@ TEST(DumpMessageEPHEM1B, GpsColumnsCarryTheDecodedEphemeris) {
             // Fourteen significant digits.
             EXPECT_NEAR(shown, decoded[k], std::fabs(decoded[k]) * 1e-13) << "column " << 13 + k;
         }
-        for (const Term& term : kTerms) {
-            EXPECT_NEAR(std::stod(cells[term.column]), c.source.*term.value, term.scale)
-                << "column " << term.column;
+        for (const auto& [value, column] : kTermColumns) {
+            EXPECT_NEAR(std::stod(cells[column]), c.source.*value, TermScale(value)) << "column " << column;
         }
     }
 }
@@ -462,13 +382,8 @@ TEST(DumpMessageEPHEM1B, GlonassColumnsCarryTheDecodedRecord) {
 }
 
 TEST(DumpMessageEPHEM1B, HeaderWrittenAgainRepeatsTheGlonassHeader) {
-    ScratchOutput main;
-    ScratchOutput glonass;
     DumpMessageEPHEM1B handler;
-    handler.SetGlonassFile(glonass.File());
-    handler.WriteHeader(main.File());
-    handler.WriteHeader(main.File());
-    const std::vector<std::string> lines = SplitDumpLines(glonass.Contents());
+    const std::vector<std::string> lines = SplitDumpLines(HeaderWrittenTwice(handler).glonass);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_EQ(lines[0].rfind("%GLNweek\ttow\t", 0), 0u);

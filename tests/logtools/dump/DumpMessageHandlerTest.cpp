@@ -7,7 +7,7 @@
 
 #include "logtools/dump/DumpMessageHandler.h"
 #include "logtools/dump/DumpPrnFilter.h"
-#include "tests/logtools/dump/ScratchOutput.h"
+#include "tests/support/ScratchOutput.h"
 
 namespace {
 

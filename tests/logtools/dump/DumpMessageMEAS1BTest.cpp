@@ -7,10 +7,11 @@
 #include "logtools/dump/DumpMessageMEAS1B.h"
 #include "logtools/dump/DumpPrnFilter.h"
 #include "message/CZephMEAS1B.h"
-#include "message/GlonassChannelTable.h"
 #include "tests/logtools/dump/DumpGolden.h"
-#include "tests/logtools/dump/WrongCrcFrame.h"
+#include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GlonassTableReset.h"
+#include "tests/support/PackedMeasPayload.h"
 
 namespace {
 
@@ -18,94 +19,38 @@ constexpr uint16_t kWeek = 1316;
 constexpr double kWindowStart = 518400.0;
 constexpr double kWindowEnd = 518650.0;
 
-// --- form 0: records of 15 bytes, values unscaled ---
-
-struct LegacyRecord {
-    uint8_t flags, channel, prn, type, costas, cn0, slip;
-    uint32_t range;
-    int32_t phase;
-};
-
-std::string LegacyPayload(const std::vector<LegacyRecord>& records) {
-    PayloadBuilder p;
-    p.U8(uint32_t(records.size())).U32(0);
-    for (const LegacyRecord& r : records) {
-        p.U8(r.flags).U8(r.channel).U8(r.prn).U8(r.type).U8(r.costas).U8(r.cn0).U8(r.slip);
-        p.U32(r.range).U32(uint32_t(r.phase));
-    }
-    return p.Build();
-}
-
-// --- forms 1 and 2: packed satellites ---
-
-struct PackedSignal {
-    uint16_t word;
-    uint16_t fine;     // cm, 0x8000 invalid
-    uint32_t phase;    // 20 bits, 1/256 cycle, 0x80000 invalid
-    uint32_t doppler;  // 12 bits, 0.005, 0x800 invalid
-};
-
-struct PackedSatellite {
-    uint8_t number;  // 1-37 GPS, 38-61 GLONASS slot + 37, 120-138 SBAS
-    uint32_t coarseRange;
-    uint32_t coarseDoppler;
-    std::vector<PackedSignal> signals;
-};
-
-std::string PackedPayload(const std::vector<PackedSatellite>& satellites) {
-    PayloadBuilder p;
-    p.U8(uint32_t(satellites.size()));
-    for (const PackedSatellite& s : satellites) {
-        p.U8(s.number).U32(uint32_t(s.signals.size()) << 28 | (s.coarseRange & 0x7FFFF) << 9 |
-                           (s.coarseDoppler & 0x1FF));
-        for (const PackedSignal& g : s.signals) {
-            p.U16(g.word).U16(g.fine).U32((g.phase & 0xFFFFF) << 12 | (g.doppler & 0xFFF));
-        }
-    }
-    return p.Build();
-}
-
-// Signal word of form 2: half-cycle flag, frequency, phase-quality flag, code, C/N0, slip count.
-uint16_t Form2Word(unsigned frequency, unsigned code, unsigned cn0, unsigned slip, unsigned halfCycle = 0,
-                   unsigned reducedQuality = 0) {
-    return uint16_t(halfCycle << 15 | frequency << 13 | reducedQuality << 12 | code << 10 | cn0 << 4 | slip);
-}
-
-// Signal word of form 1: three-bit frequency and code.
-uint16_t Form1Word(unsigned frequency, unsigned code, unsigned cn0, unsigned slip) {
-    return uint16_t(frequency << 13 | code << 10 | cn0 << 4 | slip);
-}
-
 // GPS PRN 5, 12 and GLONASS slot 3, at the window start.
 std::string LegacyFrame() {
     return BuildFrame("[MEAS1B]", {kWeek, 518400000, 0, 3},
-                      LegacyPayload({{0x07, 1, 5, 0, 87, 45, 2, 21456789, -1234567},
-                                     {0x01, 2, 12, 2, 60, 38, 0, 23987654, 765432},
-                                     {0x03, 7, 3, 6, 72, 41, 1, 19876543, 1000}}));
+                      LegacyMeasPayload(0, {{0x07, 1, 5, 0, 87, 45, 2, 21456789, -1234567},
+                                            {0x01, 2, 12, 2, 60, 38, 0, 23987654, 765432},
+                                            {0x03, 7, 3, 6, 72, 41, 1, 19876543, 1000}}));
 }
 
 // GPS PRN 5 on L1 and L2 (the L2 phase and Doppler invalid), GLONASS slot 3, SBAS PRN 133 without
 // a range.
 std::string Form2Frame() {
-    return BuildFrame("[MEAS1B]", {kWeek, 518401000, 2, 3},
-                      PackedPayload({{5,
-                                      214568,
-                                      0x1F6,
-                                      {{Form2Word(0, 0, 45, 2), 1234, 256, 200},
-                                       {Form2Word(1, 0, 39, 0, 1, 1), 0xFFFF, 0x80000, 0x800}}},
-                                     {40, 199001, 0x012, {{Form2Word(0, 0, 41, 1), 500, 0xFFF00, 0xFFF}}},
-                                     {133, 380000, 0, {{Form2Word(0, 0, 33, 0), 0x8000, 0, 0}}}}));
+    return BuildFrame(
+        "[MEAS1B]", {kWeek, 518401000, 2, 3},
+        PackedPayload({{5,
+                        214568,
+                        0x1F6,
+                        {{ExtWord(0, 0, 45, 2), 1234, PhaseDoppler(256, 200)},
+                         {ExtWord(1, 0, 39, 0, 1, 1), 0xFFFF, PhaseDoppler(0x80000, 0x800)}}},
+                       {40, 199001, 0x012, {{ExtWord(0, 0, 41, 1), 500, PhaseDoppler(0xFFF00, 0xFFF)}}},
+                       {133, 380000, 0, {{ExtWord(0, 0, 33, 0), 0x8000, PhaseDoppler(0, 0)}}}}));
 }
 
 // GPS PRN 3 on L1 and PRN 12 on L1 and L2.
 std::string Form1Frame() {
-    return BuildFrame("[MEAS1B]", {kWeek, 518403500, 1, 2},
-                      PackedPayload({{3, 201234, 0x005, {{Form1Word(0, 0, 47, 0), 77, 1024, 40}}},
-                                     {12,
-                                      239877,
-                                      0x1FF,
-                                      {{Form1Word(0, 0, 36, 5), 0x0102, 3, 0x7FF},
-                                       {Form1Word(1, 0, 30, 5), 0xFF00, 0x7FFFF, 0x801}}}}));
+    return BuildFrame(
+        "[MEAS1B]", {kWeek, 518403500, 1, 2},
+        PackedPayload({{3, 201234, 0x005, {{Form1Word(0, 0, 47, 0), 77, PhaseDoppler(1024, 40)}}},
+                       {12,
+                        239877,
+                        0x1FF,
+                        {{Form1Word(0, 0, 36, 5), 0x0102, PhaseDoppler(3, 0x7FF)},
+                         {Form1Word(1, 0, 30, 5), 0xFF00, PhaseDoppler(0x7FFFF, 0x801)}}}}));
 }
 
 // Accepted frames, a frame of another message, a damaged frame and one after the window end.
@@ -114,10 +59,10 @@ std::string FixtureLog() {
     log += BuildFrame("[CHNLSTATUS1B]", {kWeek, 518400500, 0, 3}, std::string(12, '\x11'));
     log += Form2Frame();
     log += WithWrongCrc(BuildFrame("[MEAS1B]", {kWeek, 518402000, 0, 3},
-                                   LegacyPayload({{0x01, 4, 9, 0, 50, 40, 0, 22000000, 0}})));
+                                   LegacyMeasPayload(0, {{0x01, 4, 9, 0, 50, 40, 0, 22000000, 0}})));
     log += Form1Frame();
     log += BuildFrame("[MEAS1B]", {kWeek, 518700000, 0, 3},
-                      LegacyPayload({{0x01, 4, 9, 0, 50, 40, 0, 22000000, 0}}));
+                      LegacyMeasPayload(0, {{0x01, 4, 9, 0, 50, 40, 0, 22000000, 0}}));
     return log;
 }
 
@@ -128,9 +73,7 @@ void InWindow(DumpMessageHandler& handler) {
 
 // The packed decoder reads GLONASS wavelengths from the process table.
 class DumpMessageMEAS1BTest : public ::testing::Test {
-  protected:
-    void SetUp() override { GlonassChannelTable::Process().Reset(); }
-    void TearDown() override { GlonassChannelTable::Process().Reset(); }
+    GlonassTableReset glonassTable_;
 };
 
 CZephMEAS1B Decoded(const std::string& frame) {

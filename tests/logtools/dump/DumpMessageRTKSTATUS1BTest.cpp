@@ -7,7 +7,7 @@
 
 #include "logtools/dump/DumpMessageRTKSTATUS1B.h"
 #include "tests/logtools/dump/DumpGolden.h"
-#include "tests/logtools/dump/WrongCrcFrame.h"
+#include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "logtools/dump/DumpTexts.h"
 #include "logtools/dump/DumpWorker.h"
 #include "message/TextHelpers.h"
-#include "tests/logtools/dump/ScratchDirectory.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ class DumpWorkerTest : public ::testing::Test {
         return reporter_.Reports();
     }
 
-    ScratchDirectory folder_;
+    TempDirectory folder_;
     std::filesystem::path log_ = folder_.Write("day1.log", DayLog());
     RecordingReporter reporter_;
     DumpWorker worker_{reporter_};
@@ -218,7 +218,7 @@ TEST_F(DumpWorkerTest, TellsWhatWasNotDumped) {
          {"day1.log", "day1_MEAS2B_.txt"}},
     };
     for (const auto& c : cases) {
-        ScratchDirectory folder;
+        TempDirectory folder;
         RecordingReporter reporter;
         DumpWorker worker(reporter);
         DumpJob job;

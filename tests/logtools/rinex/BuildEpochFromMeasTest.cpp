@@ -38,24 +38,38 @@ TEST(BuildEpochFromMeas, FillsGpsSignalsByMeasurementType) {
     ASSERT_EQ(epoch.gps.size(), 1u);
     const SatObservation& sat = epoch.gps.begin()->second;
     EXPECT_EQ(sat.key, (SatelliteKey{5, kRinexGps}));
-    EXPECT_TRUE(sat.c1.present);
-    EXPECT_EQ(sat.c1.value, 21000000.0);
-    EXPECT_TRUE(sat.l1.present);
-    EXPECT_EQ(sat.l1.value, 110000.0);
-    EXPECT_TRUE(sat.d1.present);
-    EXPECT_EQ(sat.l1SlipCount, 3);
-    EXPECT_EQ(sat.l1Strength, 7);  // 44 dB-Hz
-    EXPECT_TRUE(sat.p1.present);
-    EXPECT_EQ(sat.p1.value, 21000001.0);
-    EXPECT_TRUE(sat.p2.present);
-    EXPECT_EQ(sat.p2.value, 21000002.0);
-    EXPECT_TRUE(sat.l2.present);
-    EXPECT_EQ(sat.l2.value, 85000.0);
-    EXPECT_TRUE(sat.d2.present);
-    EXPECT_EQ(sat.l2SlipCount, 7);
-    EXPECT_EQ(sat.l2Strength, 4);  // 38 dB-Hz
-    EXPECT_TRUE(sat.c2.present);
-    EXPECT_EQ(sat.c2.value, 21000003.0);
+    using S = SatObservation;
+    const struct {
+        const char* frequency;
+        RinexValue S::*code;  // the code that carries the phase
+        double codeValue;
+        RinexValue S::*phase;
+        double phaseValue;
+        RinexValue S::*doppler;
+        uint8_t S::*slipCount;
+        int slipCountValue;
+        uint8_t S::*strength;
+        int strengthValue;
+        RinexValue S::*otherCode;
+        double otherCodeValue;
+    } frequencies[] = {
+        {"L1", &S::c1, 21000000.0, &S::l1, 110000.0, &S::d1, &S::l1SlipCount, 3, &S::l1Strength,
+         7 /* 44 dB-Hz */, &S::p1, 21000001.0},
+        {"L2", &S::p2, 21000002.0, &S::l2, 85000.0, &S::d2, &S::l2SlipCount, 7, &S::l2Strength,
+         4 /* 38 dB-Hz */, &S::c2, 21000003.0},
+    };
+    for (const auto& f : frequencies) {
+        SCOPED_TRACE(f.frequency);
+        EXPECT_TRUE((sat.*f.code).present);
+        EXPECT_EQ((sat.*f.code).value, f.codeValue);
+        EXPECT_TRUE((sat.*f.phase).present);
+        EXPECT_EQ((sat.*f.phase).value, f.phaseValue);
+        EXPECT_TRUE((sat.*f.doppler).present);
+        EXPECT_EQ(sat.*f.slipCount, f.slipCountValue);
+        EXPECT_EQ(sat.*f.strength, f.strengthValue);
+        EXPECT_TRUE((sat.*f.otherCode).present);
+        EXPECT_EQ((sat.*f.otherCode).value, f.otherCodeValue);
+    }
 }
 
 TEST(BuildEpochFromMeas, Rinex210LeavesOutC2) {

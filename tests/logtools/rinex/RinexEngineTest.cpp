@@ -9,6 +9,7 @@
 #include "logtools/rinex/RinexEngine.h"
 #include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/FrameMutation.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class RinexEngine : public ::testing::Test {
   protected:
     int Convert(RinexJobParams& params) { return ConvertLogToRinex(params, reporter_, control_); }
     fs::path Output(const std::string& name) const { return dir_.Path() / name; }
-    std::vector<std::string> ObsLines() const { return SplitCrLf(ReadWholeFile(Output("site0360.10O"))); }
+    std::vector<std::string> ObsLines() const { return SplitCrLf(ReadFileBytes(Output("site0360.10O"))); }
 
     TempDirectory dir_;
     RecordingRinexReporter reporter_;
@@ -32,7 +33,7 @@ TEST_F(RinexEngine, ConvertsAFramedLogWithHeaderAndDataInAgreement) {
     RinexJobParams params = MakeJob(dir_, OneHertzLog(5));
     ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
 
-    const std::string obs = ReadWholeFile(Output("site0360.10O"));
+    const std::string obs = ReadFileBytes(Output("site0360.10O"));
     ASSERT_FALSE(obs.empty());
     EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
     const std::vector<std::string> lines = SplitCrLf(obs);
@@ -129,7 +130,7 @@ TEST_F(RinexEngine, EndTimeStopsTheDataAndTheFileStillEndsItsLine) {
     params.endSet = true;
     params.end = kTestWeek + (kTestDayMs / 1000 + 2.5) * 1e-6;
     ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
-    const std::string obs = ReadWholeFile(Output("site0360.10O"));
+    const std::string obs = ReadFileBytes(Output("site0360.10O"));
     EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
     const std::vector<std::string> lines = SplitCrLf(obs);
     EXPECT_EQ(EpochTimes(lines).size(), 3u);
@@ -190,8 +191,7 @@ TEST_F(RinexEngine, MeasurementFramesBeyondTheDetectionWindowGiveResult7) {
 }
 
 TEST_F(RinexEngine, DamagedFirstMeasurementFrameStillReadsAsAFramedLog) {
-    std::string damaged = MeasFrame(kTestWeek, kTestDayMs - 1000, GpsL1({1}));
-    damaged[damaged.size() - 4] ^= 0x01;  // a CRC digit
+    const std::string damaged = WithWrongCrc(MeasFrame(kTestWeek, kTestDayMs - 1000, GpsL1({1})));
     RinexJobParams params = MakeJob(dir_, damaged + OneHertzLog(3));
     ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
     EXPECT_EQ(EpochTimes(ObsLines()).size(), 3u);
@@ -258,7 +258,7 @@ TEST_P(NavFileFailure, IsNoticedAndEndsTheJob) {
     EXPECT_EQ(Convert(params), c.result);
     const std::string path = Output(c.blockedName).string();
     EXPECT_EQ(reporter_.Texts(RinexReport::kNotice), std::vector<std::string>{c.noticePrefix + path + "\n"});
-    const std::string obs = ReadWholeFile(Output("site0360.10O"));
+    const std::string obs = ReadFileBytes(Output("site0360.10O"));
     ASSERT_GE(obs.size(), 2u);
     EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
 }
@@ -276,13 +276,13 @@ TEST_F(RinexEngine, EphemeridesGiveNavigationFilesThatEndTheirLastLine) {
     RinexJobParams params = MakeJob(dir_, log);
     ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
     for (const char* name : {"site0360.10N", "site0360.10G"}) {
-        const std::string nav = ReadWholeFile(Output(name));
+        const std::string nav = ReadFileBytes(Output(name));
         ASSERT_GE(nav.size(), 2u) << name;
         EXPECT_NE(nav.find("END OF HEADER"), std::string::npos) << name;
         EXPECT_EQ(nav.substr(nav.size() - 2), "\r\n") << name;
     }
     // Both GPS records are there, each starting with its PRN.
-    const std::vector<std::string> gps = SplitCrLf(ReadWholeFile(Output("site0360.10N")));
+    const std::vector<std::string> gps = SplitCrLf(ReadFileBytes(Output("site0360.10N")));
     int records = 0;
     for (const std::string& line : gps) {
         if (line.rfind(" 4 ", 0) == 0 || line.rfind(" 5 ", 0) == 0) ++records;

@@ -13,6 +13,7 @@
 #include "tests/logtools/fixture/FixtureFrames.h"
 #include "tests/logtools/fixture/PackedMeasEncoder.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/logtools/rinex/BroadcastPrn1.h"
 #include "tests/logtools/rinex/RinexTextLines.h"
 #include "tests/support/TempFile.h"
 
@@ -206,40 +207,6 @@ TEST(RinexFixtureSignalsTest, PackedValuesOutsideTheirFieldsAreRefused) {
     }
 }
 
-// PRN 1 of 2005-04-02 02:00 from the real navigation file.
-RinexTextNavRecord RecordedPrn1() {
-    RinexTextNavRecord r;
-    r.prn = 1;
-    r.tocWeek = 1316;
-    r.tocSeconds = 525600.0;
-    r.af0 = 3.966595977540e-04;
-    r.af1 = 1.705302565820e-12;
-    r.iode = 140;
-    r.crs = -5.218750000000e+01;
-    r.deltaN = 4.026596389650e-09;
-    r.m0 = 2.871534990340e+00;
-    r.cuc = -2.676621079440e-06;
-    r.e = 5.957618006510e-03;
-    r.cus = 4.174187779430e-06;
-    r.sqrtA = 5.153636478420e+03;
-    r.toe = 525600.0;
-    r.cic = 1.061707735060e-07;
-    r.omega0 = -2.493184817740e+00;
-    r.cis = -9.313225746150e-08;
-    r.i0 = 9.833919144490e-01;
-    r.crc = 3.093750000000e+02;
-    r.omega = -1.650496813270e+00;
-    r.omegaDot = -7.889971342930e-09;
-    r.idot = -8.571785642400e-12;
-    r.codesOnL2 = 1;
-    r.week = 1316;
-    r.svAccuracy = 1.0;
-    r.tgd = -3.259629011150e-09;
-    r.iodc = 396;
-    r.transmissionTime = 519576.0;
-    return r;
-}
-
 TEST(RinexFixtureSignalsTest, AccuracyInMetresBecomesTheUraIndexOfItsRange) {
     const struct {
         double metres;
@@ -247,7 +214,7 @@ TEST(RinexFixtureSignalsTest, AccuracyInMetresBecomesTheUraIndexOfItsRange) {
     } cases[] = {{0.0, 0}, {2.4, 0},   {2.5, 1},     {2.8, 1},    {4.85, 2},
                  {6.0, 3}, {100.0, 9}, {6144.0, 14}, {7000.0, 15}};
     for (const auto& c : cases) {
-        RinexTextNavRecord r = RecordedPrn1();
+        RinexTextNavRecord r = BroadcastPrn1TextRecord();
         r.svAccuracy = c.metres;
         std::string frame;
         std::string error;
@@ -273,7 +240,7 @@ TEST(RinexFixtureSignalsTest, NavigationValuesOutsideTheirFieldsAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RinexTextNavRecord r = RecordedPrn1();
+        RinexTextNavRecord r = BroadcastPrn1TextRecord();
         c.change(r);
         std::string frame;
         std::string error;

@@ -2,32 +2,24 @@
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "logtools/rinex/RinexNavWriter.h"
 #include "message/TextHelpers.h"
+#include "tests/logtools/rinex/BroadcastPrn1.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/GpsSubframeEncoder.h"
+#include "tests/support/ScratchOutput.h"
 #include "tests/support/TempFile.h"
 
 namespace {
 
 // What a writer put into a fresh file, byte for byte.
 std::string Written(const std::function<bool(FILE*)>& write) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), &std::fclose);
-    if (!file) {
-        ADD_FAILURE() << "no temporary file";
-        return {};
-    }
-    EXPECT_TRUE(write(file.get()));
-    std::rewind(file.get());
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-    return text;
+    ScratchOutput file;
+    EXPECT_TRUE(write(file.File()));
+    return file.Contents();
 }
 
 // Lines joined with CR LF, each one preceded by a line end when leadingLineEnd is set.
@@ -78,43 +70,6 @@ TEST(RinexNavWriterGps, Header) {
     EXPECT_EQ(Written([&](FILE* f) { return WriteGpsNavHeader(f, header); }), expected);
 }
 
-// PRN 1 of 2005-04-02 02:00, as the broadcast file of the test data has it.
-GpsEphemerisRecord BroadcastPrn1() {
-    GpsEphemerisRecord r;
-    r.week = 1316;
-    r.codesOnL2 = 1;
-    r.l2PDataFlag = 0;
-    r.uraIndex = 0;
-    r.svAccuracy = 1.0;
-    r.svHealth = 0;
-    r.iodc = 396;
-    r.iode = 140;
-    r.tgd = -3.259629011150e-09;
-    r.toc = 525600.0;
-    r.af0 = 3.966595977540e-04;
-    r.af1 = 1.705302565820e-12;
-    r.af2 = 0.0;
-    r.crs = -5.218750000000e+01;
-    r.deltaN = 4.026596389650e-09;
-    r.m0 = 2.871534990340e+00;
-    r.cuc = -2.676621079440e-06;
-    r.e = 5.957618006510e-03;
-    r.cus = 4.174187779430e-06;
-    r.sqrtA = 5.153636478420e+03;
-    r.toe = 525600.0;
-    r.cic = 1.061707735060e-07;
-    r.omega0 = -2.493184817740e+00;
-    r.cis = -9.313225746150e-08;
-    r.i0 = 9.833919144490e-01;
-    r.crc = 3.093750000000e+02;
-    r.omega = -1.650496813270e+00;
-    r.omegaDot = -7.889971342930e-09;
-    r.idot = -8.571785642400e-12;
-    r.fitIntervalFlag = 0;
-    r.transmissionTime = 519576.0;
-    return r;
-}
-
 TEST(RinexNavWriterGps, Record) {
     const std::string expected = Lines(
         {
@@ -128,11 +83,11 @@ TEST(RinexNavWriterGps, Record) {
             "     .519576000000D+06  .400000000000D+01                                      ",
         },
         true);
-    EXPECT_EQ(Written([](FILE* f) { return WriteGpsNavRecord(f, 1, BroadcastPrn1()); }), expected);
+    EXPECT_EQ(Written([](FILE* f) { return WriteGpsNavRecord(f, 1, BroadcastPrn1Record()); }), expected);
 }
 
 TEST(RinexNavWriterGps, RecordCarriesFullHealthWeekAndAFitOfFourHours) {
-    GpsEphemerisRecord r = BroadcastPrn1();
+    GpsEphemerisRecord r = BroadcastPrn1Record();
     r.svHealth = 0x21;
     r.week = 2301;  // toc 0 of week 2301 is 2024-02-11
     r.toc = 0.0;
@@ -321,7 +276,7 @@ TEST(RinexNavWriterGlonass, FrequencyNumberAndHealth) {
 
 TEST(RinexNavWriter, FinishNavFileEndsTheLastLine) {
     const std::string text =
-        Written([](FILE* f) { return WriteGpsNavRecord(f, 1, BroadcastPrn1()) && FinishNavFile(f); });
+        Written([](FILE* f) { return WriteGpsNavRecord(f, 1, BroadcastPrn1Record()) && FinishNavFile(f); });
     ASSERT_GE(text.size(), 4u);
     EXPECT_EQ(text.substr(text.size() - 4), "  \r\n");
     EXPECT_EQ(Written([](FILE* f) { return FinishNavFile(f); }), "\r\n");
@@ -333,7 +288,7 @@ TEST(RinexNavWriter, RefusedBytesAreReported) {
     ASSERT_NE(readOnly, nullptr);
     const RinexHeaderInfo header = SampleHeader();
     EXPECT_FALSE(WriteGpsNavHeader(readOnly, header));
-    EXPECT_FALSE(WriteGpsNavRecord(readOnly, 1, BroadcastPrn1()));
+    EXPECT_FALSE(WriteGpsNavRecord(readOnly, 1, BroadcastPrn1Record()));
     EXPECT_FALSE(WriteGlonassNavHeader(readOnly, header));
     EXPECT_FALSE(WriteGlonassNavRecord(readOnly, 3, BroadcastSlot3(), header));
     EXPECT_FALSE(FinishNavFile(readOnly));

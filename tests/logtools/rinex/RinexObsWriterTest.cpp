@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "logtools/rinex/RinexObsWriter.h"
+#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/ScratchOutput.h"
 
 namespace {
 
@@ -15,35 +17,6 @@ const std::string kBlankValue(16, ' ');
 // GPS week 1569 begins on Sunday 31 January 2010.
 constexpr int kWeek = 1569;
 constexpr double kFeb5At123456_5 = 5 * 86400.0 + 12 * 3600.0 + 34 * 60.0 + 56.5;
-
-// An output file in memory: Take returns what was written since the last call.
-class ObsFile {
-  public:
-    ObsFile() : file_(std::tmpfile()) {}
-    ~ObsFile() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    ObsFile(const ObsFile&) = delete;
-    ObsFile& operator=(const ObsFile&) = delete;
-
-    FILE* get() const { return file_; }
-
-    std::string Take() {
-        std::fflush(file_);
-        const long end = std::ftell(file_);
-        std::string text(static_cast<size_t>(end - taken_), '\0');
-        std::fseek(file_, taken_, SEEK_SET);
-        const size_t got = std::fread(text.data(), 1, text.size(), file_);
-        text.resize(got);
-        std::fseek(file_, end, SEEK_SET);
-        taken_ = end;
-        return text;
-    }
-
-  private:
-    FILE* file_;
-    long taken_ = 0;
-};
 
 RinexCalendar Calendar(int year, int month, int day, int hour, int minute, double seconds) {
     RinexCalendar c;
@@ -84,19 +57,9 @@ RinexHeaderInfo SmallHeader() {
     return h;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find(kCrLf, start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::string HeaderText(const RinexHeaderInfo& header) {
-    ObsFile file;
-    EXPECT_TRUE(WriteObsHeader(file.get(), header));
+    ScratchOutput file;
+    EXPECT_TRUE(WriteObsHeader(file.File(), header));
     return file.Take();
 }
 
@@ -122,10 +85,31 @@ RinexEpoch EpochAt(double seconds) {
     return epoch;
 }
 
+// G 5 with C1 and L1 at kFeb5At123456_5.
+RinexEpoch EpochWithG5CodeAndPhase() {
+    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
+    Set(gps.c1, 20000000.123);
+    Set(gps.l1, 105100000.456);
+    return epoch;
+}
+
+// G12 with 1 to 6 in C1, C2, L1, L2, P2 and P1, the order of SmallHeader's types.
+SatObservation& AddG12WithSixValues(RinexEpoch& epoch) {
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 12);
+    Set(gps.c1, 1.0);
+    Set(gps.c2, 2.0);
+    Set(gps.l1, 3.0);
+    Set(gps.l2, 4.0);
+    Set(gps.p2, 5.0);
+    Set(gps.p1, 6.0);
+    return gps;
+}
+
 // Everything one epoch writes, after nothing else.
 std::string EpochText(const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options) {
-    ObsFile file;
-    EXPECT_TRUE(WriteObsEpoch(file.get(), header, epoch, options));
+    ScratchOutput file;
+    EXPECT_TRUE(WriteObsEpoch(file.File(), header, epoch, options));
     return file.Take();
 }
 
@@ -191,7 +175,7 @@ TEST(WriteObsHeader, WritesEveryLineColumnByColumn) {
         "                                                            END OF HEADER       ";
     const std::string text = HeaderText(SmallHeader());
     EXPECT_EQ(text, expected);
-    for (const std::string& line : SplitLines(text)) EXPECT_EQ(line.size(), 80u) << line;
+    for (const std::string& line : SplitCrLf(text)) EXPECT_EQ(line.size(), 80u) << line;
 }
 
 TEST(WriteObsHeader, MarksTheFileMixedWhenGlonassOrSbasWasObserved) {
@@ -201,15 +185,15 @@ TEST(WriteObsHeader, MarksTheFileMixedWhenGlonassOrSbasWasObserved) {
     withGlonass.glonassObserved = {3};
     RinexHeaderInfo withSbas = SmallHeader();
     withSbas.sbasObserved = {120};
-    EXPECT_EQ(SplitLines(HeaderText(withGlonass)).front(), mixedLine);
-    EXPECT_EQ(SplitLines(HeaderText(withSbas)).front(), mixedLine);
+    EXPECT_EQ(SplitCrLf(HeaderText(withGlonass)).front(), mixedLine);
+    EXPECT_EQ(SplitCrLf(HeaderText(withSbas)).front(), mixedLine);
 }
 
 TEST(WriteObsHeader, CutsOverlongTextsToTheirFields) {
     RinexHeaderInfo header = SmallHeader();
     header.markerName = std::string(59, 'M') + "XYZ";
     header.antennaType = "ANTENNA-TYPE-THAT-IS-TOO-LONG";
-    const std::vector<std::string> lines = SplitLines(HeaderText(header));
+    const std::vector<std::string> lines = SplitCrLf(HeaderText(header));
     EXPECT_EQ(lines[3], std::string(59, 'M') + "X" + "MARKER NAME         ");
     EXPECT_EQ(lines[6], "101                 ANTENNA-TYPE-THAT-IS                    ANT # / TYPE        ");
 }
@@ -217,7 +201,7 @@ TEST(WriteObsHeader, CutsOverlongTextsToTheirFields) {
 TEST(WriteObsHeader, Rinex210NeverListsC2) {
     RinexHeaderInfo header = SmallHeader();
     header.version = 2.10;
-    const std::vector<std::string> lines = SplitLines(HeaderText(header));
+    const std::vector<std::string> lines = SplitCrLf(HeaderText(header));
     EXPECT_EQ(lines[0], "     2.10           OBSERVATION DATA    G (GPS)             RINEX VERSION / TYPE");
     EXPECT_EQ(lines[10], "     5    C1    L1    L2    P2    P1                        # / TYPES OF OBSERV ");
 }
@@ -281,12 +265,12 @@ TEST(WriteObsEpoch, WritesDopplerOnlyWhenAskedFor) {
 
     RinexEpoch withoutDoppler = epoch;
     const std::vector<std::string> plain =
-        SplitLines(EpochText(header, withoutDoppler, RinexObsOptions{false, false}));
+        SplitCrLf(EpochText(header, withoutDoppler, RinexObsOptions{false, false}));
     ASSERT_EQ(plain.size(), 4u);
     EXPECT_EQ(plain[2], "  20000000.000  " + kBlankValue + kBlankValue);
     EXPECT_EQ(plain[3], "  38000000.000  " + kBlankValue + kBlankValue);
 
-    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{false, true}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{false, true}));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "  20000000.000         100.00006        77.87503");
     EXPECT_EQ(lines[3], "  38000000.000          -2.50001" + kBlankValue);
@@ -304,7 +288,7 @@ TEST(WriteObsEpoch, EphemerisOnlyKeepsSatellitesWithANavigationMessage) {
     }
 
     RinexEpoch all = epoch;
-    EXPECT_EQ(SplitLines(EpochText(header, all, RinexObsOptions{false, false}))[1],
+    EXPECT_EQ(SplitCrLf(EpochText(header, all, RinexObsOptions{false, false}))[1],
               " 10  2  5 12 34 56.5000000  0  5G 5G 7R 3R 4S33");
     EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{true, false}),
               std::string(kCrLf) + " 10  2  5 12 34 56.5000000  0  3G 7R 4S33\r\n" +
@@ -341,7 +325,7 @@ TEST(WriteObsEpoch, ContinuesTheSatelliteListAfterTwelve) {
     RinexEpoch epoch = EpochAt(kFeb5At123456_5);
     for (uint8_t prn = 1; prn <= 13; ++prn) Set(AddSatellite(epoch, kRinexGps, prn).c1, 1000.0 * prn);
 
-    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 1u + 2u + 13u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], " 10  2  5 12 34 56.5000000  0 13G 1G 2G 3G 4G 5G 6G 7G 8G 9G10G11G12");
@@ -358,7 +342,7 @@ TEST(WriteObsEpoch, ListsMoreThanFiftyFourSatellites) {
     for (uint8_t slot = 1; slot <= 24; ++slot) Set(AddSatellite(epoch, kRinexGlonass, slot).c1, 2.0);
     for (uint8_t prn = 120; prn <= 123; ++prn) Set(AddSatellite(epoch, kRinexSbas, prn).c1, 3.0);
 
-    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 1u + 5u + 60u);
     EXPECT_EQ(lines[1].substr(26, 6), "  0 60");
     EXPECT_EQ(lines[3], std::string(32, ' ') + "G25G26G27G28G29G30G31G32R 1R 2R 3R 4");
@@ -369,17 +353,11 @@ TEST(WriteObsEpoch, ListsMoreThanFiftyFourSatellites) {
 TEST(WriteObsEpoch, SixTypesTakeTwoRecordLines) {
     RinexHeaderInfo header = SmallHeader();  // C1 C2 L1 L2 P2 P1
     RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 12);
-    Set(gps.c1, 1.0);
-    Set(gps.c2, 2.0);
-    Set(gps.l1, 3.0);
-    Set(gps.l2, 4.0);
-    Set(gps.p2, 5.0);
-    Set(gps.p1, 6.0);
+    SatObservation& gps = AddG12WithSixValues(epoch);
     gps.l1Strength = 8;
     gps.l2Strength = 2;
 
-    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "         1.000           2.000           3.00008         4.00002         5.000  ");
     EXPECT_EQ(lines[3], "         6.000  ");
@@ -389,15 +367,9 @@ TEST(WriteObsEpoch, Rinex210NeverWritesC2) {
     RinexHeaderInfo header = SmallHeader();
     header.version = 2.10;
     RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 12);
-    Set(gps.c1, 1.0);
-    Set(gps.c2, 2.0);
-    Set(gps.l1, 3.0);
-    Set(gps.l2, 4.0);
-    Set(gps.p2, 5.0);
-    Set(gps.p1, 6.0);
+    AddG12WithSixValues(epoch);
 
-    const std::vector<std::string> lines = SplitLines(EpochText(header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "         1.000           3.00000         4.00000         5.000           6.000  ");
 }
@@ -410,7 +382,7 @@ TEST(WriteObsEpoch, LeavesAValueThatDoesNotFitItsFieldBlank) {
     Set(gps.c1, 21000000.0);
     Set(gps.l1, -12345678901.0);
     gps.l1Strength = 5;
-    EXPECT_EQ(SplitLines(EpochText(header, epoch, RinexObsOptions{}))[2], "  21000000.000  " + kBlankValue);
+    EXPECT_EQ(SplitCrLf(EpochText(header, epoch, RinexObsOptions{}))[2], "  21000000.000  " + kBlankValue);
 }
 
 // One satellite through a run of epochs: the L1 and D1 flag digits of each.
@@ -445,15 +417,15 @@ TEST(WriteObsEpoch, FlagsLossOfLockOnlyBetweenConsecutiveEpochs) {
     Set(gps.c1, 20000000.0);
     Set(gps.d1, -5.0);
     gps.l1Strength = 6;
-    ObsFile file;
+    ScratchOutput file;
     for (const Step& step : steps) {
         epoch.week = static_cast<uint16_t>(step.week);
         epoch.seconds = step.seconds;
         gps.l1.present = step.l1Present;
         gps.l1.value = 10000.0;
         gps.l1SlipCount = step.slipCount;
-        ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{false, true}));
-        const std::vector<std::string> lines = SplitLines(file.Take());
+        ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{false, true}));
+        const std::vector<std::string> lines = SplitCrLf(file.Take());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[2], std::string("  20000000.000  ") + step.l1Field + step.d1Field)
             << "week " << step.week << " at " << step.seconds;
@@ -471,12 +443,12 @@ TEST(WriteObsEpoch, FlagsTheSecondFrequencyByItsOwnCounter) {
     Set(glonass.l2, 3.0);
     glonass.l1Strength = 4;
     glonass.l2Strength = 2;
-    ObsFile file;
-    ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{}));
+    ScratchOutput file;
+    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
     epoch.seconds = 3030.0;
     glonass.l2SlipCount = 9;
-    ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{}));
-    const std::vector<std::string> lines = SplitLines(file.Take());
+    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(file.Take());
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], "         1.000           2.00004         3.00002");
     EXPECT_EQ(lines[4], "         1.000           2.00004         3.00012");
@@ -485,16 +457,13 @@ TEST(WriteObsEpoch, FlagsTheSecondFrequencyByItsOwnCounter) {
 TEST(FinishObsFile, AppendsTheLineEndAfterTheLastDigits) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1, kObsL1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
-    Set(gps.c1, 20000000.123);
-    Set(gps.l1, 105100000.456);
-    gps.l1Strength = 7;
+    RinexEpoch epoch = EpochWithG5CodeAndPhase();
+    epoch.gps.at({5, kRinexGps}).l1Strength = 7;
 
-    ObsFile file;
-    ASSERT_TRUE(WriteObsHeader(file.get(), header));
-    ASSERT_TRUE(WriteObsEpoch(file.get(), header, epoch, RinexObsOptions{}));
-    ASSERT_TRUE(FinishObsFile(file.get()));
+    ScratchOutput file;
+    ASSERT_TRUE(WriteObsHeader(file.File(), header));
+    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
+    ASSERT_TRUE(FinishObsFile(file.File()));
     const std::string text = file.Take();
     const std::string tail =
         "END OF HEADER       \r\n 10  2  5 12 34 56.5000000  0  1G 5\r\n"
@@ -504,9 +473,9 @@ TEST(FinishObsFile, AppendsTheLineEndAfterTheLastDigits) {
 }
 
 TEST(FinishObsFile, EndsTheHeaderLineOfAFileWithoutEpochs) {
-    ObsFile file;
-    ASSERT_TRUE(WriteObsHeader(file.get(), SmallHeader()));
-    ASSERT_TRUE(FinishObsFile(file.get()));
+    ScratchOutput file;
+    ASSERT_TRUE(WriteObsHeader(file.File(), SmallHeader()));
+    ASSERT_TRUE(FinishObsFile(file.File()));
     const std::string text = file.Take();
     EXPECT_EQ(text.substr(text.size() - 22), "END OF HEADER       \r\n");
 }
@@ -527,16 +496,13 @@ TEST(ObsWriter, ReportsAStreamThatRefusesBytes) {
 TEST(ObsWriter, WritesPointsUnderACommaLocale) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1, kObsL1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
-    Set(gps.c1, 20000000.123);
-    Set(gps.l1, 105100000.456);
+    RinexEpoch epoch = EpochWithG5CodeAndPhase();
 
     const auto writeAll = [&] {
-        ObsFile file;
+        ScratchOutput file;
         RinexEpoch copy = epoch;
-        EXPECT_TRUE(WriteObsHeader(file.get(), header));
-        EXPECT_TRUE(WriteObsEpoch(file.get(), header, copy, RinexObsOptions{}));
+        EXPECT_TRUE(WriteObsHeader(file.File(), header));
+        EXPECT_TRUE(WriteObsEpoch(file.File(), header, copy, RinexObsOptions{}));
         return file.Take();
     };
     const std::string inC = writeAll();

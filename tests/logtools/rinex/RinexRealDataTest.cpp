@@ -131,17 +131,10 @@ TEST_F(RinexRealData, ConvbinReadsEveryEpoch) {
 }
 
 TEST_F(RinexRealData, SinglePointSolutionMatchesTheOriginalPair) {
-    const std::string work = dir_.Path().string();
-    RtklibSolutions ours, theirs;
     std::string error;
-    ASSERT_TRUE(SinglePointSolutions(obsPath_, navPath_, work, "ours.pos", ours, &error)) << error;
-    ASSERT_TRUE(SinglePointSolutions(FixtureObservationPath(), FixtureNavigationPath(), work, "original.pos",
-                                     theirs, &error))
+    EXPECT_TRUE(SinglePointSolutionsAgree(obsPath_, navPath_, FixtureObservationPath(),
+                                          FixtureNavigationPath(), dir_.Path().string(), 0.1, &error))
         << error;
-    const std::vector<double> differences = SolutionDistances(ours, theirs);
-    ASSERT_GE(differences.size(), theirs.size() * 9 / 10) << "solutions at too few common epochs";
-    ASSERT_FALSE(differences.empty());
-    EXPECT_LE(Median(differences), 0.1);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class RinexThread : public ::testing::Test {
   protected:
     // A log long enough for every pass to report each percent.
     RinexJobParams LongJob() { return MakeJob(dir_, OneHertzLog(400)); }
-    std::string Obs() const { return ReadWholeFile(dir_.Path() / "site0360.10O"); }
+    std::string Obs() const { return ReadFileBytes(dir_.Path() / "site0360.10O"); }
     // The result must be the job's last report.
     void ExpectLastReportIsResult(int code) const {
         const std::vector<RinexReport> reports = reporter_.Reports();
@@ -46,9 +46,19 @@ class RinexThread : public ::testing::Test {
         }
         return last;
     }
+    // Starts the thread on the job and waits until it holds at the first report of the percent.
+    void StartAndSuspendAt(CRinexThread& thread, RinexJobParams& params, int percent) {
+        reporter_.onProgress = [this, &thread, percent](int reported) {
+            if (reported == percent && !suspended_.exchange(true)) thread.Suspend();
+        };
+        thread.SetParams(&params);
+        ASSERT_TRUE(thread.CreateThread());
+        ASSERT_TRUE(WaitUntil(suspended_));
+    }
 
     TempDirectory dir_;
     RecordingRinexReporter reporter_;
+    std::atomic<bool> suspended_{false};
 };
 
 TEST_F(RinexThread, RunsTheJobAndReportsItsResultLast) {
@@ -105,13 +115,7 @@ TEST_F(RinexThread, CancelMidPassEndsWithResult5AndClosedFiles) {
 TEST_F(RinexThread, PauseHoldsTheJobAndResumeLetsItFinish) {
     RinexJobParams params = LongJob();
     CRinexThread thread(reporter_);
-    std::atomic<bool> paused{false};
-    reporter_.onProgress = [&](int percent) {
-        if (percent == 30 && !paused.exchange(true)) thread.Suspend();
-    };
-    thread.SetParams(&params);
-    ASSERT_TRUE(thread.CreateThread());
-    ASSERT_TRUE(WaitUntil(paused));
+    ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 30));
     // Held at the cancel point right after the report that paused it.
     const size_t held = reporter_.Count();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -129,13 +133,7 @@ TEST_F(RinexThread, PauseHoldsTheJobAndResumeLetsItFinish) {
 TEST_F(RinexThread, CancelWhilePausedEndsWithResult5) {
     RinexJobParams params = LongJob();
     CRinexThread thread(reporter_);
-    std::atomic<bool> paused{false};
-    reporter_.onProgress = [&](int percent) {
-        if (percent == 30 && !paused.exchange(true)) thread.Suspend();
-    };
-    thread.SetParams(&params);
-    ASSERT_TRUE(thread.CreateThread());
-    ASSERT_TRUE(WaitUntil(paused));
+    ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 30));
     thread.Cancel();
     ASSERT_TRUE(reporter_.WaitFor(RinexReport::kResult, kWaitMs));
     thread.Join();
@@ -145,15 +143,9 @@ TEST_F(RinexThread, CancelWhilePausedEndsWithResult5) {
 
 TEST_F(RinexThread, DestroyingARunningThreadCancelsAndJoinsIt) {
     RinexJobParams params = LongJob();
-    std::atomic<bool> paused{false};
     {
         CRinexThread thread(reporter_);
-        reporter_.onProgress = [&](int percent) {
-            if (percent == 10 && !paused.exchange(true)) thread.Suspend();
-        };
-        thread.SetParams(&params);
-        ASSERT_TRUE(thread.CreateThread());
-        ASSERT_TRUE(WaitUntil(paused));
+        ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 10));
     }
     ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
 }

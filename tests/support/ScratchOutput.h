@@ -1,5 +1,5 @@
 #pragma once
-// An anonymous temporary output stream for a dump's second (GLONASS) file, read back whole.
+// An anonymous temporary output stream, read back after it was written.
 
 #include <cstdio>
 #include <string>
@@ -14,7 +14,10 @@ class ScratchOutput {
     FILE* File() const { return file_; }
     // Everything written so far.
     std::string Contents() const;
+    // What was written since the last call (everything, the first time).
+    std::string Take();
 
   private:
     FILE* file_;
+    size_t taken_ = 0;
 };

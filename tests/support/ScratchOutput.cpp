@@ -1,4 +1,4 @@
-#include "tests/logtools/dump/ScratchOutput.h"
+#include "tests/support/ScratchOutput.h"
 
 #include <stdexcept>
 
@@ -16,5 +16,12 @@ std::string ScratchOutput::Contents() const {
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
     std::fseek(file_, 0, SEEK_END);
+    return text;
+}
+
+std::string ScratchOutput::Take() {
+    std::string text = Contents();
+    text.erase(0, taken_);
+    taken_ += text.size();
     return text;
 }

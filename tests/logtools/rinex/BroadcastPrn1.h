@@ -1,0 +1,10 @@
+#pragma once
+// PRN 1 of 2005-04-02 02:00 as the broadcast navigation file of the test data has it (the
+// ephemeris of kBroadcastPrn1Of20050402, sent at 519576 s with an SV accuracy of 1 m), in the
+// navigation writer's record and in the RINEX text reader's record.
+
+#include "message/GpsSubframes.h"
+#include "tests/logtools/fixture/RinexTextReader.h"
+
+GpsEphemerisRecord BroadcastPrn1Record();
+RinexTextNavRecord BroadcastPrn1TextRecord();
