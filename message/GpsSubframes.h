@@ -1,6 +1,6 @@
 #pragma once
 // The GPS broadcast ephemeris decoded from the data words 3-10 of subframes 1, 2 and 3 (24
-// words, each 24-bit word in the low three bytes), with the interface specification's scale
+// words, each 24-bit word in the low three bytes), with the IS-GPS-200 scale
 // factors; angles in radians.
 
 #include <cstdint>
