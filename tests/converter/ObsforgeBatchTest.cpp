@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "message/TextHelpers.h"
 #include "tests/converter/BatchTestFiles.h"
+#include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/logtools/fixture/EcefToGeodetic.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
 #include "tests/logtools/fixture/RinexTestLog.h"
@@ -276,6 +278,41 @@ TEST_F(ObsforgeBatch, RtklibReadsTheBatchOutputAndSolvesTheSamePositions) {
     EXPECT_TRUE(SinglePointSolutionsAgree(obs, nav, FixtureObservationPath(), FixtureNavigationPath(),
                                           folder_.Path().string(), 0.1, &error))
         << error;
+}
+
+TEST_F(ObsforgeBatch, ConvertsPackedLogsOfEverySystemThatRtklibReads) {
+    const std::string sixSystems = folder_.Write("multi.log", SixSystemLog());
+    const std::string realData = WriteFixtureLogIn(folder_, "0759.log", {});
+    const BatchRun run =
+        Run({"-F", WriteLines("list.txt", {sixSystems, realData}), "-D", WriteLines("dir.txt", {outDir_})});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(run.output.ends_with("Converted 2 of 2 listed files.\n")) << run.output;
+
+    // Galileo, BeiDou and QZSS satellites are listed in the mixed file.
+    const std::string obs = OutPath("mult0360.10O");
+    EXPECT_TRUE(Contains(FileHeaderLine(obs, "RINEX VERSION / TYPE"), "M (MIXED)"));
+    RinexTextObsFile converted;
+    std::string error;
+    ASSERT_TRUE(ReadRinexObsFile(obs, converted, &error)) << error;
+    ASSERT_EQ(converted.epochs.size(), 4u);
+    std::string listed;
+    for (const RinexTextEpoch& epoch : converted.epochs) {
+        for (const RinexTextSatellite& satellite : epoch.satellites) {
+            listed += FormatString("%c%02d ", satellite.system, satellite.number);
+        }
+    }
+    for (const char* id : {"E09", "C12", "J02", "R05", "S29", "G03"}) {
+        EXPECT_TRUE(Contains(listed, id)) << id << " in " << listed;
+    }
+
+    size_t epochs = 0;
+    ASSERT_TRUE(CountConvbinEpochs(obs, folder_.Path().string(), epochs, &error)) << error;
+    EXPECT_EQ(epochs, converted.epochs.size());
+    ASSERT_TRUE(CountConvbinEpochs(OutPath("07590920.05O"), folder_.Path().string(), epochs, &error))
+        << error;
+    RinexTextObsFile original;
+    ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), original, &error)) << error;
+    EXPECT_EQ(epochs, original.epochs.size());
 }
 
 TEST(ObsforgeProgram, LinksNoQt) {

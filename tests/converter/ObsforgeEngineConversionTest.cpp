@@ -24,37 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr GeodeticPosition kSite{-33.8679, 151.2073, 58.0};
 constexpr const char* kTitle = "site.dat";
 constexpr const char* kObsName = "site0360.10O";
 
 const std::vector<std::string> kPassStatuses = {"1/3. scanning for header data",
                                                 "2/3. scanning for Ephemeris ID data",
                                                 "3/3. scanning for Measurement data"};
-
-// A second of epochs per frame, from the test day's midnight.
-uint32_t EpochMs(int epoch) { return kTestDayMs + 1000u * uint32_t(epoch); }
-
-std::string Ephemerides() {
-    return TypedEphemerisFrame(kEphemGps, 3) + TypedEphemerisFrame(kEphemGlonass, 5) +
-           TypedEphemerisFrame(kEphemGalileo, 9) + TypedEphemerisFrame(kEphemBeidou, 12) +
-           TypedEphemerisFrame(kEphemQzss, 194);
-}
-
-// Epochs alternate between the forms: form 1 first.
-std::string SixSystemEpochs(int count) {
-    std::string log;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t form = i % 2 == 0 ? kForm1 : kForm2;
-        log += PackedMeasFrame(kTestWeek, EpochMs(i), form, SixSystemSatellites(form));
-    }
-    return log;
-}
-
-std::string SixSystemLog() {
-    return GpsAlmanacFrame(kTestWeek, 15) + SecondPositionFrame(kTestWeek, kTestDayMs, kSite) +
-           Ephemerides() + SixSystemEpochs(4);
-}
 
 // "G03R05..." of each epoch.
 std::vector<std::string> SatelliteLists(const RinexTextObsFile& obs) {

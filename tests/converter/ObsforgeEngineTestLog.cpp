@@ -75,6 +75,28 @@ std::vector<PackedSatellite> SixSystemSatellites(uint8_t form) {
     return sats;
 }
 
+uint32_t EpochMs(int epoch) { return kTestDayMs + 1000u * uint32_t(epoch); }
+
+std::string Ephemerides() {
+    return TypedEphemerisFrame(kEphemGps, 3) + TypedEphemerisFrame(kEphemGlonass, 5) +
+           TypedEphemerisFrame(kEphemGalileo, 9) + TypedEphemerisFrame(kEphemBeidou, 12) +
+           TypedEphemerisFrame(kEphemQzss, 194);
+}
+
+std::string SixSystemEpochs(int count) {
+    std::string log;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t form = i % 2 == 0 ? kForm1 : kForm2;
+        log += PackedMeasFrame(kTestWeek, EpochMs(i), form, SixSystemSatellites(form));
+    }
+    return log;
+}
+
+std::string SixSystemLog() {
+    return GpsAlmanacFrame(kTestWeek, 15) + SecondPositionFrame(kTestWeek, kTestDayMs, kSite) +
+           Ephemerides() + SixSystemEpochs(4);
+}
+
 RinexJobParams MakeObsforgeJob(const TempDirectory& dir, const std::string& log, const std::string& title) {
     RinexJobParams params = MakeJob(dir, log, title);
     params.profile = RinexProfile::Obsforge;

@@ -53,5 +53,17 @@ std::string SecondPositionFrame(uint16_t week, uint32_t towMs, const GeodeticPos
 // Form 1 carries Galileo, form 2 BeiDou; GPS, GLONASS, SBAS and QZSS are in both.
 std::vector<PackedSatellite> SixSystemSatellites(uint8_t form);
 
+// A site south of the equator and east of Greenwich: the position of the six-system log.
+inline constexpr GeodeticPosition kSite{-33.8679, 151.2073, 58.0};
+
+// A second of epochs per frame, from the test day's midnight.
+uint32_t EpochMs(int epoch);
+// An ephemeris of each system but SBAS: G03, R05, E09, C12 and J02 (QZSS PRN 194).
+std::string Ephemerides();
+// Epochs of the six systems, alternating between the forms: form 1 first.
+std::string SixSystemEpochs(int count);
+// The almanac (15 leap seconds), a "[PVT2B]" position at kSite, the ephemerides and four epochs.
+std::string SixSystemLog();
+
 // A job that converts the log (written into dir as title) by Obsforge's rules and decoders.
 RinexJobParams MakeObsforgeJob(const TempDirectory& dir, const std::string& log, const std::string& title);
