@@ -100,13 +100,7 @@ bool CZephMEAS1B::DecodeLegacy(ByteCursor& payload) {
     if (!ReadRecordPrefix(payload, kMeasLegacyRecordSize, count)) return false;
     for (uint8_t i = 0; i < count; ++i) {
         MeasBlock& m = blocks_[i];
-        const uint8_t flags = payload.U8();
-        m.prValid = flags & 0x01;
-        m.halfRes = flags & 0x02;
-        m.halfAdj = flags & 0x04;
-        m.channel = payload.U8();
-        m.prn = payload.U8();
-        m.measType = payload.U8();
+        ReadRecordHead(payload, m);
         m.costasRatio = float(payload.U8());
         m.cn0 = float(payload.U8());
         m.slipCount = payload.U8();
@@ -122,6 +116,16 @@ bool CZephMEAS1B::DecodeLegacy(ByteCursor& payload) {
     }
     numMeasBlocks_ = count;
     return payload.Ok();
+}
+
+void CZephMEAS1B::ReadRecordHead(ByteCursor& payload, MeasBlock& m) {
+    const uint8_t flags = payload.U8();
+    m.prValid = flags & 0x01;
+    m.halfRes = flags & 0x02;
+    m.halfAdj = flags & 0x04;
+    m.channel = payload.U8();
+    m.prn = payload.U8();
+    m.measType = payload.U8();
 }
 
 uint8_t CZephMEAS1B::RecordConstType(uint8_t prn, uint8_t measType) {

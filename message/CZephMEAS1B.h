@@ -77,6 +77,8 @@ class CZephMEAS1B : public CZephMessageBase {
     // Constellation of a legacy or 20-byte record, which carries none: GLONASS by measurement
     // type, SBAS by PRN, GPS otherwise.
     static uint8_t RecordConstType(uint8_t prn, uint8_t measType);
+    // Flags, channel, PRN and measurement type: the first four bytes of a legacy or 20-byte record.
+    static void ReadRecordHead(ByteCursor& payload, MeasBlock& m);
 
     std::vector<MeasBlock> blocks_;
     int32_t measForm_ = 0;

@@ -32,13 +32,7 @@ bool CZephMEAS2B::Decode(const char* frame, int length) {
         if (!ReadRecordPrefix(payload, kMeas20RecordSize, count)) return false;
         for (uint8_t i = 0; i < count; ++i) {
             MeasBlock& m = blocks_[i];
-            const uint8_t flags = payload.U8();
-            m.prValid = flags & 0x01;
-            m.halfRes = flags & 0x02;
-            m.halfAdj = flags & 0x04;
-            m.channel = payload.U8();
-            m.prn = payload.U8();
-            m.measType = payload.U8();
+            ReadRecordHead(payload, m);
             m.costasRatio = float(payload.U8()) / 100.0f;
             m.cn0 = float((payload.U8() >> 2) & 0x3F);
             m.slipCount = payload.U8();
