@@ -13,6 +13,11 @@ void CQZTFlexIODevice::SetRawCallback(FlexIORawCallback callback) {
     rawCallback_ = std::move(callback);
 }
 
+void CQZTFlexIODevice::SetEventCallback(FlexIOEventCallback callback) {
+    CQZTLock lock(&stateLock_);
+    eventCallback_ = std::move(callback);
+}
+
 FlexIORawCallback CQZTFlexIODevice::GetRawCallback() const {
     CQZTLock lock(&stateLock_);
     return rawCallback_;
@@ -113,6 +118,21 @@ int CQZTFlexIODevice::Deliver(CQZTFlexIOPacket& packet) {
 bool CQZTFlexIODevice::HasDataCallback() const {
     CQZTLock lock(&stateLock_);
     return static_cast<bool>(dataCallback_);
+}
+
+void CQZTFlexIODevice::ReportEvent(FlexIODeviceEventKind kind, int error, const std::string& text) {
+    FlexIOEventCallback callback;
+    FlexIODeviceEvent event;
+    {
+        CQZTLock lock(&stateLock_);
+        callback = eventCallback_;
+        event.deviceId = id_;
+    }
+    if (!callback) return;
+    event.kind = kind;
+    event.error = error;
+    event.text = text;
+    callback(event);
 }
 
 void CQZTFlexIODevice::LogError(int code) const { LogFlexIOError(code); }

@@ -11,6 +11,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOStringParser.h"
 #include "flexio/CQZTLockableObject.h"
+#include "flexio/FlexIODeviceEvent.h"
 #include "flexio/FlexIOTypes.h"
 
 // Called on the device thread with the device's id and a packet the device keeps.
@@ -25,6 +26,8 @@ class CQZTFlexIODevice {
     void SetDataCallback(FlexIODataCallback callback);
     // An empty callback clears the one set before.
     void SetRawCallback(FlexIORawCallback callback);
+    // Where the device reports link events; an empty callback clears it.
+    void SetEventCallback(FlexIOEventCallback callback);
 
     virtual int WritePacket(CQZTFlexIOPacket packet, int* written) = 0;
     virtual int Write(const char* bytes, int length, int* written) = 0;
@@ -69,6 +72,8 @@ class CQZTFlexIODevice {
     // the callback's result, or -1 when no callback is set.
     int Deliver(CQZTFlexIOPacket& packet);
     bool HasDataCallback() const;
+    // Hands an event to the event callback, stamped with the device's id; nothing when none is set.
+    void ReportEvent(FlexIODeviceEventKind kind, int error, const std::string& text);
 
     mutable CQZTCriticalSection stateLock_;
     CQZTCriticalSection writeQueueLock_;
@@ -77,6 +82,7 @@ class CQZTFlexIODevice {
   private:
     FlexIODataCallback dataCallback_;
     FlexIORawCallback rawCallback_;
+    FlexIOEventCallback eventCallback_;
     CQZTFlexIOStringParser parser_;
     std::string configuration_;
     int id_ = 0;
