@@ -18,11 +18,11 @@ CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator* confi
     : QWidget(owner),
       configurator_(configurator != nullptr ? configurator : CQZTFlexIOConfigurator::GetInstance()),
       router_(MessageRouter::Instance()),
+      handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
+      subscriptions_(*configurator_, handle_),
       owner_(owner),
       throttle_(ReceiverThrottleKinds()),
       content_(new QWidget) {
-    if (router_ != nullptr) handle_ = router_->Register(this);
-
     // The content keeps at least its minimum size; a smaller view scrolls it.
     QPalette white = content_->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -48,32 +48,13 @@ CMessageViewBase::~CMessageViewBase() {
 }
 
 bool CMessageViewBase::AddSubscription(const std::string& name) {
-    subscriptions_.push_back(name);
+    subscriptions_.Add(name);
     return configurator_->RegisterEventWindow(handle_);
 }
 
-void CMessageViewBase::SubscribeAll() {
-    for (const std::string& name : subscriptions_) {
-        if (configurator_->IsSerialInputOpen(kReceiverChannel)) {
-            configurator_->SubscribeToSerialInput(name, handle_, kReceiverChannel);
-        }
-        if (configurator_->IsPlaybackFileOpen()) configurator_->SubscribeToPlaybackFile(name, handle_);
-        if (configurator_->IsEthernetInputOpen()) configurator_->SubscribeToEthernetInput(name, handle_);
-    }
-}
-
-void CMessageViewBase::UnsubscribeAll() {
-    for (const std::string& name : subscriptions_) {
-        if (configurator_->IsSerialInputOpen(kReceiverChannel)) {
-            configurator_->UnsubscribeFromSerialInput(name, handle_, kReceiverChannel);
-        }
-        if (configurator_->IsPlaybackFileOpen()) configurator_->UnsubscribeFromPlaybackFile(name, handle_);
-        if (configurator_->IsEthernetInputOpen()) configurator_->UnsubscribeFromEthernetInput(name, handle_);
-    }
-}
-
-bool CMessageViewBase::SendCommand(const std::string& text) {
-    return configurator_->SendCommand(text, handle_, kReceiverChannel);
+void CMessageViewBase::SetViewFlags(int flags) {
+    viewFlags_ = flags;
+    if (FollowsInputs() != subscriptions_.IsEnabled()) subscriptions_.SetEnabled(FollowsInputs());
 }
 
 void CMessageViewBase::RecalcParentLayout() {
@@ -109,47 +90,19 @@ intptr_t CMessageViewBase::OnPacketMessage(WindowMessage& msg) {
     return 1;
 }
 
-intptr_t CMessageViewBase::OnLinkEvent(uintptr_t, intptr_t event) {
+intptr_t CMessageViewBase::OnLinkEvent(uintptr_t deviceId, intptr_t event) {
     // Times from a newly opened source say nothing about the ones seen before.
     if (event == FLEXIO_SERIAL_OPENED || event == FLEXIO_PLAYBACK_OPENED || event == FLEXIO_ETHERNET_OPENED) {
         throttle_.Reset();
     }
-    if (!shown_ && (viewFlags_ & 1) == 0) return 0;
-    for (const std::string& name : subscriptions_) {
-        switch (event) {
-            case FLEXIO_SERIAL_CLOSED:
-                configurator_->UnsubscribeFromSerialInput(name, handle_, kReceiverChannel);
-                break;
-            case FLEXIO_SERIAL_OPENED:
-                configurator_->SubscribeToSerialInput(name, handle_, kReceiverChannel);
-                break;
-            case FLEXIO_PLAYBACK_CLOSED:
-                configurator_->UnsubscribeFromPlaybackFile(name, handle_);
-                break;
-            case FLEXIO_PLAYBACK_OPENED:
-                configurator_->SubscribeToPlaybackFile(name, handle_);
-                break;
-            case FLEXIO_ETHERNET_CLOSED:
-                configurator_->UnsubscribeFromEthernetInput(name, handle_);
-                break;
-            case FLEXIO_ETHERNET_OPENED:
-                configurator_->SubscribeToEthernetInput(name, handle_);
-                break;
-            default:
-                break;
-        }
-    }
+    subscriptions_.OnConnectionEvent(int(deviceId), int(event));
     return 0;
 }
 
 intptr_t CMessageViewBase::OnShowMessageView(uintptr_t, intptr_t lParam) {
     const bool show = lParam != 0;
     shown_ = show;
-    if (show) {
-        SubscribeAll();
-    } else {
-        UnsubscribeAll();
-    }
+    subscriptions_.SetEnabled(FollowsInputs());
     if (MessageTabHost* host = FindTabHost()) host->ShowViewTab(show, title_, this);
     return 0;
 }

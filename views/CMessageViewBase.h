@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/ReceiverSubscriptions.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "views/MessageViewThrottle.h"
@@ -28,7 +29,6 @@ class CMessageViewBase : public QWidget, public MessageTarget {
     Q_OBJECT
 
   public:
-    static constexpr int kReceiverChannel = 3;
     // String 61230: the id of a view that was never given one.
     static constexpr int kUndefinedViewId = 61230;
 
@@ -42,13 +42,15 @@ class CMessageViewBase : public QWidget, public MessageTarget {
     // Lists a name ("[PVT1B]", "[OK]", "ALL") and registers the view for connection events;
     // subscribing waits until the view is shown or a source opens.
     bool AddSubscription(const std::string& name);
-    const std::vector<std::string>& GetSubscriptions() const { return subscriptions_; }
-    // Every listed name on every open source: serial channel 3, the playback file, the network input.
-    void SubscribeAll();
-    void UnsubscribeAll();
+    const std::vector<std::string>& GetSubscriptions() const { return subscriptions_.Names(); }
+    // Every listed name on every open source: the receiver's serial channel, the playback file,
+    // the network input.
+    void SubscribeAll() { subscriptions_.SubscribeAll(); }
+    void UnsubscribeAll() { subscriptions_.UnsubscribeAll(); }
 
-    // The text (with its CR LF) on serial channel 3.
-    bool SendCommand(const std::string& text);
+    // The text (with its CR LF) on the receiver's serial channel and the network input, each
+    // when open; true when any took it.
+    bool SendCommand(const std::string& text) { return subscriptions_.SendCommand(text); }
 
     void SetTitle(const QString& title) { title_ = title; }
     QString GetTitle() const { return title_; }
@@ -74,7 +76,8 @@ class CMessageViewBase : public QWidget, public MessageTarget {
     intptr_t OnLinkEvent(uintptr_t deviceId, intptr_t event);
     intptr_t OnShowMessageView(uintptr_t wParam, intptr_t lParam);
 
-    void SetViewFlags(int flags) { viewFlags_ = flags; }
+    // Bit 0 keeps the view's subscriptions, and their following of the inputs, while it is hidden.
+    void SetViewFlags(int flags);
     CQZTFlexIOConfigurator* Configurator() const { return configurator_; }
     const MessageViewThrottle& Throttle() const { return throttle_; }
     // The view's own report of the first run-time exception its update code catches.
@@ -87,11 +90,12 @@ class CMessageViewBase : public QWidget, public MessageTarget {
 
   private:
     MessageTabHost* FindTabHost() const;
+    bool FollowsInputs() const { return shown_ || (viewFlags_ & 1) != 0; }
 
     CQZTFlexIOConfigurator* configurator_;
     MessageRouter* router_;
-    WindowHandle handle_ = kNoWindow;
-    std::vector<std::string> subscriptions_;
+    WindowHandle handle_;
+    ReceiverSubscriptions subscriptions_;
     QString title_;
     int viewId_ = 0;
     QPointer<QWidget> owner_;

@@ -108,10 +108,28 @@ TEST_F(CMessageViewBaseTest, ClosedSourceEventUnsubscribesThatSourceOnly) {
     FakeDevice* port = OpenSerial();
     FakeDevice* network = OpenNetwork();
     Show(true);
-    SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_ETHERNET_CLOSED);
-    SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_LOG_CLOSED);
+    const uintptr_t networkId = uintptr_t(configurator->GetEthernetInputId());
+    SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, networkId, FLEXIO_ETHERNET_CLOSED);
+    SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, uintptr_t(configurator->GetSerialInputId(kPort)),
+                FLEXIO_LOG_CLOSED);
     Deliver(port, kPvt2);
     Deliver(network, kPvt2);
+    ASSERT_EQ(v.seen.size(), 1u);
+    EXPECT_EQ(v.seen[0].sourceId, configurator->GetSerialInputId(kPort));
+}
+
+TEST_F(CMessageViewBaseTest, LateCloseOfAnOldPortKeepsTheSubscriptionsOnTheNewOne) {
+    TestView& v = MakeView({"[PVT2B]"});
+    Show(true);
+    FakeDevice* port = OpenSerial();
+    const int oldId = configurator->GetSerialInputId(kPort);
+    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    port = OpenSerial();
+    ASSERT_NE(configurator->GetSerialInputId(kPort), oldId);
+
+    // The old port's close, handed over once more after the new port's open.
+    SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, uintptr_t(oldId), FLEXIO_SERIAL_CLOSED);
+    Deliver(port, kPvt2);
     ASSERT_EQ(v.seen.size(), 1u);
     EXPECT_EQ(v.seen[0].sourceId, configurator->GetSerialInputId(kPort));
 }
@@ -144,9 +162,15 @@ TEST_P(CMessageViewBaseHiddenTest, HiddenViewFollowsConnectionEventsOnlyWithFlag
 
     // Shown later, it subscribes on the port that is open now.
     Show(true);
-    const size_t before = v.seen.size();
+    size_t before = v.seen.size();
     Deliver(port, kPvt2);
     EXPECT_EQ(v.seen.size(), before + 1);
+
+    // Hidden again, only bit 0 keeps the subscriptions.
+    Show(false);
+    before = v.seen.size();
+    Deliver(port, kPvt2);
+    EXPECT_EQ(v.seen.size(), before + (GetParam().followsWhileHidden ? 1u : 0u));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, CMessageViewBaseHiddenTest,
@@ -198,12 +222,16 @@ TEST_F(CMessageViewBaseTest, ViewWithoutParentOrOwnerStillSubscribes) {
     EXPECT_TRUE(host.calls.empty());
 }
 
-TEST_F(CMessageViewBaseTest, SendCommandGoesToTheReceiverPort) {
+TEST_F(CMessageViewBaseTest, SendCommandGoesToEveryOpenInput) {
     TestView& v = MakeView({});
-    EXPECT_FALSE(v.SendCommand("[VERSION]\r\n")) << "no port open";
+    EXPECT_FALSE(v.SendCommand("[VERSION]\r\n")) << "no input open";
     FakeDevice* port = OpenSerial();
     EXPECT_TRUE(v.SendCommand("[VERSION]\r\n"));
-    EXPECT_EQ(port->Packets(), std::vector<std::string>{"[VERSION]\r\n"});
+    FakeDevice* network = OpenNetwork();
+    OpenPlayback();
+    EXPECT_TRUE(v.SendCommand("[PING]\r\n"));
+    EXPECT_EQ(port->Packets(), (std::vector<std::string>{"[VERSION]\r\n", "[PING]\r\n"}));
+    EXPECT_EQ(network->Packets(), std::vector<std::string>{"[PING]\r\n"});
 }
 
 TEST_F(CMessageViewBaseTest, DestroyedViewLeavesNoSubscriptionOrEventWindowBehind) {

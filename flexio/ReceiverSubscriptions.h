@@ -1,0 +1,81 @@
+#pragma once
+// One window's subscriptions to the receiver's inputs, kept in step with the connection events.
+//
+// A window builds one with the configurator and its handle (and the inputs it follows), Add()s
+// its message names, registers itself as an event window and hands every WM_FLEXIO_CONNECTION
+// to OnConnectionEvent(). It calls SetEnabled(true) while it wants packets (a dialog while
+// visible, a view while shown) and SetEnabled(false) to drop them all. SendCommand() reaches
+// the receiver on every open input.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flexio/ReceiverInputs.h"
+
+class CQZTFlexIOConfigurator;
+
+class ReceiverSubscriptions {
+  public:
+    enum Source : unsigned {
+        kSerialSource = 1,  // the receiver's serial channel
+        kPlaybackSource = 2,
+        kNetworkSource = 4,
+        kAllSources = kSerialSource | kPlaybackSource | kNetworkSource,
+    };
+
+    ReceiverSubscriptions(CQZTFlexIOConfigurator& configurator, WindowHandle window,
+                          unsigned sources = kAllSources);
+    ReceiverSubscriptions(ReceiverInputs& inputs, WindowHandle window, unsigned sources = kAllSources);
+    // Drops every subscription it holds.
+    ~ReceiverSubscriptions();
+    ReceiverSubscriptions(const ReceiverSubscriptions&) = delete;
+    ReceiverSubscriptions& operator=(const ReceiverSubscriptions&) = delete;
+
+    // Lists a name ("[OK]", "ALL"; twice is listed twice) and subscribes it on every input
+    // held now.
+    void Add(const std::string& name);
+    const std::vector<std::string>& Names() const { return names_; }
+
+    // Enabled: subscribes on the followed inputs open now and follows connection events.
+    // Disabled: drops every subscription and ignores connection events.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
+
+    // Neither changes whether connection events are followed.
+    void SubscribeAll();
+    void UnsubscribeAll();
+
+    // wParam and lParam of WM_FLEXIO_CONNECTION. Acts only while enabled, and only on an
+    // opened input that is still the one open now, or on the close or failure of the device
+    // the subscriptions were made on: late events and events of other channels change nothing.
+    void OnConnectionEvent(int deviceId, int event);
+
+    // On the receiver's serial channel and the network input, each when open; true when any
+    // of them took it. The caller supplies the line end.
+    bool SendCommand(const std::string& text);
+    bool SendBytes(const void* bytes, int length);
+
+  private:
+    static constexpr int kSourceCount = 3;
+
+    // The names subscribed on one input and the device they were subscribed on.
+    struct Held {
+        int deviceId = -1;
+        std::vector<std::string> names;
+    };
+
+    bool Follows(int index) const { return (sources_ & (1u << index)) != 0; }
+    int OpenDeviceId(int index) const;
+    // Moves the input's subscriptions to deviceId; -1 drops them.
+    void Hold(int index, int deviceId);
+
+    std::unique_ptr<ReceiverInputs> ownInputs_;
+    ReceiverInputs& inputs_;
+    WindowHandle window_;
+    unsigned sources_;
+    bool enabled_ = false;
+    std::vector<std::string> names_;
+    std::array<Held, kSourceCount> held_;
+};
