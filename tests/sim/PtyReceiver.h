@@ -55,6 +55,9 @@ class PtyReceiver : private SimTransport {
     // Every byte written to the line so far, replies included, in order.
     std::string SentBytes() const;
 
+    // True once at least count bytes have arrived while the port was at another speed.
+    bool WaitForNoise(size_t count, int timeoutMs) const { return link_.WaitForNoise(count, timeoutMs); }
+
     // Closes the master end as an unplugged receiver would. True once done within timeoutMs.
     bool HangUp(int timeoutMs = 2000);
     // The line settings the port's user made; false after the hang-up.

@@ -60,6 +60,11 @@ std::string SimLink::SentBytes() const {
     return sent_;
 }
 
+bool SimLink::WaitForNoise(size_t count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return noise_ >= count; });
+}
+
 bool SimLink::HangUp(int timeoutMs) {
     std::unique_lock lock(mutex_);
     const int target = hangUps_ + 1;
@@ -121,8 +126,14 @@ void SimLink::Run(const Event& stop) {
 void SimLink::ReadAndAnswer() {
     std::string bytes;
     transport_.Read(bytes);
-    // At another speed the receiver hears noise, which it does not answer.
-    if (bytes.empty() || !transport_.SpeedMatches()) return;
+    if (bytes.empty()) return;
+    if (!transport_.SpeedMatches()) {
+        // At another speed the receiver hears noise, which it does not answer.
+        std::lock_guard lock(mutex_);
+        noise_ += bytes.size();
+        changed_.notify_all();
+        return;
+    }
     std::string replies = protocol_.Receive(bytes);
     if (replies.empty()) return;
     std::lock_guard lock(mutex_);

@@ -38,6 +38,8 @@ class SimLink {
     bool WaitUntilSent(int timeoutMs) const;
     // Every byte written so far, in order, as it went on the line.
     std::string SentBytes() const;
+    // True once at least count bytes have arrived at another speed and gone unheard.
+    bool WaitForNoise(size_t count, int timeoutMs) const;
     // Asks the thread to hang up; true once it has within timeoutMs.
     bool HangUp(int timeoutMs);
     // Wakes the thread, so it looks at the clock and the protocol again.
@@ -59,6 +61,7 @@ class SimLink {
     mutable std::condition_variable changed_;
     SimLinkQueue queue_;
     std::string sent_;
+    size_t noise_ = 0;
     bool hangUpRequested_ = false;
     int hangUps_ = 0;
 

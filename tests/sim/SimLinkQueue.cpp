@@ -7,6 +7,7 @@ namespace {
 
 // A paced write carries at most this share of a second of line time.
 constexpr int kSlicesPerSecond = 100;
+constexpr auto kSlice = std::chrono::milliseconds(1000 / kSlicesPerSecond);
 
 }  // namespace
 
@@ -27,9 +28,11 @@ std::string_view SimLinkQueue::Ready(TimePoint now) const {
 void SimLinkQueue::Consumed(size_t count, TimePoint now) {
     if (chunks_.empty()) return;
     if (rate_ > 0 && count > 0) {
-        // Line time already used up carries over; idle time does not bank a burst.
+        // A write a little late (the thread wakes on whole milliseconds) continues the line's
+        // timing so the rate holds; after a longer idle spell the line starts afresh, banking
+        // no burst.
         const auto lineTime = std::chrono::nanoseconds(int64_t(count) * 1000000000 / rate_);
-        notBefore_ = std::max(notBefore_, now) + lineTime;
+        notBefore_ = (now <= notBefore_ + kSlice ? notBefore_ : now) + lineTime;
     }
     frontOffset_ += count;
     const Chunk& front = chunks_.front();

@@ -20,7 +20,7 @@ std::runtime_error SocketError(const char* what) {
 
 }  // namespace
 
-SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, const SimClock& clock)
+SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, const SimClock& clock, uint16_t port)
     : transport_(transport), protocol_(std::move(portIdentity), clock), link_(protocol_, *this, clock) {
     const int type = transport == Transport::kTcp ? SOCK_STREAM : SOCK_DGRAM;
     socket_ = socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -28,7 +28,7 @@ SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, co
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    local.sin_port = 0;
+    local.sin_port = htons(port);
     socklen_t size = sizeof local;
     if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         (transport == Transport::kTcp && listen(socket_, 4) != 0) ||

@@ -1,5 +1,5 @@
 #pragma once
-// A simulated receiver on loopback TCP or UDP: it listens on 127.0.0.1 at a port the system picks,
+// A simulated receiver on loopback TCP or UDP: it listens on 127.0.0.1 at a given port or one the system picks,
 // and a SimLink thread answers through SimulatedReceiverProtocol. TCP serves one connection
 // at a time (a new one replaces the old); UDP answers the sender of the last datagram it received,
 // in datagrams of at most kDatagramSize bytes. Test hooks inject bytes and bursts and drop the
@@ -24,9 +24,10 @@ class SocketReceiver : private SimTransport {
     enum class Transport { kTcp, kUdp };
     static constexpr size_t kDatagramSize = 1024;
 
-    // Throws std::runtime_error when the socket cannot be made. The clock must outlive the receiver.
+    // Throws std::runtime_error when the socket cannot be made. port 0 lets the system pick one.
+    // The clock must outlive the receiver.
     explicit SocketReceiver(Transport transport, std::string portIdentity = "ETH1",
-                            const SimClock& clock = SteadySimClock::Shared());
+                            const SimClock& clock = SteadySimClock::Shared(), uint16_t port = 0);
     ~SocketReceiver() override;  // stops the thread and closes every socket
     SocketReceiver(const SocketReceiver&) = delete;
     SocketReceiver& operator=(const SocketReceiver&) = delete;
