@@ -66,7 +66,8 @@ void PtyReceiver::CloseEnds() {
 
 bool PtyReceiver::SetLineSpeed(int baud) {
     speed_t speed = B0;
-    if (baud != kAnySpeed && (baud < 0 || !SerialPortSettings::BaudToSpeed(uint32_t(baud), &speed))) return false;
+    if (baud != kAnySpeed && (baud < 0 || !SerialPortSettings::BaudToSpeed(uint32_t(baud), &speed)))
+        return false;
     {
         std::lock_guard lock(lineMutex_);
         baud_ = baud;

@@ -1,5 +1,7 @@
 #include "tests/sim/SimDamage.h"
 
+#include <cstdint>
+
 #include "tests/sim/SimWireUnits.h"
 #include "tests/support/FrameMutation.h"
 

@@ -14,7 +14,9 @@ std::optional<SimFaultRule> SimFaultScript::TakeForCommand(const std::string& ke
     return Take(commands_, keyword);
 }
 
-std::optional<SimFaultRule> SimFaultScript::TakeForOutput(const std::string& name) { return Take(outputs_, name); }
+std::optional<SimFaultRule> SimFaultScript::TakeForOutput(const std::string& name) {
+    return Take(outputs_, name);
+}
 
 std::optional<SimFaultRule> SimFaultScript::Take(Rules& rules, const std::string& name) {
     const auto found = rules.find(name);

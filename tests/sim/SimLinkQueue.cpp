@@ -37,7 +37,8 @@ void SimLinkQueue::Consumed(size_t count, TimePoint now) {
     frontOffset_ += count;
     const Chunk& front = chunks_.front();
     if (frontOffset_ < front.bytes.size()) return;
-    if (front.pauseAfterMs > 0) notBefore_ = std::max(notBefore_, now) + std::chrono::milliseconds(front.pauseAfterMs);
+    if (front.pauseAfterMs > 0)
+        notBefore_ = std::max(notBefore_, now) + std::chrono::milliseconds(front.pauseAfterMs);
     chunks_.pop_front();
     frontOffset_ = 0;
 }

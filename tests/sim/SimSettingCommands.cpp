@@ -4,13 +4,14 @@
 
 void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
     static const char* const kAcknowledged[] = {
-        "PRDGPSMODE", "PRDGPSTIMEOUT", "RTKTIMEOUT", "PROCESSRATE", "ANTENNAHEIGHT", "HELIORAYMODE",
-        "USEPROFILE", "PROFILE",       "PORT",       "ETHVCOM",     "RADIO",         "QJVQUICKSTART",
-        "PWALARMLVL", "SETPOSITION",   "RTKMODE",    "PRODUCTINFO", "DEFINEHRSAT",   "HELIORAYALTSAT",
-        "ALM1B",      "EPHEM1B",
+        "PRDGPSMODE",   "PRDGPSTIMEOUT", "RTKTIMEOUT",     "PROCESSRATE", "ANTENNAHEIGHT",
+        "HELIORAYMODE", "USEPROFILE",    "PROFILE",        "PORT",        "ETHVCOM",
+        "RADIO",        "QJVQUICKSTART", "PWALARMLVL",     "SETPOSITION", "RTKMODE",
+        "PRODUCTINFO",  "DEFINEHRSAT",   "HELIORAYALTSAT", "ALM1B",       "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {
         const std::string name = keyword;
-        protocol.Handle(name, [name](SimReceiverState&, const SimCommand&) { return "[OK]" + name + "\r\n"; });
+        protocol.Handle(name,
+                        [name](SimReceiverState&, const SimCommand&) { return "[OK]" + name + "\r\n"; });
     }
 }

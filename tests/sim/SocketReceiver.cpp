@@ -20,7 +20,8 @@ std::runtime_error SocketError(const char* what) {
 
 }  // namespace
 
-SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, const SimClock& clock, uint16_t port)
+SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, const SimClock& clock,
+                               uint16_t port)
     : transport_(transport), protocol_(std::move(portIdentity), clock), link_(protocol_, *this, clock) {
     const int type = transport == Transport::kTcp ? SOCK_STREAM : SOCK_DGRAM;
     socket_ = socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -60,7 +61,9 @@ void SocketReceiver::Send(std::string bytes) {
     if (!bytes.empty()) link_.Send(std::move(bytes));
 }
 
-void SocketReceiver::SendBurst(const std::string& name, int count) { Send(protocol_.BuildBurst(name, count)); }
+void SocketReceiver::SendBurst(const std::string& name, int count) {
+    Send(protocol_.BuildBurst(name, count));
+}
 
 bool SocketReceiver::WaitForPeer(int timeoutMs) const {
     std::unique_lock lock(mutex_);
@@ -118,7 +121,8 @@ void SocketReceiver::Read(std::string& bytes) {
     while (PeerFd() >= 0) {
         sockaddr_in from{};
         socklen_t size = sizeof from;
-        const ssize_t n = recvfrom(PeerFd(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        const ssize_t n =
+            recvfrom(PeerFd(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
         if (n < 0) {
             if (errno == EINTR) continue;
             // A datagram socket's errors concern single datagrams; it stays usable.
@@ -152,7 +156,8 @@ ssize_t SocketReceiver::Write(std::string_view bytes) {
             std::lock_guard lock(mutex_);
             peer = peer_;
         }
-        n = sendto(socket_, bytes.data(), count, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+        n = sendto(socket_, bytes.data(), count, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&peer),
+                   sizeof peer);
     }
     if (n >= 0) return n;
     // EAGAIN: the socket is full; the next wait asks for room.

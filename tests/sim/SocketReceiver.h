@@ -1,9 +1,8 @@
 #pragma once
-// A simulated receiver on loopback TCP or UDP: it listens on 127.0.0.1 at a given port or one the system picks,
-// and a SimLink thread answers through SimulatedReceiverProtocol. TCP serves one connection
-// at a time (a new one replaces the old); UDP answers the sender of the last datagram it received,
-// in datagrams of at most kDatagramSize bytes. Test hooks inject bytes and bursts and drop the
-// connection.
+// A simulated receiver on loopback TCP or UDP: it listens on 127.0.0.1 at a given port or one the system
+// picks, and a SimLink thread answers through SimulatedReceiverProtocol. TCP serves one connection at a time
+// (a new one replaces the old); UDP answers the sender of the last datagram it received, in datagrams of at
+// most kDatagramSize bytes. Test hooks inject bytes and bursts and drop the connection.
 
 #include <netinet/in.h>
 

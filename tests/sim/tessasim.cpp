@@ -78,8 +78,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 // Switches the outputs on through the receiver's own command; false with a message when refused.
 bool StartOutputs(SimulatedReceiverProtocol& protocol, const std::vector<std::string>& outputs) {
     for (const std::string& output : outputs) {
-        const std::string reply = protocol.Receive("[OUTPUT]" + output.substr(0, output.find(',')) + ",ONTIME," +
-                                                   output.substr(output.find(',') + 1) + "\r\n");
+        const std::string reply = protocol.Receive("[OUTPUT]" + output.substr(0, output.find(',')) +
+                                                   ",ONTIME," + output.substr(output.find(',') + 1) + "\r\n");
         if (reply != "[OK]OUTPUT\r\n") {
             std::fprintf(stderr, "tessasim: output %s refused\n", output.c_str());
             return false;
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
-    const int signals = pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr) == 0 ? signalfd(-1, &stopSignals, SFD_CLOEXEC)
-                                                                             : -1;
+    const int signals =
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr) == 0 ? signalfd(-1, &stopSignals, SFD_CLOEXEC) : -1;
     if (signals < 0) {
         std::fprintf(stderr, "tessasim: cannot take SIGINT and SIGTERM: %s\n", std::strerror(errno));
         return 1;
@@ -131,14 +131,17 @@ int main(int argc, char** argv) {
         std::vector<std::unique_ptr<SocketReceiver>> network;
         if (options.tcpPort > 0) {
             network.push_back(std::make_unique<SocketReceiver>(SocketReceiver::Transport::kTcp, "ETH1",
-                                                               SteadySimClock::Shared(), uint16_t(options.tcpPort)));
+                                                               SteadySimClock::Shared(),
+                                                               uint16_t(options.tcpPort)));
         }
         if (options.udpPort > 0) {
             network.push_back(std::make_unique<SocketReceiver>(SocketReceiver::Transport::kUdp, "ETH2",
-                                                               SteadySimClock::Shared(), uint16_t(options.udpPort)));
+                                                               SteadySimClock::Shared(),
+                                                               uint16_t(options.udpPort)));
         }
         bool started = StartOutputs(pty.Protocol(), options.outputs);
-        for (const auto& receiver : network) started = started && StartOutputs(receiver->Protocol(), options.outputs);
+        for (const auto& receiver : network)
+            started = started && StartOutputs(receiver->Protocol(), options.outputs);
         if (!started) return 2;
         // The threads planned their first wait before the outputs were on.
         pty.Wake();

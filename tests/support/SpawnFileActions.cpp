@@ -12,8 +12,8 @@ SpawnFileActions::~SpawnFileActions() {
 bool SpawnFileActions::RedirectOutput(const std::string& path) {
     const char* target = path.empty() ? "/dev/null" : path.c_str();
     return ok_ &&
-           posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, target, O_WRONLY | O_CREAT | O_TRUNC, 0644) ==
-               0 &&
+           posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, target, O_WRONLY | O_CREAT | O_TRUNC,
+                                            0644) == 0 &&
            posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO) == 0;
 }
 

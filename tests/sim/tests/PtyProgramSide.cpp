@@ -29,7 +29,8 @@ void PtyProgramSide::SetSpeed(speed_t speed) {
 }
 
 void PtyProgramSide::Write(const std::string& bytes) {
-    if (write(fd_, bytes.data(), bytes.size()) != ssize_t(bytes.size())) throw std::runtime_error("short write");
+    if (write(fd_, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+        throw std::runtime_error("short write");
 }
 
 bool PtyProgramSide::ReadSome(std::string& bytes, int timeoutMs) {

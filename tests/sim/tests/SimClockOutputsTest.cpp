@@ -64,7 +64,8 @@ TEST(SimClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
     // One frame per period the clock moved on, none of its own accord.
     const std::string sent = receiver.SentBytes();
     size_t frames = 0;
-    for (size_t at = sent.find("[CHNLSTATUS1B]"); at != std::string::npos; at = sent.find("[CHNLSTATUS1B]", at + 1)) {
+    for (size_t at = sent.find("[CHNLSTATUS1B]"); at != std::string::npos;
+         at = sent.find("[CHNLSTATUS1B]", at + 1)) {
         ++frames;
     }
     EXPECT_EQ(frames, 3u);

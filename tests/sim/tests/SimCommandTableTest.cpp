@@ -44,7 +44,8 @@ TEST(SimCommandTableTest, RowsAnswerAndUnknownKeywordsAreRefused) {
     protocol.Handle("FROBNICATE", [](SimReceiverState&, const SimCommand& c) {
         return "[FROB]" + TrimBlanks(c.arguments) + "\r\n";
     });
-    protocol.Handle("PING", [](SimReceiverState&, const SimCommand&) { return std::string("[PING]replaced\r\n"); });
+    protocol.Handle("PING",
+                    [](SimReceiverState&, const SimCommand&) { return std::string("[PING]replaced\r\n"); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(protocol.Receive(c.sent), c.reply);

@@ -26,7 +26,8 @@ TEST(SimOutputCatalogTest, EveryStandardFrameOutputDecodesWithItsMessageClass) {
          [](const std::string& frame) {
              CZephPVT1B pvt;
              return pvt.Decode(frame.data(), int(frame.size())) && pvt.IsNavValid() &&
-                    std::abs(pvt.GetLatitude() - 46.9480) < 1e-9 && std::abs(pvt.GetLongitude() - 7.4474) < 1e-9;
+                    std::abs(pvt.GetLatitude() - 46.9480) < 1e-9 &&
+                    std::abs(pvt.GetLongitude() - 7.4474) < 1e-9;
          }},
         {"CHNLSTATUS1B",
          [](const std::string& frame) {

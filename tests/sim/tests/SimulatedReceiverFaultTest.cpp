@@ -69,8 +69,8 @@ TEST(SimulatedReceiverFaultTest, FaultWithACountWearsOff) {
 
 TEST(SimulatedReceiverFaultTest, CorruptReplyReachesTheProgramButNotAsTheReply) {
     PtyReceiver receiver;
-    receiver.Protocol().SetFaultScript(SimFaultScript().OnCommand("PING", {SimFault::kCorrupt}).OnCommand(
-        "OUTPUT", {SimFault::kCorrupt}));
+    receiver.Protocol().SetFaultScript(
+        SimFaultScript().OnCommand("PING", {SimFault::kCorrupt}).OnCommand("OUTPUT", {SimFault::kCorrupt}));
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write(std::string("[PING]\r\n[OUTPUT]PVT1B,ONCE\r\n") + kFence);
     const std::vector<SeenPacket> packets = RepliesBeforeFence(program);
@@ -88,14 +88,15 @@ TEST(SimulatedReceiverFaultTest, CorruptReplyReachesTheProgramButNotAsTheReply) 
 TEST(SimulatedReceiverFaultTest, FallSilentAnswersNothingUntilTheTimeIsOver) {
     FakeSimClock clock;
     PtyReceiver receiver("1", PtyReceiver::kAnySpeed, clock);
-    receiver.Protocol().SetFaultScript(SimFaultScript().OnCommand("PING", {SimFault::kFallSilent, 1, 5000ms}));
+    receiver.Protocol().SetFaultScript(
+        SimFaultScript().OnCommand("PING", {SimFault::kFallSilent, 1, 5000ms}));
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[PING]\r\n[VERSION]\r\n[PIOPING]\r\n");
     ASSERT_TRUE(receiver.Protocol().WaitForLine(kFence, kTimeoutMs));
     clock.Advance(4999ms);
     program.Write("[VERSION]\r\n");
-    ASSERT_TRUE(receiver.Protocol().WaitForReceived(std::string("[PING]\r\n[VERSION]\r\n[PIOPING]\r\n[VERSION]\r\n").size(),
-                                                    kTimeoutMs));
+    ASSERT_TRUE(receiver.Protocol().WaitForReceived(
+        std::string("[PING]\r\n[VERSION]\r\n[PIOPING]\r\n[VERSION]\r\n").size(), kTimeoutMs));
     clock.Advance(1ms);
     program.Write(kFence);
     // Only the fence sent after the silence is answered.

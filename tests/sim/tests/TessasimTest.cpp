@@ -110,11 +110,8 @@ TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
         int exitStatus;
     };
     const std::vector<Case> cases = {
-        {{"--output", "NOPE,1"}, 2},
-        {{"--tcp", "0"}, 2},
-        {{"--baud"}, 2},
-        {{"--colour", "blue"}, 2},
-        {{"--baud", "12345"}, 1},
+        {{"--output", "NOPE,1"}, 2}, {{"--tcp", "0"}, 2},      {{"--baud"}, 2},
+        {{"--colour", "blue"}, 2},   {{"--baud", "12345"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options[0] + " " + (c.options.size() > 1 ? c.options[1] : ""));
