@@ -8,7 +8,6 @@
 struct SimCommand {
     std::string keyword;    // blanks around it removed
     std::string arguments;  // the text after ']', without the CR LF
-    std::string line;       // the whole line (or injected frame) as received
 };
 
 // The command a received line or frame holds; none for line noise (no opening bracket first,

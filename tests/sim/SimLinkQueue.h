@@ -17,7 +17,6 @@ class SimLinkQueue {
     void Push(std::string bytes, int pauseAfterMs = 0);
     // 0: as fast as the transport takes them.
     void SetBytesPerSecond(int rate);
-    int BytesPerSecond() const { return rate_; }
 
     bool Empty() const { return chunks_.empty(); }
     // The bytes that may go out at now: the rest of the front chunk, cut to about 10 ms of line

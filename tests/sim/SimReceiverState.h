@@ -21,7 +21,6 @@ class SimReceiverState {
     const std::string& PortIdentity() const { return portIdentity_; }
     SimMode Mode() const { return mode_; }
     void SetMode(SimMode mode) { mode_ = mode; }
-    SimClock::TimePoint Now() const { return clock_.Now(); }
 
     SimOutputCatalog& Catalog() { return catalog_; }
     const SimOutputCatalog& Catalog() const { return catalog_; }
