@@ -11,27 +11,22 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/WaitAny.h"
+#include "flexio/SerialPortSettings.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The thread wakes at least this often even with nothing to do.
-constexpr int kIdleWaitMs = 1000;
 constexpr size_t kReadSize = 4096;
-
-int MsUntil(Clock::time_point when, Clock::time_point now) {
-    if (when <= now) return 0;
-    return int(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
-}
+// The speed the line starts at when the receiver has none of its own.
+constexpr speed_t kDefaultSpeed = B57600;
 
 }  // namespace
 
-PtyReceiver::PtyReceiver(std::string portIdentity) : protocol_(std::move(portIdentity)) {
+PtyReceiver::PtyReceiver(std::string portIdentity, int baud, const SimClock& clock)
+    : protocol_(std::move(portIdentity), clock), link_(protocol_, *this, clock) {
+    if (!SetLineSpeed(baud)) throw std::invalid_argument("no termios rate " + std::to_string(baud));
     termios raw{};
     cfmakeraw(&raw);
-    cfsetspeed(&raw, B57600);
+    cfsetspeed(&raw, baud == kAnySpeed ? kDefaultSpeed : speed_);
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
@@ -49,15 +44,17 @@ PtyReceiver::PtyReceiver(std::string portIdentity) : protocol_(std::move(portIde
     master_ = master;
     slave_ = slave;
     slavePath_ = path;
-    if (!thread_.Start([this](const Event& stop) { Run(stop); })) {
+    try {
+        link_.Start();
+    } catch (...) {
         CloseEnds();
-        throw std::runtime_error("simulated receiver thread did not start");
+        throw;
     }
 }
 
 PtyReceiver::~PtyReceiver() {
-    thread_.Stop();
-    std::lock_guard lock(mutex_);
+    link_.Stop();
+    std::lock_guard lock(lineMutex_);
     CloseEnds();
 }
 
@@ -67,13 +64,26 @@ void PtyReceiver::CloseEnds() {
     master_ = slave_ = -1;
 }
 
-void PtyReceiver::Send(std::string bytes, int pauseAfterMs) {
+bool PtyReceiver::SetLineSpeed(int baud) {
+    speed_t speed = B0;
+    if (baud != kAnySpeed && (baud < 0 || !SerialPortSettings::BaudToSpeed(uint32_t(baud), &speed)))
+        return false;
     {
-        std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(bytes), std::max(0, pauseAfterMs)});
+        std::lock_guard lock(lineMutex_);
+        baud_ = baud;
+        speed_ = speed;
     }
-    wake_.Set();
+    // 8 data bits, no parity, 1 stop bit: ten bits a byte.
+    link_.SetBytesPerSecond(baud / 10);
+    return true;
 }
+
+int PtyReceiver::LineSpeed() const {
+    std::lock_guard lock(lineMutex_);
+    return baud_;
+}
+
+void PtyReceiver::Send(std::string bytes, int pauseAfterMs) { link_.Send(std::move(bytes), pauseAfterMs); }
 
 void PtyReceiver::SendSplit(const std::string& bytes, size_t chunkSize, int pauseMs) {
     chunkSize = std::max<size_t>(1, chunkSize);
@@ -84,104 +94,61 @@ void PtyReceiver::SendSplit(const std::string& bytes, size_t chunkSize, int paus
 
 void PtyReceiver::SendBurst(const std::string& name, int count) { Send(protocol_.BuildBurst(name, count)); }
 
-bool PtyReceiver::WaitUntilSent(int timeoutMs) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return queue_.empty(); });
-}
+bool PtyReceiver::WaitUntilSent(int timeoutMs) const { return link_.WaitUntilSent(timeoutMs); }
 
-std::string PtyReceiver::SentBytes() const {
-    std::lock_guard lock(mutex_);
-    return sent_;
-}
+std::string PtyReceiver::SentBytes() const { return link_.SentBytes(); }
 
-bool PtyReceiver::HangUp(int timeoutMs) {
-    std::unique_lock lock(mutex_);
-    hangUpRequested_ = true;
-    wake_.Set();
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return hungUp_; });
-}
+bool PtyReceiver::HangUp(int timeoutMs) { return link_.HangUp(timeoutMs); }
 
 bool PtyReceiver::GetLineSettings(termios* settings) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lineMutex_);
     return settings != nullptr && slave_ >= 0 && tcgetattr(slave_, settings) == 0;
 }
 
-void PtyReceiver::Run(const Event& stop) {
-    int fd;
-    {
-        std::lock_guard lock(mutex_);
-        fd = master_;
-    }
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        int timeout = kIdleWaitMs;
-        bool wantRoom = false;
-        if (fd >= 0) {
-            const int nextOutput = protocol_.MsUntilNextOutput(now);
-            if (nextOutput >= 0) timeout = std::min(timeout, nextOutput);
-            std::lock_guard lock(mutex_);
-            if (!queue_.empty()) {
-                if (notBefore_ > now) {
-                    timeout = std::min(timeout, MsUntil(notBefore_, now));
-                } else {
-                    wantRoom = true;
-                }
-            }
-        }
-        const short events = short(POLLIN | (wantRoom ? POLLOUT : 0));
-        const WaitResult wake = WaitAny({&stop, &wake_, {fd, events}}, timeout);
-        if (wake.index == 0) break;
-        {
-            std::lock_guard lock(mutex_);
-            if (hangUpRequested_ && !hungUp_) {
-                CloseEnds();
-                fd = -1;
-                hungUp_ = true;
-                changed_.notify_all();
-            }
-        }
-        if (fd < 0) continue;
+void PtyReceiver::AddWaitables(std::vector<Waitable>& list, bool wantRoom) {
+    std::lock_guard lock(lineMutex_);
+    if (polling_ && master_ >= 0) list.emplace_back(master_, short(POLLIN | (wantRoom ? POLLOUT : 0)));
+}
 
-        if (wake.index == 2 && (wake.revents & POLLIN)) {
-            char buffer[kReadSize];
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                std::string replies = protocol_.Receive(std::string_view(buffer, size_t(n)));
-                if (!replies.empty()) Send(std::move(replies));
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                fd = -1;  // the line is gone; wait for stop without polling it
-                continue;
-            }
-        } else if (wake.index == 2 && !(wake.revents & POLLOUT)) {
-            fd = -1;
+void PtyReceiver::Read(std::string& bytes) {
+    std::lock_guard lock(lineMutex_);
+    while (polling_ && master_ >= 0) {
+        char buffer[kReadSize];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, size_t(n));
             continue;
         }
-
-        std::string due = protocol_.Poll(Clock::now());
-        if (!due.empty()) Send(std::move(due));
-        if (WritePending(fd) < 0) fd = -1;
+        if (n < 0 && errno == EINTR) continue;
+        // The line is gone; wait for the stop without polling it.
+        if (n == 0 || errno != EAGAIN) polling_ = false;
+        return;
     }
 }
 
-int PtyReceiver::WritePending(int fd) {
-    std::lock_guard lock(mutex_);
-    const Clock::time_point now = Clock::now();
-    while (!queue_.empty() && notBefore_ <= now) {
-        Chunk& chunk = queue_.front();
-        if (frontOffset_ < chunk.bytes.size()) {
-            const ssize_t n = write(fd, chunk.bytes.data() + frontOffset_, chunk.bytes.size() - frontOffset_);
-            if (n <= 0) {
-                // EAGAIN: the line is full; the next wait asks for room.
-                return (n == 0 || errno == EAGAIN || errno == EINTR) ? 0 : -1;
-            }
-            sent_.append(chunk.bytes, frontOffset_, size_t(n));
-            frontOffset_ += size_t(n);
-            continue;
-        }
-        if (chunk.pauseAfterMs > 0) notBefore_ = now + std::chrono::milliseconds(chunk.pauseAfterMs);
-        queue_.pop_front();
-        frontOffset_ = 0;
-        changed_.notify_all();
-    }
-    return 0;
+ssize_t PtyReceiver::Write(std::string_view bytes) {
+    std::lock_guard lock(lineMutex_);
+    if (!polling_ || master_ < 0) return -1;
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) return n;
+    if (n == 0 || errno == EAGAIN || errno == EINTR) return 0;  // full: the next wait asks for room
+    polling_ = false;
+    return -1;
+}
+
+bool PtyReceiver::HasPeer() const {
+    std::lock_guard lock(lineMutex_);
+    return polling_ && master_ >= 0;
+}
+
+bool PtyReceiver::SpeedMatches() const {
+    std::lock_guard lock(lineMutex_);
+    if (baud_ == kAnySpeed || master_ < 0) return true;
+    termios settings{};
+    return tcgetattr(master_, &settings) == 0 && cfgetospeed(&settings) == speed_;
+}
+
+void PtyReceiver::CloseLine() {
+    std::lock_guard lock(lineMutex_);
+    CloseEnds();
 }

@@ -1,31 +1,44 @@
 #pragma once
 // A simulated receiver on a pseudo-terminal: the program opens SlavePath() as its serial port,
-// and a thread of this object answers on the master end through SimulatedReceiverProtocol.
-// Test hooks inject bytes, bursts and split writes, and hang the line up.
+// and a SimLink thread answers on the master end through SimulatedReceiverProtocol. Test hooks
+// inject bytes, bursts and split writes, and hang the line up.
+//
+// Line speed: made with a baud rate, the receiver answers only while the program's port is set
+// to it (read from the master end, which reflects the slave's settings on Linux); at another
+// speed it hears noise and stays silent, and its own outputs arrive as garbage (see SimLink).
+// It then also sends no faster than the line carries: baud / 10 bytes per second. Made with
+// kAnySpeed it answers at every speed and sends as fast as the pseudo-terminal takes bytes.
 
 #include <termios.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/WorkerThread.h"
+#include "tests/sim/SimClock.h"
+#include "tests/sim/SimLink.h"
+#include "tests/sim/SimTransport.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/sim/SteadySimClock.h"
 
-class PtyReceiver {
+class PtyReceiver : private SimTransport {
   public:
-    // Throws std::runtime_error when no pseudo-terminal can be made.
-    explicit PtyReceiver(std::string portIdentity = "1");
-    ~PtyReceiver();  // stops the thread and closes both ends
+    static constexpr int kAnySpeed = 0;
+
+    // Throws std::runtime_error when no pseudo-terminal can be made or baud is no termios rate.
+    // The clock must outlive the receiver.
+    explicit PtyReceiver(std::string portIdentity = "1", int baud = kAnySpeed,
+                         const SimClock& clock = SteadySimClock::Shared());
+    ~PtyReceiver() override;  // stops the thread and closes both ends
     PtyReceiver(const PtyReceiver&) = delete;
     PtyReceiver& operator=(const PtyReceiver&) = delete;
 
     const std::string& SlavePath() const { return slavePath_; }
     SimulatedReceiverProtocol& Protocol() { return protocol_; }
+
+    // The receiver's own speed (kAnySpeed: none); false for a rate termios does not have.
+    bool SetLineSpeed(int baud);
+    int LineSpeed() const;
 
     // Queues bytes to send after everything queued before; nothing after them goes out until
     // pauseAfterMs has passed, so the program reads them apart from what follows.
@@ -34,11 +47,16 @@ class PtyReceiver {
     void SendSplit(const std::string& bytes, size_t chunkSize, int pauseMs);
     // count frames of a binary output (see SimulatedReceiverProtocol::BuildOutput).
     void SendBurst(const std::string& name, int count);
+    // Makes the thread look at its clock again (after a test advanced a fake one).
+    void Wake() { link_.Wake(); }
 
     // True once everything queued has been written to the line.
     bool WaitUntilSent(int timeoutMs) const;
     // Every byte written to the line so far, replies included, in order.
     std::string SentBytes() const;
+
+    // True once at least count bytes have arrived while the port was at another speed.
+    bool WaitForNoise(size_t count, int timeoutMs) const { return link_.WaitForNoise(count, timeoutMs); }
 
     // Closes the master end as an unplugged receiver would. True once done within timeoutMs.
     bool HangUp(int timeoutMs = 2000);
@@ -46,32 +64,27 @@ class PtyReceiver {
     bool GetLineSettings(termios* settings) const;
 
   private:
-    struct Chunk {
-        std::string bytes;
-        int pauseAfterMs = 0;
-    };
+    // SimTransport, on the link's thread.
+    void AddWaitables(std::vector<Waitable>& list, bool wantRoom) override;
+    void Read(std::string& bytes) override;
+    ssize_t Write(std::string_view bytes) override;
+    bool HasPeer() const override;
+    bool SpeedMatches() const override;
+    void CloseLine() override;
 
-    void Run(const Event& stop);
-    // Writes what the line takes now; -1 when the line failed.
-    int WritePending(int fd);
     void CloseEnds();
 
     SimulatedReceiverProtocol protocol_;
     std::string slavePath_;
+
+    mutable std::mutex lineMutex_;  // the descriptors and the speed
     int master_ = -1;
     // Kept open so the master end never sees a hang-up between the program's opens.
     int slave_ = -1;
+    bool polling_ = true;  // false once the line failed
+    int baud_ = kAnySpeed;
+    speed_t speed_ = B0;
 
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::deque<Chunk> queue_;
-    size_t frontOffset_ = 0;
-    std::chrono::steady_clock::time_point notBefore_{};
-    std::string sent_;
-    bool hangUpRequested_ = false;
-    bool hungUp_ = false;
-
-    Event wake_{EventReset::Auto};
-    // Declared last so it stops before the members its body uses go away.
-    WorkerThread thread_;
+    // Declared last so its thread stops before the members it uses go away.
+    SimLink link_;
 };

@@ -1,42 +1,83 @@
 #pragma once
 // The command side of a simulated receiver, apart from any transport: it takes the bytes the
-// program sends, answers complete command lines and injected binary frames, and produces the
-// periodic binary outputs that "[OUTPUT]NAME,ONTIME,n" switches on. Safe from any thread.
+// program sends, answers complete command lines and injected binary frames from a table of
+// handlers, and produces the periodic outputs that "[OUTPUT]NAME,ONTIME,n" switches on, on the
+// clock it is given. Safe from any thread.
+//
+// Adding to it (once per feature, in a file of its own next to SimIdentityCommands.cpp):
+//   a command:  protocol.Handle("PRDGPSMODE", [](SimReceiverState& rx, const SimCommand& c) {
+//                   return "[PRDGPSMODE]" + c.arguments + "\r\n"; });
+//               (HandleInBootLoader for the boot loader's table; a handler runs under the
+//               protocol's lock, so it uses rx and never calls back into the protocol);
+//   an output:  protocol.AddOutput("MEAS3B", form, [] { return PackedPayload(...); });
+//               with a payload builder from tests/support; "[OUTPUT]MEAS3B,..." then works.
+// Faults per command or output come from a SimFaultScript (SetFaultScript). A command met by
+// kRefuse, kDrop, kFallSilent or kHangUp is not carried out; kCorrupt carries it out and damages
+// the reply.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/sim/SimClock.h"
+#include "tests/sim/SimCommand.h"
+#include "tests/sim/SimFaultScript.h"
+#include "tests/sim/SimOutputCatalog.h"
+#include "tests/sim/SimReceiverState.h"
+#include "tests/sim/SteadySimClock.h"
+
 class SimulatedReceiverProtocol {
   public:
     using Clock = std::chrono::steady_clock;
+    // The reply to one command; "" sends nothing.
+    using Handler = std::function<std::string(SimReceiverState& receiver, const SimCommand& command)>;
 
     static constexpr const char* kVersionReply =
         "[VERSION]RECEIVER,SIMRX,1.04.2\r\n[VERSION]BOOT,SIMBOOT,1.00.0\r\n";
     // Bytes of an unfinished command kept at most; more is line noise and is dropped.
     static constexpr size_t kMaxPendingBytes = 4096;
 
-    // portIdentity is what the ping reply names ("1" to "6", "BT", "USB1", "ETH1" ...).
-    explicit SimulatedReceiverProtocol(std::string portIdentity = "1");
+    // portIdentity is what the ping reply names ("1" to "6", "BT", "USB1", "ETH1" ...). The clock
+    // must outlive the protocol.
+    explicit SimulatedReceiverProtocol(std::string portIdentity = "1",
+                                       const SimClock& clock = SteadySimClock::Shared());
+
+    // Adds or replaces the handler of a keyword (without brackets) in application mode; a keyword
+    // no row names is refused with "[??]" + keyword.
+    void Handle(const std::string& keyword, Handler handler);
+    // The same for boot loader mode, where a keyword no row names gets no answer at all.
+    void HandleInBootLoader(const std::string& keyword, Handler handler);
+    // Adds or replaces a frame output (see SimOutputCatalog).
+    void AddOutput(const std::string& name, uint8_t form, SimOutputCatalog::PayloadSource payload);
+
+    void SetMode(SimMode mode);
+    SimMode Mode() const;
+    // Replaces the faults in force.
+    void SetFaultScript(SimFaultScript script);
 
     // Takes bytes from the program; returns the replies to every command they complete.
     std::string Receive(std::string_view bytes);
     // The periodic outputs due at now, in name order.
     std::string Poll(Clock::time_point now);
+    // The same at the clock's now.
+    std::string Poll();
     // Milliseconds until the next periodic output, 0 when one is due, -1 when none is on.
     int MsUntilNextOutput(Clock::time_point now) const;
+    // True once after a fault asked the transport to hang up.
+    bool TakeHangUpRequest();
 
     // One frame of a binary output by name without brackets ("PVT1B", "CHNLSTATUS1B"); each
     // call advances the time of week by 100 ms. "" for a name the receiver does not output.
     std::string BuildOutput(const std::string& name);
     // count frames of that output back to back.
     std::string BuildBurst(const std::string& name, int count);
-    static bool IsBinaryOutput(const std::string& name);
+    bool IsBinaryOutput(const std::string& name) const;
     // "$" + body + "*" + checksum + CR LF.
     static std::string NmeaSentence(std::string_view body);
 
@@ -49,24 +90,20 @@ class SimulatedReceiverProtocol {
     bool WaitForReceived(size_t count, int timeoutMs) const;
 
   private:
-    struct PeriodicOutput {
-        Clock::duration period;
-        Clock::time_point next;
-    };
+    std::string HandleUnit(const std::string& unit);
+    std::string Dispatch(const SimCommand& command);
+    bool IsSilent(Clock::time_point now) const { return now < silentUntil_; }
 
-    // Length of the complete command at the front of pending_, 0 when it is not complete yet.
-    size_t CompleteCommandLength() const;
-    std::string HandleCommand(const std::string& command);
-    std::string HandleOutputRequest(const std::string& arguments);
-    std::string BuildOutputLocked(const std::string& name);
-
-    const std::string portIdentity_;
+    const SimClock& clock_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
+    SimReceiverState state_;
+    std::map<std::string, Handler> applicationHandlers_;
+    std::map<std::string, Handler> bootLoaderHandlers_;
+    SimFaultScript faults_;
+    Clock::time_point silentUntil_{};
+    bool hangUpRequested_ = false;
     std::string pending_;
     std::string received_;
     std::vector<std::string> lines_;
-    std::map<std::string, PeriodicOutput> periodic_;
-    uint16_t week_ = 2200;
-    uint32_t towMs_ = 345600000;
 };

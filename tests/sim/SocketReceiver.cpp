@@ -10,12 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/WaitAny.h"
-
 namespace {
 
-// The thread wakes at least this often even with nothing to do.
-constexpr int kIdleWaitMs = 1000;
 constexpr size_t kReadSize = 65536;
 
 std::runtime_error SocketError(const char* what) {
@@ -24,15 +20,16 @@ std::runtime_error SocketError(const char* what) {
 
 }  // namespace
 
-SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity)
-    : transport_(transport), protocol_(std::move(portIdentity)) {
+SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, const SimClock& clock,
+                               uint16_t port)
+    : transport_(transport), protocol_(std::move(portIdentity), clock), link_(protocol_, *this, clock) {
     const int type = transport == Transport::kTcp ? SOCK_STREAM : SOCK_DGRAM;
     socket_ = socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket_ < 0) throw SocketError("socket");
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    local.sin_port = 0;
+    local.sin_port = htons(port);
     socklen_t size = sizeof local;
     if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         (transport == Transport::kTcp && listen(socket_, 4) != 0) ||
@@ -42,14 +39,16 @@ SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity)
         throw error;
     }
     port_ = ntohs(local.sin_port);
-    if (!thread_.Start([this](const Event& stop) { Run(stop); })) {
+    try {
+        link_.Start();
+    } catch (...) {
         close(socket_);
-        throw std::runtime_error("simulated receiver thread did not start");
+        throw;
     }
 }
 
 SocketReceiver::~SocketReceiver() {
-    thread_.Stop();
+    link_.Stop();
     ClosePeer();
     if (socket_ >= 0) close(socket_);
 }
@@ -59,12 +58,7 @@ std::string SocketReceiver::ConnectionString() const {
 }
 
 void SocketReceiver::Send(std::string bytes) {
-    if (bytes.empty()) return;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(bytes));
-    }
-    wake_.Set();
+    if (!bytes.empty()) link_.Send(std::move(bytes));
 }
 
 void SocketReceiver::SendBurst(const std::string& name, int count) {
@@ -76,23 +70,12 @@ bool SocketReceiver::WaitForPeer(int timeoutMs) const {
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return havePeer_; });
 }
 
-bool SocketReceiver::WaitUntilSent(int timeoutMs) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return queue_.empty(); });
-}
+bool SocketReceiver::WaitUntilSent(int timeoutMs) const { return link_.WaitUntilSent(timeoutMs); }
 
-std::string SocketReceiver::SentBytes() const {
-    std::lock_guard lock(mutex_);
-    return sent_;
-}
+std::string SocketReceiver::SentBytes() const { return link_.SentBytes(); }
 
 bool SocketReceiver::DropConnection(int timeoutMs) {
-    if (transport_ != Transport::kTcp) return false;
-    std::unique_lock lock(mutex_);
-    dropRequested_ = true;
-    dropped_ = false;
-    wake_.Set();
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return dropped_; });
+    return transport_ == Transport::kTcp && link_.HangUp(timeoutMs);
 }
 
 int SocketReceiver::PeerFd() const { return transport_ == Transport::kTcp ? connection_ : socket_; }
@@ -104,45 +87,19 @@ void SocketReceiver::ClosePeer() {
     if (transport_ == Transport::kTcp) havePeer_ = false;
 }
 
-void SocketReceiver::Run(const Event& stop) {
-    for (;;) {
-        int timeout = kIdleWaitMs;
-        const int nextOutput = protocol_.MsUntilNextOutput(SimulatedReceiverProtocol::Clock::now());
-        if (nextOutput >= 0) timeout = std::min(timeout, nextOutput);
-        bool wantRoom;
-        {
-            std::lock_guard lock(mutex_);
-            wantRoom = havePeer_ && !queue_.empty();
-        }
-        const short peerEvents = short(POLLIN | (wantRoom ? POLLOUT : 0));
-        const int listening = transport_ == Transport::kTcp ? socket_ : -1;
-        const WaitResult wake =
-            WaitAny({&stop, &wake_, {listening, POLLIN}, {PeerFd(), peerEvents}}, timeout);
-        if (wake.index == 0) break;
+void SocketReceiver::CloseLine() {
+    // A datagram socket has no connection to close.
+    if (transport_ == Transport::kTcp) ClosePeer();
+}
 
-        bool drop;
-        {
-            std::lock_guard lock(mutex_);
-            drop = dropRequested_;
-        }
-        if (drop) {
-            ClosePeer();
-            std::lock_guard lock(mutex_);
-            dropRequested_ = false;
-            dropped_ = true;
-            changed_.notify_all();
-        }
+void SocketReceiver::AddWaitables(std::vector<Waitable>& list, bool wantRoom) {
+    if (transport_ == Transport::kTcp) list.emplace_back(socket_, short(POLLIN));
+    list.emplace_back(PeerFd(), short(POLLIN | (wantRoom ? POLLOUT : 0)));
+}
 
-        // Every call below is non-blocking, so each pass simply tries them all.
-        if (transport_ == Transport::kTcp) Accept();
-        if (PeerFd() >= 0 && !ReceiveFromPeer()) ClosePeer();
-        const std::string due = protocol_.Poll(SimulatedReceiverProtocol::Clock::now());
-        if (!due.empty()) {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(due);
-        }
-        if (PeerFd() >= 0 && !SendPending()) ClosePeer();
-    }
+bool SocketReceiver::HasPeer() const {
+    std::lock_guard lock(mutex_);
+    return havePeer_;
 }
 
 void SocketReceiver::Accept() {
@@ -153,15 +110,15 @@ void SocketReceiver::Accept() {
         ClosePeer();
         connection_ = fd;
         std::lock_guard lock(mutex_);
-        frontOffset_ = 0;
         havePeer_ = true;
         changed_.notify_all();
     }
 }
 
-bool SocketReceiver::ReceiveFromPeer() {
+void SocketReceiver::Read(std::string& bytes) {
+    if (transport_ == Transport::kTcp) Accept();
     char buffer[kReadSize];
-    for (;;) {
+    while (PeerFd() >= 0) {
         sockaddr_in from{};
         socklen_t size = sizeof from;
         const ssize_t n =
@@ -169,53 +126,46 @@ bool SocketReceiver::ReceiveFromPeer() {
         if (n < 0) {
             if (errno == EINTR) continue;
             // A datagram socket's errors concern single datagrams; it stays usable.
-            return errno == EAGAIN || errno == EWOULDBLOCK || transport_ == Transport::kUdp;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && transport_ == Transport::kTcp) ClosePeer();
+            return;
         }
-        if (n == 0 && transport_ == Transport::kTcp) return false;
+        if (n == 0 && transport_ == Transport::kTcp) {
+            ClosePeer();
+            return;
+        }
         if (transport_ == Transport::kUdp) {
             std::lock_guard lock(mutex_);
             peer_ = from;
             havePeer_ = true;
             changed_.notify_all();
         }
-        std::string replies = protocol_.Receive(std::string_view(buffer, size_t(n)));
-        if (!replies.empty()) {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(replies));
-        }
+        bytes.append(buffer, size_t(n));
     }
 }
 
-bool SocketReceiver::SendPending() {
-    std::lock_guard lock(mutex_);
-    if (!havePeer_) return true;
-    while (!queue_.empty()) {
-        const std::string& chunk = queue_.front();
-        if (frontOffset_ < chunk.size()) {
-            size_t count = chunk.size() - frontOffset_;
-            ssize_t n;
-            if (transport_ == Transport::kTcp) {
-                n = send(connection_, chunk.data() + frontOffset_, count, MSG_NOSIGNAL);
-            } else {
-                count = std::min(count, kDatagramSize);
-                n = sendto(socket_, chunk.data() + frontOffset_, count, MSG_NOSIGNAL,
-                           reinterpret_cast<const sockaddr*>(&peer_), sizeof peer_);
-            }
-            if (n < 0) {
-                // EAGAIN: the socket is full; the next wait asks for room.
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-                if (transport_ == Transport::kTcp) return false;
-                // A datagram that cannot go is lost, as on a real network; the rest still goes.
-                frontOffset_ += count;
-                continue;
-            }
-            sent_.append(chunk, frontOffset_, size_t(n));
-            frontOffset_ += size_t(n);
-            continue;
+ssize_t SocketReceiver::Write(std::string_view bytes) {
+    if (PeerFd() < 0) return -1;
+    ssize_t n;
+    size_t count = bytes.size();
+    if (transport_ == Transport::kTcp) {
+        n = send(connection_, bytes.data(), count, MSG_NOSIGNAL);
+    } else {
+        count = std::min(count, kDatagramSize);
+        sockaddr_in peer;
+        {
+            std::lock_guard lock(mutex_);
+            peer = peer_;
         }
-        queue_.pop_front();
-        frontOffset_ = 0;
-        changed_.notify_all();
+        n = sendto(socket_, bytes.data(), count, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&peer),
+                   sizeof peer);
     }
-    return true;
+    if (n >= 0) return n;
+    // EAGAIN: the socket is full; the next wait asks for room.
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+    if (transport_ == Transport::kTcp) {
+        ClosePeer();
+        return -1;
+    }
+    // A datagram that cannot go is lost, as on a real network; the rest still goes.
+    return ssize_t(count);
 }

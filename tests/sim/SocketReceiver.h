@@ -1,32 +1,33 @@
 #pragma once
-// A simulated receiver on loopback TCP or UDP: it listens on 127.0.0.1 at a port the system picks,
-// and a thread of this object answers through SimulatedReceiverProtocol. TCP serves one connection
-// at a time (a new one replaces the old); UDP answers the sender of the last datagram it received,
-// in datagrams of at most kDatagramSize bytes. Test hooks inject bytes and bursts and drop the
-// connection.
+// A simulated receiver on loopback TCP or UDP: it listens on 127.0.0.1 at a given port or one the system
+// picks, and a SimLink thread answers through SimulatedReceiverProtocol. TCP serves one connection at a time
+// (a new one replaces the old); UDP answers the sender of the last datagram it received, in datagrams of at
+// most kDatagramSize bytes. Test hooks inject bytes and bursts and drop the connection.
 
 #include <netinet/in.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/WorkerThread.h"
+#include "tests/sim/SimClock.h"
+#include "tests/sim/SimLink.h"
+#include "tests/sim/SimTransport.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/sim/SteadySimClock.h"
 
-class SocketReceiver {
+class SocketReceiver : private SimTransport {
   public:
     enum class Transport { kTcp, kUdp };
     static constexpr size_t kDatagramSize = 1024;
 
-    // Throws std::runtime_error when the socket cannot be made.
-    explicit SocketReceiver(Transport transport, std::string portIdentity = "ETH1");
-    ~SocketReceiver();  // stops the thread and closes every socket
+    // Throws std::runtime_error when the socket cannot be made. port 0 lets the system pick one.
+    // The clock must outlive the receiver.
+    explicit SocketReceiver(Transport transport, std::string portIdentity = "ETH1",
+                            const SimClock& clock = SteadySimClock::Shared(), uint16_t port = 0);
+    ~SocketReceiver() override;  // stops the thread and closes every socket
     SocketReceiver(const SocketReceiver&) = delete;
     SocketReceiver& operator=(const SocketReceiver&) = delete;
 
@@ -40,6 +41,10 @@ class SocketReceiver {
     void Send(std::string bytes);
     // count frames of a binary output (see SimulatedReceiverProtocol::BuildOutput).
     void SendBurst(const std::string& name, int count);
+    // Paces what goes out to rate bytes per second; 0 (the start) sends as fast as the socket takes.
+    void SetBytesPerSecond(int rate) { link_.SetBytesPerSecond(rate); }
+    // Makes the thread look at its clock again (after a test advanced a fake one).
+    void Wake() { link_.Wake(); }
 
     // True once a TCP connection is accepted, or a UDP datagram has named its sender.
     bool WaitForPeer(int timeoutMs) const;
@@ -52,12 +57,15 @@ class SocketReceiver {
     bool DropConnection(int timeoutMs = 2000);
 
   private:
-    void Run(const Event& stop);
+    // SimTransport, on the link's thread.
+    void AddWaitables(std::vector<Waitable>& list, bool wantRoom) override;
+    void Read(std::string& bytes) override;
+    ssize_t Write(std::string_view bytes) override;
+    bool HasPeer() const override;
+    bool SpeedMatches() const override { return true; }
+    void CloseLine() override;
+
     void Accept();
-    // Reads what the peer sent and queues the replies; false when the TCP peer has gone.
-    bool ReceiveFromPeer();
-    // Sends what the socket takes now; false when the TCP connection failed.
-    bool SendPending();
     int PeerFd() const;
     void ClosePeer();
 
@@ -67,17 +75,11 @@ class SocketReceiver {
     int connection_ = -1;  // the accepted TCP connection
     uint16_t port_ = 0;
 
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // the peer
     mutable std::condition_variable changed_;
-    std::deque<std::string> queue_;
-    size_t frontOffset_ = 0;
-    std::string sent_;
     bool havePeer_ = false;
     sockaddr_in peer_{};
-    bool dropRequested_ = false;
-    bool dropped_ = false;
 
-    Event wake_{EventReset::Auto};
-    // Declared last so it stops before the members its body uses go away.
-    WorkerThread thread_;
+    // Declared last so its thread stops before the members it uses go away.
+    SimLink link_;
 };

@@ -1,6 +1,5 @@
 #include "tests/support/ChildProcess.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,35 +8,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "tests/support/SpawnFileActions.h"
+
 extern char** environ;
-
-namespace {
-
-// posix_spawn file actions released on every way out.
-class SpawnActions {
-  public:
-    SpawnActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
-    ~SpawnActions() {
-        if (ok_) posix_spawn_file_actions_destroy(&actions_);
-    }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-
-    bool RedirectOutput(const std::string& path) {
-        const char* target = path.empty() ? "/dev/null" : path.c_str();
-        return ok_ &&
-               posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, target,
-                                                O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0 &&
-               posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO) == 0;
-    }
-    const posix_spawn_file_actions_t* Get() const { return &actions_; }
-
-  private:
-    posix_spawn_file_actions_t actions_{};
-    bool ok_ = false;
-};
-
-}  // namespace
 
 ChildProcessResult RunChildProcess(const std::vector<std::string>& args, const std::string& outputPath) {
     ChildProcessResult result;
@@ -49,7 +22,7 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& args, const s
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    SpawnActions actions;
+    SpawnFileActions actions;
     if (!actions.RedirectOutput(outputPath)) {
         result.error = "cannot set up the output of " + args[0];
         return result;

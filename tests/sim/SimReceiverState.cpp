@@ -1,0 +1,59 @@
+#include "tests/sim/SimReceiverState.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr uint32_t kTowStepMs = 100;
+constexpr uint32_t kMsPerWeek = 7u * 24 * 3600 * 1000;
+
+}  // namespace
+
+SimReceiverState::SimReceiverState(std::string portIdentity, const SimClock& clock)
+    : portIdentity_(std::move(portIdentity)), clock_(clock) {}
+
+std::string SimReceiverState::BuildOutput(const std::string& name) {
+    if (!catalog_.IsFrame(name)) return {};
+    towMs_ = (towMs_ + kTowStepMs) % kMsPerWeek;
+    return catalog_.BuildFrame(name, FrameHeader{week_, towMs_, 0, 3});
+}
+
+void SimReceiverState::StartOutput(const std::string& name, std::chrono::steady_clock::duration period) {
+    streams_[name] = {period, clock_.Now() + period};
+}
+
+void SimReceiverState::StopOutput(const std::string& name) { streams_.erase(name); }
+
+std::string SimReceiverState::OutputList() const {
+    std::string list;
+    for (const auto& [name, stream] : streams_) {
+        const double seconds = std::chrono::duration<double>(stream.period).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "[OUTPUT]%s,ONTIME,%g\r\n", name.c_str(), seconds);
+        list += line;
+    }
+    return list;
+}
+
+std::vector<std::string> SimReceiverState::TakeDueOutputs(SimClock::TimePoint now) {
+    std::vector<std::string> due;
+    for (auto& [name, stream] : streams_) {
+        if (stream.next > now) continue;
+        due.push_back(name);
+        stream.next += stream.period;
+        if (stream.next <= now) stream.next = now + stream.period;
+    }
+    return due;
+}
+
+int SimReceiverState::MsUntilNextOutput(SimClock::TimePoint now) const {
+    int least = -1;
+    for (const auto& [name, stream] : streams_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(stream.next - now).count();
+        const int ms = int(std::max<long long>(0, left));
+        if (least < 0 || ms < least) least = ms;
+    }
+    return least;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What a simulated receiver's command handlers read and change: the port identity, the mode, the
+// time of week its frames carry, its output catalog and which outputs stream at what period. Not
+// locked: SimulatedReceiverProtocol calls handlers under its own lock.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/sim/SimClock.h"
+#include "tests/sim/SimOutputCatalog.h"
+
+enum class SimMode { kApplication, kBootLoader };
+
+class SimReceiverState {
+  public:
+    SimReceiverState(std::string portIdentity, const SimClock& clock);
+
+    const std::string& PortIdentity() const { return portIdentity_; }
+    SimMode Mode() const { return mode_; }
+    void SetMode(SimMode mode) { mode_ = mode; }
+
+    SimOutputCatalog& Catalog() { return catalog_; }
+    const SimOutputCatalog& Catalog() const { return catalog_; }
+    // One frame of a frame output, each call 100 ms later in the week; "" for any other name.
+    std::string BuildOutput(const std::string& name);
+
+    // Streams a frame output every period from now on; replaces its earlier period.
+    void StartOutput(const std::string& name, std::chrono::steady_clock::duration period);
+    void StopOutput(const std::string& name);
+    // "[OUTPUT]" + name + ",ONTIME," + seconds + CR LF for each streaming output, in name order.
+    std::string OutputList() const;
+    // The streaming outputs due at now, in name order; each is then scheduled one period on (a
+    // late call yields one frame, not the ones it missed).
+    std::vector<std::string> TakeDueOutputs(SimClock::TimePoint now);
+    // Milliseconds until the next output is due, 0 when one is due, -1 when none streams.
+    int MsUntilNextOutput(SimClock::TimePoint now) const;
+
+  private:
+    struct Stream {
+        std::chrono::steady_clock::duration period;
+        SimClock::TimePoint next;
+    };
+
+    const std::string portIdentity_;
+    const SimClock& clock_;
+    SimMode mode_ = SimMode::kApplication;
+    SimOutputCatalog catalog_;
+    std::map<std::string, Stream> streams_;
+    uint16_t week_ = 2200;
+    uint32_t towMs_ = 345600000;
+};

@@ -1,0 +1,160 @@
+// tessasim: a simulated receiver on a pseudo-terminal (and on loopback TCP/UDP when asked), for
+// running Tessaview by hand. Prints the pseudo-terminal's path as its first line, then one
+// connection string per network receiver, and serves until SIGINT, SIGTERM or the end of its
+// standard input.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SocketReceiver.h"
+
+namespace {
+
+constexpr int kDefaultBaud = 57600;
+
+const char kUsage[] =
+    "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
+    "                [--tcp PORT] [--udp PORT]\n"
+    "  --baud      the receiver's line speed (default 57600); 'any' answers at every speed\n"
+    "  --output    an output streaming from the start, every SECONDS (default 1)\n"
+    "  --tcp/--udp also serve on 127.0.0.1 at PORT\n";
+
+struct Options {
+    int baud = kDefaultBaud;
+    std::string portIdentity = "1";
+    std::vector<std::string> outputs;  // "NAME,SECONDS"
+    int tcpPort = -1;
+    int udpPort = -1;
+};
+
+bool ParsePort(const char* text, int* port) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > 65535) return false;
+    *port = int(value);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        if (option == "--baud") {
+            if (std::strcmp(value, "any") == 0) {
+                options->baud = PtyReceiver::kAnySpeed;
+                continue;
+            }
+            char* end = nullptr;
+            options->baud = int(std::strtol(value, &end, 10));
+            if (end == value || *end != '\0' || options->baud <= 0) return false;
+        } else if (option == "--output") {
+            const std::string output = value;
+            options->outputs.push_back(output.find(',') == std::string::npos ? output + ",1" : output);
+        } else if (option == "--port-identity") {
+            options->portIdentity = value;
+        } else if (option == "--tcp") {
+            if (!ParsePort(value, &options->tcpPort)) return false;
+        } else if (option == "--udp") {
+            if (!ParsePort(value, &options->udpPort)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Switches the outputs on through the receiver's own command; false with a message when refused.
+bool StartOutputs(SimulatedReceiverProtocol& protocol, const std::vector<std::string>& outputs) {
+    for (const std::string& output : outputs) {
+        const std::string reply = protocol.Receive("[OUTPUT]" + output.substr(0, output.find(',')) +
+                                                   ",ONTIME," + output.substr(output.find(',') + 1) + "\r\n");
+        if (reply != "[OK]OUTPUT\r\n") {
+            std::fprintf(stderr, "tessasim: output %s refused\n", output.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Waits for SIGINT, SIGTERM or the end of standard input; false when the wait itself failed.
+bool ServeUntilStopped(int signals) {
+    bool inputOpen = true;
+    for (;;) {
+        pollfd ready[2] = {{signals, POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
+        if (poll(ready, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            std::fprintf(stderr, "tessasim: poll: %s\n", std::strerror(errno));
+            return false;
+        }
+        if (ready[0].revents != 0) return true;
+        if (ready[1].revents != 0) {
+            char buffer[256];
+            const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return true;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // Blocked before any thread starts, so every thread leaves them to the signal descriptor.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    const int signals =
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr) == 0 ? signalfd(-1, &stopSignals, SFD_CLOEXEC) : -1;
+    if (signals < 0) {
+        std::fprintf(stderr, "tessasim: cannot take SIGINT and SIGTERM: %s\n", std::strerror(errno));
+        return 1;
+    }
+    try {
+        PtyReceiver pty(options.portIdentity, options.baud);
+        std::vector<std::unique_ptr<SocketReceiver>> network;
+        if (options.tcpPort > 0) {
+            network.push_back(std::make_unique<SocketReceiver>(SocketReceiver::Transport::kTcp, "ETH1",
+                                                               SteadySimClock::Shared(),
+                                                               uint16_t(options.tcpPort)));
+        }
+        if (options.udpPort > 0) {
+            network.push_back(std::make_unique<SocketReceiver>(SocketReceiver::Transport::kUdp, "ETH2",
+                                                               SteadySimClock::Shared(),
+                                                               uint16_t(options.udpPort)));
+        }
+        bool started = StartOutputs(pty.Protocol(), options.outputs);
+        for (const auto& receiver : network)
+            started = started && StartOutputs(receiver->Protocol(), options.outputs);
+        if (!started) return 2;
+        // The threads planned their first wait before the outputs were on.
+        pty.Wake();
+        for (const auto& receiver : network) receiver->Wake();
+
+        std::printf("%s\n", pty.SlavePath().c_str());
+        for (const auto& receiver : network) std::printf("%s\n", receiver->ConnectionString().c_str());
+        std::fflush(stdout);
+        const bool served = ServeUntilStopped(signals);
+        close(signals);
+        return served ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tessasim: %s\n", error.what());
+        return 1;
+    }
+}

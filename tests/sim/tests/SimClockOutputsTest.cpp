@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "message/CZephPVT1B.h"
+#include "tests/sim/FakeSimClock.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/sim/tests/PtyProgramSide.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kTimeoutMs = 3000;
+
+uint32_t TowOf(const std::string& frame) {
+    CZephPVT1B pvt;
+    EXPECT_TRUE(pvt.Decode(frame.data(), int(frame.size())));
+    return pvt.GetTowMs();
+}
+
+TEST(SimClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
+    FakeSimClock clock;
+    SimulatedReceiverProtocol protocol("1", clock);
+    ASSERT_EQ(protocol.Receive("[OUTPUT]PVT1B,ONTIME,.5\r\n"), "[OK]OUTPUT\r\n");
+    EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), 500);
+
+    clock.Advance(499ms);
+    EXPECT_EQ(protocol.Poll(), "");
+    clock.Advance(1ms);
+    const std::string first = protocol.Poll();
+    EXPECT_EQ(protocol.Poll(), "");
+    clock.Advance(500ms);
+    const std::string second = protocol.Poll();
+    EXPECT_EQ(TowOf(second), TowOf(first) + 100);
+
+    // A late poll sends one frame, not the ones it missed, and the period goes on from there.
+    clock.Advance(2200ms);
+    EXPECT_EQ(Names(PtyProgramSide::Frame(protocol.Poll())), std::vector<std::string>{"[PVT1B]"});
+    EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), 500);
+
+    ASSERT_EQ(protocol.Receive("[OUTPUT]PVT1B,OFF\r\n"), "[OK]OUTPUT\r\n");
+    clock.Advance(10s);
+    EXPECT_EQ(protocol.Poll(), "");
+    EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), -1);
+}
+
+TEST(SimClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
+    FakeSimClock clock;
+    PtyReceiver receiver("1", PtyReceiver::kAnySpeed, clock);
+    PtyProgramSide program(receiver.SlavePath(), B57600);
+    program.Write("[OUTPUT]CHNLSTATUS1B,ONTIME,1\r\n");
+    EXPECT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+
+    for (int second = 0; second < 3; ++second) {
+        clock.Advance(1s);
+        receiver.Wake();
+        EXPECT_EQ(Names(program.ReadUntilPacket("[CHNLSTATUS1B]", kTimeoutMs)),
+                  std::vector<std::string>{"[CHNLSTATUS1B]"});
+    }
+    // One frame per period the clock moved on, none of its own accord.
+    const std::string sent = receiver.SentBytes();
+    size_t frames = 0;
+    for (size_t at = sent.find("[CHNLSTATUS1B]"); at != std::string::npos;
+         at = sent.find("[CHNLSTATUS1B]", at + 1)) {
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3u);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "message/CZephALM1B.h"
+#include "message/CZephCHNLSTATUS1B.h"
+#include "message/CZephPVT1B.h"
+#include "message/GlonassChannelTable.h"
+#include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/support/PvtPayload.h"
+
+namespace {
+
+struct DecodeCase {
+    const char* name;
+    std::function<bool(const std::string& frame)> decodes;
+};
+
+TEST(SimOutputCatalogTest, EveryStandardFrameOutputDecodesWithItsMessageClass) {
+    GlonassChannelTable channels;
+    const std::vector<DecodeCase> cases = {
+        {"PVT1B",
+         [](const std::string& frame) {
+             CZephPVT1B pvt;
+             return pvt.Decode(frame.data(), int(frame.size())) && pvt.IsNavValid() &&
+                    std::abs(pvt.GetLatitude() - 46.9480) < 1e-9 &&
+                    std::abs(pvt.GetLongitude() - 7.4474) < 1e-9;
+         }},
+        {"CHNLSTATUS1B",
+         [](const std::string& frame) {
+             CZephCHNLSTATUS1B status;
+             return status.Decode(frame.data(), int(frame.size())) && status.GetNumBlk() == 2;
+         }},
+        {"ALM1B",
+         [&channels](const std::string& frame) {
+             CZephALM1B almanac(channels);
+             return almanac.Decode(frame.data(), int(frame.size()));
+         }},
+    };
+    SimulatedReceiverProtocol protocol;
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(protocol.IsBinaryOutput(c.name));
+        const std::string frame = protocol.BuildOutput(c.name);
+        ASSERT_EQ(frame.rfind(std::string("[") + c.name + "]", 0), 0u);
+        EXPECT_TRUE(c.decodes(frame));
+    }
+}
+
+TEST(SimOutputCatalogTest, OutputAddedByATestIsSwitchedOnByTheOutputCommand) {
+    SimulatedReceiverProtocol protocol;
+    EXPECT_EQ(protocol.Receive("[OUTPUT]PVT2B,ONCE\r\n"), "[??]OUTPUT\r\n");
+    PvtCompactValues compact;
+    compact.navSts = 0x01;
+    compact.latitude = 123456;
+    compact.navSts2 = 0;
+    protocol.AddOutput("PVT2B", 2, [compact] { return PvtCompactPayload(compact); });
+
+    const std::string reply = protocol.Receive("[OUTPUT]PVT2B,ONCE\r\n");
+    ASSERT_EQ(reply.rfind("[OK]OUTPUT\r\n", 0), 0u);
+    const std::string frame = reply.substr(std::string("[OK]OUTPUT\r\n").size());
+    CZephPVT1B pvt;
+    ASSERT_TRUE(pvt.Decode(frame.data(), int(frame.size())));
+    EXPECT_EQ(pvt.GetForm(), 2);
+    EXPECT_TRUE(pvt.IsCompact());
+    EXPECT_TRUE(pvt.IsNavValid());
+}
+
+TEST(SimOutputCatalogTest, TextOutputsAreAcknowledgedButNeverStream) {
+    struct Case {
+        std::string sent;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"[OUTPUT]BATSTAT,ONCE\r\n", "[OK]OUTPUT\r\n"},
+        {"[OUTPUT]OK,ONCHANGE\r\n", "[OK]OUTPUT\r\n"},
+        {"[OUTPUT]??,ONCHANGE\r\n", "[OK]OUTPUT\r\n"},
+        {"[OUTPUT]RADIOSTAT,ONTIME,1\r\n", "[??]OUTPUT\r\n"},
+        {"[OUTPUT]NOPE,ONCE\r\n", "[??]OUTPUT\r\n"},
+        {"[OUTPUT]PVT1B,ONTIME,3601\r\n", "[??]OUTPUT\r\n"},
+        {"[OUTPUT]PVT1B,SOMETIMES\r\n", "[??]OUTPUT\r\n"},
+    };
+    SimulatedReceiverProtocol protocol;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        EXPECT_EQ(protocol.Receive(c.sent), c.reply);
+    }
+    EXPECT_EQ(protocol.Receive("[OUTPUT]\r\n"), "");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/sim/tests/PtyProgramSide.h"
+#include "tests/support/RunningChildProcess.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 5000;
+
+struct StopCase {
+    const char* what;
+    std::function<void(RunningChildProcess&)> stop;
+};
+
+TEST(TessasimTest, PrintsItsPathAnswersAPingAndStops) {
+    const std::vector<StopCase> cases = {
+        {"SIGTERM", [](RunningChildProcess& child) { child.Signal(SIGTERM); }},
+        {"SIGINT", [](RunningChildProcess& child) { child.Signal(SIGINT); }},
+        {"end of input", [](RunningChildProcess& child) { child.CloseInput(); }},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningChildProcess child({TESSASIM_BINARY, "--baud", "115200"});
+        ASSERT_TRUE(child.Started()) << child.Error();
+        std::string path;
+        ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs));
+        EXPECT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+        {
+            PtyProgramSide program(path, B115200);
+            program.Write("[PING]\r\n");
+            const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PING]", kTimeoutMs);
+            ASSERT_EQ(Names(packets), std::vector<std::string>{"[PING]"});
+            EXPECT_EQ(packets[0].bytes, "[PING]1\r\n");
+        }
+        c.stop(child);
+        EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+    }
+}
+
+// A loopback port free a moment ago.
+uint16_t FreeTcpPort() {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    close(probe);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+TEST(TessasimTest, StreamsTheOutputsSwitchedOnFromTheStart) {
+    RunningChildProcess child({TESSASIM_BINARY, "--baud", "any", "--output", "PVT1B,0.1"});
+    std::string path;
+    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    PtyProgramSide program(path, B9600);
+    const std::vector<std::string> names = Names(program.ReadUntilPacket("[PVT1B]", kTimeoutMs));
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "[PVT1B]");
+    child.CloseInput();
+    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+}
+
+TEST(TessasimTest, ServesTcpOnTheGivenPort) {
+    const uint16_t port = FreeTcpPort();
+    ASSERT_NE(port, 0);
+    RunningChildProcess child({TESSASIM_BINARY, "--tcp", std::to_string(port)});
+    std::string path, connection;
+    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    ASSERT_TRUE(child.ReadLine(&connection, kTimeoutMs));
+    EXPECT_EQ(connection, "127.0.0.1," + std::to_string(port) + ",1");
+
+    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string ping = "[PING]\r\n";
+    ASSERT_EQ(send(peer, ping.data(), ping.size(), MSG_NOSIGNAL), ssize_t(ping.size()));
+    std::string reply;
+    const std::string expected = "[PING]ETH1\r\n";
+    while (reply.size() < expected.size()) {
+        pollfd ready{peer, POLLIN, 0};
+        if (poll(&ready, 1, kTimeoutMs) <= 0) break;
+        char buffer[64];
+        const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        reply.append(buffer, size_t(n));
+    }
+    close(peer);
+    EXPECT_EQ(reply, expected);
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+}
+
+TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
+    struct Case {
+        std::vector<std::string> options;
+        int exitStatus;
+    };
+    const std::vector<Case> cases = {
+        {{"--output", "NOPE,1"}, 2}, {{"--tcp", "0"}, 2},      {{"--baud"}, 2},
+        {{"--colour", "blue"}, 2},   {{"--baud", "12345"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[0] + " " + (c.options.size() > 1 ? c.options[1] : ""));
+        std::vector<std::string> args = {TESSASIM_BINARY};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        RunningChildProcess child(args);
+        ASSERT_TRUE(child.Started()) << child.Error();
+        std::string line;
+        EXPECT_FALSE(child.ReadLine(&line, kTimeoutMs)) << line;
+        EXPECT_EQ(child.Wait(kTimeoutMs), c.exitStatus);
+    }
+}
+
+}  // namespace
