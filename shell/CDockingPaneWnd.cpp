@@ -81,7 +81,8 @@ QDockWidget* CDockingPaneWnd::CreatePaneNextTo(int id, const QString& caption, Q
     QDockWidget* neighbour = FindPane(neighbourId);
     if (!site_ || !neighbour) return nullptr;
     QDockWidget* pane = MakePane(id, caption, options);
-    const Qt::Orientation orientation = (side == Side::Left || side == Side::Right) ? Qt::Horizontal : Qt::Vertical;
+    const Qt::Orientation orientation =
+        (side == Side::Left || side == Side::Right) ? Qt::Horizontal : Qt::Vertical;
     if (side == Side::Right || side == Side::Bottom) {
         site_->splitDockWidget(neighbour, pane, orientation);
     } else {

@@ -23,8 +23,8 @@ class CDockingPaneWnd : public QObject {
 
   public:
     // Pane options.
-    static constexpr int kPaneNoCloseable = 0x0001;    // no close button on the caption
-    static constexpr int kPaneNoHideable = 0x0002;     // no auto-hide button
+    static constexpr int kPaneNoCloseable = 0x0001;  // no close button on the caption
+    static constexpr int kPaneNoHideable = 0x0002;   // no auto-hide button
     static constexpr int kPaneNoFloatable = 0x0004;
     static constexpr int kPaneNoCaption = 0x0008;
     static constexpr int kPaneHasMenuButton = 0x0010;  // the caption's menu button

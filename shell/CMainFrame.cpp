@@ -102,8 +102,7 @@ bool CMainFrame::Create() {
     menu_ = new CMainMenu(this);
     menu_->LoadMenu(menuBar());
     connect(menu_, &CMainMenu::Command, this, &CMainFrame::OnCommand);
-    if (QAction* statusBarItem = menu_->FindCommand(CommandId::kStatusBar))
-        statusBarItem->setChecked(true);
+    if (QAction* statusBarItem = menu_->FindCommand(CommandId::kStatusBar)) statusBarItem->setChecked(true);
 
     splashCountdown_ = kSplashTicks;
     splash_ = new CAboutDlg(this);
@@ -123,8 +122,7 @@ bool CMainFrame::Create() {
 void CMainFrame::CreateStatusBar() {
     statusBar_ = new CStatusPaneBar(this);
     setStatusBar(statusBar_);
-    statusBar_->AddPane(kPaneControlPort, QString::fromLatin1(kNotConnected),
-                            CShellArtwork::PaneImage(173));
+    statusBar_->AddPane(kPaneControlPort, QString::fromLatin1(kNotConnected), CShellArtwork::PaneImage(173));
     statusBar_->AddPane(kPaneLogFile, QString());
     statusBar_->AddPane(kPaneBattery1, QString());
     statusBar_->AddPane(kPaneBattery2, QString());
@@ -161,7 +159,8 @@ void CMainFrame::CreateTaskPanel() {
         const int captionId = sections[section].groupCaptionId;
         const int index = taskPanel_->AddGroup(captionId, CStringTable::LoadString(captionId));
         for (const ViewToolCatalog::Row* row : ViewToolCatalog::RowsOf(section))
-            if (row->taskItem != 0) taskPanel_->AddItem(index, row->taskItem, CStringTable::LoadString(row->taskItem));
+            if (row->taskItem != 0)
+                taskPanel_->AddItem(index, row->taskItem, CStringTable::LoadString(row->taskItem));
     }
     const std::vector<int>& imageIds = ViewToolCatalog::TaskImageStrip();
     std::vector<QPixmap> images;
@@ -457,7 +456,7 @@ void CMainFrame::UpdateControlPortPane() {
     if (!statusBar_) return;
     const std::string& text = state_.GetPortStatusText();
     statusBar_->SetPaneText(kPaneControlPort,
-                                text.empty() ? QString::fromLatin1(kNotConnected) : QString::fromStdString(text));
+                            text.empty() ? QString::fromLatin1(kNotConnected) : QString::fromStdString(text));
 }
 
 void CMainFrame::UpdateLogFilePane() {
@@ -468,7 +467,7 @@ void CMainFrame::UpdateLogFilePane() {
         return;
     }
     statusBar_->SetPaneText(kPaneLogFile,
-                                QStringLiteral("Logging to File ") + QString::fromStdString(state_.GetLogFile()));
+                            QStringLiteral("Logging to File ") + QString::fromStdString(state_.GetLogFile()));
     statusBar_->SetPaneColors(kPaneLogFile, QColor(0, 0, 0), QColor(128, 255, 128));
 }
 
@@ -514,7 +513,9 @@ QString CMainFrame::GetConnectionSetting(int index) {
     return connectionSettings_.Get(index);
 }
 
-void CMainFrame::SetConnectionSetting(int index, const QString& value) { connectionSettings_.Set(index, value); }
+void CMainFrame::SetConnectionSetting(int index, const QString& value) {
+    connectionSettings_.Set(index, value);
+}
 
 void CMainFrame::SaveConnectionSettings() { connectionSettings_.Save(profile_); }
 
@@ -582,7 +583,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::OnCloseWaitTick() {
-    if ((state_.IsLogging() || state_.IsPortActive()) && closeWaitClock_.elapsed() < closeWaitLimitMs_) return;
+    if ((state_.IsLogging() || state_.IsPortActive()) && closeWaitClock_.elapsed() < closeWaitLimitMs_)
+        return;
     FinishClose();
 }
 

@@ -35,8 +35,11 @@ const MenuTable kTrailingMenus[] = {
       {kConnections, "Connections"},
       {kPreferences, "Preferences"}}},
     {"&Windows", {{kStatusBar, "Status Bar"}, {kCloseAll, "Close All"}}},
-    {"&Help", {{kUserGuide, "User Guide"}, {kTechnicalReference, "Technical Reference Manual"}, {0, nullptr},
-               {kAbout, "&About..."}}},
+    {"&Help",
+     {{kUserGuide, "User Guide"},
+      {kTechnicalReference, "Technical Reference Manual"},
+      {0, nullptr},
+      {kAbout, "&About..."}}},
 };
 
 }  // namespace

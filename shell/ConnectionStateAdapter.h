@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/MessageRouter.h"
-#include "shell/AppState.h"
 #include "platform/MessageTarget.h"
+#include "shell/AppState.h"
 
 struct FlexIOConnectionInfo;
 

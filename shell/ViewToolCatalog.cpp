@@ -27,8 +27,8 @@ const std::vector<ViewToolCatalog::Row>& ViewToolCatalog::Rows() {
     static const std::vector<Row> rows = {
         // The dashboard has neither a menu item nor a pane item: it is shown at start-up.
         {Kind::View, "CMessageViewDashBoard", ViewId::kDashboard, kNoSection, 0, nullptr, 0, -1},
-        {Kind::View, "CNewMessageViewPvt1b", ViewId::kPvt, kDetailedViews, kViewPvt, "Position, Velocity, Time",
-         TaskItemId::kPvt, -1},
+        {Kind::View, "CNewMessageViewPvt1b", ViewId::kPvt, kDetailedViews, kViewPvt,
+         "Position, Velocity, Time", TaskItemId::kPvt, -1},
         {Kind::View, "CNewMessageViewHelioray", ViewId::kHelioray, kDetailedViews, kViewHelioray, "Helioray",
          TaskItemId::kHelioray, -1},
         {Kind::View, "CNewMessageViewChannelStatus", ViewId::kChannelStatus, kDetailedViews,
@@ -39,8 +39,8 @@ const std::vector<ViewToolCatalog::Row>& ViewToolCatalog::Rows() {
          kViewReceiverOptions, "Receiver Options", TaskItemId::kReceiverOptions, -1},
         {Kind::View, "CNewMessageViewSkyPlot", ViewId::kSkyplot, kDetailedViews, kViewSkyplot, "Skyplot",
          TaskItemId::kSkyplot, -1},
-        {Kind::View, "CNewMessageViewNmea", ViewId::kNmea, kDetailedViews, kViewNmea, "NMEA", TaskItemId::kNmea,
-         -1},
+        {Kind::View, "CNewMessageViewNmea", ViewId::kNmea, kDetailedViews, kViewNmea, "NMEA",
+         TaskItemId::kNmea, -1},
         {Kind::View, "MessageViewRawData", ViewId::kRawData, kDetailedViews, kViewRawData, "View Raw Data",
          TaskItemId::kRawData, -1},
         {Kind::Tool, "DumpZeph", ToolId::kDataParsing, kPostProcessing, kToolDataParsing, "Data Parsing",
@@ -93,10 +93,9 @@ std::vector<const ViewToolCatalog::Row*> ViewToolCatalog::RowsOf(int section) {
 const std::vector<int>& ViewToolCatalog::TaskImageStrip() {
     using namespace TaskItemId;
     // The order of the artwork's strip, not of the rows.
-    static const std::vector<int> strip = {kPvt,           kHelioray,    kChannelStatus, kMeasurements,
-                                           kReceiverOptions, kSkyplot,   kNmea,          kRawData,
-                                           kDataParsing,   kSimulation,  kQuickStart,    kNavigationModes,
-                                           kRinex,         kBatteries,   kRadio,         kSpareImage1,
-                                           kSpareImage2,   kAlmanac};
+    static const std::vector<int> strip = {
+        kPvt,   kHelioray,  kChannelStatus, kMeasurements, kReceiverOptions, kSkyplot,
+        kNmea,  kRawData,   kDataParsing,   kSimulation,   kQuickStart,      kNavigationModes,
+        kRinex, kBatteries, kRadio,         kSpareImage1,  kSpareImage2,     kAlmanac};
     return strip;
 }

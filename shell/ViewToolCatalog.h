@@ -23,8 +23,8 @@ class ViewToolCatalog {
         int section;            // index into Sections(); -1: neither in a menu nor in the pane
         int menuCommand;        // 0 with no menu item
         const char* menuCaption;
-        int taskItem;           // 0 with no "Views" pane item
-        int imageId;            // tools: the image id of the registration; views: -1
+        int taskItem;  // 0 with no "Views" pane item
+        int imageId;   // tools: the image id of the registration; views: -1
     };
 
     static const std::vector<Section>& Sections();

@@ -180,7 +180,8 @@ CDockingPaneWnd& CMessageViewBase::DockingPanes() {
     dockingPanes_->InstallDockingPanes(dockingSite_, false);
     dockingPanes_->SetTheme(std::make_unique<CDockingPaneWndTheme>(true));
     dockingPanes_->SetDefaultPaneOptions(kDefaultPaneOptions);
-    connect(dockingPanes_.get(), &CDockingPaneWnd::PaneNotification, this, &CMessageViewBase::OnDockingPaneNotify);
+    connect(dockingPanes_.get(), &CDockingPaneWnd::PaneNotification, this,
+            &CMessageViewBase::OnDockingPaneNotify);
     return *dockingPanes_;
 }
 
@@ -197,7 +198,8 @@ void CMessageViewBase::OnDockingPaneNotify(CDockingPaneWnd::Notification* record
     switch (record->code) {
         case CDockingPaneWnd::kNotifyShowWindow:
             if (!dockingPanes_->HasWindow(paneId)) {
-                if (QWidget* window = OnPaneWindowRequest(paneId)) dockingPanes_->AttachWindow(paneId, window);
+                if (QWidget* window = OnPaneWindowRequest(paneId))
+                    dockingPanes_->AttachWindow(paneId, window);
             }
             break;
         case CDockingPaneWnd::kNotifyAction:

@@ -11,9 +11,9 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/MessageRouter.h"
 #include "shell/CDockingPaneWnd.h"
+#include "shell/RunTimeExceptionReport.h"
 #include "shell/TabbedView.h"
 #include "views/MessageViewThrottle.h"
-#include "shell/RunTimeExceptionReport.h"
 
 class CQZTFlexIOConfigurator;
 class MessageTabHost;

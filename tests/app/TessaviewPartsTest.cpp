@@ -68,7 +68,8 @@ class CatalogRoutingTest : public PartsFixture {
         for (const Row& row : ViewToolCatalog::Rows()) {
             if (row.kind == Kind::View) {
                 const int flags = row.targetId == ViewId::kDashboard ? 5 : 2;
-                parts.SetViewMaker(row.targetId, [flags](QWidget* host) { return new StandInView(host, flags); });
+                parts.SetViewMaker(row.targetId,
+                                   [flags](QWidget* host) { return new StandInView(host, flags); });
             } else {
                 parts.SetToolMaker(row.targetId, [](CMainFrame& owner) {
                     auto* dialog = new QDialog;
@@ -154,12 +155,13 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 // here by name; each one built moves from this list to the program.
 const std::set<std::string> kNotBuiltYet = {
     // message views
-    "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray", "CNewMessageViewChannelStatus",
-    "CNewMessageViewMeas1b", "CNewMessageViewReceiverOptions", "CNewMessageViewSkyPlot", "CNewMessageViewNmea",
-    "MessageViewRawData",
+    "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
+    "CNewMessageViewChannelStatus", "CNewMessageViewMeas1b", "CNewMessageViewReceiverOptions",
+    "CNewMessageViewSkyPlot", "CNewMessageViewNmea", "MessageViewRawData",
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
-    "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio", "CConfigureBrasketBattery",
+    "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
+    "CConfigureBrasketBattery",
     // the tools band's dialogs
     "CConfigureUserProfileDlg", "CConfigureLoggingDlg", "CConfigureCOMPortDlg"};
 
@@ -192,15 +194,17 @@ TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTargetOrIsListed
                                                        : frame->FindConfigDialog(row.targetId) != nullptr;
         EXPECT_NE(registered, missing.count(row.className) != 0) << row.className;
         if (!registered) {
-            EXPECT_EQ(kNotBuiltYet.count(row.className), 1u) << row.className << " is neither built nor listed";
+            EXPECT_EQ(kNotBuiltYet.count(row.className), 1u)
+                << row.className << " is neither built nor listed";
             continue;
         }
-        EXPECT_EQ(kNotBuiltYet.count(row.className), 0u) << row.className << " is built: take it off the list";
+        EXPECT_EQ(kNotBuiltYet.count(row.className), 0u)
+            << row.className << " is built: take it off the list";
         if (row.menuCommand == 0) continue;
         frame->OnCommand(row.menuCommand);
-        const bool shown = row.kind == Kind::View
-                               ? frame->GetTabHost()->currentWidget() == frame->FindView(row.targetId)->ViewWidget()
-                               : frame->FindConfigDialog(row.targetId)->isVisible();
+        const bool shown = row.kind == Kind::View ? frame->GetTabHost()->currentWidget() ==
+                                                        frame->FindView(row.targetId)->ViewWidget()
+                                                  : frame->FindConfigDialog(row.targetId)->isVisible();
         EXPECT_TRUE(shown) << row.className;
         frame->CloseAll();
     }
@@ -209,7 +213,7 @@ TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTargetOrIsListed
 
 struct BandCase {
     int button;
-    int command;        // the same action from the "Toolbar Buttons" menu
+    int command;         // the same action from the "Toolbar Buttons" menu
     const char* dialog;  // the band's dialog it shows; null for the others
 };
 
@@ -251,7 +255,8 @@ TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarg
                 case CDockBarTools::kUserGuide:
                     // No manual next to the test program: the search is reported.
                     ASSERT_EQ(prompter.questions.size(), 1u) << fromMenu;
-                    EXPECT_EQ(prompter.questions[0].text.rfind("Unable to find PDF file starting with ", 0), 0u);
+                    EXPECT_EQ(prompter.questions[0].text.rfind("Unable to find PDF file starting with ", 0),
+                              0u);
                     break;
                 case CDockBarTools::kInputTerminal:
                     EXPECT_FALSE(terminal->isHidden()) << fromMenu;

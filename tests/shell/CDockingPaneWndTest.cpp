@@ -89,8 +89,8 @@ TEST_F(CDockingPaneWndTest, PanesAskForTheirWindowUntilTheyHaveOne) {
 TEST_F(CDockingPaneWndTest, DefaultOptionsJoinEveryPanesOwnOnesAndTakeTheirButtons) {
     manager.SetDefaultPaneOptions(CDockingPaneWnd::kPaneNoCloseable | CDockingPaneWnd::kPaneNoHideable |
                                   CDockingPaneWnd::kPaneNoFloatable);
-    QDockWidget* later = manager.CreatePane(3, QStringLiteral("Later"), QSize(100, 100), Qt::RightDockWidgetArea,
-                                            CDockingPaneWnd::kPaneHasMenuButton);
+    QDockWidget* later = manager.CreatePane(3, QStringLiteral("Later"), QSize(100, 100),
+                                            Qt::RightDockWidgetArea, CDockingPaneWnd::kPaneHasMenuButton);
     EXPECT_EQ(manager.GetPaneOptions(plain), 7);
     EXPECT_EQ(manager.GetPaneOptions(refreshable), 0x1007);
     EXPECT_EQ(manager.GetPaneOptions(later), 0x17);
@@ -115,7 +115,8 @@ TEST_F(CDockingPaneWndTest, MenuButtonAsksForTheContextMenuOfItsPane) {
 }
 
 TEST_F(CDockingPaneWndTest, AttachingAPaneAsksTheOwnerWhoMayRefuse) {
-    QDockWidget* right = manager.CreatePane(3, QStringLiteral("Right"), QSize(100, 100), Qt::RightDockWidgetArea, 0);
+    QDockWidget* right =
+        manager.CreatePane(3, QStringLiteral("Right"), QSize(100, 100), Qt::RightDockWidgetArea, 0);
     for (bool refuse : {true, false}) {
         std::vector<std::pair<int, int>> actions;
         auto connection = QObject::connect(&manager, &CDockingPaneWnd::PaneNotification,
@@ -125,8 +126,8 @@ TEST_F(CDockingPaneWndTest, AttachingAPaneAsksTheOwnerWhoMayRefuse) {
                                            });
         EXPECT_EQ(manager.AttachPane(3, 1), !refuse);
         QObject::disconnect(connection);
-        EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{{CDockingPaneWnd::kNotifyAction,
-                                                              CDockingPaneWnd::kActionAttach}}));
+        EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{
+                               {CDockingPaneWnd::kNotifyAction, CDockingPaneWnd::kActionAttach}}));
         QCoreApplication::processEvents();
         EXPECT_EQ(site.tabifiedDockWidgets(plain).contains(right), !refuse) << refuse;
     }
@@ -153,7 +154,8 @@ TEST(CDockingPaneWndSideTest, APaneTakesItsSideOfTheNeighbour) {
         manager.InstallDockingPanes(&site);
         QDockWidget* neighbour =
             manager.CreatePane(1, QStringLiteral("Neighbour"), QSize(300, 300), Qt::LeftDockWidgetArea, 0);
-        QDockWidget* pane = manager.CreatePaneNextTo(2, QStringLiteral("Pane"), QSize(120, 120), 1, c.side, 0);
+        QDockWidget* pane =
+            manager.CreatePaneNextTo(2, QStringLiteral("Pane"), QSize(120, 120), 1, c.side, 0);
         ASSERT_NE(pane, nullptr);
         site.show();
         QCoreApplication::processEvents();

@@ -23,7 +23,8 @@ TEST_F(CMainFrameStateTest, TitleAndStatusPanesFollowTheState) {
     state.SetPortName("192.168.1.20");
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview: 192.168.1.20"));
     state.SetPortStatusText("Connected Port: ETH 192.168.1.20 ");
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneControlPort), QStringLiteral("Connected Port: ETH 192.168.1.20 "));
+    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneControlPort),
+              QStringLiteral("Connected Port: ETH 192.168.1.20 "));
     state.SetLogFile("/logs/KM0101.DAT");
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Logging to File /logs/KM0101.DAT"));
     EXPECT_TRUE(frame->IsLogging());

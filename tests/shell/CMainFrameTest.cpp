@@ -351,4 +351,3 @@ TEST_F(CMainFrameTest, ViewsPaneListsTheThreeGroupsAndTheirItems) {
 }
 
 }  // namespace
-

@@ -20,7 +20,8 @@ constexpr int kPosition = 5302;
 // Satellites fill the view's left; the position pane sits above them. Only satellites refresh.
 class TwoPaneView : public CMessageViewBase {
   public:
-    TwoPaneView(QWidget* owner, CQZTFlexIOConfigurator* configurator) : CMessageViewBase(owner, configurator) {
+    TwoPaneView(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+        : CMessageViewBase(owner, configurator) {
         CDockingPaneWnd& panes = DockingPanes();
         panes.CreatePane(kSatellites, QStringLiteral("Satellites"), QSize(250, 200), Qt::LeftDockWidgetArea,
                          CDockingPaneWnd::kPaneRefreshable);
