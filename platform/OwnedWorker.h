@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/Event.h"
+#include "platform/QueuedWorkerReporter.h"
 #include "platform/UiThreadHandoff.h"
 #include "platform/WorkerReporter.h"
 #include "platform/WorkerThread.h"
@@ -35,22 +36,8 @@ class OwnedWorker {
     const UiThreadHandoff& Handoff() const { return handoff_; }
 
   private:
-    // Forwards each report to the UI-side reporter through the handoff.
-    class QueuedReporter final : public WorkerReporter {
-      public:
-        QueuedReporter(const UiThreadHandoff& handoff, WorkerReporter& target)
-            : handoff_(handoff), target_(target) {}
-        void OnProgress(int percent) override;
-        void OnStatus(const std::string& text) override;
-        void OnFinished(bool ok, const std::string& text) override;
-
-      private:
-        const UiThreadHandoff& handoff_;
-        WorkerReporter& target_;
-    };
-
     UiThreadHandoff handoff_;
-    QueuedReporter reporter_;
+    QueuedWorkerReporter reporter_;
     // Last: stops before what the job uses goes away.
     WorkerThread thread_;
 };

@@ -58,6 +58,23 @@ TEST_F(OwnedWorkerTest, ReportsReachTheUiThreadInOrderOnlyWhenItDrains) {
     for (std::thread::id id : ui.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+TEST_F(OwnedWorkerTest, AResultHandedOffKeepsItsPlaceAmongTheReports) {
+    OwnedWorker worker(ui);
+    std::vector<int> result;
+    ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter& reporter) {
+        reporter.OnProgress(90);
+        std::vector<int> found = {3, 1, 4};
+        worker.Handoff().Post([&, found] {
+            result = found;
+            ui.Record("result");
+        });
+        reporter.OnFinished(true, "scan");
+    }));
+    DrainUntil(3);
+    EXPECT_EQ(ui.reports, (std::vector<std::string>{"progress 90", "result", "done scan"}));
+    EXPECT_EQ(result, (std::vector<int>{3, 1, 4}));
+}
+
 TEST_F(OwnedWorkerTest, CancelEndsAJobWaitingOnItsStopEvent) {
     OwnedWorker worker(ui);
     ASSERT_TRUE(worker.Start([](const Event& stop, WorkerReporter& reporter) {
