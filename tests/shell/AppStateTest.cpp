@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct EventCase {
     bool logging;
     int playback;
 };
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 
 using Link = AppState::LinkKind;
 constexpr int kNoPayload = -2;
