@@ -21,6 +21,8 @@ CQZTFlexIOConfigurator* CQZTFlexIOConfigurator::GetInstance() {
     return g_flexIOConfigurator.get();
 }
 
+bool CQZTFlexIOConfigurator::HasInstance() { return g_flexIOConfigurator != nullptr; }
+
 void CQZTFlexIOConfigurator::DestroyInstance() {
     if (!g_flexIOConfigurator) {
         LogFlexIOError(185);

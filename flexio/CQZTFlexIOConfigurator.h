@@ -20,6 +20,8 @@ public:
     // The instance, made on first use with the devices of this program.
     static CQZTFlexIOConfigurator* GetInstance();
     static void DestroyInstance();
+    // True once GetInstance has made the instance and until DestroyInstance.
+    static bool HasInstance();
 
     explicit CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory);
     ~CQZTFlexIOConfigurator();

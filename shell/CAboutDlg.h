@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-#include "views/RunTimeExceptionReport.h"
+#include "shell/RunTimeExceptionReport.h"
 
 class QLabel;
 class QPushButton;

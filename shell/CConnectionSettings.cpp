@@ -2,8 +2,6 @@
 
 #include "platform/ProfileStore.h"
 
-CConnectionSettings g_connectionSettings;
-
 namespace {
 
 constexpr std::array<const char*, CConnectionSettings::kCount> kPlaceholders = {

@@ -1,6 +1,6 @@
 #pragma once
 // The ten connection settings of the connection dialog, kept in section "Settings" of the
-// profile store.
+// profile store. The main frame holds the program's one copy.
 
 #include <QString>
 #include <array>
@@ -45,6 +45,3 @@ class CConnectionSettings {
 
     std::array<QString, kCount> values_;
 };
-
-// The program's settings, shared by the frame and the connection dialog.
-extern CConnectionSettings g_connectionSettings;

@@ -18,14 +18,24 @@ CDockBarTools::CDockBarTools(CMainFrame* frame, QWidget* parent) : QWidget(paren
     infoPanelArea_ = new QWidget(this);
     infoPanelArea_->setObjectName(QStringLiteral("InfoPanelArea"));
     CreateToolBar();
-    // The profile, logging and connection dialogs are created here, with the frame as their
-    // parent, once those dialogs are part of the program.
 }
 
 CDockBarTools::~CDockBarTools() {
     delete profileDlg_.data();
     delete loggingDlg_.data();
     delete connectionDlg_.data();
+}
+
+void CDockBarTools::SetProfileDialog(QDialog* dialog) { profileDlg_ = dialog; }
+
+void CDockBarTools::SetLoggingDialog(QDialog* dialog, LoggingDialogControl* control) {
+    loggingDlg_ = dialog;
+    loggingControl_ = control;
+}
+
+void CDockBarTools::SetConnectionDialog(QDialog* dialog, ConnectionDialogControl* control) {
+    connectionDlg_ = dialog;
+    connectionControl_ = control;
 }
 
 void CDockBarTools::CreateToolBar() {

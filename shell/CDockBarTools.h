@@ -1,11 +1,14 @@
 #pragma once
 // The band across the top of the main window: a toolbar of six large buttons over the area of
-// the information panel. It owns the profile, logging and connection dialogs once they exist.
+// the information panel. It owns the profile, logging and connection dialogs that the program's
+// composition gives it (MainFrameParts::CreateToolsBandDialogs).
 
 #include <QPointer>
 #include <QWidget>
 
 class CMainFrame;
+class ConnectionDialogControl;
+class LoggingDialogControl;
 class QAction;
 class QDialog;
 class QToolBar;
@@ -36,10 +39,27 @@ class CDockBarTools : public QWidget {
     // Where the information panel goes; it fills the band below the toolbar.
     QWidget* GetInfoPanelArea() const { return infoPanelArea_; }
 
-    // The three dialogs the band owns; null until the band creates them.
+    // The three dialogs the band owns from here on; null until given. Each is set once.
+    void SetProfileDialog(QDialog* dialog);
+    template <typename Dialog>
+    void SetLoggingDialog(Dialog* dialog) {
+        SetLoggingDialog(dialog, dialog);
+    }
+    void SetLoggingDialog(QDialog* dialog, LoggingDialogControl* control);
+    template <typename Dialog>
+    void SetConnectionDialog(Dialog* dialog) {
+        SetConnectionDialog(dialog, dialog);
+    }
+    void SetConnectionDialog(QDialog* dialog, ConnectionDialogControl* control);
+
     QDialog* GetProfileDialog() const { return profileDlg_; }
     QDialog* GetLoggingDialog() const { return loggingDlg_; }
     QDialog* GetConnectionDialog() const { return connectionDlg_; }
+    // What the frame asks of the logging and connection dialogs; null while the dialog is absent.
+    LoggingDialogControl* GetLoggingControl() const { return loggingDlg_ ? loggingControl_ : nullptr; }
+    ConnectionDialogControl* GetConnectionControl() const {
+        return connectionDlg_ ? connectionControl_ : nullptr;
+    }
 
     // Shows a dialog of the band; a visible one stays as it is.
     static void ShowDialog(QDialog* dialog);
@@ -68,4 +88,6 @@ class CDockBarTools : public QWidget {
     QPointer<QDialog> profileDlg_;
     QPointer<QDialog> loggingDlg_;
     QPointer<QDialog> connectionDlg_;
+    LoggingDialogControl* loggingControl_ = nullptr;
+    ConnectionDialogControl* connectionControl_ = nullptr;
 };

@@ -55,6 +55,8 @@ void CDockingPaneTabbedContainer::ClickButton(int buttonId) {
     if (!IsButtonVisible(buttonId)) return;
     if (buttonId == kCloseButtonId) pane_->close();
     if (buttonId == kRefreshButtonId) manager_->NotifyRefresh(pane_);
+    if (buttonId == kMenuButtonId)
+        manager_->NotifyContextMenu(pane_, mapToGlobal(ButtonRect(buttonId).bottomLeft()));
 }
 
 QSize CDockingPaneTabbedContainer::sizeHint() const {

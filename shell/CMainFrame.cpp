@@ -15,6 +15,7 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/Prompter.h"
+#include "shell/AppState.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CCommandBarsTheme.h"
 #include "shell/CConnectionSettings.h"
@@ -29,69 +30,25 @@
 #include "shell/CStringTable.h"
 #include "shell/CTaskPanelWnd.h"
 #include "shell/CTessaviewApp.h"
-#include "views/CMessageViewBase.h"
-#include "views/MessageViewMessages.h"
-
-bool g_firmwareLoadActive = false;
+#include "shell/CatalogIds.h"
+#include "shell/ConnectionDialogControl.h"
+#include "shell/LoggingDialogControl.h"
+#include "shell/MainFrameParts.h"
+#include "shell/MessageViewMessages.h"
+#include "shell/PlaybackStateSource.h"
+#include "shell/TabbedView.h"
 
 namespace {
 
 constexpr int kReceiverChannel = CQZTFlexIOConfigurator::kReceiverChannel;
 constexpr const char* kNotConnected = "Control port: not connected";
 
-// The "Views" pane: groups (caption string ids) and their items with the view or dialog each opens.
-struct TaskItem {
-    int itemId;
-    int viewId;    // 0 for a dialog
-    int dialogId;  // 0 for a view
-};
-struct TaskGroup {
-    int captionId;
-    std::initializer_list<TaskItem> items;
-};
-const TaskGroup kTaskGroups[] = {
-    {7610,
-     {{7612, 50112, 0},
-      {7613, 50133, 0},
-      {7614, 50109, 0},
-      {7615, 50108, 0},
-      {7616, 50134, 0},
-      {7617, 50135, 0},
-      {7618, 50115, 0},
-      {7619, 50136, 0}}},
-    {7611, {{7620, 0, 51010}, {7621, 0, 51008}, {7601, 0, 51007}, {7622, 0, 51009}}},
-    {7599, {{7623, 0, 51011}, {7631, 0, 51012}, {7632, 0, 51013}, {7633, 0, 51014}}},
-};
-// The image strip of the task panel, in registration order; 4004 and 4009 belong to no item.
-const std::vector<int> kTaskImageIds = {7612, 7613, 7614, 7615, 7616, 7617, 7618, 7619, 7620,
-                                        7621, 7623, 7631, 7622, 7633, 7632, 4004, 4009, 7601};
-
-// Menu commands that show a view or a tool dialog.
-struct CommandTarget {
-    int command;
-    int viewId;
-    int dialogId;
-};
-const CommandTarget kCommandTargets[] = {
-    {32880, 50112, 0}, {32881, 50133, 0}, {32873, 50109, 0}, {32874, 50108, 0},
-    {32866, 50134, 0}, {32876, 50135, 0}, {32875, 50115, 0}, {32877, 50136, 0},
-    {32871, 0, 51010}, {32829, 0, 51008}, {32828, 0, 51007}, {32830, 0, 51009},
-    {32822, 0, 51011}, {32823, 0, 51012}, {32824, 0, 51013}, {32825, 0, 51014},
-};
-
-void SendShowMessageView(CMessageViewBase* view, bool show) {
-    // Sent, not posted: a direct call on the UI thread.
-    WindowMessage msg;
-    msg.id = WM_SHOW_MESSAGE_VIEW;
-    msg.wParam = 0;
-    msg.lParam = show ? 1 : 0;
-    view->OnWindowMessage(msg);
-}
-
 }  // namespace
 
-CMainFrame::CMainFrame(ProfileStore& profile, QWidget* parent) : QMainWindow(parent), profile_(profile) {
-    g_firmwareLoadActive = false;
+CMainFrame::CMainFrame(ProfileStore& profile, AppState& state, MainFrameParts* parts, QWidget* parent)
+    : QMainWindow(parent), profile_(profile), state_(state), parts_(parts) {
+    state_.SetFirmwareLoadActive(false);
+    state_.AddObserver(this);
     setObjectName(QStringLiteral("XTPMainFrame"));
     timer_.setInterval(kTimerPeriodMs);
     connect(&timer_, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
@@ -100,12 +57,13 @@ CMainFrame::CMainFrame(ProfileStore& profile, QWidget* parent) : QMainWindow(par
 }
 
 CMainFrame::~CMainFrame() {
+    state_.RemoveObserver(this);
     CloseAll();
     for (QDialog* dialog : dialogs_) delete dialog;
     dialogs_.clear();
     // The views go without tab notifications: nothing is current any more.
     if (CMessageTab* tabs = GetTabHost()) tabs->blockSignals(true);
-    for (CMessageViewBase* view : views_) delete view;
+    for (TabbedView* view : views_) delete view;
     views_.clear();
 }
 
@@ -137,14 +95,14 @@ bool CMainFrame::Create() {
     bandBar->layout()->setContentsMargins(0, 0, 0, 0);
     bandBar->addWidget(toolsBand_);
     addToolBar(Qt::TopToolBarArea, bandBar);
+    if (parts_) parts_->CreateToolsBandDialogs(*this, *toolsBand_);
 
     CreateDockingPanes();
 
     menu_ = new CMainMenu(this);
     menu_->LoadMenu(menuBar());
     connect(menu_, &CMainMenu::Command, this, &CMainFrame::OnCommand);
-    if (QAction* statusBarItem = menu_->FindCommand(CStatusPaneBar::kStatusBarId))
-        statusBarItem->setChecked(true);
+    if (QAction* statusBarItem = menu_->FindCommand(CommandId::kStatusBar)) statusBarItem->setChecked(true);
 
     splashCountdown_ = kSplashTicks;
     splash_ = new CAboutDlg(this);
@@ -162,15 +120,14 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    m_wndStatusBar = new CStatusPaneBar(this);
-    setStatusBar(m_wndStatusBar);
-    m_wndStatusBar->AddPane(kPaneControlPort, QString::fromLatin1(kNotConnected),
-                            CShellArtwork::PaneImage(173));
-    m_wndStatusBar->AddPane(kPaneLogFile, QString());
-    m_wndStatusBar->AddPane(kPaneBattery1, QString());
-    m_wndStatusBar->AddPane(kPaneBattery2, QString());
-    m_wndStatusBar->AddPane(0, QString());
-    m_wndStatusBar->AddPane(kPaneLocalTime, QStringLiteral("Local Time: "));
+    statusBar_ = new CStatusPaneBar(this);
+    setStatusBar(statusBar_);
+    statusBar_->AddPane(kPaneControlPort, QString::fromLatin1(kNotConnected), CShellArtwork::PaneImage(173));
+    statusBar_->AddPane(kPaneLogFile, QString());
+    statusBar_->AddPane(kPaneBattery1, QString());
+    statusBar_->AddPane(kPaneBattery2, QString());
+    statusBar_->AddPane(0, QString());
+    statusBar_->AddPane(kPaneLocalTime, QStringLiteral("Local Time: "));
 }
 
 void CMainFrame::CreateDockingPanes() {
@@ -183,7 +140,7 @@ void CMainFrame::CreateDockingPanes() {
     dockingPanes_->CreatePane(kPaneCommunication, CStringTable::LoadString(kPaneCommunication),
                               QSize(200, 80), Qt::BottomDockWidgetArea, fixed);
     dockingPanes_->CreatePaneNextTo(kPaneInputTerminal, CStringTable::LoadString(kPaneInputTerminal),
-                                    QSize(200, 80), kPaneCommunication, Qt::Horizontal, fixed);
+                                    QSize(200, 80), kPaneCommunication, CDockingPaneWnd::Side::Right, fixed);
     dockingPanes_->CreatePane(kPaneViews, CStringTable::LoadString(kPaneViews), QSize(200, 120),
                               Qt::LeftDockWidgetArea, CDockingPaneWnd::kPaneNoCaption);
 
@@ -197,14 +154,18 @@ void CMainFrame::CreateTaskPanel() {
     taskPanel_ = new CTaskPanelWnd();
     taskPanel_->setObjectName(QStringLiteral("TaskPanel"));
     connect(taskPanel_, &CTaskPanelWnd::ItemClicked, this, &CMainFrame::OnTaskPanelItem);
-    for (const TaskGroup& group : kTaskGroups) {
-        const int index = taskPanel_->AddGroup(group.captionId, CStringTable::LoadString(group.captionId));
-        for (const TaskItem& item : group.items)
-            taskPanel_->AddItem(index, item.itemId, CStringTable::LoadString(item.itemId));
+    const auto& sections = ViewToolCatalog::Sections();
+    for (int section = 0; section < int(sections.size()); ++section) {
+        const int captionId = sections[section].groupCaptionId;
+        const int index = taskPanel_->AddGroup(captionId, CStringTable::LoadString(captionId));
+        for (const ViewToolCatalog::Row* row : ViewToolCatalog::RowsOf(section))
+            if (row->taskItem != 0)
+                taskPanel_->AddItem(index, row->taskItem, CStringTable::LoadString(row->taskItem));
     }
+    const std::vector<int>& imageIds = ViewToolCatalog::TaskImageStrip();
     std::vector<QPixmap> images;
-    for (int id : kTaskImageIds) images.push_back(CShellArtwork::LargeImage(id));
-    taskPanel_->SetImages(kTaskImageIds, images);
+    for (int id : imageIds) images.push_back(CShellArtwork::LargeImage(id));
+    taskPanel_->SetImages(imageIds, images);
 
     auto* scroller = new QScrollArea();
     scroller->setFrameShape(QFrame::NoFrame);
@@ -215,9 +176,9 @@ void CMainFrame::CreateTaskPanel() {
     shortcutBar_->SelectItem(kShortcutItemViews);
 }
 
-void CMainFrame::OnDockingPaneNotify(int code, QDockWidget* pane) {
-    if (code != CDockingPaneWnd::kNotifyShowWindow) return;
-    const int id = dockingPanes_->GetPaneId(pane);
+void CMainFrame::OnDockingPaneNotify(CDockingPaneWnd::Notification* record) {
+    if (record->code != CDockingPaneWnd::kNotifyShowWindow) return;
+    const int id = dockingPanes_->GetPaneId(record->pane);
     if (dockingPanes_->HasWindow(id)) return;
     if (id == kPaneCommunication) {
         communicationWnd_ = new QWidget(this);
@@ -234,54 +195,44 @@ void CMainFrame::OnDockingPaneNotify(int code, QDockWidget* pane) {
 }
 
 void CMainFrame::OnTaskPanelItem(int itemId) {
-    for (const TaskGroup& group : kTaskGroups)
-        for (const TaskItem& item : group.items) {
-            if (item.itemId != itemId) continue;
-            if (item.viewId != 0) ShowView(item.viewId);
-            if (item.dialogId != 0) ShowConfigDialog(item.dialogId);
-        }
+    if (const ViewToolCatalog::Row* row = ViewToolCatalog::FindByTaskItem(itemId)) ShowTarget(*row);
+}
+
+void CMainFrame::ShowTarget(const ViewToolCatalog::Row& row) {
+    if (row.kind == ViewToolCatalog::Kind::View) {
+        ShowView(row.targetId);
+    } else {
+        ShowConfigDialog(row.targetId);
+    }
 }
 
 void CMainFrame::CreateConfigDialogs() {
     title_ = CStringTable::LoadString(kTitleId);
-    setWindowTitle(title_);
-    CreateMessageViews();
-    // Tool dialogs, one line each in this order, as each becomes part of the program:
-    // AddConfigDialog(51010, new DumpZeph(this), 214);
-    // AddConfigDialog(51008, new CConfigureSimulationDlg(this), 206);
-    // AddConfigDialog(51007, new CConfigureAlm1BDlg(this), 206);
-    // AddConfigDialog(51009, new CConfigureObsforgeDlg(this), 207);
-    // AddConfigDialog(51011, new CConfigureQJVQuickStartDlg(this), 205);
-    // AddConfigDialog(51012, new CConfigureNavModeDlg(this), 208);
-    // AddConfigDialog(51013, new CConfigureBrasketRadio(this), 209);
-    // AddConfigDialog(51014, new CConfigureBrasketBattery(this), 210);
-}
-
-void CMainFrame::CreateMessageViews() {
-    // Message views, one line each in this order, as each becomes part of the program. The
-    // dashboard has no view item, so it is sent WM_SHOW_MESSAGE_VIEW directly and is the first tab:
-    // AddView(50008, new CMessageViewDashBoard(GetTabHost()));
-    // SendShowMessageView(FindView(50008), true);
-    // AddView(50112, new CNewMessageViewPvt1b(GetTabHost()));
-    // AddView(50133, new CNewMessageViewHelioray(GetTabHost()));
-    // AddView(50109, new CNewMessageViewChannelStatus(GetTabHost()));
-    // AddView(50108, new CNewMessageViewMeas1b(GetTabHost()));
-    // AddView(50134, new CNewMessageViewReceiverOptions(GetTabHost()));
-    // AddView(50135, new CNewMessageViewSkyPlot(GetTabHost()));
-    // AddView(50115, new CNewMessageViewNmea(GetTabHost()));
-    // AddView(50136, new MessageViewRawData(GetTabHost()));
+    UpdateTitle();
+    if (parts_) parts_->CreateViewsAndTools(*this);
 }
 
 // Registries.
 
-bool CMainFrame::AddView(int stringId, CMessageViewBase* view) {
+void CMainFrame::SendShowMessageView(TabbedView* view, bool show) {
+    if (!view) return;
+    // Sent, not posted: a direct call on the UI thread.
+    WindowMessage msg;
+    msg.id = WM_SHOW_MESSAGE_VIEW;
+    msg.wParam = 0;
+    msg.lParam = show ? 1 : 0;
+    view->OnWindowMessage(msg);
+}
+
+bool CMainFrame::AddView(int stringId, TabbedView* view) {
     CMessageTab* tabs = GetTabHost();
     if (!view || !tabs) return false;
     const QString title = CStringTable::LoadTitle(stringId);
     view->SetViewId(stringId);
     view->SetTitle(title);
     const bool added = tabs->AddView(title, view->GetTabParam(), view->GetViewFlags(), view);
-    if (view->GetViewFlags() & 2) viewItems_.push_back({title, view, stringId, -1, false});
+    if (view->GetViewFlags() & TabbedView::kViewFlagListed)
+        viewItems_.push_back({title, view->ViewWidget(), stringId, -1, false});
     views_.push_back(view);
     return added;
 }
@@ -292,8 +243,13 @@ void CMainFrame::AddConfigDialog(int commandId, QDialog* dialog, int imageId) {
     dialogs_.push_back(dialog);
 }
 
-CMessageViewBase* CMainFrame::FindView(int viewId) const {
-    for (CMessageViewBase* view : views_)
+void CMainFrame::SetPlaybackStateSource(QDialog* dialog, PlaybackStateSource* source) {
+    playbackDialog_ = dialog;
+    playbackSource_ = source;
+}
+
+TabbedView* CMainFrame::FindView(int viewId) const {
+    for (TabbedView* view : views_)
         if (view->GetViewId() == viewId) return view;
     return nullptr;
 }
@@ -308,7 +264,7 @@ void CMainFrame::ShowView(int viewId) {
     for (CDynamicToolbarItem& item : viewItems_) {
         if (item.id != viewId || !item.window) continue;
         item.visible = true;
-        SendShowMessageView(static_cast<CMessageViewBase*>(item.window), true);
+        SendShowMessageView(dynamic_cast<TabbedView*>(item.window), true);
         return;
     }
 }
@@ -330,73 +286,71 @@ void CMainFrame::CloseAll() {
     for (CDynamicToolbarItem& item : viewItems_) {
         if (!item.window) continue;
         item.visible = false;
-        SendShowMessageView(static_cast<CMessageViewBase*>(item.window), false);
+        SendShowMessageView(dynamic_cast<TabbedView*>(item.window), false);
     }
 }
 
 // Commands.
 
 void CMainFrame::OnCommand(int id) {
-    for (const CommandTarget& target : kCommandTargets) {
-        if (target.command != id) continue;
-        if (target.viewId != 0) ShowView(target.viewId);
-        if (target.dialogId != 0) ShowConfigDialog(target.dialogId);
+    if (const ViewToolCatalog::Row* row = ViewToolCatalog::FindByCommand(id)) {
+        ShowTarget(*row);
         return;
     }
     CTessaviewApp* app = CTessaviewApp::Instance();
     switch (id) {
-        case 57665:
+        case CommandId::kExit:
             close();
             break;
-        case 32847:
+        case CommandId::kUserGuide:
             if (app) app->OnUserGuide();
             break;
-        case 32878:
+        case CommandId::kTechnicalReference:
             if (app) app->OnTechnicalReference();
             break;
-        case 57664:
+        case CommandId::kAbout:
             if (app) app->OnAppAbout();
             break;
-        case 32869:
+        case CommandId::kInputTerminal:
             ShowTerminal();
             break;
-        case 32867:
+        case CommandId::kViewEditProfile:
             toolsBand_->OnViewEditProfile();
             break;
-        case 32870:
+        case CommandId::kDataLogging:
             toolsBand_->OnDataLogging();
             break;
-        case 32865:
+        case CommandId::kConnections:
             OnConnections();
             break;
-        case 32864:
+        case CommandId::kPreferences:
             toolsBand_->OnPreferences();
             break;
-        case CStatusPaneBar::kStatusBarId: {
-            const bool show = !m_wndStatusBar->isVisible();
-            m_wndStatusBar->setVisible(show);
+        case CommandId::kStatusBar: {
+            const bool show = !statusBar_->isVisible();
+            statusBar_->setVisible(show);
             if (QAction* item = menu_->FindCommand(id)) item->setChecked(show);
             break;
         }
-        case 32831:
+        case CommandId::kCloseAll:
             CloseAll();
             break;
-        case 57634:
+        case CommandId::kEditCopy:
             RouteEditCommand("copy");
             break;
-        case 57637:
+        case CommandId::kEditPaste:
             RouteEditCommand("paste");
             break;
-        case 57635:
+        case CommandId::kEditCut:
             RouteEditCommand("cut");
             break;
-        case 57643:
+        case CommandId::kEditUndo:
             RouteEditCommand("undo");
             break;
-        case 57680:
+        case CommandId::kNextPane:
             FocusNextPane(true);
             break;
-        case 57681:
+        case CommandId::kPreviousPane:
             FocusNextPane(false);
             break;
         default:
@@ -441,21 +395,80 @@ void CMainFrame::OnConnections() {
 
 // Services.
 
-void CMainFrame::SetConnectedPort(const QString& port) {
-    portActive_ = !port.isEmpty();
-    setWindowTitle(portActive_ ? title_ + QStringLiteral(": ") + port : title_);
+void CMainFrame::SetConnectedPort(const QString& port) { state_.SetPortName(port.toStdString()); }
+
+void CMainFrame::SetControlPortText(const QString& text) { state_.SetPortStatusText(text.toStdString()); }
+
+void CMainFrame::SetLogFile(const QString& path) { state_.SetLogFile(path.toStdString()); }
+
+void CMainFrame::SetBattery1Status(int state) { state_.SetBatteryState(1, state); }
+
+void CMainFrame::SetBattery2Status(int state) { state_.SetBatteryState(2, state); }
+
+void CMainFrame::SetFirmwareLoadActive(bool active) { state_.SetFirmwareLoadActive(active); }
+
+bool CMainFrame::IsFirmwareLoadActive() const { return state_.IsFirmwareLoadActive(); }
+
+bool CMainFrame::IsLogging() const { return state_.IsLogging(); }
+
+bool CMainFrame::IsPortActive() const { return state_.IsPortActive(); }
+
+int CMainFrame::GetSimulationState() const {
+    if (!playbackDialog_ || !playbackSource_) return kNoPlayback;
+    return playbackSource_->GetState();
 }
 
-void CMainFrame::SetLogFile(const QString& path) {
-    if (path.isEmpty()) {
-        m_wndStatusBar->SetPaneText(kPaneLogFile, QStringLiteral("Log File: None"));
-        m_wndStatusBar->SetPaneColors(kPaneLogFile, QColor(255, 255, 255), QColor(128, 128, 255));
-        logging_ = false;
+void CMainFrame::SetBaudRate(int baud) {
+    if (ConnectionDialogControl* connection = toolsBand_ ? toolsBand_->GetConnectionControl() : nullptr)
+        connection->SelectBaudRate(baud);
+}
+
+// What the frame shows of the application state.
+
+void CMainFrame::OnAppStateChanged(AppStateField field) {
+    switch (field) {
+        case AppStateField::PortName:
+            UpdateTitle();
+            break;
+        case AppStateField::PortStatusText:
+            UpdateControlPortPane();
+            break;
+        case AppStateField::LogFile:
+            UpdateLogFilePane();
+            break;
+        case AppStateField::Battery1:
+            UpdateBatteryPane(1);
+            break;
+        case AppStateField::Battery2:
+            UpdateBatteryPane(2);
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainFrame::UpdateTitle() {
+    const std::string& port = state_.GetPortName();
+    setWindowTitle(port.empty() ? title_ : title_ + QStringLiteral(": ") + QString::fromStdString(port));
+}
+
+void CMainFrame::UpdateControlPortPane() {
+    if (!statusBar_) return;
+    const std::string& text = state_.GetPortStatusText();
+    statusBar_->SetPaneText(kPaneControlPort,
+                            text.empty() ? QString::fromLatin1(kNotConnected) : QString::fromStdString(text));
+}
+
+void CMainFrame::UpdateLogFilePane() {
+    if (!statusBar_) return;
+    if (!state_.IsLogging()) {
+        statusBar_->SetPaneText(kPaneLogFile, QStringLiteral("Log File: None"));
+        statusBar_->SetPaneColors(kPaneLogFile, QColor(255, 255, 255), QColor(128, 128, 255));
         return;
     }
-    m_wndStatusBar->SetPaneText(kPaneLogFile, QStringLiteral("Logging to File ") + path);
-    m_wndStatusBar->SetPaneColors(kPaneLogFile, QColor(0, 0, 0), QColor(128, 255, 128));
-    logging_ = true;
+    statusBar_->SetPaneText(kPaneLogFile,
+                            QStringLiteral("Logging to File ") + QString::fromStdString(state_.GetLogFile()));
+    statusBar_->SetPaneColors(kPaneLogFile, QColor(0, 0, 0), QColor(128, 255, 128));
 }
 
 namespace {
@@ -485,48 +498,28 @@ BatteryLook BatteryLookOf(int state) {
 
 }  // namespace
 
-void CMainFrame::SetBattery1Status(int state) {
-    if (!m_wndStatusBar || !m_wndStatusBar->HasPane(kPaneBattery1)) return;
-    const BatteryLook look = BatteryLookOf(state);
-    m_wndStatusBar->SetPaneText(kPaneBattery1, QString::fromLatin1(look.text1));
-    m_wndStatusBar->SetPaneColors(kPaneBattery1, look.text, look.background);
-}
-
-void CMainFrame::SetBattery2Status(int state) {
-    if (!m_wndStatusBar || !m_wndStatusBar->HasPane(kPaneBattery2)) return;
-    const BatteryLook look = BatteryLookOf(state);
-    m_wndStatusBar->SetPaneText(kPaneBattery2, QString::fromLatin1(look.text2));
-    m_wndStatusBar->SetPaneColors(kPaneBattery2, look.text, look.background);
-}
-
-int CMainFrame::GetSimulationState() const {
-    QDialog* playback = FindConfigDialog(51008);
-    if (!playback) return 4;
-    // The playback dialog answers through its invokable GetState().
-    int state = 0;
-    QMetaObject::invokeMethod(playback, "GetState", Qt::DirectConnection, Q_RETURN_ARG(int, state));
-    return state;
-}
-
-void CMainFrame::SetBaudRate(int baud) {
-    if (QDialog* connection = toolsBand_ ? toolsBand_->GetConnectionDialog() : nullptr)
-        QMetaObject::invokeMethod(connection, "SelectBaudRate", Qt::DirectConnection, Q_ARG(int, baud));
+void CMainFrame::UpdateBatteryPane(int battery) {
+    const int pane = battery == 1 ? kPaneBattery1 : kPaneBattery2;
+    if (!statusBar_ || !statusBar_->HasPane(pane)) return;
+    const BatteryLook look = BatteryLookOf(state_.GetBatteryState(battery));
+    statusBar_->SetPaneText(pane, QString::fromLatin1(battery == 1 ? look.text1 : look.text2));
+    statusBar_->SetPaneColors(pane, look.text, look.background);
 }
 
 // Connection settings.
 
 QString CMainFrame::GetConnectionSetting(int index) {
     LoadConnectionSettings();
-    return g_connectionSettings.Get(index);
+    return connectionSettings_.Get(index);
 }
 
 void CMainFrame::SetConnectionSetting(int index, const QString& value) {
-    g_connectionSettings.Set(index, value);
+    connectionSettings_.Set(index, value);
 }
 
-void CMainFrame::SaveConnectionSettings() { g_connectionSettings.Save(profile_); }
+void CMainFrame::SaveConnectionSettings() { connectionSettings_.Save(profile_); }
 
-void CMainFrame::LoadConnectionSettings() { g_connectionSettings.Load(profile_); }
+void CMainFrame::LoadConnectionSettings() { connectionSettings_.Load(profile_); }
 
 // Timer.
 
@@ -544,7 +537,7 @@ void CMainFrame::UpdateLocalTime() {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << std::put_time(&local, "%A, %B %d, %Y %H:%M:%S");
-    m_wndStatusBar->SetPaneText(kPaneLocalTime, QString::fromStdString(text.str()));
+    statusBar_->SetPaneText(kPaneLocalTime, QString::fromStdString(text.str()));
 }
 
 // Close.
@@ -560,26 +553,26 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
     Prompter* prompter = Prompter::Instance();
     const std::string caption = title_.toStdString();
-    if (g_firmwareLoadActive) {
+    if (state_.IsFirmwareLoadActive()) {
         if (prompter)
             prompter->Ask("A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting", caption,
                           PromptButtons::Ok, PromptIcon::None);
         return;
     }
-    if (logging_) {
+    if (state_.IsLogging()) {
         if (!prompter || prompter->Ask("Logging is in progress.\nAre you sure you want to exit?", caption,
                                        PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
             return;
         StopLogging();
     }
-    if (portActive_) {
+    if (state_.IsPortActive()) {
         if (!prompter ||
             prompter->Ask("The data communications port is active.\nAre you sure you want to exit?", caption,
                           PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
             return;
         DisconnectPort();
     }
-    if (logging_ || portActive_) {
+    if (state_.IsLogging() || state_.IsPortActive()) {
         // The stop and the disconnect finish on this thread's events: poll, never block.
         closeWaitClock_.start();
         closeWait_.start();
@@ -590,7 +583,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::OnCloseWaitTick() {
-    if ((logging_ || portActive_) && closeWaitClock_.elapsed() < closeWaitLimitMs_) return;
+    if ((state_.IsLogging() || state_.IsPortActive()) && closeWaitClock_.elapsed() < closeWaitLimitMs_)
+        return;
     FinishClose();
 }
 
@@ -601,19 +595,28 @@ void CMainFrame::FinishClose() {
 }
 
 void CMainFrame::StopLogging() {
-    QDialog* logging = toolsBand_ ? toolsBand_->GetLoggingDialog() : nullptr;
-    if (logging && QMetaObject::invokeMethod(logging, "StopLogging", Qt::DirectConnection)) return;
-    CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
-    if (io->IsLogFileOpen(kReceiverChannel)) io->CloseLogFile(kReceiverChannel);
+    if (LoggingDialogControl* logging = toolsBand_ ? toolsBand_->GetLoggingControl() : nullptr) {
+        logging->StopLogging();
+        return;
+    }
+    if (CQZTFlexIOConfigurator::HasInstance()) {
+        CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
+        if (io->IsLogFileOpen(kReceiverChannel)) io->CloseLogFile(kReceiverChannel);
+    }
     SetLogFile(QString());
 }
 
 void CMainFrame::DisconnectPort() {
-    QDialog* connection = toolsBand_ ? toolsBand_->GetConnectionDialog() : nullptr;
-    if (connection && QMetaObject::invokeMethod(connection, "OnDisconnect", Qt::DirectConnection)) return;
-    CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
-    if (io->IsSerialInputOpen(kReceiverChannel)) io->CloseSerialInput(kReceiverChannel);
-    if (io->IsEthernetInputOpen()) io->CloseEthernetInput();
-    m_wndStatusBar->SetPaneText(kPaneControlPort, QString::fromLatin1(kNotConnected));
+    if (ConnectionDialogControl* connection = toolsBand_ ? toolsBand_->GetConnectionControl() : nullptr) {
+        connection->OnDisconnect();
+        return;
+    }
+    // The closed events that follow clear the port-active state.
+    if (CQZTFlexIOConfigurator::HasInstance()) {
+        CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
+        if (io->IsSerialInputOpen(kReceiverChannel)) io->CloseSerialInput(kReceiverChannel);
+        if (io->IsEthernetInputOpen()) io->CloseEthernetInput();
+    }
+    SetControlPortText(QString());
     SetConnectedPort(QString());
 }

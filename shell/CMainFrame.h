@@ -2,6 +2,8 @@
 // The program's main window: menu bar, tools band, status panes, the "Communication", "Input
 // Terminal" and "Views" docking panes, the client view with the message tab host, the
 // registries of message views and tool dialogs, the one-second timer, and the guarded close.
+// It builds no view or dialog: the program's composition (MainFrameParts) makes and registers
+// them. Its title and status panes follow the application state; the close guard reads it.
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -9,26 +11,28 @@
 #include <QTimer>
 #include <vector>
 
+#include "shell/AppStateObserver.h"
+#include "shell/CConnectionSettings.h"
+#include "shell/CDockingPaneWnd.h"
 #include "shell/CDynamicToolbarItem.h"
+#include "shell/ViewToolCatalog.h"
 
 class CAboutDlg;
 class CDockBarTools;
-class CDockingPaneWnd;
 class CMainMenu;
+class AppState;
 class CMainView;
 class CMessageTab;
-class CMessageViewBase;
 class CShortcutBarWnd;
 class CStatusPaneBar;
 class CTaskPanelWnd;
+class MainFrameParts;
+class PlaybackStateSource;
 class ProfileStore;
 class QDialog;
-class QDockWidget;
+class TabbedView;
 
-// Set while a firmware image is being loaded into the receiver.
-extern bool g_firmwareLoadActive;
-
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public AppStateObserver {
     Q_OBJECT
 
   public:
@@ -51,19 +55,31 @@ class CMainFrame : public QMainWindow {
     static constexpr int kCloseWaitLimitMs = 5000;
     static constexpr int kCloseWaitPollMs = 100;
     static constexpr int kTitleId = 52187;
+    // GetSimulationState when no playback dialog is registered.
+    static constexpr int kNoPlayback = 4;
 
-    explicit CMainFrame(ProfileStore& profile, QWidget* parent = nullptr);
+    // state outlives the frame; parts null: the frame has no views or dialogs.
+    CMainFrame(ProfileStore& profile, AppState& state, MainFrameParts* parts = nullptr,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Builds the whole window; false when a part of it cannot be made.
     bool Create();
 
     // Registries.
-    bool AddView(int stringId, CMessageViewBase* view);
+    bool AddView(int stringId, TabbedView* view);
     void AddConfigDialog(int commandId, QDialog* dialog, int imageId);
-    CMessageViewBase* FindView(int viewId) const;
+    // The playback dialog, registered under 51008, answers GetSimulationState.
+    template <typename Dialog>
+    void SetPlaybackStateSource(Dialog* dialog) {
+        SetPlaybackStateSource(dialog, dialog);
+    }
+    void SetPlaybackStateSource(QDialog* dialog, PlaybackStateSource* source);
+    TabbedView* FindView(int viewId) const;
     QDialog* FindConfigDialog(int commandId) const;
     void ShowView(int viewId);
+    // WM_SHOW_MESSAGE_VIEW sent to the view: show true asks for its tab, false removes it.
+    static void SendShowMessageView(TabbedView* view, bool show);
     void ShowConfigDialog(int commandId);
     void CloseAll();
     const std::vector<CDynamicToolbarItem>& GetViewItems() const { return viewItems_; }
@@ -71,13 +87,16 @@ class CMainFrame : public QMainWindow {
     size_t GetViewCount() const { return views_.size(); }
     size_t GetDialogCount() const { return dialogs_.size(); }
 
-    // Commands.
+    // Commands; those of the views and tools come from the catalog.
     void OnCommand(int id);
     void ShowTerminal();
     void OnConnections();
 
-    // Services of the dialogs and views.
+    // Services of the dialogs and views; each goes through the application state.
+    // The port's name in the title; whether it is active comes from the I/O layer's events.
     void SetConnectedPort(const QString& port);
+    // The connection dialog's line in status pane 173.
+    void SetControlPortText(const QString& text);
     void SetLogFile(const QString& path);
     void SetBattery1Status(int state);
     void SetBattery2Status(int state);
@@ -85,10 +104,10 @@ class CMainFrame : public QMainWindow {
     QString GetEthernetSettings() const { return ethernetSettings_; }
     void SetEthernetTcp(bool tcp) { ethernetTcp_ = tcp; }
     bool IsEthernetTcp() const { return ethernetTcp_; }
-    void SetFirmwareLoadActive(bool active) { g_firmwareLoadActive = active; }
-    bool IsFirmwareLoadActive() const { return g_firmwareLoadActive; }
-    bool IsLogging() const { return logging_; }
-    bool IsPortActive() const { return portActive_; }
+    void SetFirmwareLoadActive(bool active);
+    bool IsFirmwareLoadActive() const;
+    bool IsLogging() const;
+    bool IsPortActive() const;
     // 0 stopped, 1 playing, 2 paused; 4 when no playback dialog is registered.
     int GetSimulationState() const;
     void SetBaudRate(int baud);
@@ -99,6 +118,7 @@ class CMainFrame : public QMainWindow {
     void SetConnectionSetting(int index, const QString& value);
     void SaveConnectionSettings();
     void LoadConnectionSettings();
+    const CConnectionSettings& ConnectionSettings() const { return connectionSettings_; }
 
     // The one-second timer.
     void OnTimer(int id);
@@ -112,9 +132,10 @@ class CMainFrame : public QMainWindow {
     // The longest wait of a close; kCloseWaitLimitMs unless changed.
     void SetCloseWaitLimit(int ms) { closeWaitLimitMs_ = ms; }
 
-    // The status bar, public so the connection dialog can write pane 173.
-    CStatusPaneBar* m_wndStatusBar = nullptr;
+    void OnAppStateChanged(AppStateField field) override;
 
+    CStatusPaneBar* GetStatusBar() const { return statusBar_; }
+    AppState& GetAppState() const { return state_; }
     CMainView* GetMainView() const { return mainView_; }
     CMessageTab* GetTabHost() const;
     CDockBarTools* GetToolsBand() const { return toolsBand_; }
@@ -135,20 +156,26 @@ class CMainFrame : public QMainWindow {
     void CreateDockingPanes();
     void CreateTaskPanel();
     void CreateConfigDialogs();
-    void CreateMessageViews();
-    void OnDockingPaneNotify(int code, QDockWidget* pane);
+    void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
     void OnTaskPanelItem(int itemId);
+    void ShowTarget(const ViewToolCatalog::Row& row);
+    void UpdateTitle();
+    void UpdateControlPortPane();
+    void UpdateLogFilePane();
+    void UpdateBatteryPane(int battery);
     void OnCloseWaitTick();
     void FinishClose();
     void RouteEditCommand(const char* slot);
     void FocusNextPane(bool forward);
 
     ProfileStore& profile_;
-    bool logging_ = false;
-    bool portActive_ = false;
+    AppState& state_;
+    MainFrameParts* parts_;
+    CConnectionSettings connectionSettings_;
     QString ethernetSettings_;
     bool ethernetTcp_ = false;
     CDockingPaneWnd* dockingPanes_ = nullptr;
+    CStatusPaneBar* statusBar_ = nullptr;
     CAboutDlg* splash_ = nullptr;
     int splashCountdown_ = 0;
     CMainView* mainView_ = nullptr;
@@ -156,7 +183,9 @@ class CMainFrame : public QMainWindow {
     QWidget* communicationWnd_ = nullptr;
     QWidget* terminalWnd_ = nullptr;
     std::vector<QDialog*> dialogs_;
-    std::vector<CMessageViewBase*> views_;
+    std::vector<TabbedView*> views_;
+    QPointer<QDialog> playbackDialog_;
+    PlaybackStateSource* playbackSource_ = nullptr;
     std::vector<CDynamicToolbarItem> dialogItems_;
     std::vector<CDynamicToolbarItem> viewItems_;
     QString title_;

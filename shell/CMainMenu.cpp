@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QWidget>
+#include <vector>
+
+#include "shell/CatalogIds.h"
+#include "shell/ViewToolCatalog.h"
 
 namespace {
 
@@ -16,34 +20,26 @@ struct MenuTable {
     std::initializer_list<MenuEntry> items;
 };
 
-const MenuTable kMenus[] = {
-    {"&File", {{57665, "E&xit"}}},
-    {"Detailed &Views",
-     {{32880, "Position, Velocity, Time"},
-      {32881, "Helioray"},
-      {32873, "Channel Status"},
-      {32874, "Measurements"},
-      {32866, "Receiver Options"},
-      {32876, "Skyplot"},
-      {32875, "NMEA"},
-      {32877, "View Raw Data"}}},
-    {"&Post Processing",
-     {{32871, "Data Parsing"}, {32829, "Simulation"}, {32828, "Almanac"}, {32830, "RINEX File Processing"}}},
-    {"Receiver &Setup",
-     {{32822, "Helioray QuickStart"},
-      {32823, "Navigation Modes"},
-      {32824, "Configure KM-7410 Radio"},
-      {32825, "Monitor KM-7410 Batteries"}}},
+using namespace CommandId;
+
+// The menus before and after the three menus of the views and tools, which come from the catalog.
+const MenuTable kLeadingMenus[] = {
+    {"&File", {{kExit, "E&xit"}}},
+};
+const MenuTable kTrailingMenus[] = {
     {"&Toolbar Buttons",
-     {{32847, "User Guide"},
-      {32869, "Input Terminal"},
-      {32867, "View/Edit Profile"},
-      {32870, "Data Logging"},
-      {32865, "Connections"},
-      {32864, "Preferences"}}},
-    {"&Windows", {{59393, "Status Bar"}, {32831, "Close All"}}},
+     {{kUserGuide, "User Guide"},
+      {kInputTerminal, "Input Terminal"},
+      {kViewEditProfile, "View/Edit Profile"},
+      {kDataLogging, "Data Logging"},
+      {kConnections, "Connections"},
+      {kPreferences, "Preferences"}}},
+    {"&Windows", {{kStatusBar, "Status Bar"}, {kCloseAll, "Close All"}}},
     {"&Help",
-     {{32847, "User Guide"}, {32878, "Technical Reference Manual"}, {0, nullptr}, {57664, "&About..."}}},
+     {{kUserGuide, "User Guide"},
+      {kTechnicalReference, "Technical Reference Manual"},
+      {0, nullptr},
+      {kAbout, "&About..."}}},
 };
 
 }  // namespace
@@ -61,33 +57,44 @@ QAction* CMainMenu::MakeAction(QObject* owner, const QString& caption, int comma
 
 void CMainMenu::LoadMenu(QMenuBar* menuBar) {
     menuBar->setObjectName(QStringLiteral("Main Menu"));
-    for (const MenuTable& table : kMenus) {
-        QMenu* menu = menuBar->addMenu(QString::fromLatin1(table.caption));
-        for (const MenuEntry& entry : table.items) {
-            if (entry.command == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = MakeAction(menu, QString::fromLatin1(entry.caption), entry.command);
-            if (entry.command == 59393) action->setCheckable(true);
-            menu->addAction(action);
+    for (const MenuTable& table : kLeadingMenus) AddMenu(menuBar, table.caption, table.items);
+    const auto& sections = ViewToolCatalog::Sections();
+    for (int section = 0; section < int(sections.size()); ++section) {
+        std::vector<MenuEntry> items;
+        for (const ViewToolCatalog::Row* row : ViewToolCatalog::RowsOf(section))
+            if (row->menuCommand != 0) items.push_back({row->menuCommand, row->menuCaption});
+        AddMenu(menuBar, sections[section].menuCaption, items);
+    }
+    for (const MenuTable& table : kTrailingMenus) AddMenu(menuBar, table.caption, table.items);
+}
+
+template <typename Entries>
+void CMainMenu::AddMenu(QMenuBar* menuBar, const char* caption, const Entries& entries) {
+    QMenu* menu = menuBar->addMenu(QString::fromLatin1(caption));
+    for (const MenuEntry& entry : entries) {
+        if (entry.command == 0) {
+            menu->addSeparator();
+            continue;
         }
+        QAction* action = MakeAction(menu, QString::fromLatin1(entry.caption), entry.command);
+        if (entry.command == kStatusBar) action->setCheckable(true);
+        menu->addAction(action);
     }
 }
 
 const QList<CMainMenu::Accelerator>& CMainMenu::Accelerators() {
     static const QList<Accelerator> table = {
-        {QKeySequence(Qt::Key_F1), 32847},
-        {QKeySequence(Qt::CTRL | Qt::Key_C), 57634},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), 57634},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 57637},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), 57635},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 57635},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), 57643},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), 57643},
-        {QKeySequence(Qt::Key_F6), 57680},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F6), 57681},
+        {QKeySequence(Qt::Key_F1), kUserGuide},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), kEditPaste},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), kEditPaste},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), kEditCut},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), kEditCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), kEditUndo},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), kEditUndo},
+        {QKeySequence(Qt::Key_F6), kNextPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), kPreviousPane},
     };
     return table;
 }

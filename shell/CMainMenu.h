@@ -39,6 +39,8 @@ class CMainMenu : public QObject {
 
   private:
     QAction* MakeAction(QObject* owner, const QString& caption, int command);
+    template <typename Entries>
+    void AddMenu(QMenuBar* menuBar, const char* caption, const Entries& entries);
 
     QList<QAction*> actions_;
 };

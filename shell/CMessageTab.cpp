@@ -4,8 +4,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "views/CMessageViewBase.h"
-#include "views/MessageViewMessages.h"
+#include "shell/MessageViewMessages.h"
 
 CMessageTab::CMessageTab(QWidget* parent) : QTabWidget(parent), router_(MessageRouter::Instance()) {
     setObjectName(QStringLiteral("MessageTab%1").arg(kControlId));
@@ -23,11 +22,11 @@ CMessageTab::~CMessageTab() {
     if (handle_ != kNoWindow && MessageRouter::Instance() == router_) router_->Unregister(handle_);
 }
 
-bool CMessageTab::AddView(const QString& title, const int& value, const int& flags, CMessageViewBase* view) {
+bool CMessageTab::AddView(const QString& title, const int& value, const int& flags, TabbedView* view) {
     if (view) {
         view->SetTitle(title);
-        view->setParent(this);
-        view->hide();
+        view->ViewWidget()->setParent(this);
+        view->ViewWidget()->hide();
     }
     records_.emplace_back(value, flags, view, title);
     return true;
@@ -43,13 +42,14 @@ bool CMessageTab::HasCloseButton(int index) const {
     return index >= 0 && index < count() && tabBar()->tabButton(index, QTabBar::RightSide) != nullptr;
 }
 
-void CMessageTab::ShowViewTab(bool show, const QString&, CMessageViewBase* view) {
+void CMessageTab::ShowViewTab(bool show, const QString&, TabbedView* view) {
     if (!view) return;
-    const int existing = FindTab(view);
+    QWidget* page = view->ViewWidget();
+    const int existing = FindTab(page);
     if (!show) {
         if (existing < 0) return;
         removeTab(existing);
-        view->hide();
+        page->hide();
         return;
     }
     if (existing >= 0) {
@@ -58,7 +58,7 @@ void CMessageTab::ShowViewTab(bool show, const QString&, CMessageViewBase* view)
     }
     // Only a tab added while another tab exists gets a close button; the first never does.
     const bool closable = count() > 0;
-    const int index = addTab(view, view->GetTitle());
+    const int index = addTab(page, view->GetTitle());
     if (closable) {
         auto* button = new QToolButton(tabBar());
         button->setAutoRaise(true);
@@ -77,13 +77,14 @@ void CMessageTab::OnCurrentChanged(int index) {
     if (current == activeView_) return;
     QPointer<QWidget> previous = activeView_;
     activeView_ = current;
-    if (auto* view = qobject_cast<CMessageViewBase*>(previous.data())) view->OnTabDeactivated();
-    if (auto* view = qobject_cast<CMessageViewBase*>(current)) view->OnTabActivated();
+    if (auto* view = dynamic_cast<TabbedView*>(previous.data())) view->OnTabDeactivated();
+    if (auto* view = dynamic_cast<TabbedView*>(current)) view->OnTabActivated();
 }
 
 const CMessageTab::_CGridItemInternal* CMessageTab::FindRecord(const QWidget* view) const {
+    const auto* target = dynamic_cast<const TabbedView*>(view);
     for (const _CGridItemInternal& record : records_)
-        if (record.view && record.view == view) return &record;
+        if (record.view && record.view == target) return &record;
     return nullptr;
 }
 

@@ -11,9 +11,8 @@
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "shell/CMessageTabColorSet.h"
-#include "views/MessageTabHost.h"
-
-class CMessageViewBase;
+#include "shell/MessageTabHost.h"
+#include "shell/TabbedView.h"
 
 class CMessageTab : public QTabWidget, public MessageTabHost, public MessageTarget {
     Q_OBJECT
@@ -21,19 +20,19 @@ class CMessageTab : public QTabWidget, public MessageTabHost, public MessageTarg
   public:
     static constexpr int kControlId = 137;
     // Flag bit 0: the tab cannot be closed by its close button.
-    static constexpr int kFlagKeepOpen = 1;
+    static constexpr int kFlagKeepOpen = TabbedView::kViewFlagAlwaysSubscribed;
 
     // The record of a view added to the host; copied by value.
     class _CGridItemInternal {
       public:
         _CGridItemInternal() = default;
-        _CGridItemInternal(int value, int flags, CMessageViewBase* view, const QString& title)
+        _CGridItemInternal(int value, int flags, TabbedView* view, const QString& title)
             : value(value), flags(flags), view(view), title(title) {}
         virtual ~_CGridItemInternal() = default;
 
         int value = 0;
         int flags = 0;
-        CMessageViewBase* view = nullptr;
+        TabbedView* view = nullptr;
         QString title;
     };
 
@@ -41,10 +40,10 @@ class CMessageTab : public QTabWidget, public MessageTabHost, public MessageTarg
     ~CMessageTab() override;
 
     // Titles the view, makes the host its parent, hides it and records it; no tab is added.
-    bool AddView(const QString& title, const int& value, const int& flags, CMessageViewBase* view);
+    bool AddView(const QString& title, const int& value, const int& flags, TabbedView* view);
     // show: selects the view's tab, appending it with the view's own title when absent;
     // hide: removes the view's tab. The title argument is not used.
-    void ShowViewTab(bool show, const QString& title, CMessageViewBase* view) override;
+    void ShowViewTab(bool show, const QString& title, TabbedView* view) override;
 
     // WM_SHOW_MESSAGE_VIEW sent to the host: wParam nonzero shows, 0 hides; lParam points to a
     // record whose view is used. Returns 1.

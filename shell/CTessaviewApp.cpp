@@ -13,6 +13,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CManualFinder.h"
 #include "shell/CShellArtwork.h"
+#include "shell/ConnectionStateAdapter.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ void StopAllDevices(CQZTFlexIOConfigurator* io) {
 
 }  // namespace
 
-CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile) : profile_(std::move(profile)) {
+CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts)
+    : profile_(std::move(profile)), parts_(parts) {
     g_theApp = this;
 }
 
@@ -60,22 +62,24 @@ bool CTessaviewApp::InitInstance() {
         MessageRouter::SetInstance(ownRouter_.get());
     }
     // The frame is the main window before its parts are built, so they find it.
-    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore());
+    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, parts_);
     if (!mainWnd_->Create()) return false;
+    connectionState_ = std::make_unique<ConnectionStateAdapter>(state_);
+    CQZTFlexIOConfigurator::GetInstance()->RegisterEventWindow(connectionState_->GetWindowHandle());
     mainWnd_->show();
     return true;
 }
 
 int CTessaviewApp::ExitInstance() {
     try {
-        StopAllDevices(CQZTFlexIOConfigurator::GetInstance());
+        if (CQZTFlexIOConfigurator::HasInstance()) StopAllDevices(CQZTFlexIOConfigurator::GetInstance());
         mainWnd_.reset();
         // The views held the configurator until they were gone; now the I/O layer goes.
-        CQZTFlexIOConfigurator::GetInstance();
-        CQZTFlexIOConfigurator::DestroyInstance();
+        if (CQZTFlexIOConfigurator::HasInstance()) CQZTFlexIOConfigurator::DestroyInstance();
     } catch (const std::exception& error) {
         ReportShutdownException(error.what());
     }
+    connectionState_.reset();
     if (ownRouter_) {
         MessageRouter::SetInstance(nullptr);
         ownRouter_.reset();

@@ -10,8 +10,11 @@
 #include "platform/MessageRouter.h"
 #include "platform/ProfileStore.h"
 #include "platform/Prompter.h"
+#include "shell/AppState.h"
 
 class CMainFrame;
+class ConnectionStateAdapter;
+class MainFrameParts;
 
 class CTessaviewApp : public QObject {
     Q_OBJECT
@@ -21,20 +24,24 @@ class CTessaviewApp : public QObject {
     static constexpr const char* kUserGuideNumber = "KM7510-UG";
     static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
 
-    // profile null: the per-user INI file of the program.
-    explicit CTessaviewApp(std::unique_ptr<ProfileStore> profile = nullptr);
+    // profile null: the per-user INI file of the program. parts: the program's views and dialogs
+    // (null: none), outliving the application object.
+    explicit CTessaviewApp(std::unique_ptr<ProfileStore> profile = nullptr, MainFrameParts* parts = nullptr);
     ~CTessaviewApp() override;
 
     // The one application object, null when none exists.
     static CTessaviewApp* Instance();
 
     // Installs the prompter and the window-message router (unless the caller installed its
-    // own), creates and shows the main frame. False ends the program.
+    // own), creates and shows the main frame, and lets the I/O layer's connection events update
+    // the application state. False ends the program.
     bool InitInstance();
-    // Stops the I/O layer, destroys the frame, then removes what InitInstance installed.
+    // Stops the I/O layer, destroys the frame, then removes what InitInstance installed. An I/O
+    // layer that was never made is not made now.
     int ExitInstance();
 
     CMainFrame* GetMainWnd() const { return mainWnd_.get(); }
+    AppState& GetAppState() { return state_; }
     ProfileStore& GetProfileStore();
 
     void OnAppAbout();
@@ -52,7 +59,10 @@ class CTessaviewApp : public QObject {
     bool exceptionReported_ = false;
     QString lastErrorText_;
     std::unique_ptr<ProfileStore> profile_;
+    MainFrameParts* parts_;
+    AppState state_;
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<MessageRouter> ownRouter_;
+    std::unique_ptr<ConnectionStateAdapter> connectionState_;
     std::unique_ptr<CMainFrame> mainWnd_;
 };

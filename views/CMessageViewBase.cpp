@@ -1,6 +1,8 @@
 #include "views/CMessageViewBase.h"
 
+#include <QDockWidget>
 #include <QLayout>
+#include <QMainWindow>
 #include <QPalette>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -10,8 +12,9 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
-#include "views/MessageTabHost.h"
-#include "views/MessageViewMessages.h"
+#include "shell/CDockingPaneWndTheme.h"
+#include "shell/MessageTabHost.h"
+#include "shell/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
 
 CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator* configurator)
@@ -76,7 +79,7 @@ intptr_t CMessageViewBase::OnWindowMessage(WindowMessage& msg) {
     }
 }
 
-void CMessageViewBase::OnPacket(CQZTFlexIOPacket*) {}
+void CMessageViewBase::OnPacket(const CQZTFlexIOPacket&) {}
 
 intptr_t CMessageViewBase::OnPacketMessage(WindowMessage& msg) {
     // The view owns the packet from here; it is freed on every way out, a throw included.
@@ -85,7 +88,7 @@ intptr_t CMessageViewBase::OnPacketMessage(WindowMessage& msg) {
     if (packet == nullptr) return 1;
     if (throttle_.ShouldDisplay(packet->GetName(), packet->GetData(), packet->GetLength(),
                                 configurator_->IsPlaybackFileOpen())) {
-        OnPacket(packet);
+        OnPacket(*packet);
     }
     return 1;
 }
@@ -115,4 +118,51 @@ void CMessageViewBase::showEvent(QShowEvent* event) {
 MessageTabHost* CMessageViewBase::FindTabHost() const {
     if (auto* host = dynamic_cast<MessageTabHost*>(parentWidget())) return host;
     return dynamic_cast<MessageTabHost*>(owner_.data());
+}
+
+CDockingPaneWnd& CMessageViewBase::DockingPanes() {
+    if (dockingPanes_) return *dockingPanes_;
+    // A plain child window in the content that the panes fill; it has no central widget.
+    dockingSite_ = new QMainWindow(nullptr, Qt::Widget);
+    dockingSite_->setObjectName(QStringLiteral("DockingSite"));
+    dockingSite_->setDockNestingEnabled(true);
+    auto* layout = new QVBoxLayout(content_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dockingSite_);
+    dockingPanes_ = std::make_unique<CDockingPaneWnd>();
+    dockingPanes_->InstallDockingPanes(dockingSite_, false);
+    dockingPanes_->SetTheme(std::make_unique<CDockingPaneWndTheme>(true));
+    dockingPanes_->SetDefaultPaneOptions(kDefaultPaneOptions);
+    connect(dockingPanes_.get(), &CDockingPaneWnd::PaneNotification, this,
+            &CMessageViewBase::OnDockingPaneNotify);
+    return *dockingPanes_;
+}
+
+QWidget* CMessageViewBase::OnPaneWindowRequest(int) { return nullptr; }
+
+void CMessageViewBase::OnPaneRefresh(int) {}
+
+void CMessageViewBase::AttachPaneWindows() {
+    if (dockingPanes_) dockingPanes_->RequestPaneWindows();
+}
+
+void CMessageViewBase::OnDockingPaneNotify(CDockingPaneWnd::Notification* record) {
+    const int paneId = dockingPanes_->GetPaneId(record->pane);
+    switch (record->code) {
+        case CDockingPaneWnd::kNotifyShowWindow:
+            if (!dockingPanes_->HasWindow(paneId)) {
+                if (QWidget* window = OnPaneWindowRequest(paneId))
+                    dockingPanes_->AttachWindow(paneId, window);
+            }
+            break;
+        case CDockingPaneWnd::kNotifyAction:
+            // Panes keep their own places: none joins another's container.
+            if (record->action == CDockingPaneWnd::kActionAttach) record->cancel = true;
+            break;
+        case CDockingPaneWnd::kNotifyRefresh:
+            OnPaneRefresh(paneId);
+            break;
+        default:
+            break;
+    }
 }

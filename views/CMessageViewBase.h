@@ -4,33 +4,41 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "platform/MessageRouter.h"
-#include "platform/MessageTarget.h"
+#include "shell/CDockingPaneWnd.h"
+#include "shell/RunTimeExceptionReport.h"
+#include "shell/TabbedView.h"
 #include "views/MessageViewThrottle.h"
-#include "views/RunTimeExceptionReport.h"
 
 class CQZTFlexIOConfigurator;
 class MessageTabHost;
+class QMainWindow;
 class QShowEvent;
 
 // Base of every docked message view: subscribes the view's window to its message names on the
 // open receiver sources, throttles and hands packets to OnPacket, follows connection events and
 // shows or hides the view's tab. A view's controls go into Content(), which scrolls when the
-// view is smaller than the content's minimum size.
+// view is smaller than the content's minimum size; a view with panes gets its docking site
+// there instead (DockingPanes). views/README.md says how a view is built.
 //
 // The view is a window of the process-wide router for as long as it lives; the configurator
 // must outlive it.
-class CMessageViewBase : public QWidget, public MessageTarget {
+class CMessageViewBase : public QWidget, public TabbedView {
     Q_OBJECT
 
   public:
     // String 61230: the id of a view that was never given one.
     static constexpr int kUndefinedViewId = 61230;
+    // Every view pane: no close and no auto-hide button, option 4 as the kit takes it.
+    static constexpr int kDefaultPaneOptions = CDockingPaneWnd::kPaneNoCloseable |
+                                               CDockingPaneWnd::kPaneNoHideable |
+                                               CDockingPaneWnd::kPaneNoFloatable;
 
     // owner is the tab host; the view starts as its hidden child. configurator null means the
     // process-wide one.
@@ -52,25 +60,41 @@ class CMessageViewBase : public QWidget, public MessageTarget {
     // when open; true when any took it.
     bool SendCommand(const std::string& text) { return subscriptions_.SendCommand(text); }
 
-    void SetTitle(const QString& title) { title_ = title; }
-    QString GetTitle() const { return title_; }
-    void SetViewId(int id) { viewId_ = id; }
-    int GetViewId() const { return viewId_ != 0 ? viewId_ : kUndefinedViewId; }
-    int GetTabParam() const { return tabParam_; }
-    // Bit 0: follows connection events while hidden; bit 1: listed in the "Views" pane.
-    int GetViewFlags() const { return viewFlags_; }
+    QWidget* ViewWidget() override { return this; }
+    void SetTitle(const QString& title) override { title_ = title; }
+    QString GetTitle() const override { return title_; }
+    void SetViewId(int id) override { viewId_ = id; }
+    int GetViewId() const override { return viewId_ != 0 ? viewId_ : kUndefinedViewId; }
+    int GetTabParam() const override { return tabParam_; }
+    // TabbedView::kViewFlagAlwaysSubscribed and kViewFlagListed; other bits go to the tab host as they are.
+    int GetViewFlags() const override { return viewFlags_; }
     // True while the view is shown as a tab.
     bool IsViewShown() const { return shown_; }
 
     virtual void RecalcParentLayout();
-    virtual void OnTabActivated() {}
-    virtual void OnTabDeactivated() {}
+    void OnTabActivated() override {}
+    void OnTabDeactivated() override {}
+
+    // The view's docking site, made on first use; null until then.
+    CDockingPaneWnd* GetDockingPanes() const { return dockingPanes_.get(); }
 
     intptr_t OnWindowMessage(WindowMessage& msg) override;
 
   protected:
     // An admitted packet, borrowed for the call.
-    virtual void OnPacket(CQZTFlexIOPacket* packet);
+    virtual void OnPacket(const CQZTFlexIOPacket& packet);
+
+    // The docking site embedded in the view's content, made on the first call: the view-style
+    // theme, default options 7 or-ed into every pane, no attaching of a pane to another's
+    // container. Panes ask for their windows through OnPaneWindowRequest, and a refresh click
+    // reaches OnPaneRefresh.
+    CDockingPaneWnd& DockingPanes();
+    // A pane has no window yet; return the window to attach, or null to leave it empty.
+    virtual QWidget* OnPaneWindowRequest(int paneId);
+    // The refresh button of the pane was clicked.
+    virtual void OnPaneRefresh(int paneId);
+    // Asks every pane without a window for it; call after creating the panes.
+    void AttachPaneWindows();
 
     intptr_t OnPacketMessage(WindowMessage& msg);
     intptr_t OnLinkEvent(uintptr_t deviceId, intptr_t event);
@@ -90,7 +114,8 @@ class CMessageViewBase : public QWidget, public MessageTarget {
 
   private:
     MessageTabHost* FindTabHost() const;
-    bool FollowsInputs() const { return shown_ || (viewFlags_ & 1) != 0; }
+    bool FollowsInputs() const { return shown_ || (viewFlags_ & kViewFlagAlwaysSubscribed) != 0; }
+    void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
 
     CQZTFlexIOConfigurator* configurator_;
     MessageRouter* router_;
@@ -105,4 +130,6 @@ class CMessageViewBase : public QWidget, public MessageTarget {
     MessageViewThrottle throttle_;
     RunTimeExceptionReport exceptionReport_;
     QWidget* content_;
+    QMainWindow* dockingSite_ = nullptr;
+    std::unique_ptr<CDockingPaneWnd> dockingPanes_;
 };

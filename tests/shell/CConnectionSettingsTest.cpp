@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
 #include "shell/CConnectionSettings.h"
 #include "shell/CMainFrame.h"
 
@@ -34,6 +35,7 @@ class ConnectionSettingsTest : public ::testing::Test {
     QString IniPath() const { return dir.filePath(QStringLiteral("Tessaview.ini")); }
 
     QTemporaryDir dir;
+    AppState state;
 };
 
 TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
@@ -46,7 +48,7 @@ TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
 
 TEST_F(ConnectionSettingsTest, AStoreWhereNothingWasSavedGivesTheDefaults) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store);
+    CMainFrame frame(store, state);
     for (const Setting& s : kSettings)
         EXPECT_EQ(frame.GetConnectionSetting(s.index), QString::fromLatin1(s.defaultValue)) << s.key;
 }
@@ -54,7 +56,7 @@ TEST_F(ConnectionSettingsTest, AStoreWhereNothingWasSavedGivesTheDefaults) {
 TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAndReadBack) {
     {
         QtProfileStore store(IniPath());
-        CMainFrame frame(store);
+        CMainFrame frame(store, state);
         frame.LoadConnectionSettings();
         for (const Setting& s : kSettings)
             frame.SetConnectionSetting(s.index, QStringLiteral("value-%1").arg(s.index));
@@ -66,9 +68,8 @@ TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAnd
                   QStringLiteral("value-%1").arg(s.index))
             << s.key;
 
-    g_connectionSettings = CConnectionSettings();
     QtProfileStore store(IniPath());
-    CMainFrame frame(store);
+    CMainFrame frame(store, state);
     for (const Setting& s : kSettings)
         EXPECT_EQ(frame.GetConnectionSetting(s.index), QStringLiteral("value-%1").arg(s.index)) << s.key;
 }
@@ -79,27 +80,27 @@ TEST_F(ConnectionSettingsTest, AMissingKeyReadsAsItsDefaultNextToStoredOnes) {
         ini.setValue(QStringLiteral("Settings/ETH_PORT"), QStringLiteral("5017"));
     }
     QtProfileStore store(IniPath());
-    CMainFrame frame(store);
+    CMainFrame frame(store, state);
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_PORT), QStringLiteral("5017"));
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_SOCKET), QStringLiteral("UDP2"));
 }
 
 TEST_F(ConnectionSettingsTest, EveryQueryRereadsTheStoreAndDropsUnsavedChanges) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store);
+    CMainFrame frame(store, state);
     frame.LoadConnectionSettings();
     frame.SetConnectionSetting(CONNECT_COM_BAUD, QStringLiteral("9600"));
-    EXPECT_EQ(g_connectionSettings.Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
+    EXPECT_EQ(frame.ConnectionSettings().Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_COM_BAUD), QStringLiteral("115200"));
 }
 
 TEST_F(ConnectionSettingsTest, IndicesOutsideTheTableGiveEmptyTextButStillReload) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store);
+    CMainFrame frame(store, state);
     for (int index : {-1, 10}) {
         frame.SetConnectionSetting(CONNECT_PORTTYPE, QStringLiteral("ETHERNET"));
         EXPECT_EQ(frame.GetConnectionSetting(index), QString()) << index;
-        EXPECT_EQ(g_connectionSettings.Get(CONNECT_PORTTYPE), QStringLiteral("COM")) << index;
+        EXPECT_EQ(frame.ConnectionSettings().Get(CONNECT_PORTTYPE), QStringLiteral("COM")) << index;
     }
 }
 

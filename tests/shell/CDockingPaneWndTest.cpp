@@ -39,9 +39,10 @@ class CDockingPaneWndTest : public ::testing::Test {
 // The notifications the manager sent, in order.
 struct NotificationLog {
     explicit NotificationLog(CDockingPaneWnd& manager) {
-        QObject::connect(&manager, &CDockingPaneWnd::PaneNotification, [this](int code, QDockWidget* pane) {
-            entries.push_back({code, pane});
-        });
+        QObject::connect(&manager, &CDockingPaneWnd::PaneNotification,
+                         [this](CDockingPaneWnd::Notification* record) {
+                             entries.push_back({record->code, record->pane});
+                         });
     }
     std::vector<std::pair<int, QDockWidget*>> entries;
 };
@@ -83,6 +84,86 @@ TEST_F(CDockingPaneWndTest, PanesAskForTheirWindowUntilTheyHaveOne) {
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].first, CDockingPaneWnd::kNotifyShowWindow);
     EXPECT_EQ(log.entries[0].second, refreshable);
+}
+
+TEST_F(CDockingPaneWndTest, DefaultOptionsJoinEveryPanesOwnOnesAndTakeTheirButtons) {
+    manager.SetDefaultPaneOptions(CDockingPaneWnd::kPaneNoCloseable | CDockingPaneWnd::kPaneNoHideable |
+                                  CDockingPaneWnd::kPaneNoFloatable);
+    QDockWidget* later = manager.CreatePane(3, QStringLiteral("Later"), QSize(100, 100),
+                                            Qt::RightDockWidgetArea, CDockingPaneWnd::kPaneHasMenuButton);
+    EXPECT_EQ(manager.GetPaneOptions(plain), 7);
+    EXPECT_EQ(manager.GetPaneOptions(refreshable), 0x1007);
+    EXPECT_EQ(manager.GetPaneOptions(later), 0x17);
+    for (QDockWidget* pane : {plain, refreshable, later}) {
+        EXPECT_FALSE(pane->features().testFlag(QDockWidget::DockWidgetClosable)) << manager.GetPaneId(pane);
+        EXPECT_FALSE(pane->features().testFlag(QDockWidget::DockWidgetFloatable)) << manager.GetPaneId(pane);
+        EXPECT_FALSE(Caption(pane)->IsButtonVisible(CDockingPaneTabbedContainer::kCloseButtonId));
+    }
+    EXPECT_TRUE(Caption(later)->IsButtonVisible(CDockingPaneTabbedContainer::kMenuButtonId));
+    EXPECT_FALSE(Caption(plain)->IsButtonVisible(CDockingPaneTabbedContainer::kMenuButtonId));
+}
+
+TEST_F(CDockingPaneWndTest, MenuButtonAsksForTheContextMenuOfItsPane) {
+    manager.SetPaneOptions(1, CDockingPaneWnd::kPaneHasMenuButton);
+    std::vector<CDockingPaneWnd::Notification> seen;
+    QObject::connect(&manager, &CDockingPaneWnd::PaneNotification,
+                     [&](CDockingPaneWnd::Notification* record) { seen.push_back(*record); });
+    Caption(plain)->ClickButton(CDockingPaneTabbedContainer::kMenuButtonId);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].code, CDockingPaneWnd::kNotifyContextMenu);
+    EXPECT_EQ(seen[0].pane, plain);
+}
+
+TEST_F(CDockingPaneWndTest, AttachingAPaneAsksTheOwnerWhoMayRefuse) {
+    QDockWidget* right =
+        manager.CreatePane(3, QStringLiteral("Right"), QSize(100, 100), Qt::RightDockWidgetArea, 0);
+    for (bool refuse : {true, false}) {
+        std::vector<std::pair<int, int>> actions;
+        auto connection = QObject::connect(&manager, &CDockingPaneWnd::PaneNotification,
+                                           [&](CDockingPaneWnd::Notification* record) {
+                                               actions.push_back({record->code, record->action});
+                                               record->cancel = refuse;
+                                           });
+        EXPECT_EQ(manager.AttachPane(3, 1), !refuse);
+        QObject::disconnect(connection);
+        EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{
+                               {CDockingPaneWnd::kNotifyAction, CDockingPaneWnd::kActionAttach}}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(site.tabifiedDockWidgets(plain).contains(right), !refuse) << refuse;
+    }
+    EXPECT_FALSE(manager.AttachPane(3, 99));
+}
+
+struct SideCase {
+    CDockingPaneWnd::Side side;
+    bool before;  // left of or above the neighbour
+    Qt::Orientation across;
+};
+
+TEST(CDockingPaneWndSideTest, APaneTakesItsSideOfTheNeighbour) {
+    const SideCase cases[] = {
+        {CDockingPaneWnd::Side::Left, true, Qt::Horizontal},
+        {CDockingPaneWnd::Side::Right, false, Qt::Horizontal},
+        {CDockingPaneWnd::Side::Top, true, Qt::Vertical},
+        {CDockingPaneWnd::Side::Bottom, false, Qt::Vertical},
+    };
+    for (const SideCase& c : cases) {
+        QMainWindow site;
+        site.resize(800, 600);
+        CDockingPaneWnd manager;
+        manager.InstallDockingPanes(&site);
+        QDockWidget* neighbour =
+            manager.CreatePane(1, QStringLiteral("Neighbour"), QSize(300, 300), Qt::LeftDockWidgetArea, 0);
+        QDockWidget* pane =
+            manager.CreatePaneNextTo(2, QStringLiteral("Pane"), QSize(120, 120), 1, c.side, 0);
+        ASSERT_NE(pane, nullptr);
+        site.show();
+        QCoreApplication::processEvents();
+        const int paneAt = c.across == Qt::Horizontal ? pane->x() : pane->y();
+        const int neighbourAt = c.across == Qt::Horizontal ? neighbour->x() : neighbour->y();
+        EXPECT_EQ(paneAt < neighbourAt, c.before) << int(c.side);
+        EXPECT_EQ(site.dockWidgetArea(pane), Qt::LeftDockWidgetArea) << int(c.side);
+    }
 }
 
 TEST_F(CDockingPaneWndTest, ViewStyleSplittersAreWideAndWhite) {

@@ -6,7 +6,9 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
+#include "flexio/FlexIOMessages.h"
 #include "shell/CMainFrame.h"
+#include "shell/ConnectionStateAdapter.h"
 #include "tests/shell/FrameTestFixture.h"
 
 namespace {
@@ -15,10 +17,13 @@ const char* const kFirmwareText = "A Firmware Downline Load is in progress.\nPle
 const char* const kLoggingText = "Logging is in progress.\nAre you sure you want to exit?";
 const char* const kPortText = "The data communications port is active.\nAre you sure you want to exit?";
 
-// Records the stop and disconnect requests; the flags clear after a delay (ms), at once (0), or never (-1).
+// Records the stop and disconnect requests; the flags clear after a delay (ms), at once (0), or
+// never (-1). The port is opened and closed by the I/O layer's events, as in the program.
 class GuardedFrame : public CMainFrame {
   public:
     using CMainFrame::CMainFrame;
+
+    void OpenPort() { events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr); }
 
     int stopDelay = 0;
     int disconnectDelay = 0;
@@ -34,7 +39,7 @@ class GuardedFrame : public CMainFrame {
     }
     void DisconnectPort() override {
         ++disconnects;
-        Clear(disconnectDelay, [this] { SetConnectedPort(QString()); });
+        Clear(disconnectDelay, [this] { events.OnConnectionEvent(FLEXIO_SERIAL_CLOSED, nullptr); });
     }
     void closeEvent(QCloseEvent* event) override {
         CMainFrame::closeEvent(event);
@@ -45,6 +50,8 @@ class GuardedFrame : public CMainFrame {
     }
 
   private:
+    ConnectionStateAdapter events{GetAppState()};
+
     template <typename F>
     void Clear(int delay, F clear) {
         if (delay == 0) clear();
@@ -79,9 +86,9 @@ class CloseAnswerTest : public CMainFrameCloseTest, public ::testing::WithParamI
 TEST_P(CloseAnswerTest, QuestionsAndAnswersDecideTheClose) {
     const CloseCase& c = GetParam();
     frame->show();
-    g_firmwareLoadActive = c.firmware;
+    frame->SetFirmwareLoadActive(c.firmware);
     if (c.logging) frame->SetLogFile(QStringLiteral("/tmp/run.DAT"));
-    if (c.port) frame->SetConnectedPort(QStringLiteral("/dev/ttyUSB0"));
+    if (c.port) frame->OpenPort();
     for (PromptAnswer answer : c.answers) prompter.QueueAnswer(answer);
 
     frame->close();
@@ -148,7 +155,7 @@ TEST_F(CMainFrameCloseTest, CloseWaitsForAFlagThatClearsLaterWithoutBlocking) {
     frame->disconnectDelay = 300;
     // Far beyond the test's time-out: only the cleared flag can end this wait in time.
     frame->SetCloseWaitLimit(600000);
-    frame->SetConnectedPort(QStringLiteral("192.168.1.2"));
+    frame->OpenPort();
     prompter.QueueAnswer(PromptAnswer::Yes);
 
     EXPECT_FALSE(frame->close());
@@ -182,7 +189,7 @@ TEST_F(CMainFrameCloseTest, CloseGivesUpWaitingOnAFlagThatNeverClears) {
 
 TEST_F(CMainFrameCloseTest, ExitCommandRunsTheSameGuard) {
     frame->show();
-    frame->SetConnectedPort(QStringLiteral("/dev/ttyACM0"));
+    frame->OpenPort();
     prompter.QueueAnswer(PromptAnswer::No);
     frame->OnCommand(57665);
     ASSERT_EQ(prompter.questions.size(), 1u);

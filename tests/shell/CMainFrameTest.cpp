@@ -18,18 +18,17 @@
 #include "shell/CMessageTab.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTaskPanelWnd.h"
+#include "shell/PlaybackStateSource.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/shell/RecordingView.h"
 
 namespace {
 
 // A tool dialog as the playback dialog answers the frame.
-class PlaybackDialog : public QDialog {
-    Q_OBJECT
-
+class PlaybackDialog : public QDialog, public PlaybackStateSource {
   public:
     int state = 0;
-    Q_INVOKABLE int GetState() const { return state; }
+    int GetState() const override { return state; }
 };
 
 using CMainFrameTest = FrameTestFixture<>;
@@ -49,7 +48,7 @@ TEST_F(CMainFrameTest, StartUpRegistersNothingButWhatExistsAndOpensNoPort) {
     EXPECT_EQ(frame->GetSimulationState(), 4);
     EXPECT_FALSE(frame->IsPortActive());
     EXPECT_FALSE(frame->IsLogging());
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(CMainFrame::kPaneControlPort),
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort),
               QStringLiteral("Control port: not connected"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
     EXPECT_EQ(frame->GetAppMode(), 1);
@@ -58,8 +57,8 @@ TEST_F(CMainFrameTest, StartUpRegistersNothingButWhatExistsAndOpensNoPort) {
 }
 
 TEST_F(CMainFrameTest, StatusPanesStandInOrderWithTheirFirstTexts) {
-    EXPECT_EQ(frame->m_wndStatusBar->PaneIds(), (std::vector<int>{173, 119, 171, 172, 0, 129}));
-    for (int id : {119, 171, 172}) EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(id), QString()) << id;
+    EXPECT_EQ(frame->GetStatusBar()->PaneIds(), (std::vector<int>{173, 119, 171, 172, 0, 129}));
+    for (int id : {119, 171, 172}) EXPECT_EQ(frame->GetStatusBar()->GetPaneText(id), QString()) << id;
 }
 
 TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) {
@@ -69,7 +68,7 @@ TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) 
     std::setlocale(LC_TIME, "de_DE.UTF-8");
     frame->UpdateLocalTime();
     std::setlocale(LC_TIME, saved.c_str());
-    const QString text = frame->m_wndStatusBar->GetPaneText(CMainFrame::kPaneLocalTime);
+    const QString text = frame->GetStatusBar()->GetPaneText(CMainFrame::kPaneLocalTime);
     static const QRegularExpression format(QStringLiteral(
         "^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), "
         "(January|February|March|April|May|June|July|August|September|October|November|December) "
@@ -80,16 +79,16 @@ TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) 
 TEST_F(CMainFrameTest, LogFilePaneShowsTheLoggingStateInItsColours) {
     frame->SetLogFile(QStringLiteral("/data/logs/KM0101.DAT"));
     EXPECT_TRUE(frame->IsLogging());
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(119),
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(119),
               QStringLiteral("Logging to File /data/logs/KM0101.DAT"));
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneTextColor(119), QColor(0, 0, 0));
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneBackground(119), QColor(128, 255, 128));
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(119), QColor(0, 0, 0));
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(119), QColor(128, 255, 128));
 
     frame->SetLogFile(QString());
     EXPECT_FALSE(frame->IsLogging());
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(119), QStringLiteral("Log File: None"));
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneTextColor(119), QColor(255, 255, 255));
-    EXPECT_EQ(frame->m_wndStatusBar->GetPaneBackground(119), QColor(128, 128, 255));
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(119), QStringLiteral("Log File: None"));
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(119), QColor(255, 255, 255));
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(119), QColor(128, 128, 255));
 }
 
 struct BatteryCase {
@@ -113,22 +112,20 @@ TEST_F(CMainFrameTest, BatteryPanesFollowTheTableWithTheirOwnTexts) {
     for (const BatteryCase& c : cases) {
         frame->SetBattery1Status(c.state);
         frame->SetBattery2Status(c.state);
-        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(171), QString::fromLatin1(c.text1)) << c.state;
-        EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(172), QString::fromLatin1(c.text2)) << c.state;
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(171), QString::fromLatin1(c.text1)) << c.state;
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(172), QString::fromLatin1(c.text2)) << c.state;
         for (int pane : {171, 172}) {
-            EXPECT_EQ(frame->m_wndStatusBar->GetPaneTextColor(pane), c.text) << c.state;
-            EXPECT_EQ(frame->m_wndStatusBar->GetPaneBackground(pane), c.background) << c.state;
+            EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(pane), c.text) << c.state;
+            EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(pane), c.background) << c.state;
         }
     }
 }
 
-TEST_F(CMainFrameTest, ConnectedPortGoesIntoTheTitleAndThePortFlag) {
+TEST_F(CMainFrameTest, ConnectedPortGoesIntoTheTitle) {
     frame->SetConnectedPort(QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview: /dev/ttyUSB0"));
-    EXPECT_TRUE(frame->IsPortActive());
     frame->SetConnectedPort(QString());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
-    EXPECT_FALSE(frame->IsPortActive());
 }
 
 TEST_F(CMainFrameTest, SplashEndsAtTheThirdTickOfTheTimer) {
@@ -252,6 +249,7 @@ TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
     auto* playback = new PlaybackDialog;
     playback->setParent(frame.get(), Qt::Dialog);
     frame->AddConfigDialog(51008, playback, 206);
+    frame->SetPlaybackStateSource(playback);
     for (int state : {0, 1, 2}) {
         prompter.questions.clear();
         playback->state = state;
@@ -353,5 +351,3 @@ TEST_F(CMainFrameTest, ViewsPaneListsTheThreeGroupsAndTheirItems) {
 }
 
 }  // namespace
-
-#include "CMainFrameTest.moc"

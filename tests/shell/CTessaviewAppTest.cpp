@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMainFrame.h"
@@ -61,8 +62,10 @@ TEST_F(CTessaviewAppTest, StartUpShowsTheFrameWithTheRouterAndShutDownRemovesThe
     EXPECT_TRUE(app->GetLastErrorText().isEmpty());
 }
 
-TEST_F(CTessaviewAppTest, ShutDownWorksWithoutAnEarlierStartUp) {
+TEST_F(CTessaviewAppTest, ShutDownWorksWithoutAnEarlierStartUpAndMakesNoIoLayer) {
+    ASSERT_FALSE(CQZTFlexIOConfigurator::HasInstance());
     EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_FALSE(CQZTFlexIOConfigurator::HasInstance());
     EXPECT_TRUE(prompter.questions.empty());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A created main frame with a scripted prompter and a profile store in a temporary folder.
+// A created main frame with its application state, a scripted prompter and a profile store in a
+// temporary folder.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -16,17 +18,14 @@ class FrameTestFixture : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<Frame>(*store);
+        frame = std::make_unique<Frame>(*store, state);
         ASSERT_TRUE(frame->Create());
-        g_firmwareLoadActive = false;
     }
-    void TearDown() override {
-        frame.reset();
-        g_firmwareLoadActive = false;
-    }
+    void TearDown() override { frame.reset(); }
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     std::unique_ptr<QtProfileStore> store;
+    AppState state;
     std::unique_ptr<Frame> frame;
 };

@@ -79,7 +79,7 @@ TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
 
 TEST_F(CMessageViewBasePacketTest, PacketIsFreedWhenOnPacketThrows) {
     TestView& v = MakeView({"[PVT2B]"});
-    v.onPacket = [](CQZTFlexIOPacket*) { throw std::runtime_error("escaped"); };
+    v.onPacket = [](const CQZTFlexIOPacket&) { throw std::runtime_error("escaped"); };
     WindowMessage msg{WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[PVT2B]x\r\n")};
     EXPECT_THROW(v.OnWindowMessage(msg), std::runtime_error);
     EXPECT_EQ(livePackets, 0);
@@ -153,7 +153,7 @@ TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrott
 TEST_F(CMessageViewBasePacketTest, TwoRunTimeExceptionsShowOneBoxWithTheFirstText) {
     TestView& v = MakeView({"[PVT2B]"});
     int calls = 0;
-    v.onPacket = [&](CQZTFlexIOPacket*) {
+    v.onPacket = [&](const CQZTFlexIOPacket&) {
         ++calls;
         v.ExceptionReport().Guard(21, [&] {
             throw std::runtime_error(calls == 1 ? "Critical Section Allocation or Lock Failure (CQZTLock)"

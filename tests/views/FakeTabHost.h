@@ -4,18 +4,19 @@
 #include <QWidget>
 #include <vector>
 
-#include "views/MessageTabHost.h"
+#include "shell/MessageTabHost.h"
+#include "shell/TabbedView.h"
 
 class FakeTabHost : public QWidget, public MessageTabHost {
   public:
     struct Call {
         bool show;
         QString title;
-        CMessageViewBase* view;
+        TabbedView* view;
         bool operator==(const Call&) const = default;
     };
 
-    void ShowViewTab(bool show, const QString& title, CMessageViewBase* view) override {
+    void ShowViewTab(bool show, const QString& title, TabbedView* view) override {
         calls.push_back({show, title, view});
     }
 

@@ -18,7 +18,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/views/FakeTabHost.h"
 #include "tests/views/TestView.h"
-#include "views/MessageViewMessages.h"
+#include "shell/MessageViewMessages.h"
 
 class MessageViewFixture : public ::testing::Test {
   protected:

@@ -22,12 +22,12 @@ class TestView : public CMessageViewBase {
     using CMessageViewBase::SetViewFlags;
 
     std::vector<Seen> seen;
-    std::function<void(CQZTFlexIOPacket*)> onPacket;
+    std::function<void(const CQZTFlexIOPacket&)> onPacket;
 
   protected:
-    void OnPacket(CQZTFlexIOPacket* packet) override {
+    void OnPacket(const CQZTFlexIOPacket& packet) override {
         seen.push_back(
-            {packet->GetName(), packet->GetSourceId(), std::string(packet->GetData(), packet->GetLength())});
+            {packet.GetName(), packet.GetSourceId(), std::string(packet.GetData(), packet.GetLength())});
         if (onPacket) onPacket(packet);
     }
 };

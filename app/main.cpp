@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "app/TessaviewParts.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTessaviewApp.h"
 
@@ -11,7 +12,8 @@ int main(int argc, char* argv[]) {
     // Qt takes the locale from the environment; commands, dumps and RINEX need '.' decimals.
     std::setlocale(LC_NUMERIC, "C");
 
-    CTessaviewApp app;
+    TessaviewParts parts;
+    CTessaviewApp app(nullptr, &parts);
     int result = 1;
     if (app.InitInstance()) {
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.

@@ -1,4 +1,4 @@
-#include "views/RunTimeExceptionReport.h"
+#include "shell/RunTimeExceptionReport.h"
 
 #include <cstdio>
 

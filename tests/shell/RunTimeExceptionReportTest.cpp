@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "shell/RunTimeExceptionReport.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "views/RunTimeExceptionReport.h"
 
 TEST(RunTimeExceptionReportTest, FirstTextIsShownOnceAsAWarningAndLaterOnesAreSilent) {
     ScriptedPrompter prompter;

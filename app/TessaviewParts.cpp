@@ -1,0 +1,49 @@
+#include "app/TessaviewParts.h"
+
+#include <utility>
+
+#include "shell/CMainFrame.h"
+#include "shell/CMessageTab.h"
+#include "shell/CatalogIds.h"
+#include "shell/TabbedView.h"
+
+TessaviewParts::TessaviewParts() {
+    // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program,
+    // e.g. SetViewMaker(ViewId::kPvt, [](QWidget* tabHost) { return new CNewMessageViewPvt1b(tabHost); });
+}
+
+void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
+
+void TessaviewParts::SetToolMaker(int toolId, ToolMaker maker) { toolMakers_[toolId] = std::move(maker); }
+
+std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
+    std::vector<const ViewToolCatalog::Row*> missing;
+    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
+        const bool built = row.kind == ViewToolCatalog::Kind::View ? viewMakers_.count(row.targetId) != 0
+                                                                   : toolMakers_.count(row.targetId) != 0;
+        if (!built) missing.push_back(&row);
+    }
+    return missing;
+}
+
+void TessaviewParts::CreateToolsBandDialogs(CMainFrame&, CDockBarTools&) {
+    // The profile, logging and connection dialogs join here, each with the frame as parent:
+    // band.SetProfileDialog(...), band.SetLoggingDialog(...), band.SetConnectionDialog(...).
+}
+
+void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
+    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
+        if (row.kind == ViewToolCatalog::Kind::View) {
+            auto maker = viewMakers_.find(row.targetId);
+            if (maker == viewMakers_.end()) continue;
+            frame.AddView(row.targetId, maker->second(frame.GetTabHost()));
+            // The dashboard has no view item: it is shown at once, as the first tab.
+            if (row.targetId == ViewId::kDashboard)
+                CMainFrame::SendShowMessageView(frame.FindView(row.targetId), true);
+        } else {
+            auto maker = toolMakers_.find(row.targetId);
+            if (maker == toolMakers_.end()) continue;
+            frame.AddConfigDialog(row.targetId, maker->second(frame), row.imageId);
+        }
+    }
+}

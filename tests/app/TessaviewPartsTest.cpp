@@ -1,0 +1,273 @@
+// Every command, "Views" pane item and tools-band button of the main window reaches what it
+// opens, through the catalog and the program's composition.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "app/TessaviewParts.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
+#include "shell/CDockBarTools.h"
+#include "shell/CDockingPaneWnd.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMainMenu.h"
+#include "shell/CMessageTab.h"
+#include "shell/CTaskPanelWnd.h"
+#include "shell/CTessaviewApp.h"
+#include "shell/CatalogIds.h"
+#include "shell/ViewToolCatalog.h"
+#include "tests/app/StandInView.h"
+#include "tests/support/ScriptedPrompter.h"
+
+namespace {
+
+using Row = ViewToolCatalog::Row;
+using Kind = ViewToolCatalog::Kind;
+
+// A frame made through TessaviewParts.
+class PartsFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { prompter.Install(); }
+    void Make() {
+        store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
+        frame = std::make_unique<CMainFrame>(*store, state, &parts);
+        ASSERT_TRUE(frame->Create());
+    }
+    // True when the row's target is the one on show: the current tab, or a visible dialog.
+    bool IsShown(const Row& row) const {
+        if (row.kind == Kind::View) {
+            TabbedView* view = frame->FindView(row.targetId);
+            return view && frame->GetTabHost()->currentWidget() == view->ViewWidget();
+        }
+        QDialog* dialog = frame->FindConfigDialog(row.targetId);
+        return dialog && dialog->isVisible();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    AppState state;
+    TessaviewParts parts;
+    std::unique_ptr<QtProfileStore> store;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+// Every row built by a stand-in: each menu command and pane item opens its own row's target.
+class CatalogRoutingTest : public PartsFixture {
+  protected:
+    void SetUp() override {
+        PartsFixture::SetUp();
+        for (const Row& row : ViewToolCatalog::Rows()) {
+            if (row.kind == Kind::View) {
+                const int flags = row.targetId == ViewId::kDashboard ? 5 : 2;
+                parts.SetViewMaker(row.targetId,
+                                   [flags](QWidget* host) { return new StandInView(host, flags); });
+            } else {
+                parts.SetToolMaker(row.targetId, [](CMainFrame& owner) {
+                    auto* dialog = new QDialog;
+                    dialog->setParent(&owner, Qt::Dialog);
+                    return dialog;
+                });
+            }
+        }
+        Make();
+    }
+};
+
+TEST_F(CatalogRoutingTest, EveryRowIsBuiltInCatalogOrderAndTheDashboardIsTheFirstTab) {
+    EXPECT_TRUE(parts.NotBuiltYet().empty());
+    EXPECT_EQ(frame->GetViewCount(), 9u);
+    EXPECT_EQ(frame->GetDialogCount(), 8u);
+    ASSERT_EQ(frame->GetTabHost()->count(), 1);
+    EXPECT_EQ(frame->GetTabHost()->tabText(0), QStringLiteral("Dashboard"));
+    std::vector<int> dialogOrder;
+    for (const auto& item : frame->GetDialogItems()) dialogOrder.push_back(item.id);
+    EXPECT_EQ(dialogOrder, (std::vector<int>{51010, 51008, 51007, 51009, 51011, 51012, 51013, 51014}));
+    EXPECT_EQ(frame->GetDialogItems()[0].imageId, 214);
+    EXPECT_EQ(frame->GetDialogItems()[7].imageId, 210);
+}
+
+TEST_F(CatalogRoutingTest, EachMenuCommandAndPaneItemOpensItsOwnTarget) {
+    for (const Row& row : ViewToolCatalog::Rows()) {
+        if (row.menuCommand == 0) continue;
+        QAction* command = frame->GetMainMenu()->FindCommand(row.menuCommand);
+        ASSERT_NE(command, nullptr) << row.className;
+        EXPECT_EQ(command->text(), QString::fromLatin1(row.menuCaption));
+        command->trigger();
+        EXPECT_TRUE(IsShown(row)) << "menu " << row.menuCommand << " -> " << row.className;
+        frame->CloseAll();
+        EXPECT_FALSE(IsShown(row)) << row.className;
+        emit frame->GetTaskPanel()->ItemClicked(row.taskItem);
+        EXPECT_TRUE(IsShown(row)) << "item " << row.taskItem << " -> " << row.className;
+        frame->CloseAll();
+    }
+}
+
+TEST_F(CatalogRoutingTest, TheThreeTargetMenusAndPaneGroupsListTheRowsInOrder) {
+    const QList<QAction*> menus = frame->menuBar()->actions();
+    const auto& sections = ViewToolCatalog::Sections();
+    for (int section = 0; section < int(sections.size()); ++section) {
+        // File comes first, then the sections.
+        QMenu* menu = menus[section + 1]->menu();
+        EXPECT_EQ(menu->title(), QString::fromLatin1(sections[section].menuCaption));
+        std::vector<int> commands;
+        for (QAction* item : menu->actions()) commands.push_back(item->data().toInt());
+        std::vector<int> rowCommands;
+        std::vector<int> rowItems;
+        for (const Row* row : ViewToolCatalog::RowsOf(section)) {
+            rowCommands.push_back(row->menuCommand);
+            rowItems.push_back(row->taskItem);
+        }
+        EXPECT_EQ(commands, rowCommands) << section;
+        EXPECT_EQ(frame->GetTaskPanel()->GroupItems(section), rowItems) << section;
+    }
+}
+
+TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
+    std::set<int> commands, items, targets;
+    for (const Row& row : ViewToolCatalog::Rows()) {
+        if (row.menuCommand != 0) {
+            EXPECT_TRUE(commands.insert(row.menuCommand).second) << row.className;
+        }
+        if (row.taskItem != 0) {
+            EXPECT_TRUE(items.insert(row.taskItem).second) << row.className;
+        }
+        EXPECT_TRUE(targets.insert(row.targetId).second) << row.className;
+        EXPECT_EQ(row.kind == Kind::Tool, row.imageId > 0) << row.className;
+        EXPECT_EQ(row.menuCommand == 0, row.section < 0) << row.className;
+    }
+    const std::vector<int>& strip = ViewToolCatalog::TaskImageStrip();
+    for (int item : items)
+        EXPECT_NE(std::find(strip.begin(), strip.end(), item), strip.end()) << "no image for item " << item;
+    EXPECT_EQ(ViewToolCatalog::FindByCommand(0), nullptr);
+    EXPECT_EQ(ViewToolCatalog::FindByTaskItem(0), nullptr);
+}
+
+// The program as it is built today. Rows and dialogs the program does not make yet are listed
+// here by name; each one built moves from this list to the program.
+const std::set<std::string> kNotBuiltYet = {
+    // message views
+    "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
+    "CNewMessageViewChannelStatus", "CNewMessageViewMeas1b", "CNewMessageViewReceiverOptions",
+    "CNewMessageViewSkyPlot", "CNewMessageViewNmea", "MessageViewRawData",
+    // tool dialogs
+    "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
+    "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
+    "CConfigureBrasketBattery",
+    // the tools band's dialogs
+    "CConfigureUserProfileDlg", "CConfigureLoggingDlg", "CConfigureCOMPortDlg"};
+
+class ProgramCompositionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        app = std::make_unique<CTessaviewApp>(
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+        ASSERT_TRUE(app->InitInstance());
+        frame = app->GetMainWnd();
+    }
+    void TearDown() override {
+        app->ExitInstance();
+        app.reset();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TessaviewParts parts;
+    std::unique_ptr<CTessaviewApp> app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTargetOrIsListedAsNotBuiltYet) {
+    std::set<std::string> missing;
+    for (const Row* row : parts.NotBuiltYet()) missing.insert(row->className);
+    for (const Row& row : ViewToolCatalog::Rows()) {
+        const bool registered = row.kind == Kind::View ? frame->FindView(row.targetId) != nullptr
+                                                       : frame->FindConfigDialog(row.targetId) != nullptr;
+        EXPECT_NE(registered, missing.count(row.className) != 0) << row.className;
+        if (!registered) {
+            EXPECT_EQ(kNotBuiltYet.count(row.className), 1u)
+                << row.className << " is neither built nor listed";
+            continue;
+        }
+        EXPECT_EQ(kNotBuiltYet.count(row.className), 0u)
+            << row.className << " is built: take it off the list";
+        if (row.menuCommand == 0) continue;
+        frame->OnCommand(row.menuCommand);
+        const bool shown = row.kind == Kind::View ? frame->GetTabHost()->currentWidget() ==
+                                                        frame->FindView(row.targetId)->ViewWidget()
+                                                  : frame->FindConfigDialog(row.targetId)->isVisible();
+        EXPECT_TRUE(shown) << row.className;
+        frame->CloseAll();
+    }
+    for (const std::string& name : missing) std::cout << "not built yet: " << name << "\n";
+}
+
+struct BandCase {
+    int button;
+    int command;         // the same action from the "Toolbar Buttons" menu
+    const char* dialog;  // the band's dialog it shows; null for the others
+};
+
+TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {
+    const BandCase cases[] = {
+        {CDockBarTools::kUserGuide, CommandId::kUserGuide, nullptr},
+        {CDockBarTools::kInputTerminal, CommandId::kInputTerminal, nullptr},
+        {CDockBarTools::kViewEditProfile, CommandId::kViewEditProfile, "CConfigureUserProfileDlg"},
+        {CDockBarTools::kDataLogging, CommandId::kDataLogging, "CConfigureLoggingDlg"},
+        {CDockBarTools::kConnections, CommandId::kConnections, "CConfigureCOMPortDlg"},
+        {CDockBarTools::kPreferences, CommandId::kPreferences, nullptr},
+    };
+    CDockBarTools* band = frame->GetToolsBand();
+    QDockWidget* terminal = frame->GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
+    for (const BandCase& c : cases) {
+        for (bool fromMenu : {false, true}) {
+            prompter.questions.clear();
+            terminal->hide();
+            if (fromMenu) {
+                frame->GetMainMenu()->FindCommand(c.command)->trigger();
+            } else {
+                band->GetButton(c.button)->trigger();
+            }
+            if (c.dialog) {
+                QDialog* dialog = c.button == CDockBarTools::kViewEditProfile ? band->GetProfileDialog()
+                                  : c.button == CDockBarTools::kDataLogging   ? band->GetLoggingDialog()
+                                                                              : band->GetConnectionDialog();
+                if (!dialog) {
+                    EXPECT_EQ(kNotBuiltYet.count(c.dialog), 1u) << c.dialog << " is neither built nor listed";
+                    std::cout << "not built yet: " << c.dialog << "\n";
+                    continue;
+                }
+                EXPECT_EQ(kNotBuiltYet.count(c.dialog), 0u) << c.dialog << " is built: take it off the list";
+                EXPECT_TRUE(dialog->isVisible()) << c.dialog;
+                dialog->hide();
+                continue;
+            }
+            switch (c.button) {
+                case CDockBarTools::kUserGuide:
+                    // No manual next to the test program: the search is reported.
+                    ASSERT_EQ(prompter.questions.size(), 1u) << fromMenu;
+                    EXPECT_EQ(prompter.questions[0].text.rfind("Unable to find PDF file starting with ", 0),
+                              0u);
+                    break;
+                case CDockBarTools::kInputTerminal:
+                    EXPECT_FALSE(terminal->isHidden()) << fromMenu;
+                    break;
+                default:
+                    ASSERT_EQ(prompter.questions.size(), 1u) << fromMenu;
+                    EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Information);
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/OwnedWorker.h"
+#include "platform/QueueMessageRouter.h"
+
+namespace {
+
+constexpr int kHangGuardMs = 10000;  // only bounds a hang
+
+// A UI-side reporter: records each report with the thread it arrived on.
+struct RecordingReporter : WorkerReporter {
+    void OnProgress(int percent) override { Record("progress " + std::to_string(percent)); }
+    void OnStatus(const std::string& text) override { Record("status " + text); }
+    void OnFinished(bool ok, const std::string& text) override {
+        Record(std::string(ok ? "done " : "failed ") + text);
+    }
+    void Record(std::string entry) {
+        reports.push_back(std::move(entry));
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::string> reports;
+    std::vector<std::thread::id> threads;
+};
+
+class OwnedWorkerTest : public ::testing::Test {
+  protected:
+    OwnedWorkerTest() { MessageRouter::SetInstance(&router); }
+    ~OwnedWorkerTest() override { MessageRouter::SetInstance(nullptr); }
+
+    // Drains the router until the reporter has seen count reports or the guard ends.
+    void DrainUntil(size_t count) {
+        while (ui.reports.size() < count && router.WaitForMessages(kHangGuardMs)) router.Drain();
+    }
+
+    QueueMessageRouter router;
+    RecordingReporter ui;
+};
+
+TEST_F(OwnedWorkerTest, ReportsReachTheUiThreadInOrderOnlyWhenItDrains) {
+    OwnedWorker worker(ui);
+    Event reported(EventReset::Manual);
+    ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter& reporter) {
+        reporter.OnStatus("scanning");
+        reporter.OnProgress(50);
+        reporter.OnFinished(true, "3 files");
+        reported.Set();
+    }));
+    ASSERT_TRUE(reported.Wait(kHangGuardMs));
+    // Nothing ran on the job's thread.
+    EXPECT_TRUE(ui.reports.empty());
+    DrainUntil(3);
+    EXPECT_EQ(ui.reports, (std::vector<std::string>{"status scanning", "progress 50", "done 3 files"}));
+    for (std::thread::id id : ui.threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(OwnedWorkerTest, AResultHandedOffKeepsItsPlaceAmongTheReports) {
+    OwnedWorker worker(ui);
+    std::vector<int> result;
+    ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter& reporter) {
+        reporter.OnProgress(90);
+        std::vector<int> found = {3, 1, 4};
+        worker.Handoff().Post([&, found] {
+            result = found;
+            ui.Record("result");
+        });
+        reporter.OnFinished(true, "scan");
+    }));
+    DrainUntil(3);
+    EXPECT_EQ(ui.reports, (std::vector<std::string>{"progress 90", "result", "done scan"}));
+    EXPECT_EQ(result, (std::vector<int>{3, 1, 4}));
+}
+
+TEST_F(OwnedWorkerTest, CancelEndsAJobWaitingOnItsStopEvent) {
+    OwnedWorker worker(ui);
+    ASSERT_TRUE(worker.Start([](const Event& stop, WorkerReporter& reporter) {
+        const bool stopped = stop.Wait(kHangGuardMs);
+        reporter.OnFinished(!stopped, stopped ? "cancelled" : "timed out");
+    }));
+    EXPECT_FALSE(worker.Start([](const Event&, WorkerReporter&) {})) << "one job at a time";
+    worker.Cancel();
+    DrainUntil(1);
+    worker.Stop();
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(ui.reports, (std::vector<std::string>{"failed cancelled"}));
+    // The worker takes a new job once the last one has returned.
+    EXPECT_TRUE(worker.Start([](const Event&, WorkerReporter& reporter) { reporter.OnProgress(100); }));
+    DrainUntil(2);
+    EXPECT_EQ(ui.reports.back(), "progress 100");
+}
+
+TEST_F(OwnedWorkerTest, ReportsPendingWhenTheWorkerGoesAreDroppedNotRun) {
+    {
+        OwnedWorker worker(ui);
+        ASSERT_TRUE(worker.Start([](const Event&, WorkerReporter& reporter) { reporter.OnProgress(10); }));
+        worker.Stop();
+        EXPECT_EQ(router.PendingCount(), 1u);
+    }
+    EXPECT_EQ(router.PendingCount(), 0u);
+    router.Drain();
+    EXPECT_TRUE(ui.reports.empty());
+}
+
+TEST_F(OwnedWorkerTest, HandoffWithoutARouterRefusesTheCall) {
+    MessageRouter::SetInstance(nullptr);
+    UiThreadHandoff handoff;
+    bool ran = false;
+    EXPECT_FALSE(handoff.Post([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
