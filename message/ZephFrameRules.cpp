@@ -1,5 +1,7 @@
 #include "message/ZephFrameRules.h"
 
+#include <algorithm>
+
 #include "message/Crc.h"
 
 bool ZephFrameRules::IsBinaryName(const char* name, size_t n) const {
@@ -11,7 +13,7 @@ bool ZephFrameRules::IsBinaryName(const char* name, size_t n) const {
 
 bool ZephFrameRules::IsLengthAllowed(size_t n, unsigned lengthField) const {
     return lengthField >= limits_.minLengthField && lengthField <= limits_.maxLengthField &&
-           FrameSize(n, lengthField) <= size_t(limits_.maxFrameSize);
+           FrameSize(n, lengthField) <= size_t(std::max(limits_.maxFrameSize, 0));
 }
 
 int ZephFrameRules::TrailerCrc(const char* trailer) {
