@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "message/Crc.h"
-
 bool ZephFrameRules::IsBinaryName(const char* name, size_t n) const {
     if (n <= size_t(limits_.shortBinaryName)) return true;
     if (n < 2) return false;
@@ -14,14 +12,4 @@ bool ZephFrameRules::IsBinaryName(const char* name, size_t n) const {
 bool ZephFrameRules::IsLengthAllowed(size_t n, unsigned lengthField) const {
     return lengthField >= limits_.minLengthField && lengthField <= limits_.maxLengthField &&
            FrameSize(n, lengthField) <= size_t(std::max(limits_.maxFrameSize, 0));
-}
-
-int ZephFrameRules::TrailerCrc(const char* trailer) {
-    if (trailer[0] != kTrailerStart || !IsLineEnd(trailer + 5)) return -1;
-    return ParseHex4(trailer + 1);
-}
-
-bool ZephFrameRules::IsTrailerOf(const char* body, unsigned lengthField, const char* trailer) {
-    const int crc = TrailerCrc(trailer);
-    return crc >= 0 && crc == CalcCrc16(body, lengthField);
 }

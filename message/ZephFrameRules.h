@@ -53,13 +53,9 @@ class ZephFrameRules {
     // Whole frame size from its name length and length field.
     static size_t FrameSize(size_t n, unsigned lengthField) { return n + lengthField + kFrameTrailerSize; }
 
+    // The trailer: '*', four hexadecimal CRC digits of either case (ParseHex4), CR LF.
     static constexpr char kTrailerStart = '*';
     static bool IsLineEnd(const char* two) { return two[0] == '\r' && two[1] == '\n'; }
-    // The CRC the trailer's four digits give, or -1 for a trailer that is not '*', four
-    // hexadecimal digits of either case and CR LF.
-    static int TrailerCrc(const char* trailer);
-    // True when the trailer is whole and its digits are the CRC of the lengthField bytes at body.
-    static bool IsTrailerOf(const char* body, unsigned lengthField, const char* trailer);
 
   private:
     Limits limits_;
