@@ -3,7 +3,7 @@
 #include <algorithm>
 
 bool ZephFrameRules::IsBinaryName(const char* name, size_t n) const {
-    if (n <= size_t(limits_.shortBinaryName)) return true;
+    if (limits_.shortBinaryName > 0 && n <= size_t(limits_.shortBinaryName)) return true;
     if (n < 2) return false;
     const char letter = name[n - 2];
     return letter == 'B' || (letter == 'b' && limits_.binaryLetter == BinaryLetter::kEitherCase);

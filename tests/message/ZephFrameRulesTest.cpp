@@ -20,6 +20,7 @@ TEST(ZephFrameRules, BinaryNames) {
     const Case cases[] = {
         {"[PVT1B]", true, true}, {"[pvt1b]", true, false}, {"[OK]", false, false},
         {"[B]", true, true},     {"[]", false, true},       {"[VERSION]", false, false},
+        {"", false, true},       {"]", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZephFrameRules::Receiver().IsBinaryName(c.name, std::strlen(c.name)), c.receiver) << c.name;
