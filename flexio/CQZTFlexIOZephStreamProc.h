@@ -2,11 +2,8 @@
 // Cuts the byte stream of a ZEPH receiver into packets: bracketed reply lines, binary frames,
 // NMEA sentences, and runs of raw bytes that belong to none of them. Frames may be split across
 // Feed calls at any byte; pending raw bytes are handed out at the end of every call.
-//
-// A lexer: a '[' or '$' opens a candidate that one transition function per kind (bracketed frame,
-// NMEA sentence) grows byte by byte. A candidate that fails any test gives out only its first
-// byte as raw and the rest is lexed again, so a good frame behind a stray start byte or behind a
-// frame cut short is still found. Every byte fed comes out in exactly one packet.
+// A '[' or '$' opens a candidate that one transition function per kind (bracketed frame, NMEA
+// sentence) grows byte by byte; the rescanning base lexes a failed candidate again.
 
 #include <cstddef>
 #include <cstdint>
