@@ -102,12 +102,14 @@ CQZTFlexIOZephStreamProc::Verdict CQZTFlexIOZephStreamProc::StepBracketed(uint8_
             if (b == ']') {
                 nameLength_ = candidateLength_;
                 frameType_ = PACKET_ZEPH;
-                const bool binary = kRules.IsBinaryName(reinterpret_cast<const char*>(candidate_), nameLength_);
+                const bool binary =
+                    kRules.IsBinaryName(reinterpret_cast<const char*>(candidate_), nameLength_);
                 state_ = binary ? State::kLengthLow : State::kText;
                 return Verdict::kMore;
             }
             // A name needs room for its ']'; a '[' inside it starts afresh.
-            return b == '[' || !kRules.IsNameLengthAllowed(candidateLength_ + 1u) ? Verdict::kReject : Verdict::kMore;
+            return b == '[' || !kRules.IsNameLengthAllowed(candidateLength_ + 1u) ? Verdict::kReject
+                                                                                  : Verdict::kMore;
         case State::kLengthLow:
             lengthField_ = b;
             state_ = State::kLengthHigh;

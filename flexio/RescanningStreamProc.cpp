@@ -37,7 +37,8 @@ void RescanningStreamProc::LexAll(const uint8_t* in, const uint8_t* end) {
     bool rejected = false;
     for (;;) {
         if (replayStart_ < replayEnd_) {
-            replayStart_ = uint16_t(replayStart_ + Lex(replay_ + replayStart_, replay_ + replayEnd_, &rejected));
+            replayStart_ =
+                uint16_t(replayStart_ + Lex(replay_ + replayStart_, replay_ + replayEnd_, &rejected));
         } else if (in < end) {
             in += Lex(in, end, &rejected);
         } else {

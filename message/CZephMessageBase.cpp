@@ -97,7 +97,9 @@ int CZephMessageBase::ReadFrame(FILE* file, const char* name, char* out, int max
     if (!ReadExactly(file, trailer + 1, 4)) return kReadFrameBadCrcDigits;
     const int crc = ParseHex4(trailer + 1);
     if (crc < 0) return kReadFrameBadCrcDigits;
-    if (!ReadExactly(file, trailer + 5, 2) || !ZephFrameRules::IsLineEnd(trailer + 5)) return kReadFrameNoCrLf;
+    if (!ReadExactly(file, trailer + 5, 2) || !ZephFrameRules::IsLineEnd(trailer + 5)) {
+        return kReadFrameNoCrLf;
+    }
     if (crc != CalcCrc16(body, length)) return kReadFrameCrcMismatch;
     return int(ZephFrameRules::FrameSize(n, unsigned(length)));
 }

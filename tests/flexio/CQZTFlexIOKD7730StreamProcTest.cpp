@@ -89,9 +89,8 @@ std::vector<Vector> Vectors() {
          {Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 2048)), Raw(noise.substr(4096))}},
         {"mixed stream",
          "> " + example + Filler(100, 5) + badHigh + largest + noise.substr(0, 3000) + "\x66\x41" + last,
-         {Raw("> "), Kd(WithoutCrc(example), "1"), Raw(Filler(100, 5) + badHigh),
-          Kd(WithoutCrc(largest), "300"), Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 952) + "\x66\x41"),
-          Kd(WithoutCrc(last), "65535")}},
+         {Raw("> "), Kd(WithoutCrc(example), "1"), Raw(Filler(100, 5) + badHigh), Kd(WithoutCrc(largest), "300"),
+          Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 952) + "\x66\x41"), Kd(WithoutCrc(last), "65535")}},
     };
 }
 

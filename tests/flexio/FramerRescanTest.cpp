@@ -125,7 +125,8 @@ void ExpectEveryGoodFrameAndEveryByteOnce(const FramerKind& kind, std::vector<Ca
         EXPECT_EQ(Concatenated(kind, packets), input);
         // Fed a byte at a time and split in two at every position, the packets are the same.
         framer_test::ExpectSameHoweverSplit(kind.make, input, expected);
-        framer_test::ExpectSameInRandomChunks(kind.make, input, 77, {3, 17, 200}, framer_test::JoinRaw(expected));
+        framer_test::ExpectSameInRandomChunks(kind.make, input, 77, {3, 17, 200},
+                                              framer_test::JoinRaw(expected));
     }
 }
 
@@ -145,7 +146,8 @@ TEST(FramerRescan, ZephStrayStartBytesAndDamagedFramesCostNoGoodFrame) {
     const std::string pvt = BuildFrame("[PVT1B]", FrameHeader{2200, 1000, 1, 3}, std::string(91, 'p'));
     const std::string meas = BuildFrame("[MEAS1B]", FrameHeader{2200, 1000, 1, 3}, std::string(300, '\x01'));
     const std::string reply = "[OK]PING\r\n";
-    const std::string gga = BuildNmeaSentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const std::string gga =
+        BuildNmeaSentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
     std::string badCrc = pvt;
     badCrc[badCrc.size() - 3] = badCrc[badCrc.size() - 3] == '0' ? '1' : '0';
     std::string noStar = pvt;
@@ -200,16 +202,17 @@ TEST(FramerRescan, BlockStrayStartBytesAndDamagedFramesCostNoGoodFrame) {
     std::string wrongEnd = big;
     wrongEnd.back() = '\x04';
     ExpectEveryGoodFrameAndEveryByteOnce(
-        Block(), {
-                     {"a stray 02 then a frame", {Noise("\x02"), Good(example)}},
-                     {"02 99 then a frame", {Noise("\x02\x99"), Good(example)}},
-                     {"02 99 66 then a frame", {Noise("\x02\x99\x66"), Good(example)}},
-                     {"a refused length field", {Noise(std::string("\x02\x99\x66\x0A\xFF\xFF", 6)), Good(example)}},
-                     {"a frame cut short before its 03", {Noise(example.substr(0, 8)), Good(example)}},
-                     {"a frame with a wrong end byte", {Noise(wrongEnd), Good(big)}},
-                     {"a length that swallows the frames behind it",
-                      {Noise(std::string("\x02\x99\x66\x0A\x00\x02", 6)), Good(big), Good(example), Good(big)}},
-                 });
+        Block(),
+        {
+            {"a stray 02 then a frame", {Noise("\x02"), Good(example)}},
+            {"02 99 then a frame", {Noise("\x02\x99"), Good(example)}},
+            {"02 99 66 then a frame", {Noise("\x02\x99\x66"), Good(example)}},
+            {"a refused length field", {Noise(std::string("\x02\x99\x66\x0A\xFF\xFF", 6)), Good(example)}},
+            {"a frame cut short before its 03", {Noise(example.substr(0, 8)), Good(example)}},
+            {"a frame with a wrong end byte", {Noise(wrongEnd), Good(big)}},
+            {"a length that swallows the frames behind it",
+             {Noise(std::string("\x02\x99\x66\x0A\x00\x02", 6)), Good(big), Good(example), Good(big)}},
+        });
 }
 
 std::string Kd7730Frame(uint16_t id, std::string_view payload) {
@@ -228,16 +231,16 @@ TEST(FramerRescan, Kd7730StrayStartBytesAndDamagedFramesCostNoGoodFrame) {
     std::string badCrc = big;
     badCrc.back() = char(badCrc.back() ^ 0x01);
     ExpectEveryGoodFrameAndEveryByteOnce(
-        Kd7730(), {
-                      {"a stray 66 then a frame", {Noise("\x66"), Good(example)}},
-                      {"66 99 then a frame", {Noise("\x66\x99"), Good(example)}},
-                      {"a frame with a wrong CRC", {Noise(badCrc), Good(example)}},
-                      {"a frame cut short in its payload", {Noise(big.substr(0, 100)), Good(example)}},
-                      {"a frame cut short in its CRC", {Noise(example.substr(0, 9)), Good(big)}},
-                      {"a length that swallows the frames behind it",
-                       {Noise(std::string("\x66\x99\x00\x07\x03\x00", 6)), Good(example), Good(big),
-                        Good(example)}},
-                  });
+        Kd7730(),
+        {
+            {"a stray 66 then a frame", {Noise("\x66"), Good(example)}},
+            {"66 99 then a frame", {Noise("\x66\x99"), Good(example)}},
+            {"a frame with a wrong CRC", {Noise(badCrc), Good(example)}},
+            {"a frame cut short in its payload", {Noise(big.substr(0, 100)), Good(example)}},
+            {"a frame cut short in its CRC", {Noise(example.substr(0, 9)), Good(big)}},
+            {"a length that swallows the frames behind it",
+             {Noise(std::string("\x66\x99\x00\x07\x03\x00", 6)), Good(example), Good(big), Good(example)}},
+        });
 }
 
 // A long stream of good frames of every kind among noise that holds the ZEPH start bytes but no

@@ -1,10 +1,10 @@
-#include "message/Crc.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "message/Crc.h"
 
 namespace {
 const char kCheckDigits[] = "123456789";

@@ -1,9 +1,9 @@
-#include "message/ZephFrameRules.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "message/ZephFrameRules.h"
 
 namespace {
 
@@ -18,9 +18,8 @@ TEST(ZephFrameRules, BinaryNames) {
         .shortBinaryName = 2,
     });
     const Case cases[] = {
-        {"[PVT1B]", true, true}, {"[pvt1b]", true, false}, {"[OK]", false, false},
-        {"[B]", true, true},     {"[]", false, true},       {"[VERSION]", false, false},
-        {"", false, true},       {"]", false, true},
+        {"[PVT1B]", true, true}, {"[pvt1b]", true, false},    {"[OK]", false, false}, {"[B]", true, true},
+        {"[]", false, true},     {"[VERSION]", false, false}, {"", false, true},      {"]", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZephFrameRules::Receiver().IsBinaryName(c.name, std::strlen(c.name)), c.receiver) << c.name;
@@ -38,8 +37,8 @@ TEST(ZephFrameRules, NameAndLengthLimitsOfTheReceiver) {
         bool allowed;
     };
     const Case cases[] = {
-        {7, 8, false},     {7, 9, true},      {7, 2034, true},  {7, 2035, false},  // 7 + 2034 + 7 = 2048
-        {5, 2036, true},   {5, 2037, false},  {35, 2006, true}, {35, 2007, false},
+        {7, 8, false},      {7, 9, true},     {7, 2034, true},  {7, 2035, false},  // 7 + 2034 + 7 = 2048
+        {5, 2036, true},    {5, 2037, false}, {35, 2006, true}, {35, 2007, false},
         {7, 0xFFFF, false}, {7, 0, false},
     };
     for (const Case& c : cases) {
