@@ -1,19 +1,17 @@
 #pragma once
 // Cuts the byte stream of the older receiver families (QUILLSTON, TARVOSK) into block frames
 // (02 99 66, id, 16-bit little-endian length, payload, XOR check byte, 03) and runs of raw bytes.
-// Every byte fed comes out in exactly one packet. Frames may be split across Feed calls at any
-// byte; pending raw bytes are handed out at the end of every call. The check byte is not tested
-// here: the block codec's Decode does that.
+// Frames may be split across Feed calls at any byte; pending raw bytes are handed out at the end
+// of every call. A block that breaks gives out only its 02 as raw and the rest is lexed again.
+// The check byte is not tested here: the block codec's Decode does that.
 
+#include <cstddef>
 #include <cstdint>
 
-#include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/CQZTFlexIOStreamProc.h"
-#include "flexio/FlexIOTypes.h"
+#include "flexio/RescanningStreamProc.h"
 
-class CQZTFlexIOByteStreamProc : public CQZTFlexIOStreamProc {
+class CQZTFlexIOByteStreamProc : public RescanningStreamProc {
   public:
-    static constexpr int kBufferSize = CQZTFlexIOPacket::kCapacity;
     // The length field counts the id, itself, the payload and the check byte; the frame is that
     // plus 02 99 66 and 03, and must fit the buffer.
     static constexpr unsigned kMinLengthField = 4;
@@ -21,17 +19,9 @@ class CQZTFlexIOByteStreamProc : public CQZTFlexIOStreamProc {
 
     explicit CQZTFlexIOByteStreamProc(int sourceId);
 
-    // Runs count bytes through the framer. FLEXIO_PACKETS_READY when at least one packet was
-    // finished during the call, else 0.
-    int Feed(const char* bytes, int count) override;
-    // Drops the finished packets and any frame or raw bytes being gathered.
-    void Clear() override;
-    // The bytes gathered so far, as one raw packet.
-    void Flush() override;
-
   private:
     enum class State : uint8_t {
-        kIdle,
+        kGround,
         kSync1,
         kSync2,
         kId,
@@ -41,11 +31,12 @@ class CQZTFlexIOByteStreamProc : public CQZTFlexIOStreamProc {
         kEnd,
     };
 
-    void EmitPacket(int type);
+    size_t Lex(const uint8_t* begin, const uint8_t* end, bool* rejected) override;
+    void Restart() override { state_ = State::kGround; }
+    // One header or end byte, already appended; false when it breaks the block.
+    bool Step(uint8_t b);
 
-    State state_ = State::kIdle;
-    uint8_t buffer_[kBufferSize];
-    uint16_t position_ = 0;
-    // The length field's low byte while it is read; then the bytes still to come before the 03.
-    uint16_t remaining_ = 0;
+    State state_ = State::kGround;
+    // The whole block's size once its length field is read.
+    unsigned target_ = 0;
 };

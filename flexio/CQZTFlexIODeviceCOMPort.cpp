@@ -34,7 +34,6 @@ constexpr int kErrCallbackResultKd7730 = 148;
 constexpr int kErrThreadStart = 151;
 // Indexed by parser kind.
 constexpr int kErrNoCallback[] = {144, 145, 149};
-constexpr int kErrFeedNothing[] = {146, 147, 150};
 constexpr int kErrBlockRawDropped = 144;
 
 // Write results.
@@ -237,10 +236,8 @@ void CQZTFlexIODeviceCOMPort::FrameAndDeliver(const char* bytes, int count) {
         return;
     }
     CQZTFlexIOStreamProc& framer = *found;
-    if (framer.Feed(bytes, count) != FLEXIO_PACKETS_READY) {
-        LogError(kErrFeedNothing[kind]);
-        return;
-    }
+    // A read that ends inside a frame finishes no packet; that is no fault.
+    if (framer.Feed(bytes, count) != FLEXIO_PACKETS_READY) return;
     while (framer.HasPacket()) {
         CQZTFlexIOPacket packet;
         framer.PopPacket(packet);

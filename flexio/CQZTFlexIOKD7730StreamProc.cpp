@@ -1,153 +1,77 @@
 #include "flexio/CQZTFlexIOKD7730StreamProc.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "flexio/CQZTLock.h"
+#include "flexio/FlexIOTypes.h"
 #include "message/Crc.h"
 
 namespace {
 
 constexpr uint8_t kSync1 = 0x66;
 constexpr uint8_t kSync2 = 0x99;
+constexpr int kLengthOffset = 4;
 
 }  // namespace
 
-// The length field is checked against kMaxPayload before any payload byte is stored; Flush may add
-// the CRC's first byte after the payload.
-static_assert(CQZTFlexIOKD7730StreamProc::kHeaderSize + CQZTFlexIOKD7730StreamProc::kMaxPayload + 1 <=
-              CQZTFlexIOKD7730StreamProc::kFrameCapacity);
+static_assert(CQZTFlexIOKD7730StreamProc::kHeaderSize + CQZTFlexIOKD7730StreamProc::kMaxPayload +
+                  CQZTFlexIOKD7730StreamProc::kCrcSize <=
+              CQZTFlexIOKD7730StreamProc::kBufferSize);
 
-CQZTFlexIOKD7730StreamProc::CQZTFlexIOKD7730StreamProc(int sourceId) : CQZTFlexIOStreamProc(sourceId) {
-    Reset();
-}
+CQZTFlexIOKD7730StreamProc::CQZTFlexIOKD7730StreamProc(int sourceId) : RescanningStreamProc(sourceId) {}
 
-int CQZTFlexIOKD7730StreamProc::Feed(const char* bytes, int count) {
-    if (bytes == nullptr || count <= 0) return 0;
-    CQZTLock lock(&lock_);
-    const size_t finishedBefore = finished_.size();
-    const auto* in = reinterpret_cast<const uint8_t*>(bytes);
-    rawLength_ = 0;
-
-    for (int i = 0; i < count; ++i) {
-        const uint8_t b = in[i];
-        if (FeedByte(b)) {
-            EmitPacket(raw_, rawLength_, PACKET_RAW);
-            rawLength_ = 0;
-            EmitPacket(frame_, frameBytes_, PACKET_KD7730);
-        } else if (state_ == State::kResync) {
-            // A call may bring more stray bytes than the raw buffer holds.
-            if (rawLength_ == kRawCapacity) {
-                EmitPacket(raw_, rawLength_, PACKET_RAW);
-                rawLength_ = 0;
+size_t CQZTFlexIOKD7730StreamProc::Lex(const uint8_t* const begin, const uint8_t* const end, bool* rejected) {
+    const uint8_t* p = begin;
+    *rejected = false;
+    while (p < end) {
+        if (state_ == State::kGround) {
+            const void* start = std::memchr(p, kSync1, size_t(end - p));
+            const uint8_t* stop = start != nullptr ? static_cast<const uint8_t*>(start) : end;
+            AppendRaw(p, size_t(stop - p));
+            p = stop;
+            if (p == end) break;
+            Open(*p++);
+            state_ = State::kSync;
+        } else if (state_ == State::kPayload) {
+            // The payload may hold any byte, so it is copied without a look.
+            const size_t n = std::min<size_t>(size_t(end - p), size_t(covered_ - candidateLength_));
+            std::memcpy(candidate_ + candidateLength_, p, n);
+            candidateLength_ = uint16_t(candidateLength_ + n);
+            p += n;
+            if (candidateLength_ == covered_) state_ = State::kCrc;
+        } else {
+            const uint8_t b = *p++;
+            candidate_[candidateLength_++] = b;
+            if (!Step(b)) {
+                *rejected = true;
+                break;
             }
-            raw_[rawLength_++] = b;
         }
     }
-
-    EmitPacket(raw_, rawLength_, PACKET_RAW);
-    rawLength_ = 0;
-    return finished_.size() > finishedBefore ? FLEXIO_PACKETS_READY : 0;
+    return size_t(p - begin);
 }
 
-bool CQZTFlexIOKD7730StreamProc::FeedByte(uint8_t b) {
-    frameDone_ = false;
+bool CQZTFlexIOKD7730StreamProc::Step(uint8_t b) {
     switch (state_) {
-        case State::kResync:
-        case State::kIdle:
-            if (b == kSync1) {
-                frameBytes_ = 0;
-                AppendToFrame(b);
-                state_ = State::kSync;
-            } else {
-                state_ = State::kResync;
-            }
-            break;
         case State::kSync:
-            if (b == kSync2) {
-                AppendToFrame(b);
-                state_ = State::kIdHigh;
-            } else {
-                state_ = State::kResync;
-            }
-            break;
-        case State::kIdHigh:
-            AppendToFrame(b);
-            id_ = b;
-            state_ = State::kIdLow;
-            break;
-        case State::kIdLow:
-            AppendToFrame(b);
-            id_ = id_ * 256 + b;
-            state_ = State::kLengthHigh;
-            break;
-        case State::kLengthHigh:
-            AppendToFrame(b);
-            remaining_ = b;
-            state_ = State::kLengthLow;
-            break;
-        case State::kLengthLow:
-            AppendToFrame(b);
-            remaining_ = remaining_ * 256 + b;
-            state_ = remaining_ >= 1 && remaining_ <= kMaxPayload ? State::kPayload : State::kCrcHigh;
-            break;
-        case State::kPayload:
-            AppendToFrame(b);
-            if (--remaining_ <= 0) state_ = State::kCrcHigh;
-            break;
-        case State::kCrcHigh:
-            crc_ = b;
-            state_ = State::kCrcLow;
-            break;
-        case State::kCrcLow:
-            crc_ = crc_ * 256 + b;
-            if (crc_ == CalcCrc16(frame_, size_t(frameBytes_))) {
-                frameDone_ = true;
-                state_ = State::kIdle;
-            } else {
-                state_ = State::kResync;
-            }
-            break;
+            state_ = State::kHeader;
+            return b == kSync2;
+        case State::kHeader: {
+            if (candidateLength_ < kHeaderSize) return true;
+            const int length = (candidate_[kLengthOffset] << 8) | b;
+            const bool payload = length >= 1 && length <= kMaxPayload;
+            covered_ = kHeaderSize + (payload ? length : 0);
+            state_ = payload ? State::kPayload : State::kCrc;
+            return true;
+        }
+        case State::kCrc: {
+            if (candidateLength_ < covered_ + kCrcSize) return true;
+            const int crc = (candidate_[covered_] << 8) | b;
+            if (crc != CalcCrc16(candidate_, size_t(covered_))) return false;
+            Accept(PACKET_KD7730, covered_);
+            return true;
+        }
+        default:
+            return false;
     }
-    return frameDone_;
-}
-
-void CQZTFlexIOKD7730StreamProc::AppendToFrame(uint8_t b) { frame_[frameBytes_++] = b; }
-
-void CQZTFlexIOKD7730StreamProc::Clear() {
-    CQZTLock lock(&lock_);
-    finished_.clear();
-    Reset();
-}
-
-void CQZTFlexIOKD7730StreamProc::Flush() {
-    CQZTLock lock(&lock_);
-    // Feed hands out its stray bytes itself; any left would come before the frame.
-    EmitPacket(raw_, rawLength_, PACKET_RAW);
-    // After a finished or broken frame the frame buffer holds nothing that is still pending.
-    if (state_ != State::kIdle && state_ != State::kResync) {
-        if (state_ == State::kCrcLow) AppendToFrame(uint8_t(crc_));
-        EmitPacket(frame_, frameBytes_, PACKET_RAW);
-    }
-    Reset();
-}
-
-void CQZTFlexIOKD7730StreamProc::Reset() {
-    frameDone_ = false;
-    id_ = 0;
-    remaining_ = 0;
-    crc_ = 0;
-    frameBytes_ = 0;
-    std::memset(frame_, 0, sizeof frame_);
-    std::memset(raw_, 0, sizeof raw_);
-    rawLength_ = 0;
-    state_ = State::kIdle;
-}
-
-int CQZTFlexIOKD7730StreamProc::EmitPacket(const uint8_t* bytes, int length, int type) {
-    if (length <= 0) return 0;
-    // Built in place: the list node is the only allocation per packet.
-    CQZTFlexIOPacket& packet = finished_.emplace_back();
-    packet.SetSourceId(sourceId_);
-    packet.SetData(bytes, unsigned(length), type);
-    return FLEXIO_PACKETS_READY;
 }

@@ -22,9 +22,9 @@ class CQZTFlexIOStreamProc {
     void SetSourceId(int id);
     // Forgets finished packets and any frame being assembled.
     virtual void Clear() = 0;
-    // Hands out whatever the framer holds of a frame not yet finished, or pending raw bytes, as
-    // PACKET_RAW packets, and goes back to waiting for a frame. Bytes already discarded by the
-    // framer's own rules are not brought back.
+    // Ends the input: a frame not yet finished counts as cut short, any frame inside its bytes is
+    // still handed out, the rest and the pending raw bytes come out as PACKET_RAW packets, and the
+    // framer goes back to waiting for a frame.
     virtual void Flush() = 0;
 
   protected:

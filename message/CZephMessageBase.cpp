@@ -10,6 +10,14 @@ namespace {
 
 bool ReadExactly(FILE* file, char* out, size_t n) { return fread_unlocked(out, 1, n, file) == n; }
 
+// The receiver's rules, but a name is looked for only up to 20 bytes and any length field of 2 to
+// 2035 is read, header or not: a frame too short for its class is refused by Decode, not here.
+constexpr ZephFrameRules kFileFrameRules(ZephFrameRules::Limits{
+    .maxNameLength = kMaxFrameNameLength,
+    .minLengthField = 2,
+    .maxLengthField = 2035,
+});
+
 }  // namespace
 
 CZephMessageBase::CZephMessageBase(const char* frameName) : frameName_(frameName) {}
@@ -34,9 +42,7 @@ ByteCursor CZephMessageBase::ParseHeader(const char* frame, int length, const ch
     form_ = format >> 4;
     timeQuality_ = format & 0x0F;
 
-    if (length_ < kFrameHeaderSize || nameLength + length_ + kFrameTrailerSize > size_t(kMaxFrameSize)) {
-        return ByteCursor::Failed();
-    }
+    if (!ZephFrameRules::Receiver().IsLengthAllowed(nameLength, length_)) return ByteCursor::Failed();
     return cursor.Sub(std::min<size_t>(length_ - kFrameHeaderSize, cursor.Remaining()));
 }
 
@@ -49,7 +55,7 @@ int CZephMessageBase::ReadFromFile(FILE* file, int maxScan) {
 
 int CZephMessageBase::ReadFrame(FILE* file, const char* name, char* out, int maxScan) {
     const size_t n = std::strlen(name);
-    if (n > size_t(kMaxFrameNameLength)) return kReadFrameNameTooLong;
+    if (!kFileFrameRules.IsNameLengthAllowed(n)) return kReadFrameNameTooLong;
     if (file == nullptr) return kReadFrameEndOfFile;
 
     // Longest proper prefix of the name that is also a suffix, per matched length, so a byte
@@ -81,18 +87,19 @@ int CZephMessageBase::ReadFrame(FILE* file, const char* name, char* out, int max
     char* body = out + n;
     if (!ReadExactly(file, body, 2)) return kReadFrameBadLength;
     const size_t length = uint8_t(body[0]) | (uint8_t(body[1]) << 8);
-    if (length < 2 || length > 2035 || n + length + kFrameTrailerSize > size_t(kMaxFrameSize)) {
-        return kReadFrameBadLength;
-    }
+    if (!kFileFrameRules.IsLengthAllowed(n, unsigned(length))) return kReadFrameBadLength;
 
     char* trailer = body + length;
-    if (!ReadExactly(file, body + 2, length - 2) || !ReadExactly(file, trailer, 1) || trailer[0] != '*') {
+    if (!ReadExactly(file, body + 2, length - 2) || !ReadExactly(file, trailer, 1) ||
+        trailer[0] != ZephFrameRules::kTrailerStart) {
         return kReadFrameNoStar;
     }
     if (!ReadExactly(file, trailer + 1, 4)) return kReadFrameBadCrcDigits;
     const int crc = ParseHex4(trailer + 1);
     if (crc < 0) return kReadFrameBadCrcDigits;
-    if (!ReadExactly(file, trailer + 5, 2) || trailer[5] != '\r' || trailer[6] != '\n') return kReadFrameNoCrLf;
+    if (!ReadExactly(file, trailer + 5, 2) || !ZephFrameRules::IsLineEnd(trailer + 5)) {
+        return kReadFrameNoCrLf;
+    }
     if (crc != CalcCrc16(body, length)) return kReadFrameCrcMismatch;
-    return int(n + length + kFrameTrailerSize);
+    return int(ZephFrameRules::FrameSize(n, unsigned(length)));
 }

@@ -11,14 +11,7 @@
 #include <cstdio>
 
 #include "message/ByteCodec.h"
-
-// Size of a packet and of every frame buffer in the system.
-inline constexpr int kMaxFrameSize = 2048;
-inline constexpr int kMaxFrameNameLength = 20;
-// Length field, week, time of week and format byte.
-inline constexpr int kFrameHeaderSize = 9;
-// '*', four CRC digits, CR LF.
-inline constexpr int kFrameTrailerSize = 7;
+#include "message/ZephFrameRules.h"
 
 // Results of CZephMessageBase::ReadFrame other than the size of a frame read.
 enum ReadFrameResult : int {

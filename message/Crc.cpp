@@ -14,6 +14,22 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table() {
 
 constexpr auto kCrc32Table = MakeCrc32Table();
 
+// Slice k, entry b: the CRC-16 of byte b followed by k zero bytes, so eight bytes are folded into
+// the register with eight look-ups and no dependency between them.
+constexpr std::array<std::array<uint16_t, 256>, 8> MakeCrc16Slices() {
+    std::array<std::array<uint16_t, 256>, 8> slices{};
+    slices[0] = g_crc16Table;
+    for (size_t k = 1; k < slices.size(); ++k) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const uint16_t previous = slices[k - 1][b];
+            slices[k][b] = uint16_t((previous << 8) ^ g_crc16Table[previous >> 8]);
+        }
+    }
+    return slices;
+}
+
+constexpr auto kCrc16Slices = MakeCrc16Slices();
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -25,8 +41,13 @@ int HexDigit(char c) {
 
 uint16_t CalcCrc16(const void* data, size_t length) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const auto& t = kCrc16Slices;
     uint16_t reg = 0;
-    for (size_t i = 0; i < length; ++i) reg = uint16_t((reg << 8) ^ g_crc16Table[(reg >> 8) ^ bytes[i]]);
+    for (; length >= 8; length -= 8, bytes += 8) {
+        reg = uint16_t(t[7][bytes[0] ^ (reg >> 8)] ^ t[6][bytes[1] ^ (reg & 0xFF)] ^ t[5][bytes[2]] ^
+                       t[4][bytes[3]] ^ t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]]);
+    }
+    for (; length > 0; --length, ++bytes) reg = uint16_t((reg << 8) ^ g_crc16Table[(reg >> 8) ^ *bytes]);
     return reg;
 }
 

@@ -16,6 +16,7 @@
 #include "logtools/dump/DumpMessagePHASENAVSTATUS1B.h"
 #include "logtools/dump/DumpMessagePVT1B.h"
 #include "logtools/dump/DumpMessageRTKSTATUS1B.h"
+#include "message/ZephFrameRules.h"
 
 namespace {
 
@@ -52,7 +53,5 @@ DumpMessageHandler* DumpHandlerTable::FindDumpHandler(const std::string& name, c
     }
     // A name too short to have a letter before its closing bracket names no message at all.
     if (name.size() < 2) return nullptr;
-    const char letter = name[name.size() - 2];
-    if (letter != 'B' && letter != 'b') return &asciiDumper_;
-    return nullptr;
+    return ZephFrameRules::Receiver().IsBinaryName(name.data(), name.size()) ? nullptr : &asciiDumper_;
 }

@@ -7,6 +7,7 @@
 #include "logtools/dump/DumpProgress.h"
 #include "message/ByteCodec.h"
 #include "message/TextHelpers.h"
+#include "message/ZephFrameRules.h"
 
 namespace {
 
@@ -36,11 +37,15 @@ class FrameHeadSearch {
             const size_t start = p++;
             if (std::memcmp(data + p, key_.data(), key_.size()) != 0 || data[p + key_.size()] != ']')
                 continue;
-            p = start + key_.size() + 2;
-            ByteCursor fields(data + p, kScanHeaderSize);
+            const size_t nameLength = key_.size() + 2;
+            ByteCursor fields(data + start + nameLength, kScanHeaderSize);
             const uint16_t length = fields.U16();
             const uint16_t week = fields.U16();
             const uint32_t towMs = fields.U32();
+            // A length no receiver frame has marks a head that is no frame: it is not counted,
+            // and the search goes on from the byte after its '['.
+            if (!ZephFrameRules::Receiver().IsLengthAllowed(nameLength, length)) continue;
+            p = start + nameLength;
             Count(week, towMs);
             // On to the frame's '*': the payload is not searched.
             const size_t next = p + length;

@@ -6,25 +6,44 @@
 #include "logtools/rinex/LogFrameNameLists.h"
 #include "message/Crc.h"
 #include "message/StreamLock.h"
+#include "message/ZephFrameRules.h"
 
 namespace {
 
 // Room behind the name for the two length bytes.
 constexpr int kLengthFieldSize = 2;
-// A length may leave no less than this behind the name: the trailer and six spare bytes.
-constexpr int kLengthReserve = 13;
-// '*', four CRC digits, CR LF.
-constexpr int kTrailerSize = 7;
+// A frame may leave no less than this of the buffer free behind its trailer.
+constexpr int kSpareBytes = 6;
 // Limits of the name lists: the longest name, brackets included, and the largest body read.
 constexpr int kLongestListedName = 24;
 constexpr int kLargestListedLength = 2048;
+
+// The receiver's rules made tolerant for logs: any frame that fits the buffer, a length field of 3
+// or more (signed, so at most 0x7FFF, under the letter rule), only an upper-case B marks a binary
+// name, and a name of two bytes ("[]") is binary.
+ZephFrameRules LogRules(int size, LogFrameNaming naming) {
+    const bool lists = naming == LogFrameNaming::kNameLists;
+    return ZephFrameRules(ZephFrameRules::Limits{
+        .binaryLetter = ZephFrameRules::BinaryLetter::kUpperCase,
+        .shortBinaryName = 2,
+        // Under the letter rule only the buffer's end limits a name, and that is reported.
+        .maxNameLength = lists ? kLongestListedName : size + 1,
+        .minLengthField = kLengthFieldSize + 1,
+        .maxLengthField = lists ? 0xFFFFu : 0x7FFFu,
+        .maxFrameSize = size - kSpareBytes,
+    });
+}
 
 enum class Step { kFrame, kRestart, kEndOfFile, kNameTooLong };
 
 class FrameScanner {
   public:
     FrameScanner(FILE* log, char* buffer, int size, LogFrameNaming naming)
-        : log_(log), buffer_(buffer), size_(size), lists_(naming == LogFrameNaming::kNameLists) {}
+        : log_(log),
+          buffer_(buffer),
+          size_(size),
+          lists_(naming == LogFrameNaming::kNameLists),
+          rules_(LogRules(size, naming)) {}
 
     // One attempt from the current position: skips to '[' and reads what follows it.
     Step Attempt(int& frameSize) {
@@ -36,9 +55,8 @@ class FrameScanner {
 
         char* lengthField = buffer_ + n;
         if (!ReadExactly(lengthField, kLengthFieldSize)) return Step::kEndOfFile;
-        const uint16_t field = uint16_t(uint8_t(lengthField[0]) | (uint8_t(lengthField[1]) << 8));
-        const int length = lists_ ? int(field) : int(int16_t(field));
-        if (length <= kLengthFieldSize || length > size_ - n - kLengthReserve) return Step::kRestart;
+        const unsigned length = unsigned(uint8_t(lengthField[0]) | (uint8_t(lengthField[1]) << 8));
+        if (!rules_.IsLengthAllowed(size_t(n), length)) return Step::kRestart;
 
         switch (KindOf(n)) {
             case LogFrameNameKind::kReply:
@@ -48,21 +66,21 @@ class FrameScanner {
             case LogFrameNameKind::kBinary:
                 break;
         }
-        if (lists_ && length > kLargestListedLength) return Step::kRestart;
+        if (lists_ && int(length) > kLargestListedLength) return Step::kRestart;
 
         char* trailer = lengthField + length;
-        if (!ReadExactly(lengthField + kLengthFieldSize, length - kLengthFieldSize) ||
+        if (!ReadExactly(lengthField + kLengthFieldSize, int(length) - kLengthFieldSize) ||
             !ReadExactly(trailer, 1)) {
             return Step::kEndOfFile;
         }
-        if (trailer[0] != '*') return Step::kRestart;
+        if (trailer[0] != ZephFrameRules::kTrailerStart) return Step::kRestart;
         if (!ReadExactly(trailer + 1, 4)) return Step::kEndOfFile;
         const int crc = ParseHex4(trailer + 1);
         if (crc < 0) return Step::kRestart;
         if (!ReadExactly(trailer + 5, 2)) return Step::kEndOfFile;
-        if (trailer[5] != '\r' || trailer[6] != '\n') return Step::kRestart;
-        if (crc != CalcCrc16(lengthField, size_t(length))) return Step::kRestart;
-        frameSize = n + length + kTrailerSize;
+        if (!ZephFrameRules::IsLineEnd(trailer + 5)) return Step::kRestart;
+        if (crc != CalcCrc16(lengthField, length)) return Step::kRestart;
+        frameSize = int(ZephFrameRules::FrameSize(size_t(n), length));
         return Step::kFrame;
     }
 
@@ -87,7 +105,7 @@ class FrameScanner {
             if (c >= 0x80 || (lists_ && !IsListedNameCharacter(c))) return Step::kRestart;
             buffer_[n++] = char(c);
             if (c == ']') return Step::kFrame;
-            if (lists_ && n >= kLongestListedName) return Step::kRestart;
+            if (!rules_.IsNameLengthAllowed(size_t(n) + 1)) return Step::kRestart;
         }
     }
 
@@ -97,10 +115,10 @@ class FrameScanner {
     }
 
     LogFrameNameKind KindOf(int n) const {
-        if (n <= 2) return LogFrameNameKind::kBinary;
+        if (n <= rules_.GetLimits().shortBinaryName) return LogFrameNameKind::kBinary;
         if (lists_) return ClassifyListedFrameName(std::string_view(buffer_, size_t(n)));
         // A name not ending in 'B' introduces a text reply.
-        return buffer_[n - 2] != 'B' ? LogFrameNameKind::kReply : LogFrameNameKind::kBinary;
+        return rules_.IsBinaryName(buffer_, size_t(n)) ? LogFrameNameKind::kBinary : LogFrameNameKind::kReply;
     }
 
     // Skips through the reply's CR and the byte after it. The two bytes already read as a length
@@ -119,6 +137,7 @@ class FrameScanner {
     char* buffer_;
     int size_;
     bool lists_;
+    ZephFrameRules rules_;
 };
 
 }  // namespace

@@ -298,6 +298,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, SplitWritesWithPausesAreReassembled) {
     const std::string nmea = SimulatedReceiverProtocol::NmeaSentence("GPGLL,4916.45,N,12311.12,W,225444,A");
     const std::string reply = "[PING]1\r\n";
     ConfigureAndOpen();
+    ResetFlexIOErrors();
 
     receiver_.SendSplit(frame + reply + nmea, 5, 10);
     ASSERT_TRUE(collector_.WaitForPackets(3, kTimeoutMs));
@@ -310,6 +311,8 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, SplitWritesWithPausesAreReassembled) {
     EXPECT_EQ(packets[1].type, PACKET_ZEPH);
     EXPECT_EQ(packets[2].bytes, nmea);
     EXPECT_EQ(packets[2].type, PACKET_NMEA);
+    // Reads that end inside a frame are normal, not errors.
+    EXPECT_EQ(GetFlexIOErrorCount(147), 0);
 }
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, PeriodicOutputFlowsUntilClose) {

@@ -482,6 +482,35 @@ TEST(FileDevicePlaybackTest, FilesOfNoBytesOrWholeBlocksStillEnd) {
     }
 }
 
+// A log holding line noise: stray start bytes before messages and binary frames cut short right
+// before whole ones. Every message still plays back as its own packet, and every byte once.
+TEST(FileDevicePlaybackTest, StrayStartBytesAndFramesCutShortCostNoMessage) {
+    const std::vector<Message> messages = RecordedStream(20000);
+    std::string log;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const std::string& bytes = messages[i].bytes;
+        const bool binary = bytes.rfind("[PVT1B]", 0) == 0 || bytes.rfind("[MEAS1B]", 0) == 0;
+        if (i % 3 == 0) log += "[";
+        if (i % 3 == 1) log += "$";
+        if (i % 3 == 2) log += binary ? bytes.substr(0, bytes.size() / 2) : "[$";
+        log += bytes;
+    }
+    ScratchDir dir;
+    const std::vector<Received> got = PlayToEnd(dir.Write("noisy.log", log));
+    ASSERT_FALSE(got.empty());
+    EXPECT_STREQ(got.back().bytes.c_str(), "EOF");
+    std::vector<std::string> framed;
+    std::string delivered;
+    for (size_t i = 0; i + 1 < got.size(); ++i) {
+        if (got[i].type != PACKET_RAW) framed.push_back(got[i].bytes);
+        delivered += got[i].bytes;
+    }
+    std::vector<std::string> expected = Played(messages);
+    expected.pop_back();
+    EXPECT_EQ(framed, expected);
+    EXPECT_EQ(delivered, log);
+}
+
 TEST(FileDevicePlaybackTest, AFrameCutShortByTheEndLeavesAsRawBytesBeforeTheEnd) {
     const std::vector<Message> messages = RecordedStream(5000);
     const std::string whole = Join(messages);

@@ -66,22 +66,22 @@ std::vector<Vector> Vectors() {
 
     return {
         {"frame", example, {Kd(WithoutCrc(example), "1")}},
-        {"wrong CRC low byte: only that byte comes out", badLow, {Raw(badLow.substr(9))}},
-        {"wrong CRC high byte: only the low byte comes out", badHigh, {Raw(badHigh.substr(9))}},
+        {"wrong CRC low byte: the whole frame comes out raw", badLow, {Raw(badLow)}},
+        {"wrong CRC high byte: the whole frame comes out raw", badHigh, {Raw(badHigh)}},
         {"length 0", empty, {Kd(WithoutCrc(empty), "5")}},
-        {"sync broken by its second byte", "\x66\x41", {Raw("\x41")}},
+        {"sync broken by its second byte", "\x66\x41", {Raw("\x66\x41")}},
         {"stray bytes around a frame",
          "ab" + example + "cd",
          {Raw("ab"), Kd(WithoutCrc(example), "1"), Raw("cd")}},
-        {"broken sync then a frame", "\x66\x41" + example, {Raw("\x41"), Kd(WithoutCrc(example), "1")}},
-        {"wrong CRC then a frame", badLow + example, {Raw(badLow.substr(9)), Kd(WithoutCrc(example), "1")}},
+        {"broken sync then a frame", "\x66\x41" + example, {Raw("\x66\x41"), Kd(WithoutCrc(example), "1")}},
+        {"wrong CRC then a frame", badLow + example, {Raw(badLow), Kd(WithoutCrc(example), "1")}},
         {"payload holding sync bytes", holdingSync, {Kd(WithoutCrc(holdingSync), "4660")}},
         {"frames back to back",
          example + last + empty,
          {Kd(WithoutCrc(example), "1"), Kd(WithoutCrc(last), "65535"), Kd(WithoutCrc(empty), "5")}},
         {"payload of 1039 bytes", largest, {Kd(WithoutCrc(largest), "300")}},
         // A length field of 1040 or more announces no payload: its CRC is expected right after it.
-        {"length field 1040 followed by its payload", overlong, {Raw(overlong.substr(7))}},
+        {"length field 1040 followed by its payload", overlong, {Raw(overlong)}},
         {"length field 0xFFFF followed by the header's CRC", noPayload, {Kd(WithoutCrc(noPayload), "9")}},
         {"frame cut short", example.substr(0, 7), {}},
         {"5000 bytes of noise in one call",
@@ -89,9 +89,8 @@ std::vector<Vector> Vectors() {
          {Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 2048)), Raw(noise.substr(4096))}},
         {"mixed stream",
          "> " + example + Filler(100, 5) + badHigh + largest + noise.substr(0, 3000) + "\x66\x41" + last,
-         {Raw("> "), Kd(WithoutCrc(example), "1"), Raw(Filler(100, 5) + badHigh.substr(9)),
-          Kd(WithoutCrc(largest), "300"), Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 952) + "\x41"),
-          Kd(WithoutCrc(last), "65535")}},
+         {Raw("> "), Kd(WithoutCrc(example), "1"), Raw(Filler(100, 5) + badHigh), Kd(WithoutCrc(largest), "300"),
+          Raw(noise.substr(0, 2048)), Raw(noise.substr(2048, 952) + "\x66\x41"), Kd(WithoutCrc(last), "65535")}},
     };
 }
 

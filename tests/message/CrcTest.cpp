@@ -1,16 +1,54 @@
-#include "message/Crc.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "message/Crc.h"
 
 namespace {
 const char kCheckDigits[] = "123456789";
+
+// The definition itself: one bit at a time, polynomial 0x1021, most significant bit first.
+uint16_t BitwiseCrc16(const uint8_t* bytes, size_t length) {
+    uint16_t reg = 0;
+    for (size_t i = 0; i < length; ++i) {
+        reg = uint16_t(reg ^ (bytes[i] << 8));
+        for (int bit = 0; bit < 8; ++bit) reg = uint16_t((reg & 0x8000) ? (reg << 1) ^ 0x1021 : reg << 1);
+    }
+    return reg;
 }
+}  // namespace
 
 TEST(Crc16, XmodemCheckValueAndEmptyInput) {
     EXPECT_EQ(CalcCrc16(kCheckDigits, 9), 0x31C3);
     EXPECT_EQ(CalcCrc16(kCheckDigits, 0), 0);
+}
+
+// Every length from 0 to 80 at every start offset within 16 bytes, over pseudo-random bytes, so
+// each split between the eight-byte steps and the byte-wise tail meets every alignment.
+TEST(Crc16, AgreesWithTheBitwiseFormAtEveryLengthAndAlignment) {
+    std::vector<uint8_t> bytes(4096);
+    uint32_t state = 2463534242u;
+    for (uint8_t& b : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        b = uint8_t(state >> 11);
+    }
+    for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t length = 0; length <= 80; ++length) {
+            ASSERT_EQ(CalcCrc16(bytes.data() + offset, length), BitwiseCrc16(bytes.data() + offset, length))
+                << "offset " << offset << ", length " << length;
+        }
+    }
+    for (size_t length : {1000u, 2041u, 4000u}) {
+        EXPECT_EQ(CalcCrc16(bytes.data() + 3, length), BitwiseCrc16(bytes.data() + 3, length)) << length;
+    }
+    // A run of 0xFF and of zeros reach the table entries at both ends.
+    const std::vector<uint8_t> ones(37, 0xFF), zeros(37, 0);
+    EXPECT_EQ(CalcCrc16(ones.data(), ones.size()), BitwiseCrc16(ones.data(), ones.size()));
+    EXPECT_EQ(CalcCrc16(zeros.data(), zeros.size()), 0);
 }
 
 TEST(Crc16, TableStartsWithThePolynomialMultiples) {

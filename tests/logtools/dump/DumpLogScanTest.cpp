@@ -79,6 +79,23 @@ TEST(ScanLogTimeSpan, AFrameBodyCrossingAChunkBoundaryIsNotSearched) {
     EXPECT_EQ(span.lastMs, 3000u);
 }
 
+// A head whose length field no frame can have (a name written in a text line, line noise) is not
+// counted and does not make the scan jump over the frames behind it.
+TEST(ScanLogTimeSpan, AHeadWithALengthNoFrameHasIsNeitherCountedNorSkipped) {
+    const std::vector<std::string> heads = {
+        std::string("[PVT1B]\xFF\xFF\x98\x08\x00\x00\x00\x00", 15),  // longer than any frame
+        std::string("[PVT1B]\x05\x00\x98\x08\x00\x00\x00\x00", 15),  // shorter than the header
+        std::string("[[PVT1B]\xFF\xFF\x98\x08\x00\x00\x00\x00", 16),
+    };
+    for (const std::string& head : heads) {
+        const DumpTimeSpan span = Scan(head + Pvt(2200, 1000) + Pvt(2200, 2000), "PVT1B");
+        EXPECT_EQ(span.count, 2u);
+        EXPECT_EQ(span.firstWeek, 2200u);
+        EXPECT_EQ(span.firstMs, 1000u);
+        EXPECT_EQ(span.lastMs, 2000u);
+    }
+}
+
 TEST(ScanLogTimeSpan, EmptyLogShowsNothingFoundAndCountsAsAllRead) {
     std::vector<int> shown;
     DumpScanOptions options;
