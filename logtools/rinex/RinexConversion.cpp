@@ -121,7 +121,7 @@ int RinexConversion::Convert() {
 
 bool RinexConversion::DetectFramedLog() {
     if (!IsObsforge()) return DetectZephLog(input_.get());
-    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements();
+    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements(glonassChannels_);
     return DetectZephLogInWholeLog(input_.get(), *meas, &control_);
 }
 
