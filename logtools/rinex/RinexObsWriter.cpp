@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "logtools/rinex/RinexEpochFilter.h"
 #include "logtools/rinex/RinexObsValue.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/GpsTime.h"
@@ -16,8 +17,6 @@ constexpr int kSatellitesPerLine = 12;
 constexpr size_t kContinuationIndent = 32;
 constexpr int kValuesPerLine = 5;
 constexpr size_t kValueWidth = 16;
-// Two phase epochs this close to one interval apart are consecutive.
-constexpr double kIntervalTolerance = 1.0 / (1 << 23);
 
 struct ListedSatellite {
     SatObservation* observation;
@@ -88,7 +87,8 @@ void AppendEpochLine(std::string& text, const RinexEpoch& epoch, const std::vect
 }
 
 // The loss-of-lock digit of a phase: 1 when its slip counter moved since the phase last written
-// and that was one interval before now (a move across a gap is not flagged). Absence forgets.
+// and that was one interval before now, as the epoch filter counts it (a move across a gap is not
+// flagged). Absence forgets.
 int UpdatePhaseMemory(bool present, uint8_t slipCount, uint8_t& lastSlipCount, double& lastTime, double now,
                       double interval) {
     if (!present) {
@@ -98,7 +98,7 @@ int UpdatePhaseMemory(bool present, uint8_t slipCount, uint8_t& lastSlipCount, d
     }
     int digit = 0;
     if (slipCount != lastSlipCount &&
-        std::fabs(GetTowDifference(lastTime, now) - interval) <= kIntervalTolerance) {
+        RinexEpochFilter::FollowsByOneInterval(GetTowDifference(lastTime, now), interval)) {
         digit = 1;
     }
     lastSlipCount = slipCount;

@@ -297,6 +297,25 @@ TEST_F(RinexEngine, AJobWithoutInputGivesResult4) {
     EXPECT_EQ(Convert(params), RINEX_RESULT_SCREEN_VALUES);
 }
 
+// With a 30 s interval an epoch 5 ms early is written, and a slip there keeps its flag.
+TEST_F(RinexEngine, SlipInAnEpochJustShortOfTheIntervalIsFlagged) {
+    std::vector<TestSignal> first = GpsL1({1});
+    std::vector<TestSignal> slipped = GpsL1({1});
+    slipped[0].slip = 1;
+    const std::string log = GpsAlmanacFrame(kTestWeek, 15) + MeasFrame(kTestWeek, kTestDayMs, first) +
+                            MeasFrame(kTestWeek, kTestDayMs + 29995, slipped);
+    RinexJobParams params = MakeJob(dir_, log);
+    params.intervalSet = true;
+    params.interval = 30;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    ASSERT_EQ(EpochTimes(lines).size(), 2u);
+    // C1 and L1 of the one satellite follow each epoch line; the L1 loss-of-lock digit is column 31.
+    const std::string& lastRecord = lines.back();
+    ASSERT_EQ(lastRecord.size(), 32u) << lastRecord;
+    EXPECT_EQ(lastRecord[30], '1') << lastRecord;
+}
+
 // ---- block log ----
 
 std::string Block(uint8_t id, const std::string& payload) {
