@@ -86,6 +86,11 @@ double ReadReal(const std::string& text) {
     return std::isfinite(value) ? value : 0.0;
 }
 
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // The integer text begins, after white space, with a minus sign and a digit: "-0" is negative.
 bool IsNegativeNumber(const std::string& text) {
     size_t i = 0;
@@ -123,7 +128,7 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             job_.antennaHeight = ReadReal(value);
             break;
         case Id::kDefinedAntennaType:
-            if (value.size() <= kMaxAntennaType) job_.antennaType = value;
+            if (value.size() <= kMaxAntennaType) job_.antennaType = UpperCase(value);
             break;
         case Id::kHeight:
             job_.markerHeight = ReadReal(value);
@@ -152,7 +157,7 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             longitude_.seconds = ReadReal(value);
             break;
         case Id::kMarkerName:
-            if (value.size() <= kMaxMarkerName) job_.markerName = value;
+            if (value.size() <= kMaxMarkerName) job_.markerName = UpperCase(value);
             break;
         case Id::kOutputDir:
             // An empty value would put the output at the root of the file system.
@@ -231,8 +236,7 @@ bool BatchSettings::ParseSettingBool(const std::string& line, const std::string&
 }
 
 bool BatchSettings::IsFlagTrue(const std::string& value) {
-    std::string upper = Trim(value);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = UpperCase(Trim(value));
     return upper == "T" || upper == "TR" || upper == "TRU" || upper == "TRUE" ||
            upper == "XDAZEHSJ_DZJAS_JIJAA" || upper == "1";
 }

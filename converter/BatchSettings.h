@@ -1,6 +1,7 @@
 #pragma once
 // The settings file of batch mode: KEY=value lines that set the fields of the one job record of a
-// batch. Keys are matched without regard to case; values keep their case.
+// batch. Keys are matched without regard to case; text values are taken in upper case, paths as
+// written.
 
 #include <span>
 #include <string>

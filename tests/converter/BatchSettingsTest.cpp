@@ -217,7 +217,8 @@ struct TextCase {
 
 class TextKeys : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TextKeys, KeepTheValueAsWritten) {
+// Text values in upper case; paths (the output folder, the input title) as written.
+TEST_P(TextKeys, TakeTextInUpperCaseAndPathsAsWritten) {
     RinexJobParams job;
     job.*GetParam().field = "before";
     BatchSettings settings(job);
@@ -226,17 +227,19 @@ TEST_P(TextKeys, KeepTheValueAsWritten) {
 }
 
 const std::string k60(60, 'm');
+const std::string k60Upper(60, 'M');
 const std::string k20(20, 'a');
+const std::string k20Upper(20, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, TextKeys,
-    ::testing::Values(TextCase{"MARKERNAME= abc ", &RinexJobParams::markerName, " abc"},
-                      TextCase{"markername=Site North", &RinexJobParams::markerName, "Site North"},
-                      TextCase{"MARKERNAME=" + k60, &RinexJobParams::markerName, k60},
+    ::testing::Values(TextCase{"MARKERNAME= abc ", &RinexJobParams::markerName, " ABC"},
+                      TextCase{"markername=Site North", &RinexJobParams::markerName, "SITE NORTH"},
+                      TextCase{"MARKERNAME=" + k60, &RinexJobParams::markerName, k60Upper},
                       TextCase{"MARKERNAME=" + k60 + "x", &RinexJobParams::markerName, "before"},
                       TextCase{"MARKERNAME=", &RinexJobParams::markerName, ""},
-                      TextCase{"DEFINEDANTENNATYPE=Trm41249.00", &RinexJobParams::antennaType, "Trm41249.00"},
-                      TextCase{"DEFINEDANTENNATYPE=" + k20, &RinexJobParams::antennaType, k20},
+                      TextCase{"DEFINEDANTENNATYPE=Trm41249.00", &RinexJobParams::antennaType, "TRM41249.00"},
+                      TextCase{"DEFINEDANTENNATYPE=" + k20, &RinexJobParams::antennaType, k20Upper},
                       TextCase{"DEFINEDANTENNATYPE=" + k20 + "a", &RinexJobParams::antennaType, "before"},
                       TextCase{"InputFileTitle=Site.Dat", &RinexJobParams::inputTitle, "Site.Dat"},
                       TextCase{"OuitputDir=/data/Rinex Out", &RinexJobParams::outputDirectory,
@@ -249,7 +252,7 @@ TEST(BatchSettings, TheLastLineOfAKeyWins) {
     RinexJobParams job;
     BatchSettings settings(job);
     ApplyLines(settings, {"MARKERNAME=first", "ANTENNAHEIGHT=1", "MARKERNAME=second", "ANTENNAHEIGHT=2"});
-    EXPECT_EQ(job.markerName, "second");
+    EXPECT_EQ(job.markerName, "SECOND");
     EXPECT_DOUBLE_EQ(job.antennaHeight, 2.0);
 }
 
@@ -339,7 +342,7 @@ TEST(BatchSettings, ReadsAFileWithCrLfLines) {
     RinexJobParams job;
     BatchSettings settings(job);
     ASSERT_TRUE(settings.ReadFile(file.Path().string()));
-    EXPECT_EQ(job.markerName, "Site A");
+    EXPECT_EQ(job.markerName, "SITE A");
     EXPECT_FALSE(job.rinex211);
     EXPECT_TRUE(job.startSet);
     EXPECT_DOUBLE_EQ(job.start, 1569.0);

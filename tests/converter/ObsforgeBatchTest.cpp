@@ -128,7 +128,7 @@ TEST_F(ObsforgeBatch, EveryFileConvertedGivesSuccessAndTheSettingsApply) {
     EXPECT_TRUE(fs::is_regular_file(otherDir + "/ab.l0920.05N"));
     EXPECT_TRUE(FileHeaderLine(obs, "RINEX VERSION / TYPE").starts_with("     2.10"))
         << FileHeaderLine(obs, "RINEX VERSION / TYPE");
-    EXPECT_TRUE(FileHeaderLine(obs, "MARKER NAME").starts_with(" Site A "))
+    EXPECT_TRUE(FileHeaderLine(obs, "MARKER NAME").starts_with(" SITE A "))
         << FileHeaderLine(obs, "MARKER NAME");
 
     RinexTextObsFile converted;
