@@ -9,6 +9,7 @@
 
 #include "converter/BatchPaths.h"
 #include "converter/TextFileLines.h"
+#include "logtools/rinex/RinexHeaderFields.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -125,13 +126,13 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
     const bool flag = key.kind == Kind::kFlag && IsFlagTrue(value);
     switch (key.id) {
         case Id::kAntennaHeight:
-            job_.antennaHeight = ReadReal(value);
+            ApplyHeight(key, value, job_.antennaHeight);
             break;
         case Id::kDefinedAntennaType:
             if (value.size() <= kMaxAntennaType) job_.antennaType = UpperCase(value);
             break;
         case Id::kHeight:
-            job_.markerHeight = ReadReal(value);
+            ApplyHeight(key, value, job_.markerHeight);
             break;
         case Id::kInputFileTitle:
             job_.inputTitle = value;
@@ -174,6 +175,10 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             break;
         case Id::kProcessInterval: {
             const int seconds = ReadInteger(value);
+            if (!FitsRinexInterval(seconds)) {
+                Refuse(key, value);
+                break;
+            }
             job_.interval = seconds > 0 ? static_cast<uint32_t>(seconds) : 0;
             break;
         }
@@ -215,6 +220,22 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             job_.endSet = flag;
             break;
     }
+}
+
+void BatchSettings::ApplyHeight(const BatchSettingKey& key, const std::string& value, double& field) {
+    // Read as atof reads it, but a value that is no number, or farther out than any position the
+    // header takes, is refused rather than zeroed.
+    const double metres = StringToDouble(value);
+    if (!FitsRinexMetres(metres) || std::fabs(metres) > kMaxApproxPositionRadius) {
+        Refuse(key, value);
+        return;
+    }
+    field = metres;
+}
+
+void BatchSettings::Refuse(const BatchSettingKey& key, const std::string& value) {
+    refusals_.push_back(
+        FormatString("Setting %s%s refused: a RINEX header cannot hold the value.", key.key, value.c_str()));
 }
 
 void BatchSettings::Finish() {

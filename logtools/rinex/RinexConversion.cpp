@@ -172,11 +172,9 @@ void RinexConversion::TakeJob() {
     obsOptions_.doppler = params_.doppler;
 
     if (params_.markerPositionSet) {
-        header_.latitude = DdmmssToRadians(params_.markerLatitude);
-        header_.longitude = DdmmssToRadians(params_.markerLongitude);
-        header_.height = params_.markerHeight;
-        MarkerPositionToEcef(header_);
-        header_.positionKnown = true;
+        header_.positionKnown =
+            TakeApproxPosition(header_, DdmmssToRadians(params_.markerLatitude),
+                               DdmmssToRadians(params_.markerLongitude), params_.markerHeight);
     }
 }
 

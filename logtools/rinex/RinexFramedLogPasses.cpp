@@ -114,11 +114,9 @@ bool RinexConversion::ScanLogHeader() {
 
 void RinexConversion::TakePosition(CZephPVT1B& pvt, const char* frame, int length) {
     if (!pvt.Decode(frame, length) || !pvt.IsNavValid()) return;
-    header_.latitude = pvt.GetLatitude() * kRadiansPerDegree;
-    header_.longitude = pvt.GetLongitude() * kRadiansPerDegree;
-    header_.height = pvt.GetHeight();
-    MarkerPositionToEcef(header_);
-    header_.positionKnown = true;
+    // A position the header cannot hold is passed over; a later one, or the default, is used.
+    header_.positionKnown = TakeApproxPosition(header_, pvt.GetLatitude() * kRadiansPerDegree,
+                                               pvt.GetLongitude() * kRadiansPerDegree, pvt.GetHeight());
 }
 
 void RinexConversion::NoteEphemeris(const CZephEPHEM1B& ephemeris) {

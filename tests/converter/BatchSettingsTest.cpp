@@ -175,6 +175,7 @@ struct NumberCase {
 
 class RealKeys : public ::testing::TestWithParam<NumberCase> {};
 
+// Read like atof; a value no header field can hold is refused and the field keeps its value.
 TEST_P(RealKeys, ReadTheirValueLikeAtof) {
     RinexJobParams job;
     job.*GetParam().field = 77.0;
@@ -190,8 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"ANTENNAHEIGHT=", &RinexJobParams::antennaHeight, 0.0},
                       NumberCase{"HEIGHT=-12.75", &RinexJobParams::markerHeight, -12.75},
                       NumberCase{"HEIGHT=abc", &RinexJobParams::markerHeight, 0.0},
-                      NumberCase{"HEIGHT=nan", &RinexJobParams::markerHeight, 0.0},
-                      NumberCase{"HEIGHT=1e400", &RinexJobParams::markerHeight, 0.0},
+                      NumberCase{"HEIGHT=nan", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=1e400", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=1e300", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=-1.5e8", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=-99999999.5", &RinexJobParams::markerHeight, -99999999.5},
+                      NumberCase{"ANTENNAHEIGHT=1e300", &RinexJobParams::antennaHeight, 77.0},
+                      NumberCase{"ANTENNAHEIGHT=inf", &RinexJobParams::antennaHeight, 77.0},
+                      NumberCase{"ANTENNAHEIGHT=99999999.5", &RinexJobParams::antennaHeight, 99999999.5},
                       NumberCase{"HEIGHTS=5", &RinexJobParams::markerHeight, 77.0}));
 
 TEST(BatchSettings, ReadsTheIntervalAsAWholeNumberOfSeconds) {
@@ -199,7 +206,11 @@ TEST(BatchSettings, ReadsTheIntervalAsAWholeNumberOfSeconds) {
                                                                  {"PROCESSINTERVAL= 30s", 30},
                                                                  {"PROCESSINTERVAL=abc", 0},
                                                                  {"PROCESSINTERVAL=-5", 0},
-                                                                 {"PROCESSINTERVAL=99999999999", 2147483647}};
+                                                                 {"PROCESSINTERVAL=999999", 999999},
+                                                                 // Too wide for the header: refused.
+                                                                 {"PROCESSINTERVAL=1000000", 7},
+                                                                 {"PROCESSINTERVAL=2147483647", 7},
+                                                                 {"PROCESSINTERVAL=99999999999", 7}};
     for (const auto& [line, seconds] : cases) {
         RinexJobParams job;
         job.interval = 7;
@@ -247,6 +258,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"OUITPUTDIR=/data/Out/", &RinexJobParams::outputDirectory, "/data/Out/"},
                       TextCase{"OUITPUTDIR=", &RinexJobParams::outputDirectory, "before"},
                       TextCase{"OUTPUTDIR=/data/Out/", &RinexJobParams::outputDirectory, "before"}));
+
+TEST(BatchSettings, EachRefusedValueIsToldByItsKey) {
+    RinexJobParams job;
+    BatchSettings settings(job);
+    ApplyLines(settings, {"ANTENNAHEIGHT=1e300", "height=1e300", "USEMARKERPOSITION=T", "HEIGHT=12",
+                          "PROCESSINTERVAL=2147483647", "MARKERNAME=ok"});
+    const std::vector<std::string> expected = {
+        "Setting ANTENNAHEIGHT=1e300 refused: a RINEX header cannot hold the value.",
+        "Setting HEIGHT=1e300 refused: a RINEX header cannot hold the value.",
+        "Setting PROCESSINTERVAL=2147483647 refused: a RINEX header cannot hold the value."};
+    EXPECT_EQ(settings.Refusals(), expected);
+    EXPECT_DOUBLE_EQ(job.markerHeight, 12.0);  // a later good line is taken
+}
 
 TEST(BatchSettings, TheLastLineOfAKeyWins) {
     RinexJobParams job;
