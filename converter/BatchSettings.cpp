@@ -9,6 +9,7 @@
 
 #include "converter/BatchPaths.h"
 #include "converter/TextFileLines.h"
+#include "logtools/rinex/RinexHeaderFields.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -86,6 +87,11 @@ double ReadReal(const std::string& text) {
     return std::isfinite(value) ? value : 0.0;
 }
 
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // The integer text begins, after white space, with a minus sign and a digit: "-0" is negative.
 bool IsNegativeNumber(const std::string& text) {
     size_t i = 0;
@@ -120,13 +126,13 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
     const bool flag = key.kind == Kind::kFlag && IsFlagTrue(value);
     switch (key.id) {
         case Id::kAntennaHeight:
-            job_.antennaHeight = ReadReal(value);
+            ApplyHeight(key, value, job_.antennaHeight);
             break;
         case Id::kDefinedAntennaType:
-            if (value.size() <= kMaxAntennaType) job_.antennaType = value;
+            if (value.size() <= kMaxAntennaType) job_.antennaType = UpperCase(value);
             break;
         case Id::kHeight:
-            job_.markerHeight = ReadReal(value);
+            ApplyHeight(key, value, job_.markerHeight);
             break;
         case Id::kInputFileTitle:
             job_.inputTitle = value;
@@ -152,7 +158,7 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             longitude_.seconds = ReadReal(value);
             break;
         case Id::kMarkerName:
-            if (value.size() <= kMaxMarkerName) job_.markerName = value;
+            if (value.size() <= kMaxMarkerName) job_.markerName = UpperCase(value);
             break;
         case Id::kOutputDir:
             // An empty value would put the output at the root of the file system.
@@ -169,6 +175,10 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             break;
         case Id::kProcessInterval: {
             const int seconds = ReadInteger(value);
+            if (!FitsRinexInterval(seconds)) {
+                Refuse(key, value);
+                break;
+            }
             job_.interval = seconds > 0 ? static_cast<uint32_t>(seconds) : 0;
             break;
         }
@@ -212,6 +222,22 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
     }
 }
 
+void BatchSettings::ApplyHeight(const BatchSettingKey& key, const std::string& value, double& field) {
+    // Read as atof reads it, but a value that is no number, or farther out than any position the
+    // header takes, is refused rather than zeroed.
+    const double metres = StringToDouble(value);
+    if (!FitsRinexMetres(metres) || std::fabs(metres) > kMaxApproxPositionRadius) {
+        Refuse(key, value);
+        return;
+    }
+    field = metres;
+}
+
+void BatchSettings::Refuse(const BatchSettingKey& key, const std::string& value) {
+    refusals_.push_back(
+        FormatString("Setting %s%s refused: a RINEX header cannot hold the value.", key.key, value.c_str()));
+}
+
 void BatchSettings::Finish() {
     job_.markerLatitude =
         PackDms(latitude_.negative, latitude_.degrees, latitude_.minutes, latitude_.seconds);
@@ -231,8 +257,7 @@ bool BatchSettings::ParseSettingBool(const std::string& line, const std::string&
 }
 
 bool BatchSettings::IsFlagTrue(const std::string& value) {
-    std::string upper = Trim(value);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = UpperCase(Trim(value));
     return upper == "T" || upper == "TR" || upper == "TRU" || upper == "TRUE" ||
            upper == "XDAZEHSJ_DZJAS_JIJAA" || upper == "1";
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The settings file of batch mode: KEY=value lines that set the fields of the one job record of a
-// batch. Keys are matched without regard to case; values keep their case.
+// batch. Keys are matched without regard to case; text values are taken in upper case, paths as
+// written. A number that no RINEX header field can hold is refused: its field keeps its value
+// and the refusal is kept as a message naming the key.
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "logtools/rinex/RinexTypes.h"
 
@@ -63,6 +66,8 @@ class BatchSettings {
     void Finish();
 
     bool UseInputFileAsMarkerName() const { return useInputFileAsMarkerName_; }
+    // One message per refused line, in file order.
+    const std::vector<std::string>& Refusals() const { return refusals_; }
 
     // The rest of the trimmed line after the key when the line begins with it (any case), else "".
     static std::string ExtractSettingValue(const std::string& line, const std::string& key);
@@ -83,9 +88,13 @@ class BatchSettings {
     };
 
     void Apply(const BatchSettingKey& key, const std::string& value);
+    // field := the value of a height key when the header can hold it, else a refusal.
+    void ApplyHeight(const BatchSettingKey& key, const std::string& value, double& field);
+    void Refuse(const BatchSettingKey& key, const std::string& value);
 
     RinexJobParams& job_;
     bool useInputFileAsMarkerName_ = false;
+    std::vector<std::string> refusals_;
     DmsValue latitude_;
     DmsValue longitude_;
     bool startGiven_ = false;

@@ -87,6 +87,7 @@ int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReport
     if (info.hasSettingsFile && !settings.ReadFile(info.settingsFile)) {
         console.Message("Unable to Open -C parameter: " + info.settingsFile);
     }
+    for (const std::string& refusal : settings.Refusals()) console.Message(refusal);
 
     ObsforgeConversionRunner runner(console);
     BatchOutputGuard guard(job.outputDirectory);

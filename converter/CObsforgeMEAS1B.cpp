@@ -6,7 +6,9 @@
 #include "converter/ObsforgeSignalTypes.h"
 #include "message/NavWordBits.h"
 
-CObsforgeMEAS1B::CObsforgeMEAS1B() { pending_.reserve(kMaxObsforgeMeasBlocks); }
+CObsforgeMEAS1B::CObsforgeMEAS1B(GlonassChannelTable& channels) : CZephMEAS1B(channels) {
+    pending_.reserve(kMaxObsforgeMeasBlocks);
+}
 
 bool CObsforgeMEAS1B::Decode(const char* frame, int length) {
     try {
@@ -47,7 +49,7 @@ bool CObsforgeMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) 
             const unsigned code = extendedWord ? Bits(word, 10, 11) : Bits(word, 10, 12);
             const ObsforgeSignalType type = ObsforgeSignalTypeOf(sat.system, band, code, extendedWord);
             if (!type.kept) continue;
-            const double wavelength = ObsforgeCarrierWavelength(type.carrier, sat.number);
+            const double wavelength = ObsforgeCarrierWavelength(type.carrier, sat.number, GlonassChannels());
 
             const bool rangePresent = fine != kMeasFineRangeInvalid;
             const uint32_t phaseField = phaseRate >> 12;

@@ -7,9 +7,11 @@
 
 RinexMessageSet ObsforgeMessageSet() {
     RinexMessageSet set;
-    set.measurements = [] { return std::make_unique<CObsforgeMEAS1B>(); };
+    set.measurements = [](GlonassChannelTable& channels) {
+        return std::make_unique<CObsforgeMEAS1B>(channels);
+    };
     set.ephemeris = [] { return std::make_unique<CObsforgeEPHEM1B>(); };
-    set.almanac = [] { return std::make_unique<CObsforgeALM1B>(); };
+    set.almanac = [](GlonassChannelTable& channels) { return std::make_unique<CObsforgeALM1B>(channels); };
     set.secondPosition = [] { return std::make_unique<CZephPVT2B>(); };
     return set;
 }

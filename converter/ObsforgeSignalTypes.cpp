@@ -68,7 +68,8 @@ ObsforgeSignalType ObsforgeSignalTypeOf(uint8_t system, unsigned band, unsigned 
     return {};
 }
 
-double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot) {
+double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot,
+                                 const GlonassChannelTable& channels) {
     switch (carrier) {
         case ObsforgeCarrier::kL1:
             return kGpsL1Wavelength;
@@ -83,9 +84,9 @@ double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot) {
         case ObsforgeCarrier::kB1:
             return kBeiDouB1Wavelength;
         case ObsforgeCarrier::kG1:
-            return GlonassChannelTable::Process().GetSlotWavelength(glonassSlot, GlonassBand::G1);
+            return channels.GetSlotWavelength(glonassSlot, GlonassBand::G1);
         case ObsforgeCarrier::kG2:
-            return GlonassChannelTable::Process().GetSlotWavelength(glonassSlot, GlonassBand::G2);
+            return channels.GetSlotWavelength(glonassSlot, GlonassBand::G2);
     }
     return 0.0;
 }

@@ -26,6 +26,7 @@ struct ObsforgeSignalType {
 // the same band and code.
 ObsforgeSignalType ObsforgeSignalTypeOf(uint8_t system, unsigned band, unsigned code, bool extendedWord);
 
-// Wavelength of a carrier, m; G1 and G2 are those of the GLONASS slot (1-24) as the process-wide
-// channel table holds them now, 0 for any other slot.
-double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot);
+// Wavelength of a carrier, m; G1 and G2 are those of the GLONASS slot (1-24) as channels hold
+// them now, 0 for any other slot.
+double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot,
+                                 const GlonassChannelTable& channels);

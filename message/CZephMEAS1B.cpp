@@ -43,9 +43,10 @@ SignalKind KindOf(const MeasSatellite& sat, const GlonassWavelengths& glonass, u
 
 }  // namespace
 
-CZephMEAS1B::CZephMEAS1B() : CZephMEAS1B("[MEAS1B]") {}
+CZephMEAS1B::CZephMEAS1B(GlonassChannelTable& channels) : CZephMEAS1B("[MEAS1B]", channels) {}
 
-CZephMEAS1B::CZephMEAS1B(const char* frameName) : CZephMessageBase(frameName) {}
+CZephMEAS1B::CZephMEAS1B(const char* frameName, GlonassChannelTable& channels)
+    : CZephMessageBase(frameName), channels_(&channels) {}
 
 MeasBlock& CZephMEAS1B::GetMeasBlock(int index) {
     if (index < 0 || size_t(index) >= blocks_.size()) throw std::invalid_argument("Invalid argument.");
@@ -160,7 +161,7 @@ bool CZephMEAS1B::DecodePacked(ByteCursor& payload, bool extendedWord) {
         const double coarseRange = double((satWord >> 9) & 0x7FFFF) * 100.0;
         const double coarseDoppler = double(SignExtend(satWord, 9)) * 10.0;
         const GlonassWavelengths glonass = sat.constType == kMeasConstGlonass
-                                               ? GlonassChannelTable::Process().GetSlotWavelengths(sat.prn)
+                                               ? channels_->GetSlotWavelengths(sat.prn)
                                                : GlonassWavelengths{};
 
         for (unsigned i = 0; i < signalCount; ++i) {

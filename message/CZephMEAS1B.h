@@ -43,7 +43,9 @@ struct MeasSatellite {
 
 class CZephMEAS1B : public CZephMessageBase {
   public:
-    CZephMEAS1B();
+    // GLONASS wavelengths come from channels: a conversion or dump passes its own table, the live
+    // receiver the process-wide one.
+    explicit CZephMEAS1B(GlonassChannelTable& channels = GlonassChannelTable::Process());
 
     // Returns false for a frame shorter than its layout needs (nothing is read beyond the
     // bytes given); never throws.
@@ -62,7 +64,9 @@ class CZephMEAS1B : public CZephMessageBase {
     static MeasSatellite ClassifySatellite(uint8_t number);
 
   protected:
-    explicit CZephMEAS1B(const char* frameName);
+    CZephMEAS1B(const char* frameName, GlonassChannelTable& channels);
+
+    GlonassChannelTable& GlonassChannels() const { return *channels_; }
 
     // Base Decode and header; stores the form and clears the time slew. The cursor covers the
     // payload present and has failed when the header could not be used.
@@ -84,4 +88,7 @@ class CZephMEAS1B : public CZephMessageBase {
     int32_t measForm_ = 0;
     uint16_t numMeasBlocks_ = 0;
     uint32_t timeSlew_ = 0;
+
+  private:
+    GlonassChannelTable* channels_;
 };

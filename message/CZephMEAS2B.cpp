@@ -2,7 +2,8 @@
 
 #include <exception>
 
-CZephMEAS2B::CZephMEAS2B() : CZephMEAS1B("[MEAS2B]") {}
+// Its records carry their own wavelength index: the channel table is never read.
+CZephMEAS2B::CZephMEAS2B() : CZephMEAS1B("[MEAS2B]", GlonassChannelTable::Process()) {}
 
 double CZephMEAS2B::RecordWavelength(uint8_t measType, uint8_t waveLenIdx) {
     switch (measType) {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-CZephMEAS3B::CZephMEAS3B() : CZephMEAS1B("[MEAS3B]") {}
+CZephMEAS3B::CZephMEAS3B(GlonassChannelTable& channels) : CZephMEAS1B("[MEAS3B]", channels) {}
 
 bool CZephMEAS3B::Decode(const char* frame, int length) {
     try {

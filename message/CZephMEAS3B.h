@@ -7,7 +7,7 @@
 
 class CZephMEAS3B : public CZephMEAS1B {
   public:
-    CZephMEAS3B();
+    explicit CZephMEAS3B(GlonassChannelTable& channels = GlonassChannelTable::Process());
 
     // False for a frame whose satellite or signal blocks run past the payload; never throws.
     bool Decode(const char* frame, int length) override;

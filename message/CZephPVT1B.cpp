@@ -1,6 +1,5 @@
 #include "message/CZephPVT1B.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -22,9 +21,6 @@ constexpr float kDopScale = 10.0f;
 constexpr float kCorrAgeScale = 10.0f;
 // Below this speed in both north and east the course is left as it was.
 constexpr float kHeadingMinVelocity = 0.01f;
-
-// The course last computed, shared by every object of the class and read from any thread.
-std::atomic<float> g_lastCourse{0.0f};
 
 bool StartsWith(const char* frame, int length, const char* name) {
     return frame != nullptr && length >= int(kNameLength) && std::memcmp(frame, name, kNameLength) == 0;
@@ -227,10 +223,9 @@ float CZephPVT1B::GetHeading() const {
     const float east = GetEVel();
     const bool still = -kHeadingMinVelocity < north && north < kHeadingMinVelocity &&
                        -kHeadingMinVelocity < east && east < kHeadingMinVelocity;
-    if (still) return g_lastCourse.load(std::memory_order_relaxed);
-    const float course = float(std::atan2(double(east), double(north)) * kRadiansToDegrees);
-    g_lastCourse.store(course, std::memory_order_relaxed);
-    return course;
+    if (still) return lastCourse_;
+    lastCourse_ = float(std::atan2(double(east), double(north)) * kRadiansToDegrees);
+    return lastCourse_;
 }
 
 float CZephPVT1B::GetCorrAge() const {

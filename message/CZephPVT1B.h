@@ -71,8 +71,8 @@ class CZephPVT1B : public CZephMessageBase {
     float GetEVel() const;
     float GetUVel() const;
     float GetSpeed() const;
-    // Below 0.01 m/s in both north and east the course is undefined: returns the course last computed
-    // by any object of the class (0 before the first).
+    // Below 0.01 m/s in both north and east the course is undefined: returns the course this object
+    // last computed (0 before the first), so each stream keeps its own.
     float GetHeading() const;
 
     // Solution mode and corrections.
@@ -195,4 +195,5 @@ class CZephPVT1B : public CZephMessageBase {
     static bool DecodeCompact(ByteCursor& payload, bool withNavSts2, Fields& out);
 
     Fields fields_;
+    mutable float lastCourse_ = 0.0f;  // the course of the last GetHeading that had one
 };

@@ -25,6 +25,11 @@ DumpHandlerEntry Entry(const char* name, const char* subId = "") {
     return {name, subId, std::make_unique<Handler>()};
 }
 
+template <class Handler>
+DumpHandlerEntry GlonassEntry(GlonassChannelTable& channels, const char* name) {
+    return {name, "", std::make_unique<Handler>(channels)};
+}
+
 }  // namespace
 
 DumpHandlerTable::DumpHandlerTable() {
@@ -33,11 +38,11 @@ DumpHandlerTable::DumpHandlerTable() {
     rows_.push_back(Entry<DumpMessageCHNLSTATUS1B_AZEL>("[CHNLSTATUS1B]", "AZEL"));
     rows_.push_back(Entry<DumpMessageCHNLSTATUS1B_TRK>("[CHNLSTATUS1B]", "TRK"));
     rows_.push_back(Entry<DumpMessageCHNLSTATUS1B_CNO>("[CHNLSTATUS1B]", "CNO"));
-    rows_.push_back(Entry<DumpMessageMEAS1B>("[MEAS1B]"));
+    rows_.push_back(GlonassEntry<DumpMessageMEAS1B>(glonassChannels_, "[MEAS1B]"));
     rows_.push_back(Entry<DumpMessageEPHEM1B>("[EPHEM1B]"));
     rows_.push_back(Entry<DumpMessageHRSATLIST1B>("[HRSATLIST1B]"));
     rows_.push_back(Entry<DumpMessageHRSTATUS1B>("[HRSTATUS1B]"));
-    rows_.push_back(Entry<DumpMessageALM1B>("[ALM1B]"));
+    rows_.push_back(GlonassEntry<DumpMessageALM1B>(glonassChannels_, "[ALM1B]"));
     rows_.push_back(Entry<DumpMessageECHODGPSB>("[ECHODGPSB]"));
     rows_.push_back(Entry<DumpMessageRTKSTATUS1B>("[RTKSTATUS1B]"));
     rows_.push_back(Entry<DumpMessagePHASENAVSTATUS1B>("[PHASENAVSTATUS1B]"));

@@ -8,6 +8,7 @@
 
 #include "logtools/dump/DumpMessageASCII.h"
 #include "logtools/dump/DumpMessageHandler.h"
+#include "message/GlonassChannelTable.h"
 
 struct DumpHandlerEntry {
     std::string messageName;
@@ -26,6 +27,9 @@ class DumpHandlerTable {
     int RowCount() const { return int(rows_.size()); }
     const DumpHandlerEntry& Row(int row) const { return rows_.at(size_t(row)); }
     DumpMessageASCII& AsciiDumper() { return asciiDumper_; }
+    // The GLONASS channels the measurement and almanac dumps decode with; the live receiver's
+    // table plays no part.
+    GlonassChannelTable& GlonassChannels() { return glonassChannels_; }
 
     // The first row whose name equals name (case-sensitive) and whose sub-id equals subId, or any
     // sub-id when subId is empty. Without such a row a name whose letter before the closing bracket
@@ -33,6 +37,7 @@ class DumpHandlerTable {
     DumpMessageHandler* FindDumpHandler(const std::string& name, const std::string& subId);
 
   private:
+    GlonassChannelTable glonassChannels_;  // before the handlers that hold it
     std::vector<DumpHandlerEntry> rows_;
     DumpMessageASCII asciiDumper_;
 };

@@ -23,7 +23,8 @@ void DumpMessageALM1B::WriteHeader(FILE* out) {
 }
 
 bool DumpMessageALM1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephALM1B>(log, [&](const CZephALM1B& message) { WriteAlmanac(message, out); });
+    CZephALM1B message(channels_);
+    return DumpNextInto(log, message, [&](const CZephALM1B& decoded) { WriteAlmanac(decoded, out); });
 }
 
 void DumpMessageALM1B::WriteAlmanac(const CZephALM1B& message, FILE* out) {

@@ -7,10 +7,12 @@
 #include "logtools/dump/DumpMessageHandler.h"
 
 class CZephALM1B;
+class GlonassChannelTable;
 
 class DumpMessageALM1B : public DumpMessageHandler {
   public:
-    DumpMessageALM1B() = default;
+    // Decodes with the job's channels; a GLONASS almanac moves its slots to their channels there.
+    explicit DumpMessageALM1B(GlonassChannelTable& channels) : channels_(channels) {}
 
     void WriteHeader(FILE* out) override;
     bool DumpNext(FILE* log, FILE* out) override;
@@ -21,4 +23,6 @@ class DumpMessageALM1B : public DumpMessageHandler {
     void WriteGpsBlock(const CZephALM1B& message, FILE* out);
     void WriteGlonassBlock(const CZephALM1B& message, FILE* glonass);
     void WriteSbasLines(const CZephALM1B& message, FILE* out);
+
+    GlonassChannelTable& channels_;
 };

@@ -45,6 +45,11 @@ class DumpMessageHandler {
     template <class Message, class Write>
     bool DumpNextOf(FILE* log, Write write) {
         Message message;
+        return DumpNextInto(log, message, write);
+    }
+    // The same with a message the caller built (one that needs the job's GLONASS channels).
+    template <class Message, class Write>
+    bool DumpNextInto(FILE* log, Message& message, Write write) {
         if (message.ReadFromFile(log, -1) != 0) return true;
         if (!AcceptTime(message.GetTowMs() / 1000.0)) return true;
         write(message);

@@ -16,7 +16,8 @@ void DumpMessageMEAS1B::WriteHeader(FILE* out) {
 }
 
 bool DumpMessageMEAS1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephMEAS1B>(log, [&](const CZephMEAS1B& message) { WriteMeasurements(message, out); });
+    CZephMEAS1B message(channels_);
+    return DumpNextInto(log, message, [&](const CZephMEAS1B& decoded) { WriteMeasurements(decoded, out); });
 }
 
 void DumpMessageMEAS1B::WriteMeasurements(const CZephMEAS1B& message, FILE* out) {

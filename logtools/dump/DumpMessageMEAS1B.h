@@ -6,14 +6,18 @@
 #include "logtools/dump/DumpMessageHandler.h"
 
 class CZephMEAS1B;
+class GlonassChannelTable;
 
 class DumpMessageMEAS1B : public DumpMessageHandler {
   public:
-    DumpMessageMEAS1B() = default;
+    // Decodes with the job's channels, which give the GLONASS wavelengths.
+    explicit DumpMessageMEAS1B(GlonassChannelTable& channels) : channels_(channels) {}
 
     void WriteHeader(FILE* out) override;
     bool DumpNext(FILE* log, FILE* out) override;
 
   private:
     void WriteMeasurements(const CZephMEAS1B& message, FILE* out);
+
+    GlonassChannelTable& channels_;
 };

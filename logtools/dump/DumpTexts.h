@@ -22,6 +22,8 @@ inline constexpr char kOpenOutputFailedFormat[] =
     "Unable to Open output file %s\r\nIs another program using it (Excel, for example)?";
 inline constexpr char kReadInputFailedFormat[] = "Unable to read input file %s";
 inline constexpr char kWriteOutputFailedFormat[] = "Unable to write output file %s\r\nIs the disk full?";
+// Formatted with the text of the fault that ended a run.
+inline constexpr char kRunFailedFormat[] = "The run failed: %s";
 
 inline constexpr char kDumpingStatus[] = "Dumping ";
 inline constexpr char kScanningStatus[] = "Scanning ";

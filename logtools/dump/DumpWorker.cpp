@@ -1,6 +1,8 @@
 #include "logtools/dump/DumpWorker.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 
 #include "logtools/dump/DumpFileHandle.h"
 #include "logtools/dump/DumpFileNames.h"
@@ -56,30 +58,49 @@ DumpStartResult DumpWorker::Launch(const std::filesystem::path& logPath, std::fu
     Wait();  // the previous run has ended; collect its thread
     cancel_ = false;
     running_ = true;
-    thread_ = std::thread([this, run = std::move(run)] {
-        run();
+    try {
+        thread_ = std::thread([this, run = std::move(run)] {
+            RunGuarded(run);
+            running_ = false;
+            reporter_.Finished();
+        });
+    } catch (const std::system_error&) {
         running_ = false;
-        reporter_.Finished();
-    });
+        return DumpStartResult::kNoThread;
+    }
     return DumpStartResult::kStarted;
 }
 
+void DumpWorker::RunGuarded(const std::function<void()>& run) {
+    // The files of the run are closed by their handles while the exception unwinds.
+    try {
+        run();
+    } catch (const std::exception& error) {
+        reporter_.Notice(FormatString(kRunFailedFormat, error.what()));
+    } catch (...) {
+        reporter_.Notice(FormatString(kRunFailedFormat, "unknown error"));
+    }
+}
+
 void DumpWorker::RunDump(const DumpJob& job) {
+    table_.GlonassChannels().Reset();  // each run learns the channels from its own log
     bool anyTicked = false;
     for (int row = 0; row < table_.RowCount() && !cancel_; ++row) {
-        if (!IsTicked(job.rows, row)) continue;
-        anyTicked = true;
-        std::string name = table_.Row(row).messageName;
-        std::string subId = table_.Row(row).subId;
-        if (row == DumpHandlerTable::kAsciiRow) {
-            if (job.asciiMnemonic.empty()) {
-                reporter_.Notice(kEnterAsciiMnemonicText);
-                return;
+        if (IsTicked(job.rows, row)) {
+            anyTicked = true;
+            std::string name = table_.Row(row).messageName;
+            std::string subId = table_.Row(row).subId;
+            if (row == DumpHandlerTable::kAsciiRow) {
+                if (job.asciiMnemonic.empty()) {
+                    reporter_.Notice(kEnterAsciiMnemonicText);
+                    return;
+                }
+                name = BracketMnemonic(job.asciiMnemonic);
+                subId.clear();
             }
-            name = BracketMnemonic(job.asciiMnemonic);
-            subId.clear();
+            if (!DumpRow(job, name, subId)) return;
         }
-        if (!DumpRow(job, name, subId)) return;
+        // After every row index, ticked or not.
         reporter_.Status(kDoneStatus);
     }
     if (!anyTicked) reporter_.Notice(kSelectDumpItemsText);

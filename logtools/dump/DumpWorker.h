@@ -2,7 +2,8 @@
 // The data-parsing tool's worker: dumps a log to one text file per ticked row of the handler
 // table, or scans it for the time span of each ticked row, on a thread of its own. One run at a
 // time: a start while a run goes on is refused. Start and Wait belong to the owner's thread; Cancel
-// and IsRunning are safe from any thread.
+// and IsRunning are safe from any thread. A fault inside a run ends that run only: it is reported
+// as a notice, the run's files are closed and the worker can start again.
 
 #include <atomic>
 #include <filesystem>
@@ -20,6 +21,7 @@ enum class DumpStartResult {
     kStarted,
     kBusy,         // a run is still going on
     kNoInputFile,  // the tool shows kChooseInputFileText
+    kNoThread,     // the system gave no thread; the worker stays idle
 };
 
 class DumpWorker {
@@ -44,6 +46,8 @@ class DumpWorker {
 
   private:
     DumpStartResult Launch(const std::filesystem::path& logPath, std::function<void()> run);
+    // Runs one dump or scan; an exception out of it becomes a notice.
+    void RunGuarded(const std::function<void()>& run);
     void RunDump(const DumpJob& job);
     void RunScan(const std::filesystem::path& logPath, const std::vector<int>& rows);
     // Dumps one row into its files; false ends the run.

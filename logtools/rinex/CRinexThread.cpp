@@ -1,5 +1,7 @@
 #include "logtools/rinex/CRinexThread.h"
 
+#include <exception>
+#include <string>
 #include <system_error>
 
 #include "logtools/rinex/RinexEngine.h"
@@ -38,8 +40,18 @@ CRinexThread::~CRinexThread() {
 void CRinexThread::SetParams(RinexJobParams* params) { params_ = params; }
 
 int CRinexThread::DoWork() {
-    const int result =
-        params_ == nullptr ? RINEX_RESULT_SCREEN_VALUES : ConvertLogToRinex(*params_, reporter_, control_);
+    int result = RINEX_RESULT_SCREEN_VALUES;
+    // A fault ends this job only: the conversion's files are closed as it unwinds, the result
+    // tells the owner, and the thread ends idle.
+    try {
+        if (params_ != nullptr) result = ConvertLogToRinex(*params_, reporter_, control_);
+    } catch (const std::exception& error) {
+        reporter_.Notice(std::string("The conversion failed: ") + error.what());
+        result = RINEX_RESULT_FAILED;
+    } catch (...) {
+        reporter_.Notice("The conversion failed: unknown error");
+        result = RINEX_RESULT_FAILED;
+    }
     reporter_.Result(result);
     return result;
 }

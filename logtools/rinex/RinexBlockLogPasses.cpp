@@ -47,11 +47,7 @@ bool RinexConversion::ScanGlassbrookHeader() {
             double latitude = 0.0, longitude = 0.0, height = 0.0;
             if (DecodeGlassbrookPosition(id, block.Payload(), block.PayloadSize(), latitude, longitude,
                                          height)) {
-                header_.latitude = latitude;
-                header_.longitude = longitude;
-                header_.height = height;
-                MarkerPositionToEcef(header_);
-                header_.positionKnown = true;
+                header_.positionKnown = TakeApproxPosition(header_, latitude, longitude, height);
             }
         } else if (id == kGlassbrookMeasurements) {
             if (!DecodeMeasBlock(block.buffer)) continue;

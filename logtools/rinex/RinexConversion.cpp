@@ -121,7 +121,7 @@ int RinexConversion::Convert() {
 
 bool RinexConversion::DetectFramedLog() {
     if (!IsObsforge()) return DetectZephLog(input_.get());
-    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements();
+    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements(glonassChannels_);
     return DetectZephLogInWholeLog(input_.get(), *meas, &control_);
 }
 
@@ -172,11 +172,9 @@ void RinexConversion::TakeJob() {
     obsOptions_.doppler = params_.doppler;
 
     if (params_.markerPositionSet) {
-        header_.latitude = DdmmssToRadians(params_.markerLatitude);
-        header_.longitude = DdmmssToRadians(params_.markerLongitude);
-        header_.height = params_.markerHeight;
-        MarkerPositionToEcef(header_);
-        header_.positionKnown = true;
+        header_.positionKnown =
+            TakeApproxPosition(header_, DdmmssToRadians(params_.markerLatitude),
+                               DdmmssToRadians(params_.markerLongitude), params_.markerHeight);
     }
 }
 

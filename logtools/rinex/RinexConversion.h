@@ -10,6 +10,7 @@
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexOutputFiles.h"
 #include "logtools/rinex/RinexTypes.h"
+#include "message/GlonassChannelTable.h"
 
 class CZephEPHEM1B;
 class CZephPVT1B;
@@ -81,6 +82,8 @@ class RinexConversion {
     RinexOutputFiles files_;
     GlassbrookBlockReader blockReader_;
 
+    // The job's own: its almanacs set the wavelengths its measurements are read with.
+    GlonassChannelTable glonassChannels_;
     RinexHeaderInfo header_;
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;

@@ -9,6 +9,8 @@ namespace {
 constexpr double kSecondsPerWeek = 604800.0;
 // An epoch this much short of the interval is still on time (receiver clock steps).
 constexpr double kIntervalTolerance = 0.01;
+// Two epochs this much more than one interval apart are still one interval apart.
+constexpr double kIntervalExcess = 1.0 / (1 << 23);
 constexpr double kAlignmentTolerance = 0.01;
 constexpr uint32_t kLargestAlignedInterval = 30;
 
@@ -24,6 +26,10 @@ RinexEpochFilter::RinexEpochFilter(const RinexJobParams& params)
       start_(params.start),
       endSet_(params.endSet),
       end_(params.end) {}
+
+bool RinexEpochFilter::FollowsByOneInterval(double dt, double interval) {
+    return dt >= interval - kIntervalTolerance && dt <= interval + kIntervalExcess;
+}
 
 EpochVerdict RinexEpochFilter::Check(const RinexEpoch& epoch) {
     if (!epoch.hasObservations) return EpochVerdict::kSkip;

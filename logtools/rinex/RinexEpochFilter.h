@@ -21,6 +21,10 @@ class RinexEpochFilter {
     // first one, with an interval of 1..30 s - within 10 ms of a multiple of the interval.
     EpochVerdict Check(const RinexEpoch& epoch);
 
+    // True when an epoch dt seconds after another follows it by one interval: up to 10 ms short
+    // (as Check takes it) or exactly. The loss-of-lock digits count such epochs as continuous.
+    static bool FollowsByOneInterval(double dt, double interval);
+
     bool HasAccepted() const { return accepted_; }
     // Seconds from the epoch taken before the last one taken to it; 0 after the first.
     double LastDifference() const { return lastDifference_; }

@@ -22,12 +22,12 @@ constexpr int kHighestGpsPrn = 32;
 
 // The decoders of the header scan, kept for the whole pass.
 struct HeaderScanDecoders {
-    explicit HeaderScanDecoders(const RinexMessageSet& set)
+    HeaderScanDecoders(const RinexMessageSet& set, GlonassChannelTable& channels)
         : pvt(set.MakePosition()),
           secondPvt(set.MakeSecondPosition()),
           ephemeris(set.MakeEphemeris()),
-          almanac(set.MakeAlmanac()),
-          meas(set.MakeMeasurements()) {}
+          almanac(set.MakeAlmanac(channels)),
+          meas(set.MakeMeasurements(channels)) {}
 
     std::unique_ptr<CZephPVT1B> pvt;
     std::unique_ptr<CZephPVT1B> secondPvt;  // null: the set has no second position message
@@ -52,7 +52,7 @@ bool RinexConversion::ScanLogHeader() {
     FILE* log = input_.get();
     const int64_t size = RewindInput();
     std::vector<char> frame(kLogFrameBufferSize);
-    HeaderScanDecoders decoders(params_.messages);
+    HeaderScanDecoders decoders(params_.messages, glonassChannels_);
     RinexEpochFilter filter(params_);
     const LogFrameNaming naming = IsObsforge() ? LogFrameNaming::kNameLists : LogFrameNaming::kLastLetter;
     bool glonassAlmanacTaken = false;
@@ -114,11 +114,9 @@ bool RinexConversion::ScanLogHeader() {
 
 void RinexConversion::TakePosition(CZephPVT1B& pvt, const char* frame, int length) {
     if (!pvt.Decode(frame, length) || !pvt.IsNavValid()) return;
-    header_.latitude = pvt.GetLatitude() * kRadiansPerDegree;
-    header_.longitude = pvt.GetLongitude() * kRadiansPerDegree;
-    header_.height = pvt.GetHeight();
-    MarkerPositionToEcef(header_);
-    header_.positionKnown = true;
+    // A position the header cannot hold is passed over; a later one, or the default, is used.
+    header_.positionKnown = TakeApproxPosition(header_, pvt.GetLatitude() * kRadiansPerDegree,
+                                               pvt.GetLongitude() * kRadiansPerDegree, pvt.GetHeight());
 }
 
 void RinexConversion::NoteEphemeris(const CZephEPHEM1B& ephemeris) {
@@ -174,7 +172,7 @@ void RinexConversion::WriteObservationEpochs() {
     reporter_.Status("3/3. scanning for Measurement data");
     FILE* log = input_.get();
     const int64_t size = RewindInput();
-    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements();
+    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements(glonassChannels_);
     RinexEpochFilter filter(params_);
     epoch_ = RinexEpoch{};
     int percent = 0;

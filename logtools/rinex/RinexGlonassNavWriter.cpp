@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "logtools/rinex/RinexNavLines.h"
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexTime.h"
@@ -6,6 +8,7 @@
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
+constexpr double kSecondsPerWeek = 7 * kSecondsPerDay;
 constexpr double kMoscowOffsetSeconds = 10800.0;  // Moscow time is UTC + 3 h
 constexpr double kKilometresPerMetre = 0.001;
 constexpr int kLastSlot = 24;
@@ -28,6 +31,16 @@ void GlonassRecordEpoch(const GlnEphemerisRecord& record, int& week, double& sec
         }
     }
     seconds = day * kSecondsPerDay + t;
+}
+
+// The message frame time in seconds of the UTC week (tk + nd x 86400): tk, the frame's Moscow
+// time of day, turned into UTC and placed on the day nearest the record's time of week.
+double GlonassFrameTime(const GlnEphemerisRecord& record) {
+    const double utcTimeOfDay = std::fmod(record.tk - kMoscowOffsetSeconds + kSecondsPerDay, kSecondsPerDay);
+    const double day = std::round((record.tow - utcTimeOfDay) / kSecondsPerDay);
+    const double frameTime = std::fmod(day * kSecondsPerDay + utcTimeOfDay, kSecondsPerWeek);
+    // A frame sent late on Saturday and recorded in the next week belongs to the week before.
+    return frameTime < 0.0 ? frameTime + kSecondsPerWeek : frameTime;
 }
 
 int FrequencyNumber(int slot, const RinexHeaderInfo& header) {
@@ -57,7 +70,7 @@ bool WriteGlonassNavRecord(FILE* nav, int slot, const GlnEphemerisRecord& record
 
     const double health = record.valid != 0 ? 0.0 : 1.0;
     const double km = kKilometresPerMetre;
-    std::string text = NavRecordFirstLine(slot, epoch, -record.tau, record.gama, record.tk);
+    std::string text = NavRecordFirstLine(slot, epoch, -record.tau, record.gama, GlonassFrameTime(record));
     text += NavRecordLine(record.px * km, record.vx * km, record.ax * km, health);
     text += NavRecordLine(record.py * km, record.vy * km, record.ay * km, FrequencyNumber(slot, header));
     text += NavRecordLine(record.pz * km, record.vz * km, record.az * km, record.En);

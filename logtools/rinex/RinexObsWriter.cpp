@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "logtools/rinex/RinexEpochFilter.h"
+#include "logtools/rinex/RinexHeaderFields.h"
 #include "logtools/rinex/RinexObsValue.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/GpsTime.h"
@@ -16,8 +18,6 @@ constexpr int kSatellitesPerLine = 12;
 constexpr size_t kContinuationIndent = 32;
 constexpr int kValuesPerLine = 5;
 constexpr size_t kValueWidth = 16;
-// Two phase epochs this close to one interval apart are consecutive.
-constexpr double kIntervalTolerance = 1.0 / (1 << 23);
 
 struct ListedSatellite {
     SatObservation* observation;
@@ -88,7 +88,8 @@ void AppendEpochLine(std::string& text, const RinexEpoch& epoch, const std::vect
 }
 
 // The loss-of-lock digit of a phase: 1 when its slip counter moved since the phase last written
-// and that was one interval before now (a move across a gap is not flagged). Absence forgets.
+// and that was one interval before now, as the epoch filter counts it (a move across a gap is not
+// flagged). Absence forgets.
 int UpdatePhaseMemory(bool present, uint8_t slipCount, uint8_t& lastSlipCount, double& lastTime, double now,
                       double interval) {
     if (!present) {
@@ -98,7 +99,7 @@ int UpdatePhaseMemory(bool present, uint8_t slipCount, uint8_t& lastSlipCount, d
     }
     int digit = 0;
     if (slipCount != lastSlipCount &&
-        std::fabs(GetTowDifference(lastTime, now) - interval) <= kIntervalTolerance) {
+        RinexEpochFilter::FollowsByOneInterval(GetTowDifference(lastTime, now), interval)) {
         digit = 1;
     }
     lastSlipCount = slipCount;
@@ -114,6 +115,9 @@ void UpdateLossOfLock(SatObservation& sat, bool dualFrequency, double now, doubl
                                              sat.l2LastTime, now, interval);
     }
 }
+
+// A delta too wide for its field is written as none.
+double MetresOrZero(double metres) { return FitsRinexMetres(metres) ? metres : 0.0; }
 
 void AppendBlank(std::string& text) { text.append(kValueWidth, ' '); }
 
@@ -200,8 +204,9 @@ bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header) {
                              header.antennaType.c_str(), ' ', "ANT # / TYPE        ");
     ok = ok && PrintTextMode(obs, "%14.4lf%14.4lf%14.4lf%18c%20s\n", header.x, header.y, header.z, ' ',
                              "APPROX POSITION XYZ ");
-    ok = ok && PrintTextMode(obs, "%14.4lf%14.4lf%14.4lf%18c%20s\n", header.antennaDeltaH,
-                             header.antennaDeltaE, header.antennaDeltaN, ' ', "ANTENNA: DELTA H/E/N");
+    ok = ok && PrintTextMode(obs, "%14.4lf%14.4lf%14.4lf%18c%20s\n", MetresOrZero(header.antennaDeltaH),
+                             MetresOrZero(header.antennaDeltaE), MetresOrZero(header.antennaDeltaN), ' ',
+                             "ANTENNA: DELTA H/E/N");
     ok = ok && PrintTextMode(obs, "%6d%6d%48c%20s\n", header.wavelengthFactorL1, header.wavelengthFactorL2,
                              ' ', "WAVELENGTH FACT L1/2");
 
@@ -211,7 +216,9 @@ bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header) {
     ok = ok && PrintTextMode(obs, "%6d%-54s%20s\n", static_cast<int>(types.size()), typeList.c_str(),
                              "# / TYPES OF OBSERV ");
 
-    ok = ok && PrintTextMode(obs, "%10.3lf%50c%20s\n", header.interval, ' ', "INTERVAL            ");
+    // An interval learned from epochs far apart may not fit: it is then written as unknown.
+    const double interval = FitsRinexInterval(header.interval) ? header.interval : 0.0;
+    ok = ok && PrintTextMode(obs, "%10.3lf%50c%20s\n", interval, ' ', "INTERVAL            ");
     ok = ok && WriteHeaderTime(obs, header.firstObs.calendar, "TIME OF FIRST OBS   ");
     ok = ok && WriteHeaderTime(obs, header.lastObs.calendar, "TIME OF LAST OBS    ");
     // No line end: the first epoch line begins with its own.

@@ -24,6 +24,8 @@ const char* RinexResultText(int code) {
             return "Unable to Open Glonass Output File.";
         case RINEX_RESULT_NO_LEAP_SECONDS:
             return "No Leap Second Found in Input File.";
+        case RINEX_RESULT_FAILED:
+            return "Rinex output failed.";
         default:
             return "";
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "logtools/rinex/RinexHeaderFields.h"
+
 namespace {
 
 constexpr int kFirstYear = 1981;  // day 1 of the day count is 1 January 1981
@@ -68,6 +70,28 @@ double DdmmssToRadians(double packed) {
     const double seconds = a - degrees * 10000.0 - minutes * 100.0;
     const double radians = (degrees + minutes / 60.0 + seconds / 3600.0) * std::numbers::pi / 180.0;
     return packed < 0 ? -radians : radians;
+}
+
+bool TakeApproxPosition(RinexHeaderInfo& header, double latitude, double longitude, double height) {
+    RinexHeaderInfo position;
+    position.latitude = latitude;
+    position.longitude = longitude;
+    position.height = height;
+    MarkerPositionToEcef(position);
+    const double radius =
+        std::sqrt(position.x * position.x + position.y * position.y + position.z * position.z);
+    // Not finite: the radius is NaN or infinite and fails the comparison.
+    if (!(radius <= kMaxApproxPositionRadius) || !FitsRinexMetres(position.x) ||
+        !FitsRinexMetres(position.y) || !FitsRinexMetres(position.z)) {
+        return false;
+    }
+    header.latitude = latitude;
+    header.longitude = longitude;
+    header.height = height;
+    header.x = position.x;
+    header.y = position.y;
+    header.z = position.z;
+    return true;
 }
 
 void MarkerPositionToEcef(RinexHeaderInfo& header) {

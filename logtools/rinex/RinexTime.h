@@ -24,3 +24,7 @@ double RoundHalfAway(double x);
 double DdmmssToRadians(double packed);
 // Fills header.x/y/z from header.latitude/longitude/height (WGS 84).
 void MarkerPositionToEcef(RinexHeaderInfo& header);
+// Latitude and longitude in radians, height in metres become the header's position and its
+// x/y/z. A position that is no number, or that lies farther than kMaxApproxPositionRadius from
+// the Earth's centre, is refused: false, and the header keeps the position it had.
+bool TakeApproxPosition(RinexHeaderInfo& header, double latitude, double longitude, double height);

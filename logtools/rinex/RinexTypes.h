@@ -22,6 +22,7 @@ enum RinexResult : int {
     RINEX_RESULT_NAV_FILE_ERROR = 9,
     RINEX_RESULT_GLONASS_FILE_ERROR = 10,
     RINEX_RESULT_NO_LEAP_SECONDS = 11,
+    RINEX_RESULT_FAILED = 12,  // a fault inside the conversion ended it; its text came as a notice
 };
 
 // Which program's conversion rules a job follows: Tessaview's (GPS, GLONASS, SBAS) or

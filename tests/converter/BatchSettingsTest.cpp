@@ -175,6 +175,7 @@ struct NumberCase {
 
 class RealKeys : public ::testing::TestWithParam<NumberCase> {};
 
+// Read like atof; a value no header field can hold is refused and the field keeps its value.
 TEST_P(RealKeys, ReadTheirValueLikeAtof) {
     RinexJobParams job;
     job.*GetParam().field = 77.0;
@@ -190,8 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"ANTENNAHEIGHT=", &RinexJobParams::antennaHeight, 0.0},
                       NumberCase{"HEIGHT=-12.75", &RinexJobParams::markerHeight, -12.75},
                       NumberCase{"HEIGHT=abc", &RinexJobParams::markerHeight, 0.0},
-                      NumberCase{"HEIGHT=nan", &RinexJobParams::markerHeight, 0.0},
-                      NumberCase{"HEIGHT=1e400", &RinexJobParams::markerHeight, 0.0},
+                      NumberCase{"HEIGHT=nan", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=1e400", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=1e300", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=-1.5e8", &RinexJobParams::markerHeight, 77.0},
+                      NumberCase{"HEIGHT=-99999999.5", &RinexJobParams::markerHeight, -99999999.5},
+                      NumberCase{"ANTENNAHEIGHT=1e300", &RinexJobParams::antennaHeight, 77.0},
+                      NumberCase{"ANTENNAHEIGHT=inf", &RinexJobParams::antennaHeight, 77.0},
+                      NumberCase{"ANTENNAHEIGHT=99999999.5", &RinexJobParams::antennaHeight, 99999999.5},
                       NumberCase{"HEIGHTS=5", &RinexJobParams::markerHeight, 77.0}));
 
 TEST(BatchSettings, ReadsTheIntervalAsAWholeNumberOfSeconds) {
@@ -199,7 +206,11 @@ TEST(BatchSettings, ReadsTheIntervalAsAWholeNumberOfSeconds) {
                                                                  {"PROCESSINTERVAL= 30s", 30},
                                                                  {"PROCESSINTERVAL=abc", 0},
                                                                  {"PROCESSINTERVAL=-5", 0},
-                                                                 {"PROCESSINTERVAL=99999999999", 2147483647}};
+                                                                 {"PROCESSINTERVAL=999999", 999999},
+                                                                 // Too wide for the header: refused.
+                                                                 {"PROCESSINTERVAL=1000000", 7},
+                                                                 {"PROCESSINTERVAL=2147483647", 7},
+                                                                 {"PROCESSINTERVAL=99999999999", 7}};
     for (const auto& [line, seconds] : cases) {
         RinexJobParams job;
         job.interval = 7;
@@ -217,7 +228,8 @@ struct TextCase {
 
 class TextKeys : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TextKeys, KeepTheValueAsWritten) {
+// Text values in upper case; paths (the output folder, the input title) as written.
+TEST_P(TextKeys, TakeTextInUpperCaseAndPathsAsWritten) {
     RinexJobParams job;
     job.*GetParam().field = "before";
     BatchSettings settings(job);
@@ -226,17 +238,19 @@ TEST_P(TextKeys, KeepTheValueAsWritten) {
 }
 
 const std::string k60(60, 'm');
+const std::string k60Upper(60, 'M');
 const std::string k20(20, 'a');
+const std::string k20Upper(20, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, TextKeys,
-    ::testing::Values(TextCase{"MARKERNAME= abc ", &RinexJobParams::markerName, " abc"},
-                      TextCase{"markername=Site North", &RinexJobParams::markerName, "Site North"},
-                      TextCase{"MARKERNAME=" + k60, &RinexJobParams::markerName, k60},
+    ::testing::Values(TextCase{"MARKERNAME= abc ", &RinexJobParams::markerName, " ABC"},
+                      TextCase{"markername=Site North", &RinexJobParams::markerName, "SITE NORTH"},
+                      TextCase{"MARKERNAME=" + k60, &RinexJobParams::markerName, k60Upper},
                       TextCase{"MARKERNAME=" + k60 + "x", &RinexJobParams::markerName, "before"},
                       TextCase{"MARKERNAME=", &RinexJobParams::markerName, ""},
-                      TextCase{"DEFINEDANTENNATYPE=Trm41249.00", &RinexJobParams::antennaType, "Trm41249.00"},
-                      TextCase{"DEFINEDANTENNATYPE=" + k20, &RinexJobParams::antennaType, k20},
+                      TextCase{"DEFINEDANTENNATYPE=Trm41249.00", &RinexJobParams::antennaType, "TRM41249.00"},
+                      TextCase{"DEFINEDANTENNATYPE=" + k20, &RinexJobParams::antennaType, k20Upper},
                       TextCase{"DEFINEDANTENNATYPE=" + k20 + "a", &RinexJobParams::antennaType, "before"},
                       TextCase{"InputFileTitle=Site.Dat", &RinexJobParams::inputTitle, "Site.Dat"},
                       TextCase{"OuitputDir=/data/Rinex Out", &RinexJobParams::outputDirectory,
@@ -245,11 +259,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"OUITPUTDIR=", &RinexJobParams::outputDirectory, "before"},
                       TextCase{"OUTPUTDIR=/data/Out/", &RinexJobParams::outputDirectory, "before"}));
 
+TEST(BatchSettings, EachRefusedValueIsToldByItsKey) {
+    RinexJobParams job;
+    BatchSettings settings(job);
+    ApplyLines(settings, {"ANTENNAHEIGHT=1e300", "height=1e300", "USEMARKERPOSITION=T", "HEIGHT=12",
+                          "PROCESSINTERVAL=2147483647", "MARKERNAME=ok"});
+    const std::vector<std::string> expected = {
+        "Setting ANTENNAHEIGHT=1e300 refused: a RINEX header cannot hold the value.",
+        "Setting HEIGHT=1e300 refused: a RINEX header cannot hold the value.",
+        "Setting PROCESSINTERVAL=2147483647 refused: a RINEX header cannot hold the value."};
+    EXPECT_EQ(settings.Refusals(), expected);
+    EXPECT_DOUBLE_EQ(job.markerHeight, 12.0);  // a later good line is taken
+}
+
 TEST(BatchSettings, TheLastLineOfAKeyWins) {
     RinexJobParams job;
     BatchSettings settings(job);
     ApplyLines(settings, {"MARKERNAME=first", "ANTENNAHEIGHT=1", "MARKERNAME=second", "ANTENNAHEIGHT=2"});
-    EXPECT_EQ(job.markerName, "second");
+    EXPECT_EQ(job.markerName, "SECOND");
     EXPECT_DOUBLE_EQ(job.antennaHeight, 2.0);
 }
 
@@ -339,7 +366,7 @@ TEST(BatchSettings, ReadsAFileWithCrLfLines) {
     RinexJobParams job;
     BatchSettings settings(job);
     ASSERT_TRUE(settings.ReadFile(file.Path().string()));
-    EXPECT_EQ(job.markerName, "Site A");
+    EXPECT_EQ(job.markerName, "SITE A");
     EXPECT_FALSE(job.rinex211);
     EXPECT_TRUE(job.startSet);
     EXPECT_DOUBLE_EQ(job.start, 1569.0);

@@ -5,6 +5,7 @@
 
 #include "converter/CObsforgeALM1B.h"
 #include "converter/CObsforgeMEAS1B.h"
+#include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
@@ -24,16 +25,7 @@ std::string GpsBody(uint8_t alpha0, uint8_t leapSeconds) {
 }
 
 // Every slot on its default channel but slot 5, which moves to channel 2.
-std::string GlonassBodyWithTime() {
-    PayloadBuilder p;
-    for (int word = 0; word < 6; ++word) p.U32(0);  // time record: two strings
-    for (int slot = 1; slot <= 24; ++slot) {
-        const int channel = slot == 5 ? 2 : GlonassChannelTable::DefaultSlotChannel(slot);
-        p.U32(uint32_t(slot) << 20).U32(0).U32(0);                // string with the slot number
-        p.U32(0).U32(0).U32(uint32_t((channel + 32) % 32) << 9);  // string with the channel
-    }
-    return p.Build();
-}
+std::string GlonassBodyWithTime() { return GlonassAlmanacBody(5, 2); }
 
 std::string Filler(size_t size) { return std::string(size, '\x33'); }
 

@@ -128,7 +128,7 @@ TEST_F(ObsforgeBatch, EveryFileConvertedGivesSuccessAndTheSettingsApply) {
     EXPECT_TRUE(fs::is_regular_file(otherDir + "/ab.l0920.05N"));
     EXPECT_TRUE(FileHeaderLine(obs, "RINEX VERSION / TYPE").starts_with("     2.10"))
         << FileHeaderLine(obs, "RINEX VERSION / TYPE");
-    EXPECT_TRUE(FileHeaderLine(obs, "MARKER NAME").starts_with(" Site A "))
+    EXPECT_TRUE(FileHeaderLine(obs, "MARKER NAME").starts_with(" SITE A "))
         << FileHeaderLine(obs, "MARKER NAME");
 
     RinexTextObsFile converted;
@@ -138,6 +138,37 @@ TEST_F(ObsforgeBatch, EveryFileConvertedGivesSuccessAndTheSettingsApply) {
     EXPECT_NEAR(position.latitude, -(33 + 52 / 60.0 + 4.5 / 3600.0), 1e-6);
     EXPECT_NEAR(position.longitude, 151 + 12 / 60.0 + 30.25 / 3600.0, 1e-6);
     EXPECT_NEAR(position.height, 58.5, 0.01);
+}
+
+// Numbers no header field can hold are refused by key; the header keeps its columns.
+TEST_F(ObsforgeBatch, SettingsThatCannotFitTheHeaderAreRefusedByKey) {
+    const std::string log = WriteFixtureLogIn(folder_, "ab.log", {});
+    const std::string list = WriteLines("list.txt", {log});
+    const std::string dir = WriteLines("dir.txt", {outDir_});
+    const std::string settings =
+        WriteLines("settings.txt", {"ANTENNAHEIGHT=1e300", "HEIGHT=1e300", "USEMARKERPOSITION=T",
+                                    "PROCESSINTERVAL=2147483647", "USEPROCESSINTERVAL=T"});
+
+    const BatchRun run = Run({"-F", list, "-D", dir, "-C", settings});
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    for (const char* key : {"ANTENNAHEIGHT=", "HEIGHT=", "PROCESSINTERVAL="}) {
+        EXPECT_TRUE(Contains(run.output, std::string("Setting ") + key)) << key << "\n" << run.output;
+    }
+    const std::string obs = OutPath("ab.l0920.05O");
+    ASSERT_TRUE(fs::is_regular_file(obs)) << run.output;
+    const std::string text = ReadFileBytes(obs);
+    const std::string header = text.substr(0, text.find("END OF HEADER"));
+    for (const char* word : {"nan", "inf"}) EXPECT_EQ(header.find(word), std::string::npos) << header;
+    size_t start = 0;
+    while (start < header.size()) {
+        const size_t end = header.find("\r\n", start);
+        if (end == std::string::npos) break;
+        if (end > start) {
+            EXPECT_EQ(end - start, 80u) << header.substr(start, end - start);
+        }
+        start = end + 2;
+    }
+    EXPECT_TRUE(FileHeaderLine(obs, "ANTENNA: DELTA H/E/N").starts_with("        0.0000"));
 }
 
 TEST_F(ObsforgeBatch, TwoLogsWithTheSameOutputNamesDoNotOverwriteEachOther) {

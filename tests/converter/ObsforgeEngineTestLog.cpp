@@ -1,6 +1,7 @@
 #include "tests/converter/ObsforgeEngineTestLog.h"
 
 #include "converter/ObsforgeMessageSet.h"
+#include "message/GlonassChannelTable.h"
 #include "tests/logtools/fixture/FixtureFrames.h"
 #include "tests/support/FrameWriter.h"
 
@@ -48,6 +49,22 @@ std::string TypedEphemerisFrame(uint8_t type, uint8_t number, uint16_t week, uin
     const std::string payload =
         std::string(1, char(type)) + char(number) + std::string(size_t(BodyBytes(type, number)), '\0');
     return BuildFrame("[EPHEM1B]", {week, towMs, 1, 0}, payload);
+}
+
+std::string GlonassAlmanacBody(int movedSlot, int channel) {
+    PayloadBuilder p;
+    for (int word = 0; word < 6; ++word) p.U32(0);  // time record: two strings
+    for (int slot = 1; slot <= 24; ++slot) {
+        const int k = slot == movedSlot ? channel : GlonassChannelTable::DefaultSlotChannel(slot);
+        p.U32(uint32_t(slot) << 20).U32(0).U32(0);          // string with the slot number
+        p.U32(0).U32(0).U32(uint32_t((k + 32) % 32) << 9);  // string with the channel
+    }
+    return p.Build();
+}
+
+std::string GlonassAlmanacFrame(int movedSlot, int channel, uint16_t week, uint32_t towMs) {
+    return BuildFrame("[ALM1B]", {week, towMs, 0, 3},
+                      std::string(1, '\3') + GlonassAlmanacBody(movedSlot, channel));
 }
 
 std::string SecondPositionFrame(uint16_t week, uint32_t towMs, const GeodeticPosition& position) {

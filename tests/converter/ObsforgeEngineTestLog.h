@@ -46,6 +46,12 @@ std::string PackedMeasFrame(uint16_t week, uint32_t towMs, uint8_t form,
 // "[EPHEM1B]" form 1 of the type and satellite number, with an all-zero body of the type's size.
 std::string TypedEphemerisFrame(uint8_t type, uint8_t number, uint16_t week = kTestWeek, uint32_t towMs = 0);
 
+// GLONASS almanac body (behind the type byte 3): a zero time record and every slot on its default
+// channel but movedSlot, which moves to channel.
+std::string GlonassAlmanacBody(int movedSlot, int channel);
+// "[ALM1B]" of that almanac, type byte included.
+std::string GlonassAlmanacFrame(int movedSlot, int channel, uint16_t week = kTestWeek, uint32_t towMs = 0);
+
 // "[PVT2B]" form 0 with a valid navigation solution at the position.
 std::string SecondPositionFrame(uint16_t week, uint32_t towMs, const GeodeticPosition& position);
 

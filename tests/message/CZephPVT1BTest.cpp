@@ -546,42 +546,46 @@ TEST(CZephPVT1B, HeadingFromNorthAndEastVelocity) {
     }
 }
 
-TEST(CZephPVT1B, SlowMovementKeepsTheCourseSharedByAllObjects) {
+TEST(CZephPVT1B, SlowMovementKeepsTheCourseOfTheSameObject) {
     auto full = [](float north, float east) {
         PvtFullValues f = SamplePvtFullValues();
         f.nVel = north;
         f.eVel = east;
         return Pvt1(0, PvtFullPayload(f));
     };
-    CZephPVT1B moving;
-    CZephPVT1B still;
-    ASSERT_TRUE(DecodeFrame(still, full(0.005f, 0.005f)));
+    CZephPVT1B stream;
+    CZephPVT1B other;
+    ASSERT_TRUE(DecodeFrame(stream, full(0.005f, 0.005f)));
+    EXPECT_FLOAT_EQ(stream.GetHeading(), 0.0f);  // no course yet
 
-    ASSERT_TRUE(DecodeFrame(moving, full(-1, 0)));
-    EXPECT_FLOAT_EQ(moving.GetHeading(), 180.0f);
-    EXPECT_FLOAT_EQ(still.GetHeading(), 180.0f);
+    ASSERT_TRUE(DecodeFrame(stream, full(-1, 0)));
+    EXPECT_FLOAT_EQ(stream.GetHeading(), 180.0f);
+    ASSERT_TRUE(DecodeFrame(stream, full(0.005f, 0.005f)));
+    EXPECT_FLOAT_EQ(stream.GetHeading(), 180.0f);
 
-    ASSERT_TRUE(DecodeFrame(moving, full(0, -1)));
-    EXPECT_FLOAT_EQ(moving.GetHeading(), -90.0f);
-    EXPECT_FLOAT_EQ(still.GetHeading(), -90.0f);
+    // Another stream's course does not reach this one, nor this one's the other.
+    ASSERT_TRUE(DecodeFrame(other, full(0, -1)));
+    EXPECT_FLOAT_EQ(other.GetHeading(), -90.0f);
+    EXPECT_FLOAT_EQ(stream.GetHeading(), 180.0f);
+    ASSERT_TRUE(DecodeFrame(other, full(0, 0)));
+    EXPECT_FLOAT_EQ(other.GetHeading(), -90.0f);
 
     // Compact velocities of 10/1024 m/s are below the threshold, 11/1024 are not.
     CZephPVT1B compact;
     PvtCompactValues v = SampleCompact();
     v.nVel = 0xFFFFF6;  // -10
-    v.eVel = 10;
-    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
-    EXPECT_FLOAT_EQ(compact.GetHeading(), -90.0f);
     v.eVel = 11;
     ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
     const float expected = float(std::atan2(11.0, -10.0) * 180.0 / std::numbers::pi);
     EXPECT_NEAR(compact.GetHeading(), expected, 1e-4);
-    EXPECT_NEAR(still.GetHeading(), expected, 1e-4);
+    v.eVel = 10;
+    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
+    EXPECT_NEAR(compact.GetHeading(), expected, 1e-4);
 }
 
-TEST(CZephPVT1B, SharedCourseIsSafeAcrossThreads) {
-    // Each thread computes its own course and reads the shared one through a still object; every
-    // value read must be one some thread wrote.
+TEST(CZephPVT1B, StreamsOnOtherThreadsKeepTheirOwnCourse) {
+    // Each thread alternates a moving and a still frame on its own object; a still frame must
+    // always give that thread's course, whatever the others compute meanwhile.
     const float courses[] = {30.0f, 60.0f, -120.0f, 150.0f};
     std::vector<std::thread> threads;
     std::vector<int> stray(std::size(courses), 0);
@@ -591,22 +595,23 @@ TEST(CZephPVT1B, SharedCourseIsSafeAcrossThreads) {
             PvtFullValues f = SamplePvtFullValues();
             f.nVel = float(std::cos(radians));
             f.eVel = float(std::sin(radians));
-            CZephPVT1B moving;
-            CZephPVT1B still;
             PvtFullValues s = SamplePvtFullValues();
             s.nVel = 0;
             s.eVel = 0;
-            if (!DecodeFrame(moving, Pvt1(0, PvtFullPayload(f))) ||
-                !DecodeFrame(still, Pvt1(0, PvtFullPayload(s)))) {
-                stray[t] = -1;
-                return;
-            }
-            for (int i = 0; i < 2000; ++i) {
-                moving.GetHeading();
-                const float seen = still.GetHeading();
-                bool known = false;
-                for (float c : courses) known = known || std::fabs(seen - c) < 1e-3f;
-                if (!known) ++stray[t];
+            const std::string movingFrame = Pvt1(0, PvtFullPayload(f));
+            const std::string stillFrame = Pvt1(0, PvtFullPayload(s));
+            CZephPVT1B stream;
+            for (int i = 0; i < 500; ++i) {
+                if (!DecodeFrame(stream, movingFrame)) {
+                    stray[t] = -1;
+                    return;
+                }
+                stream.GetHeading();
+                if (!DecodeFrame(stream, stillFrame)) {
+                    stray[t] = -1;
+                    return;
+                }
+                if (std::fabs(stream.GetHeading() - courses[t]) > 1e-3f) ++stray[t];
             }
         });
     }

@@ -167,8 +167,8 @@ std::string FixtureLog() {
     return log;
 }
 
-SplitDumpOutput Dump(const std::string& log, bool withGlonassFile) {
-    DumpMessageALM1B handler;
+SplitDumpOutput DumpAlmanacs(const std::string& log, bool withGlonassFile, GlonassChannelTable& channels) {
+    DumpMessageALM1B handler(channels);
     return RunSplitDump(handler, log, withGlonassFile, [](DumpMessageHandler& h) {
         h.SetStartTime(kWindowStart);
         h.SetEndTime(kWindowEnd);
@@ -181,14 +181,28 @@ size_t CountLinesStartingWith(const std::vector<std::string>& lines, const std::
     return count;
 }
 
-// The GLONASS almanac moves slots to other channels in the process table.
+// The GLONASS almanac moves slots to other channels in the job's table.
 class DumpMessageALM1BTest : public ::testing::Test {
-    GlonassTableReset glonassTable_;
+  protected:
+    SplitDumpOutput Dump(const std::string& log, bool withGlonassFile) {
+        return DumpAlmanacs(log, withGlonassFile, channels_);
+    }
+
+    GlonassChannelTable channels_;
+    GlonassTableReset processTable_;
 };
 
 }  // namespace
 
-TEST_F(DumpMessageALM1BTest, AsksForAGlonassFile) { EXPECT_TRUE(DumpMessageALM1B().WantsGlonassFile()); }
+TEST_F(DumpMessageALM1BTest, AsksForAGlonassFile) {
+    EXPECT_TRUE(DumpMessageALM1B(channels_).WantsGlonassFile());
+}
+
+TEST_F(DumpMessageALM1BTest, GlonassAlmanacMovesTheJobsChannelsOnly) {
+    Dump(FixtureLog(), true);
+    EXPECT_NE(channels_.GetSlotChannels(), GlonassChannelTable().GetSlotChannels());
+    EXPECT_EQ(GlonassChannelTable::Process().GetSlotChannels(), GlonassChannelTable().GetSlotChannels());
+}
 
 TEST_F(DumpMessageALM1BTest, MatchesGoldens) {
     const SplitDumpOutput dump = Dump(FixtureLog(), true);
@@ -250,7 +264,7 @@ TEST_F(DumpMessageALM1BTest, ThirtyOneAlmanacsCountThirtyTwoLines) {
 }
 
 TEST_F(DumpMessageALM1BTest, HeaderWrittenAgainRepeatsTheGlonassHeader) {
-    DumpMessageALM1B handler;
+    DumpMessageALM1B handler(channels_);
     const SplitDumpOutput headers = HeaderWrittenTwice(handler);
     const std::vector<std::string> lines = SplitDumpLines(headers.glonass);
     ASSERT_EQ(lines.size(), 4u);

@@ -71,9 +71,11 @@ void InWindow(DumpMessageHandler& handler) {
     handler.SetEndTime(kWindowEnd);
 }
 
-// The packed decoder reads GLONASS wavelengths from the process table.
+// The dump reads GLONASS wavelengths from the job's table; Decoded below uses the process table.
 class DumpMessageMEAS1BTest : public ::testing::Test {
-    GlonassTableReset glonassTable_;
+  protected:
+    GlonassChannelTable channels_;
+    GlonassTableReset processTable_;
 };
 
 CZephMEAS1B Decoded(const std::string& frame) {
@@ -85,7 +87,7 @@ CZephMEAS1B Decoded(const std::string& frame) {
 }  // namespace
 
 TEST_F(DumpMessageMEAS1BTest, MatchesGolden) {
-    DumpMessageMEAS1B handler;
+    DumpMessageMEAS1B handler(channels_);
     const std::string output = RunDump(handler, FixtureLog(), InWindow);
     ExpectMatchesGolden(output, "DumpMessageMEAS1B.txt");
     // Three legacy records, four packed form-2 signals, three form-1 signals.
@@ -94,7 +96,7 @@ TEST_F(DumpMessageMEAS1BTest, MatchesGolden) {
 }
 
 TEST_F(DumpMessageMEAS1BTest, ColumnsCarryTheDecodedValues) {
-    DumpMessageMEAS1B handler;
+    DumpMessageMEAS1B handler(channels_);
     const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
     struct Frame {
         CZephMEAS1B message;
@@ -134,7 +136,7 @@ TEST_F(DumpMessageMEAS1BTest, ColumnsCarryTheDecodedValues) {
 }
 
 TEST_F(DumpMessageMEAS1BTest, LegacyRecordsAppearUnscaled) {
-    DumpMessageMEAS1B handler;
+    DumpMessageMEAS1B handler(channels_);
     const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1],
@@ -147,7 +149,7 @@ TEST_F(DumpMessageMEAS1BTest, LegacyRecordsAppearUnscaled) {
 TEST_F(DumpMessageMEAS1BTest, PrnFilterKeepsThatNumberInEveryConstellation) {
     DumpPrnFilter filter;
     filter.Add(3);
-    DumpMessageMEAS1B handler;
+    DumpMessageMEAS1B handler(channels_);
     handler.SetPrnFilter(&filter);
     const std::string output = RunDump(handler, FixtureLog(), InWindow);
 
@@ -168,9 +170,33 @@ TEST_F(DumpMessageMEAS1BTest, PrnFilterKeepsThatNumberInEveryConstellation) {
 
 TEST_F(DumpMessageMEAS1BTest, UnsetFilterWritesNoFilterLine) {
     DumpPrnFilter filter;
-    DumpMessageMEAS1B handler;
+    DumpMessageMEAS1B handler(channels_);
     handler.SetPrnFilter(&filter);
     const std::string output = RunDump(handler, FixtureLog(), InWindow);
     EXPECT_EQ(output.rfind("%MEAS1B: Week\tTimeSec\t", 0), 0u);
     EXPECT_EQ(handler.GetLineCount(), 10);
+}
+
+TEST_F(DumpMessageMEAS1BTest, GlonassWavelengthsComeFromTheJobsTableOnly) {
+    auto dump = [](GlonassChannelTable& channels) {
+        DumpMessageMEAS1B handler(channels);
+        return RunDump(handler, FixtureLog(), InWindow);
+    };
+    const std::string withDefaults = dump(channels_);
+    // Slot 3 (satellite 40 of the form-2 frame) moves in the live receiver's table only.
+    ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(3, 6));
+    EXPECT_EQ(dump(channels_), withDefaults);
+    // Moved in the job's table, the slot's carrier phase changes with its wavelength.
+    GlonassChannelTable moved;
+    ASSERT_TRUE(moved.UpdateSlotChannel(3, 6));
+    const std::vector<std::string> lines = SplitDumpLines(dump(moved));
+    const std::vector<std::string> defaultLines = SplitDumpLines(withDefaults);
+    ASSERT_EQ(lines.size(), defaultLines.size());
+    int changed = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == defaultLines[i]) continue;
+        ++changed;
+        EXPECT_EQ(SplitCells(lines[i])[10], "3") << lines[i];  // the GLONASS slot's line only
+    }
+    EXPECT_EQ(changed, 1);
 }

@@ -3,13 +3,16 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logtools/dump/DumpTexts.h"
 #include "logtools/dump/DumpWorker.h"
 #include "message/TextHelpers.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -20,6 +23,10 @@ class RecordingReporter : public DumpReporter {
   public:
     void Progress(int) override {
         if (cancelOnProgress_) cancelOnProgress_->Cancel();
+        if (!faultOnProgress_.empty()) {
+            const std::string fault = std::exchange(faultOnProgress_, std::string());
+            throw std::runtime_error(fault);
+        }
     }
     void Status(const std::string& text) override {
         std::unique_lock lock(mutex_);
@@ -56,6 +63,8 @@ class RecordingReporter : public DumpReporter {
         held_.notify_all();
     }
     void CancelOnProgress(DumpWorker* worker) { cancelOnProgress_ = worker; }
+    // The next progress report throws, once: a fault in the middle of a row.
+    void FaultOnProgress(const std::string& text) { faultOnProgress_ = text; }
 
   private:
     void Add(const std::string& report) {
@@ -67,6 +76,7 @@ class RecordingReporter : public DumpReporter {
     std::condition_variable held_;
     bool holding_ = false;
     DumpWorker* cancelOnProgress_ = nullptr;
+    std::string faultOnProgress_;
     std::vector<std::string> reports_;
 };
 
@@ -101,6 +111,15 @@ std::string SecondCell(const std::string& line) {
     return line.substr(first + 1, line.find('\t', first + 1) - first - 1);
 }
 
+// n "Done" reports in a row.
+std::vector<std::string> Dones(int n) { return std::vector<std::string>(size_t(n), "status: Done"); }
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 class DumpWorkerTest : public ::testing::Test {
   protected:
     DumpJob Job(std::vector<int> rows) const {
@@ -124,8 +143,9 @@ class DumpWorkerTest : public ::testing::Test {
 TEST_F(DumpWorkerTest, WritesOneFilePerTickedRow) {
     DumpJob job = Job({16, 0});
     job.asciiMnemonic = "VERSION";
-    const std::vector<std::string> expected = {"status: Dumping [PVT1B] ", "status: Done",
-                                               "status: Dumping [VERSION] ", "status: Done", "finished"};
+    // "Done" follows every row index, ticked or not.
+    const std::vector<std::string> expected = Joined(
+        {{"status: Dumping [PVT1B] "}, Dones(16), {"status: Dumping [VERSION] "}, Dones(1), {"finished"}});
     EXPECT_EQ(RunDump(job), expected);
     EXPECT_EQ(folder_.FileNames(),
               (std::set<std::string>{"day1.log", "day1_PVT1B_.txt", "day1_VERSION_.txt"}));
@@ -209,12 +229,21 @@ TEST_F(DumpWorkerTest, TellsWhatWasNotDumped) {
         std::vector<std::string> reports;
         std::set<std::string> files;
     } cases[] = {
-        {{}, "", {"notice: Please select one or more dump items from the list.", "finished"}, {"day1.log"}},
-        {{16}, "", {"notice: Please enter an ASCII mnemonic.", "finished"}, {"day1.log"}},
+        {{},
+         "",
+         Joined({Dones(17), {"notice: Please select one or more dump items from the list.", "finished"}}),
+         {"day1.log"}},
+        // The ASCII row ends the run at once: no "Done" after it.
+        {{16},
+         "",
+         Joined({Dones(16), {"notice: Please enter an ASCII mnemonic.", "finished"}}),
+         {"day1.log"}},
         {{16},
          "MEAS2B",
-         {"status: Dumping [MEAS2B] ", "notice: No Dumper for this message type has yet been implemented.",
-          "status: Done", "finished"},
+         Joined({Dones(16),
+                 {"status: Dumping [MEAS2B] ",
+                  "notice: No Dumper for this message type has yet been implemented.", "status: Done",
+                  "finished"}}),
          {"day1.log", "day1_MEAS2B_.txt"}},
     };
     for (const auto& c : cases) {
@@ -230,6 +259,47 @@ TEST_F(DumpWorkerTest, TellsWhatWasNotDumped) {
         EXPECT_EQ(reporter.Reports(), c.reports);
         EXPECT_EQ(folder.FileNames(), c.files);
     }
+}
+
+TEST_F(DumpWorkerTest, DoneFollowsEveryRowIndexTickedOrNot) {
+    const struct {
+        std::vector<int> rows;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {{5}, Joined({Dones(5), {"status: Dumping [MEAS1B] "}, Dones(12), {"finished"}})},
+        {{15, 0},
+         Joined({{"status: Dumping [PVT1B] "},
+                 Dones(15),
+                 {"status: Dumping [NAVCONFIG1B] "},
+                 Dones(2),
+                 {"finished"}})},
+    };
+    for (const auto& c : cases) {
+        RecordingReporter reporter;
+        DumpWorker worker(reporter);
+        ASSERT_EQ(worker.StartDump(Job(c.rows)), DumpStartResult::kStarted);
+        worker.Wait();
+        EXPECT_EQ(reporter.Reports(), c.reports);
+    }
+}
+
+TEST_F(DumpWorkerTest, AFaultEndsTheRunOnlyAndTheNextRunGoesOn) {
+    const size_t descriptorsBefore = OpenDescriptorCount();
+    reporter_.FaultOnProgress("decoder broke");
+    const std::vector<std::string> expected = {"status: Dumping [PVT1B] ",
+                                               "notice: The run failed: decoder broke", "finished"};
+    EXPECT_EQ(RunDump(Job({0, 5})), expected);
+    EXPECT_FALSE(worker_.IsRunning());
+    // The log and the dump are closed: the header written before the fault is on disk.
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(folder_.FileNames(), (std::set<std::string>{"day1.log", "day1_PVT1B_.txt"}));
+    EXPECT_EQ(ReadFileBytes(folder_.Path() / "day1_PVT1B_.txt").rfind("%PVT1B", 0), 0u);
+
+    ASSERT_EQ(worker_.StartDump(Job({0, 5})), DumpStartResult::kStarted);
+    worker_.Wait();
+    EXPECT_EQ(DataLines(folder_.Path() / "day1_PVT1B_.txt").size(), 5u);
+    EXPECT_EQ(folder_.FileNames(),
+              (std::set<std::string>{"day1.log", "day1_PVT1B_.txt", "day1_MEAS1B_.txt"}));
 }
 
 TEST_F(DumpWorkerTest, ScanFillsTheSpanOfEachTickedRow) {

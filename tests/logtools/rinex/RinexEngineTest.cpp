@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexTestLog.h"
 #include "tests/support/FrameMutation.h"
+#include "tests/support/FrameWriter.h"
+#include "tests/support/PvtPayload.h"
 
 namespace {
 
@@ -297,6 +301,25 @@ TEST_F(RinexEngine, AJobWithoutInputGivesResult4) {
     EXPECT_EQ(Convert(params), RINEX_RESULT_SCREEN_VALUES);
 }
 
+// With a 30 s interval an epoch 5 ms early is written, and a slip there keeps its flag.
+TEST_F(RinexEngine, SlipInAnEpochJustShortOfTheIntervalIsFlagged) {
+    std::vector<TestSignal> first = GpsL1({1});
+    std::vector<TestSignal> slipped = GpsL1({1});
+    slipped[0].slip = 1;
+    const std::string log = GpsAlmanacFrame(kTestWeek, 15) + MeasFrame(kTestWeek, kTestDayMs, first) +
+                            MeasFrame(kTestWeek, kTestDayMs + 29995, slipped);
+    RinexJobParams params = MakeJob(dir_, log);
+    params.intervalSet = true;
+    params.interval = 30;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    ASSERT_EQ(EpochTimes(lines).size(), 2u);
+    // C1 and L1 of the one satellite follow each epoch line; the L1 loss-of-lock digit is column 31.
+    const std::string& lastRecord = lines.back();
+    ASSERT_EQ(lastRecord.size(), 32u) << lastRecord;
+    EXPECT_EQ(lastRecord[30], '1') << lastRecord;
+}
+
 // ---- block log ----
 
 std::string Block(uint8_t id, const std::string& payload) {
@@ -357,5 +380,150 @@ TEST_F(RinexEngine, ConvertsABlockLogWithTheSameEpochRuleInBothPasses) {
                                         "10  2  5  0  1 30.0000000", "10  2  5  0  2  0.0000000"}));
     EXPECT_EQ(reporter_.Texts(RinexReport::kLeapSeconds), std::vector<std::string>{"15"});
 }
+
+// ---- header fields that must keep to their columns ----
+
+std::string FloatPositionBlock(double latitude, double longitude, float height) {
+    PayloadBuilder b;
+    b.Bytes("12345678").F64(latitude).F64(longitude).F32(height);
+    return Block(0x85, b.Build());
+}
+
+std::string PositionFrame(double latitude, double longitude, float height) {
+    PvtFullValues v = SamplePvtFullValues();
+    v.lat = latitude;
+    v.lon = longitude;
+    v.ht = height;
+    return BuildFrame("[PVT1B]", {kTestWeek, kTestDayMs, 0, 5}, PvtFullPayload(v));
+}
+
+std::string FramedLogAfter(const std::string& frames) {
+    std::string log = GpsAlmanacFrame(kTestWeek, 15) + frames;
+    for (uint32_t i = 0; i < 3; ++i) log += MeasFrame(kTestWeek, kTestDayMs + 1000u * i, GpsL1({1, 2}));
+    return log;
+}
+
+std::string BlockLogAfter(const std::string& blocks) {
+    std::string log = LeapSecondBlock(15) + blocks;
+    for (uint32_t i = 0; i < 3; ++i) log += MeasurementBlock(kTestWeek, kTestDayMs + 1000u * i, {3, 9});
+    return log;
+}
+
+struct HeaderBoundsCase {
+    const char* name;
+    std::string log;
+    std::function<void(RinexJobParams&)> job;  // may be empty
+    bool defaultPosition;                      // else the 45 N 45 E position below
+    const char* interval;
+    const char* antennaDeltaH;
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kQuarterPi = 0.7853981633974483;  // 45 degrees
+
+class HeaderBounds : public RinexEngine, public ::testing::WithParamInterface<HeaderBoundsCase> {};
+
+// Whatever the log or the job holds, every header line keeps 80 columns and shows no "nan" or
+// "inf"; a position the header cannot hold leaves the default position.
+TEST_P(HeaderBounds, EveryHeaderLineKeepsItsColumns) {
+    const HeaderBoundsCase& c = GetParam();
+    RinexJobParams params = MakeJob(dir_, c.log);
+    if (c.job) c.job(params);
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    const std::vector<std::string> lines = ObsLines();
+    size_t headerLines = 0;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;  // the file begins with its line end
+        ++headerLines;
+        EXPECT_EQ(line.size(), 80u) << line;
+        for (const char* word : {"nan", "inf", "NAN", "INF"})
+            EXPECT_EQ(line.find(word), std::string::npos) << line;
+        if (line.find("END OF HEADER") != std::string::npos) break;
+    }
+    EXPECT_GE(headerLines, 15u);
+
+    // The position of a log without any, converted alike.
+    TempDirectory reference;
+    RinexJobParams plain = MakeJob(reference, FramedLogAfter(""), "ref");
+    ASSERT_EQ(ConvertLogToRinex(plain, reporter_, control_), RINEX_RESULT_COMPLETED);
+    const std::string defaultPosition =
+        HeaderLine(SplitCrLf(ReadFileBytes(reference.Path() / "ref_0360.10O")), "APPROX POSITION XYZ");
+    ASSERT_FALSE(defaultPosition.empty());
+    if (c.defaultPosition) {
+        EXPECT_EQ(HeaderLine(lines, "APPROX POSITION XYZ"), defaultPosition);
+    } else {
+        EXPECT_EQ(HeaderLine(lines, "APPROX POSITION XYZ").substr(0, 42),
+                  "  3194469.1451  3194469.1451  4487419.1195");
+    }
+    EXPECT_EQ(HeaderLine(lines, "INTERVAL").substr(0, 10), c.interval);
+    EXPECT_EQ(HeaderLine(lines, "ANTENNA: DELTA H/E/N").substr(0, 14), c.antennaDeltaH);
+}
+
+const auto kGoodPosition = [](RinexJobParams& p) {
+    p.markerPositionSet = true;
+    p.markerLatitude = 450000.0;
+    p.markerLongitude = 450000.0;
+    p.markerHeight = 100.0;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderBounds,
+    ::testing::Values(
+        HeaderBoundsCase{"EpochsTwoHundredWeeksApart",
+                         GpsAlmanacFrame(kTestWeek, 15) + MeasFrame(kTestWeek, kTestDayMs, GpsL1({1})) +
+                             MeasFrame(kTestWeek + 200, kTestDayMs, GpsL1({1})),
+                         {},
+                         true,
+                         "     0.000",
+                         "        0.0000"},
+        HeaderBoundsCase{"PositionWithNaNLatitude",
+                         FramedLogAfter(PositionFrame(kNaN, 10.0, 50.0f)),
+                         {},
+                         true,
+                         "     1.000",
+                         "        0.0000"},
+        HeaderBoundsCase{"PositionHeight3e38",
+                         FramedLogAfter(PositionFrame(45.0, 45.0, 3e38f)),
+                         {},
+                         true,
+                         "     1.000",
+                         "        0.0000"},
+        // A refused position is passed over: the next one is taken.
+        HeaderBoundsCase{"RefusedThenGoodPosition",
+                         FramedLogAfter(PositionFrame(45.0, 45.0, 3e38f) + PositionFrame(45.0, 45.0, 100.0f)),
+                         {},
+                         false,
+                         "     1.000",
+                         "        0.0000"},
+        HeaderBoundsCase{"BlockLogPositionHeight3e38",
+                         BlockLogAfter(FloatPositionBlock(0.5, -1.25, 3e38f)),
+                         {},
+                         true,
+                         "     1.000",
+                         "        0.0000"},
+        HeaderBoundsCase{"BlockLogGoodPosition",
+                         BlockLogAfter(FloatPositionBlock(kQuarterPi, kQuarterPi, 100.0f)),
+                         {},
+                         false,
+                         "     1.000",
+                         "        0.0000"},
+        HeaderBoundsCase{"JobNumbersTooWide", FramedLogAfter(""),
+                         [](RinexJobParams& p) {
+                             p.antennaHeight = 1e300;
+                             p.markerPositionSet = true;
+                             p.markerHeight = 1e300;
+                             p.intervalSet = true;
+                             p.interval = 2147483647u;
+                         },
+                         true, "     0.000", "        0.0000"},
+        HeaderBoundsCase{"JobNumbersThatFit", FramedLogAfter(""),
+                         [](RinexJobParams& p) {
+                             kGoodPosition(p);
+                             p.antennaHeight = -99999999.5;
+                             p.intervalSet = true;
+                             p.interval = 1;
+                         },
+                         false, "     1.000", "-99999999.5000"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

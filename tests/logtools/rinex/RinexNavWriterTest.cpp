@@ -178,7 +178,7 @@ GlnEphemerisRecord BroadcastSlot3() {
     r.week = 1525;
     r.tow = 260115.0;
     r.tb = 11700;  // 03:15 Moscow time
-    r.tk = 0;
+    r.tk = 10800;  // 03:00 Moscow time: the file's frame time 0 is 00:00 UTC
     r.tau = 3.42596322298e-05;
     r.gama = -2.72848410532e-12;
     r.px = 2562112.30469;
@@ -199,7 +199,7 @@ TEST(RinexNavWriterGlonass, Record) {
     header.glonassFrequency[3] = 5;
     const std::string expected = Lines(
         {
-            " 3 09  4  1  0 15  0.0 -.342596322298D-04 -.272848410532D-11  .000000000000D+01",
+            " 3 09  4  1  0 15  0.0 -.342596322298D-04 -.272848410532D-11  .259200000000D+06",
             "     .256211230469D+04 -.189046859741D+00 -.186264514923D-08  .000000000000D+01",
             "    -.253048676758D+05  .253620147705D+00 -.931322574616D-09  .500000000000D+01",
             "    -.194164404297D+04 -.356233310700D+01  .279396772385D-08  .000000000000D+01",
@@ -240,6 +240,47 @@ INSTANTIATE_TEST_SUITE_P(
                       // Saturday evening UTC, Sunday already in Moscow: still this week's Saturday.
                       EpochCase{"SaturdayEvening", 900, 1525, 6 * 86400.0 + 75600.0,
                                 " 3 09  4  4 21 15  0.0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FrameTimeCase {
+    const char* name;
+    int32_t tk;  // Moscow time of day of the frame, s
+    uint16_t week;
+    double tow;  // when the record was logged, GPS time
+    const char* expected;
+};
+
+class GlonassFrameTime : public ::testing::TestWithParam<FrameTimeCase> {};
+
+// The frame time is written in seconds of the UTC week, not as the Moscow time of day.
+TEST_P(GlonassFrameTime, IsSecondsOfTheUtcWeek) {
+    const FrameTimeCase& c = GetParam();
+    GlnEphemerisRecord r = BroadcastSlot3();
+    r.tk = c.tk;
+    r.week = c.week;
+    r.tow = c.tow;
+    const std::string text = Written([&](FILE* f) { return WriteGlonassNavRecord(f, 3, r, SampleHeader()); });
+    ASSERT_GE(text.size(), 81u);
+    EXPECT_EQ(text.substr(2 + 22 + 2 * 19, 19), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlonassFrameTime,
+    ::testing::Values(
+        // Sunday 23:05:30 UTC is already Monday 02:05:30 in Moscow.
+        FrameTimeCase{"SundayEveningUtc", 7530, 1525, 83130.0 + 78.0, "  .831300000000D+05"},
+        // Midnight in Moscow is 21:00 UTC of the day before (Tuesday).
+        FrameTimeCase{"MidnightMoscow", 0, 1525, 2 * 86400.0 + 75630.0, "  .248400000000D+06"},
+        // 03:00 Moscow is midnight UTC (Wednesday).
+        FrameTimeCase{"MidnightUtc", 10800, 1525, 3 * 86400.0 + 20.0, "  .259200000000D+06"},
+        // Sent just before midnight UTC, logged just after: still Tuesday's frame.
+        FrameTimeCase{"BeforeMidnightUtcLoggedAfter", 10770, 1525, 3 * 86400.0 + 10.0, "  .259170000000D+06"},
+        // Saturday 23:59:30 UTC logged in the first seconds of the next week.
+        FrameTimeCase{"WeekEndLoggedInTheNextWeek", 10770, 1526, 5.0, "  .604770000000D+06"},
+        FrameTimeCase{"WeekEndLoggedTheSameWeek", 10770, 1525, 604795.0, "  .604770000000D+06"},
+        FrameTimeCase{"WeekStart", 10800, 1526, 30.0, "  .000000000000D+01"},
+        // 20:00 Moscow is 17:00 UTC of the same day (Thursday).
+        FrameTimeCase{"MoscowEvening", 72000, 1525, 4 * 86400.0 + 61300.0, "  .406800000000D+06"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SlotCase {

@@ -432,6 +432,39 @@ TEST(WriteObsEpoch, FlagsLossOfLockOnlyBetweenConsecutiveEpochs) {
     }
 }
 
+// An epoch the filter takes up to 10 ms short of the interval is consecutive for the flag too.
+TEST(WriteObsEpoch, EpochsUpToTenMillisecondsShortOfTheIntervalAreConsecutive) {
+    struct Step {
+        double seconds;
+        uint8_t slipCount;
+        const char* l1Field;
+    };
+    const Step steps[] = {
+        {3000.0, 0, "     10000.00006"},   {3029.995, 1, "     10000.00016"},  // 5 ms short
+        {3059.986, 2, "     10000.00016"},                                     // 9 ms short
+        {3089.966, 3, "     10000.00006"},  // 20 ms short: not one interval
+        {3120.0, 4, "     10000.00006"},    // 34 ms over
+        {3150.0, 5, "     10000.00016"},    // exactly one interval
+    };
+    RinexHeaderInfo header = SmallHeader();
+    header.interval = 30.0;
+    header.obsTypes = {kObsC1, kObsL1};
+    RinexEpoch epoch = EpochAt(0.0);
+    SatObservation& gps = AddSatellite(epoch, kRinexGps, 17);
+    Set(gps.c1, 20000000.0);
+    Set(gps.l1, 10000.0);
+    gps.l1Strength = 6;
+    ScratchOutput file;
+    for (const Step& step : steps) {
+        epoch.seconds = step.seconds;
+        gps.l1SlipCount = step.slipCount;
+        ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
+        const std::vector<std::string> lines = SplitCrLf(file.Take());
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2], std::string("  20000000.000  ") + step.l1Field) << "at " << step.seconds;
+    }
+}
+
 TEST(WriteObsEpoch, FlagsTheSecondFrequencyByItsOwnCounter) {
     RinexHeaderInfo header = SmallHeader();
     header.interval = 30.0;

@@ -20,8 +20,9 @@ TEST(RinexResultText, GivesTheMessageOfEachResult) {
         {RINEX_RESULT_NAV_FILE_ERROR, "Unable to Open Ephemeris File."},
         {RINEX_RESULT_GLONASS_FILE_ERROR, "Unable to Open Glonass Output File."},
         {RINEX_RESULT_NO_LEAP_SECONDS, "No Leap Second Found in Input File."},
+        {RINEX_RESULT_FAILED, "Rinex output failed."},
         {0, ""},
-        {12, ""},
+        {13, ""},
         {-1, ""},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(std::string(RinexResultText(code)), text) << code;

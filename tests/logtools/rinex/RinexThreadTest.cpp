@@ -2,11 +2,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "logtools/rinex/CRinexThread.h"
+#include "message/CZephMEAS1B.h"
 #include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/OpenDescriptors.h"
 
 namespace {
 
@@ -148,6 +154,58 @@ TEST_F(RinexThread, DestroyingARunningThreadCancelsAndJoinsIt) {
         ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 10));
     }
     ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
+}
+
+// Measurements that decode in the header pass and throw in the data pass: a fault in the middle
+// of a job, with its files open.
+class FaultyMeasurements : public CZephMEAS1B {
+  public:
+    FaultyMeasurements(GlonassChannelTable& channels, std::atomic<int>& decodes, int faultAt)
+        : CZephMEAS1B(channels), decodes_(decodes), faultAt_(faultAt) {}
+    bool Decode(const char* frame, int length) override {
+        if (++decodes_ == faultAt_) throw std::runtime_error("decoder broke");
+        return CZephMEAS1B::Decode(frame, length);
+    }
+
+  private:
+    std::atomic<int>& decodes_;
+    int faultAt_;
+};
+
+TEST_F(RinexThread, AFaultEndsItsJobOnlyWithItsTextAndTheFilesClosed) {
+    const size_t descriptorsBefore = OpenDescriptorCount();
+    constexpr int kEpochs = 5;
+    RinexJobParams params = MakeJob(dir_, OneHertzLog(kEpochs));
+    std::atomic<int> decodes{0};
+    // The header pass decodes each epoch once; the data pass breaks at its second.
+    params.messages.measurements = [&decodes](GlonassChannelTable& channels) {
+        return std::make_unique<FaultyMeasurements>(channels, decodes, kEpochs + 2);
+    };
+    {
+        CRinexThread thread(reporter_);
+        thread.SetParams(&params);
+        ASSERT_TRUE(thread.CreateThread());
+        thread.Join();
+        EXPECT_FALSE(thread.IsRunning());
+        EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_FAILED);
+    }
+    ExpectLastReportIsResult(RINEX_RESULT_FAILED);
+    EXPECT_EQ(reporter_.Texts(RinexReport::kNotice),
+              std::vector<std::string>{"The conversion failed: decoder broke"});
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);  // the log and the observation file
+    const std::vector<std::string> written = SplitCrLf(Obs());
+    EXPECT_FALSE(HeaderLine(written, "END OF HEADER").empty());
+    EXPECT_EQ(EpochTimes(written).size(), 1u);
+
+    // The next job runs as if nothing had happened.
+    RecordingRinexReporter nextReporter;
+    RinexJobParams next = LongJob();
+    CRinexThread thread(nextReporter);
+    thread.SetParams(&next);
+    ASSERT_TRUE(thread.CreateThread());
+    thread.Join();
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_COMPLETED);
+    EXPECT_EQ(EpochTimes(SplitCrLf(Obs())).size(), 400u);
 }
 
 }  // namespace
