@@ -26,8 +26,8 @@ uint32_t AntiAliasedLine::Blend(uint32_t lineColor, uint32_t background, int wei
                          BlendChannel(ColorRef::Blue(lineColor), ColorRef::Blue(background), weight));
 }
 
-std::vector<AntiAliasedLine::Pixel> AntiAliasedLine::Pixels(int x0, int y0, int x1, int y1, uint32_t lineColor,
-                                                            uint32_t background) {
+std::vector<AntiAliasedLine::Pixel> AntiAliasedLine::Pixels(int x0, int y0, int x1, int y1,
+                                                            uint32_t lineColor, uint32_t background) {
     if (y1 < y0) {
         std::swap(x0, x1);
         std::swap(y0, y1);

@@ -64,13 +64,16 @@ CQZTLatLonControl::CQZTLatLonControl(QWidget* parent)
       latitudeEdit_(MakeEdit(this, "latitude", QStringLiteral("Latitude"), 0)),
       longitudeEdit_(MakeEdit(this, "longitude", QStringLiteral("Longitude"), 1)),
       heightEdit_(MakeEdit(this, "height", QStringLiteral("Height"), 2)),
-      formatList_(MakeList(this, "format", {QStringLiteral("Degrees"), QStringLiteral("DM"), QStringLiteral("DMS")},
+      formatList_(MakeList(this, "format",
+                           {QStringLiteral("Degrees"), QStringLiteral("DM"), QStringLiteral("DMS")},
                            QRect(kListLeft, kFormatListTop, kListWidth, kFieldHeight))),
       unitList_(MakeList(this, "unit", {QStringLiteral("Meters"), QStringLiteral("Feet")},
                          QRect(kListLeft, kUnitListTop, kListWidth, kFieldHeight))),
-      northSouthList_(MakeList(this, "northSouth", {QStringLiteral("N"), QStringLiteral("S")}, SignListPlace(0))),
+      northSouthList_(
+          MakeList(this, "northSouth", {QStringLiteral("N"), QStringLiteral("S")}, SignListPlace(0))),
       westEastList_(MakeList(this, "westEast", {QStringLiteral("W"), QStringLiteral("E")}, SignListPlace(1))),
-      heightSignList_(MakeList(this, "heightSign", {QStringLiteral("+"), QStringLiteral("-")}, SignListPlace(2))),
+      heightSignList_(
+          MakeList(this, "heightSign", {QStringLiteral("+"), QStringLiteral("-")}, SignListPlace(2))),
       latitudeLabel_(MakeLabel(this, QStringLiteral("Latitude:"), 0)),
       longitudeLabel_(MakeLabel(this, QStringLiteral("Longitude:"), 1)),
       heightLabel_(MakeLabel(this, QStringLiteral("Height:"), 2)),
@@ -150,15 +153,19 @@ void CQZTLatLonControl::OnHeightEdited() {
 
 void CQZTLatLonControl::OnLatitudeEdited() {
     const auto format = static_cast<LatLonText::AngleFormat>(formatList_->currentIndex());
-    latitude_ = LatLonText::ReadAngle(latitudeEdit_->text().toStdString(), format, LatLonText::kLatitudeLimit);
+    latitude_ =
+        LatLonText::ReadAngle(latitudeEdit_->text().toStdString(), format, LatLonText::kLatitudeLimit);
 }
 
 void CQZTLatLonControl::OnLongitudeEdited() {
     const auto format = static_cast<LatLonText::AngleFormat>(formatList_->currentIndex());
-    longitude_ = LatLonText::ReadAngle(longitudeEdit_->text().toStdString(), format, LatLonText::kLongitudeLimit);
+    longitude_ =
+        LatLonText::ReadAngle(longitudeEdit_->text().toStdString(), format, LatLonText::kLongitudeLimit);
 }
 
-void CQZTLatLonControl::OnNorthSouthChanged() { latitudeSign_ = northSouthList_->currentIndex() == 1 ? -1 : 1; }
+void CQZTLatLonControl::OnNorthSouthChanged() {
+    latitudeSign_ = northSouthList_->currentIndex() == 1 ? -1 : 1;
+}
 
 void CQZTLatLonControl::OnWestEastChanged() { longitudeSign_ = westEastList_->currentIndex() == 1 ? 1 : -1; }
 

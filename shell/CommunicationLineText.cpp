@@ -50,5 +50,6 @@ std::string CommunicationLineText::SentText(const char* bytes, size_t count) {
 std::string CommunicationLineText::Line(const std::string& text, int16_t byteCount, const TimeOfDay& time) {
     if (byteCount == kNoByteCount)
         return text + FormatString(" - %02d:%02d:%02d", time.hour, time.minute, time.second);
-    return text + FormatString(", %2d bytes - %02d:%02d:%02d", byteCount, time.hour, time.minute, time.second);
+    return text +
+           FormatString(", %2d bytes - %02d:%02d:%02d", byteCount, time.hour, time.minute, time.second);
 }

@@ -6,6 +6,7 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "shell/CommunicationLineText.h"
+#include "shell/PacketText.h"
 #include "shell/PaneImages.h"
 
 CommunicationTraffic::CommunicationTraffic(TimeOfDayClock clock) : clock_(std::move(clock)) {}
@@ -22,7 +23,8 @@ int CommunicationTraffic::AddReceived(const CQZTFlexIOPacket& packet) {
 
 int CommunicationTraffic::AddSent(const char* bytes, size_t count) {
     if (!journal_.IsListening()) return -1;
-    const std::string text = CommunicationLineText::SentText(bytes, count);
+    // A text listed whole keeps its line end, which a one-line item cannot show.
+    const std::string text = PacketText::WithoutLineEnds(CommunicationLineText::SentText(bytes, count));
     return journal_.Add({kPaneImageOutgoing, kPaneImageOutgoingSelected,
                          CommunicationLineText::Line(text, static_cast<int16_t>(count), clock_())});
 }

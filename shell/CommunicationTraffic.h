@@ -1,6 +1,7 @@
 #pragma once
 // The communication pane's journal: one line for every received packet and every sent command,
 // stamped with the local time of day, the oldest trimmed beyond 101, none added while paused.
+// Lines are shown as one line each: a line end in a sent text is left out.
 
 #include <cstddef>
 

@@ -98,7 +98,8 @@ InfoPanelSection InfoPanelModel::BuildRoverBase() const {
     InfoPanelSection section;
     section.title = isRover_ ? "Rover Info" : "Base Info";
     section.image = isRover_ ? "res://IDR_INFO_ROVERINFO" : "res://IDR_INFO_BASEINFO";
-    section.blocks.push_back({{"Corrections:", "", ""}, {"", "", isRover_ ? correctionsText_ : rtkModeText_}});
+    section.blocks.push_back(
+        {{"Corrections:", "", ""}, {"", "", isRover_ ? correctionsText_ : rtkModeText_}});
     section.blocks.push_back({{"LAT: ", "", latitude_}, {"LON: ", "", longitude_}, {"HT: ", "", height_}});
     return section;
 }
@@ -110,7 +111,8 @@ InfoPanelSection InfoPanelModel::BuildNavigation() const {
     section.blocks.push_back(
         {{"Status:", navStatusImage_, navStatus_ + " "}, {"Summary:", kDualFrequencyImage, navSummary_}});
     section.blocks.push_back({{"Corrections Age: ", "", correctionsAge_}});
-    section.ageBar = InfoPanelSection::AgeBar{AgeBarPosition(), "0", std::to_string(ageLimit_), "(in seconds)"};
+    section.ageBar =
+        InfoPanelSection::AgeBar{AgeBarPosition(), "0", std::to_string(ageLimit_), "(in seconds)"};
     return section;
 }
 
@@ -118,8 +120,9 @@ InfoPanelSection InfoPanelModel::BuildSatellites() const {
     InfoPanelSection section;
     section.title = "Satellites";
     section.image = "res://IDR_INFO_SATELLITES";
-    section.blocks.push_back(
-        {{"Position: ", "", positionCount_}, {"Velocity: ", "", velocityCount_}, {"Tracked: ", "", trackedCount_}});
+    section.blocks.push_back({{"Position: ", "", positionCount_},
+                              {"Velocity: ", "", velocityCount_},
+                              {"Tracked: ", "", trackedCount_}});
     section.blocks.push_back({{"PDOP: ", "", pdop_}, {"HDOP: ", "", hdop_}, {"VDOP: ", "", vdop_}});
     return section;
 }

@@ -19,7 +19,8 @@ class NumberCursor {
     int NextInt() {
         if (failed_) return 0;
         size_t consumed = 0;
-        const int32_t value = LeadingDecimal::Saturate32(LeadingDecimal::Read(text_.substr(position_), &consumed));
+        const int32_t value =
+            LeadingDecimal::Saturate32(LeadingDecimal::Read(text_.substr(position_), &consumed));
         if (consumed == 0) {
             failed_ = true;
             return 0;

@@ -5,7 +5,8 @@
 std::string PacketText::FromBytes(const char* bytes, size_t length) {
     if (bytes == nullptr) return {};
     const void* zero = std::memchr(bytes, 0, length);
-    const size_t used = zero == nullptr ? length : static_cast<size_t>(static_cast<const char*>(zero) - bytes);
+    const size_t used =
+        zero == nullptr ? length : static_cast<size_t>(static_cast<const char*>(zero) - bytes);
     return std::string(bytes, used);
 }
 

@@ -6,7 +6,8 @@
 int TerminalOutput::AddLine(const std::string& text, bool incoming) {
     if (!journal_.IsListening()) return -1;
     if (incoming)
-        return journal_.Add({kPaneImageIncoming, kPaneImageIncomingSelected, PacketText::WithoutLineEnds(text)});
+        return journal_.Add(
+            {kPaneImageIncoming, kPaneImageIncomingSelected, PacketText::WithoutLineEnds(text)});
     return journal_.Add({kPaneImageOutgoing, kPaneImageOutgoingSelected, PacketText::WithoutLineEnds(text)});
 }
 

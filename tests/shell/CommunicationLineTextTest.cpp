@@ -22,7 +22,8 @@ TEST(CommunicationLineText, NamesAReceivedPacketByItsType) {
         std::string text;
     };
     const Case cases[] = {
-        {"framed message", std::string("[PVT1B]\x10\x00", 9) + "payload*ABCD\r\n", PACKET_ZEPH, true, "[PVT1B]"},
+        {"framed message", std::string("[PVT1B]\x10\x00", 9) + "payload*ABCD\r\n", PACKET_ZEPH, true,
+         "[PVT1B]"},
         {"reply", "[OK]\r\n", PACKET_ZEPH, true, "[OK]"},
         {"NMEA", "$GPGGA,123519,4807.038,N*47\r\n", PACKET_NMEA, true, "$GPGGA"},
         {"NMEA without comma", "$GPGGA*47\r\n", PACKET_NMEA, false, ""},

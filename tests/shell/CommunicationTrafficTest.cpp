@@ -15,7 +15,9 @@ class CommunicationTrafficTest : public ::testing::Test {
         packet.SetData(bytes.data(), static_cast<unsigned>(bytes.size()), type);
         return packet;
     }
-    int Receive(const std::string& bytes, int type = PACKET_ZEPH) { return traffic.AddReceived(Packet(bytes, type)); }
+    int Receive(const std::string& bytes, int type = PACKET_ZEPH) {
+        return traffic.AddReceived(Packet(bytes, type));
+    }
     int Send(const std::string& bytes) { return traffic.AddSent(bytes.data(), bytes.size()); }
     std::string LastText() const { return traffic.Journal().Lines().back().text; }
 
@@ -37,11 +39,13 @@ TEST_F(CommunicationTrafficTest, ReceivedAndSentLinesCarryTheirImagesCountAndTim
     EXPECT_EQ(lines[1].selectedImage, kPaneImageIncomingSelected);
 }
 
-TEST_F(CommunicationTrafficTest, APacketWithoutALineAddsNothing) {
+TEST_F(CommunicationTrafficTest, APacketWithoutALineAddsNothingAndLinesShowNoLineEnd) {
     EXPECT_EQ(Receive("$GPGGA*47\r\n", PACKET_NMEA), -1);
     EXPECT_TRUE(traffic.Journal().Lines().empty());
     EXPECT_EQ(Send("[]\r\n"), 0);
-    EXPECT_EQ(LastText(), "[]\r\n,  4 bytes - 14:03:07");
+    EXPECT_EQ(LastText(), "[],  4 bytes - 14:03:07");
+    EXPECT_EQ(Send("free text\r\n"), 0);
+    EXPECT_EQ(LastText(), "free text, 11 bytes - 14:03:07");
 }
 
 TEST_F(CommunicationTrafficTest, ABurstLeavesTheNewest101LinesOldestFirst) {

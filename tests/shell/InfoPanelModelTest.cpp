@@ -27,8 +27,8 @@ std::string Describe(const Section& section) {
 }
 
 std::vector<std::string> NavigationTexts() {
-    return {"512.25", "LATITUDE", "LONGITUDE", "ALTITUDE", "9", "12", "8", "1.9", "1.1", "1.6",
-            "RTK FIXED", "Nav Valid, dual", "3", "48600", "2140", "SPARE"};
+    return {"512.25", "LATITUDE", "LONGITUDE", "ALTITUDE",        "9", "12",    "8",    "1.9",
+            "1.1",    "1.6",      "RTK FIXED", "Nav Valid, dual", "3", "48600", "2140", "SPARE"};
 }
 
 class InfoPanelModelTest : public ::testing::Test {
@@ -47,7 +47,8 @@ TEST_F(InfoPanelModelTest, StartsInTheRoverFormWithEmptyTexts) {
               "Navigation|res://IDR_INFO_NAVIGATION / Status:[res://IDR_NAVIGATION_HELIORAY_OFF] ; "
               "Summary:[res://IDR_NAVIGATION_DUALFREQ]; / Corrections Age: ;");
     EXPECT_EQ(Describe(sections[2]),
-              "Satellites|res://IDR_INFO_SATELLITES / Position: ; Velocity: ; Tracked: ; / PDOP: ; HDOP: ; VDOP: ;");
+              "Satellites|res://IDR_INFO_SATELLITES / Position: ; Velocity: ; Tracked: ; / PDOP: ; HDOP: ; "
+              "VDOP: ;");
     EXPECT_EQ(Describe(sections[3]), "Time in UTC|res://IDR_INFO_TIME / GPS Time: ; GPS Week: ;");
     ASSERT_TRUE(sections[1].ageBar.has_value());
     EXPECT_EQ(sections[1].ageBar->position, 0);
@@ -100,7 +101,8 @@ TEST_F(InfoPanelModelTest, TheSummarySelectsTheStatusImage) {
 TEST_F(InfoPanelModelTest, MissingNavigationTextsAreEmpty) {
     model.SetNavigation({"10", "LAT"});
     const auto sections = model.Sections();
-    EXPECT_EQ(Describe(sections[0]), "Rover Info|res://IDR_INFO_ROVERINFO / Corrections:; none; / LAT: LAT; LON: ; HT: 10 m;");
+    EXPECT_EQ(Describe(sections[0]),
+              "Rover Info|res://IDR_INFO_ROVERINFO / Corrections:; none; / LAT: LAT; LON: ; HT: 10 m;");
     EXPECT_EQ(Describe(sections[3]), "Time in UTC|res://IDR_INFO_TIME / GPS Time: ; GPS Week: ;");
 }
 
@@ -137,7 +139,8 @@ TEST_F(InfoPanelModelTest, RadioTextsAreKeptButShowNothing) {
     EXPECT_EQ(model.GetRadioChannel(), "3");
     EXPECT_EQ(model.GetNetworkId(), "17");
     const auto after = model.Sections();
-    for (int i = 0; i < InfoPanelModel::kSectionCount; ++i) EXPECT_EQ(Describe(after[i]), Describe(before[i]));
+    for (int i = 0; i < InfoPanelModel::kSectionCount; ++i)
+        EXPECT_EQ(Describe(after[i]), Describe(before[i]));
 }
 
 TEST_F(InfoPanelModelTest, ASectionThatFailsShowsItsErrorAndWarnsOnce) {

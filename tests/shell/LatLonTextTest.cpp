@@ -39,7 +39,8 @@ TEST(LatLonText, FormatsAnAngleInEachFormat) {
         {1e300, kDeg, 3, "1000000000.00000000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LatLonText::FormatAngle(c.degrees, c.format, c.digits), c.text) << c.degrees << " " << c.format;
+        EXPECT_EQ(LatLonText::FormatAngle(c.degrees, c.format, c.digits), c.text)
+            << c.degrees << " " << c.format;
     }
 }
 
@@ -56,20 +57,20 @@ TEST(LatLonText, ReadsTypedAnglesAsLimitedMagnitudes) {
         {"95", kDeg, 90, 90},
         {"-45", kDeg, 90, 45},
         {"-100", kDeg, 90, 90},
-        {"-45 30 0", kDMS, 90, 45.5},          // the sign goes; the direction lists give it
-        {"45 -30 0", kDMS, 90, 44.5},          // a sign inside is the number's own
+        {"-45 30 0", kDMS, 90, 45.5},  // the sign goes; the direction lists give it
+        {"45 -30 0", kDMS, 90, 44.5},  // a sign inside is the number's own
         {"-45 -30 0", kDMS, 90, 44.5},
         {"-33 30", kDM, 90, 32.5},
-        {"12.5 30", kDM, 90, 12 + 0.5 / 60},   // the minutes start where the degrees stop
+        {"12.5 30", kDM, 90, 12 + 0.5 / 60},  // the minutes start where the degrees stop
         {"  12   30   36", kDMS, 90, 12.51},
         {"12", kDMS, 90, 12},
-        {"12 x 5", kDMS, 90, 12},              // nothing after the first unreadable part counts
+        {"12 x 5", kDMS, 90, 12},  // nothing after the first unreadable part counts
         {"abc", kDMS, 90, 0},
         {"", kDM, 90, 0},
         {"nan", kDeg, 90, 0},
         {"0 nan", kDM, 90, 0},
         {"inf", kDeg, 90, 90},
-        {"12 1e39", kDM, 180, 180},            // beyond a 32-bit float
+        {"12 1e39", kDM, 180, 180},  // beyond a 32-bit float
         {"99999999999 0", kDM, 180, 180},
         {"179 59 59.9999", kDMS, 180, 179 + 59 / 60.0 + double(59.9999f) / 3600},
         {"0 0 0.1", kDMS, 90, double(0.1f) / 3600},  // seconds are a 32-bit float
@@ -120,9 +121,11 @@ TEST(LatLonText, RoundTripsThroughFeetToTheShownPrecision) {
     const double heights[] = {0.0, 10.0, -10.0, 1234.5678, -0.3048, 8848.86};
     for (const double metres : heights) {
         const std::string feet = LatLonText::FormatHeight(metres, LatLonText::kFeet);
-        EXPECT_NEAR(LatLonText::ReadHeight(feet, LatLonText::kFeet), metres, 0.0005 / 3.2808399 + 1e-12) << feet;
+        EXPECT_NEAR(LatLonText::ReadHeight(feet, LatLonText::kFeet), metres, 0.0005 / 3.2808399 + 1e-12)
+            << feet;
         const std::string inMetres = LatLonText::FormatHeight(metres, LatLonText::kMetres);
-        EXPECT_NEAR(LatLonText::ReadHeight(inMetres, LatLonText::kMetres), metres, 0.0005 + 1e-12) << inMetres;
+        EXPECT_NEAR(LatLonText::ReadHeight(inMetres, LatLonText::kMetres), metres, 0.0005 + 1e-12)
+            << inMetres;
     }
 }
 

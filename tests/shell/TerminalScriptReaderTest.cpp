@@ -30,19 +30,30 @@ TEST(TerminalScriptReader, SortsLinesByTheirFlags) {
         int passes;
     };
     const Case cases[] = {
-        {"comment, delay, command, repeat", "%comment\r\n$500\r\n[PING]\r\n#2\r\n",
-         {"show:comment", "wait:500:500", "send:[PING]", "show:2", "show:"}, 2},
+        {"comment, delay, command, repeat",
+         "%comment\r\n$500\r\n[PING]\r\n#2\r\n",
+         {"show:comment", "wait:500:500", "send:[PING]", "show:2", "show:"},
+         2},
         {"no line end at the end", "[PING]", {"send:[PING]"}, 1},
         {"empty file", "", {"show:"}, 1},
-        {"flags anywhere in the line", "[PI%NG]\n10$0\n[OK#]\n", {"show:[PING]", "wait:100:100", "show:[OK]", "show:"}, 1},
+        {"flags anywhere in the line",
+         "[PI%NG]\n10$0\n[OK#]\n",
+         {"show:[PING]", "wait:100:100", "show:[OK]", "show:"},
+         1},
         {"delay wins over repeat", "#$3\n", {"wait:3:3", "show:"}, 1},
         {"comment wins over both", "%$#7\n", {"show:7", "show:"}, 1},
         {"CR dropped outside comments", "[PI\rNG]\r\r\n", {"send:[PING]", "show:"}, 1},
         {"comment CRs count but are not shown", "a\r%b\rc\r\n", {"show:abc", "show:"}, 1},
-        {"delay and repeat read as integers", "$ -5\n$ 20ms\n$x\n#0\n#-3\n", {"show: -5", "wait:20: 20ms", "show:x", "show:0", "show:-3", "show:"}, 1},
+        {"delay and repeat read as integers",
+         "$ -5\n$ 20ms\n$x\n#0\n#-3\n",
+         {"show: -5", "wait:20: 20ms", "show:x", "show:0", "show:-3", "show:"},
+         1},
         {"first positive repeat counts", "#3\n#5\n", {"show:3", "show:5", "show:"}, 3},
         {"repeat after nonpositive", "#0\n#4\n", {"show:0", "show:4", "show:"}, 4},
-        {"huge delay held at the 32-bit limit", "$99999999999\n", {"wait:2147483647:99999999999", "show:"}, 1},
+        {"huge delay held at the 32-bit limit",
+         "$99999999999\n",
+         {"wait:2147483647:99999999999", "show:"},
+         1},
         {"0xFF ends the file", "[A]\n[B]\xff[C]\n", {"send:[A]", "send:[B]"}, 1},
         {"0xFF at a line start", "[A]\n\xff", {"send:[A]", "show:"}, 1},
         {"empty lines are shown", "\n\n", {"show:", "show:", "show:"}, 1},
@@ -89,9 +100,11 @@ TEST(TerminalScriptReader, ReadsAFileOrSaysWhyNot) {
     const std::string missing = folder.PathOf("missing.txt");
     const TerminalScriptReader::FileResult absent = TerminalScriptReader::ReadFile(missing);
     EXPECT_FALSE(absent.ok);
-    EXPECT_EQ(absent.errorText, "Could not open file " + missing + ". Please select another file name and try again.");
+    EXPECT_EQ(absent.errorText,
+              "Could not open file " + missing + ". Please select another file name and try again.");
 
-    const TerminalScriptReader::FileResult folderRead = TerminalScriptReader::ReadFile(folder.Path().string());
+    const TerminalScriptReader::FileResult folderRead =
+        TerminalScriptReader::ReadFile(folder.Path().string());
     EXPECT_FALSE(folderRead.ok);
     EXPECT_NE(folderRead.errorText.find("Could not open file"), std::string::npos);
 }

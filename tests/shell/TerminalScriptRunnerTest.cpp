@@ -62,9 +62,9 @@ TEST_F(TerminalScriptRunnerTest, DelaysBecomeTimerWaitsInFileOrderAndTheFileRepe
     ASSERT_TRUE(window.RunTimers());
     EXPECT_FALSE(runner.IsRunning());
     const std::vector<std::string> expected = {
-        "0 show:comment",   "500 show:500",     "500 send:[PING]\r\n", "500 show:[PING]", "500 show:2",
-        "500 show:",        "500 show:comment", "1000 show:500",       "1000 send:[PING]\r\n",
-        "1000 show:[PING]", "1000 show:2",      "1000 show:",
+        "0 show:comment",       "500 show:500",     "500 send:[PING]\r\n", "500 show:[PING]",
+        "500 show:2",           "500 show:",        "500 show:comment",    "1000 show:500",
+        "1000 send:[PING]\r\n", "1000 show:[PING]", "1000 show:2",         "1000 show:",
     };
     EXPECT_EQ(window.events, expected);
 }
