@@ -11,23 +11,25 @@
 
 namespace {
 
+// Every child starts 3 pixels into its column, so a column's right edge less 3 is its width.
+constexpr int kMargin = 3;
 constexpr int kRowHeight = 30;
 constexpr int kGap = 2;
 constexpr int kLabelRight = 70;
+constexpr int kSignListRight = 45;
 constexpr int kEditRight = 108;
 constexpr int kListRight = 85;
-constexpr int kSignListRight = 45;
+// A row's fields are 25 high, 5 below the row's top (one line high: a drop-down list opens itself).
 constexpr int kFieldTop = 5;
 constexpr int kFieldHeight = 25;
 
-// Left edges of the three columns of a row.
-constexpr int kLabelLeft = 3;
-constexpr int kSignListLeft = (kLabelRight - kLabelLeft) + kGap + 3;
-constexpr int kEditLeft = (kLabelRight - kLabelLeft) + kSignListRight + kGap + 3;
-constexpr int kEditWidth = kEditRight - 3;
-constexpr int kSignListWidth = kSignListRight - 3;
-constexpr int kListLeft = kEditLeft + kEditWidth + 5;
-constexpr int kListWidth = kListRight - 3;
+constexpr int kLabelWidth = kLabelRight - kMargin;
+constexpr int kSignListWidth = kSignListRight - kMargin;
+constexpr int kEditWidth = kEditRight - kMargin;
+constexpr int kListWidth = kListRight - kMargin;
+constexpr int kSignListLeft = kLabelWidth + kGap + kMargin;               // 72
+constexpr int kEditLeft = kLabelWidth + kSignListRight + kGap + kMargin;  // 117
+constexpr int kListLeft = kEditLeft + kEditWidth + 5;                     // 227
 constexpr int kFormatListTop = 15;
 constexpr int kUnitListTop = 60;
 
@@ -49,7 +51,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, int 
 CColorStatic* MakeLabel(QWidget* parent, const QString& text, int row) {
     auto* label = new CColorStatic(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(kLabelLeft, row * kRowHeight + kFieldTop, kLabelRight - kLabelLeft, kFieldHeight);
+    label->setGeometry(kMargin, row * kRowHeight + kFieldTop, kLabelWidth, kFieldHeight);
     return label;
 }
 

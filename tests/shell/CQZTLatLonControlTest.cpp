@@ -139,6 +139,21 @@ TEST_F(CQZTLatLonControlTest, SettingAValueBeyondTheLimitReadsBackTheLimitEveryT
     EXPECT_DOUBLE_EQ(control.GetHeight(), 0);
 }
 
+TEST_F(CQZTLatLonControlTest, PlacesItsChildrenInThreeRows) {
+    struct Case {
+        QWidget* child;
+        QRect place;
+    };
+    const Case cases[] = {
+        {List("northSouth"), QRect(72, 5, 42, 25)},  {Edit("latitude"), QRect(117, 5, 105, 25)},
+        {List("westEast"), QRect(72, 35, 42, 25)},   {Edit("longitude"), QRect(117, 35, 105, 25)},
+        {List("heightSign"), QRect(72, 65, 42, 25)}, {Edit("height"), QRect(117, 65, 105, 25)},
+        {List("format"), QRect(227, 15, 82, 25)},    {List("unit"), QRect(227, 60, 82, 25)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.child->geometry(), c.place) << c.child->objectName().toStdString();
+}
+
 TEST_F(CQZTLatLonControlTest, FillsItsBackgroundAndHoldsItsChildren) {
     control.resize(control.sizeHint());
     const QImage image = control.grab().toImage();
