@@ -17,8 +17,8 @@ int64_t LeadingDecimal::Read(std::string_view text, size_t* consumed) {
     int64_t value = 0;
     const size_t firstDigit = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < kSaturation) value = value * 10 + (text[i] - '0');
-        if (value > kSaturation) value = kSaturation;
+        const int digit = text[i] - '0';
+        value = value > (kSaturation - digit) / 10 ? kSaturation : value * 10 + digit;
     }
     if (consumed != nullptr) *consumed = i > firstDigit ? i : 0;
     return negative ? -value : value;

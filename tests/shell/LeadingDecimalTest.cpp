@@ -25,6 +25,9 @@ TEST(LeadingDecimal, ReadsTheIntegerAtTheStartOfAText) {
         {"2147483648", 2147483648LL, 10, INT32_MAX},
         {"-2147483649", -2147483649LL, 11, INT32_MIN},
         {"99999999999999999999999", LeadingDecimal::kSaturation, 23, INT32_MAX},
+        {"1000000000000000000", LeadingDecimal::kSaturation, 19, INT32_MAX},
+        {"999999999999999999", 999999999999999999LL, 18, INT32_MAX},
+        {"-99999999999999999999", -LeadingDecimal::kSaturation, 21, INT32_MIN},
     };
     for (const Case& c : cases) {
         size_t consumed = 99;
