@@ -86,6 +86,16 @@ TEST(TerminalScriptReader, ALineOfExactly2046CharactersStaysWhole) {
     EXPECT_EQ(script.lines[1].shown, "[A]");
 }
 
+TEST(TerminalScriptReader, ACommentCountsItsCRsTowardTheLineLength) {
+    const std::string body(2045, 'x');
+    // In a comment the CR fills the line, so the 'y' after it ends the line and is lost.
+    const TerminalScript comment = TerminalScriptReader::Parse("%" + body + "\ry\n");
+    EXPECT_EQ(Describe(comment), (std::vector<std::string>{"show:" + body, "show:", "show:"}));
+    // Elsewhere the CR is dropped and the 'y' still fits.
+    const TerminalScript command = TerminalScriptReader::Parse(body + "\ry\n");
+    EXPECT_EQ(Describe(command), (std::vector<std::string>{"send:" + body + "y", "show:"}));
+}
+
 TEST(TerminalScriptReader, ReadsAFileOrSaysWhyNot) {
     TempDirectory folder;
     const std::string path = folder.Write("script.txt", "%set up\r\n[PING]\r\n");
