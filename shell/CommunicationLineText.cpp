@@ -1,0 +1,55 @@
+#include "shell/CommunicationLineText.h"
+
+#include "flexio/CQZTFlexIOPacket.h"
+#include "message/TextHelpers.h"
+#include "shell/PacketText.h"
+
+namespace {
+
+std::string ToUpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// From the first '[' through the first ']'; from the start when there is no '['; empty when
+// there is no ']' or the '[' comes after it.
+std::string BracketedKeyword(const std::string& text) {
+    const size_t close = text.find(']');
+    if (close == std::string::npos) return {};
+    const size_t open = text.find('[');
+    if (open == std::string::npos) return text.substr(0, close + 1);
+    if (open > close) return {};
+    return text.substr(open, close - open + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> CommunicationLineText::ReceivedText(const CQZTFlexIOPacket& packet) {
+    switch (packet.GetType()) {
+        case PACKET_ZEPH:
+            return packet.GetName();
+        case PACKET_NMEA: {
+            const std::string text = PacketText::FromBytes(packet.GetData(), packet.GetLength());
+            const size_t comma = text.find(',');
+            if (comma == std::string::npos || comma == 0) return std::nullopt;
+            return text.substr(0, comma);
+        }
+        default:
+            return std::string("DATA");
+    }
+}
+
+std::string CommunicationLineText::SentText(const char* bytes, size_t count) {
+    const std::string text = PacketText::FromBytes(bytes, count);
+    const std::string keyword = ToUpperAscii(BracketedKeyword(text));
+    return keyword.size() < 3 ? text : keyword;
+}
+
+std::string CommunicationLineText::Line(const std::string& text, int16_t byteCount, const TimeOfDay& time) {
+    if (byteCount == kNoByteCount)
+        return text + FormatString(" - %02d:%02d:%02d", time.hour, time.minute, time.second);
+    return text +
+           FormatString(", %2d bytes - %02d:%02d:%02d", byteCount, time.hour, time.minute, time.second);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What one section of the information panel shows, as plain text for the panel to lay out:
+// title and icon, blocks of rows (a grey label, an optional icon, a dark value), and in place of
+// all that the section's error text once it has failed.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct InfoPanelSection {
+    struct Row {
+        std::string label;
+        std::string image;  // "res://" and the image's name, or empty
+        std::string value;
+    };
+    using Block = std::vector<Row>;
+    // The correction-age bar under the Navigation section's blocks, with its scale texts.
+    struct AgeBar {
+        int position = 0;  // of the indicator's left edge
+        std::string lowText;
+        std::string highText;
+        std::string unitText;
+    };
+
+    std::string title;
+    std::string image;
+    std::vector<Block> blocks;
+    std::optional<AgeBar> ageBar;
+    bool hasClock = false;  // the clock face stands before the blocks
+    // Non-empty: the section failed and shows this instead of its blocks.
+    std::string errorText;
+};

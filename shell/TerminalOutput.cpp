@@ -1,0 +1,16 @@
+#include "shell/TerminalOutput.h"
+
+#include "shell/PacketText.h"
+#include "shell/PaneImages.h"
+
+int TerminalOutput::AddLine(const std::string& text, bool incoming) {
+    if (!journal_.IsListening()) return -1;
+    if (incoming)
+        return journal_.Add(
+            {kPaneImageIncoming, kPaneImageIncomingSelected, PacketText::WithoutLineEnds(text)});
+    return journal_.Add({kPaneImageOutgoing, kPaneImageOutgoingSelected, PacketText::WithoutLineEnds(text)});
+}
+
+int TerminalOutput::AddReceived(const char* bytes, size_t length) {
+    return AddLine(PacketText::FromBytes(bytes, length), true);
+}
