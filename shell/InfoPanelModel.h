@@ -11,7 +11,7 @@
 
 #include "shell/ClockHandGeometry.h"
 #include "shell/InfoPanelSection.h"
-#include "views/RunTimeExceptionReport.h"
+#include "shell/RunTimeExceptionReport.h"
 
 class InfoPanelModel {
   public:
