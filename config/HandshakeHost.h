@@ -30,7 +30,8 @@ class HandshakeHost {
     virtual bool SendCommand(const std::string& text) = 0;
     // On the network input only.
     virtual bool SendEthernetCommand(const std::string& text) = 0;
-    virtual bool Subscribe(HandshakeInput input, const std::string& name) = 0;
+    // A subscription that does not take shows as silence: the request counts end the phase.
+    virtual void Subscribe(HandshakeInput input, const std::string& name) = 0;
     virtual void Unsubscribe(HandshakeInput input, const std::string& name) = 0;
 
     // The dialog's timer: OnTick every second until stopped; starting it again restarts it.

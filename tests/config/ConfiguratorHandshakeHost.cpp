@@ -1,5 +1,7 @@
 #include "tests/config/ConfiguratorHandshakeHost.h"
 
+#include <gtest/gtest.h>
+
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
@@ -67,10 +69,12 @@ bool ConfiguratorHandshakeHost::SendEthernetCommand(const std::string& text) {
     return configurator_.SendEthernetCommand(text, window_);
 }
 
-bool ConfiguratorHandshakeHost::Subscribe(HandshakeInput input, const std::string& name) {
-    if (input == HandshakeInput::kReceiverPort)
-        return configurator_.SubscribeToSerialInput(name, window_, kReceiverPort);
-    return configurator_.SubscribeToEthernetInput(name, window_);
+void ConfiguratorHandshakeHost::Subscribe(HandshakeInput input, const std::string& name) {
+    const bool subscribed = input == HandshakeInput::kReceiverPort
+                                ? configurator_.SubscribeToSerialInput(name, window_, kReceiverPort)
+                                : configurator_.SubscribeToEthernetInput(name, window_);
+    // The handshake would only see silence: the test says why.
+    if (!subscribed) ADD_FAILURE() << "subscription of " << name << " refused";
 }
 
 void ConfiguratorHandshakeHost::Unsubscribe(HandshakeInput input, const std::string& name) {

@@ -46,7 +46,7 @@ class ConfiguratorHandshakeHost : public HandshakeHost, public MessageTarget {
     bool CloseEthernetInput() override;
     bool SendCommand(const std::string& text) override;
     bool SendEthernetCommand(const std::string& text) override;
-    bool Subscribe(HandshakeInput input, const std::string& name) override;
+    void Subscribe(HandshakeInput input, const std::string& name) override;
     void Unsubscribe(HandshakeInput input, const std::string& name) override;
     void StartTimer() override { timerRunning_ = true; }
     void StopTimer() override { timerRunning_ = false; }

@@ -78,10 +78,9 @@ bool FakeHandshakeHost::SendEthernetCommand(const std::string& text) {
     return ethernetOpen && ethernetSendResult;
 }
 
-bool FakeHandshakeHost::Subscribe(HandshakeInput input, const std::string& name) {
+void FakeHandshakeHost::Subscribe(HandshakeInput input, const std::string& name) {
     calls.push_back("subscribe " + InputName(input) + name);
     subscribed.insert(InputName(input) + name);
-    return true;
 }
 
 void FakeHandshakeHost::Unsubscribe(HandshakeInput input, const std::string& name) {

@@ -44,7 +44,7 @@ class FakeHandshakeHost : public HandshakeHost {
     bool CloseEthernetInput() override;
     bool SendCommand(const std::string& text) override;
     bool SendEthernetCommand(const std::string& text) override;
-    bool Subscribe(HandshakeInput input, const std::string& name) override;
+    void Subscribe(HandshakeInput input, const std::string& name) override;
     void Unsubscribe(HandshakeInput input, const std::string& name) override;
     void StartTimer() override;
     void StopTimer() override;
