@@ -71,6 +71,7 @@ class PtyReceiver : private SimTransport {
     bool HasPeer() const override;
     bool SpeedMatches() const override;
     void CloseLine() override;
+    bool ChangeLineSpeed(int baud) override { return SetLineSpeed(baud); }
 
     void CloseEnds();
 

@@ -119,8 +119,21 @@ void SimLink::Run(const Event& stop) {
             queue_.Push(due);
         }
         if (protocol_.TakeHangUpRequest()) HangUpNow();
+        if (const int baud = protocol_.TakeLineSpeedRequest()) pendingLineSpeed_ = baud;
         WriteReady();
+        ChangeSpeedWhenSent();
     }
+}
+
+void SimLink::ChangeSpeedWhenSent() {
+    if (pendingLineSpeed_ == 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!queue_.Empty()) return;
+    }
+    // Outside the lock: the transport sets the link's pace, which takes it.
+    transport_.ChangeLineSpeed(pendingLineSpeed_);
+    pendingLineSpeed_ = 0;
 }
 
 void SimLink::ReadAndAnswer() {

@@ -52,6 +52,8 @@ class SimLink {
     // Writes what may go now, until the line is full or the pace holds the rest back.
     void WriteReady();
     void HangUpNow();
+    // Changes the line's speed once every reply queued before the request has gone out.
+    void ChangeSpeedWhenSent();
 
     SimulatedReceiverProtocol& protocol_;
     SimTransport& transport_;
@@ -64,6 +66,7 @@ class SimLink {
     size_t noise_ = 0;
     bool hangUpRequested_ = false;
     int hangUps_ = 0;
+    int pendingLineSpeed_ = 0;  // link thread only
 
     Event wake_{EventReset::Auto};
     // Declared last so it stops before the members its body uses go away.

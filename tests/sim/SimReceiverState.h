@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/sim/SimClock.h"
@@ -38,6 +39,14 @@ class SimReceiverState {
     // Milliseconds until the next output is due, 0 when one is due, -1 when none streams.
     int MsUntilNextOutput(SimClock::TimePoint now) const;
 
+    // A speed the line is to change to once the replies before it are out; 0 for none.
+    void RequestLineSpeed(int baud) { requestedLineSpeed_ = baud; }
+    int TakeLineSpeedRequest() { return std::exchange(requestedLineSpeed_, 0); }
+
+    // The remote link's parameters set with "[ETHVCOM]" on the receiver's own socket.
+    const std::string& RemoteLink() const { return remoteLink_; }
+    void SetRemoteLink(std::string parameters) { remoteLink_ = std::move(parameters); }
+
   private:
     struct Stream {
         std::chrono::steady_clock::duration period;
@@ -49,6 +58,8 @@ class SimReceiverState {
     SimMode mode_ = SimMode::kApplication;
     SimOutputCatalog catalog_;
     std::map<std::string, Stream> streams_;
+    int requestedLineSpeed_ = 0;
+    std::string remoteLink_ = "OFF,0.0.0.0,0";
     uint16_t week_ = 2200;
     uint32_t towMs_ = 345600000;
 };

@@ -5,8 +5,8 @@
 void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
     static const char* const kAcknowledged[] = {
         "PRDGPSMODE",   "PRDGPSTIMEOUT", "RTKTIMEOUT",     "PROCESSRATE", "ANTENNAHEIGHT",
-        "HELIORAYMODE", "USEPROFILE",    "PROFILE",        "PORT",        "ETHVCOM",
-        "RADIO",        "QJVQUICKSTART", "PWALARMLVL",     "SETPOSITION", "RTKMODE",
+        "HELIORAYMODE", "USEPROFILE",    "PROFILE",        "RADIO",       "QJVQUICKSTART",
+        "PWALARMLVL",   "SETPOSITION",   "RTKMODE",
         "PRODUCTINFO",  "DEFINEHRSAT",   "HELIORAYALTSAT", "ALM1B",       "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {

@@ -27,4 +27,6 @@ class SimTransport {
     virtual bool SpeedMatches() const = 0;
     // Closes the line as an unplugged receiver or a dropped connection would.
     virtual void CloseLine() = 0;
+    // Moves the receiver's own end of the line to another speed; false where a line has none.
+    virtual bool ChangeLineSpeed(int /*baud*/) { return false; }
 };

@@ -6,6 +6,7 @@
 #include "tests/sim/SimBootLoaderCommands.h"
 #include "tests/sim/SimDamage.h"
 #include "tests/sim/SimIdentityCommands.h"
+#include "tests/sim/SimLinkCommands.h"
 #include "tests/sim/SimOutputCommands.h"
 #include "tests/sim/SimSettingCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
@@ -18,6 +19,7 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     AddIdentityCommands(*this);
     AddOutputCommands(*this);
     AddSettingCommands(*this);
+    AddLinkCommands(*this);
     AddBootLoaderCommands(*this);
 }
 
@@ -153,6 +155,11 @@ int SimulatedReceiverProtocol::MsUntilNextOutput(Clock::time_point now) const {
 bool SimulatedReceiverProtocol::TakeHangUpRequest() {
     std::lock_guard lock(mutex_);
     return std::exchange(hangUpRequested_, false);
+}
+
+int SimulatedReceiverProtocol::TakeLineSpeedRequest() {
+    std::lock_guard lock(mutex_);
+    return state_.TakeLineSpeedRequest();
 }
 
 std::vector<std::string> SimulatedReceiverProtocol::Lines() const {

@@ -71,6 +71,8 @@ class SimulatedReceiverProtocol {
     int MsUntilNextOutput(Clock::time_point now) const;
     // True once after a fault asked the transport to hang up.
     bool TakeHangUpRequest();
+    // Once after a command ("[PORT],baud") asked the line to change speed: the new rate; else 0.
+    int TakeLineSpeedRequest();
 
     // One frame of a binary output by name without brackets ("PVT1B", "CHNLSTATUS1B"); each
     // call advances the time of week by 100 ms. "" for a name the receiver does not output.

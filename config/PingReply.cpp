@@ -1,0 +1,17 @@
+#include "config/PingReply.h"
+
+#include "config/ZephReplyLine.h"
+
+std::string PingReplyIdentity(const std::string& line, const std::string& keyword) {
+    return WithoutLineEnd(ReplyTextAfterKeyword(line, keyword));
+}
+
+ReceiverPortKind ClassifyPortIdentity(const std::string& identity) {
+    if (identity.size() == 1 && identity[0] >= '1' && identity[0] <= '6') return ReceiverPortKind::kSerial;
+    if (identity == "BT" || identity == "BT1") return ReceiverPortKind::kBluetooth;
+    if (identity == "USB1" || identity == "USB2") return ReceiverPortKind::kUsb;
+    if (identity.size() == 4 && identity.starts_with("ETH") && identity[3] >= '1' && identity[3] <= '4') {
+        return ReceiverPortKind::kNetwork;
+    }
+    return ReceiverPortKind::kUnknown;
+}

@@ -1,0 +1,66 @@
+#include "tests/sim/SimLinkCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/sim/SimulatedReceiverProtocol.h"
+
+namespace {
+
+std::vector<std::string> SplitFields(const std::string& text) {
+    std::vector<std::string> fields(1);
+    for (char c : text) {
+        if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+bool IsPositiveNumber(const std::string& text) {
+    if (text.empty() || text.size() > 7) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return std::stoi(text) > 0;
+}
+
+// "[PORT]port,baud": an empty port (or the receiver's own identity) is the line the command
+// came on, which changes speed once the acknowledgement has gone out.
+std::string HandlePort(SimReceiverState& rx, const SimCommand& command) {
+    const std::vector<std::string> fields = SplitFields(command.arguments);
+    if (fields.size() != 2 || !IsPositiveNumber(fields[1])) return "[??]PORT\r\n";
+    if (fields[0].empty() || fields[0] == rx.PortIdentity()) rx.RequestLineSpeed(std::stoi(fields[1]));
+    return "[OK]PORT\r\n";
+}
+
+std::string HandleEthvcom(SimReceiverState& rx, const SimCommand& command) {
+    if (command.arguments.empty()) {
+        // One parameter line per socket, each ending with the socket's name.
+        std::vector<std::string> sockets = {"ETH1", "ETH2", "ETH3", "ETH4"};
+        bool ownListed = false;
+        for (const std::string& socket : sockets) ownListed = ownListed || socket == rx.PortIdentity();
+        if (!ownListed) sockets.push_back(rx.PortIdentity());
+        std::string lines;
+        for (const std::string& socket : sockets) {
+            const std::string parameters = socket == rx.PortIdentity() ? rx.RemoteLink() : "OFF,0.0.0.0,0";
+            lines += "[ETHVCOM]" + parameters + "," + socket + "\r\n";
+        }
+        return lines;
+    }
+    const std::vector<std::string> fields = SplitFields(command.arguments);
+    const bool valid = fields.size() == 3 && (fields[0] == "ON" || fields[0] == "OFF") &&
+                       !fields[1].empty() && (fields[2] == "0" || IsPositiveNumber(fields[2]));
+    if (!valid) return "[??]ETHVCOM\r\n";
+    rx.SetRemoteLink(command.arguments);
+    return "[OK]ETHVCOM\r\n";
+}
+
+}  // namespace
+
+void AddLinkCommands(SimulatedReceiverProtocol& protocol) {
+    protocol.Handle("PORT", HandlePort);
+    protocol.Handle("ETHVCOM", HandleEthvcom);
+}

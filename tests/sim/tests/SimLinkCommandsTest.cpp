@@ -1,0 +1,82 @@
+// The link rows of the simulated receiver: "[PORT]" moves its line speed, "[ETHVCOM]" sets and
+// lists the remote link's parameters.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/sim/tests/PtyProgramSide.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 3000;
+
+TEST(SimLinkCommandsTest, EthvcomSetsAndListsTheOwnSocketsParameters) {
+    struct Case {
+        const char* what;
+        std::string sent;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"query before any set", "[ETHVCOM]\r\n",
+         "[ETHVCOM]OFF,0.0.0.0,0,ETH1\r\n[ETHVCOM]OFF,0.0.0.0,0,ETH2\r\n"
+         "[ETHVCOM]OFF,0.0.0.0,0,ETH3\r\n[ETHVCOM]OFF,0.0.0.0,0,ETH4\r\n"},
+        {"set", "[ETHVCOM]ON,10.1.1.9,5017\r\n", "[OK]ETHVCOM\r\n"},
+        {"query lists it on the own socket only", "[ETHVCOM]\r\n",
+         "[ETHVCOM]OFF,0.0.0.0,0,ETH1\r\n[ETHVCOM]ON,10.1.1.9,5017,ETH2\r\n"
+         "[ETHVCOM]OFF,0.0.0.0,0,ETH3\r\n[ETHVCOM]OFF,0.0.0.0,0,ETH4\r\n"},
+        {"clear before a close", "[ETHVCOM]ON,0.0.0.0,0\r\n", "[OK]ETHVCOM\r\n"},
+        {"too few fields", "[ETHVCOM]ON,10.1.1.9\r\n", "[??]ETHVCOM\r\n"},
+        {"neither ON nor OFF", "[ETHVCOM]MAYBE,10.1.1.9,5017\r\n", "[??]ETHVCOM\r\n"},
+        {"port not a number", "[ETHVCOM]ON,10.1.1.9,x\r\n", "[??]ETHVCOM\r\n"},
+    };
+    SimulatedReceiverProtocol protocol("ETH2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(protocol.Receive(c.sent), c.reply);
+    }
+}
+
+TEST(SimLinkCommandsTest, EthvcomQueryOnASerialPortAddsItsOwnLine) {
+    SimulatedReceiverProtocol protocol("1");
+    const std::string reply = protocol.Receive("[ETHVCOM]\r\n");
+    EXPECT_TRUE(reply.ends_with("[ETHVCOM]OFF,0.0.0.0,0,ETH4\r\n[ETHVCOM]OFF,0.0.0.0,0,1\r\n")) << reply;
+}
+
+TEST(SimLinkCommandsTest, PortAsksForANewSpeedOnlyForTheOwnLine) {
+    struct Case {
+        const char* sent;
+        const char* reply;
+        int speed;
+    } cases[] = {
+        {"[PORT],19200\r\n", "[OK]PORT\r\n", 19200}, {"[PORT]1,38400\r\n", "[OK]PORT\r\n", 38400},
+        {"[PORT]3,38400\r\n", "[OK]PORT\r\n", 0},  // another port of the receiver
+        {"[PORT],fast\r\n", "[??]PORT\r\n", 0},      {"[PORT],0\r\n", "[??]PORT\r\n", 0},
+        {"[PORT]19200\r\n", "[??]PORT\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        SimulatedReceiverProtocol protocol("1");
+        EXPECT_EQ(protocol.Receive(c.sent), c.reply) << c.sent;
+        EXPECT_EQ(protocol.TakeLineSpeedRequest(), c.speed) << c.sent;
+        EXPECT_EQ(protocol.TakeLineSpeedRequest(), 0) << c.sent;
+    }
+}
+
+TEST(SimLinkCommandsTest, PortAcknowledgesAtTheOldSpeedThenAnswersAtTheNew) {
+    PtyReceiver receiver("1", 57600);
+    PtyProgramSide program(receiver.SlavePath(), B57600);
+    program.Write("[PORT],19200\r\n");
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[OK]", kTimeoutMs);
+    ASSERT_EQ(Names(packets), std::vector<std::string>{"[OK]"});
+    EXPECT_EQ(packets[0].bytes, "[OK]PORT\r\n");
+
+    program.SetSpeed(B19200);
+    program.Write("[PING]\r\n");
+    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+    EXPECT_EQ(receiver.LineSpeed(), 19200);
+}
+
+}  // namespace
