@@ -7,6 +7,7 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "tests/logtools/fixture/GlassbrookTestLog.h"
 #include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexTestLog.h"
 #include "tests/support/FrameMutation.h"
@@ -299,50 +300,10 @@ TEST_F(RinexEngine, AJobWithoutInputGivesResult4) {
 
 // ---- block log ----
 
-std::string Block(uint8_t id, const std::string& payload) {
-    const int length = 1 + 2 + static_cast<int>(payload.size()) + 1;
-    std::string body;
-    body += static_cast<char>(id);
-    body += static_cast<char>(length & 0xFF);
-    body += static_cast<char>(length >> 8);
-    body += payload;
-    uint8_t check = 0;
-    for (const char c : body) check ^= static_cast<uint8_t>(c);
-    return std::string("\x02\x99\x66", 3) + body + static_cast<char>(check);
-}
-
-std::string LeapSecondBlock(int leapSeconds) {
-    std::string payload(25, '\0');
-    payload[24] = static_cast<char>(leapSeconds);
-    return Block(0x83, payload);
-}
-
-// 18-byte entries: valid flag, PRN, C1 in 0.02 m, four spare bytes, 40-bit L1 in 1/256 cycle, C/N0 x 4.
-std::string MeasurementBlock(uint16_t week, uint32_t towMs, std::initializer_list<int> prns) {
-    std::string payload;
-    auto u16 = [&](uint32_t v) {
-        payload += static_cast<char>(v & 0xFF), payload += static_cast<char>(v >> 8);
-    };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-    u16(week);
-    u32(towMs);
-    payload += '\0';
-    payload += static_cast<char>(0x10 | prns.size());
-    for (const int prn : prns) {
-        payload += '\x10';
-        payload += static_cast<char>(prn);
-        u32(1000000000u + static_cast<uint32_t>(prn));
-        u32(0);
-        u32(256u * 1000u);
-        payload += '\0';
-        payload += static_cast<char>(45 * 4);
-    }
-    return Block(0xB0, payload);
-}
-
 TEST_F(RinexEngine, ConvertsABlockLogWithTheSameEpochRuleInBothPasses) {
-    std::string log = LeapSecondBlock(15);
-    for (int i = 0; i < 8; ++i) log += MeasurementBlock(kTestWeek, kTestDayMs + 15000u * (i + 1), {3, 9});
+    std::string log = GlassbrookLeapSecondBlock(15);
+    for (int i = 0; i < 8; ++i)
+        log += GlassbrookMeasurementBlock(kTestWeek, kTestDayMs + 15000u * (i + 1), {3, 9});
     RinexJobParams params = MakeJob(dir_, log);
     params.intervalSet = true;
     params.interval = 30;
