@@ -70,7 +70,9 @@ RinexConversion::RinexConversion(const RinexJobParams& params, RinexReporter& re
       reporter_(reporter),
       control_(control),
       input_(params.input),
-      blockReader_(&reporter, &control) {}
+      blockReader_(&reporter, &control) {
+    inputBuffer_.Attach(input_.get());
+}
 
 int RinexConversion::Run() {
     try {

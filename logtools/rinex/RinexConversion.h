@@ -7,6 +7,7 @@
 #include <string>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
+#include "logtools/rinex/RinexFileBuffer.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexOutputFiles.h"
 #include "logtools/rinex/RinexTypes.h"
@@ -77,6 +78,7 @@ class RinexConversion {
     const RinexJobParams& params_;
     RinexReporter& reporter_;
     const RinexControl& control_;
+    RinexFileBuffer inputBuffer_;  // outlives input_, which reads through it
     FileHandle input_;
     RinexOutputFiles files_;
     GlassbrookBlockReader blockReader_;
@@ -84,6 +86,7 @@ class RinexConversion {
     RinexHeaderInfo header_;
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;
+    RinexObsEpochWriter epochWriter_;
     std::string outputStem_;
     int headerEpochs_ = 0;
     double lastDifference_ = 0.0;

@@ -63,7 +63,7 @@ bool RinexConversion::IsListable(const SatelliteKey& key) {
 }
 
 void RinexConversion::WriteEpoch() {
-    if (!WriteObsEpoch(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
+    if (!epochWriter_.Write(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
         files_.MarkFailed(RinexOutput::kObs);
     }
 }
