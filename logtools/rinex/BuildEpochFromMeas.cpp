@@ -26,7 +26,12 @@ struct FillRule {
     bool observes;  // makes the epoch count as observed
 };
 
-constexpr FillRule kTessaviewRules[] = {
+// Tessaview's rules, then Obsforge's further systems. Galileo and BeiDou types are those of the
+// decoder's form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a system
+// fill nothing. QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0
+// as GPS C2) as C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the
+// second L2 code (32) and L5 (33, 34) have no RINEX 2 type here.
+constexpr FillRule kRules[] = {
     {kRinexConstGps, 0, Fill::kFirstFrequency, true},
     {kRinexConstGps, 1, Fill::kP1, false},
     {kRinexConstGps, 2, Fill::kSecondFrequency, false},
@@ -36,14 +41,7 @@ constexpr FillRule kTessaviewRules[] = {
     {kRinexConstGlonass, 8, Fill::kP1, false},
     {kRinexConstGlonass, 9, Fill::kP2, false},
     {kRinexConstSbas, 0, Fill::kFirstFrequency, false},
-};
 
-// Obsforge's further systems, after Tessaview's rules. Galileo and BeiDou types are those of the decoder's
-// form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a system fill nothing.
-// QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0 as GPS C2) as
-// C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the second L2 code
-// (32) and L5 (33, 34) have no RINEX 2 type here.
-constexpr FillRule kFurtherSystemRules[] = {
     {kRinexConstGalileo, 0, Fill::kFirstFrequency, true},
     {kRinexConstGalileo, 4, Fill::kSecondFrequency, false},
     {kRinexConstGalileo, 5, Fill::kP1, false},
@@ -56,20 +54,33 @@ constexpr FillRule kFurtherSystemRules[] = {
     {kRinexConstQzss, 31, Fill::kC2AndPhase, false},
 };
 
-template <size_t N>
-const FillRule* FindRule(const FillRule (&rules)[N], uint8_t constellation, uint8_t measType) {
-    for (const FillRule& rule : rules) {
-        if (rule.constellation == constellation && rule.measType == measType) return &rule;
+constexpr int kTessaviewRuleCount = 9;  // the first rules; the others are Obsforge's
+constexpr int kMeasTypeCount = 64;
+
+// The rule of each constellation and measurement type: an index into kRules, -1 for none.
+struct RuleIndex {
+    int8_t of[kRinexSystemCount][kMeasTypeCount];
+};
+
+constexpr RuleIndex MakeRuleIndex(int ruleCount) {
+    RuleIndex index{};
+    for (auto& row : index.of) {
+        for (int8_t& rule : row) rule = -1;
     }
-    return nullptr;
+    for (int i = 0; i < ruleCount; ++i) index.of[kRules[i].constellation][kRules[i].measType] = int8_t(i);
+    return index;
 }
 
+constexpr RuleIndex kTessaviewIndex = MakeRuleIndex(kTessaviewRuleCount);
+constexpr RuleIndex kObsforgeIndex = MakeRuleIndex(int(std::size(kRules)));
+
 const FillRule* RuleOf(const MeasBlock& block, RinexProfile profile) {
-    const FillRule* rule = FindRule(kTessaviewRules, block.GetConstType(), block.GetMeasType());
-    if (!rule && profile == RinexProfile::Obsforge) {
-        rule = FindRule(kFurtherSystemRules, block.GetConstType(), block.GetMeasType());
-    }
-    return rule;
+    const unsigned constellation = block.GetConstType();
+    const unsigned measType = block.GetMeasType();
+    if (constellation >= kRinexSystemCount || measType >= kMeasTypeCount) return nullptr;
+    const RuleIndex& index = profile == RinexProfile::Obsforge ? kObsforgeIndex : kTessaviewIndex;
+    const int rule = index.of[constellation][measType];
+    return rule < 0 ? nullptr : &kRules[rule];
 }
 
 // The satellite a record belongs to. Obsforge files the QZSS PRNs 193-197, which a GPS or QZSS

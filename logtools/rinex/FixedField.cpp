@@ -29,6 +29,11 @@ constexpr uint64_t kPowersOfTen[] = {1,
                                      1000000000000000,
                                      10000000000000000};
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // |value| x 10^decimals rounded to a whole number, ties to even, from the exact binary value.
 // False when the result reaches limit (the field could not hold it).
 bool ScaledUnits(uint64_t bits, int decimals, uint64_t limit, uint64_t& units) {
@@ -73,22 +78,31 @@ bool FormatFixedField(double value, int decimals, int width, char* field) {
     uint64_t units = 0;
     if (!ScaledUnits(bits & ~(uint64_t{1} << 63), decimals, kPowersOfTen[digitColumns], units)) return false;
 
-    // Digits from the right: the decimals, the point, at least one whole digit, the sign.
-    char text[kMaxWidth];
-    int pos = kMaxWidth;
-    for (int i = 0; i < decimals; ++i) {
-        text[--pos] = char('0' + units % 10);
-        units /= 10;
+    // From the right: the decimals, the point, the whole part (at least one digit), the sign.
+    const uint64_t scale = kPowersOfTen[decimals];
+    uint64_t whole = units / scale;
+    uint64_t fraction = units - whole * scale;
+    char* p = field + width;
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
+        fraction /= 100;
     }
-    if (decimals > 0) text[--pos] = '.';
-    do {
-        text[--pos] = char('0' + units % 10);
-        units /= 10;
-    } while (units != 0);
-    if (negative) text[--pos] = '-';
-
-    const int length = kMaxWidth - pos;
-    std::memset(field, ' ', size_t(width - length));
-    std::memcpy(field + (width - length), text + pos, size_t(length));
+    if (left == 1) *--p = char('0' + fraction);
+    if (decimals > 0) *--p = '.';
+    while (whole >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (whole % 100), 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * whole, 2);
+    } else {
+        *--p = char('0' + whole);
+    }
+    if (negative) *--p = '-';
+    std::memset(field, ' ', size_t(p - field));
     return true;
 }

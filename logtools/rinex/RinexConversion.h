@@ -2,6 +2,8 @@
 // One log-to-RINEX job: its header and epoch records, its files and its reports. Built, run once
 // and dropped; nothing outlives the job.
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -89,6 +91,9 @@ class RinexConversion {
     RinexObsEpochWriter epochWriter_;
     std::string outputStem_;
     int headerEpochs_ = 0;
+    // What the header scan has put into the header's observed sets and type set.
+    std::array<std::bitset<256>, kRinexSystemCount> observedSeen_;
+    unsigned typesSeen_ = 0;
     double lastDifference_ = 0.0;
     std::set<SatelliteKey> unlistedReported_;
 };

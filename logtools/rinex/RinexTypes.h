@@ -156,10 +156,12 @@ struct RinexEpoch {
     SatObservationMap qzss;
 
     // The map of a RinexSystem code.
-    SatObservationMap& Map(int system) {
-        SatObservationMap* maps[kRinexSystemCount] = {&gps, &glonass, &sbas, &beidou, &galileo, &qzss};
-        return *maps[system];
-    }
+    SatObservationMap& Map(int system) { return this->*kMaps[system]; }
+
+  private:
+    static constexpr SatObservationMap RinexEpoch::*kMaps[kRinexSystemCount] = {
+        &RinexEpoch::gps,    &RinexEpoch::glonass, &RinexEpoch::sbas,
+        &RinexEpoch::beidou, &RinexEpoch::galileo, &RinexEpoch::qzss};
 };
 
 // Observation type codes, in the order of every header and record.
@@ -239,32 +241,32 @@ struct RinexHeaderInfo {
     double utcA1 = 0.0;
     int32_t utcRefTime = 0;  // s
     int16_t utcRefWeek = 0;
-    int16_t leapSeconds = -1;  // -1 = unknown
-    double glonassTauC = 0.0;  // s
+    int16_t leapSeconds = -1;           // -1 = unknown
+    double glonassTauC = 0.0;           // s
     int32_t glonassFrequency[25] = {};  // by slot 1..24; 0 when unknown
 
     bool positionKnown = false;
     bool ionoUtcKnown = false;
 
     // The sets of a RinexSystem code (SBAS has no ephemeris set: it is never filtered).
-    std::set<int>& Observed(int system) {
-        std::set<int>* sets[kRinexSystemCount] = {&gpsObserved,    &glonassObserved,  &sbasObserved,
-                                                  &beidouObserved, &galileoObserved, &qzssObserved};
-        return *sets[system];
-    }
-    const std::set<int>& Observed(int system) const {
-        const std::set<int>* sets[kRinexSystemCount] = {&gpsObserved,    &glonassObserved, &sbasObserved,
-                                                        &beidouObserved, &galileoObserved, &qzssObserved};
-        return *sets[system];
-    }
+    std::set<int>& Observed(int system) { return this->*kObserved[system]; }
+    const std::set<int>& Observed(int system) const { return this->*kObserved[system]; }
     std::set<int>* Ephemeris(int system) {
-        std::set<int>* sets[kRinexSystemCount] = {&gpsEphemeris,    &glonassEphemeris, nullptr,
-                                                  &beidouEphemeris, &galileoEphemeris, &qzssEphemeris};
-        return sets[system];
+        return kEphemeris[system] == nullptr ? nullptr : &(this->*kEphemeris[system]);
     }
     const std::set<int>* Ephemeris(int system) const {
-        const std::set<int>* sets[kRinexSystemCount] = {&gpsEphemeris,    &glonassEphemeris, nullptr,
-                                                        &beidouEphemeris, &galileoEphemeris, &qzssEphemeris};
-        return sets[system];
+        return kEphemeris[system] == nullptr ? nullptr : &(this->*kEphemeris[system]);
     }
+
+  private:
+    using SetMember = std::set<int> RinexHeaderInfo::*;
+    static constexpr SetMember kObserved[kRinexSystemCount] = {
+        &RinexHeaderInfo::gpsObserved,    &RinexHeaderInfo::glonassObserved, &RinexHeaderInfo::sbasObserved,
+        &RinexHeaderInfo::beidouObserved, &RinexHeaderInfo::galileoObserved, &RinexHeaderInfo::qzssObserved};
+    static constexpr SetMember kEphemeris[kRinexSystemCount] = {&RinexHeaderInfo::gpsEphemeris,
+                                                                &RinexHeaderInfo::glonassEphemeris,
+                                                                nullptr,
+                                                                &RinexHeaderInfo::beidouEphemeris,
+                                                                &RinexHeaderInfo::galileoEphemeris,
+                                                                &RinexHeaderInfo::qzssEphemeris};
 };
