@@ -10,6 +10,7 @@
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexFileBuffer.h"
+#include "logtools/rinex/RinexFrameSpool.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexOutputFiles.h"
 #include "logtools/rinex/RinexTypes.h"
@@ -54,6 +55,7 @@ class RinexConversion {
     // Adds the ephemeris' satellite to its system's ephemeris set.
     void NoteEphemeris(const CZephEPHEM1B& ephemeris);
     void ConvertLogData();
+    // From the spool of the header scan, or from the log when there is none.
     void WriteNavigationRecords();
     void WriteObservationEpochs();
 
@@ -73,9 +75,9 @@ class RinexConversion {
 
     // Rewinds the input; its size in bytes (0 when unknown).
     int64_t RewindInput();
-    // Reports the percentage of the input read when it grew past last, then passes the cancel
-    // point. Returns the new last percentage.
-    int ReportFileProgress(int64_t size, int last);
+    // Reports the percentage of the file (the input or a spool of it) read when it grew past last,
+    // then passes the cancel point. Returns the new last percentage.
+    int ReportFileProgress(FILE* file, int64_t size, int last);
 
     const RinexJobParams& params_;
     RinexReporter& reporter_;
@@ -83,6 +85,8 @@ class RinexConversion {
     RinexFileBuffer inputBuffer_;  // outlives input_, which reads through it
     FileHandle input_;
     RinexOutputFiles files_;
+    // The ephemeris frames of the header scan, for the navigation records.
+    RinexFrameSpool ephemerisSpool_;
     GlassbrookBlockReader blockReader_;
 
     RinexHeaderInfo header_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "logtools/rinex/RinexControl.h"
@@ -38,6 +39,8 @@ struct GoldenCase {
     bool obsforge;
     std::function<void(RinexJobParams&)> adjust;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
 
 void AsItIs(RinexJobParams&) {}
 

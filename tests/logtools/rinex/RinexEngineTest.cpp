@@ -298,6 +298,31 @@ TEST_F(RinexEngine, AJobWithoutInputGivesResult4) {
     EXPECT_EQ(Convert(params), RINEX_RESULT_SCREEN_VALUES);
 }
 
+// The header scan stops taking epochs at the end time but still collects the ephemerides behind
+// it: the navigation file holds every record of the log, the damaged one left out.
+TEST_F(RinexEngine, EphemeridesBehindTheEndTimeStillReachTheNavigationFile) {
+    std::string damaged = GpsEphemerisFrame(kTestWeek, kTestDayMs + 6500, 8);
+    damaged[damaged.size() - 4] ^= 0x01;  // a CRC digit
+    const std::string log = GpsEphemerisFrame(kTestWeek, kTestDayMs, 4) + OneHertzLog(10) +
+                            GpsEphemerisFrame(kTestWeek, kTestDayMs + 5500, 5) + damaged +
+                            GlonassEphemerisFrame(kTestWeek, kTestDayMs + 7500, 7) +
+                            GpsEphemerisFrame(kTestWeek, kTestDayMs + 8500, 6);
+    RinexJobParams params = MakeJob(dir_, log);
+    params.endSet = true;
+    params.end = kTestWeek + (kTestDayMs / 1000 + 2.5) * 1e-6;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    EXPECT_EQ(EpochTimes(ObsLines()).size(), 3u);
+    std::vector<std::string> starts;
+    for (const std::string& line : SplitCrLf(ReadFileBytes(Output("site0360.10N")))) {
+        if (line.size() > 3 && line[0] == ' ' && line[1] >= '1' && line[1] <= '9' && line[2] == ' ')
+            starts.push_back(line.substr(0, 2));
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{" 4", " 5", " 6"}));
+    // The GLONASS ephemeris lies behind the end time: the header scan did not see it, so there is
+    // no GLONASS file.
+    EXPECT_FALSE(fs::exists(Output("site0360.10G")));
+}
+
 // ---- block log ----
 
 TEST_F(RinexEngine, ConvertsABlockLogWithTheSameEpochRuleInBothPasses) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "logtools/rinex/RinexControl.h"
@@ -50,6 +51,8 @@ struct GoldenCase {
     std::function<std::string()> log;
     std::function<void(RinexJobParams&)> adjust;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
 
 void Rinex211(RinexJobParams&) {}
 
