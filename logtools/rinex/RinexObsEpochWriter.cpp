@@ -79,7 +79,7 @@ char* PutBlank(char* out) {
 }
 
 char* PutCode(char* out, const RinexValue& value, bool allowed) {
-    if (!allowed || !value.present || !FormatFixedField(value.value, kDecimals, kNumberWidth, out))
+    if (!allowed || !value.present || !FormatFixedField<kDecimals, kNumberWidth>(value.value, out))
         return PutBlank(out);
     out[kNumberWidth] = ' ';
     out[kNumberWidth + 1] = ' ';
@@ -89,7 +89,7 @@ char* PutCode(char* out, const RinexValue& value, bool allowed) {
 char Digit(int value) { return char('0' + std::clamp(value, 0, 9)); }
 
 char* PutWithDigits(char* out, const RinexValue& value, bool allowed, int lossOfLock, int strength) {
-    if (!allowed || !value.present || !FormatFixedField(value.value, kDecimals, kNumberWidth, out))
+    if (!allowed || !value.present || !FormatFixedField<kDecimals, kNumberWidth>(value.value, out))
         return PutBlank(out);
     out[kNumberWidth] = Digit(lossOfLock);
     out[kNumberWidth + 1] = Digit(strength);
@@ -146,7 +146,7 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpoch& epoch) cons
     out = PutInt(out, time.day, 3);
     out = PutInt(out, time.hour, 3);
     out = PutInt(out, time.minute, 3);
-    if (!FormatFixedField(time.seconds, 7, 11, out)) {
+    if (!FormatFixedField<7, 11>(time.seconds, out)) {
         // Wider than its field: printf would widen it; seconds of a minute never are.
         std::memset(out, ' ', 11);
     }

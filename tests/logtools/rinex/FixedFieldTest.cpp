@@ -21,25 +21,26 @@ bool PrintfField(double value, std::string& text, int decimals = 3, int width = 
 }
 
 // FormatFixedField's text, or nothing when it writes none; the bytes around the field must stay.
-bool OurField(double value, std::string& text, int decimals, int width) {
-    char buffer[20];
+template <int Decimals, int Width>
+bool OurField(double value, std::string& text) {
+    char buffer[Width + 2];
     std::memset(buffer, '#', sizeof buffer);
-    if (!FormatFixedField(value, decimals, width, buffer + 1)) {
+    if (!FormatFixedField<Decimals, Width>(value, buffer + 1)) {
         EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '#')) << value;
         return false;
     }
     EXPECT_EQ(buffer[0], '#');
-    EXPECT_EQ(buffer[width + 1], '#');
-    text.assign(buffer + 1, size_t(width));
+    EXPECT_EQ(buffer[Width + 1], '#');
+    text.assign(buffer + 1, size_t(Width));
     return true;
 }
 
 // The field FormatFixedField writes for an observation value, behind the text already there; the
 // text unchanged when nothing is written.
 bool AppendObsValue(std::string& text, double value) {
-    char field[14];
-    if (!FormatFixedField(value, 3, 14, field)) return false;
-    text.append(field, sizeof field);
+    std::string field;
+    if (!OurField<3, 14>(value, field)) return false;
+    text += field;
     return true;
 }
 
@@ -110,7 +111,7 @@ TEST(FormatFixedField, ExactTiesGoToTheEvenDigitAtEveryMagnitude) {
         for (const double value : {tie, -tie, std::floor(whole) + 0.0625, -(std::floor(whole) + 0.1875)}) {
             std::string expected, text;
             const bool fits = PrintfField(value, expected);
-            ASSERT_EQ(OurField(value, text, 3, 14), fits) << value;
+            ASSERT_EQ((OurField<3, 14>(value, text)), fits) << value;
             if (fits) {
                 ASSERT_EQ(text, expected) << value;
             }
@@ -118,45 +119,51 @@ TEST(FormatFixedField, ExactTiesGoToTheEvenDigitAtEveryMagnitude) {
     }
 }
 
-// Other widths and decimals, as the epoch line's seconds (11.7) use them, against printf.
-TEST(FormatFixedField, MatchesPrintfForEveryWidthAndDecimals) {
-    struct Form {
-        int decimals;
-        int width;
-    };
-    const Form forms[] = {{7, 11}, {0, 3}, {1, 5}, {4, 14}, {9, 16}, {0, 16}, {2, 6}};
-    std::mt19937_64 random(1569);
+// One form against printf over random values of every size, near its ties, and seconds of a minute.
+template <int Decimals, int Width>
+void ExpectFormMatchesPrintf(uint64_t seed) {
+    std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-40, 56);
-    for (const Form& form : forms) {
-        for (int i = 0; i < 40000; ++i) {
-            double value = std::ldexp(mantissa(random), exponent(random));
-            if (i % 3 == 0) value = std::round(value * 2e7) / 2e7;      // near the ties of 7 decimals
-            if (i % 5 == 0) value = std::fmod(std::fabs(value), 60.0);  // seconds of a minute
-            std::string expected, text;
-            const bool fits = PrintfField(value, expected, form.decimals, form.width);
-            ASSERT_EQ(OurField(value, text, form.decimals, form.width), fits)
-                << value << " as %" << form.width << "." << form.decimals << "f";
-            if (fits) {
-                ASSERT_EQ(text, expected) << value << " as %" << form.width << "." << form.decimals << "f";
-            }
+    const double tieScale = 2.0 * std::pow(10.0, Decimals);
+    for (int i = 0; i < 40000; ++i) {
+        double value = std::ldexp(mantissa(random), exponent(random));
+        if (i % 3 == 0) value = std::round(value * tieScale) / tieScale;  // near the ties
+        if (i % 5 == 0) value = std::fmod(std::fabs(value), 60.0);        // seconds of a minute
+        std::string expected, text;
+        const bool fits = PrintfField(value, expected, Decimals, Width);
+        ASSERT_EQ((OurField<Decimals, Width>(value, text)), fits)
+            << value << " as %" << Width << "." << Decimals << "f";
+        if (fits) {
+            ASSERT_EQ(text, expected) << value << " as %" << Width << "." << Decimals << "f";
         }
     }
 }
 
-TEST(FormatFixedField, RefusesFormsItCannotWrite) {
-    char field[32];
-    EXPECT_FALSE(FormatFixedField(1.0, 10, 14, field));
-    EXPECT_FALSE(FormatFixedField(1.0, -1, 14, field));
-    EXPECT_FALSE(FormatFixedField(1.0, 3, 17, field));
-    EXPECT_FALSE(FormatFixedField(1.0, 3, 0, field));
-    EXPECT_FALSE(FormatFixedField(1.0, 3, 4, field));  // "1.000" needs five columns
-    EXPECT_TRUE(FormatFixedField(1.0, 3, 5, field));
-    EXPECT_EQ(std::string(field, 5), "1.000");
-    EXPECT_FALSE(FormatFixedField(-1.0, 3, 5, field));
-    EXPECT_FALSE(FormatFixedField(std::numeric_limits<double>::denorm_min(), 3, 4, field));
-    EXPECT_TRUE(FormatFixedField(-std::numeric_limits<double>::denorm_min(), 3, 6, field));
-    EXPECT_EQ(std::string(field, 6), "-0.000");
+// Other widths and decimals, as the epoch line's seconds (11.7) use them.
+TEST(FormatFixedField, MatchesPrintfForOtherWidthsAndDecimals) {
+    ExpectFormMatchesPrintf<7, 11>(1569);
+    ExpectFormMatchesPrintf<0, 3>(1);
+    ExpectFormMatchesPrintf<1, 5>(2);
+    ExpectFormMatchesPrintf<4, 14>(3);
+    ExpectFormMatchesPrintf<9, 16>(4);
+    ExpectFormMatchesPrintf<0, 16>(5);
+    ExpectFormMatchesPrintf<2, 6>(6);
+}
+
+TEST(FormatFixedField, RefusesTextsWiderThanTheField) {
+    std::string text;
+    EXPECT_TRUE((OurField<3, 5>(1.0, text)));
+    EXPECT_EQ(text, "1.000");
+    EXPECT_FALSE((OurField<3, 5>(-1.0, text)));  // "-1.000" needs six columns
+    EXPECT_FALSE((OurField<3, 5>(10.0, text)));
+    EXPECT_TRUE((OurField<3, 5>(9.9994, text)));
+    EXPECT_EQ(text, "9.999");
+    EXPECT_FALSE((OurField<3, 5>(9.9996, text)));  // rounds up to 10.000
+    EXPECT_TRUE((OurField<3, 6>(-std::numeric_limits<double>::denorm_min(), text)));
+    EXPECT_EQ(text, "-0.000");
+    EXPECT_TRUE((OurField<0, 1>(std::numeric_limits<double>::denorm_min(), text)));
+    EXPECT_EQ(text, "0");
 }
 
 }  // namespace
