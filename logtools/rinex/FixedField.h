@@ -76,7 +76,9 @@ bool FormatFixedField(double value, char* field) {
     uint64_t units = 0;
     if (!ScaledUnits(bits & ~(uint64_t{1} << 63), kScale, limit, units)) return false;
 
-    // From the right: the decimals, the point, the whole part (at least one digit), the sign.
+    // Blanks, then from the right: the decimals, the point, the whole part (at least one digit),
+    // the sign.
+    std::memset(field, ' ', Width);
     uint64_t whole = units / kScale;
     uint64_t fraction = units - whole * kScale;
     char* p = field + Width;
@@ -100,6 +102,5 @@ bool FormatFixedField(double value, char* field) {
         *--p = char('0' + whole);
     }
     if (negative) *--p = '-';
-    std::memset(field, ' ', size_t(p - field));
     return true;
 }

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 
 #include "logtools/rinex/RinexMessageSet.h"
+#include "logtools/rinex/SortedVectorMap.h"
 
 enum RinexResult : int {
     RINEX_RESULT_COMPLETED = 1,
@@ -142,7 +142,7 @@ struct SatObservation {
     double l2LastTime = 0.0;
 };
 
-using SatObservationMap = std::map<SatelliteKey, SatObservation>;
+using SatObservationMap = SortedVectorMap<SatelliteKey, SatObservation>;
 
 struct RinexEpoch {
     uint16_t week = 0;
