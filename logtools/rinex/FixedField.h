@@ -23,9 +23,20 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// |value| (bits without the sign) x scale rounded to a whole number, ties to even, from the exact
+// The whole number nearest to scaled / 2^fractionBits, ties to even (Wide: a 64- or 128-bit
+// unsigned integer).
+template <typename Wide>
+Wide RoundShifted(Wide scaled, int fractionBits) {
+    const Wide whole = scaled >> fractionBits;
+    const Wide rest = scaled & ((Wide(1) << fractionBits) - 1);
+    const Wide half = Wide(1) << (fractionBits - 1);
+    return rest > half || (rest == half && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
+// |value| (bits without the sign) x Scale rounded to a whole number, ties to even, from the exact
 // binary value. False when the result reaches limit (the field could not hold it).
-inline bool ScaledUnits(uint64_t bits, uint64_t scale, uint64_t limit, uint64_t& units) {
+template <uint64_t Scale>
+bool ScaledUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
     const int biased = int((bits >> kMantissaBits) & kInfinityExponent);
     uint64_t mantissa = bits & ((uint64_t{1} << kMantissaBits) - 1);
     if (biased != 0) mantissa |= uint64_t{1} << kMantissaBits;
@@ -37,19 +48,27 @@ inline bool ScaledUnits(uint64_t bits, uint64_t scale, uint64_t limit, uint64_t&
     // From 2^54 on no value fits 16 columns.
     if (exponent > 1) return false;
 
-    const unsigned __int128 scaled = (unsigned __int128)mantissa * scale;  // below 2^84
-    unsigned __int128 whole = 0;
-    if (exponent >= 0) {
-        whole = scaled << exponent;
-    } else if (-exponent <= 100) {
-        const int fractionBits = -exponent;
-        whole = scaled >> fractionBits;
-        const unsigned __int128 rest = scaled & ((((unsigned __int128)1) << fractionBits) - 1);
-        const unsigned __int128 half = ((unsigned __int128)1) << (fractionBits - 1);
-        if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
-    }  // else below 2^-16 of a unit: rounds to 0
-    if (whole >= limit) return false;
-    units = uint64_t(whole);
+    if constexpr (Scale < 1024) {
+        // mantissa x Scale stays below 2^63: 64-bit arithmetic is exact.
+        uint64_t whole = 0;
+        if (exponent >= 0) {
+            whole = (mantissa * Scale) << exponent;
+        } else if (-exponent < 64) {
+            whole = RoundShifted<uint64_t>(mantissa * Scale, -exponent);
+        }  // else below 2^-11 x Scale, under one half: rounds to 0
+        if (whole >= limit) return false;
+        units = whole;
+    } else {
+        const unsigned __int128 scaled = (unsigned __int128)mantissa * Scale;  // below 2^84
+        unsigned __int128 whole = 0;
+        if (exponent >= 0) {
+            whole = scaled << exponent;
+        } else if (-exponent <= 100) {
+            whole = RoundShifted<unsigned __int128>(scaled, -exponent);
+        }  // else below 2^-16 of a unit: rounds to 0
+        if (whole >= limit) return false;
+        units = uint64_t(whole);
+    }
     return true;
 }
 
@@ -74,7 +93,7 @@ bool FormatFixedField(double value, char* field) {
     constexpr uint64_t kScale = PowerOfTen(Decimals);
     const uint64_t limit = negative ? PowerOfTen(kDigitColumns - 1) : PowerOfTen(kDigitColumns);
     uint64_t units = 0;
-    if (!ScaledUnits(bits & ~(uint64_t{1} << 63), kScale, limit, units)) return false;
+    if (!ScaledUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units)) return false;
 
     // Blanks, then from the right: the decimals, the point, the whole part (at least one digit),
     // the sign.
