@@ -30,7 +30,8 @@ Wide RoundShifted(Wide scaled, int fractionBits) {
     const Wide whole = scaled >> fractionBits;
     const Wide rest = scaled & ((Wide(1) << fractionBits) - 1);
     const Wide half = Wide(1) << (fractionBits - 1);
-    return rest > half || (rest == half && (whole & 1) != 0) ? whole + 1 : whole;
+    // Without a branch: the direction of rounding is as good as random from value to value.
+    return whole + (Wide(rest > half) | (Wide(rest == half) & whole & 1));
 }
 
 // |value| (bits without the sign) x Scale rounded to a whole number, ties to even, from the exact

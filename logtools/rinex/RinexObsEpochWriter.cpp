@@ -78,44 +78,44 @@ char* PutBlank(char* out) {
     return out + kValueWidth;
 }
 
-char* PutCode(char* out, const RinexValue& value, bool allowed) {
-    if (!allowed || !value.present || !FormatFixedField<kDecimals, kNumberWidth>(value.value, out))
-        return PutBlank(out);
-    out[kNumberWidth] = ' ';
-    out[kNumberWidth + 1] = ' ';
-    return out + kValueWidth;
-}
-
 char Digit(int value) { return char('0' + std::clamp(value, 0, 9)); }
 
-char* PutWithDigits(char* out, const RinexValue& value, bool allowed, int lossOfLock, int strength) {
+// How the column of a type is written: its value, whether the satellite needs the second frequency
+// and the job Doppler for it, and whose digits follow the number (a code has two blanks).
+struct Column {
+    RinexValue SatObservation::*value;
+    bool secondFrequency;
+    bool doppler;
+    enum Digits : uint8_t { kBlanks, kL1Digits, kL2Digits } digits;
+};
+
+// By type code: C1, C2, L1, L2, P2, P1, D1, D2. Looked up in a table rather than switched on, so
+// the record of a satellite is one pattern of predictable tests.
+constexpr Column kColumns[kObsD2 + 1] = {
+    {&SatObservation::c1, false, false, Column::kBlanks},
+    {&SatObservation::c2, true, false, Column::kBlanks},
+    {&SatObservation::l1, false, false, Column::kL1Digits},
+    {&SatObservation::l2, true, false, Column::kL2Digits},
+    {&SatObservation::p2, true, false, Column::kBlanks},
+    {&SatObservation::p1, true, false, Column::kBlanks},
+    {&SatObservation::d1, false, true, Column::kL1Digits},
+    {&SatObservation::d2, true, true, Column::kL2Digits},
+};
+
+char* PutObservation(char* out, const SatObservation& sat, const Column& column, bool dual, bool doppler) {
+    const RinexValue& value = sat.*column.value;
+    const bool allowed = (dual || !column.secondFrequency) && (doppler || !column.doppler);
     if (!allowed || !value.present || !FormatFixedField<kDecimals, kNumberWidth>(value.value, out))
         return PutBlank(out);
-    out[kNumberWidth] = Digit(lossOfLock);
-    out[kNumberWidth + 1] = Digit(strength);
-    return out + kValueWidth;
-}
-
-char* PutObservation(char* out, const SatObservation& sat, int type, bool dual, bool doppler) {
-    switch (type) {
-        case kObsC1:
-            return PutCode(out, sat.c1, true);
-        case kObsC2:
-            return PutCode(out, sat.c2, dual);
-        case kObsL1:
-            return PutWithDigits(out, sat.l1, true, sat.l1LossOfLock, sat.l1Strength);
-        case kObsL2:
-            return PutWithDigits(out, sat.l2, dual, sat.l2LossOfLock, sat.l2Strength);
-        case kObsP2:
-            return PutCode(out, sat.p2, dual);
-        case kObsP1:
-            return PutCode(out, sat.p1, dual);
-        case kObsD1:
-            return PutWithDigits(out, sat.d1, doppler, sat.l1LossOfLock, sat.l1Strength);
-        case kObsD2:
-            return PutWithDigits(out, sat.d2, dual && doppler, sat.l2LossOfLock, sat.l2Strength);
+    if (column.digits == Column::kBlanks) {
+        out[kNumberWidth] = ' ';
+        out[kNumberWidth + 1] = ' ';
+    } else {
+        const bool l1 = column.digits == Column::kL1Digits;
+        out[kNumberWidth] = Digit(l1 ? sat.l1LossOfLock : sat.l2LossOfLock);
+        out[kNumberWidth + 1] = Digit(l1 ? sat.l1Strength : sat.l2Strength);
     }
-    return PutBlank(out);
+    return out + kValueWidth;
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, bo
     const SatObservation& sat = *entry.observation;
     for (int i = 0; i < typeCount_; ++i) {
         if (i % kValuesPerLine == 0) out = PutLineEnd(out);
-        out = PutObservation(out, sat, types_[i], entry.dualFrequency, doppler);
+        out = PutObservation(out, sat, kColumns[types_[i]], entry.dualFrequency, doppler);
     }
     return out;
 }

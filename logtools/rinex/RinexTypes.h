@@ -106,11 +106,12 @@ struct SatelliteKey {
     uint8_t number = 0;  // GPS PRN, GLONASS slot, SBAS PRN, BeiDou, Galileo or QZSS number
     uint8_t system = kRinexGps;
 
-    friend bool operator<(const SatelliteKey& a, const SatelliteKey& b) {
-        return a.system != b.system ? a.system < b.system : a.number < b.number;
-    }
+    // System and number as one whole number, so a comparison is a single test.
+    uint16_t Ordinal() const { return uint16_t(system << 8 | number); }
+
+    friend bool operator<(const SatelliteKey& a, const SatelliteKey& b) { return a.Ordinal() < b.Ordinal(); }
     friend bool operator==(const SatelliteKey& a, const SatelliteKey& b) {
-        return a.system == b.system && a.number == b.number;
+        return a.Ordinal() == b.Ordinal();
     }
 };
 
