@@ -1,6 +1,6 @@
-// A day of 1 Hz data from 10 satellites (the fixture's real epochs repeated with advancing time):
-// the conversion's time against rtklib's convbin rewriting our observation file, and the
-// conversion's peak memory for an hour and for a day of the same data.
+// An hour and a day of 1 Hz data from 10 satellites (the fixture's real epochs repeated with
+// advancing time): the conversion's time against rtklib's convbin rewriting our observation file,
+// and the conversion's peak memory, for each log.
 //
 // Run as "bench_rinex_convert --convert-only <log> <output folder>" it converts once and exits
 // with 0 on success; the benchmark starts itself that way to measure a fresh process's memory.
@@ -12,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
@@ -83,14 +85,18 @@ struct Figures {
     double convertSeconds = 0.0;
     double convbinSeconds = 0.0;
 };
-Figures g_best;
+// Best times by log name.
+std::map<std::string, Figures> g_best;
 
 void KeepBest(double& best, double seconds) {
     if (best == 0.0 || seconds < best) best = seconds;
 }
 
-void BM_ConvertDay(benchmark::State& state, const fs::path& log) {
-    const fs::path out = WorkFolder() / "engine";
+// The folder a log's conversion writes into.
+fs::path EngineFolder(const std::string& name) { return WorkFolder() / ("engine-" + name); }
+
+void BM_Convert(benchmark::State& state, const std::string& name, const fs::path& log) {
+    const fs::path out = EngineFolder(name);
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
         const int result = Convert(log, out);
@@ -101,15 +107,15 @@ void BM_ConvertDay(benchmark::State& state, const fs::path& log) {
             return;
         }
         state.SetIterationTime(seconds);
-        KeepBest(g_best.convertSeconds, seconds);
+        KeepBest(g_best[name].convertSeconds, seconds);
     }
     state.counters["bytes/s"] = benchmark::Counter(static_cast<double>(fs::file_size(log)),
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_ConvbinDay(benchmark::State& state) {
-    const fs::path obs = ObsFile(WorkFolder() / "engine");
-    const fs::path other = WorkFolder() / "convbin.obs";
+void BM_Convbin(benchmark::State& state, const std::string& name) {
+    const fs::path obs = ObsFile(EngineFolder(name));
+    const fs::path other = WorkFolder() / ("convbin-" + name + ".obs");
     for (auto _ : state) {
         const ChildProcessResult run =
             RunChildProcess({"convbin", "-r", "rinex", "-v", "2.11", "-o", other.string(), obs.string()});
@@ -120,7 +126,7 @@ void BM_ConvbinDay(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(run.seconds);
-        KeepBest(g_best.convbinSeconds, run.seconds);
+        KeepBest(g_best[name].convbinSeconds, run.seconds);
     }
 }
 
@@ -140,27 +146,36 @@ int main(int argc, char** argv) {
         return Convert(argv[2], argv[3]) == RINEX_RESULT_COMPLETED ? 0 : 1;
     }
     try {
-        const fs::path day = MakeLog(kDaySeconds);
-        benchmark::RegisterBenchmark("ConvertLogToRinex/24h_1Hz_10sat", BM_ConvertDay, day)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark("convbin_rinex_2.11/24h_1Hz_10sat", BM_ConvbinDay)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        const std::pair<std::string, fs::path> logs[] = {{"1h", MakeLog(kHourSeconds)},
+                                                         {"24h", MakeLog(kDaySeconds)}};
+        for (const auto& [name, log] : logs) {
+            benchmark::RegisterBenchmark(("ConvertLogToRinex/" + name + "_1Hz_10sat").c_str(), BM_Convert,
+                                         name, log)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+            benchmark::RegisterBenchmark(("convbin_rinex_2.11/" + name + "_1Hz_10sat").c_str(), BM_Convbin,
+                                         name)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
 
-        if (g_best.convertSeconds > 0.0 && g_best.convbinSeconds > 0.0) {
-            std::printf("\nlog %.1f MB: conversion %.3f s, convbin %.3f s, convbin / conversion = %.2f\n",
-                        fs::file_size(day) / 1e6, g_best.convertSeconds, g_best.convbinSeconds,
-                        g_best.convbinSeconds / g_best.convertSeconds);
+        std::printf("\n");
+        for (const auto& [name, log] : logs) {
+            const Figures& best = g_best[name];
+            if (best.convertSeconds > 0.0 && best.convbinSeconds > 0.0) {
+                std::printf(
+                    "%s log %.1f MB: conversion %.3f s, convbin %.3f s, convbin / conversion = %.2f\n",
+                    name.c_str(), fs::file_size(log) / 1e6, best.convertSeconds, best.convbinSeconds,
+                    best.convbinSeconds / best.convertSeconds);
+            }
         }
-        const fs::path hour = MakeLog(kHourSeconds);
-        const long hourKb = ConversionPeakKb(hour, "memory-hour");
-        const long dayKb = ConversionPeakKb(day, "memory-day");
+        const long hourKb = ConversionPeakKb(logs[0].second, "memory-hour");
+        const long dayKb = ConversionPeakKb(logs[1].second, "memory-day");
         std::printf("peak memory of the conversion: 1 h log %ld kB, 24 h log %ld kB\n", hourKb, dayKb);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -55,17 +55,45 @@ constexpr SignalRow kRows[] = {
     {kObsforgeQzss, 2, 1, 1, 34, C::kL5},
 };
 
+constexpr unsigned kSystemCount = 6;
+constexpr unsigned kBandCount = 8;  // three bits of the signal word
+constexpr unsigned kCodeCount = 8;
+
+// Every combination's type for both words, filled from the rows once, at compile time.
+struct SignalTypeTable {
+    ObsforgeSignalType of[2][kSystemCount][kBandCount][kCodeCount];
+};
+
+constexpr SignalTypeTable MakeSignalTypeTable() {
+    SignalTypeTable table{};
+    for (int extended = 0; extended < 2; ++extended) {
+        for (const SignalRow& row : kRows) {
+            const int code = extended != 0 ? row.extendedWordCode : row.shortWordCode;
+            if (code == kNoCode) continue;
+            ObsforgeSignalType& type = table.of[extended][row.system][row.band][code];
+            if (type.kept) continue;  // the first row of a combination holds
+            type = {true, row.measType, row.carrier};
+        }
+        // In the short word Galileo and BeiDou signals take the GPS types of the same band and code.
+        if (extended == 0) {
+            for (const ObsforgeSatSystem system : {kObsforgeGalileo, kObsforgeBeiDou}) {
+                for (unsigned band = 0; band < kBandCount; ++band) {
+                    for (unsigned code = 0; code < kCodeCount; ++code)
+                        table.of[0][system][band][code] = table.of[0][kObsforgeGps][band][code];
+                }
+            }
+        }
+    }
+    return table;
+}
+
+constexpr SignalTypeTable kSignalTypes = MakeSignalTypeTable();
+
 }  // namespace
 
 ObsforgeSignalType ObsforgeSignalTypeOf(uint8_t system, unsigned band, unsigned code, bool extendedWord) {
-    if (!extendedWord && (system == kObsforgeGalileo || system == kObsforgeBeiDou)) system = kObsforgeGps;
-    for (const SignalRow& row : kRows) {
-        const int rowCode = extendedWord ? row.extendedWordCode : row.shortWordCode;
-        if (row.system == system && row.band == band && rowCode == int(code)) {
-            return {true, row.measType, row.carrier};
-        }
-    }
-    return {};
+    if (system >= kSystemCount || band >= kBandCount || code >= kCodeCount) return {};
+    return kSignalTypes.of[extendedWord ? 1 : 0][system][band][code];
 }
 
 double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot,

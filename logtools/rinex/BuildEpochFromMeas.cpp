@@ -9,15 +9,26 @@ namespace {
 
 constexpr uint32_t kMillisecondsPerWeek = 604800000;
 
-// What a measurement fills in its satellite's record.
-enum class Fill {
-    kFirstFrequency,   // C1, L1, D1, the L1 slip counter and strength
-    kP1,               // P1 and its strength
-    kSecondFrequency,  // P2, L2, D2, the L2 slip counter and strength
-    kC2,               // C2 and its strength, RINEX 2.11 only
-    kC2AndPhase,       // C2 (RINEX 2.11; absent for 2.10), L2, D2, the L2 slip counter and strength
-    kP2,               // P2 only
+// The parts of a satellite's record a measurement fills, as bits: a fill is a set of independent
+// tests rather than a jump, which the records' repeating order of types would keep mispredicting.
+enum FillPart : uint8_t {
+    kFillC1 = 1 << 0,
+    kFillL1 = 1 << 1,  // L1, D1, the L1 slip counter and strength
+    kFillP1 = 1 << 2,  // P1 and its strength
+    kFillP2 = 1 << 3,
+    kFillL2 = 1 << 4,      // L2, D2, the L2 slip counter and strength
+    kFillC2 = 1 << 5,      // C2 and its strength, RINEX 2.11 only
+    kFillC2Mark = 1 << 6,  // C2 and its strength, marked absent for RINEX 2.10
 };
+
+// What a measurement fills in its satellite's record: a set of FillParts.
+using Fill = uint8_t;
+constexpr Fill kFirstFrequency = kFillC1 | kFillL1;
+constexpr Fill kP1 = kFillP1;
+constexpr Fill kSecondFrequency = kFillP2 | kFillL2;
+constexpr Fill kC2 = kFillC2;
+constexpr Fill kC2AndPhase = kFillC2Mark | kFillL2;
+constexpr Fill kP2 = kFillP2;
 
 struct FillRule {
     uint8_t constellation;
@@ -26,50 +37,61 @@ struct FillRule {
     bool observes;  // makes the epoch count as observed
 };
 
-constexpr FillRule kTessaviewRules[] = {
-    {kRinexConstGps, 0, Fill::kFirstFrequency, true},
-    {kRinexConstGps, 1, Fill::kP1, false},
-    {kRinexConstGps, 2, Fill::kSecondFrequency, false},
-    {kRinexConstGps, 3, Fill::kC2, false},
-    {kRinexConstGlonass, 6, Fill::kFirstFrequency, false},
-    {kRinexConstGlonass, 7, Fill::kC2AndPhase, false},
-    {kRinexConstGlonass, 8, Fill::kP1, false},
-    {kRinexConstGlonass, 9, Fill::kP2, false},
-    {kRinexConstSbas, 0, Fill::kFirstFrequency, false},
+// Tessaview's rules, then Obsforge's further systems. Galileo and BeiDou types are those of the
+// decoder's form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a system
+// fill nothing. QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0
+// as GPS C2) as C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the
+// second L2 code (32) and L5 (33, 34) have no RINEX 2 type here.
+constexpr FillRule kRules[] = {
+    {kRinexConstGps, 0, kFirstFrequency, true},
+    {kRinexConstGps, 1, kP1, false},
+    {kRinexConstGps, 2, kSecondFrequency, false},
+    {kRinexConstGps, 3, kC2, false},
+    {kRinexConstGlonass, 6, kFirstFrequency, false},
+    {kRinexConstGlonass, 7, kC2AndPhase, false},
+    {kRinexConstGlonass, 8, kP1, false},
+    {kRinexConstGlonass, 9, kP2, false},
+    {kRinexConstSbas, 0, kFirstFrequency, false},
+
+    {kRinexConstGalileo, 0, kFirstFrequency, true},
+    {kRinexConstGalileo, 4, kSecondFrequency, false},
+    {kRinexConstGalileo, 5, kP1, false},
+    {kRinexConstGalileo, 25, kC2, false},
+    {kRinexConstBeidou, 22, kFirstFrequency, true},
+    {kRinexConstBeidou, 23, kP1, false},
+    {kRinexConstBeidou, 24, kSecondFrequency, false},
+    {kRinexConstBeidou, 25, kC2, false},
+    {kRinexConstQzss, 28, kFirstFrequency, true},
+    {kRinexConstQzss, 31, kC2AndPhase, false},
 };
 
-// Obsforge's further systems, after Tessaview's rules. Galileo and BeiDou types are those of the decoder's
-// form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a system fill nothing.
-// QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0 as GPS C2) as
-// C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the second L2 code
-// (32) and L5 (33, 34) have no RINEX 2 type here.
-constexpr FillRule kFurtherSystemRules[] = {
-    {kRinexConstGalileo, 0, Fill::kFirstFrequency, true},
-    {kRinexConstGalileo, 4, Fill::kSecondFrequency, false},
-    {kRinexConstGalileo, 5, Fill::kP1, false},
-    {kRinexConstGalileo, 25, Fill::kC2, false},
-    {kRinexConstBeidou, 22, Fill::kFirstFrequency, true},
-    {kRinexConstBeidou, 23, Fill::kP1, false},
-    {kRinexConstBeidou, 24, Fill::kSecondFrequency, false},
-    {kRinexConstBeidou, 25, Fill::kC2, false},
-    {kRinexConstQzss, 28, Fill::kFirstFrequency, true},
-    {kRinexConstQzss, 31, Fill::kC2AndPhase, false},
+constexpr int kTessaviewRuleCount = 9;  // the first rules; the others are Obsforge's
+constexpr int kMeasTypeCount = 64;
+
+// The rule of each constellation and measurement type: an index into kRules, -1 for none.
+struct RuleIndex {
+    int8_t of[kRinexSystemCount][kMeasTypeCount];
 };
 
-template <size_t N>
-const FillRule* FindRule(const FillRule (&rules)[N], uint8_t constellation, uint8_t measType) {
-    for (const FillRule& rule : rules) {
-        if (rule.constellation == constellation && rule.measType == measType) return &rule;
+constexpr RuleIndex MakeRuleIndex(int ruleCount) {
+    RuleIndex index{};
+    for (auto& row : index.of) {
+        for (int8_t& rule : row) rule = -1;
     }
-    return nullptr;
+    for (int i = 0; i < ruleCount; ++i) index.of[kRules[i].constellation][kRules[i].measType] = int8_t(i);
+    return index;
 }
 
+constexpr RuleIndex kTessaviewIndex = MakeRuleIndex(kTessaviewRuleCount);
+constexpr RuleIndex kObsforgeIndex = MakeRuleIndex(int(std::size(kRules)));
+
 const FillRule* RuleOf(const MeasBlock& block, RinexProfile profile) {
-    const FillRule* rule = FindRule(kTessaviewRules, block.GetConstType(), block.GetMeasType());
-    if (!rule && profile == RinexProfile::Obsforge) {
-        rule = FindRule(kFurtherSystemRules, block.GetConstType(), block.GetMeasType());
-    }
-    return rule;
+    const unsigned constellation = block.GetConstType();
+    const unsigned measType = block.GetMeasType();
+    if (constellation >= kRinexSystemCount || measType >= kMeasTypeCount) return nullptr;
+    const RuleIndex& index = profile == RinexProfile::Obsforge ? kObsforgeIndex : kTessaviewIndex;
+    const int rule = index.of[constellation][measType];
+    return rule < 0 ? nullptr : &kRules[rule];
 }
 
 // The satellite a record belongs to. Obsforge files the QZSS PRNs 193-197, which a GPS or QZSS
@@ -100,43 +122,33 @@ void ClearMarks(SatObservationMap& satellites) {
     }
 }
 
-void FillSecondPhase(SatObservation& sat, const MeasBlock& block) {
-    Set(sat.l2, block.GetCpValid(), block.GetCarrierPhase());
-    Set(sat.d2, block.GetDpValid(), block.GetDoppler());
-    sat.l2SlipCount = block.GetSlipCount();
-    sat.l2Strength = Strength(block);
-}
-
 void Apply(Fill fill, SatObservation& sat, const MeasBlock& block, bool rinex211) {
-    switch (fill) {
-        case Fill::kFirstFrequency:
-            Set(sat.c1, block.GetPrValid(), block.GetPseudorange());
-            Set(sat.l1, block.GetCpValid(), block.GetCarrierPhase());
-            Set(sat.d1, block.GetDpValid(), block.GetDoppler());
-            sat.l1SlipCount = block.GetSlipCount();
-            sat.l1Strength = Strength(block);
-            break;
-        case Fill::kP1:
-            Set(sat.p1, block.GetPrValid(), block.GetPseudorange());
-            sat.p1Strength = Strength(block);
-            break;
-        case Fill::kSecondFrequency:
-            Set(sat.p2, block.GetPrValid(), block.GetPseudorange());
-            FillSecondPhase(sat, block);
-            break;
-        case Fill::kC2:
-            if (!rinex211) break;
-            Set(sat.c2, block.GetPrValid(), block.GetPseudorange());
-            sat.c2Strength = Strength(block);
-            break;
-        case Fill::kC2AndPhase:
-            Set(sat.c2, rinex211 ? block.GetPrValid() : 0, block.GetPseudorange());
-            sat.c2Strength = Strength(block);
-            FillSecondPhase(sat, block);
-            break;
-        case Fill::kP2:
-            Set(sat.p2, block.GetPrValid(), block.GetPseudorange());
-            break;
+    const uint8_t strength = Strength(block);
+    if (fill & kFillC1) Set(sat.c1, block.GetPrValid(), block.GetPseudorange());
+    if (fill & kFillL1) {
+        Set(sat.l1, block.GetCpValid(), block.GetCarrierPhase());
+        Set(sat.d1, block.GetDpValid(), block.GetDoppler());
+        sat.l1SlipCount = block.GetSlipCount();
+        sat.l1Strength = strength;
+    }
+    if (fill & kFillP1) {
+        Set(sat.p1, block.GetPrValid(), block.GetPseudorange());
+        sat.p1Strength = strength;
+    }
+    if (fill & kFillP2) Set(sat.p2, block.GetPrValid(), block.GetPseudorange());
+    if (fill & kFillL2) {
+        Set(sat.l2, block.GetCpValid(), block.GetCarrierPhase());
+        Set(sat.d2, block.GetDpValid(), block.GetDoppler());
+        sat.l2SlipCount = block.GetSlipCount();
+        sat.l2Strength = strength;
+    }
+    if ((fill & kFillC2) && rinex211) {
+        Set(sat.c2, block.GetPrValid(), block.GetPseudorange());
+        sat.c2Strength = strength;
+    }
+    if (fill & kFillC2Mark) {
+        Set(sat.c2, rinex211 ? block.GetPrValid() : 0, block.GetPseudorange());
+        sat.c2Strength = strength;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +25,19 @@ bool SplitExponentNotation(const std::string& text, ExponentNotation& out) {
     return true;
 }
 
+// printf's "%.*e" text of x (no sign for zero). Finite values go through std::to_chars, which
+// writes the same correctly rounded text without printf's cost; a navigation file holds
+// thousands of these.
+std::string ExponentText(double x, int digits) {
+    x += 0.0;  // -0 becomes +0, so a zero never carries a sign
+    if (!std::isfinite(x)) return FormatString("%.*e", digits, x);
+    char text[400];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, digits);
+    if (written.ec != std::errc()) return FormatString("%.*e", digits, x);
+    return std::string(text, written.ptr);
+}
+
 // "D", the exponent's sign and at least two digits.
 std::string DExponentSuffix(int exponent) {
     return FormatString("D%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -37,8 +52,7 @@ std::string RightAligned(const std::string& text, int width) {
 
 std::string FormatDExponent(double x, int width, int digits) {
     if (digits < 1) digits = 1;
-    // Adding 0.0 turns -0 into +0, so a zero never carries a sign.
-    const std::string text = FormatString("%.*e", digits, x + 0.0);
+    const std::string text = ExponentText(x, digits);
     ExponentNotation n;
     if (!SplitExponentNotation(text, n)) return RightAligned(text, width);
 
@@ -53,7 +67,7 @@ std::string FormatDExponent(double x, int width, int digits) {
 
 std::string FormatDExponentShort(double x, int width, int digits) {
     if (digits < 0) digits = 0;
-    const std::string text = FormatString("%.*e", digits, x + 0.0);
+    const std::string text = ExponentText(x, digits);
     ExponentNotation n;
     if (!SplitExponentNotation(text, n)) return RightAligned(text, width);
 

@@ -70,7 +70,9 @@ RinexConversion::RinexConversion(const RinexJobParams& params, RinexReporter& re
       reporter_(reporter),
       control_(control),
       input_(params.input),
-      blockReader_(&reporter, &control) {}
+      blockReader_(&reporter, &control) {
+    inputBuffer_.Attach(input_.get());
+}
 
 int RinexConversion::Run() {
     try {
@@ -222,9 +224,9 @@ int64_t RinexConversion::RewindInput() {
     return size;
 }
 
-int RinexConversion::ReportFileProgress(int64_t size, int last) {
+int RinexConversion::ReportFileProgress(FILE* file, int64_t size, int last) {
     if (size <= 0) return 0;
-    const off_t position = ftello(input_.get());
+    const off_t position = ftello(file);
     const int percent = static_cast<int>(static_cast<double>(position) / static_cast<double>(size) * 100.0);
     if (percent <= last) return last;
     reporter_.Progress(0, percent);

@@ -2,11 +2,15 @@
 // One log-to-RINEX job: its header and epoch records, its files and its reports. Built, run once
 // and dropped; nothing outlives the job.
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <set>
 #include <string>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
+#include "logtools/rinex/RinexFileBuffer.h"
+#include "logtools/rinex/RinexFrameSpool.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexOutputFiles.h"
 #include "logtools/rinex/RinexTypes.h"
@@ -52,6 +56,7 @@ class RinexConversion {
     // Adds the ephemeris' satellite to its system's ephemeris set.
     void NoteEphemeris(const CZephEPHEM1B& ephemeris);
     void ConvertLogData();
+    // From the spool of the header scan, or from the log when there is none.
     void WriteNavigationRecords();
     void WriteObservationEpochs();
 
@@ -71,15 +76,18 @@ class RinexConversion {
 
     // Rewinds the input; its size in bytes (0 when unknown).
     int64_t RewindInput();
-    // Reports the percentage of the input read when it grew past last, then passes the cancel
-    // point. Returns the new last percentage.
-    int ReportFileProgress(int64_t size, int last);
+    // Reports the percentage of the file (the input or a spool of it) read when it grew past last,
+    // then passes the cancel point. Returns the new last percentage.
+    int ReportFileProgress(FILE* file, int64_t size, int last);
 
     const RinexJobParams& params_;
     RinexReporter& reporter_;
     const RinexControl& control_;
+    RinexFileBuffer inputBuffer_;  // outlives input_, which reads through it
     FileHandle input_;
     RinexOutputFiles files_;
+    // The ephemeris frames of the header scan, for the navigation records.
+    RinexFrameSpool ephemerisSpool_;
     GlassbrookBlockReader blockReader_;
 
     // The job's own: its almanacs set the wavelengths its measurements are read with.
@@ -87,8 +95,12 @@ class RinexConversion {
     RinexHeaderInfo header_;
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;
+    RinexObsEpochWriter epochWriter_;
     std::string outputStem_;
     int headerEpochs_ = 0;
+    // What the header scan has put into the header's observed sets and type set.
+    std::array<std::bitset<256>, kRinexSystemCount> observedSeen_;
+    unsigned typesSeen_ = 0;
     double lastDifference_ = 0.0;
     std::set<SatelliteKey> unlistedReported_;
 };

@@ -56,22 +56,30 @@ bool RinexConversion::ScanLogHeader() {
     RinexEpochFilter filter(params_);
     const LogFrameNaming naming = IsObsforge() ? LogFrameNaming::kNameLists : LogFrameNaming::kLastLetter;
     bool glonassAlmanacTaken = false;
+    // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
+    bool pastEnd = false;
     int percent = 0;
+    ephemerisSpool_.Open();
 
     for (;;) {
         const int length = ReadLogFrame(log, frame.data(), kLogFrameBufferSize, naming);
         if (length == 0) break;
-        percent = ReportFileProgress(size, percent);
+        percent = ReportFileProgress(log, size, percent);
         if (length < 0) continue;
         const char* data = frame.data();
 
-        if (!header_.positionKnown && IsFrameOf(*decoders.pvt, data, length)) {
+        if (pastEnd) {
+            if (IsFrameOf(*decoders.ephemeris, data, length) && decoders.ephemeris->Decode(data, length))
+                ephemerisSpool_.Add(data, length);
+        } else if (!header_.positionKnown && IsFrameOf(*decoders.pvt, data, length)) {
             TakePosition(*decoders.pvt, data, length);
         } else if (!header_.positionKnown && decoders.secondPvt &&
                    IsFrameOf(*decoders.secondPvt, data, length)) {
             TakePosition(*decoders.secondPvt, data, length);
         } else if (IsFrameOf(*decoders.ephemeris, data, length)) {
-            if (decoders.ephemeris->Decode(data, length)) NoteEphemeris(*decoders.ephemeris);
+            if (!decoders.ephemeris->Decode(data, length)) continue;
+            NoteEphemeris(*decoders.ephemeris);
+            ephemerisSpool_.Add(data, length);
         } else if ((!header_.ionoUtcKnown || !glonassAlmanacTaken) &&
                    IsFrameOf(*decoders.almanac, data, length)) {
             if (!decoders.almanac->Decode(data, length)) continue;
@@ -105,7 +113,7 @@ bool RinexConversion::ScanLogHeader() {
             if (!decoders.meas->Decode(data, length)) continue;
             BuildEpochFromMeas(*decoders.meas, params_.rinex211, epoch_, params_.profile);
             const EpochVerdict verdict = filter.Check(epoch_);
-            if (verdict == EpochVerdict::kEndOfPass) break;
+            pastEnd = verdict == EpochVerdict::kEndOfPass;
             if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
         }
     }
@@ -141,8 +149,12 @@ void RinexConversion::ConvertLogData() {
 
 void RinexConversion::WriteNavigationRecords() {
     reporter_.Status("2/3. scanning for Ephemeris ID data");
-    FILE* log = input_.get();
-    const int64_t size = RewindInput();
+    int64_t size = 0;
+    FILE* log = ephemerisSpool_.Rewound(size);
+    if (log == nullptr) {
+        log = input_.get();
+        size = RewindInput();
+    }
     FILE* gpsNav = files_.Get(RinexOutput::kGpsNav);
     FILE* glonassNav = files_.Get(RinexOutput::kGlonassNav);
     const std::unique_ptr<CZephEPHEM1B> ephemeris = params_.messages.MakeEphemeris();
@@ -150,7 +162,7 @@ void RinexConversion::WriteNavigationRecords() {
     for (;;) {
         const int result = ephemeris->ReadFromFile(log, -1);
         if (result == kReadFrameEndOfFile) break;
-        percent = ReportFileProgress(size, percent);
+        percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
         const int svid = ephemeris->GetSVID();
         if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
@@ -179,7 +191,7 @@ void RinexConversion::WriteObservationEpochs() {
     for (;;) {
         const int result = meas->ReadFromFile(log, -1);
         if (result == kReadFrameEndOfFile) break;
-        percent = ReportFileProgress(size, percent);
+        percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
         BuildEpochFromMeas(*meas, params_.rinex211, epoch_, params_.profile);
         const EpochVerdict verdict = filter.Check(epoch_);

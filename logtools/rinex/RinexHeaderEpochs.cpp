@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "logtools/rinex/RinexConversion.h"
 #include "logtools/rinex/RinexEpochFilter.h"
 #include "logtools/rinex/RinexObsWriter.h"
@@ -9,17 +11,18 @@ namespace {
 // Two differences this close are equal: the interval is found.
 constexpr double kDifferenceTolerance = 1.0 / (1 << 23);
 
-void RegisterTypes(const SatObservation& sat, bool secondFrequency, bool doppler, bool rinex211,
-                   std::set<int>& types) {
-    types.insert(kObsC1);
-    if (sat.l1.present) types.insert(kObsL1);
-    if (doppler && sat.d1.present) types.insert(kObsD1);
-    if (!secondFrequency) return;
-    if (sat.p1.present) types.insert(kObsP1);
-    if (sat.l2.present) types.insert(kObsL2);
-    if (sat.p2.present) types.insert(kObsP2);
-    if (doppler && sat.d2.present) types.insert(kObsD2);
-    if (rinex211 && sat.c2.present) types.insert(kObsC2);
+// The types a satellite gives, as bits by RinexObsType code.
+unsigned TypesOf(const SatObservation& sat, bool secondFrequency, bool doppler, bool rinex211) {
+    unsigned types = 1u << kObsC1;
+    if (sat.l1.present) types |= 1u << kObsL1;
+    if (doppler && sat.d1.present) types |= 1u << kObsD1;
+    if (!secondFrequency) return types;
+    if (sat.p1.present) types |= 1u << kObsP1;
+    if (sat.l2.present) types |= 1u << kObsL2;
+    if (sat.p2.present) types |= 1u << kObsP2;
+    if (doppler && sat.d2.present) types |= 1u << kObsD2;
+    if (rinex211 && sat.c2.present) types |= 1u << kObsC2;
+    return types;
 }
 
 }  // namespace
@@ -31,8 +34,16 @@ void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
         for (const auto& [key, sat] : epoch_.Map(system)) {
             if (!sat.c1.present) continue;
             if (IsObsforge() && !IsListable(key)) continue;
-            header_.Observed(system).insert(key.number);
-            RegisterTypes(sat, secondFrequency, params_.doppler, rinex211, header_.obsTypes);
+            // The sets take each satellite and type once; the bits spare them a lookup per epoch.
+            if (!observedSeen_[system].test(key.number)) {
+                observedSeen_[system].set(key.number);
+                header_.Observed(system).insert(key.number);
+            }
+            const unsigned types = TypesOf(sat, secondFrequency, params_.doppler, rinex211);
+            for (unsigned fresh = types & ~typesSeen_; fresh != 0; fresh &= fresh - 1) {
+                header_.obsTypes.insert(std::countr_zero(fresh));
+            }
+            typesSeen_ |= types;
         }
     }
 
@@ -63,7 +74,7 @@ bool RinexConversion::IsListable(const SatelliteKey& key) {
 }
 
 void RinexConversion::WriteEpoch() {
-    if (!WriteObsEpoch(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
+    if (!epochWriter_.Write(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
         files_.MarkFailed(RinexOutput::kObs);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "logtools/rinex/RinexObsEpochWriter.h"
 #include "logtools/rinex/RinexTypes.h"
 
 enum RinexFileType : int {
@@ -23,18 +24,18 @@ char RinexSystemLetter(int system);
 // has none and cannot be listed.
 int RinexListedNumber(const SatelliteKey& key);
 
+// The header's observation types in code order as the file carries them (C2 in RINEX 2.11 only);
+// their count.
+int RinexWrittenTypes(const RinexHeaderInfo& header, int (&types)[kObsD2 + 1]);
+
 // C/N0 in dB-Hz to the signal-strength digit 0..9.
 int CnoToStrengthIndex(float cn0);
-
-struct RinexObsOptions {
-    bool ephemerisOnly = false;
-    bool doppler = false;
-};
 
 // Each writer returns false when the stream refused a byte. Every line is written with CR LF in
 // front of it, so the header ends without one and the file needs FinishObsFile.
 bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header);
-// One epoch; updates the per-satellite memory used for the loss-of-lock digits.
+// One epoch with a writer of its own (a conversion keeps one RinexObsEpochWriter for all its
+// epochs); updates the per-satellite memory used for the loss-of-lock digits.
 bool WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
                    const RinexObsOptions& options);
 // Ends the file's last line (appended after the last value).

@@ -8,7 +8,9 @@ bool RinexOutputFiles::Create(RinexOutput which, const std::string& path) {
     slot.path = path;
     slot.failed = false;
     slot.file.reset(std::fopen(path.c_str(), "wb"));
-    return slot.file != nullptr;
+    if (!slot.file) return false;
+    slot.buffer.Attach(slot.file.get());
+    return true;
 }
 
 void RinexOutputFiles::FinishAndClose() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "logtools/rinex/RinexFileBuffer.h"
+
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
@@ -37,6 +39,7 @@ class RinexOutputFiles {
 
   private:
     struct OutputSlot {
+        RinexFileBuffer buffer;  // outlives file, which writes through it
         FileHandle file;
         std::string path;
         bool failed = false;

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 
 #include "logtools/rinex/RinexMessageSet.h"
+#include "logtools/rinex/SortedVectorMap.h"
 
 enum RinexResult : int {
     RINEX_RESULT_COMPLETED = 1,
@@ -107,11 +107,12 @@ struct SatelliteKey {
     uint8_t number = 0;  // GPS PRN, GLONASS slot, SBAS PRN, BeiDou, Galileo or QZSS number
     uint8_t system = kRinexGps;
 
-    friend bool operator<(const SatelliteKey& a, const SatelliteKey& b) {
-        return a.system != b.system ? a.system < b.system : a.number < b.number;
-    }
+    // System and number as one whole number, so a comparison is a single test.
+    uint16_t Ordinal() const { return uint16_t(system << 8 | number); }
+
+    friend bool operator<(const SatelliteKey& a, const SatelliteKey& b) { return a.Ordinal() < b.Ordinal(); }
     friend bool operator==(const SatelliteKey& a, const SatelliteKey& b) {
-        return a.system == b.system && a.number == b.number;
+        return a.Ordinal() == b.Ordinal();
     }
 };
 
@@ -143,7 +144,7 @@ struct SatObservation {
     double l2LastTime = 0.0;
 };
 
-using SatObservationMap = std::map<SatelliteKey, SatObservation>;
+using SatObservationMap = SortedVectorMap<SatelliteKey, SatObservation>;
 
 struct RinexEpoch {
     uint16_t week = 0;
@@ -157,10 +158,12 @@ struct RinexEpoch {
     SatObservationMap qzss;
 
     // The map of a RinexSystem code.
-    SatObservationMap& Map(int system) {
-        SatObservationMap* maps[kRinexSystemCount] = {&gps, &glonass, &sbas, &beidou, &galileo, &qzss};
-        return *maps[system];
-    }
+    SatObservationMap& Map(int system) { return this->*kMaps[system]; }
+
+  private:
+    static constexpr SatObservationMap RinexEpoch::*kMaps[kRinexSystemCount] = {
+        &RinexEpoch::gps,    &RinexEpoch::glonass, &RinexEpoch::sbas,
+        &RinexEpoch::beidou, &RinexEpoch::galileo, &RinexEpoch::qzss};
 };
 
 // Observation type codes, in the order of every header and record.
@@ -240,32 +243,32 @@ struct RinexHeaderInfo {
     double utcA1 = 0.0;
     int32_t utcRefTime = 0;  // s
     int16_t utcRefWeek = 0;
-    int16_t leapSeconds = -1;  // -1 = unknown
-    double glonassTauC = 0.0;  // s
+    int16_t leapSeconds = -1;           // -1 = unknown
+    double glonassTauC = 0.0;           // s
     int32_t glonassFrequency[25] = {};  // by slot 1..24; 0 when unknown
 
     bool positionKnown = false;
     bool ionoUtcKnown = false;
 
     // The sets of a RinexSystem code (SBAS has no ephemeris set: it is never filtered).
-    std::set<int>& Observed(int system) {
-        std::set<int>* sets[kRinexSystemCount] = {&gpsObserved,    &glonassObserved,  &sbasObserved,
-                                                  &beidouObserved, &galileoObserved, &qzssObserved};
-        return *sets[system];
-    }
-    const std::set<int>& Observed(int system) const {
-        const std::set<int>* sets[kRinexSystemCount] = {&gpsObserved,    &glonassObserved, &sbasObserved,
-                                                        &beidouObserved, &galileoObserved, &qzssObserved};
-        return *sets[system];
-    }
+    std::set<int>& Observed(int system) { return this->*kObserved[system]; }
+    const std::set<int>& Observed(int system) const { return this->*kObserved[system]; }
     std::set<int>* Ephemeris(int system) {
-        std::set<int>* sets[kRinexSystemCount] = {&gpsEphemeris,    &glonassEphemeris, nullptr,
-                                                  &beidouEphemeris, &galileoEphemeris, &qzssEphemeris};
-        return sets[system];
+        return kEphemeris[system] == nullptr ? nullptr : &(this->*kEphemeris[system]);
     }
     const std::set<int>* Ephemeris(int system) const {
-        const std::set<int>* sets[kRinexSystemCount] = {&gpsEphemeris,    &glonassEphemeris, nullptr,
-                                                        &beidouEphemeris, &galileoEphemeris, &qzssEphemeris};
-        return sets[system];
+        return kEphemeris[system] == nullptr ? nullptr : &(this->*kEphemeris[system]);
     }
+
+  private:
+    using SetMember = std::set<int> RinexHeaderInfo::*;
+    static constexpr SetMember kObserved[kRinexSystemCount] = {
+        &RinexHeaderInfo::gpsObserved,    &RinexHeaderInfo::glonassObserved, &RinexHeaderInfo::sbasObserved,
+        &RinexHeaderInfo::beidouObserved, &RinexHeaderInfo::galileoObserved, &RinexHeaderInfo::qzssObserved};
+    static constexpr SetMember kEphemeris[kRinexSystemCount] = {&RinexHeaderInfo::gpsEphemeris,
+                                                                &RinexHeaderInfo::glonassEphemeris,
+                                                                nullptr,
+                                                                &RinexHeaderInfo::beidouEphemeris,
+                                                                &RinexHeaderInfo::galileoEphemeris,
+                                                                &RinexHeaderInfo::qzssEphemeris};
 };

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "logtools/rinex/RinexNavWriter.h"
 
@@ -72,6 +77,39 @@ TEST(DExponentLocale, DecimalCommaLocaleDoesNotChangeTheText) {
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(longForm, " -.250000000000D+01");
     EXPECT_EQ(shortForm, "  1.3039D-08");
+}
+
+// In a field wide enough to keep every digit the short form is printf's "%.*e" with a D for the
+// e, whatever the value and the number of digits: values of every size, ties, zeros, the largest
+// and smallest doubles, not-a-number and the infinities.
+TEST(DExponentShort, AgreesWithPrintfWhenTheFieldIsWideEnough) {
+    std::mt19937_64 random(1316);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 308);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  2.5,
+                                  -0.125,
+                                  1.0 / 3.0,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (const double x : values) {
+        for (int digits = 0; digits <= 17; ++digits) {
+            char printed[512];
+            std::snprintf(printed, sizeof printed, "%.*e", digits, x + 0.0);
+            std::string expected = printed;
+            const size_t e = expected.find('e');
+            if (e != std::string::npos) expected[e] = 'D';
+            expected.insert(0, 40 - expected.size(), ' ');
+            ASSERT_EQ(FormatDExponentShort(x, 40, digits), expected) << x << " with " << digits << " digits";
+        }
+    }
 }
 
 }  // namespace

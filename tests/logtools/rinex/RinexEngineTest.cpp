@@ -9,6 +9,7 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "tests/logtools/fixture/GlassbrookTestLog.h"
 #include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexTestLog.h"
 #include "tests/support/FrameMutation.h"
@@ -320,52 +321,37 @@ TEST_F(RinexEngine, SlipInAnEpochJustShortOfTheIntervalIsFlagged) {
     EXPECT_EQ(lastRecord[30], '1') << lastRecord;
 }
 
+// The header scan stops taking epochs at the end time but still collects the ephemerides behind
+// it: the navigation file holds every record of the log, the damaged one left out.
+TEST_F(RinexEngine, EphemeridesBehindTheEndTimeStillReachTheNavigationFile) {
+    std::string damaged = GpsEphemerisFrame(kTestWeek, kTestDayMs + 6500, 8);
+    damaged[damaged.size() - 4] ^= 0x01;  // a CRC digit
+    const std::string log = GpsEphemerisFrame(kTestWeek, kTestDayMs, 4) + OneHertzLog(10) +
+                            GpsEphemerisFrame(kTestWeek, kTestDayMs + 5500, 5) + damaged +
+                            GlonassEphemerisFrame(kTestWeek, kTestDayMs + 7500, 7) +
+                            GpsEphemerisFrame(kTestWeek, kTestDayMs + 8500, 6);
+    RinexJobParams params = MakeJob(dir_, log);
+    params.endSet = true;
+    params.end = kTestWeek + (kTestDayMs / 1000 + 2.5) * 1e-6;
+    ASSERT_EQ(Convert(params), RINEX_RESULT_COMPLETED);
+    EXPECT_EQ(EpochTimes(ObsLines()).size(), 3u);
+    std::vector<std::string> starts;
+    for (const std::string& line : SplitCrLf(ReadFileBytes(Output("site0360.10N")))) {
+        if (line.size() > 3 && line[0] == ' ' && line[1] >= '1' && line[1] <= '9' && line[2] == ' ')
+            starts.push_back(line.substr(0, 2));
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{" 4", " 5", " 6"}));
+    // The GLONASS ephemeris lies behind the end time: the header scan did not see it, so there is
+    // no GLONASS file.
+    EXPECT_FALSE(fs::exists(Output("site0360.10G")));
+}
+
 // ---- block log ----
 
-std::string Block(uint8_t id, const std::string& payload) {
-    const int length = 1 + 2 + static_cast<int>(payload.size()) + 1;
-    std::string body;
-    body += static_cast<char>(id);
-    body += static_cast<char>(length & 0xFF);
-    body += static_cast<char>(length >> 8);
-    body += payload;
-    uint8_t check = 0;
-    for (const char c : body) check ^= static_cast<uint8_t>(c);
-    return std::string("\x02\x99\x66", 3) + body + static_cast<char>(check);
-}
-
-std::string LeapSecondBlock(int leapSeconds) {
-    std::string payload(25, '\0');
-    payload[24] = static_cast<char>(leapSeconds);
-    return Block(0x83, payload);
-}
-
-// 18-byte entries: valid flag, PRN, C1 in 0.02 m, four spare bytes, 40-bit L1 in 1/256 cycle, C/N0 x 4.
-std::string MeasurementBlock(uint16_t week, uint32_t towMs, std::initializer_list<int> prns) {
-    std::string payload;
-    auto u16 = [&](uint32_t v) {
-        payload += static_cast<char>(v & 0xFF), payload += static_cast<char>(v >> 8);
-    };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-    u16(week);
-    u32(towMs);
-    payload += '\0';
-    payload += static_cast<char>(0x10 | prns.size());
-    for (const int prn : prns) {
-        payload += '\x10';
-        payload += static_cast<char>(prn);
-        u32(1000000000u + static_cast<uint32_t>(prn));
-        u32(0);
-        u32(256u * 1000u);
-        payload += '\0';
-        payload += static_cast<char>(45 * 4);
-    }
-    return Block(0xB0, payload);
-}
-
 TEST_F(RinexEngine, ConvertsABlockLogWithTheSameEpochRuleInBothPasses) {
-    std::string log = LeapSecondBlock(15);
-    for (int i = 0; i < 8; ++i) log += MeasurementBlock(kTestWeek, kTestDayMs + 15000u * (i + 1), {3, 9});
+    std::string log = GlassbrookLeapSecondBlock(15);
+    for (int i = 0; i < 8; ++i)
+        log += GlassbrookMeasurementBlock(kTestWeek, kTestDayMs + 15000u * (i + 1), {3, 9});
     RinexJobParams params = MakeJob(dir_, log);
     params.intervalSet = true;
     params.interval = 30;
@@ -383,12 +369,6 @@ TEST_F(RinexEngine, ConvertsABlockLogWithTheSameEpochRuleInBothPasses) {
 
 // ---- header fields that must keep to their columns ----
 
-std::string FloatPositionBlock(double latitude, double longitude, float height) {
-    PayloadBuilder b;
-    b.Bytes("12345678").F64(latitude).F64(longitude).F32(height);
-    return Block(0x85, b.Build());
-}
-
 std::string PositionFrame(double latitude, double longitude, float height) {
     PvtFullValues v = SamplePvtFullValues();
     v.lat = latitude;
@@ -404,8 +384,8 @@ std::string FramedLogAfter(const std::string& frames) {
 }
 
 std::string BlockLogAfter(const std::string& blocks) {
-    std::string log = LeapSecondBlock(15) + blocks;
-    for (uint32_t i = 0; i < 3; ++i) log += MeasurementBlock(kTestWeek, kTestDayMs + 1000u * i, {3, 9});
+    std::string log = GlassbrookLeapSecondBlock(15) + blocks;
+    for (uint32_t i = 0; i < 3; ++i) log += GlassbrookMeasurementBlock(kTestWeek, kTestDayMs + 1000u * i, {3, 9});
     return log;
 }
 
@@ -496,13 +476,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "     1.000",
                          "        0.0000"},
         HeaderBoundsCase{"BlockLogPositionHeight3e38",
-                         BlockLogAfter(FloatPositionBlock(0.5, -1.25, 3e38f)),
+                         BlockLogAfter(GlassbrookPositionBlock(0.5, -1.25, 3e38f)),
                          {},
                          true,
                          "     1.000",
                          "        0.0000"},
         HeaderBoundsCase{"BlockLogGoodPosition",
-                         BlockLogAfter(FloatPositionBlock(kQuarterPi, kQuarterPi, 100.0f)),
+                         BlockLogAfter(GlassbrookPositionBlock(kQuarterPi, kQuarterPi, 100.0f)),
                          {},
                          false,
                          "     1.000",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "logtools/rinex/RinexObsWriter.h"
@@ -21,4 +22,17 @@ TEST(CnoToStrengthIndex, NotANumberIsDigitZero) {
     EXPECT_EQ(CnoToStrengthIndex(std::numeric_limits<float>::quiet_NaN()), 0);
     EXPECT_EQ(CnoToStrengthIndex(-std::numeric_limits<float>::infinity()), 0);
     EXPECT_EQ(CnoToStrengthIndex(std::numeric_limits<float>::infinity()), 9);
+}
+
+// Every C/N0 a receiver reports (quarter dB-Hz steps) and the values between them: the digit is the
+// number of thresholds at or below it.
+TEST(CnoToStrengthIndex, SweepAgreesWithTheThresholdTable) {
+    const float thresholds[] = {30, 34, 36, 38, 40, 42, 44, 47, 50};
+    for (int step = -400; step <= 8000; ++step) {
+        for (const float cn0 : {step / 100.0f, std::nextafter(step / 100.0f, -1e9f)}) {
+            int digit = 0;
+            for (const float threshold : thresholds) digit += cn0 >= threshold ? 1 : 0;
+            ASSERT_EQ(CnoToStrengthIndex(cn0), digit) << cn0;
+        }
+    }
 }

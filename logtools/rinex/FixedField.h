@@ -1,0 +1,126 @@
+#pragma once
+// Fixed-point fields of RINEX records without printf: a day of 1 Hz data holds millions of them.
+// The form is a template argument, so each field's arithmetic works on constants.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace fixed_field {
+
+inline constexpr int kMantissaBits = 52;
+inline constexpr int kExponentBias = 1075;  // value = mantissa x 2^(biased exponent - 1075)
+inline constexpr int kInfinityExponent = 0x7FF;
+
+constexpr uint64_t PowerOfTen(int n) {
+    uint64_t power = 1;
+    while (n-- > 0) power *= 10;
+    return power;
+}
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The whole number nearest to scaled / 2^fractionBits, ties to even (Wide: a 64- or 128-bit
+// unsigned integer).
+template <typename Wide>
+Wide RoundShifted(Wide scaled, int fractionBits) {
+    const Wide whole = scaled >> fractionBits;
+    const Wide rest = scaled & ((Wide(1) << fractionBits) - 1);
+    const Wide half = Wide(1) << (fractionBits - 1);
+    // Without a branch: the direction of rounding is as good as random from value to value.
+    return whole + (Wide(rest > half) | (Wide(rest == half) & whole & 1));
+}
+
+// |value| (bits without the sign) x Scale rounded to a whole number, ties to even, from the exact
+// binary value. False when the result reaches limit (the field could not hold it).
+template <uint64_t Scale>
+bool ScaledUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
+    const int biased = int((bits >> kMantissaBits) & kInfinityExponent);
+    uint64_t mantissa = bits & ((uint64_t{1} << kMantissaBits) - 1);
+    if (biased != 0) mantissa |= uint64_t{1} << kMantissaBits;
+    const int exponent = (biased == 0 ? 1 : biased) - kExponentBias;
+    if (mantissa == 0) {
+        units = 0;
+        return true;
+    }
+    // From 2^54 on no value fits 16 columns.
+    if (exponent > 1) return false;
+
+    if constexpr (Scale < 1024) {
+        // mantissa x Scale stays below 2^63: 64-bit arithmetic is exact.
+        uint64_t whole = 0;
+        if (exponent >= 0) {
+            whole = (mantissa * Scale) << exponent;
+        } else if (-exponent < 64) {
+            whole = RoundShifted<uint64_t>(mantissa * Scale, -exponent);
+        }  // else below 2^-11 x Scale, under one half: rounds to 0
+        if (whole >= limit) return false;
+        units = whole;
+    } else {
+        const unsigned __int128 scaled = (unsigned __int128)mantissa * Scale;  // below 2^84
+        unsigned __int128 whole = 0;
+        if (exponent >= 0) {
+            whole = scaled << exponent;
+        } else if (-exponent <= 100) {
+            whole = RoundShifted<unsigned __int128>(scaled, -exponent);
+        }  // else below 2^-16 of a unit: rounds to 0
+        if (whole >= limit) return false;
+        units = uint64_t(whole);
+    }
+    return true;
+}
+
+}  // namespace fixed_field
+
+// Writes value into field[0, Width) exactly as printf's "%<Width>.<Decimals>f" writes it in the C
+// locale (the exact binary value rounded to nearest, ties to even, right-aligned; "-" for any
+// negative value, -0 included) and returns true. Returns false and leaves field as it was when the
+// value is not finite or its text would be wider than Width.
+template <int Decimals, int Width>
+bool FormatFixedField(double value, char* field) {
+    static_assert(Decimals >= 0 && Decimals <= 9 && Width >= Decimals + 2 - (Decimals == 0) && Width <= 16);
+    using namespace fixed_field;
+    const auto bits = std::bit_cast<uint64_t>(value);
+    if (int((bits >> kMantissaBits) & kInfinityExponent) == kInfinityExponent) return false;
+    const bool negative = (bits >> 63) != 0;
+
+    // Columns left for the digits: the sign and the point take one each.
+    constexpr int kDigitColumns = Width - (Decimals > 0 ? 1 : 0);
+    const int digitColumns = kDigitColumns - (negative ? 1 : 0);
+    if (digitColumns < Decimals + 1) return false;
+    constexpr uint64_t kScale = PowerOfTen(Decimals);
+    const uint64_t limit = negative ? PowerOfTen(kDigitColumns - 1) : PowerOfTen(kDigitColumns);
+    uint64_t units = 0;
+    if (!ScaledUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units)) return false;
+
+    // Blanks, then from the right: the decimals, the point, the whole part (at least one digit),
+    // the sign.
+    std::memset(field, ' ', Width);
+    uint64_t whole = units / kScale;
+    uint64_t fraction = units - whole * kScale;
+    char* p = field + Width;
+    int left = Decimals;
+    for (; left >= 2; left -= 2) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
+        fraction /= 100;
+    }
+    if (left == 1) *--p = char('0' + fraction);
+    if (Decimals > 0) *--p = '.';
+    while (whole >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (whole % 100), 2);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * whole, 2);
+    } else {
+        *--p = char('0' + whole);
+    }
+    if (negative) *--p = '-';
+    return true;
+}

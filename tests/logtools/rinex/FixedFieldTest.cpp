@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "logtools/rinex/FixedField.h"
+
+namespace {
+
+// What printf gives for the field, or nothing when its text is wider than the field.
+bool PrintfField(double value, std::string& text, int decimals = 3, int width = 14) {
+    char buffer[512];
+    const int length = std::snprintf(buffer, sizeof(buffer), "%*.*f", width, decimals, value);
+    if (length > width) return false;
+    text.assign(buffer, static_cast<size_t>(length));
+    return true;
+}
+
+// FormatFixedField's text, or nothing when it writes none; the bytes around the field must stay.
+template <int Decimals, int Width>
+bool OurField(double value, std::string& text) {
+    char buffer[Width + 2];
+    std::memset(buffer, '#', sizeof buffer);
+    if (!FormatFixedField<Decimals, Width>(value, buffer + 1)) {
+        EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '#')) << value;
+        return false;
+    }
+    EXPECT_EQ(buffer[0], '#');
+    EXPECT_EQ(buffer[Width + 1], '#');
+    text.assign(buffer + 1, size_t(Width));
+    return true;
+}
+
+// The field FormatFixedField writes for an observation value, behind the text already there; the
+// text unchanged when nothing is written.
+bool AppendObsValue(std::string& text, double value) {
+    std::string field;
+    if (!OurField<3, 14>(value, field)) return false;
+    text += field;
+    return true;
+}
+
+TEST(FormatFixedField, ObsValueWritesFixedFieldsWithTiesToEven) {
+    struct Case {
+        double value;
+        const char* expected;  // null: not written
+    };
+    const Case cases[] = {
+        {0.0, "         0.000"},
+        {-0.0, "        -0.000"},
+        {-1e-12, "        -0.000"},
+        {0.0625, "         0.062"},  // exact ties go to the even digit
+        {0.1875, "         0.188"},
+        {2.5625, "         2.562"},
+        {-2.5625, "        -2.562"},
+        {0.9995, "         1.000"},  // the nearest double lies above the tie
+        {0.9996, "         1.000"},
+        {123456.7894, "    123456.789"},
+        {-1234.5, "     -1234.500"},
+        {20000000.123, "  20000000.123"},
+        {9999999999.999, "9999999999.999"},
+        {-999999999.999, "-999999999.999"},
+        {9999999999.9996, nullptr},
+        {-1e9, nullptr},
+        {1e10, nullptr},
+        {std::numeric_limits<double>::quiet_NaN(), nullptr},
+        {std::numeric_limits<double>::infinity(), nullptr},
+        {-std::numeric_limits<double>::infinity(), nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string text = "x";
+        const bool written = AppendObsValue(text, c.value);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(written) << c.value;
+            EXPECT_EQ(text, "x") << c.value;
+        } else {
+            EXPECT_TRUE(written) << c.value;
+            EXPECT_EQ(text, std::string("x") + c.expected) << c.value;
+        }
+    }
+}
+
+TEST(FormatFixedField, ObsValueMatchesPrintfOverEveryMagnitude) {
+    std::mt19937_64 random(20100205);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-20, 36);
+    for (int i = 0; i < 200000; ++i) {
+        double value = std::ldexp(mantissa(random), exponent(random));
+        if (i % 4 == 0) value = std::round(value * 2000.0) / 2000.0;  // near the rounding ties
+        std::string expected;
+        const bool fits = PrintfField(value, expected);
+        std::string text;
+        ASSERT_EQ(AppendObsValue(text, value), fits) << value;
+        if (fits) {
+            ASSERT_EQ(text, expected) << value;
+        }
+    }
+}
+
+// Exact binary ties at the last decimal of every size, and their negatives: printf rounds them to
+// the even digit, whatever the whole part.
+TEST(FormatFixedField, ExactTiesGoToTheEvenDigitAtEveryMagnitude) {
+    std::mt19937_64 random(72);
+    for (int i = 0; i < 100000; ++i) {
+        const double whole = double(random() % 10000000000ull) / double(uint64_t{1} << (random() % 34));
+        const double tie = std::floor(whole) + double(random() % 16) / 16.0 + 1.0 / 32.0;
+        for (const double value : {tie, -tie, std::floor(whole) + 0.0625, -(std::floor(whole) + 0.1875)}) {
+            std::string expected, text;
+            const bool fits = PrintfField(value, expected);
+            ASSERT_EQ((OurField<3, 14>(value, text)), fits) << value;
+            if (fits) {
+                ASSERT_EQ(text, expected) << value;
+            }
+        }
+    }
+}
+
+// One form against printf over random values of every size, near its ties, and seconds of a minute.
+template <int Decimals, int Width>
+void ExpectFormMatchesPrintf(uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-40, 56);
+    const double tieScale = 2.0 * std::pow(10.0, Decimals);
+    for (int i = 0; i < 40000; ++i) {
+        double value = std::ldexp(mantissa(random), exponent(random));
+        if (i % 3 == 0) value = std::round(value * tieScale) / tieScale;  // near the ties
+        if (i % 5 == 0) value = std::fmod(std::fabs(value), 60.0);        // seconds of a minute
+        std::string expected, text;
+        const bool fits = PrintfField(value, expected, Decimals, Width);
+        ASSERT_EQ((OurField<Decimals, Width>(value, text)), fits)
+            << value << " as %" << Width << "." << Decimals << "f";
+        if (fits) {
+            ASSERT_EQ(text, expected) << value << " as %" << Width << "." << Decimals << "f";
+        }
+    }
+}
+
+// Other widths and decimals, as the epoch line's seconds (11.7) use them.
+TEST(FormatFixedField, MatchesPrintfForOtherWidthsAndDecimals) {
+    ExpectFormMatchesPrintf<7, 11>(1569);
+    ExpectFormMatchesPrintf<0, 3>(1);
+    ExpectFormMatchesPrintf<1, 5>(2);
+    ExpectFormMatchesPrintf<4, 14>(3);
+    ExpectFormMatchesPrintf<9, 16>(4);
+    ExpectFormMatchesPrintf<0, 16>(5);
+    ExpectFormMatchesPrintf<2, 6>(6);
+}
+
+TEST(FormatFixedField, RefusesTextsWiderThanTheField) {
+    std::string text;
+    EXPECT_TRUE((OurField<3, 5>(1.0, text)));
+    EXPECT_EQ(text, "1.000");
+    EXPECT_FALSE((OurField<3, 5>(-1.0, text)));  // "-1.000" needs six columns
+    EXPECT_FALSE((OurField<3, 5>(10.0, text)));
+    EXPECT_TRUE((OurField<3, 5>(9.9994, text)));
+    EXPECT_EQ(text, "9.999");
+    EXPECT_FALSE((OurField<3, 5>(9.9996, text)));  // rounds up to 10.000
+    EXPECT_TRUE((OurField<3, 6>(-std::numeric_limits<double>::denorm_min(), text)));
+    EXPECT_EQ(text, "-0.000");
+    EXPECT_TRUE((OurField<0, 1>(std::numeric_limits<double>::denorm_min(), text)));
+    EXPECT_EQ(text, "0");
+}
+
+}  // namespace
