@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-std::string FileDeviceConfig::LogWriter(const std::filesystem::path& path) { return PathField(path) + ",0,w,b,ZEPH,0"; }
+std::string FileDeviceConfig::LogWriter(const std::filesystem::path& path) {
+    return PathField(path) + ",0,w,b,ZEPH,0";
+}
 
 std::string FileDeviceConfig::LogAppender(const std::filesystem::path& path) {
     return PathField(path) + ",0,a,b,ZEPH,0";

@@ -55,11 +55,12 @@ void LogFileRun::OpenFirst(const std::filesystem::path& path, Outcome& outcome) 
     outcome.lines.push_back(FormatString("Start Logging to %s\n", path.c_str()));
 }
 
-void LogFileRun::SwitchTo(const std::filesystem::path& path, const std::filesystem::path& folder, Outcome& outcome) {
+void LogFileRun::SwitchTo(const std::filesystem::path& path, const std::filesystem::path& folder,
+                          Outcome& outcome) {
     // The new file must exist before the device lets go of the current one.
     if (!files_.CreateEmptyFile(path)) {
-        outcome.lines.push_back(FormatString("Unable to create file %s in folder %s.", path.filename().c_str(),
-                                             folder.c_str()));
+        outcome.lines.push_back(
+            FormatString("Unable to create file %s in folder %s.", path.filename().c_str(), folder.c_str()));
         outcome.lines.push_back(FormatString("Logging continues in %s", current_.c_str()));
         return;
     }

@@ -33,8 +33,8 @@ LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* 
     }
     if (!pvt_.IsNavValid()) {
         if (!noSolutionNoted_) {
-            step.lines.push_back(
-                FormatString("Unable to use %s message for GPS Time - no navigation solution.", name.c_str()));
+            step.lines.push_back(FormatString(
+                "Unable to use %s message for GPS Time - no navigation solution.", name.c_str()));
             noSolutionNoted_ = true;
         }
         return step;
@@ -53,8 +53,8 @@ LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* 
         const int lastWeek = int(*lastEpochMs_ / kGpsMsPerWeek);
         const int lastTowMs = int(*lastEpochMs_ % kGpsMsPerWeek);
         if (pvt_.GetWeek() != lastWeek) {
-            step.lines.push_back(FormatString("Skipping over %s - the week (%d) differs from last (%d).", name.c_str(),
-                                              int(pvt_.GetWeek()), lastWeek));
+            step.lines.push_back(FormatString("Skipping over %s - the week (%d) differs from last (%d).",
+                                              name.c_str(), int(pvt_.GetWeek()), lastWeek));
         } else {
             step.lines.push_back(FormatString("Skipping over %s - the time (%d) is smaller than last (%d).",
                                               name.c_str(), int(pvt_.GetTowMs()), lastTowMs));
@@ -113,8 +113,9 @@ LogFileStep LogRolloverTracker::LocalDateStep(LogFileStep::Kind kind) const {
     step.kind = kind;
     step.source = LogFolderSource::kLocalDate;
     step.folder = DatedLogFolder::ForLocalDate(clock_.Now());
-    step.lines.push_back(FormatString("Changing to folder %s using local time %02u:%02u:%02u", step.folder.c_str(),
-                                      unsigned(localRolloverSecond_ / 3600), unsigned(localRolloverSecond_ / 60 % 60),
+    step.lines.push_back(FormatString("Changing to folder %s using local time %02u:%02u:%02u",
+                                      step.folder.c_str(), unsigned(localRolloverSecond_ / 3600),
+                                      unsigned(localRolloverSecond_ / 60 % 60),
                                       unsigned(localRolloverSecond_ % 60)));
     return step;
 }

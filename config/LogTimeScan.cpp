@@ -71,7 +71,8 @@ std::optional<LogTimeScan::Frame> LogTimeScan::FirstFrameFrom(uint64_t offset) {
 
 std::optional<LogTimeScan::Frame> LogTimeScan::LastFrameFrom(uint64_t offset) {
     std::optional<Frame> last;
-    for (std::optional<Frame> frame = FirstFrameFrom(offset); frame && !Stopped(); frame = NextFrame()) last = frame;
+    for (std::optional<Frame> frame = FirstFrameFrom(offset); frame && !Stopped(); frame = NextFrame())
+        last = frame;
     return last;
 }
 

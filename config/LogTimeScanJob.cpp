@@ -23,15 +23,17 @@ OwnedWorker::Job LogTimeScanJob::Make(LogScanRequest request, const UiThreadHand
             return;
         }
         if (!result.opened) {
-            reporter.OnFinished(
-                false, FormatString("Unable to Open input file %s\r\nIs another program using it?", request.path.c_str()));
+            reporter.OnFinished(false,
+                                FormatString("Unable to Open input file %s\r\nIs another program using it?",
+                                             request.path.c_str()));
         } else {
             reporter.OnFinished(result.read, "Scan Done");
         }
     };
 }
 
-LogScanResult LogTimeScanJob::Run(const LogScanRequest& request, const Event& stop, WorkerReporter& reporter) {
+LogScanResult LogTimeScanJob::Run(const LogScanRequest& request, const Event& stop,
+                                  WorkerReporter& reporter) {
     LogScanResult result;
     const std::unique_ptr<FILE, FileCloser> log(std::fopen(request.path.c_str(), "rb"));
     if (!log) return result;
@@ -48,7 +50,8 @@ LogScanResult LogTimeScanJob::Run(const LogScanRequest& request, const Event& st
 }
 
 std::string LogTimeScanJob::StartText(const LogTimeScan::Span& span) {
-    return FormatString("GPS Start Time = %04u : %u", unsigned(span.startWeek), unsigned(span.startMs / 1000));
+    return FormatString("GPS Start Time = %04u : %u", unsigned(span.startWeek),
+                        unsigned(span.startMs / 1000));
 }
 
 std::string LogTimeScanJob::EndText(const LogTimeScan::Span& span) {

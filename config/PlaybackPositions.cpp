@@ -34,7 +34,8 @@ uint64_t PlaybackPositions::AfterPacket(uint64_t position, uint64_t packetLength
 }
 
 std::string PlaybackPositions::BytesReadText(uint64_t position, uint64_t fileSize) {
-    return FormatString("%llu of %llu bytes read...", (unsigned long long)position, (unsigned long long)fileSize);
+    return FormatString("%llu of %llu bytes read...", (unsigned long long)position,
+                        (unsigned long long)fileSize);
 }
 
 std::string PlaybackPositions::PositionText(uint64_t position) {

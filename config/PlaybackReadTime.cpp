@@ -24,8 +24,9 @@ std::unique_ptr<CZephMessageBase> DecoderFor(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName, const std::string& packetName,
-                                                     const char* frame, int length) {
+std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName,
+                                                     const std::string& packetName, const char* frame,
+                                                     int length) {
     if (packetName != timeName) return std::nullopt;
     const std::unique_ptr<CZephMessageBase> decoder = DecoderFor(packetName);
     if (!decoder || !decoder->Decode(frame, length)) return std::nullopt;

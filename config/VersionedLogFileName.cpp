@@ -4,8 +4,8 @@
 
 #include "message/TextHelpers.h"
 
-VersionedLogFileName::Result VersionedLogFileName::Make(const std::filesystem::path& folder, const std::string& name,
-                                                        const LogFileSystem& files) {
+VersionedLogFileName::Result VersionedLogFileName::Make(const std::filesystem::path& folder,
+                                                        const std::string& name, const LogFileSystem& files) {
     // A '.' that begins the name starts no extension.
     const size_t dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
@@ -20,7 +20,8 @@ VersionedLogFileName::Result VersionedLogFileName::Make(const std::filesystem::p
     std::string shown = candidate;
     std::replace(shown.begin(), shown.end(), ',', '*');
     if (files.Exists(folder / candidate)) {
-        return {{}, FormatString("Unable to create file %s (max version is %d)", shown.c_str(), kVersionLimit)};
+        return {{},
+                FormatString("Unable to create file %s (max version is %d)", shown.c_str(), kVersionLimit)};
     }
     return {folder / candidate, "Target logging file is " + shown};
 }

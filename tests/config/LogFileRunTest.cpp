@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "config/DiskLogFileSystem.h"
@@ -67,7 +67,7 @@ TEST_F(LogFileRunTest, FirstFileGoesIntoTheNewDatedFolderByItsAbsolutePath) {
     EXPECT_EQ(device.calls, (std::vector<std::string>{"open /logs/260104/X.DAT,0,w,b,ZEPH,0"}));
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
     EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Target logging file is X.DAT",
-                                                        "Start Logging to /logs/260104/X.DAT\n"}));
+                                                       "Start Logging to /logs/260104/X.DAT\n"}));
 }
 
 TEST_F(LogFileRunTest, FirstFileWithoutDatedFolderGoesIntoTheDirectory) {
@@ -114,8 +114,8 @@ TEST_F(LogFileRunTest, NextFileThatCannotBeCreatedKeepsTheDeviceOnTheCurrentFile
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
     EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Target logging file is X.DAT",
-                                                        "Unable to create file X.DAT in folder /logs/260105.",
-                                                        "Logging continues in /logs/260104/X.DAT"}));
+                                                       "Unable to create file X.DAT in folder /logs/260105.",
+                                                       "Logging continues in /logs/260104/X.DAT"}));
 }
 
 TEST_F(LogFileRunTest, RefusedSwitchAppendsToTheCurrentFileAgain) {
@@ -131,7 +131,8 @@ TEST_F(LogFileRunTest, RefusedSwitchAppendsToTheCurrentFileAgain) {
 
 TEST_F(LogFileRunTest, DeviceLostWithTheSwitchIsOpenedAgainOnTheCurrentFile) {
     OpenFirst();
-    device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0", "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0"};
+    device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
+                      "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0"};
     EXPECT_TRUE(run.Apply(Step(LogFileStep::Kind::kNextFile, "260105")).failed);
     EXPECT_EQ(device.calls.back(), "open /logs/260104/X.DAT,0,a,b,ZEPH,0");
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
@@ -139,8 +140,8 @@ TEST_F(LogFileRunTest, DeviceLostWithTheSwitchIsOpenedAgainOnTheCurrentFile) {
 
 TEST_F(LogFileRunTest, RunThatCanWriteNoFileStopsNamingOneAndStartsAfreshAtTheNext) {
     OpenFirst();
-    device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0", "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0",
-                      "open /logs/260104/X.DAT,0,a,b,ZEPH,0"};
+    device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
+                      "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0", "open /logs/260104/X.DAT,0,a,b,ZEPH,0"};
     const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(run.CurrentFile().empty());

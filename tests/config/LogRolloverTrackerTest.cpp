@@ -34,7 +34,8 @@ std::string PvtFrame(const Epoch& epoch) {
 std::string Describe(size_t index, const LogFileStep& step) {
     const char* kinds[] = {"none", "first", "next"};
     const char* sources[] = {"local", "gps", "gps-next"};
-    return std::to_string(index) + " " + kinds[int(step.kind)] + " " + sources[int(step.source)] + " " + step.folder;
+    return std::to_string(index) + " " + kinds[int(step.kind)] + " " + sources[int(step.source)] + " " +
+           step.folder;
 }
 
 // Feeds the epochs to a GPS-midnight run; the steps that open a file.
@@ -78,11 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The 23:59:59 epoch predicts the next one at midnight: the file changes there, once,
         // into the folder of the next GPS date.
-        GpsCase{"one hertz", EverySecond(0, 23, 59, 55, 10), {"0 first gps 260104", "4 next gps-next 260105"}},
+        GpsCase{
+            "one hertz", EverySecond(0, 23, 59, 55, 10), {"0 first gps 260104", "4 next gps-next 260105"}},
         // Saturday to Sunday: the date moves into the next week.
         GpsCase{"saturday", EverySecond(6, 23, 59, 57, 6), {"0 first gps 260110", "2 next gps-next 260111"}},
         // Both messages of each epoch: still one roll-over, on the first message of 23:59:59.
-        GpsCase{"pvt1b and pvt2b", EverySecond(0, 23, 59, 57, 6, true), {"0 first gps 260104", "4 next gps-next 260105"}},
+        GpsCase{"pvt1b and pvt2b",
+                EverySecond(0, 23, 59, 57, 6, true),
+                {"0 first gps 260104", "4 next gps-next 260105"}},
         // A gap over midnight: the first epoch of the new day rolls over into its own date, not
         // into the date its long interval predicts for the epoch after it.
         GpsCase{"gap",
@@ -125,7 +129,7 @@ TEST(LogRolloverTracker, FirstEpochOfAFileOpenedByTheTickNeverRollsOver) {
     }
     // 23:59:59 is the file's first epoch: no interval yet. 00:00:00 belongs to the next day.
     EXPECT_EQ(kinds, (std::vector<LogFileStep::Kind>{LogFileStep::Kind::kNone, LogFileStep::Kind::kNextFile,
-                                                      LogFileStep::Kind::kNone}));
+                                                     LogFileStep::Kind::kNone}));
     // Ticks of a GPS run never roll over.
     clock.now = {2026, 1, 5, 0, 0, 5};
     EXPECT_EQ(tracker.OnTick().kind, LogFileStep::Kind::kNone);
@@ -136,7 +140,8 @@ TEST(LogRolloverTracker, FailedFirstFileIsTriedAgainByTheNextPvt) {
     LogRolloverTracker tracker(clock);
     tracker.StartRun(LogRolloverMode::kGpsMidnight, 0);
     const std::string frame = PvtFrame({"[PVT1B]", kWeek, Tow(2, 12, 0, 0)});
-    EXPECT_EQ(tracker.OnPvtFrame("[PVT1B]", frame.data(), int(frame.size())).kind, LogFileStep::Kind::kFirstFile);
+    EXPECT_EQ(tracker.OnPvtFrame("[PVT1B]", frame.data(), int(frame.size())).kind,
+              LogFileStep::Kind::kFirstFile);
     tracker.FirstFileFailed();
     const LogFileStep again = tracker.OnPvtFrame("[PVT1B]", frame.data(), int(frame.size()));
     EXPECT_EQ(again.kind, LogFileStep::Kind::kFirstFile);
@@ -159,17 +164,20 @@ TEST(LogRolloverTracker, ExplainsPvtsItCannotUse) {
     EXPECT_EQ(feed({"[PVT1B]", kWeek, uint32_t(kGpsMsPerWeek)}),
               (std::vector<std::string>{"Unexpected error in [PVT1B] message."}));
     // No solution: said once until a solution comes back.
-    const std::vector<std::string> noted{"Unable to use [PVT1B] message for GPS Time - no navigation solution."};
+    const std::vector<std::string> noted{
+        "Unable to use [PVT1B] message for GPS Time - no navigation solution."};
     EXPECT_EQ(feed({"[PVT1B]", kWeek, 1000, false}), noted);
     EXPECT_TRUE(feed({"[PVT1B]", kWeek, 2000, false}).empty());
     feed({"[PVT1B]", kWeek, 3000});
     EXPECT_EQ(feed({"[PVT1B]", kWeek, 4000, false}), noted);
 
     feed({"[PVT1B]", kWeek, 5000});
-    EXPECT_EQ(feed({"[PVT1B]", kWeek, 4000}),
-              (std::vector<std::string>{"Skipping over [PVT1B] - the time (4000) is smaller than last (5000)."}));
-    EXPECT_EQ(feed({"[PVT1B]", kWeek - 1, 9000}),
-              (std::vector<std::string>{"Skipping over [PVT1B] - the week (2399) differs from last (2400)."}));
+    EXPECT_EQ(
+        feed({"[PVT1B]", kWeek, 4000}),
+        (std::vector<std::string>{"Skipping over [PVT1B] - the time (4000) is smaller than last (5000)."}));
+    EXPECT_EQ(
+        feed({"[PVT1B]", kWeek - 1, 9000}),
+        (std::vector<std::string>{"Skipping over [PVT1B] - the week (2399) differs from last (2400)."}));
 }
 
 TEST(LogRolloverTracker, RunsWithoutGpsRollOverIgnorePvts) {
@@ -181,7 +189,8 @@ TEST(LogRolloverTracker, RunsWithoutGpsRollOverIgnorePvts) {
     EXPECT_EQ(start.folder, "");
     for (const Epoch& epoch : EverySecond(0, 23, 59, 58, 4)) {
         const std::string frame = PvtFrame(epoch);
-        EXPECT_EQ(tracker.OnPvtFrame(epoch.name, frame.data(), int(frame.size())).kind, LogFileStep::Kind::kNone);
+        EXPECT_EQ(tracker.OnPvtFrame(epoch.name, frame.data(), int(frame.size())).kind,
+                  LogFileStep::Kind::kNone);
     }
     clock.now = {2026, 1, 5, 0, 0, 1};
     EXPECT_EQ(tracker.OnTick().kind, LogFileStep::Kind::kNone);
@@ -224,11 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2026, 3, 7, 23, 59, 59}, {2026, 3, 8, 0, 0, 1}, {2026, 3, 8, 0, 0, 2}},
                   {"start 260307", "1 260308"}},
         // Ticks on the exact second, then a tick a whole day later: one roll-over each time.
-        LocalCase{"chosen second",
-                  6 * 3600,
-                  {2026, 3, 7, 5, 59, 58},
-                  {{2026, 3, 7, 5, 59, 59}, {2026, 3, 7, 6, 0, 0}, {2026, 3, 7, 6, 0, 1}, {2026, 3, 9, 7, 0, 0}},
-                  {"start 260307", "1 260307", "3 260309"}},
+        LocalCase{
+            "chosen second",
+            6 * 3600,
+            {2026, 3, 7, 5, 59, 58},
+            {{2026, 3, 7, 5, 59, 59}, {2026, 3, 7, 6, 0, 0}, {2026, 3, 7, 6, 0, 1}, {2026, 3, 9, 7, 0, 0}},
+            {"start 260307", "1 260307", "3 260309"}},
         // Started after the chosen second: that day's file is the first one.
         LocalCase{"started later in the day",
                   6 * 3600,

@@ -33,10 +33,11 @@ class LogTimeScanJobTest : public ::testing::Test {
 
     void RunToEnd(LogScanRequest request) {
         OwnedWorker worker(ui);
-        ASSERT_TRUE(worker.Start(LogTimeScanJob::Make(std::move(request), worker.Handoff(), [this](const LogScanResult& r) {
-            ui.seen.push_back("result");
-            ui.result = r;
-        })));
+        ASSERT_TRUE(worker.Start(
+            LogTimeScanJob::Make(std::move(request), worker.Handoff(), [this](const LogScanResult& r) {
+                ui.seen.push_back("result");
+                ui.result = r;
+            })));
         while (!ui.finished && router.WaitForMessages(kHangGuardMs)) router.Drain();
     }
 
@@ -49,8 +50,8 @@ TEST_F(LogTimeScanJobTest, ScanAndJumpReachTheUiThreadBeforeTheLastReport) {
     const GeneratedLog log = GeneratedLog::Pvt(2400, 300'000'000, 200, 1000, 300);
     const std::string path = temp.Write("LOG.DAT", log.bytes);
     RunToEnd({path, "[PVT1B]", 300'000 + 50});
-    EXPECT_EQ(ui.seen, (std::vector<std::string>{"status Scanning [PVT1B] ", "status Jumping [PVT1B]", "result",
-                                                 "done Scan Done"}));
+    EXPECT_EQ(ui.seen, (std::vector<std::string>{"status Scanning [PVT1B] ", "status Jumping [PVT1B]",
+                                                 "result", "done Scan Done"}));
     ASSERT_TRUE(ui.result && ui.result->jump);
     EXPECT_TRUE(ui.result->read);
     EXPECT_EQ(ui.result->span.endMs, 300'199'000u);

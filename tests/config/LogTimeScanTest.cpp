@@ -48,8 +48,8 @@ TEST_P(LogSpan, FindsTheFirstAndLastTimeOfTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LogSpan,
-                         ::testing::Values(SpanCase{"under 1 MiB", 600, 500}, SpanCase{"over 1 MiB", 3000, 600},
-                                           SpanCase{"one frame", 1, 0},
+                         ::testing::Values(SpanCase{"under 1 MiB", 600, 500},
+                                           SpanCase{"over 1 MiB", 3000, 600}, SpanCase{"one frame", 1, 0},
                                            // Filler of ~2 KiB per epoch: frames straddle every buffer edge.
                                            SpanCase{"large frames", 1200, 1950}));
 
@@ -120,15 +120,16 @@ TEST_P(LogJump, StartsBehindTheLastFrameAtOrBeforeTheSecond) {
     EXPECT_EQ(jump.towMs, mark.towMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LogJump,
-                         ::testing::Values(JumpCase{"inside", 3000, 1000, kStartMs / 1000 + 1234, 1234},
-                                           JumpCase{"inside early", 3000, 1000, kStartMs / 1000 + 3, 3},
-                                           JumpCase{"last frame", 3000, 1000, kStartMs / 1000 + 2999, 2999},
-                                           JumpCase{"between frames", 1500, 2000, kStartMs / 1000 + 1001, 500},
-                                           JumpCase{"small log", 50, 1000, kStartMs / 1000 + 20, 20},
-                                           // Within the window after the last frame.
-                                           JumpCase{"just after the end", 100, 1000, kStartMs / 1000 + 150, 99},
-                                           JumpCase{"far after the end", 100, 1000, kStartMs / 1000 + 1000, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogJump,
+    ::testing::Values(JumpCase{"inside", 3000, 1000, kStartMs / 1000 + 1234, 1234},
+                      JumpCase{"inside early", 3000, 1000, kStartMs / 1000 + 3, 3},
+                      JumpCase{"last frame", 3000, 1000, kStartMs / 1000 + 2999, 2999},
+                      JumpCase{"between frames", 1500, 2000, kStartMs / 1000 + 1001, 500},
+                      JumpCase{"small log", 50, 1000, kStartMs / 1000 + 20, 20},
+                      // Within the window after the last frame.
+                      JumpCase{"just after the end", 100, 1000, kStartMs / 1000 + 150, 99},
+                      JumpCase{"far after the end", 100, 1000, kStartMs / 1000 + 1000, -1}));
 
 TEST(LogTimeScan, JumpBeforeTheStartStopsAtTheStartOfTheLog) {
     const GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 3000, 1000, 600);

@@ -22,8 +22,8 @@ class PlaybackMove : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(PlaybackMove, StepsTwoPercentOrStopsAtTheEnds) {
     const MoveCase& c = GetParam();
-    const PlaybackPositions::Move move =
-        c.forward ? PlaybackPositions::Forward(c.position, c.fileSize) : PlaybackPositions::Rewind(c.position, c.fileSize);
+    const PlaybackPositions::Move move = c.forward ? PlaybackPositions::Forward(c.position, c.fileSize)
+                                                   : PlaybackPositions::Rewind(c.position, c.fileSize);
     EXPECT_EQ(move.position, c.expected);
     EXPECT_EQ(move.notice, c.notice ? (c.forward ? kNearEnd : kNearStart) : "");
 }
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{false, 500'000, 1'000'000, 480'000, false},  // rewind 2 %
                       MoveCase{false, 20'000, 1'000'000, 0, true},          // to within one byte of the start
                       MoveCase{false, 20'001, 1'000'000, 1, false},
-                      MoveCase{false, 10'000, 1'000'000, 0, true},  // at 1 %
+                      MoveCase{false, 10'000, 1'000'000, 0, true},         // at 1 %
                       MoveCase{true, 500'000, 1'000'000, 520'000, false},  // forward 2 %
                       MoveCase{true, 980'000, 1'000'000, 1'000'000, false},
                       MoveCase{true, 990'000, 1'000'000, 997'952, true},  // within 2 % of the end
@@ -62,14 +62,16 @@ struct DelayCase {
 
 class PlaybackDelayParse : public ::testing::TestWithParam<DelayCase> {};
 
-TEST_P(PlaybackDelayParse, UsesTheNumberWithItsFloor) { EXPECT_EQ(PlaybackDelay::Parse(GetParam().text), GetParam().expected); }
+TEST_P(PlaybackDelayParse, UsesTheNumberWithItsFloor) {
+    EXPECT_EQ(PlaybackDelay::Parse(GetParam().text), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(Table, PlaybackDelayParse,
-                         ::testing::Values(DelayCase{"50", 50}, DelayCase{"25", 25}, DelayCase{"24", 25},
-                                           DelayCase{"0", 25}, DelayCase{"", 25}, DelayCase{"abc", 25},
-                                           DelayCase{"-100", 25}, DelayCase{" 120", 120}, DelayCase{"075", 75},
-                                           DelayCase{"100ms", 100}, DelayCase{"65535", 65535},
-                                           // The device holds 16 bits: more would wrap to a short delay.
-                                           DelayCase{"70000", 65535}, DelayCase{"99999999999999999999", 65535}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaybackDelayParse,
+    ::testing::Values(DelayCase{"50", 50}, DelayCase{"25", 25}, DelayCase{"24", 25}, DelayCase{"0", 25},
+                      DelayCase{"", 25}, DelayCase{"abc", 25}, DelayCase{"-100", 25}, DelayCase{" 120", 120},
+                      DelayCase{"075", 75}, DelayCase{"100ms", 100}, DelayCase{"65535", 65535},
+                      // The device holds 16 bits: more would wrap to a short delay.
+                      DelayCase{"70000", 65535}, DelayCase{"99999999999999999999", 65535}));
 
 }  // namespace

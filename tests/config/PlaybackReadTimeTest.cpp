@@ -19,10 +19,12 @@ TEST(TimeMessageName, BracketsTheTypedName) {
 }
 
 TEST(PlaybackReadTime, ShowsTheTimeOfTheChosenMessageWhenItDecodes) {
-    const std::string pvt = BuildFrame("[PVT1B]", {2400, 345'678'999, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    const std::string pvt =
+        BuildFrame("[PVT1B]", {2400, 345'678'999, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
     EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", pvt.data(), int(pvt.size())),
               "Read Time for[PVT1B] 345678 (s)");
-    const std::string early = BuildFrame("[PVT1B]", {2400, 7'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    const std::string early =
+        BuildFrame("[PVT1B]", {2400, 7'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
     EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", early.data(), int(early.size())),
               "Read Time for[PVT1B] 000007 (s)");
     // Another message, a frame that does not decode, or a name no class decodes: nothing.

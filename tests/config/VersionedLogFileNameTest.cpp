@@ -26,16 +26,17 @@ TEST_P(VersionedNames, TakesTheFirstFreeName) {
     EXPECT_EQ(result.path.string(), c.expected.empty() ? "" : "/logs/" + c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VersionedNames,
-    ::testing::Values(NamingCase{"X.DAT", {}, "X.DAT"}, NamingCase{"X.DAT", {"X.DAT"}, "X(1).DAT"},
-                      NamingCase{"X.DAT", {"X.DAT", "X(1).DAT"}, "X(2).DAT"},
-                      // A name without '.' or with '.' only first has no extension.
-                      NamingCase{"name", {"name"}, "name(1)"}, NamingCase{".DAT", {".DAT"}, ".DAT(1)"},
-                      // Only the last '.' starts the extension.
-                      NamingCase{"a.b.DAT", {"a.b.DAT"}, "a.b(1).DAT"},
-                      // Another name's versions are no obstacle.
-                      NamingCase{"X.DAT", {"Y.DAT", "X(1).DAT"}, "X.DAT"}));
+INSTANTIATE_TEST_SUITE_P(Table, VersionedNames,
+                         ::testing::Values(NamingCase{"X.DAT", {}, "X.DAT"},
+                                           NamingCase{"X.DAT", {"X.DAT"}, "X(1).DAT"},
+                                           NamingCase{"X.DAT", {"X.DAT", "X(1).DAT"}, "X(2).DAT"},
+                                           // A name without '.' or with '.' only first has no extension.
+                                           NamingCase{"name", {"name"}, "name(1)"},
+                                           NamingCase{".DAT", {".DAT"}, ".DAT(1)"},
+                                           // Only the last '.' starts the extension.
+                                           NamingCase{"a.b.DAT", {"a.b.DAT"}, "a.b(1).DAT"},
+                                           // Another name's versions are no obstacle.
+                                           NamingCase{"X.DAT", {"Y.DAT", "X(1).DAT"}, "X.DAT"}));
 
 TEST(VersionedLogFileName, NumbersGoOnThroughARunAndStartAgainWithTheNext) {
     FakeLogFileSystem files;
