@@ -19,14 +19,16 @@ constexpr uint32_t kFirstSecond = 200'000;
 
 const std::filesystem::path& EpochLog() {
     static const std::filesystem::path path = [] {
-        const std::filesystem::path p = std::filesystem::temp_directory_path() / "tessaview-bench-timescan.dat";
+        const std::filesystem::path p =
+            std::filesystem::temp_directory_path() / "tessaview-bench-timescan.dat";
         FILE* out = std::fopen(p.c_str(), "wb");
         if (out == nullptr) throw std::runtime_error("cannot write the benchmark log");
         size_t written = 0;
         for (uint32_t second = kFirstSecond; written < kLogBytes; ++second) {
             const FrameHeader header{2400, second * 1000, 0, 1};
             const std::string epoch = BuildFrame("[PVT1B]", header, std::string(91, '\0')) +
-                                      BuildFrame("[MEAS1B]", header, std::string(900, '[')) + "[OK]OUTPUT\r\n";
+                                      BuildFrame("[MEAS1B]", header, std::string(900, '[')) +
+                                      "[OK]OUTPUT\r\n";
             written += std::fwrite(epoch.data(), 1, epoch.size(), out);
         }
         std::fclose(out);
