@@ -1,0 +1,17 @@
+#pragma once
+
+#include "config/LogFileDevice.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+
+// The log of every input on the receiver channel, through the I/O configurator.
+class ConfiguratorLogFileDevice final : public LogFileDevice {
+  public:
+    explicit ConfiguratorLogFileDevice(CQZTFlexIOConfigurator& configurator) : configurator_(configurator) {}
+
+    bool Open(const std::string& config) override;
+    bool Reconfigure(const std::string& config) override;
+    bool Close() override;
+
+  private:
+    CQZTFlexIOConfigurator& configurator_;
+};

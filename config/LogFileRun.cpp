@@ -1,0 +1,94 @@
+#include "config/LogFileRun.h"
+
+#include "config/FileDeviceConfig.h"
+#include "message/TextHelpers.h"
+
+void LogFileRun::Start(const std::filesystem::path& directory, const std::string& name) {
+    directory_ = directory;
+    name_ = name;
+    names_.StartRun();
+}
+
+LogFileRun::Outcome LogFileRun::Apply(const LogFileStep& step) {
+    Outcome outcome;
+    outcome.lines = step.lines;
+    if (step.kind == LogFileStep::Kind::kNone) return outcome;
+    outcome.failed = true;
+    const std::filesystem::path folder = MakeFolder(step.folder, outcome);
+    if (folder.empty()) return outcome;
+    const VersionedLogFileName::Result name = names_.Make(folder, name_, files_);
+    outcome.lines.push_back(name.logLine);
+    if (name.path.empty()) return outcome;
+    // A run whose device was lost starts afresh at its next file.
+    if (step.kind == LogFileStep::Kind::kFirstFile || current_.empty()) {
+        OpenFirst(name.path, outcome);
+    } else {
+        SwitchTo(name.path, folder, outcome);
+    }
+    return outcome;
+}
+
+bool LogFileRun::Close() {
+    current_.clear();
+    return device_.Close();
+}
+
+std::filesystem::path LogFileRun::MakeFolder(const std::string& folder, Outcome& outcome) {
+    if (folder.empty()) return directory_;
+    const std::filesystem::path path = directory_ / folder;
+    if (!files_.Exists(path) && !files_.CreateFolder(path)) {
+        outcome.lines.push_back(
+            FormatString("Unable to create directory %s in %s", folder.c_str(), directory_.c_str()));
+        return {};
+    }
+    return path;
+}
+
+void LogFileRun::OpenFirst(const std::filesystem::path& path, Outcome& outcome) {
+    if (!device_.Open(FileDeviceConfig::LogWriter(path))) {
+        outcome.lines.push_back(FormatString("Unable to open file %s.", path.c_str()));
+        return;
+    }
+    current_ = path;
+    outcome.fileOpened = true;
+    outcome.failed = false;
+    outcome.lines.push_back(FormatString("Start Logging to %s\n", path.c_str()));
+}
+
+void LogFileRun::SwitchTo(const std::filesystem::path& path, const std::filesystem::path& folder,
+                          Outcome& outcome) {
+    // The new file must exist before the device lets go of the current one.
+    if (!files_.CreateEmptyFile(path)) {
+        outcome.lines.push_back(
+            FormatString("Unable to create file %s in folder %s.", path.filename().c_str(), folder.c_str()));
+        outcome.lines.push_back(FormatString("Logging continues in %s", current_.c_str()));
+        return;
+    }
+    if (device_.Reconfigure(FileDeviceConfig::LogWriter(path))) {
+        current_ = path;
+        outcome.fileOpened = true;
+        outcome.failed = false;
+        outcome.lines.push_back(FormatString("Continue Logging to %s\n", path.c_str()));
+        return;
+    }
+    outcome.lines.push_back(
+        FormatString("Unable to create file %s in folder %s.", path.filename().c_str(), folder.c_str()));
+    KeepCurrent(outcome);
+}
+
+void LogFileRun::KeepCurrent(Outcome& outcome) {
+    const std::string config = FileDeviceConfig::LogAppender(current_);
+    bool resumed = device_.Reconfigure(config);
+    if (!resumed) {
+        // The device may have gone with the failed switch; whether logging goes on is the
+        // fresh open's answer, so the close's own result tells nothing more.
+        device_.Close();
+        resumed = device_.Open(config);
+    }
+    if (resumed) {
+        outcome.lines.push_back(FormatString("Logging continues in %s", current_.c_str()));
+        return;
+    }
+    outcome.lines.push_back(FormatString("Logging stopped: %s cannot be written", current_.c_str()));
+    current_.clear();
+}

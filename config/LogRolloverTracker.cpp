@@ -1,0 +1,125 @@
+#include "config/LogRolloverTracker.h"
+
+#include "config/DatedLogFolder.h"
+#include "message/TextHelpers.h"
+
+LogFileStep LogRolloverTracker::StartRun(LogRolloverMode mode, int localRolloverSecond) {
+    mode_ = mode;
+    localRolloverSecond_ = localRolloverSecond;
+    waitingFirstFolder_ = mode == LogRolloverMode::kGpsMidnight;
+    lastEpochMs_.reset();
+    epochIntervalMs_.reset();
+    fileDay_.reset();
+    switch (mode) {
+        case LogRolloverMode::kGpsMidnight:
+            return {};
+        case LogRolloverMode::kLocalTime:
+            fileDay_ = LocalRolloverDay(clock_.Now());
+            return LocalDateStep(LogFileStep::Kind::kFirstFile);
+        case LogRolloverMode::kNone:
+            break;
+    }
+    LogFileStep step;
+    step.kind = LogFileStep::Kind::kFirstFile;
+    return step;
+}
+
+LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* frame, int length) {
+    LogFileStep step;
+    if (mode_ != LogRolloverMode::kGpsMidnight) return step;
+    if (!pvt_.Decode(frame, length) || pvt_.GetTowMs() >= kGpsMsPerWeek) {
+        step.lines.push_back(FormatString("Unexpected error in %s message.", name.c_str()));
+        return step;
+    }
+    if (!pvt_.IsNavValid()) {
+        if (!noSolutionNoted_) {
+            step.lines.push_back(FormatString(
+                "Unable to use %s message for GPS Time - no navigation solution.", name.c_str()));
+            noSolutionNoted_ = true;
+        }
+        return step;
+    }
+    noSolutionNoted_ = false;
+
+    const int64_t epochMs = int64_t(pvt_.GetWeek()) * kGpsMsPerWeek + pvt_.GetTowMs();
+    if (waitingFirstFolder_) {
+        waitingFirstFolder_ = false;
+        lastEpochMs_ = epochMs;
+        fileDay_ = epochMs / kGpsMsPerDay;
+        return GpsStep(LogFileStep::Kind::kFirstFile, LogFolderSource::kGpsDate, epochMs);
+    }
+    if (lastEpochMs_ && epochMs < *lastEpochMs_) {
+        // Time ran backwards: no interval can be formed with this epoch; the next one starts afresh.
+        const int lastWeek = int(*lastEpochMs_ / kGpsMsPerWeek);
+        const int lastTowMs = int(*lastEpochMs_ % kGpsMsPerWeek);
+        if (pvt_.GetWeek() != lastWeek) {
+            step.lines.push_back(FormatString("Skipping over %s - the week (%d) differs from last (%d).",
+                                              name.c_str(), int(pvt_.GetWeek()), lastWeek));
+        } else {
+            step.lines.push_back(FormatString("Skipping over %s - the time (%d) is smaller than last (%d).",
+                                              name.c_str(), int(pvt_.GetTowMs()), lastTowMs));
+        }
+        lastEpochMs_ = epochMs;
+        epochIntervalMs_.reset();
+        return step;
+    }
+    // A second message of the same epoch keeps the interval of the epochs before it.
+    if (lastEpochMs_ && epochMs > *lastEpochMs_) epochIntervalMs_ = epochMs - *lastEpochMs_;
+    lastEpochMs_ = epochMs;
+
+    const int64_t day = epochMs / kGpsMsPerDay;
+    if (!fileDay_) {  // the first epoch of a file opened before any PVT names it
+        fileDay_ = day;
+        return step;
+    }
+    if (day > *fileDay_) {  // a gap in the epochs: the prediction had no epoch to act on
+        fileDay_ = day;
+        return GpsStep(LogFileStep::Kind::kNextFile, LogFolderSource::kGpsDate, epochMs);
+    }
+    if (epochIntervalMs_) {
+        const int64_t nextEpochMs = epochMs + *epochIntervalMs_;
+        if (nextEpochMs / kGpsMsPerDay > *fileDay_) {
+            fileDay_ = nextEpochMs / kGpsMsPerDay;
+            return GpsStep(LogFileStep::Kind::kNextFile, LogFolderSource::kGpsNextEpoch, nextEpochMs);
+        }
+    }
+    return step;
+}
+
+LogFileStep LogRolloverTracker::OnTick() {
+    if (waitingFirstFolder_) {
+        // No usable PVT by the first tick: the first folder is named by the local date.
+        waitingFirstFolder_ = false;
+        return LocalDateStep(LogFileStep::Kind::kFirstFile);
+    }
+    if (mode_ != LogRolloverMode::kLocalTime) return {};
+    const int64_t day = LocalRolloverDay(clock_.Now());
+    if (fileDay_ && day <= *fileDay_) return {};
+    fileDay_ = day;
+    return LocalDateStep(LogFileStep::Kind::kNextFile);
+}
+
+LogFileStep LogRolloverTracker::GpsStep(LogFileStep::Kind kind, LogFolderSource source, int64_t gpsMs) {
+    LogFileStep step;
+    step.kind = kind;
+    step.source = source;
+    step.folder = DatedLogFolder::ForGpsTime(gpsMs);
+    step.lines.push_back(FormatString("Changing to folder %s AT_LOCAL_TIME", step.folder.c_str()));
+    return step;
+}
+
+LogFileStep LogRolloverTracker::LocalDateStep(LogFileStep::Kind kind) const {
+    LogFileStep step;
+    step.kind = kind;
+    step.source = LogFolderSource::kLocalDate;
+    step.folder = DatedLogFolder::ForLocalDate(clock_.Now());
+    step.lines.push_back(FormatString("Changing to folder %s using local time %02u:%02u:%02u",
+                                      step.folder.c_str(), unsigned(localRolloverSecond_ / 3600),
+                                      unsigned(localRolloverSecond_ / 60 % 60),
+                                      unsigned(localRolloverSecond_ % 60)));
+    return step;
+}
+
+int64_t LogRolloverTracker::LocalRolloverDay(const LocalDateTime& now) const {
+    return DatedLogFolder::LocalDayNumber(now) - (now.SecondOfDay() < localRolloverSecond_ ? 1 : 0);
+}

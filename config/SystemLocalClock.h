@@ -1,0 +1,9 @@
+#pragma once
+
+#include "config/LocalClock.h"
+
+// The local time of the running system.
+class SystemLocalClock final : public LocalClock {
+  public:
+    LocalDateTime Now() const override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "config/LocalClock.h"
+
+// A local clock the test sets.
+struct FakeLocalClock final : LocalClock {
+    LocalDateTime Now() const override { return now; }
+    LocalDateTime now;
+};

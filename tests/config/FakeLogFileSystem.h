@@ -1,0 +1,25 @@
+#pragma once
+// A file system of a set of paths, for naming and switching log files without a disk.
+
+#include <set>
+#include <string>
+
+#include "config/LogFileSystem.h"
+
+class FakeLogFileSystem final : public LogFileSystem {
+  public:
+    bool Exists(const std::filesystem::path& path) const override { return paths.count(path.string()) != 0; }
+    bool CreateFolder(const std::filesystem::path& path) override {
+        if (refuseCreation) return false;
+        paths.insert(path.string());
+        return true;
+    }
+    bool CreateEmptyFile(const std::filesystem::path& path) override {
+        if (refuseCreation) return false;
+        paths.insert(path.string());
+        return true;
+    }
+
+    std::set<std::string> paths;
+    bool refuseCreation = false;
+};

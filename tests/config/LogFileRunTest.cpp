@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/DiskLogFileSystem.h"
+#include "config/LogFileRun.h"
+#include "tests/config/FakeLogFileSystem.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+// Records each call as "<verb> <config>" and refuses the calls listed.
+struct FakeLogDevice final : LogFileDevice {
+    explicit FakeLogDevice(const FakeLogFileSystem& files) : files(files) {}
+
+    bool Open(const std::string& config) override { return Call("open " + config, config); }
+    bool Reconfigure(const std::string& config) override { return Call("reconfigure " + config, config); }
+    bool Close() override { return Call("close", {}); }
+
+    bool Call(const std::string& call, const std::string& config) {
+        calls.push_back(call);
+        // The file a device opens must already be there when it is a next file.
+        const std::string path = config.substr(0, config.find(','));
+        if (!config.empty()) filePresent.push_back(files.Exists(path));
+        return refused.count(call) == 0;
+    }
+
+    const FakeLogFileSystem& files;
+    std::vector<std::string> calls;
+    std::vector<bool> filePresent;
+    std::set<std::string> refused;
+};
+
+LogFileStep Step(LogFileStep::Kind kind, const std::string& folder) {
+    LogFileStep step;
+    step.kind = kind;
+    step.folder = folder;
+    step.lines = {"step line"};
+    return step;
+}
+
+class LogFileRunTest : public ::testing::Test {
+  protected:
+    LogFileRunTest() { run.Start("/logs", "X.DAT"); }
+
+    // A run writing /logs/260104/X.DAT.
+    void OpenFirst() {
+        ASSERT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104")).fileOpened);
+        device.calls.clear();
+        device.filePresent.clear();
+    }
+
+    FakeLogFileSystem files;
+    FakeLogDevice device{files};
+    LogFileRun run{device, files};
+};
+
+TEST_F(LogFileRunTest, FirstFileGoesIntoTheNewDatedFolderByItsAbsolutePath) {
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    EXPECT_TRUE(outcome.fileOpened);
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_TRUE(files.Exists("/logs/260104"));
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"open /logs/260104/X.DAT,0,w,b,ZEPH,0"}));
+    EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Target logging file is X.DAT",
+                                                       "Start Logging to /logs/260104/X.DAT\n"}));
+}
+
+TEST_F(LogFileRunTest, FirstFileWithoutDatedFolderGoesIntoTheDirectory) {
+    files.paths.insert("/logs/X.DAT");
+    EXPECT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "")).fileOpened);
+    EXPECT_EQ(run.CurrentFile(), "/logs/X(1).DAT");
+}
+
+TEST_F(LogFileRunTest, RefusedFirstFileLeavesNothingNamed) {
+    device.refused.insert("open /logs/260104/X.DAT,0,w,b,ZEPH,0");
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_FALSE(outcome.fileOpened);
+    EXPECT_TRUE(run.CurrentFile().empty());
+    EXPECT_EQ(outcome.lines.back(), "Unable to open file /logs/260104/X.DAT.");
+}
+
+TEST_F(LogFileRunTest, FolderThatCannotBeMadeOpensNothing) {
+    files.refuseCreation = true;
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_EQ(outcome.lines.back(), "Unable to create directory 260104 in /logs");
+}
+
+TEST_F(LogFileRunTest, NextFileExistsBeforeTheDeviceLeavesTheCurrentOne) {
+    OpenFirst();
+    files.paths.insert("/logs/260105");
+    files.paths.insert("/logs/260105/X.DAT");
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    EXPECT_TRUE(outcome.fileOpened);
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"reconfigure /logs/260105/X(1).DAT,0,w,b,ZEPH,0"}));
+    EXPECT_EQ(device.filePresent, (std::vector<bool>{true}));
+    EXPECT_EQ(run.CurrentFile(), "/logs/260105/X(1).DAT");
+    EXPECT_EQ(outcome.lines.back(), "Continue Logging to /logs/260105/X(1).DAT\n");
+}
+
+TEST_F(LogFileRunTest, NextFileThatCannotBeCreatedKeepsTheDeviceOnTheCurrentFile) {
+    OpenFirst();
+    files.paths.insert("/logs/260105");
+    files.refuseCreation = true;
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Target logging file is X.DAT",
+                                                       "Unable to create file X.DAT in folder /logs/260105.",
+                                                       "Logging continues in /logs/260104/X.DAT"}));
+}
+
+TEST_F(LogFileRunTest, RefusedSwitchAppendsToTheCurrentFileAgain) {
+    OpenFirst();
+    device.refused.insert("reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0");
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
+                                                      "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0"}));
+    EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
+    EXPECT_EQ(outcome.lines.back(), "Logging continues in /logs/260104/X.DAT");
+}
+
+TEST_F(LogFileRunTest, DeviceLostWithTheSwitchIsOpenedAgainOnTheCurrentFile) {
+    OpenFirst();
+    device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
+                      "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0"};
+    EXPECT_TRUE(run.Apply(Step(LogFileStep::Kind::kNextFile, "260105")).failed);
+    EXPECT_EQ(device.calls.back(), "open /logs/260104/X.DAT,0,a,b,ZEPH,0");
+    EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
+}
+
+TEST_F(LogFileRunTest, RunThatCanWriteNoFileStopsNamingOneAndStartsAfreshAtTheNext) {
+    OpenFirst();
+    device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
+                      "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0", "open /logs/260104/X.DAT,0,a,b,ZEPH,0"};
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(run.CurrentFile().empty());
+    EXPECT_EQ(outcome.lines.back(), "Logging stopped: /logs/260104/X.DAT cannot be written");
+
+    device.refused.clear();
+    device.calls.clear();
+    EXPECT_TRUE(run.Apply(Step(LogFileStep::Kind::kNextFile, "260106")).fileOpened);
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"open /logs/260106/X.DAT,0,w,b,ZEPH,0"}));
+    EXPECT_EQ(run.CurrentFile(), "/logs/260106/X.DAT");
+}
+
+TEST_F(LogFileRunTest, CloseForgetsTheFile) {
+    OpenFirst();
+    EXPECT_TRUE(run.Close());
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"close"}));
+    EXPECT_TRUE(run.CurrentFile().empty());
+}
+
+TEST(LogFileRunOnDisk, CommasReachTheDeviceAsStarsAndTheCurrentFolderStays) {
+    TempDirectory temp;
+    const std::filesystem::path directory = temp.Path() / "a,b";
+    std::filesystem::create_directory(directory);
+    const std::filesystem::path before = std::filesystem::current_path();
+    DiskLogFileSystem files;
+    FakeLogFileSystem unused;
+    FakeLogDevice device(unused);
+    LogFileRun run(device, files);
+    run.Start(directory, "c,d.DAT");
+    ASSERT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104")).fileOpened);
+    std::string expected = (directory / "260104" / "c,d.DAT").string();
+    EXPECT_EQ(run.CurrentFile(), expected);
+    std::replace(expected.begin(), expected.end(), ',', '*');
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"open " + expected + ",0,w,b,ZEPH,0"}));
+    EXPECT_TRUE(std::filesystem::is_directory(directory / "260104"));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/PlaybackReadTime.h"
+#include "config/TimeMessageName.h"
+#include "tests/support/FrameWriter.h"
+#include "tests/support/PvtPayload.h"
+
+namespace {
+
+TEST(TimeMessageName, BracketsTheTypedName) {
+    EXPECT_EQ(TimeMessageName::Resolve(false, "MEAS1B"), "[PVT1B]");
+    EXPECT_EQ(TimeMessageName::Resolve(true, "MEAS1B"), "[MEAS1B]");
+    EXPECT_EQ(TimeMessageName::Resolve(true, "[MEAS1B]"), "[MEAS1B]");
+    EXPECT_EQ(TimeMessageName::Resolve(true, "[MEAS1B"), "[MEAS1B]");
+    EXPECT_EQ(TimeMessageName::Resolve(true, "MEAS1B]"), "[MEAS1B]");
+    EXPECT_EQ(TimeMessageName::Resolve(true, ""), "");
+}
+
+TEST(PlaybackReadTime, ShowsTheTimeOfTheChosenMessageWhenItDecodes) {
+    const std::string pvt =
+        BuildFrame("[PVT1B]", {2400, 345'678'999, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", pvt.data(), int(pvt.size())),
+              "Read Time for[PVT1B] 345678 (s)");
+    const std::string early =
+        BuildFrame("[PVT1B]", {2400, 7'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", early.data(), int(early.size())),
+              "Read Time for[PVT1B] 000007 (s)");
+    // Another message, a frame that does not decode, or a name no class decodes: nothing.
+    EXPECT_EQ(PlaybackReadTime::TextFor("[MEAS1B]", "[PVT1B]", pvt.data(), int(pvt.size())), std::nullopt);
+    const std::string cut = pvt.substr(0, 30);
+    EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", cut.data(), int(cut.size())), std::nullopt);
+    const std::string other = BuildFrame("[RTKSTATUS1B]", {2400, 1'000, 0, 1}, std::string(40, '\0'));
+    EXPECT_EQ(PlaybackReadTime::TextFor("[RTKSTATUS1B]", "[RTKSTATUS1B]", other.data(), int(other.size())),
+              std::nullopt);
+}
+
+}  // namespace
