@@ -6,10 +6,11 @@
 #include "shell/CMessageTab.h"
 #include "shell/CatalogIds.h"
 #include "shell/TabbedView.h"
+#include "views/MessageViewRawData.h"
 
 TessaviewParts::TessaviewParts() {
-    // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program,
-    // e.g. SetViewMaker(ViewId::kPvt, [](QWidget* tabHost) { return new CNewMessageViewPvt1b(tabHost); });
+    // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
+    SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
