@@ -7,6 +7,8 @@
 
 #include "message/CZephALM1B.h"
 #include "message/CZephCHNLSTATUS1B.h"
+#include "message/CZephHRSATLIST1B.h"
+#include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
 #include "message/GlonassChannelTable.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
@@ -32,7 +34,19 @@ TEST(SimOutputCatalogTest, EveryStandardFrameOutputDecodesWithItsMessageClass) {
         {"CHNLSTATUS1B",
          [](const std::string& frame) {
              CZephCHNLSTATUS1B status;
-             return status.Decode(frame.data(), int(frame.size())) && status.GetNumBlk() == 2;
+             return status.Decode(frame.data(), int(frame.size())) && status.GetNumBlk() == 6;
+         }},
+        {"MEAS1B",
+         [](const std::string& frame) {
+             CZephMEAS1B meas;
+             return meas.Decode(frame.data(), int(frame.size())) && meas.GetMeasForm() == 2 &&
+                    meas.GetNumMeasBlocks() == 10;
+         }},
+        {"HRSATLIST1B",
+         [](const std::string& frame) {
+             CZephHRSATLIST1B list;
+             return list.Decode(frame.data(), int(frame.size())) && list.GetNumSatBlocks() == 2 &&
+                    list.GetSatBlock(1).GetSatId() == 600;
          }},
         {"ALM1B",
          [&channels](const std::string& frame) {
