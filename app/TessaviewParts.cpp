@@ -6,10 +6,13 @@
 #include "shell/CMessageTab.h"
 #include "shell/CatalogIds.h"
 #include "shell/TabbedView.h"
+#include "views/CNewMessageViewChannelStatus.h"
 #include "views/MessageViewRawData.h"
 
 TessaviewParts::TessaviewParts() {
     // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
+    SetViewMaker(ViewId::kChannelStatus,
+                 [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
 }
 
