@@ -7,12 +7,14 @@
 #include "shell/CatalogIds.h"
 #include "shell/TabbedView.h"
 #include "views/CNewMessageViewChannelStatus.h"
+#include "views/CNewMessageViewMeas1b.h"
 #include "views/MessageViewRawData.h"
 
 TessaviewParts::TessaviewParts() {
     // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
     SetViewMaker(ViewId::kChannelStatus,
                  [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
+    SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
 }
 

@@ -1,12 +1,11 @@
 #include "views/CNewMessageViewChannelStatus.h"
 
-#include <QAbstractItemView>
-#include <QFont>
 #include <memory>
 
 #include "message/CZephCHNLSTATUS1B.h"
 #include "shell/CListCtrlEx.h"
 #include "views/CellGridToList.h"
+#include "views/ViewListStyle.h"
 
 namespace {
 
@@ -42,12 +41,7 @@ CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(QWidget* owner,
 
 void CNewMessageViewChannelStatus::SetUpList(ChannelStatusModel::List list) {
     auto* control = new CListCtrlEx(this);
-    control->setSelectionBehavior(QAbstractItemView::SelectRows);
-    control->setShowGrid(true);
-    // The dialog font's size (8 points), so a state name fits its 40-pixel column.
-    QFont font = control->font();
-    font.setPixelSize(10);
-    control->setFont(font);
+    ViewListStyle::Apply(*control);
     lists_[list] = control;
     control->InsertColumn(0, QStringLiteral("PRN"), CListCtrlEx::kFormatCenter, 40);
     control->InsertColumn(1, QStringLiteral("AZ"), CListCtrlEx::kFormatCenter, 40);

@@ -155,8 +155,9 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 // here by name; each one built moves from this list to the program.
 const std::set<std::string> kNotBuiltYet = {
     // message views
-    "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray", "CNewMessageViewMeas1b",
-    "CNewMessageViewReceiverOptions", "CNewMessageViewSkyPlot", "CNewMessageViewNmea",
+    "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
+    "CNewMessageViewReceiverOptions",
+    "CNewMessageViewSkyPlot", "CNewMessageViewNmea",
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
