@@ -6,6 +6,7 @@
 #include "tests/sim/SimBootLoaderCommands.h"
 #include "tests/sim/SimDamage.h"
 #include "tests/sim/SimIdentityCommands.h"
+#include "tests/sim/SimNmeaOutputs.h"
 #include "tests/sim/SimOutputCommands.h"
 #include "tests/sim/SimSettingCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
@@ -17,6 +18,7 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     : clock_(clock), state_(std::move(portIdentity), clock) {
     AddStandardOutputs(state_.Catalog());
     AddTrackingOutputs(state_.Catalog());
+    AddNmeaOutputs(state_.Catalog());
     AddIdentityCommands(*this);
     AddOutputCommands(*this);
     AddSettingCommands(*this);
