@@ -8,6 +8,7 @@
 #include "shell/TabbedView.h"
 #include "views/CNewMessageViewChannelStatus.h"
 #include "views/CNewMessageViewMeas1b.h"
+#include "views/CNewMessageViewNmea.h"
 #include "views/MessageViewRawData.h"
 
 TessaviewParts::TessaviewParts() {
@@ -15,6 +16,7 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kChannelStatus,
                  [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
     SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
+    SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
 }
 

@@ -157,7 +157,7 @@ const std::set<std::string> kNotBuiltYet = {
     // message views
     "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
     "CNewMessageViewReceiverOptions",
-    "CNewMessageViewSkyPlot", "CNewMessageViewNmea",
+    "CNewMessageViewSkyPlot",
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
