@@ -157,7 +157,6 @@ const std::set<std::string> kNotBuiltYet = {
     // message views
     "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
     "CNewMessageViewReceiverOptions",
-    "CNewMessageViewSkyPlot",
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
