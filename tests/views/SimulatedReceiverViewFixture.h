@@ -31,17 +31,26 @@ class SimulatedReceiverViewFixture : public MessageViewFixture {
         host.show();
         const std::string connection = receiver.SlavePath() + ",115200,N,ZEPH,0,0";
         ASSERT_TRUE(configurator->OpenSerialInput(connection, true, kPort));
-        ASSERT_TRUE(configurator->SubscribeToSerialInput("[SYNC]", probe.Handle(), kPort));
+        // The view subscribes on the connection event. The probe hears every packet after the
+        // view's own copies have been posted: a packet goes to its name's subscribers first, then
+        // to those of every packet in the order they subscribed.
         router.Router().Drain();
+        ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", probe.Handle(), kPort));
     }
 
     // The receiver sends bytes; returns once every packet they make has been delivered.
     void SendAndDeliver(const std::string& bytes) {
-        const size_t before = probe.packets.size();
+        const size_t syncs = SyncsSeen();
         receiver.Send(bytes + "[SYNC]\r\n");
         ASSERT_TRUE(receiver.WaitUntilSent(10000));
-        ASSERT_TRUE(router.DrainUntil([&] { return probe.packets.size() > before; }, 20000));
+        ASSERT_TRUE(router.DrainUntil([&] { return SyncsSeen() > syncs; }, 20000));
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    size_t SyncsSeen() const {
+        size_t count = 0;
+        for (const auto& packet : probe.packets) count += packet.name == "[SYNC]";
+        return count;
     }
 
     static void SavePicture(QWidget& widget, const QString& name) {
