@@ -6,10 +6,20 @@
 #include "shell/CMessageTab.h"
 #include "shell/CatalogIds.h"
 #include "shell/TabbedView.h"
+#include "views/CNewMessageViewChannelStatus.h"
+#include "views/CNewMessageViewMeas1b.h"
+#include "views/CNewMessageViewNmea.h"
+#include "views/CNewMessageViewSkyPlot.h"
+#include "views/MessageViewRawData.h"
 
 TessaviewParts::TessaviewParts() {
-    // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program,
-    // e.g. SetViewMaker(ViewId::kPvt, [](QWidget* tabHost) { return new CNewMessageViewPvt1b(tabHost); });
+    // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
+    SetViewMaker(ViewId::kChannelStatus,
+                 [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
+    SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
+    SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
+    SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
+    SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }

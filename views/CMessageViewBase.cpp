@@ -142,6 +142,8 @@ QWidget* CMessageViewBase::OnPaneWindowRequest(int) { return nullptr; }
 
 void CMessageViewBase::OnPaneRefresh(int) {}
 
+void CMessageViewBase::OnPaneContextMenu(int, const QPoint&) {}
+
 void CMessageViewBase::AttachPaneWindows() {
     if (dockingPanes_) dockingPanes_->RequestPaneWindows();
 }
@@ -161,6 +163,9 @@ void CMessageViewBase::OnDockingPaneNotify(CDockingPaneWnd::Notification* record
             break;
         case CDockingPaneWnd::kNotifyRefresh:
             OnPaneRefresh(paneId);
+            break;
+        case CDockingPaneWnd::kNotifyContextMenu:
+            OnPaneContextMenu(paneId, record->point);
             break;
         default:
             break;

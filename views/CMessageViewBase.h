@@ -93,6 +93,8 @@ class CMessageViewBase : public QWidget, public TabbedView {
     virtual QWidget* OnPaneWindowRequest(int paneId);
     // The refresh button of the pane was clicked.
     virtual void OnPaneRefresh(int paneId);
+    // A context menu was asked for on the pane (its caption's menu button), at a screen point.
+    virtual void OnPaneContextMenu(int paneId, const QPoint& screenPoint);
     // Asks every pane without a window for it; call after creating the panes.
     void AttachPaneWindows();
 

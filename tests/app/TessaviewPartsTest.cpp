@@ -156,8 +156,7 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 const std::set<std::string> kNotBuiltYet = {
     // message views
     "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
-    "CNewMessageViewChannelStatus", "CNewMessageViewMeas1b", "CNewMessageViewReceiverOptions",
-    "CNewMessageViewSkyPlot", "CNewMessageViewNmea", "MessageViewRawData",
+    "CNewMessageViewReceiverOptions",
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",

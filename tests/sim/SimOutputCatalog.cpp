@@ -3,7 +3,11 @@
 #include <utility>
 
 void SimOutputCatalog::AddFrame(const std::string& name, uint8_t form, PayloadSource payload) {
-    rows_[name] = {form, std::move(payload)};
+    rows_[name] = {form, std::move(payload), false};
+}
+
+void SimOutputCatalog::AddSentence(const std::string& name, PayloadSource body) {
+    rows_[name] = {0, std::move(body), true};
 }
 
 void SimOutputCatalog::AddText(const std::string& name) { rows_[name] = {}; }
@@ -12,12 +16,18 @@ bool SimOutputCatalog::Has(const std::string& name) const { return rows_.count(n
 
 bool SimOutputCatalog::IsFrame(const std::string& name) const {
     const auto row = rows_.find(name);
-    return row != rows_.end() && row->second.payload;
+    return row != rows_.end() && row->second.payload && !row->second.sentence;
+}
+
+bool SimOutputCatalog::IsSentence(const std::string& name) const {
+    const auto row = rows_.find(name);
+    return row != rows_.end() && row->second.sentence;
 }
 
 std::string SimOutputCatalog::BuildFrame(const std::string& name, FrameHeader header) const {
     const auto row = rows_.find(name);
     if (row == rows_.end() || !row->second.payload) return {};
+    if (row->second.sentence) return BuildNmeaSentence(row->second.payload());
     header.form = row->second.form;
     return ::BuildFrame("[" + name + "]", header, row->second.payload());
 }

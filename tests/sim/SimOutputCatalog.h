@@ -1,7 +1,8 @@
 #pragma once
 // The outputs a simulated receiver knows, by name without brackets: frame outputs, whose payload
-// comes from a test payload builder, and text outputs ("OK", "BATSTAT"), which can be switched
-// on and off but send nothing of their own. Not locked: its owner guards it.
+// comes from a test payload builder, NMEA sentence outputs ("NMEAGGA"), whose body comes from a
+// function, and text outputs ("OK", "BATSTAT"), which can be switched on and off but send nothing
+// of their own. Not locked: its owner guards it.
 
 #include <cstdint>
 #include <functional>
@@ -16,17 +17,24 @@ class SimOutputCatalog {
 
     // Adds or replaces a frame output; each frame carries this form in its header.
     void AddFrame(const std::string& name, uint8_t form, PayloadSource payload);
+    // Adds or replaces a sentence output; body is the sentence between "$" and "*".
+    void AddSentence(const std::string& name, PayloadSource body);
     void AddText(const std::string& name);
 
     bool Has(const std::string& name) const;
     bool IsFrame(const std::string& name) const;
-    // "[NAME]" + header + payload with the row's form, "" when name is no frame output.
+    bool IsSentence(const std::string& name) const;
+    // Frame and sentence outputs send something of their own, so they can stream.
+    bool Streams(const std::string& name) const { return IsFrame(name) || IsSentence(name); }
+    // "[NAME]" + header + payload with the row's form, or the sentence of a sentence output;
+    // "" when name is neither.
     std::string BuildFrame(const std::string& name, FrameHeader header) const;
 
   private:
     struct Row {
         uint8_t form = 0;
         PayloadSource payload;  // empty for a text output
+        bool sentence = false;
     };
     std::map<std::string, Row> rows_;
 };

@@ -37,7 +37,7 @@ std::string OutputRequest(SimReceiverState& rx, const SimCommand& command) {
         rx.StopOutput(name);
         return accepted;
     }
-    if (trigger == "ONTIME" && fields.size() == 3 && rx.Catalog().IsFrame(name)) {
+    if (trigger == "ONTIME" && fields.size() == 3 && rx.Catalog().Streams(name)) {
         const double seconds = std::strtod(fields[2].c_str(), nullptr);
         if (!(seconds >= kShortestPeriod && seconds <= kLongestPeriod)) return rejected;
         rx.StartOutput(name, std::chrono::duration_cast<std::chrono::steady_clock::duration>(

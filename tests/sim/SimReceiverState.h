@@ -25,10 +25,11 @@ class SimReceiverState {
 
     SimOutputCatalog& Catalog() { return catalog_; }
     const SimOutputCatalog& Catalog() const { return catalog_; }
-    // One frame of a frame output, each call 100 ms later in the week; "" for any other name.
+    // One frame of a frame output, each call 100 ms later in the week, or one sentence of a
+    // sentence output; "" for any other name.
     std::string BuildOutput(const std::string& name);
 
-    // Streams a frame output every period from now on; replaces its earlier period.
+    // Streams a frame or sentence output every period from now on; replaces its earlier period.
     void StartOutput(const std::string& name, std::chrono::steady_clock::duration period);
     void StopOutput(const std::string& name);
     // "[OUTPUT]" + name + ",ONTIME," + seconds + CR LF for each streaming output, in name order.

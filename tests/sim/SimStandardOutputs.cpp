@@ -1,7 +1,6 @@
 #include "tests/sim/SimStandardOutputs.h"
 
 #include "tests/sim/SimOutputCatalog.h"
-#include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/GpsAlmanacPayload.h"
 #include "tests/support/PvtPayload.h"
 
@@ -30,17 +29,6 @@ PvtFullValues RestingFix() {
     return v;
 }
 
-// Two satellites, one channel each: number, code, state, loop bandwidth, C/N0, Costas, time-out, mode.
-ChnlStatusFullValues TwoSatellites() {
-    ChnlStatusFullValues v;
-    v.satBitMask = 0x00000022;
-    v.satellites = {
-        {5, 0, 452, 61, 0, {{1, 0x81, 7, 2, 180, 95, 0, 0x11}}},
-        {12, 0, 118, 34, 0, {{2, 0x81, 7, 2, 167, 91, 0, 0x11}}},
-    };
-    return v;
-}
-
 // The GPS almanac with type byte 0 and every page empty.
 std::string EmptyGpsAlmanac() { return std::string(1, '\0') + GpsAlmanacPayload(GpsAlmanacBody{}); }
 
@@ -48,7 +36,6 @@ std::string EmptyGpsAlmanac() { return std::string(1, '\0') + GpsAlmanacPayload(
 
 void AddStandardOutputs(SimOutputCatalog& catalog) {
     catalog.AddFrame("PVT1B", 0, [] { return PvtFullPayload(RestingFix()); });
-    catalog.AddFrame("CHNLSTATUS1B", 0, [] { return ChnlStatusFullPayload(TwoSatellites()); });
     catalog.AddFrame("ALM1B", 0, EmptyGpsAlmanac);
     for (const char* text : {"OK", "??", "BATSTAT", "RADIOSTAT"}) catalog.AddText(text);
 }

@@ -7,15 +7,19 @@
 #include "tests/sim/SimDamage.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SimLinkCommands.h"
+#include "tests/sim/SimNmeaOutputs.h"
 #include "tests/sim/SimOutputCommands.h"
 #include "tests/sim/SimSettingCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
+#include "tests/sim/SimTrackingOutputs.h"
 #include "tests/sim/SimWireUnits.h"
 #include "tests/support/FrameWriter.h"
 
 SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, const SimClock& clock)
     : clock_(clock), state_(std::move(portIdentity), clock) {
     AddStandardOutputs(state_.Catalog());
+    AddTrackingOutputs(state_.Catalog());
+    AddNmeaOutputs(state_.Catalog());
     AddIdentityCommands(*this);
     AddOutputCommands(*this);
     AddSettingCommands(*this);

@@ -74,8 +74,9 @@ class SimulatedReceiverProtocol {
     // Once after a command ("[PORT],baud") asked the line to change speed: the new rate; else 0.
     int TakeLineSpeedRequest();
 
-    // One frame of a binary output by name without brackets ("PVT1B", "CHNLSTATUS1B"); each
-    // call advances the time of week by 100 ms. "" for a name the receiver does not output.
+    // One frame of a binary output by name without brackets ("PVT1B", "CHNLSTATUS1B"), each call
+    // advancing the time of week by 100 ms, or one sentence of an NMEA output ("NMEAGGA"). "" for
+    // a name the receiver does not output.
     std::string BuildOutput(const std::string& name);
     // count frames of that output back to back.
     std::string BuildBurst(const std::string& name, int count);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "message/CZephALM1B.h"
 #include "message/CZephCHNLSTATUS1B.h"
+#include "message/CZephHRSATLIST1B.h"
+#include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
 #include "message/GlonassChannelTable.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
@@ -32,7 +35,19 @@ TEST(SimOutputCatalogTest, EveryStandardFrameOutputDecodesWithItsMessageClass) {
         {"CHNLSTATUS1B",
          [](const std::string& frame) {
              CZephCHNLSTATUS1B status;
-             return status.Decode(frame.data(), int(frame.size())) && status.GetNumBlk() == 2;
+             return status.Decode(frame.data(), int(frame.size())) && status.GetNumBlk() == 6;
+         }},
+        {"MEAS1B",
+         [](const std::string& frame) {
+             CZephMEAS1B meas;
+             return meas.Decode(frame.data(), int(frame.size())) && meas.GetMeasForm() == 2 &&
+                    meas.GetNumMeasBlocks() == 10;
+         }},
+        {"HRSATLIST1B",
+         [](const std::string& frame) {
+             CZephHRSATLIST1B list;
+             return list.Decode(frame.data(), int(frame.size())) && list.GetNumSatBlocks() == 2 &&
+                    list.GetSatBlock(1).GetSatId() == 600;
          }},
         {"ALM1B",
          [&channels](const std::string& frame) {
@@ -92,3 +107,20 @@ TEST(SimOutputCatalogTest, TextOutputsAreAcknowledgedButNeverStream) {
 }
 
 }  // namespace
+
+TEST(SimOutputCatalogTest, NmeaOutputsStreamTheirSentenceAndAppearInTheListing) {
+    using Clock = std::chrono::steady_clock;
+    SimulatedReceiverProtocol protocol;
+    EXPECT_FALSE(protocol.IsBinaryOutput("NMEAGGA"));
+    EXPECT_EQ(protocol.Receive("[OUTPUT]NMEAZDA,ONCE\r\n"),
+              "[OK]OUTPUT\r\n" + SimulatedReceiverProtocol::NmeaSentence("GPZDA,120000.00,14,12,2026,00,00"));
+    ASSERT_EQ(protocol.Receive("[OUTPUT]NMEAGGA,ONTIME,.5\r\n"), "[OK]OUTPUT\r\n");
+    ASSERT_EQ(protocol.Receive("[OUTPUT]NMEAPQZTGGA,ONTIME,1\r\n"), "[OK]OUTPUT\r\n");
+    EXPECT_EQ(protocol.Receive("[OUTPUT]\r\n"),
+              "[OUTPUT]NMEAGGA,ONTIME,0.5\r\n[OUTPUT]NMEAPQZTGGA,ONTIME,1\r\n");
+
+    const std::string due = protocol.Poll(Clock::now() + std::chrono::milliseconds(1100));
+    EXPECT_EQ(due.rfind("$GNGGA,", 0), 0u);
+    EXPECT_NE(due.find("\r\n$PQZTGGA,"), std::string::npos);
+    EXPECT_EQ(due.substr(due.size() - 2), "\r\n");
+}

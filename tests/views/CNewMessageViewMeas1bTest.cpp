@@ -1,0 +1,62 @@
+// The measurement view fed by the simulated receiver through the real configurator.
+#include <gtest/gtest.h>
+
+#include <QBrush>
+#include <QColor>
+
+#include "shell/CListCtrlEx.h"
+#include "shell/ListCtrlModel.h"
+#include "tests/support/GlonassTableReset.h"
+#include "tests/views/SimulatedReceiverViewFixture.h"
+#include "views/CNewMessageViewMeas1b.h"
+
+namespace {
+
+using List = MeasurementViewModel::List;
+
+class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
+  protected:
+    void SetUp() override {
+        measView = std::make_unique<CNewMessageViewMeas1b>(&host, configurator.get());
+        ShowAndConnect(*measView, 1300, 800);
+    }
+    void TearDown() override { measView.reset(); }
+
+    QString Text(List list, int row, int column) const {
+        return measView->List(list)->GetItemText(row, column);
+    }
+
+    GlonassTableReset glonassChannels;
+    std::unique_ptr<CNewMessageViewMeas1b> measView;
+};
+
+TEST_F(CNewMessageViewMeas1bTest, ListsFillFromTheStream) {
+    EXPECT_EQ(measView->List(List::kGps)->GetItemCount(), 32);
+    EXPECT_EQ(measView->List(List::kGlonass)->GetItemCount(), 24);
+    EXPECT_EQ(measView->List(List::kSbas)->GetItemCount(), 19);
+    EXPECT_EQ(measView->List(List::kGps)->GetColumnCount(), 16);
+    EXPECT_EQ(measView->List(List::kGlonass)->GetColumnCount(), 14);
+
+    // Eleven frames over one second: the view sees the last one.
+    SendAndDeliver(receiver.Protocol().BuildBurst("MEAS1B", 11));
+    EXPECT_EQ(Text(List::kGps, 0, 0), QStringLiteral("5"));
+    EXPECT_EQ(Text(List::kGps, 0, 1), QStringLiteral("21563400.12"));
+    EXPECT_TRUE(Text(List::kGps, 0, 2).endsWith(QStringLiteral("  +")));
+    EXPECT_EQ(Text(List::kGps, 0, 4), QStringLiteral("0.25"));
+    EXPECT_EQ(Text(List::kGps, 0, 6), QStringLiteral("0.29"));
+    EXPECT_EQ(Text(List::kGps, 1, 0), QStringLiteral("12"));
+    EXPECT_EQ(Text(List::kGps, 1, 12), QStringLiteral("0.750"));
+    const QAbstractItemModel* model = measView->List(List::kGps)->Model();
+    EXPECT_EQ(model->data(model->index(1, 12), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(0, 255, 255));
+    EXPECT_EQ(Text(List::kGps, 2, 0), QStringLiteral("29"));
+    EXPECT_TRUE(Text(List::kGps, 3, 0).isEmpty());
+    EXPECT_EQ(Text(List::kGlonass, 0, 0), QStringLiteral("8"));
+    EXPECT_EQ(Text(List::kGlonass, 0, 6), QStringLiteral("0.11"));
+    EXPECT_EQ(Text(List::kGlonass, 1, 0), QStringLiteral("17"));
+    EXPECT_EQ(Text(List::kSbas, 0, 0), QStringLiteral("133"));
+    EXPECT_EQ(Text(List::kSbas, 0, 8), QStringLiteral("37.000"));
+    SavePicture(*measView, QStringLiteral("views1-meas.png"));
+}
+
+}  // namespace

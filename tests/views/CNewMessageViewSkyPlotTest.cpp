@@ -1,0 +1,80 @@
+// The sky-plot view fed by the simulated receiver through the real configurator.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTableWidget>
+#include <set>
+
+#include "tests/views/SimulatedReceiverViewFixture.h"
+#include "views/CNewMessageViewSkyPlot.h"
+#include "views/CSkyPlotPaneSatelliteLocations.h"
+#include "views/SkyPlotGeometry.h"
+
+namespace {
+
+class CNewMessageViewSkyPlotTest : public SimulatedReceiverViewFixture {
+  protected:
+    void SetUp() override {
+        SkyPlotSatelliteTable::Shared().Clear();
+        skyView = std::make_unique<CNewMessageViewSkyPlot>(&host, configurator.get());
+        ShowAndConnect(*skyView, 900, 600);
+        // The position first, so the correction satellites can be placed; eleven frames of each
+        // throttled message over one second give the view the last one.
+        SendAndDeliver(receiver.Protocol().BuildBurst("PVT1B", 11) +
+                       receiver.Protocol().BuildOutput("HRSATLIST1B"));
+        SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 11));
+    }
+    void TearDown() override {
+        skyView.reset();
+        SkyPlotSatelliteTable::Shared().Clear();
+    }
+
+    std::set<int> DrawnIds() const {
+        std::set<int> ids;
+        for (const auto& dot : skyView->Plot()->Dots()) ids.insert(dot.satellite.id);
+        return ids;
+    }
+
+    std::unique_ptr<CNewMessageViewSkyPlot> skyView;
+};
+
+TEST_F(CNewMessageViewSkyPlotTest, EveryClassIsDrawnInItsColour) {
+    CSkyPlotPaneSatelliteLocations& plot = *skyView->Plot();
+    EXPECT_EQ(DrawnIds(), (std::set<int>{5, 12, 29, 8, 17, 133, 400, 600}));
+    const QImage image = plot.grab().toImage();
+    std::set<SkyPlotClass> classes;
+    for (const auto& dot : plot.Dots()) {
+        classes.insert(dot.satellite.kind);
+        // Above the digits, inside the dot.
+        const QPoint sample(dot.rect.center().x(), dot.rect.top() + 3);
+        const uint32_t expected = SkyPlotGeometry::DotColor(dot.satellite.kind);
+        EXPECT_EQ(image.pixelColor(sample).rgb() & 0xFFFFFF, expected)
+            << dot.satellite.id << " at " << sample.x() << "," << sample.y();
+    }
+    EXPECT_EQ(classes.size(), 4u);
+
+    // The zenith is the plot's centre; the correction satellite at azimuth 156 is right of and below it.
+    const QRect square = plot.PlotRect();
+    for (const auto& dot : plot.Dots()) {
+        if (dot.satellite.id != 400) continue;
+        EXPECT_EQ(dot.satellite.azimuth, 156);
+        EXPECT_GT(dot.rect.center().x(), square.center().x());
+        EXPECT_GT(dot.rect.center().y(), square.center().y());
+    }
+    SavePicture(*skyView, QStringLiteral("views1-skyplot.png"));
+}
+
+TEST_F(CNewMessageViewSkyPlotTest, UncheckedSystemsDisappearAtTheNextPacket) {
+    QTableWidget& constellation = *skyView->Constellation();
+    ASSERT_EQ(constellation.rowCount(), 6);
+    EXPECT_EQ(constellation.item(4, 0)->text(), QStringLiteral(" Galileo"));
+    EXPECT_FALSE(constellation.item(4, 1)->flags().testFlag(Qt::ItemIsUserCheckable));
+    constellation.item(0, 1)->setCheckState(Qt::Unchecked);
+    constellation.item(3, 1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(DrawnIds().count(5), 1u);
+
+    SendAndDeliver(receiver.Protocol().BuildOutput("HRSATLIST1B"));
+    EXPECT_EQ(DrawnIds(), (std::set<int>{8, 17, 133}));
+}
+
+}  // namespace

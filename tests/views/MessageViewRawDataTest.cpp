@@ -1,0 +1,104 @@
+// The raw-data view fed by the simulated receiver through the real configurator.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+
+#include "shell/CScrollEdit.h"
+#include "tests/views/SimulatedReceiverViewFixture.h"
+#include "views/CConfigureViewDataDlg.h"
+#include "views/MessageViewRawData.h"
+
+namespace {
+
+class MessageViewRawDataTest : public SimulatedReceiverViewFixture {
+  protected:
+    void SetUp() override {
+        rawView = std::make_unique<MessageViewRawData>(&host, configurator.get());
+        panel = rawView->Panel();
+        ShowAndConnect(*rawView, 900, 500);
+    }
+    void TearDown() override { rawView.reset(); }
+
+    QStringList Lines() const {
+        QStringList lines = panel->TextBox()->toPlainText().split(QLatin1Char('\n'));
+        while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
+        for (QString& line : lines) line = line.trimmed();
+        return lines;
+    }
+
+    std::unique_ptr<MessageViewRawData> rawView;
+    CConfigureViewDataDlg* panel = nullptr;
+};
+
+TEST_F(MessageViewRawDataTest, ShowsEveryPacketOfTheStreamInEachMode) {
+    // Eleven frames over one second: the view sees the last (the first one sets the throttle's baseline).
+    const std::string pvtBurst = receiver.Protocol().BuildBurst("PVT1B", 11);
+    const std::string pvt = pvtBurst.substr(pvtBurst.size() / 11 * 10);
+    const std::string gga =
+        receiver.Protocol().NmeaSentence("GNGGA,120000.00,4656.88,N,00726.84,E,1,08,0.9,560.0,M,49.5,M,,");
+    SendAndDeliver(pvtBurst + gga + "[OK]OUTPUT\r\n");
+    const QStringList ascii = Lines();
+    ASSERT_GE(ascii.size(), 3);
+    EXPECT_EQ(ascii[0], QStringLiteral("[PVT1B]... Len%1").arg(pvt.size()));
+    EXPECT_EQ(ascii[1].toStdString() + "\r\n", gga);
+    EXPECT_EQ(ascii[2], QStringLiteral("[OK]OUTPUT"));
+
+    panel->HexButton()->setChecked(true);
+    panel->ClearButton()->click();
+    SendAndDeliver("[OK]OUTPUT\r\n");
+    EXPECT_EQ(Lines().value(0), QStringLiteral("[OK]4F 55 54 50 55 54 0D 0A"));
+
+    panel->NmeaButton()->setChecked(true);
+    panel->ClearButton()->click();
+    SendAndDeliver("[OK]OUTPUT\r\n" + gga);
+    EXPECT_EQ(Lines().join(QLatin1Char('|')).toStdString() + "\r\n", gga);
+}
+
+TEST_F(MessageViewRawDataTest, FilterPauseAndTheFiftyLineBox) {
+    const std::string gga = receiver.Protocol().NmeaSentence("GNGGA,1");
+    const std::string gsv = receiver.Protocol().NmeaSentence("GPGSV,1");
+    // Typing checks the filter box at once.
+    panel->FilterCombo()->setEditText(QStringLiteral("$g?gga"));
+    EXPECT_TRUE(panel->FilterCheck()->isChecked());
+    SendAndDeliver(gsv + gga + "[OK]OUTPUT\r\n" + gga);
+    EXPECT_EQ(Lines().size(), 2);
+    EXPECT_TRUE(Lines().value(0).startsWith(QStringLiteral("$GNGGA")));
+    EXPECT_EQ(panel->FilterCombo()->findText(QStringLiteral("$g?gga")), 0);
+    EXPECT_EQ(panel->FilterCombo()->count(), 1);
+    EXPECT_EQ(panel->FilterCombo()->currentText(), QStringLiteral("$g?gga"));
+
+    panel->PauseButton()->click();
+    EXPECT_EQ(panel->PauseButton()->text(), QStringLiteral("Resume"));
+    SendAndDeliver(gga);
+    EXPECT_EQ(Lines().size(), 2);
+    panel->PauseButton()->click();
+    EXPECT_EQ(panel->PauseButton()->text(), QStringLiteral("Pause"));
+
+    panel->FilterCheck()->setChecked(false);
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += "[OK]LINE" + std::to_string(i) + "\r\n";
+    SendAndDeliver(many);
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), CConfigureViewDataDlg::kMaxLines);
+    EXPECT_EQ(lines.back(), QStringLiteral("[SYNC]"));
+    EXPECT_EQ(lines.front(), QStringLiteral("[OK]LINE11"));
+}
+
+TEST_F(MessageViewRawDataTest, PictureOfTheStream) {
+    std::string stream =
+        receiver.Protocol().BuildBurst("PVT1B", 11) + receiver.Protocol().BuildBurst("CHNLSTATUS1B", 11);
+    stream +=
+        receiver.Protocol().NmeaSentence("GPGGA,120000.00,4656.88,N,00726.84,E,1,08,0.9,560.0,M,49.5,M,,");
+    stream += "[OK]OUTPUT\r\n";
+    SendAndDeliver(stream);
+    panel->HexButton()->setChecked(true);
+    SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 10) + "[OK]OUTPUT\r\n");
+    EXPECT_GE(Lines().size(), 6);
+    SavePicture(*rawView, QStringLiteral("views1-rawdata.png"));
+}
+
+}  // namespace

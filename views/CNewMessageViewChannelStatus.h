@@ -1,0 +1,39 @@
+#pragma once
+// "Channel Status": the tracked satellites of "[CHNLSTATUS1B]" in three lists (GPS, GLONASS,
+// SBAS), each in its own pane, one row per satellite and one column group per signal.
+
+#include <QTimer>
+#include <array>
+
+#include "views/CMessageViewBase.h"
+#include "views/ChannelStatusModel.h"
+
+class CListCtrlEx;
+
+class CNewMessageViewChannelStatus : public CMessageViewBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kGpsPane = 7760;
+    static constexpr int kGlonassPane = 7761;
+    static constexpr int kSbasPane = 7762;
+
+    explicit CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+
+    CListCtrlEx* List(ChannelStatusModel::List list) const { return lists_[list]; }
+    const ChannelStatusModel& Model() const { return model_; }
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    QWidget* OnPaneWindowRequest(int paneId) override;
+    void OnPaneRefresh(int paneId) override;
+
+  private:
+    void SetUpList(ChannelStatusModel::List list);
+    void ShowModel();
+    static int ListOfPane(int paneId);
+
+    ChannelStatusModel model_;
+    std::array<CListCtrlEx*, ChannelStatusModel::kListCount> lists_{};
+    QTimer refresh_;
+};

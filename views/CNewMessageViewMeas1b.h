@@ -1,0 +1,37 @@
+#pragma once
+// "MEAS1B": the raw measurements of "[MEAS1B]", "[MEAS2B]" and "[MEAS3B]" in three fixed lists
+// (GPS, GLONASS, SBAS), each in its own pane.
+
+#include <QTimer>
+#include <array>
+
+#include "views/CMessageViewBase.h"
+#include "views/MeasurementViewModel.h"
+
+class CListCtrlEx;
+
+class CNewMessageViewMeas1b : public CMessageViewBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kGpsPane = 7770;
+    static constexpr int kGlonassPane = 7771;
+    static constexpr int kSbasPane = 7772;
+
+    explicit CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+
+    CListCtrlEx* List(MeasurementViewModel::List list) const { return lists_[list]; }
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    QWidget* OnPaneWindowRequest(int paneId) override;
+    void OnPaneRefresh(int paneId) override;
+
+  private:
+    void SetUpList(MeasurementViewModel::List list);
+    void ShowModel();
+
+    MeasurementViewModel model_;
+    std::array<CListCtrlEx*, MeasurementViewModel::kListCount> lists_{};
+    QTimer refresh_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// "Skyplot": the sky plot of the tracked and correction-service satellites, with a
+// "Constellation" table that chooses which systems it draws.
+
+#include "views/CMessageViewBase.h"
+
+class CSkyPlotPaneSatelliteLocations;
+class QTableWidget;
+
+class CNewMessageViewSkyPlot : public CMessageViewBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kLocationsPane = 7773;
+    static constexpr int kConstellationPane = 7774;
+    static constexpr const char* kRefreshRequest =
+        "[OUTPUT]CHNLSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[OUTPUT]PVT1B,ONCE\r\n\r\n";
+
+    explicit CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+
+    CSkyPlotPaneSatelliteLocations* Plot() const { return plot_; }
+    QTableWidget* Constellation() const { return constellation_; }
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    QWidget* OnPaneWindowRequest(int paneId) override;
+    void OnPaneRefresh(int paneId) override;
+
+  private:
+    void FillConstellation();
+    // The system flags from the "Display" boxes, handed to the plot.
+    void ReadConstellationFilter();
+
+    CSkyPlotPaneSatelliteLocations* plot_;
+    QTableWidget* constellation_;
+};

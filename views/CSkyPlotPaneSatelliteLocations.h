@@ -1,0 +1,62 @@
+#pragma once
+// The sky plot: rings for the horizon, 30 and 60 degrees, the north-south and east-west lines, and
+// one numbered dot per satellite of the shared table in its class's colour, with a tooltip. It
+// takes the tracked satellites, the correction satellites and the receiver's position from the
+// packets its host hands it. Used by the sky-plot view and the dashboard.
+
+#include <QRect>
+#include <QWidget>
+#include <vector>
+
+#include "flexio/CQZTFlexIOPacket.h"
+#include "shell/RunTimeExceptionReport.h"
+#include "views/SkyPlotSatelliteTable.h"
+
+class CSkyPlotPaneSatelliteLocations : public QWidget {
+    Q_OBJECT
+
+  public:
+    struct Dot {
+        SkyPlotSatellite satellite;
+        QRect rect;  // in the pane
+    };
+
+    // table null means the program's shared one.
+    explicit CSkyPlotPaneSatelliteLocations(QWidget* parent = nullptr,
+                                            SkyPlotSatelliteTable* table = nullptr);
+
+    // Takes a "[CHNLSTATUS1B]", "[PVT1B]" or "[HRSATLIST1B]" packet; others change nothing.
+    void UpdateFromPacket(const CQZTFlexIOPacket& packet);
+    // Lays the plot out for the current size and table and repaints.
+    void BuildMarkup();
+
+    void SetShowGPS(bool show) { showGps_ = show; }
+    void SetShowGLONASS(bool show) { showGlonass_ = show; }
+    void SetShowSBAS(bool show) { showSbas_ = show; }
+    void SetShowHelioray(bool show) { showCorrections_ = show; }
+
+    const SkyPlotSatelliteTable& Table() const { return table_; }
+    const std::vector<Dot>& Dots() const { return dots_; }
+    // The plot's square in the pane.
+    QRect PlotRect() const { return plot_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    bool Shows(SkyPlotClass kind) const;
+
+    SkyPlotSatelliteTable& table_;
+    RunTimeExceptionReport exceptionReport_;
+    bool showGps_ = true;
+    bool showGlonass_ = true;
+    bool showSbas_ = true;
+    bool showCorrections_ = true;
+    bool positionKnown_ = false;
+    double latitude_ = 0;
+    double longitude_ = 0;
+    QRect plot_;
+    std::vector<Dot> dots_;
+};

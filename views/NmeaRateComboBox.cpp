@@ -1,0 +1,26 @@
+#include "views/NmeaRateComboBox.h"
+
+#include <QSignalBlocker>
+
+NmeaRateComboBox::NmeaRateComboBox(const NmeaRateTable& table, QWidget* parent) : QComboBox(parent) {
+    for (const NmeaRateTable::RateChoice& choice : table.Choices())
+        addItem(QString::fromLatin1(choice.caption), int(choice.rate));
+    setPlaceholderText(QStringLiteral("??"));
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { emit RateChosen(OutputRate(itemData(index).toInt())); });
+}
+
+void NmeaRateComboBox::ShowRate(OutputRate rate) {
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(findData(int(rate)));
+}
+
+void NmeaRateComboBox::showPopup() {
+    emit ListOpen(true);
+    QComboBox::showPopup();
+}
+
+void NmeaRateComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    emit ListOpen(false);
+}

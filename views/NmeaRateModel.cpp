@@ -1,0 +1,51 @@
+#include "views/NmeaRateModel.h"
+
+#include <vector>
+
+namespace {
+
+constexpr size_t kListingPrefixLength = 8;  // "[OUTPUT]"
+
+// Comma-separated tokens; consecutive commas give no empty token.
+std::vector<std::string> Tokens(const std::string& text) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (char c : text) {
+        if (c != ',') {
+            token += c;
+        } else if (!token.empty()) {
+            tokens.push_back(token);
+            token.clear();
+        }
+    }
+    if (!token.empty()) tokens.push_back(token);
+    return tokens;
+}
+
+}  // namespace
+
+NmeaRateModel::NmeaRateModel()
+    : almanac_(NmeaRateTable::Kind::Almanac), regular_(NmeaRateTable::Kind::Regular) {}
+
+bool NmeaRateModel::TakeSentence(const std::string& sentence) {
+    for (NmeaRateTable* table : {&almanac_, &regular_}) {
+        const int row = table->FindSentenceRow(sentence);
+        if (row < 0) continue;
+        return !editing_ && table->ShowSentence(row, sentence);
+    }
+    return false;
+}
+
+bool NmeaRateModel::TakeListingLine(const std::string& line) {
+    // The line ends at its CR, LF or checksum.
+    const std::string text = line.substr(0, line.find_first_of("\r\n*"));
+    if (text.size() <= kListingPrefixLength) return false;
+    const std::vector<std::string> tokens = Tokens(text.substr(kListingPrefixLength));
+    if (tokens.empty()) return false;
+    const bool almanac = text.find("ALM", 1) != std::string::npos || text.find("MLA", 1) != std::string::npos;
+    NmeaRateTable& table = almanac ? almanac_ : regular_;
+    bool named = false;
+    for (const NmeaRateTable::Row& row : table.Rows()) named = named || row.commandName == tokens[0];
+    table.SetRateOf(tokens[0], tokens.size() > 1 ? tokens[1] : "", tokens.size() > 2 ? tokens[2] : "");
+    return named;
+}
