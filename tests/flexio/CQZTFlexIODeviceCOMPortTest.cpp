@@ -10,6 +10,7 @@
 
 #include "flexio/CQZTFlexIODeviceCOMPort.h"
 #include "flexio/FlexIOErrorLog.h"
+#include "tests/flexio/DeviceEventRecorder.h"
 #include "tests/flexio/PacketCollector.h"
 #include "tests/sim/PtyReceiver.h"
 
@@ -195,6 +196,7 @@ class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
     void SetUp() override {
         device_.SetId(kDeviceId);
         device_.SetDataCallback(collector_.Callback());
+        device_.SetEventCallback(events_.Callback());
     }
 
     void ConfigureAndOpen(int baud = 57600) {
@@ -224,6 +226,7 @@ class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
 
     PtyReceiver receiver_;
     PacketCollector collector_;
+    DeviceEventRecorder events_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
     CQZTFlexIODeviceCOMPort device_;
 };
@@ -333,9 +336,12 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     ExpectPingRoundTrip();
     const int hangUps = GetFlexIOErrorCount(15);
 
+    EXPECT_TRUE(events_.Events().empty());
     ASSERT_TRUE(receiver_.HangUp());
     ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
     EXPECT_EQ(GetFlexIOErrorCount(15), hangUps + 1);
+    ASSERT_TRUE(events_.WaitForEvents(1, kTimeoutMs));
+    EXPECT_EQ(events_.Events()[0].deviceId, kDeviceId);
 
     const uint64_t passes = device_.GetServicePasses();
     std::this_thread::sleep_for(300ms);
@@ -354,6 +360,34 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     device_.Close();
     EXPECT_LT(Clock::now() - start, 2500ms);
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+    // Told once, whatever else failed on the dead port afterwards.
+    EXPECT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_HUNG_UP});
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, CloseDeliversTheBytesHeldInTheFramerAsRaw) {
+    const std::string frame = receiver_.Protocol().BuildOutput("PVT1B");
+    const std::string cut = frame.substr(0, frame.size() / 2);
+    ConfigureAndOpen();
+    // One write: once the reply is out the cut frame behind it has been read as well.
+    receiver_.Send("[PING]1\r\n" + cut);
+    ASSERT_TRUE(collector_.WaitForPacket("[PING]1\r\n", kTimeoutMs));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(collector_.Packets().size(), 1u) << "the cut frame came out before Close";
+
+    device_.Close();
+    const std::vector<CollectedPacket> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[1].bytes, cut);
+    EXPECT_EQ(packets[1].type, PACKET_RAW);
+    EXPECT_EQ(packets[1].sourceId, kDeviceId);
+    EXPECT_TRUE(events_.Events().empty()) << "a Close is no failure";
+
+    // Nothing of the cut frame is left to join the next connection's bytes.
+    collector_.Clear();
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+    device_.Close();
+    EXPECT_EQ(collector_.Packets().size(), 1u);
 }
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, ReconfigureWhileOpenAppliesAtOnce) {
