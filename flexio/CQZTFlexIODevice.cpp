@@ -136,7 +136,7 @@ void CQZTFlexIODevice::ReportEvent(FlexIODeviceEventKind kind, int error, const 
 }
 
 void CQZTFlexIODevice::ReportFailureOnce(FlexIODeviceEventKind kind, int error, const char* what) {
-    if (failureReported_.exchange(true)) return;
+    if (!ClaimFailureReport()) return;
     ReportEvent(kind, error, error != 0 ? FlexIOSystemErrorText(error) : std::string(what));
 }
 

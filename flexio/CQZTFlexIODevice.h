@@ -85,6 +85,8 @@ class CQZTFlexIODevice {
     void ReportFailureOnce(FlexIODeviceEventKind kind, int error, const char* what);
     // Called when the device opens: its next failure is reported again.
     void ArmFailureReport() { failureReported_ = false; }
+    // True the first time after ArmFailureReport: the caller then reports its failure itself.
+    bool ClaimFailureReport() { return !failureReported_.exchange(true); }
 
     mutable CQZTCriticalSection stateLock_;
     CQZTCriticalSection writeQueueLock_;
