@@ -189,12 +189,13 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
     ASSERT_EQ(listen(listener, 0), 0);
     ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&local), &size), 0);
     const std::string text = "127.0.0.1," + std::to_string(ntohs(local.sin_port)) + ",1";
-    // Fill the backlog with connections nobody accepts.
-    std::vector<std::unique_ptr<CQZTFlexIODeviceEthernet>> fillers;
+    // Fill the backlog with connections nobody accepts. The recorders outlive the devices, whose
+    // threads report to them until they are destroyed.
     std::vector<std::unique_ptr<DeviceEventRecorder>> fillerEvents;
+    std::vector<std::unique_ptr<CQZTFlexIODeviceEthernet>> fillers;
     for (int i = 0; i < 4; ++i) {
-        fillers.push_back(std::make_unique<CQZTFlexIODeviceEthernet>());
         fillerEvents.push_back(std::make_unique<DeviceEventRecorder>());
+        fillers.push_back(std::make_unique<CQZTFlexIODeviceEthernet>());
         fillers.back()->SetEventCallback(fillerEvents.back()->Callback());
         fillers.back()->SetConnectTimeoutMs(200);
         ASSERT_EQ(fillers.back()->Configure(text.c_str(), 0), DEVICE_CONFIGURED);
@@ -251,7 +252,9 @@ class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transpor
         ASSERT_EQ(device_.Open(), DEVICE_OPENING);
         ASSERT_TRUE(events_.WaitForEvents(connections, kTimeoutMs));
         ASSERT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>(connections, DEVICE_EVENT_CONNECTED));
-        EXPECT_EQ(device_.GetState(), DEVICE_OPEN);
+        // A receiver still streaming may have sent something already.
+        const int state = device_.GetState();
+        EXPECT_TRUE(state == DEVICE_OPEN || state == DEVICE_DATA_READY) << state;
     }
 
     void Write(const std::string& bytes) {

@@ -820,7 +820,11 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
         return false;
     };
     ASSERT_TRUE(router.DrainUntil(ended, kTimeoutMs));
-    ASSERT_EQ(replay.packets.size(), live.packets.size());
+    // The player's end-of-file packet comes alone, after the last packet of the file.
+    ASSERT_EQ(replay.packets.size(), live.packets.size() + 1);
+    EXPECT_EQ(replay.packets.back().bytes, std::string("EOF", 4));
+    EXPECT_EQ(replay.packets.back().type, PACKET_RAW);
+    EXPECT_EQ(replay.packets.back().sourceId, playbackId);
     for (size_t i = 0; i < live.packets.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(replay.packets[i].name, live.packets[i].name);
