@@ -47,7 +47,7 @@ constexpr int kWaitFailurePauseMs = 100;
 
 }  // namespace
 
-CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort() = default;
+CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort(int writeRoomWaitMs) : writeRoomWaitMs_(writeRoomWaitMs) {}
 
 CQZTFlexIODeviceCOMPort::~CQZTFlexIODeviceCOMPort() { Close(); }
 
@@ -78,7 +78,6 @@ int CQZTFlexIODeviceCOMPort::Configure(const char* connection, int /*reconfigure
 
 int CQZTFlexIODeviceCOMPort::Open() {
     CQZTLock lock(&stateLock_);
-    ArmFailureReport();
     const int state = GetState();
     if (state == DEVICE_OPEN) {
         LogError(kErrAlreadyOpen);
@@ -106,6 +105,7 @@ int CQZTFlexIODeviceCOMPort::Open() {
     };
 
     fd_ = fd;
+    ArmFailureReport();
     bool started = false;
     try {
         started = thread_.Start([this, fd](const Event& stop) { ServiceLoop(stop, fd); });
@@ -196,7 +196,7 @@ int CQZTFlexIODeviceCOMPort::WriteQueuedPacket(const CQZTFlexIOPacket& packet, c
     }
     int error = 0;
     const SerialWriteResult result =
-        WriteAllToSerialPort(*pollFd, packet.GetData(), packet.GetLength(), stop, kWriteRoomWaitMs, &error);
+        WriteAllToSerialPort(*pollFd, packet.GetData(), packet.GetLength(), stop, writeRoomWaitMs_, &error);
     switch (result) {
         case SerialWriteResult::kDone:
             return FLEXIO_DONE;
@@ -204,7 +204,12 @@ int CQZTFlexIODeviceCOMPort::WriteQueuedPacket(const CQZTFlexIOPacket& packet, c
             // Cut short by Close: not a failure of the port.
             if (stop.IsSet()) return kWriteShort;
             LogError(kErrShortWrite);
-            // The port took no bytes for the whole wait: the rest of the command is lost.
+            // The port took no bytes for the whole wait: the rest of the command is lost, and
+            // what is queued behind it would only wait as long again, keeping the port unread.
+            {
+                CQZTLock lock(&writeQueueLock_);
+                writeQueue_.clear();
+            }
             ReportFailureOnce(DEVICE_EVENT_WRITE_FAILED, 0, "the port took no bytes");
             return kWriteShort;
         case SerialWriteResult::kHungUp:

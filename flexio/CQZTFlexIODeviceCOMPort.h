@@ -21,7 +21,9 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODeviceSerial {
     // How long one queued packet may wait for room in the port's output buffer.
     static constexpr int kWriteRoomWaitMs = 5000;
 
-    CQZTFlexIODeviceCOMPort();
+    // writeRoomWaitMs is how long a queued packet may wait for room; anything but
+    // kWriteRoomWaitMs is for tests.
+    explicit CQZTFlexIODeviceCOMPort(int writeRoomWaitMs = kWriteRoomWaitMs);
     ~CQZTFlexIODeviceCOMPort() override;
     CQZTFlexIODeviceCOMPort(const CQZTFlexIODeviceCOMPort&) = delete;
     CQZTFlexIODeviceCOMPort& operator=(const CQZTFlexIODeviceCOMPort&) = delete;
@@ -49,6 +51,7 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODeviceSerial {
     // Applies the settings to the open port; false when tcsetattr refuses them.
     bool ApplySettings(int fd, bool flush);
 
+    const int writeRoomWaitMs_;
     // Auto-reset: each Write wakes the thread once, and the thread drains the whole queue.
     Event writeEvent_{EventReset::Auto};
     char readBuffer_[kReadBlockSize];

@@ -212,6 +212,8 @@ void CQZTFlexIODevicePollingPort::WriteRound(const Event& stop, int* pollFd) {
             // Cut short by Close: not a failure of the port.
             if (stop.IsSet()) return;
             LogError(kErrShortWrite);
+            // What is queued would only wait as long again each round, keeping the port unread.
+            ClearWriteQueue();
             ReportWriteFailure(0);
             return;
         case SerialWriteResult::kHungUp:
