@@ -223,7 +223,12 @@ void CQZTFlexIODeviceFile::Close() {
             state = DEVICE_ERROR;
         }
         if (file_ != nullptr) {
-            std::fclose(file_);
+            // Only the system's close is left to fail here, with nothing buffered to cut back.
+            if (std::fclose(file_) != 0 && fileOk_) {
+                failedWith = errno;
+                LogError(kErrShortWrite);
+                state = DEVICE_ERROR;
+            }
             file_ = nullptr;
         }
         fileOk_ = false;

@@ -249,7 +249,8 @@ TEST(FileDevicePlaybackTest, ALogLinkedToAPlaybackGetsTheFileAndNothingElse) {
     CQZTFlexIODeviceFile playback;
     playback.SetId(kDeviceId);
     // As the manager does: every packet of the input goes to the log linked to it.
-    playback.SetDataCallback([&log](int, CQZTFlexIOPacket* packet) { return log.WritePacket(*packet, nullptr); });
+    playback.SetDataCallback(
+        [&log](int, CQZTFlexIOPacket* packet) { return log.WritePacket(*packet, nullptr); });
     playback.SetEventCallback(events.Callback());
     ASSERT_EQ(playback.Configure((source + ",0,r,b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(playback.Open(), DEVICE_OPEN);

@@ -81,7 +81,8 @@ class Collector {
     // True once the device has reported any event.
     bool WaitForEnd(int timeoutMs = kTimeoutMs) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !events_.empty(); });
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return !events_.empty(); });
     }
     std::vector<FlexIODeviceEvent> Events() {
         std::lock_guard lock(mutex_);
