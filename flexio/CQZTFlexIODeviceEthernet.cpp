@@ -118,6 +118,11 @@ void CQZTFlexIODeviceEthernet::SetConnectTimeoutMs(int timeoutMs) {
     connectTimeoutMs_ = timeoutMs;
 }
 
+void CQZTFlexIODeviceEthernet::SetSendRoomWaitMs(int waitMs) {
+    CQZTLock lock(&stateLock_);
+    sendRoomWaitMs_ = waitMs;
+}
+
 int CQZTFlexIODeviceEthernet::Configure(const char* connection, int /*reconfigure*/) {
     CQZTLock lock(&stateLock_);
     if (connection == nullptr) {
@@ -155,7 +160,7 @@ int CQZTFlexIODeviceEthernet::Open() {
     if (state != DEVICE_CONFIGURED && state != DEVICE_CLOSED) return state;
     // The thread of a link that failed has ended by now or ends at once: it only waits for stop.
     thread_.Stop();
-    const Link link{address_, port_, socketType_, localPort_, connectTimeoutMs_};
+    const Link link{address_, port_, socketType_, localPort_, connectTimeoutMs_, sendRoomWaitMs_};
     SetState(DEVICE_OPENING);
     ArmFailureReport();
     ClearWriteQueue();
@@ -267,7 +272,7 @@ void CQZTFlexIODeviceEthernet::RunLink(const Event& stop, const Link& link) {
     }
     SetState(DEVICE_OPEN);
     ReportEvent(DEVICE_EVENT_CONNECTED, 0, "connected");
-    ServiceLoop(stop, &socket);
+    ServiceLoop(stop, &socket, link.sendRoomWaitMs);
     try {
         FlushFramer();
     } catch (...) {
@@ -314,7 +319,7 @@ void CQZTFlexIODeviceEthernet::FailLink(FlexIODeviceEventKind kind, int error, c
     if (ClaimFailureReport()) ReportEvent(kind, error, text);
 }
 
-void CQZTFlexIODeviceEthernet::ServiceLoop(const Event& stop, CUDPSocket* socket) {
+void CQZTFlexIODeviceEthernet::ServiceLoop(const Event& stop, CUDPSocket* socket, int sendRoomWaitMs) {
     int pollFd = socket->Fd();
     for (;;) {
         ++servicePasses_;
@@ -322,7 +327,7 @@ void CQZTFlexIODeviceEthernet::ServiceLoop(const Event& stop, CUDPSocket* socket
         if (wake.index == 0) break;
         try {
             if (wake.index == 1) {
-                if (pollFd >= 0 && !SendQueued(stop, socket)) pollFd = -1;
+                if (pollFd >= 0 && !SendQueued(stop, socket, sendRoomWaitMs)) pollFd = -1;
             } else if (wake.index == 2) {
                 // Once the link is gone only the stop wakes the thread.
                 if (!Receive(socket)) pollFd = -1;
@@ -337,7 +342,7 @@ void CQZTFlexIODeviceEthernet::ServiceLoop(const Event& stop, CUDPSocket* socket
     }
 }
 
-bool CQZTFlexIODeviceEthernet::SendQueued(const Event& stop, CUDPSocket* socket) {
+bool CQZTFlexIODeviceEthernet::SendQueued(const Event& stop, CUDPSocket* socket, int roomWaitMs) {
     // The lock is held per packet only, so Write never waits for the network.
     for (;;) {
         CQZTFlexIOPacket packet;
@@ -347,7 +352,7 @@ bool CQZTFlexIODeviceEthernet::SendQueued(const Event& stop, CUDPSocket* socket)
             packet = writeQueue_.front();
             writeQueue_.pop_front();
         }
-        if (socket->Send(packet.GetData(), packet.GetLength(), stop, kSendRoomWaitMs)) continue;
+        if (socket->Send(packet.GetData(), packet.GetLength(), stop, roomWaitMs)) continue;
         const int error = errno;
         // Cut short by Close: not a failure of the link.
         if (stop.IsSet()) return true;

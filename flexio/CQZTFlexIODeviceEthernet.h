@@ -56,6 +56,9 @@ class CQZTFlexIODeviceEthernet : public CQZTFlexIODevice {
 
     // How long the thread waits for a TCP connection; takes effect at the next Open.
     void SetConnectTimeoutMs(int timeoutMs);
+    // How long a send waits for the socket to take bytes before the link counts as failed;
+    // takes effect at the next Open.
+    void SetSendRoomWaitMs(int waitMs);
 
     std::string GetAddress() const;
     int GetPort() const;
@@ -78,13 +81,14 @@ class CQZTFlexIODeviceEthernet : public CQZTFlexIODevice {
         int socketType = 0;
         int localPort = 0;
         int connectTimeoutMs = kConnectTimeoutMs;
+        int sendRoomWaitMs = kSendRoomWaitMs;
     };
 
     void RunLink(const Event& stop, const Link& link);
     bool Connect(const Event& stop, const Link& link, CUDPSocket* socket);
-    void ServiceLoop(const Event& stop, CUDPSocket* socket);
+    void ServiceLoop(const Event& stop, CUDPSocket* socket, int sendRoomWaitMs);
     // False when the link failed and the socket is no longer to be served.
-    bool SendQueued(const Event& stop, CUDPSocket* socket);
+    bool SendQueued(const Event& stop, CUDPSocket* socket, int roomWaitMs);
     bool Receive(CUDPSocket* socket);
     void DeliverFinished();
     void FlushFramer();
@@ -97,6 +101,7 @@ class CQZTFlexIODeviceEthernet : public CQZTFlexIODevice {
     int socketType_ = 0;
     int localPort_ = 0;
     int connectTimeoutMs_ = kConnectTimeoutMs;
+    int sendRoomWaitMs_ = kSendRoomWaitMs;
 
     // True from Open until the link fails or closes: Write queues only then.
     std::atomic<bool> linkUsable_{false};

@@ -179,16 +179,10 @@ TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsInTheBackground) {
 
 TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
     // A listener whose backlog is full: further connections are neither taken nor refused.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof local;
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&local), &size), 0);
-    const std::string text = "127.0.0.1," + std::to_string(ntohs(local.sin_port)) + ",1";
+    ClosedLoopbackPort listener(SOCK_STREAM);
+    ASSERT_GT(listener.Port(), 0);
+    ASSERT_EQ(listen(listener.Fd(), 0), 0);
+    const std::string text = "127.0.0.1," + std::to_string(listener.Port()) + ",1";
     // Fill the backlog with connections nobody accepts. The recorders outlive the devices, whose
     // threads report to them until they are destroyed.
     std::vector<std::unique_ptr<DeviceEventRecorder>> fillerEvents;
@@ -215,17 +209,54 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
     // Queued while connecting.
     EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
     std::this_thread::sleep_for(100ms);
-    if (!events.Events().empty()) {
-        close(listener);
+    if (!events.Events().empty())
         GTEST_SKIP() << "this system took the connection in spite of the full backlog";
-    }
 
     start = Clock::now();
     device.Close();
     EXPECT_LT(Clock::now() - start, 5000ms) << "Close waited out the connect time-out";
     EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
     EXPECT_TRUE(events.Events().empty()) << "a Close is no failure";
-    close(listener);
+}
+
+TEST(CQZTFlexIODeviceEthernetTest, APeerThatTakesNothingFailsTheWriteOnce) {
+    ClosedLoopbackPort listener(SOCK_STREAM);
+    ASSERT_GT(listener.Port(), 0);
+    // A small receive buffer, taken over by the accepted connection, so the link fills soon.
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(listener.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    ASSERT_EQ(listen(listener.Fd(), 1), 0);
+    constexpr int kRoomWaitMs = 100;
+    DeviceEventRecorder events;
+    CQZTFlexIODeviceEthernet device;
+    device.SetId(kDeviceId);
+    device.SetEventCallback(events.Callback());
+    device.SetSendRoomWaitMs(kRoomWaitMs);
+    ASSERT_EQ(device.Configure(("127.0.0.1," + std::to_string(listener.Port()) + ",1").c_str(), 0),
+              DEVICE_CONFIGURED);
+    ASSERT_EQ(device.Open(), DEVICE_OPENING);
+    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    // Taken, and never read.
+    const int peer = accept(listener.Fd(), nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+
+    // More than both ends' buffers hold.
+    const std::string bytes(8 * 1024 * 1024, 'w');
+    EXPECT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
+    const bool failed = events.WaitForEvents(2, kTimeoutMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));  // nothing more may follow
+    const std::vector<FlexIODeviceEvent> reported = events.Events();
+    close(peer);
+    ASSERT_TRUE(failed);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0].kind, DEVICE_EVENT_CONNECTED);
+    EXPECT_EQ(reported[1].kind, DEVICE_EVENT_WRITE_FAILED);
+    EXPECT_EQ(reported[1].error, ETIMEDOUT);
+    EXPECT_EQ(reported[1].deviceId, kDeviceId);
+    EXPECT_EQ(device.GetState(), DEVICE_ERROR);
+    EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
+    device.Close();
+    EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
 }
 
 // ---------------------------------------------------------------------------------------------
