@@ -38,7 +38,8 @@ bool PortReportsHangUp(int fd) {
 
 }  // namespace
 
-CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(int roundMs) : roundMs_(std::max(1, roundMs)) {}
+CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(int roundMs, int writeRoomWaitMs)
+    : roundMs_(std::max(1, roundMs)), writeRoomWaitMs_(writeRoomWaitMs) {}
 
 CQZTFlexIODevicePollingPort::~CQZTFlexIODevicePollingPort() { Close(); }
 
@@ -205,7 +206,7 @@ void CQZTFlexIODevicePollingPort::WriteRound(const Event& stop, int* pollFd) {
     if (batch == 0) return;
 
     int error = 0;
-    switch (WriteAllToSerialPort(*pollFd, writeBatch_, batch, stop, kWriteRoomWaitMs, &error)) {
+    switch (WriteAllToSerialPort(*pollFd, writeBatch_, batch, stop, writeRoomWaitMs_, &error)) {
         case SerialWriteResult::kDone:
             return;
         case SerialWriteResult::kIncomplete:

@@ -23,8 +23,9 @@ class CQZTFlexIODevicePollingPort : public CQZTFlexIODeviceSerial {
     // How long a round's write may wait for room in the port's output buffer.
     static constexpr int kWriteRoomWaitMs = 5000;
 
-    // roundMs is the polling period; anything but kRoundMs is for tests.
-    explicit CQZTFlexIODevicePollingPort(int roundMs = kRoundMs);
+    // roundMs is the polling period, writeRoomWaitMs how long a round's write may wait for room;
+    // anything but the defaults is for tests.
+    explicit CQZTFlexIODevicePollingPort(int roundMs = kRoundMs, int writeRoomWaitMs = kWriteRoomWaitMs);
     ~CQZTFlexIODevicePollingPort() override;
     CQZTFlexIODevicePollingPort(const CQZTFlexIODevicePollingPort&) = delete;
     CQZTFlexIODevicePollingPort& operator=(const CQZTFlexIODevicePollingPort&) = delete;
@@ -59,6 +60,7 @@ class CQZTFlexIODevicePollingPort : public CQZTFlexIODeviceSerial {
     void ClearWriteQueue();
 
     const int roundMs_;
+    const int writeRoomWaitMs_;
     bool hungUp_ = false;
 
     char readBuffer_[kReadBufferSize];

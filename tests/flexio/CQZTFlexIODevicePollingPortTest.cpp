@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -345,6 +347,38 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseStopsDeliveryAndReopenWorks) {
 
     ConfigureAndOpen();
     ExpectPingRoundTrip();
+}
+
+TEST(CQZTFlexIODevicePollingPortRoundTest, APortThatTakesNoBytesFailsTheWriteOnce) {
+    // A line whose other end never reads: once its buffer is full the port takes nothing more.
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    constexpr int kRoomWaitMs = 100;
+    DeviceEventRecorder events;
+    {
+        CQZTFlexIODevicePollingPort device(CQZTFlexIODevicePollingPort::kRoundMs, kRoomWaitMs);
+        device.SetId(kDeviceId);
+        device.SetEventCallback(events.Callback());
+        ASSERT_EQ(device.Configure(Connection(name).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device.Open(), DEVICE_OPEN);
+        const int shortWrites = GetFlexIOErrorCount(98);
+        const std::string bytes(256 * 1024, 'c');
+        ASSERT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
+        ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+        // What was queued behind the failed batch is dropped, not tried round after round.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));
+        EXPECT_EQ(GetFlexIOErrorCount(98), shortWrites + 1);
+        device.Close();
+    }
+    close(master);
+    close(slave);
+    const std::vector<FlexIODeviceEvent> reported = events.Events();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].kind, DEVICE_EVENT_WRITE_FAILED);
+    EXPECT_EQ(reported[0].deviceId, kDeviceId);
+    EXPECT_FALSE(reported[0].text.empty());
 }
 
 TEST(CQZTFlexIODevicePollingPortRoundTest, CloseInterruptsTheRoundWait) {
