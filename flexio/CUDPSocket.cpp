@@ -217,7 +217,7 @@ CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
     const int flags = MSG_DONTWAIT | (socketType_ == kDatagram ? MSG_TRUNC : 0);
     // Everything waiting is read at each wake-up: a burst that waited for the next one could
     // overflow the kernel's buffer and be dropped.
-    for (;;) {
+    for (size_t total = 0; total < kReceivePerCall;) {
         const ssize_t n = recv(fd_, buffer_, sizeof buffer_, flags);
         if (n > 0) {
             int length = int(n);
@@ -232,6 +232,7 @@ CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
                 relay(owner_->GetLinkedInputId(), buffer_, &relayed);
             }
             owner_->DeliverReceived(buffer_, length);
+            total += size_t(length);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -247,4 +248,5 @@ CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
         // A datagram socket's error (an ICMP refusal of an earlier send) is reported once and gone.
         return socketType_ == kDatagram ? ReceiveResult::kOpen : ReceiveResult::kFailed;
     }
+    return ReceiveResult::kOpen;
 }

@@ -17,6 +17,9 @@ class CUDPSocket {
     static constexpr int kReceiveSize = 4096;
     // Asked for as the receive buffer, so a burst waits in the kernel instead of being dropped.
     static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+    // The most ReceiveAll reads in one call, so a peer that never pauses cannot keep the thread
+    // from its stop and its sends; the socket is still readable and the thread comes straight back.
+    static constexpr size_t kReceivePerCall = 1024 * 1024;
 
     enum class Failure { kNone, kResolve, kCreate, kBind, kConnect, kStopped };
     enum class ReceiveResult {
@@ -42,8 +45,8 @@ class CUDPSocket {
     // stop event cuts the wait short. False, errno set, when they did not all go out.
     bool Send(const char* bytes, size_t length, const Event& stop, int roomWaitMs);
 
-    // Reads every block waiting, handing each to the owner (through the owner's relay first when
-    // one is set). A failed receive is logged by its error.
+    // Reads every block waiting (up to kReceivePerCall bytes), handing each to the owner (through
+    // the owner's relay first when one is set). A failed receive is logged by its error.
     ReceiveResult ReceiveAll();
 
     int Fd() const { return fd_; }
