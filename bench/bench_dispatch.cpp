@@ -1,9 +1,13 @@
 // Packets per second from a device thread through the I/O manager's queue and worker to three
-// subscribed windows, drained on the owning thread; every copy must arrive.
+// subscribed windows, drained on the owning thread; every copy must arrive. The pipeline's own
+// back-pressure paces the device (a full queue makes it wait, a window near the router's cap
+// makes the worker wait), so the figure is the pipeline's and nothing spins. Also reports the
+// owning thread's CPU time per packet.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <time.h>
+
 #include <thread>
 
 #include "flexio/CQZTFlexIO.h"
@@ -23,10 +27,14 @@ public:
     uint64_t received = 0;
 };
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_DispatchToThreeWindows(benchmark::State& state) {
     const int packets = int(state.range(0));
-    // Stay well under the router's per-window cap so nothing is dropped.
-    constexpr int kBatch = 8000;
     const std::string frame = BuildFrame("[PVT1B]", {2200, 1000, 0, 0}, std::string(91, 'p'));
 
     QueueMessageRouter router;
@@ -46,23 +54,23 @@ void BM_DispatchToThreeWindows(benchmark::State& state) {
     manager.SubscribeWindow(id, "[PVT1B]", CALLBACK_POST_PACKET, router.Register(&windows[2]));
 
     uint64_t expected = 0;
+    double ownerCpu = 0;
     for (auto _ : state) {
-        std::atomic<int> released{0};
         std::thread device([&] {
-            for (int sent = 0; sent < packets; ++sent) {
-                while (sent - released.load(std::memory_order_acquire) >= kBatch) std::this_thread::yield();
-                input->Emit(frame, PACKET_ZEPH);
-            }
+            for (int sent = 0; sent < packets; ++sent) input->Emit(frame, PACKET_ZEPH);
         });
         expected += uint64_t(packets);
+        const double cpuBefore = ThreadCpuSeconds();
         while (windows[0].received < expected || windows[1].received < expected || windows[2].received < expected) {
             if (router.WaitForMessages(100)) router.Drain();
-            released.store(int(windows[2].received - (expected - uint64_t(packets))), std::memory_order_release);
         }
+        ownerCpu += ThreadCpuSeconds() - cpuBefore;
         device.join();
     }
     if (router.DroppedCount() != 0) state.SkipWithError("packets were dropped");
-    state.SetItemsProcessed(int64_t(state.iterations()) * packets);
+    const double total = double(state.iterations()) * packets;
+    state.SetItemsProcessed(int64_t(total));
+    state.counters["owner_cpu_ns_per_packet"] = ownerCpu * 1e9 / total;
     MessageRouter::SetInstance(nullptr);
 }
 BENCHMARK(BM_DispatchToThreeWindows)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

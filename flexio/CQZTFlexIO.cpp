@@ -26,13 +26,20 @@ constexpr int kErrorSendRefused = 263;
 constexpr int kErrorOutputWrite = 264;
 
 const char kAllPackets[] = "ALL";
+// Storage the worker keeps between passes; a larger burst's goes back to the heap.
+constexpr size_t kKeptBatchBytes = 256 * 1024;
 
 }  // namespace
 
-CQZTFlexIO::CQZTFlexIO(DeviceFactory factory) : factory_(std::move(factory)) {}
+CQZTFlexIO::CQZTFlexIO(DeviceFactory factory, size_t queueBudgetBytes)
+    : factory_(std::move(factory)), queue_(queueBudgetBytes) {}
 
 CQZTFlexIO::~CQZTFlexIO() {
-    // No lock is held while a device is deleted: its thread may be delivering a packet.
+    SetEventSink(nullptr);
+    // Nobody waits for room from now on, so every device thread can finish.
+    queue_.Stop();
+    // No lock is held while a device is closed: its thread may be delivering a packet, and
+    // Close hands the framer's held bytes to the queue.
     DeviceMap inputs;
     {
         CQZTLock lock(&inputsLock_);
@@ -42,9 +49,11 @@ CQZTFlexIO::~CQZTFlexIO() {
     inputs.clear();
 
     worker_.Stop();
-    {
-        CQZTLock lock(&packetQueueLock_);
-        packetQueue_.clear();
+    // What the worker left (or all of it when it never ran) still goes to the logs.
+    FlexIOPacketQueue::Batch batch;
+    while (queue_.TakeAll(&batch)) {
+        DrainToOutputs(batch, 0);
+        batch.Clear();
     }
 
     DeviceMap outputs;
@@ -61,25 +70,41 @@ bool CQZTFlexIO::Start() {
 
 std::unique_ptr<CQZTFlexIODevice> CQZTFlexIO::CreateAndOpen(int deviceType, const std::string& config,
                                                             const OpenErrors& errors,
-                                                            const std::function<void(CQZTFlexIODevice&)>& prepare) {
+                                                            const std::function<void(CQZTFlexIODevice&)>& prepare,
+                                                            int* outState) {
     std::unique_ptr<CQZTFlexIODevice> device = factory_ ? factory_(deviceType) : nullptr;
     if (!device) {
         LogFlexIOError(errors.unknownType);
         return nullptr;
     }
     device->SetId(++nextDeviceId_);
+    device->SetEventCallback([this](const FlexIODeviceEvent& event) { OnDeviceEvent(event); });
     prepare(*device);
     if (device->Configure(config.c_str(), 0) != DEVICE_CONFIGURED) {
         LogFlexIOError(errors.configure);
-        device->Close();
+        CloseRefused(*device);
         return nullptr;
     }
-    if (device->Open() != DEVICE_OPEN) {
+    const int state = device->Open();
+    // A network link connects on its own thread and reports the outcome as an event.
+    const bool opened = state == DEVICE_OPEN || (state == DEVICE_OPENING && errors.acceptOpening);
+    if (!opened) {
         LogFlexIOError(errors.open);
-        device->Close();
+        CloseRefused(*device);
         return nullptr;
     }
+    if (outState != nullptr) *outState = state;
     return device;
+}
+
+void CQZTFlexIO::CloseRefused(CQZTFlexIODevice& device) {
+    // Keeps the system's error of the refused open for the caller; a refused device reports nothing.
+    const int savedErrno = errno;
+    device.SetEventCallback(nullptr);
+    queue_.BeginClosing(device.GetId());
+    device.Close();
+    queue_.EndClosing(device.GetId());
+    errno = savedErrno;
 }
 
 int CQZTFlexIO::CloseAndDelete(DeviceMap& devices, CQZTLockableObject& lock, int id) {
@@ -91,17 +116,20 @@ int CQZTFlexIO::CloseAndDelete(DeviceMap& devices, CQZTLockableObject& lock, int
         device = std::move(it->second);
         devices.erase(it);
     }
+    // A device thread waiting for room in the queue is let go before Close joins it.
+    queue_.BeginClosing(id);
     device->Close();
+    queue_.EndClosing(id);
     return FLEXIO_DONE;
 }
 
-bool CQZTFlexIO::OpenInputDevice(int deviceType, const std::string& config, int* outId) {
-    auto device = CreateAndOpen(deviceType, config, {kErrorUnknownInputType, kErrorInputConfigure, kErrorInputOpen},
-                                [this](CQZTFlexIODevice& d) {
-                                    d.SetDataCallback([this](int id, CQZTFlexIOPacket* packet) {
-                                        return OnDeviceData(id, packet);
-                                    });
-                                });
+bool CQZTFlexIO::OpenInputDevice(int deviceType, const std::string& config, int* outId, int* outState) {
+    auto device = CreateAndOpen(
+        deviceType, config, {kErrorUnknownInputType, kErrorInputConfigure, kErrorInputOpen, true},
+        [this](CQZTFlexIODevice& d) {
+            d.SetDataCallback([this](int id, CQZTFlexIOPacket* packet) { return OnDeviceData(id, packet); });
+        },
+        outState);
     if (!device) return false;
     const int id = device->GetId();
     {
@@ -124,8 +152,9 @@ bool CQZTFlexIO::OpenOutputDevice(int deviceType, const std::string& config, int
         LogFlexIOError(kErrorUnknownOutputType);
         return false;
     }
-    auto device = CreateAndOpen(deviceType, config, {kErrorUnknownOutputType, kErrorOutputConfigure, kErrorOutputOpen},
-                                [linkedInputId](CQZTFlexIODevice& d) { d.SetLinkedInputId(linkedInputId); });
+    auto device = CreateAndOpen(deviceType, config,
+                                {kErrorUnknownOutputType, kErrorOutputConfigure, kErrorOutputOpen, false},
+                                [linkedInputId](CQZTFlexIODevice& d) { d.SetLinkedInputId(linkedInputId); }, nullptr);
     if (!device) return false;
     const int id = device->GetId();
     {
@@ -177,6 +206,13 @@ int CQZTFlexIO::ControlPlayback(int id, const std::string& command, std::string*
         return device.SetPosition64(position);
     }
     return FLEXIO_FAILED;
+}
+
+int CQZTFlexIO::ReleaseInputDevice(int id) {
+    CQZTLock lock(&inputsLock_);
+    auto it = inputs_.find(id);
+    if (it == inputs_.end()) return FLEXIO_NO_SUCH_DEVICE;
+    return it->second->Release();
 }
 
 int CQZTFlexIO::SendToInputDevice(int id, const char* bytes, size_t length) {
@@ -260,43 +296,83 @@ void CQZTFlexIO::DropSubscriptionsOf(int deviceId) {
     std::erase_if(subscribers_, [deviceId](const auto& entry) { return entry.second.deviceId == deviceId; });
 }
 
+void CQZTFlexIO::SetEventSink(EventSink sink) {
+    std::lock_guard lock(eventSinkLock_);
+    eventSink_ = std::move(sink);
+}
+
 int CQZTFlexIO::OnDeviceData(int /*deviceId*/, CQZTFlexIOPacket* packet) {
     if (packet == nullptr) return FLEXIO_FAILED;
-    bool wasEmpty;
-    {
-        CQZTLock lock(&packetQueueLock_);
-        wasEmpty = packetQueue_.empty();
-        packetQueue_.push_back(*packet);
-    }
-    // The worker resets the event before it takes the queue, so only the first packet of a
-    // batch needs to signal it.
-    if (wasEmpty) packetsQueued_.Set();
+    queue_.PushPacket(*packet);
     return 0;
 }
 
+void CQZTFlexIO::OnDeviceEvent(const FlexIODeviceEvent& event) { queue_.PushEvent(event); }
+
 void CQZTFlexIO::RunWorker(const Event& stop) {
-    std::vector<CQZTFlexIOPacket> batch;
+    FlexIOPacketQueue::Batch batch;
     for (;;) {
-        const WaitResult woken = WaitAny({&stop, &packetsQueued_}, -1);
+        const WaitResult woken = WaitAny({&stop, &queue_.Queued()}, -1);
         if (woken.index == 0) return;
-        if (woken.index != 1) continue;
-        // Reset before taking the queue, so a packet queued meanwhile signals the next pass.
-        packetsQueued_.Reset();
-        {
-            CQZTLock lock(&packetQueueLock_);
-            batch.swap(packetQueue_);
+        if (woken.index != 1 || !queue_.TakeAll(&batch)) continue;
+        const size_t handled = ProcessBatch(batch, stop);
+        if (handled < batch.entries.size()) {
+            // Stopped while a window was full: the rest still belongs in the logs.
+            DrainToOutputs(batch, handled);
+            return;
         }
-        for (const CQZTFlexIOPacket& packet : batch) {
-            try {
-                WriteToOutputs(packet);
-                DispatchPacket(packet, false);
-                DispatchPacket(packet, true);
-            } catch (const std::exception&) {
-                LogFlexIOError(kErrorWorkerPass);
-            }
-        }
-        batch.clear();
+        // A burst's storage goes back to the heap once it is handled.
+        batch.Release(kKeptBatchBytes);
     }
+}
+
+size_t CQZTFlexIO::ProcessBatch(const FlexIOPacketQueue::Batch& batch, const Event& stop) {
+    for (size_t i = 0; i < batch.entries.size(); ++i) {
+        const FlexIOPacketQueue::Batch::Entry& entry = batch.entries[i];
+        if (entry.type == FlexIOPacketQueue::Batch::kEventEntry) {
+            const FlexIODeviceEvent& event = batch.events[entry.offset];
+            if (event.kind == DEVICE_EVENT_END_OF_PLAYBACK && !DispatchEndOfPlayback(event.deviceId, stop)) {
+                return i + 1;
+            }
+            ForwardEvent(event);
+            continue;
+        }
+        try {
+            batch.CopyPacket(entry, &current_);
+            WriteToOutputs(current_);
+            if (!DispatchPacket(current_, false, stop) || !DispatchPacket(current_, true, stop)) return i + 1;
+        } catch (const std::exception&) {
+            LogFlexIOError(kErrorWorkerPass);
+        }
+    }
+    return batch.entries.size();
+}
+
+bool CQZTFlexIO::DispatchEndOfPlayback(int deviceId, const Event& stop) {
+    // The playback's windows get the end as a packet of its own after the last one, as they
+    // always have; the logs never see it.
+    static constexpr char kEndOfFile[] = {'E', 'O', 'F', '\0'};
+    current_.SetData(kEndOfFile, sizeof kEndOfFile, PACKET_RAW);
+    current_.SetSourceId(deviceId);
+    return DispatchPacket(current_, false, stop) && DispatchPacket(current_, true, stop);
+}
+
+void CQZTFlexIO::DrainToOutputs(const FlexIOPacketQueue::Batch& batch, size_t first) {
+    for (size_t i = first; i < batch.entries.size(); ++i) {
+        const FlexIOPacketQueue::Batch::Entry& entry = batch.entries[i];
+        if (entry.type == FlexIOPacketQueue::Batch::kEventEntry) continue;
+        try {
+            batch.CopyPacket(entry, &current_);
+            WriteToOutputs(current_);
+        } catch (const std::exception&) {
+            LogFlexIOError(kErrorWorkerPass);
+        }
+    }
+}
+
+void CQZTFlexIO::ForwardEvent(const FlexIODeviceEvent& event) {
+    std::lock_guard lock(eventSinkLock_);
+    if (eventSink_) eventSink_(event);
 }
 
 void CQZTFlexIO::WriteToOutputs(const CQZTFlexIOPacket& packet) {
@@ -307,7 +383,7 @@ void CQZTFlexIO::WriteToOutputs(const CQZTFlexIOPacket& packet) {
     }
 }
 
-void CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass) {
+bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop) {
     const std::string key = allPass ? std::string(kAllPackets) : packet.GetName();
     dispatchTargets_.clear();
     {
@@ -320,8 +396,13 @@ void CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass) {
             }
         }
     }
-    // A refused post frees its copy; nothing more to do for that window.
+    MessageRouter* router = MessageRouter::Instance();
     for (WindowHandle window : dispatchTargets_) {
+        // A slow window slows the worker, and through the full queue the devices, rather than
+        // losing packets at the router's cap.
+        if (router != nullptr && !router->WaitUntilPendingBelow(window, kWindowHighWater, stop)) return false;
+        // A refused post frees its copy; nothing more to do for that window.
         PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CQZTFlexIOPacket>(packet));
     }
+    return true;
 }

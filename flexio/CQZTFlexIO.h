@@ -1,13 +1,15 @@
 #pragma once
-// The I/O manager: owns every open device by id, queues the packets the input devices deliver,
-// and on its worker thread writes each to the log outputs of its input and posts heap copies to
-// the windows subscribed to its name, then to those subscribed to "ALL".
+// The I/O manager: owns every open device by id, queues the packets and link events the devices
+// deliver, and on its worker thread writes each packet to the log outputs of its input and posts
+// heap copies to the windows subscribed to its name, then to those subscribed to "ALL"; the
+// events go, in order with the packets, to the event sink.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,27 @@
 #include "flexio/CQZTFlexIODevice.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "flexio/CQZTLockableObject.h"
+#include "flexio/FlexIOPacketQueue.h"
 #include "platform/Event.h"
+#include "platform/MessageRouter.h"
 #include "platform/WorkerThread.h"
 
 class CQZTFlexIO {
 public:
     // Makes the device object of a FlexIODeviceType; null for a type it does not know.
     using DeviceFactory = std::function<std::unique_ptr<CQZTFlexIODevice>(int deviceType)>;
+    // Called on the worker thread with each device event, after the packets the device delivered
+    // before it. It must not wait for the UI thread.
+    using EventSink = std::function<void(const FlexIODeviceEvent&)>;
     static constexpr int kInitialThrottle = 95;
+    // The worker waits while a window has this many messages pending, well below the router's cap.
+    static constexpr size_t kWindowHighWater = MessageRouter::kMaxPendingPerWindow - 2000;
 
-    explicit CQZTFlexIO(DeviceFactory factory);
-    // Closes the inputs, stops the worker, then closes the outputs, so nothing is written to a
-    // deleted log and nothing is posted after the manager is gone.
+    explicit CQZTFlexIO(DeviceFactory factory, size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
+    // Closes the inputs (their held bytes join the queue), lets the worker write what is queued to
+    // the logs, stops it, then closes the outputs: the logs get every byte read, nothing is
+    // written to a deleted log and nothing is posted after the manager is gone. No event reaches
+    // the sink once this has begun.
     ~CQZTFlexIO();
     CQZTFlexIO(const CQZTFlexIO&) = delete;
     CQZTFlexIO& operator=(const CQZTFlexIO&) = delete;
@@ -35,7 +46,9 @@ public:
     // Starts the worker thread; false when it cannot start.
     bool Start();
 
-    bool OpenInputDevice(int deviceType, const std::string& config, int* outId);
+    // A device that connects in the background succeeds with *outState DEVICE_OPENING and later
+    // reports CONNECTED or CONNECT_FAILED; otherwise *outState is DEVICE_OPEN.
+    bool OpenInputDevice(int deviceType, const std::string& config, int* outId, int* outState = nullptr);
     // Closes the device and drops every subscription bound to its id. 3, or -5 when not open.
     int CloseInputDevice(int id);
     bool OpenOutputDevice(int deviceType, const std::string& config, int linkedInputId, int* outId);
@@ -48,6 +61,8 @@ public:
     // "PAUSE", "RESUME", "REWIND", "FORWARD", "GETPOS" (the position into *value as decimal
     // digits) and "SETPOS" (the position read from *value), in any case.
     int ControlPlayback(int id, const std::string& command, std::string* value);
+    // Lets a playback that waits for its subscribers start delivering; the device's result, or -5.
+    int ReleaseInputDevice(int id);
 
     // Sends the bytes block-encoded when a codec takes them, else as they are; more than one
     // packet's worth goes out as consecutive packets.
@@ -65,8 +80,17 @@ public:
     void SetMessageThrottle(int value) { throttle_ = value; }
     int GetMessageThrottle() const { return throttle_; }
 
-    // The data callback of every input device: queues a copy for the worker.
+    void SetEventSink(EventSink sink);
+
+    // The data callback of every input device: queues a copy for the worker, first waiting while
+    // the queue is full (not while the device is being closed or the manager stops).
     int OnDeviceData(int deviceId, CQZTFlexIOPacket* packet);
+    // The event callback of every device: queues the event behind the device's packets.
+    void OnDeviceEvent(const FlexIODeviceEvent& event);
+    // Device threads that wait for room in the queue now (one that was just let go may still
+    // count until it runs), and what the queue holds.
+    int DevicesWaitingForRoom() const { return queue_.WaitingDevices(); }
+    size_t QueuedBytes() const { return queue_.QueuedBytes(); }
 
 private:
     using DeviceMap = std::map<int, std::unique_ptr<CQZTFlexIODevice>>;
@@ -75,15 +99,27 @@ private:
         int unknownType;
         int configure;
         int open;
+        bool acceptOpening;  // whether a connect going on in the background counts as open
     };
-    // Makes, numbers, prepares, configures and opens a device; null (the error logged) on failure.
+    // Makes, numbers, prepares, configures and opens a device; null (the error logged, errno
+    // kept) on failure.
     std::unique_ptr<CQZTFlexIODevice> CreateAndOpen(int deviceType, const std::string& config,
                                                     const OpenErrors& errors,
-                                                    const std::function<void(CQZTFlexIODevice&)>& prepare);
-    static int CloseAndDelete(DeviceMap& devices, CQZTLockableObject& lock, int id);
+                                                    const std::function<void(CQZTFlexIODevice&)>& prepare,
+                                                    int* outState);
+    void CloseRefused(CQZTFlexIODevice& device);
+    int CloseAndDelete(DeviceMap& devices, CQZTLockableObject& lock, int id);
     void RunWorker(const Event& stop);
+    // Handles the batch's entries in order; returns how many, fewer when stop cut a wait short.
+    size_t ProcessBatch(const FlexIOPacketQueue::Batch& batch, const Event& stop);
+    // Writes the packets from entry first on to the logs only, as the worker stops.
+    void DrainToOutputs(const FlexIOPacketQueue::Batch& batch, size_t first);
+    // Posts the "EOF" packet to the playback's windows; false when stop cut a wait short.
+    bool DispatchEndOfPlayback(int deviceId, const Event& stop);
+    void ForwardEvent(const FlexIODeviceEvent& event);
     void WriteToOutputs(const CQZTFlexIOPacket& packet);
-    void DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass);
+    // False when stop was set while it waited for a window to take its messages.
+    bool DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop);
     void DropSubscriptionsOf(int deviceId);
 
     DeviceFactory factory_;
@@ -96,12 +132,14 @@ private:
     mutable CQZTMutex subscribersLock_;
     std::multimap<std::string, CQZTFlexIOCallBackSubscriber> subscribers_;
 
-    CQZTCriticalSection packetQueueLock_;
-    // A vector, not a deque: a deque node holds a single packet this large.
-    std::vector<CQZTFlexIOPacket> packetQueue_;
-    // The worker's own: the windows one packet goes to, kept to save an allocation per packet.
+    FlexIOPacketQueue queue_;
+    // Held while the sink runs, so clearing it waits for a call in progress.
+    std::mutex eventSinkLock_;
+    EventSink eventSink_;
+    // The worker's own: the packet being handed on, and the windows it goes to, kept to save
+    // an allocation per packet.
+    CQZTFlexIOPacket current_;
     std::vector<WindowHandle> dispatchTargets_;
-    Event packetsQueued_{EventReset::Manual};
     WorkerThread worker_;
 
     // Tried first on every send; with no codec registered every command goes out as it is.

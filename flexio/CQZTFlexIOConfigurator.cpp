@@ -1,18 +1,43 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "flexio/CQZTLock.h"
+#include "flexio/FlexIOConfiguratorErrors.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOErrorLog.h"
-#include "flexio/FlexIOMessages.h"
 
 namespace {
+
+// To the configurator's own window: a device event (payload FlexIODeviceEventPayload), and the
+// release of a playback whose opened event every event window has been given (wParam its id).
+constexpr uint32_t WM_FLEXIO_DEVICE_EVENT = 0x7E9;
+constexpr uint32_t WM_FLEXIO_RELEASE_PLAYBACK = 0x7EA;
+
+struct FlexIODeviceEventPayload : MessagePayload {
+    FlexIODeviceEvent event;
+};
 
 std::unique_ptr<CQZTFlexIOConfigurator> g_flexIOConfigurator;
 
 std::string PortNameOf(const std::string& config) { return config.substr(0, config.find(',')); }
+
+// The event a failed or ended device of a role gives its windows.
+int FailureEventOf(FlexIOConnectionRole role, FlexIODeviceEventKind kind) {
+    switch (role) {
+        case FLEXIO_ROLE_SERIAL:
+            return FLEXIO_SERIAL_FAILED;
+        case FLEXIO_ROLE_LOG:
+            return FLEXIO_LOG_FAILED;
+        case FLEXIO_ROLE_PLAYBACK:
+            return kind == DEVICE_EVENT_END_OF_PLAYBACK ? FLEXIO_PLAYBACK_ENDED : FLEXIO_PLAYBACK_FAILED;
+        case FLEXIO_ROLE_ETHERNET:
+            return FLEXIO_ETHERNET_FAILED;
+    }
+    return FLEXIO_SERIAL_FAILED;
+}
 
 }  // namespace
 
@@ -25,37 +50,176 @@ bool CQZTFlexIOConfigurator::HasInstance() { return g_flexIOConfigurator != null
 
 void CQZTFlexIOConfigurator::DestroyInstance() {
     if (!g_flexIOConfigurator) {
-        LogFlexIOError(185);
+        LogFlexIOError(kErrConfigDestroyNoInstance);
         return;
     }
     g_flexIOConfigurator.reset();
 }
 
-CQZTFlexIOConfigurator::CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory)
-    : worker_(std::make_unique<CQZTFlexIO>(std::move(factory))) {
+CQZTFlexIOConfigurator::CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory, size_t queueBudgetBytes)
+    : worker_(std::make_unique<CQZTFlexIO>(std::move(factory), queueBudgetBytes)),
+      ownerThread_(std::this_thread::get_id()),
+      router_(MessageRouter::Instance()) {
+    if (router_ != nullptr) ownWindow_ = router_->Register(this);
+    worker_->SetEventSink([this](const FlexIODeviceEvent& event) { OnDeviceEvent(event); });
     if (!worker_->Start()) {
-        LogError(183);
+        LogError(kErrConfigManagerNotStarted);
         worker_.reset();
     }
 }
 
 CQZTFlexIOConfigurator::~CQZTFlexIOConfigurator() {
-    if (!worker_) LogError(184);
-}
-
-void CQZTFlexIOConfigurator::LogError(int code) const { LogFlexIOError(code); }
-
-void CQZTFlexIOConfigurator::PostConnectionEvent(int deviceId, int event) {
-    for (WindowHandle window : eventWindows_) PostMessage(window, WM_FLEXIO_CONNECTION, uintptr_t(deviceId), event);
-}
-
-void CQZTFlexIOConfigurator::NotifyCommandSent(const char* bytes, size_t length) {
-    // Receivers read the text up to its first zero byte.
-    const std::string text(bytes, length);
-    const std::vector<WindowHandle> windows = eventWindows_;
-    for (WindowHandle window : windows) {
-        SendMessage(window, WM_FLEXIO_COMMAND_SENT, length, reinterpret_cast<intptr_t>(text.c_str()));
+    if (!worker_) {
+        LogError(kErrConfigDestroyNoManager);
+    } else {
+        // Waits for an event being handled on the worker, then stops everything.
+        worker_->SetEventSink(nullptr);
+        worker_.reset();
     }
+    if (MessageRouter* router = OwnRouter()) router->Unregister(ownWindow_);
+}
+
+void CQZTFlexIOConfigurator::LogError(int code) const {
+    const int error = errno;
+    LogFlexIOError(code);
+    CQZTLock lock(&lock_);
+    lastFailure_ = {code, error, FlexIOSystemErrorText(error)};
+}
+
+FlexIOFailure CQZTFlexIOConfigurator::GetLastFailure() const {
+    CQZTLock lock(&lock_);
+    return lastFailure_;
+}
+
+MessageRouter* CQZTFlexIOConfigurator::OwnRouter() const {
+    MessageRouter* router = MessageRouter::Instance();
+    return router != nullptr && router == router_ && ownWindow_ != kNoWindow ? router : nullptr;
+}
+
+int CQZTFlexIOConfigurator::PostConnectionEvent(const FlexIOConnectionInfo& info) {
+    int failed = 0;
+    for (WindowHandle window : eventWindows_) {
+        if (!PostMessage(window, WM_FLEXIO_CONNECTION, uintptr_t(info.deviceId), info.event,
+                         std::make_unique<FlexIOConnectionInfo>(info))) {
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+int CQZTFlexIOConfigurator::PostConnectionEvent(int deviceId, int event, FlexIOConnectionRole role, int channel) {
+    FlexIOConnectionInfo info;
+    info.deviceId = deviceId;
+    info.event = event;
+    info.role = role;
+    info.channel = channel;
+    return PostConnectionEvent(info);
+}
+
+void CQZTFlexIOConfigurator::NotifyCommandSent(const std::vector<WindowHandle>& windows, const char* bytes,
+                                               size_t length) const {
+    // Receivers read the text up to its first zero byte.
+    if (std::this_thread::get_id() == ownerThread_) {
+        const std::string text(bytes, length);
+        for (WindowHandle window : windows) {
+            SendMessage(window, WM_FLEXIO_COMMAND_SENT, length, reinterpret_cast<intptr_t>(text.c_str()));
+        }
+        return;
+    }
+    // Another thread may not call a window: each gets its own copy of the text, posted.
+    for (WindowHandle window : windows) {
+        auto payload = std::make_unique<FlexIOCommandText>();
+        payload->text.assign(bytes, length);
+        const auto text = reinterpret_cast<intptr_t>(payload->text.c_str());
+        PostMessage(window, WM_FLEXIO_COMMAND_SENT, length, text, std::move(payload));
+    }
+}
+
+// Device events.
+
+void CQZTFlexIOConfigurator::OnDeviceEvent(const FlexIODeviceEvent& event) {
+    if (MessageRouter* router = OwnRouter()) {
+        auto payload = std::make_unique<FlexIODeviceEventPayload>();
+        payload->event = event;
+        router->PostMessage(ownWindow_, WindowMessage{WM_FLEXIO_DEVICE_EVENT, 0, 0, std::move(payload)});
+        return;
+    }
+    // No router (a headless program or test): handled here on the worker thread. The manager
+    // lets a device that is being closed go on without waiting, and the destructor clears the
+    // sink before it stops the manager, so closing the role from here cannot deadlock.
+    HandleDeviceEvent(event);
+}
+
+intptr_t CQZTFlexIOConfigurator::OnWindowMessage(WindowMessage& msg) {
+    if (msg.id == WM_FLEXIO_DEVICE_EVENT) {
+        if (const auto* payload = dynamic_cast<const FlexIODeviceEventPayload*>(msg.payload.get())) {
+            HandleDeviceEvent(payload->event);
+        }
+    } else if (msg.id == WM_FLEXIO_RELEASE_PLAYBACK) {
+        ReleasePlayback(int(msg.wParam));
+    }
+    return 0;
+}
+
+void CQZTFlexIOConfigurator::HandleDeviceEvent(const FlexIODeviceEvent& event) {
+    CQZTLock lock(&lock_);
+    if (!worker_) return;
+    FlexIOConnectionInfo info;
+    info.deviceId = event.deviceId;
+    info.cause = event.kind;
+    info.error = event.error;
+    info.text = event.text;
+    if (event.kind == DEVICE_EVENT_CONNECTED) {
+        // An event of a link closed meanwhile is stale.
+        if (event.deviceId != ethernetInputId_ || ethernetConnected_) return;
+        ethernetConnected_ = true;
+        info.event = FLEXIO_ETHERNET_OPENED;
+        info.role = FLEXIO_ROLE_ETHERNET;
+        PostConnectionEvent(info);
+        return;
+    }
+    if (CloseFailedRole(event, &info)) PostConnectionEvent(info);
+}
+
+bool CQZTFlexIOConfigurator::CloseFailedRole(const FlexIODeviceEvent& event, FlexIOConnectionInfo* info) {
+    const int id = event.deviceId;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (serialInputIds_[channel] == id) {
+            worker_->CloseInputDevice(id);
+            serialInputIds_[channel] = -1;
+            portName_.clear();
+            info->role = FLEXIO_ROLE_SERIAL;
+            info->channel = channel;
+        } else if (logFileIds_[channel] == id) {
+            worker_->CloseOutputDevice(id);
+            logFileIds_[channel] = -1;
+            info->role = FLEXIO_ROLE_LOG;
+            info->channel = channel;
+        } else {
+            continue;
+        }
+        info->event = FailureEventOf(info->role, event.kind);
+        return true;
+    }
+    if (playbackFileId_ == id) {
+        worker_->CloseInputDevice(id);
+        playbackFileId_ = -1;
+        info->role = FLEXIO_ROLE_PLAYBACK;
+    } else if (ethernetInputId_ == id) {
+        worker_->CloseInputDevice(id);
+        ethernetInputId_ = -1;
+        ethernetConnected_ = false;
+        info->role = FLEXIO_ROLE_ETHERNET;
+    } else {
+        return false;  // closed by its user before the event came through
+    }
+    info->event = FailureEventOf(info->role, event.kind);
+    return true;
+}
+
+void CQZTFlexIOConfigurator::ReleasePlayback(int deviceId) {
+    CQZTLock lock(&lock_);
+    if (worker_ && deviceId == playbackFileId_) worker_->ReleaseInputDevice(deviceId);
 }
 
 // Serial port.
@@ -64,23 +228,25 @@ bool CQZTFlexIOConfigurator::OpenSerialInput(const std::string& config, bool ove
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel)) return false;
     if (serialInputIds_[channel] != -1 && !CloseSerialInput(channel)) {
-        LogError(186);
+        LogError(kErrSerialCloseOld);
         return false;
     }
     if (!worker_) {
-        LogError(187);
+        LogError(kErrSerialOpenNoManager);
         return false;
     }
+    // So the failure keeps the system's error of this open, not an older one.
+    errno = 0;
     int id = -1;
     if (!worker_->OpenInputDevice(overlapped ? FLEXIO_DEVICE_COMPORT : FLEXIO_DEVICE_POLLINGPORT, config, &id)) {
-        LogError(188);
+        LogError(kErrSerialOpen);
         serialInputIds_[channel] = -1;
         portName_.clear();
         return false;
     }
     serialInputIds_[channel] = id;
     portName_ = PortNameOf(config);
-    PostConnectionEvent(id, FLEXIO_SERIAL_OPENED);
+    PostConnectionEvent(id, FLEXIO_SERIAL_OPENED, FLEXIO_ROLE_SERIAL, channel);
     return true;
 }
 
@@ -88,13 +254,14 @@ bool CQZTFlexIOConfigurator::CloseSerialInput(int channel) {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel)) return false;
     if (!worker_) {
-        LogError(189);
+        LogError(kErrSerialCloseNoManager);
         return false;
     }
     const int id = serialInputIds_[channel];
     if (id != -1 && worker_->CloseInputDevice(id) == FLEXIO_DONE) {
-        PostConnectionEvent(id, FLEXIO_SERIAL_CLOSED);
         serialInputIds_[channel] = -1;
+        const int failedPosts = PostConnectionEvent(id, FLEXIO_SERIAL_CLOSED, FLEXIO_ROLE_SERIAL, channel);
+        for (int i = 0; i < failedPosts; ++i) LogError(kErrSerialClosePost);
     }
     portName_.clear();
     return serialInputIds_[channel] == -1;
@@ -103,21 +270,21 @@ bool CQZTFlexIOConfigurator::CloseSerialInput(int channel) {
 bool CQZTFlexIOConfigurator::ReconfigureSerialInput(const std::string& config, int channel) {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel) || serialInputIds_[channel] == -1) {
-        LogError(192);
+        LogError(kErrSerialReconfigureClosed);
         return false;
     }
     if (!worker_) {
-        LogError(193);
+        LogError(kErrSerialReconfigureNoManager);
         return false;
     }
     const int result = worker_->ReconfigureInputDevice(serialInputIds_[channel], config);
     if (result == FLEXIO_NO_SUCH_DEVICE) {
         CloseSerialInput(channel);
-        LogError(194);
+        LogError(kErrSerialReconfigureGone);
         return false;
     }
     if (serialInputIds_[channel] == -1) {
-        LogError(195);
+        LogError(kErrSerialReconfigureLost);
         return false;
     }
     portName_ = PortNameOf(config);
@@ -127,7 +294,7 @@ bool CQZTFlexIOConfigurator::ReconfigureSerialInput(const std::string& config, i
 bool CQZTFlexIOConfigurator::IsSerialInputOpen(int channel) const {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel)) {
-        LogError(234);
+        LogError(kErrSerialChannel);
         return false;
     }
     return serialInputIds_[channel] != -1;
@@ -155,30 +322,36 @@ bool CQZTFlexIOConfigurator::IsConnectedPort(const std::string& port) const {
 
 // Network link and playback file: one input each.
 
-bool CQZTFlexIOConfigurator::OpenInput(int deviceType, const std::string& config, int* roleId, int openedEvent) {
+bool CQZTFlexIOConfigurator::OpenInput(int deviceType, const std::string& config, int* roleId, int* state) {
+    errno = 0;
     int id = -1;
-    if (!worker_->OpenInputDevice(deviceType, config, &id)) {
+    if (!worker_->OpenInputDevice(deviceType, config, &id, state)) {
         *roleId = -1;
         return false;
     }
     *roleId = id;
-    PostConnectionEvent(id, openedEvent);
     return true;
 }
 
 bool CQZTFlexIOConfigurator::OpenEthernetInput(const std::string& config) {
     CQZTLock lock(&lock_);
     if (ethernetInputId_ != -1 && !CloseEthernetInput()) {
-        LogError(239);
+        LogError(kErrEthernetCloseOld);
         return false;
     }
     if (!worker_) {
-        LogError(240);
+        LogError(kErrEthernetOpenNoManager);
         return false;
     }
-    if (!OpenInput(FLEXIO_DEVICE_ETHERNET, config, &ethernetInputId_, FLEXIO_ETHERNET_OPENED)) {
-        LogError(241);
+    int state = DEVICE_CLOSED;
+    if (!OpenInput(FLEXIO_DEVICE_ETHERNET, config, &ethernetInputId_, &state)) {
+        LogError(kErrEthernetOpen);
         return false;
+    }
+    // A link that connects in the background says FLEXIO_ETHERNET_OPENED when it is up.
+    ethernetConnected_ = state == DEVICE_OPEN;
+    if (ethernetConnected_) {
+        PostConnectionEvent(ethernetInputId_, FLEXIO_ETHERNET_OPENED, FLEXIO_ROLE_ETHERNET, -1);
     }
     return true;
 }
@@ -186,22 +359,28 @@ bool CQZTFlexIOConfigurator::OpenEthernetInput(const std::string& config) {
 bool CQZTFlexIOConfigurator::CloseEthernetInput() {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(242);
+        LogError(kErrEthernetCloseNoManager);
         return false;
     }
     const int id = ethernetInputId_;
     if (id != -1 && worker_->CloseInputDevice(id) == FLEXIO_DONE) {
-        PostConnectionEvent(id, FLEXIO_ETHERNET_CLOSED);
+        PostConnectionEvent(id, FLEXIO_ETHERNET_CLOSED, FLEXIO_ROLE_ETHERNET, -1);
         ethernetInputId_ = -1;
+        ethernetConnected_ = false;
     } else {
-        LogError(243);
+        LogError(kErrEthernetClose);
     }
     return ethernetInputId_ == -1;
 }
 
 bool CQZTFlexIOConfigurator::IsEthernetInputOpen() const {
     CQZTLock lock(&lock_);
-    return ethernetInputId_ != -1;
+    return ethernetInputId_ != -1 && ethernetConnected_;
+}
+
+bool CQZTFlexIOConfigurator::IsEthernetInputConnecting() const {
+    CQZTLock lock(&lock_);
+    return ethernetInputId_ != -1 && !ethernetConnected_;
 }
 
 int CQZTFlexIOConfigurator::GetEthernetInputId() const {
@@ -212,16 +391,23 @@ int CQZTFlexIOConfigurator::GetEthernetInputId() const {
 bool CQZTFlexIOConfigurator::OpenPlaybackFile(const std::string& config) {
     CQZTLock lock(&lock_);
     if (playbackFileId_ != -1 && !ClosePlaybackFile()) {
-        LogError(223);
+        LogError(kErrPlaybackCloseOld);
         return false;
     }
     if (!worker_) {
-        LogError(224);
+        LogError(kErrPlaybackOpenNoManager);
         return false;
     }
-    if (!OpenInput(FLEXIO_DEVICE_FILE, config, &playbackFileId_, FLEXIO_PLAYBACK_OPENED)) {
-        LogError(225);
+    if (!OpenInput(FLEXIO_DEVICE_FILE, config, &playbackFileId_, nullptr)) {
+        LogError(kErrPlaybackOpen);
         return false;
+    }
+    PostConnectionEvent(playbackFileId_, FLEXIO_PLAYBACK_OPENED, FLEXIO_ROLE_PLAYBACK, -1);
+    // The router is one queue, so the release comes after every window's opened event.
+    if (MessageRouter* router = OwnRouter()) {
+        router->PostMessage(ownWindow_, WindowMessage{WM_FLEXIO_RELEASE_PLAYBACK, uintptr_t(playbackFileId_), 0, {}});
+    } else {
+        worker_->ReleaseInputDevice(playbackFileId_);
     }
     return true;
 }
@@ -229,17 +415,17 @@ bool CQZTFlexIOConfigurator::OpenPlaybackFile(const std::string& config) {
 bool CQZTFlexIOConfigurator::ClosePlaybackFile() {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(226);
+        LogError(kErrPlaybackCloseNoManager);
         return false;
     }
     const int id = playbackFileId_;
     if (id == -1) return true;
     const int result = worker_->CloseInputDevice(id);
     if (result == FLEXIO_DONE) {
-        PostConnectionEvent(id, FLEXIO_PLAYBACK_CLOSED);
+        PostConnectionEvent(id, FLEXIO_PLAYBACK_CLOSED, FLEXIO_ROLE_PLAYBACK, -1);
         playbackFileId_ = -1;
     } else if (result != FLEXIO_NO_SUCH_DEVICE) {
-        LogError(227);
+        LogError(kErrPlaybackClose);
         return false;
     }
     return playbackFileId_ == -1;
@@ -248,15 +434,15 @@ bool CQZTFlexIOConfigurator::ClosePlaybackFile() {
 bool CQZTFlexIOConfigurator::ControlPlayback(const std::string& command, std::string* value) {
     CQZTLock lock(&lock_);
     if (playbackFileId_ == -1) {
-        LogError(231);
+        LogError(kErrPlaybackControlClosed);
         return false;
     }
     if (!worker_) {
-        LogError(232);
+        LogError(kErrPlaybackControlNoManager);
         return false;
     }
     if (worker_->ControlPlayback(playbackFileId_, command, value) != FLEXIO_DONE) {
-        LogError(233);
+        LogError(kErrPlaybackControl);
         return false;
     }
     return true;
@@ -277,35 +463,36 @@ int CQZTFlexIOConfigurator::GetPlaybackFileId() const {
 bool CQZTFlexIOConfigurator::OpenLogFile(const std::string& config, int channel) {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel)) {
-        LogError(213);
+        LogError(kErrLogChannel);
         return false;
     }
     if (logFileIds_[channel] != -1 && !CloseLogFile(channel)) {
-        LogError(214);
+        LogError(kErrLogCloseOld);
         return false;
     }
     if (!worker_) {
-        LogError(215);
+        LogError(kErrLogOpenNoManager);
         return false;
     }
     int linkedInput = -1;  // the receiver channel logs every input
     if (channel != kReceiverChannel) {
         linkedInput = serialInputIds_[channel];
         if (linkedInput == -1) {
-            LogError(216);
+            LogError(kErrLogNoInput);
             return false;
         }
     }
     if (ethernetInputId_ != -1) linkedInput = ethernetInputId_;
 
+    errno = 0;
     int id = -1;
     if (!worker_->OpenOutputDevice(FLEXIO_DEVICE_FILE, config, linkedInput, &id)) {
         logFileIds_[channel] = -1;
-        LogError(217);
+        LogError(kErrLogOpen);
         return false;
     }
     logFileIds_[channel] = id;
-    PostConnectionEvent(id, FLEXIO_LOG_OPENED);
+    PostConnectionEvent(id, FLEXIO_LOG_OPENED, FLEXIO_ROLE_LOG, channel);
     return true;
 }
 
@@ -313,7 +500,7 @@ bool CQZTFlexIOConfigurator::CloseLogFile(int channel) {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel)) return false;
     if (!worker_) {
-        LogError(218);
+        LogError(kErrLogCloseNoManager);
         return false;
     }
     const int id = logFileIds_[channel];
@@ -321,10 +508,10 @@ bool CQZTFlexIOConfigurator::CloseLogFile(int channel) {
     const int result = worker_->CloseOutputDevice(id);
     if (result == FLEXIO_NO_SUCH_DEVICE) return true;
     if (result != FLEXIO_DONE) {
-        LogError(219);
+        LogError(kErrLogClose);
         return false;
     }
-    PostConnectionEvent(id, FLEXIO_LOG_CLOSED);
+    PostConnectionEvent(id, FLEXIO_LOG_CLOSED, FLEXIO_ROLE_LOG, channel);
     logFileIds_[channel] = -1;
     return true;
 }
@@ -332,16 +519,16 @@ bool CQZTFlexIOConfigurator::CloseLogFile(int channel) {
 bool CQZTFlexIOConfigurator::ReconfigureLogFile(const std::string& config, int channel) {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel) || logFileIds_[channel] == -1) {
-        LogError(220);
+        LogError(kErrLogReconfigureClosed);
         return false;
     }
     if (!worker_) {
-        LogError(221);
+        LogError(kErrLogReconfigureNoManager);
         return false;
     }
     const int result = worker_->ReconfigureOutputDevice(logFileIds_[channel], config);
     if (result == FLEXIO_NO_SUCH_DEVICE) {
-        if (!CloseLogFile(channel)) LogError(222);
+        if (!CloseLogFile(channel)) LogError(kErrLogReconfigureGone);
         return false;
     }
     return result == DEVICE_OPEN;
@@ -350,32 +537,32 @@ bool CQZTFlexIOConfigurator::ReconfigureLogFile(const std::string& config, int c
 bool CQZTFlexIOConfigurator::WriteTextToLogFile(const std::string& text, int channel) {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(208);
+        LogError(kErrWriteTextNoManager);
         return false;
     }
     const int id = ValidChannel(channel) ? logFileIds_[channel] : -1;
     const int result = worker_->WriteToOutputDevice(id, text.data(), int(text.size()));
     if (result == FLEXIO_DONE || result == FLEXIO_NO_SUCH_DEVICE || result == FLEXIO_NO_RAW) return true;
-    LogError(209);
+    LogError(kErrWriteText);
     return false;
 }
 
 bool CQZTFlexIOConfigurator::WriteBytesToLogFile(const void* bytes, int length, int channel) {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(210);
+        LogError(kErrWriteBytesNoManager);
         return false;
     }
     const int id = ValidChannel(channel) ? logFileIds_[channel] : -1;
     if (worker_->WriteToOutputDevice(id, static_cast<const char*>(bytes), length) == FLEXIO_DONE) return true;
-    LogError(211);
+    LogError(kErrWriteBytes);
     return false;
 }
 
 bool CQZTFlexIOConfigurator::IsLogFileOpen(int channel) const {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel)) {
-        LogError(235);
+        LogError(kErrLogChannelQuery);
         return false;
     }
     return logFileIds_[channel] != -1;
@@ -383,46 +570,58 @@ bool CQZTFlexIOConfigurator::IsLogFileOpen(int channel) const {
 
 // Sending.
 
-bool CQZTFlexIOConfigurator::Send(int inputId, const char* bytes, size_t length, int noManagerError, int logError,
-                                  int sendError, bool logAsText) {
+bool CQZTFlexIOConfigurator::SendLocked(const SendRoute& send, const char* bytes, size_t length,
+                                        std::vector<WindowHandle>* windows) {
     if (!worker_) {
-        LogError(noManagerError);
+        LogError(send.noManagerError);
         return false;
     }
     // The command goes into the log of all inputs first.
-    const bool logged = logAsText ? WriteTextToLogFile(std::string(bytes, length), kReceiverChannel)
-                                  : WriteBytesToLogFile(bytes, int(length), kReceiverChannel);
-    if (!logged) LogError(logError);
+    const bool logged = send.logAsText ? WriteTextToLogFile(std::string(bytes, length), kReceiverChannel)
+                                       : WriteBytesToLogFile(bytes, int(length), kReceiverChannel);
+    if (!logged) LogError(send.logError);
+    const int inputId = send.ethernet ? ethernetInputId_
+                        : ValidChannel(send.channel) ? serialInputIds_[send.channel]
+                                                     : -1;
+    errno = 0;
     if (inputId == -1 || worker_->SendToInputDevice(inputId, bytes, length) != FLEXIO_DONE) {
-        if (sendError >= 0) LogError(sendError);
+        if (send.sendError >= 0) LogError(send.sendError);
         return false;
     }
-    NotifyCommandSent(bytes, length);
+    *windows = eventWindows_;
+    return true;
+}
+
+bool CQZTFlexIOConfigurator::SendAndNotify(const SendRoute& send, const char* bytes, size_t length) {
+    std::vector<WindowHandle> windows;
+    {
+        CQZTLock lock(&lock_);
+        if (!SendLocked(send, bytes, length, &windows)) return false;
+    }
+    // Outside the lock: a window handling the message may call the configurator from anywhere.
+    NotifyCommandSent(windows, bytes, length);
     return true;
 }
 
 bool CQZTFlexIOConfigurator::SendCommand(const std::string& text, WindowHandle /*sender*/, int channel) {
-    CQZTLock lock(&lock_);
-    const int id = ValidChannel(channel) ? serialInputIds_[channel] : -1;
-    return Send(id, text.data(), text.size(), 204, 205, -1, true);
+    return SendAndNotify({false, channel, kErrSendCommandNoManager, kErrSendCommandLog, -1, true}, text.data(), text.size());
 }
 
 bool CQZTFlexIOConfigurator::SendBytes(const void* bytes, int length, WindowHandle /*sender*/, int channel) {
-    CQZTLock lock(&lock_);
     if (bytes == nullptr || length <= 0) return false;
-    const int id = ValidChannel(channel) ? serialInputIds_[channel] : -1;
-    return Send(id, static_cast<const char*>(bytes), size_t(length), 206, 207, -1, false);
+    return SendAndNotify({false, channel, kErrSendBytesNoManager, kErrSendBytesLog, -1, false}, static_cast<const char*>(bytes),
+                         size_t(length));
 }
 
 bool CQZTFlexIOConfigurator::SendEthernetCommand(const std::string& text, WindowHandle /*sender*/) {
-    CQZTLock lock(&lock_);
-    return Send(ethernetInputId_, text.data(), text.size(), 244, 245, 246, true);
+    return SendAndNotify({true, -1, kErrEthernetCommandNoManager, kErrEthernetCommandLog, kErrEthernetCommandSend, true},
+                         text.data(), text.size());
 }
 
 bool CQZTFlexIOConfigurator::SendEthernetBytes(const void* bytes, int length, WindowHandle /*sender*/) {
-    CQZTLock lock(&lock_);
     if (bytes == nullptr || length <= 0) return false;
-    return Send(ethernetInputId_, static_cast<const char*>(bytes), size_t(length), 250, 249, 248, false);
+    return SendAndNotify({true, -1, kErrEthernetBytesNoManager, kErrEthernetBytesLog, kErrEthernetBytesSend, false},
+                         static_cast<const char*>(bytes), size_t(length));
 }
 
 // Subscriptions.
@@ -430,19 +629,19 @@ bool CQZTFlexIOConfigurator::SendEthernetBytes(const void* bytes, int length, Wi
 bool CQZTFlexIOConfigurator::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window, int kind) {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(196);
+        LogError(kErrSubscribeNoManager);
         return false;
     }
     const int result = worker_->SubscribeWindow(deviceId, name, kind, window);
     if (result == FLEXIO_DONE || result == 4) return true;
-    LogError(197);
+    LogError(kErrSubscribeRefused);
     return false;
 }
 
 void CQZTFlexIOConfigurator::UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(200);
+        LogError(kErrUnsubscribeNoManager);
         return;
     }
     worker_->UnsubscribeWindow(deviceId, name, window);
@@ -493,7 +692,7 @@ bool CQZTFlexIOConfigurator::UnsubscribeFromEthernetInput(const std::string& nam
 bool CQZTFlexIOConfigurator::RegisterEventWindow(WindowHandle window) {
     CQZTLock lock(&lock_);
     if (std::find(eventWindows_.begin(), eventWindows_.end(), window) != eventWindows_.end()) {
-        LogError(202);
+        LogError(kErrEventWindowListed);
         return true;
     }
     eventWindows_.push_back(window);
@@ -508,7 +707,7 @@ void CQZTFlexIOConfigurator::UnregisterEventWindow(WindowHandle window) {
 void CQZTFlexIOConfigurator::SetMessageThrottle(int value) {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(236);
+        LogError(kErrSetThrottleNoManager);
         return;
     }
     worker_->SetMessageThrottle(value);
@@ -517,7 +716,7 @@ void CQZTFlexIOConfigurator::SetMessageThrottle(int value) {
 int CQZTFlexIOConfigurator::GetMessageThrottle() const {
     CQZTLock lock(&lock_);
     if (!worker_) {
-        LogError(237);
+        LogError(kErrGetThrottleNoManager);
         return 0;
     }
     return worker_->GetMessageThrottle();

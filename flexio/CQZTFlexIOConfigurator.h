@@ -1,17 +1,25 @@
 #pragma once
 // The process-wide facade of the I/O layer: opens and closes the receiver port, the network
 // link, log and playback files by role, sends commands, subscribes windows to message names,
-// and tells its event windows of every open, close and sent command.
+// and tells its event windows of every open, close, failure and sent command.
+//
+// Device events (a port that hung up, a full disk, the end of a playback, a background connect)
+// reach the configurator from the manager's worker as posts to a window of its own, so they are
+// handled on the UI thread in order with the packets of that device. There it closes the failed
+// role and posts WM_FLEXIO_CONNECTION with a FlexIOConnectionInfo to every event window.
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flexio/CQZTFlexIO.h"
 #include "flexio/CQZTLockableObject.h"
+#include "flexio/FlexIOFailure.h"
+#include "flexio/FlexIOMessages.h"
 #include "platform/MessageRouter.h"
 
-class CQZTFlexIOConfigurator {
+class CQZTFlexIOConfigurator : private MessageTarget {
 public:
     static constexpr int kChannels = 4;
     // The channel of the receiver's port and of the log of all inputs.
@@ -23,8 +31,11 @@ public:
     // True once GetInstance has made the instance and until DestroyInstance.
     static bool HasInstance();
 
-    explicit CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory);
-    ~CQZTFlexIOConfigurator();
+    // Made on the UI thread, which it takes as the owning thread; registers its window with the
+    // router installed now.
+    explicit CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory,
+                                    size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
+    ~CQZTFlexIOConfigurator() override;
     CQZTFlexIOConfigurator(const CQZTFlexIOConfigurator&) = delete;
     CQZTFlexIOConfigurator& operator=(const CQZTFlexIOConfigurator&) = delete;
 
@@ -39,11 +50,16 @@ public:
     bool IsBluetoothLink() const;
     bool IsConnectedPort(const std::string& port) const;
 
+    // True when the connect was started; FLEXIO_ETHERNET_OPENED or FLEXIO_ETHERNET_FAILED follows.
     bool OpenEthernetInput(const std::string& config);
     bool CloseEthernetInput();
+    // Only once the link is up.
     bool IsEthernetInputOpen() const;
+    bool IsEthernetInputConnecting() const;
     int GetEthernetInputId() const;
 
+    // The playback starts delivering only after every event window has handled
+    // FLEXIO_PLAYBACK_OPENED, so each can subscribe before the first packet.
     bool OpenPlaybackFile(const std::string& config);
     bool ClosePlaybackFile();
     // "GETPOS" writes the position into *value; "SETPOS" reads it from there.
@@ -80,17 +96,43 @@ public:
     void SetMessageThrottle(int value);
     int GetMessageThrottle() const;
 
+    // Logs the code and keeps it, with the system's errno and text, as the last failure.
     void LogError(int code) const;
+    // Why the last failed operation failed.
+    FlexIOFailure GetLastFailure() const;
 
 private:
+    struct SendRoute {
+        bool ethernet;  // the network link, else the serial channel
+        int channel;
+        int noManagerError;
+        int logError;
+        int sendError;  // -1: none
+        bool logAsText;
+    };
+
     bool ValidChannel(int channel) const { return channel >= 0 && channel < kChannels; }
-    void PostConnectionEvent(int deviceId, int event);
-    void NotifyCommandSent(const char* bytes, size_t length);
-    bool Send(int inputId, const char* bytes, size_t length, int noManagerError, int logError, int sendError,
-              bool logAsText);
-    bool OpenInput(int deviceType, const std::string& config, int* roleId, int openedEvent);
+    // Returns how many posts failed.
+    int PostConnectionEvent(const FlexIOConnectionInfo& info);
+    int PostConnectionEvent(int deviceId, int event, FlexIOConnectionRole role, int channel);
+    // Sends WM_FLEXIO_COMMAND_SENT on the owning thread; posts it from any other. Never under lock_.
+    void NotifyCommandSent(const std::vector<WindowHandle>& windows, const char* bytes, size_t length) const;
+    // Under lock_: logs and sends; on success *windows gets the event windows to notify.
+    bool SendLocked(const SendRoute& send, const char* bytes, size_t length, std::vector<WindowHandle>* windows);
+    bool SendAndNotify(const SendRoute& send, const char* bytes, size_t length);
+    bool OpenInput(int deviceType, const std::string& config, int* roleId, int* state);
     bool SubscribeRole(int roleId, const std::string& name, WindowHandle window);
     bool UnsubscribeRole(int roleId, const std::string& name, WindowHandle window);
+
+    intptr_t OnWindowMessage(WindowMessage& msg) override;
+    // On the worker thread: hands the event to the own window, or handles it at once without one.
+    void OnDeviceEvent(const FlexIODeviceEvent& event);
+    void HandleDeviceEvent(const FlexIODeviceEvent& event);
+    // Closes the role the failed device held and says so; false when no role holds it.
+    bool CloseFailedRole(const FlexIODeviceEvent& event, FlexIOConnectionInfo* info);
+    void ReleasePlayback(int deviceId);
+    // The router this configurator's window lives on, when it is still the installed one.
+    MessageRouter* OwnRouter() const;
 
     mutable CQZTCriticalSection lock_;
     std::unique_ptr<CQZTFlexIO> worker_;
@@ -99,6 +141,11 @@ private:
     int logFileIds_[kChannels] = {-1, -1, -1, -1};
     int playbackFileId_ = -1;
     int ethernetInputId_ = -1;
+    bool ethernetConnected_ = false;
     std::string portName_;
     std::vector<WindowHandle> eventWindows_;
+    mutable FlexIOFailure lastFailure_;
+    const std::thread::id ownerThread_;
+    MessageRouter* const router_;
+    WindowHandle ownWindow_ = kNoWindow;
 };

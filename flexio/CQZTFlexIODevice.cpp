@@ -135,4 +135,9 @@ void CQZTFlexIODevice::ReportEvent(FlexIODeviceEventKind kind, int error, const 
     callback(event);
 }
 
+void CQZTFlexIODevice::ReportFailureOnce(FlexIODeviceEventKind kind, int error, const char* what) {
+    if (!ClaimFailureReport()) return;
+    ReportEvent(kind, error, error != 0 ? FlexIOSystemErrorText(error) : std::string(what));
+}
+
 void CQZTFlexIODevice::LogError(int code) const { LogFlexIOError(code); }

@@ -3,6 +3,7 @@
 // files and network links. Each device runs its own thread, frames what it reads and hands every
 // packet to the data callback.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,7 +36,12 @@ class CQZTFlexIODevice {
     virtual int Configure(const char* connection, int reconfigure) = 0;
     // Returns the new state, DEVICE_OPEN on success.
     virtual int Open() = 0;
+    // Closes. A link delivers its framer's held bytes as PACKET_RAW before its thread ends, so a
+    // log gets every byte read; a playback drops them, they are still in its file.
     virtual void Close() = 0;
+    // Lets a device that waits to be released start delivering (a played-back file does, so its
+    // first packets find their windows ready). The others have nothing to release.
+    virtual int Release() { return FLEXIO_DONE; }
 
     // Playback controls; only a played-back file takes them.
     virtual int Pause() { return FLEXIO_FAILED; }
@@ -74,6 +80,13 @@ class CQZTFlexIODevice {
     bool HasDataCallback() const;
     // Hands an event to the event callback, stamped with the device's id; nothing when none is set.
     void ReportEvent(FlexIODeviceEventKind kind, int error, const std::string& text);
+    // Reports a failure with the system's text for error (or what, when error is 0), unless the
+    // device already reported one since it was last armed: a failed device is told about once.
+    void ReportFailureOnce(FlexIODeviceEventKind kind, int error, const char* what);
+    // Called when the device opens: its next failure is reported again.
+    void ArmFailureReport() { failureReported_ = false; }
+    // True the first time after ArmFailureReport: the caller then reports its failure itself.
+    bool ClaimFailureReport() { return !failureReported_.exchange(true); }
 
     mutable CQZTCriticalSection stateLock_;
     CQZTCriticalSection writeQueueLock_;
@@ -90,4 +103,5 @@ class CQZTFlexIODevice {
     int parserKind_ = PARSER_BYTESTREAM;
     int state_ = DEVICE_CLOSED;
     bool relay_ = false;
+    std::atomic<bool> failureReported_{false};
 };

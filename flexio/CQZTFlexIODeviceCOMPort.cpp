@@ -46,7 +46,7 @@ constexpr int kWaitFailurePauseMs = 100;
 
 }  // namespace
 
-CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort() = default;
+CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort(int writeRoomWaitMs) : writeRoomWaitMs_(writeRoomWaitMs) {}
 
 CQZTFlexIODeviceCOMPort::~CQZTFlexIODeviceCOMPort() { Close(); }
 
@@ -104,6 +104,7 @@ int CQZTFlexIODeviceCOMPort::Open() {
     };
 
     fd_ = fd;
+    ArmFailureReport();
     bool started = false;
     try {
         started = thread_.Start([this, fd](const Event& stop) { ServiceLoop(stop, fd); });
@@ -152,7 +153,7 @@ void CQZTFlexIODeviceCOMPort::ServiceLoop(const Event& stop, int fd) {
                 if (wake.revents & POLLIN) {
                     ReadPort(&pollFd);
                 } else {
-                    HangUp(&pollFd);
+                    HangUp(&pollFd, 0);
                 }
             } else if (wake.index == WaitResult::kFailed) {
                 errno = wake.error;
@@ -162,6 +163,11 @@ void CQZTFlexIODeviceCOMPort::ServiceLoop(const Event& stop, int fd) {
         } catch (...) {
             LogError(kErrPass);
         }
+    }
+    try {
+        FlushFramers();
+    } catch (...) {
+        LogError(kErrPass);
     }
 }
 
@@ -189,22 +195,35 @@ int CQZTFlexIODeviceCOMPort::WriteQueuedPacket(const CQZTFlexIOPacket& packet, c
     }
     int error = 0;
     const SerialWriteResult result =
-        WriteAllToSerialPort(*pollFd, packet.GetData(), packet.GetLength(), stop, kWriteRoomWaitMs, &error);
+        WriteAllToSerialPort(*pollFd, packet.GetData(), packet.GetLength(), stop, writeRoomWaitMs_, &error);
     switch (result) {
         case SerialWriteResult::kDone:
             return FLEXIO_DONE;
         case SerialWriteResult::kIncomplete:
+            // Cut short by Close: not a failure of the port.
+            if (stop.IsSet()) return kWriteShort;
             LogError(kErrShortWrite);
+            // The port took no bytes for the whole wait: the rest of the command is lost, and
+            // what is queued behind it would only wait as long again, keeping the port unread.
+            {
+                CQZTLock lock(&writeQueueLock_);
+                writeQueue_.clear();
+            }
+            ReportFailureOnce(DEVICE_EVENT_WRITE_FAILED, 0, "the port took no bytes");
             return kWriteShort;
         case SerialWriteResult::kHungUp:
-            HangUp(pollFd);
+            HangUp(pollFd, 0);
             return kWriteFailed;
         case SerialWriteResult::kFailed:
             break;
     }
     errno = error;
     LogError(kErrWriteFailed);
-    if (IsSerialHangUpError(error)) HangUp(pollFd);
+    if (IsSerialHangUpError(error)) {
+        HangUp(pollFd, error);
+    } else {
+        ReportFailureOnce(DEVICE_EVENT_WRITE_FAILED, error, "");
+    }
     return kWriteFailed;
 }
 
@@ -216,31 +235,35 @@ void CQZTFlexIODeviceCOMPort::ReadPort(int* pollFd) {
     }
     // A tty reads 0 or EIO once it has been hung up; an empty non-blocking read gives EAGAIN.
     if (n == 0 || IsSerialHangUpError(errno)) {
-        HangUp(pollFd);
+        HangUp(pollFd, n == 0 ? 0 : errno);
         return;
     }
     if (errno == EAGAIN || errno == EINTR) return;
     LogError(kErrReadResult);
     LogError(kErrReadFailed);
     // Any other read error repeats on every pass; stop polling rather than spin on it.
-    HangUp(pollFd);
+    HangUp(pollFd, errno);
 }
 
 void CQZTFlexIODeviceCOMPort::FrameAndDeliver(const char* bytes, int count) {
     if (bytes == nullptr || count <= 0) return;
-    CQZTLock lock(&readLock_);
     const int kind = GetParserKind();
-    CQZTFlexIOStreamProc* const found = framers_.Get(kind);
-    if (found == nullptr) {
+    CQZTFlexIOStreamProc* const framer = framers_.Get(kind);
+    if (framer == nullptr) {
         LogError(kErrBadParserKind);
         return;
     }
-    CQZTFlexIOStreamProc& framer = *found;
-    // A read that ends inside a frame finishes no packet; that is no fault.
-    if (framer.Feed(bytes, count) != FLEXIO_PACKETS_READY) return;
-    while (framer.HasPacket()) {
-        CQZTFlexIOPacket packet;
-        framer.PopPacket(packet);
+    {
+        CQZTLock lock(&readLock_);
+        // A read that ends inside a frame finishes no packet; that is no fault.
+        if (framer->Feed(bytes, count) != FLEXIO_PACKETS_READY) return;
+    }
+    DeliverFinished(kind, *framer);
+}
+
+void CQZTFlexIODeviceCOMPort::DeliverFinished(int kind, CQZTFlexIOStreamProc& framer) {
+    CQZTFlexIOPacket packet;
+    while (TakeFinished(framer, &packet)) {
         if (kind == PARSER_BYTESTREAM && packet.GetType() == PACKET_RAW) {
             LogError(kErrBlockRawDropped);
             continue;
@@ -254,10 +277,11 @@ void CQZTFlexIODeviceCOMPort::FrameAndDeliver(const char* bytes, int count) {
     }
 }
 
-void CQZTFlexIODeviceCOMPort::HangUp(int* pollFd) {
+void CQZTFlexIODeviceCOMPort::HangUp(int* pollFd, int error) {
     if (*pollFd < 0) return;
     LogError(kErrHangUp);
     SetState(DEVICE_ERROR);
     // A negative descriptor is skipped by the wait: from now on only stop and write wake the thread.
     *pollFd = -1;
+    ReportFailureOnce(DEVICE_EVENT_HUNG_UP, error, "the port hung up");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The receiver link over a serial port (/dev/ttyUSB0, /dev/ttyACM0, ...). Its own thread reads the
 // port in blocks, frames the bytes with the framer the connection string names, delivers the
-// packets and writes the queued command bytes.
+// packets and writes the queued command bytes. A port that hangs up or fails a write is reported
+// once (HUNG_UP, WRITE_FAILED); on Close the framer's held bytes go out as PACKET_RAW.
 
 #include <atomic>
 #include <cstdint>
@@ -20,7 +21,9 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODeviceSerial {
     // How long one queued packet may wait for room in the port's output buffer.
     static constexpr int kWriteRoomWaitMs = 5000;
 
-    CQZTFlexIODeviceCOMPort();
+    // writeRoomWaitMs is how long a queued packet may wait for room; anything but
+    // kWriteRoomWaitMs is for tests.
+    explicit CQZTFlexIODeviceCOMPort(int writeRoomWaitMs = kWriteRoomWaitMs);
     ~CQZTFlexIODeviceCOMPort() override;
     CQZTFlexIODeviceCOMPort(const CQZTFlexIODeviceCOMPort&) = delete;
     CQZTFlexIODeviceCOMPort& operator=(const CQZTFlexIODeviceCOMPort&) = delete;
@@ -41,10 +44,14 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODeviceSerial {
     int WriteQueuedPacket(const CQZTFlexIOPacket& packet, const Event& stop, int* pollFd);
     void ReadPort(int* pollFd);
     void FrameAndDeliver(const char* bytes, int count);
-    void HangUp(int* pollFd);
+    // Raw runs of the block framer are not passed on; delivery problems are logged.
+    void DeliverFinished(int kind, CQZTFlexIOStreamProc& framer) override;
+    // error is the errno that showed the hang-up, or 0 when poll did.
+    void HangUp(int* pollFd, int error);
     // Applies the settings to the open port; false when tcsetattr refuses them.
     bool ApplySettings(int fd, bool flush);
 
+    const int writeRoomWaitMs_;
     // Auto-reset: each Write wakes the thread once, and the thread drains the whole queue.
     Event writeEvent_{EventReset::Auto};
     char readBuffer_[kReadBlockSize];

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "flexio/CQZTLock.h"
+#include "flexio/FlexIOErrorLog.h"
 #include "platform/WaitAny.h"
 
 namespace {
@@ -109,12 +110,17 @@ int CQZTFlexIODeviceEthernet::GetSocketType() const {
 
 int CQZTFlexIODeviceEthernet::GetLocalPort() const {
     std::lock_guard lock(socketLock_);
-    return socket_ ? socket_->LocalPort() : 0;
+    return socket_ != nullptr ? socket_->LocalPort() : 0;
 }
 
-bool CQZTFlexIODeviceEthernet::HasSocket() const {
-    std::lock_guard lock(socketLock_);
-    return socket_ != nullptr;
+void CQZTFlexIODeviceEthernet::SetConnectTimeoutMs(int timeoutMs) {
+    CQZTLock lock(&stateLock_);
+    connectTimeoutMs_ = timeoutMs;
+}
+
+void CQZTFlexIODeviceEthernet::SetSendRoomWaitMs(int waitMs) {
+    CQZTLock lock(&stateLock_);
+    sendRoomWaitMs_ = waitMs;
 }
 
 int CQZTFlexIODeviceEthernet::Configure(const char* connection, int /*reconfigure*/) {
@@ -123,8 +129,8 @@ int CQZTFlexIODeviceEthernet::Configure(const char* connection, int /*reconfigur
         LogError(kErrNullConfig);
         return GetState();
     }
-    // An open socket keeps serving its peer; its state is not the new string's.
-    const bool live = HasSocket();
+    // A running link keeps serving its peer; its state is not the new string's.
+    const bool live = thread_.IsRunning();
     std::string address;
     int port = 0;
     int socketType = 0;
@@ -143,70 +149,52 @@ int CQZTFlexIODeviceEthernet::Configure(const char* connection, int /*reconfigur
 
 int CQZTFlexIODeviceEthernet::Open() {
     // Closing stops the thread, which may need stateLock to finish a delivery: not under the lock.
-    if (HasSocket()) {
+    if (thread_.IsRunning()) {
         const int state = GetState();
-        if (state != DEVICE_OPEN && state != DEVICE_DATA_READY) return state;
+        if (state != DEVICE_OPEN && state != DEVICE_DATA_READY && state != DEVICE_OPENING) return state;
         Close();
     }
 
     CQZTLock lock(&stateLock_);
     const int state = GetState();
-    if ((state != DEVICE_CONFIGURED && state != DEVICE_CLOSED) || HasSocket()) return state;
+    if (state != DEVICE_CONFIGURED && state != DEVICE_CLOSED) return state;
+    // The thread of a link that failed has ended by now or ends at once: it only waits for stop.
+    thread_.Stop();
+    const Link link{address_, port_, socketType_, localPort_, connectTimeoutMs_, sendRoomWaitMs_};
     SetState(DEVICE_OPENING);
-
-    auto socket = std::make_unique<CUDPSocket>(this, address_);
-    CUDPSocket::Failure failure = CUDPSocket::Failure::kNone;
-    if (!socket->Create(localPort_, socketType_, port_, kConnectTimeoutMs, &failure)) {
-        if (failure == CUDPSocket::Failure::kCreate || failure == CUDPSocket::Failure::kBind) {
-            LogError(kErrSocketCreate);
-        } else {
-            LogError(kErrConnect);
-            LogError(kErrConnectDetail);
-        }
-        SetState(DEVICE_ERROR);
-        return DEVICE_ERROR;
-    }
-
-    CUDPSocket* const served = socket.get();
+    ArmFailureReport();
+    ClearWriteQueue();
     {
-        std::lock_guard hold(socketLock_);
-        socket_ = std::move(socket);
+        CQZTLock readLock(&readLock_);
+        zephFramer_.Clear();
     }
     bool started = false;
     try {
-        started = thread_.Start([this, served](const Event& stop) { ServiceLoop(stop, served); });
+        started = thread_.Start([this, link](const Event& stop) { RunLink(stop, link); });
     } catch (const std::exception&) {
         started = false;
     }
     if (!started) {
         LogError(kErrSocketCreate);
-        std::lock_guard hold(socketLock_);
-        socket_.reset();
         SetState(DEVICE_ERROR);
         return DEVICE_ERROR;
     }
-    SetState(DEVICE_OPEN);
-    return DEVICE_OPEN;
+    linkUsable_ = true;
+    return DEVICE_OPENING;
 }
 
 void CQZTFlexIODeviceEthernet::Close() {
+    linkUsable_ = false;
     SetState(DEVICE_CLOSING);
     // Not under stateLock: the thread may need it to finish a delivery.
     thread_.Stop();
-    std::unique_ptr<CUDPSocket> socket;
-    {
-        // Waits for a send under way on another thread.
-        std::lock_guard lock(socketLock_);
-        socket = std::move(socket_);
-    }
-    socket.reset();
-    {
-        CQZTLock lock(&readLock_);
-        received_.clear();
-        zephFramer_.Clear();
-    }
-    dataReady_.Reset();
+    ClearWriteQueue();
     SetState(DEVICE_CLOSED);
+}
+
+void CQZTFlexIODeviceEthernet::ClearWriteQueue() {
+    CQZTLock lock(&writeQueueLock_);
+    writeQueue_.clear();
 }
 
 int CQZTFlexIODeviceEthernet::WritePacket(CQZTFlexIOPacket packet, int* written) {
@@ -216,25 +204,18 @@ int CQZTFlexIODeviceEthernet::WritePacket(CQZTFlexIOPacket packet, int* written)
 int CQZTFlexIODeviceEthernet::Write(const char* bytes, int length, int* written) {
     if (written != nullptr) *written = 0;
     if (length < 0 || (bytes == nullptr && length > 0)) return FLEXIO_FAILED;
-    bool lost = false;
-    {
-        std::lock_guard lock(socketLock_);
-        if (!socket_) {
-            LogError(kErrNoSocket);
-            return FLEXIO_FAILED;
-        }
-        if (length > 0 && !socket_->Send(bytes, size_t(length), kSendRoomWaitMs)) {
-            LogError(kErrSend);
-            LogError(kErrSendDetail);
-            lost = socket_->IsConnectionLost();
-            if (!lost) return FLEXIO_FAILED;
-        }
-    }
-    // stateLock is never taken under socketLock: Open holds them the other way round.
-    if (lost) {
-        SetState(DEVICE_ERROR);
+    if (!linkUsable_) {
+        LogError(kErrNoSocket);
         return FLEXIO_FAILED;
     }
+    {
+        CQZTLock lock(&writeQueueLock_);
+        for (int offset = 0; offset < length; offset += CQZTFlexIOPacket::kCapacity) {
+            const int count = std::min(CQZTFlexIOPacket::kCapacity, length - offset);
+            writeQueue_.emplace_back().SetData(bytes + offset, unsigned(count), PACKET_RAW);
+        }
+    }
+    writeEvent_.Set();
     if (written != nullptr) *written = length;
     return FLEXIO_DONE;
 }
@@ -249,28 +230,107 @@ int CQZTFlexIODeviceEthernet::DeliverReceived(const char* bytes, int length) {
     }
     {
         CQZTLock lock(&readLock_);
-        received_.emplace_back(bytes, size_t(length));
+        zephFramer_.Feed(bytes, length);
     }
-    dataReady_.Set();
+    DeliverFinished();
     return FLEXIO_DONE;
 }
 
-void CQZTFlexIODeviceEthernet::ServiceLoop(const Event& stop, CUDPSocket* socket) {
+void CQZTFlexIODeviceEthernet::DeliverFinished() {
+    for (;;) {
+        CQZTFlexIOPacket packet;
+        {
+            // Never held while a packet is delivered: delivery may wait for room in the manager.
+            CQZTLock lock(&readLock_);
+            if (!zephFramer_.HasPacket()) return;
+            zephFramer_.PopPacket(packet);
+        }
+        (void)Deliver(packet);
+    }
+}
+
+void CQZTFlexIODeviceEthernet::FlushFramer() {
+    {
+        CQZTLock lock(&readLock_);
+        zephFramer_.Flush();
+    }
+    DeliverFinished();
+}
+
+// The device thread.
+
+void CQZTFlexIODeviceEthernet::RunLink(const Event& stop, const Link& link) {
+    CUDPSocket socket(this, link.address);
+    if (!Connect(stop, link, &socket)) {
+        // Failed or stopped: nothing to serve; the thread ends with the Close.
+        (void)stop.Wait(-1);
+        return;
+    }
+    {
+        std::lock_guard lock(socketLock_);
+        socket_ = &socket;
+    }
+    SetState(DEVICE_OPEN);
+    ReportEvent(DEVICE_EVENT_CONNECTED, 0, "connected");
+    ServiceLoop(stop, &socket, link.sendRoomWaitMs);
+    try {
+        FlushFramer();
+    } catch (...) {
+        LogError(kErrPass);
+    }
+    std::lock_guard lock(socketLock_);
+    socket_ = nullptr;
+}
+
+bool CQZTFlexIODeviceEthernet::Connect(const Event& stop, const Link& link, CUDPSocket* socket) {
+    CUDPSocket::Failure failure = CUDPSocket::Failure::kNone;
+    std::string lookupText;
+    if (socket->Open(stop, link.localPort, link.socketType, link.port, link.connectTimeoutMs, &failure,
+                     &lookupText)) {
+        return true;
+    }
+    const int error = errno;
+    switch (failure) {
+        case CUDPSocket::Failure::kStopped:
+            return false;
+        case CUDPSocket::Failure::kCreate:
+        case CUDPSocket::Failure::kBind:
+            LogError(kErrSocketCreate);
+            FailLink(DEVICE_EVENT_CONNECT_FAILED, error,
+                     error == EADDRINUSE ? kSocketInUseText : kSocketNotCreatedText);
+            return false;
+        case CUDPSocket::Failure::kResolve:
+            LogError(kErrConnect);
+            LogError(kErrConnectDetail);
+            FailLink(DEVICE_EVENT_CONNECT_FAILED, error, lookupText);
+            return false;
+        default:
+            LogError(kErrConnect);
+            LogError(kErrConnectDetail);
+            FailLink(DEVICE_EVENT_CONNECT_FAILED, error, FlexIOSystemErrorText(error));
+            return false;
+    }
+}
+
+void CQZTFlexIODeviceEthernet::FailLink(FlexIODeviceEventKind kind, int error, const std::string& text) {
+    linkUsable_ = false;
+    SetState(DEVICE_ERROR);
+    ClearWriteQueue();
+    if (ClaimFailureReport()) ReportEvent(kind, error, text);
+}
+
+void CQZTFlexIODeviceEthernet::ServiceLoop(const Event& stop, CUDPSocket* socket, int sendRoomWaitMs) {
     int pollFd = socket->Fd();
     for (;;) {
         ++servicePasses_;
-        // Queued blocks come first: they arrived before whatever the socket holds now.
-        const WaitResult wake = WaitAny({&stop, &dataReady_, {pollFd, POLLIN}}, -1);
+        const WaitResult wake = WaitAny({&stop, &writeEvent_, {pollFd, POLLIN}}, -1);
         if (wake.index == 0) break;
         try {
             if (wake.index == 1) {
-                FrameQueued();
+                if (pollFd >= 0 && !SendQueued(stop, socket, sendRoomWaitMs)) pollFd = -1;
             } else if (wake.index == 2) {
-                if (!socket->OnReceive()) {
-                    // The peer closed the connection or it failed: nothing more will come.
-                    SetState(DEVICE_ERROR);
-                    pollFd = -1;
-                }
+                // Once the link is gone only the stop wakes the thread.
+                if (!Receive(socket)) pollFd = -1;
             } else if (wake.index == WaitResult::kFailed) {
                 errno = wake.error;
                 LogError(kErrPass);
@@ -282,16 +342,40 @@ void CQZTFlexIODeviceEthernet::ServiceLoop(const Event& stop, CUDPSocket* socket
     }
 }
 
-void CQZTFlexIODeviceEthernet::FrameQueued() {
-    CQZTLock lock(&readLock_);
-    while (!received_.empty()) {
-        const std::string block = std::move(received_.front());
-        received_.pop_front();
-        zephFramer_.Feed(block.data(), int(block.size()));
-        while (zephFramer_.HasPacket()) {
-            CQZTFlexIOPacket packet;
-            zephFramer_.PopPacket(packet);
-            (void)Deliver(packet);
+bool CQZTFlexIODeviceEthernet::SendQueued(const Event& stop, CUDPSocket* socket, int roomWaitMs) {
+    // The lock is held per packet only, so Write never waits for the network.
+    for (;;) {
+        CQZTFlexIOPacket packet;
+        {
+            CQZTLock lock(&writeQueueLock_);
+            if (writeQueue_.empty()) return true;
+            packet = writeQueue_.front();
+            writeQueue_.pop_front();
         }
+        if (socket->Send(packet.GetData(), packet.GetLength(), stop, roomWaitMs)) continue;
+        const int error = errno;
+        // Cut short by Close: not a failure of the link.
+        if (stop.IsSet()) return true;
+        LogError(kErrSend);
+        LogError(kErrSendDetail);
+        // A datagram refused by the peer's host (nothing listens yet) leaves the link usable.
+        if (socket->SocketType() == kDatagram && error == ECONNREFUSED) continue;
+        FailLink(DEVICE_EVENT_WRITE_FAILED, error, FlexIOSystemErrorText(error));
+        return false;
     }
+}
+
+bool CQZTFlexIODeviceEthernet::Receive(CUDPSocket* socket) {
+    switch (socket->ReceiveAll()) {
+        case CUDPSocket::ReceiveResult::kOpen:
+            return true;
+        case CUDPSocket::ReceiveResult::kPeerClosed:
+            FailLink(DEVICE_EVENT_PEER_CLOSED, 0, "the peer closed the connection");
+            return false;
+        case CUDPSocket::ReceiveResult::kFailed:
+            break;
+    }
+    const int error = errno;
+    FailLink(DEVICE_EVENT_READ_FAILED, error, FlexIOSystemErrorText(error));
+    return false;
 }

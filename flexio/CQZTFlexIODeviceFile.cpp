@@ -1,9 +1,12 @@
 #include "flexio/CQZTFlexIODeviceFile.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -164,11 +167,22 @@ int CQZTFlexIODeviceFile::Open() {
     fileOk_ = !reading;
     eofReached_ = false;
     endSignalled_ = false;
-    if (reading) {
+    readError_ = 0;
+    logFailed_ = false;
+    logBoundaries_.clear();
+    ArmFailureReport();
+    if (!reading) {
+        // A known buffer size tells which packets have surely reached the file (see AbandonLog).
+        setvbuf(file_, nullptr, _IOFBF, kLogBufferSize);
+        // Appending starts at the end of what is there.
+        logEnd_ = access_ == 'a' ? info.st_size : 0;
+        logBoundaries_.push_back(logEnd_);
+    } else {
         {
             CQZTLock readLock(&readLock_);
             framer_ = std::move(framer);
         }
+        released_.Reset();
         bool started = false;
         try {
             // The thread waits for fileLock_ until this Open is done.
@@ -196,20 +210,37 @@ void CQZTFlexIODeviceFile::Close() {
     paused_ = false;
     StopThread();
 
-    CQZTLock fileLock(&fileLock_);
-    CQZTLock lock(&stateLock_);
-    int state = DEVICE_CLOSED;
-    if (file_ != nullptr) {
-        // fclose writes what the buffer still holds; a log that loses those bytes says so.
-        if (std::fclose(file_) != 0 && fileOk_) {
+    int failedWith = 0;
+    {
+        CQZTLock fileLock(&fileLock_);
+        CQZTLock lock(&stateLock_);
+        int state = DEVICE_CLOSED;
+        if (file_ != nullptr && fileOk_ && std::fflush(file_) != 0) {
+            // What the buffer still held did not all reach the file; a log that loses bytes says so.
+            failedWith = errno;
             LogError(kErrShortWrite);
+            AbandonLog();
             state = DEVICE_ERROR;
         }
-        file_ = nullptr;
+        if (file_ != nullptr) {
+            // Only the system's close is left to fail here, with nothing buffered to cut back.
+            if (std::fclose(file_) != 0 && fileOk_) {
+                failedWith = errno;
+                LogError(kErrShortWrite);
+                state = DEVICE_ERROR;
+            }
+            file_ = nullptr;
+        }
+        fileOk_ = false;
+        eofReached_ = true;
+        SetState(state);
     }
-    fileOk_ = false;
-    eofReached_ = true;
-    SetState(state);
+    if (failedWith != 0) ReportLogFailure(failedWith);
+}
+
+int CQZTFlexIODeviceFile::Release() {
+    released_.Set();
+    return FLEXIO_DONE;
 }
 
 void CQZTFlexIODeviceFile::StopThread() {
@@ -221,7 +252,10 @@ void CQZTFlexIODeviceFile::StopThread() {
     thread_.Join();
 }
 
-int CQZTFlexIODeviceFile::WriteBytes(const char* bytes, size_t length) {
+int CQZTFlexIODeviceFile::WriteBytes(const char* bytes, size_t length, bool* failed) {
+    *failed = false;
+    // Already reported: a log never goes on after a hole.
+    if (logFailed_) return FLEXIO_FAILED;
     if (file_ == nullptr) {
         LogError(kErrNoFile);
         return FLEXIO_NO_FILE;
@@ -231,35 +265,92 @@ int CQZTFlexIODeviceFile::WriteBytes(const char* bytes, size_t length) {
         return FLEXIO_NO_FILE;
     }
     if (length == 0) return FLEXIO_DONE;
-    if (std::fwrite(bytes, 1, length, file_) == length) return FLEXIO_DONE;
+    if (std::fwrite(bytes, 1, length, file_) == length) {
+        logEnd_ += off_t(length);
+        NoteLogBoundary();
+        return FLEXIO_DONE;
+    }
     // Disk full or an I/O error: what is lost is never reported as written.
     LogError(kErrShortWrite);
-    std::fflush(file_);
-    SetState(DEVICE_ERROR);
+    AbandonLog();
+    *failed = true;
     return FLEXIO_FAILED;
+}
+
+void CQZTFlexIODeviceFile::NoteLogBoundary() {
+    logBoundaries_.push_back(logEnd_);
+    // The stream holds at most kLogBufferSize bytes: every packet that ended before that has
+    // reached the file, so only the latest of those needs keeping.
+    const off_t settled = logEnd_ - off_t(kLogBufferSize);
+    while (logBoundaries_.size() > 1 && logBoundaries_[1] <= settled) logBoundaries_.pop_front();
+}
+
+void CQZTFlexIODeviceFile::AbandonLog() {
+    const int error = errno;
+    logFailed_ = true;
+    SetState(DEVICE_ERROR);
+    // Whatever the stream can still write goes out; then the file's size says what reached it.
+    std::fflush(file_);
+    const int fd = fileno(file_);
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        off_t whole = -1;
+        for (const off_t boundary : logBoundaries_) {
+            if (boundary <= info.st_size) whole = boundary;
+        }
+        // A torn packet at the end would be read as a frame cut short, followed by the next
+        // log's bytes: the file ends at the last whole packet instead.
+        if (whole >= 0 && whole < info.st_size && ftruncate(fd, whole) != 0) LogError(kErrShortWrite);
+    }
+    // Bytes still buffered must never reach the file later, when space has come back.
+    __fpurge(file_);
+    std::fclose(file_);
+    file_ = nullptr;
+    fileOk_ = false;
+    errno = error;
+}
+
+void CQZTFlexIODeviceFile::ReportLogFailure(int error) {
+    ReportFailureOnce(DEVICE_EVENT_WRITE_FAILED, error, "the log could not be written");
 }
 
 int CQZTFlexIODeviceFile::WritePacket(CQZTFlexIOPacket packet, int* written) {
     if (!WritesPackets()) return FLEXIO_FAILED;
-    CQZTLock lock(&fileLock_);
-    if (written != nullptr) *written = 0;
-    const int result = WriteBytes(packet.GetData(), packet.GetLength());
-    if (result == FLEXIO_DONE && written != nullptr) *written = packet.GetLength();
+    int result;
+    bool failed = false;
+    int error = 0;
+    {
+        CQZTLock lock(&fileLock_);
+        if (written != nullptr) *written = 0;
+        result = WriteBytes(packet.GetData(), packet.GetLength(), &failed);
+        error = errno;
+        if (result == FLEXIO_DONE && written != nullptr) *written = packet.GetLength();
+    }
+    // Reported without the file's lock: the manager's callback only queues it.
+    if (failed) ReportLogFailure(error);
     return result;
 }
 
 int CQZTFlexIODeviceFile::Write(const char* bytes, int length, int* written) {
     if (!GetRelay()) return FLEXIO_NO_RAW;
-    CQZTLock lock(&fileLock_);
-    if (written != nullptr) *written = 0;
     int result = FLEXIO_FAILED;
-    if (length >= 0 && (bytes != nullptr || length == 0)) result = WriteBytes(bytes, size_t(length));
-    if (result != FLEXIO_DONE) {
-        LogError(kErrRawNotWritten);
-        return result;
+    bool failed = false;
+    int error = 0;
+    {
+        CQZTLock lock(&fileLock_);
+        if (written != nullptr) *written = 0;
+        if (length >= 0 && (bytes != nullptr || length == 0)) {
+            result = WriteBytes(bytes, size_t(length), &failed);
+            error = errno;
+        }
+        if (result != FLEXIO_DONE) {
+            LogError(kErrRawNotWritten);
+        } else if (written != nullptr) {
+            *written = length;
+        }
     }
-    if (written != nullptr) *written = length;
-    return FLEXIO_DONE;
+    if (failed) ReportLogFailure(error);
+    return result;
 }
 
 int CQZTFlexIODeviceFile::Pause() {
@@ -335,6 +426,8 @@ int CQZTFlexIODeviceFile::SetPosition64(int64_t position) {
 void CQZTFlexIODeviceFile::PlaybackLoop(const Event& stop, int parserKind) {
     // Best effort: without the privilege the thread runs at normal priority.
     (void)RaiseCurrentThreadPriority();
+    // Nothing is read before Release, so the first packets find their windows ready.
+    if (WaitAny({&stop, &released_}, -1).index != 1) return;
     for (;;) {
         try {
             if (!HoldWhilePaused(stop)) return;
@@ -369,7 +462,8 @@ CQZTFlexIODeviceFile::ReadStep CQZTFlexIODeviceFile::ReadNextBlock(int* count, u
         if (n < sizeof readBuffer_) {
             // A read error ends the playback too, so the player is not left waiting for an end.
             eofReached_ = true;
-            SetState(std::feof(file_) ? DEVICE_END_OF_FILE : DEVICE_ERROR);
+            if (std::ferror(file_)) readError_ = errno != 0 ? errno : EIO;
+            SetState(readError_ == 0 ? DEVICE_END_OF_FILE : DEVICE_ERROR);
         }
         if (n > 0) return ReadStep::kBlock;
     }
@@ -407,8 +501,7 @@ bool CQZTFlexIODeviceFile::FrameAndDeliver(const Event& stop, int parserKind, in
 void CQZTFlexIODeviceFile::FinishPlayback() {
     {
         CQZTLock lock(&readLock_);
-        // A frame cut short by the end of the file leaves as raw bytes, so the end marker always
-        // comes in a packet of its own.
+        // A frame cut short by the end of the file leaves as raw bytes.
         if (framer_) framer_->Flush();
     }
     const bool deliver = HasDataCallback();
@@ -421,10 +514,17 @@ void CQZTFlexIODeviceFile::FinishPlayback() {
         }
         if (deliver) Deliver(packet);
     }
-    if (!deliver) return;
-    CQZTFlexIOPacket marker;
-    marker.SetData(kEndOfFileMarker, sizeof kEndOfFileMarker, PACKET_RAW);
-    Deliver(marker);
+    int error;
+    {
+        CQZTLock lock(&fileLock_);
+        error = readError_;
+    }
+    // The end is told apart from the packets, so it never lands in a log as bytes.
+    if (error != 0) {
+        ReportFailureOnce(DEVICE_EVENT_READ_FAILED, error, "the file could not be read");
+    } else {
+        ReportEvent(DEVICE_EVENT_END_OF_PLAYBACK, 0, "end of the file");
+    }
 }
 
 bool CQZTFlexIODeviceFile::PaceOrHold(const Event& stop) {

@@ -4,12 +4,17 @@
 //   inputs it logs with WritePacket; raw bytes (sent commands) go in with Write;
 // - playback reader (access R): an input whose own thread reads the file in blocks, frames them
 //   like receiver data and delivers the packets, optionally paced and paused, so a recorded log
-//   replays through the whole system. After the last packet the end of the file is delivered
-//   once as a PACKET_RAW packet holding kEndOfFileMarker.
+//   replays through the whole system. It reads nothing until Release; after the last packet
+//   (and the held bytes of a frame cut short, as PACKET_RAW) it reports the end of the playback.
+// A log whose write fails (disk full) is cut back to its last whole packet, reports the failure
+// and takes nothing more until it is opened again.
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -28,8 +33,8 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     static constexpr int kReadBlockSize = 2048;
     // How far Rewind moves the read position back.
     static constexpr int64_t kRewindBytes = 4096;
-    // Read as zero-terminated text this is "EOF", which the log playback watches for.
-    static constexpr char kEndOfFileMarker[4] = {'E', 'O', 'F', '\0'};
+    // The log's stream buffer: bytes written longer ago than this have reached the system.
+    static constexpr size_t kLogBufferSize = 64 * 1024;
     // The option field of a log: what it stores.
     static constexpr int kOptionPackets = 0;
     static constexpr int kOptionPacketsAndRaw = 1;
@@ -42,19 +47,26 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     CQZTFlexIODeviceFile& operator=(const CQZTFlexIODeviceFile&) = delete;
 
     // FLEXIO_FAILED when the log takes no packets; FLEXIO_NO_FILE when no file is open for
-    // writing; FLEXIO_FAILED when the bytes could not all be written (the state is then
-    // DEVICE_ERROR). *written is the packet's length only on FLEXIO_DONE.
+    // writing; FLEXIO_FAILED when the bytes could not all be written (the file is then cut back
+    // to its last whole packet, the state is DEVICE_ERROR, WRITE_FAILED is reported) and for
+    // every write after that until the next Open. *written is the packet's length only on
+    // FLEXIO_DONE.
     int WritePacket(CQZTFlexIOPacket packet, int* written) override;
     // Raw bytes, taken only while the relay flag is on (FLEXIO_NO_RAW otherwise); the other
     // results as WritePacket.
     int Write(const char* bytes, int length, int* written) override;
     int Configure(const char* connection, int reconfigure) override;
     // Closes any open file first, then opens the configured one from DEVICE_CONFIGURED or
-    // DEVICE_CLOSED. DEVICE_OPEN only when the file really opened; a reader's thread then starts.
+    // DEVICE_CLOSED. DEVICE_OPEN only when the file really opened; a reader's thread then starts
+    // and waits for Release.
     int Open() override;
-    // Stops the playback thread (at once, even while it paces or is paused), then flushes and
-    // closes the file: DEVICE_CLOSED, or DEVICE_ERROR when buffered log bytes could not be written.
+    // Stops the playback thread (at once, even while it paces or is paused; what its framer holds
+    // is dropped, the bytes are still in the file), then flushes and closes the file:
+    // DEVICE_CLOSED, or DEVICE_ERROR when buffered log bytes could not be written (the file is
+    // then cut back to its last whole packet and WRITE_FAILED reported).
     void Close() override;
+    // Lets an opened playback start reading.
+    int Release() override;
 
     // Holds delivery at the next framed message (or block read) until Forward or Resume.
     int Pause() override;
@@ -84,8 +96,15 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
   private:
     enum class ReadStep { kBlock, kEnd, kIdle };
 
-    // Under fileLock_: the bytes go to the open log in one buffered write.
-    int WriteBytes(const char* bytes, size_t length);
+    // Under fileLock_: the bytes go to the open log in one buffered write. *failed is set when
+    // this write failed the log.
+    int WriteBytes(const char* bytes, size_t length, bool* failed);
+    // Under fileLock_: after a failed write, cuts the file back to the end of the last whole
+    // packet that reached it, drops what the stream still buffers and closes it.
+    void AbandonLog();
+    // Under fileLock_: notes the end of a packet handed to the stream.
+    void NoteLogBoundary();
+    void ReportLogFailure(int error);
     void StopThread();
     // Under fileLock_: forgets what the framer holds, so nothing from before a reposition leaks.
     void ResetFraming();
@@ -94,6 +113,7 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     ReadStep ReadNextBlock(int* count, uint64_t* generation);
     // False once the thread is to stop.
     bool FrameAndDeliver(const Event& stop, int parserKind, int count, uint64_t generation);
+    // Delivers what a frame cut short by the end left in the framer, then reports the end.
     void FinishPlayback();
     bool PaceOrHold(const Event& stop);
     bool HoldWhilePaused(const Event& stop);
@@ -113,6 +133,12 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     bool fileOk_ = false;  // open for writing
     bool eofReached_ = true;
     bool endSignalled_ = false;
+    int readError_ = 0;  // errno of a failed read; the playback then ends with READ_FAILED
+    // The log: offsets of packet ends not yet known to have reached the file, oldest first; the
+    // first is always one that has. logEnd_ is where the next packet starts.
+    std::deque<off_t> logBoundaries_;
+    off_t logEnd_ = 0;
+    bool logFailed_ = false;
     // Bumped by every reposition; a block or packet from an older one is dropped.
     std::atomic<uint64_t> generation_{0};
 
@@ -128,6 +154,8 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     Event step_{EventReset::Auto};
     // Auto-reset: cuts a pacing wait short so a pause takes hold at once.
     Event pauseRequested_{EventReset::Auto};
+    // Manual-reset: set by Release, cleared by Open.
+    Event released_{EventReset::Manual};
     // Declared last so it stops before the members its body uses go away.
     WorkerThread thread_;
 };

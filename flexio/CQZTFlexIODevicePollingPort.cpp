@@ -38,7 +38,8 @@ bool PortReportsHangUp(int fd) {
 
 }  // namespace
 
-CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(int roundMs) : roundMs_(std::max(1, roundMs)) {}
+CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(int roundMs, int writeRoomWaitMs)
+    : roundMs_(std::max(1, roundMs)), writeRoomWaitMs_(writeRoomWaitMs) {}
 
 CQZTFlexIODevicePollingPort::~CQZTFlexIODevicePollingPort() { Close(); }
 
@@ -86,6 +87,7 @@ int CQZTFlexIODevicePollingPort::Open() {
     ClearWriteQueue();
     fd_ = fd;
     hungUp_ = false;
+    ArmFailureReport();
     bool started = false;
     try {
         started = thread_.Start([this, fd](const Event& stop) { ServiceLoop(stop, fd); });
@@ -156,15 +158,24 @@ void CQZTFlexIODevicePollingPort::ServiceLoop(const Event& stop, int fd) {
             LogError(kErrRound);
         }
     }
+    try {
+        FlushFramers();
+    } catch (...) {
+        LogError(kErrRound);
+    }
 }
 
 void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
-    int total = 0;
+    // Reading on until the port is empty keeps up with any line speed; a round that stopped
+    // after a fixed amount would leave the rest to overflow the port's buffer.
+    uint64_t total = 0;
     int readError = 0;
-    while (total < kReadRoundLimit) {
-        const ssize_t n = read(*pollFd, readBuffer_ + total, kReadChunk);
+    while (total < uint64_t(kReadRoundLimit)) {
+        const ssize_t n = read(*pollFd, readBuffer_, sizeof readBuffer_);
         if (n > 0) {
-            total += int(n);
+            total += uint64_t(n);
+            // Bytes that came before a hang-up are delivered first.
+            FrameAndDeliver(readBuffer_, int(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -173,11 +184,10 @@ void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
         if (n < 0 && errno != EAGAIN) readError = errno;
         break;
     }
-    // Bytes that came before a hang-up are delivered first.
-    if (total > 0) FrameAndDeliver(readBuffer_, total);
+    if (total > mostBytesInOneRound_) mostBytesInOneRound_ = total;
     if (readError != 0 || (total == 0 && PortReportsHangUp(*pollFd))) {
         errno = readError;
-        HangUp(pollFd);
+        HangUp(pollFd, readError);
     }
 }
 
@@ -196,41 +206,57 @@ void CQZTFlexIODevicePollingPort::WriteRound(const Event& stop, int* pollFd) {
     if (batch == 0) return;
 
     int error = 0;
-    switch (WriteAllToSerialPort(*pollFd, writeBatch_, batch, stop, kWriteRoomWaitMs, &error)) {
+    switch (WriteAllToSerialPort(*pollFd, writeBatch_, batch, stop, writeRoomWaitMs_, &error)) {
         case SerialWriteResult::kDone:
             return;
         case SerialWriteResult::kIncomplete:
             // Cut short by Close: not a failure of the port.
-            if (!stop.IsSet()) LogError(kErrShortWrite);
+            if (stop.IsSet()) return;
+            LogError(kErrShortWrite);
+            // What is queued would only wait as long again each round, keeping the port unread.
+            ClearWriteQueue();
+            ReportWriteFailure(0);
             return;
         case SerialWriteResult::kHungUp:
-            HangUp(pollFd);
+            HangUp(pollFd, 0);
             return;
         case SerialWriteResult::kFailed:
             errno = error;
             LogError(kErrWriteFailed);
-            if (IsSerialHangUpError(error)) HangUp(pollFd);
+            if (IsSerialHangUpError(error)) {
+                HangUp(pollFd, error);
+            } else {
+                ReportWriteFailure(error);
+            }
             return;
     }
 }
 
 void CQZTFlexIODevicePollingPort::FrameAndDeliver(const char* bytes, int count) {
-    CQZTLock lock(&readLock_);
-    CQZTFlexIOStreamProc* const framer = framers_.Get(GetParserKind());
+    const int kind = GetParserKind();
+    CQZTFlexIOStreamProc* const framer = framers_.Get(kind);
     if (framer == nullptr) {
         LogError(kErrBadParserKind);
         return;
     }
-    framer->Feed(bytes, count);
-    // Every packet is delivered, raw runs included; a missing callback or its result is no error here.
-    while (framer->HasPacket()) {
-        CQZTFlexIOPacket packet;
-        framer->PopPacket(packet);
-        (void)Deliver(packet);
+    {
+        CQZTLock lock(&readLock_);
+        framer->Feed(bytes, count);
     }
+    DeliverFinished(kind, *framer);
 }
 
-void CQZTFlexIODevicePollingPort::HangUp(int* pollFd) {
+void CQZTFlexIODevicePollingPort::DeliverFinished(int /*kind*/, CQZTFlexIOStreamProc& framer) {
+    // A missing callback or its result is no error here.
+    CQZTFlexIOPacket packet;
+    while (TakeFinished(framer, &packet)) (void)Deliver(packet);
+}
+
+void CQZTFlexIODevicePollingPort::ReportWriteFailure(int error) {
+    ReportFailureOnce(DEVICE_EVENT_WRITE_FAILED, error, "the port took no bytes");
+}
+
+void CQZTFlexIODevicePollingPort::HangUp(int* pollFd, int error) {
     if (*pollFd < 0) return;
     LogError(kErrHangUp);
     {
@@ -241,4 +267,5 @@ void CQZTFlexIODevicePollingPort::HangUp(int* pollFd) {
     *pollFd = -1;
     // Whatever was queued can no longer go out.
     ClearWriteQueue();
+    ReportFailureOnce(DEVICE_EVENT_HUNG_UP, error, "the port hung up");
 }

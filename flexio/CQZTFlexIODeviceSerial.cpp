@@ -56,6 +56,25 @@ void CQZTFlexIODeviceSerial::QueueWrite(const char* bytes, int length, int block
     }
 }
 
+void CQZTFlexIODeviceSerial::FlushFramers() {
+    for (int kind = 0; kind < SerialFramerSet::kKindCount; ++kind) {
+        CQZTFlexIOStreamProc* const framer = framers_.Get(kind);
+        if (framer == nullptr) continue;
+        {
+            CQZTLock lock(&readLock_);
+            framer->Flush();
+        }
+        DeliverFinished(kind, *framer);
+    }
+}
+
+bool CQZTFlexIODeviceSerial::TakeFinished(CQZTFlexIOStreamProc& framer, CQZTFlexIOPacket* packet) {
+    CQZTLock lock(&readLock_);
+    if (!framer.HasPacket()) return false;
+    framer.PopPacket(*packet);
+    return true;
+}
+
 void CQZTFlexIODeviceSerial::CloseDescriptor(int errClose) {
     CQZTLock lock(&stateLock_);
     int state = DEVICE_CLOSED;

@@ -32,6 +32,14 @@ class CQZTFlexIODeviceSerial : public CQZTFlexIODevice {
     void QueueWrite(const char* bytes, int length, int blockSize);
     // Closes fd_ if open and sets the state DEVICE_CLOSED, or DEVICE_ERROR after logging errClose.
     void CloseDescriptor(int errClose);
+    // Hands out what every framer holds, as PACKET_RAW packets delivered the device's way; the
+    // device thread calls it as it ends, so a log gets every byte read.
+    void FlushFramers();
+    // Delivers the packets the framer of kind has finished, the device's way.
+    virtual void DeliverFinished(int kind, CQZTFlexIOStreamProc& framer) = 0;
+    // Takes the oldest finished packet out under readLock; false when none waits. The lock is
+    // never held while a packet is delivered, since delivery may wait for room in the manager.
+    bool TakeFinished(CQZTFlexIOStreamProc& framer, CQZTFlexIOPacket* packet);
 
     SerialPortSettings settings_;
     int fd_ = -1;

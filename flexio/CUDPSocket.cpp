@@ -13,6 +13,8 @@
 #include "flexio/CQZTFlexIODeviceEthernet.h"
 #include "flexio/FlexIOErrorLog.h"
 #include "platform/Deadline.h"
+#include "platform/Event.h"
+#include "platform/WaitAny.h"
 
 namespace {
 
@@ -45,25 +47,32 @@ int ReceiveErrorCode(int error) {
     }
 }
 
-// Waits for the socket to take or give bytes; false with errno set on time-out or failure.
-bool WaitForSocket(int fd, short events, const Deadline& deadline) {
-    for (;;) {
-        pollfd p{fd, events, 0};
-        const int ready = poll(&p, 1, deadline.RemainingMs());
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return false;
-        if (ready == 0) {
+// Waits until the socket is ready for events, the deadline passes (errno ETIMEDOUT) or stop is
+// set (errno ECANCELED). False on the last two and when the wait fails.
+bool WaitForSocket(const Event& stop, int fd, short events, const Deadline& deadline) {
+    const WaitResult ready = WaitAny({&stop, {fd, events}}, deadline.RemainingMs());
+    switch (ready.index) {
+        case 1:
+            // Errors and hang-ups are reported by the call the caller makes next.
+            return true;
+        case 0:
+            errno = ECANCELED;
+            return false;
+        case WaitResult::kTimedOut:
             errno = ETIMEDOUT;
             return false;
-        }
-        // Errors and hang-ups are reported by the call the caller makes next.
-        return true;
+        default:
+            errno = ready.error;
+            return false;
     }
 }
 
-bool IsStreamFatal(int error) {
-    return error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNABORTED ||
-           error == ETIMEDOUT || error == ESHUTDOWN;
+// A larger receive buffer, best effort: the privileged call passes the system's cap, the plain
+// one is held to it; neither failing is an error.
+void AskForLargeReceiveBuffer(int fd) {
+    const int size = CUDPSocket::kReceiveBufferBytes;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) == 0) return;
+    (void)setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 }
 
 }  // namespace
@@ -78,11 +87,9 @@ void CUDPSocket::CloseSocket() {
     fd_ = -1;
 }
 
-bool CUDPSocket::Create(int localPort, int socketType, int port, int connectTimeoutMs, Failure* failure) {
-    Failure ignored;
-    if (failure == nullptr) failure = &ignored;
+bool CUDPSocket::Open(const Event& stop, int localPort, int socketType, int port, int connectTimeoutMs,
+                      Failure* failure, std::string* lookupText) {
     CloseSocket();
-    lost_ = false;
     if (socketType != kStream && socketType != kDatagram) {
         *failure = Failure::kCreate;
         errno = EPROTOTYPE;
@@ -91,7 +98,7 @@ bool CUDPSocket::Create(int localPort, int socketType, int port, int connectTime
     socketType_ = socketType;
     const int type = socketType == kStream ? SOCK_STREAM : SOCK_DGRAM;
 
-    // A name is looked up here, on the caller's thread; a dotted address needs no look-up.
+    // On the device's thread: a name that takes long to look up holds up nobody else.
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = type;
@@ -99,9 +106,11 @@ bool CUDPSocket::Create(int localPort, int socketType, int port, int connectTime
     addrinfo* found = nullptr;
     const int lookup = getaddrinfo(address_.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (lookup != 0 || found == nullptr) {
+        const int error = errno;
         if (found != nullptr) freeaddrinfo(found);
         *failure = Failure::kResolve;
-        if (lookup != EAI_SYSTEM) errno = EHOSTUNREACH;
+        *lookupText = lookup == EAI_SYSTEM ? FlexIOSystemErrorText(error) : gai_strerror(lookup);
+        errno = lookup == EAI_SYSTEM ? error : 0;
         return false;
     }
     sockaddr_in peer{};
@@ -110,6 +119,7 @@ bool CUDPSocket::Create(int localPort, int socketType, int port, int connectTime
     freeaddrinfo(found);
     if (!usable) {
         *failure = Failure::kResolve;
+        *lookupText = FlexIOSystemErrorText(EAFNOSUPPORT);
         errno = EAFNOSUPPORT;
         return false;
     }
@@ -126,6 +136,7 @@ bool CUDPSocket::Create(int localPort, int socketType, int port, int connectTime
         *failure = step;
         return false;
     };
+    AskForLargeReceiveBuffer(fd_);
 
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -138,18 +149,23 @@ bool CUDPSocket::Create(int localPort, int socketType, int port, int connectTime
         if (connect(fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
             return fail(Failure::kConnect);
         }
-    } else if (!ConnectStream(&peer, sizeof peer, connectTimeoutMs)) {
-        return fail(Failure::kConnect);
+    } else {
+        Failure step = Failure::kConnect;
+        if (!ConnectStream(stop, &peer, sizeof peer, connectTimeoutMs, &step)) return fail(step);
     }
     *failure = Failure::kNone;
     return true;
 }
 
-bool CUDPSocket::ConnectStream(const void* address, unsigned length, int timeoutMs) {
+bool CUDPSocket::ConnectStream(const Event& stop, const void* address, unsigned length, int timeoutMs,
+                               Failure* failure) {
     if (connect(fd_, static_cast<const sockaddr*>(address), socklen_t(length)) == 0) return true;
     if (errno != EINPROGRESS && errno != EINTR) return false;
     // The connection goes on in the background; writable means it is made or has failed.
-    if (!WaitForSocket(fd_, POLLOUT, Deadline(timeoutMs))) return false;
+    if (!WaitForSocket(stop, fd_, POLLOUT, Deadline(timeoutMs))) {
+        if (errno == ECANCELED) *failure = Failure::kStopped;
+        return false;
+    }
     int error = 0;
     socklen_t size = sizeof error;
     if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return false;
@@ -168,8 +184,8 @@ int CUDPSocket::LocalPort() const {
     return ntohs(local.sin_port);
 }
 
-bool CUDPSocket::Send(const char* bytes, size_t length, int roomWaitMs) {
-    if (fd_ < 0 || lost_) {
+bool CUDPSocket::Send(const char* bytes, size_t length, const Event& stop, int roomWaitMs) {
+    if (fd_ < 0) {
         errno = ENOTCONN;
         return false;
     }
@@ -183,52 +199,54 @@ bool CUDPSocket::Send(const char* bytes, size_t length, int roomWaitMs) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (WaitForSocket(fd_, POLLOUT, Deadline(roomWaitMs))) continue;
+            if (WaitForSocket(stop, fd_, POLLOUT, Deadline(roomWaitMs))) continue;
             return false;
         }
         if (n == 0) errno = EIO;
-        if (socketType_ == kStream && IsStreamFatal(errno)) lost_ = true;
         return false;
     }
     return true;
 }
 
-bool CUDPSocket::OnReceive() {
-    if (fd_ < 0 || lost_) return false;
+CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
+    if (fd_ < 0) {
+        errno = ENOTCONN;
+        return ReceiveResult::kFailed;
+    }
     // MSG_TRUNC makes a datagram socket report the datagram's whole length.
-    const int flags = socketType_ == kDatagram ? MSG_TRUNC : 0;
-    ssize_t n;
-    do {
-        n = recv(fd_, buffer_, sizeof buffer_, flags);
-    } while (n < 0 && errno == EINTR);
-
-    if (n > 0) {
-        int length = int(n);
-        if (n > ssize_t(sizeof buffer_)) {
-            errno = EMSGSIZE;
-            LogFlexIOError(kErrMessageSize);
-            length = int(sizeof buffer_);
+    const int flags = MSG_DONTWAIT | (socketType_ == kDatagram ? MSG_TRUNC : 0);
+    // Everything waiting is read at each wake-up: a burst that waited for the next one could
+    // overflow the kernel's buffer and be dropped.
+    for (size_t total = 0; total < kReceivePerCall;) {
+        const ssize_t n = recv(fd_, buffer_, sizeof buffer_, flags);
+        if (n > 0) {
+            int length = int(n);
+            if (n > ssize_t(sizeof buffer_)) {
+                errno = EMSGSIZE;
+                LogFlexIOError(kErrMessageSize);
+                length = int(sizeof buffer_);
+            }
+            const FlexIORawCallback relay = owner_->GetRawCallback();
+            if (relay) {
+                int relayed = length;
+                relay(owner_->GetLinkedInputId(), buffer_, &relayed);
+            }
+            owner_->DeliverReceived(buffer_, length);
+            total += size_t(length);
+            continue;
         }
-        const FlexIORawCallback relay = owner_->GetRawCallback();
-        if (relay) {
-            int relayed = length;
-            relay(owner_->GetLinkedInputId(), buffer_, &relayed);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReceiveResult::kOpen;
+        if (n == 0) {
+            // An empty datagram carries nothing; on a stream it is the peer closing.
+            if (socketType_ == kDatagram) continue;
+            errno = 0;
+            LogFlexIOError(kErrReceiveOther);
+            return ReceiveResult::kPeerClosed;
         }
-        owner_->DeliverReceived(buffer_, length);
-        return true;
+        LogFlexIOError(ReceiveErrorCode(errno));
+        // A datagram socket's error (an ICMP refusal of an earlier send) is reported once and gone.
+        return socketType_ == kDatagram ? ReceiveResult::kOpen : ReceiveResult::kFailed;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    if (n == 0) {
-        // An empty datagram carries nothing; on a stream it is the peer closing.
-        if (socketType_ == kDatagram) return true;
-        errno = 0;
-        LogFlexIOError(kErrReceiveOther);
-        lost_ = true;
-        return false;
-    }
-    LogFlexIOError(ReceiveErrorCode(errno));
-    // A datagram socket's error (an ICMP refusal of an earlier send) is reported once and gone.
-    if (socketType_ == kDatagram) return true;
-    lost_ = true;
-    return false;
+    return ReceiveResult::kOpen;
 }

@@ -1,14 +1,13 @@
 #pragma once
-// The network device's socket: TCP or UDP to one IPv4 peer. Made by the device at Open and served
-// by the device's thread, which calls OnReceive whenever the socket is readable; sends go out on
-// the caller's thread. A UDP socket is connected to its peer, so the kernel drops datagrams from
-// any other sender.
+// The network device's socket: TCP or UDP to one IPv4 peer. Made, connected, read and written by
+// the device's own thread, so no name lookup, connect or send ever runs on the caller's. A UDP
+// socket is connected to its peer, so the kernel drops datagrams from any other sender.
 
-#include <atomic>
 #include <cstddef>
 #include <string>
 
 class CQZTFlexIODeviceEthernet;
+class Event;
 
 class CUDPSocket {
   public:
@@ -16,43 +15,53 @@ class CUDPSocket {
     static constexpr int kDatagram = 2;
     // The largest block one receive takes; a longer datagram is cut to it.
     static constexpr int kReceiveSize = 4096;
+    // Asked for as the receive buffer, so a burst waits in the kernel instead of being dropped.
+    static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+    // The most ReceiveAll reads in one call, so a peer that never pauses cannot keep the thread
+    // from its stop and its sends; the socket is still readable and the thread comes straight back.
+    static constexpr size_t kReceivePerCall = 1024 * 1024;
 
-    enum class Failure { kNone, kResolve, kCreate, kBind, kConnect };
+    enum class Failure { kNone, kResolve, kCreate, kBind, kConnect, kStopped };
+    enum class ReceiveResult {
+        kOpen,        // everything waiting was read (or a datagram error passed)
+        kPeerClosed,  // the stream's peer closed it
+        kFailed,      // the stream failed; errno says why
+    };
 
-    // Opens nothing yet; Create does.
+    // Opens nothing yet; Open does.
     CUDPSocket(CQZTFlexIODeviceEthernet* owner, std::string address);
     ~CUDPSocket();  // closes the socket
     CUDPSocket(const CUDPSocket&) = delete;
     CUDPSocket& operator=(const CUDPSocket&) = delete;
 
     // Resolves the address, makes a non-blocking socket of socketType bound to localPort (0: the
-    // system picks) and connects it to port, a stream within connectTimeoutMs. False, with errno
-    // and *failure saying which step failed, when one does; the socket is then closed.
-    bool Create(int localPort, int socketType, int port, int connectTimeoutMs, Failure* failure);
+    // system picks) and connects it to port, a stream within connectTimeoutMs. A set stop event
+    // cuts the connect short (kStopped). False, with *failure saying which step failed and errno
+    // why (for kResolve *lookupText says why), when one does; the socket is then closed.
+    bool Open(const Event& stop, int localPort, int socketType, int port, int connectTimeoutMs,
+              Failure* failure, std::string* lookupText);
 
-    // Sends every byte, waiting up to roomWaitMs at a time for room in the socket's buffer.
-    // False, errno set, when they did not all go out.
-    bool Send(const char* bytes, size_t length, int roomWaitMs);
+    // Sends every byte, waiting up to roomWaitMs at a time for room in the socket's buffer; a set
+    // stop event cuts the wait short. False, errno set, when they did not all go out.
+    bool Send(const char* bytes, size_t length, const Event& stop, int roomWaitMs);
 
-    // Reads one block and hands it to the owner, through the owner's relay first when one is set.
-    // A failed receive is logged by its error. False when the socket is finished and must not be
-    // polled again: a stream whose peer closed it or that failed.
-    bool OnReceive();
+    // Reads every block waiting (up to kReceivePerCall bytes), handing each to the owner (through
+    // the owner's relay first when one is set). A failed receive is logged by its error.
+    ReceiveResult ReceiveAll();
 
     int Fd() const { return fd_; }
+    int SocketType() const { return socketType_; }
     // The local port the socket is bound to; 0 while it is not.
     int LocalPort() const;
-    // A stream whose peer closed it or that failed: nothing more can be sent or received.
-    bool IsConnectionLost() const { return lost_; }
 
   private:
-    bool ConnectStream(const void* address, unsigned length, int timeoutMs);
+    bool ConnectStream(const Event& stop, const void* address, unsigned length, int timeoutMs,
+                       Failure* failure);
     void CloseSocket();
 
     CQZTFlexIODeviceEthernet* const owner_;
     const std::string address_;
     int fd_ = -1;
     int socketType_ = 0;
-    std::atomic<bool> lost_{false};
     char buffer_[kReceiveSize];
 };

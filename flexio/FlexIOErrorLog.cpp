@@ -30,7 +30,9 @@ void Trace(const std::string& line) {
     if (hook) hook(line);
 }
 
-std::string SystemErrorText(int error) {
+}  // namespace
+
+std::string FlexIOSystemErrorText(int error) {
     if (error == 0) return {};
     char buffer[256];
     // The GNU strerror_r may return a static string instead of filling the buffer.
@@ -39,11 +41,9 @@ std::string SystemErrorText(int error) {
     return text;
 }
 
-}  // namespace
-
 void LogFlexIOError(int code) {
     const int savedErrno = errno;
-    std::string line = FormatString("(%d) : %s\r\n", code, SystemErrorText(savedErrno).c_str());
+    std::string line = FormatString("(%d) : %s\r\n", code, FlexIOSystemErrorText(savedErrno).c_str());
     if (line.size() > kFlexIOErrorTextMax) line.resize(kFlexIOErrorTextMax);
     {
         std::lock_guard lock(Log().mutex);

@@ -13,6 +13,8 @@ inline constexpr size_t kFlexIOSystemTextMax = 199;
 // Composes "(code) : text\r\n" from errno's text, keeps it as the last error line, counts the
 // code when it is 0-299 and hands the line to the trace hook. errno is left as it was.
 void LogFlexIOError(int code);
+// The system's text for an errno value, at most kFlexIOSystemTextMax characters; empty for 0.
+std::string FlexIOSystemErrorText(int error);
 
 // One "FlexIo Error %d Logged, count: %d" line per counted code, ascending, to the trace hook.
 void DumpFlexIOErrors();

@@ -10,6 +10,8 @@
 // Posted with a heap CQZTFlexIOPacket as payload, owned by the receiving window.
 inline constexpr uint32_t WM_FLEXIO_PACKET = 0x464;
 // Sent to every event window after a command went out: wParam the byte count, lParam the text.
+// A command sent from another thread than the UI thread is posted instead, with the text in a
+// FlexIOCommandText payload that lParam points into.
 inline constexpr uint32_t WM_FLEXIO_COMMAND_SENT = 0x465;
 // Posted to every event window after a device opened, closed or failed: wParam the device id,
 // lParam a FlexIOConnectionEvent, and a FlexIOConnectionInfo payload saying which role and
@@ -49,6 +51,11 @@ struct FlexIOConnectionInfo : MessagePayload {
     // Set on the failure events: what the device reported, its errno and the system's text.
     int cause = 0;  // a FlexIODeviceEventKind, 0 for an open or close asked for by a caller
     int error = 0;
+    std::string text;
+};
+
+// The payload of a posted WM_FLEXIO_COMMAND_SENT.
+struct FlexIOCommandText : MessagePayload {
     std::string text;
 };
 

@@ -10,6 +10,9 @@
 
 class SerialFramerSet {
   public:
+    // Parser kinds 0 to kKindCount - 1 have a slot.
+    static constexpr int kKindCount = 3;
+
     SerialFramerSet();
 
     // True when there is a framer for the parser kind.
@@ -20,5 +23,5 @@ class SerialFramerSet {
     void ClearAll();
 
   private:
-    std::array<std::unique_ptr<CQZTFlexIOStreamProc>, 3> framers_;
+    std::array<std::unique_ptr<CQZTFlexIOStreamProc>, kKindCount> framers_;
 };

@@ -4,8 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/WaitAny.h"
+
 namespace {
 std::atomic<MessageRouter*> instance{nullptr};
+// A second waiter may reset the taken event before the first sees it, so every waiter also
+// looks again after this long.
+constexpr int kRecheckMs = 20;
 }  // namespace
 
 WindowHandle MessageRouter::Register(MessageTarget* target) {
@@ -86,6 +91,21 @@ size_t MessageRouter::PendingCount() const {
     return queue_.size();
 }
 
+size_t MessageRouter::PendingFor(WindowHandle handle) const {
+    std::lock_guard lock(mutex_);
+    const auto it = windows_.find(handle);
+    return it != windows_.end() ? it->second.pending : 0;
+}
+
+bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop) const {
+    for (;;) {
+        // Reset before looking, so a drain that follows the look wakes the wait.
+        taken_.Reset();
+        if (PendingFor(handle) < limit) return true;
+        if (WaitAny({&stop, &taken_}, kRecheckMs).index == 0) return false;
+    }
+}
+
 void MessageRouter::SetInstance(MessageRouter* router) { instance = router; }
 
 MessageRouter* MessageRouter::Instance() { return instance; }
@@ -112,6 +132,7 @@ size_t MessageRouter::DeliverPending() {
         queue_.clear();
         unregistersSeen = unregisters_;
     }
+    if (!batch.empty()) taken_.Set();
     size_t delivered = 0;
     for (size_t i = 0; i < batch.size(); ++i) {
         // A handler unregistered a window: look the rest of the batch up again, so nothing reaches

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/Event.h"
 #include "platform/MessageTarget.h"
 #include "platform/WindowMessage.h"
 
@@ -41,6 +42,11 @@ class MessageRouter {
     void SetDropObserver(DropObserver observer);
     uint64_t DroppedCount() const;
     size_t PendingCount() const;
+    // Messages queued for one window and not yet taken for delivery; 0 for a dead handle. Any thread.
+    size_t PendingFor(WindowHandle handle) const;
+    // For a producer on another thread: waits until the window has fewer than limit messages
+    // pending (or is gone). False when stop was set first. Never call it on the owning thread.
+    bool WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop) const;
 
     // The process-wide router; install it before any thread posts, uninstall before destroying it.
     static void SetInstance(MessageRouter* router);
@@ -73,6 +79,8 @@ class MessageRouter {
     // Counts Unregister calls, so a drain knows when the targets it looked up may have gone.
     std::atomic<uint64_t> unregisters_{0};
     DropObserver dropObserver_;
+    // Set whenever a drain takes messages, so producers waiting for room look again.
+    mutable Event taken_{EventReset::Manual};
 };
 
 // Post and send through the process-wide router; with none installed they fail and free the payload.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "flexio/CQZTFlexIODeviceCOMPort.h"
 #include "flexio/FlexIOErrorLog.h"
+#include "tests/flexio/DeviceEventRecorder.h"
 #include "tests/flexio/PacketCollector.h"
 #include "tests/sim/PtyReceiver.h"
 
@@ -187,6 +189,38 @@ TEST(CQZTFlexIODeviceCOMPortTest, WriteArgumentsAreChecked) {
     EXPECT_EQ(device.Write("abc", 3, nullptr), FLEXIO_DONE);
 }
 
+TEST(CQZTFlexIODeviceCOMPortTest, APortThatTakesNoBytesFailsTheWriteOnce) {
+    // A line whose other end never reads: once its buffer is full the port takes nothing more.
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    constexpr int kRoomWaitMs = 100;
+    DeviceEventRecorder events;
+    {
+        CQZTFlexIODeviceCOMPort device(kRoomWaitMs);
+        device.SetId(kDeviceId);
+        device.SetEventCallback(events.Callback());
+        ASSERT_EQ(device.Configure(Connection(name).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device.Open(), DEVICE_OPEN);
+        const int shortWrites = GetFlexIOErrorCount(98);
+        const std::string bytes(256 * 1024, 'c');
+        ASSERT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
+        ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+        // What was queued behind the failed packet is dropped, not tried packet by packet.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));
+        EXPECT_EQ(GetFlexIOErrorCount(98), shortWrites + 1);
+        device.Close();
+    }
+    close(master);
+    close(slave);
+    const std::vector<FlexIODeviceEvent> reported = events.Events();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].kind, DEVICE_EVENT_WRITE_FAILED);
+    EXPECT_EQ(reported[0].deviceId, kDeviceId);
+    EXPECT_FALSE(reported[0].text.empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Against the simulated receiver
 
@@ -195,6 +229,7 @@ class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
     void SetUp() override {
         device_.SetId(kDeviceId);
         device_.SetDataCallback(collector_.Callback());
+        device_.SetEventCallback(events_.Callback());
     }
 
     void ConfigureAndOpen(int baud = 57600) {
@@ -224,6 +259,7 @@ class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
 
     PtyReceiver receiver_;
     PacketCollector collector_;
+    DeviceEventRecorder events_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
     CQZTFlexIODeviceCOMPort device_;
 };
@@ -336,9 +372,12 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     ExpectPingRoundTrip();
     const int hangUps = GetFlexIOErrorCount(15);
 
+    EXPECT_TRUE(events_.Events().empty());
     ASSERT_TRUE(receiver_.HangUp());
     ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
     EXPECT_EQ(GetFlexIOErrorCount(15), hangUps + 1);
+    ASSERT_TRUE(events_.WaitForEvents(1, kTimeoutMs));
+    EXPECT_EQ(events_.Events()[0].deviceId, kDeviceId);
 
     const uint64_t passes = device_.GetServicePasses();
     std::this_thread::sleep_for(300ms);
@@ -357,6 +396,34 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     device_.Close();
     EXPECT_LT(Clock::now() - start, 2500ms);
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+    // Told once, whatever else failed on the dead port afterwards.
+    EXPECT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_HUNG_UP});
+}
+
+TEST_F(CQZTFlexIODeviceCOMPortSimTest, CloseDeliversTheBytesHeldInTheFramerAsRaw) {
+    const std::string frame = receiver_.Protocol().BuildOutput("PVT1B");
+    const std::string cut = frame.substr(0, frame.size() / 2);
+    ConfigureAndOpen();
+    // One write: once the reply is out the cut frame behind it has been read as well.
+    receiver_.Send("[PING]1\r\n" + cut);
+    ASSERT_TRUE(collector_.WaitForPacket("[PING]1\r\n", kTimeoutMs));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(collector_.Packets().size(), 1u) << "the cut frame came out before Close";
+
+    device_.Close();
+    const std::vector<CollectedPacket> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[1].bytes, cut);
+    EXPECT_EQ(packets[1].type, PACKET_RAW);
+    EXPECT_EQ(packets[1].sourceId, kDeviceId);
+    EXPECT_TRUE(events_.Events().empty()) << "a Close is no failure";
+
+    // Nothing of the cut frame is left to join the next connection's bytes.
+    collector_.Clear();
+    ConfigureAndOpen();
+    ExpectPingRoundTrip();
+    device_.Close();
+    EXPECT_EQ(collector_.Packets().size(), 1u);
 }
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, ReconfigureWhileOpenAppliesAtOnce) {

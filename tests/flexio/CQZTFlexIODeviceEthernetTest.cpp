@@ -16,6 +16,7 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOErrorLog.h"
 #include "flexio/FlexIOMessages.h"
+#include "tests/flexio/DeviceEventRecorder.h"
 #include "tests/flexio/PacketCollector.h"
 #include "tests/sim/SocketReceiver.h"
 #include "tests/support/RecordingWindow.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 using Transport = SocketReceiver::Transport;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
@@ -146,26 +148,115 @@ TEST(CQZTFlexIODeviceEthernetTest, WriteWithoutSocketFails) {
     EXPECT_EQ(device.DeliverReceived("[PING]1\r\n", 9), FLEXIO_FAILED);
 }
 
-TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsOpen) {
+TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsInTheBackground) {
     // Bound but not listening: a connection to it is refused at once.
     ClosedLoopbackPort closed(SOCK_STREAM);
     ASSERT_GT(closed.Port(), 0);
+    DeviceEventRecorder events;
     CQZTFlexIODeviceEthernet device;
+    device.SetId(kDeviceId);
+    device.SetEventCallback(events.Callback());
     const std::string text = "127.0.0.1," + std::to_string(closed.Port()) + ",1";
     ASSERT_EQ(device.Configure(text.c_str(), 0), DEVICE_CONFIGURED);
     const int before = GetFlexIOErrorCount(33);
-    EXPECT_EQ(device.Open(), DEVICE_ERROR);
-    EXPECT_EQ(device.GetState(), DEVICE_ERROR);
+    EXPECT_EQ(device.Open(), DEVICE_OPENING);
+
+    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_TRUE(WaitUntilTrue([&] { return device.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+    const std::vector<FlexIODeviceEvent> reported = events.Events();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].kind, DEVICE_EVENT_CONNECT_FAILED);
+    EXPECT_EQ(reported[0].error, ECONNREFUSED);
+    EXPECT_EQ(reported[0].text, FlexIOSystemErrorText(ECONNREFUSED));
+    EXPECT_EQ(reported[0].deviceId, kDeviceId);
     EXPECT_EQ(GetFlexIOErrorCount(33), before + 1);
     EXPECT_EQ(device.GetLocalPort(), 0);
     EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
     device.Close();
     EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
+    EXPECT_EQ(events.Events().size(), 1u);
+}
 
-    ScopedQueueRouter router;
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    EXPECT_FALSE(configurator.OpenEthernetInput(text));
-    EXPECT_FALSE(configurator.IsEthernetInputOpen());
+TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
+    // A listener whose backlog is full: further connections are neither taken nor refused.
+    ClosedLoopbackPort listener(SOCK_STREAM);
+    ASSERT_GT(listener.Port(), 0);
+    ASSERT_EQ(listen(listener.Fd(), 0), 0);
+    const std::string text = "127.0.0.1," + std::to_string(listener.Port()) + ",1";
+    // Fill the backlog with connections nobody accepts. The recorders outlive the devices, whose
+    // threads report to them until they are destroyed.
+    std::vector<std::unique_ptr<DeviceEventRecorder>> fillerEvents;
+    std::vector<std::unique_ptr<CQZTFlexIODeviceEthernet>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillerEvents.push_back(std::make_unique<DeviceEventRecorder>());
+        fillers.push_back(std::make_unique<CQZTFlexIODeviceEthernet>());
+        fillers.back()->SetEventCallback(fillerEvents.back()->Callback());
+        fillers.back()->SetConnectTimeoutMs(200);
+        ASSERT_EQ(fillers.back()->Configure(text.c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(fillers.back()->Open(), DEVICE_OPENING);
+        ASSERT_TRUE(fillerEvents.back()->WaitForEvents(1, kTimeoutMs));
+    }
+
+    DeviceEventRecorder events;
+    CQZTFlexIODeviceEthernet device;
+    device.SetEventCallback(events.Callback());
+    device.SetConnectTimeoutMs(60000);
+    ASSERT_EQ(device.Configure(text.c_str(), 0), DEVICE_CONFIGURED);
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(device.Open(), DEVICE_OPENING);
+    EXPECT_LT(Clock::now() - start, 1000ms) << "Open waited for the connection";
+    EXPECT_EQ(device.GetState(), DEVICE_OPENING);
+    // Queued while connecting.
+    EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
+    std::this_thread::sleep_for(100ms);
+    if (!events.Events().empty())
+        GTEST_SKIP() << "this system took the connection in spite of the full backlog";
+
+    start = Clock::now();
+    device.Close();
+    EXPECT_LT(Clock::now() - start, 5000ms) << "Close waited out the connect time-out";
+    EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
+    EXPECT_TRUE(events.Events().empty()) << "a Close is no failure";
+}
+
+TEST(CQZTFlexIODeviceEthernetTest, APeerThatTakesNothingFailsTheWriteOnce) {
+    ClosedLoopbackPort listener(SOCK_STREAM);
+    ASSERT_GT(listener.Port(), 0);
+    // A small receive buffer, taken over by the accepted connection, so the link fills soon.
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(listener.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    ASSERT_EQ(listen(listener.Fd(), 1), 0);
+    constexpr int kRoomWaitMs = 100;
+    DeviceEventRecorder events;
+    CQZTFlexIODeviceEthernet device;
+    device.SetId(kDeviceId);
+    device.SetEventCallback(events.Callback());
+    device.SetSendRoomWaitMs(kRoomWaitMs);
+    ASSERT_EQ(device.Configure(("127.0.0.1," + std::to_string(listener.Port()) + ",1").c_str(), 0),
+              DEVICE_CONFIGURED);
+    ASSERT_EQ(device.Open(), DEVICE_OPENING);
+    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    // Taken, and never read.
+    const int peer = accept(listener.Fd(), nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+
+    // More than both ends' buffers hold.
+    const std::string bytes(8 * 1024 * 1024, 'w');
+    EXPECT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
+    const bool failed = events.WaitForEvents(2, kTimeoutMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));  // nothing more may follow
+    const std::vector<FlexIODeviceEvent> reported = events.Events();
+    close(peer);
+    ASSERT_TRUE(failed);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0].kind, DEVICE_EVENT_CONNECTED);
+    EXPECT_EQ(reported[1].kind, DEVICE_EVENT_WRITE_FAILED);
+    EXPECT_EQ(reported[1].error, ETIMEDOUT);
+    EXPECT_EQ(reported[1].deviceId, kDeviceId);
+    EXPECT_EQ(device.GetState(), DEVICE_ERROR);
+    EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
+    device.Close();
+    EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,11 +271,21 @@ class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transpor
     void SetUp() override {
         device_.SetId(kDeviceId);
         device_.SetDataCallback(collector_.Callback());
+        device_.SetEventCallback(events_.Callback());
     }
 
-    void ConfigureAndOpen() {
+    // Opens and waits for the connection; connections counts the ones made so far, this one too.
+    void ConfigureAndOpen(size_t connections = 1) {
         ASSERT_EQ(device_.Configure(receiver_.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
-        ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+        OpenAndWait(connections);
+    }
+    void OpenAndWait(size_t connections) {
+        ASSERT_EQ(device_.Open(), DEVICE_OPENING);
+        ASSERT_TRUE(events_.WaitForEvents(connections, kTimeoutMs));
+        ASSERT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>(connections, DEVICE_EVENT_CONNECTED));
+        // A receiver still streaming may have sent something already.
+        const int state = device_.GetState();
+        EXPECT_TRUE(state == DEVICE_OPEN || state == DEVICE_DATA_READY) << state;
     }
 
     void Write(const std::string& bytes) {
@@ -201,6 +302,7 @@ class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transpor
 
     SocketReceiver receiver_{GetParam()};
     PacketCollector collector_;
+    DeviceEventRecorder events_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
     CQZTFlexIODeviceEthernet device_;
 };
@@ -291,7 +393,7 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, CloseStopsDeliveryAndReopenWorks) {
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(collector_.Packets().size(), after) << "packets delivered after Close";
 
-    ASSERT_EQ(device_.Open(), DEVICE_OPEN);
+    OpenAndWait(2);
     collector_.Clear();
     ExpectPingRoundTrip();
 }
@@ -300,7 +402,7 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, OpenWhileOpenConnectsAgain) {
     ConfigureAndOpen();
     ExpectPingRoundTrip();
     const int firstPort = device_.GetLocalPort();
-    EXPECT_EQ(device_.Open(), DEVICE_OPEN);
+    OpenAndWait(2);
     EXPECT_GT(device_.GetLocalPort(), 0);
     EXPECT_NE(device_.GetLocalPort(), firstPort);
     ExpectPingRoundTrip(2);
@@ -338,23 +440,39 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
 
 class CQZTFlexIODeviceEthernetTcpTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        device_.SetId(kDeviceId);
+        device_.SetDataCallback(collector_.Callback());
+        device_.SetEventCallback(events_.Callback());
+        ASSERT_EQ(device_.Configure(receiver_.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device_.Open(), DEVICE_OPENING);
+        // Queued while connecting, sent once connected.
+        ASSERT_EQ(device_.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
+        ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs));
+        ASSERT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_CONNECTED});
+    }
+
     SocketReceiver receiver_{Transport::kTcp};
     PacketCollector collector_;
+    DeviceEventRecorder events_;
     CQZTFlexIODeviceEthernet device_;
 };
 
-TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseSetsErrorWithoutSpinning) {
-    device_.SetDataCallback(collector_.Callback());
-    ASSERT_EQ(device_.Configure(receiver_.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
-    ASSERT_EQ(device_.Open(), DEVICE_OPEN);
-    ASSERT_EQ(device_.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
-    ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs));
-
+TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseIsReportedOnceAndSetsErrorWithoutSpinning) {
     // An orderly close gives 30; a reset, should the close meet unread bytes, 28.
     const int before = GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28);
     ASSERT_TRUE(receiver_.DropConnection());
     ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
     EXPECT_EQ(GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28), before + 1);
+    ASSERT_TRUE(events_.WaitForEvents(2, kTimeoutMs));
+    const FlexIODeviceEvent lost = events_.Events()[1];
+    // An orderly close is the peer closing; a reset is a failed read with its error.
+    if (lost.kind == DEVICE_EVENT_READ_FAILED) {
+        EXPECT_EQ(lost.error, ECONNRESET);
+    } else {
+        EXPECT_EQ(lost.kind, DEVICE_EVENT_PEER_CLOSED);
+    }
+    EXPECT_EQ(lost.deviceId, kDeviceId);
 
     const uint64_t passes = device_.GetServicePasses();
     std::this_thread::sleep_for(300ms);
@@ -365,6 +483,61 @@ TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseSetsErrorWithoutSpinning) {
     EXPECT_EQ(device_.Open(), DEVICE_ERROR);
     device_.Close();
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+    EXPECT_EQ(events_.Events().size(), 2u) << "reported more than once";
+}
+
+TEST_F(CQZTFlexIODeviceEthernetTcpTest, CloseDeliversTheBytesHeldInTheFramerAsRaw) {
+    const std::string frame = receiver_.Protocol().BuildOutput("PVT1B");
+    const std::string cut = frame.substr(0, frame.size() / 2);
+    collector_.Clear();
+    // One send: once the reply is out the cut frame behind it has been read as well.
+    receiver_.Send("[PING]ETH1\r\n" + cut);
+    ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(collector_.Packets().size(), 1u) << "the cut frame came out before Close";
+
+    device_.Close();
+    const std::vector<CollectedPacket> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[1].bytes, cut);
+    EXPECT_EQ(packets[1].type, PACKET_RAW);
+    EXPECT_EQ(packets[1].sourceId, kDeviceId);
+    EXPECT_EQ(events_.Events().size(), 1u) << "a Close is no failure";
+}
+
+TEST(CQZTFlexIODeviceEthernetUdpTest, ABurstOfDatagramsSentBackToBackAllArrive) {
+    constexpr int kDatagrams = 2000;
+    // The sender the device is connected to.
+    ClosedLoopbackPort sender(SOCK_DGRAM);
+    ASSERT_GT(sender.Port(), 0);
+    PacketCollector collector;
+    DeviceEventRecorder events;
+    CQZTFlexIODeviceEthernet device;
+    device.SetDataCallback(collector.Callback());
+    device.SetEventCallback(events.Callback());
+    ASSERT_EQ(device.Configure(("127.0.0.1," + std::to_string(sender.Port()) + ",2").c_str(), 0),
+              DEVICE_CONFIGURED);
+    ASSERT_EQ(device.Open(), DEVICE_OPENING);
+    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_EQ(events.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_CONNECTED});
+
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    target.sin_port = htons(uint16_t(device.GetLocalPort()));
+    std::string expected;
+    for (int i = 0; i < kDatagrams; ++i) {
+        // Reply lines of a few hundred bytes, each numbered, so a lost or reordered one shows.
+        const std::string line = "[OK]" + std::to_string(i) + std::string(400, 'x') + "\r\n";
+        ASSERT_EQ(sendto(sender.Fd(), line.data(), line.size(), 0, reinterpret_cast<const sockaddr*>(&target),
+                         sizeof target),
+                  ssize_t(line.size()));
+        expected += line;
+    }
+    ASSERT_TRUE(collector.WaitForBytes(expected.size(), kTimeoutMs))
+        << collector.Packets().size() << " of " << kDatagrams << " datagrams";
+    EXPECT_EQ(collector.Packets().size(), size_t(kDatagrams));
+    EXPECT_TRUE(collector.Bytes() == expected) << "datagrams lost or reordered";
 }
 
 TEST(CQZTFlexIODeviceEthernetUdpTest, DatagramFromAnotherPortIsIgnored) {
@@ -373,7 +546,7 @@ TEST(CQZTFlexIODeviceEthernetUdpTest, DatagramFromAnotherPortIsIgnored) {
     CQZTFlexIODeviceEthernet device;
     device.SetDataCallback(collector.Callback());
     ASSERT_EQ(device.Configure(receiver.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
-    ASSERT_EQ(device.Open(), DEVICE_OPEN);
+    ASSERT_EQ(device.Open(), DEVICE_OPENING);
     ASSERT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
     ASSERT_TRUE(collector.WaitForPacket(kPingReply, kTimeoutMs));
 

@@ -33,8 +33,6 @@ using Clock = std::chrono::steady_clock;
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
 constexpr int kTimeoutMs = 10000;
 constexpr int kDeviceId = 7;
-const std::string kMarker(CQZTFlexIODeviceFile::kEndOfFileMarker,
-                          sizeof CQZTFlexIODeviceFile::kEndOfFileMarker);
 
 struct Received {
     int sourceId;
@@ -42,10 +40,23 @@ struct Received {
     std::string bytes;
 };
 
-// Records what the data callback delivers; onPacket runs on the device thread after each one.
+// Records what the data callback delivers and the events the device reports; onPacket runs on
+// the device thread after each packet.
 class Collector {
   public:
     std::function<void(size_t count)> onPacket;
+
+    FlexIOEventCallback EventCallback() {
+        return [this](const FlexIODeviceEvent& event) {
+            {
+                std::lock_guard lock(mutex_);
+                events_.push_back(event);
+                // An event after a packet is seen by the test after that packet.
+                packetsAtEvent_.push_back(packets_.size());
+            }
+            changed_.notify_all();
+        };
+    }
 
     FlexIODataCallback Callback() {
         return [this](int deviceId, CQZTFlexIOPacket* packet) {
@@ -67,16 +78,28 @@ class Collector {
         std::lock_guard lock(mutex_);
         return packets_;
     }
+    // True once the device has reported any event.
     bool WaitForEnd(int timeoutMs = kTimeoutMs) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return !packets_.empty() && packets_.back().bytes == kMarker; });
+                                 [&] { return !events_.empty(); });
+    }
+    std::vector<FlexIODeviceEvent> Events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    // How many packets had been delivered when each event came.
+    std::vector<size_t> PacketsAtEvents() {
+        std::lock_guard lock(mutex_);
+        return packetsAtEvent_;
     }
 
   private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Received> packets_;
+    std::vector<FlexIODeviceEvent> events_;
+    std::vector<size_t> packetsAtEvent_;
 };
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs) {
@@ -165,30 +188,42 @@ std::vector<std::string> BytesOf(const std::vector<Received>& packets) {
     return bytes;
 }
 
-// What a playback delivers from messages[from] on: each message, then the end marker.
+// What a playback delivers from messages[from] on.
 std::vector<std::string> Played(const std::vector<Message>& messages, size_t from = 0) {
     std::vector<std::string> bytes;
     for (size_t i = from; i < messages.size(); ++i) bytes.push_back(messages[i].bytes);
-    bytes.push_back(kMarker);
     return bytes;
 }
 
 std::unique_ptr<CQZTFlexIODeviceFile> NewDevice(Collector* collector = nullptr) {
     auto device = std::make_unique<CQZTFlexIODeviceFile>();
     device->SetId(kDeviceId);
-    if (collector != nullptr) device->SetDataCallback(collector->Callback());
+    if (collector != nullptr) {
+        device->SetDataCallback(collector->Callback());
+        device->SetEventCallback(collector->EventCallback());
+    }
     return device;
 }
 
-// Configured and opened for playback; null (test failed) when either is refused.
+// Configured, opened for playback and released; null (test failed) when a step is refused.
 std::unique_ptr<CQZTFlexIODeviceFile> OpenPlayback(const std::string& path, Collector& collector,
                                                    int delayMs = 0, const std::string& parser = "ZEPH") {
     auto device = NewDevice(&collector);
     const std::string connection = Field(path) + ",0,r,b," + parser + "," + std::to_string(delayMs);
     EXPECT_EQ(device->Configure(connection.c_str(), 0), DEVICE_CONFIGURED);
     EXPECT_EQ(device->Open(), DEVICE_OPEN);
-    return device->GetState() == DEVICE_OPEN || device->GetState() == DEVICE_END_OF_FILE ? std::move(device)
-                                                                                         : nullptr;
+    if (device->GetState() != DEVICE_OPEN) return nullptr;
+    EXPECT_EQ(device->Release(), FLEXIO_DONE);
+    return device;
+}
+
+// The playback ended once, after every packet it delivered.
+void ExpectEndedOnceAfterTheLastPacket(Collector& collector) {
+    const std::vector<FlexIODeviceEvent> events = collector.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, DEVICE_EVENT_END_OF_PLAYBACK);
+    EXPECT_EQ(events[0].deviceId, kDeviceId);
+    EXPECT_EQ(collector.PacketsAtEvents(), std::vector<size_t>{collector.Count()});
 }
 
 // Plays the file to its end and returns what was delivered; *endState is the state at the end.
@@ -200,6 +235,7 @@ std::vector<Received> PlayToEnd(const std::string& path, int delayMs = 0, const 
     EXPECT_TRUE(collector.WaitForEnd());
     if (endState != nullptr) *endState = device->GetState();
     device->Close();
+    ExpectEndedOnceAfterTheLastPacket(collector);
     return collector.Packets();
 }
 
@@ -456,13 +492,11 @@ TEST(FileDevicePlaybackTest, DeliversTheFramesInOrderThenTheEndOnce) {
         const std::vector<Received> got =
             PlayToEnd(dir.Write("play.log", Join(messages)), c.delayMs, "ZEPH", &state);
         EXPECT_EQ(state, DEVICE_END_OF_FILE);
-        ASSERT_EQ(got.size(), messages.size() + 1);
+        ASSERT_EQ(got.size(), messages.size());
         for (size_t i = 0; i < messages.size(); ++i) {
             EXPECT_EQ(got[i].bytes, messages[i].bytes) << i;
             EXPECT_EQ(got[i].type, messages[i].type) << i;
         }
-        EXPECT_EQ(got.back().type, PACKET_RAW);
-        EXPECT_STREQ(got.back().bytes.c_str(), "EOF");
         for (const Received& p : got) EXPECT_EQ(p.sourceId, kDeviceId);
     }
 }
@@ -472,10 +506,7 @@ TEST(FileDevicePlaybackTest, FilesOfNoBytesOrWholeBlocksStillEnd) {
     for (size_t size : {size_t(0), size_t(2048), size_t(4096)}) {
         SCOPED_TRACE(size);
         const std::string bytes(size, 'r');  // raw bytes only
-        std::vector<std::string> got = BytesOf(PlayToEnd(dir.Write("raw.log", bytes)));
-        ASSERT_FALSE(got.empty());
-        EXPECT_EQ(got.back(), kMarker);
-        got.pop_back();
+        const std::vector<std::string> got = BytesOf(PlayToEnd(dir.Write("raw.log", bytes)));
         std::string delivered;
         for (const std::string& p : got) delivered += p;
         EXPECT_EQ(delivered, bytes);
@@ -497,17 +528,13 @@ TEST(FileDevicePlaybackTest, StrayStartBytesAndFramesCutShortCostNoMessage) {
     }
     ScratchDir dir;
     const std::vector<Received> got = PlayToEnd(dir.Write("noisy.log", log));
-    ASSERT_FALSE(got.empty());
-    EXPECT_STREQ(got.back().bytes.c_str(), "EOF");
     std::vector<std::string> framed;
     std::string delivered;
-    for (size_t i = 0; i + 1 < got.size(); ++i) {
-        if (got[i].type != PACKET_RAW) framed.push_back(got[i].bytes);
-        delivered += got[i].bytes;
+    for (const Received& p : got) {
+        if (p.type != PACKET_RAW) framed.push_back(p.bytes);
+        delivered += p.bytes;
     }
-    std::vector<std::string> expected = Played(messages);
-    expected.pop_back();
-    EXPECT_EQ(framed, expected);
+    EXPECT_EQ(framed, Played(messages));
     EXPECT_EQ(delivered, log);
 }
 
@@ -534,7 +561,7 @@ TEST(FileDevicePlaybackTest, AFrameCutShortByTheEndLeavesAsRawBytesBeforeTheEnd)
         SCOPED_TRACE(cut.what);
         const std::vector<Received> got = PlayToEnd(dir.Write("cut.log", whole + cut.tail));
         std::vector<std::string> expected = Played(messages);
-        expected.insert(expected.end() - 1, cut.tail);
+        expected.push_back(cut.tail);
         ASSERT_EQ(BytesOf(got), expected);
         EXPECT_EQ(got[messages.size()].type, PACKET_RAW);
     }
@@ -552,7 +579,6 @@ TEST(FileDevicePlaybackTest, BlockFramesPlayBackWithTheBlockFramer) {
     }
     ScratchDir dir;
     const std::vector<Received> got = PlayToEnd(dir.Write("blocks.log", file), 0, "QUILLSTON");
-    frames.push_back(kMarker);
     ASSERT_EQ(BytesOf(got), frames);
     EXPECT_EQ(got[0].type, PACKET_BLOCK);
 }
@@ -570,6 +596,7 @@ class PausedPlayback {
         EXPECT_EQ(device->Configure((path + ",0,r,b,ZEPH," + std::to_string(delayMs)).c_str(), 0),
                   DEVICE_CONFIGURED);
         EXPECT_EQ(device->Open(), DEVICE_OPEN);
+        EXPECT_EQ(device->Release(), FLEXIO_DONE);
     }
     // True once the thread holds with exactly count packets delivered.
     bool HeldAfter(size_t count) {
@@ -607,10 +634,12 @@ TEST(FileDevicePlaybackTest, PausedAtTheLastMessageTheEndWaitsForItsOwnStep) {
         ASSERT_EQ(playback.device->Forward(), FLEXIO_DONE);
         ASSERT_TRUE(playback.HeldAfter(count));
     }
-    EXPECT_NE(playback.collector.Packets().back().bytes, kMarker);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(playback.collector.Events().empty()) << "the end came without its step";
     ASSERT_EQ(playback.device->Forward(), FLEXIO_DONE);
     ASSERT_TRUE(playback.collector.WaitForEnd());
-    EXPECT_EQ(playback.collector.Count(), messages.size() + 1);
+    EXPECT_EQ(playback.collector.Count(), messages.size());
+    ExpectEndedOnceAfterTheLastPacket(playback.collector);
 }
 
 struct RewindCase {
@@ -804,14 +833,24 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
     EXPECT_EQ(ReadFile(path), sent);
 
-    // The playback paces its messages, as the player does, so it is subscribed in time.
+    // The playback starts once the windows have been told it opened, so subscribing then is in time.
     RecordingWindow replay;
-    ASSERT_TRUE(configurator.OpenPlaybackFile(Field(path) + ",0,r,b,ZEPH,50"));
+    ASSERT_TRUE(configurator.RegisterEventWindow(replay.Handle()));
+    ASSERT_TRUE(configurator.OpenPlaybackFile(Field(path) + ",0,r,b,ZEPH,0"));
     ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", replay.Handle()));
     const int playbackId = configurator.GetPlaybackFileId();
-    ASSERT_TRUE(router.DrainUntil(
-        [&] { return !replay.packets.empty() && replay.packets.back().bytes == kMarker; }, kTimeoutMs));
+    auto ended = [&] {
+        for (const RecordingWindow::Connection& c : replay.connections) {
+            if (c.event == FLEXIO_PLAYBACK_ENDED) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(router.DrainUntil(ended, kTimeoutMs));
+    // The player's end-of-file packet comes alone, after the last packet of the file.
     ASSERT_EQ(replay.packets.size(), live.packets.size() + 1);
+    EXPECT_EQ(replay.packets.back().bytes, std::string("EOF", 4));
+    EXPECT_EQ(replay.packets.back().type, PACKET_RAW);
+    EXPECT_EQ(replay.packets.back().sourceId, playbackId);
     for (size_t i = 0; i < live.packets.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(replay.packets[i].name, live.packets[i].name);
@@ -819,14 +858,8 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
         EXPECT_EQ(replay.packets[i].bytes, live.packets[i].bytes);
         EXPECT_EQ(replay.packets[i].sourceId, playbackId);
     }
-    EXPECT_EQ(replay.packets.back().type, PACKET_RAW);
-
-    std::string position;
-    ASSERT_TRUE(configurator.ControlPlayback("getpos", &position));
-    EXPECT_EQ(position, std::to_string(sent.size()));
-    EXPECT_TRUE(configurator.ControlPlayback("PAUSE", nullptr));
-    EXPECT_TRUE(configurator.ControlPlayback("RESUME", nullptr));
-    ASSERT_TRUE(configurator.ClosePlaybackFile());
+    // An ended playback may already be closed by its end; either way none is open afterwards.
+    configurator.ClosePlaybackFile();
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOErrorLog.h"
 #include "flexio/FlexIOMessages.h"
+#include "tests/flexio/DeviceEventRecorder.h"
 #include "tests/flexio/PacketCollector.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
@@ -120,6 +123,7 @@ class CQZTFlexIODevicePollingPortSimTest : public ::testing::Test {
     void SetUp() override {
         device_.SetId(kDeviceId);
         device_.SetDataCallback(collector_.Callback());
+        device_.SetEventCallback(events_.Callback());
     }
 
     void ConfigureAndOpen(int baud = 57600) {
@@ -147,6 +151,7 @@ class CQZTFlexIODevicePollingPortSimTest : public ::testing::Test {
 
     PtyReceiver receiver_{"BT"};
     PacketCollector collector_;
+    DeviceEventRecorder events_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
     CQZTFlexIODevicePollingPort device_;
 };
@@ -207,6 +212,48 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, BurstArrivesWholeAndInOrder) {
     EXPECT_EQ(replies, 3);  // the ping reply and two version lines
 }
 
+TEST_F(CQZTFlexIODevicePollingPortSimTest, AMegabyteBurstIsReadWithoutThrottling) {
+    // A round that stopped after 2047 bytes could take in no more than about 40 KB/s; on a real
+    // line the rest would overflow the port. Each round must read what the line holds.
+    const std::string frame = receiver_.Protocol().BuildOutput("PVT1B");
+    ASSERT_FALSE(frame.empty());
+    const int count = int((1024 * 1024 + frame.size() - 1) / frame.size());
+    ConfigureAndOpen();
+    receiver_.SendBurst("PVT1B", count);
+    ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
+    const std::string sent = receiver_.SentBytes();
+    ASSERT_GE(sent.size(), 1024u * 1024u);
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kTimeoutMs))
+        << collector_.Bytes().size() << " of " << sent.size();
+    EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
+
+    // The line holds far more than 2047 bytes after a round's wait; one round takes all of it.
+    EXPECT_GT(device_.GetMostBytesInOneRound(), uint64_t(4 * CQZTFlexIODevicePollingPort::kReadBufferSize));
+    int frames = 0, nmeaPackets = 0, replies = 0;
+    TallyBurst(collector_.Packets(), kDeviceId, "[PVT1B]", frame.size(), "", "", &frames, &nmeaPackets,
+               &replies);
+    EXPECT_EQ(frames, count);
+}
+
+TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseDeliversTheBytesHeldInTheFramerAsRaw) {
+    const std::string frame = receiver_.Protocol().BuildOutput("PVT1B");
+    const std::string cut = frame.substr(0, frame.size() / 2);
+    ConfigureAndOpen();
+    // One write: once the reply is out the cut frame behind it has been read as well.
+    receiver_.Send("[PING]BT\r\n" + cut);
+    ASSERT_TRUE(collector_.WaitForPacket("[PING]BT\r\n", kTimeoutMs));
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(collector_.Packets().size(), 1u) << "the cut frame came out before Close";
+
+    device_.Close();
+    const std::vector<CollectedPacket> packets = collector_.Packets();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[1].bytes, cut);
+    EXPECT_EQ(packets[1].type, PACKET_RAW);
+    EXPECT_EQ(packets[1].sourceId, kDeviceId);
+    EXPECT_TRUE(events_.Events().empty()) << "a Close is no failure";
+}
+
 TEST_F(CQZTFlexIODevicePollingPortSimTest, WritesArriveWholeAndInOrder) {
     // A full 2048-byte packet, packets that fill a round only two at a time, a write longer than a
     // packet, and single bytes between them.
@@ -237,8 +284,11 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, HangUpPutsDeviceInErrorWithoutSpinnin
     ConfigureAndOpen();
     ExpectPingRoundTrip();
 
+    EXPECT_TRUE(events_.Events().empty());
     ASSERT_TRUE(receiver_.HangUp());
     ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+    ASSERT_TRUE(events_.WaitForEvents(1, kTimeoutMs));
+    EXPECT_EQ(events_.Events()[0].deviceId, kDeviceId);
 
     const uint64_t rounds = device_.GetServicePasses();
     std::this_thread::sleep_for(300ms);
@@ -250,6 +300,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, HangUpPutsDeviceInErrorWithoutSpinnin
     EXPECT_EQ(device_.Open(), DEVICE_ERROR);
     device_.Close();
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
+    EXPECT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_HUNG_UP});
 }
 
 TEST_F(CQZTFlexIODevicePollingPortSimTest, ReconfigureWhileOpenAppliesAtOnceAndKeepsItOpen) {
@@ -296,6 +347,38 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseStopsDeliveryAndReopenWorks) {
 
     ConfigureAndOpen();
     ExpectPingRoundTrip();
+}
+
+TEST(CQZTFlexIODevicePollingPortRoundTest, APortThatTakesNoBytesFailsTheWriteOnce) {
+    // A line whose other end never reads: once its buffer is full the port takes nothing more.
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    constexpr int kRoomWaitMs = 100;
+    DeviceEventRecorder events;
+    {
+        CQZTFlexIODevicePollingPort device(CQZTFlexIODevicePollingPort::kRoundMs, kRoomWaitMs);
+        device.SetId(kDeviceId);
+        device.SetEventCallback(events.Callback());
+        ASSERT_EQ(device.Configure(Connection(name).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device.Open(), DEVICE_OPEN);
+        const int shortWrites = GetFlexIOErrorCount(98);
+        const std::string bytes(256 * 1024, 'c');
+        ASSERT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
+        ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+        // What was queued behind the failed batch is dropped, not tried round after round.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));
+        EXPECT_EQ(GetFlexIOErrorCount(98), shortWrites + 1);
+        device.Close();
+    }
+    close(master);
+    close(slave);
+    const std::vector<FlexIODeviceEvent> reported = events.Events();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].kind, DEVICE_EVENT_WRITE_FAILED);
+    EXPECT_EQ(reported[0].deviceId, kDeviceId);
+    EXPECT_FALSE(reported[0].text.empty());
 }
 
 TEST(CQZTFlexIODevicePollingPortRoundTest, CloseInterruptsTheRoundWait) {

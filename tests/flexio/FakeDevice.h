@@ -1,6 +1,7 @@
 #pragma once
 // A device without a port: records what it is given, and emits packets as if it had read them.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -56,6 +57,10 @@ public:
         return FLEXIO_DONE;
     }
     int Pause() override { return FLEXIO_DONE; }
+    int Release() override {
+        ++releases;
+        return FLEXIO_DONE;
+    }
     void SetBehaviour(const Behaviour& behaviour) { behaviour_ = behaviour; }
 
     // Hands a packet to the data callback as the device thread would.
@@ -63,6 +68,11 @@ public:
         CQZTFlexIOPacket packet;
         packet.SetData(bytes.data(), unsigned(bytes.size()), type);
         return Deliver(packet);
+    }
+
+    // Reports an event as the device thread would; call it from the thread that plays the device.
+    void Raise(FlexIODeviceEventKind kind, int error = 0, const std::string& text = {}) {
+        ReportEvent(kind, error, text);
     }
 
     std::vector<std::string> Packets() {
@@ -74,6 +84,7 @@ public:
     std::vector<std::string> writtenBytes;
     bool reconfigured = false;
     bool closed = false;
+    std::atomic<int> releases{0};
     // Called from Close, for a test that outlives the device.
     std::function<void()> onClose;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -351,3 +352,47 @@ TEST_F(ProcessRouterTest, FreeFunctionsGoToTheInstalledRouter) {
 }
 
 }  // namespace
+
+TEST_F(MessageRouterTest, PendingForCountsOneWindowUntilADrainTakesItsMessages) {
+    RecordingTarget first, second;
+    const WindowHandle hFirst = router.Register(&first);
+    const WindowHandle hSecond = router.Register(&second);
+    for (int i = 0; i < 3; ++i) router.PostMessage(hFirst, Msg(1));
+    router.PostMessage(hSecond, Msg(2));
+    EXPECT_EQ(router.PendingFor(hFirst), 3u);
+    EXPECT_EQ(router.PendingFor(hSecond), 1u);
+    EXPECT_EQ(router.PendingFor(hSecond + 100), 0u) << "a dead handle has nothing pending";
+    router.DeliverPending();
+    EXPECT_EQ(router.PendingFor(hFirst), 0u);
+    router.PostMessage(hFirst, Msg(1));
+    router.Unregister(hFirst);
+    EXPECT_EQ(router.PendingFor(hFirst), 0u);
+}
+
+TEST_F(MessageRouterTest, ProducerWaitingForRoomIsWokenByTheDrainAndCutShortByStop) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    for (int i = 0; i < 5; ++i) router.PostMessage(handle, Msg(1));
+    Event stop(EventReset::Manual);
+    EXPECT_TRUE(router.WaitUntilPendingBelow(handle, 6, stop)) << "room already";
+
+    std::atomic<bool> done{false};
+    bool result = false;
+    std::thread producer([&] {
+        result = router.WaitUntilPendingBelow(handle, 5, stop);
+        done = true;
+    });
+    // The producer cannot get past the wait while five messages are pending.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done);
+    router.DeliverPending();
+    producer.join();
+    EXPECT_TRUE(result);
+
+    for (int i = 0; i < 5; ++i) router.PostMessage(handle, Msg(1));
+    std::thread stopped([&] { result = router.WaitUntilPendingBelow(handle, 5, stop); });
+    stop.Set();
+    stopped.join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(router.PendingFor(handle), 5u);
+}

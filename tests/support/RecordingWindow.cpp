@@ -21,7 +21,18 @@ intptr_t RecordingWindow::OnWindowMessage(WindowMessage& msg) {
         return 1;
     }
     if (msg.id == WM_FLEXIO_CONNECTION) {
-        connections.push_back({int(msg.wParam), int(msg.lParam)});
+        Connection connection;
+        connection.deviceId = int(msg.wParam);
+        connection.event = int(msg.lParam);
+        if (const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get())) {
+            connection.hasInfo = true;
+            connection.role = info->role;
+            connection.channel = info->channel;
+            connection.cause = info->cause;
+            connection.error = info->error;
+            connection.text = info->text;
+        }
+        connections.push_back(connection);
     } else if (msg.id == WM_FLEXIO_COMMAND_SENT) {
         commandsSent.emplace_back(reinterpret_cast<const char*>(msg.lParam));
     }

@@ -19,8 +19,15 @@ public:
         std::string bytes;
     };
     struct Connection {
-        int deviceId;
-        int event;
+        int deviceId = 0;
+        int event = 0;
+        // From the FlexIOConnectionInfo payload; hasInfo false when the message came without one.
+        bool hasInfo = false;
+        int role = -1;
+        int channel = -1;
+        int cause = 0;
+        int error = 0;
+        std::string text;
     };
 
     // Registers with the process-wide router.

@@ -1,0 +1,102 @@
+// Real devices under load through the configurator: a shutdown while the worker is held up by a
+// busy window still leaves every byte read in the log, and a playback opened while the UI thread
+// is busy reaches a view from its first frame.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "flexio/CQZTFlexIO.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/FlexIOMessages.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
+
+// Subscribes to the playback when it learns that the playback opened, as the views do.
+class PlaybackView : public RecordingWindow {
+  public:
+    explicit PlaybackView(CQZTFlexIOConfigurator& configurator) : configurator_(configurator) {}
+    intptr_t OnWindowMessage(WindowMessage& msg) override {
+        if (msg.id == WM_FLEXIO_CONNECTION && msg.lParam == FLEXIO_PLAYBACK_OPENED) {
+            configurator_.SubscribeToPlaybackFile("ALL", Handle());
+        }
+        return RecordingWindow::OnWindowMessage(msg);
+    }
+
+  private:
+    CQZTFlexIOConfigurator& configurator_;
+};
+
+std::string Joined(const std::vector<RecordingWindow::Packet>& packets) {
+    std::string all;
+    for (const auto& p : packets) all += p.bytes;
+    return all;
+}
+
+}  // namespace
+
+TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEveryByteRead) {
+    ScopedQueueRouter router;
+    PtyReceiver receiver;
+    TempDirectory folder;
+    const std::string path = folder.PathOf("run.log");
+    RecordingWindow window;
+    auto configurator = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
+    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kPort));
+    ASSERT_TRUE(configurator->OpenLogFile(path + ",0,w,b,ZEPH,0", kPort));
+    ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", window.Handle(), kPort));
+
+    // More frames than the window may have pending: nobody drains, so the worker stops at the
+    // window's high-water mark while the port goes on reading into the queue.
+    const int frames = int(CQZTFlexIO::kWindowHighWater) + 3000;
+    receiver.SendBurst("PVT1B", frames);
+    receiver.Send(SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N"));
+    receiver.Send("[OK]tail without its line end");
+    ASSERT_TRUE(receiver.WaitUntilSent(20000));
+    // The last bytes the line took are read within a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(router.Router().PendingFor(window.Handle()), CQZTFlexIO::kWindowHighWater);
+
+    configurator.reset();
+    EXPECT_EQ(ReadFileBytes(path), receiver.SentBytes()) << "queued packets and held bytes reach the log";
+}
+
+TEST(FlexIOLoadIntegrationTest, PlaybackOpenedWhileTheUiThreadIsBusyReachesTheViewFromItsFirstFrame) {
+    ScopedQueueRouter router;
+    TempDirectory folder;
+    SimulatedReceiverProtocol source;
+    std::string log = source.BuildBurst("PVT1B", 400);
+    log += SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N");
+    log += source.BuildBurst("CHNLSTATUS1B", 100);
+    const std::string path = folder.Write("play.log", log);
+
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    PlaybackView view(configurator);
+    ASSERT_TRUE(configurator.RegisterEventWindow(view.Handle()));
+    // The fastest pace: no wait after each frame.
+    ASSERT_TRUE(configurator.OpenPlaybackFile(path + ",0,r,b,ZEPH,0"));
+    // The UI thread is busy elsewhere before it gets to the opened event.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    ASSERT_TRUE(router.DrainUntil([&] {
+        for (const auto& c : view.connections) {
+            if (c.event == FLEXIO_PLAYBACK_ENDED) return true;
+        }
+        return false;
+    }));
+    ASSERT_FALSE(view.packets.empty());
+    EXPECT_EQ(view.packets.back().bytes, std::string("EOF\0", 4));
+    view.packets.pop_back();
+    EXPECT_EQ(Joined(view.packets), log) << "every frame, the first included";
+    EXPECT_EQ(view.packets.front().name, "[PVT1B]");
+}

@@ -1,0 +1,89 @@
+#include "flexio/FlexIOPacketQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+CQZTFlexIOPacket Packet(const std::string& bytes, int sourceId, int type = PACKET_ZEPH) {
+    CQZTFlexIOPacket packet;
+    packet.SetData(bytes.data(), unsigned(bytes.size()), type);
+    packet.SetSourceId(sourceId);
+    return packet;
+}
+
+FlexIODeviceEvent EventOf(int deviceId, FlexIODeviceEventKind kind) {
+    FlexIODeviceEvent event;
+    event.deviceId = deviceId;
+    event.kind = kind;
+    return event;
+}
+
+}  // namespace
+
+TEST(FlexIOPacketQueue, PacketCostsItsOwnLengthNotTheFullBuffer) {
+    FlexIOPacketQueue queue;
+    queue.PushPacket(Packet("[OK]\r\n", 1));
+    queue.PushPacket(Packet(std::string(2000, 'x'), 1, PACKET_RAW));
+    EXPECT_EQ(queue.QueuedBytes(), FlexIOPacketQueue::CostOf(6) + FlexIOPacketQueue::CostOf(2000));
+    EXPECT_LT(FlexIOPacketQueue::CostOf(6), 64u);
+    FlexIOPacketQueue::Batch batch;
+    ASSERT_TRUE(queue.TakeAll(&batch));
+    EXPECT_EQ(queue.QueuedBytes(), 0u);
+    EXPECT_FALSE(queue.Queued().IsSet());
+}
+
+TEST(FlexIOPacketQueue, EventsKeepTheirPlaceAmongThePacketsAndPacketsComeBackWhole) {
+    FlexIOPacketQueue queue;
+    queue.PushPacket(Packet("[OK]1\r\n", 4));
+    queue.PushEvent(EventOf(4, DEVICE_EVENT_END_OF_PLAYBACK));
+    queue.PushPacket(Packet("$GPGGA,1*00\r\n", 5, PACKET_NMEA));
+    EXPECT_TRUE(queue.Queued().IsSet());
+
+    FlexIOPacketQueue::Batch batch;
+    ASSERT_TRUE(queue.TakeAll(&batch));
+    ASSERT_EQ(batch.entries.size(), 3u);
+    EXPECT_EQ(batch.entries[1].type, FlexIOPacketQueue::Batch::kEventEntry);
+    EXPECT_EQ(batch.events[batch.entries[1].offset].kind, DEVICE_EVENT_END_OF_PLAYBACK);
+    CQZTFlexIOPacket packet;
+    batch.CopyPacket(batch.entries[2], &packet);
+    EXPECT_EQ(std::string(packet.GetData(), packet.GetLength()), "$GPGGA,1*00\r\n");
+    EXPECT_EQ(packet.GetType(), PACKET_NMEA);
+    EXPECT_EQ(packet.GetSourceId(), 5);
+    EXPECT_FALSE(queue.TakeAll(&(batch = {}))) << "nothing left";
+}
+
+TEST(FlexIOPacketQueue, DrainedBurstGivesItsStorageBack) {
+    FlexIOPacketQueue queue(size_t(1) << 20);
+    for (int i = 0; i < 400; ++i) queue.PushPacket(Packet(std::string(2048, 'b'), 1, PACKET_RAW));
+    FlexIOPacketQueue::Batch batch;
+    ASSERT_TRUE(queue.TakeAll(&batch));
+    EXPECT_GE(batch.bytes.capacity(), 400u * 2048);
+    batch.Release(64 * 1024);
+    EXPECT_EQ(batch.bytes.capacity(), 0u);
+    EXPECT_TRUE(batch.entries.empty());
+}
+
+TEST(FlexIOPacketQueue, FullQueueHoldsTheDeviceUntilTheWorkerTakesItOrItIsClosing) {
+    const std::string bytes(1000, 'z');
+    FlexIOPacketQueue queue(2 * FlexIOPacketQueue::CostOf(bytes.size()));
+    queue.PushPacket(Packet(bytes, 7));
+    queue.PushPacket(Packet(bytes, 7));
+    for (int round = 0; round < 2; ++round) {
+        std::thread device([&] { queue.PushPacket(Packet(bytes, 7)); });
+        while (queue.WaitingDevices() == 0) std::this_thread::yield();
+        if (round == 0) {
+            FlexIOPacketQueue::Batch batch;
+            ASSERT_TRUE(queue.TakeAll(&batch));
+            EXPECT_EQ(batch.entries.size(), 2u);
+        } else {
+            queue.BeginClosing(7);
+        }
+        device.join();
+        if (round == 0) queue.PushPacket(Packet(bytes, 7));
+    }
+    // The closing device's packet was queued over the budget all the same.
+    EXPECT_EQ(queue.QueuedBytes(), 3 * FlexIOPacketQueue::CostOf(bytes.size()));
+}
