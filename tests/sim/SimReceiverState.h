@@ -38,6 +38,10 @@ class SimReceiverState {
     // Milliseconds until the next output is due, 0 when one is due, -1 when none streams.
     int MsUntilNextOutput(SimClock::TimePoint now) const;
 
+    // The value a setting query ("[DYNAMICS]") is answered with; "" for one never set.
+    std::string Setting(const std::string& keyword) const;
+    void SetSetting(const std::string& keyword, std::string value);
+
   private:
     struct Stream {
         std::chrono::steady_clock::duration period;
@@ -49,6 +53,7 @@ class SimReceiverState {
     SimMode mode_ = SimMode::kApplication;
     SimOutputCatalog catalog_;
     std::map<std::string, Stream> streams_;
+    std::map<std::string, std::string> settings_;
     uint16_t week_ = 2200;
     uint32_t towMs_ = 345600000;
 };

@@ -7,6 +7,7 @@
 #include "tests/sim/SimDamage.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SimOutputCommands.h"
+#include "tests/sim/SimQueryCommands.h"
 #include "tests/sim/SimSettingCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
 #include "tests/sim/SimWireUnits.h"
@@ -18,12 +19,18 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     AddIdentityCommands(*this);
     AddOutputCommands(*this);
     AddSettingCommands(*this);
+    AddQueryCommands(*this, state_);
     AddBootLoaderCommands(*this);
 }
 
 void SimulatedReceiverProtocol::Handle(const std::string& keyword, Handler handler) {
     std::lock_guard lock(mutex_);
     applicationHandlers_[keyword] = std::move(handler);
+}
+
+void SimulatedReceiverProtocol::SetSetting(const std::string& keyword, std::string value) {
+    std::lock_guard lock(mutex_);
+    state_.SetSetting(keyword, std::move(value));
 }
 
 void SimulatedReceiverProtocol::HandleInBootLoader(const std::string& keyword, Handler handler) {
