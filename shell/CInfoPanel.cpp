@@ -12,9 +12,14 @@ namespace {
 
 constexpr int kSectionMarginLeft = 10;
 constexpr int kSectionMarginRight = 4;
-constexpr int kBodyTop = 10;
+// The band leaves the panel about 55 pixels: the body starts under half the title tab, the rows
+// right under the tab.
+constexpr int kBodyTop = 8;
+constexpr int kTabHeight = 16;
+constexpr int kBodyBottomMargin = 4;
 constexpr int kBodyPadding = 5;
-constexpr int kMinimumBodyHeight = 55;
+constexpr int kFontPixels = 10;
+constexpr int kPreferredWidth = 1000;
 constexpr int kBlockGap = 8;
 constexpr int kAgeBarHeight = 10;
 constexpr int kAgeBarIndicator = 5;
@@ -33,7 +38,7 @@ QColor FromColorRef(uint32_t color) { return QColor(color & 0xFF, (color >> 8) &
 CInfoPanel::CInfoPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("InfoPanel"));
     QFont small = font();
-    small.setPointSize(8);
+    small.setPixelSize(kFontPixels);
     setFont(small);
     Rebuild(true);
 }
@@ -52,7 +57,7 @@ void CInfoPanel::Rebuild(bool changed) {
     update();
 }
 
-QSize CInfoPanel::sizeHint() const { return QSize(800, kBodyTop + kMinimumBodyHeight + 4); }
+QSize CInfoPanel::sizeHint() const { return QSize(kPreferredWidth, kTabHeight + 3 * fontMetrics().height() + 4); }
 
 void CInfoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -76,13 +81,14 @@ void CInfoPanel::paintEvent(QPaintEvent*) {
 int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section, int left) {
     const QFontMetrics metrics = painter.fontMetrics();
     const int bodyLeft = left + kSectionMarginLeft;
-    const int bodyHeight = qMax(kMinimumBodyHeight, height() - kBodyTop - 8);
-    const int contentTop = kBodyTop + metrics.height() / 2 + 4;
+    const int bodyHeight = qMax(0, height() - kBodyTop - kBodyBottomMargin);
+    const int contentTop = kTabHeight + 1;
 
     // The content first, to know the body's width; the body goes under it afterwards.
-    QImage content(QSize(2000, bodyHeight), QImage::Format_ARGB32_Premultiplied);
+    QImage content(QSize(width(), qMax(1, bodyHeight)), QImage::Format_ARGB32_Premultiplied);
     content.fill(Qt::transparent);
     int x = kBodyPadding;
+    int tabOffset = 0;
     {
         QPainter inner(&content);
         inner.setFont(painter.font());
@@ -98,10 +104,13 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
             x += errorWidth;
         } else {
             if (section.hasClock) {
-                clockRect_ = QRect(bodyLeft + x + 1, kBodyTop + top, CInfoPanelArtwork::kClockFaceSize,
+                // The face fills the body's height, beside the title tab, which starts after it.
+                const int faceTop = qMax(1, (bodyHeight - CInfoPanelArtwork::kClockFaceSize) / 2);
+                clockRect_ = QRect(bodyLeft + x + 1, kBodyTop + faceTop, CInfoPanelArtwork::kClockFaceSize,
                                    CInfoPanelArtwork::kClockFaceSize);
-                inner.drawPixmap(x + 1, top, CInfoPanelArtwork::Image(InfoPanelModel::kClockFaceImage));
+                inner.drawPixmap(x + 1, faceTop, CInfoPanelArtwork::Image(InfoPanelModel::kClockFaceImage));
                 x += CInfoPanelArtwork::kClockFaceSize + 2 + kBlockGap;
+                tabOffset = x;
             }
             for (size_t i = 0; i < section.blocks.size(); ++i) {
                 const bool barBelow = section.ageBar && i + 1 == section.blocks.size();
@@ -128,16 +137,16 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
     // The title tab over the body's top-left corner.
     const QString title = Text(section.title);
     const int tabWidth = CInfoPanelArtwork::kIconSize + 8 + metrics.horizontalAdvance(title);
-    const QRect tab(bodyLeft + 10, kBodyTop - 8, tabWidth, qMax(CInfoPanelArtwork::kIconSize, metrics.height()) + 2);
+    const QRect tab(bodyLeft + 10 + tabOffset, 0, tabWidth, kTabHeight);
     QLinearGradient tabFill(0, tab.top(), 0, tab.bottom());
     tabFill.setColorAt(0, QColor(0xF8, 0xF8, 0xF8));
     tabFill.setColorAt(1, QColor(0xF2, 0xF2, 0xF2));
     painter.fillRect(tab, tabFill);
-    painter.drawPixmap(tab.left(), tab.top() + 1, CInfoPanelArtwork::Image(section.image));
+    painter.drawPixmap(tab.left(), tab.top(), CInfoPanelArtwork::Image(section.image));
     painter.setPen(kTitleColor);
     painter.drawText(QRect(tab.left() + CInfoPanelArtwork::kIconSize + 4, tab.top(), tabWidth, tab.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, title);
-    return kSectionMarginLeft + qMax(bodyWidth, tabWidth + 10) + kSectionMarginRight;
+    return kSectionMarginLeft + qMax(bodyWidth, tabOffset + tabWidth + 10) + kSectionMarginRight;
 }
 
 int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top) {
