@@ -12,7 +12,8 @@
 #include "shell/CPaneTrafficList.h"
 #include "shell/PaneImages.h"
 
-CCommunicationWnd::CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeOfDayClock clock, QWidget* parent)
+CCommunicationWnd::CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeOfDayClock clock,
+                                     QWidget* parent)
     : QWidget(parent),
       configurator_(configurator),
       router_(MessageRouter::Instance()),
@@ -72,7 +73,8 @@ intptr_t CCommunicationWnd::OnPacketMessage(WindowMessage& msg) {
 
 intptr_t CCommunicationWnd::OnCommandSent(uintptr_t byteCount, intptr_t bytes) {
     if (bytes == 0) return 0;
-    tree_->Follow(traffic_.Journal(), traffic_.AddSent(reinterpret_cast<const char*>(bytes), size_t(byteCount)));
+    tree_->Follow(traffic_.Journal(),
+                  traffic_.AddSent(reinterpret_cast<const char*>(bytes), size_t(byteCount)));
     return 1;
 }
 

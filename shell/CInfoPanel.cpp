@@ -31,7 +31,9 @@ const QColor kTitleColor(0x00, 0x33, 0x66);
 
 QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-QColor FromColorRef(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor FromColorRef(uint32_t color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
 }  // namespace
 
@@ -45,8 +47,12 @@ CInfoPanel::CInfoPanel(QWidget* parent) : QWidget(parent) {
 
 void CInfoPanel::SetAgeLimit(const std::string& seconds) { Rebuild(model_.SetAgeLimit(seconds)); }
 void CInfoPanel::SetCorrections(const std::string& text) { Rebuild(model_.SetCorrections(text)); }
-void CInfoPanel::SetRtkMode(bool isBase, const std::string& text) { Rebuild(model_.SetRtkMode(isBase, text)); }
-void CInfoPanel::SetNavigation(const std::vector<std::string>& texts) { Rebuild(model_.SetNavigation(texts)); }
+void CInfoPanel::SetRtkMode(bool isBase, const std::string& text) {
+    Rebuild(model_.SetRtkMode(isBase, text));
+}
+void CInfoPanel::SetNavigation(const std::vector<std::string>& texts) {
+    Rebuild(model_.SetNavigation(texts));
+}
 void CInfoPanel::SetRadioMode(const std::string& text) { Rebuild(model_.SetRadioMode(text)); }
 void CInfoPanel::SetRadioChannel(const std::string& text) { Rebuild(model_.SetRadioChannel(text)); }
 void CInfoPanel::SetNetworkId(const std::string& text) { Rebuild(model_.SetNetworkId(text)); }
@@ -57,7 +63,9 @@ void CInfoPanel::Rebuild(bool changed) {
     update();
 }
 
-QSize CInfoPanel::sizeHint() const { return QSize(kPreferredWidth, kTabHeight + 3 * fontMetrics().height() + 4); }
+QSize CInfoPanel::sizeHint() const {
+    return QSize(kPreferredWidth, kTabHeight + 3 * fontMetrics().height() + 4);
+}
 
 void CInfoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -182,9 +190,9 @@ int CInfoPanel::PaintAgeBar(QPainter& painter, const InfoPanelSection::AgeBar& b
     painter.setPen(QColor(0x99, 0x99, 0x99));
     painter.setBrush(fill);
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
-    painter.fillRect(QRect(left + bar.position, frame.bottom() - 1 - kAgeBarIndicator, kAgeBarIndicator,
-                           kAgeBarIndicator),
-                     Qt::blue);
+    painter.fillRect(
+        QRect(left + bar.position, frame.bottom() - 1 - kAgeBarIndicator, kAgeBarIndicator, kAgeBarIndicator),
+        Qt::blue);
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect scale(left, frame.bottom() + 2, CorrectionAgeBar::kLength, metrics.height());
     painter.setPen(kValueColor);
@@ -198,7 +206,8 @@ void CInfoPanel::PaintClockHands(QPainter& painter) {
     if (clockRect_.isEmpty()) return;
     // QRect::center() already lies one pixel up and left of the middle of an even-sized face.
     const QPoint centre = clockRect_.center();
-    const ClockHandGeometry::Hands hands = ClockHandGeometry::For(model_.ClockReading(), centre.x(), centre.y());
+    const ClockHandGeometry::Hands hands =
+        ClockHandGeometry::For(model_.ClockReading(), centre.x(), centre.y());
     for (const ClockHandGeometry::Point& end : {hands.hour, hands.minute}) {
         for (const AntiAliasedLine::Pixel& pixel : AntiAliasedLine::Pixels(
                  centre.x(), centre.y(), end.x, end.y, kHandColor, CInfoPanelArtwork::kClockFaceColor)) {

@@ -44,7 +44,8 @@ CInputByFile::CInputByFile(QWidget* parent) : QDialog(parent), fileEdit_(new QLi
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Please select text file or profile to send."), this), 0, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Please select text file or profile to send."), this), 0, 0,
+                      1, 3);
     layout->addWidget(new QLabel(QStringLiteral("File:"), this), 1, 0);
     layout->addWidget(fileEdit_, 1, 1);
     layout->addWidget(browse, 1, 2);
@@ -58,7 +59,8 @@ void CInputByFile::accept() {
 
 void CInputByFile::OnBrowse() {
     QFileDialog* chooser = SharedChooser();
-    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& file) { fileEdit_->setText(file); },
-            Qt::SingleShotConnection);
+    connect(
+        chooser, &QFileDialog::fileSelected, this, [this](const QString& file) { fileEdit_->setText(file); },
+        Qt::SingleShotConnection);
     chooser->open();
 }

@@ -13,8 +13,7 @@ class CInputByFile : public QDialog {
   public:
     static constexpr int kTemplateId = 203;
     static constexpr int kBrowseEditId = 1006;
-    static constexpr const char* kFilter =
-        "Text Files (*.txt);;Profile (*.qzt);;All Files (*)";
+    static constexpr const char* kFilter = "Text Files (*.txt);;Profile (*.qzt);;All Files (*)";
 
     explicit CInputByFile(QWidget* parent = nullptr);
 

@@ -18,13 +18,12 @@
 #include "platform/Prompter.h"
 #include "shell/AppState.h"
 #include "shell/CAboutDlg.h"
-#include "shell/CCommunicationWnd.h"
-#include "shell/CInfoPanel.h"
-#include "shell/CTerminalWnd.h"
 #include "shell/CCommandBarsTheme.h"
+#include "shell/CCommunicationWnd.h"
 #include "shell/CConnectionSettings.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CDockingPaneWnd.h"
+#include "shell/CInfoPanel.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMainView.h"
 #include "shell/CMessageTab.h"
@@ -33,6 +32,7 @@
 #include "shell/CStatusPaneBar.h"
 #include "shell/CStringTable.h"
 #include "shell/CTaskPanelWnd.h"
+#include "shell/CTerminalWnd.h"
 #include "shell/CTessaviewApp.h"
 #include "shell/CatalogIds.h"
 #include "shell/ConnectionDialogControl.h"
@@ -418,21 +418,29 @@ void CMainFrame::SetInfoNavigation(const std::vector<QString>& texts) {
     infoPanel_->SetNavigation(shown);
 }
 
-void CMainFrame::SetInfoCorrections(const QString& text) { infoPanel_->SetCorrections(text.toLatin1().toStdString()); }
+void CMainFrame::SetInfoCorrections(const QString& text) {
+    infoPanel_->SetCorrections(text.toLatin1().toStdString());
+}
 
-void CMainFrame::SetInfoAgeLimit(const QString& seconds) { infoPanel_->SetAgeLimit(seconds.toLatin1().toStdString()); }
+void CMainFrame::SetInfoAgeLimit(const QString& seconds) {
+    infoPanel_->SetAgeLimit(seconds.toLatin1().toStdString());
+}
 
 void CMainFrame::SetInfoRtkMode(bool isBase, const QString& modeText) {
     infoPanel_->SetRtkMode(isBase, modeText.toLatin1().toStdString());
 }
 
-void CMainFrame::SetInfoRadioMode(const QString& text) { infoPanel_->SetRadioMode(text.toLatin1().toStdString()); }
+void CMainFrame::SetInfoRadioMode(const QString& text) {
+    infoPanel_->SetRadioMode(text.toLatin1().toStdString());
+}
 
 void CMainFrame::SetInfoRadioChannel(const QString& text) {
     infoPanel_->SetRadioChannel(text.toLatin1().toStdString());
 }
 
-void CMainFrame::SetInfoNetworkId(const QString& text) { infoPanel_->SetNetworkId(text.toLatin1().toStdString()); }
+void CMainFrame::SetInfoNetworkId(const QString& text) {
+    infoPanel_->SetNetworkId(text.toLatin1().toStdString());
+}
 
 void CMainFrame::SetConnectedPort(const QString& port) { state_.SetPortName(port.toStdString()); }
 

@@ -3,7 +3,8 @@
 #include "shell/ImageListBitmaps.h"
 
 CPaneTrafficList::CPaneTrafficList(int controlId, QWidget* parent)
-    : QListWidget(parent), images_(ImageListBitmaps::kTrafficBitmap, ImageListBitmaps::kImageSize, ImageListBitmaps::kImageSize, 0,
+    : QListWidget(parent),
+      images_(ImageListBitmaps::kTrafficBitmap, ImageListBitmaps::kImageSize, ImageListBitmaps::kImageSize, 0,
               0, ImageListBitmaps::kMaskColor) {
     setObjectName(QStringLiteral("Tree%1").arg(controlId));
     setUniformItemSizes(true);

@@ -24,11 +24,12 @@
 
 namespace {
 
-constexpr unsigned kFollowedInputs = ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource;
+constexpr unsigned kFollowedInputs =
+    ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource;
 
 bool ClosesAnInput(int event) {
-    return event == FLEXIO_SERIAL_CLOSED || event == FLEXIO_SERIAL_FAILED || event == FLEXIO_ETHERNET_CLOSED ||
-           event == FLEXIO_ETHERNET_FAILED;
+    return event == FLEXIO_SERIAL_CLOSED || event == FLEXIO_SERIAL_FAILED ||
+           event == FLEXIO_ETHERNET_CLOSED || event == FLEXIO_ETHERNET_FAILED;
 }
 
 }  // namespace
@@ -192,7 +193,8 @@ void CTerminalWnd::ShowScriptState() {
     const bool running = runner_.IsRunning();
     scriptButton_->SetImage(tree_->Images(), running ? kPaneImageClear : kPaneImageOpenFolder);
     scriptButton_->SetPushed(running);
-    scriptButton_->setToolTip(running ? QStringLiteral("Stop the script") : QStringLiteral("Send a script file"));
+    scriptButton_->setToolTip(running ? QStringLiteral("Stop the script")
+                                      : QStringLiteral("Send a script file"));
 }
 
 void CTerminalWnd::SendScriptLine(const std::string& text) { standing_.SendCommand(text); }
@@ -229,6 +231,7 @@ void CTerminalWnd::resizeEvent(QResizeEvent* event) {
     const int height = event->size().height();
     strip_->setGeometry(0, 0, kStripWidth, height);
     tree_->setGeometry(kStripWidth, 0, qMax(0, width - kStripWidth), qMax(0, height - kEditHeight));
-    edit_->setGeometry(kStripWidth, height - kEditHeight, qMax(0, width - kSendWidth - kStripWidth), kEditHeight);
+    edit_->setGeometry(kStripWidth, height - kEditHeight, qMax(0, width - kSendWidth - kStripWidth),
+                       kEditHeight);
     sendButton_->setGeometry(width - kSendWidth, height - kEditHeight, kSendWidth, kEditHeight);
 }

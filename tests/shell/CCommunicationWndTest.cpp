@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "shell/CCommunicationWnd.h"
-#include "shell/CPaneTrafficList.h"
 #include "shell/CPaneStripButton.h"
+#include "shell/CPaneTrafficList.h"
 #include "tests/views/MessageViewFixture.h"
 
 namespace {
@@ -18,7 +18,8 @@ class CCommunicationWndTest : public MessageViewFixture {
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < pane.GetTree()->count(); ++i) lines.push_back(pane.GetTree()->item(i)->text().toStdString());
+        for (int i = 0; i < pane.GetTree()->count(); ++i)
+            lines.push_back(pane.GetTree()->item(i)->text().toStdString());
         return lines;
     }
 
@@ -78,8 +79,9 @@ TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnR
     Receive(port, {"[B]\r\n"});
     ASSERT_TRUE(configurator->SendCommand("[output]PVT1B,ONCE\r\n", probe.Handle(), kPort));
     ASSERT_TRUE(configurator->SendCommand("[]\r\n", probe.Handle(), kPort));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"[B],  5 bytes - 14:03:07", "[SYNC],  8 bytes - 14:03:07",
-                                                 "[OUTPUT], 20 bytes - 14:03:07", "[],  4 bytes - 14:03:07"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"[B],  5 bytes - 14:03:07", "[SYNC],  8 bytes - 14:03:07",
+                                        "[OUTPUT], 20 bytes - 14:03:07", "[],  4 bytes - 14:03:07"}));
 
     pane.GetClearButton()->click();
     EXPECT_TRUE(Lines().empty());

@@ -15,8 +15,8 @@ namespace {
 using CInfoPanelTest = FrameTestFixture<>;
 
 std::vector<QString> NavigationTexts(const QString& status, const QString& age, const QString& seconds) {
-    return {"12.5",  "N 45 30.0", "W 73 34.0", "", "7", "11", "6",    "1.9",
-            "1.1",   "1.5",       "Fixed",     status, age, seconds, "2200"};
+    return {"12.5", "N 45 30.0", "W 73 34.0", "",     "7", "11",    "6",   "1.9",
+            "1.1",  "1.5",       "Fixed",     status, age, seconds, "2200"};
 }
 
 std::string Value(const CInfoPanel& panel, int section, size_t block, size_t row) {
@@ -54,12 +54,12 @@ TEST_F(CInfoPanelTest, EachServiceChangesWhatThePanelShows) {
              return bar.highText + "|" + std::to_string(bar.position);
          },
          "30|56", "60|28"},
-        {"network id", [&] { frame->SetInfoNetworkId("17"); }, [&] { return panel.Model().GetNetworkId(); }, "",
-         "17"},
-        {"radio mode", [&] { frame->SetInfoRadioMode("TX"); }, [&] { return panel.Model().GetRadioMode(); }, "",
-         "TX"},
-        {"radio channel", [&] { frame->SetInfoRadioChannel("4"); }, [&] { return panel.Model().GetRadioChannel(); },
-         "", "4"},
+        {"network id", [&] { frame->SetInfoNetworkId("17"); }, [&] { return panel.Model().GetNetworkId(); },
+         "", "17"},
+        {"radio mode", [&] { frame->SetInfoRadioMode("TX"); }, [&] { return panel.Model().GetRadioMode(); },
+         "", "TX"},
+        {"radio channel", [&] { frame->SetInfoRadioChannel("4"); },
+         [&] { return panel.Model().GetRadioChannel(); }, "", "4"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.shown(), c.before) << c.what;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flexio/FlexIODeviceFactory.h"
+#include "shell/CInputByFile.h"
 #include "shell/CPaneTrafficList.h"
 #include "shell/CTerminalWnd.h"
 #include "tests/sim/PtyReceiver.h"
@@ -119,6 +120,27 @@ TEST_F(CTerminalWndTest, ScriptRunsToItsEndAfterAShortDelay) {
     ASSERT_TRUE(Spin([&] { return Shows("[DYNAMICS]8"); }));
     EXPECT_FALSE(terminal.IsScriptRunning());
     EXPECT_EQ(Lines().front(), "30");
+}
+
+TEST_F(CTerminalWndTest, TheScriptButtonAsksForTheFileAndSendsIt) {
+    TempFile script("[DATUM]\r\n");
+    terminal.OnRunScript();
+    auto* dialog = terminal.findChild<CInputByFile*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "Input By File");
+    dialog->GetFileEdit()->setText(QString::fromStdString(script.Path().string()));
+    dialog->accept();
+    ASSERT_TRUE(Spin([&] { return Shows("[DATUM]WGS84"); }));
+
+    // Asked again, the edit starts empty, and Send without a name says so.
+    terminal.OnRunScript();
+    EXPECT_TRUE(dialog->GetFileEdit()->text().isEmpty());
+    dialog->accept();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text,
+              "Could not find a file name. Please enter a file name and try again.");
+    EXPECT_FALSE(terminal.IsScriptRunning());
 }
 
 TEST_F(CTerminalWndTest, AMissingScriptFileIsReported) {

@@ -7,8 +7,8 @@ void AddQueryCommands(SimulatedReceiverProtocol& protocol, SimReceiverState& rec
         const char* keyword;
         const char* value;
     } kSettings[] = {
-        {"DYNAMICS", "8"},       {"NAVELEVMASK", "10"}, {"TRACKELEVMASK", "5"}, {"DATUM", "WGS84"},
-        {"MULTIPATH", "ON"},     {"GGAMODE", "NORMAL"}, {"PDOPLIMIT", "40"},    {"L1FALLBACK", "ON"},
+        {"DYNAMICS", "8"},        {"NAVELEVMASK", "10"}, {"TRACKELEVMASK", "5"}, {"DATUM", "WGS84"},
+        {"MULTIPATH", "ON"},      {"GGAMODE", "NORMAL"}, {"PDOPLIMIT", "40"},    {"L1FALLBACK", "ON"},
         {"RTKFIXMODE", "NORMAL"}, {"BUZZER", "ON"},
     };
     for (const auto& setting : kSettings) {

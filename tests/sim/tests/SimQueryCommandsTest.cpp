@@ -14,12 +14,9 @@ TEST(SimQueryCommandsTest, QueryReportsTheSettingAndAValueChangesIt) {
         std::string reply;
     };
     const std::vector<Step> steps = {
-        {"[DYNAMICS]\r\n", "[DYNAMICS]8\r\n"},
-        {"[dynamics]\r\n", "[??]dynamics\r\n"},
-        {"[DYNAMICS]3\r\n", "[OK]DYNAMICS\r\n"},
-        {"[DYNAMICS]\r\n", "[DYNAMICS]3\r\n"},
-        {"[DATUM]\r\n", "[DATUM]WGS84\r\n"},
-        {"[NOSUCHSETTING]\r\n", "[??]NOSUCHSETTING\r\n"},
+        {"[DYNAMICS]\r\n", "[DYNAMICS]8\r\n"},   {"[dynamics]\r\n", "[??]dynamics\r\n"},
+        {"[DYNAMICS]3\r\n", "[OK]DYNAMICS\r\n"}, {"[DYNAMICS]\r\n", "[DYNAMICS]3\r\n"},
+        {"[DATUM]\r\n", "[DATUM]WGS84\r\n"},     {"[NOSUCHSETTING]\r\n", "[??]NOSUCHSETTING\r\n"},
     };
     for (const Step& step : steps) EXPECT_EQ(protocol.Receive(step.sent), step.reply) << step.sent;
 
