@@ -16,6 +16,18 @@ class CCommunicationWndTest : public MessageViewFixture {
   protected:
     CCommunicationWndTest() : pane(*configurator, [] { return TimeOfDay{14, 3, 7}; }) {}
 
+    // The lines without those of the sync packets, which the pane may hear a moment after the
+    // probe.
+    std::vector<std::string> LinesBesideSync() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : Lines())
+            if (line.rfind("[SYNC]", 0) != 0) lines.push_back(line);
+        return lines;
+    }
+    bool WaitForLines(const std::vector<std::string>& expected) {
+        return router.DrainUntil([&] { return LinesBesideSync() == expected; });
+    }
+
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         for (int i = 0; i < pane.GetTree()->count(); ++i)
@@ -43,6 +55,9 @@ TEST_F(CCommunicationWndTest, ABurstOf150PacketsLeavesTheNewest101Lines) {
         packets.push_back(name);
     }
     Receive(port, packets);
+    // The pane hears the sync packet after all the others.
+    ASSERT_TRUE(
+        router.DrainUntil([&] { return !Lines().empty() && Lines().back().rfind("[SYNC]", 0) == 0; }));
 
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 101u);
@@ -58,9 +73,7 @@ TEST_F(CCommunicationWndTest, ReceivedTextIsShownPlainAndStopsAtItsLength) {
     port->Emit(nmea, PACKET_NMEA);
     port->Emit("$GPNOCOMMA\r\n", PACKET_NMEA);
     Receive(port, {});
-    const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "$GP<b>GGA, 22 bytes - 14:03:07");
+    EXPECT_TRUE(WaitForLines({"$GP<b>GGA, 22 bytes - 14:03:07"})) << testing::PrintToString(Lines());
 }
 
 TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnResume) {
@@ -71,7 +84,7 @@ TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnR
     FakeDevice* port = OpenSerial();
     Receive(port, {"[A]\r\n"});
     ASSERT_TRUE(configurator->SendCommand("[PING]\r\n", probe.Handle(), kPort));
-    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(LinesBesideSync().empty());
 
     pane.GetPauseButton()->click();
     EXPECT_TRUE(pane.IsListening());
@@ -79,9 +92,9 @@ TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnR
     Receive(port, {"[B]\r\n"});
     ASSERT_TRUE(configurator->SendCommand("[output]PVT1B,ONCE\r\n", probe.Handle(), kPort));
     ASSERT_TRUE(configurator->SendCommand("[]\r\n", probe.Handle(), kPort));
-    EXPECT_EQ(Lines(),
-              (std::vector<std::string>{"[B],  5 bytes - 14:03:07", "[SYNC],  8 bytes - 14:03:07",
-                                        "[OUTPUT], 20 bytes - 14:03:07", "[],  4 bytes - 14:03:07"}));
+    EXPECT_TRUE(WaitForLines(
+        {"[B],  5 bytes - 14:03:07", "[OUTPUT], 20 bytes - 14:03:07", "[],  4 bytes - 14:03:07"}))
+        << testing::PrintToString(Lines());
 
     pane.GetClearButton()->click();
     EXPECT_TRUE(Lines().empty());
@@ -95,8 +108,8 @@ TEST_F(CCommunicationWndTest, APortReopenedIsHeardAgainAndTheNetworkInputToo) {
     Receive(port, {"[C]\r\n"});
     FakeDevice* network = OpenNetwork();
     Receive(network, {"[D]\r\n"});
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"[C],  5 bytes - 14:03:07", "[SYNC],  8 bytes - 14:03:07",
-                                                 "[D],  5 bytes - 14:03:07", "[SYNC],  8 bytes - 14:03:07"}));
+    EXPECT_TRUE(WaitForLines({"[C],  5 bytes - 14:03:07", "[D],  5 bytes - 14:03:07"}))
+        << testing::PrintToString(Lines());
 }
 
 }  // namespace

@@ -73,9 +73,11 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     EXPECT_EQ(QApplication::focusWidget(), terminal.GetCommandEdit());
     Type(terminal, QStringLiteral("[PING]"));
     Type(terminal, QStringLiteral("[DATUM]"));
-    ASSERT_TRUE(Spin([&] { return terminal.GetOutputTree()->count() >= 4; }));
-    // Each command and its reply: two lines out, two in.
-    EXPECT_GE(frame->GetCommunicationWnd()->GetTree()->count(), 4);
+    // Each command and its reply: two lines out, two in, in both panes.
+    ASSERT_TRUE(Spin([&] {
+        return terminal.GetOutputTree()->count() >= 4 &&
+               frame->GetCommunicationWnd()->GetTree()->count() >= 4;
+    }));
 
     frame->SetInfoRtkMode(false, "");
     frame->SetInfoCorrections("RTCM3");
