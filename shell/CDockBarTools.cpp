@@ -103,7 +103,10 @@ void CDockBarTools::OnPreferences() {
                       "Tessaview", PromptButtons::Ok, PromptIcon::Information);
 }
 
-QSize CDockBarTools::sizeHint() const { return QSize(toolBar_->sizeHint().width(), kBandHeight); }
+QSize CDockBarTools::sizeHint() const {
+    // As wide as the information panel wants, so the band is not cut to the toolbar's width.
+    return QSize(std::max(toolBar_->sizeHint().width(), infoPanelArea_->sizeHint().width()), kBandHeight);
+}
 
 QSize CDockBarTools::minimumSizeHint() const { return QSize(0, 0); }
 

@@ -72,7 +72,7 @@ class CDockBarTools : public QWidget {
     void OnConnections();
     void OnPreferences();
 
-    // Full width, 112 pixels high, or the available height when that is smaller.
+    // As wide as the toolbar or the information panel, 112 pixels high.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

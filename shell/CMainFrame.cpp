@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -18,9 +19,11 @@
 #include "shell/AppState.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CCommandBarsTheme.h"
+#include "shell/CCommunicationWnd.h"
 #include "shell/CConnectionSettings.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CDockingPaneWnd.h"
+#include "shell/CInfoPanel.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMainView.h"
 #include "shell/CMessageTab.h"
@@ -29,6 +32,7 @@
 #include "shell/CStatusPaneBar.h"
 #include "shell/CStringTable.h"
 #include "shell/CTaskPanelWnd.h"
+#include "shell/CTerminalWnd.h"
 #include "shell/CTessaviewApp.h"
 #include "shell/CatalogIds.h"
 #include "shell/ConnectionDialogControl.h"
@@ -96,6 +100,7 @@ bool CMainFrame::Create() {
     bandBar->addWidget(toolsBand_);
     addToolBar(Qt::TopToolBarArea, bandBar);
     if (parts_) parts_->CreateToolsBandDialogs(*this, *toolsBand_);
+    CreateInfoPanel();
 
     CreateDockingPanes();
 
@@ -150,6 +155,18 @@ void CMainFrame::CreateDockingPanes() {
     dockingPanes_->RequestPaneWindows();
 }
 
+void CMainFrame::CreateInfoPanel() {
+    QWidget* area = toolsBand_->GetInfoPanelArea();
+    infoPanel_ = new CInfoPanel(area);
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(infoPanel_);
+}
+
+CQZTFlexIOConfigurator& CMainFrame::Configurator() const {
+    return configurator_ ? *configurator_ : *CQZTFlexIOConfigurator::GetInstance();
+}
+
 void CMainFrame::CreateTaskPanel() {
     taskPanel_ = new CTaskPanelWnd();
     taskPanel_->setObjectName(QStringLiteral("TaskPanel"));
@@ -181,13 +198,10 @@ void CMainFrame::OnDockingPaneNotify(CDockingPaneWnd::Notification* record) {
     const int id = dockingPanes_->GetPaneId(record->pane);
     if (dockingPanes_->HasWindow(id)) return;
     if (id == kPaneCommunication) {
-        communicationWnd_ = new QWidget(this);
-        communicationWnd_->setObjectName(QStringLiteral("Window114"));
+        communicationWnd_ = new CCommunicationWnd(Configurator(), TimeOfDay::Now, this);
         dockingPanes_->AttachWindow(id, communicationWnd_);
     } else if (id == kPaneInputTerminal) {
-        terminalWnd_ = new QWidget(this);
-        terminalWnd_->setObjectName(QStringLiteral("Window116"));
-        terminalWnd_->setFocusPolicy(Qt::StrongFocus);
+        terminalWnd_ = new CTerminalWnd(Configurator(), this);
         dockingPanes_->AttachWindow(id, terminalWnd_);
     } else if (id == kPaneViews) {
         dockingPanes_->AttachWindow(id, shortcutBar_);
@@ -380,7 +394,10 @@ void CMainFrame::FocusNextPane(bool forward) {
     }
 }
 
-void CMainFrame::ShowTerminal() { dockingPanes_->ShowPane(kPaneInputTerminal, true); }
+void CMainFrame::ShowTerminal() {
+    dockingPanes_->ShowPane(kPaneInputTerminal, true);
+    if (terminalWnd_) terminalWnd_->FocusCommandEdit();
+}
 
 void CMainFrame::OnConnections() {
     const int state = GetSimulationState();
@@ -394,6 +411,36 @@ void CMainFrame::OnConnections() {
 }
 
 // Services.
+
+void CMainFrame::SetInfoNavigation(const std::vector<QString>& texts) {
+    std::vector<std::string> shown;
+    for (const QString& text : texts) shown.push_back(text.toLatin1().toStdString());
+    infoPanel_->SetNavigation(shown);
+}
+
+void CMainFrame::SetInfoCorrections(const QString& text) {
+    infoPanel_->SetCorrections(text.toLatin1().toStdString());
+}
+
+void CMainFrame::SetInfoAgeLimit(const QString& seconds) {
+    infoPanel_->SetAgeLimit(seconds.toLatin1().toStdString());
+}
+
+void CMainFrame::SetInfoRtkMode(bool isBase, const QString& modeText) {
+    infoPanel_->SetRtkMode(isBase, modeText.toLatin1().toStdString());
+}
+
+void CMainFrame::SetInfoRadioMode(const QString& text) {
+    infoPanel_->SetRadioMode(text.toLatin1().toStdString());
+}
+
+void CMainFrame::SetInfoRadioChannel(const QString& text) {
+    infoPanel_->SetRadioChannel(text.toLatin1().toStdString());
+}
+
+void CMainFrame::SetInfoNetworkId(const QString& text) {
+    infoPanel_->SetNetworkId(text.toLatin1().toStdString());
+}
 
 void CMainFrame::SetConnectedPort(const QString& port) { state_.SetPortName(port.toStdString()); }
 

@@ -18,6 +18,10 @@
 #include "shell/ViewToolCatalog.h"
 
 class CAboutDlg;
+class CCommunicationWnd;
+class CInfoPanel;
+class CQZTFlexIOConfigurator;
+class CTerminalWnd;
 class CDockBarTools;
 class CMainMenu;
 class AppState;
@@ -63,6 +67,10 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    // The I/O layer the "Communication" and "Input Terminal" panes talk to; the process-wide one
+    // unless set before Create. It must outlive the frame.
+    void SetConfigurator(CQZTFlexIOConfigurator* configurator) { configurator_ = configurator; }
+
     // Builds the whole window; false when a part of it cannot be made.
     bool Create();
 
@@ -89,6 +97,7 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
 
     // Commands; those of the views and tools come from the catalog.
     void OnCommand(int id);
+    // Shows the "Input Terminal" pane with the keyboard focus in its command edit.
     void ShowTerminal();
     void OnConnections();
 
@@ -112,6 +121,19 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     int GetSimulationState() const;
     void SetBaudRate(int baud);
     int GetAppMode() const { return 1; }
+
+    // The information panel's texts, handed over by the views.
+    // Height, latitude, longitude, altitude, satellites used in position, tracked, used in
+    // velocity, PDOP, HDOP, VDOP, solution text, status text, correction age, seconds of week,
+    // week: the panel reads these 15 (missing ones are empty).
+    void SetInfoNavigation(const std::vector<QString>& texts);
+    void SetInfoCorrections(const QString& text);
+    // Decimal seconds: the full scale of the correction-age bar.
+    void SetInfoAgeLimit(const QString& seconds);
+    void SetInfoRtkMode(bool isBase, const QString& modeText);
+    void SetInfoRadioMode(const QString& text);
+    void SetInfoRadioChannel(const QString& text);
+    void SetInfoNetworkId(const QString& text);
 
     // Connection settings of the connection dialog.
     QString GetConnectionSetting(int index);
@@ -142,6 +164,10 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     CDockingPaneWnd* GetDockingPanes() const { return dockingPanes_; }
     CTaskPanelWnd* GetTaskPanel() const { return taskPanel_; }
     CMainMenu* GetMainMenu() const { return menu_; }
+    CInfoPanel* GetInfoPanel() const { return infoPanel_; }
+    // Null until their docking panes first ask for them.
+    CCommunicationWnd* GetCommunicationWnd() const { return communicationWnd_; }
+    CTerminalWnd* GetTerminalWnd() const { return terminalWnd_; }
     QString GetTitle() const { return title_; }
 
   protected:
@@ -154,6 +180,8 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
   private:
     void CreateStatusBar();
     void CreateDockingPanes();
+    void CreateInfoPanel();
+    CQZTFlexIOConfigurator& Configurator() const;
     void CreateTaskPanel();
     void CreateConfigDialogs();
     void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
@@ -179,9 +207,11 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     CAboutDlg* splash_ = nullptr;
     int splashCountdown_ = 0;
     CMainView* mainView_ = nullptr;
-    // Contents of the "Communication" and "Input Terminal" panes: empty until those windows exist.
-    QWidget* communicationWnd_ = nullptr;
-    QWidget* terminalWnd_ = nullptr;
+    CQZTFlexIOConfigurator* configurator_ = nullptr;
+    // Contents of the "Communication" and "Input Terminal" panes: null until those windows exist.
+    CCommunicationWnd* communicationWnd_ = nullptr;
+    CTerminalWnd* terminalWnd_ = nullptr;
+    CInfoPanel* infoPanel_ = nullptr;
     std::vector<QDialog*> dialogs_;
     std::vector<TabbedView*> views_;
     QPointer<QDialog> playbackDialog_;

@@ -57,3 +57,12 @@ int SimReceiverState::MsUntilNextOutput(SimClock::TimePoint now) const {
     }
     return least;
 }
+
+std::string SimReceiverState::Setting(const std::string& keyword) const {
+    const auto found = settings_.find(keyword);
+    return found != settings_.end() ? found->second : std::string();
+}
+
+void SimReceiverState::SetSetting(const std::string& keyword, std::string value) {
+    settings_[keyword] = std::move(value);
+}

@@ -47,6 +47,9 @@ class SimReceiverState {
     // The remote link's parameters set with "[ETHVCOM]" on the receiver's own socket.
     const std::string& RemoteLink() const { return remoteLink_; }
     void SetRemoteLink(std::string parameters) { remoteLink_ = std::move(parameters); }
+    // The value a setting query ("[DYNAMICS]") is answered with; "" for one never set.
+    std::string Setting(const std::string& keyword) const;
+    void SetSetting(const std::string& keyword, std::string value);
 
   private:
     struct Stream {
@@ -61,6 +64,7 @@ class SimReceiverState {
     std::map<std::string, Stream> streams_;
     int requestedLineSpeed_ = 0;
     std::string remoteLink_ = "OFF,0.0.0.0,0";
+    std::map<std::string, std::string> settings_;
     uint16_t week_ = 2200;
     uint32_t towMs_ = 345600000;
 };

@@ -9,6 +9,7 @@
 #include "tests/sim/SimLinkCommands.h"
 #include "tests/sim/SimNmeaOutputs.h"
 #include "tests/sim/SimOutputCommands.h"
+#include "tests/sim/SimQueryCommands.h"
 #include "tests/sim/SimSettingCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
 #include "tests/sim/SimTrackingOutputs.h"
@@ -24,12 +25,18 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     AddOutputCommands(*this);
     AddSettingCommands(*this);
     AddLinkCommands(*this);
+    AddQueryCommands(*this, state_);
     AddBootLoaderCommands(*this);
 }
 
 void SimulatedReceiverProtocol::Handle(const std::string& keyword, Handler handler) {
     std::lock_guard lock(mutex_);
     applicationHandlers_[keyword] = std::move(handler);
+}
+
+void SimulatedReceiverProtocol::SetSetting(const std::string& keyword, std::string value) {
+    std::lock_guard lock(mutex_);
+    state_.SetSetting(keyword, std::move(value));
 }
 
 void SimulatedReceiverProtocol::HandleInBootLoader(const std::string& keyword, Handler handler) {

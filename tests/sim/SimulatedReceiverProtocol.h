@@ -56,6 +56,10 @@ class SimulatedReceiverProtocol {
     // Adds or replaces a frame output (see SimOutputCatalog).
     void AddOutput(const std::string& name, uint8_t form, SimOutputCatalog::PayloadSource payload);
 
+    // The value the query of a setting row ("[DYNAMICS]" with no arguments) is answered with:
+    // "[DYNAMICS]" + value; the same keyword with arguments sets it and is answered "[OK]DYNAMICS".
+    void SetSetting(const std::string& keyword, std::string value);
+
     void SetMode(SimMode mode);
     SimMode Mode() const;
     // Replaces the faults in force.

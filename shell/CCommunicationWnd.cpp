@@ -1,0 +1,99 @@
+#include "shell/CCommunicationWnd.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+#include <memory>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOMessages.h"
+#include "platform/MessageRouter.h"
+#include "shell/CPaneStripButton.h"
+#include "shell/CPaneTrafficList.h"
+#include "shell/PaneImages.h"
+
+CCommunicationWnd::CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeOfDayClock clock,
+                                     QWidget* parent)
+    : QWidget(parent),
+      configurator_(configurator),
+      router_(MessageRouter::Instance()),
+      handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
+      traffic_(std::move(clock)),
+      strip_(new QLabel(QStringLiteral("ControlArea"), this)),
+      tree_(new CPaneTrafficList(kTreeId, this)),
+      clearButton_(new CPaneStripButton(kClearButtonId, 0, this)),
+      pauseButton_(new CPaneStripButton(kPauseButtonId, 1, this)),
+      subscriptions_(configurator, handle_,
+                     ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource) {
+    setObjectName(QStringLiteral("Window%1").arg(kControlId));
+    strip_->setObjectName(QStringLiteral("ControlArea"));
+    // The strip is a backdrop for the buttons; its own text stays out of sight.
+    strip_->setTextFormat(Qt::PlainText);
+    strip_->setStyleSheet(QStringLiteral("color: transparent;"));
+    strip_->lower();
+    clearButton_->SetImage(tree_->Images(), kPaneImageClear);
+    pauseButton_->SetImage(tree_->Images(), kPaneImagePause);
+    connect(clearButton_, &QToolButton::clicked, this, &CCommunicationWnd::OnClear);
+    connect(pauseButton_, &QToolButton::clicked, this, &CCommunicationWnd::OnToggleListening);
+
+    subscriptions_.Add("ALL");
+    if (handle_ != kNoWindow) configurator_.RegisterEventWindow(handle_);
+    // Inputs already open are heard from the start, not only after their next opening.
+    subscriptions_.SetEnabled(true);
+}
+
+CCommunicationWnd::~CCommunicationWnd() {
+    if (handle_ == kNoWindow) return;
+    configurator_.UnregisterEventWindow(handle_);
+    // A router replaced since has forgotten this handle already.
+    if (MessageRouter::Instance() == router_) router_->Unregister(handle_);
+}
+
+intptr_t CCommunicationWnd::OnWindowMessage(WindowMessage& msg) {
+    switch (msg.id) {
+        case WM_FLEXIO_PACKET:
+            return OnPacketMessage(msg);
+        case WM_FLEXIO_COMMAND_SENT:
+            return OnCommandSent(msg.wParam, msg.lParam);
+        case WM_FLEXIO_CONNECTION:
+            subscriptions_.OnConnectionEvent(int(msg.wParam), int(msg.lParam));
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+intptr_t CCommunicationWnd::OnPacketMessage(WindowMessage& msg) {
+    // The pane owns the packet from here; it is freed on every way out.
+    std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
+    if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(payload.get()))
+        tree_->Follow(traffic_.Journal(), traffic_.AddReceived(*packet));
+    return 1;
+}
+
+intptr_t CCommunicationWnd::OnCommandSent(uintptr_t byteCount, intptr_t bytes) {
+    if (bytes == 0) return 0;
+    tree_->Follow(traffic_.Journal(),
+                  traffic_.AddSent(reinterpret_cast<const char*>(bytes), size_t(byteCount)));
+    return 1;
+}
+
+void CCommunicationWnd::OnClear() {
+    traffic_.Clear();
+    tree_->clear();
+}
+
+void CCommunicationWnd::OnToggleListening() {
+    const bool listening = traffic_.ToggleListening();
+    // Paused, the pane holds no subscription; resumed, it takes "ALL" on the inputs open now.
+    subscriptions_.SetEnabled(listening);
+    pauseButton_->SetImage(tree_->Images(), listening ? kPaneImagePause : kPaneImagePlay);
+    pauseButton_->SetPushed(!listening);
+}
+
+void CCommunicationWnd::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize size = event->size();
+    strip_->setGeometry(0, 0, kStripWidth, size.height());
+    tree_->setGeometry(kStripWidth, 0, qMax(0, size.width() - kStripWidth), size.height());
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The "Communication" pane: one line for every packet received from the receiver and every
+// command sent to it, trimmed beyond 101 lines, with a clear and a pause button on its left
+// strip. It hears the receiver port and the network input through one "ALL" subscription, which
+// pausing drops and resuming makes again on the inputs open then.
+
+#include <QWidget>
+
+#include "flexio/ReceiverSubscriptions.h"
+#include "platform/MessageTarget.h"
+#include "shell/CommunicationTraffic.h"
+
+class CPaneStripButton;
+class CPaneTrafficList;
+class CQZTFlexIOConfigurator;
+class MessageRouter;
+class QLabel;
+
+class CCommunicationWnd : public QWidget, public MessageTarget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kControlId = 114;
+    static constexpr int kClearButtonId = 108;
+    static constexpr int kPauseButtonId = 110;
+    static constexpr int kTreeId = 1002;
+    static constexpr int kStripWidth = 20;
+
+    // The configurator must outlive the pane.
+    CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeOfDayClock clock = TimeOfDay::Now,
+                      QWidget* parent = nullptr);
+    ~CCommunicationWnd() override;
+
+    WindowHandle GetWindowHandle() const { return handle_; }
+    intptr_t OnWindowMessage(WindowMessage& msg) override;
+
+    void OnClear();
+    void OnToggleListening();
+    bool IsListening() const { return traffic_.IsListening(); }
+
+    CPaneTrafficList* GetTree() const { return tree_; }
+    CPaneStripButton* GetClearButton() const { return clearButton_; }
+    CPaneStripButton* GetPauseButton() const { return pauseButton_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    intptr_t OnPacketMessage(WindowMessage& msg);
+    intptr_t OnCommandSent(uintptr_t byteCount, intptr_t bytes);
+
+    CQZTFlexIOConfigurator& configurator_;
+    MessageRouter* router_;
+    WindowHandle handle_;
+    CommunicationTraffic traffic_;
+    QLabel* strip_;
+    CPaneTrafficList* tree_;
+    CPaneStripButton* clearButton_;
+    CPaneStripButton* pauseButton_;
+    // Last: made after the handle and dropped before it goes.
+    ReceiverSubscriptions subscriptions_;
+};

@@ -1,0 +1,218 @@
+#include "shell/CInfoPanel.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "shell/AntiAliasedLine.h"
+#include "shell/CInfoPanelArtwork.h"
+#include "shell/ClockHandGeometry.h"
+#include "shell/CorrectionAgeBar.h"
+
+namespace {
+
+constexpr int kSectionMarginLeft = 10;
+constexpr int kSectionMarginRight = 4;
+// The band leaves the panel about 55 pixels: the body starts under half the title tab, the rows
+// right under the tab.
+constexpr int kBodyTop = 8;
+constexpr int kTabHeight = 16;
+constexpr int kBodyBottomMargin = 4;
+constexpr int kBodyPadding = 5;
+constexpr int kFontPixels = 10;
+constexpr int kPreferredWidth = 1000;
+constexpr int kBlockGap = 8;
+constexpr int kAgeBarHeight = 10;
+constexpr int kAgeBarIndicator = 5;
+constexpr uint32_t kHandColor = 0x7E7E7E;
+
+const QColor kLabelColor(0x66, 0x66, 0x66);
+const QColor kValueColor(0x33, 0x33, 0x33);
+const QColor kTitleColor(0x00, 0x33, 0x66);
+
+QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QColor FromColorRef(uint32_t color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+}  // namespace
+
+CInfoPanel::CInfoPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("InfoPanel"));
+    QFont small = font();
+    small.setPixelSize(kFontPixels);
+    setFont(small);
+    Rebuild(true);
+}
+
+void CInfoPanel::SetAgeLimit(const std::string& seconds) { Rebuild(model_.SetAgeLimit(seconds)); }
+void CInfoPanel::SetCorrections(const std::string& text) { Rebuild(model_.SetCorrections(text)); }
+void CInfoPanel::SetRtkMode(bool isBase, const std::string& text) {
+    Rebuild(model_.SetRtkMode(isBase, text));
+}
+void CInfoPanel::SetNavigation(const std::vector<std::string>& texts) {
+    Rebuild(model_.SetNavigation(texts));
+}
+void CInfoPanel::SetRadioMode(const std::string& text) { Rebuild(model_.SetRadioMode(text)); }
+void CInfoPanel::SetRadioChannel(const std::string& text) { Rebuild(model_.SetRadioChannel(text)); }
+void CInfoPanel::SetNetworkId(const std::string& text) { Rebuild(model_.SetNetworkId(text)); }
+
+void CInfoPanel::Rebuild(bool changed) {
+    if (!changed) return;
+    shown_ = model_.Sections();
+    update();
+}
+
+QSize CInfoPanel::sizeHint() const {
+    return QSize(kPreferredWidth, kTabHeight + 3 * fontMetrics().height() + 4);
+}
+
+void CInfoPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int h = height();
+    QLinearGradient background(0, 0, 0, h);
+    background.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+    background.setColorAt(1, QColor(0xEA, 0xEA, 0xEA));
+    painter.fillRect(rect(), background);
+    QLinearGradient bottom(0, h - 7, 0, h - 2);
+    bottom.setColorAt(0, QColor(0xEA, 0xEA, 0xEA));
+    bottom.setColorAt(1, QColor(0xD2, 0xD2, 0xD2));
+    painter.fillRect(QRect(0, h - 7, width(), 5), bottom);
+    painter.fillRect(QRect(0, h - 2, width(), 1), Qt::white);
+
+    clockRect_ = QRect();
+    int left = 0;
+    for (const InfoPanelSection& section : shown_) left += PaintSection(painter, section, left);
+    PaintClockHands(painter);
+}
+
+int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section, int left) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int bodyLeft = left + kSectionMarginLeft;
+    const int bodyHeight = qMax(0, height() - kBodyTop - kBodyBottomMargin);
+    const int contentTop = kTabHeight + 1;
+
+    // The content first, to know the body's width; the body goes under it afterwards.
+    QImage content(QSize(width(), qMax(1, bodyHeight)), QImage::Format_ARGB32_Premultiplied);
+    content.fill(Qt::transparent);
+    int x = kBodyPadding;
+    int tabOffset = 0;
+    {
+        QPainter inner(&content);
+        inner.setFont(painter.font());
+        const int top = contentTop - kBodyTop;
+        if (!section.errorText.empty()) {
+            QFont big = inner.font();
+            big.setPointSize(12);
+            inner.setFont(big);
+            inner.setPen(Qt::black);
+            const QString error = Text(section.errorText);
+            const int errorWidth = inner.fontMetrics().horizontalAdvance(error);
+            inner.drawText(QRect(x, top, errorWidth, bodyHeight - top), Qt::AlignCenter, error);
+            x += errorWidth;
+        } else {
+            if (section.hasClock) {
+                // The face fills the body's height, beside the title tab, which starts after it.
+                const int faceTop = qMax(1, (bodyHeight - CInfoPanelArtwork::kClockFaceSize) / 2);
+                clockRect_ = QRect(bodyLeft + x + 1, kBodyTop + faceTop, CInfoPanelArtwork::kClockFaceSize,
+                                   CInfoPanelArtwork::kClockFaceSize);
+                inner.drawPixmap(x + 1, faceTop, CInfoPanelArtwork::Image(InfoPanelModel::kClockFaceImage));
+                x += CInfoPanelArtwork::kClockFaceSize + 2 + kBlockGap;
+                tabOffset = x;
+            }
+            for (size_t i = 0; i < section.blocks.size(); ++i) {
+                const bool barBelow = section.ageBar && i + 1 == section.blocks.size();
+                int blockWidth = PaintBlock(inner, section.blocks[i], x, top);
+                if (barBelow) {
+                    const int barTop = top + int(section.blocks[i].size()) * inner.fontMetrics().height() + 2;
+                    blockWidth = qMax(blockWidth, PaintAgeBar(inner, *section.ageBar, x, barTop));
+                }
+                x += blockWidth + kBlockGap;
+            }
+        }
+    }
+    const int bodyWidth = qMax(x + kBodyPadding, 0);
+
+    QRect body(bodyLeft, kBodyTop, bodyWidth, bodyHeight);
+    QLinearGradient fill(0, body.top(), 0, body.bottom());
+    fill.setColorAt(0, QColor(0xF2, 0xF2, 0xF2));
+    fill.setColorAt(1, QColor(0xD3, 0xD3, 0xD3));
+    painter.setPen(QColor(0xCC, 0xCC, 0xCC));
+    painter.setBrush(fill);
+    painter.drawRect(body.adjusted(0, 0, -1, -1));
+    painter.drawImage(bodyLeft, kBodyTop, content, 0, 0, bodyWidth, bodyHeight);
+
+    // The title tab over the body's top-left corner.
+    const QString title = Text(section.title);
+    const int tabWidth = CInfoPanelArtwork::kIconSize + 8 + metrics.horizontalAdvance(title);
+    const QRect tab(bodyLeft + 10 + tabOffset, 0, tabWidth, kTabHeight);
+    QLinearGradient tabFill(0, tab.top(), 0, tab.bottom());
+    tabFill.setColorAt(0, QColor(0xF8, 0xF8, 0xF8));
+    tabFill.setColorAt(1, QColor(0xF2, 0xF2, 0xF2));
+    painter.fillRect(tab, tabFill);
+    painter.drawPixmap(tab.left(), tab.top(), CInfoPanelArtwork::Image(section.image));
+    painter.setPen(kTitleColor);
+    painter.drawText(QRect(tab.left() + CInfoPanelArtwork::kIconSize + 4, tab.top(), tabWidth, tab.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    return kSectionMarginLeft + qMax(bodyWidth, tabOffset + tabWidth + 10) + kSectionMarginRight;
+}
+
+int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    int width = 0;
+    int y = top;
+    for (const InfoPanelSection::Row& row : block) {
+        int x = left;
+        painter.setPen(kLabelColor);
+        const QString label = Text(row.label);
+        painter.drawText(QPoint(x, y + metrics.ascent()), label);
+        x += metrics.horizontalAdvance(label);
+        if (!row.image.empty()) {
+            painter.drawPixmap(x + 2, y + (metrics.height() - CInfoPanelArtwork::kIconSize) / 2,
+                               CInfoPanelArtwork::Image(row.image));
+            x += CInfoPanelArtwork::kIconSize + 4;
+        }
+        painter.setPen(kValueColor);
+        const QString value = Text(row.value);
+        painter.drawText(QPoint(x, y + metrics.ascent()), value);
+        x += metrics.horizontalAdvance(value);
+        width = qMax(width, x - left);
+        y += metrics.height();
+    }
+    return width;
+}
+
+int CInfoPanel::PaintAgeBar(QPainter& painter, const InfoPanelSection::AgeBar& bar, int left, int top) {
+    const QRect frame(left, top, CorrectionAgeBar::kLength, kAgeBarHeight);
+    QLinearGradient fill(frame.left(), 0, frame.right(), 0);
+    fill.setColorAt(0, QColor(0x00, 0xFF, 0x00));
+    fill.setColorAt(1, QColor(0xF8, 0xF8, 0xF8));
+    painter.setPen(QColor(0x99, 0x99, 0x99));
+    painter.setBrush(fill);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.fillRect(
+        QRect(left + bar.position, frame.bottom() - 1 - kAgeBarIndicator, kAgeBarIndicator, kAgeBarIndicator),
+        Qt::blue);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect scale(left, frame.bottom() + 2, CorrectionAgeBar::kLength, metrics.height());
+    painter.setPen(kValueColor);
+    painter.drawText(scale, Qt::AlignLeft | Qt::AlignTop, Text(bar.lowText));
+    painter.drawText(scale, Qt::AlignRight | Qt::AlignTop, Text(bar.highText));
+    painter.drawText(scale, Qt::AlignHCenter | Qt::AlignTop, Text(bar.unitText));
+    return CorrectionAgeBar::kLength;
+}
+
+void CInfoPanel::PaintClockHands(QPainter& painter) {
+    if (clockRect_.isEmpty()) return;
+    // QRect::center() already lies one pixel up and left of the middle of an even-sized face.
+    const QPoint centre = clockRect_.center();
+    const ClockHandGeometry::Hands hands =
+        ClockHandGeometry::For(model_.ClockReading(), centre.x(), centre.y());
+    for (const ClockHandGeometry::Point& end : {hands.hour, hands.minute}) {
+        for (const AntiAliasedLine::Pixel& pixel : AntiAliasedLine::Pixels(
+                 centre.x(), centre.y(), end.x, end.y, kHandColor, CInfoPanelArtwork::kClockFaceColor)) {
+            painter.setPen(FromColorRef(pixel.color));
+            painter.drawPoint(pixel.x, pixel.y);
+        }
+    }
+}

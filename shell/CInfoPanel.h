@@ -1,0 +1,52 @@
+#pragma once
+// The information panel in the tools band: the Rover/Base, Navigation, Satellites and Time
+// sections side by side over a grey gradient, the correction-age bar and a clock whose hands are
+// drawn with the anti-aliased line. It decodes nothing: the main frame's SetInfo services hand it
+// ready texts, and it draws them as plain text.
+
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shell/InfoPanelModel.h"
+
+class CInfoPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CInfoPanel(QWidget* parent = nullptr);
+
+    // The services behind the frame's SetInfo calls; each rebuilds when what is shown changed.
+    void SetAgeLimit(const std::string& seconds);
+    void SetCorrections(const std::string& text);
+    void SetRtkMode(bool isBase, const std::string& text);
+    void SetNavigation(const std::vector<std::string>& texts);
+    void SetRadioMode(const std::string& text);
+    void SetRadioChannel(const std::string& text);
+    void SetNetworkId(const std::string& text);
+
+    // What the panel shows now.
+    const std::array<InfoPanelSection, InfoPanelModel::kSectionCount>& Shown() const { return shown_; }
+    const InfoPanelModel& Model() const { return model_; }
+    // Where the clock face was last drawn, in panel coordinates; empty before the first paint or
+    // while the Time section shows its error.
+    QRect ClockRect() const { return clockRect_; }
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void Rebuild(bool changed);
+    // Draws one section from its left edge; returns its width.
+    int PaintSection(QPainter& painter, const InfoPanelSection& section, int left);
+    int PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top);
+    int PaintAgeBar(QPainter& painter, const InfoPanelSection::AgeBar& bar, int left, int top);
+    void PaintClockHands(QPainter& painter);
+
+    InfoPanelModel model_;
+    std::array<InfoPanelSection, InfoPanelModel::kSectionCount> shown_;
+    QRect clockRect_;
+};

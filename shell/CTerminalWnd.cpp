@@ -1,0 +1,237 @@
+#include "shell/CTerminalWnd.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOMessages.h"
+#include "platform/MessageRouter.h"
+#include "platform/Prompter.h"
+#include "shell/CInputByFile.h"
+#include "shell/CPaneStripButton.h"
+#include "shell/CPaneTrafficList.h"
+#include "shell/PaneImages.h"
+#include "shell/TerminalProfileKeywords.h"
+#include "shell/TerminalReplyKeyword.h"
+#include "shell/TerminalScriptReader.h"
+
+namespace {
+
+constexpr unsigned kFollowedInputs =
+    ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource;
+
+bool ClosesAnInput(int event) {
+    return event == FLEXIO_SERIAL_CLOSED || event == FLEXIO_SERIAL_FAILED ||
+           event == FLEXIO_ETHERNET_CLOSED || event == FLEXIO_ETHERNET_FAILED;
+}
+
+}  // namespace
+
+CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, QWidget* parent)
+    : QWidget(parent),
+      configurator_(configurator),
+      router_(MessageRouter::Instance()),
+      handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
+      strip_(new QFrame(this)),
+      tree_(new CPaneTrafficList(kTreeId, this)),
+      edit_(new QLineEdit(this)),
+      clearButton_(new CPaneStripButton(kClearButtonId, 0, this)),
+      scriptButton_(new CPaneStripButton(kScriptButtonId, 1, this)),
+      pauseButton_(new CPaneStripButton(kPauseButtonId, 2, this)),
+      sendButton_(new QPushButton(QStringLiteral("Send"), this)),
+      standing_(configurator, handle_, kFollowedInputs) {
+    setObjectName(QStringLiteral("Window%1").arg(kControlId));
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(edit_);
+    strip_->setObjectName(QStringLiteral("ControlArea"));
+    strip_->lower();
+    edit_->setObjectName(QStringLiteral("Edit%1").arg(kEditId));
+    sendButton_->setObjectName(QStringLiteral("Button%1").arg(kSendButtonId));
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    edit_->setFont(font);
+    sendButton_->setFont(font);
+    clearButton_->SetImage(tree_->Images(), kPaneImageClear);
+    scriptButton_->SetImage(tree_->Images(), kPaneImageOpenFolder);
+    pauseButton_->SetImage(tree_->Images(), kPaneImagePause);
+    ShowScriptState();
+
+    connect(clearButton_, &QToolButton::clicked, this, &CTerminalWnd::OnClear);
+    connect(scriptButton_, &QToolButton::clicked, this, &CTerminalWnd::OnRunScript);
+    connect(pauseButton_, &QToolButton::clicked, this, &CTerminalWnd::OnToggleListening);
+    connect(sendButton_, &QPushButton::clicked, this, &CTerminalWnd::SendTypedCommand);
+    connect(edit_, &QLineEdit::returnPressed, this, &CTerminalWnd::SendTypedCommand);
+    edit_->installEventFilter(this);
+    tree_->installEventFilter(this);
+
+    scriptTimer_.setSingleShot(true);
+    connect(&scriptTimer_, &QTimer::timeout, this, [this] {
+        runner_.OnTimer();
+        ShowScriptState();
+    });
+
+    for (std::string_view keyword : TerminalProfileKeywords::kKeywords) standing_.Add(std::string(keyword));
+    standing_.Add("[OK]");
+    standing_.Add("[??]");
+    if (handle_ != kNoWindow) configurator_.RegisterEventWindow(handle_);
+    standing_.SetEnabled(true);
+    ResetReplySubscriptions();
+}
+
+CTerminalWnd::~CTerminalWnd() {
+    runner_.Stop();
+    if (handle_ == kNoWindow) return;
+    configurator_.UnregisterEventWindow(handle_);
+    // A router replaced since has forgotten this handle already.
+    if (MessageRouter::Instance() == router_) router_->Unregister(handle_);
+}
+
+intptr_t CTerminalWnd::OnWindowMessage(WindowMessage& msg) {
+    switch (msg.id) {
+        case WM_FLEXIO_PACKET:
+            return OnPacketMessage(msg);
+        case WM_FLEXIO_CONNECTION:
+            OnLinkEvent(int(msg.wParam), int(msg.lParam));
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+intptr_t CTerminalWnd::OnPacketMessage(WindowMessage& msg) {
+    // The pane owns the packet from here; it is freed on every way out.
+    std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
+    if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(payload.get()))
+        tree_->Follow(output_.Journal(), output_.AddReceived(packet->GetData(), packet->GetLength()));
+    return 1;
+}
+
+void CTerminalWnd::OnLinkEvent(int deviceId, int event) {
+    standing_.OnConnectionEvent(deviceId, event);
+    // The keywords typed for an input are dropped with it; the standing ones return on reopening.
+    if (ClosesAnInput(event)) {
+        ResetReplySubscriptions();
+    } else {
+        replies_->OnConnectionEvent(deviceId, event);
+    }
+}
+
+void CTerminalWnd::ResetReplySubscriptions() {
+    replies_.reset();
+    replies_ = std::make_unique<ReceiverSubscriptions>(configurator_, handle_, kFollowedInputs);
+    replies_->SetEnabled(true);
+}
+
+std::vector<std::string> CTerminalWnd::ReplyKeywords() const { return replies_->Names(); }
+
+void CTerminalWnd::FocusCommandEdit() { edit_->setFocus(Qt::OtherFocusReason); }
+
+void CTerminalWnd::AddOutputLine(const std::string& text, bool incoming) {
+    tree_->Follow(output_.Journal(), output_.AddLine(text, incoming));
+}
+
+void CTerminalWnd::SendTypedCommand() {
+    const std::string text = edit_->text().toLatin1().toStdString();
+    history_.Add(text);
+    edit_->clear();
+    if (text.empty()) return;
+    AddOutputLine(text, false);
+    if (std::optional<std::string> keyword = TerminalReplyKeyword::For(text)) replies_->Add(*keyword);
+    // With no input open nothing is sent, and nothing is said.
+    standing_.SendCommand(text + "\r\n");
+}
+
+void CTerminalWnd::OnClear() {
+    output_.Clear();
+    tree_->clear();
+}
+
+void CTerminalWnd::OnToggleListening() {
+    const bool listening = output_.ToggleListening();
+    pauseButton_->SetImage(tree_->Images(), listening ? kPaneImagePause : kPaneImagePlay);
+    pauseButton_->SetPushed(!listening);
+}
+
+void CTerminalWnd::OnRunScript() {
+    if (runner_.IsRunning()) {
+        StopScript();
+        return;
+    }
+    if (fileDialog_ == nullptr) {
+        fileDialog_ = new CInputByFile(this);
+        connect(fileDialog_, &QDialog::accepted, this,
+                [this] { RunScriptFile(fileDialog_->GetFilePath().toStdString()); });
+    }
+    fileDialog_->GetFileEdit()->clear();
+    // Not exec(): the terminal keeps showing replies while the dialog is up.
+    fileDialog_->open();
+}
+
+void CTerminalWnd::RunScriptFile(const std::string& path) {
+    TerminalScriptReader::FileResult file = TerminalScriptReader::ReadFile(path);
+    if (!file.ok) {
+        if (Prompter* prompter = Prompter::Instance())
+            prompter->Ask(file.errorText, "Tessaview", PromptButtons::Ok, PromptIcon::None);
+        return;
+    }
+    runner_.Start(std::move(file.script));
+    ShowScriptState();
+}
+
+void CTerminalWnd::StopScript() {
+    runner_.Stop();
+    ShowScriptState();
+}
+
+void CTerminalWnd::ShowScriptState() {
+    const bool running = runner_.IsRunning();
+    scriptButton_->SetImage(tree_->Images(), running ? kPaneImageClear : kPaneImageOpenFolder);
+    scriptButton_->SetPushed(running);
+    scriptButton_->setToolTip(running ? QStringLiteral("Stop the script")
+                                      : QStringLiteral("Send a script file"));
+}
+
+void CTerminalWnd::SendScriptLine(const std::string& text) { standing_.SendCommand(text); }
+
+void CTerminalWnd::ShowScriptLine(const std::string& text) { AddOutputLine(text, false); }
+
+void CTerminalWnd::StartScriptTimer(int milliseconds) { scriptTimer_.start(milliseconds); }
+
+void CTerminalWnd::CancelScriptTimer() { scriptTimer_.stop(); }
+
+bool CTerminalWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == edit_ && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        const std::optional<std::string> entry = key->key() == Qt::Key_Up ? history_.Up() : history_.Down();
+        if (entry) {
+            // The caret stays where it was.
+            const int caret = edit_->cursorPosition();
+            edit_->setText(QString::fromLatin1(entry->data(), qsizetype(entry->size())));
+            edit_->setCursorPosition(qMin(caret, edit_->text().size()));
+        }
+        return true;
+    }
+    if (watched == tree_ && key->matches(QKeySequence::Copy)) {
+        if (QListWidgetItem* item = tree_->currentItem()) QApplication::clipboard()->setText(item->text());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CTerminalWnd::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int width = event->size().width();
+    const int height = event->size().height();
+    strip_->setGeometry(0, 0, kStripWidth, height);
+    tree_->setGeometry(kStripWidth, 0, qMax(0, width - kStripWidth), qMax(0, height - kEditHeight));
+    edit_->setGeometry(kStripWidth, height - kEditHeight, qMax(0, width - kSendWidth - kStripWidth),
+                       kEditHeight);
+    sendButton_->setGeometry(width - kSendWidth, height - kEditHeight, kSendWidth, kEditHeight);
+}

@@ -1,0 +1,106 @@
+// The information panel in a created main frame, driven through the frame's SetInfo services.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/CInfoPanel.h"
+#include "tests/shell/FrameTestFixture.h"
+
+namespace {
+
+using CInfoPanelTest = FrameTestFixture<>;
+
+std::vector<QString> NavigationTexts(const QString& status, const QString& age, const QString& seconds) {
+    return {"12.5", "N 45 30.0", "W 73 34.0", "",     "7", "11",    "6",   "1.9",
+            "1.1",  "1.5",       "Fixed",     status, age, seconds, "2200"};
+}
+
+std::string Value(const CInfoPanel& panel, int section, size_t block, size_t row) {
+    const InfoPanelSection& shown = panel.Shown()[size_t(section)];
+    if (block >= shown.blocks.size() || row >= shown.blocks[block].size()) return "<missing>";
+    return shown.blocks[block][row].value;
+}
+
+TEST_F(CInfoPanelTest, EachServiceChangesWhatThePanelShows) {
+    CInfoPanel& panel = *frame->GetInfoPanel();
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::function<std::string()> shown;
+        std::string before;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"corrections", [&] { frame->SetInfoCorrections("RTCM3"); },
+         [&] { return Value(panel, InfoPanelModel::kRoverBase, 0, 1); }, "none", "RTCM3"},
+        {"rtk mode as base", [&] { frame->SetInfoRtkMode(true, "BASE"); },
+         [&] { return panel.Shown()[0].title + "|" + Value(panel, InfoPanelModel::kRoverBase, 0, 1); },
+         "Rover Info|RTCM3", "Base Info|BASE"},
+        {"navigation", [&] { frame->SetInfoNavigation(NavigationTexts("Nav valid 3D", "12.9", "48600")); },
+         [&] {
+             return Value(panel, InfoPanelModel::kRoverBase, 1, 2) + "|" +
+                    Value(panel, InfoPanelModel::kSatellites, 1, 0) + "|" +
+                    Value(panel, InfoPanelModel::kTime, 0, 0) + "|" + panel.Shown()[1].blocks[0][0].image;
+         },
+         "|||res://IDR_NAVIGATION_HELIORAY_OFF", "12.5 m|1.9|48600|res://IDR_NAVIGATION_HELIORAY_ON"},
+        {"age limit", [&] { frame->SetInfoAgeLimit("60"); },
+         [&] {
+             frame->SetInfoNavigation(NavigationTexts("", "12.9", "48600"));
+             const InfoPanelSection::AgeBar& bar = *panel.Shown()[1].ageBar;
+             return bar.highText + "|" + std::to_string(bar.position);
+         },
+         "30|56", "60|28"},
+        {"network id", [&] { frame->SetInfoNetworkId("17"); }, [&] { return panel.Model().GetNetworkId(); },
+         "", "17"},
+        {"radio mode", [&] { frame->SetInfoRadioMode("TX"); }, [&] { return panel.Model().GetRadioMode(); },
+         "", "TX"},
+        {"radio channel", [&] { frame->SetInfoRadioChannel("4"); },
+         [&] { return panel.Model().GetRadioChannel(); }, "", "4"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shown(), c.before) << c.what;
+        c.call();
+        EXPECT_EQ(c.shown(), c.after) << c.what;
+    }
+}
+
+TEST_F(CInfoPanelTest, ANonNumericAgeOrTimeShowsThePlaceholderReading) {
+    CInfoPanel& panel = *frame->GetInfoPanel();
+    frame->SetInfoNavigation(NavigationTexts("", "nan", "inf"));
+    EXPECT_EQ(panel.Shown()[1].ageBar->position, 5);
+    EXPECT_EQ(panel.Model().ClockReading().hour, 0);
+    EXPECT_EQ(panel.Model().ClockReading().minute, 0);
+    frame->SetInfoNavigation(NavigationTexts("", "99999999999999999999", "-5"));
+    EXPECT_EQ(panel.Shown()[1].ageBar->position, 0);
+    EXPECT_EQ(panel.Model().ClockReading().minute, 0);
+}
+
+// The clock's hands, drawn over the face: where a hand lies the pixel is the hand's grey.
+TEST(CInfoPanelClockTest, ClockHandsFollowTheGpsTime) {
+    CInfoPanel panel;
+    panel.resize(1600, 70);
+    const QColor hand(0x7E, 0x7E, 0x7E);
+    struct Case {
+        const char* seconds;
+        QPoint onHand;
+        QPoint offHand;
+    };
+    // 345600 s: midnight, both hands up; 48600 s: 13:30, the minute hand down.
+    const std::vector<Case> cases = {{"345600", {0, -14}, {0, 14}}, {"48600", {0, 14}, {0, -14}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+        texts[13] = c.seconds;
+        panel.SetNavigation(texts);
+        const QImage image = panel.grab().toImage();
+        ASSERT_TRUE(image.rect().contains(panel.ClockRect())) << c.seconds;
+        const QPoint centre = panel.ClockRect().center();
+        EXPECT_EQ(QColor(image.pixel(centre + c.onHand)), hand) << c.seconds;
+        EXPECT_NE(QColor(image.pixel(centre + c.offHand)), hand) << c.seconds;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The main window with its panes on the real I/O layer, after the simulated receiver on a
+// pseudo-terminal has answered. With TESSAVIEW_GRAB=<file.png> the picture is also saved.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "flexio/FlexIODeviceFactory.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
+#include "shell/CCommunicationWnd.h"
+#include "shell/CInfoPanel.h"
+#include "shell/CMainFrame.h"
+#include "shell/CPaneTrafficList.h"
+#include "shell/CTerminalWnd.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/views/MessageViewFixture.h"
+
+namespace {
+
+class MainFramePanesPictureTest : public MessageViewFixture {
+  protected:
+    MainFramePanesPictureTest() : MessageViewFixture(CreateFlexIODevice) {}
+
+    bool Spin(const std::function<bool()>& done, int timeoutMs = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > timeoutMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            router.Router().Drain();
+        }
+        return true;
+    }
+
+    void Type(CTerminalWnd& terminal, const QString& text) {
+        terminal.GetCommandEdit()->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(terminal.GetCommandEdit(), &press);
+    }
+
+    PtyReceiver receiver;
+    QTemporaryDir dir;
+    QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
+    AppState state;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsTexts) {
+    frame = std::make_unique<CMainFrame>(store, state);
+    frame->SetConfigurator(configurator.get());
+    ASSERT_TRUE(frame->Create());
+    frame->resize(1100, 830);
+    frame->show();
+    ASSERT_NE(frame->GetCommunicationWnd(), nullptr);
+    ASSERT_NE(frame->GetTerminalWnd(), nullptr);
+
+    ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
+    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+    ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
+
+    frame->ShowTerminal();
+    CTerminalWnd& terminal = *frame->GetTerminalWnd();
+    EXPECT_EQ(QApplication::focusWidget(), terminal.GetCommandEdit());
+    Type(terminal, QStringLiteral("[PING]"));
+    Type(terminal, QStringLiteral("[DATUM]"));
+    // Each command and its reply: two lines out, two in, in both panes.
+    ASSERT_TRUE(Spin([&] {
+        return terminal.GetOutputTree()->count() >= 4 &&
+               frame->GetCommunicationWnd()->GetTree()->count() >= 4;
+    }));
+
+    frame->SetInfoRtkMode(false, "");
+    frame->SetInfoCorrections("RTCM3");
+    frame->SetInfoAgeLimit("30");
+    frame->SetInfoNavigation({"12.5", "N 45 30.0000", "W 73 34.0000", "", "9", "12", "9", "1.8", "0.9", "1.5",
+                              "RTK fixed", "Nav valid 3D", "4", "48600", "2200"});
+    EXPECT_EQ(frame->GetInfoPanel()->Shown()[1].ageBar->position, 18);
+
+    const QImage picture = frame->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(frame->GetInfoPanel()->isVisible());
+    EXPECT_GT(frame->GetInfoPanel()->height(), 0);
+    if (const char* path = std::getenv("TESSAVIEW_GRAB")) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
+
+    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    frame.reset();
+}
+
+}  // namespace
