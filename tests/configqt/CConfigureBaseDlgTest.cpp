@@ -61,13 +61,14 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     std::string Connection() const { return receiver.SlavePath() + ",57600,N,ZEPH,0,0"; }
     void OpenPort() {
         ASSERT_TRUE(configurator.OpenSerialInput(Connection(), true, kPort));
-        ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", witness.Handle(), kPort));
+        ASSERT_TRUE(configurator.SubscribeToSerialInput("[PIOPING]", witness.Handle(), kPort));
     }
-    // Asks the receiver for a "[VERSION]" and a "[PING]" reply; the witness hears the ping, which
-    // comes after the version lines, so the dialog has had its chance when it arrives.
+    // Asks the receiver for "[VERSION]", "[PING]" and "[PIOPING]" replies. The witness hears only
+    // the last, which is dispatched after the others: when it arrives, whatever the dialog was
+    // sent is queued too.
     void AskReceiver() {
         const size_t before = witness.packets.size();
-        ASSERT_TRUE(configurator.SendCommand("[VERSION]\r\n[PING]\r\n", kNoWindow, kPort));
+        ASSERT_TRUE(configurator.SendCommand("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow, kPort));
         ASSERT_TRUE(router.DrainUntil([&] { return witness.packets.size() > before; }, kWaitMs));
         router.Router().Drain();
     }
