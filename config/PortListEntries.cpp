@@ -41,7 +41,8 @@ std::string EntryText(const SSerInfo& info) {
 std::vector<PortListEntry> PortListFor(const std::vector<SSerInfo>& ports, LinkMode mode, bool showAll) {
     std::vector<PortListEntry> entries;
     for (const SSerInfo& info : ports) {
-        if (!info.port.empty() && Offered(info, mode, showAll)) entries.push_back({info.port, EntryText(info)});
+        if (!info.port.empty() && Offered(info, mode, showAll))
+            entries.push_back({info.port, EntryText(info)});
     }
     return entries;
 }

@@ -152,8 +152,8 @@ std::optional<SerialPortKind> KindOfNodeName(std::string_view name) {
         std::string_view prefix;
         SerialPortKind kind;
     } kNodes[] = {
-        {"ttyUSB", SerialPortKind::Usb},   {"ttyACM", SerialPortKind::Usb},
-        {"ttyAMA", SerialPortKind::Serial}, {"ttyS", SerialPortKind::Serial},
+        {"ttyUSB", SerialPortKind::Usb},       {"ttyACM", SerialPortKind::Usb},
+        {"ttyAMA", SerialPortKind::Serial},    {"ttyS", SerialPortKind::Serial},
         {"rfcomm", SerialPortKind::Bluetooth},
     };
     for (const auto& node : kNodes) {

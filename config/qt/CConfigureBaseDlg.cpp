@@ -13,7 +13,8 @@ constexpr size_t kMinimumKeywordLength = 2;
 
 }  // namespace
 
-CConfigureBaseDlg::CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator, QWidget* parent)
+CConfigureBaseDlg::CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
+                                     QWidget* parent)
     : QDialog(parent), templateId_(templateId), configurator_(configurator), inputs_(configurator) {
     setObjectName(QStringLiteral("Dialog%1").arg(templateId));
     setModal(false);

@@ -35,7 +35,9 @@ Widget* Named(Widget* widget, int id) {
     return widget;
 }
 
-bool IsSerialMode(LinkMode mode) { return mode == LINK_COM || mode == LINK_COM_PING || mode == LINK_COM_BAUD_SEARCH; }
+bool IsSerialMode(LinkMode mode) {
+    return mode == LINK_COM || mode == LINK_COM_PING || mode == LINK_COM_BAUD_SEARCH;
+}
 
 }  // namespace
 
@@ -70,7 +72,8 @@ void CConfigureCOMPortDlg::BuildControls() {
     radioBluetooth_ = Named(new QRadioButton(QStringLiteral("Bluetooth"), links), kRadioBluetooth);
     radioEthernet_ = Named(new QRadioButton(QStringLiteral("Ethernet"), links), kRadioEthernet);
     radioUsb_ = Named(new QRadioButton(QStringLiteral("USB"), links), kRadioUsb);
-    for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_}) linkRow->addWidget(radio);
+    for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
+        linkRow->addWidget(radio);
     connect(radioCom_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_COM); });
     connect(radioBluetooth_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_BLUETOOTH); });
     connect(radioEthernet_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_ETHERNET); });
@@ -102,7 +105,8 @@ void CConfigureCOMPortDlg::BuildControls() {
     serialGrid->addWidget(useRts_, 3, 1);
     serialGrid->addWidget(useDtr_, 3, 2);
     serialGrid->addWidget(autoBaud_, 3, 3);
-    connect(baudList_, &QComboBox::currentIndexChanged, this, [this](int index) { handshake_.SetBaudIndex(index); });
+    connect(baudList_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { handshake_.SetBaudIndex(index); });
     connect(autoBaud_, &QPushButton::clicked, this, [this] { OnAutoBaud(); });
 
     auto* network = new QGroupBox(QStringLiteral("Ethernet"), this);
@@ -126,7 +130,8 @@ void CConfigureCOMPortDlg::BuildControls() {
 
     connect_ = Named(new QPushButton(QStringLiteral("Connect"), this), kConnect);
     disconnect_ = Named(new QPushButton(QStringLiteral("Disconnect"), this), kDisconnect);
-    closeOnConnect_ = Named(new QCheckBox(QStringLiteral("Close this window when connected"), this), kCloseOnConnect);
+    closeOnConnect_ =
+        Named(new QCheckBox(QStringLiteral("Close this window when connected"), this), kCloseOnConnect);
     for (QPushButton* button : {connect_, disconnect_, autoBaud_}) button->setAutoDefault(false);
     connect(connect_, &QPushButton::clicked, this, [this] { OnConnect(); });
     connect(disconnect_, &QPushButton::clicked, this, [this] { OnDisconnect(); });
@@ -147,7 +152,8 @@ void CConfigureCOMPortDlg::BuildControls() {
 
 void CConfigureCOMPortDlg::LoadSettings() {
     auto setting = [this](int index) {
-        return frame_ ? frame_->GetConnectionSetting(index) : QString::fromLatin1(CConnectionSettings::Default(index));
+        return frame_ ? frame_->GetConnectionSetting(index)
+                      : QString::fromLatin1(CConnectionSettings::Default(index));
     };
     if (frame_) frame_->LoadConnectionSettings();
 
@@ -160,12 +166,14 @@ void CConfigureCOMPortDlg::LoadSettings() {
     FillPortList();
 
     std::vector<std::string> ports;
-    for (int i = 0; i < portList_->count(); ++i) ports.push_back(portList_->itemData(i).toString().toStdString());
+    for (int i = 0; i < portList_->count(); ++i)
+        ports.push_back(portList_->itemData(i).toString().toStdString());
     const std::string savedPort = setting(CONNECT_COM_NUMBER).toStdString();
     const int portIndex = FindSavedEntry(ports, savedPort);
     std::error_code error;
     // A typed path that is not listed (a pseudo-terminal, a bridge) comes back while it exists.
-    const bool typedPath = portIndex < 0 && savedPort.starts_with('/') && std::filesystem::exists(savedPort, error);
+    const bool typedPath =
+        portIndex < 0 && savedPort.starts_with('/') && std::filesystem::exists(savedPort, error);
     if (portIndex >= 0 || typedPath) {
         if (portIndex >= 0) {
             portList_->setCurrentIndex(portIndex);
@@ -258,10 +266,13 @@ void CConfigureCOMPortDlg::SelectBaudRate(int baud) { handshake_.SelectBaudRate(
 
 void CConfigureCOMPortDlg::SaveSettingsAndHide() {
     if (frame_) {
-        auto checked = [](const QCheckBox* box) { return QString::fromLatin1(box->isChecked() ? kChecked : kNotChecked); };
+        auto checked = [](const QCheckBox* box) {
+            return QString::fromLatin1(box->isChecked() ? kChecked : kNotChecked);
+        };
         frame_->SetConnectionSetting(CONNECT_PORTTYPE, CheckedLinkKind());
-        frame_->SetConnectionSetting(CONNECT_COM_NUMBER,
-                                     QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
+        frame_->SetConnectionSetting(
+            CONNECT_COM_NUMBER,
+            QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
         frame_->SetConnectionSetting(CONNECT_COM_BAUD, baudList_->currentText());
         frame_->SetConnectionSetting(CONNECT_COM_PARITY, parityList_->currentText());
         frame_->SetConnectionSetting(CONNECT_COM_USERTS, checked(useRts_));
@@ -312,12 +323,14 @@ void CConfigureCOMPortDlg::OnInputFailed(int event, int deviceId) {
     const LinkMode mode = handshake_.Mode();
     const bool serial = event == FLEXIO_SERIAL_FAILED;
     // A failure of an input that has been replaced since it was posted is old news.
-    const int openId = serial ? Configurator().GetSerialInputId(kReceiverPort) : Configurator().GetEthernetInputId();
+    const int openId =
+        serial ? Configurator().GetSerialInputId(kReceiverPort) : Configurator().GetEthernetInputId();
     if (openId != -1 && openId != deviceId) return;
-    const bool linked = serial ? mode != LINK_ETHERNET && (handshake_.IsConnected() || mode == LINK_COM_PING ||
-                                                          mode == LINK_COM_BAUD_SEARCH ||
-                                                          handshake_.BluetoothState() != BTCYCLE_IDLE)
-                               : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
+    const bool linked = serial
+                            ? mode != LINK_ETHERNET && (handshake_.IsConnected() || mode == LINK_COM_PING ||
+                                                        mode == LINK_COM_BAUD_SEARCH ||
+                                                        handshake_.BluetoothState() != BTCYCLE_IDLE)
+                            : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
     if (!linked) return;
     handshake_.LinkLost();
     // The user sees at once that the link has gone.
@@ -368,7 +381,9 @@ bool CConfigureCOMPortDlg::OpenEthernetInput(const std::string& config) {
 
 bool CConfigureCOMPortDlg::CloseEthernetInput() { return Configurator().CloseEthernetInput(); }
 
-bool CConfigureCOMPortDlg::SendCommand(const std::string& text) { return CConfigureBaseDlg::SendCommand(text); }
+bool CConfigureCOMPortDlg::SendCommand(const std::string& text) {
+    return CConfigureBaseDlg::SendCommand(text);
+}
 
 bool CConfigureCOMPortDlg::SendEthernetCommand(const std::string& text) {
     return Configurator().SendEthernetCommand(text, Window());
@@ -400,27 +415,30 @@ void CConfigureCOMPortDlg::AskUseSilentPort(const std::string& question) {
     QTimer::singleShot(0, this, [this, question] {
         Prompter* prompter = Prompter::Instance();
         const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
-        const bool yes = prompter != nullptr && prompter->Ask(question, caption.toStdString(), PromptButtons::YesNo,
-                                                              PromptIcon::Question) == PromptAnswer::Yes;
+        const bool yes =
+            prompter != nullptr && prompter->Ask(question, caption.toStdString(), PromptButtons::YesNo,
+                                                 PromptIcon::Question) == PromptAnswer::Yes;
         handshake_.OnSilentPortAnswer(yes);
     });
 }
 
 void CConfigureCOMPortDlg::ShowLinkMode(LinkMode mode) {
     const bool testing = mode == LINK_COM_PING || mode == LINK_COM_BAUD_SEARCH;
-    QRadioButton* checked = IsSerialMode(mode)         ? radioCom_
-                            : mode == LINK_BLUETOOTH   ? radioBluetooth_
-                            : mode == LINK_ETHERNET    ? radioEthernet_
-                                                       : radioUsb_;
+    QRadioButton* checked = IsSerialMode(mode)       ? radioCom_
+                            : mode == LINK_BLUETOOTH ? radioBluetooth_
+                            : mode == LINK_ETHERNET  ? radioEthernet_
+                                                     : radioUsb_;
     checked->setChecked(true);
     if (testing) {
-        for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_}) radio->setEnabled(false);
+        for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
+            radio->setEnabled(false);
     } else {
         Configurator().SetBluetoothLink(mode == LINK_BLUETOOTH);
     }
     portList_->setEnabled(mode == LINK_COM || mode == LINK_BLUETOOTH || mode == LINK_USB);
     for (QCheckBox* box : {showAll_, pingAll_}) box->setEnabled(mode != LINK_ETHERNET);
-    for (QWidget* control : std::initializer_list<QWidget*>{baudList_, parityList_, useRts_, useDtr_, autoBaud_})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{baudList_, parityList_, useRts_, useDtr_, autoBaud_})
         control->setEnabled(mode == LINK_COM);
     for (QWidget* control : std::initializer_list<QWidget*>{hostEdit_, portEdit_, udp1_, udp2_, tcp1_, tcp2_})
         control->setEnabled(mode == LINK_ETHERNET);
@@ -437,7 +455,8 @@ void CConfigureCOMPortDlg::ShowOpening() {
 void CConfigureCOMPortDlg::ShowConnected() {
     for (QWidget* control : std::initializer_list<QWidget*>{
              radioCom_, radioBluetooth_, radioEthernet_, radioUsb_, portList_, showAll_, pingAll_, baudList_,
-             parityList_, useRts_, useDtr_, hostEdit_, portEdit_, udp1_, udp2_, tcp1_, tcp2_, connect_, autoBaud_})
+             parityList_, useRts_, useDtr_, hostEdit_, portEdit_, udp1_, udp2_, tcp1_, tcp2_, connect_,
+             autoBaud_})
         control->setEnabled(false);
     disconnect_->setEnabled(true);
     const QString port = handshake_.Mode() == LINK_ETHERNET
@@ -449,7 +468,8 @@ void CConfigureCOMPortDlg::ShowConnected() {
 }
 
 void CConfigureCOMPortDlg::ShowDisconnected() {
-    for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_}) radio->setEnabled(true);
+    for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
+        radio->setEnabled(true);
     if (handshake_.Mode() != LINK_COM_PING) ShowLinkMode(handshake_.Mode());
     connect_->setEnabled(true);
     disconnect_->setEnabled(false);
@@ -461,12 +481,14 @@ void CConfigureCOMPortDlg::ShowDisconnected() {
 void CConfigureCOMPortDlg::ShowConnectFailure() {
     if (Prompter* prompter = Prompter::Instance()) {
         const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
-        prompter->Ask("Unable to Connect to port, please consider trying another port.", caption.toStdString(),
-                      PromptButtons::Ok, PromptIcon::Information);
+        prompter->Ask("Unable to Connect to port, please consider trying another port.",
+                      caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
     }
 }
 
-void CConfigureCOMPortDlg::ShowStatus(const std::string& text) { netStatus_->setText(QString::fromStdString(text)); }
+void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {
+    netStatus_->setText(QString::fromStdString(text));
+}
 
 void CConfigureCOMPortDlg::RefreshPortList() { FillPortList(); }
 

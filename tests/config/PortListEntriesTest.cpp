@@ -1,9 +1,9 @@
-#include "config/PortListEntries.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "config/PortListEntries.h"
 
 namespace {
 

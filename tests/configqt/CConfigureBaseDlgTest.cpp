@@ -1,8 +1,6 @@
 // The dialog base over the real configurator and serial port against the simulated receiver:
 // keywords subscribed only while visible, packets freed, the timer.
 
-#include "config/qt/CConfigureBaseDlg.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/qt/CConfigureBaseDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -159,7 +158,8 @@ TEST_F(CConfigureBaseDlgTest, KeywordListRules) {
 
 TEST_F(CConfigureBaseDlgTest, EveryDeliveredPacketIsFreedAndANullOneReachesOnPacket) {
     bool freed = false;
-    ASSERT_TRUE(PostMessage(dialog.Window(), WM_FLEXIO_PACKET, 0, 0, std::make_unique<WatchedPacket>(&freed)));
+    ASSERT_TRUE(
+        PostMessage(dialog.Window(), WM_FLEXIO_PACKET, 0, 0, std::make_unique<WatchedPacket>(&freed)));
     router.Router().Drain();
     EXPECT_TRUE(freed);
     EXPECT_EQ(dialog.names.size(), 1u);
@@ -187,14 +187,16 @@ TEST_F(CConfigureBaseDlgTest, TheTimerCarriesTheTemplateIdAndStopsAfterOneTickUn
 
     QElapsedTimer waited;
     waited.start();
-    while (dialog.ticks == 0 && waited.elapsed() < kWaitMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    while (dialog.ticks == 0 && waited.elapsed() < kWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     EXPECT_EQ(dialog.ticks, 1);
     EXPECT_FALSE(dialog.IsTimerRunning());
     EXPECT_EQ(dialog.m_nTimer, 0u);
 
     dialog.m_bAutoStopTimer = false;
     dialog.StartTimer(5);
-    while (dialog.ticks < 3 && waited.elapsed() < kWaitMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    while (dialog.ticks < 3 && waited.elapsed() < kWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     EXPECT_GE(dialog.ticks, 3);
     EXPECT_TRUE(dialog.IsTimerRunning());
     dialog.StopTimer();

@@ -42,7 +42,8 @@ class ConnectionDialogFixture : public ::testing::Test {
         dialog = std::make_unique<CConfigureCOMPortDlg>(frame.get(), configurator, clock, Machine());
     }
     SerialPortRoots Machine() const {
-        return {dir.filePath(QStringLiteral("sys")).toStdString(), dir.filePath(QStringLiteral("dev")).toStdString()};
+        return {dir.filePath(QStringLiteral("sys")).toStdString(),
+                dir.filePath(QStringLiteral("dev")).toStdString()};
     }
 
     template <typename Widget>

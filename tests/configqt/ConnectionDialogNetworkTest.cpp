@@ -51,7 +51,8 @@ TEST_F(ConnectionDialogNetworkTest, TcpAndUdpLinksConnectToTheSimulatorAndCloseW
         EXPECT_EQ(frame->IsEthernetTcp(), c.tcp);
         EXPECT_EQ(frame->GetEthernetSettings(),
                   QStringLiteral("127.0.0.1,%1,%2").arg(receiver.Port()).arg(c.tcp ? 1 : 2));
-        ASSERT_TRUE(DrainUntil([&] { return Status().startsWith("Remote Ethernet Connection Parameters: "); }));
+        ASSERT_TRUE(
+            DrainUntil([&] { return Status().startsWith("Remote Ethernet Connection Parameters: "); }));
 
         Control<QPushButton>(Dlg::kDisconnect)->click();
         EXPECT_EQ(dialog->Handshake().NetState(), NETLINK_CLOSING);
@@ -83,7 +84,8 @@ class SilentPeer {
     // Every datagram received so far.
     std::vector<std::string> Received() {
         char buffer[2048];
-        for (ssize_t n; (n = recv(fd_, buffer, sizeof buffer, 0)) > 0;) received_.emplace_back(buffer, size_t(n));
+        for (ssize_t n; (n = recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+            received_.emplace_back(buffer, size_t(n));
         return received_;
     }
 
