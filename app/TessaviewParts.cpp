@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "config/SteadyHandshakeClock.h"
+#include "config/qt/CConfigureCOMPortDlg.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CatalogIds.h"
@@ -36,9 +40,11 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
     return missing;
 }
 
-void TessaviewParts::CreateToolsBandDialogs(CMainFrame&, CDockBarTools&) {
-    // The profile, logging and connection dialogs join here, each with the frame as parent:
-    // band.SetProfileDialog(...), band.SetLoggingDialog(...), band.SetConnectionDialog(...).
+void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
+    // The profile and logging dialogs join here too, each with the frame as parent:
+    // band.SetProfileDialog(...), band.SetLoggingDialog(...).
+    static const SteadyHandshakeClock clock;
+    band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), clock));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

@@ -117,6 +117,12 @@ void ConnectionHandshake::Disconnect() {
     }
 }
 
+void ConnectionHandshake::LinkLost() {
+    if (mode_ != LINK_ETHERNET) return Disconnect();
+    questionPending_ = false;
+    if (netState_ != NETLINK_IDLE) CloseNetworkLink();
+}
+
 void ConnectionHandshake::AutoBaud() {
     if (mode_ != LINK_COM || connected_) return;
     SetMode(LINK_COM_BAUD_SEARCH);

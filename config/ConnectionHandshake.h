@@ -50,6 +50,9 @@ class ConnectionHandshake {
 
     void Connect();
     void Disconnect();
+    // The open link failed by itself (a hang-up, a dropped connection): closed at once, with no
+    // closing exchange on a link that can no longer carry it.
+    void LinkLost();
     void AutoBaud();
     // One tick of the dialog's timer.
     void OnTick();

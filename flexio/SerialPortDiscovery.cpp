@@ -146,6 +146,24 @@ bool BeginsLike(std::string_view text, std::string_view name) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The kind of a serial node by its name (a prefix and a number); nothing for another node.
+std::optional<SerialPortKind> KindOfNodeName(std::string_view name) {
+    static constexpr struct {
+        std::string_view prefix;
+        SerialPortKind kind;
+    } kNodes[] = {
+        {"ttyUSB", SerialPortKind::Usb},       {"ttyACM", SerialPortKind::Usb},
+        {"ttyAMA", SerialPortKind::Serial},    {"ttyS", SerialPortKind::Serial},
+        {"rfcomm", SerialPortKind::Bluetooth},
+    };
+    for (const auto& node : kNodes) {
+        if (!name.starts_with(node.prefix)) continue;
+        const std::string_view number = name.substr(node.prefix.size());
+        if (!number.empty() && std::all_of(number.begin(), number.end(), IsDigit)) return node.kind;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<SSerInfo> EnumerateComPorts(const SerialPortRoots& roots) {
@@ -160,6 +178,29 @@ std::vector<SSerInfo> EnumerateComPorts(const SerialPortRoots& roots) {
     }
     SortComPorts(ports);
     return ports;
+}
+
+void ProbeComPorts(std::vector<SSerInfo>& ports, const SerialPortRoots& roots) {
+    std::error_code ec;
+    fs::directory_iterator it(roots.dev, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<SerialPortKind> kind = KindOfNodeName(name);
+        if (!kind) continue;
+        const std::string port = it->path().string();
+        std::error_code statError;
+        if (!fs::is_character_file(it->path(), statError)) continue;
+        if (::access(port.c_str(), R_OK | W_OK) != 0) continue;
+        const bool listed =
+            std::any_of(ports.begin(), ports.end(), [&](const SSerInfo& info) { return info.port == port; });
+        if (listed) continue;
+        SSerInfo info;
+        info.device = name;
+        info.port = port;
+        info.kind = *kind;
+        ports.push_back(std::move(info));
+    }
+    SortComPorts(ports);
 }
 
 void SortComPorts(std::vector<SSerInfo>& ports) {

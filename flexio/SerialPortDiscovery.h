@@ -36,6 +36,11 @@ struct SerialPortRoots {
 // and the others are still listed; no sysfs gives an empty list.
 std::vector<SSerInfo> EnumerateComPorts(const SerialPortRoots& roots = {});
 
+// Adds the serial device nodes under roots.dev that the user may read and write and that ports
+// does not hold yet (ttyS, ttyUSB, ttyACM, ttyAMA and rfcomm followed by a number), whether sysfs
+// knows a device behind them or not; their kind comes from the name. Sorts the result.
+void ProbeComPorts(std::vector<SSerInfo>& ports, const SerialPortRoots& roots = {});
+
 // Orders by port, naturally (ttyUSB2 before ttyUSB10); entries with equal ports keep their order.
 void SortComPorts(std::vector<SSerInfo>& ports);
 

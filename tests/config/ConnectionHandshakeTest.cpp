@@ -467,3 +467,31 @@ TEST_F(ConnectionHandshakeTest, TheLinkKindStaysWhileALinkIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConnectionHandshakeTest, ALostNetworkLinkClosesAtOnceWithoutTheClearingExchange) {
+    ConnectNetworkLink("[PING]ETH2\r\n");
+    const size_t sentBefore = host.Sent().size();
+    handshake.LinkLost();
+    EXPECT_FALSE(host.ethernetOpen);
+    EXPECT_FALSE(handshake.IsConnected());
+    EXPECT_EQ(handshake.NetState(), NETLINK_IDLE);
+    EXPECT_EQ(host.Sent().size(), sentBefore);
+    EXPECT_FALSE(host.timerRunning);
+    EXPECT_TRUE(host.subscribed.empty());
+    EXPECT_EQ(host.LastShown(), "disconnected");
+}
+
+TEST_F(ConnectionHandshakeTest, ALostSerialLinkClosesItsPortAndReturnsToTheComLayout) {
+    handshake.Connect();
+    handshake.OnPacket("[PING]", "[PING]1\r\n");
+    ASSERT_TRUE(handshake.IsConnected());
+    handshake.LinkLost();
+    EXPECT_TRUE(host.openSerial.empty());
+    EXPECT_FALSE(handshake.IsConnected());
+    EXPECT_EQ(handshake.Mode(), LINK_COM);
+    EXPECT_EQ(host.LastShown(), "disconnected");
+}
+
+}  // namespace

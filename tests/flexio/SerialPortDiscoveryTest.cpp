@@ -219,6 +219,36 @@ TEST(SerialPortDiscovery, MissingSysfsGivesAnEmptyList) {
     EXPECT_FALSE(IsReceiverUsbPort(m.Node("ttyS0"), {(m.Base() / "nothing").string(), m.Dev().string()}));
 }
 
+TEST(SerialPortDiscovery, ProbeAddsOpenableSerialNodesThatAreNotListedYet) {
+    FakeMachine m;
+    // Character devices the user may open: links to /dev/null stand for them.
+    for (const char* name : {"ttyS0", "ttyS12", "ttyUSB3", "ttyACM0", "rfcomm1", "ttyAMA2", "ttyX1", "ttyS",
+                             "ttySx", "console"}) {
+        fs::create_symlink("/dev/null", m.Dev() / name);
+    }
+    FakeMachine::Write(m.Dev() / "ttyS5", "");  // a plain file is no device
+    SSerInfo listed;
+    listed.device = "ttyUSB3";
+    listed.port = m.Node("ttyUSB3");
+    listed.kind = SerialPortKind::Usb;
+    listed.product = "FT232R USB UART";
+    std::vector<SSerInfo> ports = {listed};
+
+    ProbeComPorts(ports, m.Roots());
+
+    EXPECT_EQ(Devices(ports),
+              (std::vector<std::string>{"rfcomm1", "ttyACM0", "ttyAMA2", "ttyS0", "ttyS12", "ttyUSB3"}));
+    const std::vector<SerialPortKind> kinds = {SerialPortKind::Bluetooth, SerialPortKind::Usb,
+                                               SerialPortKind::Serial,    SerialPortKind::Serial,
+                                               SerialPortKind::Serial,    SerialPortKind::Usb};
+    for (size_t i = 0; i < ports.size() && i < kinds.size(); ++i) {
+        EXPECT_EQ(ports[i].kind, kinds[i]) << ports[i].device;
+        EXPECT_EQ(ports[i].port, m.Node(ports[i].device));
+    }
+    // The entry that was there keeps what discovery knew of it.
+    EXPECT_EQ(ports.back(), listed);
+}
+
 TEST(SerialPortDiscovery, ReceiverUsbPortIsTheExactNodeOfAPresentReceiver) {
     FakeMachine m;
     BuildMachine(m);

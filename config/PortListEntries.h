@@ -1,0 +1,21 @@
+#pragma once
+// The connection dialog's port list: which discovered ports a link kind offers and how each is
+// shown. An entry shows its /dev path followed by its kind and USB strings; the path is what opens.
+
+#include <string>
+#include <vector>
+
+#include "config/LinkModes.h"
+#include "flexio/SerialPortDiscovery.h"
+
+struct PortListEntry {
+    std::string port;  // "/dev/ttyUSB0"
+    std::string text;  // "/dev/ttyUSB0  (USB, FT232R USB UART, FTDI)"
+};
+
+// Bluetooth offers Bluetooth ports, USB offers our receivers' USB ports, the other kinds offer
+// plain serial ports; showAll offers every port. Entries without a path are left out.
+std::vector<PortListEntry> PortListFor(const std::vector<SSerInfo>& ports, LinkMode mode, bool showAll);
+
+// The path of an entry's text; a typed path stands for itself.
+std::string PortOfEntryText(const std::string& text);

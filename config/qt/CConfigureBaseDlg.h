@@ -1,0 +1,97 @@
+#pragma once
+// Base of every dialog that talks to the receiver: a window of the process-wide message router
+// with a list of reply keywords, subscribed on every open input (receiver port, playback file,
+// network input) while the dialog is visible and dropped while it is hidden; every packet
+// delivered through them reaches OnPacket and is freed after it. One timer per dialog, whose id
+// is the template id. Modeless dialogs are created hidden; Close (1148) and Escape hide them.
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/qt/SubscriptionCountingInputs.h"
+#include "flexio/ReceiverSubscriptions.h"
+#include "platform/MessageRouter.h"
+#include "platform/MessageTarget.h"
+
+class CQZTFlexIOConfigurator;
+class CQZTFlexIOPacket;
+
+class CConfigureBaseDlg : public QDialog, public MessageTarget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kCloseButtonId = 1148;
+    static constexpr int kMinimumSize = 100;
+
+    // Registers with the process-wide router and as an event window of the configurator, which
+    // must outlive the dialog.
+    CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator, QWidget* parent);
+    ~CConfigureBaseDlg() override;
+
+    unsigned TemplateId() const { return templateId_; }
+    WindowHandle Window() const { return window_; }
+    CQZTFlexIOConfigurator& Configurator() const { return configurator_; }
+
+    // Lists a keyword of 2 or more characters for the next show; false for a shorter one.
+    bool AddReplyKeyword(const std::string& keyword);
+    // For a visible dialog: subscribes the keyword on the open inputs and lists it when any
+    // subscription took. True when it is listed (already or now); false for a hidden dialog.
+    bool SubscribeKeyword(const std::string& keyword);
+    // Removes the first equal entry; its subscriptions go with it.
+    bool RemoveReplyKeyword(const std::string& keyword);
+    // "" past the end.
+    std::string GetReplyKeyword(int index) const;
+    int GetReplyKeywordCount() const { return int(m_replyKeywords.size()); }
+    void SubscribeAllKeywords();
+    void UnsubscribeAllKeywords();
+
+    // On the receiver port and the network input, whichever are open; false when neither took it.
+    // The caller supplies the line end.
+    bool SendCommand(const std::string& text);
+    bool SendBytes(const void* data, int length);
+
+    // The dialog's timer, restarted with the new period when running; false for a zero period.
+    bool StartTimer(unsigned milliseconds);
+    void StopTimer();
+    bool IsTimerRunning() const { return m_nTimer != 0; }
+    // A tick of a timer: the dialog's own is stopped after its first tick unless m_bAutoStopTimer
+    // is cleared, and the Close button is enabled.
+    virtual void OnTimer(unsigned id);
+
+    // Hides the dialog.
+    void OnCloseButton();
+
+    intptr_t OnWindowMessage(WindowMessage& msg) override;
+
+  protected:
+    // A packet of a subscribed keyword, or null; it is freed after the call.
+    virtual void OnPacket(const CQZTFlexIOPacket* packet);
+    // The Close button (1148) for a layout of the subclass; a click goes to OnCloseClicked.
+    QWidget* MakeCloseButton(const QString& text = QStringLiteral("&Close"));
+    // Hides the dialog; a subclass that stores something first overrides it.
+    virtual void OnCloseClicked() { OnCloseButton(); }
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    std::string m_strSeparator = ",";
+    // The running timer's id (the template id); 0 when none runs.
+    unsigned m_nTimer = 0;
+    bool m_bAutoStopTimer = true;
+
+  private:
+    void CentreOverParent();
+    // A fresh subscription set for the listed keywords, subscribed when the dialog is visible.
+    void RebuildSubscriptions();
+
+    const unsigned templateId_;
+    CQZTFlexIOConfigurator& configurator_;
+    WindowHandle window_ = kNoWindow;
+    std::vector<std::string> m_replyKeywords;
+    SubscriptionCountingInputs inputs_;
+    std::unique_ptr<ReceiverSubscriptions> subscriptions_;
+    QTimer timer_;
+};

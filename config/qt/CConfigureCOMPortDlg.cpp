@@ -1,0 +1,504 @@
+#include "config/qt/CConfigureCOMPortDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "config/BaudRates.h"
+#include "config/ListEntryMatch.h"
+#include "config/PortListEntries.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOMessages.h"
+#include "platform/Prompter.h"
+#include "shell/CConnectionSettings.h"
+#include "shell/CMainFrame.h"
+#include "shell/CStatusPaneBar.h"
+
+namespace {
+
+constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
+constexpr const char* kChecked = "CHECKED";
+constexpr const char* kNotChecked = "NOTCHECKED";
+
+template <typename Widget>
+Widget* Named(Widget* widget, int id) {
+    widget->setObjectName(QStringLiteral("Control%1").arg(id));
+    return widget;
+}
+
+bool IsSerialMode(LinkMode mode) {
+    return mode == LINK_COM || mode == LINK_COM_PING || mode == LINK_COM_BAUD_SEARCH;
+}
+
+}  // namespace
+
+CConfigureCOMPortDlg::CConfigureCOMPortDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
+                                           const HandshakeClock& clock, SerialPortRoots roots)
+    : CConfigureBaseDlg(kTemplateId, configurator, frame),
+      frame_(frame),
+      roots_(std::move(roots)),
+      handshake_(*this, clock) {
+    setWindowTitle(QStringLiteral("Port Configuration"));
+    BuildControls();
+    // The handshake's timer keeps ticking until it is stopped.
+    m_bAutoStopTimer = false;
+    LoadSettings();
+    connect(&relistTimer_, &QTimer::timeout, this, [this] { CheckPortChanges(); });
+    relistTimer_.start(kRelistPeriodMs);
+}
+
+CConfigureCOMPortDlg::~CConfigureCOMPortDlg() {
+    relistTimer_.stop();
+    CConfigureBaseDlg::StopTimer();
+}
+
+QWidget* CConfigureCOMPortDlg::Control(int id) const {
+    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
+}
+
+void CConfigureCOMPortDlg::BuildControls() {
+    auto* links = new QGroupBox(QStringLiteral("Connection"), this);
+    auto* linkRow = new QHBoxLayout(links);
+    radioCom_ = Named(new QRadioButton(QStringLiteral("COM Port"), links), kRadioCom);
+    radioBluetooth_ = Named(new QRadioButton(QStringLiteral("Bluetooth"), links), kRadioBluetooth);
+    radioEthernet_ = Named(new QRadioButton(QStringLiteral("Ethernet"), links), kRadioEthernet);
+    radioUsb_ = Named(new QRadioButton(QStringLiteral("USB"), links), kRadioUsb);
+    for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
+        linkRow->addWidget(radio);
+    connect(radioCom_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_COM); });
+    connect(radioBluetooth_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_BLUETOOTH); });
+    connect(radioEthernet_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_ETHERNET); });
+    connect(radioUsb_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_USB); });
+
+    auto* serial = new QGroupBox(QStringLiteral("Serial Port"), this);
+    auto* serialGrid = new QGridLayout(serial);
+    portList_ = Named(new QComboBox(serial), kPortList);
+    // Any path may be typed: a pseudo-terminal or a bridge has no sysfs entry.
+    portList_->setEditable(true);
+    portList_->setInsertPolicy(QComboBox::NoInsert);
+    portList_->setMinimumContentsLength(28);
+    showAll_ = Named(new QCheckBox(QStringLiteral("Show All COM Ports"), serial), kShowAllPorts);
+    pingAll_ = Named(new QCheckBox(QStringLiteral("Ping All COM Ports"), serial), kPingAllPorts);
+    baudList_ = Named(new QComboBox(serial), kBaudList);
+    parityList_ = Named(new QComboBox(serial), kParityList);
+    parityList_->addItems({QStringLiteral("None"), QStringLiteral("Even"), QStringLiteral("Odd")});
+    useRts_ = Named(new QCheckBox(QStringLiteral("Use RTS"), serial), kUseRts);
+    useDtr_ = Named(new QCheckBox(QStringLiteral("Use DTR"), serial), kUseDtr);
+    autoBaud_ = Named(new QPushButton(QStringLiteral("Auto Baud"), serial), kAutoBaud);
+    serialGrid->addWidget(new QLabel(QStringLiteral("Port:"), serial), 0, 0);
+    serialGrid->addWidget(portList_, 0, 1, 1, 3);
+    serialGrid->addWidget(showAll_, 1, 1);
+    serialGrid->addWidget(pingAll_, 1, 2, 1, 2);
+    serialGrid->addWidget(new QLabel(QStringLiteral("Baud:"), serial), 2, 0);
+    serialGrid->addWidget(baudList_, 2, 1);
+    serialGrid->addWidget(new QLabel(QStringLiteral("Parity:"), serial), 2, 2);
+    serialGrid->addWidget(parityList_, 2, 3);
+    serialGrid->addWidget(useRts_, 3, 1);
+    serialGrid->addWidget(useDtr_, 3, 2);
+    serialGrid->addWidget(autoBaud_, 3, 3);
+    connect(baudList_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { handshake_.SetBaudIndex(index); });
+    connect(autoBaud_, &QPushButton::clicked, this, [this] { OnAutoBaud(); });
+
+    auto* network = new QGroupBox(QStringLiteral("Ethernet"), this);
+    auto* networkGrid = new QGridLayout(network);
+    hostEdit_ = Named(new QLineEdit(network), kHostEdit);
+    portEdit_ = Named(new QLineEdit(network), kPortEdit);
+    netStatus_ = Named(new QLabel(QStringLiteral("IP Address: "), network), kNetStatus);
+    netStatus_->setTextFormat(Qt::PlainText);
+    udp1_ = Named(new QRadioButton(QStringLiteral("UDP 1"), network), kRadioUdp1);
+    udp2_ = Named(new QRadioButton(QStringLiteral("UDP 2"), network), kRadioUdp2);
+    tcp1_ = Named(new QRadioButton(QStringLiteral("TCP 1"), network), kRadioTcp1);
+    tcp2_ = Named(new QRadioButton(QStringLiteral("TCP 2"), network), kRadioTcp2);
+    networkGrid->addWidget(new QLabel(QStringLiteral("Hostname/IP: "), network), 0, 0);
+    networkGrid->addWidget(hostEdit_, 0, 1, 1, 3);
+    networkGrid->addWidget(new QLabel(QStringLiteral("Port:"), network), 1, 0);
+    networkGrid->addWidget(portEdit_, 1, 1);
+    auto* sockets = new QHBoxLayout;
+    for (QRadioButton* radio : {udp1_, udp2_, tcp1_, tcp2_}) sockets->addWidget(radio);
+    networkGrid->addLayout(sockets, 2, 0, 1, 4);
+    networkGrid->addWidget(netStatus_, 3, 0, 1, 4);
+
+    connect_ = Named(new QPushButton(QStringLiteral("Connect"), this), kConnect);
+    disconnect_ = Named(new QPushButton(QStringLiteral("Disconnect"), this), kDisconnect);
+    closeOnConnect_ =
+        Named(new QCheckBox(QStringLiteral("Close this window when connected"), this), kCloseOnConnect);
+    for (QPushButton* button : {connect_, disconnect_, autoBaud_}) button->setAutoDefault(false);
+    connect(connect_, &QPushButton::clicked, this, [this] { OnConnect(); });
+    connect(disconnect_, &QPushButton::clicked, this, [this] { OnDisconnect(); });
+    QWidget* close = MakeCloseButton();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(connect_);
+    buttons->addWidget(disconnect_);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(links);
+    layout->addWidget(serial);
+    layout->addWidget(network);
+    layout->addWidget(closeOnConnect_);
+    layout->addLayout(buttons);
+}
+
+void CConfigureCOMPortDlg::LoadSettings() {
+    auto setting = [this](int index) {
+        return frame_ ? frame_->GetConnectionSetting(index)
+                      : QString::fromLatin1(CConnectionSettings::Default(index));
+    };
+    if (frame_) frame_->LoadConnectionSettings();
+
+    const QString kind = setting(CONNECT_PORTTYPE);
+    const LinkMode mode = kind == QLatin1String("USB")         ? LINK_USB
+                          : kind == QLatin1String("ETHERNET")  ? LINK_ETHERNET
+                          : kind == QLatin1String("BLUETOOTH") ? LINK_BLUETOOTH
+                                                               : LINK_COM;
+    handshake_.SelectLinkKind(mode);
+    FillPortList();
+
+    std::vector<std::string> ports;
+    for (int i = 0; i < portList_->count(); ++i)
+        ports.push_back(portList_->itemData(i).toString().toStdString());
+    const std::string savedPort = setting(CONNECT_COM_NUMBER).toStdString();
+    const int portIndex = FindSavedEntry(ports, savedPort);
+    std::error_code error;
+    // A typed path that is not listed (a pseudo-terminal, a bridge) comes back while it exists.
+    const bool typedPath =
+        portIndex < 0 && savedPort.starts_with('/') && std::filesystem::exists(savedPort, error);
+    if (portIndex >= 0 || typedPath) {
+        if (portIndex >= 0) {
+            portList_->setCurrentIndex(portIndex);
+        } else {
+            portList_->setEditText(QString::fromStdString(savedPort));
+        }
+        auto select = [&](QComboBox* list, int index) {
+            std::vector<std::string> entries;
+            for (int i = 0; i < list->count(); ++i) entries.push_back(list->itemText(i).toStdString());
+            const int found = FindSavedEntry(entries, setting(index).toStdString());
+            if (found >= 0) list->setCurrentIndex(found);
+        };
+        select(baudList_, CONNECT_COM_BAUD);
+        select(parityList_, CONNECT_COM_PARITY);
+        useRts_->setChecked(setting(CONNECT_COM_USERTS) == QLatin1String(kChecked));
+        useDtr_->setChecked(setting(CONNECT_COM_USEDTR) == QLatin1String(kChecked));
+    }
+
+    hostEdit_->setText(setting(CONNECT_ETH_IPADDR));
+    portEdit_->setText(setting(CONNECT_ETH_PORT));
+    netStatus_->clear();
+    const QString socket = setting(CONNECT_ETH_SOCKET);
+    QRadioButton* chosen = socket == QLatin1String("UDP1")   ? udp1_
+                           : socket == QLatin1String("TCP1") ? tcp1_
+                           : socket == QLatin1String("TCP2") ? tcp2_
+                                                             : udp2_;
+    chosen->setChecked(true);
+    closeOnConnect_->setChecked(setting(CONNECT_CLOSE_ON) == QLatin1String(kChecked));
+    connect_->setEnabled(true);
+    disconnect_->setEnabled(false);
+}
+
+void CConfigureCOMPortDlg::OnLinkRadio(LinkMode kind) {
+    handshake_.SelectLinkKind(kind);
+    if (kind != LINK_ETHERNET) FillPortList();
+}
+
+void CConfigureCOMPortDlg::FillPortList() {
+    std::vector<SSerInfo> ports = EnumerateComPorts(roots_);
+    lastPorts_ = ports;
+    if (pingAll_->isChecked()) ProbeComPorts(ports, roots_);
+
+    const QString remembered = portList_->currentText();
+    const std::vector<PortListEntry> entries = PortListFor(ports, handshake_.Mode(), showAll_->isChecked());
+    portList_->clear();
+    std::vector<std::string> paths;
+    for (const PortListEntry& entry : entries) {
+        portList_->addItem(QString::fromStdString(entry.text), QString::fromStdString(entry.port));
+        paths.push_back(entry.port);
+    }
+    const int index = FindSavedEntry(paths, PortOfEntryText(remembered.toStdString()));
+    if (index >= 0) {
+        portList_->setCurrentIndex(index);
+    } else if (!remembered.isEmpty()) {
+        // A typed path stays as it was typed.
+        portList_->setEditText(remembered);
+    } else if (!entries.empty()) {
+        portList_->setCurrentIndex(0);
+    }
+
+    const int baudIndex = baudList_->currentIndex() >= 0 ? baudList_->currentIndex() : kDefaultBaudIndex;
+    baudList_->clear();
+    for (int rate : g_baudRates) baudList_->addItem(QString::number(rate));
+    baudList_->setCurrentIndex(baudIndex);
+    if (parityList_->count() > 0 && parityList_->currentIndex() < 0) parityList_->setCurrentIndex(0);
+}
+
+void CConfigureCOMPortDlg::CheckPortChanges() {
+    if (EnumerateComPorts(roots_) == lastPorts_) return;
+    CheckUsbRemoval();
+    FillPortList();
+}
+
+void CConfigureCOMPortDlg::CheckUsbRemoval() {
+    if (handshake_.Mode() != LINK_USB || !handshake_.IsConnected()) return;
+    if (!Configurator().IsSerialInputOpen(kReceiverPort)) return;
+    if (!IsReceiverUsbPort(SelectedSerialPort().portName, roots_)) OnDisconnect();
+}
+
+void CConfigureCOMPortDlg::OnConnect() {
+    handshake_.SetBaudIndex(baudList_->currentIndex());
+    handshake_.Connect();
+}
+
+void CConfigureCOMPortDlg::OnDisconnect() { handshake_.Disconnect(); }
+
+void CConfigureCOMPortDlg::OnAutoBaud() { handshake_.AutoBaud(); }
+
+void CConfigureCOMPortDlg::SelectBaudRate(int baud) { handshake_.SelectBaudRate(baud); }
+
+void CConfigureCOMPortDlg::SaveSettingsAndHide() {
+    if (frame_) {
+        auto checked = [](const QCheckBox* box) {
+            return QString::fromLatin1(box->isChecked() ? kChecked : kNotChecked);
+        };
+        frame_->SetConnectionSetting(CONNECT_PORTTYPE, CheckedLinkKind());
+        frame_->SetConnectionSetting(
+            CONNECT_COM_NUMBER,
+            QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
+        frame_->SetConnectionSetting(CONNECT_COM_BAUD, baudList_->currentText());
+        frame_->SetConnectionSetting(CONNECT_COM_PARITY, parityList_->currentText());
+        frame_->SetConnectionSetting(CONNECT_COM_USERTS, checked(useRts_));
+        frame_->SetConnectionSetting(CONNECT_COM_USEDTR, checked(useDtr_));
+        frame_->SetConnectionSetting(CONNECT_ETH_PORT, portEdit_->text());
+        frame_->SetConnectionSetting(CONNECT_ETH_IPADDR, hostEdit_->text());
+        frame_->SetConnectionSetting(CONNECT_ETH_SOCKET, CheckedSocket());
+        frame_->SaveConnectionSettings();
+    }
+    OnCloseButton();
+}
+
+// Close stores the settings; Escape only hides.
+void CConfigureCOMPortDlg::OnCloseClicked() { SaveSettingsAndHide(); }
+
+QString CConfigureCOMPortDlg::CheckedLinkKind() const {
+    if (radioBluetooth_->isChecked()) return QStringLiteral("BLUETOOTH");
+    if (radioEthernet_->isChecked()) return QStringLiteral("ETHERNET");
+    if (radioUsb_->isChecked()) return QStringLiteral("USB");
+    return QStringLiteral("COM");
+}
+
+QString CConfigureCOMPortDlg::CheckedSocket() const {
+    if (udp1_->isChecked()) return QStringLiteral("UDP1");
+    if (tcp1_->isChecked()) return QStringLiteral("TCP1");
+    if (tcp2_->isChecked()) return QStringLiteral("TCP2");
+    return QStringLiteral("UDP2");
+}
+
+void CConfigureCOMPortDlg::OnTimer(unsigned id) {
+    if (id != kTemplateId) return CConfigureBaseDlg::OnTimer(id);
+    handshake_.OnTick();
+}
+
+intptr_t CConfigureCOMPortDlg::OnWindowMessage(WindowMessage& msg) {
+    const intptr_t result = CConfigureBaseDlg::OnWindowMessage(msg);
+    if (msg.id == WM_FLEXIO_CONNECTION) {
+        const int event = int(msg.lParam);
+        const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
+        const bool receiverPort = info == nullptr || info->channel == kReceiverPort;
+        if ((event == FLEXIO_SERIAL_FAILED && receiverPort) || event == FLEXIO_ETHERNET_FAILED)
+            OnInputFailed(event, int(msg.wParam));
+    }
+    return result;
+}
+
+void CConfigureCOMPortDlg::OnInputFailed(int event, int deviceId) {
+    const LinkMode mode = handshake_.Mode();
+    const bool serial = event == FLEXIO_SERIAL_FAILED;
+    // A failure of an input that has been replaced since it was posted is old news.
+    const int openId =
+        serial ? Configurator().GetSerialInputId(kReceiverPort) : Configurator().GetEthernetInputId();
+    if (openId != -1 && openId != deviceId) return;
+    const bool linked = serial
+                            ? mode != LINK_ETHERNET && (handshake_.IsConnected() || mode == LINK_COM_PING ||
+                                                        mode == LINK_COM_BAUD_SEARCH ||
+                                                        handshake_.BluetoothState() != BTCYCLE_IDLE)
+                            : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
+    if (!linked) return;
+    handshake_.LinkLost();
+    // The user sees at once that the link has gone.
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CConfigureCOMPortDlg::OnPacket(const CQZTFlexIOPacket* packet) {
+    if (packet == nullptr) return;
+    handshake_.OnPacket(packet->GetName(), std::string(packet->GetData(), size_t(packet->GetLength())));
+}
+
+SerialPortChoice CConfigureCOMPortDlg::SelectedSerialPort() const {
+    SerialPortChoice choice;
+    choice.portName = PortOfEntryText(portList_->currentText().trimmed().toStdString());
+    choice.parityText = parityList_->currentText().toStdString();
+    choice.useDtr = useDtr_->isChecked();
+    choice.useRts = useRts_->isChecked();
+    return choice;
+}
+
+NetworkChoice CConfigureCOMPortDlg::SelectedNetwork() const {
+    NetworkChoice choice;
+    choice.host = hostEdit_->text().trimmed().toStdString();
+    choice.portText = portEdit_->text().trimmed().toStdString();
+    choice.udp = udp1_->isChecked() || udp2_->isChecked();
+    return choice;
+}
+
+bool CConfigureCOMPortDlg::OpenSerialInput(const std::string& config, bool overlapped) {
+    return Configurator().OpenSerialInput(config, overlapped, kReceiverPort);
+}
+
+bool CConfigureCOMPortDlg::ReconfigureSerialInput(const std::string& config) {
+    return Configurator().ReconfigureSerialInput(config, kReceiverPort);
+}
+
+bool CConfigureCOMPortDlg::CloseSerialInput() { return Configurator().CloseSerialInput(kReceiverPort); }
+
+bool CConfigureCOMPortDlg::IsConnectedPort(const std::string& port) const {
+    return Configurator().IsConnectedPort(port);
+}
+
+bool CConfigureCOMPortDlg::OpenEthernetInput(const std::string& config) {
+    return Configurator().OpenEthernetInput(config);
+}
+
+bool CConfigureCOMPortDlg::CloseEthernetInput() { return Configurator().CloseEthernetInput(); }
+
+bool CConfigureCOMPortDlg::SendCommand(const std::string& text) {
+    return CConfigureBaseDlg::SendCommand(text);
+}
+
+bool CConfigureCOMPortDlg::SendEthernetCommand(const std::string& text) {
+    return Configurator().SendEthernetCommand(text, Window());
+}
+
+void CConfigureCOMPortDlg::Subscribe(HandshakeInput input, const std::string& name) {
+    if (input == HandshakeInput::kReceiverPort) {
+        Configurator().SubscribeToSerialInput(name, Window(), kReceiverPort);
+    } else {
+        Configurator().SubscribeToEthernetInput(name, Window());
+    }
+}
+
+void CConfigureCOMPortDlg::Unsubscribe(HandshakeInput input, const std::string& name) {
+    if (input == HandshakeInput::kReceiverPort) {
+        Configurator().UnsubscribeFromSerialInput(name, Window(), kReceiverPort);
+    } else {
+        Configurator().UnsubscribeFromEthernetInput(name, Window());
+    }
+}
+
+void CConfigureCOMPortDlg::StartTimer() { CConfigureBaseDlg::StartTimer(kTimerPeriodMs); }
+
+void CConfigureCOMPortDlg::StopTimer() { CConfigureBaseDlg::StopTimer(); }
+
+void CConfigureCOMPortDlg::AskUseSilentPort(const std::string& question) {
+    // Asked from the event loop, not from inside the handshake's tick: the box's own loop keeps
+    // packets and events flowing, and the answer comes back as a call of its own.
+    QTimer::singleShot(0, this, [this, question] {
+        Prompter* prompter = Prompter::Instance();
+        const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
+        const bool yes =
+            prompter != nullptr && prompter->Ask(question, caption.toStdString(), PromptButtons::YesNo,
+                                                 PromptIcon::Question) == PromptAnswer::Yes;
+        handshake_.OnSilentPortAnswer(yes);
+    });
+}
+
+void CConfigureCOMPortDlg::ShowLinkMode(LinkMode mode) {
+    const bool testing = mode == LINK_COM_PING || mode == LINK_COM_BAUD_SEARCH;
+    QRadioButton* checked = IsSerialMode(mode)       ? radioCom_
+                            : mode == LINK_BLUETOOTH ? radioBluetooth_
+                            : mode == LINK_ETHERNET  ? radioEthernet_
+                                                     : radioUsb_;
+    checked->setChecked(true);
+    if (testing) {
+        for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
+            radio->setEnabled(false);
+    } else {
+        Configurator().SetBluetoothLink(mode == LINK_BLUETOOTH);
+    }
+    portList_->setEnabled(mode == LINK_COM || mode == LINK_BLUETOOTH || mode == LINK_USB);
+    for (QCheckBox* box : {showAll_, pingAll_}) box->setEnabled(mode != LINK_ETHERNET);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{baudList_, parityList_, useRts_, useDtr_, autoBaud_})
+        control->setEnabled(mode == LINK_COM);
+    for (QWidget* control : std::initializer_list<QWidget*>{hostEdit_, portEdit_, udp1_, udp2_, tcp1_, tcp2_})
+        control->setEnabled(mode == LINK_ETHERNET);
+}
+
+void CConfigureCOMPortDlg::ShowBaudIndex(int index) { baudList_->setCurrentIndex(index); }
+
+void CConfigureCOMPortDlg::ShowOpening() {
+    connect_->setEnabled(false);
+    disconnect_->setEnabled(true);
+    autoBaud_->setEnabled(false);
+}
+
+void CConfigureCOMPortDlg::ShowConnected() {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             radioCom_, radioBluetooth_, radioEthernet_, radioUsb_, portList_, showAll_, pingAll_, baudList_,
+             parityList_, useRts_, useDtr_, hostEdit_, portEdit_, udp1_, udp2_, tcp1_, tcp2_, connect_,
+             autoBaud_})
+        control->setEnabled(false);
+    disconnect_->setEnabled(true);
+    const QString port = handshake_.Mode() == LINK_ETHERNET
+                             ? QStringLiteral("ETH %1").arg(hostEdit_->text())
+                             : QString::fromStdString(SelectedSerialPort().portName);
+    SetControlPortPane(QStringLiteral("Connected Port: %1 ").arg(port));
+    if (frame_) frame_->SetConnectedPort(port);
+    if (closeOnConnect_->isChecked()) SaveSettingsAndHide();
+}
+
+void CConfigureCOMPortDlg::ShowDisconnected() {
+    for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
+        radio->setEnabled(true);
+    if (handshake_.Mode() != LINK_COM_PING) ShowLinkMode(handshake_.Mode());
+    connect_->setEnabled(true);
+    disconnect_->setEnabled(false);
+    SetControlPortPane(QStringLiteral("Connected Port: Not Connected"));
+    if (frame_) frame_->SetConnectedPort(QString());
+    netStatus_->clear();
+}
+
+void CConfigureCOMPortDlg::ShowConnectFailure() {
+    if (Prompter* prompter = Prompter::Instance()) {
+        const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
+        prompter->Ask("Unable to Connect to port, please consider trying another port.",
+                      caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
+    }
+}
+
+void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {
+    netStatus_->setText(QString::fromStdString(text));
+}
+
+void CConfigureCOMPortDlg::RefreshPortList() { FillPortList(); }
+
+void CConfigureCOMPortDlg::NetworkOpened(const std::string& config, bool tcp) {
+    if (!frame_) return;
+    frame_->SetEthernetSettings(QString::fromStdString(config));
+    frame_->SetEthernetTcp(tcp);
+}
+
+void CConfigureCOMPortDlg::SetControlPortPane(const QString& text) {
+    if (frame_ && frame_->GetStatusBar() && frame_->GetStatusBar()->HasPane(CMainFrame::kPaneControlPort))
+        frame_->SetControlPortText(text);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The connection dialog (template 243, "Port Configuration"): the user picks a serial port (by
+// its /dev path, from the discovered list or typed), a Bluetooth or USB port, or a network
+// socket, and connects. The ConnectionHandshake proves that a receiver answers; this window holds
+// the controls, carries out the handshake's calls through the configurator, shows the connected
+// look in the main frame, keeps settings 0-8 and follows device arrival, removal and hang-ups.
+
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "config/ConnectionHandshake.h"
+#include "config/HandshakeHost.h"
+#include "config/qt/CConfigureBaseDlg.h"
+#include "flexio/SerialPortDiscovery.h"
+#include "shell/ConnectionDialogControl.h"
+
+class CMainFrame;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, public ConnectionDialogControl {
+    Q_OBJECT
+
+  public:
+    static constexpr unsigned kTemplateId = 243;
+    static constexpr int kTimerPeriodMs = 1000;
+    // How often the port list is compared with the machine's ports.
+    static constexpr int kRelistPeriodMs = 2000;
+
+    enum ControlId {
+        kRadioCom = 1466,
+        kRadioBluetooth = 1470,
+        kRadioEthernet = 1472,
+        kRadioUsb = 1474,
+        kPortList = 1202,
+        kShowAllPorts = 1141,
+        kPingAllPorts = 1144,
+        kBaudList = 1142,
+        kParityList = 1143,
+        kUseRts = 1136,
+        kUseDtr = 1201,
+        kHostEdit = 1416,
+        kPortEdit = 1475,
+        kNetStatus = 1519,
+        kRadioUdp1 = 1481,
+        kRadioUdp2 = 1486,
+        kRadioTcp1 = 1489,
+        kRadioTcp2 = 1491,
+        kConnect = 1364,
+        kDisconnect = 1366,
+        kAutoBaud = 1203,
+        kCloseOnConnect = 1476,
+    };
+
+    // frame: parent, settings and status pane (may be null in tests: no settings, no pane).
+    // configurator, clock and roots must outlive the dialog. Created hidden.
+    CConfigureCOMPortDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator, const HandshakeClock& clock,
+                         SerialPortRoots roots = {});
+    ~CConfigureCOMPortDlg() override;
+
+    ConnectionHandshake& Handshake() { return handshake_; }
+    bool IsConnected() const { return handshake_.IsConnected(); }
+    // The widget with a control id, for the frame's loaders and for tests.
+    QWidget* Control(int id) const;
+
+    void OnConnect();
+    void OnAutoBaud();
+    // Stores settings 0-8 and hides the dialog.
+    void SaveSettingsAndHide();
+    // Rebuilds the port list from the machine's ports.
+    void FillPortList();
+    // Compares the machine's ports with the last listing; a change refreshes the list.
+    void CheckPortChanges();
+
+    // ConnectionDialogControl
+    void SelectBaudRate(int baud) override;
+    void OnDisconnect() override;
+
+    void OnTimer(unsigned id) override;
+    intptr_t OnWindowMessage(WindowMessage& msg) override;
+
+    // HandshakeHost
+    SerialPortChoice SelectedSerialPort() const override;
+    NetworkChoice SelectedNetwork() const override;
+    bool OpenSerialInput(const std::string& config, bool overlapped) override;
+    bool ReconfigureSerialInput(const std::string& config) override;
+    bool CloseSerialInput() override;
+    bool IsConnectedPort(const std::string& port) const override;
+    bool OpenEthernetInput(const std::string& config) override;
+    bool CloseEthernetInput() override;
+    bool SendCommand(const std::string& text) override;
+    bool SendEthernetCommand(const std::string& text) override;
+    void Subscribe(HandshakeInput input, const std::string& name) override;
+    void Unsubscribe(HandshakeInput input, const std::string& name) override;
+    void StartTimer() override;
+    void StopTimer() override;
+    void AskUseSilentPort(const std::string& question) override;
+    void ShowLinkMode(LinkMode mode) override;
+    void ShowBaudIndex(int index) override;
+    void ShowOpening() override;
+    void ShowConnected() override;
+    void ShowDisconnected() override;
+    void ShowConnectFailure() override;
+    void ShowStatus(const std::string& text) override;
+    void RefreshPortList() override;
+    void NetworkOpened(const std::string& config, bool tcp) override;
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket* packet) override;
+    void OnCloseClicked() override;
+
+  private:
+    void BuildControls();
+    void LoadSettings();
+    void OnLinkRadio(LinkMode kind);
+    // The receiver's input failed by itself (FLEXIO_SERIAL_FAILED, FLEXIO_ETHERNET_FAILED): the
+    // link is closed and the dialog comes forward.
+    void OnInputFailed(int event, int deviceId);
+    void SetControlPortPane(const QString& port);
+    QString CheckedLinkKind() const;
+    QString CheckedSocket() const;
+    void CheckUsbRemoval();
+
+    CMainFrame* frame_;
+    const SerialPortRoots roots_;
+    std::vector<SSerInfo> lastPorts_;
+    QTimer relistTimer_;
+
+    QRadioButton* radioCom_ = nullptr;
+    QRadioButton* radioBluetooth_ = nullptr;
+    QRadioButton* radioEthernet_ = nullptr;
+    QRadioButton* radioUsb_ = nullptr;
+    QComboBox* portList_ = nullptr;
+    QCheckBox* showAll_ = nullptr;
+    QCheckBox* pingAll_ = nullptr;
+    QComboBox* baudList_ = nullptr;
+    QComboBox* parityList_ = nullptr;
+    QCheckBox* useRts_ = nullptr;
+    QCheckBox* useDtr_ = nullptr;
+    QLineEdit* hostEdit_ = nullptr;
+    QLineEdit* portEdit_ = nullptr;
+    QLabel* netStatus_ = nullptr;
+    QRadioButton* udp1_ = nullptr;
+    QRadioButton* udp2_ = nullptr;
+    QRadioButton* tcp1_ = nullptr;
+    QRadioButton* tcp2_ = nullptr;
+    QPushButton* connect_ = nullptr;
+    QPushButton* disconnect_ = nullptr;
+    QPushButton* autoBaud_ = nullptr;
+    QCheckBox* closeOnConnect_ = nullptr;
+
+    // Last: it calls back into the controls above.
+    ConnectionHandshake handshake_;
+};
