@@ -100,11 +100,15 @@ TEST_F(ConnectionDialogNetworkTest, AnAddressThatNeverAnswersFailsWhileTheDialog
     ChooseNetwork(peer.Port(), Dlg::kRadioUdp1);
     Control<QPushButton>(Dlg::kConnect)->click();
     ASSERT_EQ(dialog->Handshake().NetState(), NETLINK_PINGING);
-    router.Router().Drain();
+    // The link opens in the background; a UDP link is up as soon as its thread has its socket.
+    ASSERT_TRUE(DrainUntil([&] { return configurator.IsEthernetInputOpen(); }));
     EXPECT_FALSE(Control<QPushButton>(Dlg::kConnect)->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(Dlg::kDisconnect)->isEnabled());
 
     for (int second = 1; second <= 8; ++second) {
+        // The link writes from its own thread: the opening ping and each second's request are out
+        // before the next tick.
+        ASSERT_TRUE(DrainUntil([&] { return peer.Received().size() == size_t(second); }));
         // While it waits, the dialog still takes its messages: a packet posted now is handled.
         ASSERT_TRUE(PostMessage(dialog->Window(), WM_FLEXIO_PACKET, 0, 0));
         EXPECT_EQ(router.Router().Drain(), 1u);
@@ -125,10 +129,8 @@ TEST_F(ConnectionDialogNetworkTest, AConnectionDroppedByTheReceiverIsShownAsLost
     ChooseNetwork(receiver.Port(), Dlg::kRadioTcp2);
     Control<QPushButton>(Dlg::kConnect)->click();
     ASSERT_TRUE(DrainUntil([&] { return dialog->IsConnected(); }));
-    const int linkId = configurator.GetEthernetInputId();
+    // The I/O layer tells its event windows that the peer closed the connection.
     ASSERT_TRUE(receiver.DropConnection());
-    // What the I/O layer tells its event windows when the peer closes the connection.
-    PostFailure(FLEXIO_ETHERNET_FAILED, linkId, -1);
     ASSERT_TRUE(DrainUntil([&] { return !dialog->IsConnected(); }));
     EXPECT_EQ(dialog->Handshake().NetState(), NETLINK_IDLE);
     EXPECT_FALSE(configurator.IsEthernetInputOpen());

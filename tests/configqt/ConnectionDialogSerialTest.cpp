@@ -87,10 +87,8 @@ TEST_F(ConnectionDialogSerialTest, AHangUpIsShownAsALostConnection) {
     PtyReceiver receiver("1", 57600);
     ConnectTo(receiver);
     ASSERT_FALSE(dialog->isVisible());
-    const int portId = configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel);
+    // The I/O layer tells its event windows that the port hung up.
     ASSERT_TRUE(receiver.HangUp());
-    // What the I/O layer tells its event windows when the port hangs up.
-    PostFailure(FLEXIO_SERIAL_FAILED, portId, CQZTFlexIOConfigurator::kReceiverChannel);
     ASSERT_TRUE(DrainUntil([&] { return !dialog->IsConnected(); }));
     EXPECT_FALSE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
