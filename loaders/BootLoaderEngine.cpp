@@ -70,9 +70,13 @@ BootLoaderEngine::~BootLoaderEngine() {
     CloseImage();
 }
 
-void BootLoaderEngine::Start() {
+void BootLoaderEngine::SubscribeReplies() {
     host_.SubscribeKeywords({"[BOOTLOADA]", "[VERSION]", "[??]", "[PING]", "[PIOPING]", "[OK]",
                              target_ == Target::kPio ? kBootLoadPioKeyword : kBootLoadKeyword});
+}
+
+void BootLoaderEngine::Start() {
+    SubscribeReplies();
     for (BootLoadWindowSlot& slot : slots_) slot.acknowledged = true;
     if (!OpenImage()) {
         host_.ShowMessage("Image file has wrong software type or corrupted!", LoaderHost::Icon::kError);
@@ -228,6 +232,8 @@ void BootLoaderEngine::EnterState() {
                 break;
             }
             host_.Log("Open USB COM port");
+            // The re-opened port starts with no subscriptions.
+            SubscribeReplies();
             break;
         case 15:
             host_.Log("Ping USB COM port");

@@ -48,6 +48,7 @@ class BootLoaderEngine {
     uint32_t HighestAddress() const { return highestAddress_; }
 
   private:
+    void SubscribeReplies();
     void SetState(int state);
     void EnterState();
     int ElapsedSeconds() const;

@@ -28,7 +28,9 @@ bool SimLoaderHost::ReconfigurePort(const std::string& config, int baud) {
 
 bool SimLoaderHost::ClosePort() {
     if (failClose_ || !portOpen_) return false;
+    // As with the real port, a closed input forgets who subscribed to it.
     portOpen_ = false;
+    subscribed_.clear();
     return true;
 }
 
