@@ -54,7 +54,8 @@ BootLoaderEngine::BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host
     window_ = target_ == Target::kRed5 ? 1 : std::clamp(options_.windowSize, 1, BootLoadWindowSlot::kSlots);
     const uint8_t p = options_.receiverPortId;
     if (p >= 1 && p <= 6) {
-        if (target_ == Target::kGnss) link_ = IsNavigationBoardPort(p) ? kSerialBaudChangeable : kSerialBaudKept;
+        if (target_ == Target::kGnss)
+            link_ = IsNavigationBoardPort(p) ? kSerialBaudChangeable : kSerialBaudKept;
         if (target_ == Target::kPio) link_ = IsIoBoardPort(p) ? kSerialBaudChangeable : kSerialBaudKept;
     } else if (p == 7) {
         link_ = kUsb;
@@ -131,7 +132,8 @@ bool BootLoaderEngine::OpenImage() {
         bootIndex_ = 1;
     else
         bootIndex_ = lowestAddress_ == kBootBlockOneAddress ? 1 : 0;
-    host_.Log(FormatString("Input covers 0x%08X to 0x%08X", unsigned(lowestAddress_), unsigned(highestAddress_)));
+    host_.Log(
+        FormatString("Input covers 0x%08X to 0x%08X", unsigned(lowestAddress_), unsigned(highestAddress_)));
     std::rewind(image_);
     return true;
 }
@@ -163,7 +165,8 @@ void BootLoaderEngine::SetState(int state) {
 void BootLoaderEngine::EnterState() {
     switch (state_) {
         case 1:
-            host_.SendCommand(lowestAddress_ == kBootBlockOneAddress ? "[VERSION]BOOT2\r\n" : "[VERSION]BOOT1\r\n");
+            host_.SendCommand(lowestAddress_ == kBootBlockOneAddress ? "[VERSION]BOOT2\r\n"
+                                                                     : "[VERSION]BOOT1\r\n");
             host_.Log("Sent VERSION");
             break;
         case 2:
@@ -268,7 +271,8 @@ void BootLoaderEngine::OnTimer() {
                 SendAsciiPing();
                 break;
             }
-            if (link_ == kSerialBaudChangeable && host_.CurrentBaud() != kHandOverBaud) SetPcBaud(kHandOverBaud);
+            if (link_ == kSerialBaudChangeable && host_.CurrentBaud() != kHandOverBaud)
+                SetPcBaud(kHandOverBaud);
             SetState(3);
             break;
         case 3:
@@ -303,11 +307,13 @@ void BootLoaderEngine::OnTimer() {
             break;
         case 9:
             if (e > 5 * (eraseWaits_ + 1))
-                OnWaitTimeout(&eraseWaits_, "No reply when erasing", "WARNING: Missed Zeph working msg (wait erase)");
+                OnWaitTimeout(&eraseWaits_, "No reply when erasing",
+                              "WARNING: Missed Zeph working msg (wait erase)");
             break;
         case 10:
             if (e > 5 * (writeWaits_ + 1))
-                OnWaitTimeout(&writeWaits_, "No reply when writing", "WARNING: Missed Zeph working msg (wait write)");
+                OnWaitTimeout(&writeWaits_, "No reply when writing",
+                              "WARNING: Missed Zeph working msg (wait write)");
             break;
         case 11:
             if (target_ != Target::kPio && e > 5)
@@ -361,13 +367,15 @@ void BootLoaderEngine::OnPacket(const std::string& name, const uint8_t* data, si
     const std::string text = TextAfter(name, data, size);
     if (name == kBootLoadKeyword || name == kBootLoadPioKeyword) {
         BootLoadReply reply;
-        if (size > name.size() && reply.Decode(data + name.size(), size - name.size())) OnBootLoadReply(reply);
+        if (size > name.size() && reply.Decode(data + name.size(), size - name.size()))
+            OnBootLoadReply(reply);
         return;
     }
     if (name == "[BOOTLOADA]") {
         const std::vector<std::string> words = SplitReplyWords(text);
         if (state_ == 2 && words.size() >= 2 && words[0] == "PING" && words[1] == "NAV_PROG") {
-            if (link_ == kSerialBaudChangeable && host_.CurrentBaud() != kHandOverBaud) SetPcBaud(kHandOverBaud);
+            if (link_ == kSerialBaudChangeable && host_.CurrentBaud() != kHandOverBaud)
+                SetPcBaud(kHandOverBaud);
             SetState(3);
         }
         return;
@@ -426,14 +434,16 @@ void BootLoaderEngine::ApplyVersionRule(const std::string& text) {
             const size_t blank = scanned.find(' ', b);
             if (blank != std::string::npos) {
                 const size_t end = scanned.find_first_of(",\r\n", blank + 1);
-                version = scanned.substr(blank + 1, end == std::string::npos ? std::string::npos : end - blank - 1);
+                version =
+                    scanned.substr(blank + 1, end == std::string::npos ? std::string::npos : end - blank - 1);
             }
             if (version.empty())
                 longBuffer = false;
             else if (std::isalpha(static_cast<unsigned char>(version.back())))
                 longBuffer = true;
             else
-                longBuffer = component == "BOOT1" ? VersionAtLeast(version, 1, 1, 5) : VersionAtLeast(version, 0, 7, 3);
+                longBuffer = component == "BOOT1" ? VersionAtLeast(version, 1, 1, 5)
+                                                  : VersionAtLeast(version, 0, 7, 3);
         }
     }
     longBuffer_ = longBuffer;
@@ -458,11 +468,13 @@ bool BootLoaderEngine::RefusalStops(const BootLoadReply& reply, uint8_t awaited)
 
 void BootLoaderEngine::OnBootLoadReply(const BootLoadReply& reply) {
     AcknowledgeSlots(reply);
-    const bool pingAnswered = reply.function == ZB_PingRep && reply.Ok() && reply.address == uint32_t(bootIndex_);
+    const bool pingAnswered =
+        reply.function == ZB_PingRep && reply.Ok() && reply.address == uint32_t(bootIndex_);
     switch (state_) {
         case 3:
             if (RefusalStops(reply, ZB_PingRep) || !pingAnswered) break;
-            if (link_ == kSerialBaudChangeable && options_.chosenBaud != host_.CurrentBaud() && options_.chosenBaud > 0)
+            if (link_ == kSerialBaudChangeable && options_.chosenBaud != host_.CurrentBaud() &&
+                options_.chosenBaud > 0)
                 SetState(4);
             else
                 SetState(6);
@@ -547,14 +559,16 @@ void BootLoaderEngine::FillWindow() {
         retries_ = 0;
         const uint32_t span = highestAddress_ - lowestAddress_;
         if (span != 0) host_.SetProgress(int(uint64_t(bytesSent_) * 100 / span));
-        host_.SetStatus(FormatString("Downloading data %u of %u bytes...", unsigned(bytesSent_), unsigned(span + 1)));
+        host_.SetStatus(
+            FormatString("Downloading data %u of %u bytes...", unsigned(bytesSent_), unsigned(span + 1)));
     }
     // The CRC check waits until the boot loader holds every block.
     if (imageEnded_ && WindowAcknowledged()) SetState(8);
 }
 
 bool BootLoaderEngine::WindowAcknowledged() const {
-    return std::all_of(slots_.begin(), slots_.begin() + window_, [](const BootLoadWindowSlot& s) { return s.acknowledged; });
+    return std::all_of(slots_.begin(), slots_.begin() + window_,
+                       [](const BootLoadWindowSlot& s) { return s.acknowledged; });
 }
 
 void BootLoaderEngine::ResendUnacknowledged() {
@@ -595,8 +609,10 @@ void BootLoaderEngine::SendAsciiPing() {
 }
 
 void BootLoaderEngine::SendPortPing() {
-    const std::vector<uint8_t> ping = target_ == Target::kPio ? std::vector<uint8_t>{'[', 'P', 'I', 'O', 'P', 'I', 'N', 'G', ']', '\r', '\n'}
-                                                              : std::vector<uint8_t>{'[', 'P', 'I', 'N', 'G', ']', '\r', '\n'};
+    const std::vector<uint8_t> ping =
+        target_ == Target::kPio
+            ? std::vector<uint8_t>{'[', 'P', 'I', 'O', 'P', 'I', 'N', 'G', ']', '\r', '\n'}
+            : std::vector<uint8_t>{'[', 'P', 'I', 'N', 'G', ']', '\r', '\n'};
     if (!host_.SendBytes(ping)) host_.Log("Error: could not write to the receiver port");
     host_.Log("Sent Ping Port");
 }

@@ -22,7 +22,13 @@
 class BootLoaderEngine {
   public:
     enum class Target : uint8_t { kRed5 = 0, kGnss = 1, kPio = 2 };
-    enum FirmwareLinkType { kSerialBaudChangeable = 0, kUsb = 1, kBluetooth = 2, kEthernet = 3, kSerialBaudKept = 4 };
+    enum FirmwareLinkType {
+        kSerialBaudChangeable = 0,
+        kUsb = 1,
+        kBluetooth = 2,
+        kEthernet = 3,
+        kSerialBaudKept = 4
+    };
     // Retries of one wait before it is an error.
     static constexpr int kMaxRetries = 5;
 
@@ -57,7 +63,8 @@ class BootLoaderEngine {
     void CloseImage();
     void LogError(const std::string& text);
     void Stop();
-    void SendBlock(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, const uint8_t* data, int slot);
+    void SendBlock(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, const uint8_t* data,
+                   int slot);
     void SetPcBaud(int baud);
     std::string SerialConfig(int baud) const;
     void SendAsciiPing();

@@ -25,7 +25,8 @@ std::vector<uint8_t> BulkLoadBody::Setup(uint8_t tableType, uint16_t dataFrames,
     return body;
 }
 
-std::vector<uint8_t> BulkLoadBody::Data(uint8_t tableType, uint16_t frameNumber, const uint8_t* data, size_t size) {
+std::vector<uint8_t> BulkLoadBody::Data(uint8_t tableType, uint16_t frameNumber, const uint8_t* data,
+                                        size_t size) {
     size = std::min(size, kMaxData);
     std::vector<uint8_t> body(4 + size);
     ByteWriter writer(body.data(), body.size());

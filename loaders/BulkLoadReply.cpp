@@ -23,10 +23,12 @@ bool BulkLoadReply::Decode(const uint8_t* body, size_t size) {
 
 std::string BulkLoadReply::NakText(uint8_t errorType) {
     static const char* const kTexts[] = {
-        "NAK: Invalid data ID",          "NAK: Data size mismatch",       "NAK: Version string mismatch",
-        "NAK: Data message out of sequence", "NAK: Frame number error",   "NAK: CRC failed",
-        "NAK: Invalid sub ID",           "NAK: Flash erase error",        "NAK: Flash write error",
-        "NAK: NVRAM queue busy",         "NAK: State transition error",
+        "NAK: Invalid data ID",         "NAK: Data size mismatch",
+        "NAK: Version string mismatch", "NAK: Data message out of sequence",
+        "NAK: Frame number error",      "NAK: CRC failed",
+        "NAK: Invalid sub ID",          "NAK: Flash erase error",
+        "NAK: Flash write error",       "NAK: NVRAM queue busy",
+        "NAK: State transition error",
     };
     if (errorType >= 1 && errorType <= std::size(kTexts)) return kTexts[errorType - 1];
     return FormatString("NAK: Unknown error_type %d", int(errorType));

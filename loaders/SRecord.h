@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct SRecord {
-    int type = -1;  // 0-15; -1 when the line is not a valid record
+    int type = -1;   // 0-15; -1 when the line is not a valid record
     int length = 0;  // data bytes
     uint32_t address = 0;
     uint8_t data[64] = {};  // the data bytes and a NUL

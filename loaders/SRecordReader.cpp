@@ -12,10 +12,18 @@ constexpr int kLineBuffer = 128;
 
 int AddressBytes(int type) {
     switch (type) {
-        case 0: case 1: case 9: return 2;
-        case 2: case 8: return 3;
-        case 3: case 7: return 4;
-        default: return 0;
+        case 0:
+        case 1:
+        case 9:
+            return 2;
+        case 2:
+        case 8:
+            return 3;
+        case 3:
+        case 7:
+            return 4;
+        default:
+            return 0;
     }
 }
 

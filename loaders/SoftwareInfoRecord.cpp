@@ -34,7 +34,8 @@ bool SoftwareInfoRecord::Find(SRecordReader& reader, FILE* file, bool print, FIL
         const size_t n = size_t(record.length);
         if (!tagFound) {
             const bool endsInNul = n > 0 && record.data[n - 1] == 0;
-            if (endsInNul && n >= sizeof kTagPrefix - 1 && std::memcmp(record.data, kTagPrefix, sizeof kTagPrefix - 1) == 0) {
+            if (endsInNul && n >= sizeof kTagPrefix - 1 &&
+                std::memcmp(record.data, kTagPrefix, sizeof kTagPrefix - 1) == 0) {
                 tagFound = true;
                 tag_ = FixedText(record.data, n);
             }
@@ -58,13 +59,14 @@ uint32_t SoftwareInfoRecord::CrcPointer() const {
 std::string SoftwareInfoRecord::ProductString() const { return FixedText(bytes_.data() + 36, 28); }
 
 void SoftwareInfoRecord::Print(FILE* out) const {
-    std::fputs(FormatString("\n%s\nProduct String: %s\nVersion: %d.%d.%d.%d, %s %s\nProduct Type: %d\n"
-                            "Software Type: %d\nCrc Ptr: 0x%08X\n\n",
-                            tag_.c_str(), ProductString().c_str(), bytes_[4], bytes_[5], bytes_[6], bytes_[33],
-                            FixedText(bytes_.data() + 8, 12).c_str(), FixedText(bytes_.data() + 20, 12).c_str(),
-                            bytes_[32], bytes_[7], unsigned(CrcPointer()))
-                   .c_str(),
-               out);
+    std::fputs(
+        FormatString("\n%s\nProduct String: %s\nVersion: %d.%d.%d.%d, %s %s\nProduct Type: %d\n"
+                     "Software Type: %d\nCrc Ptr: 0x%08X\n\n",
+                     tag_.c_str(), ProductString().c_str(), bytes_[4], bytes_[5], bytes_[6], bytes_[33],
+                     FixedText(bytes_.data() + 8, 12).c_str(), FixedText(bytes_.data() + 20, 12).c_str(),
+                     bytes_[32], bytes_[7], unsigned(CrcPointer()))
+            .c_str(),
+        out);
 }
 
 bool IsPioImage(FILE* file, FILE* out) { return ProductContains(file, out, "PIO"); }

@@ -45,7 +45,8 @@ bool WebPageFileSet::Open(const std::string& folder) {
     const std::string normalised = NormalisePath(folder + "/");
     const size_t qzt = normalised.rfind("/QZT/");
     const size_t oem = normalised.rfind("/OEM/");
-    const size_t i = std::max(qzt == std::string::npos || qzt == 0 ? 0 : qzt, oem == std::string::npos || oem == 0 ? 0 : oem);
+    const size_t i = std::max(qzt == std::string::npos || qzt == 0 ? 0 : qzt,
+                              oem == std::string::npos || oem == 0 ? 0 : oem);
     if (i == 0) {
         error_ = "Please specify either an QZT or an OEM directory!";
         return false;
@@ -67,10 +68,12 @@ bool WebPageFileSet::Open(const std::string& folder) {
 bool WebPageFileSet::List(const fs::path& folder, const std::string& normalisedFolder) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(*it);
     // Listing order is the file system's; sorting makes the upload order the same every time.
-    std::sort(entries.begin(), entries.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path().filename() < b.path().filename(); });
+    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+        return a.path().filename() < b.path().filename();
+    });
     std::set<std::string> targets;
     for (const Entry& e : files_) targets.insert(e.normalised);
     for (const fs::directory_entry& entry : entries) {
@@ -141,7 +144,8 @@ int WebPageFileSet::NextFile() {
         return kCannotRead;
     }
     buffer_ = std::move(bytes);
-    current_ = {name, entry.path.string(), target, 0, uint32_t(size), CalcCrc16(buffer_.data(), buffer_.size())};
+    current_ = {name, entry.path.string(), target,
+                0,    uint32_t(size),      CalcCrc16(buffer_.data(), buffer_.size())};
     loaded_ = true;
     ++position_;
     return kLoaded;

@@ -10,7 +10,14 @@
 
 class WebPageFileSet {
   public:
-    enum NextResult { kLoaded = 1, kEndOfList = 2, kEmptyList = 3, kCannotRead = 4, kTooLarge = 5, kEmptyFile = 6 };
+    enum NextResult {
+        kLoaded = 1,
+        kEndOfList = 2,
+        kEmptyList = 3,
+        kCannotRead = 4,
+        kTooLarge = 5,
+        kEmptyFile = 6
+    };
     static constexpr uint32_t kNormalLimit = 50000;
     static constexpr uint32_t kWideLimit = 1000000;
     // A target name and its NUL must fit one block's data.

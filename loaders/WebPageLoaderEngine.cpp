@@ -9,8 +9,8 @@
 #include "message/ByteCodec.h"
 #include "message/TextHelpers.h"
 
-WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port, LoaderHost& host,
-                                         LoaderClock& clock)
+WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port,
+                                         LoaderHost& host, LoaderClock& clock)
     : folder_(std::move(folder)), port_(std::move(port)), host_(host), clock_(clock) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;
@@ -64,7 +64,8 @@ void WebPageLoaderEngine::EnterState() {
         case 3: {
             const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
             const std::string& target = file.targetName;
-            SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()), target.size() + 1);
+            SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()),
+                      target.size() + 1);
             host_.Log("Sent ZEPH setup for file: " + file.name);
             retries_ = 0;
             break;
@@ -97,8 +98,9 @@ void WebPageLoaderEngine::EnterState() {
             host_.SetStatus("Please wait...");
             break;
         case 9:
-            if (!host_.OpenPort(FormatString("%s,%d,%c,ZEPH,0,0", port_.name.c_str(), 57600,
-                                             char(std::toupper(static_cast<unsigned char>(port_.parityLetter)))))) {
+            if (!host_.OpenPort(
+                    FormatString("%s,%d,%c,ZEPH,0,0", port_.name.c_str(), 57600,
+                                 char(std::toupper(static_cast<unsigned char>(port_.parityLetter)))))) {
                 LogError("Open USB COM port failed", true);
                 break;
             }
@@ -124,8 +126,8 @@ void WebPageLoaderEngine::SendChunk() {
             SendBlock(WEB_DataCmd, 1, uint32_t(n), chunk, size_t(n));
             const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
             host_.SetProgress(files_.GetProgress());
-            host_.SetStatus(FormatString("Downloading file: %s, %d of %d bytes...", file.name.c_str(), int(file.sent),
-                                         int(file.size)));
+            host_.SetStatus(FormatString("Downloading file: %s, %d of %d bytes...", file.name.c_str(),
+                                         int(file.sent), int(file.size)));
         } else {
             SetState(5);
         }
@@ -201,7 +203,9 @@ void WebPageLoaderEngine::OnTimer() {
 
 void WebPageLoaderEngine::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
     const std::string text =
-        size > name.size() ? std::string(reinterpret_cast<const char*>(data) + name.size(), size - name.size()) : "";
+        size > name.size()
+            ? std::string(reinterpret_cast<const char*>(data) + name.size(), size - name.size())
+            : "";
     if (name == kWebLoadKeyword) {
         const bool wasWide = wideCount_;
         WebLoadReply reply;
@@ -228,7 +232,10 @@ void WebPageLoaderEngine::OnRefusalText(const std::string& text) {
     const size_t end = text.find_first_of(" \t\r\n", i);
     const std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
     if (word == "Unrecognized")
-        LogError("Webload command rejected by receiver.\r\nPlease ensure that the latest QBV firmware has been loaded", true);
+        LogError(
+            "Webload command rejected by receiver.\r\nPlease ensure that the latest QBV firmware has been "
+            "loaded",
+            true);
 }
 
 void WebPageLoaderEngine::OnWebReply(const WebLoadReply& reply) {

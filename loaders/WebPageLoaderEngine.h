@@ -26,7 +26,8 @@ class WebPageLoaderEngine {
         char parityLetter = 'N';
     };
 
-    WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port, LoaderHost& host, LoaderClock& clock);
+    WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port, LoaderHost& host,
+                        LoaderClock& clock);
 
     void Start();
     void OnTimer();

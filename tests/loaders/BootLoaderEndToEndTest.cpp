@@ -25,7 +25,8 @@ TEST(BootLoaderEndToEnd, ImageOverAPseudoTerminalLandsAtItsAddresses) {
                                              CQZTFlexIOConfigurator::kReceiverChannel));
 
     // Two runs of data with a gap between them.
-    TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) + SRecordText::Image(0x9000, 100, 20));
+    TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
+                   SRecordText::Image(0x9000, 100, 20));
     SteadyLoaderClock clock;
     ConfiguratorLoaderHost host(configurator, router, clock, 115200);
     FirmwareLoadOptions options;
@@ -35,9 +36,9 @@ TEST(BootLoaderEndToEnd, ImageOverAPseudoTerminalLandsAtItsAddresses) {
     options.portName = receiver.SlavePath();
     BootLoaderEngine engine(options, host, clock);
     engine.Start();
-    ASSERT_TRUE(host.RunUntilEnded([&](const std::string& name, const uint8_t* data,
-                                       size_t size) { engine.OnPacket(name, data, size); },
-                                   [&] { engine.OnTimer(); }, 20000))
+    ASSERT_TRUE(host.RunUntilEnded(
+        [&](const std::string& name, const uint8_t* data, size_t size) { engine.OnPacket(name, data, size); },
+        [&] { engine.OnTimer(); }, 20000))
         << ::testing::PrintToString(host.log_);
 
     EXPECT_EQ(host.outcomes_, std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kOk});

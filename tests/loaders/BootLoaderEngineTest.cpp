@@ -70,7 +70,7 @@ class BootLoaderEngineTest : public ::testing::Test {
 
     // Timer ticks at the engine's period until the dialog ends, the predicate holds or the time is up.
     void Run(int maxSeconds, const std::function<bool()>& until = {}) {
-        for (int64_t spent = 0; spent < maxSeconds * 1000 && host_->outcomes_.empty(); ) {
+        for (int64_t spent = 0; spent < maxSeconds * 1000 && host_->outcomes_.empty();) {
             if (until && until()) return;
             const int period = host_->timerMs_ > 0 ? host_->timerMs_ : 100;
             simClock_.Advance(std::chrono::milliseconds(period));
@@ -80,11 +80,13 @@ class BootLoaderEngineTest : public ::testing::Test {
         }
     }
 
-    int Count(const std::string& line) const { return int(std::count(host_->log_.begin(), host_->log_.end(), line)); }
+    int Count(const std::string& line) const {
+        return int(std::count(host_->log_.begin(), host_->log_.end(), line));
+    }
 
     bool Succeeded() const {
-        return host_->outcomes_ == std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kOk} && !host_->messages_.empty() &&
-               host_->messages_.back().text == "Load successfully!";
+        return host_->outcomes_ == std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kOk} &&
+               !host_->messages_.empty() && host_->messages_.back().text == "Load successfully!";
     }
 
     FakeSimClock simClock_;
@@ -160,8 +162,9 @@ TEST_F(BootLoaderEngineTest, BootLoaderVersionDecidesBlockSize) {
         bool bootTwo;
         const char* version;
         bool longBlocks;
-    } cases[] = {{false, "1.1.5", true}, {false, "1.1.4", false}, {false, "2.0.0b", true}, {false, "", false},
-                 {true, "0.7.3", true},  {true, "0.7.2", false},  {true, "1.1", true},      {false, "1.1", false}};
+    } cases[] = {{false, "1.1.5", true}, {false, "1.1.4", false}, {false, "2.0.0b", true},
+                 {false, "", false},     {true, "0.7.3", true},   {true, "0.7.2", false},
+                 {true, "1.1", true},    {false, "1.1", false}};
     for (const auto& c : cases) {
         Make("1");
         target_->SetVersion(c.version, c.version);
@@ -304,12 +307,14 @@ TEST_F(BootLoaderEngineTest, TextRefusalIsNotABinaryReply) {
     Begin(Options("RED5", 1, 2), SRecordText::Image(0x1000, 100, 32));
     Run(30, [&] { return engine_->State() == 3; });
     // "[??]" followed by bytes that would read as a ping answer must not move the loader on.
-    const std::string fake = std::string("[??]") + std::string("\x0a\x00\x02\x01\x00\x00\x00\x00\x00\x00", 10) + "\r\n";
+    const std::string fake =
+        std::string("[??]") + std::string("\x0a\x00\x02\x01\x00\x00\x00\x00\x00\x00", 10) + "\r\n";
     engine_->OnPacket("[??]", reinterpret_cast<const uint8_t*>(fake.data()), fake.size());
     EXPECT_EQ(engine_->State(), 3);
     // Cut-off replies are refused whole.
     const std::string cut = "[BOOTLOADB]\x0a\x00\x02\x01";
-    for (size_t n = 0; n <= cut.size(); ++n) engine_->OnPacket("[BOOTLOADB]", reinterpret_cast<const uint8_t*>(cut.data()), n);
+    for (size_t n = 0; n <= cut.size(); ++n)
+        engine_->OnPacket("[BOOTLOADB]", reinterpret_cast<const uint8_t*>(cut.data()), n);
     EXPECT_EQ(engine_->State(), 3);
 }
 

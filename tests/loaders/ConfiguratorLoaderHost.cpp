@@ -1,7 +1,7 @@
 #include "tests/loaders/ConfiguratorLoaderHost.h"
 
-ConfiguratorLoaderHost::ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator, ScopedQueueRouter& router,
-                                               LoaderClock& clock, int baud)
+ConfiguratorLoaderHost::ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator,
+                                               ScopedQueueRouter& router, LoaderClock& clock, int baud)
     : configurator_(configurator), router_(router), clock_(clock), baud_(baud) {}
 
 bool ConfiguratorLoaderHost::SendBytes(const std::vector<uint8_t>& bytes) {
@@ -14,12 +14,14 @@ bool ConfiguratorLoaderHost::SendCommand(const std::string& text) {
 
 void ConfiguratorLoaderHost::SubscribeKeywords(const std::vector<std::string>& keywords) {
     for (const std::string& keyword : keywords) {
-        if (configurator_.SubscribeToSerialInput(keyword, window_.Handle(), kChannel)) subscribed_.push_back(keyword);
+        if (configurator_.SubscribeToSerialInput(keyword, window_.Handle(), kChannel))
+            subscribed_.push_back(keyword);
     }
 }
 
 void ConfiguratorLoaderHost::UnsubscribeKeywords() {
-    for (const std::string& keyword : subscribed_) configurator_.UnsubscribeFromSerialInput(keyword, window_.Handle(), kChannel);
+    for (const std::string& keyword : subscribed_)
+        configurator_.UnsubscribeFromSerialInput(keyword, window_.Handle(), kChannel);
     subscribed_.clear();
 }
 

@@ -17,8 +17,8 @@ class ConfiguratorLoaderHost : public LoaderHost {
     using PacketSink = std::function<void(const std::string& name, const uint8_t* data, size_t size)>;
     using TimerSink = std::function<void()>;
 
-    ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator, ScopedQueueRouter& router, LoaderClock& clock,
-                           int baud);
+    ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator, ScopedQueueRouter& router,
+                           LoaderClock& clock, int baud);
 
     // Delivers packets and timer ticks until the dialog ends or timeoutMs passes; true when it ended.
     bool RunUntilEnded(const PacketSink& packets, const TimerSink& timer, int timeoutMs);

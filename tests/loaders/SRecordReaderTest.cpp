@@ -97,7 +97,8 @@ class SRecordBlocks : public ::testing::Test {
         for (int i = 0; i < 200; ++i) {
             SRecordDataBlock block;
             const int r = reader_.ReadSRecordDataBlock(f, block);
-            out.push_back({r, r == SRecordReader::RS_OK ? block.startAddress : 0, r == SRecordReader::RS_OK ? block.count : 0});
+            out.push_back({r, r == SRecordReader::RS_OK ? block.startAddress : 0,
+                           r == SRecordReader::RS_OK ? block.count : 0});
             if (r == SRecordReader::RS_OK) {
                 for (uint32_t k = 0; k < block.count; ++k)
                     EXPECT_EQ(block.data[k], SRecordText::PatternByte(block.startAddress + k));
@@ -115,7 +116,9 @@ bool operator==(const BlockExpect& a, const BlockExpect& b) {
     return a.result == b.result && a.address == b.address && a.count == b.count;
 }
 
-void PrintTo(const BlockExpect& b, std::ostream* os) { *os << "{" << b.result << ", 0x" << std::hex << b.address << ", " << std::dec << b.count << "}"; }
+void PrintTo(const BlockExpect& b, std::ostream* os) {
+    *os << "{" << b.result << ", 0x" << std::hex << b.address << ", " << std::dec << b.count << "}";
+}
 
 TEST_F(SRecordBlocks, ThresholdDecidesWhereBlocksEnd) {
     const std::string image = SRecordText::S3(0x1000, 16) + SRecordText::S3(0x1010, 16);
@@ -135,8 +138,9 @@ TEST_F(SRecordBlocks, OverlapIsAnError) {
 }
 
 TEST_F(SRecordBlocks, HeaderRecordsBeforeDataAreSkippedAndAfterDataEndTheImage) {
-    const std::string image = SRecordText::S0("HDR") + SRecordText::Line("S5030001FB") + SRecordText::S3(0x2000, 20) +
-                              SRecordText::S7() + SRecordText::S0("NEXT") + SRecordText::S3(0x9000, 4);
+    const std::string image = SRecordText::S0("HDR") + SRecordText::Line("S5030001FB") +
+                              SRecordText::S3(0x2000, 20) + SRecordText::S7() + SRecordText::S0("NEXT") +
+                              SRecordText::S3(0x9000, 4);
     EXPECT_EQ(ReadAll(image, 256), (std::vector<BlockExpect>{{0, 0x2000, 20}, {2, 0, 0}}));
 }
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-std::string SRecordText::Record(int type, uint32_t address, int addressBytes, const std::vector<uint8_t>& data) {
+std::string SRecordText::Record(int type, uint32_t address, int addressBytes,
+                                const std::vector<uint8_t>& data) {
     std::vector<uint8_t> bytes;
     bytes.push_back(uint8_t(addressBytes + data.size() + 1));
     for (int i = addressBytes - 1; i >= 0; --i) bytes.push_back(uint8_t(address >> (8 * i)));

@@ -11,8 +11,16 @@ namespace {
 
 std::vector<uint8_t> BootReplyBytes(uint8_t function, uint8_t pass, uint16_t count, uint32_t address,
                                     std::vector<uint8_t> data = {}) {
-    std::vector<uint8_t> b = {0, 0, function, pass, uint8_t(count), uint8_t(count >> 8), uint8_t(address),
-                              uint8_t(address >> 8), uint8_t(address >> 16), uint8_t(address >> 24)};
+    std::vector<uint8_t> b = {0,
+                              0,
+                              function,
+                              pass,
+                              uint8_t(count),
+                              uint8_t(count >> 8),
+                              uint8_t(address),
+                              uint8_t(address >> 8),
+                              uint8_t(address >> 16),
+                              uint8_t(address >> 24)};
     for (uint8_t byte : data) b.push_back(byte);
     b[0] = uint8_t(b.size());
     return b;
@@ -99,8 +107,10 @@ TEST(BulkLoadReply, NakTexts) {
     const struct {
         uint8_t type;
         const char* text;
-    } cases[] = {{1, "NAK: Invalid data ID"},   {6, "NAK: CRC failed"},
-                 {11, "NAK: State transition error"}, {0, "NAK: Unknown error_type 0"},
+    } cases[] = {{1, "NAK: Invalid data ID"},
+                 {6, "NAK: CRC failed"},
+                 {11, "NAK: State transition error"},
+                 {0, "NAK: Unknown error_type 0"},
                  {12, "NAK: Unknown error_type 12"}};
     for (const auto& c : cases) EXPECT_EQ(BulkLoadReply::NakText(c.type), c.text) << int(c.type);
 }
@@ -110,9 +120,9 @@ TEST(ReceiverPortId, WordsOfBothTables) {
         const char* word;
         uint8_t firmware;
         uint8_t web;
-    } cases[] = {{"1", 1, 1},     {"6", 6, 6},    {"7", 2, 2},      {"USB1", 7, 7},  {"USB2", 2, 7},
-                 {"BT", 8, 8},    {"BT1", 2, 8},  {"ETH1", 9, 9},   {"ETH4", 2, 12}, {"", 2, 2},
-                 {"12", 2, 2},    {"usb1", 2, 2}};
+    } cases[] = {{"1", 1, 1},     {"6", 6, 6},  {"7", 2, 2},   {"USB1", 7, 7},
+                 {"USB2", 2, 7},  {"BT", 8, 8}, {"BT1", 2, 8}, {"ETH1", 9, 9},
+                 {"ETH4", 2, 12}, {"", 2, 2},   {"12", 2, 2},  {"usb1", 2, 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(ReceiverPortIdFromWord(c.word, PortWordTable::kFirmware), c.firmware) << c.word;
         EXPECT_EQ(ReceiverPortIdFromWord(c.word, PortWordTable::kWebPages), c.web) << c.word;

@@ -31,7 +31,8 @@ class WebPageLoaderEngineTest : public ::testing::Test {
     }
 
     void Begin(const std::string& folder, uint8_t portId) {
-        engine_ = std::make_unique<WebPageLoaderEngine>(folder, portId, WebPageLoaderEngine::Port{}, *host_, clock_);
+        engine_ = std::make_unique<WebPageLoaderEngine>(folder, portId, WebPageLoaderEngine::Port{}, *host_,
+                                                        clock_);
         host_->SetPacketSink([this](const std::string& name, const uint8_t* data, size_t size) {
             engine_->OnPacket(name, data, size);
         });
@@ -50,7 +51,9 @@ class WebPageLoaderEngineTest : public ::testing::Test {
         }
     }
 
-    int Count(const std::string& line) const { return int(std::count(host_->log_.begin(), host_->log_.end(), line)); }
+    int Count(const std::string& line) const {
+        return int(std::count(host_->log_.begin(), host_->log_.end(), line));
+    }
 
     bool Succeeded() const {
         return host_->outcomes_ == std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kOk} &&
@@ -61,7 +64,8 @@ class WebPageLoaderEngineTest : public ::testing::Test {
     std::vector<int> SetupLengths() const {
         std::vector<int> lengths;
         for (const std::vector<uint8_t>& frame : host_->sentFrames_)
-            if (frame.size() > 12 && frame[12] == WEB_SetupCmd) lengths.push_back(frame[10] | (frame[11] << 8));
+            if (frame.size() > 12 && frame[12] == WEB_SetupCmd)
+                lengths.push_back(frame[10] | (frame[11] << 8));
         return lengths;
     }
 
@@ -83,8 +87,9 @@ TEST_F(WebPageLoaderEngineTest, SerialUploadWritesEveryFileAndWaitsForTheUnit) {
     Begin(dir_.PathOf("site/qzt"), 1);
     Run(120);
     ASSERT_TRUE(Succeeded()) << ::testing::PrintToString(host_->log_);
-    EXPECT_EQ(store_->Drive(), (std::map<std::string, std::string>{{"A:/WEB/QZT/INDEX.HTM", Pattern(3000, 1)},
-                                                                 {"A:/WEB/QZT/IMG/LOGO.GIF", Pattern(10, 2)}}));
+    EXPECT_EQ(store_->Drive(),
+              (std::map<std::string, std::string>{{"A:/WEB/QZT/INDEX.HTM", Pattern(3000, 1)},
+                                                  {"A:/WEB/QZT/IMG/LOGO.GIF", Pattern(10, 2)}}));
     EXPECT_EQ(store_->ChunkSizes(), (std::vector<uint32_t>{10, 1400, 1400, 200}));
     EXPECT_EQ(SetupLengths(), (std::vector<int>{10 + 24, 10 + 21}));
     EXPECT_FALSE(engine_->WideCount());
@@ -202,5 +207,6 @@ TEST_F(WebPageLoaderEngineTest, UnrecognizedRefusalStopsWithTheFirmwareHint) {
     host_->Deliver("[??] ,\"Unrecognized command\r\n");
     EXPECT_EQ(engine_->State(), 0);
     EXPECT_EQ(host_->log_.back(),
-              "Error: Webload command rejected by receiver.\r\nPlease ensure that the latest QBV firmware has been loaded");
+              "Error: Webload command rejected by receiver.\r\nPlease ensure that the latest QBV firmware "
+              "has been loaded");
 }

@@ -8,8 +8,18 @@
 
 namespace {
 
-enum : uint8_t { kPing = 1, kBaud = 3, kSetup = 5, kLoad = 7, kCheckCrc = 9, kProgram = 11, kErase = 13,
-                 kWrite = 15, kReset = 17, kWorking = 19 };
+enum : uint8_t {
+    kPing = 1,
+    kBaud = 3,
+    kSetup = 5,
+    kLoad = 7,
+    kCheckCrc = 9,
+    kProgram = 11,
+    kErase = 13,
+    kWrite = 15,
+    kReset = 17,
+    kWorking = 19
+};
 // The boot loader refuses a load outside the announced range with this code.
 constexpr uint32_t kLoadDataError = 3;
 
@@ -21,10 +31,11 @@ void SimBootLoaderTarget::Install(SimulatedReceiverProtocol& protocol,
                                   const std::shared_ptr<SimBootLoaderTarget>& target) {
     protocol.Handle("VERSION", [target](SimReceiverState&, const SimCommand& command) {
         const std::string which = command.arguments;
-        if (which != "BOOT1" && which != "BOOT2") return std::string(SimulatedReceiverProtocol::kVersionReply);
+        if (which != "BOOT1" && which != "BOOT2")
+            return std::string(SimulatedReceiverProtocol::kVersionReply);
         std::lock_guard lock(target->mutex_);
-        return "[VERSION]" + which + ",SIMBOOT " + (which == "BOOT1" ? target->boot1Version_ : target->boot2Version_) +
-               "\r\n";
+        return "[VERSION]" + which + ",SIMBOOT " +
+               (which == "BOOT1" ? target->boot1Version_ : target->boot2Version_) + "\r\n";
     });
     for (const char* keyword : {"BOOTLOADB", "BOOTLOADPIOB"}) {
         const std::string name = keyword;
@@ -72,8 +83,8 @@ std::string SimBootLoaderTarget::TakeDueReplies() {
     return bytes;
 }
 
-std::string SimBootLoaderTarget::Reply(const std::string& keyword, uint8_t function, uint8_t pass, uint32_t address,
-                                       const std::vector<uint8_t>& data) {
+std::string SimBootLoaderTarget::Reply(const std::string& keyword, uint8_t function, uint8_t pass,
+                                       uint32_t address, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> body(10 + data.size());
     ByteWriter writer(body.data(), body.size());
     writer.U16(uint32_t(body.size())).U8(function).U8(pass).U16(uint32_t(data.size())).U32(address);
@@ -102,7 +113,8 @@ std::string SimBootLoaderTarget::Receive(const std::string& keyword, const std::
     std::lock_guard lock(mutex_);
     ByteCursor cursor(arguments.data(), arguments.size());
     const uint16_t length = cursor.U16();
-    if (!cursor.Ok() || length < 10 || arguments.size() < size_t(length) + 5 || arguments[length] != '*') return {};
+    if (!cursor.Ok() || length < 10 || arguments.size() < size_t(length) + 5 || arguments[length] != '*')
+        return {};
     const int crc = ParseHex4(arguments.data() + length + 1);
     if (crc != CalcCrc16(arguments.data(), length)) return {};
     const uint8_t function = cursor.U8();

@@ -23,7 +23,8 @@ class SimBootLoaderTarget {
   public:
     explicit SimBootLoaderTarget(const SimClock& clock);
 
-    static void Install(SimulatedReceiverProtocol& protocol, const std::shared_ptr<SimBootLoaderTarget>& target);
+    static void Install(SimulatedReceiverProtocol& protocol,
+                        const std::shared_ptr<SimBootLoaderTarget>& target);
 
     // What "[VERSION]BOOT1" and "[VERSION]BOOT2" answer after the component name ("1.1.5").
     void SetVersion(const std::string& boot1, const std::string& boot2);
@@ -60,7 +61,8 @@ class SimBootLoaderTarget {
 
     std::string Reply(const std::string& keyword, uint8_t function, uint8_t pass, uint32_t address,
                       const std::vector<uint8_t>& data = {});
-    std::string Answer(const std::string& keyword, uint8_t function, uint32_t address, const std::vector<uint8_t>& data);
+    std::string Answer(const std::string& keyword, uint8_t function, uint32_t address,
+                       const std::vector<uint8_t>& data);
 
     const SimClock& clock_;
     mutable std::mutex mutex_;

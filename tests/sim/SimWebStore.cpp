@@ -8,7 +8,15 @@
 
 namespace {
 
-enum : uint8_t { kPing = 1, kPingReply = 2, kSetup = 3, kData = 5, kCheckCrc = 7, kWrite = 9, kPingReplyWide = 11 };
+enum : uint8_t {
+    kPing = 1,
+    kPingReply = 2,
+    kSetup = 3,
+    kData = 5,
+    kCheckCrc = 7,
+    kWrite = 9,
+    kPingReplyWide = 11
+};
 
 }  // namespace
 
@@ -85,7 +93,8 @@ std::string SimWebStore::Receive(const std::string& arguments) {
         case kCheckCrc: {
             ByteCursor crc(data.data(), data.size());
             const uint16_t expected = crc.U16();
-            const bool match = crc.Ok() && file_.size() == size_ && CalcCrc16(file_.data(), file_.size()) == expected;
+            const bool match =
+                crc.Ok() && file_.size() == size_ && CalcCrc16(file_.data(), file_.size()) == expected;
             if (crcRefusals_ > 0 || !match) {
                 if (crcRefusals_ > 0) --crcRefusals_;
                 return Reply(kCheckCrc + 1, false, "CRC mismatch");
