@@ -24,6 +24,8 @@ std::string Pattern(size_t n, int seed) {
 class WebPageLoaderEngineTest : public ::testing::Test {
   protected:
     void Make(const std::string& portIdentity) {
+        engine_.reset();
+        host_.reset();
         receiver_ = std::make_unique<SimulatedReceiverProtocol>(portIdentity, simClock_);
         store_ = std::make_shared<SimWebStore>();
         SimWebStore::Install(*receiver_, store_);
@@ -209,4 +211,22 @@ TEST_F(WebPageLoaderEngineTest, UnrecognizedRefusalStopsWithTheFirmwareHint) {
     EXPECT_EQ(host_->log_.back(),
               "Error: Webload command rejected by receiver.\r\nPlease ensure that the latest QBV firmware "
               "has been loaded");
+}
+
+TEST_F(WebPageLoaderEngineTest, RefusedCrcsOfAFailedUploadDoNotCountAgainstTheNext) {
+    dir_.Write("qzt/a.htm", Pattern(100, 10));
+    Make("1");
+    store_->RefuseCrc(100);
+    Begin(dir_.PathOf("qzt"), 1);
+    ASSERT_TRUE(host_->Logged("Error: CRC mismatch"));
+    ASSERT_EQ(engine_->State(), 0);
+    engine_->Cancel();
+
+    // A new upload may again have its file refused six times in a row.
+    Make("1");
+    store_->RefuseCrc(6);
+    Begin(dir_.PathOf("qzt"), 1);
+    Run(120);
+    ASSERT_TRUE(Succeeded()) << ::testing::PrintToString(host_->log_);
+    EXPECT_EQ(Count("CRC Failed, Resend File"), 6);
 }
