@@ -4,7 +4,8 @@
 // range, streams the image in acknowledged blocks with a resend window, has it check the CRC,
 // program the flash and reset, and over USB re-opens the port to reach the restarted unit.
 // Driven by the progress dialog: Start once, OnTimer at the period it asks for, OnPacket for
-// every subscribed reply, Cancel for the button. Qt-free; time from the injected clock.
+// every subscribed reply, Cancel for the button. Qt-free; time from the injected clock. The host
+// and the clock must outlive the engine, whose destructor stops a running upload through them.
 
 #include <array>
 #include <cstdint>

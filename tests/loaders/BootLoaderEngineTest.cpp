@@ -336,3 +336,18 @@ TEST_F(BootLoaderEngineTest, HandOverUsesThePcSpeedNotTheChosenOne) {
     EXPECT_EQ(host_->configs_, (std::vector<std::string>{"COM3,57600,N,ZEPH,0,0", "COM3,115200,N,ZEPH,0,0"}));
     EXPECT_TRUE(target_->Bauds().empty());
 }
+
+TEST_F(BootLoaderEngineTest, SilentBootLoaderIsPingedUntilItAnswers) {
+    Make("1");
+    receiver_->SetFaultScript(SimFaultScript().OnCommand("BOOTLOADB", {SimFault::kFallSilent, 1, 2s}));
+    Begin(Options("RED5", 1, 2), SRecordText::Image(0x1000, 100, 32));
+    Run(120);
+    ASSERT_TRUE(Succeeded());
+    int pings = 0;
+    for (const std::vector<uint8_t>& frame : host_->sentFrames_)
+        if (frame.size() > 13 && frame[0] == '[' && frame[1] == 'B' && frame[13] == ZB_PingCmd) ++pings;
+    // Every 100 ms for the two silent seconds.
+    EXPECT_GE(pings, 19);
+    EXPECT_LE(pings, 22);
+    EXPECT_EQ(target_->Programmed(), PatternImage(0x1000, 100));
+}
