@@ -48,11 +48,6 @@ class BootLoaderEngine {
     int State() const { return state_; }
     bool LongBuffer() const { return longBuffer_; }
     int BootIndex() const { return bootIndex_; }
-    int Link() const { return link_; }
-    uint32_t BytesSent() const { return bytesSent_; }
-    // Where the image's S3 data lies (highest = its last byte).
-    uint32_t LowestAddress() const { return lowestAddress_; }
-    uint32_t HighestAddress() const { return highestAddress_; }
 
   private:
     void SubscribeReplies();

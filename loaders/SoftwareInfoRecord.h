@@ -22,7 +22,6 @@ class SoftwareInfoRecord {
     const std::array<uint8_t, kSize>& Bytes() const { return bytes_; }
     uint32_t CrcPointer() const;
     std::string ProductString() const;
-    std::string Tag() const { return tag_; }
 
   private:
     std::array<uint8_t, kSize> bytes_{};

@@ -45,7 +45,6 @@ class WebPageFileSet {
     // Nothing while no file is loaded.
     const CurrentFile* GetCurrentFile() const { return loaded_ ? &current_ : nullptr; }
     void SetLargeFileLimit(bool wide) { sizeLimit_ = wide ? kWideLimit : kNormalLimit; }
-    uint32_t SizeLimit() const { return sizeLimit_; }
     const std::string& GetErrorText() const { return error_; }
     size_t FileCount() const { return files_.size(); }
 

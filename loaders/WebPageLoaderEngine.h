@@ -36,8 +36,6 @@ class WebPageLoaderEngine {
 
     int State() const { return state_; }
     bool WideCount() const { return wideCount_; }
-    int Link() const { return link_; }
-    const WebPageFileSet& Files() const { return files_; }
 
   private:
     void SetState(int state);

@@ -27,7 +27,7 @@ bool SimLoaderHost::ReconfigurePort(const std::string& config, int baud) {
 }
 
 bool SimLoaderHost::ClosePort() {
-    if (failClose_ || !portOpen_) return false;
+    if (!portOpen_) return false;
     // As with the real port, a closed input forgets who subscribed to it.
     portOpen_ = false;
     subscribed_.clear();

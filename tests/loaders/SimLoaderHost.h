@@ -46,7 +46,6 @@ class SimLoaderHost : public LoaderHost {
 
     int baud_ = 115200;
     bool portOpen_ = true;
-    bool failClose_ = false;
     int timerMs_ = 0;
     std::vector<std::string> log_;
     std::vector<std::string> configs_;

@@ -67,6 +67,23 @@ TEST(SoftwareInfoRecord, FoundAfterTagAndPrinted) {
               "Product Type: 6\nSoftware Type: 9\nCrc Ptr: 0x80000010\n\n");
 }
 
+TEST(SoftwareInfoRecord, RecordBytesAreTheConcatenatedDataWithTheLastByteCleared) {
+    std::vector<uint8_t> info = InfoBytes("QZT GNSS RX", 0);
+    info[63] = 'Z';
+    std::string tag = "QZT SWINFO VER 1";
+    std::vector<uint8_t> tagData(tag.begin(), tag.end());
+    tagData.push_back(0);
+    TempFile file(SRecordText::Record(0, 0, 2, tagData) +
+                  SRecordText::Record(0, 0, 2, std::vector<uint8_t>(info.begin(), info.begin() + 40)) +
+                  SRecordText::Record(0, 0, 2, std::vector<uint8_t>(info.begin() + 40, info.end())));
+    SRecordReader reader;
+    SoftwareInfoRecord record;
+    ASSERT_TRUE(record.Find(reader, file.OpenForReading(), false, nullptr));
+    info[63] = 0;
+    EXPECT_EQ(std::vector<uint8_t>(record.Bytes().begin(), record.Bytes().end()), info);
+    EXPECT_EQ(record.CrcPointer(), 0x80000010u);
+}
+
 TEST(SoftwareInfoRecord, PrintGateAndMissingRecord) {
     bool found = false;
     EXPECT_EQ(Printed(InfoImage("QZT GNSS RX", 2), &found), "");

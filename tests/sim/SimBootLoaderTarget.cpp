@@ -170,11 +170,6 @@ std::string SimBootLoaderTarget::Receive(const std::string& keyword, const std::
     }
 }
 
-std::map<uint32_t, uint8_t> SimBootLoaderTarget::Loaded() const {
-    std::lock_guard lock(mutex_);
-    return loaded_;
-}
-
 std::map<uint32_t, uint8_t> SimBootLoaderTarget::Programmed() const {
     std::lock_guard lock(mutex_);
     return programmed_;

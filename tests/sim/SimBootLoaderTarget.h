@@ -42,8 +42,6 @@ class SimBootLoaderTarget {
     // The block's reply bytes; "" for none. keyword with brackets.
     std::string Receive(const std::string& keyword, const std::string& arguments);
 
-    // Every byte loaded, by address.
-    std::map<uint32_t, uint8_t> Loaded() const;
     // The bytes programmed into flash (a copy of what was loaded when programming was asked).
     std::map<uint32_t, uint8_t> Programmed() const;
     std::vector<uint8_t> Sequences() const;
