@@ -116,7 +116,8 @@ CQZTFlexIOZephStreamProc::Verdict CQZTFlexIOZephStreamProc::StepBracketed(uint8_
             return Verdict::kMore;
         case State::kLengthHigh:
             lengthField_ = uint16_t(lengthField_ | (b << 8));
-            if (!kRules.IsLengthAllowed(nameLength_, lengthField_)) return Verdict::kReject;
+            if (!kRules.IsLengthAllowedFor(reinterpret_cast<const char*>(candidate_), nameLength_, lengthField_))
+                return Verdict::kReject;
             target_ = nameLength_ + lengthField_;
             state_ = State::kBody;
             return Verdict::kMore;

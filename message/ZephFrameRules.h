@@ -16,6 +16,8 @@ inline constexpr int kMaxFrameSize = 2048;
 inline constexpr int kMaxFrameNameLength = 20;
 // Length field, week, time of week and format byte.
 inline constexpr int kFrameHeaderSize = 9;
+// The shortest geoid-upload reply: length field, kind, step and table type.
+inline constexpr unsigned kBulkLoadReplyMinLength = 5;
 // '*', four CRC digits, CR LF.
 inline constexpr int kFrameTrailerSize = 7;
 
@@ -49,6 +51,9 @@ class ZephFrameRules {
     bool IsNameLengthAllowed(size_t n) const { return n <= size_t(limits_.maxNameLength); }
     // The length field of a frame whose name has n bytes.
     bool IsLengthAllowed(size_t n, unsigned lengthField) const;
+    // The same for the frame named name (n bytes): the geoid upload's replies carry no header and
+    // may be shorter than it.
+    bool IsLengthAllowedFor(const char* name, size_t n, unsigned lengthField) const;
 
     // Whole frame size from its name length and length field.
     static size_t FrameSize(size_t n, unsigned lengthField) { return n + lengthField + kFrameTrailerSize; }

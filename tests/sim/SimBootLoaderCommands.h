@@ -4,6 +4,7 @@ class SimulatedReceiverProtocol;
 
 // The boot loader, for now: "[BOOTLOADA]PING..." in application mode hands over to it and in
 // either mode is answered "[BOOTLOADA]PING,NAV_PROG"; "[RESET]" in boot loader mode goes back to
-// the application without a reply. The boot loader answers nothing else: application commands
-// meet silence, as on a receiver whose application is not running.
+// the application without a reply. The boot loader answers nothing else (SimBootLoaderTarget adds
+// its upload blocks): application commands meet silence, as on a receiver whose application is
+// not running.
 void AddBootLoaderCommands(SimulatedReceiverProtocol& protocol);

@@ -1,0 +1,76 @@
+#pragma once
+// Uploads a folder of web pages into the receiver's drive one file at a time with "[WEBLOADB]"
+// blocks: ping (which also picks 16- or 32-bit counts), per file a setup, 1400-byte chunks each
+// after the previous one's answer and a CRC check (a refused CRC sends the file again), then the
+// write to the drive and the wait for the unit to restart, over USB after closing and
+// re-opening the port. Driven by the progress dialog like BootLoaderEngine. Qt-free.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "loaders/LoaderClock.h"
+#include "loaders/LoaderHost.h"
+#include "loaders/WebLoadReply.h"
+#include "loaders/WebPageFileSet.h"
+
+class WebPageLoaderEngine {
+  public:
+    enum Link { kSerial = 0, kUsb = 1, kBluetooth = 2, kEthernet = 3 };
+    static constexpr int kChunk = 1400;
+    static constexpr int kMaxRetries = 5;
+    static constexpr int kMaxCrcFailures = 5;
+
+    struct Port {
+        std::string name = "COM3";
+        char parityLetter = 'N';
+    };
+
+    WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port, LoaderHost& host,
+                        LoaderClock& clock);
+
+    void Start();
+    void OnTimer();
+    void OnPacket(const std::string& name, const uint8_t* data, size_t size);
+    void Cancel();
+
+    int State() const { return state_; }
+    bool WideCount() const { return wideCount_; }
+
+  private:
+    void SetState(int state);
+    void EnterState();
+    int ElapsedSeconds() const;
+    void RestartClock();
+    void Stop();
+    void LogError(const std::string& text, bool stop);
+    // An error that cancels the upload on the receiver too.
+    void Abandon(const std::string& text);
+    void SendBlock(uint8_t function, uint8_t pass, uint32_t count, const uint8_t* data, size_t dataSize);
+    void SendWebPing();
+    void SendUnitPing();
+    void SendChunk();
+    void OnWebReply(const WebLoadReply& reply);
+    void OnRefusalText(const std::string& text);
+    void EndWith(LoaderHost::Outcome outcome);
+
+    const std::vector<std::string> keywords_{"[WEBLOADB]", "[??]", "[PING]", "[PIOPING]", "[OK]"};
+    std::string folder_;
+    Port port_;
+    LoaderHost& host_;
+    LoaderClock& clock_;
+    WebPageFileSet files_;
+    int link_ = kSerial;
+    bool wideCount_ = false;
+    int state_ = 0;
+    int64_t entries_ = 0;
+    int64_t entryMs_ = 0;
+    int writeWaits_ = 0;
+    bool ready_ = true;
+    std::vector<uint8_t> lastFrame_;
+    unsigned pingCount_ = 0;
+    unsigned unitPingCount_ = 0;
+    int retries_ = 0;
+    // Refused CRCs in a row, for this upload only.
+    int crcFailures_ = 0;
+};

@@ -1,0 +1,61 @@
+#include "tests/loaders/ConfiguratorLoaderHost.h"
+
+ConfiguratorLoaderHost::ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator,
+                                               ScopedQueueRouter& router, LoaderClock& clock, int baud)
+    : configurator_(configurator), router_(router), clock_(clock), baud_(baud) {}
+
+bool ConfiguratorLoaderHost::SendBytes(const std::vector<uint8_t>& bytes) {
+    return configurator_.SendBytes(bytes.data(), int(bytes.size()), window_.Handle(), kChannel);
+}
+
+bool ConfiguratorLoaderHost::SendCommand(const std::string& text) {
+    return configurator_.SendCommand(text, window_.Handle(), kChannel);
+}
+
+void ConfiguratorLoaderHost::SubscribeKeywords(const std::vector<std::string>& keywords) {
+    for (const std::string& keyword : keywords) {
+        if (configurator_.SubscribeToSerialInput(keyword, window_.Handle(), kChannel))
+            subscribed_.push_back(keyword);
+    }
+}
+
+void ConfiguratorLoaderHost::UnsubscribeKeywords() {
+    for (const std::string& keyword : subscribed_)
+        configurator_.UnsubscribeFromSerialInput(keyword, window_.Handle(), kChannel);
+    subscribed_.clear();
+}
+
+bool ConfiguratorLoaderHost::ReconfigurePort(const std::string& config, int baud) {
+    if (!configurator_.ReconfigureSerialInput(config, kChannel)) return false;
+    baud_ = baud;
+    return true;
+}
+
+bool ConfiguratorLoaderHost::ClosePort() { return configurator_.CloseSerialInput(kChannel); }
+
+bool ConfiguratorLoaderHost::OpenPort(const std::string& config) {
+    return configurator_.OpenSerialInput(config, true, kChannel);
+}
+
+void ConfiguratorLoaderHost::SetTimer(int periodMs) {
+    timerMs_ = periodMs;
+    nextTickMs_ = clock_.NowMs() + periodMs;
+}
+
+bool ConfiguratorLoaderHost::RunUntilEnded(const PacketSink& packets, const TimerSink& timer, int timeoutMs) {
+    const int64_t end = clock_.NowMs() + timeoutMs;
+    size_t delivered = 0;
+    while (outcomes_.empty() && clock_.NowMs() < end) {
+        router_.DrainUntil([&] { return window_.packets.size() > delivered; }, 10);
+        // The engine may subscribe or send while handling a packet; take a copy first.
+        while (delivered < window_.packets.size() && outcomes_.empty()) {
+            const RecordingWindow::Packet packet = window_.packets[delivered++];
+            packets(packet.name, reinterpret_cast<const uint8_t*>(packet.bytes.data()), packet.bytes.size());
+        }
+        if (timerMs_ > 0 && clock_.NowMs() >= nextTickMs_ && outcomes_.empty()) {
+            nextTickMs_ = clock_.NowMs() + timerMs_;
+            timer();
+        }
+    }
+    return !outcomes_.empty();
+}

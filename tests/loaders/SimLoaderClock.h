@@ -1,0 +1,25 @@
+#pragma once
+// The loaders' clock on a simulated receiver's fake clock, so both see the same time; a wait
+// moves it on.
+
+#include "loaders/LoaderClock.h"
+#include "tests/sim/FakeSimClock.h"
+
+class SimLoaderClock : public LoaderClock {
+  public:
+    explicit SimLoaderClock(FakeSimClock& clock) : clock_(clock), start_(clock.Now()) {}
+
+    int64_t NowMs() const override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_).count();
+    }
+    void WaitMs(int ms) override {
+        waitedMs_ += ms;
+        clock_.Advance(std::chrono::milliseconds(ms));
+    }
+    int WaitedMs() const { return waitedMs_; }
+
+  private:
+    FakeSimClock& clock_;
+    FakeSimClock::TimePoint start_;
+    int waitedMs_ = 0;
+};
