@@ -13,7 +13,7 @@
 #include "flexio/CQZTFlexIO.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/QueueMessageRouter.h"
-#include "tests/flexio/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "flexio/FlexIOErrorLog.h"
 #include "flexio/FlexIOMessages.h"
-#include "tests/flexio/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOMessages.h"
-#include "tests/flexio/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 

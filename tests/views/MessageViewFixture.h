@@ -13,7 +13,7 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
-#include "tests/flexio/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/views/FakeTabHost.h"
