@@ -168,6 +168,8 @@ int CQZTFlexIODeviceEthernet::Open() {
         CQZTLock readLock(&readLock_);
         zephFramer_.Clear();
     }
+    // Usable before the thread runs: a connect refused at once marks it unusable from the thread.
+    linkUsable_ = true;
     bool started = false;
     try {
         started = thread_.Start([this, link](const Event& stop) { RunLink(stop, link); });
@@ -175,11 +177,11 @@ int CQZTFlexIODeviceEthernet::Open() {
         started = false;
     }
     if (!started) {
+        linkUsable_ = false;
         LogError(kErrSocketCreate);
         SetState(DEVICE_ERROR);
         return DEVICE_ERROR;
     }
-    linkUsable_ = true;
     return DEVICE_OPENING;
 }
 
