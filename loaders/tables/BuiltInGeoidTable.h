@@ -7,7 +7,7 @@
 class GeoidTableData;
 
 class BuiltInGeoidTable {
-public:
+  public:
     static constexpr int kRows = 360;     // row 0 centred on latitude -89.75, going north
     static constexpr int kColumns = 720;  // column 0 centred on longitude 0.25, going east
     static constexpr uint8_t kTableType = 0;

@@ -26,8 +26,8 @@ std::string GeoidGridHeader::Problem() const {
     if (rows <= 0 || columns <= 0 || kind != 1) return kInvalidFile;
     if (Points() > kMaxPoints) return "Total points must not exceed 262,000 !!!";
     // Non-finite values would reach the receiver as they are; refuse them with the other header faults.
-    bool finite = std::isfinite(southLatitude) && std::isfinite(westLongitude) && std::isfinite(latitudeSpacing) &&
-                  std::isfinite(longitudeSpacing);
+    bool finite = std::isfinite(southLatitude) && std::isfinite(westLongitude) &&
+                  std::isfinite(latitudeSpacing) && std::isfinite(longitudeSpacing);
     if (!finite || std::fabs(latitudeSpacing) <= kMinSpacing || std::fabs(longitudeSpacing) <= kMinSpacing)
         return kInvalidFile;
     return {};

@@ -6,7 +6,7 @@
 #include <string>
 
 class GeoidGridHeader {
-public:
+  public:
     static constexpr size_t kBytes = 44;
     static constexpr int64_t kMaxPoints = 262000;
 

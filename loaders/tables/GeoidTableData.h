@@ -10,7 +10,7 @@
 #include <vector>
 
 class GeoidTableData {
-public:
+  public:
     static constexpr size_t kFrameBytes = 1000;
 
     GeoidTableData(uint8_t tableType, std::string name, std::string description);
@@ -30,7 +30,7 @@ public:
     std::span<const uint8_t> Frame(int frameNumber) const;
     uint32_t CheckValue() const { return crc_; }
 
-private:
+  private:
     void Fold(uint64_t value, int size);
 
     uint8_t tableType_;

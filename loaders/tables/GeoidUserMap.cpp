@@ -17,7 +17,8 @@ std::string GeoidUserMap::ReadHeader(FILE* file, GeoidGridHeader& header) {
 
 std::optional<int16_t> GeoidUserMap::ToCentimetres(float metres) {
     double centimetres = std::trunc(double(metres) * 100.0);
-    if (!std::isfinite(centimetres) || centimetres < INT16_MIN || centimetres > INT16_MAX) return std::nullopt;
+    if (!std::isfinite(centimetres) || centimetres < INT16_MIN || centimetres > INT16_MAX)
+        return std::nullopt;
     return int16_t(centimetres);
 }
 
@@ -34,7 +35,8 @@ std::optional<GeoidTableData> GeoidUserMap::ReadTable(FILE* file, std::string& e
         return std::nullopt;
     }
     if (got < raw.size()) {
-        error = FormatString("The file holds %zu of the %zu heights its header announces !!!", got / 4, points);
+        error =
+            FormatString("The file holds %zu of the %zu heights its header announces !!!", got / 4, points);
         return std::nullopt;
     }
 

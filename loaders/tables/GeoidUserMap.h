@@ -10,7 +10,7 @@
 #include "loaders/tables/GeoidTableData.h"
 
 class GeoidUserMap {
-public:
+  public:
     static constexpr uint8_t kTableType = 1;
     static constexpr const char* kName = "GEOID99";
     static constexpr const char* kDescription = "User-Defined";

@@ -4,7 +4,7 @@
 #include <string>
 
 class TraceFileAppender {
-public:
+  public:
     // Creates the file when missing and never truncates it; false when opening or writing fails.
     static bool Append(const std::string& path, const std::string& line);
 };

@@ -26,7 +26,9 @@ const std::string* FirstContaining(const std::vector<std::string>& texts, const 
     return nullptr;
 }
 
-bool OfOldHardware(const std::string* row) { return row && (Contains(*row, "VERIDON") || Contains(*row, "7510")); }
+bool OfOldHardware(const std::string* row) {
+    return row && (Contains(*row, "VERIDON") || Contains(*row, "7510"));
+}
 
 }  // namespace
 
@@ -68,8 +70,8 @@ bool UnifileHardwareCheck::Check(const std::vector<std::string>& boxTexts, const
 
     if (serialNumber) {
         if (*serialNumber < kFirstProductionSerial) {
-            trace.User(FormatString("Found 'E' (Non-Production) Serial Number %d (%d to %d)", *serialNumber, 10000,
-                                    10999));
+            trace.User(FormatString("Found 'E' (Non-Production) Serial Number %d (%d to %d)", *serialNumber,
+                                    10000, 10999));
             if (diskBoot && parity(diskBoot) != kEven)
                 finding("PIO Boot disk image version must be even-numbered, but is not)");
             if (diskApp && parity(diskApp) != kEven)
@@ -77,8 +79,10 @@ bool UnifileHardwareCheck::Check(const std::vector<std::string>& boxTexts, const
         } else {
             trace.User(FormatString("Found 'P' (Production) Serial Number %d (>= %d)", *serialNumber,
                                     kFirstProductionSerial));
-            if (diskBoot && parity(diskBoot) != kOdd) finding("PIO Boot disk image must be odd-numbered, but is not)");
-            if (diskApp && parity(diskApp) != kOdd) finding("PIO App disk image must be odd-numbered, but is not)");
+            if (diskBoot && parity(diskBoot) != kOdd)
+                finding("PIO Boot disk image must be odd-numbered, but is not)");
+            if (diskApp && parity(diskApp) != kOdd)
+                finding("PIO App disk image must be odd-numbered, but is not)");
         }
     } else {
         if (diskBoot && receiverBoot && (parity(diskBoot) == kEven) != (parity(receiverBoot) == kEven))

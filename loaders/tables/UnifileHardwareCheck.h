@@ -10,7 +10,7 @@
 #include "loaders/tables/UnifileVersionRows.h"
 
 class UnifileHardwareCheck {
-public:
+  public:
     static constexpr const char* kWarningCaption = "Download Image Hardware Version Mis-Match!";
     static constexpr const char* kWarningText =
         "Warning! - The PIO images in the download file are not compatible with the receiver hardware."

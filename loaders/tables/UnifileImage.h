@@ -9,8 +9,8 @@
 struct UnifileImage {
     static constexpr int kMaxHeaderRecords = 6;
 
-    int64_t seekOffset = 0;          // offset of the image's first S0 line
-    uint32_t minAddress = 0xFFFFFFFF;  // lowest S3 address
-    uint32_t maxAddress = 0;         // highest S3 address + length - 1
+    int64_t seekOffset = 0;                                 // offset of the image's first S0 line
+    uint32_t minAddress = 0xFFFFFFFF;                       // lowest S3 address
+    uint32_t maxAddress = 0;                                // highest S3 address + length - 1
     std::array<UnifileRecord, kMaxHeaderRecords> header{};  // unused slots stay empty
 };

@@ -16,7 +16,7 @@ struct UnifileCheckBox {
 };
 
 class UnifileImageSelector {
-public:
+  public:
     // Product types 1, 2 and 3 are supported.
     static bool SuitsProduct(int productType, const std::string& upperDescription);
     // The image's build is already in the receiver by the row that matches its kind.

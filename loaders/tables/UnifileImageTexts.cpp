@@ -42,7 +42,8 @@ std::string UnifileImageTexts::Description() const {
     std::string text = productFirst + " " + productRest + ", " +
                        FormatString("%02d.%02d.%02d.%02d", version[0], version[1], version[2], version[3]) +
                        " - " + BuildText();
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return text;
 }
 

@@ -31,8 +31,8 @@ UnifileImageTable UnifileParser::Parse(UnifileRecordSource& source, UnifileTrace
         if (result == UnifileRecordSource::Result::Malformed) {
             std::string reason = source.LastError();
             while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
-            trace.Error(FormatString("Malformed S-Record at line %d, parsing stopped: %s", source.LineNumber(),
-                                     reason.c_str()));
+            trace.Error(FormatString("Malformed S-Record at line %d, parsing stopped: %s",
+                                     source.LineNumber(), reason.c_str()));
             break;
         }
         switch (state) {
@@ -54,8 +54,8 @@ UnifileImageTable UnifileParser::Parse(UnifileRecordSource& source, UnifileTrace
                 } else if (record.type == 4) {
                     state = State::AfterS4;
                 } else {
-                    trace.Error(FormatString("After finding the first S0 record, found an unknown S-Record Type %d",
-                                             record.type));
+                    trace.Error(FormatString(
+                        "After finding the first S0 record, found an unknown S-Record Type %d", record.type));
                 }
                 break;
             case State::AfterS4:
@@ -75,8 +75,8 @@ UnifileImageTable UnifileParser::Parse(UnifileRecordSource& source, UnifileTrace
                     if (table.count < UnifileImageTable::kMaxImages) table.images[table.count++] = image;
                     state = State::Seeking;
                 } else if (state == State::Data) {
-                    trace.Error(FormatString("Looking for S-Record Type 3 or 7, found an unknown S-Record Type %d",
-                                             record.type));
+                    trace.Error(FormatString(
+                        "Looking for S-Record Type 3 or 7, found an unknown S-Record Type %d", record.type));
                 }
                 break;
         }

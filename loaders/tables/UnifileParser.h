@@ -6,7 +6,7 @@
 #include "loaders/tables/UnifileTrace.h"
 
 class UnifileParser {
-public:
+  public:
     // Stops at the end or at the first malformed line (traced with its line number); images completed
     // before that stay in the table. Records out of place are traced and skipped.
     static UnifileImageTable Parse(UnifileRecordSource& source, UnifileTrace& trace);

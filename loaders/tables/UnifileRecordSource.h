@@ -7,7 +7,7 @@
 #include "loaders/tables/UnifileRecord.h"
 
 class UnifileRecordSource {
-public:
+  public:
     enum class Result { Record, Malformed, End };
 
     virtual ~UnifileRecordSource() = default;

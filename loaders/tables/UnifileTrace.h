@@ -11,7 +11,7 @@
 #include "loaders/tables/UnifileTraceSettings.h"
 
 class UnifileTrace {
-public:
+  public:
     using LocalClock = std::function<std::tm()>;
 
     // settings is read at every line, so changed options apply from the next one.
@@ -26,7 +26,7 @@ public:
     // A User line with the text of a boot loader's error code.
     void ReportBootLoaderError(uint32_t code);
 
-private:
+  private:
     void Write(bool enabled, const char* prefix, bool windowAlways, const std::string& text);
 
     const UnifileTraceSettings& settings_;

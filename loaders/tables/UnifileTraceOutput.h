@@ -4,7 +4,7 @@
 #include <string>
 
 class UnifileTraceOutput {
-public:
+  public:
     virtual ~UnifileTraceOutput() = default;
     // Appends a finished line (with its CR LF) to the log window.
     virtual void AppendWindowLine(const std::string& line) = 0;

@@ -111,8 +111,11 @@ bool WriteSource(const char* path, const std::vector<int16_t>& centimetres) {
         std::fprintf(stderr, "cannot create %s\n", path);
         return false;
     }
-    std::fprintf(out, "// Generated from the EGM96 15' grid; do not edit.\n#include \"loaders/tables/BuiltInGeoidTable.h\"\n\n");
-    std::fprintf(out, "const int16_t g_egm96Heights[BuiltInGeoidTable::kRows * BuiltInGeoidTable::kColumns] = {\n");
+    std::fprintf(out,
+                 "// Generated from the EGM96 15' grid; do not edit.\n#include "
+                 "\"loaders/tables/BuiltInGeoidTable.h\"\n\n");
+    std::fprintf(
+        out, "const int16_t g_egm96Heights[BuiltInGeoidTable::kRows * BuiltInGeoidTable::kColumns] = {\n");
     for (size_t i = 0; i < centimetres.size(); ++i)
         std::fprintf(out, "%d,%s", centimetres[i], (i + 1) % 20 == 0 ? "\n" : "");
     std::fprintf(out, "};\n");
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
     }
     GtxGrid grid;
     std::vector<int16_t> centimetres;
-    if (!ReadGtx(argv[1], grid) || !Resample(grid, centimetres) || !WriteSource(argv[2], centimetres)) return 1;
+    if (!ReadGtx(argv[1], grid) || !Resample(grid, centimetres) || !WriteSource(argv[2], centimetres))
+        return 1;
     return 0;
 }

@@ -1,7 +1,6 @@
-#include "loaders/tables/BuiltInGeoidTable.h"
-
 #include <gtest/gtest.h>
 
+#include "loaders/tables/BuiltInGeoidTable.h"
 #include "loaders/tables/GeoidTableData.h"
 #include "tests/loaders/tables/Crc32Bitwise.h"
 
@@ -19,7 +18,8 @@ Cell Extreme(bool lowest) {
     Cell best{0, 0};
     for (int r = 0; r < BuiltInGeoidTable::kRows; ++r)
         for (int c = 0; c < BuiltInGeoidTable::kColumns; ++c) {
-            int16_t h = BuiltInGeoidTable::HeightCm(r, c), b = BuiltInGeoidTable::HeightCm(best.row, best.column);
+            int16_t h = BuiltInGeoidTable::HeightCm(r, c),
+                    b = BuiltInGeoidTable::HeightCm(best.row, best.column);
             if (lowest ? h < b : h > b) best = {r, c};
         }
     return best;

@@ -1,5 +1,3 @@
-#include "loaders/tables/GeoidUserMap.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "loaders/tables/GeoidUserMap.h"
 #include "tests/loaders/tables/Crc32Bitwise.h"
 #include "tests/support/TempFile.h"
 

@@ -48,7 +48,9 @@ void UnifileFileWriter::AddRecord(int type, uint32_t address, std::vector<uint8_
     lines_.push_back({UnifileRecord{type, addressBytes ? address : 0, std::move(data)}, text, false});
 }
 
-void UnifileFileWriter::AddMalformedLine(const std::string& text) { lines_.push_back({{}, text + "\r\n", true}); }
+void UnifileFileWriter::AddMalformedLine(const std::string& text) {
+    lines_.push_back({{}, text + "\r\n", true});
+}
 
 void UnifileFileWriter::AddImage(const UnifileImageSpec& image) {
     std::string tag = "QZT SWINFO VER 1";

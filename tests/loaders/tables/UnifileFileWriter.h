@@ -28,7 +28,7 @@ struct WrittenLine {
 };
 
 class UnifileFileWriter {
-public:
+  public:
     void AddImage(const UnifileImageSpec& image);
     void AddRecord(int type, uint32_t address, std::vector<uint8_t> data);
     void AddMalformedLine(const std::string& text);
@@ -38,6 +38,6 @@ public:
     int64_t OffsetOf(size_t index) const;
     std::string Text() const;
 
-private:
+  private:
     std::vector<WrittenLine> lines_;
 };

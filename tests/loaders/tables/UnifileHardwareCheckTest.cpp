@@ -1,11 +1,11 @@
-#include "loaders/tables/UnifileHardwareCheck.h"
-
 #include <gtest/gtest.h>
+
+#include "loaders/tables/UnifileHardwareCheck.h"
 
 namespace {
 
 class RecordingOutput : public UnifileTraceOutput {
-public:
+  public:
     void AppendWindowLine(const std::string& line) override { lines.push_back(line.substr(10)); }
     bool AppendFileLine(const std::string&, const std::string&) override { return true; }
     std::vector<std::string> lines;
@@ -51,7 +51,8 @@ TEST_F(HardwareCheckFixture, NonProductionSerialWantsEvenVersions) {
 
 TEST_F(HardwareCheckFixture, ProductionSerialWantsOddVersions) {
     EXPECT_FALSE(Check(11000));
-    EXPECT_EQ(output.lines, (std::vector<std::string>{"Found 'P' (Production) Serial Number 11000 (>= 11000)\r\n"}));
+    EXPECT_EQ(output.lines,
+              (std::vector<std::string>{"Found 'P' (Production) Serial Number 11000 (>= 11000)\r\n"}));
     boxes.push_back("VERIDON PIO APP, 01.02.06.00 - DEC 14 2026");
     EXPECT_TRUE(Check(11000));
     EXPECT_EQ(output.lines.back(), "PIO App disk image must be odd-numbered, but is not)\r\n");
@@ -68,8 +69,9 @@ TEST_F(HardwareCheckFixture, WithoutSerialDiskAndReceiverMustAgree) {
     EXPECT_TRUE(output.lines.empty());
     rows.pioBoot = "PIOBOOT, \"VERIDON 1.2.4 Dec 14 2026";
     EXPECT_TRUE(Check(std::nullopt));
-    EXPECT_EQ(output.lines, (std::vector<std::string>{"PIO Boot disk image version does not match as even or odd "
-                                                      "with PIO Boot memory version\r\n"}));
+    EXPECT_EQ(output.lines,
+              (std::vector<std::string>{"PIO Boot disk image version does not match as even or odd "
+                                        "with PIO Boot memory version\r\n"}));
 }
 
 TEST_F(HardwareCheckFixture, OtherHardwareIsNotChecked) {
@@ -82,7 +84,8 @@ TEST_F(HardwareCheckFixture, OtherHardwareIsNotChecked) {
 TEST_F(HardwareCheckFixture, ReceiverRowAloneStartsTheCheck) {
     boxes = {"KALDERON PIO APP, 01.02.03.04 - DEC 14 2026"};
     rows.pioApp = "PIOAPP, \"7510 1.2.4";
-    EXPECT_FALSE(Check(std::nullopt));  // 7510 is not VERIDON, so the receiver row has no parity: both not even
+    EXPECT_FALSE(
+        Check(std::nullopt));  // 7510 is not VERIDON, so the receiver row has no parity: both not even
     EXPECT_TRUE(Check(10500));
 }
 

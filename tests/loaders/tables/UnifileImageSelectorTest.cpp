@@ -1,19 +1,19 @@
-#include "loaders/tables/UnifileImageSelector.h"
-
 #include <gtest/gtest.h>
 
+#include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileParser.h"
 #include "tests/loaders/tables/WrittenLineSource.h"
 
 namespace {
 
 class SilentOutput : public UnifileTraceOutput {
-public:
+  public:
     void AppendWindowLine(const std::string&) override {}
     bool AppendFileLine(const std::string&, const std::string&) override { return true; }
 };
 
-UnifileImageSpec Image(const std::string& first, const std::string& rest, const std::string& time = "12:34:56") {
+UnifileImageSpec Image(const std::string& first, const std::string& rest,
+                       const std::string& time = "12:34:56") {
     UnifileImageSpec spec;
     spec.productFirst = first;
     spec.productRest = rest;
@@ -68,12 +68,15 @@ struct SuitCase {
 class UnifileSuitability : public testing::TestWithParam<SuitCase> {};
 
 TEST_P(UnifileSuitability, ByProductType) {
-    EXPECT_EQ(UnifileImageSelector::SuitsProduct(GetParam().productType, GetParam().description), GetParam().suits);
+    EXPECT_EQ(UnifileImageSelector::SuitsProduct(GetParam().productType, GetParam().description),
+              GetParam().suits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, UnifileSuitability,
-                         testing::Values(SuitCase{1, "VERIDON APP, 01", true}, SuitCase{1, "KALDERON BOOT1", true},
-                                         SuitCase{1, "VERIDON PIO BOOT", false}, SuitCase{1, "7510 APP", false},
+                         testing::Values(SuitCase{1, "VERIDON APP, 01", true},
+                                         SuitCase{1, "KALDERON BOOT1", true},
+                                         SuitCase{1, "VERIDON PIO BOOT", false},
+                                         SuitCase{1, "7510 APP", false},
                                          SuitCase{2, "VERIDON PIO BOOT", true}, SuitCase{2, "7510 APP", true},
                                          SuitCase{2, "BRASKET APP", false}, SuitCase{3, "BRASKET APP", true},
                                          SuitCase{3, "7410 BOOT2", true}, SuitCase{3, "VERIDON APP", false},

@@ -1,16 +1,15 @@
-#include "loaders/tables/UnifileParser.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "loaders/tables/UnifileImageTexts.h"
+#include "loaders/tables/UnifileParser.h"
 #include "tests/loaders/tables/WrittenLineSource.h"
 
 namespace {
 
 class RecordingOutput : public UnifileTraceOutput {
-public:
+  public:
     void AppendWindowLine(const std::string& line) override { lines.push_back(line); }
     bool AppendFileLine(const std::string&, const std::string&) override { return false; }
     std::vector<std::string> lines;

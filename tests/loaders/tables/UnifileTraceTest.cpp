@@ -1,17 +1,16 @@
-#include "loaders/tables/UnifileTrace.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "loaders/tables/BootLoaderErrorText.h"
 #include "loaders/tables/TraceFileAppender.h"
+#include "loaders/tables/UnifileTrace.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
 
 class RecordingOutput : public UnifileTraceOutput {
-public:
+  public:
     void AppendWindowLine(const std::string& line) override { window.push_back(line); }
     bool AppendFileLine(const std::string& path, const std::string& line) override {
         if (!fileWorks) return false;
@@ -85,9 +84,8 @@ TEST_F(UnifileTraceFixture, UnwritableFileIsReportedOnceAndItsLinesStayInTheWind
     output.fileWorks = false;
     trace.StateMachine("a");
     trace.User("b");
-    EXPECT_EQ(output.window,
-              (std::vector<std::string>{"09:05:07: [er] Unable to write the trace file ''\r\n", "09:05:07: [sm] a\r\n",
-                                        "09:05:07: b\r\n"}));
+    EXPECT_EQ(output.window, (std::vector<std::string>{"09:05:07: [er] Unable to write the trace file ''\r\n",
+                                                       "09:05:07: [sm] a\r\n", "09:05:07: b\r\n"}));
     output.fileWorks = true;
     trace.StateMachine("c");
     EXPECT_EQ(output.window.size(), 3u);
@@ -101,19 +99,29 @@ struct ErrorCodeCase {
 
 class BootLoaderErrorTexts : public testing::TestWithParam<ErrorCodeCase> {};
 
-TEST_P(BootLoaderErrorTexts, TextForCode) { EXPECT_EQ(BootLoaderErrorText(GetParam().code), GetParam().text); }
+TEST_P(BootLoaderErrorTexts, TextForCode) {
+    EXPECT_EQ(BootLoaderErrorText(GetParam().code), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, BootLoaderErrorTexts,
     testing::Values(
-        ErrorCodeCase{0, "'Ping Target Error', Negative response to the PING command; it might have been something "
-                         "other than BOOT1 or BOOT2."},
-        ErrorCodeCase{4, "'Max address inconsistent', After loading, while preparing for the CRC check, the loaded "
-                         "data range did not match the specified data range."},
-        ErrorCodeCase{10, "'Firmware Not Compatible With This Product', This firmware will not work properly with "
-                          "this hardware."},
-        ErrorCodeCase{100, "'SubID Error', Boot loader received a command other than: Ping, Baud, Setup, LoadData, "
-                           "ChkCrc, Prog"},
+        ErrorCodeCase{
+            0,
+            "'Ping Target Error', Negative response to the PING command; it might have been something "
+            "other than BOOT1 or BOOT2."},
+        ErrorCodeCase{
+            4,
+            "'Max address inconsistent', After loading, while preparing for the CRC check, the loaded "
+            "data range did not match the specified data range."},
+        ErrorCodeCase{
+            10,
+            "'Firmware Not Compatible With This Product', This firmware will not work properly with "
+            "this hardware."},
+        ErrorCodeCase{
+            100,
+            "'SubID Error', Boot loader received a command other than: Ping, Baud, Setup, LoadData, "
+            "ChkCrc, Prog"},
         ErrorCodeCase{11, "'SubID Error', Boot loader detected an undefined ID value: 0xB"},
         ErrorCodeCase{0xFFFFFFFF, "'SubID Error', Boot loader detected an undefined ID value: 0xFFFFFFFF"}));
 

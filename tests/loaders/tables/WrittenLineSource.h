@@ -5,7 +5,7 @@
 #include "tests/loaders/tables/UnifileFileWriter.h"
 
 class WrittenLineSource : public UnifileRecordSource {
-public:
+  public:
     explicit WrittenLineSource(const UnifileFileWriter& writer) : writer_(writer) {}
 
     Result Next(UnifileRecord& record) override {
@@ -20,7 +20,7 @@ public:
     int LineNumber() const override { return int(current_) + 1; }
     std::string LastError() const override { return "Checksum error\n"; }
 
-private:
+  private:
     const UnifileFileWriter& writer_;
     size_t next_ = 0;
     size_t current_ = 0;
