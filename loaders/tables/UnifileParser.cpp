@@ -9,9 +9,10 @@ namespace {
 
 enum class State { Seeking, Header, AfterS4, AfterS6, DataAfterS6, Data };
 
+// A record without data bytes covers no address.
 void WidenRange(UnifileImage& image, const UnifileRecord& record) {
-    image.minAddress = std::min(image.minAddress, record.address);
     if (record.data.empty()) return;
+    image.minAddress = std::min(image.minAddress, record.address);
     uint64_t last = uint64_t(record.address) + record.data.size() - 1;
     image.maxAddress = std::max(image.maxAddress, uint32_t(std::min<uint64_t>(last, 0xFFFFFFFF)));
 }

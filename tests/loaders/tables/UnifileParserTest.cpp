@@ -81,6 +81,7 @@ TEST_F(UnifileParserFixture, RangeUsesEachRecordsOwnLengthInAnyOrder) {
     writer.AddRecord(3, 0x0800, std::vector<uint8_t>(4, 2));
     writer.AddRecord(3, 0x1000, std::vector<uint8_t>(55, 3));
     writer.AddRecord(3, 0xFFFFFFF0, std::vector<uint8_t>(16, 4));
+    writer.AddRecord(3, 0x0010, {});
     writer.AddRecord(7, 0, {});
     UnifileImageTable table = Parse();
     ASSERT_EQ(table.count, 1);
