@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   rtklib locales xvfb xauth
+  proj-data
 )
 
 sudo_cmd=()
