@@ -15,3 +15,21 @@ struct SRecordDataBlock {
     uint32_t startAddress = 0;
     uint8_t data[2048] = {};
 };
+
+// Bytes of the address field of a record type: 2 for S0, S1, S9; 3 for S2, S8; 4 for S3, S7; 0 otherwise.
+inline int SRecordAddressBytes(int type) {
+    switch (type) {
+        case 0:
+        case 1:
+        case 9:
+            return 2;
+        case 2:
+        case 8:
+            return 3;
+        case 3:
+        case 7:
+            return 4;
+        default:
+            return 0;
+    }
+}

@@ -10,23 +10,6 @@ namespace {
 
 constexpr int kLineBuffer = 128;
 
-int AddressBytes(int type) {
-    switch (type) {
-        case 0:
-        case 1:
-        case 9:
-            return 2;
-        case 2:
-        case 8:
-            return 3;
-        case 3:
-        case 7:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -89,13 +72,13 @@ int SRecordReader::ReadSRecord(FILE* file, SRecord& record) {
         error_ = FormatString("Length error !  Is %d, S/b %d\n", n, 2 * count + 4);
         type = -1;
     }
-    if (type >= 0 && count < AddressBytes(type) + 1) {
-        error_ = FormatString("Length error !  Count %d, S/b at least %d\n", count, AddressBytes(type) + 1);
+    if (type >= 0 && count < SRecordAddressBytes(type) + 1) {
+        error_ = FormatString("Length error !  Count %d, S/b at least %d\n", count, SRecordAddressBytes(type) + 1);
         type = -1;
     }
     record.type = type;
     if (type < 0) return kInvalid;
-    const int addressBytes = AddressBytes(type);
+    const int addressBytes = SRecordAddressBytes(type);
     record.address = 0;
     for (int i = 0; i < addressBytes; ++i) record.address = (record.address << 8) | bytes[1 + i];
     record.length = count - addressBytes - 1;

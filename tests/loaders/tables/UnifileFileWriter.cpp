@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+#include "loaders/SRecord.h"
 
-int AddressBytes(int type) {
-    switch (type) {
-        case 0:
-        case 1:
-        case 9:
-            return 2;
-        case 2:
-        case 8:
-            return 3;
-        case 3:
-        case 7:
-            return 4;
-        default:
-            return 0;
-    }
-}
+namespace {
 
 std::string Hex(uint32_t value, int bytes) {
     char text[9];
@@ -35,7 +20,7 @@ void PutText(std::vector<uint8_t>& bytes, size_t offset, const std::string& text
 }  // namespace
 
 void UnifileFileWriter::AddRecord(int type, uint32_t address, std::vector<uint8_t> data) {
-    int addressBytes = AddressBytes(type);
+    int addressBytes = SRecordAddressBytes(type);
     unsigned count = unsigned(addressBytes + data.size() + 1);
     unsigned sum = count;
     std::string text = "S" + std::to_string(type) + Hex(count, 1) + Hex(address, addressBytes);
