@@ -3,10 +3,12 @@
 #include <utility>
 
 void SimOutputCatalog::AddFrame(const std::string& name, uint8_t form, PayloadSource payload) {
-    rows_[name] = {form, std::move(payload)};
+    rows_[name] = Row{form, std::move(payload), LineSource{}};
 }
 
-void SimOutputCatalog::AddText(const std::string& name) { rows_[name] = {}; }
+void SimOutputCatalog::AddText(const std::string& name, LineSource line) {
+    rows_[name] = Row{0, PayloadSource{}, std::move(line)};
+}
 
 bool SimOutputCatalog::Has(const std::string& name) const { return rows_.count(name) != 0; }
 
@@ -20,4 +22,10 @@ std::string SimOutputCatalog::BuildFrame(const std::string& name, FrameHeader he
     if (row == rows_.end() || !row->second.payload) return {};
     header.form = row->second.form;
     return ::BuildFrame("[" + name + "]", header, row->second.payload());
+}
+
+std::string SimOutputCatalog::BuildText(const std::string& name) const {
+    const auto row = rows_.find(name);
+    if (row == rows_.end() || !row->second.line) return {};
+    return row->second.line();
 }

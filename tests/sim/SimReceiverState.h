@@ -25,7 +25,8 @@ class SimReceiverState {
 
     SimOutputCatalog& Catalog() { return catalog_; }
     const SimOutputCatalog& Catalog() const { return catalog_; }
-    // One frame of a frame output, each call 100 ms later in the week; "" for any other name.
+    // One frame of a frame output, each call 100 ms later in the week; the line of a text output
+    // with a source; "" for any other name.
     std::string BuildOutput(const std::string& name);
 
     // Streams a frame output every period from now on; replaces its earlier period.
