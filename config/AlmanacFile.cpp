@@ -35,8 +35,8 @@ AlmanacFileScan ScanAlmanacFile(const std::string& path) {
             }
         }
     }
-    scan.outcome = std::ferror(file.get()) ? AlmanacFileScan::Outcome::kReadError
-                                           : AlmanacFileScan::Outcome::kNoFrame;
+    scan.outcome =
+        std::ferror(file.get()) ? AlmanacFileScan::Outcome::kReadError : AlmanacFileScan::Outcome::kNoFrame;
     return scan;
 }
 

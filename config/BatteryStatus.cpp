@@ -50,7 +50,8 @@ BatteryVerdict JudgeBattery(const std::string& stateWord) {
 
 int TemperatureBarPosition(const std::string& temperatureText) {
     const double value = StringToDouble(temperatureText);
-    const double held = std::clamp(std::trunc(value), double(kLowestTemperature), double(kHighestTemperature));
+    const double held =
+        std::clamp(std::trunc(value), double(kLowestTemperature), double(kHighestTemperature));
     return int(held) - kLowestTemperature;
 }
 
@@ -77,4 +78,6 @@ BatteryThresholdsReply ParseBatteryThresholds(const std::string& text) {
             WithoutCrLf(text)};
 }
 
-std::string BatteryStatusRequest() { return OutputRequest("BATSTAT", TRIGGER_ONCE) + ZephCommandLine("PWALARMLVL"); }
+std::string BatteryStatusRequest() {
+    return OutputRequest("BATSTAT", TRIGGER_ONCE) + ZephCommandLine("PWALARMLVL");
+}

@@ -25,7 +25,7 @@ std::string NavigationModeCommand(int row, bool on) {
 std::string NavigationModeQuery() { return ZephCommandLine(kKeyword); }
 
 std::optional<NavigationModeReply> ParseNavigationModeReply(const std::string& packetName,
-                                                           const std::string& text) {
+                                                            const std::string& text) {
     if (packetName != "[PRDGPSMODE]") return std::nullopt;
     const std::string normalized = NormalizeReplyText(text);
     const int row = FindDiffSource(GetReplyField(normalized, 0, true));

@@ -26,4 +26,4 @@ struct NavigationModeReply {
 // One reply line of a packet: blanks dropped, upper-cased, field 0 the source and field 1 the
 // state; any state but ON is off. None for another packet name or a source not in the table.
 std::optional<NavigationModeReply> ParseNavigationModeReply(const std::string& packetName,
-                                                           const std::string& text);
+                                                            const std::string& text);

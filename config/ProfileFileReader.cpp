@@ -1,7 +1,7 @@
 #include "config/ProfileFileReader.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <utility>
 

@@ -1,8 +1,9 @@
 #include "config/ProfileFileWriter.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "message/TextHelpers.h"
 
@@ -25,7 +26,9 @@ bool ProfileFileWriter::Open(const std::string& path) {
     return true;
 }
 
-bool ProfileFileWriter::WriteLine(const std::string& line) { return file_ != nullptr && WriteTextMode(file_, line); }
+bool ProfileFileWriter::WriteLine(const std::string& line) {
+    return file_ != nullptr && WriteTextMode(file_, line);
+}
 
 bool ProfileFileWriter::Commit() {
     if (file_ == nullptr) return false;

@@ -1,7 +1,8 @@
 #include "config/ProfileOperation.h"
 
 const char* GetOperationName(int operation) {
-    static const char* const kNames[] = {"None", "Save", "Load", "Use", "Delete", "Retrieve", "Get User Profile"};
+    static const char* const kNames[] = {
+        "None", "Save", "Load", "Use", "Delete", "Retrieve", "Get User Profile"};
     if (operation < PROFILE_NONE || operation > PROFILE_GET_IN_USE) return "Unknown";
     return kNames[operation];
 }

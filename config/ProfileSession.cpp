@@ -19,7 +19,8 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-ProfileSession::ProfileSession(ProfileHost& host, const MillisecondClock& clock) : host_(host), clock_(clock) {}
+ProfileSession::ProfileSession(ProfileHost& host, const MillisecondClock& clock)
+    : host_(host), clock_(clock) {}
 
 void ProfileSession::Shown() {
     Hidden();
@@ -170,7 +171,8 @@ void ProfileSession::OnSavePacket(const std::string& name, const std::string& te
     } else if (name == "[PROFILE_END]") {
         const bool whole = insideBlock_ && writer_.Commit();
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage(whole ? "Save Complete." : "Unable to save " + saveFile_ + ", file write incomplete...");
+        host_.ShowMessage(whole ? "Save Complete."
+                                : "Unable to save " + saveFile_ + ", file write incomplete...");
     } else if (insideBlock_ && IsProfileCommandLine(name, text)) {
         if (!writer_.WriteLine(ProfileLineToWrite(text, removeCrc_))) {
             SetOperation(PROFILE_NONE);
@@ -223,7 +225,8 @@ void ProfileSession::ContinueLoad() {
             FinishLoad(false);
             return;
         }
-        if (nextCommand_ % kCommandsPerNetworkPause == 0 && host_.IsNetworkOpen() && pauseMs < kNetworkPauseMs)
+        if (nextCommand_ % kCommandsPerNetworkPause == 0 && host_.IsNetworkOpen() &&
+            pauseMs < kNetworkPauseMs)
             pauseMs = kNetworkPauseMs;
         if (pauseMs > 0) {
             resumeAtMs_ = clock_.NowMs() + pauseMs;
@@ -263,12 +266,14 @@ void ProfileSession::Save(const std::string& file, const std::string& name, bool
         return;
     }
     if (!current && name.empty()) {
-        host_.ShowMessage("The Profile Name edit box is empty. \r\nPlease choose a profile name,\r\nand try again");
+        host_.ShowMessage(
+            "The Profile Name edit box is empty. \r\nPlease choose a profile name,\r\nand try again");
         return;
     }
     if (!current && !CheckName(name)) return;
     if (!writer_.Open(file)) {
-        host_.ShowMessage("Unable to Open File " + file + " for Write\r\nPlease choose another file and try again");
+        host_.ShowMessage("Unable to Open File " + file +
+                          " for Write\r\nPlease choose another file and try again");
         return;
     }
     host_.SubscribeAll();
@@ -298,7 +303,8 @@ void ProfileSession::Load(const std::string& file, bool defaultsFirst) {
     const std::string name = ProfileNameFromFile(file);
     if (name.empty()) {
         host_.ShowMessage(
-            "The Profile Name edit box is empty.\r\nPlease choose a profile name and try again\r\nIf there is no "
+            "The Profile Name edit box is empty.\r\nPlease choose a profile name and try again\r\nIf there "
+            "is no "
             "profile, use the LOAD command to get one");
         return;
     }
@@ -325,7 +331,8 @@ void ProfileSession::Use(const std::string& name) {
     if (IsBusy()) return;
     if (name.empty()) {
         host_.ShowMessage(
-            "There is no profile selected.\r\nPlease push the Show Profile List button, choose a profile name and "
+            "There is no profile selected.\r\nPlease push the Show Profile List button, choose a profile "
+            "name and "
             "try again\r\nIf there is no profile, use the LOAD command to get one");
         return;
     }
@@ -342,7 +349,8 @@ void ProfileSession::Delete(const std::string& name, bool all) {
     if (IsBusy()) return;
     if (!all && name.empty()) {
         host_.ShowMessage(
-            "There is no profile selected.\r\nPlease push the 'Show Profile List' button, choose a profile name "
+            "There is no profile selected.\r\nPlease push the 'Show Profile List' button, choose a profile "
+            "name "
             "and try again.");
         return;
     }

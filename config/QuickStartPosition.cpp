@@ -14,7 +14,8 @@ constexpr size_t kPositionFields = 7;
 
 double Coordinate(const std::string& degrees, const std::string& minutes, const std::string& seconds) {
     const double magnitude = std::abs(std::strtol(degrees.c_str(), nullptr, 10)) +
-                             std::strtol(minutes.c_str(), nullptr, 10) / 60.0 + StringToDouble(seconds) / 3600.0;
+                             std::strtol(minutes.c_str(), nullptr, 10) / 60.0 +
+                             StringToDouble(seconds) / 3600.0;
     return degrees.starts_with('-') ? -magnitude : magnitude;
 }
 
@@ -33,8 +34,9 @@ SplitAngle SplitDegrees(double value) {
 std::string QuickStartCommand(const QuickStartPosition& position, const std::string& datum) {
     const SplitAngle lat = SplitDegrees(position.latitude);
     const SplitAngle lon = SplitDegrees(position.longitude);
-    const std::string arguments = FormatString("START,%i,%i,%f,%i,%i,%f,%f,%s", lat.degrees, lat.minutes, lat.seconds,
-                                               lon.degrees, lon.minutes, lon.seconds, position.height, datum.c_str());
+    const std::string arguments =
+        FormatString("START,%i,%i,%f,%i,%i,%f,%f,%s", lat.degrees, lat.minutes, lat.seconds, lon.degrees,
+                     lon.minutes, lon.seconds, position.height, datum.c_str());
     return ZephCommandLine("QJVQUICKSTART", arguments);
 }
 
@@ -53,6 +55,6 @@ std::optional<QuickStartPosition> ParseSetPositionReply(const std::string& text)
         }
     }
     if (fields.size() < kPositionFields) return std::nullopt;
-    return QuickStartPosition{Coordinate(fields[0], fields[1], fields[2]), Coordinate(fields[3], fields[4], fields[5]),
-                              StringToDouble(fields[6])};
+    return QuickStartPosition{Coordinate(fields[0], fields[1], fields[2]),
+                              Coordinate(fields[3], fields[4], fields[5]), StringToDouble(fields[6])};
 }

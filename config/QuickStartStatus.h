@@ -9,10 +9,10 @@
 std::vector<std::string> QuickStartStatusFields(const std::string& text);
 
 struct QuickStartCode {
-    std::string text;      // "Quick start in progress..." ...
-    bool resetsIdle = false;  // codes 2, 3 and 4; the others count an idle poll
+    std::string text;           // "Quick start in progress..." ...
+    bool resetsIdle = false;    // codes 2, 3 and 4; the others count an idle poll
     bool stopsPolling = false;  // 3 and 4
-    int progress = -1;        // 100 for 3, 0 for 4, -1 when the code sets none
+    int progress = -1;          // 100 for 3, 0 for 4, -1 when the code sets none
     bool enablesClose = false;  // every code but 0, 1 and 2
 };
 QuickStartCode DescribeQuickStartCode(int code, const std::string& codeText);

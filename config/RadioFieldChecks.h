@@ -4,7 +4,13 @@
 #include <string>
 
 // The radio's over-the-air protocols in the order of their buttons; kNone while none is chosen.
-enum class RadioProtocol : int { kNone = -1, kSatel3As = 0, kPacificCrest4Fsk = 1, kPacificCrestGmsk = 2, kTrimtalkGmsk = 3 };
+enum class RadioProtocol : int {
+    kNone = -1,
+    kSatel3As = 0,
+    kPacificCrest4Fsk = 1,
+    kPacificCrestGmsk = 2,
+    kTrimtalkGmsk = 3
+};
 
 struct RadioFieldCheck {
     bool valid = false;

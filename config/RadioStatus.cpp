@@ -11,7 +11,8 @@ void EraseFirst(std::string& text, const std::string& unit) {
 }
 
 const char* ProtocolName(const std::string& field, RadioProtocol* protocol) {
-    static const char* const kNames[] = {"Satel 3AS", "Pacific Crest 4-FSK", "Pacific Crest GMSK", "TRIMTALK GMSK"};
+    static const char* const kNames[] = {"Satel 3AS", "Pacific Crest 4-FSK", "Pacific Crest GMSK",
+                                         "TRIMTALK GMSK"};
     for (int i = 0; i < 4; ++i) {
         if (field == std::string(1, char('0' + i))) {
             *protocol = RadioProtocol(i);
@@ -48,13 +49,15 @@ RadioStatus ParseRadioStatus(const std::string& line) {
     const auto& f = status.fields;
 
     status.text = line + "Receive Field Strength: " + f[0] + " dBm, Transmit frequency: " + f[1] +
-                  " MHz\r\nTransmit power: " + f[2] + " mW, RX Threshold: " + f[3] + " dBm, Network ID: " + f[4] +
-                  "\r\nSoftware Version Number: " + f[5] + ", Serial Number: " + f[6];
+                  " MHz\r\nTransmit power: " + f[2] + " mW, RX Threshold: " + f[3] +
+                  " dBm, Network ID: " + f[4] + "\r\nSoftware Version Number: " + f[5] +
+                  ", Serial Number: " + f[6];
     if (f[7].empty()) return status;  // no width: the protocol is left out too
 
     status.text += "\r\nChannel Width: " + f[7] + " kHz";
     if (f[7] == "12.5") status.width = RadioChannelWidth::k12_5kHz;
     if (f[7] == "25.0") status.width = RadioChannelWidth::k25kHz;
-    if (!f[8].empty()) status.text += std::string(", Protocol option is ") + ProtocolName(f[8], &status.protocol);
+    if (!f[8].empty())
+        status.text += std::string(", Protocol option is ") + ProtocolName(f[8], &status.protocol);
     return status;
 }

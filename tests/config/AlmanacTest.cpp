@@ -37,14 +37,14 @@ std::string Scan(const std::string& bytes) {
 
 TEST(AlmanacFrameScannerTest, FindsTheFirstValidFrame) {
     const std::string gps = GpsAlmanacFrame();
-    ASSERT_GT(gps.size(), 800u);  // the GPS variant, the largest almanac frame
+    ASSERT_GT(gps.size(), 800u);                      // the GPS variant, the largest almanac frame
     const std::string small = FrameWithPayload(391);  // L = 400
     ASSERT_EQ(uint8_t(small[7]), 0x90);
     ASSERT_EQ(uint8_t(small[8]), 0x01);
     std::string badCrc = small;
     badCrc[20] ^= 0x01;
-    const std::string fits = FrameWithPayload(1010 - 9);     // 7 + 1010 + 7 = 1024
-    const std::string tooBig = FrameWithPayload(1011 - 9);   // one byte over the buffer
+    const std::string fits = FrameWithPayload(1010 - 9);    // 7 + 1010 + 7 = 1024
+    const std::string tooBig = FrameWithPayload(1011 - 9);  // one byte over the buffer
     std::string noLineEnd = small.substr(0, small.size() - 2) + "XY";
 
     struct Case {

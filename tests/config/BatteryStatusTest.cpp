@@ -32,8 +32,8 @@ TEST(BatteryStatusTest, TemperatureBarsAreClampedAndOffset) {
         const char* text;
         int position;
     } cases[] = {
-        {"-50", 0}, {"-45", 0}, {"-44.9", 1}, {"0", 45}, {"30", 75}, {"30.9", 75},
-        {"75", 120}, {"80", 120}, {"abc", 45}, {"", 45}, {"-0.5", 45},
+        {"-50", 0},  {"-45", 0},  {"-44.9", 1}, {"0", 45}, {"30", 75},   {"30.9", 75},
+        {"75", 120}, {"80", 120}, {"abc", 45},  {"", 45},  {"-0.5", 45},
     };
     for (const Case& c : cases) EXPECT_EQ(TemperatureBarPosition(c.text), c.position) << c.text;
     EXPECT_EQ(kTemperatureBarRange, 120);

@@ -32,6 +32,7 @@ bool ConfiguratorDialogLink::Unsubscribe(const std::string& name) {
 intptr_t ConfiguratorDialogLink::OnWindowMessage(WindowMessage& msg) {
     if (msg.id != WM_FLEXIO_PACKET) return 0;
     const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get());
-    if (packet != nullptr && handler_) handler_(packet->GetName(), std::string(packet->GetData(), packet->GetLength()));
+    if (packet != nullptr && handler_)
+        handler_(packet->GetName(), std::string(packet->GetData(), packet->GetLength()));
     return 1;
 }

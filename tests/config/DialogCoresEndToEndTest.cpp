@@ -37,7 +37,9 @@ std::string ReadAll(const std::string& path) {
 class LinkedAlmanacHost : public FakeAlmanacHost {
   public:
     explicit LinkedAlmanacHost(ConfiguratorDialogLink& link) : link_(link) {}
-    bool SendCommand(const std::string& text) override { return FakeAlmanacHost::SendCommand(text) && link_.Send(text); }
+    bool SendCommand(const std::string& text) override {
+        return FakeAlmanacHost::SendCommand(text) && link_.Send(text);
+    }
     bool SendBytes(const std::string& bytes) override {
         return FakeAlmanacHost::SendBytes(bytes) && link_.SendBytes(bytes);
     }
@@ -49,7 +51,9 @@ class LinkedAlmanacHost : public FakeAlmanacHost {
 class LinkedProfileHost : public FakeProfileHost {
   public:
     explicit LinkedProfileHost(ConfiguratorDialogLink& link) : link_(link) {}
-    bool SendCommand(const std::string& text) override { return FakeProfileHost::SendCommand(text) && link_.Send(text); }
+    bool SendCommand(const std::string& text) override {
+        return FakeProfileHost::SendCommand(text) && link_.Send(text);
+    }
     void SubscribeAll() override {
         FakeProfileHost::SubscribeAll();
         EXPECT_TRUE(link_.Subscribe("ALL"));
@@ -102,7 +106,8 @@ TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsB
     LinkedAlmanacHost host(link);
     AlmanacExchange exchange(host);
     for (const char* name : {"[ALM1B]", "[OK]", "[??]"}) ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler([&](const std::string& name, const std::string& data) { exchange.OnPacket(name, data); });
+    link.SetPacketHandler(
+        [&](const std::string& name, const std::string& data) { exchange.OnPacket(name, data); });
 
     const std::string path = dir.PathOf("receiver.alm");
     exchange.Save(path);
@@ -128,14 +133,16 @@ TEST_F(DialogCoresEndToEndTest, ProfileSavedWhileTheReceiverStreamsHoldsOnlyProf
     // The listing arrives with NMEA, a binary frame, a ping reply and an acknowledgement inside it.
     receiver.Protocol().Handle("PROFILE", [](SimReceiverState& rx, const SimCommand&) {
         return "[OK] PROFILE\r\n[PROFILE_BEGIN]\r\n[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n" +
-               SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,3330.0,S,15115.0,E,1,08,1.0,42.5,M,,M,,") +
+               SimulatedReceiverProtocol::NmeaSentence(
+                   "GPGGA,120000,3330.0,S,15115.0,E,1,08,1.0,42.5,M,,M,,") +
                rx.BuildOutput("PVT1B") + "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n[PING]1\r\n[OK]OUTPUT\r\n" +
                "[PORT]1,115200,N*0F1E\r\n[PROFILE_END]\r\n";
     });
     LinkedProfileHost host(link);
     ProfileSession session(host, clock);
     std::vector<std::string> names;
-    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"}) ASSERT_TRUE(link.Subscribe(name));
+    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
+        ASSERT_TRUE(link.Subscribe(name));
     link.SetPacketHandler([&](const std::string& name, const std::string& data) {
         names.push_back(name);
         session.OnPacket(name, data);
@@ -153,17 +160,21 @@ TEST_F(DialogCoresEndToEndTest, ProfileSavedWhileTheReceiverStreamsHoldsOnlyProf
     session.Save(path, "", true, true);
     ASSERT_TRUE(router.DrainUntil([&] { return !session.IsBusy(); }, kWaitMs));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Save Complete."});
-    EXPECT_EQ(ReadAll(path), "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE]WAASEGNOS,ON\r\r\n[PORT]1,115200,N\r\r\n");
+    EXPECT_EQ(ReadAll(path),
+              "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE]WAASEGNOS,ON\r\r\n[PORT]1,115200,N\r\r\n");
     EXPECT_FALSE(host.allSubscribed);
 }
 
 TEST_F(DialogCoresEndToEndTest, ProfileLoadIsStoredOnTheReceiver) {
     LinkedProfileHost host(link);
     ProfileSession session(host, clock);
-    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"}) ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler([&](const std::string& name, const std::string& data) { session.OnPacket(name, data); });
+    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
+        ASSERT_TRUE(link.Subscribe(name));
+    link.SetPacketHandler(
+        [&](const std::string& name, const std::string& data) { session.OnPacket(name, data); });
 
-    session.Load(dir.Write("field.kpf", "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE] WAASEGNOS, ON\r\r\n"), true);
+    session.Load(dir.Write("field.kpf", "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE] WAASEGNOS, ON\r\r\n"),
+                 true);
     ASSERT_TRUE(router.DrainUntil([&] { return session.Operation() == PROFILE_NONE; }, kWaitMs));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Load completed!"});
     EXPECT_EQ(host.profileList, (std::vector<std::string>{"BASE", "FIELD", "ROVER"}));

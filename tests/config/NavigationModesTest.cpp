@@ -23,10 +23,10 @@ TEST(NavigationModesTest, ReplyLinesSetOneRow) {
         {"[PRDGPSMODE]", "[PRDGPSMODE] waasegnos , on\r\n", 1, true},
         {"[PRDGPSMODE]", "[PRDGPSMODE]RTCM1,ON*3C\r\n", 0, true},
         {"[PRDGPSMODE]", "[PRDGPSMODE]HRQJV,OFF\r\n", 2, false},
-        {"[PRDGPSMODE]", "[PRDGPSMODE]HRQJV,\r\n", 2, false},       // empty state is off
-        {"[PRDGPSMODE]", "[PRDGPSMODE]RTCM1,ONLY\r\n", 0, false},   // only ON itself is on
-        {"[PRDGPSMODE]", "[PRDGPSMODE]RTCM2,ON\r\n", -1, false},    // not in the table
-        {"[PRDGPSMODE]", "[PRDGPSMODE]WAAS,ON\r\n", -1, false},     // exact names only
+        {"[PRDGPSMODE]", "[PRDGPSMODE]HRQJV,\r\n", 2, false},      // empty state is off
+        {"[PRDGPSMODE]", "[PRDGPSMODE]RTCM1,ONLY\r\n", 0, false},  // only ON itself is on
+        {"[PRDGPSMODE]", "[PRDGPSMODE]RTCM2,ON\r\n", -1, false},   // not in the table
+        {"[PRDGPSMODE]", "[PRDGPSMODE]WAAS,ON\r\n", -1, false},    // exact names only
         {"[OK]", "[OK]PRDGPSMODE\r\n", -1, false},
     };
     for (const Case& c : cases) {

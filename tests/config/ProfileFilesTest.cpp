@@ -32,13 +32,14 @@ TEST(ProfileNamesTest, ListingFileNamesAndValidity) {
         const char* path;
         const char* name;
     } files[] = {
-        {"/home/u/base.kpf", "BASE"}, {"C:\\p\\rover.x.kpf", "ROVER.X"}, {"noext", ""},
-        {"/a.b/noext", ""},           {"plain.kpf", "PLAIN"},
+        {"/home/u/base.kpf", "BASE"}, {"C:\\p\\rover.x.kpf", "ROVER.X"}, {"noext", ""}, {"/a.b/noext", ""},
+        {"plain.kpf", "PLAIN"},
     };
     for (const Case& c : files) EXPECT_EQ(ProfileNameFromFile(c.path), c.name) << c.path;
 
     for (const char* good : {"BASE", "ROVER 2", "a-b_c"}) EXPECT_TRUE(IsValidProfileName(good)) << good;
-    for (const char* bad : {"", "A\"B", "A\rB", "A\nB", "A\tB", "\x7F"}) EXPECT_FALSE(IsValidProfileName(bad));
+    for (const char* bad : {"", "A\"B", "A\rB", "A\nB", "A\tB", "\x7F"})
+        EXPECT_FALSE(IsValidProfileName(bad));
     EXPECT_EQ(ProfileInUseFromReply("[USEPROFILE]\"MY BASE\",1\r\n"), "MY BASE");
 }
 
@@ -54,7 +55,8 @@ TEST(ProfileOperationTest, NamesAndTimeouts) {
 }
 
 TEST(ProfileFileReaderTest, LineEndVariantsAndBlanksReadAlike) {
-    const std::vector<std::string> expected = {"[OUTPUT]PVT1B,ONTIME,1", "[USEPROFILE]\"MYBASE\"", "[PORT]2,9600"};
+    const std::vector<std::string> expected = {"[OUTPUT]PVT1B,ONTIME,1", "[USEPROFILE]\"MYBASE\"",
+                                               "[PORT]2,9600"};
     const char* variants[] = {
         "[OUTPUT]PVT1B,ONTIME,1\r\n[USEPROFILE]\"MYBASE\"\r\n[PORT]2,9600\r\n",
         "[OUTPUT]PVT1B,ONTIME,1\n[USEPROFILE]\"MYBASE\"\n[PORT]2,9600\n",
@@ -106,14 +108,10 @@ TEST(ProfilePcPortTest, WholeIdentitiesAreCompared) {
         const char* identity;
         bool pcPort;
     } cases[] = {
-        {"[PORT]1,115200,N", "1", true},
-        {"[PORT] 1 ,115200", "1", true},
-        {"[PORT]10,115200", "1", false},
-        {"[PORT]1,115200", "10", false},
-        {"[PORT]USB2,115200", "USB1", false},
-        {"[PORT]usb1,115200", "USB1", true},
-        {"[PORT]1,115200", "", false},
-        {"[OUTPUT]1,115200", "1", false},
+        {"[PORT]1,115200,N", "1", true},      {"[PORT] 1 ,115200", "1", true},
+        {"[PORT]10,115200", "1", false},      {"[PORT]1,115200", "10", false},
+        {"[PORT]USB2,115200", "USB1", false}, {"[PORT]usb1,115200", "USB1", true},
+        {"[PORT]1,115200", "", false},        {"[OUTPUT]1,115200", "1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPcPortCommand(c.command, c.identity), c.pcPort) << c.command;
 

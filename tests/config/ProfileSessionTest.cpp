@@ -53,7 +53,8 @@ TEST_F(ProfileSessionTest, HandshakePingsThenSwitchesOnAcknowledgements) {
     Reply("[PING]", "[PING]1\r\n");
     Run(2000);
     EXPECT_TRUE(session.ReceiverFound());
-    EXPECT_EQ(host.sent, (std::vector<std::string>{"[PING]\r\n", "[OUTPUT]OK,ONCHANGE\r\n", "[OUTPUT]??,ONCHANGE\r\n"}));
+    EXPECT_EQ(host.sent,
+              (std::vector<std::string>{"[PING]\r\n", "[OUTPUT]OK,ONCHANGE\r\n", "[OUTPUT]??,ONCHANGE\r\n"}));
     Run(1000);
     EXPECT_FALSE(session.HandshakeRunning());
     EXPECT_EQ(host.timerPeriodMs, 0);
@@ -160,8 +161,8 @@ TEST_F(ProfileSessionTest, LoadSendsTheFileThenStoresItUnderTheFileName) {
 
 TEST_F(ProfileSessionTest, LoadFollowsThePcPortAfterItsPause) {
     Connect("1");
-    const std::string path = dir.Write(
-        "rover.kpf", "[PORT]10,9600\r\n[PORT]1,14400\r\n[PORT]1,38400\r\n[OUTPUT]B\r\n");
+    const std::string path =
+        dir.Write("rover.kpf", "[PORT]10,9600\r\n[PORT]1,14400\r\n[PORT]1,38400\r\n[OUTPUT]B\r\n");
     session.Load(path, false);
     // Port 10 is not the PC's port; the unlisted rate for port 1 is dropped.
     EXPECT_EQ(host.sent, (std::vector<std::string>{"[PORT]10,9600\r\n", "[PORT]1,38400\r\n"}));
@@ -191,8 +192,9 @@ TEST_F(ProfileSessionTest, LoadStopsAtAFailedSendWithoutStoring) {
     session.Load(dir.Write("x.kpf", "[OUTPUT]A\r\n[OUTPUT]B\r\n[OUTPUT]C\r\n"), false);
     EXPECT_EQ(host.sent, std::vector<std::string>{"[OUTPUT]A\r\n"});
     EXPECT_EQ(host.messages,
-              (std::vector<std::string>{"Unable to Load Parameter [OUTPUT]B\r\nPlease check power and cables and try again",
-                                        "The profile load failed!"}));
+              (std::vector<std::string>{
+                  "Unable to Load Parameter [OUTPUT]B\r\nPlease check power and cables and try again",
+                  "The profile load failed!"}));
     EXPECT_FALSE(session.IsBusy());
 }
 

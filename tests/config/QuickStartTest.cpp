@@ -51,7 +51,8 @@ TEST(QuickStartPositionTest, ReadsTheSetPositionReply) {
 TEST(QuickStartStatusTest, FieldListAndCodes) {
     EXPECT_EQ(QuickStartStatusFields("[QJVQUICKSTART]2,20,5,0,0,0\r\n"),
               (std::vector<std::string>{"2", "20", "5", "0", "0", "0", ""}));
-    EXPECT_EQ(QuickStartStatusFields("[QJVQUICKSTART]2,x7,A\r\n"), (std::vector<std::string>{"2", "7", "", ""}));
+    EXPECT_EQ(QuickStartStatusFields("[QJVQUICKSTART]2,x7,A\r\n"),
+              (std::vector<std::string>{"2", "7", "", ""}));
     struct Case {
         int code;
         const char* text;
@@ -73,7 +74,9 @@ TEST(QuickStartStatusTest, FieldListAndCodes) {
 
 class QuickStartRunTest : public ::testing::Test {
   protected:
-    void Status(const std::string& fields) { run.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]" + fields + "\r\n"); }
+    void Status(const std::string& fields) {
+        run.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]" + fields + "\r\n");
+    }
     void Tick(int ms) {
         clock.Advance(ms);
         run.OnTimer();

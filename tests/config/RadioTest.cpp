@@ -73,8 +73,8 @@ TEST(RadioFieldChecksTest, NetworkIdLimitsDependOnTheProtocol) {
 }
 
 TEST(RadioCommandTest, BuildsTheFieldsFromTheCheckedValues) {
-    RadioSettings full{true, "450.125", "500", "-110", "12", RadioChannelWidth::k12_5kHz,
-                       RadioProtocol::kPacificCrest4Fsk};
+    RadioSettings full{
+        true, "450.125", "500", "-110", "12", RadioChannelWidth::k12_5kHz, RadioProtocol::kPacificCrest4Fsk};
     EXPECT_EQ(RadioCommand(full), "[RADIO]ON,450.125,500,-110.000000,12,12.5,1\r\n");
 
     RadioSettings empty;
@@ -102,8 +102,7 @@ TEST(RadioCommandTest, TypedTextCannotShiftOrBreakTheFields) {
 }
 
 TEST(RadioStatusTest, OnReplyIsDecodedAfterTheUnitsAreCut) {
-    const std::string line =
-        "[RADIOSTAT]-95dBm,450.125MHz,500mW,-110dBm,12,V2.1,SN42,12.5kHz,2\r\n";
+    const std::string line = "[RADIOSTAT]-95dBm,450.125MHz,500mW,-110dBm,12,V2.1,SN42,12.5kHz,2\r\n";
     const RadioStatus status = ParseRadioStatus(line);
     EXPECT_EQ(status.kind, RadioStatus::Kind::kOn);
     EXPECT_EQ(status.fields[0], "-95");
@@ -134,7 +133,8 @@ TEST(RadioStatusTest, WidthAndProtocolVariants) {
 TEST(RadioStatusTest, OffAndSilentRadios) {
     const RadioStatus off = ParseRadioStatus("[RADIOSTAT]Radio off\r\n");
     EXPECT_EQ(off.kind, RadioStatus::Kind::kOff);
-    EXPECT_EQ(off.text, "The radio is off.\r\nThe receiver reports the following:\r\n[RADIOSTAT]Radio off\r\n");
+    EXPECT_EQ(off.text,
+              "The radio is off.\r\nThe receiver reports the following:\r\n[RADIOSTAT]Radio off\r\n");
     const RadioStatus silent = ParseRadioStatus("[RADIOSTAT] no response FROM radio\r\n");
     EXPECT_EQ(silent.kind, RadioStatus::Kind::kNoResponse);
     EXPECT_EQ(AppendStatusText("", "a"), "a");

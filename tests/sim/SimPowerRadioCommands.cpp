@@ -31,8 +31,8 @@ std::vector<std::string> Fields(const std::string& text) {
 std::string RadioStatusLine(const Settings& settings) {
     const std::vector<std::string>& f = settings.radio;
     if (f.size() < 7 || f[0] != "ON") return "[RADIOSTAT]Radio off\r\n";
-    return "[RADIOSTAT]-95dBm," + f[1] + "MHz," + f[2] + "mW," + f[3] + "dBm," + f[4] + ",V1.0,SN123," + f[5] +
-           "kHz," + f[6] + "\r\n";
+    return "[RADIOSTAT]-95dBm," + f[1] + "MHz," + f[2] + "mW," + f[3] + "dBm," + f[4] + ",V1.0,SN123," +
+           f[5] + "kHz," + f[6] + "\r\n";
 }
 
 }  // namespace
@@ -43,7 +43,8 @@ void AddPowerRadioCommands(SimulatedReceiverProtocol& protocol) {
     protocol.Handle("PRDGPSMODE", [settings](SimReceiverState&, const SimCommand& command) -> std::string {
         if (command.arguments.empty()) {
             std::string lines;
-            for (const auto& [source, state] : settings->modes) lines += "[PRDGPSMODE]" + source + "," + state + "\r\n";
+            for (const auto& [source, state] : settings->modes)
+                lines += "[PRDGPSMODE]" + source + "," + state + "\r\n";
             return lines;
         }
         const std::vector<std::string> fields = Fields(command.arguments);
@@ -53,9 +54,11 @@ void AddPowerRadioCommands(SimulatedReceiverProtocol& protocol) {
         return "[OK]PRDGPSMODE\r\n";
     });
 
-    protocol.Handle("BATSTAT", [](SimReceiverState&, const SimCommand&) { return std::string(kBatteryLine); });
+    protocol.Handle("BATSTAT",
+                    [](SimReceiverState&, const SimCommand&) { return std::string(kBatteryLine); });
     protocol.AddTextOutput("BATSTAT", [] { return std::string(kBatteryLine); });
-    protocol.Handle("PWALARMLVL", [](SimReceiverState&, const SimCommand&) { return std::string(kAlarmLevelLine); });
+    protocol.Handle("PWALARMLVL",
+                    [](SimReceiverState&, const SimCommand&) { return std::string(kAlarmLevelLine); });
 
     protocol.Handle("RADIO", [settings](SimReceiverState&, const SimCommand& command) -> std::string {
         const std::vector<std::string> fields = Fields(command.arguments);

@@ -11,7 +11,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Profiles {
-    Lines current = {"[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n", "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n", "[PORT]1,115200,N*0F1E\r\n"};
+    Lines current = {"[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n", "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n",
+                     "[PORT]1,115200,N*0F1E\r\n"};
     std::map<std::string, Lines> stored = {{"BASE", {"[OUTPUT]MEAS1B,ONTIME,1*0102\r\n"}},
                                            {"ROVER", {"[OUTPUT]PVT1B,ONTIME,.2*0304\r\n"}}};
     std::string inUse = "BASE";
@@ -38,7 +39,8 @@ std::string ProfileCommand(Profiles& profiles, const std::string& arguments) {
     const std::string name = comma == std::string::npos ? "" : Unquoted(arguments.substr(comma + 1));
     if (verb == "LISTNAME") {
         std::string list = "[PROFILE]";
-        for (const auto& [stored, lines] : profiles.stored) list += (list.size() > 9 ? ",\"" : "\"") + stored + "\"";
+        for (const auto& [stored, lines] : profiles.stored)
+            list += (list.size() > 9 ? ",\"" : "\"") + stored + "\"";
         return list + "\r\n";
     }
     if (verb == "OUTPUT" && comma == std::string::npos) return Listing(profiles.current);
