@@ -3,14 +3,16 @@
 #include <utility>
 
 void SimOutputCatalog::AddFrame(const std::string& name, uint8_t form, PayloadSource payload) {
-    rows_[name] = {form, std::move(payload), false};
+    rows_[name] = Row{form, std::move(payload), false, LineSource{}};
 }
 
 void SimOutputCatalog::AddSentence(const std::string& name, PayloadSource body) {
-    rows_[name] = {0, std::move(body), true};
+    rows_[name] = Row{0, std::move(body), true, LineSource{}};
 }
 
-void SimOutputCatalog::AddText(const std::string& name) { rows_[name] = {}; }
+void SimOutputCatalog::AddText(const std::string& name, LineSource line) {
+    rows_[name] = Row{0, PayloadSource{}, false, std::move(line)};
+}
 
 bool SimOutputCatalog::Has(const std::string& name) const { return rows_.count(name) != 0; }
 
@@ -30,4 +32,10 @@ std::string SimOutputCatalog::BuildFrame(const std::string& name, FrameHeader he
     if (row->second.sentence) return BuildNmeaSentence(row->second.payload());
     header.form = row->second.form;
     return ::BuildFrame("[" + name + "]", header, row->second.payload());
+}
+
+std::string SimOutputCatalog::BuildText(const std::string& name) const {
+    const auto row = rows_.find(name);
+    if (row == rows_.end() || !row->second.line) return {};
+    return row->second.line();
 }

@@ -15,7 +15,7 @@ SimReceiverState::SimReceiverState(std::string portIdentity, const SimClock& clo
     : portIdentity_(std::move(portIdentity)), clock_(clock) {}
 
 std::string SimReceiverState::BuildOutput(const std::string& name) {
-    if (!catalog_.Streams(name)) return {};
+    if (!catalog_.Streams(name)) return catalog_.BuildText(name);
     towMs_ = (towMs_ + kTowStepMs) % kMsPerWeek;
     return catalog_.BuildFrame(name, FrameHeader{week_, towMs_, 0, 3});
 }

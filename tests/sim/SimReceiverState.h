@@ -26,7 +26,7 @@ class SimReceiverState {
     SimOutputCatalog& Catalog() { return catalog_; }
     const SimOutputCatalog& Catalog() const { return catalog_; }
     // One frame of a frame output, each call 100 ms later in the week, or one sentence of a
-    // sentence output; "" for any other name.
+    // sentence output; the line of a text output with a source; "" for any other name.
     std::string BuildOutput(const std::string& name);
 
     // Streams a frame or sentence output every period from now on; replaces its earlier period.

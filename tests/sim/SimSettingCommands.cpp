@@ -4,10 +4,8 @@
 
 void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
     static const char* const kAcknowledged[] = {
-        "PRDGPSMODE",   "PRDGPSTIMEOUT", "RTKTIMEOUT",     "PROCESSRATE", "ANTENNAHEIGHT",
-        "HELIORAYMODE", "USEPROFILE",    "PROFILE",        "RADIO",       "QJVQUICKSTART",
-        "PWALARMLVL",   "SETPOSITION",   "RTKMODE",
-        "PRODUCTINFO",  "DEFINEHRSAT",   "HELIORAYALTSAT", "ALM1B",       "EPHEM1B",
+        "PRDGPSTIMEOUT", "RTKTIMEOUT",  "PROCESSRATE",    "ANTENNAHEIGHT", "HELIORAYMODE", "RTKMODE",
+        "PRODUCTINFO",   "DEFINEHRSAT", "HELIORAYALTSAT", "ALM1B",         "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {
         const std::string name = keyword;

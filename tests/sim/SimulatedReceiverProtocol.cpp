@@ -9,6 +9,9 @@
 #include "tests/sim/SimLinkCommands.h"
 #include "tests/sim/SimNmeaOutputs.h"
 #include "tests/sim/SimOutputCommands.h"
+#include "tests/sim/SimPowerRadioCommands.h"
+#include "tests/sim/SimProfileCommands.h"
+#include "tests/sim/SimQuickStartCommands.h"
 #include "tests/sim/SimQueryCommands.h"
 #include "tests/sim/SimSettingCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
@@ -24,6 +27,9 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     AddIdentityCommands(*this);
     AddOutputCommands(*this);
     AddSettingCommands(*this);
+    AddPowerRadioCommands(*this);
+    AddProfileCommands(*this);
+    AddQuickStartCommands(*this);
     AddLinkCommands(*this);
     AddQueryCommands(*this, state_);
     AddBootLoaderCommands(*this);
@@ -48,6 +54,11 @@ void SimulatedReceiverProtocol::AddOutput(const std::string& name, uint8_t form,
                                           SimOutputCatalog::PayloadSource payload) {
     std::lock_guard lock(mutex_);
     state_.Catalog().AddFrame(name, form, std::move(payload));
+}
+
+void SimulatedReceiverProtocol::AddTextOutput(const std::string& name, SimOutputCatalog::LineSource line) {
+    std::lock_guard lock(mutex_);
+    state_.Catalog().AddText(name, std::move(line));
 }
 
 void SimulatedReceiverProtocol::SetMode(SimMode mode) {

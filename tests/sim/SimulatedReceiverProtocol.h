@@ -55,6 +55,8 @@ class SimulatedReceiverProtocol {
     void HandleInBootLoader(const std::string& keyword, Handler handler);
     // Adds or replaces a frame output (see SimOutputCatalog).
     void AddOutput(const std::string& name, uint8_t form, SimOutputCatalog::PayloadSource payload);
+    // Adds or replaces a text output whose line "[OUTPUT]NAME,ONCE" sends.
+    void AddTextOutput(const std::string& name, SimOutputCatalog::LineSource line);
 
     // The value the query of a setting row ("[DYNAMICS]" with no arguments) is answered with:
     // "[DYNAMICS]" + value; the same keyword with arguments sets it and is answered "[OK]DYNAMICS".

@@ -90,7 +90,8 @@ TEST(SimOutputCatalogTest, TextOutputsAreAcknowledgedButNeverStream) {
         std::string reply;
     };
     const std::vector<Case> cases = {
-        {"[OUTPUT]BATSTAT,ONCE\r\n", "[OK]OUTPUT\r\n"},
+        {"[OUTPUT]BATSTAT,ONCE\r\n", "[OK]OUTPUT\r\n[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW\r\n"},
+        {"[OUTPUT]OK,ONCE\r\n", "[OK]OUTPUT\r\n"},  // no line of its own
         {"[OUTPUT]OK,ONCHANGE\r\n", "[OK]OUTPUT\r\n"},
         {"[OUTPUT]??,ONCHANGE\r\n", "[OK]OUTPUT\r\n"},
         {"[OUTPUT]RADIOSTAT,ONTIME,1\r\n", "[??]OUTPUT\r\n"},

@@ -1,0 +1,98 @@
+#include "config/QuickStartRun.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "config/QuickStartStatus.h"
+#include "config/ZephCommandLine.h"
+#include "config/ZephReplyLine.h"
+
+namespace {
+constexpr const char* kKeyword = "QJVQUICKSTART";
+constexpr size_t kMinStatusFields = 6;
+}  // namespace
+
+void QuickStartRun::Start(const QuickStartPosition& position, const std::string& datum) {
+    host_.SubscribeReplies();
+    host_.SendCommand(QuickStartCommand(position, datum));
+}
+
+void QuickStartRun::Show(const std::string& text) {
+    status_ = text;
+    host_.ShowStatus(text);
+}
+
+void QuickStartRun::OnPacket(const std::string& name, const std::string& text) {
+    if (finished_ || ending_) return;
+    if (ReplyBeginsWith(text, "[OK]QJVQUICKSTART")) {
+        host_.StartTimer(kPollMs);
+        idle_ = 0;
+        return;
+    }
+    if (ReplyBeginsWith(text, "[??]QJVQUICKSTART")) {
+        Show("Quick start failed!");
+        host_.StopTimer();
+        return;
+    }
+    if (name != "[QJVQUICKSTART]") return;
+    const std::vector<std::string> fields = QuickStartStatusFields(text);
+    if (fields.size() < kMinStatusFields) return;
+
+    const int code = std::atoi(fields[0].c_str());
+    const QuickStartCode meaning = DescribeQuickStartCode(code, fields[0]);
+    idle_ = meaning.resetsIdle ? 0 : idle_ + 1;
+    if (meaning.progress >= 0) host_.ShowProgress(meaning.progress);
+    if (meaning.stopsPolling) host_.StopTimer();
+    host_.EnableClose(meaning.enablesClose);
+    std::string shown = meaning.text;
+    if (idle_ > kMaxIdlePolls) {
+        shown = "Quick start timed out";
+        Finish();
+    } else if (!meaning.stopsPolling) {
+        const int limit = std::atoi(fields[1].c_str());
+        const int count = std::atoi(fields[2].c_str());
+        if (limit > 0 && count >= 0) {
+            if (limit < count) {
+                shown = "Cycle count exceeded its limit, QuickStart was aborted";
+                Finish();
+            } else {
+                host_.ShowProgress(int(count * 100LL / limit));
+            }
+        }
+    }
+    Show(shown);
+}
+
+void QuickStartRun::OnTimer() {
+    if (ending_) {
+        if (clock_.NowMs() < endAtMs_) return;
+        host_.StopTimer();
+        host_.EndDialog();
+        return;
+    }
+    if (!finished_) {
+        host_.SendCommand(ZephCommandLine(kKeyword));
+        return;
+    }
+    host_.UnsubscribeReplies();
+    finished_ = false;
+    ending_ = true;
+    endAtMs_ = clock_.NowMs() + kEndDelayMs;
+    host_.StartTimer(kEndDelayMs);
+}
+
+void QuickStartRun::Finish() {
+    finished_ = true;
+    host_.ShowProgress(100);
+    host_.StartTimer(kPollMs);
+}
+
+void QuickStartRun::Cancel() {
+    host_.SendCommand(ZephCommandLine(kKeyword, "CANCEL"));
+    Finish();
+}
+
+void QuickStartRun::Reset() {
+    host_.SendCommand(ZephCommandLine(kKeyword, "RESET"));
+    Finish();
+}

@@ -1,0 +1,55 @@
+#include "config/RadioCommand.h"
+
+#include "config/OutputRequest.h"
+#include "config/ZephCommandLine.h"
+#include "message/TextHelpers.h"
+
+namespace {
+
+// The number with up to six decimals and no trailing zeros: 450.125, 403.
+std::string FrequencyField(const std::string& text) {
+    if (text.empty()) return "";
+    std::string number = FormatString("%.6f", ParseRadioDouble(text));
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    return number;
+}
+
+const char* WidthField(RadioChannelWidth width) {
+    switch (width) {
+        case RadioChannelWidth::k12_5kHz:
+            return "12.5";
+        case RadioChannelWidth::k25kHz:
+            return "25.0";
+        case RadioChannelWidth::kNone:
+            break;
+    }
+    return "";
+}
+
+bool IsPowerEntry(const std::string& power) {
+    return power.empty() || power == "100" || power == "200" || power == "500" || power == "1000";
+}
+
+}  // namespace
+
+std::string RadioCommand(const RadioSettings& settings) {
+    if (!CheckRadioFrequency(settings.frequency).valid || !CheckRadioThreshold(settings.threshold).valid ||
+        !CheckRadioNetworkId(settings.networkId, settings.protocol).valid || !IsPowerEntry(settings.power)) {
+        return "";
+    }
+    std::string arguments = settings.on ? "ON" : "OFF";
+    arguments += "," + FrequencyField(settings.frequency);
+    arguments += "," + settings.power;
+    arguments += ",";
+    if (!settings.threshold.empty()) arguments += FormatString("%f", ParseRadioDouble(settings.threshold));
+    arguments += ",";
+    if (!settings.networkId.empty()) arguments += FormatString("%d", ParseRadioInt(settings.networkId));
+    arguments += ",";
+    arguments += WidthField(settings.width);
+    arguments += ",";
+    if (settings.protocol != RadioProtocol::kNone) arguments += FormatString("%d", int(settings.protocol));
+    return ZephCommandLine("RADIO", arguments);
+}
+
+std::string RadioStatusRequest() { return OutputRequest("RADIOSTAT", TRIGGER_ONCE); }

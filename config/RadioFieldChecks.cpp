@@ -1,0 +1,71 @@
+#include "config/RadioFieldChecks.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "message/TextHelpers.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+RadioFieldCheck RangeLabels(double low, double high) {
+    return {false, FormatString("Min %f", low), FormatString("Max %f", high)};
+}
+
+RadioFieldCheck CheckRange(const std::string& text, double low, double high, const char* validLabel) {
+    if (text.empty()) {
+        RadioFieldCheck check = RangeLabels(low, high);
+        check.valid = true;
+        return check;
+    }
+    const double value = ParseRadioDouble(text);
+    if (value >= low && value <= high) return {true, validLabel, ""};
+    return RangeLabels(low, high);
+}
+
+// The whole text as a signed integer, blanks around it allowed.
+std::optional<long> WholeInteger(const std::string& text) {
+    size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin])) ++begin;
+    size_t end = text.size();
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    const std::string digits = text.substr(begin, end - begin);
+    if (digits.empty()) return std::nullopt;
+    errno = 0;
+    char* stop = nullptr;
+    const long value = std::strtol(digits.c_str(), &stop, 10);
+    if (errno != 0 || *stop != '\0' || stop == digits.c_str()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+double ParseRadioDouble(const std::string& text) { return StringToDouble(text); }
+
+int ParseRadioInt(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > 0x7FFFFFFFL || value < -0x7FFFFFFFL - 1) return 0;
+    return int(value);
+}
+
+RadioFieldCheck CheckRadioFrequency(const std::string& text) {
+    return CheckRange(text, kMinRadioFrequency, kMaxRadioFrequency, "Frequency Valid");
+}
+
+RadioFieldCheck CheckRadioThreshold(const std::string& text) {
+    return CheckRange(text, kMinRadioThreshold, kMaxRadioThreshold, "Threshold Valid");
+}
+
+RadioFieldCheck CheckRadioNetworkId(const std::string& text, RadioProtocol protocol) {
+    if (protocol == RadioProtocol::kTrimtalkGmsk) return {true, "Id Not Used", ""};
+    const bool pacificCrest =
+        protocol == RadioProtocol::kPacificCrest4Fsk || protocol == RadioProtocol::kPacificCrestGmsk;
+    const int limit = pacificCrest ? 255 : 4090;
+    const std::string range = FormatString("%d to %d (%d to Disable)", 0, limit, -1);
+    if (text.empty()) return {true, range, ""};
+    const std::optional<long> id = WholeInteger(text);
+    if (id && (*id == -1 || (*id >= 0 && *id <= limit))) return {true, "Id Valid", ""};
+    return {false, range, ""};
+}

@@ -1,0 +1,177 @@
+// The almanac frame scanner, the almanac file and the save and inject exchange.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/AlmanacExchange.h"
+#include "config/AlmanacFile.h"
+#include "config/AlmanacFrameScanner.h"
+#include "tests/config/FakeAlmanacHost.h"
+#include "tests/support/FrameWriter.h"
+#include "tests/support/GpsAlmanacPayload.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+std::string GpsAlmanacFrame() {
+    GpsAlmanacBody body;
+    SetGpsAlmanacPage(body, 5, GpsAlmanacPage{});
+    return BuildFrame("[ALM1B]", FrameHeader{2201, 345600000, 0, 3}, GpsAlmanacPayload(body));
+}
+
+// A frame whose length field is 9 + payloadSize.
+std::string FrameWithPayload(size_t payloadSize) {
+    return BuildFrame("[ALM1B]", FrameHeader{2201, 1000, 0, 3}, std::string(payloadSize, '\x5A'));
+}
+
+std::string LengthOnly(uint8_t low, uint8_t high) { return std::string("[ALM1B]") + char(low) + char(high); }
+
+std::string Scan(const std::string& bytes) {
+    AlmanacFrameScanner scanner;
+    for (char c : bytes) {
+        if (scanner.Push(c)) return scanner.Frame();
+    }
+    return "";
+}
+
+TEST(AlmanacFrameScannerTest, FindsTheFirstValidFrame) {
+    const std::string gps = GpsAlmanacFrame();
+    ASSERT_GT(gps.size(), 800u);                      // the GPS variant, the largest almanac frame
+    const std::string small = FrameWithPayload(391);  // L = 400
+    ASSERT_EQ(uint8_t(small[7]), 0x90);
+    ASSERT_EQ(uint8_t(small[8]), 0x01);
+    std::string badCrc = small;
+    badCrc[20] ^= 0x01;
+    const std::string fits = FrameWithPayload(1010 - 9);    // 7 + 1010 + 7 = 1024
+    const std::string tooBig = FrameWithPayload(1011 - 9);  // one byte over the buffer
+    std::string noLineEnd = small.substr(0, small.size() - 2) + "XY";
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string frame;
+    } cases[] = {
+        {"frame alone", gps, gps},
+        {"text before the frame", "$GPGGA,1*00\r\n[VERSION]X\r\n[PVT1B" + gps + "tail", gps},
+        {"another name first", "[ALM1X]\x10\x00" + small, small},
+        {"only other names", "[ALM1X]abc[EPHEM1B]x[??]ALM1B\r\n[OK]ALM1B\r\n", ""},
+        {"length 0x190 sent as 414 bytes", small, small},
+        {"whatever follows the digits, CR LF ends it", noLineEnd, small},
+        {"first of two", small + gps, small},
+        {"a bad CRC is skipped", badCrc + gps, gps},
+        {"a bad CRC alone", badCrc, ""},
+        {"frame filling the buffer", fits, fits},
+        {"frame one byte over the buffer", tooBig, ""},
+        {"length far beyond the buffer, frame behind it", LengthOnly(0xFF, 0xFF) + gps, gps},
+        {"length shorter than a header", LengthOnly(0x02, 0x00) + "*0000" + small, small},
+        {"frame after a '[' in a name", "[ALM[ALM1B" + small.substr(6), small},
+        {"empty", "", ""},
+        {"cut short", gps.substr(0, 500), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Scan(c.bytes), c.frame) << c.what;
+}
+
+TEST(AlmanacFrameScannerTest, CountsWhatItRefused) {
+    AlmanacFrameScanner scanner;
+    std::string badCrc = FrameWithPayload(20);
+    badCrc[12] ^= 0x40;
+    for (char c : LengthOnly(0xFF, 0xFF) + badCrc) EXPECT_FALSE(scanner.Push(c));
+    EXPECT_EQ(scanner.OversizeRefusals(), 1);
+    EXPECT_EQ(scanner.ChecksumRefusals(), 1);
+    EXPECT_FALSE(scanner.HasFrame());
+}
+
+TEST(AlmanacFileTest, WritesAndReadsBackAndReportsFailures) {
+    TempDirectory dir;
+    const std::string frame = GpsAlmanacFrame();
+    std::string error;
+    ASSERT_TRUE(WriteAlmanacFile(dir.PathOf("a.alm"), frame, &error)) << error;
+    const AlmanacFileScan scan = ScanAlmanacFile(dir.PathOf("a.alm"));
+    EXPECT_EQ(scan.outcome, AlmanacFileScan::Outcome::kFound);
+    EXPECT_EQ(scan.frame, frame);
+
+    EXPECT_FALSE(WriteAlmanacFile(dir.PathOf("missing/a.alm"), frame, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(WriteAlmanacFile("/dev/full", frame, &error));  // every write fails: disk full
+    EXPECT_EQ(ScanAlmanacFile(dir.PathOf("none.alm")).outcome, AlmanacFileScan::Outcome::kCannotOpen);
+    EXPECT_EQ(ScanAlmanacFile(dir.Write("log.dat", "[PVT1B]xx")).outcome, AlmanacFileScan::Outcome::kNoFrame);
+}
+
+class AlmanacExchangeTest : public ::testing::Test {
+  protected:
+    TempDirectory dir;
+    FakeAlmanacHost host;
+    AlmanacExchange exchange{host};
+    const std::string frame = GpsAlmanacFrame();
+};
+
+TEST_F(AlmanacExchangeTest, InjectSendsTheFrameAndWaitsForItsAcknowledgement) {
+    const std::string path = dir.Write("log.dat", "junk[ALM1X]" + frame + "more");
+    exchange.Inject(path);
+    ASSERT_EQ(host.sentBytes, std::vector<std::string>{frame});
+    EXPECT_EQ(exchange.Operation(), ALM_INJECT);
+    // Other acknowledgements and the frame itself do not end the wait.
+    exchange.OnPacket("[??]", "[??]OUTPUT\r\n");
+    exchange.OnPacket("[OK]", "[OK]OUTPUT\r\n");
+    exchange.OnPacket("[ALM1B]", frame);
+    EXPECT_EQ(exchange.Operation(), ALM_INJECT);
+    EXPECT_TRUE(host.messages.empty());
+    exchange.OnPacket("[OK]", "[OK] alm1b\r\n");
+    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Injecting GPS Almanac data completed!"});
+    EXPECT_EQ(host.hidden, 0);
+}
+
+TEST_F(AlmanacExchangeTest, RefusalOfTheInjectionIsReported) {
+    host.closeWhenCompleted = true;
+    exchange.Inject(dir.Write("a.alm", frame));
+    exchange.OnPacket("[??]", "[??] ALM1B\r\n");
+    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Injecting GPS Alamanac data failed: [??] ALM1B\r\n"});
+    EXPECT_EQ(host.hidden, 0);
+}
+
+TEST_F(AlmanacExchangeTest, InjectFailuresAreMessages) {
+    exchange.Inject("");
+    exchange.Inject(dir.PathOf("none.alm"));
+    exchange.Inject(dir.Write("empty.alm", ""));
+    host.linkOpen = false;
+    exchange.Inject(dir.Write("a.alm", frame));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"Please choose file name.", "File does not exists!",
+                                                       "Could not find valid GPS Almanac data",
+                                                       "Please check connection."}));
+    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+}
+
+TEST_F(AlmanacExchangeTest, SaveWritesTheFirstFrameAndHidesWhenAsked) {
+    host.closeWhenCompleted = true;
+    const std::string path = dir.PathOf("saved.alm");
+    exchange.Save(path);
+    EXPECT_EQ(host.commands, std::vector<std::string>{"[OUTPUT]ALM1B,ONCE\r\n"});
+    exchange.OnPacket("[OK]", "[OK]OUTPUT\r\n");
+    EXPECT_EQ(exchange.Operation(), ALM_SAVE);
+    exchange.OnPacket("[ALM1B]", frame);
+    exchange.OnPacket("[ALM1B]", FrameWithPayload(30));  // a second constellation's frame is not saved
+    EXPECT_EQ(ScanAlmanacFile(path).frame, frame);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
+    EXPECT_EQ(host.hidden, 1);
+}
+
+TEST_F(AlmanacExchangeTest, SaveThatCannotWriteIsReportedNotCompleted) {
+    host.closeWhenCompleted = true;
+    exchange.Save(dir.PathOf("no/such/folder.alm"));
+    exchange.OnPacket("[ALM1B]", frame);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].starts_with("Saving GPS Almanac data failed: ")) << host.messages[0];
+    EXPECT_EQ(host.hidden, 0);
+    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+
+    host.messages.clear();
+    host.linkOpen = false;
+    exchange.Save(dir.PathOf("x.alm"));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Please check connection."});
+    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+}
+
+}  // namespace

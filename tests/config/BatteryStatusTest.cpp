@@ -1,0 +1,75 @@
+// Battery verdicts, temperature bars and the "[BATSTAT]" and "[PWALARMLVL]" replies.
+
+#include <gtest/gtest.h>
+
+#include "config/BatteryStatus.h"
+
+TEST(BatteryStatusTest, VerdictsFollowTheSearchOrder) {
+    struct Case {
+        const char* word;
+        int code;
+        const char* sentence;
+    } cases[] = {
+        {"NONE", 1, " - less than 0.9V: no battery installed"},
+        {"LOW", 2, " - under voltage threshold; replace battery soon"},
+        {"LOWGOOD", 2, " - under voltage threshold; replace battery soon"},
+        {"SWITCHED", -1, " - already switched out; replace battery now"},
+        {"GOOD", 0, " - above threshold; battery is operating properly"},
+        {"NONEGOOD", 1, " - less than 0.9V: no battery installed"},
+        {"good", 1, ""},  // case matters
+        {"", 1, ""},
+        {"FULL", 1, ""},
+    };
+    for (const Case& c : cases) {
+        const BatteryVerdict verdict = JudgeBattery(c.word);
+        EXPECT_EQ(verdict.code, c.code) << c.word;
+        EXPECT_EQ(verdict.sentence, c.sentence) << c.word;
+    }
+}
+
+TEST(BatteryStatusTest, TemperatureBarsAreClampedAndOffset) {
+    struct Case {
+        const char* text;
+        int position;
+    } cases[] = {
+        {"-50", 0},  {"-45", 0},  {"-44.9", 1}, {"0", 45}, {"30", 75},   {"30.9", 75},
+        {"75", 120}, {"80", 120}, {"abc", 45},  {"", 45},  {"-0.5", 45},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TemperatureBarPosition(c.text), c.position) << c.text;
+    EXPECT_EQ(kTemperatureBarRange, 120);
+}
+
+TEST(BatteryStatusTest, StatusReplyFillsBothPanes) {
+    const BatteryStatusReply reply =
+        ParseBatteryStatus("[BATSTAT]BAT1,x, 12.1 ,7.9,30,LOWGOOD,8.2,-50,SWITCHED*1A\r\n");
+    ASSERT_TRUE(reply.powerSourceSentence.has_value());
+    EXPECT_EQ(*reply.powerSourceSentence, "Power Source : Using Battery 1");
+    EXPECT_EQ(reply.sourceVoltage, "12.1");
+    EXPECT_EQ(reply.battery1.voltage, "7.9");
+    EXPECT_EQ(reply.battery1.temperature, "30");
+    EXPECT_EQ(reply.battery1.verdict.code, 2);
+    EXPECT_EQ(reply.battery1.barPosition, 75);
+    EXPECT_EQ(reply.battery2.voltage, "8.2");
+    EXPECT_EQ(reply.battery2.verdict.code, -1);
+    EXPECT_EQ(reply.battery2.barPosition, 0);
+    EXPECT_EQ(reply.line, "[BATSTAT]BAT1,x, 12.1 ,7.9,30,LOWGOOD,8.2,-50,SWITCHED*1A");
+}
+
+TEST(BatteryStatusTest, PowerSourceIsComparedExactly) {
+    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]EXT,0,12\r\n").powerSourceSentence,
+              std::optional<std::string>("Power Source : Using External Power"));
+    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]BAT2\r\n").powerSourceSentence,
+              std::optional<std::string>("Power Source : Using Battery 2"));
+    EXPECT_FALSE(ParseBatteryStatus("[BATSTAT]Ext,0,12\r\n").powerSourceSentence.has_value());
+    // A short line leaves the missing batteries unrecognised.
+    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]EXT\r\n").battery2.verdict.code, 1);
+}
+
+TEST(BatteryStatusTest, ThresholdsSkipFieldZero) {
+    const BatteryThresholdsReply reply = ParseBatteryThresholds("[PWALARMLVL]3,7.1, 7.2,7.3\r\n");
+    EXPECT_EQ(reply.lowTemperature, "7.1");
+    EXPECT_EQ(reply.normalTemperature, "7.2");
+    EXPECT_EQ(reply.highTemperature, "7.3");
+    EXPECT_EQ(reply.line, "[PWALARMLVL]3,7.1, 7.2,7.3");
+    EXPECT_EQ(BatteryStatusRequest(), "[OUTPUT]BATSTAT,ONCE\r\n[PWALARMLVL]\r\n");
+}

@@ -1,0 +1,38 @@
+#include "tests/config/ConfiguratorDialogLink.h"
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOMessages.h"
+
+namespace {
+constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
+}
+
+ConfiguratorDialogLink::ConfiguratorDialogLink(CQZTFlexIOConfigurator& configurator)
+    : configurator_(configurator), window_(MessageRouter::Instance()->Register(this)) {}
+
+ConfiguratorDialogLink::~ConfiguratorDialogLink() { MessageRouter::Instance()->Unregister(window_); }
+
+bool ConfiguratorDialogLink::Send(const std::string& text) {
+    return configurator_.SendCommand(text, window_, kReceiverPort);
+}
+
+bool ConfiguratorDialogLink::SendBytes(const std::string& bytes) {
+    return configurator_.SendBytes(bytes.data(), int(bytes.size()), window_, kReceiverPort);
+}
+
+bool ConfiguratorDialogLink::Subscribe(const std::string& name) {
+    return configurator_.SubscribeToSerialInput(name, window_, kReceiverPort);
+}
+
+bool ConfiguratorDialogLink::Unsubscribe(const std::string& name) {
+    return configurator_.UnsubscribeFromSerialInput(name, window_, kReceiverPort);
+}
+
+intptr_t ConfiguratorDialogLink::OnWindowMessage(WindowMessage& msg) {
+    if (msg.id != WM_FLEXIO_PACKET) return 0;
+    const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get());
+    if (packet != nullptr && handler_)
+        handler_(packet->GetName(), std::string(packet->GetData(), packet->GetLength()));
+    return 1;
+}

@@ -1,0 +1,211 @@
+// The almanac exchange, the profile session and the quick-start run over the real configurator
+// and serial port against the simulated receiver on a pseudo-terminal; their clocks are fakes the
+// test moves.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/AlmanacExchange.h"
+#include "config/ProfileSession.h"
+#include "config/QuickStartRun.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "tests/config/ConfiguratorDialogLink.h"
+#include "tests/config/FakeAlmanacHost.h"
+#include "tests/config/FakeMillisecondClock.h"
+#include "tests/config/FakeProfileHost.h"
+#include "tests/config/FakeQuickStartHost.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class LinkedAlmanacHost : public FakeAlmanacHost {
+  public:
+    explicit LinkedAlmanacHost(ConfiguratorDialogLink& link) : link_(link) {}
+    bool SendCommand(const std::string& text) override {
+        return FakeAlmanacHost::SendCommand(text) && link_.Send(text);
+    }
+    bool SendBytes(const std::string& bytes) override {
+        return FakeAlmanacHost::SendBytes(bytes) && link_.SendBytes(bytes);
+    }
+
+  private:
+    ConfiguratorDialogLink& link_;
+};
+
+class LinkedProfileHost : public FakeProfileHost {
+  public:
+    explicit LinkedProfileHost(ConfiguratorDialogLink& link) : link_(link) {}
+    bool SendCommand(const std::string& text) override {
+        return FakeProfileHost::SendCommand(text) && link_.Send(text);
+    }
+    void SubscribeAll() override {
+        FakeProfileHost::SubscribeAll();
+        EXPECT_TRUE(link_.Subscribe("ALL"));
+    }
+    void RemoveAll() override {
+        FakeProfileHost::RemoveAll();
+        EXPECT_TRUE(link_.Unsubscribe("ALL"));
+    }
+
+  private:
+    ConfiguratorDialogLink& link_;
+};
+
+class LinkedQuickStartHost : public FakeQuickStartHost {
+  public:
+    explicit LinkedQuickStartHost(ConfiguratorDialogLink& link) : link_(link) {}
+    void SubscribeReplies() override {
+        FakeQuickStartHost::SubscribeReplies();
+        for (const char* name : {"[QJVQUICKSTART]", "[OK]", "[??]"}) EXPECT_TRUE(link_.Subscribe(name));
+    }
+    void UnsubscribeReplies() override {
+        FakeQuickStartHost::UnsubscribeReplies();
+        for (const char* name : {"[QJVQUICKSTART]", "[OK]", "[??]"}) link_.Unsubscribe(name);
+    }
+    bool SendCommand(const std::string& text) override {
+        return FakeQuickStartHost::SendCommand(text) && link_.Send(text);
+    }
+
+  private:
+    ConfiguratorDialogLink& link_;
+};
+
+class DialogCoresEndToEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,1", false,
+                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+    }
+    void TearDown() override { configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel); }
+
+    ScopedQueueRouter router;
+    PtyReceiver receiver{"1"};
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ConfiguratorDialogLink link{configurator};
+    FakeMillisecondClock clock;
+    TempDirectory dir;
+};
+
+TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsBack) {
+    LinkedAlmanacHost host(link);
+    AlmanacExchange exchange(host);
+    for (const char* name : {"[ALM1B]", "[OK]", "[??]"}) ASSERT_TRUE(link.Subscribe(name));
+    link.SetPacketHandler(
+        [&](const std::string& name, const std::string& data) { exchange.OnPacket(name, data); });
+
+    const std::string path = dir.PathOf("receiver.alm");
+    exchange.Save(path);
+    ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }, kWaitMs));
+    ASSERT_EQ(host.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
+
+    const std::string sent = receiver.SentBytes();
+    const size_t start = sent.find("[ALM1B]");
+    ASSERT_NE(start, std::string::npos);
+    const size_t length = uint8_t(sent[start + 7]) | (size_t(uint8_t(sent[start + 8])) << 8);
+    const std::string frame = sent.substr(start, 7 + length + 7);
+    EXPECT_EQ(ReadAll(path), frame);
+
+    exchange.Inject(path);
+    ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }, kWaitMs));
+    EXPECT_EQ(host.messages.back(), "Injecting GPS Almanac data completed!");
+    const std::vector<std::string> lines = receiver.Protocol().Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), frame);
+}
+
+TEST_F(DialogCoresEndToEndTest, ProfileSavedWhileTheReceiverStreamsHoldsOnlyProfileLines) {
+    // The listing arrives with NMEA, a binary frame, a ping reply and an acknowledgement inside it.
+    receiver.Protocol().Handle("PROFILE", [](SimReceiverState& rx, const SimCommand&) {
+        return "[OK] PROFILE\r\n[PROFILE_BEGIN]\r\n[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n" +
+               SimulatedReceiverProtocol::NmeaSentence(
+                   "GPGGA,120000,3330.0,S,15115.0,E,1,08,1.0,42.5,M,,M,,") +
+               rx.BuildOutput("PVT1B") + "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n[PING]1\r\n[OK]OUTPUT\r\n" +
+               "[PORT]1,115200,N*0F1E\r\n[PROFILE_END]\r\n";
+    });
+    LinkedProfileHost host(link);
+    ProfileSession session(host, clock);
+    std::vector<std::string> names;
+    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
+        ASSERT_TRUE(link.Subscribe(name));
+    link.SetPacketHandler([&](const std::string& name, const std::string& data) {
+        names.push_back(name);
+        session.OnPacket(name, data);
+    });
+
+    session.Shown();
+    ASSERT_TRUE(router.DrainUntil([&] { return !names.empty(); }, kWaitMs));
+    for (int tick = 0; tick < 40 && session.HandshakeRunning(); ++tick) {
+        clock.Advance(ProfileSession::kTickMs);
+        session.OnTimer();
+    }
+    ASSERT_TRUE(session.ReceiverFound());
+
+    const std::string path = dir.Write("user.kpf", "OLD\r\n");
+    session.Save(path, "", true, true);
+    ASSERT_TRUE(router.DrainUntil([&] { return !session.IsBusy(); }, kWaitMs));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Save Complete."});
+    EXPECT_EQ(ReadAll(path),
+              "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE]WAASEGNOS,ON\r\r\n[PORT]1,115200,N\r\r\n");
+    EXPECT_FALSE(host.allSubscribed);
+}
+
+TEST_F(DialogCoresEndToEndTest, ProfileLoadIsStoredOnTheReceiver) {
+    LinkedProfileHost host(link);
+    ProfileSession session(host, clock);
+    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
+        ASSERT_TRUE(link.Subscribe(name));
+    link.SetPacketHandler(
+        [&](const std::string& name, const std::string& data) { session.OnPacket(name, data); });
+
+    session.Load(dir.Write("field.kpf", "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE] WAASEGNOS, ON\r\r\n"),
+                 true);
+    ASSERT_TRUE(router.DrainUntil([&] { return session.Operation() == PROFILE_NONE; }, kWaitMs));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Load completed!"});
+    EXPECT_EQ(host.profileList, (std::vector<std::string>{"BASE", "FIELD", "ROVER"}));
+    EXPECT_EQ(receiver.Protocol().Lines(),
+              (std::vector<std::string>{"[USEPROFILE]\"NONE\"\r\n", "[OUTPUT]PVT1B,ONTIME,1\r\n",
+                                        "[PRDGPSMODE]WAASEGNOS,ON\r\n", "[PROFILE]SAVEAS,\"FIELD\"\r\n",
+                                        "[PROFILE]LISTNAME\r\n"}));
+}
+
+TEST_F(DialogCoresEndToEndTest, QuickStartRunsToCompletion) {
+    LinkedQuickStartHost host(link);
+    QuickStartRun run(host, clock);
+    int statusReplies = 0;
+    link.SetPacketHandler([&](const std::string& name, const std::string& data) {
+        if (name == "[QJVQUICKSTART]") ++statusReplies;
+        run.OnPacket(name, data);
+    });
+
+    run.Start({-33.5, 151.25, 42.5}, "ITRF");
+    ASSERT_TRUE(router.DrainUntil([&] { return host.timerPeriodMs == QuickStartRun::kPollMs; }, kWaitMs));
+    for (int poll = 1; poll <= 4 && host.timerPeriodMs > 0; ++poll) {
+        clock.Advance(QuickStartRun::kPollMs);
+        run.OnTimer();
+        ASSERT_TRUE(router.DrainUntil([&] { return statusReplies == poll; }, kWaitMs));
+    }
+    EXPECT_EQ(host.status, "Quick start completed!");
+    EXPECT_EQ(host.progress, 100);
+    EXPECT_TRUE(host.closeEnabled);
+    const std::vector<std::string> lines = receiver.Protocol().Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "[QJVQUICKSTART]START,-33,30,0.000000,151,15,0.000000,42.500000,ITRF\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Quick start: the position reply, the start command, status codes, progress, polling, the idle
+// time-out and the cycle limit.
+
+#include <gtest/gtest.h>
+
+#include "config/QuickStartPosition.h"
+#include "config/QuickStartRun.h"
+#include "config/QuickStartStatus.h"
+#include "tests/config/FakeMillisecondClock.h"
+#include "tests/config/FakeQuickStartHost.h"
+
+namespace {
+
+TEST(QuickStartPositionTest, SplitsAndFormatsTheStartCommand) {
+    const SplitAngle south = SplitDegrees(-33.5);
+    EXPECT_EQ(south.degrees, -33);
+    EXPECT_EQ(south.minutes, 30);
+    EXPECT_DOUBLE_EQ(south.seconds, 0);
+    const SplitAngle north = SplitDegrees(33.5);
+    EXPECT_EQ(north.degrees, 33);
+    EXPECT_EQ(north.minutes, 30);
+    EXPECT_EQ(QuickStartCommand({-33.5, 151.25, 42.5}, "ITRF"),
+              "[QJVQUICKSTART]START,-33,30,0.000000,151,15,0.000000,42.500000,ITRF\r\n");
+    EXPECT_EQ(QuickStartCommand({10.0, -0.0, 0}, ""),
+              "[QJVQUICKSTART]START,10,0,0.000000,0,0,0.000000,0.000000,\r\n");
+}
+
+TEST(QuickStartPositionTest, ReadsTheSetPositionReply) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double latitude, longitude, height;
+    } cases[] = {
+        {"[SETPOSITION]33,30,0,151,15,0,42.5\r\n", true, 33.5, 151.25, 42.5},
+        {"[SETPOSITION] 33, 30, 0, 151, 15, 0, 42.5\r\n", true, 33.5, 151.25, 42.5},
+        {"[SETPOSITION]-33,30,36,-151,15,0,-2\r\n", true, -33.51, -151.25, -2},
+        {"[SETPOSITION]-0,30,0,0,30,0,1,9,9\r\n", true, -0.5, 0.5, 1},
+        {"[SETPOSITION]1,2,3\r\n", false, 0, 0, 0},
+        {"[PVT]1,2,3,4,5,6,7\r\n", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto position = ParseSetPositionReply(c.text);
+        ASSERT_EQ(position.has_value(), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_NEAR(position->latitude, c.latitude, 1e-9) << c.text;
+        EXPECT_NEAR(position->longitude, c.longitude, 1e-9) << c.text;
+        EXPECT_NEAR(position->height, c.height, 1e-9) << c.text;
+    }
+}
+
+TEST(QuickStartStatusTest, FieldListAndCodes) {
+    EXPECT_EQ(QuickStartStatusFields("[QJVQUICKSTART]2,20,5,0,0,0\r\n"),
+              (std::vector<std::string>{"2", "20", "5", "0", "0", "0", ""}));
+    EXPECT_EQ(QuickStartStatusFields("[QJVQUICKSTART]2,x7,A\r\n"),
+              (std::vector<std::string>{"2", "7", "", ""}));
+    struct Case {
+        int code;
+        const char* text;
+        bool closes;
+    } cases[] = {
+        {0, "Idling...", false},
+        {1, "Waiting for sufficient measurements...", false},
+        {2, "Quick start in progress...", false},
+        {3, "Quick start completed!", true},
+        {4, "Quick start failed due to nav proximity!", true},
+        {9, "Unknown status 9", true},
+    };
+    for (const Case& c : cases) {
+        const QuickStartCode meaning = DescribeQuickStartCode(c.code, std::to_string(c.code));
+        EXPECT_EQ(meaning.text, c.text);
+        EXPECT_EQ(meaning.enablesClose, c.closes) << c.code;
+    }
+}
+
+class QuickStartRunTest : public ::testing::Test {
+  protected:
+    void Status(const std::string& fields) {
+        run.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]" + fields + "\r\n");
+    }
+    void Tick(int ms) {
+        clock.Advance(ms);
+        run.OnTimer();
+    }
+    void Started() {
+        run.Start({-33.5, 151.25, 10}, "ITRF");
+        run.OnPacket("[OK]", "[OK] qjvquickstart\r\n");
+    }
+
+    FakeMillisecondClock clock;
+    FakeQuickStartHost host;
+    QuickStartRun run{host, clock};
+};
+
+TEST_F(QuickStartRunTest, SubscribesBeforeTheStartAndPollsAfterTheAcknowledgement) {
+    run.Start({-33.5, 151.25, 10}, "ITRF");
+    ASSERT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[0], "subscribe");
+    EXPECT_TRUE(host.calls[1].starts_with("send [QJVQUICKSTART]START,-33,30,")) << host.calls[1];
+    EXPECT_EQ(host.timerPeriodMs, 0);
+    run.OnPacket("[OK]", "[OK]QJVQUICKSTART\r\n");
+    EXPECT_EQ(host.timerPeriodMs, 1000);
+    Tick(1000);
+    EXPECT_EQ(host.sent.back(), "[QJVQUICKSTART]\r\n");
+}
+
+TEST_F(QuickStartRunTest, RefusedStartShowsFailureAndStopsPolling) {
+    run.Start({1, 2, 3}, "WGS84");
+    run.OnPacket("[??]", "[??] QJVQUICKSTART\r\n");
+    EXPECT_EQ(host.status, "Quick start failed!");
+    EXPECT_EQ(host.timerPeriodMs, 0);
+    run.OnPacket("[??]", "[??]OUTPUT\r\n");
+    EXPECT_EQ(host.status, "Quick start failed!");
+}
+
+TEST_F(QuickStartRunTest, ProgressAndCompletion) {
+    Started();
+    Status("2,20,5,0,0,0");
+    EXPECT_EQ(host.status, "Quick start in progress...");
+    EXPECT_EQ(host.progress, 25);
+    EXPECT_FALSE(host.closeEnabled);
+    Status("2,20");  // too few fields: ignored
+    EXPECT_EQ(host.progress, 25);
+    Status("3,20,20,0,0,0");
+    EXPECT_EQ(host.status, "Quick start completed!");
+    EXPECT_EQ(host.progress, 100);
+    EXPECT_TRUE(host.closeEnabled);
+    EXPECT_EQ(host.timerPeriodMs, 0);
+    EXPECT_FALSE(run.IsFinished());
+
+    run.Close();
+    Tick(1000);
+    EXPECT_EQ(host.calls.back(), "unsubscribe");
+    EXPECT_EQ(host.ended, 0);
+    Tick(499);
+    EXPECT_EQ(host.ended, 0);
+    Tick(1);
+    EXPECT_EQ(host.ended, 1);
+    EXPECT_EQ(host.timerPeriodMs, 0);
+}
+
+TEST_F(QuickStartRunTest, CycleLimitAborts) {
+    Started();
+    Status("2,20,21,0,0,0");
+    EXPECT_EQ(host.status, "Cycle count exceeded its limit, QuickStart was aborted");
+    EXPECT_TRUE(run.IsFinished());
+    EXPECT_EQ(host.progress, 100);
+    Status("2,20,5,0,0,0");  // ignored once finished
+    EXPECT_EQ(host.status, "Cycle count exceeded its limit, QuickStart was aborted");
+}
+
+TEST_F(QuickStartRunTest, FiftyOneIdlePollsTimeOut) {
+    Started();
+    for (int poll = 1; poll <= 50; ++poll) {
+        Tick(1000);
+        Status(poll % 3 == 0 ? "7,0,0,0,0,0" : (poll % 2 == 0 ? "1,0,0,0,0,0" : "0,0,0,0,0,0"));
+    }
+    EXPECT_FALSE(run.IsFinished());
+    EXPECT_EQ(run.IdleCount(), 50);
+    Tick(1000);
+    Status("0,0,0,0,0,0");
+    EXPECT_EQ(host.status, "Quick start timed out");
+    EXPECT_TRUE(run.IsFinished());
+
+    // Progress resets the count.
+    QuickStartRun again(host, clock);
+    again.Start({0, 0, 0}, "");
+    for (int i = 0; i < 40; ++i) again.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]1,0,0,0,0,0\r\n");
+    again.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]2,10,1,0,0,0\r\n");
+    EXPECT_EQ(again.IdleCount(), 0);
+}
+
+TEST_F(QuickStartRunTest, CancelAndResetSendTheirCommands) {
+    Started();
+    run.Cancel();
+    EXPECT_EQ(host.sent.back(), "[QJVQUICKSTART]CANCEL\r\n");
+    EXPECT_TRUE(run.IsFinished());
+    QuickStartRun other(host, clock);
+    other.Reset();
+    EXPECT_EQ(host.sent.back(), "[QJVQUICKSTART]RESET\r\n");
+    EXPECT_TRUE(other.IsFinished());
+}
+
+}  // namespace
