@@ -6,7 +6,7 @@ void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
     static const char* const kAcknowledged[] = {
         "PRDGPSMODE",   "PRDGPSTIMEOUT", "RTKTIMEOUT",     "PROCESSRATE", "ANTENNAHEIGHT",
         "HELIORAYMODE", "USEPROFILE",    "PROFILE",        "RADIO",       "QJVQUICKSTART",
-        "PWALARMLVL",   "SETPOSITION",   "RTKMODE",
+        "PWALARMLVL",   "SETPOSITION",
         "PRODUCTINFO",  "DEFINEHRSAT",   "HELIORAYALTSAT", "ALM1B",       "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {
