@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "message/CZephECHODGPSB.h"
 #include "message/CZephHRSTATUS1B.h"

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <string>
-#include <vector>
 
 #include "views/CMessageViewBase.h"
 #include "views/DashboardAlertList.h"
