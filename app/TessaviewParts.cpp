@@ -10,6 +10,7 @@
 #include "shell/CMessageTab.h"
 #include "shell/CatalogIds.h"
 #include "shell/TabbedView.h"
+#include "views/CMessageViewDashBoard.h"
 #include "views/CNewMessageViewChannelStatus.h"
 #include "views/CNewMessageViewMeas1b.h"
 #include "views/CNewMessageViewNmea.h"
@@ -18,6 +19,7 @@
 
 TessaviewParts::TessaviewParts() {
     // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
+    SetViewMaker(ViewId::kDashboard, [](QWidget* tabHost) { return new CMessageViewDashBoard(tabHost); });
     SetViewMaker(ViewId::kChannelStatus,
                  [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
     SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });

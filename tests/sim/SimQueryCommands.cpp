@@ -10,6 +10,7 @@ void AddQueryCommands(SimulatedReceiverProtocol& protocol, SimReceiverState& rec
         {"DYNAMICS", "8"},        {"NAVELEVMASK", "10"}, {"TRACKELEVMASK", "5"}, {"DATUM", "WGS84"},
         {"MULTIPATH", "ON"},      {"GGAMODE", "NORMAL"}, {"PDOPLIMIT", "40"},    {"L1FALLBACK", "ON"},
         {"RTKFIXMODE", "NORMAL"}, {"BUZZER", "ON"},
+        {"RTKMODE", "ROVER,FIXED"},
     };
     for (const auto& setting : kSettings) {
         const std::string name = setting.keyword;

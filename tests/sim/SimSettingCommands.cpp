@@ -4,7 +4,7 @@
 
 void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
     static const char* const kAcknowledged[] = {
-        "PRDGPSTIMEOUT", "RTKTIMEOUT",  "PROCESSRATE",    "ANTENNAHEIGHT", "HELIORAYMODE", "RTKMODE",
+        "PRDGPSTIMEOUT", "RTKTIMEOUT",  "PROCESSRATE",    "ANTENNAHEIGHT", "HELIORAYMODE",
         "PRODUCTINFO",   "DEFINEHRSAT", "HELIORAYALTSAT", "ALM1B",         "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {

@@ -15,6 +15,7 @@
 #include "tests/sim/SimQueryCommands.h"
 #include "tests/sim/SimSettingCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
+#include "tests/sim/SimDashboardOutputs.h"
 #include "tests/sim/SimTrackingOutputs.h"
 #include "tests/sim/SimWireUnits.h"
 #include "tests/support/FrameWriter.h"
@@ -24,6 +25,7 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     AddStandardOutputs(state_.Catalog());
     AddTrackingOutputs(state_.Catalog());
     AddNmeaOutputs(state_.Catalog());
+    AddDashboardOutputs(state_.Catalog());
     AddIdentityCommands(*this);
     AddOutputCommands(*this);
     AddSettingCommands(*this);
@@ -32,6 +34,7 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     AddQuickStartCommands(*this);
     AddLinkCommands(*this);
     AddQueryCommands(*this, state_);
+    AddDashboardCommands(*this, state_);
     AddBootLoaderCommands(*this);
 }
 

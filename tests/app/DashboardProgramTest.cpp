@@ -1,0 +1,66 @@
+// The program opens on the dashboard, and its pane menus bring the other views to the front.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/TessaviewParts.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMessageTab.h"
+#include "shell/CTessaviewApp.h"
+#include "shell/CatalogIds.h"
+#include "tests/app/StandInView.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "views/CMessageViewDashBoard.h"
+
+namespace {
+
+class DashboardProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        // Stand-ins for the views the dashboard's menus name.
+        for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
+            parts.SetViewMaker(id, [](QWidget* host) { return new StandInView(host); });
+        app = std::make_unique<CTessaviewApp>(
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+        ASSERT_TRUE(app->InitInstance());
+        frame = app->GetMainWnd();
+    }
+    void TearDown() override {
+        app->ExitInstance();
+        app.reset();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TessaviewParts parts;
+    std::unique_ptr<CTessaviewApp> app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(DashboardProgramTest, OpensOnTheDashboardWhoseMenusShowTheirViews) {
+    CMessageViewDashBoard* dashboard = CMessageViewDashBoard::FromView(frame->FindView(ViewId::kDashboard));
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_GE(frame->GetTabHost()->count(), 1);
+    EXPECT_EQ(frame->GetTabHost()->widget(0), dashboard);
+    EXPECT_EQ(frame->GetTabHost()->tabText(0), QStringLiteral("Dashboard"));
+    EXPECT_EQ(dashboard->GetViewFlags(), 5);
+    // A view that is not the dashboard is never taken for it.
+    EXPECT_EQ(CMessageViewDashBoard::FromView(frame->FindView(ViewId::kHelioray)), nullptr);
+
+    const struct {
+        int pane;
+        int view;
+    } cases[] = {{CMessageViewDashBoard::kHeliorayPane, ViewId::kHelioray},
+                 {CMessageViewDashBoard::kPvtPane, ViewId::kPvt},
+                 {CMessageViewDashBoard::kVelocityPane, ViewId::kPvt},
+                 {CMessageViewDashBoard::kSkyplotPane, ViewId::kChannelStatus}};
+    for (const auto& c : cases) {
+        dashboard->OnCommand(CMessageViewDashBoard::PaneMenuCommand(c.pane));
+        EXPECT_EQ(frame->GetTabHost()->currentWidget(), frame->FindView(c.view)->ViewWidget()) << c.pane;
+    }
+    EXPECT_EQ(CMessageViewDashBoard::PaneMenuCommand(CMessageViewDashBoard::kAlertsPane), 0);
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include "views/CMessageViewDashBoard.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "message/CZephECHODGPSB.h"
+#include "message/CZephHRSTATUS1B.h"
+#include "message/CZephPVT1B.h"
+#include "message/CZephRTKRADIOSTATUS1B.h"
+#include "message/TextHelpers.h"
+#include "shell/CListCtrlEx.h"
+#include "shell/CMainFrame.h"
+#include "shell/CatalogIds.h"
+#include "views/CDashBoardArtwork.h"
+#include "views/CDashBoardGaugeWnd.h"
+#include "views/CPVTPaneHeliorayImage.h"
+#include "views/CPanePVT1B.h"
+#include "views/CPaneVelocity.h"
+#include "views/CSkyPlotPaneSatelliteLocations.h"
+#include "views/DashboardNavigation.h"
+#include "views/DashboardReplies.h"
+#include "views/ViewListStyle.h"
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The packet's bytes as text, up to its own length.
+std::string PacketText(const CQZTFlexIOPacket& packet) {
+    return packet.GetData() ? std::string(packet.GetData(), packet.GetLength()) : std::string();
+}
+
+std::string LocalTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[32] = "";
+    if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%H:%M:%S %d-%m-%y", &local);
+    return text;
+}
+
+}  // namespace
+
+CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator* configurator,
+                                             CMainFrame* frame)
+    : CMessageViewBase(owner, configurator),
+      frame_(frame),
+      alertList_(new CListCtrlEx(this)),
+      velocity_(new CPaneVelocity(this)),
+      positionSummary_(new CPanePVT1B(this)),
+      coverageMap_(new CPVTPaneHeliorayImage(this)),
+      skyPlot_(new CSkyPlotPaneSatelliteLocations(this)) {
+    SetViewFlags(kViewFlags);
+    for (const char* name : {"[PVT1B]", "[DBA]", "[PANICA]", "[RTKMODE]", "[ECHODGPSB]", "[CHNLSTATUS1B]",
+                             "[HRSTATUS1B]", "[HRSATLIST1B]", "[BATSTAT]", "[RTKRADIOSTATUS1B]"}) {
+        AddSubscription(name);
+    }
+
+    ViewListStyle::Apply(*alertList_);
+    // 100 pixels, or what the list's font needs for a whole time stamp.
+    const int timeWidth =
+        std::max(100, alertList_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 00-00-00")) + 12);
+    alertList_->InsertColumn(0, QStringLiteral("Time"), CListCtrlEx::kFormatCenter, timeWidth);
+    alertList_->InsertColumn(1, QStringLiteral("Alert Message"), CListCtrlEx::kFormatLeft, 490);
+    alertList_->horizontalHeader()->setStretchLastSection(true);
+    alertList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(alertList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        ShowMenu(QStringLiteral("Clear"), kCommandClear, alertList_->viewport()->mapToGlobal(at));
+    });
+
+    velocity_->setFixedSize(280, 174);
+    coverageMap_->setMinimumSize(CDashBoardArtwork::kMapWidth, CDashBoardArtwork::kMapHeight);
+    positionSummary_->setFixedSize(280, 180);
+    CDockingPaneWnd& panes = DockingPanes();
+    const int refreshable = CDockingPaneWnd::kPaneRefreshable | CDockingPaneWnd::kPaneHasMenuButton;
+    using Side = CDockingPaneWnd::Side;
+    panes.CreatePane(kHeliorayPane, QStringLiteral("Helioray"), QSize(600, 600), Qt::TopDockWidgetArea,
+                     refreshable);
+    panes.CreatePaneNextTo(kPvtPane, QStringLiteral("PVT"), QSize(280, 180), kHeliorayPane, Side::Left,
+                           refreshable);
+    panes.CreatePaneNextTo(kVelocityPane, QStringLiteral("Velocity & Headings"), QSize(280, 174), kPvtPane,
+                           Side::Bottom, refreshable);
+    panes.CreatePaneNextTo(kSkyplotPane, QStringLiteral("Skyplot"), QSize(600, 600), kHeliorayPane,
+                           Side::Bottom, refreshable);
+    panes.CreatePaneNextTo(kAlertsPane, QStringLiteral("Alerts"), QSize(600, 300), kSkyplotPane, Side::Bottom,
+                           0);
+    AttachPaneWindows();
+    skyPlot_->BuildMarkup();
+}
+
+CMessageViewDashBoard* CMessageViewDashBoard::FromView(TabbedView* view) {
+    return view ? qobject_cast<CMessageViewDashBoard*>(view->ViewWidget()) : nullptr;
+}
+
+CMainFrame* CMessageViewDashBoard::Frame() const {
+    if (frame_) return frame_;
+    return qobject_cast<CMainFrame*>(window());
+}
+
+int CMessageViewDashBoard::PaneMenuCommand(int paneId) {
+    switch (paneId) {
+        case kPvtPane:
+        case kVelocityPane:
+            return kCommandToPvt;
+        case kHeliorayPane:
+            return kCommandToHelioray;
+        case kSkyplotPane:
+            return kCommandToChannelStatus;
+        default:
+            return 0;
+    }
+}
+
+void CMessageViewDashBoard::OnCommand(int id) {
+    CMainFrame* frame = Frame();
+    switch (id) {
+        case kCommandToPvt:
+            if (frame) frame->ShowView(ViewId::kPvt);
+            break;
+        case kCommandToHelioray:
+            if (frame) frame->ShowView(ViewId::kHelioray);
+            break;
+        case kCommandToChannelStatus:
+            if (frame) frame->ShowView(ViewId::kChannelStatus);
+            break;
+        case kCommandClear:
+            alerts_.Clear();
+            ShowAlerts();
+            break;
+        default:
+            break;
+    }
+}
+
+void CMessageViewDashBoard::ShowMenu(const QString& caption, int command, const QPoint& screenPoint) {
+    if (menu_) menu_->deleteLater();
+    menu_ = new QMenu(this);
+    QAction* action = menu_->addAction(caption);
+    action->setData(command);
+    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    menu_->popup(screenPoint);
+}
+
+void CMessageViewDashBoard::OnPaneContextMenu(int paneId, const QPoint& screenPoint) {
+    static const struct {
+        int command;
+        const char* caption;
+    } kMenus[] = {{kCommandToPvt, "TO PVT"},
+                  {kCommandToHelioray, "TO HELIORAY"},
+                  {kCommandToChannelStatus, "TO CHNL STATUS"}};
+    const int command = PaneMenuCommand(paneId);
+    for (const auto& menu : kMenus)
+        if (menu.command == command) ShowMenu(QString::fromLatin1(menu.caption), command, screenPoint);
+}
+
+QWidget* CMessageViewDashBoard::OnPaneWindowRequest(int paneId) {
+    switch (paneId) {
+        case kAlertsPane:
+            return alertList_;
+        case kVelocityPane:
+            return velocity_;
+        case kPvtPane:
+            return positionSummary_;
+        case kHeliorayPane:
+            return coverageMap_;
+        case kSkyplotPane:
+            return skyPlot_;
+        default:
+            return nullptr;
+    }
+}
+
+void CMessageViewDashBoard::OnPaneRefresh(int) { SendCommand(kRefreshRequest); }
+
+void CMessageViewDashBoard::OnPacket(const CQZTFlexIOPacket& packet) {
+    ExceptionReport().Guard(73, [&] {
+        const std::string name = packet.GetName();
+        if (name == "[BATSTAT]") OnBatteryStatus(PacketText(packet));
+        if (name == "[CHNLSTATUS1B]" || name == "[HRSATLIST1B]" || name == "[PVT1B]") {
+            skyPlot_->UpdateFromPacket(packet);
+            skyPlot_->BuildMarkup();
+        }
+        if (name == "[DBA]" || name == "[PANICA]") OnAlert(packet);
+        if (name == "[PVT1B]") {
+            OnPosition(packet);
+        } else if (name == "[RTKMODE]") {
+            OnRtkMode(PacketText(packet));
+        } else if (name == "[RTKRADIOSTATUS1B]") {
+            OnRadioStatus(packet);
+        } else if (name == "[ECHODGPSB]") {
+            OnCorrectionEcho(packet);
+        } else if (name == "[HRSTATUS1B]") {
+            OnCorrectionStatus(packet);
+        }
+    });
+}
+
+void CMessageViewDashBoard::OnBatteryStatus(const std::string& reply) {
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    frame->SetBattery1Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery1Field));
+    frame->SetBattery2Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field));
+}
+
+void CMessageViewDashBoard::OnAlert(const CQZTFlexIOPacket& packet) {
+    alerts_.Add(LocalTimeText(), DashboardAlertList::AlertText(packet.GetData(), packet.GetLength()));
+    ShowAlerts();
+}
+
+void CMessageViewDashBoard::ShowAlerts() {
+    alertList_->DeleteAllItems();
+    int row = 0;
+    for (const DashboardAlertList::Row& alert : alerts_.Rows()) {
+        alertList_->InsertItem(row, QString::fromStdString(alert.time));
+        alertList_->SetItemText(row, 1,
+                                QString::fromLatin1(alert.message.data(), qsizetype(alert.message.size())));
+        ++row;
+    }
+}
+
+void CMessageViewDashBoard::OnPosition(const CQZTFlexIOPacket& packet) {
+    CZephPVT1B pvt;
+    if (!pvt.Decode(packet.GetData(), packet.GetLength())) return;
+    const DashboardNavigation navigation(pvt);
+    const DashboardNavigation::Gauges& gauges = navigation.GetGauges();
+    if (gauges.valid) {
+        velocity_->SpeedGauge().SetValue(gauges.speedValue);
+        velocity_->SpeedGauge().SetText(FromUtf8(gauges.speedText));
+        velocity_->HeadingGauge().SetValue(gauges.headingValue);
+        velocity_->HeadingGauge().SetText(FromUtf8(gauges.headingText));
+        velocity_->update();
+    }
+    const DashboardNavigation::Position& position = navigation.GetPosition();
+    positionSummary_->SetTexts(FromUtf8(position.latitude), FromUtf8(position.longitude),
+                               FromUtf8(position.altitude), FromUtf8(position.height),
+                               FromUtf8(position.datum));
+    positionSummary_->update();
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    std::vector<QString> texts;
+    for (const std::string& text : navigation.GetNavigationTexts()) texts.push_back(FromUtf8(text));
+    frame->SetInfoNavigation(texts);
+}
+
+void CMessageViewDashBoard::OnRtkMode(const std::string& reply) {
+    if (reply.find("keyword") != std::string::npos) return;
+    const DashboardReplies::RtkMode mode = DashboardReplies::ReadRtkMode(reply);
+    if (mode.namesMode) rtkModeKnown_ = true;
+    CMainFrame* frame = Frame();
+    if (rtkModeKnown_ && frame) frame->SetInfoRtkMode(mode.isBase, QString::fromLatin1(mode.text.c_str()));
+}
+
+void CMessageViewDashBoard::OnRadioStatus(const CQZTFlexIOPacket& packet) {
+    CZephRTKRADIOSTATUS1B radio;
+    CMainFrame* frame = Frame();
+    if (!radio.Decode(packet.GetData(), packet.GetLength()) || !frame) return;
+    frame->SetInfoRadioMode(QString::fromStdString(DashboardReplies::RadioModeText(radio.GetRTKMode())));
+    frame->SetInfoRadioChannel(QString::number(radio.GetChannel()));
+    frame->SetInfoNetworkId(QString::number(radio.GetNetworkId()));
+}
+
+void CMessageViewDashBoard::OnCorrectionEcho(const CQZTFlexIOPacket& packet) {
+    CZephECHODGPSB echo;
+    CMainFrame* frame = Frame();
+    if (!echo.Decode(packet.GetData(), packet.GetLength()) || !frame) return;
+    frame->SetInfoCorrections(QString::fromStdString(DashboardReplies::CorrectionFormatText(echo.GetType())));
+}
+
+void CMessageViewDashBoard::OnCorrectionStatus(const CQZTFlexIOPacket& packet) {
+    CZephHRSTATUS1B status;
+    if (!status.Decode(packet.GetData(), packet.GetLength())) return;
+    coverageMap_->SetSatelliteId(int(status.GetSatelliteId()));
+    coverageMap_->update();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// "Dashboard": the receiver's state at a glance. Panes for the position summary, the speed and
+// heading gauges, the correction service's coverage map, the sky plot and the receiver's alerts;
+// it also feeds the main frame's information panel and battery panes. It keeps its subscriptions
+// while another tab is in front.
+
+#include <QPointer>
+#include <string>
+
+#include "views/CMessageViewBase.h"
+#include "views/DashboardAlertList.h"
+
+class CListCtrlEx;
+class CMainFrame;
+class CPaneVelocity;
+class CPanePVT1B;
+class CPVTPaneHeliorayImage;
+class CSkyPlotPaneSatelliteLocations;
+class QMenu;
+
+class CMessageViewDashBoard : public CMessageViewBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kViewFlags = 5;
+    static constexpr int kAlertListId = 1015;
+    // Panes.
+    static constexpr int kPvtPane = 7630;
+    static constexpr int kAlertsPane = 7732;
+    static constexpr int kVelocityPane = 7733;
+    static constexpr int kHeliorayPane = 7735;
+    static constexpr int kSkyplotPane = 7736;
+    // Commands of the pane and list menus.
+    static constexpr int kCommandToPvt = 32857;
+    static constexpr int kCommandToHelioray = 32862;
+    static constexpr int kCommandToChannelStatus = 32885;
+    static constexpr int kCommandClear = 32810;
+    static constexpr const char* kRefreshRequest =
+        "[OUTPUT]PVT1B,ONCE\r\n[RTKMODE]\r\n[OUTPUT]ECHODGPSB,ONCE\r\n[OUTPUT]CHNLSTATUS1B,ONCE\r\n"
+        "[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[BATSTAT]\r\n";
+
+    // frame null: the main frame the view is placed in, when it is in one.
+    explicit CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr,
+                                   CMainFrame* frame = nullptr);
+
+    // The dashboard behind a registered view, or null when the view is another one.
+    static CMessageViewDashBoard* FromView(TabbedView* view);
+
+    void OnCommand(int id);
+    // The command of the context menu each pane offers; 0 for none.
+    static int PaneMenuCommand(int paneId);
+
+    CPaneVelocity& Velocity() const { return *velocity_; }
+    CPanePVT1B& PositionSummary() const { return *positionSummary_; }
+    CPVTPaneHeliorayImage& CoverageMap() const { return *coverageMap_; }
+    CSkyPlotPaneSatelliteLocations& SkyPlot() const { return *skyPlot_; }
+    CListCtrlEx& AlertList() const { return *alertList_; }
+    const DashboardAlertList& Alerts() const { return alerts_; }
+    bool IsRtkModeKnown() const { return rtkModeKnown_; }
+    // The menu shown last, null before any.
+    QMenu* LastMenu() const { return menu_; }
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    QWidget* OnPaneWindowRequest(int paneId) override;
+    void OnPaneRefresh(int paneId) override;
+    void OnPaneContextMenu(int paneId, const QPoint& screenPoint) override;
+
+  private:
+    CMainFrame* Frame() const;
+    void ShowMenu(const QString& caption, int command, const QPoint& screenPoint);
+    void OnBatteryStatus(const std::string& reply);
+    void OnAlert(const CQZTFlexIOPacket& packet);
+    void OnPosition(const CQZTFlexIOPacket& packet);
+    void OnRtkMode(const std::string& reply);
+    void OnRadioStatus(const CQZTFlexIOPacket& packet);
+    void OnCorrectionEcho(const CQZTFlexIOPacket& packet);
+    void OnCorrectionStatus(const CQZTFlexIOPacket& packet);
+    void ShowAlerts();
+
+    QPointer<CMainFrame> frame_;
+    CListCtrlEx* alertList_;
+    DashboardAlertList alerts_;
+    bool rtkModeKnown_ = false;
+    CPaneVelocity* velocity_;
+    CPanePVT1B* positionSummary_;
+    CPVTPaneHeliorayImage* coverageMap_;
+    CSkyPlotPaneSatelliteLocations* skyPlot_;
+    QMenu* menu_ = nullptr;
+};

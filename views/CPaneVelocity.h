@@ -1,0 +1,35 @@
+#pragma once
+// The dashboard's "Velocity & Headings" pane: the speed gauge and the heading gauge with their
+// value texts above them, split by a sunken line.
+
+#include <QWidget>
+
+#include "shell/RunTimeExceptionReport.h"
+
+class CDashBoardGaugeWnd;
+
+class CPaneVelocity : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr double kSpeedOffset = 180.0;
+    static constexpr double kHeadingOffset = 135.0;
+    static constexpr uint32_t kSeparatorColor = 0x979797;
+
+    explicit CPaneVelocity(QWidget* parent = nullptr);
+
+    CDashBoardGaugeWnd& SpeedGauge() const { return *speed_; }
+    CDashBoardGaugeWnd& HeadingGauge() const { return *heading_; }
+    const RunTimeExceptionReport& ExceptionReport() const { return exceptionReport_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void PaintTexts(QPainter& painter);
+
+    RunTimeExceptionReport exceptionReport_;
+    CDashBoardGaugeWnd* speed_;
+    CDashBoardGaugeWnd* heading_;
+};

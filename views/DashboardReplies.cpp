@@ -1,0 +1,67 @@
+#include "views/DashboardReplies.h"
+
+#include "message/TextHelpers.h"
+
+int DashboardReplies::BatteryState(const std::string& field) {
+    if (field.find("LOW") != std::string::npos) return kBatteryRunningDown;
+    if (field.find("SWITCHED") != std::string::npos) return kBatteryReplace;
+    if (field.find("GOOD") != std::string::npos) return kBatteryGood;
+    return kBatteryNotInstalled;
+}
+
+int DashboardReplies::BatteryStateOf(const std::string& reply, int field) {
+    return BatteryState(GetReplyField(reply, field, true));
+}
+
+DashboardReplies::RtkMode DashboardReplies::ReadRtkMode(const std::string& reply) {
+    static const std::string kBasePrefix = "BASE";
+    RtkMode mode;
+    const std::string first = GetReplyField(reply, 0, true);
+    if (first == "ROVER") {
+        mode.namesMode = true;
+        mode.text = GetReplyField(reply, 1, true);
+    } else if (first.compare(0, kBasePrefix.size(), kBasePrefix) == 0) {
+        mode.namesMode = true;
+        mode.isBase = true;
+        mode.text = first.substr(kBasePrefix.size());
+    } else {
+        mode.text = first;
+    }
+    return mode;
+}
+
+std::string DashboardReplies::RadioModeText(uint8_t rtkMode) {
+    switch (rtkMode) {
+        case 1:
+            return "Linear/Corner";
+        case 2:
+        case 3:
+            return "Repeater";
+        case 4:
+        case 5:
+            return "GPS Reference";
+        default:
+            return "Unknown";
+    }
+}
+
+std::string DashboardReplies::CorrectionFormatText(uint8_t type) {
+    switch (type) {
+        case 0x10:
+            return "QZT5B";
+        case 0x40:
+            return "RTCM";
+        case 0x50:
+            return "QZT5E";
+        case 0x60:
+            return "CMR";
+        case 0x70:
+            return "RTCM3.0";
+        case 0x90:
+            return "QZT5C";
+        case 0xB0:
+            return "QZT5D";
+        default:
+            return " ";
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The dashboard's reading of the receiver's text replies and small status codes: battery words of
+// "[BATSTAT]", the mode of "[RTKMODE]", the radio mode of "[RTKRADIOSTATUS1B]" and the correction
+// format of "[ECHODGPSB]". Qt-free.
+
+#include <cstdint>
+#include <string>
+
+class DashboardReplies {
+  public:
+    // Battery states as the frame's battery panes take them.
+    static constexpr int kBatteryReplace = -1;
+    static constexpr int kBatteryGood = 0;
+    static constexpr int kBatteryNotInstalled = 1;
+    static constexpr int kBatteryRunningDown = 2;
+
+    // Reply fields of the two batteries in "[BATSTAT]".
+    static constexpr int kBattery1Field = 5;
+    static constexpr int kBattery2Field = 8;
+
+    struct RtkMode {
+        bool namesMode = false;  // the reply named a rover or a base
+        bool isBase = false;
+        std::string text;
+    };
+
+    // The state of one battery field; the first word found decides.
+    static int BatteryState(const std::string& field);
+    // The battery's state from a whole "[BATSTAT]" reply.
+    static int BatteryStateOf(const std::string& reply, int field);
+    // Field 0 "ROVER": the mode is field 1; a field 0 starting with "BASE": a base whose mode
+    // follows the prefix; anything else names no mode and passes field 0 as it is.
+    static RtkMode ReadRtkMode(const std::string& reply);
+    static std::string RadioModeText(uint8_t rtkMode);
+    // " " for a type with no name.
+    static std::string CorrectionFormatText(uint8_t type);
+};
