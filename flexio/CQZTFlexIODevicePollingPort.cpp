@@ -174,6 +174,8 @@ void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
         const ssize_t n = read(*pollFd, readBuffer_, sizeof readBuffer_);
         if (n > 0) {
             total += uint64_t(n);
+            // Counted before delivery, so whoever sees the bytes also sees the round's size.
+            if (total > mostBytesInOneRound_) mostBytesInOneRound_ = total;
             // Bytes that came before a hang-up are delivered first.
             FrameAndDeliver(readBuffer_, int(n));
             continue;
@@ -184,7 +186,6 @@ void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
         if (n < 0 && errno != EAGAIN) readError = errno;
         break;
     }
-    if (total > mostBytesInOneRound_) mostBytesInOneRound_ = total;
     if (readError != 0 || (total == 0 && PortReportsHangUp(*pollFd))) {
         errno = readError;
         HangUp(pollFd, readError);
