@@ -43,11 +43,15 @@ QComboBox* MakeList(QWidget* parent, int id, const char* const (&items)[N], cons
 }  // namespace
 
 const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
-    "The COM Port seems to have been correctly connected, but it appears not to have responded with a PING.\r\n"
+    "The COM Port seems to have been correctly connected, but it appears not to have responded with a "
+    "PING.\r\n"
     "If your task is to load firmware into a non-responseive unit, this is where to continue.\r\n"
-    "answer YES, and if you are connected to the receiver's COM port #2 - check the stencil above the cable,\r\n"
-    "you may downline load the PIO APP image right now to revive a non-responsive unit. Make sure the power\r\n"
-    "is OFF, set the unit to VERIDON PIO, the baud rate to 57600 baud, and press the LOAD button. After the\r\n"
+    "answer YES, and if you are connected to the receiver's COM port #2 - check the stencil above the "
+    "cable,\r\n"
+    "you may downline load the PIO APP image right now to revive a non-responsive unit. Make sure the "
+    "power\r\n"
+    "is OFF, set the unit to VERIDON PIO, the baud rate to 57600 baud, and press the LOAD button. After "
+    "the\r\n"
     "downline load starts, quickly turn the power ON to the unit, and the downline load will start.\r\n"
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
@@ -148,7 +152,7 @@ void CConfigureLoadFirmwareDlg::hideEvent(QHideEvent* event) {
 void CConfigureLoadFirmwareDlg::OnTargetChanged() {
     SendPings();
     buffer_->setCurrentText(target_->currentText() == QLatin1String("RED5") ? QStringLiteral("Auto")
-                                                                             : QStringLiteral("Long"));
+                                                                            : QStringLiteral("Long"));
 }
 
 void CConfigureLoadFirmwareDlg::OnPacket(const CQZTFlexIOPacket* packet) {
@@ -156,7 +160,8 @@ void CConfigureLoadFirmwareDlg::OnPacket(const CQZTFlexIOPacket* packet) {
     const std::string name = packet->GetName();
     if (name != "[PING]" && name != "[PIOPING]") return;
     const std::string line(packet->GetData(), packet->GetLength());
-    const uint8_t portId = probe_.OnReply(line.size() > name.size() ? line.substr(name.size()) : std::string());
+    const uint8_t portId =
+        probe_.OnReply(line.size() > name.size() ? line.substr(name.size()) : std::string());
     if (target_->currentIndex() < 0) {
         baud_->setCurrentText(QStringLiteral("57600"));
         baud_->setEnabled(false);
@@ -180,9 +185,9 @@ void CConfigureLoadFirmwareDlg::OnTimer(unsigned id) {
 
 void CConfigureLoadFirmwareDlg::AskForceLoad() {
     Prompter* prompter = Prompter::Instance();
-    const bool yes = prompter != nullptr && prompter->Ask(kForceLoadQuestion, windowTitle().toStdString(),
-                                                          PromptButtons::YesNo,
-                                                          PromptIcon::Question) == PromptAnswer::Yes;
+    const bool yes =
+        prompter != nullptr && prompter->Ask(kForceLoadQuestion, windowTitle().toStdString(),
+                                             PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
     if (!yes) {
         HideOptions();
         hide();

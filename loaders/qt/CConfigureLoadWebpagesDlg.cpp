@@ -19,7 +19,8 @@ CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIO
                                                      LoaderClock& clock)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
-    auto* hint = new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
+    auto* hint =
+        new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
     hint->setObjectName(QStringLiteral("Control%1").arg(kHintLabel));
     auto* label = new QLabel(QStringLiteral("Directory:"), this);
     label->setObjectName(QStringLiteral("Control%1").arg(kDirectoryLabel));
@@ -109,7 +110,8 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         return;
     }
     try {
-        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(), clock_, this);
+        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(), clock_,
+                                                   this);
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

@@ -17,4 +17,5 @@ CConfigureLoadWebpagesProgressDlg::CConfigureLoadWebpagesProgressDlg(const std::
                                                                      uint8_t receiverPortId,
                                                                      CQZTFlexIOConfigurator& configurator,
                                                                      LoaderClock& clock, QWidget* parent)
-    : CLoaderProgressDlg(configurator, parent), engine_(folder, receiverPortId, ReceiverPort(), *this, clock) {}
+    : CLoaderProgressDlg(configurator, parent),
+      engine_(folder, receiverPortId, ReceiverPort(), *this, clock) {}

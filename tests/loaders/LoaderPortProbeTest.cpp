@@ -42,8 +42,8 @@ TEST(FirmwareBaudSelectable, FollowsTheTargetBoard) {
         bool selectable;
     };
     const Case cases[] = {
-        {"RED5", 3, true}, {"RED5", 7, true},  {"GNSS", 1, true}, {"GNSS", 3, true},  {"GNSS", 2, false},
-        {"GNSS", 7, false}, {"PIO", 3, false}, {"PIO", 4, true},  {"PIO", 2, true},   {"", 1, false},
+        {"RED5", 3, true},  {"RED5", 7, true}, {"GNSS", 1, true}, {"GNSS", 3, true}, {"GNSS", 2, false},
+        {"GNSS", 7, false}, {"PIO", 3, false}, {"PIO", 4, true},  {"PIO", 2, true},  {"", 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FirmwareBaudSelectable(c.target, c.port), c.selectable) << c.target << " " << int(c.port);

@@ -98,7 +98,7 @@ TEST_F(FirmwareLoaderDialogTest, ThePortReplyDecidesWhetherTheSpeedMayBeChosen) 
         bool baudEnabled;
     };
     const Case cases[] = {
-        {"3", "PIO", 3, false}, {"4", "PIO", 4, true},  {"3", "GNSS", 3, true},
+        {"3", "PIO", 3, false},    {"4", "PIO", 4, true},      {"3", "GNSS", 3, true},
         {"USB1", "RED5", 7, true}, {"USB1", "GNSS", 7, false},
     };
     for (const Case& c : cases) {

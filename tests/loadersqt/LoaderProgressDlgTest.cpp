@@ -23,7 +23,8 @@ constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
 // A progress window whose engine only records what the window asks of it.
 class RecordingProgressDlg : public CLoaderProgressDlg {
   public:
-    explicit RecordingProgressDlg(CQZTFlexIOConfigurator& configurator) : CLoaderProgressDlg(configurator, nullptr) {}
+    explicit RecordingProgressDlg(CQZTFlexIOConfigurator& configurator)
+        : CLoaderProgressDlg(configurator, nullptr) {}
 
     int starts = 0;
     int cancels = 0;
