@@ -25,3 +25,10 @@ bool IsNavigationBoardPort(uint8_t portId) {
 }
 
 bool IsIoBoardPort(uint8_t portId) { return portId == 2 || portId == 4; }
+
+bool FirmwareBaudSelectable(const std::string& target, uint8_t portId) {
+    if (target == "RED5") return true;
+    if (target == "GNSS") return IsNavigationBoardPort(portId);
+    if (target == "PIO") return IsIoBoardPort(portId);
+    return false;
+}

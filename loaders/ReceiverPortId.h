@@ -18,3 +18,6 @@ std::string FirstReplyWord(const std::string& text);
 // The firmware loader's boards: serial ports 1, 3, 5, 6 reach the navigation board, 2 and 4 the I/O board.
 bool IsNavigationBoardPort(uint8_t portId);
 bool IsIoBoardPort(uint8_t portId);
+// Whether the firmware loader may choose the upload speed: always for "RED5", for "GNSS" on a
+// navigation-board port, for "PIO" on an I/O-board port; never without a target.
+bool FirmwareBaudSelectable(const std::string& target, uint8_t portId);

@@ -26,16 +26,12 @@ void ConfiguratorLoaderHost::UnsubscribeKeywords() {
 }
 
 bool ConfiguratorLoaderHost::ReconfigurePort(const std::string& config, int baud) {
-    if (!configurator_.ReconfigureSerialInput(config, kChannel)) return false;
-    baud_ = baud;
-    return true;
+    return port_.Reconfigure(config, baud);
 }
 
-bool ConfiguratorLoaderHost::ClosePort() { return configurator_.CloseSerialInput(kChannel); }
+bool ConfiguratorLoaderHost::ClosePort() { return port_.Close(); }
 
-bool ConfiguratorLoaderHost::OpenPort(const std::string& config) {
-    return configurator_.OpenSerialInput(config, true, kChannel);
-}
+bool ConfiguratorLoaderHost::OpenPort(const std::string& config) { return port_.Open(config); }
 
 void ConfiguratorLoaderHost::SetTimer(int periodMs) {
     timerMs_ = periodMs;

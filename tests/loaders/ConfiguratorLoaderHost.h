@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "loaders/ConfiguratorPortLink.h"
 #include "loaders/LoaderClock.h"
 #include "loaders/LoaderHost.h"
 #include "tests/support/RecordingWindow.h"
@@ -27,7 +28,7 @@ class ConfiguratorLoaderHost : public LoaderHost {
     bool SendCommand(const std::string& text) override;
     void SubscribeKeywords(const std::vector<std::string>& keywords) override;
     void UnsubscribeKeywords() override;
-    int CurrentBaud() const override { return baud_; }
+    int CurrentBaud() const override { return port_.CurrentBaud(); }
     bool ReconfigurePort(const std::string& config, int baud) override;
     bool ClosePort() override;
     bool OpenPort(const std::string& config) override;
@@ -52,6 +53,7 @@ class ConfiguratorLoaderHost : public LoaderHost {
     RecordingWindow window_;
     std::vector<std::string> subscribed_;
     int baud_;
+    ConfiguratorPortLink port_{configurator_, baud_};
     int timerMs_ = 0;
     int64_t nextTickMs_ = 0;
 };

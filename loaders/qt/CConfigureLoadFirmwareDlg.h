@@ -1,0 +1,81 @@
+#pragma once
+// The firmware loader dialog (template 151, "Load Receiver Firmware"): the image file, the upload
+// speed, the target board, buffer size, boot loader and the force-load option. While shown it
+// pings the receiver to learn which port the PC is on; with no answer in the first second it
+// offers the force-load path for a unit whose firmware does not run. Load runs the upload in the
+// modal progress window. Modeless and created hidden; its owner shows it.
+
+#include <QString>
+
+#include "config/qt/CConfigureBaseDlg.h"
+#include "loaders/FirmwareLoadOptions.h"
+#include "loaders/LoaderClock.h"
+#include "loaders/LoaderPortProbe.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
+    Q_OBJECT
+
+  public:
+    static constexpr unsigned kTemplateId = 151;
+    static constexpr int kTimerPeriodMs = 1000;
+    enum ControlId {
+        kFileEdit = 1006,
+        kBaudList = 1142,
+        kTargetList = 1137,
+        kBufferList = 1444,
+        kBootList = 1139,
+        kWindowList = 1417,
+        kWindowLabel = 1422,
+        kOptionsButton = 1184,
+        kForceLoad = 1431,
+        kLoadButton = 1210,
+    };
+    static const char* const kForceLoadQuestion;
+
+    // The configurator and the clock must outlive the dialog.
+    CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, LoaderClock& clock);
+
+    QWidget* Control(int id) const;
+    uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
+    bool ForceLoad() const { return forceLoad_; }
+    // The upload the Load button would start.
+    FirmwareLoadOptions LoadOptions() const;
+
+    void OnLoad();
+    void OnOptions();
+    void OnTimer(unsigned id) override;
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket* packet) override;
+    void OnCloseClicked() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void BuildControls();
+    void SendPings();
+    void OnTargetChanged();
+    void AskForceLoad();
+    void HideOptions();
+
+    LoaderClock& clock_;
+    LoaderPortProbe probe_{PortWordTable::kFirmware};
+    bool moreOptions_ = false;
+    bool forceLoad_ = false;
+
+    QLineEdit* file_ = nullptr;
+    QComboBox* baud_ = nullptr;
+    QComboBox* target_ = nullptr;
+    QComboBox* buffer_ = nullptr;
+    QComboBox* boot_ = nullptr;
+    QComboBox* window_ = nullptr;
+    QLabel* windowLabel_ = nullptr;
+    QPushButton* options_ = nullptr;
+    QCheckBox* forceLoadBox_ = nullptr;
+};

@@ -1,0 +1,11 @@
+#include "loaders/qt/CConfigureLoadProgressDlg.h"
+
+CConfigureLoadProgressDlg::CConfigureLoadProgressDlg(const FirmwareLoadOptions& options,
+                                                     CQZTFlexIOConfigurator& configurator, LoaderClock& clock,
+                                                     QWidget* parent)
+    : CLoaderProgressDlg(configurator, parent), engine_(options, *this, clock) {
+    AddReplyKeyword("[PIOPING]");
+}
+
+// The engine stops a running upload through this dialog, which is still whole here.
+CConfigureLoadProgressDlg::~CConfigureLoadProgressDlg() = default;

@@ -1,0 +1,121 @@
+#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "flexio/CQZTFlexIOPacket.h"
+#include "loaders/qt/CConfigureLoadWebpagesProgressDlg.h"
+#include "platform/Prompter.h"
+
+CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
+                                                     LoaderClock& clock)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
+    setWindowTitle(QStringLiteral("Load Receiver Webpages"));
+    auto* hint =
+        new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
+    hint->setObjectName(QStringLiteral("Control%1").arg(kHintLabel));
+    auto* label = new QLabel(QStringLiteral("Directory:"), this);
+    label->setObjectName(QStringLiteral("Control%1").arg(kDirectoryLabel));
+    folder_ = new QLineEdit(this);
+    folder_->setObjectName(QStringLiteral("Control%1").arg(kFolderEdit));
+    auto* browse = new QToolButton(this);
+    browse->setText(QStringLiteral("..."));
+    connect(browse, &QToolButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QString(), folder_->text());
+        if (!folder.isEmpty()) folder_->setText(folder);
+    });
+    auto* load = new QPushButton(QStringLiteral("&Load"), this);
+    load->setObjectName(QStringLiteral("Control%1").arg(kLoadButton));
+    connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("Control%1").arg(kCloseButton));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, [this] { hide(); });
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(label);
+    folderRow->addWidget(folder_, 1);
+    folderRow->addWidget(browse);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(load);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
+    layout->addLayout(folderRow);
+    layout->addLayout(buttons);
+    resize(460, 120);
+
+    AddReplyKeyword("[PING]");
+    AddReplyKeyword("[PIOPING]");
+}
+
+QWidget* CConfigureLoadWebpagesDlg::Control(int id) const {
+    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
+}
+
+void CConfigureLoadWebpagesDlg::showEvent(QShowEvent* event) {
+    CConfigureBaseDlg::showEvent(event);
+    if (event->spontaneous()) return;
+    SendCommand("[PING]\r\n");
+    SendCommand("[PIOPING]\r\n");
+    probe_.Shown(clock_.NowMs());
+    StartTimer(kTimerPeriodMs);
+}
+
+void CConfigureLoadWebpagesDlg::hideEvent(QHideEvent* event) {
+    CConfigureBaseDlg::hideEvent(event);
+    if (event->spontaneous()) return;
+    StopTimer();
+}
+
+void CConfigureLoadWebpagesDlg::OnPacket(const CQZTFlexIOPacket* packet) {
+    if (packet == nullptr) return;
+    const std::string name = packet->GetName();
+    if (name != "[PING]" && name != "[PIOPING]") return;
+    const std::string line(packet->GetData(), packet->GetLength());
+    probe_.OnReply(line.size() > name.size() ? line.substr(name.size()) : std::string());
+}
+
+void CConfigureLoadWebpagesDlg::OnTimer(unsigned id) {
+    if (id != kTemplateId) {
+        CConfigureBaseDlg::OnTimer(id);
+        return;
+    }
+    const LoaderPortProbe::TickResult result = probe_.OnTick(clock_.NowMs());
+    if (result == LoaderPortProbe::TickResult::kEarly) return;
+    StopTimer();
+    if (result != LoaderPortProbe::TickResult::kSilent) return;
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask("No response from receiver!", windowTitle().toStdString(), PromptButtons::Ok,
+                      PromptIcon::Error);
+    hide();
+}
+
+void CConfigureLoadWebpagesDlg::OnLoad() {
+    Prompter* prompter = Prompter::Instance();
+    const std::string folder = folder_->text().toStdString();
+    if (folder.empty()) {
+        if (prompter)
+            prompter->Ask("Please select either QZT or OEM directory\n", "Warning", PromptButtons::Ok,
+                          PromptIcon::Warning);
+        return;
+    }
+    try {
+        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(), clock_,
+                                                   this);
+        if (progress.exec() == QDialog::Accepted) hide();
+    } catch (const std::exception&) {
+        if (prompter)
+            prompter->Ask("Can not create Load Progress dialog!\n", "Error!", PromptButtons::Ok,
+                          PromptIcon::Warning);
+    }
+}

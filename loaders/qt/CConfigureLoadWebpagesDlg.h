@@ -1,0 +1,45 @@
+#pragma once
+// The web-page loader dialog (template 402, "Load Receiver Webpages"): the folder of pages (a QZT
+// or OEM tree). While shown it pings the receiver to learn which port the PC is on; with no
+// answer in the first second it says so and hides. Load runs the upload in the modal progress
+// window. Modeless and created hidden; its owner shows it.
+
+#include "config/qt/CConfigureBaseDlg.h"
+#include "loaders/LoaderClock.h"
+#include "loaders/LoaderPortProbe.h"
+
+class QLineEdit;
+
+class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
+    Q_OBJECT
+
+  public:
+    static constexpr unsigned kTemplateId = 402;
+    static constexpr int kTimerPeriodMs = 1000;
+    enum ControlId {
+        kLoadButton = 1587,
+        kCloseButton = 1588,
+        kDirectoryLabel = 1584,
+        kFolderEdit = 1581,
+        kHintLabel = 1594,
+    };
+
+    // The configurator and the clock must outlive the dialog.
+    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, LoaderClock& clock);
+
+    QWidget* Control(int id) const;
+    uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
+
+    void OnLoad();
+    void OnTimer(unsigned id) override;
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket* packet) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    LoaderClock& clock_;
+    LoaderPortProbe probe_{PortWordTable::kWebPages};
+    QLineEdit* folder_ = nullptr;
+};

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <memory>
+
+#include "config/PortGlobals.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+
+namespace {
+
+constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
+
+// A progress window whose engine only records what the window asks of it.
+class RecordingProgressDlg : public CLoaderProgressDlg {
+  public:
+    explicit RecordingProgressDlg(CQZTFlexIOConfigurator& configurator)
+        : CLoaderProgressDlg(configurator, nullptr) {}
+
+    int starts = 0;
+    int cancels = 0;
+    int ticks = 0;
+    std::vector<std::string> packets;
+
+  protected:
+    void StartEngine() override { ++starts; }
+    void CancelEngine() override { ++cancels; }
+    void TickEngine() override { ++ticks; }
+    void DeliverToEngine(const std::string& name, const uint8_t* data, size_t size) override {
+        packets.push_back(name + "|" + std::string(reinterpret_cast<const char*>(data), size));
+    }
+};
+
+class LoaderProgressDlgTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        ASSERT_TRUE(configurator.OpenSerialInput(Config(), true, kChannel));
+    }
+    std::string Config() const { return receiver.SlavePath() + ",115200,N,ZEPH,0,0"; }
+    bool DrainUntil(const std::function<bool()>& done) {
+        return router.DrainUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return done();
+            },
+            5000);
+    }
+    // Asks the receiver for its port and waits until the window has passed on count packets.
+    bool PingAndWait(size_t count) {
+        dialog->SendCommand("[PING]\r\n");
+        return DrainUntil([&] { return dialog->packets.size() >= count; });
+    }
+
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    PtyReceiver receiver{"1"};
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    std::unique_ptr<RecordingProgressDlg> dialog = std::make_unique<RecordingProgressDlg>(configurator);
+};
+
+TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstShow) {
+    EXPECT_EQ(dialog->windowTitle(), "Progress");
+    dialog->show();
+    EXPECT_EQ(dialog->starts, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->starts, 1);
+    dialog->hide();
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->starts, 1);
+}
+
+TEST_F(LoaderProgressDlgTest, CancelButtonAndEscapeGoToTheEngineAndLeaveTheWindowOpen) {
+    dialog->show();
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureBaseDlg::kCloseButtonId))->click();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &escape);
+    EXPECT_EQ(dialog->cancels, 2);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(LoaderProgressDlgTest, TheEnginesTimerIsTheDialogsTimer) {
+    dialog->show();
+    dialog->SetTimer(100);
+    EXPECT_TRUE(dialog->IsTimerRunning());
+    dialog->OnTimer(CLoaderProgressDlg::kTemplateId);
+    dialog->OnTimer(CLoaderProgressDlg::kTemplateId);
+    EXPECT_EQ(dialog->ticks, 2);
+    dialog->SetTimer(0);
+    EXPECT_FALSE(dialog->IsTimerRunning());
+    // A tick already on its way when the engine stopped the timer is not passed on.
+    dialog->OnTimer(CLoaderProgressDlg::kTemplateId);
+    EXPECT_EQ(dialog->ticks, 2);
+}
+
+TEST_F(LoaderProgressDlgTest, SubscribedRepliesReachTheEngineAlsoAfterThePortIsReopened) {
+    dialog->show();
+    dialog->SubscribeKeywords({"[PING]", "[OK]"});
+    dialog->SubscribeKeywords({"[PING]"});
+    EXPECT_EQ(dialog->GetReplyKeywordCount(), 2);
+    ASSERT_TRUE(PingAndWait(1));
+    EXPECT_EQ(dialog->packets[0], "[PING]|[PING]1\r\n");
+
+    // The USB port closed and re-opened after the receiver's reset.
+    ASSERT_TRUE(dialog->ClosePort());
+    ASSERT_TRUE(dialog->OpenPort(Config()));
+    EXPECT_TRUE(configurator.IsSerialInputOpen(kChannel));
+    router.DrainUntil([] { return false; }, 200);
+    ASSERT_TRUE(PingAndWait(2));
+    EXPECT_EQ(dialog->packets[1], "[PING]|[PING]1\r\n");
+
+    dialog->UnsubscribeKeywords();
+    EXPECT_EQ(dialog->GetReplyKeywordCount(), 0);
+    dialog->SendCommand("[PING]\r\n");
+    ASSERT_TRUE(receiver.Protocol().WaitForReceived(3 * 8, 5000));
+    router.DrainUntil([] { return false; }, 200);
+    EXPECT_EQ(dialog->packets.size(), 2u);
+}
+
+TEST_F(LoaderProgressDlgTest, LogLinesCarryTheTimeAndOnlyTheLastHundredStay) {
+    for (int i = 0; i < 150; ++i) dialog->Log("line " + std::to_string(i));
+    const QStringList lines = dialog->LogText().split(QRegularExpression(QStringLiteral("\r?\n")));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_LE(lines.size(), CLoaderProgressDlg::kLogLines + 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d: line 149$"))
+                    .match(lines[lines.size() - 2])
+                    .hasMatch())
+        << lines[lines.size() - 2].toStdString();
+    EXPECT_FALSE(dialog->LogText().contains(QStringLiteral("line 10\r")));
+    dialog->LogRaw(">[VERSION]BOOT1,1.1.5");
+    EXPECT_TRUE(dialog->LogText().endsWith(QStringLiteral(">[VERSION]BOOT1,1.1.5")));
+}
+
+TEST_F(LoaderProgressDlgTest, StatusProgressAndMessagesAreShown) {
+    dialog->SetStatus("Downloading data 10 of 20 bytes...");
+    dialog->SetProgress(50);
+    dialog->ShowMessage("Load successfully!", LoaderHost::Icon::kInformation);
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog->Control(CLoaderProgressDlg::kStatus))->text(),
+              "Downloading data 10 of 20 bytes...");
+    EXPECT_EQ(qobject_cast<QProgressBar*>(dialog->Control(CLoaderProgressDlg::kProgress))->value(), 50);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Load successfully!");
+    EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Information);
+}
+
+TEST_F(LoaderProgressDlgTest, EndingStopsTheTimerAndHidesWithTheOutcome) {
+    dialog->show();
+    dialog->SubscribeKeywords({"[PING]"});
+    dialog->SetTimer(1000);
+    dialog->EndDialog(LoaderHost::Outcome::kOk);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->IsTimerRunning());
+    auto other = std::make_unique<RecordingProgressDlg>(configurator);
+    other->show();
+    other->EndDialog(LoaderHost::Outcome::kCancel);
+    EXPECT_EQ(other->result(), QDialog::Rejected);
+}
+
+TEST_F(LoaderProgressDlgTest, ASpeedChangeBecomesTheCurrentSpeed) {
+    g_portBaudRate = 115200;
+    EXPECT_EQ(dialog->CurrentBaud(), 115200);
+    ASSERT_TRUE(dialog->ReconfigurePort(receiver.SlavePath() + ",57600,N,ZEPH,0,0", 57600));
+    EXPECT_EQ(dialog->CurrentBaud(), 57600);
+    EXPECT_EQ(g_portBaudRate, 57600);
+    g_portBaudRate = -1;
+}
+
+}  // namespace
