@@ -154,6 +154,7 @@ void BootLoaderEngine::RestartClock() {
 
 void BootLoaderEngine::SetState(int state) {
     state_ = state;
+    baudSettleUntilMs_ = -1;
     RestartClock();
     host_.SetTimer(0);
     const int64_t entered = ++entries_;
@@ -282,6 +283,12 @@ void BootLoaderEngine::OnTimer() {
                 SendBlock(ZB_PingCmd, 0, 0, uint32_t(bootIndex_), nullptr, 0);
             break;
         case 4:
+            if (baudSettleUntilMs_ >= 0) {
+                if (clock_.NowMs() >= baudSettleUntilMs_) SetState(5);
+                break;
+            }
+            if (e > 5) LogError(FormatString("No reply from Unit at state %d", state_));
+            break;
         case 8:
         case 17:
             if (e > 5) LogError(FormatString("No reply from Unit at state %d", state_));
@@ -481,10 +488,13 @@ void BootLoaderEngine::OnBootLoadReply(const BootLoadReply& reply) {
             break;
         case 4:
             if (RefusalStops(reply, ZB_BaudRep) || reply.function != ZB_BaudRep) break;
+            if (baudSettleUntilMs_ >= 0) break;  // the PC's port is already changing
             if (link_ == kSerialBaudChangeable) {
+                // The receiver answers at the new speed only after a pause; the timer ends it,
+                // so the UI thread never waits here.
                 SetPcBaud(options_.chosenBaud);
-                clock_.WaitMs(200);
-                SetState(5);
+                baudSettleUntilMs_ = clock_.NowMs() + kBaudSettleMs;
+                host_.SetTimer(kBaudSettleMs);
             } else {
                 SetState(6);
             }

@@ -32,6 +32,8 @@ class BootLoaderEngine {
     };
     // Retries of one wait before it is an error.
     static constexpr int kMaxRetries = 5;
+    // The pause after the PC's port moved to the chosen speed, before the ping at that speed.
+    static constexpr int kBaudSettleMs = 200;
 
     BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, LoaderClock& clock);
     ~BootLoaderEngine();
@@ -87,6 +89,8 @@ class BootLoaderEngine {
     int link_ = kSerialBaudChangeable;
     int window_ = 1;
     int originalBaud_ = -1;
+    // While the PC's port settles at the chosen speed: when the pause ends; -1 otherwise.
+    int64_t baudSettleUntilMs_ = -1;
     int state_ = 0;
     // Counts state entries and stops, so SetState knows when an entry action moved on.
     int64_t entries_ = 0;

@@ -1,6 +1,5 @@
 #pragma once
-// Time as the loaders' state machines see it: milliseconds on a steady clock, and a short wait
-// (the pause after a baud change). A fake in tests.
+// Time as the loaders' state machines see it: milliseconds on a steady clock. A fake in tests.
 
 #include <cstdint>
 
@@ -8,5 +7,4 @@ class LoaderClock {
   public:
     virtual ~LoaderClock() = default;
     virtual int64_t NowMs() const = 0;
-    virtual void WaitMs(int ms) = 0;
 };

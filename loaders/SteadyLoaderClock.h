@@ -1,10 +1,9 @@
 #pragma once
-// The loaders' clock in the program: the steady clock, and a real wait.
+// The loaders' clock in the program: the steady clock.
 
 #include "loaders/LoaderClock.h"
 
 class SteadyLoaderClock : public LoaderClock {
   public:
     int64_t NowMs() const override;
-    void WaitMs(int ms) override;
 };

@@ -102,6 +102,11 @@ class BootLoaderEngineTest : public ::testing::Test {
 
 TEST_F(BootLoaderEngineTest, Red5OverSerialChangesSpeedLoadsAndResets) {
     Begin(Options("RED5", 1), SRecordText::Image(0x1000, 3000, 32));
+    // The ping at the chosen speed waits for the port to settle, on the timer, not in a sleep.
+    Run(120, [&] { return host_->configs_.size() == 2; });
+    const FakeSimClock::TimePoint speedChanged = simClock_.Now();
+    Run(120, [&] { return host_->Logged("Sent ZEPH ping Baud"); });
+    EXPECT_GE(simClock_.Now() - speedChanged, std::chrono::milliseconds(BootLoaderEngine::kBaudSettleMs));
     Run(120);
     ASSERT_TRUE(Succeeded()) << ::testing::PrintToString(host_->log_);
     EXPECT_EQ(target_->Programmed(), PatternImage(0x1000, 3000));
@@ -113,7 +118,6 @@ TEST_F(BootLoaderEngineTest, Red5OverSerialChangesSpeedLoadsAndResets) {
     // Hand-over at 57600, the upload at the chosen speed after a 200 ms pause.
     EXPECT_EQ(host_->configs_, (std::vector<std::string>{"COM3,57600,N,ZEPH,0,0", "COM3,115200,N,ZEPH,0,0"}));
     EXPECT_EQ(target_->Bauds(), std::vector<int>{115200});
-    EXPECT_EQ(clock_.WaitedMs(), 200);
     EXPECT_EQ(target_->Functions().back(), ZB_ResetCmd);
     EXPECT_EQ(engine_->State(), 0);
     EXPECT_TRUE(host_->subscribed_.empty());

@@ -1,6 +1,5 @@
 #pragma once
-// The loaders' clock on a simulated receiver's fake clock, so both see the same time; a wait
-// moves it on.
+// The loaders' clock on a simulated receiver's fake clock, so both see the same time.
 
 #include "loaders/LoaderClock.h"
 #include "tests/sim/FakeSimClock.h"
@@ -12,14 +11,8 @@ class SimLoaderClock : public LoaderClock {
     int64_t NowMs() const override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_).count();
     }
-    void WaitMs(int ms) override {
-        waitedMs_ += ms;
-        clock_.Advance(std::chrono::milliseconds(ms));
-    }
-    int WaitedMs() const { return waitedMs_; }
 
   private:
     FakeSimClock& clock_;
     FakeSimClock::TimePoint start_;
-    int waitedMs_ = 0;
 };
