@@ -11,6 +11,7 @@
 #include "shell/CatalogIds.h"
 #include "shell/TabbedView.h"
 #include "views/CNewMessageViewChannelStatus.h"
+#include "views/CNewMessageViewHelioray.h"
 #include "views/CNewMessageViewMeas1b.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/CNewMessageViewSkyPlot.h"
@@ -23,6 +24,7 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
     SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
+    SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
 }
 

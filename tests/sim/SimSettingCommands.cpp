@@ -7,7 +7,7 @@ void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
         "PRDGPSMODE",   "PRDGPSTIMEOUT", "RTKTIMEOUT",     "PROCESSRATE", "ANTENNAHEIGHT",
         "HELIORAYMODE", "USEPROFILE",    "PROFILE",        "RADIO",       "QJVQUICKSTART",
         "PWALARMLVL",   "SETPOSITION",   "RTKMODE",
-        "PRODUCTINFO",  "DEFINEHRSAT",   "HELIORAYALTSAT", "ALM1B",       "EPHEM1B",
+        "PRODUCTINFO",  "HELIORAYALTSAT", "ALM1B",       "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {
         const std::string name = keyword;

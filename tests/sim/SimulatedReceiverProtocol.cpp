@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/sim/SimBootLoaderCommands.h"
+#include "tests/sim/SimCorrectionService.h"
 #include "tests/sim/SimDamage.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SimLinkCommands.h"
@@ -20,10 +21,12 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     : clock_(clock), state_(std::move(portIdentity), clock) {
     AddStandardOutputs(state_.Catalog());
     AddTrackingOutputs(state_.Catalog());
+    AddCorrectionServiceOutputs(state_.Catalog());
     AddNmeaOutputs(state_.Catalog());
     AddIdentityCommands(*this);
     AddOutputCommands(*this);
     AddSettingCommands(*this);
+    AddCorrectionServiceCommands(*this);
     AddLinkCommands(*this);
     AddQueryCommands(*this, state_);
     AddBootLoaderCommands(*this);
