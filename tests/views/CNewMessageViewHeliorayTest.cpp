@@ -3,6 +3,7 @@
 
 #include <QDockWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -70,10 +71,7 @@ class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
     int IconOf(int row) const {
         return Table().item(row, CorrectionSatelliteTable::kColumnInUse)->data(Qt::UserRole).toInt();
     }
-    void ClickSelect(int row) {
-        const QModelIndex cell = Table().model()->index(row, CorrectionSatelliteTable::kColumnSelect);
-        emit Table().cellClicked(cell.row(), cell.column());
-    }
+    void ClickSelect(int row) { emit Table().cellClicked(row, CorrectionSatelliteTable::kColumnSelect); }
 
     std::unique_ptr<FakeDashboard> dashboard;
     std::unique_ptr<TestView> otherView;
@@ -192,6 +190,16 @@ TEST_F(CNewMessageViewHeliorayTest, DefinesRetrievesAndDeletesAUserSatelliteOnTh
     EXPECT_FALSE(Define().Form().IsUserSatelliteDefined());
     EXPECT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(receiver.Protocol().Lines().back(), "[DEFINEHRSAT]\r\n");
+}
+
+TEST_F(CNewMessageViewHeliorayTest, EnterInAnEditSavesAndKeepsTheTypedValues) {
+    Define().SatelliteIdEdit()->setText(QStringLiteral("680"));
+    Define().FrequencyEdit()->setText(QStringLiteral("1560000"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(Define().FrequencyEdit(), &enter);
+    ExpectCommand("[DEFINEHRSAT]DEFINE,680,1560000\r\n", "[OK]");
+    EXPECT_EQ(Define().SatelliteIdEdit()->text(), QStringLiteral("680"));
+    EXPECT_TRUE(prompter.questions.empty());
 }
 
 TEST_F(CNewMessageViewHeliorayTest, RefreshAsksForTheUserSatelliteAndBothMessagesInOneWrite) {
