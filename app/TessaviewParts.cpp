@@ -12,6 +12,7 @@
 #include "shell/TabbedView.h"
 #include "views/CMessageViewDashBoard.h"
 #include "views/CNewMessageViewChannelStatus.h"
+#include "views/CNewMessageViewHelioray.h"
 #include "views/CNewMessageViewMeas1b.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/CNewMessageViewSkyPlot.h"
@@ -25,6 +26,7 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
     SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
+    SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
 }
 

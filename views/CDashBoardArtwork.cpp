@@ -4,10 +4,10 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "views/CoverageMapArtwork.h"
+
 namespace {
 
-const char* const kMapNames[] = {"IDR_HELIORAYMAP358", "IDR_HELIORAYMAP402", "IDR_HELIORAYMAP484",
-                                 "IDR_HELIORAYMAP525", "IDR_HELIORAYMAP609", "IDR_HELIORAYMAP643"};
 constexpr double kPi = 3.14159265358979323846;
 
 QImage Transparent(int width, int height) {
@@ -39,9 +39,7 @@ QImage CDashBoardArtwork::Image(const std::string& name) {
     if (name == "IDR_GAUGE_2_FACE") return HeadingFace();
     if (name == "IDR_GAUGE_1_ARM") return Needle(kSpeedNeedleDirection);
     if (name == "IDR_GAUGE_2_ARM") return Needle(kHeadingNeedleDirection);
-    if (name == "IDR_HELIORAYMAPNONE") return CoverageMap(-1);
-    for (int i = 0; i < 6; ++i)
-        if (name == kMapNames[i]) return CoverageMap(i);
+    if (name.rfind("IDR_HELIORAYMAP", 0) == 0) return CoverageMapArtwork::Image(name);
     return QImage();
 }
 
@@ -107,39 +105,5 @@ QImage CDashBoardArtwork::Needle(double direction) {
     painter.drawPath(needle);
     painter.setBrush(QColor(0x33, 0x33, 0x33));
     painter.drawEllipse(centre, 5, 5);
-    return image;
-}
-
-QImage CDashBoardArtwork::CoverageMap(int index) {
-    QImage image(kMapWidth, kMapHeight, QImage::Format_RGB888);
-    image.fill(QColor(0xC8, 0xDC, 0xF0));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A plain grid of 30-degree steps in longitude and latitude.
-    painter.setPen(QPen(QColor(0xA0, 0xB8, 0xD0), 1));
-    for (int lon = 0; lon <= 360; lon += 30) {
-        const double x = lon * (kMapWidth - 1) / 360.0;
-        painter.drawLine(QPointF(x, 0), QPointF(x, kMapHeight));
-    }
-    for (int lat = 0; lat <= 180; lat += 30) {
-        const double y = lat * (kMapHeight - 1) / 180.0;
-        painter.drawLine(QPointF(0, y), QPointF(kMapWidth, y));
-    }
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    painter.setFont(font);
-    painter.setPen(QColor(0x33, 0x33, 0x33));
-    if (index < 0) {
-        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("No correction satellite"));
-        return image;
-    }
-    // The beam's footprint over the equator, one band of the service per map.
-    const double centreX = (index + 0.5) * kMapWidth / 6.0;
-    painter.setPen(QPen(QColor(0x20, 0x80, 0x30), 2));
-    painter.setBrush(QColor(0x40, 0xC0, 0x50, 0x90));
-    painter.drawEllipse(QPointF(centreX, kMapHeight / 2.0), 70, 60);
-    painter.setPen(QColor(0x10, 0x40, 0x18));
-    const QString label = QStringLiteral("Service ") + QString::fromLatin1(kMapNames[index]).mid(15);
-    painter.drawText(QRectF(centreX - 40, kMapHeight / 2.0 - 8, 80, 16), Qt::AlignCenter, label);
     return image;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The dashboard's pictures, drawn at run time and addressed by resource name: the two gauge faces
 // and their needles (each needle the size of its face, turning about the image's centre) and the
-// seven 456 x 186 coverage maps of the correction service.
+// correction service's coverage maps (drawn by CoverageMapArtwork).
 
 #include <QImage>
 #include <string>
@@ -9,8 +9,6 @@
 class CDashBoardArtwork {
   public:
     static constexpr int kGaugeSize = 114;
-    static constexpr int kMapWidth = 456;
-    static constexpr int kMapHeight = 186;
     // Directions the needle images point, degrees clockwise from straight up.
     static constexpr double kSpeedNeedleDirection = 45.0;
     static constexpr double kHeadingNeedleDirection = 135.0;
@@ -23,5 +21,4 @@ class CDashBoardArtwork {
     static QImage SpeedFace();
     static QImage HeadingFace();
     static QImage Needle(double direction);
-    static QImage CoverageMap(int index);
 };

@@ -15,6 +15,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CatalogIds.h"
 #include "views/CDashBoardArtwork.h"
+#include "views/CoverageMapArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
 #include "views/CPVTPaneHeliorayImage.h"
 #include "views/CPanePVT1B.h"
@@ -71,7 +72,7 @@ CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigura
     });
 
     velocity_->setFixedSize(280, 174);
-    coverageMap_->setMinimumSize(CDashBoardArtwork::kMapWidth, CDashBoardArtwork::kMapHeight);
+    coverageMap_->setMinimumSize(CoverageMapArtwork::kWidth, CoverageMapArtwork::kHeight);
     positionSummary_->setFixedSize(280, 180);
     CDockingPaneWnd& panes = DockingPanes();
     const int refreshable = CDockingPaneWnd::kPaneRefreshable | CDockingPaneWnd::kPaneHasMenuButton;
@@ -89,6 +90,8 @@ CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigura
     AttachPaneWindows();
     skyPlot_->BuildMarkup();
 }
+
+void CMessageViewDashBoard::SetCoverageSatelliteId(int satelliteId) { coverageMap_->SetSatelliteId(satelliteId); }
 
 CMessageViewDashBoard* CMessageViewDashBoard::FromView(TabbedView* view) {
     return view ? qobject_cast<CMessageViewDashBoard*>(view->ViewWidget()) : nullptr;

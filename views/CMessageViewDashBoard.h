@@ -8,6 +8,7 @@
 #include <string>
 
 #include "views/CMessageViewBase.h"
+#include "views/CoverageMapFollower.h"
 #include "views/DashboardAlertList.h"
 
 class CListCtrlEx;
@@ -18,7 +19,7 @@ class CPVTPaneHeliorayImage;
 class CSkyPlotPaneSatelliteLocations;
 class QMenu;
 
-class CMessageViewDashBoard : public CMessageViewBase {
+class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollower {
     Q_OBJECT
 
   public:
@@ -53,6 +54,7 @@ class CMessageViewDashBoard : public CMessageViewBase {
     CPaneVelocity& Velocity() const { return *velocity_; }
     CPanePVT1B& PositionSummary() const { return *positionSummary_; }
     CPVTPaneHeliorayImage& CoverageMap() const { return *coverageMap_; }
+    void SetCoverageSatelliteId(int satelliteId) override;
     CSkyPlotPaneSatelliteLocations& SkyPlot() const { return *skyPlot_; }
     CListCtrlEx& AlertList() const { return *alertList_; }
     const DashboardAlertList& Alerts() const { return alerts_; }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/sim/SimBootLoaderCommands.h"
+#include "tests/sim/SimCorrectionService.h"
 #include "tests/sim/SimDamage.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SimLinkCommands.h"
@@ -24,6 +25,7 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     : clock_(clock), state_(std::move(portIdentity), clock) {
     AddStandardOutputs(state_.Catalog());
     AddTrackingOutputs(state_.Catalog());
+    AddCorrectionServiceOutputs(state_.Catalog());
     AddNmeaOutputs(state_.Catalog());
     AddDashboardOutputs(state_.Catalog());
     AddIdentityCommands(*this);
@@ -32,6 +34,7 @@ SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, c
     AddPowerRadioCommands(*this);
     AddProfileCommands(*this);
     AddQuickStartCommands(*this);
+    AddCorrectionServiceCommands(*this);
     AddLinkCommands(*this);
     AddQueryCommands(*this, state_);
     AddDashboardCommands(*this, state_);

@@ -22,6 +22,7 @@
 #include "tests/support/PvtPayload.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CDashBoardArtwork.h"
+#include "views/CoverageMapArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
 #include "views/CMessageViewDashBoard.h"
 #include "views/CPVTPaneHeliorayImage.h"
@@ -239,7 +240,7 @@ TEST_F(CMessageViewDashBoardTest, CoverageMapIsChosenBySatelliteAndCentred) {
         EXPECT_EQ(dashboard->CoverageMap().ImageName(), name);
         const QImage picture = dashboard->CoverageMap().grab().toImage();
         const QRect drawn = dashboard->CoverageMap().ImageRect();
-        EXPECT_EQ(drawn.size(), QSize(CDashBoardArtwork::kMapWidth, CDashBoardArtwork::kMapHeight));
+        EXPECT_EQ(drawn.size(), QSize(CoverageMapArtwork::kWidth, CoverageMapArtwork::kHeight));
         const QImage expected = CDashBoardArtwork::Image(name);
         const QPoint probe(drawn.width() / 2 + 10, drawn.height() / 2 + 20);
         EXPECT_EQ(picture.pixelColor(drawn.topLeft() + probe).rgb(), expected.pixelColor(probe).rgb())

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "message/CZephHRSATLIST1B.h"
+#include "tests/support/FrameWriter.h"
+#include "views/CorrectionSatelliteTable.h"
+
+namespace {
+
+struct Satellite {
+    uint16_t id;
+    double longitude;
+    uint8_t look;
+    uint8_t mode;
+};
+
+CZephHRSATLIST1B List(const std::vector<Satellite>& satellites) {
+    PayloadBuilder p;
+    p.U8(uint32_t(satellites.size()));
+    for (const Satellite& s : satellites) p.U16(s.id).F64(s.longitude).U8(s.look).U8(s.mode);
+    const std::string frame = BuildFrame("[HRSATLIST1B]", {2300, 1000, 0, 7}, p.Build());
+    CZephHRSATLIST1B list;
+    EXPECT_TRUE(list.Decode(frame.data(), int(frame.size())));
+    return list;
+}
+
+using Icon = CorrectionSatelliteTable::Icon;
+
+std::vector<Icon> Icons(const CorrectionSatelliteTable& table) {
+    std::vector<Icon> icons;
+    for (const auto& row : table.Rows()) icons.push_back(row.inUse);
+    return icons;
+}
+
+std::vector<bool> Selected(const CorrectionSatelliteTable& table) {
+    std::vector<bool> selected;
+    for (const auto& row : table.Rows()) selected.push_back(row.selected);
+    return selected;
+}
+
+const std::vector<Satellite> kThree = {{400, 25.0, 35, 1}, {563, -15.5, 30, 0x11}, {620, 143.5, 9, 0}};
+
+TEST(CorrectionSatelliteTableTest, RowsShowIdLookAndLongitude) {
+    CorrectionSatelliteTable table;
+    table.Update(List(kThree), 0);
+    ASSERT_EQ(table.Rows().size(), 3u);
+    EXPECT_EQ(table.Rows()[0].id, "400");
+    EXPECT_EQ(table.Rows()[0].angle, "< 35");
+    EXPECT_EQ(table.Rows()[0].longitude, "25.0");
+    EXPECT_EQ(table.Rows()[1].longitude, "-15.5");
+    EXPECT_EQ(table.Rows()[2].angle, "<  9");
+    EXPECT_EQ(table.SatelliteCount(), 3);
+}
+
+TEST(CorrectionSatelliteTableTest, ReceiversChoiceIsOrangeAndWinsOverTheSignalStatus) {
+    CorrectionSatelliteTable table;
+    // The status names the third satellite, but the second carries mode bit 0x10.
+    EXPECT_EQ(table.Update(List(kThree), 620), 563u);
+    EXPECT_EQ(Icons(table), (std::vector<Icon>{Icon::kIconGrey, Icon::kIconOrange, Icon::kIconGrey}));
+    EXPECT_EQ(Selected(table), (std::vector<bool>{false, true, false}));
+}
+
+TEST(CorrectionSatelliteTableTest, WithoutAChoiceTheStatusSatelliteIsGreenElseNothingIsMarked) {
+    std::vector<Satellite> satellites = kThree;
+    satellites[1].mode = 0x01;
+    CorrectionSatelliteTable table;
+    EXPECT_EQ(table.Update(List(satellites), 620), 620u);
+    EXPECT_EQ(Icons(table), (std::vector<Icon>{Icon::kIconGrey, Icon::kIconGrey, Icon::kIconGreen}));
+    EXPECT_EQ(Selected(table), (std::vector<bool>{false, false, true}));
+
+    EXPECT_EQ(table.Update(List(satellites), 0), 0u);
+    EXPECT_EQ(Selected(table), (std::vector<bool>{false, false, false}));
+}
+
+TEST(CorrectionSatelliteTableTest, ClicksInTheSelectColumnChooseTheSatelliteOrAuto) {
+    CorrectionSatelliteTable table;
+    table.Update(List(kThree), 0);
+    const int select = CorrectionSatelliteTable::kColumnSelect;
+
+    EXPECT_EQ(table.Click(2, select), "[HELIORAYALTSAT]ON,620\r\n");
+    EXPECT_EQ(Icons(table), (std::vector<Icon>{Icon::kIconGrey, Icon::kIconGrey, Icon::kIconOrange}));
+    EXPECT_EQ(Selected(table), (std::vector<bool>{false, false, true}));
+    EXPECT_FALSE(table.IsAutoSelected());
+
+    EXPECT_EQ(table.Click(3, select), "[HELIORAYALTSAT]OFF\r\n");
+    EXPECT_EQ(Selected(table), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(table.IsAutoSelected());
+
+    EXPECT_EQ(table.Click(0, select), "[HELIORAYALTSAT]ON,400\r\n");
+    EXPECT_FALSE(table.IsAutoSelected());
+}
+
+TEST(CorrectionSatelliteTableTest, ClicksOutsideTheSelectColumnOrTheRowsDoNothing) {
+    CorrectionSatelliteTable table;
+    table.Update(List(kThree), 0);
+    for (int column = 0; column < CorrectionSatelliteTable::kColumnSelect; ++column)
+        EXPECT_EQ(table.Click(1, column), "") << column;
+    EXPECT_EQ(table.Click(-1, CorrectionSatelliteTable::kColumnSelect), "");
+    EXPECT_EQ(table.Click(4, CorrectionSatelliteTable::kColumnSelect), "");
+    // The receiver's choice is still marked.
+    EXPECT_EQ(Selected(table), (std::vector<bool>{false, true, false}));
+}
+
+TEST(CorrectionSatelliteTableTest, AutoWithAnEmptyTableAndASatelliteWithIdZero) {
+    CorrectionSatelliteTable table;
+    EXPECT_EQ(table.Click(0, CorrectionSatelliteTable::kColumnSelect), "[HELIORAYALTSAT]OFF\r\n");
+    EXPECT_TRUE(table.IsAutoSelected());
+
+    table.Update(List({{0, 5.0, 10, 0x10}, {500, 6.0, 10, 0}}), 0);
+    EXPECT_EQ(table.Click(0, CorrectionSatelliteTable::kColumnSelect), "");
+    EXPECT_EQ(Selected(table), (std::vector<bool>{false, false}));
+}
+
+}  // namespace

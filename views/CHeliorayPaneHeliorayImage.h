@@ -1,0 +1,25 @@
+#pragma once
+// The coverage map of the correction satellite shown, centred in the pane.
+
+#include <QWidget>
+
+#include "shell/RunTimeExceptionReport.h"
+
+class CHeliorayPaneHeliorayImage : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CHeliorayPaneHeliorayImage(QWidget* parent = nullptr);
+
+    void SetSatelliteId(int id) { satelliteId_ = id; }
+    int GetSatelliteId() const { return satelliteId_; }
+    // "res://" and the map's name.
+    QString ImageSource() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int satelliteId_ = 0;
+    RunTimeExceptionReport exceptionReport_;
+};

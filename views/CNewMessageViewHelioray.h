@@ -1,0 +1,56 @@
+#pragma once
+// "Helioray": the correction-service view. The signal gauge, coverage map and shown satellite of
+// the "[HRSTATUS1B]" and "[HRSATLIST1B]" messages, the correction-satellite table with the
+// satellite choice, and the user-defined satellite of "[DEFINEHRSAT]".
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "views/CMessageViewBase.h"
+
+class CHeliorayPaneDefineSatellite;
+class CHeliorayPaneHelioray;
+class CHeliorayPaneLocation;
+class TabbedView;
+
+class CNewMessageViewHelioray : public CMessageViewBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kStatusPane = 7750;
+    static constexpr int kDefineSatellitePane = 7752;
+    static constexpr int kLocationsPane = 7753;
+    static constexpr const char* kRefreshRequest =
+        "[DEFINEHRSAT]\r\n[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n";
+    // The view with a view id, or null; by default the main frame's.
+    using ViewFinder = std::function<TabbedView*(int viewId)>;
+
+    explicit CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+
+    // Shows the satellite's map and id, here and in the dashboard's coverage pane.
+    void ShowSatellite(uint16_t id);
+    void SendToReceiver(const std::string& text) { SendCommand(text); }
+    void SetViewFinder(ViewFinder finder) { findView_ = std::move(finder); }
+
+    CHeliorayPaneHelioray* StatusPane() const { return status_; }
+    CHeliorayPaneDefineSatellite* DefineSatellitePane() const { return defineSatellite_; }
+    CHeliorayPaneLocation* LocationsPane() const { return locations_; }
+    uint32_t GetStatusSatelliteId() const { return statusSatelliteId_; }
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    QWidget* OnPaneWindowRequest(int paneId) override;
+    void OnPaneRefresh(int paneId) override;
+
+  private:
+    void OnSignalStatus(const CQZTFlexIOPacket& packet);
+    void OnSatelliteList(const CQZTFlexIOPacket& packet);
+    TabbedView* FindMainFrameView(int viewId) const;
+
+    CHeliorayPaneHelioray* status_;
+    CHeliorayPaneDefineSatellite* defineSatellite_;
+    uint32_t statusSatelliteId_ = 0;
+    CHeliorayPaneLocation* locations_;
+    ViewFinder findView_;
+};
