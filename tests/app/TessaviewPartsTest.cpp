@@ -155,7 +155,7 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 // here by name; each one built moves from this list to the program.
 const std::set<std::string> kNotBuiltYet = {
     // message views
-    "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
+    "CMessageViewDashBoard", "CNewMessageViewHelioray",
     "CNewMessageViewReceiverOptions",
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",

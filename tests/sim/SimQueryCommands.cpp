@@ -10,6 +10,8 @@ void AddQueryCommands(SimulatedReceiverProtocol& protocol, SimReceiverState& rec
         {"DYNAMICS", "8"},        {"NAVELEVMASK", "10"}, {"TRACKELEVMASK", "5"}, {"DATUM", "WGS84"},
         {"MULTIPATH", "ON"},      {"GGAMODE", "NORMAL"}, {"PDOPLIMIT", "40"},    {"L1FALLBACK", "ON"},
         {"RTKFIXMODE", "NORMAL"}, {"BUZZER", "ON"},
+        {"PROCESSRATE", "5,10"},  {"ANTENNAHEIGHT", "ON,1520,85,120"}, {"HELIORAYMODE", "GNSS"},
+        {"RTKTIMEOUT", "30"},     {"PRDGPSTIMEOUT", "HRQJV,120"},
     };
     for (const auto& setting : kSettings) {
         const std::string name = setting.keyword;
