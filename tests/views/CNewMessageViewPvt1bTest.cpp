@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "tests/sim/SimMovingFix.h"
+#include "tests/support/FrameWriter.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CMessageViewPlotOrigin.h"
 #include "views/CMessageViewPlotRadius.h"
@@ -132,6 +133,18 @@ TEST_F(CNewMessageViewPvt1bTest, ReceiverTextIsShownPlainAndCutAtItsLineEnd) {
     EXPECT_EQ(Row(View::kPvtPane, 7), QStringLiteral("Meas Rate: &amp; Hz"));
     SendAndDeliver("[PROCESSRATE]5\r\n");
     EXPECT_EQ(Row(View::kPvtPane, 6), QStringLiteral("Nav Rate: <b> Hz"));
+}
+
+TEST_F(CNewMessageViewPvt1bTest, UndecodableFrameChangesNoTextButStillReportsTheCorrectionKind) {
+    StreamSeconds(1);
+    const QString latitude = Row(View::kPvtPane, 0);
+    ASSERT_TRUE(latitude.startsWith(QStringLiteral("LAT: N")));
+    const size_t reports = corrections.size();
+    SendAndDeliver(BuildFrame("[PVT2B]", FrameHeader{2200, 1000, 7, 0}, "short"));
+    EXPECT_EQ(corrections.size(), reports + 1);
+    EXPECT_EQ(corrections.back(), QStringLiteral("Helioray "));
+    EXPECT_EQ(Row(View::kPvtPane, 0), latitude);
+    EXPECT_EQ(pvtView->Plot()->Model().Count(), 0);
 }
 
 TEST_F(CNewMessageViewPvt1bTest, PlotMenuZoomsClearsAndTakesOnlyAValidTypedRadius) {
