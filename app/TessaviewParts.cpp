@@ -15,6 +15,7 @@
 #include "views/CNewMessageViewHelioray.h"
 #include "views/CNewMessageViewMeas1b.h"
 #include "views/CNewMessageViewNmea.h"
+#include "views/CNewMessageViewPvt1b.h"
 #include "views/CNewMessageViewSkyPlot.h"
 #include "views/MessageViewRawData.h"
 
@@ -24,6 +25,7 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kChannelStatus,
                  [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
     SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
+    SetViewMaker(ViewId::kPvt, [](QWidget* tabHost) { return new CNewMessageViewPvt1b(tabHost); });
     SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });

@@ -155,7 +155,6 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 // here by name; each one built moves from this list to the program.
 const std::set<std::string> kNotBuiltYet = {
     // message views
-    "CNewMessageViewPvt1b",
     "CNewMessageViewReceiverOptions",
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",

@@ -11,6 +11,8 @@ void AddQueryCommands(SimulatedReceiverProtocol& protocol, SimReceiverState& rec
         {"MULTIPATH", "ON"},      {"GGAMODE", "NORMAL"}, {"PDOPLIMIT", "40"},    {"L1FALLBACK", "ON"},
         {"RTKFIXMODE", "NORMAL"}, {"BUZZER", "ON"},
         {"RTKMODE", "ROVER,FIXED"},
+        {"PROCESSRATE", "5,10"},  {"ANTENNAHEIGHT", "ON,1520,85,120"}, {"HELIORAYMODE", "GNSS"},
+        {"RTKTIMEOUT", "30"},     {"PRDGPSTIMEOUT", "HRQJV,120"},
     };
     for (const auto& setting : kSettings) {
         const std::string name = setting.keyword;

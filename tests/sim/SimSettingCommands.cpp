@@ -4,8 +4,7 @@
 
 void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
     static const char* const kAcknowledged[] = {
-        "PRDGPSTIMEOUT", "RTKTIMEOUT",     "PROCESSRATE", "ANTENNAHEIGHT", "HELIORAYMODE",
-        "PRODUCTINFO",   "HELIORAYALTSAT", "ALM1B",       "EPHEM1B",
+        "PRODUCTINFO", "HELIORAYALTSAT", "ALM1B", "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {
         const std::string name = keyword;

@@ -1,0 +1,155 @@
+#include "views/CNewMessageViewPvt1b.h"
+
+#include <QMenu>
+
+#include "message/CZephPVT1B.h"
+#include "shell/CMainFrame.h"
+#include "shell/PacketText.h"
+#include "views/CPVTLabelValuePane.h"
+#include "views/CSolutionPlotPaneSatelliteLocations.h"
+#include "views/PvtPaneRows.h"
+
+CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+    : CMessageViewBase(owner, configurator),
+      navigationStatus_(new CPVTLabelValuePane(12, this)),
+      position_(new CPVTLabelValuePane(11, this)),
+      velocity_(new CPVTLabelValuePane(12, this)),
+      errorEstimate_(new CPVTLabelValuePane(12, this)),
+      antenna_(new CPVTLabelValuePane(12, this)),
+      solidEarth_(new CPVTLabelValuePane(12, this)),
+      plot_(new CSolutionPlotPaneSatelliteLocations(this)),
+      plotMenu_(new QMenu(this)) {
+    for (const char* name : {"[PVT1B]", "[PVT2B]", "[PROCESSRATE]", "[ANTENNAHEIGHT]", "[RTKTIMEOUT]",
+                             "[PRDGPSTIMEOUT]", "[HELIORAYMODE]"}) {
+        AddSubscription(name);
+    }
+    using Side = CDockingPaneWnd::Side;
+    const int refresh = CDockingPaneWnd::kPaneRefreshable;
+    CDockingPaneWnd& panes = DockingPanes();
+    panes.CreatePane(kNavigationStatusPane, QStringLiteral("Navigation Status"), QSize(600, 600),
+                     Qt::TopDockWidgetArea, refresh);
+    panes.CreatePaneNextTo(kPvtPane, QStringLiteral("PVT"), QSize(210, 600), kNavigationStatusPane, Side::Left,
+                           refresh);
+    panes.CreatePaneNextTo(kVelocityPane, QStringLiteral("Velocity"), QSize(230, 600), kPvtPane, Side::Bottom,
+                           refresh);
+    panes.CreatePaneNextTo(kErrorEstimatePane, QStringLiteral("Error Estimates"), QSize(230, 600), kVelocityPane,
+                           Side::Bottom, refresh);
+    panes.CreatePaneNextTo(kSolutionPlotPane, QStringLiteral("Solution Plot"), QSize(230, 600),
+                           kNavigationStatusPane, Side::Top, refresh | CDockingPaneWnd::kPaneHasMenuButton);
+    panes.CreatePaneNextTo(kAntennaPane, QStringLiteral("Antenna Off-Set"), QSize(160, 600), kSolutionPlotPane,
+                           Side::Right, refresh);
+    panes.CreatePaneNextTo(kSolidEarthPane, QStringLiteral("Solid Earth Tide"), QSize(160, 600), kAntennaPane,
+                           Side::Bottom, refresh);
+    position_->setMinimumSize(160, 120);
+    BuildPlotMenu();
+    plot_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(plot_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { plotMenu_->popup(plot_->mapToGlobal(at)); });
+    ShowPanes();
+    AttachPaneWindows();
+}
+
+void CNewMessageViewPvt1b::BuildPlotMenu() {
+    using Plot = CSolutionPlotPaneSatelliteLocations;
+    const struct {
+        int command;
+        const char* text;
+    } kItems[] = {{Plot::kRadius, "Radius"},
+                  {Plot::kSetOriginAtCurrent, "Set Origin at Current Position"},
+                  {Plot::kEnterOriginManually, "Enter Origin Manually"},
+                  {Plot::kZoomIn, "Zoom In"},
+                  {Plot::kZoomOut, "Zoom Out"},
+                  {Plot::kClear, "Clear"},
+                  {Plot::kBestPlots, "Best Plots"},
+                  {Plot::kWorstPlots, "Worst Plots"},
+                  {Plot::kCurrentPlot, "Current Plot"}};
+    for (const auto& item : kItems) {
+        QAction* action = plotMenu_->addAction(QString::fromLatin1(item.text));
+        action->setData(item.command);
+        const int command = item.command;
+        connect(action, &QAction::triggered, plot_, [this, command] { plot_->OnCommand(command); });
+    }
+}
+
+CPVTLabelValuePane* CNewMessageViewPvt1b::Pane(int paneId) const {
+    switch (paneId) {
+        case kNavigationStatusPane: return navigationStatus_;
+        case kPvtPane: return position_;
+        case kVelocityPane: return velocity_;
+        case kErrorEstimatePane: return errorEstimate_;
+        case kAntennaPane: return antenna_;
+        case kSolidEarthPane: return solidEarth_;
+        default: return nullptr;
+    }
+}
+
+QWidget* CNewMessageViewPvt1b::OnPaneWindowRequest(int paneId) {
+    if (paneId == kSolutionPlotPane) return plot_;
+    return Pane(paneId);
+}
+
+void CNewMessageViewPvt1b::OnPaneRefresh(int) { SendCommand(kRefreshRequest); }
+
+void CNewMessageViewPvt1b::OnPaneContextMenu(int paneId, const QPoint& screenPoint) {
+    if (paneId == kSolutionPlotPane) plotMenu_->popup(screenPoint);
+}
+
+void CNewMessageViewPvt1b::ShowPanes() {
+    const PvtPaneTexts& texts = model_.Texts();
+    navigationStatus_->SetRows(PvtPaneRows::NavigationStatus(texts.navigationStatus));
+    position_->SetRows(PvtPaneRows::Position(texts.position));
+    velocity_->SetRows(PvtPaneRows::Velocity(texts.velocity));
+    errorEstimate_->SetRows(PvtPaneRows::ErrorEstimate(texts.errorEstimate));
+    antenna_->SetRows(PvtPaneRows::Antenna(texts.antenna));
+    solidEarth_->SetRows(PvtPaneRows::SolidEarth(texts.solidEarth));
+}
+
+void CNewMessageViewPvt1b::OnPacket(const CQZTFlexIOPacket& packet) {
+    ExceptionReport().Guard(56, [&] {
+        const std::string name = packet.GetName();
+        if (name == "[PVT1B]" || name == "[PVT2B]") {
+            OnPositionFrame(packet);
+            return;
+        }
+        const std::string reply = PacketText::FromBytes(packet.GetData(), packet.GetLength());
+        bool ageLimitTaken = false;
+        if (name == "[PROCESSRATE]") {
+            model_.ApplyProcessRate(reply);
+        } else if (name == "[ANTENNAHEIGHT]") {
+            model_.ApplyAntennaHeight(reply);
+        } else if (name == "[HELIORAYMODE]") {
+            model_.ApplyEngineMode(reply);
+        } else if (name == "[RTKTIMEOUT]") {
+            ageLimitTaken = model_.ApplyRtkTimeout(reply);
+        } else if (name == "[PRDGPSTIMEOUT]") {
+            ageLimitTaken = model_.ApplyCorrectionTimeout(reply);
+        } else {
+            return;
+        }
+        ShowPanes();
+        if (ageLimitTaken) ReportAgeLimit();
+    });
+}
+
+void CNewMessageViewPvt1b::OnPositionFrame(const CQZTFlexIOPacket& packet) {
+    CZephPVT1B pvt;
+    if (pvt.Decode(packet.GetData(), packet.GetLength())) {
+        if (pvt.IsNavValid()) plot_->AddPoint(pvt.GetLatitude(), pvt.GetLongitude(), pvt.GetHeight());
+        plot_->UpdatePlot();
+        model_.ApplyFrame(pvt);
+        ShowPanes();
+    }
+    ReportCorrections();
+}
+
+void CNewMessageViewPvt1b::ReportCorrections() {
+    const QString text = QString::fromUtf8(model_.Texts().navigationStatus.correctionKind);
+    emit InfoCorrections(text);
+    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->SetInfoCorrections(text);
+}
+
+void CNewMessageViewPvt1b::ReportAgeLimit() {
+    const QString text = QString::fromUtf8(model_.Texts().navigationStatus.ageLimit);
+    emit InfoAgeLimit(text);
+    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->SetInfoAgeLimit(text);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// "PVT": position, velocity and time from "[PVT1B]" and "[PVT2B]" frames in six panes, the
+// solution scatter plot, and the receiver's replies about process rates, antenna offsets, the
+// correction engine's mode and correction age limits, which each pane's Refresh asks for. The
+// correction kind and age limit go to the main frame's information panel.
+
+#include <QString>
+
+#include "views/CMessageViewBase.h"
+#include "views/PvtViewModel.h"
+
+class CPVTLabelValuePane;
+class CSolutionPlotPaneSatelliteLocations;
+class QMenu;
+
+class CNewMessageViewPvt1b : public CMessageViewBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kPvtPane = 7740;
+    static constexpr int kVelocityPane = 7741;
+    static constexpr int kErrorEstimatePane = 7742;
+    static constexpr int kSolutionPlotPane = 7743;
+    static constexpr int kNavigationStatusPane = 7744;
+    static constexpr int kAntennaPane = 7745;
+    static constexpr int kSolidEarthPane = 7746;
+    static constexpr const char* kRefreshRequest =
+        "[OUTPUT]PVT1B,ONCE\r\n[PROCESSRATE]\r\n[RTKTIMEOUT]\r\n[PRDGPSTIMEOUT]\r\n[ANTENNAHEIGHT]\r\n"
+        "[HELIORAYMODE]\r\n";
+
+    explicit CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+
+    const PvtViewModel& Model() const { return model_; }
+    CPVTLabelValuePane* Pane(int paneId) const;
+    CSolutionPlotPaneSatelliteLocations* Plot() const { return plot_; }
+    // Menu 160, the scatter plot's commands; its actions carry the command ids as data.
+    QMenu* PlotMenu() const { return plotMenu_; }
+
+  signals:
+    // For the information panel: the correction kind after every position frame, the age limit
+    // after an accepted time-out reply.
+    void InfoCorrections(const QString& text);
+    void InfoAgeLimit(const QString& seconds);
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    QWidget* OnPaneWindowRequest(int paneId) override;
+    void OnPaneRefresh(int paneId) override;
+    void OnPaneContextMenu(int paneId, const QPoint& screenPoint) override;
+
+  private:
+    void OnPositionFrame(const CQZTFlexIOPacket& packet);
+    void ShowPanes();
+    void ReportCorrections();
+    void ReportAgeLimit();
+    void BuildPlotMenu();
+
+    PvtViewModel model_;
+    CPVTLabelValuePane* navigationStatus_;
+    CPVTLabelValuePane* position_;
+    CPVTLabelValuePane* velocity_;
+    CPVTLabelValuePane* errorEstimate_;
+    CPVTLabelValuePane* antenna_;
+    CPVTLabelValuePane* solidEarth_;
+    CSolutionPlotPaneSatelliteLocations* plot_;
+    QMenu* plotMenu_;
+};

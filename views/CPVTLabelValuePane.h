@@ -1,0 +1,41 @@
+#pragma once
+// A position pane: rows of a grey right-aligned label and a dark value with its suffix, drawn
+// as plain text (receiver text is never markup). The view writes the rows and the pane shows them.
+
+#include <QWidget>
+#include <vector>
+
+#include "views/PvtPaneRow.h"
+
+class QGridLayout;
+class QLabel;
+
+class CPVTLabelValuePane : public QWidget {
+    Q_OBJECT
+
+  public:
+    // fontPixels: 12 for most panes, 11 for the position pane.
+    explicit CPVTLabelValuePane(int fontPixels, QWidget* parent = nullptr);
+
+    void SetRows(const std::vector<PvtPaneRow>& rows);
+
+    int RowCount() const { return int(rows_.size()); }
+    // What row shows: "<label> <value><suffix>", with the second pair after " | " when it has one.
+    QString RowText(int row) const;
+
+  private:
+    struct RowLabels {
+        QLabel* label;
+        QLabel* value;
+        QLabel* mark;  // raised suffix or status lamp
+        QLabel* secondLabel;
+        QLabel* secondValue;
+    };
+
+    void BuildRows(size_t count);
+    QLabel* MakeLabel(bool isLabel);
+
+    int fontPixels_;
+    QGridLayout* grid_;
+    std::vector<RowLabels> rows_;
+};
