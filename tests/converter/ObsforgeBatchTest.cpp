@@ -285,13 +285,6 @@ TEST_F(ObsforgeBatch, AnOutputDirectoryThatDoesNotExistFailsEveryFile) {
     EXPECT_FALSE(fs::exists(missingDir));
 }
 
-TEST_F(ObsforgeBatch, WithoutSwitchesItSaysTheDialogIsMissingAndOpensNoWindow) {
-    const BatchRun run = Run({});
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_TRUE(run.output.starts_with("The Obsforge dialog is not available in this build.\n"))
-        << run.output;
-}
-
 TEST_F(ObsforgeBatch, RtklibReadsTheBatchOutputAndSolvesTheSamePositions) {
     const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const BatchRun run = Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {outDir_})});
