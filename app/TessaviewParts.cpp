@@ -5,6 +5,8 @@
 #include "config/SteadyHandshakeClock.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "logtools/qt/CConfigureObsforgeDlg.h"
+#include "logtools/qt/DumpZeph.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
@@ -24,6 +26,11 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
+    SetToolMaker(ToolId::kDataParsing,
+                 [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
+    SetToolMaker(ToolId::kRinex, [](CMainFrame& frame) {
+        return new CConfigureObsforgeDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
+    });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
