@@ -191,6 +191,7 @@ void CConfigureObsforgeDlg::BuildControls() {
     connect(start_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnStart);
     connect(cancel_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnCancelConversion);
     connect(exit, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnClose);
+    adjustSize();
 }
 
 void CConfigureObsforgeDlg::UpdateOptionControls() {

@@ -16,6 +16,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST_F(ObsforgeDialogTest, ConvertsTwoLogsInOrderAndShowsOneFinalBox) {
     ASSERT_FALSE(b.empty());
     EXPECT_LE(fs::last_write_time(a), fs::last_write_time(b));
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    SaveWidgetPicture(dialog, QStringLiteral("tooldlg-obsforge.png"));
 }
 
 TEST_F(ObsforgeDialogTest, AFileThatFailsItsChecksStaysInTheList) {

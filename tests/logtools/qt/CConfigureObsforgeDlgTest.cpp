@@ -19,6 +19,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ TEST_F(RinexDialogTest, ConvertsTheRealDataLogAndConvbinReadsTheResult) {
     std::string error;
     ASSERT_TRUE(CountConvbinEpochs(obs, folder.Path().string(), epochs, &error)) << error;
     EXPECT_GT(epochs, 100u);
+    SaveWidgetPicture(dialog, QStringLiteral("tooldlg-rinex.png"));
 }
 
 TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {

@@ -18,6 +18,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST_F(DumpZephTest, ScanFillsTheSpanCellsOfTheTickedRows) {
     EXPECT_EQ(pvt->text(DumpZeph::kColumnEpochs), "5");
     EXPECT_EQ(dialog.List()->topLevelItem(1)->text(DumpZeph::kColumnEpochs), "");
     EXPECT_EQ(Control<QLineEdit>(DumpZeph::kStatus)->text(), "Done");
+    SaveWidgetPicture(dialog, QStringLiteral("tooldlg-dumpzeph.png"));
 }
 
 TEST_F(DumpZephTest, CheckAllAndUncheckAllSetEveryRow) {
