@@ -448,6 +448,14 @@ void CObsforgeDlg::accept() {
     QDialog::accept();
 }
 
+void CObsforgeDlg::reject() {
+    if (converting_) {
+        OnClose();
+        return;
+    }
+    QDialog::reject();
+}
+
 void CObsforgeDlg::Post(std::function<void()> call) {
     handoff_.Post([this, call = std::move(call)] { held_.Run(call); });
 }

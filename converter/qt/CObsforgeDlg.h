@@ -60,7 +60,10 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter: saves and closes. Escape: closes without saving, or asks as Exit does during a
+    // conversion.
     void accept() override;
+    void reject() override;
 
   private:
     void Progress(int64_t bytes, int percent) override;

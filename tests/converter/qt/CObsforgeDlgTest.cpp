@@ -121,6 +121,25 @@ TEST_F(ObsforgeDialogTest, CancelAnsweredNoKeepsConvertingAndYesCancels) {
                                                  "Rinex output canceled by user."}));
 }
 
+TEST_F(ObsforgeDialogTest, ExitDuringAConversionAnsweredYesClosesOnTheCancelResult) {
+    FixtureLogOptions longLog;
+    longLog.repeatToSeconds = 6 * 3600;
+    longLog.intervalSeconds = 1;
+    dialog.AddInputFiles({QString::fromStdString(FixtureLog("aaaa.dat", longLog)),
+                          QString::fromStdString(FixtureLog("bbbb.dat"))});
+    dialog.show();
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    dialog.OnStart();
+    dialog.OnClose();
+    EXPECT_TRUE(dialog.isVisible());  // until the cancelled conversion reports
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Rinex output in progress. Are you sure you want to exit the program?",
+                                                 "Rinex output canceled by user."}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.InputList()->count(), 1);  // the second file was never started
+}
+
 TEST_F(ObsforgeDialogTest, KeepsItsOptionsInTheProfileStore) {
     Edit(kObsforgeMarkerName)->setText("ABCDEFGHIJ");
     Check(kObsforgeStartTime)->setChecked(true);
