@@ -24,8 +24,8 @@ class FormCheck {
   public:
     explicit FormCheck(RinexFormMessages& messages) : messages_(messages) {}
 
-    void Real(std::string& text, size_t width, double low, double high, const char* format, const char* message,
-              const char* caption) {
+    void Real(std::string& text, size_t width, double low, double high, const char* format,
+              const char* message, const char* caption) {
         const double value = ReadFormReal(text, width);
         if (value < low || value > high) return Refuse(text, message, caption);
         text = FormatString(format, value);
@@ -74,14 +74,17 @@ bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& message
     FormCheck check(messages);
     if (f.markerPosition) {
         check.Real(f.latitudeSeconds, kSecondsWidth, 0.0, 60.0, "%8.6f",
-                   "Please enter a marker position latitude seconds value between 0 and 60.", kPositionCaption);
+                   "Please enter a marker position latitude seconds value between 0 and 60.",
+                   kPositionCaption);
         check.Integer(f.latitudeMinutes, kMinutesWidth, 0, 60, "%2d",
-                      "Please enter a marker position latitude minutes value between 0 and 60.", kPositionCaption);
+                      "Please enter a marker position latitude minutes value between 0 and 60.",
+                      kPositionCaption);
         check.Integer(f.latitudeDegrees, kLatitudeDegreesWidth, -90, 90, "%2d",
                       "Please enter a marker position latitude degrees value between -90 and +90.",
                       kPositionCaption);
         check.Real(f.longitudeSeconds, kSecondsWidth, 0.0, 60.0, "%8.6f",
-                   "Please enter a marker position longitude seconds value between 0 and 60.", kPositionCaption);
+                   "Please enter a marker position longitude seconds value between 0 and 60.",
+                   kPositionCaption);
         check.Integer(f.longitudeMinutes, kMinutesWidth, 0, 60, "%2d",
                       "Please enter a marker position longitude minautes value between 0 and 60.",
                       kPositionCaption);
@@ -92,8 +95,8 @@ bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& message
                    "Please enter a marker position height value between -9999.999 and +99999.999.",
                    kPositionCaption);
     } else {
-        for (std::string* text : {&f.latitudeDegrees, &f.latitudeMinutes, &f.latitudeSeconds, &f.longitudeDegrees,
-                                  &f.longitudeMinutes, &f.longitudeSeconds, &f.height})
+        for (std::string* text : {&f.latitudeDegrees, &f.latitudeMinutes, &f.latitudeSeconds,
+                                  &f.longitudeDegrees, &f.longitudeMinutes, &f.longitudeSeconds, &f.height})
             text->clear();
     }
     if (f.startTime) {
@@ -117,23 +120,25 @@ bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& message
     return check.Passed();
 }
 
-bool ObsforgeDialogForm::FillJob(const RinexFormFields& f, bool titleAsMarkerName, const std::string& inputTitle,
-                                 RinexJobParams& job, RinexFormMessages& messages) {
+bool ObsforgeDialogForm::FillJob(const RinexFormFields& f, bool titleAsMarkerName,
+                                 const std::string& inputTitle, RinexJobParams& job,
+                                 RinexFormMessages& messages) {
     job.startSet = f.startTime;
     if (f.startTime) job.start = ReadTime(f.startWeek, f.startTow);
     job.endSet = f.endTime;
     if (f.endTime) job.end = ReadTime(f.endWeek, f.endTow);
     job.markerPositionSet = f.markerPosition;
     if (f.markerPosition) {
-        job.markerLatitude = PackAngle(f.latitudeDegrees, kLatitudeDegreesWidth, f.latitudeMinutes,
-                                       f.latitudeSeconds);
-        job.markerLongitude = PackAngle(f.longitudeDegrees, kLongitudeDegreesWidth, f.longitudeMinutes,
-                                        f.longitudeSeconds);
+        job.markerLatitude =
+            PackAngle(f.latitudeDegrees, kLatitudeDegreesWidth, f.latitudeMinutes, f.latitudeSeconds);
+        job.markerLongitude =
+            PackAngle(f.longitudeDegrees, kLongitudeDegreesWidth, f.longitudeMinutes, f.longitudeSeconds);
         job.markerHeight = ReadFormReal(f.height, kHeightWidth);
     }
     if (f.markerName.size() > kMaxMarkerName) {
-        messages.push_back({FormatString("Marker name length cannot be greater than %d.", int(kMaxMarkerName)),
-                            std::string()});
+        messages.push_back(
+            {FormatString("Marker name length cannot be greater than %d.", int(kMaxMarkerName)),
+             std::string()});
         return false;
     }
     job.markerName = f.markerName;

@@ -28,8 +28,8 @@
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexResultText.h"
 #include "message/TextHelpers.h"
-#include "platform/Prompter.h"
 #include "platform/ProfileStore.h"
+#include "platform/Prompter.h"
 
 namespace {
 
@@ -99,33 +99,39 @@ void CObsforgeDlg::BuildControls() {
     inputs->addWidget(AddEdit(kObsforgeWorkingOn), 2, 1);
     inputs->addWidget(output, 3, 0);
     inputs->addWidget(AddEdit(kObsforgeOutputDirectory), 3, 1);
-    inputs->addWidget(new QLabel(QStringLiteral("Push 'Output directory' to select where to put the output files "
-                                                "after they have been created,")),
-                      4, 0, 1, 2);
-    inputs->addWidget(new QLabel(QStringLiteral("Push 'Add' to seelct one or more files. 'Start' to process.")), 5,
-                      0, 1, 2);
-    inputs->addWidget(new QLabel(QStringLiteral("Note: if two input files start with the same four characters, the "
-                                                "second output file might overwrite the first")),
-                      6, 0, 1, 2);
+    inputs->addWidget(
+        new QLabel(QStringLiteral("Push 'Output directory' to select where to put the output files "
+                                  "after they have been created,")),
+        4, 0, 1, 2);
+    inputs->addWidget(
+        new QLabel(QStringLiteral("Push 'Add' to seelct one or more files. 'Start' to process.")), 5, 0, 1,
+        2);
+    inputs->addWidget(
+        new QLabel(QStringLiteral("Note: if two input files start with the same four characters, the "
+                                  "second output file might overwrite the first")),
+        6, 0, 1, 2);
     top->addLayout(inputs, 3);
     auto* naming = new QVBoxLayout;
-    for (const char* line :
-         {"The RINEX specification requires that the file name uses the following format",
-          "ssssddd0.yyt   ssss: first 4 characters of input filename or if less than 4, underscores to make it 4",
-          "ddd: Julian date of first record", "yy: year", "t: file type: 'O' for observation and 'N' for navigation"})
+    for (const char* line : {"The RINEX specification requires that the file name uses the following format",
+                             "ssssddd0.yyt   ssss: first 4 characters of input filename or if less than 4, "
+                             "underscores to make it 4",
+                             "ddd: Julian date of first record", "yy: year",
+                             "t: file type: 'O' for observation and 'N' for navigation"})
         naming->addWidget(new QLabel(QString::fromLatin1(line)));
     naming->addStretch(1);
     top->addLayout(naming, 2);
     layout->addLayout(top);
 
     auto* options = new QGroupBox(
-        QStringLiteral("Options: (Check the checkbox to enter user option. uncheck it to use values from input "
-                       "file.)"),
+        QStringLiteral(
+            "Options: (Check the checkbox to enter user option. uncheck it to use values from input "
+            "file.)"),
         this);
     auto* grid = new QGridLayout(options);
     int row = 0;
-    grid->addWidget(AddCheck(kObsforgeTitleAsMarkerName, "Use Input File Name as the Marker Position In the Output File"),
-                    row++, 0, 1, 6);
+    grid->addWidget(
+        AddCheck(kObsforgeTitleAsMarkerName, "Use Input File Name as the Marker Position In the Output File"),
+        row++, 0, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("Marker name:")), row, 0);
     grid->addWidget(AddEdit(kObsforgeMarkerName), row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Antenna height above marker: ")), row, 2);
@@ -134,9 +140,10 @@ void CObsforgeDlg::BuildControls() {
     grid->addWidget(new QLabel(QStringLiteral("Leap seconds")), row, 0);
     grid->addWidget(AddEdit(kObsforgeLeapSeconds), row, 1);
     grid->addWidget(new QLabel(QStringLiteral("seconds")), row, 2);
-    grid->addWidget(new QLabel(QStringLiteral(
-                        "(Note: Leap seconds will be overridden by leap seconds in input file if there is any)")),
-                    row++, 3, 1, 3);
+    grid->addWidget(
+        new QLabel(QStringLiteral(
+            "(Note: Leap seconds will be overridden by leap seconds in input file if there is any)")),
+        row++, 3, 1, 3);
     antenna_ = new QComboBox(options);
     interval_ = new QComboBox(options);
     controls_[kObsforgeAntennaType] = antenna_;
@@ -149,13 +156,15 @@ void CObsforgeDlg::BuildControls() {
     grid->addWidget(antenna_, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Output Interval")), row, 2);
     grid->addWidget(interval_, row++, 3);
-    grid->addWidget(AddCheck(kObsforgeEphemerisOnly, "Output only Satellites for which ephemeris is available"), row++,
-                    0, 1, 6);
+    grid->addWidget(
+        AddCheck(kObsforgeEphemerisOnly, "Output only Satellites for which ephemeris is available"), row++, 0,
+        1, 6);
     grid->addWidget(AddCheck(kObsforgeRinex211, "Output Rinex v2.11 (Default is v2.10)"), row++, 0, 1, 6);
     grid->addWidget(AddCheck(kObsforgeDoppler, "Output doppler measurements if available"), row++, 0, 1, 6);
-    grid->addWidget(AddCheck(kObsforgeReceiverTimeFrame,
-                             "Output time tags and observables based on the receiver clock without adjustment"),
-                    row++, 0, 1, 6);
+    grid->addWidget(
+        AddCheck(kObsforgeReceiverTimeFrame,
+                 "Output time tags and observables based on the receiver clock without adjustment"),
+        row++, 0, 1, 6);
     grid->addWidget(AddCheck(kObsforgeMarkerPosition, "Marker position:"), row++, 0);
     grid->addWidget(new QLabel(QStringLiteral("Latitude: ")), row, 0);
     grid->addWidget(AddEdit(kObsforgeLatitudeDegrees), row, 1);
@@ -228,21 +237,26 @@ void CObsforgeDlg::BuildControls() {
 }
 
 void CObsforgeDlg::UpdateControlStates() {
-    for (int id : {kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
-                   kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds, kObsforgeHeight})
+    for (int id :
+         {kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
+          kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds, kObsforgeHeight})
         Edit(id)->setEnabled(Check(kObsforgeMarkerPosition)->isChecked());
-    for (int id : {kObsforgeStartWeek, kObsforgeStartTow}) Edit(id)->setEnabled(Check(kObsforgeStartTime)->isChecked());
-    for (int id : {kObsforgeEndWeek, kObsforgeEndTow}) Edit(id)->setEnabled(Check(kObsforgeEndTime)->isChecked());
+    for (int id : {kObsforgeStartWeek, kObsforgeStartTow})
+        Edit(id)->setEnabled(Check(kObsforgeStartTime)->isChecked());
+    for (int id : {kObsforgeEndWeek, kObsforgeEndTow})
+        Edit(id)->setEnabled(Check(kObsforgeEndTime)->isChecked());
 }
 
 void CObsforgeDlg::RestoreSettings() {
     if (profile_ == nullptr) return;
     for (const ObsforgeSetting& setting : ObsforgeDlgSettings()) {
         if (setting.kind == ObsforgeSetting::kCheck) {
-            Check(setting.controlId)->setChecked(profile_->GetInt(kObsforgeSettingsSection, setting.name, 0) != 0);
+            Check(setting.controlId)
+                ->setChecked(profile_->GetInt(kObsforgeSettingsSection, setting.name, 0) != 0);
         } else {
             Edit(setting.controlId)
-                ->setText(Text(profile_->GetString(kObsforgeSettingsSection, setting.name, setting.defaultText)));
+                ->setText(
+                    Text(profile_->GetString(kObsforgeSettingsSection, setting.name, setting.defaultText)));
         }
     }
 }
@@ -255,8 +269,9 @@ void CObsforgeDlg::SaveSettings() {
             stored &= profile_->WriteInt(kObsforgeSettingsSection, setting.name,
                                          Check(setting.controlId)->isChecked() ? 1 : 0);
         } else {
-            stored &= profile_->WriteString(kObsforgeSettingsSection, setting.name,
-                                            ObsforgeSettingText(setting, Edit(setting.controlId)->text().toStdString()));
+            stored &= profile_->WriteString(
+                kObsforgeSettingsSection, setting.name,
+                ObsforgeSettingText(setting, Edit(setting.controlId)->text().toStdString()));
         }
     }
     if (!stored) Tell("The settings could not be stored.", kProgramName, int(PromptIcon::Warning));
@@ -268,8 +283,8 @@ void CObsforgeDlg::Tell(const std::string& text, const std::string& caption, int
 }
 
 void CObsforgeDlg::OnAddInputFiles() {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, QString(), QString(),
-                                                            QStringLiteral("Zeph DAT Files (*.dat);;All Files (*)"));
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        this, QString(), QString(), QStringLiteral("Zeph DAT Files (*.dat);;All Files (*)"));
     if (!paths.isEmpty()) AddInputFiles(paths);
 }
 
@@ -278,7 +293,8 @@ void CObsforgeDlg::AddInputFiles(const QStringList& paths) {
     Edit(kObsforgeWorkingOn)->clear();
     const QFileInfo first(paths.front());
     if (!first.isFile() || !first.isReadable()) {
-        Tell(FormatString("Unable to Open (%s) to extract output directory.", paths.front().toStdString().c_str()),
+        Tell(FormatString("Unable to Open (%s) to extract output directory.",
+                          paths.front().toStdString().c_str()),
              "Information", int(PromptIcon::Information));
         return;
     }
@@ -293,8 +309,9 @@ void CObsforgeDlg::OnDeleteInputFile() {
 }
 
 void CObsforgeDlg::OnOutputDirectory() {
-    const QString initial =
-        Edit(kObsforgeOutputDirectory)->text().isEmpty() ? QDir::currentPath() : Edit(kObsforgeOutputDirectory)->text();
+    const QString initial = Edit(kObsforgeOutputDirectory)->text().isEmpty()
+                                ? QDir::currentPath()
+                                : Edit(kObsforgeOutputDirectory)->text();
     const QString folder = QFileDialog::getExistingDirectory(this, QString(), initial);
     if (!folder.isEmpty()) Edit(kObsforgeOutputDirectory)->setText(folder);
 }
@@ -327,13 +344,18 @@ RinexFormFields CObsforgeDlg::ReadFields() const {
 }
 
 void CObsforgeDlg::WriteFields(const RinexFormFields& f) {
-    const std::pair<int, const std::string*> boxes[] = {
-        {kObsforgeAntennaHeight, &f.antennaHeight},     {kObsforgeLatitudeDegrees, &f.latitudeDegrees},
-        {kObsforgeLatitudeMinutes, &f.latitudeMinutes}, {kObsforgeLatitudeSeconds, &f.latitudeSeconds},
-        {kObsforgeLongitudeDegrees, &f.longitudeDegrees}, {kObsforgeLongitudeMinutes, &f.longitudeMinutes},
-        {kObsforgeLongitudeSeconds, &f.longitudeSeconds}, {kObsforgeHeight, &f.height},
-        {kObsforgeStartWeek, &f.startWeek},             {kObsforgeStartTow, &f.startTow},
-        {kObsforgeEndWeek, &f.endWeek},                 {kObsforgeEndTow, &f.endTow}};
+    const std::pair<int, const std::string*> boxes[] = {{kObsforgeAntennaHeight, &f.antennaHeight},
+                                                        {kObsforgeLatitudeDegrees, &f.latitudeDegrees},
+                                                        {kObsforgeLatitudeMinutes, &f.latitudeMinutes},
+                                                        {kObsforgeLatitudeSeconds, &f.latitudeSeconds},
+                                                        {kObsforgeLongitudeDegrees, &f.longitudeDegrees},
+                                                        {kObsforgeLongitudeMinutes, &f.longitudeMinutes},
+                                                        {kObsforgeLongitudeSeconds, &f.longitudeSeconds},
+                                                        {kObsforgeHeight, &f.height},
+                                                        {kObsforgeStartWeek, &f.startWeek},
+                                                        {kObsforgeStartTow, &f.startTow},
+                                                        {kObsforgeEndWeek, &f.endWeek},
+                                                        {kObsforgeEndTow, &f.endTow}};
     for (const auto& [id, text] : boxes) Edit(id)->setText(Text(*text));
 }
 
@@ -341,7 +363,8 @@ bool CObsforgeDlg::ValidateForm() {
     RinexFormFields fields = ReadFields();
     RinexFormMessages messages;
     const bool valid = ObsforgeDialogForm::Validate(fields, messages);
-    for (const RinexFormMessage& message : messages) Tell(message.text, message.caption, int(PromptIcon::None));
+    for (const RinexFormMessage& message : messages)
+        Tell(message.text, message.caption, int(PromptIcon::None));
     WriteFields(fields);
     return valid;
 }
@@ -378,8 +401,8 @@ bool CObsforgeDlg::GetScreenValues(const std::string& inputPath) {
     job.intervalSet = interval >= 0 && interval < kSecondsIntervals;
     if (job.intervalSet) job.interval = uint32_t(ReadFormInt(interval_->currentText().toStdString()));
     RinexFormMessages messages;
-    const bool filled = ObsforgeDialogForm::FillJob(ReadFields(), Check(kObsforgeTitleAsMarkerName)->isChecked(),
-                                                    job.inputTitle, job, messages);
+    const bool filled = ObsforgeDialogForm::FillJob(
+        ReadFields(), Check(kObsforgeTitleAsMarkerName)->isChecked(), job.inputTitle, job, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, kProgramName, int(PromptIcon::Error));
     if (!filled) return false;
     job.ephemerisOnly = Check(kObsforgeEphemerisOnly)->isChecked();

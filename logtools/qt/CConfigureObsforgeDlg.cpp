@@ -75,7 +75,8 @@ void CConfigureObsforgeDlg::BuildControls() {
     for (const char* line :
          {"The RINEX specification requires that the file name uses the following format: ", "ssssddd0.yyt",
           "ssss: first 4 characters of input filename or if less than 4, underscores to make it 4",
-          "ddd: Julian date of first record", "yy: year", "t: file type: 'O' for observation and 'N' for navigation"})
+          "ddd: Julian date of first record", "yy: year",
+          "t: file type: 'O' for observation and 'N' for navigation"})
         naming->addWidget(new QLabel(QString::fromLatin1(line)));
     layout->addLayout(naming);
 
@@ -94,8 +95,9 @@ void CConfigureObsforgeDlg::BuildControls() {
     layout->addWidget(user);
 
     auto* options = new QGroupBox(
-        QStringLiteral("Options: (Check the checkbox to enter user option. uncheck it to use values from input "
-                       "file.)"),
+        QStringLiteral(
+            "Options: (Check the checkbox to enter user option. uncheck it to use values from input "
+            "file.)"),
         this);
     auto* grid = new QGridLayout(options);
     int row = 0;
@@ -108,7 +110,8 @@ void CConfigureObsforgeDlg::BuildControls() {
     grid->addWidget(AddEdit(kLeapSeconds), row, 1);
     grid->addWidget(new QLabel(QStringLiteral("seconds")), row++, 2);
     grid->addWidget(
-        new QLabel(QStringLiteral("(Note: Leap seconds will be overridden by leap seconds, if any, in the input file)")),
+        new QLabel(QStringLiteral(
+            "(Note: Leap seconds will be overridden by leap seconds, if any, in the input file)")),
         row++, 0, 1, 5);
 
     grid->addWidget(AddCheck(kMarkerPosition, "Marker position:"), row++, 0);
@@ -148,10 +151,11 @@ void CConfigureObsforgeDlg::BuildControls() {
     grid->addWidget(interval_, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Antenna Type")), row, 2);
     grid->addWidget(antenna_, row++, 3, 1, 2);
-    grid->addWidget(AddCheck(kEphemerisOnly, "Output only Satellites for which ephemeris is available"), row++, 0, 1,
-                    5);
+    grid->addWidget(AddCheck(kEphemerisOnly, "Output only Satellites for which ephemeris is available"),
+                    row++, 0, 1, 5);
     grid->addWidget(
-        AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"), row++, 0, 1, 5);
+        AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"), row++, 0,
+        1, 5);
     grid->addWidget(AddCheck(kDoppler, "Output doppler measurements if available"), row++, 0, 1, 5);
     layout->addWidget(options);
 
@@ -204,7 +208,9 @@ void CConfigureObsforgeDlg::UpdateOptionControls() {
 }
 
 RinexFormFields CConfigureObsforgeDlg::ReadFields() const {
-    const auto text = [this](int id) { return static_cast<QLineEdit*>(controls_.at(id))->text().toStdString(); };
+    const auto text = [this](int id) {
+        return static_cast<QLineEdit*>(controls_.at(id))->text().toStdString();
+    };
     const auto checked = [this](int id) { return static_cast<QCheckBox*>(controls_.at(id))->isChecked(); };
     RinexFormFields f;
     f.markerName = text(kMarkerName);
@@ -227,13 +233,18 @@ RinexFormFields CConfigureObsforgeDlg::ReadFields() const {
 }
 
 void CConfigureObsforgeDlg::WriteFields(const RinexFormFields& f) {
-    const std::pair<int, const std::string*> boxes[] = {
-        {kAntennaHeight, &f.antennaHeight},       {kLatitudeDegrees, &f.latitudeDegrees},
-        {kLatitudeMinutes, &f.latitudeMinutes},   {kLatitudeSeconds, &f.latitudeSeconds},
-        {kLongitudeDegrees, &f.longitudeDegrees}, {kLongitudeMinutes, &f.longitudeMinutes},
-        {kLongitudeSeconds, &f.longitudeSeconds}, {kHeight, &f.height},
-        {kStartWeek, &f.startWeek},               {kStartTow, &f.startTow},
-        {kEndWeek, &f.endWeek},                   {kEndTow, &f.endTow}};
+    const std::pair<int, const std::string*> boxes[] = {{kAntennaHeight, &f.antennaHeight},
+                                                        {kLatitudeDegrees, &f.latitudeDegrees},
+                                                        {kLatitudeMinutes, &f.latitudeMinutes},
+                                                        {kLatitudeSeconds, &f.latitudeSeconds},
+                                                        {kLongitudeDegrees, &f.longitudeDegrees},
+                                                        {kLongitudeMinutes, &f.longitudeMinutes},
+                                                        {kLongitudeSeconds, &f.longitudeSeconds},
+                                                        {kHeight, &f.height},
+                                                        {kStartWeek, &f.startWeek},
+                                                        {kStartTow, &f.startTow},
+                                                        {kEndWeek, &f.endWeek},
+                                                        {kEndTow, &f.endTow}};
     for (const auto& [id, text] : boxes) static_cast<QLineEdit*>(controls_.at(id))->setText(Text(*text));
 }
 
@@ -287,7 +298,8 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
     job.outputDirectory = outputPath;
     if (job.outputDirectory.back() != '/') job.outputDirectory += '/';
     job.useDefaultAntenna = antenna_->currentIndex() < 0;
-    if (!job.useDefaultAntenna) job.antennaType = antenna_->currentText().toStdString().substr(0, kMaxAntennaType);
+    if (!job.useDefaultAntenna)
+        job.antennaType = antenna_->currentText().toStdString().substr(0, kMaxAntennaType);
     const int interval = interval_->currentIndex();
     job.intervalSet = interval >= 0 && interval < kSecondsIntervals;
     if (job.intervalSet) job.interval = uint32_t(ReadFormInt(interval_->currentText().toStdString()));
@@ -329,9 +341,8 @@ bool CConfigureObsforgeDlg::AskHeld(const char* question) {
     thread_->Suspend();
     held_.Hold();
     Prompter* prompter = Prompter::Instance();
-    const bool yes = prompter != nullptr &&
-                     prompter->Ask(question, std::string(), PromptButtons::YesNo, PromptIcon::Question) ==
-                         PromptAnswer::Yes;
+    const bool yes = prompter != nullptr && prompter->Ask(question, std::string(), PromptButtons::YesNo,
+                                                          PromptIcon::Question) == PromptAnswer::Yes;
     if (yes) thread_->Cancel();
     thread_->Resume();
     held_.Release();

@@ -63,7 +63,8 @@ QLineEdit* DumpZeph::AddEdit(int id) {
 void DumpZeph::BuildControls() {
     auto* layout = new QVBoxLayout(this);
 
-    auto* fileGroup = new QGroupBox(QStringLiteral("Push the \"...\" Button to Select a Log File To Parse"), this);
+    auto* fileGroup =
+        new QGroupBox(QStringLiteral("Push the \"...\" Button to Select a Log File To Parse"), this);
     auto* fileRow = new QHBoxLayout(fileGroup);
     fileBox_ = new CBrowseEdit(CBrowseEdit::Mode::kOpenFile, fileGroup,
                                QStringLiteral("Data Files (*.dat);;All Files (*)"), QStringLiteral("dat"));
@@ -80,8 +81,8 @@ void DumpZeph::BuildControls() {
     list_ = new QTreeWidget(listGroup);
     controls_[kList] = list_;
     list_->setColumnCount(6);
-    list_->setHeaderLabels({QString(), QStringLiteral("ZEPH"), QStringLiteral("Sub_Id"), QStringLiteral("Start"),
-                            QStringLiteral("End"), QStringLiteral("Epochs")});
+    list_->setHeaderLabels({QString(), QStringLiteral("ZEPH"), QStringLiteral("Sub_Id"),
+                            QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Epochs")});
     const int widths[] = {20, 120, 50, 100, 100, 60};
     for (int column = 0; column < 6; ++column) list_->setColumnWidth(column, widths[column]);
     list_->setRootIsDecorated(false);
@@ -126,10 +127,10 @@ void DumpZeph::BuildControls() {
     optionLayout->addWidget(matlab_, 1, 2, 1, 2);
     optionLayout->addWidget(RightLabel("Truth Position: "), 2, 0);
     optionLayout->addWidget(truth_, 2, 1, 1, 3);
-    optionLayout->addWidget(CentredLabel("Note: Format the Truth Position as LATITUDE : LONGITUDE : HEIGHT"), 3, 0,
-                            1, 4);
-    optionLayout->addWidget(CentredLabel("with Latitude and Longitude as DDMMSS.SSSS and Height as HH.HHHH"), 4, 0,
-                            1, 4);
+    optionLayout->addWidget(CentredLabel("Note: Format the Truth Position as LATITUDE : LONGITUDE : HEIGHT"),
+                            3, 0, 1, 4);
+    optionLayout->addWidget(CentredLabel("with Latitude and Longitude as DDMMSS.SSSS and Height as HH.HHHH"),
+                            4, 0, 1, 4);
     optionLayout->addWidget(
         CentredLabel("where DDMMSS.SSSS = Degrees, Minutes, Seconds, and HH.HHHH = meters"), 5, 0, 1, 4);
     optionLayout->addWidget(split_, 6, 0, 1, 4);
@@ -191,11 +192,11 @@ std::vector<int> DumpZeph::TickedRows() const {
 
 void DumpZeph::EnableControls(bool enable) {
     progress_->setVisible(!enable);
-    for (QWidget* control : {static_cast<QWidget*>(fileBox_), static_cast<QWidget*>(list_),
-                             static_cast<QWidget*>(start_), static_cast<QWidget*>(scan_),
-                             static_cast<QWidget*>(asciiBox_), static_cast<QWidget*>(matlab_),
-                             static_cast<QWidget*>(timeStart_), static_cast<QWidget*>(timeEnd_),
-                             static_cast<QWidget*>(interval_), static_cast<QWidget*>(truth_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(fileBox_), static_cast<QWidget*>(list_), static_cast<QWidget*>(start_),
+          static_cast<QWidget*>(scan_), static_cast<QWidget*>(asciiBox_), static_cast<QWidget*>(matlab_),
+          static_cast<QWidget*>(timeStart_), static_cast<QWidget*>(timeEnd_),
+          static_cast<QWidget*>(interval_), static_cast<QWidget*>(truth_)})
         control->setEnabled(enable);
     stop_->setEnabled(!enable);
 }
@@ -226,7 +227,8 @@ void DumpZeph::OnScan() {
     const std::string path = fileBox_->Text().toStdString();
     if (path.empty()) return Tell(kChooseInputFileText);
     for (int row = 0; row < list_->topLevelItemCount(); ++row)
-        for (int column : {kColumnStart, kColumnEnd, kColumnEpochs}) list_->topLevelItem(row)->setText(column, {});
+        for (int column : {kColumnStart, kColumnEnd, kColumnEpochs})
+            list_->topLevelItem(row)->setText(column, {});
     AfterStart(worker_.StartScan(path, TickedRows()));
 }
 

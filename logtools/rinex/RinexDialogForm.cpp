@@ -74,23 +74,28 @@ double PackAngle(const std::string& degrees, const std::string& minutes, const s
 bool RinexDialogForm::Validate(RinexFormFields& f, RinexFormMessages& messages) {
     FormCheck check(messages);
     if (f.markerPosition) {
-        check.Seconds(f.latitudeSeconds, "Please specify the latitude seconds value as a number from %8.6f to %8.6f");
-        check.Minutes(f.latitudeMinutes, "Please specify the latitude minutes value as a number from %u to %u");
-        check.Degrees(f.latitudeDegrees, 90, "Please specify the latitude degrees value as a number from %d to %d");
+        check.Seconds(f.latitudeSeconds,
+                      "Please specify the latitude seconds value as a number from %8.6f to %8.6f");
+        check.Minutes(f.latitudeMinutes,
+                      "Please specify the latitude minutes value as a number from %u to %u");
+        check.Degrees(f.latitudeDegrees, 90,
+                      "Please specify the latitude degrees value as a number from %d to %d");
         check.Seconds(f.longitudeSeconds,
                       "Please specify the longitude seconds value as a number from %8.6f to %8.6f");
-        check.Minutes(f.longitudeMinutes, "Please specify the longitude minutes value as a number from %u to %u");
+        check.Minutes(f.longitudeMinutes,
+                      "Please specify the longitude minutes value as a number from %u to %u");
         check.Degrees(f.longitudeDegrees, 180,
                       "Please specify the longitude degrees value as a number from %d to %d");
         check.Height(f.height);
     } else {
-        for (std::string* text : {&f.latitudeDegrees, &f.latitudeMinutes, &f.latitudeSeconds, &f.longitudeDegrees,
-                                  &f.longitudeMinutes, &f.longitudeSeconds, &f.height})
+        for (std::string* text : {&f.latitudeDegrees, &f.latitudeMinutes, &f.latitudeSeconds,
+                                  &f.longitudeDegrees, &f.longitudeMinutes, &f.longitudeSeconds, &f.height})
             text->clear();
     }
     if (f.startTime) {
         check.Whole(f.startWeek, kMaxWeek, "Please specify the starting week as a number from %d to %d");
-        check.Whole(f.startTow, kMaxTow, "Please specify the starting Time Of Week as a number from %d to %d");
+        check.Whole(f.startTow, kMaxTow,
+                    "Please specify the starting Time Of Week as a number from %d to %d");
     } else {
         f.startWeek.clear();
         f.startTow.clear();
@@ -118,18 +123,20 @@ bool RinexDialogForm::FillJob(const RinexFormFields& f, RinexJobParams& job, Rin
         job.markerHeight = ReadFormReal(f.height);
     }
     if (f.markerName.size() > kMaxMarkerName) {
-        messages.push_back({FormatString("Marker name length is %d, but it must be no greater than %d, Please "
-                                         "enter a new value",
-                                         int(f.markerName.size()), int(kMaxMarkerName)),
-                            std::string()});
+        messages.push_back(
+            {FormatString("Marker name length is %d, but it must be no greater than %d, Please "
+                          "enter a new value",
+                          int(f.markerName.size()), int(kMaxMarkerName)),
+             std::string()});
         return false;
     }
     job.markerName = f.markerName;
     if (f.antennaHeight.size() > kMaxAntennaHeightText) {
-        messages.push_back({FormatString("Antenna Height is %d, but it must be no greater than %d, Please enter a "
-                                         "new value",
-                                         int(f.antennaHeight.size()), int(kMaxAntennaHeightText)),
-                            std::string()});
+        messages.push_back(
+            {FormatString("Antenna Height is %d, but it must be no greater than %d, Please enter a "
+                          "new value",
+                          int(f.antennaHeight.size()), int(kMaxAntennaHeightText)),
+             std::string()});
         return false;
     }
     job.antennaHeight = ReadFormReal(f.antennaHeight);

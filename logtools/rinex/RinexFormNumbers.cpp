@@ -40,7 +40,8 @@ double ReadFormReal(const std::string& text, size_t width) {
 bool IsNegativeNumberText(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
-    return i + 1 < text.size() && text[i] == '-' && std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
+    return i + 1 < text.size() && text[i] == '-' &&
+           std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
 }
 
 double PackDmsAngle(bool negative, double degrees, double minutes, double seconds) {

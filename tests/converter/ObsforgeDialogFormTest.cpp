@@ -1,8 +1,8 @@
-#include "converter/ObsforgeDialogForm.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "converter/ObsforgeDialogForm.h"
 
 namespace {
 

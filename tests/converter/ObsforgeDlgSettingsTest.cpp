@@ -1,9 +1,9 @@
-#include "converter/ObsforgeDlgSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "converter/ObsforgeDlgSettings.h"
 
 namespace {
 
@@ -40,18 +40,15 @@ TEST_P(ObsforgeSettingTextTest, StoresTheBoxInItsForm) {
     EXPECT_EQ(ObsforgeSettingText(Setting(c.name), c.box), c.stored) << c.name << " " << c.box;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ObsforgeSettingTextTest,
-    ::testing::Values(StoredCase{"Marker Name", "ABCDEFGHIJ", "ABCDEFGH"},
-                      StoredCase{"Antenna Height", "1.5", " 1.500"},
-                      StoredCase{"Lat D", "-37", "-37"},
-                      StoredCase{"Lat D", "-0", "-0"},
-                      StoredCase{"Lon D", "-0", "-0"},
-                      StoredCase{"Lat M", "5", "  5"},
-                      StoredCase{"Lat S", "34.5", "    34.500"},
-                      StoredCase{"Height", "10.25", "  10.250"},
-                      StoredCase{"Start Week", "-2200", "2200"},
-                      StoredCase{"Start Tow", "0345600", "345600"},
-                      StoredCase{"End Tow", "604800", "604800"}));
+INSTANTIATE_TEST_SUITE_P(Values, ObsforgeSettingTextTest,
+                         ::testing::Values(StoredCase{"Marker Name", "ABCDEFGHIJ", "ABCDEFGH"},
+                                           StoredCase{"Antenna Height", "1.5", " 1.500"},
+                                           StoredCase{"Lat D", "-37", "-37"}, StoredCase{"Lat D", "-0", "-0"},
+                                           StoredCase{"Lon D", "-0", "-0"}, StoredCase{"Lat M", "5", "  5"},
+                                           StoredCase{"Lat S", "34.5", "    34.500"},
+                                           StoredCase{"Height", "10.25", "  10.250"},
+                                           StoredCase{"Start Week", "-2200", "2200"},
+                                           StoredCase{"Start Tow", "0345600", "345600"},
+                                           StoredCase{"End Tow", "604800", "604800"}));
 
 }  // namespace

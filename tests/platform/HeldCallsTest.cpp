@@ -1,8 +1,8 @@
-#include "platform/HeldCalls.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/HeldCalls.h"
 
 TEST(HeldCalls, RunsAtOnceUnlessHeldAndInOrderAfterRelease) {
     HeldCalls calls;

@@ -1,5 +1,3 @@
-#include "converter/qt/CObsforgeDlg.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "converter/qt/CObsforgeDlg.h"
 #include "platform/qt/QtProfileStore.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
 #include "tests/support/OpenDescriptors.h"
@@ -133,8 +132,9 @@ TEST_F(ObsforgeDialogTest, ExitDuringAConversionAnsweredYesClosesOnTheCancelResu
     dialog.OnClose();
     EXPECT_TRUE(dialog.isVisible());  // until the cancelled conversion reports
     ASSERT_TRUE(ListEnded());
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Rinex output in progress. Are you sure you want to exit the program?",
-                                                 "Rinex output canceled by user."}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Rinex output in progress. Are you sure you want to exit the program?",
+                           "Rinex output canceled by user."}));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.InputList()->count(), 1);  // the second file was never started

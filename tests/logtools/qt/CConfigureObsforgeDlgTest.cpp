@@ -1,5 +1,3 @@
-#include "logtools/qt/CConfigureObsforgeDlg.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,6 +10,7 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "shell/CBrowseEdit.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
 #include "tests/logtools/fixture/RtklibChecks.h"
@@ -136,8 +135,9 @@ TEST_F(RinexDialogTest, ClosingDuringAConversionAnsweredYesClosesOnTheCancelResu
     dialog.OnClose();
     EXPECT_TRUE(dialog.isVisible());  // until the result arrives
     ASSERT_TRUE(ConversionEnded());
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Rinex output in progress. Are you sure you want to exit the program?",
-                                                 "Rinex output canceled by user."}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Rinex output in progress. Are you sure you want to exit the program?",
+                           "Rinex output canceled by user."}));
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -148,8 +148,9 @@ TEST_F(RinexDialogTest, ARefusedFormShowsItsMessageThenTheGeneralOne) {
     Edit(Dlg::kLongitudeDegrees)->setText("-0");
     dialog.OnStart();
     EXPECT_FALSE(dialog.IsConverting());
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Please specify the latitude degrees value as a number from -90 to 90",
-                                                 "Could not validate form."}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Please specify the latitude degrees value as a number from -90 to 90",
+                           "Could not validate form."}));
     EXPECT_EQ(Edit(Dlg::kLongitudeDegrees)->text(), "-0");
     EXPECT_EQ(Edit(Dlg::kLatitudeSeconds)->text(), "0.000000");
 }
@@ -163,13 +164,14 @@ TEST_F(RinexDialogTest, RefusedScreenValuesStartNothingAndLeaveNoFileOpen) {
         std::string message;
     };
     const std::string empty = folder.Write("empty.dat", "");
-    for (const Case& c : {Case{empty, "QZT", "The input file is empty. Please specify another and try again."},
-                          Case{folder.PathOf("0759.dat"), std::string(61, 'M'),
-                               "Marker name length is 61, but it must be no greater than 60, Please enter a new "
-                               "value"},
-                          Case{folder.PathOf("missing.dat"), "QZT",
-                               "Unable to Open file " + folder.PathOf("missing.dat") +
-                                   ". Please specify another and try again."}}) {
+    for (const Case& c :
+         {Case{empty, "QZT", "The input file is empty. Please specify another and try again."},
+          Case{folder.PathOf("0759.dat"), std::string(61, 'M'),
+               "Marker name length is 61, but it must be no greater than 60, Please enter a new "
+               "value"},
+          Case{folder.PathOf("missing.dat"), "QZT",
+               "Unable to Open file " + folder.PathOf("missing.dat") +
+                   ". Please specify another and try again."}}) {
         prompter.questions.clear();
         Choose(c.input);
         Edit(Dlg::kMarkerName)->setText(QString::fromStdString(c.markerName));

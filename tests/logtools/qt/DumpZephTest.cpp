@@ -1,5 +1,3 @@
-#include "logtools/qt/DumpZeph.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,8 +9,9 @@
 #include <set>
 #include <string>
 
-#include "flexio/FlexIODeviceFactory.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "logtools/qt/DumpZeph.h"
 #include "shell/CBrowseEdit.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/RecordingWindow.h"
@@ -45,11 +44,14 @@ class DumpZephTest : public ::testing::Test {
     T* Control(int id) {
         return dynamic_cast<T*>(dialog.Control(id));
     }
-    void Tick(int row) { dialog.List()->topLevelItem(row)->setCheckState(DumpZeph::kColumnCheck, Qt::Checked); }
+    void Tick(int row) {
+        dialog.List()->topLevelItem(row)->setCheckState(DumpZeph::kColumnCheck, Qt::Checked);
+    }
     void ChooseLog() { Control<CBrowseEdit>(DumpZeph::kFileBox)->SetText(QString::fromStdString(log)); }
     bool RunEnded() {
         return router.DrainUntil(
-            [&] { return !dialog.IsRunning() && Control<QPushButton>(DumpZeph::kStart)->isEnabled(); }, kWaitMs);
+            [&] { return !dialog.IsRunning() && Control<QPushButton>(DumpZeph::kStart)->isEnabled(); },
+            kWaitMs);
     }
     std::vector<std::string> Questions() const {
         std::vector<std::string> texts;
@@ -88,7 +90,8 @@ TEST_F(DumpZephTest, DumpsTwoRowsOfALogAndShowsDone) {
     ASSERT_TRUE(RunEnded());
     EXPECT_EQ(Control<QLineEdit>(DumpZeph::kStatus)->text(), "Done");
     EXPECT_TRUE(Questions().empty());
-    EXPECT_EQ(folder.FileNames(), (std::set<std::string>{"day1.dat", "day1_PVT1B_.txt", "day1_VERSION_.txt"}));
+    EXPECT_EQ(folder.FileNames(),
+              (std::set<std::string>{"day1.dat", "day1_PVT1B_.txt", "day1_VERSION_.txt"}));
     EXPECT_EQ(ReadFileBytes(folder.Path() / "day1_VERSION_.txt"),
               "[VERSION]ZX-1,2.04\r\r\n[VERSION]ZX-1,2.05\r\r\n");
     EXPECT_FALSE(Control<QPushButton>(DumpZeph::kStop)->isEnabled());
@@ -101,11 +104,12 @@ TEST_F(DumpZephTest, RefusedInputsStartNothing) {
         const char* prnList;
         const char* message;
     };
-    for (const Case& c : {Case{true, "3, 0", "Invalid Entry into PRN list"},
-                          Case{true, "3,x", "Invalid Entry into PRN list"},
-                          Case{false, "", "Please choose input file name."}}) {
+    for (const Case& c :
+         {Case{true, "3, 0", "Invalid Entry into PRN list"}, Case{true, "3,x", "Invalid Entry into PRN list"},
+          Case{false, "", "Please choose input file name."}}) {
         prompter.questions.clear();
-        Control<CBrowseEdit>(DumpZeph::kFileBox)->SetText(c.chooseLog ? QString::fromStdString(log) : QString());
+        Control<CBrowseEdit>(DumpZeph::kFileBox)
+            ->SetText(c.chooseLog ? QString::fromStdString(log) : QString());
         Control<QLineEdit>(DumpZeph::kPrnList)->setText(QString::fromLatin1(c.prnList));
         Tick(0);
         dialog.OnStart();

@@ -1,11 +1,10 @@
-#include "logtools/rinex/RinexAntennaTypes.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "logtools/rinex/RinexAntennaTypes.h"
 #include "logtools/rinex/RinexEngine.h"
 
 TEST(RinexAntennaTypes, Holds176DistinctCodesThatFitTheHeaderField) {

@@ -1,8 +1,8 @@
-#include "logtools/rinex/RinexDialogForm.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "logtools/rinex/RinexDialogForm.h"
 
 namespace {
 
@@ -106,8 +106,9 @@ TEST(RinexDialogForm, EmptiesTheBoxesOfUntickedOptions) {
     f.endTow = "5";
     RinexFormMessages messages;
     EXPECT_TRUE(RinexDialogForm::Validate(f, messages));
-    for (const std::string& text : {f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds, f.longitudeDegrees,
-                                    f.longitudeMinutes, f.longitudeSeconds, f.height, f.startWeek, f.endTow})
+    for (const std::string& text :
+         {f.latitudeDegrees, f.latitudeMinutes, f.latitudeSeconds, f.longitudeDegrees, f.longitudeMinutes,
+          f.longitudeSeconds, f.height, f.startWeek, f.endTow})
         EXPECT_EQ(text, "");
 }
 
@@ -163,7 +164,8 @@ TEST(RinexDialogForm, RefusesLongMarkerNamesAndAntennaHeightTexts) {
     ASSERT_TRUE(RinexDialogForm::Validate(f, messages));
     EXPECT_FALSE(RinexDialogForm::FillJob(f, job, messages));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Antenna Height is 7, but it must be no greater than 6, Please enter a new value");
+    EXPECT_EQ(messages[0].text,
+              "Antenna Height is 7, but it must be no greater than 6, Please enter a new value");
 }
 
 }  // namespace
