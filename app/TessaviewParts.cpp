@@ -5,6 +5,8 @@
 #include "config/SteadyHandshakeClock.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "logtools/qt/CConfigureObsforgeDlg.h"
+#include "logtools/qt/DumpZeph.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
@@ -30,6 +32,11 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
+    SetToolMaker(ToolId::kDataParsing,
+                 [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
+    SetToolMaker(ToolId::kRinex, [](CMainFrame& frame) {
+        return new CConfigureObsforgeDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
+    });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }

@@ -9,6 +9,7 @@
 
 #include "converter/BatchPaths.h"
 #include "converter/TextFileLines.h"
+#include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexHeaderFields.h"
 #include "message/TextHelpers.h"
 
@@ -72,32 +73,10 @@ bool BeginsWithKey(const std::string& text, const std::string& key) {
     return true;
 }
 
-// atoi: leading white space skipped, reading stops at the first character that does not fit,
-// no number reads as 0; saturated instead of overflowing.
-int ReadInteger(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
-
-// atof in the C locale; infinities and NaN (which no header field can hold) read as 0.
-double ReadReal(const std::string& text) {
-    const double value = StringToDouble(text);
-    return std::isfinite(value) ? value : 0.0;
-}
 
 std::string UpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// The integer text begins, after white space, with a minus sign and a digit: "-0" is negative.
-bool IsNegativeNumber(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && IsSpace(text[i])) ++i;
-    return i + 1 < text.size() && text[i] == '-' &&
-           std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
 }
 
 }  // namespace
@@ -138,24 +117,24 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             job_.inputTitle = value;
             break;
         case Id::kLatitudeDegrees:
-            latitude_.degrees = ReadInteger(value);
-            latitude_.negative = IsNegativeNumber(value);
+            latitude_.degrees = ReadFormInt(value);
+            latitude_.negative = IsNegativeNumberText(value);
             break;
         case Id::kLatitudeMinutes:
-            latitude_.minutes = ReadInteger(value);
+            latitude_.minutes = ReadFormInt(value);
             break;
         case Id::kLatitudeSeconds:
-            latitude_.seconds = ReadReal(value);
+            latitude_.seconds = ReadFormReal(value);
             break;
         case Id::kLongitudeDegrees:
-            longitude_.degrees = ReadInteger(value);
-            longitude_.negative = IsNegativeNumber(value);
+            longitude_.degrees = ReadFormInt(value);
+            longitude_.negative = IsNegativeNumberText(value);
             break;
         case Id::kLongitudeMinutes:
-            longitude_.minutes = ReadInteger(value);
+            longitude_.minutes = ReadFormInt(value);
             break;
         case Id::kLongitudeSeconds:
-            longitude_.seconds = ReadReal(value);
+            longitude_.seconds = ReadFormReal(value);
             break;
         case Id::kMarkerName:
             if (value.size() <= kMaxMarkerName) job_.markerName = UpperCase(value);
@@ -174,7 +153,7 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             job_.ephemerisOnly = flag;
             break;
         case Id::kProcessInterval: {
-            const int seconds = ReadInteger(value);
+            const int seconds = ReadFormInt(value);
             if (!FitsRinexInterval(seconds)) {
                 Refuse(key, value);
                 break;
@@ -186,19 +165,19 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             job_.receiverTimeFrame = flag;
             break;
         case Id::kStartTimeWeek:
-            startWeek_ = ReadInteger(value);
+            startWeek_ = ReadFormInt(value);
             startGiven_ = true;
             break;
         case Id::kStartTimeTow:
-            startTow_ = ReadInteger(value);
+            startTow_ = ReadFormInt(value);
             startGiven_ = true;
             break;
         case Id::kStopTimeWeek:
-            stopWeek_ = ReadReal(value);
+            stopWeek_ = ReadFormReal(value);
             stopGiven_ = true;
             break;
         case Id::kStopTimeTow:
-            stopTow_ = ReadInteger(value);
+            stopTow_ = ReadFormInt(value);
             stopGiven_ = true;
             break;
         case Id::kUseDefinedAntennaType:
@@ -263,8 +242,5 @@ bool BatchSettings::IsFlagTrue(const std::string& value) {
 }
 
 double BatchSettings::PackDms(bool negative, int degrees, int minutes, double seconds) {
-    const double magnitude =
-        (std::fabs(static_cast<double>(degrees)) * 100.0 + std::fabs(static_cast<double>(minutes))) * 100.0 +
-        std::fabs(seconds);
-    return negative ? -magnitude : magnitude;
+    return PackDmsAngle(negative, degrees, minutes, seconds);
 }

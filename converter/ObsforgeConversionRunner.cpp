@@ -44,6 +44,14 @@ void ObsforgeConversionRunner::Cancel() {
     if (thread_) thread_->Cancel();
 }
 
+void ObsforgeConversionRunner::Pause() {
+    if (thread_) thread_->Suspend();
+}
+
+void ObsforgeConversionRunner::Resume() {
+    if (thread_) thread_->Resume();
+}
+
 void ObsforgeConversionRunner::LaunchThread(CRinexThread& thread) {
     // A fresh thread object refuses only when the system has no thread to give.
     if (!thread.CreateThread()) throw std::runtime_error("no thread could be created");

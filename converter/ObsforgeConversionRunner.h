@@ -28,6 +28,10 @@ class ObsforgeConversionRunner {
     int WaitForResult();
     // Asks a running conversion to stop at its next cancel point (result RINEX_RESULT_CANCELLED).
     void Cancel();
+    // Holds a running conversion at its next cancel point until Resume (or Cancel), so that it
+    // does not end while its owner asks the user a question.
+    void Pause();
+    void Resume();
 
   protected:
     // Starts the thread; throws, with the reason, when it cannot start.

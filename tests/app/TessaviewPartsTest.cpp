@@ -157,7 +157,7 @@ const std::set<std::string> kNotBuiltYet = {
     // message views
     "CNewMessageViewReceiverOptions",
     // tool dialogs
-    "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
+    "CConfigureSimulationDlg", "CConfigureAlm1BDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
     "CConfigureBrasketBattery",
     // the tools band's dialogs

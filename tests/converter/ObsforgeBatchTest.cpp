@@ -30,9 +30,11 @@ class ObsforgeBatch : public ::testing::Test {
   protected:
     void SetUp() override { fs::create_directory(outDir_); }
 
-    // Runs obsforge with the arguments and no display; its exit status and what it printed.
+    // Runs obsforge with the arguments, no display and no usable window platform (an application
+    // object would end the program there); its exit status and what it printed.
     BatchRun Run(const std::vector<std::string>& args) {
-        std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", OBSFORGE_BINARY};
+        std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                            "QT_QPA_PLATFORM=no-such-platform", OBSFORGE_BINARY};
         command.insert(command.end(), args.begin(), args.end());
         const std::string outputPath = folder_.PathOf("obsforge.out");
         const ChildProcessResult child = RunChildProcess(command, outputPath);
@@ -285,13 +287,6 @@ TEST_F(ObsforgeBatch, AnOutputDirectoryThatDoesNotExistFailsEveryFile) {
     EXPECT_FALSE(fs::exists(missingDir));
 }
 
-TEST_F(ObsforgeBatch, WithoutSwitchesItSaysTheDialogIsMissingAndOpensNoWindow) {
-    const BatchRun run = Run({});
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_TRUE(run.output.starts_with("The Obsforge dialog is not available in this build.\n"))
-        << run.output;
-}
-
 TEST_F(ObsforgeBatch, RtklibReadsTheBatchOutputAndSolvesTheSamePositions) {
     const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const BatchRun run = Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {outDir_})});
@@ -344,17 +339,6 @@ TEST_F(ObsforgeBatch, ConvertsPackedLogsOfEverySystemThatRtklibReads) {
     RinexTextObsFile original;
     ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), original, &error)) << error;
     EXPECT_EQ(epochs, original.epochs.size());
-}
-
-TEST(ObsforgeProgram, LinksNoQt) {
-    TempDirectory folder;
-    const std::string listing = folder.PathOf("ldd.out");
-    const ChildProcessResult ldd = RunChildProcess({"ldd", OBSFORGE_BINARY}, listing);
-    ASSERT_TRUE(ldd.started) << ldd.error;
-    ASSERT_EQ(ldd.exitStatus, 0);
-    const std::string libraries = ReadFileBytes(listing);
-    EXPECT_TRUE(Contains(libraries, "libc.so")) << libraries;
-    EXPECT_FALSE(Contains(libraries, "libQt")) << libraries;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +12,7 @@
 #include "converter/BatchConsoleReporter.h"
 #include "converter/ObsforgeConversionRunner.h"
 #include "tests/converter/BatchTestFiles.h"
+#include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
 
 namespace {
@@ -66,6 +70,24 @@ TEST_F(ConversionRunner, ACancelledConversionEndsWithItsResult) {
     runner.Cancel();
     EXPECT_EQ(runner.WaitForResult(), RINEX_RESULT_CANCELLED);
     EXPECT_NE(out_.str().find("Rinex output canceled by user.\n"), std::string::npos) << out_.str();
+}
+
+TEST_F(ConversionRunner, APausedConversionReportsNoResultUntilResumed) {
+    FixtureLogOptions longLog;
+    longLog.repeatToSeconds = 6 * 3600;
+    longLog.intervalSeconds = 1;
+    RinexJobParams job = FixtureJob(longLog);
+    RecordingRinexReporter reporter;
+    ObsforgeConversionRunner runner(reporter);
+    ASSERT_TRUE(runner.StartConversion(job));
+    ASSERT_TRUE(reporter.WaitFor(RinexReport::kProgress, 20000));
+    runner.Pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Held at its next cancel point, not ended.
+    EXPECT_TRUE(reporter.Texts(RinexReport::kResult).empty());
+    runner.Resume();
+    EXPECT_EQ(runner.WaitForResult(), RINEX_RESULT_FILE_DONE);
+    EXPECT_EQ(reporter.Reports().back().kind, RinexReport::kResult);
 }
 
 TEST_F(ConversionRunner, AThreadThatCannotStartIsAnErrorResultNotAHang) {

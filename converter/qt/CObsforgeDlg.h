@@ -1,0 +1,112 @@
+#pragma once
+// Obsforge's window: a sorted list of input logs, an output folder and the conversion options.
+// Start converts the listed files one after another, each on its own thread through the
+// ObsforgeConversionRunner, showing progress, status and leap seconds; a failed file does not
+// stop the list, a refused check does. Cancel and Exit ask first, with the conversion held and
+// its reports kept back until the answer. The options are kept in the profile store.
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "converter/ObsforgeConversionRunner.h"
+#include "converter/ObsforgeDlgSettings.h"
+#include "logtools/rinex/RinexFormFields.h"
+#include "logtools/rinex/RinexReporter.h"
+#include "logtools/rinex/RinexTypes.h"
+#include "platform/HeldCalls.h"
+#include "platform/UiThreadHandoff.h"
+
+class ProfileStore;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+class CObsforgeDlg : public QDialog, private RinexReporter {
+    Q_OBJECT
+
+  public:
+    static constexpr int kProgressRange = 1000;
+    static constexpr char kProgramName[] = "Obsforge";
+
+    // profile: where the options are kept (may be null: nothing kept); must outlive the dialog.
+    CObsforgeDlg(QWidget* parent, ProfileStore* profile);
+    ~CObsforgeDlg() override;
+
+    QWidget* Control(int id) const;
+    QListWidget* InputList() const { return inputList_; }
+    bool IsConverting() const { return converting_; }
+
+    // Adds paths to the sorted input list; the output folder becomes the first one's folder.
+    void AddInputFiles(const QStringList& paths);
+    void OnDeleteInputFile();
+    void OnStart();
+    void OnCancelConversion();
+    // Exit and the window's close: saves and closes when idle; during a conversion asks, and on
+    // Yes cancels and closes when the result arrives.
+    void OnClose();
+    void OnAbout();
+    void RestoreSettings();
+    void SaveSettings();
+    void UpdateControlStates();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Enter: saves and closes. Escape: closes without saving, or asks as Exit does during a
+    // conversion.
+    void accept() override;
+    void reject() override;
+
+  private:
+    void Progress(int64_t bytes, int percent) override;
+    void Status(const std::string& text) override;
+    void LeapSeconds(const std::string& text) override;
+    void Notice(const std::string& text) override;
+    void Result(int code) override;
+
+    void BuildControls();
+    QLineEdit* AddEdit(int id);
+    QCheckBox* AddCheck(int id, const char* text);
+    QLineEdit* Edit(int id) const;
+    QCheckBox* Check(int id) const;
+    void Post(std::function<void()> call);
+    void Tell(const std::string& text, const std::string& caption, int icon);
+    void OnAddInputFiles();
+    void OnOutputDirectory();
+    bool ValidateForm();
+    bool GetScreenValues(const std::string& inputPath);
+    RinexFormFields ReadFields() const;
+    void WriteFields(const RinexFormFields& fields);
+    void OnRinexProgress(int64_t bytes, int percent);
+    void OnRinexResult(int code);
+    // Back to idle after the list ends or stops.
+    void EndList(int code);
+    bool AskHeld(const char* question);
+
+    ProfileStore* profile_;
+    std::map<int, QWidget*> controls_;
+    QListWidget* inputList_ = nullptr;
+    QComboBox* antenna_ = nullptr;
+    QComboBox* interval_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+
+    RinexJobParams job_;
+    uint64_t progressTotal_ = 0;  // twice the size of the file being converted
+    std::time_t progressStart_ = 0;
+    bool converting_ = false;
+    bool closeRequested_ = false;
+    HeldCalls held_;
+    UiThreadHandoff handoff_;
+    ObsforgeConversionRunner runner_{*this};  // last: its thread ends before the rest goes
+};

@@ -1,0 +1,427 @@
+#include "logtools/qt/CConfigureObsforgeDlg.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "logtools/rinex/RinexAntennaTypes.h"
+#include "logtools/rinex/RinexDialogForm.h"
+#include "logtools/rinex/RinexFormNumbers.h"
+#include "logtools/rinex/RinexResultText.h"
+#include "message/TextHelpers.h"
+#include "platform/Prompter.h"
+#include "shell/CBrowseEdit.h"
+
+namespace {
+
+constexpr const char* kIntervals[] = {"1", "2", "5", "10", "15", "30", "Original Output Interval"};
+constexpr int kSecondsIntervals = 6;
+constexpr size_t kMaxAntennaType = 20;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+CConfigureObsforgeDlg::CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+    BuildControls();
+    setWindowTitle(QStringLiteral("Obsforge"));
+    UpdateOptionControls();
+}
+
+CConfigureObsforgeDlg::~CConfigureObsforgeDlg() {
+    // The conversion ends, closing its input, before the record and the controls it reports to.
+    thread_.reset();
+}
+
+QWidget* CConfigureObsforgeDlg::Control(int id) const {
+    auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QLineEdit* CConfigureObsforgeDlg::AddEdit(int id) {
+    auto* edit = new QLineEdit(this);
+    controls_[id] = edit;
+    return edit;
+}
+
+QCheckBox* CConfigureObsforgeDlg::AddCheck(int id, const char* text) {
+    auto* box = new QCheckBox(QString::fromLatin1(text), this);
+    controls_[id] = box;
+    return box;
+}
+
+void CConfigureObsforgeDlg::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* naming = new QVBoxLayout;
+    for (const char* line :
+         {"The RINEX specification requires that the file name uses the following format: ", "ssssddd0.yyt",
+          "ssss: first 4 characters of input filename or if less than 4, underscores to make it 4",
+          "ddd: Julian date of first record", "yy: year",
+          "t: file type: 'O' for observation and 'N' for navigation"})
+        naming->addWidget(new QLabel(QString::fromLatin1(line)));
+    layout->addLayout(naming);
+
+    auto* user = new QGroupBox(QStringLiteral("User Input Parameters"), this);
+    auto* userGrid = new QGridLayout(user);
+    input_ = new CBrowseEdit(CBrowseEdit::Mode::kOpenFile, user,
+                             QStringLiteral("Data Files (*.dat);;All Files (*)"), QStringLiteral("dat"));
+    input_->SetReadOnly(true);
+    output_ = new CBrowseEdit(CBrowseEdit::Mode::kFolder, user);
+    controls_[kInputFile] = input_;
+    controls_[kOutputDirectory] = output_;
+    userGrid->addWidget(new QLabel(QStringLiteral("Input File:")), 0, 0);
+    userGrid->addWidget(input_, 0, 1, 1, 3);
+    userGrid->addWidget(new QLabel(QStringLiteral("Output Directory:")), 1, 0);
+    userGrid->addWidget(output_, 1, 1, 1, 3);
+    layout->addWidget(user);
+
+    auto* options = new QGroupBox(
+        QStringLiteral(
+            "Options: (Check the checkbox to enter user option. uncheck it to use values from input "
+            "file.)"),
+        this);
+    auto* grid = new QGridLayout(options);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Marker name:")), row, 0);
+    grid->addWidget(AddEdit(kMarkerName), row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Antenna height above marker: ")), row, 0);
+    grid->addWidget(AddEdit(kAntennaHeight), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("meters")), row++, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Leap seconds")), row, 0);
+    grid->addWidget(AddEdit(kLeapSeconds), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("seconds")), row++, 2);
+    grid->addWidget(
+        new QLabel(QStringLiteral(
+            "(Note: Leap seconds will be overridden by leap seconds, if any, in the input file)")),
+        row++, 0, 1, 5);
+
+    grid->addWidget(AddCheck(kMarkerPosition, "Marker position:"), row++, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Latitude: ")), row, 0);
+    grid->addWidget(AddEdit(kLatitudeDegrees), row, 1);
+    grid->addWidget(AddEdit(kLatitudeMinutes), row, 2);
+    grid->addWidget(AddEdit(kLatitudeSeconds), row, 3);
+    grid->addWidget(new QLabel(QStringLiteral("DMS")), row++, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Longitude: ")), row, 0);
+    grid->addWidget(AddEdit(kLongitudeDegrees), row, 1);
+    grid->addWidget(AddEdit(kLongitudeMinutes), row, 2);
+    grid->addWidget(AddEdit(kLongitudeSeconds), row++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Height: ")), row, 0);
+    grid->addWidget(AddEdit(kHeight), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Meters")), row++, 2);
+
+    grid->addWidget(AddCheck(kStartTime, "Output start time:"), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
+    grid->addWidget(AddEdit(kStartWeek), row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("TOW: ")), row, 3);
+    grid->addWidget(AddEdit(kStartTow), row++, 4);
+    grid->addWidget(AddCheck(kEndTime, "Output end time:"), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
+    grid->addWidget(AddEdit(kEndWeek), row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("TOW:")), row, 3);
+    grid->addWidget(AddEdit(kEndTow), row++, 4);
+
+    interval_ = new QComboBox(options);
+    antenna_ = new QComboBox(options);
+    controls_[kInterval] = interval_;
+    controls_[kAntennaType] = antenna_;
+    for (const char* interval : kIntervals) interval_->addItem(QString::fromLatin1(interval));
+    for (const char* type : RinexAntennaTypes()) antenna_->addItem(QString::fromLatin1(type));
+    interval_->setCurrentIndex(-1);  // none: the log's own interval
+    antenna_->setCurrentIndex(-1);   // none: the default antenna
+    grid->addWidget(new QLabel(QStringLiteral("Output Interval, In Seconds")), row, 0);
+    grid->addWidget(interval_, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Antenna Type")), row, 2);
+    grid->addWidget(antenna_, row++, 3, 1, 2);
+    grid->addWidget(AddCheck(kEphemerisOnly, "Output only Satellites for which ephemeris is available"),
+                    row++, 0, 1, 5);
+    grid->addWidget(
+        AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"), row++, 0,
+        1, 5);
+    grid->addWidget(AddCheck(kDoppler, "Output doppler measurements if available"), row++, 0, 1, 5);
+    layout->addWidget(options);
+
+    caption_ = new QLabel(QStringLiteral("Progress:"), this);
+    controls_[kProgressCaption] = caption_;
+    progress_ = new QProgressBar(this);
+    controls_[kProgress] = progress_;
+    progress_->setRange(0, kProgressRange);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    layout->addWidget(caption_);
+    layout->addWidget(progress_);
+
+    auto* buttons = new QHBoxLayout;
+    start_ = new QPushButton(QStringLiteral("&Start"), this);
+    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
+    controls_[kStart] = start_;
+    controls_[kCancel] = cancel_;
+    controls_[kExit] = exit;
+    buttons->addStretch(1);
+    buttons->addWidget(start_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+
+    static_cast<QLineEdit*>(controls_[kMarkerName])->setText(QStringLiteral("QZT"));
+    static_cast<QLineEdit*>(controls_[kAntennaHeight])->setText(QStringLiteral("0.750"));
+    auto* leap = static_cast<QLineEdit*>(controls_[kLeapSeconds]);
+    leap->setText(QStringLiteral("None"));
+    leap->setEnabled(false);
+    cancel_->setEnabled(false);
+
+    for (int id : {kMarkerPosition, kStartTime, kEndTime})
+        connect(static_cast<QCheckBox*>(controls_[id]), &QCheckBox::toggled, this,
+                &CConfigureObsforgeDlg::UpdateOptionControls);
+    connect(start_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnStart);
+    connect(cancel_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnCancelConversion);
+    connect(exit, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnClose);
+    adjustSize();
+}
+
+void CConfigureObsforgeDlg::UpdateOptionControls() {
+    const auto checked = [this](int id) { return static_cast<QCheckBox*>(controls_.at(id))->isChecked(); };
+    for (int id : {kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kLongitudeDegrees, kLongitudeMinutes,
+                   kLongitudeSeconds, kHeight})
+        controls_.at(id)->setEnabled(checked(kMarkerPosition));
+    for (int id : {kStartWeek, kStartTow}) controls_.at(id)->setEnabled(checked(kStartTime));
+    for (int id : {kEndWeek, kEndTow}) controls_.at(id)->setEnabled(checked(kEndTime));
+}
+
+RinexFormFields CConfigureObsforgeDlg::ReadFields() const {
+    const auto text = [this](int id) {
+        return static_cast<QLineEdit*>(controls_.at(id))->text().toStdString();
+    };
+    const auto checked = [this](int id) { return static_cast<QCheckBox*>(controls_.at(id))->isChecked(); };
+    RinexFormFields f;
+    f.markerName = text(kMarkerName);
+    f.antennaHeight = text(kAntennaHeight);
+    f.markerPosition = checked(kMarkerPosition);
+    f.latitudeDegrees = text(kLatitudeDegrees);
+    f.latitudeMinutes = text(kLatitudeMinutes);
+    f.latitudeSeconds = text(kLatitudeSeconds);
+    f.longitudeDegrees = text(kLongitudeDegrees);
+    f.longitudeMinutes = text(kLongitudeMinutes);
+    f.longitudeSeconds = text(kLongitudeSeconds);
+    f.height = text(kHeight);
+    f.startTime = checked(kStartTime);
+    f.startWeek = text(kStartWeek);
+    f.startTow = text(kStartTow);
+    f.endTime = checked(kEndTime);
+    f.endWeek = text(kEndWeek);
+    f.endTow = text(kEndTow);
+    return f;
+}
+
+void CConfigureObsforgeDlg::WriteFields(const RinexFormFields& f) {
+    const std::pair<int, const std::string*> boxes[] = {{kAntennaHeight, &f.antennaHeight},
+                                                        {kLatitudeDegrees, &f.latitudeDegrees},
+                                                        {kLatitudeMinutes, &f.latitudeMinutes},
+                                                        {kLatitudeSeconds, &f.latitudeSeconds},
+                                                        {kLongitudeDegrees, &f.longitudeDegrees},
+                                                        {kLongitudeMinutes, &f.longitudeMinutes},
+                                                        {kLongitudeSeconds, &f.longitudeSeconds},
+                                                        {kHeight, &f.height},
+                                                        {kStartWeek, &f.startWeek},
+                                                        {kStartTow, &f.startTow},
+                                                        {kEndWeek, &f.endWeek},
+                                                        {kEndTow, &f.endTow}};
+    for (const auto& [id, text] : boxes) static_cast<QLineEdit*>(controls_.at(id))->setText(Text(*text));
+}
+
+void CConfigureObsforgeDlg::Tell(const std::string& text, const std::string& caption) {
+    if (Prompter* prompter = Prompter::Instance()) {
+        prompter->Ask(text, caption, PromptButtons::Ok,
+                      caption.empty() ? PromptIcon::Warning : PromptIcon::Information);
+    }
+}
+
+bool CConfigureObsforgeDlg::ValidateForm() {
+    RinexFormFields fields = ReadFields();
+    RinexFormMessages messages;
+    const bool valid = RinexDialogForm::Validate(fields, messages);
+    for (const RinexFormMessage& message : messages) Tell(message.text, message.caption);
+    WriteFields(fields);
+    return valid;
+}
+
+bool CConfigureObsforgeDlg::GetScreenValues() {
+    if (!ValidateForm()) return false;
+    const std::string inputPath = input_->Text().toStdString();
+    const std::string outputPath = output_->Text().toStdString();
+    if (inputPath.empty()) {
+        Tell("Please Specify an Input File Name and try again.");
+        return false;
+    }
+    if (outputPath.empty()) {
+        Tell("Please Specify an Output Directory and try again.");
+        return false;
+    }
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(inputPath, error);
+    if (error) {
+        Tell("Unable to Open file " + inputPath + ". Please specify another and try again.");
+        return false;
+    }
+    if (size == 0) {
+        Tell("The input file is empty. Please specify another and try again.");
+        return false;
+    }
+    // Held here until the thread takes it: every refusal below closes it.
+    FileHandle input(std::fopen(inputPath.c_str(), "rb"));
+    if (!input) {
+        Tell("Unable to Open File  \"" + inputPath + ". Please try another");
+        return false;
+    }
+    const std::string fileName = std::filesystem::path(inputPath).filename().string();
+    RinexJobParams job;
+    job.inputTitle = fileName.substr(0, fileName.find('.'));
+    job.outputDirectory = outputPath;
+    if (job.outputDirectory.back() != '/') job.outputDirectory += '/';
+    job.useDefaultAntenna = antenna_->currentIndex() < 0;
+    if (!job.useDefaultAntenna)
+        job.antennaType = antenna_->currentText().toStdString().substr(0, kMaxAntennaType);
+    const int interval = interval_->currentIndex();
+    job.intervalSet = interval >= 0 && interval < kSecondsIntervals;
+    if (job.intervalSet) job.interval = uint32_t(ReadFormInt(interval_->currentText().toStdString()));
+    RinexFormMessages messages;
+    const bool filled = RinexDialogForm::FillJob(ReadFields(), job, messages);
+    for (const RinexFormMessage& message : messages) Tell(message.text, message.caption);
+    if (!filled) return false;
+    const auto checked = [this](int id) { return static_cast<QCheckBox*>(controls_.at(id))->isChecked(); };
+    job.ephemerisOnly = checked(kEphemerisOnly);
+    job.doppler = checked(kDoppler);
+    job.rinex211 = checked(kRinex211);
+    job.receiverTimeFrame = false;
+    job.input = input.release();
+    job_ = std::move(job);
+    progressTotal_ = uint64_t(size) * 2;
+    return true;
+}
+
+void CConfigureObsforgeDlg::OnStart() {
+    if (thread_) return;
+    if (!ValidateForm()) return OnRinexResult(RINEX_RESULT_FORM_INVALID);
+    if (!GetScreenValues()) return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
+    static_cast<QLineEdit*>(controls_.at(kLeapSeconds))->setText(QStringLiteral("None"));
+    RinexReporter& reporter = *this;
+    auto thread = std::make_unique<CRinexThread>(reporter);
+    thread->SetParams(&job_);
+    if (!thread->CreateThread()) {
+        std::fclose(job_.input);
+        job_.input = nullptr;
+        Tell("Unable to start the conversion thread.");
+        return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
+    }
+    thread_ = std::move(thread);
+    start_->setEnabled(false);
+    cancel_->setEnabled(true);
+}
+
+bool CConfigureObsforgeDlg::AskHeld(const char* question) {
+    thread_->Suspend();
+    held_.Hold();
+    Prompter* prompter = Prompter::Instance();
+    const bool yes = prompter != nullptr && prompter->Ask(question, std::string(), PromptButtons::YesNo,
+                                                          PromptIcon::Question) == PromptAnswer::Yes;
+    if (yes) thread_->Cancel();
+    thread_->Resume();
+    held_.Release();
+    return yes;
+}
+
+void CConfigureObsforgeDlg::OnCancelConversion() {
+    if (!thread_ || held_.IsHeld()) return;
+    AskHeld("Are you sure you want to cancel operation?");
+}
+
+void CConfigureObsforgeDlg::OnClose() {
+    if (!thread_) {
+        OnCloseButton();
+        return;
+    }
+    if (held_.IsHeld()) return;
+    if (AskHeld("Rinex output in progress. Are you sure you want to exit the program?") && thread_)
+        closeRequested_ = true;
+}
+
+void CConfigureObsforgeDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnClose();
+}
+
+void CConfigureObsforgeDlg::reject() { OnClose(); }
+
+void CConfigureObsforgeDlg::Post(std::function<void()> call) {
+    handoff_.Post([this, call = std::move(call)] { held_.Run(call); });
+}
+
+void CConfigureObsforgeDlg::Progress(int64_t bytes, int percent) {
+    Post([this, bytes, percent] { OnRinexProgress(bytes, percent); });
+}
+
+void CConfigureObsforgeDlg::Status(const std::string& text) {
+    Post([this, text] { caption_->setText(Text(text)); });
+}
+
+// This tool shows no leap seconds of the log.
+void CConfigureObsforgeDlg::LeapSeconds(const std::string&) {}
+
+void CConfigureObsforgeDlg::Notice(const std::string& text) {
+    Post([this, text] { Tell(text); });
+}
+
+void CConfigureObsforgeDlg::Result(int code) {
+    Post([this, code] { OnRinexResult(code); });
+}
+
+void CConfigureObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
+    if (percent >= 1 && percent <= 100) {
+        progress_->setValue(percent * 10);
+        caption_->setText(Text(FormatString("Progress: %d %%", percent)));
+    } else if (percent == 0 && progressTotal_ > 0) {
+        const double position = double(bytes) * kProgressRange / double(progressTotal_);
+        progress_->setValue(int(position));
+        caption_->setText(Text(FormatString("Progress: %f %%", position / 10.0)));
+    }
+}
+
+void CConfigureObsforgeDlg::OnRinexResult(int code) {
+    if (code == RINEX_RESULT_COMPLETED) {
+        Tell(RinexResultText(code), "Information");
+    } else if (code >= RINEX_RESULT_FORM_INVALID && code <= RINEX_RESULT_FAILED) {
+        Tell(RinexResultText(code));
+    } else if (code != RINEX_RESULT_FILE_DONE) {
+        return;
+    }
+    // The thread posted its result as its last act: joining it is short.
+    thread_.reset();
+    job_.input = nullptr;  // the conversion closed it
+    caption_->setText(QStringLiteral("Progress"));
+    start_->setEnabled(true);
+    cancel_->setEnabled(false);
+    progress_->setValue(0);
+    if (closeRequested_) {
+        closeRequested_ = false;
+        OnCloseButton();
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+// Tessaview's RINEX conversion tool (template 101, "Obsforge"): the user picks a log and an output
+// folder, sets the options and presses Start; a CRinexThread converts while the dialog shows its
+// progress and status, and the result in a box. Cancel and Close ask first, with the conversion
+// held and its reports kept back until the answer.
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "config/qt/CConfigureBaseDlg.h"
+#include "logtools/rinex/CRinexThread.h"
+#include "logtools/rinex/RinexFormFields.h"
+#include "logtools/rinex/RinexReporter.h"
+#include "logtools/rinex/RinexTypes.h"
+#include "platform/HeldCalls.h"
+#include "platform/UiThreadHandoff.h"
+
+class CBrowseEdit;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
+    Q_OBJECT
+
+  public:
+    static constexpr unsigned kTemplateId = 101;
+    static constexpr int kProgressRange = 1000;
+
+    enum ControlId {
+        kInputFile = 2002,
+        kOutputDirectory = 2003,
+        kMarkerName = 2009,
+        kAntennaHeight = 2027,
+        kLeapSeconds = 2032,
+        kMarkerPosition = 2038,
+        kLatitudeDegrees = 2010,
+        kLatitudeMinutes = 2011,
+        kLatitudeSeconds = 2012,
+        kLongitudeDegrees = 2013,
+        kLongitudeMinutes = 2014,
+        kLongitudeSeconds = 2015,
+        kHeight = 2016,
+        kStartTime = 2039,
+        kStartWeek = 2020,
+        kStartTow = 2021,
+        kEndTime = 2042,
+        kEndWeek = 2022,
+        kEndTow = 2023,
+        kInterval = 1135,
+        kAntennaType = 1181,
+        kEphemerisOnly = 2024,
+        kRinex211 = 2031,
+        kDoppler = 2025,
+        kStart = 2028,
+        kCancel = 2029,
+        kExit = 2034,
+        kProgressCaption = 2033,
+        kProgress = 1005,
+    };
+
+    // configurator must outlive the dialog. Created hidden.
+    CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator);
+    ~CConfigureObsforgeDlg() override;
+
+    QWidget* Control(int id) const;
+    bool IsConverting() const { return thread_ != nullptr; }
+
+    void OnStart();
+    void OnCancelConversion();
+    // Exit, the window's close and Escape: closes at once when idle; during a conversion asks,
+    // and on Yes cancels and closes when the result arrives.
+    void OnClose();
+    void UpdateOptionControls();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void OnCloseClicked() override { OnClose(); }
+
+  private:
+    // RinexReporter, called on the conversion's thread: each report becomes a queued call, held
+    // while a question is open.
+    void Progress(int64_t bytes, int percent) override;
+    void Status(const std::string& text) override;
+    void LeapSeconds(const std::string& text) override;
+    void Notice(const std::string& text) override;
+    void Result(int code) override;
+
+    void BuildControls();
+    QLineEdit* AddEdit(int id);
+    QCheckBox* AddCheck(int id, const char* text);
+    void Post(std::function<void()> call);
+    void Tell(const std::string& text, const std::string& caption = {});
+
+    bool ValidateForm();
+    // Fills job_ and opens its input; false, with the input closed, on any refusal.
+    bool GetScreenValues();
+    RinexFormFields ReadFields() const;
+    void WriteFields(const RinexFormFields& fields);
+    void OnRinexProgress(int64_t bytes, int percent);
+    void OnRinexResult(int code);
+    // Asks with the conversion held; true for Yes.
+    bool AskHeld(const char* question);
+
+    std::map<int, QWidget*> controls_;
+    CBrowseEdit* input_ = nullptr;
+    CBrowseEdit* output_ = nullptr;
+    QComboBox* interval_ = nullptr;
+    QComboBox* antenna_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+
+    RinexJobParams job_;
+    uint64_t progressTotal_ = 0;  // twice the input's size
+    bool closeRequested_ = false;
+    HeldCalls held_;
+    UiThreadHandoff handoff_;
+    std::unique_ptr<CRinexThread> thread_;  // last: cancelled and joined before the rest goes
+};

@@ -1,0 +1,17 @@
+#include "tests/supportqt/WidgetPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+void SaveWidgetPicture(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
+    if (folder.isEmpty()) return;
+    // At least its preferred size: the offscreen screen caps a window's first size.
+    widget.resize(widget.size().expandedTo(widget.sizeHint()));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name)));
+}
