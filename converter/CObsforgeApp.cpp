@@ -46,7 +46,9 @@ int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out) {
     info.ParseCommandLine(argc, argv);
     BatchConsoleReporter console(out);
     if (!info.hasInputList) {
-        console.Message("The Obsforge dialog is not available in this build.");
+        // Without any switch the program opens its dialog; only a build without it comes here.
+        console.Message(argc <= 1 ? "The Obsforge dialog is not available in this build."
+                                  : "Missing -F parameter: no input list file given.");
         console.Message(kUsage);
         return kExitUsage;
     }

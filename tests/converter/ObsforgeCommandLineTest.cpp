@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     Obsforge, StartUpWithoutBatch,
     ::testing::Values(StartUpCase{"NoArguments", Args{}, CObsforgeApp::kExitUsage, kNoDialog},
                       StartUpCase{"OutputDirectoryFileOnly", Args{"-D", "/nonexistent/d.txt"},
-                                  CObsforgeApp::kExitUsage, kNoDialog},
+                                  CObsforgeApp::kExitUsage, "Missing -F parameter: no input list file given."},
                       StartUpCase{"InputListWithoutOutputDirectoryFile",
                                   Args{"-F", "/nonexistent/l.txt", "-C", "/nonexistent/s.txt"},
                                   CObsforgeApp::kExitUsage,
