@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "config/SteadyHandshakeClock.h"
+#include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
+#include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
@@ -42,9 +44,11 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     // The profile and logging dialogs join here too, each with the frame as parent:
-    // band.SetProfileDialog(...), band.SetLoggingDialog(...).
+    // band.SetProfileDialog(...).
     static const SteadyHandshakeClock clock;
     band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), clock));
+    static const SystemLocalClock localClock;
+    band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

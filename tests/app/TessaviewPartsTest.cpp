@@ -162,7 +162,7 @@ const std::set<std::string> kNotBuiltYet = {
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
     "CConfigureBrasketBattery",
     // the tools band's dialogs
-    "CConfigureUserProfileDlg", "CConfigureLoggingDlg"};
+    "CConfigureUserProfileDlg"};
 
 class ProgramCompositionTest : public ::testing::Test {
   protected:
