@@ -6,6 +6,7 @@
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
+#include "config/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
@@ -26,6 +27,11 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
+    SetToolMaker(ToolId::kSimulation, [](CMainFrame& frame) {
+        auto* playback = new CConfigureSimulationDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
+        frame.SetPlaybackStateSource(playback);
+        return playback;
+    });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }

@@ -158,7 +158,7 @@ const std::set<std::string> kNotBuiltYet = {
     "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
     "CNewMessageViewReceiverOptions",
     // tool dialogs
-    "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
+    "DumpZeph", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
     "CConfigureBrasketBattery",
     // the tools band's dialogs
