@@ -137,6 +137,7 @@ class LoggingDialogTest : public ::testing::Test {
 TEST_F(LoggingDialogTest, LogHoldsThePreambleRepliesAndEveryByteTheReceiverSent) {
     Connect();
     Prepare(QStringLiteral("RUN.DAT"), 0);
+    dialog->show();
     dialog->OnStart();
     const fs::path file = logRoot / "RUN.DAT";
     EXPECT_EQ(dialog->CurrentFile(), file);
