@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "config/SteadyHandshakeClock.h"
+#include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
+#include "config/qt/CConfigureLoggingDlg.h"
+#include "config/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
@@ -37,6 +40,11 @@ TessaviewParts::TessaviewParts() {
     SetToolMaker(ToolId::kRinex, [](CMainFrame& frame) {
         return new CConfigureObsforgeDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
     });
+    SetToolMaker(ToolId::kSimulation, [](CMainFrame& frame) {
+        auto* playback = new CConfigureSimulationDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
+        frame.SetPlaybackStateSource(playback);
+        return playback;
+    });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
@@ -55,9 +63,11 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     // The profile and logging dialogs join here too, each with the frame as parent:
-    // band.SetProfileDialog(...), band.SetLoggingDialog(...).
+    // band.SetProfileDialog(...).
     static const SteadyHandshakeClock clock;
     band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), clock));
+    static const SystemLocalClock localClock;
+    band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

@@ -157,11 +157,11 @@ const std::set<std::string> kNotBuiltYet = {
     // message views
     "CNewMessageViewReceiverOptions",
     // tool dialogs
-    "CConfigureSimulationDlg", "CConfigureAlm1BDlg",
+    "CConfigureAlm1BDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
     "CConfigureBrasketBattery",
     // the tools band's dialogs
-    "CConfigureUserProfileDlg", "CConfigureLoggingDlg"};
+    "CConfigureUserProfileDlg"};
 
 class ProgramCompositionTest : public ::testing::Test {
   protected:

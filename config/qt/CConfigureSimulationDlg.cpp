@@ -1,0 +1,457 @@
+#include "config/qt/CConfigureSimulationDlg.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "config/FileDeviceConfig.h"
+#include "config/LogJumpRequest.h"
+#include "config/PlaybackDelay.h"
+#include "config/PlaybackPositions.h"
+#include "config/PlaybackReadTime.h"
+#include "config/TimeMessageName.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOMessages.h"
+#include "message/TextHelpers.h"
+#include "platform/Prompter.h"
+#include "shell/CMainFrame.h"
+
+namespace {
+
+constexpr const char* kPlaybackEnd = "EOF";
+
+template <typename Widget>
+Widget* Named(Widget* widget, int id) {
+    widget->setObjectName(QStringLiteral("Control%1").arg(id));
+    return widget;
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, int id) {
+    auto* edit = Named(new QLineEdit(parent), id);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
+    auto* button = Named(new QToolButton(parent), id);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+}  // namespace
+
+CConfigureSimulationDlg::CConfigureSimulationDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator)
+    : CConfigureBaseDlg(kTemplateId, configurator, frame), frame_(frame), worker_(*this) {
+    setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
+    BuildControls();
+    EnableControls(true);
+}
+
+CConfigureSimulationDlg::~CConfigureSimulationDlg() {
+    worker_.Stop();
+    if (Configurator().IsPlaybackFileOpen()) ClosePlayback();
+}
+
+QWidget* CConfigureSimulationDlg::Control(int id) const {
+    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
+}
+
+void CConfigureSimulationDlg::BuildControls() {
+    fileEdit_ = Named(new QLineEdit(this), kFileEdit);
+    browse_ = Named(new QPushButton(QStringLiteral("..."), this), kBrowseButton);
+    browse_->setAutoDefault(false);
+    connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    delayEdit_ = Named(new QLineEdit(QStringLiteral("50"), this), kDelayEdit);
+    delayEdit_->setValidator(new QIntValidator(0, PlaybackDelay::kMaximumMs, delayEdit_));
+    delayEdit_->setMaximumWidth(70);
+    repeat_ = Named(new QCheckBox(QStringLiteral("Repeat play"), this), kRepeat);
+
+    playPause_ = IconButton(this, kPlayPause, QStyle::SP_MediaPlay);
+    stop_ = IconButton(this, kStop, QStyle::SP_MediaStop);
+    rewind_ = IconButton(this, kRewind, QStyle::SP_MediaSeekBackward);
+    forward_ = IconButton(this, kForward, QStyle::SP_MediaSeekForward);
+    connect(playPause_, &QToolButton::clicked, this, [this] { OnPlayPause(); });
+    connect(stop_, &QToolButton::clicked, this, [this] { StopPlayback(); });
+    connect(rewind_, &QToolButton::clicked, this, [this] { OnRewind(); });
+    connect(forward_, &QToolButton::clicked, this, [this] { OnForward(); });
+
+    slider_ = Named(new QSlider(Qt::Horizontal, this), kSlider);
+    slider_->setRange(0, 100);
+    connect(slider_, &QSlider::sliderPressed, this, [this] { dragging_ = true; });
+    connect(slider_, &QSlider::sliderReleased, this, [this] {
+        dragging_ = false;
+        OnSliderReleased();
+    });
+    bytesRead_ = ReadOnlyEdit(this, kBytesRead);
+    readTime_ = ReadOnlyEdit(this, kReadTime);
+    readTime_->setAlignment(Qt::AlignCenter);
+    moreLess_ = Named(new QPushButton(QStringLiteral("Less Options"), this), kMoreLess);
+    moreLess_->setAutoDefault(false);
+    connect(moreLess_, &QPushButton::clicked, this, [this] { OnMoreLessOptions(); });
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileEdit_);
+    fileRow->addWidget(browse_);
+    auto* delayRow = new QHBoxLayout;
+    delayRow->addWidget(new QLabel(QStringLiteral("Update every "), this));
+    delayRow->addWidget(delayEdit_);
+    delayRow->addWidget(new QLabel(QStringLiteral("milliseconds"), this));
+    delayRow->addStretch();
+    delayRow->addWidget(repeat_);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* button : {playPause_, stop_, rewind_, forward_}) buttons->addWidget(button);
+    buttons->addWidget(slider_, 1);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addWidget(moreLess_);
+    closeRow->addStretch();
+    closeRow->addWidget(MakeCloseButton());
+
+    options_ = BuildOptions();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addLayout(delayRow);
+    layout->addLayout(buttons);
+    layout->addWidget(bytesRead_);
+    layout->addWidget(readTime_);
+    layout->addWidget(options_);
+    layout->addLayout(closeRow);
+}
+
+QWidget* CConfigureSimulationDlg::BuildOptions() {
+    auto* options = new QWidget(this);
+    auto* grid = new QGridLayout(options);
+    grid->setContentsMargins(0, 0, 0, 0);
+    radioPvt_ = Named(new QRadioButton(QStringLiteral("PVT1B"), options), kRadioPvt);
+    radioPvt_->setChecked(true);
+    radioBinary_ = Named(new QRadioButton(QStringLiteral("Binary Message"), options), kRadioBinary);
+    messageName_ = Named(new QLineEdit(options), kMessageName);
+    messageName_->setEnabled(false);
+    for (QRadioButton* radio : {radioPvt_, radioBinary_})
+        connect(radio, &QRadioButton::clicked, this,
+                [this] { messageName_->setEnabled(radioBinary_->isChecked()); });
+    scan_ = Named(new QPushButton(QStringLiteral("Scan for Time Span"), options), kScan);
+    scanStatus_ = ReadOnlyEdit(options, kScanStatus);
+    startTime_ = ReadOnlyEdit(options, kStartTime);
+    endTime_ = ReadOnlyEdit(options, kEndTime);
+    jumpTime_ = Named(new QLineEdit(options), kJumpTime);
+    jump_ = Named(new QPushButton(QStringLiteral("Jump to time ..."), options), kJump);
+    searchStatus_ = ReadOnlyEdit(options, kSearchStatus);
+    foundPosition_ = ReadOnlyEdit(options, kFoundPosition);
+    for (QPushButton* button : {scan_, jump_}) button->setAutoDefault(false);
+    connect(scan_, &QPushButton::clicked, this, [this] { OnScanTimeSpan(); });
+    connect(jump_, &QPushButton::clicked, this, [this] { OnJumpToTime(); });
+    connect(jumpTime_, &QLineEdit::textChanged, this, [this] { UpdateJumpButton(true); });
+
+    grid->addWidget(radioPvt_, 0, 0);
+    grid->addWidget(radioBinary_, 0, 1);
+    grid->addWidget(messageName_, 0, 2);
+    grid->addWidget(scan_, 1, 0);
+    grid->addWidget(scanStatus_, 1, 1, 1, 2);
+    grid->addWidget(startTime_, 2, 0, 1, 3);
+    grid->addWidget(endTime_, 3, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Change Start Time (GPS Second Time)"), options), 4, 0);
+    grid->addWidget(jumpTime_, 4, 1);
+    grid->addWidget(jump_, 4, 2);
+    grid->addWidget(searchStatus_, 5, 0, 1, 2);
+    grid->addWidget(foundPosition_, 5, 2);
+    return options;
+}
+
+void CConfigureSimulationDlg::OnBrowse() {
+    const QString file = QFileDialog::getOpenFileName(this, QString(), fileEdit_->text(),
+                                                      QStringLiteral("Data Files (*.dat);;All Files (*)"));
+    if (!file.isEmpty()) fileEdit_->setText(file);
+}
+
+void CConfigureSimulationDlg::OnMoreLessOptions() {
+    optionsCollapsed_ = !optionsCollapsed_;
+    moreLess_->setText(optionsCollapsed_ ? QStringLiteral("More Options") : QStringLiteral("Less Options"));
+    options_->setVisible(!optionsCollapsed_);
+    adjustSize();
+}
+
+bool CConfigureSimulationDlg::ReceiverPortOpen() const {
+    return Configurator().IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel) ||
+           Configurator().IsEthernetInputOpen();
+}
+
+void CConfigureSimulationDlg::OnPlayPause() {
+    if (ReceiverPortOpen()) {
+        Tell("Please close the port before running a simulation!", true);
+        return;
+    }
+    if (Configurator().IsPlaybackFileOpen()) {
+        TogglePause();
+        return;
+    }
+    const std::string path = fileEdit_->text().toStdString();
+    if (path.empty()) {
+        Tell("Please choose a file name.");
+        return;
+    }
+    if (!OpenPlayback(path, PlaybackDelay::Parse(delayEdit_->text().toStdString()))) {
+        Tell("Cannot open input file.");
+        return;
+    }
+    EnableControls(false);
+    state_ = kPlaying;
+}
+
+bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error) return false;
+    const uintmax_t size = std::filesystem::file_size(full, error);
+    if (error) return false;
+    if (!Configurator().OpenPlaybackFile(FileDeviceConfig::Playback(full, delayMs))) return false;
+    if (!Configurator().SubscribeToPlaybackFile("ALL", Window())) {
+        Configurator().ClosePlaybackFile();
+        return false;
+    }
+    fileSize_ = size;
+    position_ = 0;
+    paused_ = false;
+    return true;
+}
+
+bool CConfigureSimulationDlg::ClosePlayback() {
+    if (!Configurator().ClosePlaybackFile()) return false;
+    Configurator().UnsubscribeFromPlaybackFile("ALL", Window());
+    return true;
+}
+
+void CConfigureSimulationDlg::TogglePause() {
+    std::string none;
+    if (paused_) {
+        if (!Configurator().ControlPlayback("RESUME", &none)) return;
+        paused_ = false;
+        state_ = kPlaying;
+        ShowPlayingControls();
+    } else {
+        if (!Configurator().ControlPlayback("PAUSE", &none)) return;
+        paused_ = true;
+        state_ = kPaused;
+        ShowPausedControls();
+    }
+}
+
+void CConfigureSimulationDlg::StopPlayback() {
+    state_ = kStopped;
+    if (Configurator().IsPlaybackFileOpen() && !ClosePlayback()) return;
+    EnableControls(true);
+}
+
+void CConfigureSimulationDlg::OnRewind() {
+    if (!Configurator().IsPlaybackFileOpen()) return;
+    const PlaybackPositions::Move move = PlaybackPositions::Rewind(position_, fileSize_);
+    if (!move.notice.empty()) Tell(move.notice);
+    MoveTo(move.position);
+    OnPlayPause();
+}
+
+void CConfigureSimulationDlg::OnForward() {
+    if (!Configurator().IsPlaybackFileOpen()) return;
+    const PlaybackPositions::Move move = PlaybackPositions::Forward(position_, fileSize_);
+    if (!move.notice.empty()) Tell(move.notice);
+    MoveTo(move.position);
+    OnPlayPause();
+}
+
+void CConfigureSimulationDlg::OnSliderReleased() {
+    if (!Configurator().IsPlaybackFileOpen()) return;
+    MoveTo(PlaybackPositions::FromSlider(fileSize_, slider_->value()));
+    UpdatePositionDisplay();
+}
+
+void CConfigureSimulationDlg::MoveTo(uint64_t position) {
+    position_ = position;
+    std::string text = PlaybackPositions::PositionText(position);
+    Configurator().ControlPlayback("SETPOS", &text);
+}
+
+void CConfigureSimulationDlg::OnPacket(const CQZTFlexIOPacket* packet) {
+    if (packet == nullptr) return;
+    // The end of the file: a packet whose data, read as text up to its NUL, is "EOF".
+    const size_t endLength = std::strlen(kPlaybackEnd);
+    if (packet->GetLength() >= endLength && std::memcmp(packet->GetData(), kPlaybackEnd, endLength) == 0 &&
+        (packet->GetLength() == endLength || packet->GetData()[endLength] == '\0')) {
+        if (!repeat_->isChecked()) {
+            StopPlayback();
+        } else if (ClosePlayback()) {
+            OnPlayPause();  // from the start again
+        } else {
+            EnableControls(true);
+        }
+        return;
+    }
+    const std::string name = packet->GetName();
+    if (auto text = PlaybackReadTime::TextFor(TimeName(), name, packet->GetData(), packet->GetLength()))
+        readTime_->setText(QString::fromStdString(*text));
+    std::string device;
+    uint64_t devicePosition = UINT64_MAX;
+    if (Configurator().ControlPlayback("GETPOS", &device)) devicePosition = std::strtoull(device.c_str(), nullptr, 10);
+    position_ = PlaybackPositions::AfterPacket(position_, packet->GetLength(), devicePosition);
+    UpdatePositionDisplay();
+}
+
+intptr_t CConfigureSimulationDlg::OnWindowMessage(WindowMessage& msg) {
+    const intptr_t result = CConfigureBaseDlg::OnWindowMessage(msg);
+    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED && state_ != kStopped) {
+        const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
+        // The device is gone; only the subscription and the look are left to undo.
+        Configurator().UnsubscribeFromPlaybackFile("ALL", Window());
+        state_ = kStopped;
+        EnableControls(true);
+        Tell("Cannot read input file." + (info && !info->text.empty() ? " (" + info->text + ")" : std::string()),
+             true);
+    }
+    return result;
+}
+
+void CConfigureSimulationDlg::OnCloseClicked() {
+    StopPlayback();
+    OnCloseButton();
+}
+
+void CConfigureSimulationDlg::UpdatePositionDisplay() {
+    if (dragging_ || fileSize_ == 0) return;
+    bytesRead_->setText(QString::fromStdString(PlaybackPositions::BytesReadText(position_, fileSize_)));
+    slider_->setValue(PlaybackPositions::SliderPercent(position_, fileSize_));
+}
+
+void CConfigureSimulationDlg::EnableControls(bool on) {
+    for (QWidget* control : std::initializer_list<QWidget*>{fileEdit_, browse_, delayEdit_, repeat_, jumpTime_})
+        control->setEnabled(on);
+    messageName_->setEnabled(on && radioBinary_->isChecked());
+    paused_ = false;
+    if (on) {
+        ShowPausedControls();
+    } else {
+        ShowPlayingControls();
+    }
+    rewind_->setEnabled(false);
+    forward_->setEnabled(false);
+    scan_->setEnabled(on && !IsScanning());
+    UpdateJumpButton(on);
+}
+
+void CConfigureSimulationDlg::ShowPausedControls() {
+    playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    rewind_->setEnabled(true);
+    forward_->setEnabled(true);
+    scan_->setEnabled(false);
+    jump_->setEnabled(false);
+    messageName_->setEnabled(false);
+}
+
+void CConfigureSimulationDlg::ShowPlayingControls() {
+    playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    for (QWidget* control : std::initializer_list<QWidget*>{rewind_, forward_, scan_, jump_, messageName_})
+        control->setEnabled(false);
+}
+
+void CConfigureSimulationDlg::UpdateJumpButton(bool allow) {
+    jump_->setEnabled(allow && !IsScanning() && LogJumpRequest::Accept(jumpTime_->text().toStdString(), false).accepted);
+}
+
+void CConfigureSimulationDlg::OnScanTimeSpan() { StartScan(std::nullopt); }
+
+void CConfigureSimulationDlg::OnJumpToTime() {
+    const LogJumpRequest::Check check = LogJumpRequest::Accept(jumpTime_->text().toStdString(), ReceiverPortOpen());
+    if (!check.accepted) {
+        Tell(check.refusal, true);
+        return;
+    }
+    StartScan(check.second);
+}
+
+void CConfigureSimulationDlg::StartScan(std::optional<uint32_t> jumpSecond) {
+    // One scan at a time, and only while nothing plays.
+    if (IsScanning() || state_ != kStopped) return;
+    LogScanRequest request;
+    request.path = fileEdit_->text().toStdString();
+    if (request.path.empty()) {
+        Tell("Please choose input file name.");
+        return;
+    }
+    request.timeName = TimeName();
+    if (request.timeName.empty()) {
+        Tell("Please enter an BINARY message.");
+        return;
+    }
+    request.jumpSecond = jumpSecond;
+    if (!worker_.Start(LogTimeScanJob::Make(std::move(request), worker_.Handoff(),
+                                            [this](const LogScanResult& result) { ApplyScan(result); })))
+        return;
+    scanPending_ = true;
+    EnableControls(false);
+}
+
+void CConfigureSimulationDlg::ApplyScan(const LogScanResult& result) {
+    if (!result.opened) return;
+    if (result.span.found) {
+        startTime_->setText(QString::fromStdString(LogTimeScanJob::StartText(result.span)));
+        endTime_->setText(QString::fromStdString(LogTimeScanJob::EndText(result.span)));
+    }
+    if (!result.jump) return;
+    const LogTimeScan::Jump& jump = *result.jump;
+    foundPosition_->setText(QString::fromStdString(FormatString("%12llu", (unsigned long long)jump.position)));
+    for (const std::string& notice : result.notices) Tell(notice);
+    if (ReceiverPortOpen()) {
+        Tell("Please close the port before running a simulation!", true);
+        return;
+    }
+    const std::string path = fileEdit_->text().toStdString();
+    if (!OpenPlayback(path, PlaybackDelay::Parse(delayEdit_->text().toStdString()))) {
+        Tell("Cannot open input file.");
+        return;
+    }
+    MoveTo(jump.position);
+    UpdatePositionDisplay();
+    state_ = kPlaying;
+    TogglePause();
+    if (state_ != kPaused) {
+        // The device would not pause: it plays from the found place.
+        ShowPlayingControls();
+    }
+    searchStatus_->setText(QStringLiteral("Start location found at "));
+    if (jump.inWindow)
+        readTime_->setText(QString::fromStdString(PlaybackReadTime::Text(TimeName(), jump.towMs)));
+}
+
+void CConfigureSimulationDlg::OnStatus(const std::string& text) { scanStatus_->setText(QString::fromStdString(text)); }
+
+void CConfigureSimulationDlg::OnFinished(bool ok, const std::string& text) {
+    scanPending_ = false;
+    scanStatus_->setText(QStringLiteral("Scan Done"));
+    if (!ok) Tell(text, true);
+    if (state_ == kStopped) EnableControls(true);
+}
+
+std::string CConfigureSimulationDlg::TimeName() const {
+    return TimeMessageName::Resolve(radioBinary_->isChecked(), messageName_->text().toStdString());
+}
+
+void CConfigureSimulationDlg::Tell(const std::string& text, bool error) {
+    Prompter* prompter = Prompter::Instance();
+    if (prompter == nullptr) return;
+    const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
+    prompter->Ask(text, caption.toStdString(), PromptButtons::Ok, error ? PromptIcon::Error : PromptIcon::Information);
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The log playback dialog (template 153): plays a recorded log back through the I/O layer as if
+// a receiver sent it, paced by the delay, with pause, stop, rewind, forward, a position slider
+// and repeat at the end; its lower part scans the log for the time span of one message and
+// jumps to a GPS second of week. The scan and the jump search run on an owned worker that only
+// reads the log; this window applies their results on the UI thread, in order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "config/LogTimeScanJob.h"
+#include "config/qt/CConfigureBaseDlg.h"
+#include "platform/OwnedWorker.h"
+#include "platform/WorkerReporter.h"
+#include "shell/PlaybackStateSource.h"
+
+class CMainFrame;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QToolButton;
+
+class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSource, private WorkerReporter {
+    Q_OBJECT
+
+  public:
+    static constexpr unsigned kTemplateId = 153;
+    static constexpr int kOptionsHeight = 250;
+
+    enum State { kStopped = 0, kPlaying = 1, kPaused = 2 };
+
+    enum ControlId {
+        kFileEdit = 1206,
+        kBrowseButton = 1207,
+        kDelayEdit = 1227,
+        kRepeat = 1171,
+        kPlayPause = 1183,
+        kStop = 1185,
+        kRewind = 1187,
+        kForward = 1194,
+        kSlider = 1365,
+        kBytesRead = 1198,
+        kReadTime = 4075,
+        kMoreLess = 4076,
+        kRadioPvt = 4079,
+        kRadioBinary = 4080,
+        kMessageName = 4077,
+        kScan = 1184,
+        kScanStatus = 4078,
+        kStartTime = 4084,
+        kEndTime = 4085,
+        kJumpTime = 1006,
+        kJump = 4081,
+        kSearchStatus = 4082,
+        kFoundPosition = 4083,
+    };
+
+    // frame: parent (may be null in tests). The configurator must outlive the dialog.
+    CConfigureSimulationDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator);
+    ~CConfigureSimulationDlg() override;
+
+    QWidget* Control(int id) const;
+    // PlaybackStateSource: 0 stopped, 1 playing, 2 paused.
+    int GetState() const override { return state_; }
+    uint64_t Position() const { return position_; }
+    bool IsScanning() const { return worker_.IsRunning() || scanPending_; }
+
+    void OnPlayPause();
+    void StopPlayback();
+    void OnRewind();
+    void OnForward();
+    void OnSliderReleased();
+    void OnScanTimeSpan();
+    void OnJumpToTime();
+
+    intptr_t OnWindowMessage(WindowMessage& msg) override;
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket* packet) override;
+    void OnCloseClicked() override;
+
+  private:
+    void BuildControls();
+    QWidget* BuildOptions();
+    void OnBrowse();
+    void OnMoreLessOptions();
+    bool ReceiverPortOpen() const;
+    // Opens the file device on path, paced delayMs, with this window subscribed to everything.
+    bool OpenPlayback(const std::string& path, int delayMs);
+    bool ClosePlayback();
+    void TogglePause();
+    void MoveTo(uint64_t position);
+    void UpdatePositionDisplay();
+    void EnableControls(bool on);
+    void ShowPausedControls();
+    void ShowPlayingControls();
+    void UpdateJumpButton(bool allow);
+    void StartScan(std::optional<uint32_t> jumpSecond);
+    // The scan's result, on the UI thread ahead of its last report.
+    void ApplyScan(const LogScanResult& result);
+    std::string TimeName() const;
+    void Tell(const std::string& text, bool error = false);
+
+    // WorkerReporter, on the UI thread.
+    void OnProgress(int) override {}
+    void OnStatus(const std::string& text) override;
+    void OnFinished(bool ok, const std::string& text) override;
+
+    CMainFrame* frame_;
+    int state_ = kStopped;
+    bool paused_ = false;
+    bool dragging_ = false;
+    bool optionsCollapsed_ = false;
+    // A scan was started and its last report has not come yet.
+    bool scanPending_ = false;
+    uint64_t position_ = 0;
+    uint64_t fileSize_ = 0;
+
+    QLineEdit* fileEdit_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QLineEdit* delayEdit_ = nullptr;
+    QCheckBox* repeat_ = nullptr;
+    QToolButton* playPause_ = nullptr;
+    QToolButton* stop_ = nullptr;
+    QToolButton* rewind_ = nullptr;
+    QToolButton* forward_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QLineEdit* bytesRead_ = nullptr;
+    QLineEdit* readTime_ = nullptr;
+    QPushButton* moreLess_ = nullptr;
+    QWidget* options_ = nullptr;
+    QRadioButton* radioPvt_ = nullptr;
+    QRadioButton* radioBinary_ = nullptr;
+    QLineEdit* messageName_ = nullptr;
+    QPushButton* scan_ = nullptr;
+    QLineEdit* scanStatus_ = nullptr;
+    QLineEdit* startTime_ = nullptr;
+    QLineEdit* endTime_ = nullptr;
+    QLineEdit* jumpTime_ = nullptr;
+    QPushButton* jump_ = nullptr;
+    QLineEdit* searchStatus_ = nullptr;
+    QLineEdit* foundPosition_ = nullptr;
+
+    // Last: stopped and joined before the controls its results reach go away.
+    OwnedWorker worker_;
+};

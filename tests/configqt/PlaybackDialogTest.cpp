@@ -1,0 +1,229 @@
+// The playback dialog on the real I/O layer: a generated log played to a subscribed window, pause,
+// resume, rewind and forward, the end with and without repeat, and the scan and jump.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "config/qt/CConfigureSimulationDlg.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/FlexIOMessages.h"
+#include "message/CZephPVT1B.h"
+#include "tests/config/GeneratedLog.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+
+namespace {
+
+using Dlg = CConfigureSimulationDlg;
+
+class PlaybackDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        configurator.RegisterEventWindow(probe.Handle());
+        dialog = std::make_unique<Dlg>(nullptr, configurator);
+    }
+    void TearDown() override {
+        dialog.reset();
+        configurator.UnregisterEventWindow(probe.Handle());
+        configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+    }
+
+    void WriteLog(const GeneratedLog& generated) {
+        log = generated;
+        path = dir.filePath(QStringLiteral("play,back.DAT")).toStdString();
+        std::ofstream(path, std::ios::binary) << log.bytes;
+        Edit(Dlg::kFileEdit)->setText(QString::fromStdString(path));
+    }
+    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog->Control(id)); }
+    template <typename Widget>
+    Widget* Control(int id) const {
+        return qobject_cast<Widget*>(dialog->Control(id));
+    }
+    // Plays with the probe subscribed before the device is released.
+    void Play() {
+        dialog->OnPlayPause();
+        ASSERT_EQ(dialog->GetState(), Dlg::kPlaying);
+        ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
+    }
+    bool Drain(const std::function<bool()>& done, int timeoutMs = 10000) {
+        return router.DrainUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return done();
+            },
+            timeoutMs);
+    }
+    size_t Count(int event) const {
+        size_t count = 0;
+        for (const auto& connection : probe.connections) count += connection.event == event;
+        return count;
+    }
+    // The time-message frames the probe received, as their times of week.
+    std::vector<uint32_t> PvtTimes() const {
+        std::vector<uint32_t> times;
+        for (const auto& packet : probe.packets) {
+            if (packet.name != "[PVT1B]") continue;
+            CZephPVT1B frame;
+            if (frame.Decode(packet.bytes.data(), int(packet.bytes.size()))) times.push_back(frame.GetTowMs());
+        }
+        return times;
+    }
+    std::vector<uint32_t> LogTimes(size_t from = 0) const {
+        std::vector<uint32_t> times;
+        for (size_t i = from; i < log.pvts.size(); ++i) times.push_back(log.pvts[i].towMs);
+        return times;
+    }
+
+    QTemporaryDir dir;
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    RecordingWindow probe;
+    std::unique_ptr<Dlg> dialog;
+    GeneratedLog log;
+    std::string path;
+};
+
+TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
+    WriteLog(GeneratedLog::Pvt(2300, 100'000, 6, 1000, 120));
+    Edit(Dlg::kDelayEdit)->setText(QStringLiteral("3"));  // played at the 25 ms floor
+    Play();
+    EXPECT_FALSE(Edit(Dlg::kFileEdit)->isEnabled());
+    ASSERT_TRUE(Drain([&] { return dialog->GetState() == Dlg::kStopped; }));
+    EXPECT_EQ(PvtTimes(), LogTimes());
+    std::string played;
+    for (const auto& packet : probe.packets)
+        if (std::strcmp(packet.bytes.c_str(), "EOF") != 0) played += packet.bytes;
+    EXPECT_EQ(played, log.bytes);
+    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    EXPECT_TRUE(Edit(Dlg::kFileEdit)->isEnabled());
+    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
+    EXPECT_EQ(Edit(Dlg::kBytesRead)->text().toStdString(),
+              std::to_string(log.bytes.size()) + " of " + std::to_string(log.bytes.size()) + " bytes read...");
+}
+
+TEST_F(PlaybackDialogTest, PauseResumeAndForwardOnASmallFileGoesToTheStart) {
+    WriteLog(GeneratedLog::Pvt(2300, 100'000, 4, 1000, 100));
+    ASSERT_LT(log.bytes.size(), 2048u);
+    Play();
+    dialog->OnPlayPause();
+    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_TRUE(Control<QToolButton>(Dlg::kForward)->isEnabled());
+    EXPECT_FALSE(Control<QToolButton>(Dlg::kPlayPause)->icon().isNull());
+    Control<QSlider>(Dlg::kSlider)->setValue(100);
+    dialog->OnSliderReleased();
+    EXPECT_EQ(dialog->Position(), log.bytes.size());
+    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    dialog->OnForward();  // past the end of a file shorter than one read block
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "You are close to the end of the file.  Will start near end of file.");
+    EXPECT_EQ(dialog->Position(), 0u);
+    EXPECT_EQ(dialog->GetState(), Dlg::kPlaying);  // forward resumes
+    ASSERT_TRUE(Drain([&] { return dialog->GetState() == Dlg::kStopped; }));
+    const std::vector<uint32_t> times = PvtTimes();
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.back(), log.pvts.back().towMs);
+}
+
+TEST_F(PlaybackDialogTest, RepeatStartsTheFileAgainAtItsEnd) {
+    WriteLog(GeneratedLog::Pvt(2300, 100'000, 3, 1000, 60));
+    Control<QCheckBox>(Dlg::kRepeat)->setChecked(true);
+    Play();
+    ASSERT_TRUE(Drain([&] { return Count(FLEXIO_PLAYBACK_OPENED) >= 2; }));
+    EXPECT_EQ(dialog->GetState(), Dlg::kPlaying);
+    EXPECT_TRUE(configurator.IsPlaybackFileOpen());
+    dialog->StopPlayback();
+    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+}
+
+TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 0));
+    Edit(Dlg::kJumpTime)->setText(QStringLiteral("350"));
+    ASSERT_TRUE(Control<QPushButton>(Dlg::kJump)->isEnabled());
+    dialog->OnJumpToTime();
+    EXPECT_FALSE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+    ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_EQ(dialog->Position(), log.pvts[150].end);
+    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
+    EXPECT_EQ(Edit(Dlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
+    EXPECT_EQ(Edit(Dlg::kEndTime)->text(), QStringLiteral("GPS End Time = 2300 : 000499"));
+    EXPECT_EQ(Edit(Dlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
+
+    const QString picture = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
+    if (!picture.isEmpty()) {
+        dialog->show();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->grab().save(QDir(picture).filePath(QStringLiteral("dialogs2-playback.png"))));
+    }
+
+    ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
+    dialog->OnPlayPause();  // resumes from the byte behind the chosen frame
+    ASSERT_TRUE(Drain([&] { return PvtTimes().size() >= 2; }));
+    dialog->StopPlayback();
+    const std::vector<uint32_t> times = PvtTimes();
+    EXPECT_EQ(times[0], 351'000u);
+    EXPECT_EQ(times[1], 352'000u);
+}
+
+TEST_F(PlaybackDialogTest, JumpBeforeTheStartIsToldAndPausesNearTheStart) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 0));
+    Edit(Dlg::kJumpTime)->setText(QStringLiteral("100"));
+    dialog->OnJumpToTime();
+    ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Jump Time entered is before Start Time.  Start Time will be used.");
+    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_LT(dialog->Position(), log.pvts[2].end);
+}
+
+struct JumpTextCase {
+    const char* text;
+    bool enabled;
+};
+
+class JumpButtonTest : public PlaybackDialogTest, public ::testing::WithParamInterface<JumpTextCase> {};
+
+TEST_P(JumpButtonTest, EnabledOnlyForASecondOfTheWeek) {
+    Edit(Dlg::kJumpTime)->setText(QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(Control<QPushButton>(Dlg::kJump)->isEnabled(), GetParam().enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JumpButtonTest,
+                         ::testing::Values(JumpTextCase{"", false}, JumpTextCase{"12a", false},
+                                           JumpTextCase{"-5", false}, JumpTextCase{"0", true},
+                                           JumpTextCase{"604799", true}, JumpTextCase{"604800", false}));
+
+TEST_F(PlaybackDialogTest, PlayAndJumpAreRefusedWhileTheReceiverPortIsOpen) {
+    PtyReceiver receiver;
+    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
+                                             CQZTFlexIOConfigurator::kReceiverChannel));
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 10, 1000, 0));
+    Edit(Dlg::kJumpTime)->setText(QStringLiteral("205"));
+    dialog->OnPlayPause();
+    dialog->OnJumpToTime();
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    for (const auto& question : prompter.questions)
+        EXPECT_EQ(question.text, "Please close the port before running a simulation!");
+    EXPECT_FALSE(dialog->IsScanning());
+    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+}
+
+}  // namespace
