@@ -10,6 +10,7 @@
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/tables/BootLoaderErrorText.h"
 #include "loaders/tables/UnifileParser.h"
+#include "message/Crc.h"
 #include "tests/loaders/SimLoaderClock.h"
 #include "tests/loaders/SimUnifileHost.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
@@ -173,4 +174,188 @@ TEST_F(UnifileDownloadEngineTest, TwoImagesLandOnTheirBoardsAndOnlyANavigationIm
         for (const auto& [box, text] : host_.boxTexts)
             EXPECT_NE(text.find("  finished  "), std::string::npos) << box;
     }
+}
+
+TEST_F(UnifileDownloadEngineTest, WindowOfFourSendsPassesZeroToThreeAtOnce) {
+    Add(NavImage(20000));
+    nav_->DropReplies(ZB_LoadRep, 1000);
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    const auto loads = LoadFrames();
+    ASSERT_EQ(loads.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(loads[size_t(i)].first, i);
+    // Long blocks: records of 32 bytes gathered up to the 1936-byte threshold.
+    EXPECT_EQ(loads[1].second - loads[0].second, 1952u);
+}
+
+TEST_F(UnifileDownloadEngineTest, PassNumbersWrapFrom255ToOne) {
+    UnifileImageSpec spec = NavImage(257 * 1952 + 10);
+    Add(spec);
+    Begin(1);
+    Run(600);
+    ASSERT_TRUE(Finished());
+    const std::vector<uint8_t> passes = nav_->Sequences();
+    ASSERT_EQ(passes.size(), 258u);
+    EXPECT_EQ(passes[0], 0);
+    EXPECT_EQ(passes[1], 1);
+    EXPECT_EQ(passes[255], 255);
+    EXPECT_EQ(passes[256], 1);
+    EXPECT_EQ(nav_->Programmed(), ImageBytes(spec));
+}
+
+TEST_F(UnifileDownloadEngineTest, UnmatchedLoadAnswerOnlyRestartsTheClockAndResendsComeAtFourSeconds) {
+    Add(NavImage(20000));
+    nav_->DropReplies(ZB_LoadRep, 1000);
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    ASSERT_EQ(LoadFrames().size(), 4u);
+    Advance(3000);
+    // An answer for an address no slot holds: nothing freed, nothing sent, the clock starts again.
+    std::vector<uint8_t> body(11);
+    body[0] = 11;
+    body[2] = ZB_LoadRep;
+    body[3] = 1;
+    body[4] = 1;
+    body[6] = 0x44;  // address 0x44
+    char trailer[8];
+    std::snprintf(trailer, sizeof trailer, "*%04x\r\n", unsigned(CalcCrc16(body.data(), body.size())));
+    host_.port.Deliver("[BOOTLOADB]" + std::string(body.begin(), body.end()) + trailer);
+    EXPECT_EQ(LoadFrames().size(), 4u);
+    Advance(3000);  // 6 s after the window went out, 3 s after the answer
+    EXPECT_EQ(LoadFrames().size(), 4u);
+    Advance(1000);
+    const auto loads = LoadFrames();
+    ASSERT_EQ(loads.size(), 8u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(loads[4 + i], loads[i]);
+}
+
+TEST_F(UnifileDownloadEngineTest, WorkingAnswersExtendTheWriteButNotTheErase) {
+    struct Case {
+        UnifileImageSpec image;
+        bool finishes;
+    };
+    // The I/O board gives no erase answer: its working messages all fall into the write wait.
+    for (const Case& c : {Case{PioImage(500), true}, Case{NavImage(500), false}}) {
+        SCOPED_TRACE(c.finishes);
+        writer_ = {};
+        output_.lines.clear();
+        nav_->SetProgramming(25, std::chrono::seconds(2));
+        io_->BootLoader().SetProgramming(25, std::chrono::seconds(2));
+        Add(c.image);
+        Begin(4);  // no retries on this port
+        Run(600);
+        EXPECT_EQ(Finished(), c.finishes) << ::testing::PrintToString(output_.lines);
+        EXPECT_EQ(Said("waiting to erase the flash, retries exhausted"), !c.finishes);
+    }
+}
+
+TEST_F(UnifileDownloadEngineTest, RefusalRetriesOnPortOneAndEndsOnPortFour) {
+    for (uint8_t portKind : {uint8_t(1), uint8_t(4)}) {
+        SCOPED_TRACE(int(portKind));
+        writer_ = {};
+        output_.lines.clear();
+        Add(NavImage(3000));
+        nav_->RefuseNext(ZB_SetupRep, 4);
+        Begin(portKind);
+        Run(600);
+        EXPECT_TRUE(Said(BootLoaderErrorText(4)));
+        const bool retried = portKind == 1;
+        EXPECT_EQ(Said("Arrived Here to retry the last image, remaining retries: 2"), retried);
+        EXPECT_EQ(Finished(), retried);
+        EXPECT_EQ(Said("Error : There is no recovery from this error"), !retried);
+        if (retried) {
+            EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(3000)));
+        }
+    }
+}
+
+TEST_F(UnifileDownloadEngineTest, IoBoardImageOverUsbClosesAndReopensThePort) {
+    Add(PioImage(2000));
+    Begin(7);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_EQ(host_.events,
+              (std::vector<std::string>{"close port", "open port /dev/ttyS9,57600,N,ZEPH,0,0"}));
+    EXPECT_TRUE(Said("...Received return PING; the USB Port is Open."));
+    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+    EXPECT_EQ(engine_->TotalBytes(), 2000);
+}
+
+TEST_F(UnifileDownloadEngineTest, IoBoardImageOverEthernetNotifiesClosesAndReopens) {
+    Add(PioImage(2000));
+    Begin(10);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    // One notice a second until the close at 5 s.
+    std::vector<std::string> expected(4, "network [ETHVCOM]ON,0.0.0.0,0\r\n");
+    expected.push_back("close network");
+    expected.push_back("open network");
+    EXPECT_EQ(host_.events, expected);
+    EXPECT_TRUE(Said("...Received return PING; the Ethernet TCP Port is Open."));
+    EXPECT_EQ(engine_->TotalBytes(), 2000);
+}
+
+TEST_F(UnifileDownloadEngineTest, FinalResetOverUsbCountsNoImageTwice) {
+    Add(NavImage(2000));
+    Begin(7);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_EQ(io_->Resets(), 1);
+    EXPECT_EQ(engine_->TotalBytes(), 2000);
+    EXPECT_TRUE(Said("Total Bytes Downloaded: 2000"));
+    EXPECT_EQ(host_.boxTexts.size(), 1u);
+    EXPECT_EQ(std::count_if(output_.lines.begin(), output_.lines.end(),
+                            [](const std::string& l) {
+                                return l.find("Finished loading 2000 bytes.") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST_F(UnifileDownloadEngineTest, NothingCheckedReportsZeroBytesWithADefinedRate) {
+    Add(NavImage(2000));
+    checked_ = false;
+    Begin(1);
+    Run(10);
+    ASSERT_TRUE(Finished());
+    EXPECT_TRUE(Said("Total Bytes Downloaded: 0"));
+    EXPECT_TRUE(Said("Performance: 0.00 Bytes Per Second"));
+    EXPECT_TRUE(nav_->Functions().empty());
+}
+
+TEST_F(UnifileDownloadEngineTest, UnreadableImageStopsWithTheReadersTextAndNoRetry) {
+    Add(NavImage(3000));
+    // The file changes after the table was read: a data line of the image loses its checksum.
+    std::string text = writer_.Text();
+    const size_t s3 = text.find("\nS3", text.find("\nS3") + 1);
+    ASSERT_NE(s3, std::string::npos);
+    const size_t end = text.find('\r', s3);
+    text[end - 1] = text[end - 1] == '0' ? '1' : '0';
+    Begin(1, text);
+    Run(600);
+    EXPECT_TRUE(Said("Error : Checksum error"));
+    EXPECT_FALSE(Said("Arrived Here to retry"));
+    const std::vector<uint8_t> functions = nav_->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), ZB_ChkCrcCmd), 0);
+    EXPECT_FALSE(functions.empty());
+    EXPECT_TRUE(nav_->Programmed().empty());
+}
+
+TEST_F(UnifileDownloadEngineTest, NewWindowSizeAppliesFromTheNextImage) {
+    Add(NavImage(20000));
+    Add(NavImage(20000, 0x80000));
+    // Each image's first window stays unanswered until its resend, so it can be counted.
+    nav_->DropReplies(ZB_LoadRep, 4);
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    ASSERT_EQ(LoadFrames().size(), 4u);
+    settings_.packetsPerWindow = 2;
+    Run(600, [&] { return engine_->CurrentState() == Engine::kInterMissionCom; });
+    const size_t firstImageFrames = LoadFrames().size();
+    EXPECT_EQ(firstImageFrames, 11u + 4u);  // 20,000 bytes in blocks of 1952, and the resent window
+    nav_->DropReplies(ZB_LoadRep, 2);
+    Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    EXPECT_EQ(LoadFrames().size(), firstImageFrames + 2);
+    Run(600);
+    EXPECT_TRUE(Finished());
+    EXPECT_EQ(nav_->Programmed().size(), 40000u);
 }
