@@ -103,8 +103,8 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
     const UnifileImageTable table = UnifileParser::Parse(source, trace);
     ASSERT_EQ(table.count, 2);
 
-    // 50 loader seconds pass in one real second: the resets' waits take a fraction of a second.
-    TimeLapseLoaderClock clock(50);
+    // 20 loader seconds pass in one real second: the resets' waits take about a second each.
+    TimeLapseLoaderClock clock(20);
     ConfiguratorLoaderHost port(configurator, router, clock, 115200);
     ConfiguratorUnifileHost host(port);
     UnifileDownloadSetup setup;
