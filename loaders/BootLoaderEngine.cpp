@@ -8,6 +8,7 @@
 #include "loaders/BootLoadBlock.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/BootLoaderErrorTitles.h"
+#include "loaders/BootVersionRule.h"
 #include "loaders/ReceiverPortId.h"
 #include "loaders/ReplyWords.h"
 #include "loaders/SoftwareInfoRecord.h"
@@ -36,13 +37,6 @@ std::string Printable(const std::string& text) {
         out += (c >= ' ' && c < 0x7F) ? c : '.';
     }
     return out;
-}
-
-bool VersionAtLeast(const std::string& version, int major, int minor, int patch) {
-    int v[3] = {0, 0, 0};
-    std::sscanf(version.c_str(), "%d.%d.%d", &v[0], &v[1], &v[2]);
-    const int want[3] = {major, minor, patch};
-    return !std::lexicographical_compare(v, v + 3, want, want + 3);
 }
 
 }  // namespace
@@ -429,31 +423,7 @@ void BootLoaderEngine::OnPortReply(const std::string& text) {
 
 void BootLoaderEngine::ApplyVersionRule(const std::string& text) {
     host_.LogRaw(">[VERSION]" + text);
-    const std::string scanned = text.substr(0, 1450);
-    const size_t b = scanned.find_first_of("bB");
-    bool longBuffer = false;
-    if (b != std::string::npos) {
-        const size_t comma = scanned.find(',', b);
-        std::string component = scanned.substr(b, comma == std::string::npos ? std::string::npos : comma - b);
-        for (char& c : component) c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (component == "BOOT1" || component == "BOOT2") {
-            std::string version;
-            const size_t blank = scanned.find(' ', b);
-            if (blank != std::string::npos) {
-                const size_t end = scanned.find_first_of(",\r\n", blank + 1);
-                version =
-                    scanned.substr(blank + 1, end == std::string::npos ? std::string::npos : end - blank - 1);
-            }
-            if (version.empty())
-                longBuffer = false;
-            else if (std::isalpha(static_cast<unsigned char>(version.back())))
-                longBuffer = true;
-            else
-                longBuffer = component == "BOOT1" ? VersionAtLeast(version, 1, 1, 5)
-                                                  : VersionAtLeast(version, 0, 7, 3);
-        }
-    }
-    longBuffer_ = longBuffer;
+    longBuffer_ = BootVersionTakesLongBlocks(text, 1450);
 }
 
 void BootLoaderEngine::AcknowledgeSlots(const BootLoadReply& reply) {

@@ -2,26 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "message/ByteCodec.h"
 
 namespace {
 
-void WritePadded(ByteWriter& writer, const char* text, size_t width) {
+void WritePadded(ByteWriter& writer, const std::string& text, size_t width) {
     uint8_t field[64] = {};
-    std::memcpy(field, text, std::min(std::strlen(text), width));
+    std::memcpy(field, text.data(), std::min(text.size(), width));
     writer.Bytes(field, width);
 }
 
 }  // namespace
 
-std::vector<uint8_t> BulkLoadBody::Setup(uint8_t tableType, uint16_t dataFrames, uint32_t totalBytes) {
+std::vector<uint8_t> BulkLoadBody::Setup(uint8_t tableType, uint16_t dataFrames, uint32_t totalBytes,
+                                         const std::string& name, const std::string& description) {
     std::vector<uint8_t> body(88);
     ByteWriter writer(body.data(), body.size());
     writer.U8(1).U8(tableType).U16(dataFrames).U32(totalBytes);
-    const bool gravity = tableType == kGravityModel;
-    WritePadded(writer, gravity ? "GGM02B" : "GEOID99", 16);
-    WritePadded(writer, gravity ? "VERSION 1 GGM02C 2008/2/19" : "User-Defined", 64);
+    WritePadded(writer, name, 16);
+    WritePadded(writer, description, 64);
     return body;
 }
 

@@ -137,7 +137,8 @@ TEST(UploadFrame, RefusesOversizedAndMissingData) {
 }
 
 TEST(BulkLoadBody, LayoutsOfTheThreeSteps) {
-    const std::vector<uint8_t> setup = BulkLoadBody::Setup(BulkLoadBody::kUserHeightMap, 3, 2500);
+    const std::vector<uint8_t> setup =
+        BulkLoadBody::Setup(BulkLoadBody::kUserHeightMap, 3, 2500, "GEOID99", "User-Defined");
     ASSERT_EQ(setup.size(), 88u);
     EXPECT_EQ(setup[0], 1);
     EXPECT_EQ(setup[1], 1);
@@ -146,8 +147,10 @@ TEST(BulkLoadBody, LayoutsOfTheThreeSteps) {
     EXPECT_STREQ(reinterpret_cast<const char*>(&setup[8]), "GEOID99");
     EXPECT_STREQ(reinterpret_cast<const char*>(&setup[24]), "User-Defined");
     EXPECT_EQ(BuildUploadFrame(kBulkLoadKeyword, setup)[11], 90);
-    const std::vector<uint8_t> gravity = BulkLoadBody::Setup(BulkLoadBody::kGravityModel, 1, 10);
-    EXPECT_STREQ(reinterpret_cast<const char*>(&gravity[24]), "VERSION 1 GGM02C 2008/2/19");
+    const std::vector<uint8_t> gravity =
+        BulkLoadBody::Setup(BulkLoadBody::kGravityModel, 1, 10, "EGM96-LONGER-THAN-16", std::string(70, 'd'));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gravity[8]), 16), "EGM96-LONGER-THA");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&gravity[24]), 64), std::string(64, 'd'));
     std::vector<uint8_t> table(1200, 7);
     EXPECT_EQ(BulkLoadBody::Data(0, 1, table.data(), table.size()).size(), 1004u);
     const std::vector<uint8_t> end = BulkLoadBody::DataEnd(0, 0xA1B2C3D4);

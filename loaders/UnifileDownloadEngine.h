@@ -1,0 +1,171 @@
+#pragma once
+// Downloads the checked images of a multi-image file one after the other into the receiver's two
+// boot loaders (navigation board "[BOOTLOADB]", I/O board "[BOOTLOADPIOB]"): a state machine whose
+// timer period is set in every state, driven by the dialog's timer and the receiver's replies. Per
+// image: ping until the receiver answers (searching the rate on a serial port), boot-loader
+// hand-over, setup, the data in a window of blocks with resends, CRC check, erase, write, reset,
+// and the wait for the receiver's return (closing and re-opening a USB or network link the restart
+// breaks). A failed image is retried after resetting both boards where the port allows it. After a
+// navigation-board image the I/O board is reset last. Qt-free; time from the injected clock.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loaders/BootLoadReply.h"
+#include "loaders/BootLoadWindow.h"
+#include "loaders/LoaderClock.h"
+#include "loaders/SRecordReader.h"
+#include "loaders/UnifileDownloadHost.h"
+#include "loaders/tables/UnifileImageSelector.h"
+#include "loaders/tables/UnifileImageTable.h"
+#include "loaders/tables/UnifileTrace.h"
+#include "loaders/tables/UnifileTraceSettings.h"
+
+struct UnifileDownloadSetup {
+    std::string filePath;
+    uint8_t portKind = 1;  // the receiver's port the PC is on: 1-6 serial, 7 USB, 8 Bluetooth, 9 UDP, 10 TCP
+    int baud = 115200;     // the link's rate when the download opens
+    std::string portName = "/dev/ttyUSB0";
+    char parityLetter = 'N';
+};
+
+class UnifileDownloadEngine {
+  public:
+    enum State {
+        kNormalPing = 0,
+        kNormalPing2,
+        kInterMissionCom,
+        kPingAfterChangeBaud,
+        kIntermission,
+        kInitStateMachine,
+        kStateNone,
+        kWaitVersion,
+        kWaitPingBootloadA,
+        kWaitPingBootloadB,
+        kWaitBaud,
+        kWaitPingBaud,
+        kWaitSetup,
+        kWaitLoadData,
+        kWaitChkCrc,
+        kWaitErase,
+        kWaitWrite,
+        kWaitReset,
+        kWaitUsbPortClose,
+        kWaitUsbPortOpen,
+        kWaitPingUsbPort,
+        kWaitPioReset,
+        kSendFinalPioReset,
+        kRetryThisImage,
+        kRetryResetWait,
+        kRetryPioResetWait,
+    };
+    enum Link { kCom = 0, kUsb, kBluetooth, kEthernetUdp, kEthernetTcp, kComFixedBaud };
+    enum Target { kRed5 = 0, kZeph, kPio };
+    static constexpr int kMaxLoadDataRetries = 10;
+    static constexpr int kImageRetries = 3;
+
+    // boxes are the check boxes of the file's table (their images and checked state); settings
+    // are read when each image starts, so a new window size applies from the next image.
+    UnifileDownloadEngine(UnifileDownloadSetup setup, const UnifileImageTable& table,
+                          std::vector<UnifileCheckBox> boxes, const UnifileTraceSettings& settings,
+                          UnifileTrace& trace, UnifileDownloadHost& host, LoaderClock& clock);
+
+    void Start();
+    void OnTimer();
+    // data starts with the packet's keyword.
+    void OnPacket(const std::string& name, const uint8_t* data, size_t size);
+    // The dialog closes.
+    void Close();
+
+    int CurrentState() const { return state_; }
+    // Erasing or writing flash: closing now would leave a board without firmware.
+    bool Programming() const { return state_ == kWaitErase || state_ == kWaitWrite; }
+    int LinkType() const { return link_; }
+    int TotalBytes() const { return totalBytes_; }
+    const std::vector<UnifileCheckBox>& Boxes() const { return boxes_; }
+
+  private:
+    int ElapsedSeconds() const;
+    void RestartClock();
+    void ChangeState(int state);
+    void GoTo(int state);
+    // The PC's or the receiver's port changes speed: then runs from the timer after the pause,
+    // so the UI thread never waits for it.
+    void AfterPortSettles(std::function<void()> then);
+    // True while a pause runs (and when it has just ended and run its step).
+    bool Settling();
+    void RunStateMachine();
+    void FireUpTimer();
+    void Fatal();
+    void HandleLoadFailure();
+    void LoadError(const std::string& text);
+    void FinishImage();
+    void GoToIntermission();
+    void InitializeStateMachine();
+    void Report();
+
+    void Waiting(const char* first, const char* later, int limit, bool traceFirst = false);
+    void SetBaudRate(int baud);
+    void Ping();
+    void SendText(const std::string& text);
+    void SendBlock(uint8_t function, uint8_t pass, uint16_t count, uint32_t address, const uint8_t* data,
+                   int slot);
+    void SendZephPing();
+    void SendBootLoadAPing();
+    void SendZephDownload();
+    void AddListeners();
+    void RemoveListeners();
+    bool IsEthernet() const { return link_ == kEthernetUdp || link_ == kEthernetTcp; }
+    bool IsSerial() const { return link_ == kCom || link_ == kComFixedBaud; }
+
+    void OnBootLoadReply(const BootLoadReply& reply);
+    void OnRefused(const BootLoadReply& reply);
+    void OnBootLoadA(const std::string& text);
+    void OnVersion(const std::string& text);
+    void OnPing();
+
+    void EnterTick0or1();
+    void TickUsbOrEthernetClose(int t);
+    void TickReopen(int t);
+
+    UnifileDownloadSetup setup_;
+    const UnifileImageTable& table_;
+    std::vector<UnifileCheckBox> boxes_;
+    const UnifileTraceSettings& settings_;
+    UnifileTrace& trace_;
+    UnifileDownloadHost& host_;
+    LoaderClock& clock_;
+
+    std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
+    SRecordReader reader_;
+    BootLoadWindow window_;
+    int link_ = kCom;
+    int target_ = kZeph;
+    int state_ = kStateNone;
+    int64_t stateStartMs_ = 0;
+    static constexpr int kPortSettleMs = 200;
+    int64_t settleUntilMs_ = -1;  // -1: no pause running
+    std::function<void()> settled_;
+    int64_t parseStartMs_ = 0;
+    int imageBytes_ = 0;
+    int totalBytes_ = 0;
+    uint32_t minAddress_ = 0;
+    uint32_t maxAddress_ = 0;
+    uint32_t pingSwType_ = 0;
+    int workingBaud_;
+    int requestedBaud_;
+    int autobaudRate_ = 0;
+    int autobaudStart_ = 0;
+    int resetBaud_ = 0;
+    bool longBuffer_ = true;
+    int loadDataRetries_ = 0;
+    bool sendFinalPioReset_ = false;
+    bool finalResetSent_ = false;
+    bool protocolError_ = false;
+    bool timeoutError_ = false;
+    int imageCount_ = 0;
+    int retriesLeft_ = kImageRetries;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// What the multi-image download asks of its dialog beyond a loader's: the network link, the
+// window title, the image check boxes and the main window's firmware-load flag.
+
+#include <string>
+
+#include "loaders/LoaderHost.h"
+
+class UnifileDownloadHost : public LoaderHost {
+  public:
+    // Sends a command on the network input.
+    virtual bool SendEthernetCommand(const std::string& text) = 0;
+    virtual bool CloseEthernetPort() = 0;
+    // Re-opens the network input with the main window's kept settings.
+    virtual bool OpenEthernetPort() = 0;
+    virtual void SetWindowTitle(const std::string& title) = 0;
+    virtual void SetBoxText(int box, const std::string& text) = 0;
+    virtual void SetFirmwareLoadActive(bool active) = 0;
+};

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loaders/BootLoadFunction.h"
+#include "loaders/SRecordFileSource.h"
+#include "loaders/UnifileDownloadEngine.h"
+#include "loaders/tables/BootLoaderErrorText.h"
+#include "loaders/tables/UnifileParser.h"
+#include "message/Crc.h"
+#include "tests/loaders/SimLoaderClock.h"
+#include "tests/loaders/SimUnifileHost.h"
+#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/sim/FakeSimClock.h"
+#include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/sim/SimIoBoard.h"
+#include "tests/support/TempFile.h"
+
+namespace {
+
+using Engine = UnifileDownloadEngine;
+
+class RecordingOutput : public UnifileTraceOutput {
+  public:
+    void AppendWindowLine(const std::string& line) override { lines.push_back(line); }
+    bool AppendFileLine(const std::string&, const std::string&) override { return false; }
+    std::vector<std::string> lines;
+};
+
+UnifileImageSpec NavImage(size_t bytes, uint32_t address = 0x10000) {
+    UnifileImageSpec spec;
+    spec.productFirst = "VERIDON";
+    spec.productRest = "NAV";
+    spec.address = address;
+    spec.dataBytes = bytes;
+    return spec;
+}
+
+UnifileImageSpec PioImage(size_t bytes, uint32_t address = 0x400000) {
+    UnifileImageSpec spec;
+    spec.productFirst = "VERIDON";
+    spec.productRest = "PIO APP";
+    spec.address = address;
+    spec.dataBytes = bytes;
+    return spec;
+}
+
+// What the test writer puts into an image's data records.
+std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
+    std::map<uint32_t, uint8_t> bytes;
+    for (size_t i = 0; i < spec.dataBytes; ++i) bytes[spec.address + uint32_t(i)] = uint8_t(i);
+    return bytes;
+}
+
+class UnifileDownloadEngineTest : public ::testing::Test {
+  protected:
+    UnifileDownloadEngineTest() {
+        SimBootLoaderTarget::Install(receiver_, nav_);
+        SimIoBoard::Install(receiver_, io_);
+    }
+
+    void Add(const UnifileImageSpec& spec) {
+        writer_.AddImage(spec);
+        specs_.push_back(spec);
+    }
+
+    void Begin(uint8_t portKind, const std::string& fileText = "") {
+        file_ = std::make_unique<TempFile>(writer_.Text());
+        UnifileTrace parseTrace(settings_, output_, [] { return std::tm{}; });
+        SRecordFileSource source(file_->OpenForReading());
+        table_ = UnifileParser::Parse(source, parseTrace);
+        std::vector<UnifileCheckBox> boxes;
+        for (int i = 0; i < table_.count; ++i) boxes.push_back({i, "image " + std::to_string(i), checked_});
+        if (!fileText.empty()) file_ = std::make_unique<TempFile>(fileText);
+        UnifileDownloadSetup setup;
+        setup.filePath = file_->Path().string();
+        setup.portKind = portKind;
+        setup.portName = "/dev/ttyS9";
+        engine_ = std::make_unique<Engine>(setup, table_, boxes, settings_, trace_, host_, clock_);
+        host_.port.SetPacketSink([this](const std::string& name, const uint8_t* data, size_t size) {
+            engine_->OnPacket(name, data, size);
+        });
+        engine_->Start();
+        host_.port.Deliver();
+    }
+
+    // One timer period at a time until the downloads end or maxSeconds pass.
+    void Run(int maxSeconds, const std::function<bool()>& until = {}) {
+        for (int64_t spent = 0;
+             spent < int64_t(maxSeconds) * 1000 && engine_->CurrentState() != Engine::kStateNone;) {
+            if (until && until()) return;
+            Advance(host_.port.timerMs_ > 0 ? host_.port.timerMs_ : 1000);
+            spent += host_.port.timerMs_ > 0 ? host_.port.timerMs_ : 1000;
+        }
+    }
+    void Advance(int ms) {
+        simClock_.Advance(std::chrono::milliseconds(ms));
+        if (host_.port.timerMs_ > 0) engine_->OnTimer();
+        host_.port.Deliver(nav_->TakeDueReplies() + io_->BootLoader().TakeDueReplies());
+    }
+
+    bool Said(const std::string& text) const {
+        return std::any_of(output_.lines.begin(), output_.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    bool Finished() const { return Said("Finished All Downloads -- You may now push the Close button"); }
+
+    // Load Data frames sent so far, as (pass, address).
+    std::vector<std::pair<int, uint32_t>> LoadFrames() const {
+        std::vector<std::pair<int, uint32_t>> loads;
+        for (const std::vector<uint8_t>& frame : host_.port.sentFrames_) {
+            const std::string text(frame.begin(), frame.end());
+            const size_t k = text.rfind("[BOOTLOADB]", 0) == 0      ? 11
+                             : text.rfind("[BOOTLOADPIOB]", 0) == 0 ? 14
+                                                                    : 0;
+            if (k == 0 || frame[k + 2] != ZB_LoadCmd) continue;
+            const uint32_t address =
+                frame[k + 6] | (frame[k + 7] << 8) | (frame[k + 8] << 16) | (uint32_t(frame[k + 9]) << 24);
+            loads.emplace_back(frame[k + 3], address);
+        }
+        return loads;
+    }
+
+    FakeSimClock simClock_;
+    SimLoaderClock clock_{simClock_};
+    SimulatedReceiverProtocol receiver_{"1", simClock_};
+    std::shared_ptr<SimBootLoaderTarget> nav_ = std::make_shared<SimBootLoaderTarget>(simClock_);
+    std::shared_ptr<SimIoBoard> io_ = std::make_shared<SimIoBoard>(simClock_);
+    SimUnifileHost host_{receiver_};
+    UnifileFileWriter writer_;
+    std::vector<UnifileImageSpec> specs_;
+    std::unique_ptr<TempFile> file_;
+    UnifileImageTable table_;
+    bool checked_ = true;
+    UnifileTraceSettings settings_;
+    RecordingOutput output_;
+    UnifileTrace trace_{settings_, output_, [] { return std::tm{}; }};
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace
+
+TEST_F(UnifileDownloadEngineTest, TwoImagesLandOnTheirBoardsAndOnlyANavigationImageLastResetsTheIoBoard) {
+    for (bool navigationLast : {false, true}) {
+        SCOPED_TRACE(navigationLast);
+        writer_ = {};
+        specs_.clear();
+        output_.lines.clear();
+        nav_ = std::make_shared<SimBootLoaderTarget>(simClock_);
+        io_ = std::make_shared<SimIoBoard>(simClock_);
+        SimBootLoaderTarget::Install(receiver_, nav_);
+        SimIoBoard::Install(receiver_, io_);
+        if (navigationLast) {
+            Add(PioImage(3000));
+            Add(NavImage(5000));
+        } else {
+            Add(NavImage(5000));
+            Add(PioImage(3000));
+        }
+        Begin(1);
+        Run(600);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+        EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(5000)));
+        EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(3000)));
+        EXPECT_EQ(io_->Resets(), navigationLast ? 1 : 0);
+        EXPECT_EQ(engine_->TotalBytes(), 8000);
+        EXPECT_TRUE(Said("Performance: "));
+        EXPECT_EQ(host_.title, "Finished with All Downline Loads");
+        EXPECT_FALSE(host_.loadActive);
+        EXPECT_EQ(host_.boxTexts.size(), 2u);
+        for (const auto& [box, text] : host_.boxTexts)
+            EXPECT_NE(text.find("  finished  "), std::string::npos) << box;
+    }
+}
+
+TEST_F(UnifileDownloadEngineTest, WindowOfFourSendsPassesZeroToThreeAtOnce) {
+    Add(NavImage(20000));
+    nav_->DropReplies(ZB_LoadRep, 1000);
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    const auto loads = LoadFrames();
+    ASSERT_EQ(loads.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(loads[size_t(i)].first, i);
+    // Long blocks: records of 32 bytes gathered up to the 1936-byte threshold.
+    EXPECT_EQ(loads[1].second - loads[0].second, 1952u);
+}
+
+TEST_F(UnifileDownloadEngineTest, PassNumbersWrapFrom255ToOne) {
+    UnifileImageSpec spec = NavImage(257 * 1952 + 10);
+    Add(spec);
+    Begin(1);
+    Run(600);
+    ASSERT_TRUE(Finished());
+    const std::vector<uint8_t> passes = nav_->Sequences();
+    ASSERT_EQ(passes.size(), 258u);
+    EXPECT_EQ(passes[0], 0);
+    EXPECT_EQ(passes[1], 1);
+    EXPECT_EQ(passes[255], 255);
+    EXPECT_EQ(passes[256], 1);
+    EXPECT_EQ(nav_->Programmed(), ImageBytes(spec));
+}
+
+TEST_F(UnifileDownloadEngineTest, UnmatchedLoadAnswerOnlyRestartsTheClockAndResendsComeAtFourSeconds) {
+    Add(NavImage(20000));
+    nav_->DropReplies(ZB_LoadRep, 1000);
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    ASSERT_EQ(LoadFrames().size(), 4u);
+    Advance(3000);
+    // An answer for an address no slot holds: nothing freed, nothing sent, the clock starts again.
+    std::vector<uint8_t> body(11);
+    body[0] = 11;
+    body[2] = ZB_LoadRep;
+    body[3] = 1;
+    body[4] = 1;
+    body[6] = 0x44;  // address 0x44
+    char trailer[8];
+    std::snprintf(trailer, sizeof trailer, "*%04x\r\n", unsigned(CalcCrc16(body.data(), body.size())));
+    host_.port.Deliver("[BOOTLOADB]" + std::string(body.begin(), body.end()) + trailer);
+    EXPECT_EQ(LoadFrames().size(), 4u);
+    Advance(3000);  // 6 s after the window went out, 3 s after the answer
+    EXPECT_EQ(LoadFrames().size(), 4u);
+    Advance(1000);
+    const auto loads = LoadFrames();
+    ASSERT_EQ(loads.size(), 8u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(loads[4 + i], loads[i]);
+}
+
+TEST_F(UnifileDownloadEngineTest, WorkingAnswersExtendTheWriteButNotTheErase) {
+    struct Case {
+        UnifileImageSpec image;
+        bool finishes;
+    };
+    // The I/O board gives no erase answer: its working messages all fall into the write wait.
+    for (const Case& c : {Case{PioImage(500), true}, Case{NavImage(500), false}}) {
+        SCOPED_TRACE(c.finishes);
+        writer_ = {};
+        output_.lines.clear();
+        nav_->SetProgramming(25, std::chrono::seconds(2));
+        io_->BootLoader().SetProgramming(25, std::chrono::seconds(2));
+        Add(c.image);
+        Begin(4);  // no retries on this port
+        Run(600);
+        EXPECT_EQ(Finished(), c.finishes) << ::testing::PrintToString(output_.lines);
+        EXPECT_EQ(Said("waiting to erase the flash, retries exhausted"), !c.finishes);
+    }
+}
+
+TEST_F(UnifileDownloadEngineTest, RefusalRetriesOnPortOneAndEndsOnPortFour) {
+    for (uint8_t portKind : {uint8_t(1), uint8_t(4)}) {
+        SCOPED_TRACE(int(portKind));
+        writer_ = {};
+        output_.lines.clear();
+        Add(NavImage(3000));
+        nav_->RefuseNext(ZB_SetupRep, 4);
+        Begin(portKind);
+        Run(600);
+        EXPECT_TRUE(Said(BootLoaderErrorText(4)));
+        const bool retried = portKind == 1;
+        EXPECT_EQ(Said("Arrived Here to retry the last image, remaining retries: 2"), retried);
+        EXPECT_EQ(Finished(), retried);
+        EXPECT_EQ(Said("Error : There is no recovery from this error"), !retried);
+        if (retried) {
+            EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(3000)));
+        }
+    }
+}
+
+TEST_F(UnifileDownloadEngineTest, IoBoardImageOverUsbClosesAndReopensThePort) {
+    Add(PioImage(2000));
+    Begin(7);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_EQ(host_.events,
+              (std::vector<std::string>{"close port", "open port /dev/ttyS9,57600,N,ZEPH,0,0"}));
+    EXPECT_TRUE(Said("...Received return PING; the USB Port is Open."));
+    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+    EXPECT_EQ(engine_->TotalBytes(), 2000);
+}
+
+TEST_F(UnifileDownloadEngineTest, IoBoardImageOverEthernetNotifiesClosesAndReopens) {
+    Add(PioImage(2000));
+    Begin(10);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    // One notice a second until the close at 5 s.
+    std::vector<std::string> expected(4, "network [ETHVCOM]ON,0.0.0.0,0\r\n");
+    expected.push_back("close network");
+    expected.push_back("open network");
+    EXPECT_EQ(host_.events, expected);
+    EXPECT_TRUE(Said("...Received return PING; the Ethernet TCP Port is Open."));
+    EXPECT_EQ(engine_->TotalBytes(), 2000);
+}
+
+TEST_F(UnifileDownloadEngineTest, FinalResetOverUsbCountsNoImageTwice) {
+    Add(NavImage(2000));
+    Begin(7);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_EQ(io_->Resets(), 1);
+    EXPECT_EQ(engine_->TotalBytes(), 2000);
+    EXPECT_TRUE(Said("Total Bytes Downloaded: 2000"));
+    EXPECT_EQ(host_.boxTexts.size(), 1u);
+    EXPECT_EQ(std::count_if(output_.lines.begin(), output_.lines.end(),
+                            [](const std::string& l) {
+                                return l.find("Finished loading 2000 bytes.") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST_F(UnifileDownloadEngineTest, NothingCheckedReportsZeroBytesWithADefinedRate) {
+    Add(NavImage(2000));
+    checked_ = false;
+    Begin(1);
+    Run(10);
+    ASSERT_TRUE(Finished());
+    EXPECT_TRUE(Said("Total Bytes Downloaded: 0"));
+    EXPECT_TRUE(Said("Performance: 0.00 Bytes Per Second"));
+    EXPECT_TRUE(nav_->Functions().empty());
+}
+
+TEST_F(UnifileDownloadEngineTest, UnreadableImageStopsWithTheReadersTextAndNoRetry) {
+    Add(NavImage(3000));
+    // The file changes after the table was read: a data line of the image loses its checksum.
+    std::string text = writer_.Text();
+    const size_t s3 = text.find("\nS3", text.find("\nS3") + 1);
+    ASSERT_NE(s3, std::string::npos);
+    const size_t end = text.find('\r', s3);
+    text[end - 1] = text[end - 1] == '0' ? '1' : '0';
+    Begin(1, text);
+    Run(600);
+    EXPECT_TRUE(Said("Error : Checksum error"));
+    EXPECT_FALSE(Said("Arrived Here to retry"));
+    const std::vector<uint8_t> functions = nav_->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), ZB_ChkCrcCmd), 0);
+    EXPECT_FALSE(functions.empty());
+    EXPECT_TRUE(nav_->Programmed().empty());
+}
+
+TEST_F(UnifileDownloadEngineTest, NewWindowSizeAppliesFromTheNextImage) {
+    Add(NavImage(20000));
+    Add(NavImage(20000, 0x80000));
+    // Each image's first window stays unanswered until its resend, so it can be counted.
+    nav_->DropReplies(ZB_LoadRep, 4);
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    ASSERT_EQ(LoadFrames().size(), 4u);
+    settings_.packetsPerWindow = 2;
+    Run(600, [&] { return engine_->CurrentState() == Engine::kInterMissionCom; });
+    const size_t firstImageFrames = LoadFrames().size();
+    EXPECT_EQ(firstImageFrames, 11u + 4u);  // 20,000 bytes in blocks of 1952, and the resent window
+    nav_->DropReplies(ZB_LoadRep, 2);
+    Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    EXPECT_EQ(LoadFrames().size(), firstImageFrames + 2);
+    Run(600);
+    EXPECT_TRUE(Finished());
+    EXPECT_EQ(nav_->Programmed().size(), 40000u);
+}
