@@ -3,7 +3,13 @@
 #include <utility>
 
 #include "config/SteadyHandshakeClock.h"
+#include "config/SteadyMillisecondClock.h"
+#include "config/qt/CConfigureAlm1BDlg.h"
+#include "config/qt/CConfigureBrasketBattery.h"
+#include "config/qt/CConfigureBrasketRadio.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
+#include "config/qt/CConfigureNavModeDlg.h"
+#include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
@@ -24,6 +30,26 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
+    AddReceiverDialogs();
+}
+
+void TessaviewParts::AddReceiverDialogs() {
+    static const SteadyMillisecondClock clock;
+    SetToolMaker(ToolId::kAlmanac, [](CMainFrame& frame) {
+        return new CConfigureAlm1BDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+    });
+    SetToolMaker(ToolId::kQuickStart, [](CMainFrame& frame) {
+        return new CConfigureQJVQuickStartDlg(*CQZTFlexIOConfigurator::GetInstance(), clock, &frame);
+    });
+    SetToolMaker(ToolId::kNavigationModes, [](CMainFrame& frame) {
+        return new CConfigureNavModeDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+    });
+    SetToolMaker(ToolId::kRadio, [](CMainFrame& frame) {
+        return new CConfigureBrasketRadio(*CQZTFlexIOConfigurator::GetInstance(), clock, &frame);
+    });
+    SetToolMaker(ToolId::kBatteries, [](CMainFrame& frame) {
+        return new CConfigureBrasketBattery(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+    });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }

@@ -158,9 +158,7 @@ const std::set<std::string> kNotBuiltYet = {
     "CMessageViewDashBoard", "CNewMessageViewPvt1b", "CNewMessageViewHelioray",
     "CNewMessageViewReceiverOptions",
     // tool dialogs
-    "DumpZeph", "CConfigureSimulationDlg", "CConfigureAlm1BDlg", "CConfigureObsforgeDlg",
-    "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
-    "CConfigureBrasketBattery",
+    "DumpZeph", "CConfigureSimulationDlg", "CConfigureObsforgeDlg",
     // the tools band's dialogs
     "CConfigureUserProfileDlg", "CConfigureLoggingDlg"};
 
