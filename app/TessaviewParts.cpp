@@ -10,6 +10,7 @@
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureNavModeDlg.h"
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
+#include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
@@ -67,10 +68,12 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 }
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
-    // The profile and logging dialogs join here too, each with the frame as parent:
-    // band.SetProfileDialog(...), band.SetLoggingDialog(...).
+    // The logging dialog joins here too, with the frame as parent: band.SetLoggingDialog(...).
     static const SteadyHandshakeClock clock;
+    static const SteadyMillisecondClock profileClock;
     band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), clock));
+    band.SetProfileDialog(
+        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), profileClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

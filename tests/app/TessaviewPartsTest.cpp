@@ -160,7 +160,7 @@ const std::set<std::string> kNotBuiltYet = {
     // tool dialogs
     "DumpZeph", "CConfigureSimulationDlg", "CConfigureObsforgeDlg",
     // the tools band's dialogs
-    "CConfigureUserProfileDlg", "CConfigureLoggingDlg"};
+    "CConfigureLoggingDlg"};
 
 class ProgramCompositionTest : public ::testing::Test {
   protected:
