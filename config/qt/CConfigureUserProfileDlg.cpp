@@ -139,6 +139,8 @@ void CConfigureUserProfileDlg::BuildControls() {
     layout->addLayout(top);
     layout->addWidget(operations);
     layout->addLayout(bottom);
+    // Wide enough for the longest option.
+    setMinimumWidth(kMinimumWidth);
 }
 
 void CConfigureUserProfileDlg::UpdateOperationControls() {

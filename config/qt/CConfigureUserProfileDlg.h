@@ -20,6 +20,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
 
   public:
     static constexpr unsigned kTemplateId = 166;
+    static constexpr int kMinimumWidth = 640;
     enum ControlId {
         kProfileList = 1135,
         kFileName = 1006,
