@@ -241,7 +241,14 @@ RadioSettings CConfigureBrasketRadio::SettingsFromControls() const {
 void CConfigureBrasketRadio::OnSend() {
     // The command carries the checked numbers; a field that fails its check sends nothing.
     const std::string command = RadioCommand(SettingsFromControls());
-    if (command.empty()) return;
+    if (command.empty()) {
+        // A status reply counts its fields valid; their checks now show which one is not, and
+        // Send stays off until it is mended.
+        CheckFrequency();
+        CheckThreshold();
+        CheckNetworkId();
+        return;
+    }
     if (!SendCommand(command)) {
         ReportSendFailure();
         return;

@@ -109,6 +109,20 @@ TEST_F(RadioDialogTest, AStatusRequestWithoutAnswerTimesOutAfterFiveSeconds) {
     EXPECT_FALSE(dialog->IsTimerRunning());
 }
 
+TEST_F(RadioDialogTest, SendWithAFieldFromTheReceiverOutOfRangeSendsNothingAndShowsTheCheck) {
+    Connect();
+    dialog->show();
+    Post("[RADIOSTAT]-95dBm,480.000MHz,500mW,-110dBm,12,V1.0,SN123,12.5kHz,1\r\n");
+    ASSERT_EQ(Get<QLineEdit>(Dlg::kFrequency)->text(), QStringLiteral("480.000"));
+    ASSERT_TRUE(SendEnabled());
+    Get<QPushButton>(Dlg::kSend)->click();
+    EXPECT_FALSE(SendEnabled());
+    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Min 403.000000"));
+    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMax)->text(), QStringLiteral("Max 473.000000"));
+    Deliver();
+    EXPECT_TRUE(receiver.Protocol().Lines().empty());
+}
+
 struct NetworkIdCase {
     int protocolButton;  // 0: none chosen
     const char* id;
