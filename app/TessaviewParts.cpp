@@ -3,10 +3,17 @@
 #include <utility>
 
 #include "config/SteadyHandshakeClock.h"
+#include "config/SteadyMillisecondClock.h"
 #include "config/SystemLocalClock.h"
+#include "config/qt/CConfigureAlm1BDlg.h"
+#include "config/qt/CConfigureBrasketBattery.h"
+#include "config/qt/CConfigureBrasketRadio.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
+#include "config/qt/CConfigureNavModeDlg.h"
+#include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
+#include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
@@ -45,6 +52,26 @@ TessaviewParts::TessaviewParts() {
         frame.SetPlaybackStateSource(playback);
         return playback;
     });
+    AddReceiverDialogs();
+}
+
+void TessaviewParts::AddReceiverDialogs() {
+    static const SteadyMillisecondClock clock;
+    SetToolMaker(ToolId::kAlmanac, [](CMainFrame& frame) {
+        return new CConfigureAlm1BDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+    });
+    SetToolMaker(ToolId::kQuickStart, [](CMainFrame& frame) {
+        return new CConfigureQJVQuickStartDlg(*CQZTFlexIOConfigurator::GetInstance(), clock, &frame);
+    });
+    SetToolMaker(ToolId::kNavigationModes, [](CMainFrame& frame) {
+        return new CConfigureNavModeDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+    });
+    SetToolMaker(ToolId::kRadio, [](CMainFrame& frame) {
+        return new CConfigureBrasketRadio(*CQZTFlexIOConfigurator::GetInstance(), clock, &frame);
+    });
+    SetToolMaker(ToolId::kBatteries, [](CMainFrame& frame) {
+        return new CConfigureBrasketBattery(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+    });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
@@ -62,12 +89,13 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 }
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
-    // The profile and logging dialogs join here too, each with the frame as parent:
-    // band.SetProfileDialog(...).
     static const SteadyHandshakeClock clock;
+    static const SteadyMillisecondClock profileClock;
     band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), clock));
     static const SystemLocalClock localClock;
     band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
+    band.SetProfileDialog(
+        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), profileClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

@@ -35,6 +35,9 @@ class TessaviewParts final : public MainFrameParts {
     void CreateViewsAndTools(CMainFrame& frame) override;
 
   private:
+    // The tool dialogs that talk to the receiver: almanac, quick start, navigation modes, radio, batteries.
+    void AddReceiverDialogs();
+
     std::map<int, ViewMaker> viewMakers_;
     std::map<int, ToolMaker> toolMakers_;
 };

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
@@ -99,8 +100,7 @@ void CConfigureBaseDlg::StopTimer() {
 void CConfigureBaseDlg::OnTimer(unsigned id) {
     if (id != templateId_) return;
     if (m_nTimer != 0 && m_bAutoStopTimer) StopTimer();
-    if (auto* close = findChild<QPushButton*>(QStringLiteral("Control%1").arg(kCloseButtonId)))
-        close->setEnabled(true);
+    if (auto* close = FindControl<QPushButton>(*this, kCloseButtonId)) close->setEnabled(true);
 }
 
 void CConfigureBaseDlg::OnCloseButton() { hide(); }
@@ -123,7 +123,7 @@ void CConfigureBaseDlg::OnPacket(const CQZTFlexIOPacket*) {}
 
 QWidget* CConfigureBaseDlg::MakeCloseButton(const QString& text) {
     auto* button = new QPushButton(text, this);
-    button->setObjectName(QStringLiteral("Control%1").arg(kCloseButtonId));
+    NameControl(button, kCloseButtonId);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this] { OnCloseClicked(); });
     return button;

@@ -15,6 +15,7 @@
 #include "config/BaudRates.h"
 #include "config/ListEntryMatch.h"
 #include "config/PortListEntries.h"
+#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
@@ -28,12 +29,6 @@ namespace {
 constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
 constexpr const char* kChecked = "CHECKED";
 constexpr const char* kNotChecked = "NOTCHECKED";
-
-template <typename Widget>
-Widget* Named(Widget* widget, int id) {
-    widget->setObjectName(QStringLiteral("Control%1").arg(id));
-    return widget;
-}
 
 bool IsSerialMode(LinkMode mode) {
     return mode == LINK_COM || mode == LINK_COM_PING || mode == LINK_COM_BAUD_SEARCH;
@@ -61,17 +56,15 @@ CConfigureCOMPortDlg::~CConfigureCOMPortDlg() {
     CConfigureBaseDlg::StopTimer();
 }
 
-QWidget* CConfigureCOMPortDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureCOMPortDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureCOMPortDlg::BuildControls() {
     auto* links = new QGroupBox(QStringLiteral("Connection"), this);
     auto* linkRow = new QHBoxLayout(links);
-    radioCom_ = Named(new QRadioButton(QStringLiteral("COM Port"), links), kRadioCom);
-    radioBluetooth_ = Named(new QRadioButton(QStringLiteral("Bluetooth"), links), kRadioBluetooth);
-    radioEthernet_ = Named(new QRadioButton(QStringLiteral("Ethernet"), links), kRadioEthernet);
-    radioUsb_ = Named(new QRadioButton(QStringLiteral("USB"), links), kRadioUsb);
+    radioCom_ = NameControl(new QRadioButton(QStringLiteral("COM Port"), links), kRadioCom);
+    radioBluetooth_ = NameControl(new QRadioButton(QStringLiteral("Bluetooth"), links), kRadioBluetooth);
+    radioEthernet_ = NameControl(new QRadioButton(QStringLiteral("Ethernet"), links), kRadioEthernet);
+    radioUsb_ = NameControl(new QRadioButton(QStringLiteral("USB"), links), kRadioUsb);
     for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
         linkRow->addWidget(radio);
     connect(radioCom_, &QRadioButton::clicked, this, [this] { OnLinkRadio(LINK_COM); });
@@ -81,19 +74,19 @@ void CConfigureCOMPortDlg::BuildControls() {
 
     auto* serial = new QGroupBox(QStringLiteral("Serial Port"), this);
     auto* serialGrid = new QGridLayout(serial);
-    portList_ = Named(new QComboBox(serial), kPortList);
+    portList_ = NameControl(new QComboBox(serial), kPortList);
     // Any path may be typed: a pseudo-terminal or a bridge has no sysfs entry.
     portList_->setEditable(true);
     portList_->setInsertPolicy(QComboBox::NoInsert);
     portList_->setMinimumContentsLength(28);
-    showAll_ = Named(new QCheckBox(QStringLiteral("Show All COM Ports"), serial), kShowAllPorts);
-    pingAll_ = Named(new QCheckBox(QStringLiteral("Ping All COM Ports"), serial), kPingAllPorts);
-    baudList_ = Named(new QComboBox(serial), kBaudList);
-    parityList_ = Named(new QComboBox(serial), kParityList);
+    showAll_ = NameControl(new QCheckBox(QStringLiteral("Show All COM Ports"), serial), kShowAllPorts);
+    pingAll_ = NameControl(new QCheckBox(QStringLiteral("Ping All COM Ports"), serial), kPingAllPorts);
+    baudList_ = NameControl(new QComboBox(serial), kBaudList);
+    parityList_ = NameControl(new QComboBox(serial), kParityList);
     parityList_->addItems({QStringLiteral("None"), QStringLiteral("Even"), QStringLiteral("Odd")});
-    useRts_ = Named(new QCheckBox(QStringLiteral("Use RTS"), serial), kUseRts);
-    useDtr_ = Named(new QCheckBox(QStringLiteral("Use DTR"), serial), kUseDtr);
-    autoBaud_ = Named(new QPushButton(QStringLiteral("Auto Baud"), serial), kAutoBaud);
+    useRts_ = NameControl(new QCheckBox(QStringLiteral("Use RTS"), serial), kUseRts);
+    useDtr_ = NameControl(new QCheckBox(QStringLiteral("Use DTR"), serial), kUseDtr);
+    autoBaud_ = NameControl(new QPushButton(QStringLiteral("Auto Baud"), serial), kAutoBaud);
     serialGrid->addWidget(new QLabel(QStringLiteral("Port:"), serial), 0, 0);
     serialGrid->addWidget(portList_, 0, 1, 1, 3);
     serialGrid->addWidget(showAll_, 1, 1);
@@ -111,14 +104,14 @@ void CConfigureCOMPortDlg::BuildControls() {
 
     auto* network = new QGroupBox(QStringLiteral("Ethernet"), this);
     auto* networkGrid = new QGridLayout(network);
-    hostEdit_ = Named(new QLineEdit(network), kHostEdit);
-    portEdit_ = Named(new QLineEdit(network), kPortEdit);
-    netStatus_ = Named(new QLabel(QStringLiteral("IP Address: "), network), kNetStatus);
+    hostEdit_ = NameControl(new QLineEdit(network), kHostEdit);
+    portEdit_ = NameControl(new QLineEdit(network), kPortEdit);
+    netStatus_ = NameControl(new QLabel(QStringLiteral("IP Address: "), network), kNetStatus);
     netStatus_->setTextFormat(Qt::PlainText);
-    udp1_ = Named(new QRadioButton(QStringLiteral("UDP 1"), network), kRadioUdp1);
-    udp2_ = Named(new QRadioButton(QStringLiteral("UDP 2"), network), kRadioUdp2);
-    tcp1_ = Named(new QRadioButton(QStringLiteral("TCP 1"), network), kRadioTcp1);
-    tcp2_ = Named(new QRadioButton(QStringLiteral("TCP 2"), network), kRadioTcp2);
+    udp1_ = NameControl(new QRadioButton(QStringLiteral("UDP 1"), network), kRadioUdp1);
+    udp2_ = NameControl(new QRadioButton(QStringLiteral("UDP 2"), network), kRadioUdp2);
+    tcp1_ = NameControl(new QRadioButton(QStringLiteral("TCP 1"), network), kRadioTcp1);
+    tcp2_ = NameControl(new QRadioButton(QStringLiteral("TCP 2"), network), kRadioTcp2);
     networkGrid->addWidget(new QLabel(QStringLiteral("Hostname/IP: "), network), 0, 0);
     networkGrid->addWidget(hostEdit_, 0, 1, 1, 3);
     networkGrid->addWidget(new QLabel(QStringLiteral("Port:"), network), 1, 0);
@@ -128,10 +121,10 @@ void CConfigureCOMPortDlg::BuildControls() {
     networkGrid->addLayout(sockets, 2, 0, 1, 4);
     networkGrid->addWidget(netStatus_, 3, 0, 1, 4);
 
-    connect_ = Named(new QPushButton(QStringLiteral("Connect"), this), kConnect);
-    disconnect_ = Named(new QPushButton(QStringLiteral("Disconnect"), this), kDisconnect);
+    connect_ = NameControl(new QPushButton(QStringLiteral("Connect"), this), kConnect);
+    disconnect_ = NameControl(new QPushButton(QStringLiteral("Disconnect"), this), kDisconnect);
     closeOnConnect_ =
-        Named(new QCheckBox(QStringLiteral("Close this window when connected"), this), kCloseOnConnect);
+        NameControl(new QCheckBox(QStringLiteral("Close this window when connected"), this), kCloseOnConnect);
     for (QPushButton* button : {connect_, disconnect_, autoBaud_}) button->setAutoDefault(false);
     connect(connect_, &QPushButton::clicked, this, [this] { OnConnect(); });
     connect(disconnect_, &QPushButton::clicked, this, [this] { OnDisconnect(); });

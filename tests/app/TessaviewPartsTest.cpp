@@ -155,13 +155,7 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 // here by name; each one built moves from this list to the program.
 const std::set<std::string> kNotBuiltYet = {
     // message views
-    "CNewMessageViewReceiverOptions",
-    // tool dialogs
-    "CConfigureAlm1BDlg",
-    "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
-    "CConfigureBrasketBattery",
-    // the tools band's dialogs
-    "CConfigureUserProfileDlg"};
+    "CNewMessageViewReceiverOptions"};
 
 class ProgramCompositionTest : public ::testing::Test {
   protected:

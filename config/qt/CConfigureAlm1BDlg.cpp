@@ -1,0 +1,118 @@
+#include "config/qt/CConfigureAlm1BDlg.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "config/qt/DialogControl.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "platform/Prompter.h"
+
+namespace {
+constexpr const char* kFilter = "ALM1B Files (*.alm);;Data Files (*.dat);;Text Files (*.txt);;All Files (*)";
+}  // namespace
+
+CConfigureAlm1BDlg::CConfigureAlm1BDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+    setWindowTitle(QStringLiteral("ALM1B"));
+    for (const char* keyword : {"[ALM1B]", "[OK]", "[??]"}) AddReplyKeyword(keyword);
+
+    fileName_ = NameControl(new QLineEdit(this), kFileName);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Filename:"), this));
+    fileRow->addWidget(fileName_, 1);
+    fileRow->addWidget(browse);
+
+    auto* options = new QGroupBox(QStringLiteral("Options"), this);
+    auto* optionGrid = new QGridLayout(options);
+    saveOption_ =
+        NameControl(new QRadioButton(QStringLiteral("Save ALM1B data in file"), options), kSaveOption);
+    injectOption_ =
+        NameControl(new QRadioButton(QStringLiteral("Inject ALM1B data from file"), options), kInjectOption);
+    save_ = NameControl(new QPushButton(QStringLiteral("&Save"), options), kSave);
+    inject_ = NameControl(new QPushButton(QStringLiteral("&Inject"), options), kInject);
+    save_->setAutoDefault(false);
+    inject_->setDefault(true);
+    optionGrid->addWidget(saveOption_, 0, 0);
+    optionGrid->addWidget(save_, 0, 1);
+    optionGrid->addWidget(injectOption_, 1, 0);
+    optionGrid->addWidget(inject_, 1, 1);
+    connect(saveOption_, &QRadioButton::toggled, this, [this] { UpdateAlmButtons(); });
+    connect(injectOption_, &QRadioButton::toggled, this, [this] { UpdateAlmButtons(); });
+    connect(save_, &QPushButton::clicked, this, [this] { OnSaveAlmanac(); });
+    connect(inject_, &QPushButton::clicked, this, [this] { OnInjectAlmanac(); });
+
+    closeWhenCompleted_ =
+        NameControl(new QCheckBox(QStringLiteral("Close window when completed"), this), kCloseWhenCompleted);
+    closeWhenCompleted_->setChecked(true);
+    auto* cancel = NameControl(new QPushButton(QStringLiteral("Cancel"), this), kCancel);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCloseButton(); });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(closeWhenCompleted_);
+    bottom->addStretch();
+    bottom->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addWidget(options);
+    layout->addLayout(bottom);
+
+    saveOption_->setChecked(true);
+    UpdateAlmButtons();
+}
+
+void CConfigureAlm1BDlg::UpdateAlmButtons() {
+    save_->setEnabled(saveOption_->isChecked());
+    inject_->setEnabled(injectOption_->isChecked());
+}
+
+void CConfigureAlm1BDlg::Browse() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, windowTitle(), fileName_->text(), QString::fromLatin1(kFilter),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty()) fileName_->setText(path);
+}
+
+void CConfigureAlm1BDlg::OnSaveAlmanac() {
+    const QString path = fileName_->text();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        Prompter* prompter = Prompter::Instance();
+        if (prompter == nullptr ||
+            prompter->Ask("File already exists. Do you want to overwrite it?", windowTitle().toStdString(),
+                          PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
+            return;
+    }
+    exchange_.Save(path.toStdString());
+}
+
+void CConfigureAlm1BDlg::OnInjectAlmanac() { exchange_.Inject(fileName_->text().toStdString()); }
+
+bool CConfigureAlm1BDlg::SendCommand(const std::string& text) { return CConfigureBaseDlg::SendCommand(text); }
+
+bool CConfigureAlm1BDlg::SendBytes(const std::string& bytes) {
+    return CConfigureBaseDlg::SendBytes(bytes.data(), int(bytes.size()));
+}
+
+void CConfigureAlm1BDlg::ShowMessage(const std::string& text) {
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Information);
+}
+
+bool CConfigureAlm1BDlg::CloseWhenCompleted() const { return closeWhenCompleted_->isChecked(); }
+
+void CConfigureAlm1BDlg::OnPacket(const CQZTFlexIOPacket* packet) {
+    if (packet == nullptr) return;
+    exchange_.OnPacket(packet->GetName(), std::string(packet->GetData(), packet->GetLength()));
+}

@@ -1,0 +1,115 @@
+// The almanac dialog against the simulated receiver: the saved file holds exactly the frame the
+// receiver sent, and injecting it back is acknowledged.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "config/qt/CConfigureAlm1BDlg.h"
+#include "config/qt/DialogControl.h"
+#include "tests/configqt/ReceiverDialogFixture.h"
+
+namespace {
+
+using Dlg = CConfigureAlm1BDlg;
+
+class AlmanacDialogTest : public ReceiverDialogFixture {
+  protected:
+    void SetUp() override {
+        ReceiverDialogFixture::SetUp();
+        dialog = std::make_unique<Dlg>(configurator, frame.get());
+        path = dir.filePath(QStringLiteral("receiver.alm"));
+    }
+    void TearDown() override {
+        dialog.reset();
+        ReceiverDialogFixture::TearDown();
+    }
+    template <typename Widget>
+    Widget* Get(int id) const {
+        return FindControl<Widget>(*dialog, id);
+    }
+    std::string FileBytes() const {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll().toStdString();
+    }
+    bool Asked(const std::string& text) const {
+        for (const auto& question : prompter.questions)
+            if (question.text == text) return true;
+        return false;
+    }
+
+    std::unique_ptr<Dlg> dialog;
+    QString path;
+};
+
+TEST_F(AlmanacDialogTest, SavedFrameEqualsTheReceiversAndInjectingItBackIsAcknowledged) {
+    Connect();
+    dialog->show();
+    EXPECT_TRUE(Get<QPushButton>(Dlg::kSave)->isEnabled());
+    EXPECT_FALSE(Get<QPushButton>(Dlg::kInject)->isEnabled());
+    Get<QLineEdit>(Dlg::kFileName)->setText(path);
+    Get<QPushButton>(Dlg::kSave)->click();
+    EXPECT_EQ(dialog->Operation(), ALM_SAVE);
+    ASSERT_TRUE(DrainUntil([&] { return dialog->Operation() == ALM_NONE; }));
+    EXPECT_TRUE(Asked("Saving GPS Almanac data completed!"));
+    EXPECT_FALSE(dialog->isVisible());
+
+    const std::string sent = receiver.SentBytes();
+    const size_t start = sent.find("[ALM1B]");
+    ASSERT_NE(start, std::string::npos);
+    const std::string saved = FileBytes();
+    ASSERT_GT(saved.size(), 14u);
+    EXPECT_EQ(saved, sent.substr(start, saved.size()));
+    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+
+    dialog->show();
+    Get<QCheckBox>(Dlg::kCloseWhenCompleted)->setChecked(false);
+    Get<QRadioButton>(Dlg::kInjectOption)->click();
+    EXPECT_FALSE(Get<QPushButton>(Dlg::kSave)->isEnabled());
+    Get<QPushButton>(Dlg::kInject)->click();
+    EXPECT_EQ(dialog->Operation(), ALM_INJECT);
+    ASSERT_TRUE(receiver.Protocol().WaitForReceived(saved.size(), kWaitMs));
+    EXPECT_NE(receiver.Protocol().ReceivedBytes().find(saved), std::string::npos);
+    ASSERT_TRUE(DrainUntil([&] { return dialog->Operation() == ALM_NONE; }));
+    EXPECT_TRUE(Asked("Injecting GPS Almanac data completed!"));
+    EXPECT_TRUE(dialog->isVisible());
+    SavePicture(*dialog, QStringLiteral("dialogs3-almanac.png"));
+}
+
+TEST_F(AlmanacDialogTest, SavingOverAnExistingFileAfterNoSendsAndWritesNothing) {
+    Connect();
+    dialog->show();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    Get<QLineEdit>(Dlg::kFileName)->setText(path);
+    prompter.QueueAnswer(PromptAnswer::No);
+    Get<QPushButton>(Dlg::kSave)->click();
+    EXPECT_TRUE(Asked("File already exists. Do you want to overwrite it?"));
+    EXPECT_EQ(dialog->Operation(), ALM_NONE);
+    Deliver();
+    EXPECT_TRUE(receiver.Protocol().Lines().empty());
+    EXPECT_EQ(FileBytes(), "old");
+}
+
+TEST_F(AlmanacDialogTest, AFileThatCannotBeCreatedIsReportedNotCompleted) {
+    Connect();
+    dialog->show();
+    path = dir.filePath(QStringLiteral("no-such-folder/receiver.alm"));
+    Get<QLineEdit>(Dlg::kFileName)->setText(path);
+    Get<QPushButton>(Dlg::kSave)->click();
+    ASSERT_TRUE(DrainUntil([&] { return dialog->Operation() == ALM_NONE; }));
+    EXPECT_FALSE(Asked("Saving GPS Almanac data completed!"));
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text.rfind("Saving GPS Almanac data failed: ", 0), 0u);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace

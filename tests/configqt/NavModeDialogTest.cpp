@@ -1,0 +1,91 @@
+// The navigation mode dialog against the simulated receiver: Retrieve shows the receiver's
+// settings, Apply sends one command per row, and a second Retrieve shows what Apply set.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "config/qt/CConfigureNavModeDlg.h"
+#include "config/qt/DialogControl.h"
+#include "tests/configqt/ReceiverDialogFixture.h"
+
+namespace {
+
+using Dlg = CConfigureNavModeDlg;
+
+class NavModeDialogTest : public ReceiverDialogFixture {
+  protected:
+    void SetUp() override {
+        ReceiverDialogFixture::SetUp();
+        dialog = std::make_unique<Dlg>(configurator, frame.get());
+    }
+    void TearDown() override {
+        dialog.reset();
+        ReceiverDialogFixture::TearDown();
+    }
+    QRadioButton* Button(int id) const { return FindControl<QRadioButton>(*dialog, id); }
+    void Click(int id) const { FindControl<QPushButton>(*dialog, id)->click(); }
+    bool AnyChecked() const {
+        for (int id :
+             {Dlg::kRtcmOn, Dlg::kRtcmOff, Dlg::kSbasOn, Dlg::kSbasOff, Dlg::kHelioOn, Dlg::kHelioOff})
+            if (Button(id)->isChecked()) return true;
+        return false;
+    }
+    void Post(const std::string& line) { PostLine(dialog->Window(), line); }
+
+    std::unique_ptr<Dlg> dialog;
+};
+
+TEST_F(NavModeDialogTest, RetrieveApplyRetrieveRoundTrip) {
+    Connect();
+    dialog->show();
+    EXPECT_FALSE(AnyChecked());
+    // Opening sends nothing.
+    Deliver();
+    EXPECT_TRUE(receiver.Protocol().Lines().empty());
+
+    Click(Dlg::kRetrieve);
+    ASSERT_TRUE(DrainUntil([&] {
+        return Button(Dlg::kRtcmOn)->isChecked() && Button(Dlg::kSbasOff)->isChecked() &&
+               Button(Dlg::kHelioOff)->isChecked();
+    }));
+    EXPECT_FALSE(Button(Dlg::kRtcmOff)->isChecked());
+    SavePicture(*dialog, QStringLiteral("dialogs3-navmode.png"));
+
+    Button(Dlg::kRtcmOff)->setChecked(true);
+    Button(Dlg::kSbasOn)->setChecked(true);
+    Click(Dlg::kApply);
+    for (const char* line :
+         {"[PRDGPSMODE]RTCM1,OFF\r\n", "[PRDGPSMODE]WAASEGNOS,ON\r\n", "[PRDGPSMODE]HRQJV,OFF\r\n"})
+        EXPECT_TRUE(receiver.Protocol().WaitForLine(line, kWaitMs)) << line;
+
+    Click(Dlg::kRetrieve);
+    EXPECT_FALSE(AnyChecked());
+    ASSERT_TRUE(DrainUntil([&] {
+        return Button(Dlg::kRtcmOff)->isChecked() && Button(Dlg::kSbasOn)->isChecked() &&
+               Button(Dlg::kHelioOff)->isChecked();
+    }));
+    EXPECT_FALSE(Button(Dlg::kRtcmOn)->isChecked());
+    EXPECT_FALSE(Button(Dlg::kSbasOff)->isChecked());
+}
+
+TEST_F(NavModeDialogTest, ReplyLinesSetTheirRowOnlyAndUnselectedRowsApplyAsOff) {
+    Connect();
+    dialog->show();
+    Post("[PRDGPSMODE] waasegnos , on\r\n");
+    EXPECT_TRUE(Button(Dlg::kSbasOn)->isChecked());
+    EXPECT_FALSE(Button(Dlg::kSbasOff)->isChecked());
+    Post("[PRDGPSMODE]RTCM2,ON\r\n");
+    EXPECT_FALSE(Button(Dlg::kRtcmOn)->isChecked());
+    EXPECT_FALSE(Button(Dlg::kRtcmOff)->isChecked());
+    Post("[PRDGPSMODE]HRQJV,\r\n");
+    EXPECT_TRUE(Button(Dlg::kHelioOff)->isChecked());
+
+    Click(Dlg::kApply);
+    for (const char* line :
+         {"[PRDGPSMODE]RTCM1,OFF\r\n", "[PRDGPSMODE]WAASEGNOS,ON\r\n", "[PRDGPSMODE]HRQJV,OFF\r\n"})
+        EXPECT_TRUE(receiver.Protocol().WaitForLine(line, kWaitMs)) << line;
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The receiver-profile dialog against the simulated receiver: the handshake on show, a save
+// while the receiver also streams NMEA and binary output, loading the file back, Use and Delete
+// with their lists, and a save that times out.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "config/qt/CConfigureUserProfileDlg.h"
+#include "config/qt/DialogControl.h"
+#include "tests/config/FakeMillisecondClock.h"
+#include "tests/configqt/ReceiverDialogFixture.h"
+
+namespace {
+
+using Dlg = CConfigureUserProfileDlg;
+
+class ProfileDialogTest : public ReceiverDialogFixture {
+  protected:
+    void SetUp() override {
+        ReceiverDialogFixture::SetUp();
+        dialog = std::make_unique<Dlg>(configurator, clock, frame.get());
+        path = dir.filePath(QStringLiteral("base.kpf"));
+    }
+    void TearDown() override {
+        dialog.reset();
+        ReceiverDialogFixture::TearDown();
+    }
+    template <typename Widget>
+    Widget* Get(int id) const {
+        return FindControl<Widget>(*dialog, id);
+    }
+    // Ticks the dialog's timer on the moved clock until done holds or the ticks run out.
+    bool TickUntil(const std::function<bool()>& done, int stepMs, int ticks = 60) {
+        for (int i = 0; i < ticks && !done(); ++i) {
+            DrainUntil([] { return false; }, 20);
+            clock.Advance(stepMs);
+            if (dialog->IsTimerRunning()) dialog->OnTimer(Dlg::kTemplateId);
+        }
+        Deliver();
+        return done();
+    }
+    bool DrainUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
+        return router.DrainUntil(done, timeoutMs);
+    }
+    void ShowAndHandshake() {
+        Connect();
+        dialog->show();
+        ASSERT_TRUE(TickUntil([&] { return !dialog->Session().HandshakeRunning(); }, 1000));
+        ASSERT_TRUE(dialog->Session().ReceiverFound());
+        ASSERT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]??,ONCHANGE\r\n", kWaitMs));
+    }
+    std::string FileBytes() const {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll().toStdString();
+    }
+    void WriteFile(const std::string& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), qint64(bytes.size()));
+    }
+    bool Asked(const std::string& text) const {
+        for (const auto& question : prompter.questions)
+            if (question.text == text) return true;
+        return false;
+    }
+    void SaveCurrent() {
+        Get<QLineEdit>(Dlg::kFileName)->setText(path);
+        Get<QRadioButton>(Dlg::kSaveOption)->click();
+        FindControl<QWidget>(*dialog, Dlg::kSaveCurrent)->setProperty("checked", true);
+        Get<QPushButton>(Dlg::kSave)->click();
+    }
+
+    FakeMillisecondClock clock;
+    std::unique_ptr<Dlg> dialog;
+    QString path;
+};
+
+TEST_F(ProfileDialogTest, SaveAmidStreamingKeepsOnlyProfileLinesAndLoadsBackTheSameCommands) {
+    // The listing arrives with NMEA and binary output in between.
+    SimulatedReceiverProtocol& protocol = receiver.Protocol();
+    const std::string nmea = protocol.BuildOutput("NMEAGGA");
+    const std::string binary = protocol.BuildOutput("PVT1B");
+    ASSERT_FALSE(nmea.empty());
+    ASSERT_FALSE(binary.empty());
+    protocol.Handle("PROFILE", [nmea, binary](SimReceiverState&, const SimCommand& command) -> std::string {
+        if (command.arguments == "OUTPUT")
+            return "[OK] PROFILE\r\n" + nmea + "[PROFILE_BEGIN]\r\n[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n" + nmea +
+                   binary + "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n" + nmea + "[PROFILE_END]\r\n" + nmea;
+        return "[OK] PROFILE\r\n";
+    });
+    ShowAndHandshake();
+    SaveCurrent();
+    EXPECT_EQ(dialog->Session().Operation(), PROFILE_SAVE);
+    ASSERT_TRUE(DrainUntil([&] { return dialog->Session().Operation() == PROFILE_NONE; }));
+    EXPECT_TRUE(Asked("Save Complete."));
+    const std::string saved = FileBytes();
+    EXPECT_EQ(saved, "[OUTPUT]PVT1B,ONTIME,1*5A3C\r\r\n[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\r\n");
+    // The save's "ALL" subscription is gone with it.
+    EXPECT_EQ(dialog->GetReplyKeywordCount(), 5);
+
+    Get<QRadioButton>(Dlg::kLoadOption)->click();
+    Get<QPushButton>(Dlg::kLoad)->click();
+    EXPECT_EQ(Get<QComboBox>(Dlg::kProfileList)->currentText(), QStringLiteral("BASE"));
+    ASSERT_TRUE(TickUntil([&] { return dialog->Session().Operation() == PROFILE_NONE; }, 100));
+    EXPECT_TRUE(Asked("Load completed!"));
+    for (const char* line : {"[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n", "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n",
+                             "[PROFILE]SAVEAS,\"BASE\"\r\n"})
+        EXPECT_TRUE(protocol.WaitForLine(line, kWaitMs)) << line;
+    SavePicture(*dialog, QStringLiteral("dialogs3-profiles.png"));
+}
+
+TEST_F(ProfileDialogTest, ASaveThatTimesOutLeavesTheOldFileIntact) {
+    receiver.Protocol().Handle("PROFILE", [](SimReceiverState&, const SimCommand&) {
+        return std::string("[OK] PROFILE\r\n[PROFILE_BEGIN]\r\n[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n");
+    });
+    WriteFile("[OUTPUT]MEAS1B,ONTIME,1\r\n");
+    ShowAndHandshake();
+    SaveCurrent();
+    ASSERT_TRUE(receiver.Protocol().WaitForLine("[PROFILE]OUTPUT\r\n", kWaitMs));
+    ASSERT_TRUE(receiver.WaitUntilSent(kWaitMs));
+    ASSERT_TRUE(TickUntil([&] { return dialog->Session().Operation() == PROFILE_NONE; }, 1000, 20));
+    EXPECT_EQ(FileBytes(), "[OUTPUT]MEAS1B,ONTIME,1\r\n");
+    EXPECT_FALSE(Asked("Save Complete."));
+    EXPECT_EQ(dialog->GetReplyKeywordCount(), 5);
+}
+
+TEST_F(ProfileDialogTest, ListUseAndDeleteFollowTheReceiver) {
+    ShowAndHandshake();
+    FindControl<QPushButton>(*dialog, Dlg::kShowList)->click();
+    QComboBox* list = Get<QComboBox>(Dlg::kProfileList);
+    ASSERT_TRUE(DrainUntil([&] { return list->count() == 2; }));
+    EXPECT_EQ(list->itemText(0), QStringLiteral("BASE"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("ROVER"));
+
+    list->setCurrentIndex(1);
+    Get<QRadioButton>(Dlg::kUseOption)->click();
+    Get<QPushButton>(Dlg::kUse)->click();
+    ASSERT_TRUE(
+        DrainUntil([&] { return Get<QLineEdit>(Dlg::kProfileInUse)->text() == QStringLiteral("ROVER"); }));
+    EXPECT_TRUE(Asked("Use Profile Complete."));
+
+    list->setCurrentIndex(0);
+    Get<QRadioButton>(Dlg::kDeleteOption)->click();
+    Get<QPushButton>(Dlg::kDelete)->click();
+    ASSERT_TRUE(DrainUntil(
+        [&] { return Asked("Delete Succeeded") && dialog->Session().Operation() == PROFILE_NONE; }));
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[PROFILE]DELETE,\"BASE\"\r\n", kWaitMs));
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[USEPROFILE]\r\n", kWaitMs));
+    FindControl<QPushButton>(*dialog, Dlg::kShowList)->click();
+    ASSERT_TRUE(DrainUntil([&] { return list->count() == 1; }));
+    EXPECT_EQ(list->itemText(0), QStringLiteral("ROVER"));
+}
+
+}  // namespace

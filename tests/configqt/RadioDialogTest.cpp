@@ -1,0 +1,156 @@
+// The radio dialog against the simulated receiver: Retrieve shows the radio off, Send configures
+// it, the acknowledgement asks for the status, and the status fills the controls; a receiver that
+// never answers the status request runs into the time-out.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "config/qt/CConfigureBrasketRadio.h"
+#include "config/qt/DialogControl.h"
+#include "tests/config/FakeMillisecondClock.h"
+#include "tests/configqt/ReceiverDialogFixture.h"
+
+namespace {
+
+using Dlg = CConfigureBrasketRadio;
+
+class RadioDialogTest : public ReceiverDialogFixture {
+  protected:
+    void SetUp() override {
+        ReceiverDialogFixture::SetUp();
+        dialog = std::make_unique<Dlg>(configurator, clock, frame.get());
+    }
+    void TearDown() override {
+        dialog.reset();
+        ReceiverDialogFixture::TearDown();
+    }
+    template <typename Widget>
+    Widget* Get(int id) const {
+        return FindControl<Widget>(*dialog, id);
+    }
+    QString Status() const { return Get<QPlainTextEdit>(Dlg::kStatusText)->toPlainText(); }
+    bool SendEnabled() const { return Get<QPushButton>(Dlg::kSend)->isEnabled(); }
+    void Post(const std::string& line) { PostLine(dialog->Window(), line); }
+
+    FakeMillisecondClock clock;
+    std::unique_ptr<Dlg> dialog;
+};
+
+TEST_F(RadioDialogTest, SendIsAcknowledgedAndTheStatusFillsTheControls) {
+    Connect();
+    dialog->show();
+    EXPECT_FALSE(SendEnabled());
+    Get<QPushButton>(Dlg::kRetrieve)->click();
+    EXPECT_EQ(Status(), QStringLiteral("Stand By for the Radio To Respond with Status"));
+    ASSERT_TRUE(DrainUntil([&] { return Get<QRadioButton>(Dlg::kRadioOff)->isChecked(); }));
+    EXPECT_TRUE(Status().contains(
+        QStringLiteral("The radio is off.\nThe receiver reports the following:\n[RADIOSTAT]Radio off")));
+    EXPECT_TRUE(SendEnabled());
+    EXPECT_FALSE(dialog->IsTimerRunning());
+
+    Get<QRadioButton>(Dlg::kRadioOn)->click();
+    // Text after the number cannot shift the command's fields.
+    Get<QLineEdit>(Dlg::kFrequency)->setText(QStringLiteral("450.125,1000"));
+    Get<QListWidget>(Dlg::kPower)->setCurrentRow(3);
+    Get<QLineEdit>(Dlg::kThreshold)->setText(QStringLiteral("-110"));
+    Get<QLineEdit>(Dlg::kNetworkId)->setText(QStringLiteral("12"));
+    Get<QRadioButton>(Dlg::kWidth12_5)->click();
+    Get<QRadioButton>(Dlg::kPacificCrest4Fsk)->click();
+    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Frequency Valid"));
+    EXPECT_EQ(Get<QLabel>(Dlg::kThresholdMin)->text(), QStringLiteral("Threshold Valid"));
+    EXPECT_EQ(Get<QLabel>(Dlg::kNetworkIdRange)->text(), QStringLiteral("Id Valid"));
+    ASSERT_TRUE(SendEnabled());
+    Get<QPushButton>(Dlg::kSend)->click();
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[RADIO]ON,450.125,500,-110.000000,12,12.5,1\r\n", kWaitMs));
+    ASSERT_TRUE(
+        DrainUntil([&] { return Get<QLineEdit>(Dlg::kSerialNumber)->text() == QStringLiteral("SN123"); }));
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]RADIOSTAT,ONCE\r\n", kWaitMs));
+
+    EXPECT_EQ(Get<QLineEdit>(Dlg::kFrequency)->text(), QStringLiteral("450.125"));
+    EXPECT_EQ(Get<QListWidget>(Dlg::kPower)->currentItem()->text(), QStringLiteral("500"));
+    EXPECT_EQ(Get<QLineEdit>(Dlg::kThreshold)->text(), QStringLiteral("-110.000000"));
+    EXPECT_EQ(Get<QLineEdit>(Dlg::kNetworkId)->text(), QStringLiteral("12"));
+    EXPECT_EQ(Get<QLineEdit>(Dlg::kSoftwareVersion)->text(), QStringLiteral("V1.0"));
+    EXPECT_TRUE(Get<QRadioButton>(Dlg::kRadioOn)->isChecked());
+    EXPECT_FALSE(Get<QRadioButton>(Dlg::kRadioOff)->isChecked());
+    EXPECT_TRUE(Get<QRadioButton>(Dlg::kWidth12_5)->isChecked());
+    EXPECT_TRUE(Get<QRadioButton>(Dlg::kPacificCrest4Fsk)->isChecked());
+    EXPECT_TRUE(
+        Status().endsWith(QStringLiteral("Channel Width: 12.5 kHz, Protocol option is Pacific Crest 4-FSK")))
+        << Status().toStdString();
+    EXPECT_TRUE(SendEnabled());
+    EXPECT_FALSE(dialog->IsTimerRunning());
+    SavePicture(*dialog, QStringLiteral("dialogs3-radio.png"));
+}
+
+TEST_F(RadioDialogTest, AStatusRequestWithoutAnswerTimesOutAfterFiveSeconds) {
+    receiver.Protocol().AddTextOutput("RADIOSTAT", [] { return std::string(); });
+    Connect();
+    dialog->show();
+    Get<QPushButton>(Dlg::kRetrieve)->click();
+    ASSERT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]RADIOSTAT,ONCE\r\n", kWaitMs));
+    Deliver();
+    ASSERT_TRUE(dialog->IsTimerRunning());
+    clock.Advance(4999);
+    dialog->OnTimer(Dlg::kTemplateId);
+    EXPECT_EQ(Status(), QStringLiteral("Stand By for the Radio To Respond with Status"));
+    clock.Advance(1);
+    dialog->OnTimer(Dlg::kTemplateId);
+    EXPECT_EQ(Status(),
+              QStringLiteral(
+                  "Stand By for the Radio To Respond with Status\nThere was no response received to "
+                  "the Radio Status command.\nThere might not be a radio installed.\nCheck the receiver."));
+    EXPECT_FALSE(dialog->IsTimerRunning());
+}
+
+TEST_F(RadioDialogTest, SendWithAFieldFromTheReceiverOutOfRangeSendsNothingAndShowsTheCheck) {
+    Connect();
+    dialog->show();
+    Post("[RADIOSTAT]-95dBm,480.000MHz,500mW,-110dBm,12,V1.0,SN123,12.5kHz,1\r\n");
+    ASSERT_EQ(Get<QLineEdit>(Dlg::kFrequency)->text(), QStringLiteral("480.000"));
+    ASSERT_TRUE(SendEnabled());
+    Get<QPushButton>(Dlg::kSend)->click();
+    EXPECT_FALSE(SendEnabled());
+    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Min 403.000000"));
+    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMax)->text(), QStringLiteral("Max 473.000000"));
+    Deliver();
+    EXPECT_TRUE(receiver.Protocol().Lines().empty());
+}
+
+struct NetworkIdCase {
+    int protocolButton;  // 0: none chosen
+    const char* id;
+    bool valid;
+    const char* label;
+};
+
+TEST_F(RadioDialogTest, NetworkIdFollowsTheProtocolAndOtherAcknowledgementsChangeNothing) {
+    dialog->show();
+    Get<QRadioButton>(Dlg::kRadioOff)->click();
+    const NetworkIdCase cases[] = {
+        {0, "4090", true, "Id Valid"},
+        {0, "4091", false, "0 to 4090 (-1 to Disable)"},
+        {Dlg::kPacificCrestGmsk, "300", false, "0 to 255 (-1 to Disable)"},
+        {Dlg::kTrimtalk, "300", true, "Id Not Used"},
+        {Dlg::kSatel, "-1", true, "Id Valid"},
+        {Dlg::kSatel, "-2", false, "0 to 4090 (-1 to Disable)"},
+    };
+    for (const NetworkIdCase& c : cases) {
+        if (c.protocolButton != 0) Get<QRadioButton>(c.protocolButton)->click();
+        Get<QLineEdit>(Dlg::kNetworkId)->setText(QString::fromLatin1(c.id));
+        EXPECT_EQ(SendEnabled(), c.valid) << c.id;
+        EXPECT_EQ(Get<QLabel>(Dlg::kNetworkIdRange)->text(), QString::fromLatin1(c.label)) << c.id;
+    }
+    Get<QLineEdit>(Dlg::kNetworkId)->setText(QStringLiteral("12"));
+    Post("[OK]PRDGPSMODE\r\n");
+    EXPECT_FALSE(dialog->IsTimerRunning());
+    EXPECT_TRUE(Status().isEmpty());
+}
+
+}  // namespace
