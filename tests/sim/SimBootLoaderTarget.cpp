@@ -1,6 +1,7 @@
 #include "tests/sim/SimBootLoaderTarget.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "message/ByteCodec.h"
 #include "message/Crc.h"
@@ -41,6 +42,8 @@ void SimBootLoaderTarget::Install(SimulatedReceiverProtocol& protocol,
         const std::string name = keyword;
         protocol.HandleInBootLoader(name, [target, name](SimReceiverState& rx, const SimCommand& command) {
             std::string reply = target->Receive("[" + name + "]", command.arguments);
+            // A baud request moves the line to the new speed once its answer is out.
+            if (const int baud = target->TakeBaudRequest()) rx.RequestLineSpeed(baud);
             // The application runs again after a reset, and on the I/O board, which restarts by
             // itself, after programming.
             const uint8_t function = command.arguments.size() > 2 ? uint8_t(command.arguments[2]) : 0;
@@ -127,9 +130,12 @@ std::string SimBootLoaderTarget::Receive(const std::string& keyword, const std::
     switch (function) {
         case kPing:
             return Answer(keyword, kPing + 1, address, {});
-        case kBaud:
+        case kBaud: {
             bauds_.push_back(int(address));
-            return Answer(keyword, kBaud + 1, 0, {});
+            std::string answer = Answer(keyword, kBaud + 1, 0, {});
+            if (!answer.empty()) baudRequest_ = int(address);
+            return answer;
+        }
         case kSetup: {
             ByteCursor high(data.data(), data.size());
             setupLow_ = address;
@@ -178,6 +184,11 @@ std::map<uint32_t, uint8_t> SimBootLoaderTarget::Programmed() const {
 std::vector<uint8_t> SimBootLoaderTarget::Sequences() const {
     std::lock_guard lock(mutex_);
     return sequences_;
+}
+
+int SimBootLoaderTarget::TakeBaudRequest() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(baudRequest_, 0);
 }
 
 std::vector<int> SimBootLoaderTarget::Bauds() const {

@@ -46,6 +46,8 @@ class SimBootLoaderTarget {
     std::map<uint32_t, uint8_t> Programmed() const;
     std::vector<uint8_t> Sequences() const;
     std::vector<int> Bauds() const;
+    // The speed of the last baud block answered, once; 0 when there is none.
+    int TakeBaudRequest();
     // Functions received, in order.
     std::vector<uint8_t> Functions() const;
     uint32_t SetupLow() const;
@@ -75,6 +77,7 @@ class SimBootLoaderTarget {
     std::map<uint32_t, uint8_t> programmed_;
     std::vector<uint8_t> sequences_;
     std::vector<int> bauds_;
+    int baudRequest_ = 0;
     std::vector<uint8_t> functions_;
     uint32_t setupLow_ = 0;
     uint32_t setupHigh_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimBootLoaderCommands.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/sim/tests/PtyProgramSide.h"
 
@@ -77,6 +78,21 @@ TEST(SimLinkCommandsTest, PortAcknowledgesAtTheOldSpeedThenAnswersAtTheNew) {
     program.Write("[PING]\r\n");
     EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
     EXPECT_EQ(receiver.LineSpeed(), 19200);
+}
+
+// The hand-over to the boot loader moves the line to the boot loader's speed once its answer is out.
+TEST(SimLinkCommandsTest, HandOverToTheBootLoaderAnswersAtTheOldSpeedThenAtItsOwn) {
+    PtyReceiver receiver("1", 115200);
+    PtyProgramSide program(receiver.SlavePath(), B115200);
+    program.Write("[BOOTLOADA]PING\r\n");
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[BOOTLOADA]", kTimeoutMs);
+    ASSERT_EQ(Names(packets), std::vector<std::string>{"[BOOTLOADA]"});
+    EXPECT_EQ(packets[0].bytes, "[BOOTLOADA]PING,NAV_PROG\r\n");
+
+    program.SetSpeed(B57600);
+    program.Write("[BOOTLOADA]PING\r\n");
+    EXPECT_EQ(Names(program.ReadUntilPacket("[BOOTLOADA]", kTimeoutMs)), std::vector<std::string>{"[BOOTLOADA]"});
+    EXPECT_EQ(receiver.LineSpeed(), kBootLoaderBaud);
 }
 
 }  // namespace
