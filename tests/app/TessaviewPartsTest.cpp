@@ -154,8 +154,6 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 // The program as it is built today. Rows and dialogs the program does not make yet are listed
 // here by name; each one built moves from this list to the program.
 const std::set<std::string> kNotBuiltYet = {
-    // message views
-    "CNewMessageViewReceiverOptions",
     // tool dialogs
     "CConfigureSimulationDlg", "CConfigureAlm1BDlg",
     "CConfigureQJVQuickStartDlg", "CConfigureNavModeDlg", "CConfigureBrasketRadio",
