@@ -23,11 +23,11 @@ CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(QWidget* parent)
     browse_->setText(QStringLiteral("..."));
     pathRow->addWidget(browse_);
     grid->addLayout(pathRow, 0, 0, 1, 3);
-    grid->addWidget(AddChoice(UploadChoice::LoadGGM02, "Load GGM02"), 1, 0);
-    grid->addWidget(AddChoice(UploadChoice::GeoidHeightMap, "Geoid Height Map"), 2, 0);
-    grid->addWidget(AddChoice(UploadChoice::ReceiverFirmware, "Receiver Firmware"), 1, 1);
-    grid->addWidget(AddChoice(UploadChoice::UnifiedFileLoader, "Unified File Loader"), 2, 1);
-    grid->addWidget(AddChoice(UploadChoice::WebpageLoader, "Webpage Loader"), 3, 1);
+    grid->addWidget(AddChoice(kLoadGGM02, UploadChoice::LoadGGM02, "Load GGM02"), 1, 0);
+    grid->addWidget(AddChoice(kGeoidHeightMap, UploadChoice::GeoidHeightMap, "Geoid Height Map"), 2, 0);
+    grid->addWidget(AddChoice(kReceiverFirmware, UploadChoice::ReceiverFirmware, "Receiver Firmware"), 1, 1);
+    grid->addWidget(AddChoice(kUnifiedFileLoader, UploadChoice::UnifiedFileLoader, "Unified File Loader"), 2, 1);
+    grid->addWidget(AddChoice(kWebpageLoader, UploadChoice::WebpageLoader, "Webpage Loader"), 3, 1);
     upload_->setDefault(true);
     upload_->setMinimumSize(93, 30);
     grid->addWidget(upload_, 1, 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
@@ -40,26 +40,20 @@ CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(QWidget* parent)
     ResetChoices();
 }
 
-QRadioButton* CReceiverOptionsPaneFileUpload::AddChoice(UploadChoice choice, const char* text) {
+QRadioButton* CReceiverOptionsPaneFileUpload::AddChoice(int id, UploadChoice choice, const char* text) {
     auto* button = new QRadioButton(QString::fromLatin1(text), this);
     // The pane checks and clears every button itself.
     button->setAutoExclusive(false);
     connect(button, &QRadioButton::clicked, this, [this, choice] { OnChoice(choice); });
-    choices_[choiceCount_++] = {choice, button};
+    choices_[choiceCount_++] = {id, choice, button};
     return button;
 }
 
 QWidget* CReceiverOptionsPaneFileUpload::Control(int id) const {
-    const std::pair<int, UploadChoice> radios[] = {{kReceiverFirmware, UploadChoice::ReceiverFirmware},
-                                                   {kUnifiedFileLoader, UploadChoice::UnifiedFileLoader},
-                                                   {kWebpageLoader, UploadChoice::WebpageLoader},
-                                                   {kLoadGGM02, UploadChoice::LoadGGM02},
-                                                   {kGeoidHeightMap, UploadChoice::GeoidHeightMap}};
     if (id == kUploadButton) return upload_;
     if (id == kPathEdit) return path_;
-    for (const auto& [radioId, choice] : radios)
-        for (const Choice& entry : choices_)
-            if (radioId == id && entry.choice == choice) return entry.button;
+    for (const Choice& entry : choices_)
+        if (entry.id == id) return entry.button;
     return nullptr;
 }
 

@@ -45,11 +45,12 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
 
   private:
     struct Choice {
+        int id;
         UploadChoice choice;
         QRadioButton* button;
     };
 
-    QRadioButton* AddChoice(UploadChoice choice, const char* text);
+    QRadioButton* AddChoice(int id, UploadChoice choice, const char* text);
     void Browse();
 
     CNewMessageViewReceiverOptions* view_ = nullptr;
