@@ -83,8 +83,9 @@ void CNewMessageViewReceiverOptions::OnPacket(const CQZTFlexIOPacket& packet) {
         const std::string line(packet.GetData(), packet.GetLength());
         if (line.compare(0, kName.size(), kName) != 0) return;
         versions_.ApplyLine(line.substr(kName.size()));
-        firmwareInfo_->Show(versions_);
     });
+    // Also after a reported failure, which the pane then shows.
+    firmwareInfo_->Show(versions_);
 }
 
 QWidget* CNewMessageViewReceiverOptions::OnPaneWindowRequest(int paneId) {
