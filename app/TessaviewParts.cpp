@@ -15,6 +15,7 @@
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "loaders/SteadyLoaderClock.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
 #include "shell/CDockBarTools.h"
@@ -28,6 +29,7 @@
 #include "views/CNewMessageViewMeas1b.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/CNewMessageViewPvt1b.h"
+#include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CNewMessageViewSkyPlot.h"
 #include "views/MessageViewRawData.h"
 
@@ -42,6 +44,11 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
+    // The geoid and multi-image loaders join through ReceiverOptionsLoaders once they are built.
+    SetViewMaker(ViewId::kReceiverOptions, [](QWidget* tabHost) {
+        static SteadyLoaderClock clock;
+        return new CNewMessageViewReceiverOptions(tabHost, clock);
+    });
     SetToolMaker(ToolId::kDataParsing,
                  [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
     SetToolMaker(ToolId::kRinex, [](CMainFrame& frame) {

@@ -152,10 +152,8 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 }
 
 // The program as it is built today. Rows and dialogs the program does not make yet are listed
-// here by name; each one built moves from this list to the program.
-const std::set<std::string> kNotBuiltYet = {
-    // message views
-    "CNewMessageViewReceiverOptions"};
+// here by name; each one built moves from this list to the program. Every one is built now.
+const std::set<std::string> kNotBuiltYet = {};
 
 class ProgramCompositionTest : public ::testing::Test {
   protected:

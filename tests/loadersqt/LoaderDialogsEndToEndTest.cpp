@@ -1,87 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTimer>
 #include <map>
 #include <memory>
 
-#include "config/PortGlobals.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/FlexIODeviceFactory.h"
-#include "loaders/SteadyLoaderClock.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
-#include "loaders/qt/CLoaderProgressDlg.h"
-#include "platform/qt/QtMessageRouter.h"
 #include "tests/loaders/SRecordText.h"
-#include "tests/sim/PtyReceiver.h"
+#include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimWebStore.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 
 namespace {
 
-constexpr int kBaud = 115200;
-// Long enough for the web loader's restart wait, which pings the unit only after 5 s.
-constexpr int kGiveUpMs = 30000;
-
-// The GUI's router as the process-wide one for the life of the object.
-class InstalledQtRouter {
-  public:
-    InstalledQtRouter() { MessageRouter::SetInstance(&router_); }
-    ~InstalledQtRouter() { MessageRouter::SetInstance(nullptr); }
-
-  private:
-    QtMessageRouter router_;
-};
-
-// The real I/O layer on a pseudo-terminal, the GUI's router (the modal progress window runs its
-// own event loop) and the real clock: a connection as the connection dialog leaves it.
-class LoaderDialogsEndToEndTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        prompter.Install();
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                                 CQZTFlexIOConfigurator::kReceiverChannel));
-        g_portName = receiver.SlavePath();
-        g_portBaudRate = kBaud;
-        g_portParity = "N";
-    }
-    void TearDown() override {
-        g_portName = "/dev/ttyS2";
-        g_portBaudRate = -1;
-    }
-
-    // Ends a progress window still running after kGiveUpMs, so a hung upload fails the test.
-    static void GuardModalRun(QWidget* owner) {
-        QTimer::singleShot(kGiveUpMs, owner, [owner] {
-            if (auto* progress = owner->findChild<CLoaderProgressDlg*>()) progress->done(QDialog::Rejected);
-        });
-    }
-    // Delivers the dialog's ping reply.
-    static bool WaitUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& question : prompter.questions) texts.push_back(question.text);
-        return texts;
-    }
-
-    ScriptedPrompter prompter;
-    InstalledQtRouter router;
-    PtyReceiver receiver{"1"};
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    SteadyLoaderClock clock;
-};
+using LoaderDialogsEndToEndTest = LoaderEndToEndFixture;
 
 TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootLoaderAtItsAddresses) {
     auto target = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());

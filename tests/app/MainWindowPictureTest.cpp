@@ -1,0 +1,75 @@
+// The whole program on the simulated receiver: the frame made through the composition root, the
+// receiver's port opened through the configurator, its position and tracking streamed in. Keeps
+// a grab of the main window when TESSAVIEW_VIEW_PICTURES names a folder.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/TessaviewParts.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTessaviewApp.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "views/SkyPlotSatelliteTable.h"
+
+namespace {
+
+class MainWindowPictureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        SkyPlotSatelliteTable::Shared().Clear();
+        app = std::make_unique<CTessaviewApp>(
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+        ASSERT_TRUE(app->InitInstance());
+        frame = app->GetMainWnd();
+    }
+    void TearDown() override {
+        CQZTFlexIOConfigurator::GetInstance()->CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        app->ExitInstance();
+        app.reset();
+        SkyPlotSatelliteTable::Shared().Clear();
+    }
+
+    static bool ProcessUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TessaviewParts parts;
+    std::unique_ptr<CTessaviewApp> app;
+    CMainFrame* frame = nullptr;
+    PtyReceiver receiver;
+};
+
+TEST_F(MainWindowPictureTest, TheDashboardFillsFromTheStreamingReceiver) {
+    frame->resize(1400, 900);
+    frame->show();
+    ASSERT_TRUE(CQZTFlexIOConfigurator::GetInstance()->OpenSerialInput(
+        receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, CQZTFlexIOConfigurator::kReceiverChannel));
+    // The views subscribe on the connection event.
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    SimulatedReceiverProtocol& rx = receiver.Protocol();
+    receiver.Send(rx.BuildBurst("PVT1B", 11) + rx.BuildOutput("HRSATLIST1B") + rx.BuildBurst("CHNLSTATUS1B", 11));
+    ASSERT_TRUE(receiver.WaitUntilSent(10000));
+    ASSERT_TRUE(ProcessUntil([] { return !SkyPlotSatelliteTable::Shared().IsEmpty(); }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(frame->grab().save(QDir(folder).filePath("recvopts-main.png")));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// The real I/O layer on a pseudo-terminal with the simulated receiver, the GUI's router (the
+// modal progress window runs its own event loop) and the real clock: a connection as the
+// connection dialog leaves it, for uploads through the loader dialogs from end to end.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/PortGlobals.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "loaders/SteadyLoaderClock.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
+#include "platform/qt/QtMessageRouter.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/ScriptedPrompter.h"
+
+inline constexpr int kEndToEndBaud = 115200;
+// Long enough for the web loader's restart wait, which pings the unit only after 5 s.
+inline constexpr int kEndToEndGiveUpMs = 30000;
+
+// The GUI's router as the process-wide one for the life of the object.
+class InstalledQtRouter {
+  public:
+    InstalledQtRouter() { MessageRouter::SetInstance(&router_); }
+    ~InstalledQtRouter() { MessageRouter::SetInstance(nullptr); }
+
+  private:
+    QtMessageRouter router_;
+};
+
+class LoaderEndToEndFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
+                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+        g_portName = receiver.SlavePath();
+        g_portBaudRate = kEndToEndBaud;
+        g_portParity = "N";
+    }
+    void TearDown() override {
+        g_portName = "/dev/ttyS2";
+        g_portBaudRate = -1;
+    }
+
+    // Ends a progress window still running after kEndToEndGiveUpMs, so a hung upload fails the test.
+    static void GuardModalRun(QWidget* owner) {
+        QTimer::singleShot(kEndToEndGiveUpMs, owner, [owner] {
+            if (auto* progress = owner->findChild<CLoaderProgressDlg*>()) progress->done(QDialog::Rejected);
+        });
+    }
+    // Delivers the dialog's ping reply.
+    static bool WaitUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& question : prompter.questions) texts.push_back(question.text);
+        return texts;
+    }
+
+    ScriptedPrompter prompter;
+    InstalledQtRouter router;
+    PtyReceiver receiver{"1"};
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    SteadyLoaderClock clock;
+};
+

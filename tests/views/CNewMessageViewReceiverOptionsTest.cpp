@@ -1,0 +1,185 @@
+#include "views/CNewMessageViewReceiverOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loaders/SteadyLoaderClock.h"
+#include "loaders/qt/CConfigureLoadFirmwareDlg.h"
+#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
+#include "shell/CDockingPaneTabbedContainer.h"
+#include "tests/views/SimulatedReceiverViewFixture.h"
+#include "views/CReceiverOptionsPaneFileUpload.h"
+#include "views/CReceiverOptionsPaneFirmwareInfo.h"
+
+namespace {
+
+using Pane = CReceiverOptionsPaneFileUpload;
+using View = CNewMessageViewReceiverOptions;
+
+void ClickRefresh(View& view) {
+    QDockWidget* pane = view.GetDockingPanes()->FindPane(View::kFirmwareInfoPane);
+    ASSERT_NE(pane, nullptr);
+    auto* caption = qobject_cast<CDockingPaneTabbedContainer*>(pane->titleBarWidget());
+    ASSERT_NE(caption, nullptr);
+    caption->ClickButton(CDockingPaneTabbedContainer::kRefreshButtonId);
+}
+
+QRadioButton* Radio(View& view, int id) { return qobject_cast<QRadioButton*>(view.UploadPane()->Control(id)); }
+
+std::vector<std::string> Rows(View& view) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < FirmwareVersionTable::kRowCount; ++r)
+        rows.push_back((view.FirmwareInfoPane()->LabelText(r) + " " + view.FirmwareInfoPane()->ValueText(r))
+                           .toStdString());
+    return rows;
+}
+
+class ReceiverOptionsSimulatorTest : public SimulatedReceiverViewFixture {
+  protected:
+    SteadyLoaderClock clock;
+};
+
+TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillTheirRows) {
+    receiver.Protocol().Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
+        return std::string("[VERSION]NAV, 2.3.1\r\n[VERSION]BOOT1, 1.0.0\r\n[VERSION]BOOT2,1.0.2\r\n"
+                           "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
+                           "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
+    });
+    View view(&host, clock, {}, configurator.get());
+    ShowAndConnect(view, 700, 520);
+    ClickRefresh(view);
+    ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }, 20000));
+
+    const std::vector<std::string> expected = {"Navigation: 2.3.1", "Boot 1: 1.0.0",     "Boot 2: 1.0.2",
+                                               "PIO Boot: 0.9.4",   "PIO App: <b>4.1</b>", "Bluetooth: BT 7.0"};
+    EXPECT_EQ(Rows(view), expected);
+    SavePicture(view, QStringLiteral("recvopts-view.png"));
+
+    // A second refresh starts from empty rows.
+    ClickRefresh(view);
+    EXPECT_EQ(view.FirmwareInfoPane()->ValueText(0), QString());
+}
+
+class ReceiverOptionsUploadTest : public MessageViewFixture {
+  protected:
+    View& Make(ReceiverOptionsLoaders loaders = {}) {
+        options = std::make_unique<View>(&host, clock, std::move(loaders), configurator.get());
+        return *options;
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& question : prompter.questions) texts.push_back(question.caption + ": " + question.text);
+        return texts;
+    }
+    void Upload(int radioId) {
+        Radio(*options, radioId)->click();
+        options->UploadPane()->OnUpload();
+    }
+
+    SteadyLoaderClock clock;
+    std::unique_ptr<View> options;
+};
+
+TEST_F(ReceiverOptionsUploadTest, UnifiedFileLoaderWantsAPathTheOthersDisableIt) {
+    View& v = Make();
+    auto* upload = v.UploadPane()->Control(Pane::kUploadButton);
+    auto* path = qobject_cast<QLineEdit*>(v.UploadPane()->Control(Pane::kPathEdit));
+    EXPECT_FALSE(upload->isEnabled());
+    EXPECT_EQ(v.UploadPane()->CheckedChoice(), UploadChoice::None);
+
+    Radio(v, Pane::kUnifiedFileLoader)->click();
+    EXPECT_FALSE(upload->isEnabled());
+    path->setText("f");
+    EXPECT_TRUE(upload->isEnabled());
+    path->clear();
+    EXPECT_FALSE(upload->isEnabled());
+
+    Radio(v, Pane::kLoadGGM02)->click();
+    EXPECT_TRUE(upload->isEnabled());
+    EXPECT_FALSE(path->isEnabled());
+    EXPECT_TRUE(Radio(v, Pane::kLoadGGM02)->isChecked());
+    EXPECT_FALSE(Radio(v, Pane::kUnifiedFileLoader)->isChecked());
+    // Clicking the checked button again keeps it checked.
+    Radio(v, Pane::kLoadGGM02)->click();
+    EXPECT_EQ(v.UploadPane()->CheckedChoice(), UploadChoice::LoadGGM02);
+}
+
+TEST_F(ReceiverOptionsUploadTest, UnconnectedOnlyTheLoadersThatProbeThePortOpenAndTheSameWindowShowsAgain) {
+    View& v = Make();
+    Upload(Pane::kLoadGGM02);
+    Upload(Pane::kGeoidHeightMap);
+    EXPECT_EQ(Messages(), std::vector<std::string>(
+                              2, "Not Ready: Not Connected; Please make a connection and try again."));
+
+    Upload(Pane::kWebpageLoader);
+    Upload(Pane::kWebpageLoader);
+    EXPECT_TRUE(v.WebpageLoader()->isVisible());
+    EXPECT_EQ(v.findChildren<CConfigureLoadWebpagesDlg*>().size(), 1);
+    Upload(Pane::kReceiverFirmware);
+    EXPECT_TRUE(v.FirmwareLoader()->isVisible());
+    EXPECT_EQ(prompter.questions.size(), 2u);
+    v.WebpageLoader()->hide();
+    v.FirmwareLoader()->hide();
+}
+
+TEST_F(ReceiverOptionsUploadTest, OverBluetoothNothingOpens) {
+    View& v = Make();
+    configurator->SetBluetoothLink(true);
+    OpenSerial();
+    Upload(Pane::kReceiverFirmware);
+    Upload(Pane::kWebpageLoader);
+    EXPECT_FALSE(v.FirmwareLoader()->isVisible());
+    EXPECT_FALSE(v.WebpageLoader()->isVisible());
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>(
+                  2, "Not Ready: This Function is Not Supported over Bluetooth; Please re-connect and try again."));
+}
+
+TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpenAndAMissingOneIsReported) {
+    QString multiImagePath;
+    int gravityModelsMade = 0;
+    ReceiverOptionsLoaders loaders;
+    loaders.makeGravityModelLoader = [&](QWidget* parent) {
+        ++gravityModelsMade;
+        return new QDialog(parent);
+    };
+    loaders.runMultiImageLoader = [&](const QString& path, QWidget*) { multiImagePath = path; };
+    View& v = Make(std::move(loaders));
+    OpenNetwork();
+
+    Upload(Pane::kLoadGGM02);
+    Upload(Pane::kLoadGGM02);
+    EXPECT_EQ(gravityModelsMade, 1);
+    qobject_cast<QLineEdit*>(v.UploadPane()->Control(Pane::kPathEdit))->setText("/tmp/unit.S19");
+    Upload(Pane::kUnifiedFileLoader);
+    EXPECT_EQ(multiImagePath, QStringLiteral("/tmp/unit.S19"));
+    Upload(Pane::kGeoidHeightMap);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not Ready: The user geoid loader is not part of this program."});
+    v.UploadPane()->ResetChoices();
+    v.UploadPane()->OnUpload();
+    EXPECT_EQ(Messages().back(), "Nothing Selected: No Action Selected! Push a Radio Button and Try Again.");
+}
+
+TEST_F(ReceiverOptionsUploadTest, RefreshOnTheNetworkOnlyEmptiesTheRowsAndAsksThere) {
+    View& v = Make();
+    FakeDevice* network = OpenNetwork();
+    ASSERT_EQ(SendMessage(v.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
+    router.Router().Drain();
+    Deliver(network, "[VERSION]NAV, 2.3.1\r\n");
+    ASSERT_EQ(v.FirmwareInfoPane()->ValueText(0), QStringLiteral("2.3.1"));
+    const size_t before = network->Packets().size();
+    ClickRefresh(v);
+    EXPECT_EQ(v.FirmwareInfoPane()->ValueText(0), QString());
+    const std::vector<std::string> sent = network->Packets();
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + before, sent.end()), std::vector<std::string>{"[VERSION]\r\n"});
+}
+
+}  // namespace

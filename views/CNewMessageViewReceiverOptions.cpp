@@ -1,0 +1,102 @@
+#include "views/CNewMessageViewReceiverOptions.h"
+
+#include <QDialog>
+#include <string>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "loaders/qt/CConfigureLoadFirmwareDlg.h"
+#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
+#include "platform/Prompter.h"
+#include "views/CReceiverOptionsPaneFileUpload.h"
+#include "views/CReceiverOptionsPaneFirmwareInfo.h"
+
+CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner, LoaderClock& clock,
+                                                               ReceiverOptionsLoaders loaders,
+                                                               CQZTFlexIOConfigurator* configurator)
+    : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
+    ExceptionReport().Guard(85, [&] {
+        upload_ = new CReceiverOptionsPaneFileUpload(this);
+        upload_->SetView(this);
+        webpageLoader_ = new CConfigureLoadWebpagesDlg(this, *Configurator(), clock);
+        firmwareLoader_ = new CConfigureLoadFirmwareDlg(this, *Configurator(), clock);
+        firmwareInfo_ = new CReceiverOptionsPaneFirmwareInfo(ExceptionReport(), this);
+        AddSubscription("[VERSION]");
+        CDockingPaneWnd& panes = DockingPanes();
+        panes.CreatePane(kUploadPane, QStringLiteral("File Upload"), QSize(600, 300), Qt::TopDockWidgetArea, 0);
+        panes.CreatePaneNextTo(kFirmwareInfoPane, QStringLiteral("Firmware Info"), QSize(400, 160), kUploadPane,
+                               CDockingPaneWnd::Side::Bottom, CDockingPaneWnd::kPaneRefreshable);
+        AttachPaneWindows();
+    });
+}
+
+ReceiverLink CNewMessageViewReceiverOptions::Link() const {
+    const CQZTFlexIOConfigurator& io = *Configurator();
+    const int channel = CQZTFlexIOConfigurator::kReceiverChannel;
+    if (io.IsSerialInputOpen(channel)) return io.IsBluetoothLink() ? ReceiverLink::Bluetooth : ReceiverLink::Serial;
+    return io.IsEthernetInputOpen() ? ReceiverLink::Network : ReceiverLink::NotConnected;
+}
+
+void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, const QString& path,
+                                                QWidget* parent) {
+    using Action = UploadDecision::Action;
+    switch (action) {
+        case Action::ShowGravityModelLoader:
+            ShowMadeLoader(gravityModelLoader_, loaders_.makeGravityModelLoader, "gravity-model");
+            return;
+        case Action::ShowUserGeoidLoader:
+            ShowMadeLoader(userGeoidLoader_, loaders_.makeUserGeoidLoader, "user geoid");
+            return;
+        case Action::ShowFirmwareLoader: firmwareLoader_->show(); return;
+        case Action::ShowWebpageLoader: webpageLoader_->show(); return;
+        case Action::RunMultiImageLoader:
+            if (loaders_.runMultiImageLoader) {
+                loaders_.runMultiImageLoader(path, parent);
+                return;
+            }
+            WarnNotBuilt("multi-image");
+            return;
+        case Action::Refuse: return;
+    }
+}
+
+void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make,
+                                                    const char* name) {
+    if (dialog == nullptr && make) dialog = make(this);
+    if (dialog != nullptr) {
+        dialog->show();
+        return;
+    }
+    WarnNotBuilt(name);
+}
+
+void CNewMessageViewReceiverOptions::WarnNotBuilt(const char* name) {
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask(std::string("The ") + name + " loader is not part of this program.", "Not Ready",
+                      PromptButtons::Ok, PromptIcon::Warning);
+}
+
+void CNewMessageViewReceiverOptions::OnPacket(const CQZTFlexIOPacket& packet) {
+    ExceptionReport().Guard(86, [&] {
+        static const std::string kName = "[VERSION]";
+        if (packet.GetName() != kName) return;
+        if (packet.GetData() == nullptr) return;
+        const std::string line(packet.GetData(), packet.GetLength());
+        if (line.compare(0, kName.size(), kName) != 0) return;
+        versions_.ApplyLine(line.substr(kName.size()));
+    });
+    // Also after a reported failure, which the pane then shows.
+    firmwareInfo_->Show(versions_);
+}
+
+QWidget* CNewMessageViewReceiverOptions::OnPaneWindowRequest(int paneId) {
+    if (paneId == kUploadPane) return upload_;
+    if (paneId == kFirmwareInfoPane) return firmwareInfo_;
+    return nullptr;
+}
+
+void CNewMessageViewReceiverOptions::OnPaneRefresh(int paneId) {
+    if (paneId != kFirmwareInfoPane) return;
+    versions_.Clear();
+    firmwareInfo_->Show(versions_);
+    SendCommand(kVersionRequest);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// "Receiver Options": the upload pane that opens the loaders and the "Firmware Info" pane filled
+// from the receiver's "[VERSION]" reply lines. The firmware and web-page loader dialogs are the
+// view's own hidden windows; the others come from the loaders the composition root hands in.
+
+#include <QString>
+
+#include "views/CMessageViewBase.h"
+#include "views/FirmwareVersionTable.h"
+#include "views/ReceiverOptionsLoaders.h"
+#include "views/ReceiverOptionsUploadDecision.h"
+
+class CConfigureLoadFirmwareDlg;
+class CConfigureLoadWebpagesDlg;
+class CReceiverOptionsPaneFileUpload;
+class CReceiverOptionsPaneFirmwareInfo;
+class LoaderClock;
+class QDialog;
+
+class CNewMessageViewReceiverOptions : public CMessageViewBase {
+    Q_OBJECT
+
+  public:
+    static constexpr int kUploadPane = 7800;
+    static constexpr int kFirmwareInfoPane = 7802;
+    static constexpr const char* kVersionRequest = "[VERSION]\r\n";
+
+    // The clock must outlive the view; configurator null means the process-wide one.
+    CNewMessageViewReceiverOptions(QWidget* owner, LoaderClock& clock, ReceiverOptionsLoaders loaders = {},
+                                   CQZTFlexIOConfigurator* configurator = nullptr);
+
+    // How the receiver is reached now: its serial channel (over Bluetooth or not), the network
+    // input, or neither.
+    ReceiverLink Link() const;
+    // Shows the chosen loader, or runs the multi-image loader on path with parent as its owner.
+    void OpenLoader(UploadDecision::Action action, const QString& path, QWidget* parent);
+
+    CReceiverOptionsPaneFileUpload* UploadPane() const { return upload_; }
+    CReceiverOptionsPaneFirmwareInfo* FirmwareInfoPane() const { return firmwareInfo_; }
+    CConfigureLoadFirmwareDlg* FirmwareLoader() const { return firmwareLoader_; }
+    CConfigureLoadWebpagesDlg* WebpageLoader() const { return webpageLoader_; }
+    const FirmwareVersionTable& Versions() const { return versions_; }
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    QWidget* OnPaneWindowRequest(int paneId) override;
+    void OnPaneRefresh(int paneId) override;
+
+  private:
+    // A made loader dialog, or a warning that the program has none.
+    void ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make, const char* name);
+    void WarnNotBuilt(const char* name);
+
+    ReceiverOptionsLoaders loaders_;
+    FirmwareVersionTable versions_;
+    CReceiverOptionsPaneFileUpload* upload_ = nullptr;
+    CReceiverOptionsPaneFirmwareInfo* firmwareInfo_ = nullptr;
+    CConfigureLoadWebpagesDlg* webpageLoader_ = nullptr;
+    CConfigureLoadFirmwareDlg* firmwareLoader_ = nullptr;
+    QDialog* gravityModelLoader_ = nullptr;
+    QDialog* userGeoidLoader_ = nullptr;
+};

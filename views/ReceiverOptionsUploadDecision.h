@@ -1,0 +1,17 @@
+#pragma once
+// What the upload pane's Upload button does for the checked choice and the receiver link:
+// open one of the loaders, or refuse with a warning box. No Qt.
+
+enum class UploadChoice { None, ReceiverFirmware, WebpageLoader, UnifiedFileLoader, LoadGGM02, GeoidHeightMap };
+enum class ReceiverLink { NotConnected, Serial, Network, Bluetooth };
+
+struct UploadDecision {
+    enum class Action { Refuse, ShowGravityModelLoader, ShowUserGeoidLoader, ShowFirmwareLoader,
+                        ShowWebpageLoader, RunMultiImageLoader };
+    Action action;
+    // For Refuse: the warning box's text and caption; null otherwise.
+    const char* text;
+    const char* caption;
+
+    static UploadDecision Decide(UploadChoice choice, ReceiverLink link);
+};
