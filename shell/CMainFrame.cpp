@@ -87,6 +87,8 @@ bool CMainFrame::Create() {
 
     // The tools band spans the full width above the docking panes.
     toolsBand_ = new CDockBarTools(this);
+    // Expanding: the tool bar then gives the band the window's whole width, not its size hint.
+    toolsBand_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* bandBar = new QToolBar(QStringLiteral("Tools"), this);
     bandBar->setObjectName(QStringLiteral("ToolsBandBar%1").arg(CDockBarTools::kControlId));
     bandBar->setMovable(false);

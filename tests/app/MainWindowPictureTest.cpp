@@ -68,7 +68,7 @@ TEST_F(MainWindowPictureTest, TheDashboardFillsFromTheStreamingReceiver) {
 
     const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
     if (!folder.isEmpty()) {
-        EXPECT_TRUE(frame->grab().save(QDir(folder).filePath("recvopts-main.png")));
+        EXPECT_TRUE(frame->grab().save(QDir(folder).filePath("main-window.png")));
     }
 }
 
