@@ -33,6 +33,7 @@ void CConfigureLoadGeoid99::BuildControls() {
     auto field = [&](int id) {
         auto* edit = new QLineEdit(this);
         edit->setReadOnly(true);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-000.00000000")) + 16);
         return named(edit, id);
     };
 
@@ -83,6 +84,7 @@ void CConfigureLoadGeoid99::BuildControls() {
     startRow->addStretch();
     startRow->addWidget(close);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(new QLabel(QStringLiteral("Select the file to be uploaded"), this));
     layout->addLayout(pathRow);
     layout->addLayout(grid);
