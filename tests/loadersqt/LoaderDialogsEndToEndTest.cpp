@@ -263,4 +263,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "Height at row 1, column 2 (-400 m) does not fit the receiver's table !!!"}),
     [](const ::testing::TestParamInfo<RefusedMap>& info) { return std::string(info.param.what); });
 
+TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAndNothingIsSent) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
+    TempDirectory dir;  // opens for reading, but every read fails
+    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    auto* path = qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit));
+    path->setText(QString::fromStdString(dir.Path().string()));
+    dialog.show();
+
+    dialog.OnStart();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{GeoidUserMap::kFileError});
+    EXPECT_TRUE(path->text().isEmpty());
+    EXPECT_EQ(store->Received(1), 0);
+    dialog.OnStart();  // the file was let go: nothing happens
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
 }  // namespace
