@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
+#include "loaders/qt/CConfigureLoadGGM02Dlg.h"
+#include "loaders/qt/CConfigureLoadGeoid99.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
+#include "loaders/tables/BuiltInGeoidTable.h"
+#include "loaders/tables/GeoidTableData.h"
+#include "loaders/tables/GeoidUserMap.h"
 #include "tests/loaders/SRecordText.h"
+#include "tests/loaders/tables/GeoidGridFile.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/sim/SimBulkStore.h"
 #include "tests/sim/SimWebStore.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
@@ -67,6 +77,144 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     const std::map<std::string, std::string> expected = {{"A:/WEB/QZT/INDEX.HTM", "<html>tessaview</html>"},
                                                          {"A:/WEB/QZT/IMG/LOGO.GIF", big}};
     EXPECT_EQ(store->Drive(), expected);
+}
+
+std::vector<uint8_t> AllFrames(const GeoidTableData& table) {
+    std::vector<uint8_t> bytes;
+    for (int frame = 1; frame <= table.FrameCount(); ++frame) {
+        const std::span<const uint8_t> part = table.Frame(frame);
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
+}
+
+QString FieldText(const QWidget* field) { return qobject_cast<const QLineEdit*>(field)->text(); }
+
+TEST_F(LoaderDialogsEndToEndTest, TheBuiltInTableThroughItsDialogIsStoredWholeAndRestartsTheReceiver) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
+    CConfigureLoadGGM02Dlg dialog(nullptr, configurator, clock);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(CConfigureLoadGGM02Dlg::kVersionLabel))->text().toStdString(),
+              BuiltInGeoidTable::kVersionText);
+    dialog.show();
+
+    GuardModalRun(&dialog);
+    dialog.OnStart();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Load successful!"});
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(store->StoredType(), BuiltInGeoidTable::kTableType);
+    EXPECT_EQ(store->Stored(), AllFrames(BuiltInGeoidTable::Data()));
+    EXPECT_EQ(store->Received(2), 519);
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[RESET]\r\n", 5000));
+}
+
+TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCentimetres) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
+    TempFile file(GridFile(GridSpec{}));
+    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
+    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
+        ->setText(QString::fromStdString(file.Path().string()));
+    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kSouthLatitude)), "35.50000000");
+    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kWestLongitude)), "-120.25000000");
+    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)), "6");
+    EXPECT_TRUE(dialog.Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    dialog.show();
+
+    GuardModalRun(&dialog);
+    dialog.OnStart();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "Load successful!\nYou must restart the receiver for new GEOID99 to take effect"});
+    EXPECT_FALSE(dialog.isVisible());
+    std::string error;
+    TempFile again(GridFile(GridSpec{}));
+    const std::optional<GeoidTableData> expected = GeoidUserMap::ReadTable(again.OpenForReading(), error);
+    ASSERT_TRUE(expected) << error;
+    EXPECT_EQ(store->StoredType(), GeoidUserMap::kTableType);
+    EXPECT_EQ(store->Stored(), AllFrames(*expected));
+    const std::vector<std::string> lines = receiver.Protocol().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[RESET]\r\n"), 0);
+}
+
+struct RefusedMap {
+    const char* what;
+    std::string contents;
+    std::string message;
+};
+
+class RefusedUserMapTest : public LoaderDialogsEndToEndTest, public ::testing::WithParamInterface<RefusedMap> {};
+
+TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
+    TempFile file(GetParam().contents);
+    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
+        ->setText(QString::fromStdString(file.Path().string()));
+    dialog.show();
+
+    dialog.OnStart();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)).toStdString(), GetParam().message);
+    EXPECT_TRUE(dialog.Control(CConfigureLoadGeoid99::kMessage)->isEnabled());
+    EXPECT_FALSE(dialog.Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.findChild<CLoaderProgressDlg*>(), nullptr);
+    EXPECT_EQ(store->Received(1), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+GridSpec WithKind(int32_t kind) {
+    GridSpec spec;
+    spec.kind = kind;
+    return spec;
+}
+GridSpec WithSize(int32_t rows, int32_t columns) {
+    GridSpec spec;
+    spec.rows = rows;
+    spec.columns = columns;
+    return spec;
+}
+GridSpec WithHeight(float metres) {
+    GridSpec spec;
+    spec.heights.back() = metres;
+    return spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedUserMapTest,
+    ::testing::Values(
+        RefusedMap{"KindTwo", GridFile(WithKind(2)), "Invalid file !!!"},
+        RefusedMap{"HeaderCut", GridFile(GridSpec{}).substr(0, 43), "Invalid file !!!"},
+        RefusedMap{"TooManyPoints", GridFile(WithSize(262001, 1)), "Total points must not exceed 262,000 !!!"},
+        RefusedMap{"HeightsMissing", GridFile(GridSpec{}).substr(0, 44 + 5 * 4),
+                   "The file holds 5 of the 6 heights its header announces !!!"},
+        RefusedMap{"HeightOutOfRange", GridFile(WithHeight(-400.0f)),
+                   "Height at row 1, column 2 (-400 m) does not fit the receiver's table !!!"}),
+    [](const ::testing::TestParamInfo<RefusedMap>& info) { return std::string(info.param.what); });
+
+TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAndNothingIsSent) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
+    TempDirectory dir;  // opens for reading, but every read fails
+    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    auto* path = qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit));
+    path->setText(QString::fromStdString(dir.Path().string()));
+    dialog.show();
+
+    dialog.OnStart();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{GeoidUserMap::kFileError});
+    EXPECT_TRUE(path->text().isEmpty());
+    EXPECT_EQ(store->Received(1), 0);
+    dialog.OnStart();  // the file was let go: nothing happens
+    EXPECT_EQ(Messages().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "loaders/qt/CConfigureLoadGGM02Dlg.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "loaders/qt/CConfigureLoadGGM02ProgressDlg.h"
+#include "loaders/tables/BuiltInGeoidTable.h"
+#include "loaders/tables/GeoidTableData.h"
+
+CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
+                                               LoaderClock& /*clock*/)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+    const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
+    setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));
+
+    auto* group = new QGroupBox(QStringLiteral("Start Loading %1").arg(model), this);
+    auto* start = new QPushButton(QStringLiteral("Start Loading"), group);
+    start->setObjectName(QStringLiteral("Control%1").arg(kStartButton));
+    connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
+    auto* version = new QLabel(QString::fromLatin1(BuiltInGeoidTable::kVersionText), group);
+    version->setObjectName(QStringLiteral("Control%1").arg(kVersionLabel));
+    auto* groupRow = new QHBoxLayout(group);
+    groupRow->addWidget(start);
+    groupRow->addWidget(version, 1);
+
+    restart_ = new QCheckBox(QStringLiteral("Restart receiver after loading"), this);
+    restart_->setObjectName(QStringLiteral("Control%1").arg(kRestartCheck));
+    restart_->setChecked(true);
+    auto* note = new QLabel(QStringLiteral("(Warning - the receiver must be restarted to complete loading process)"),
+                            this);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("Control%1").arg(kCloseButton));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, [this] { hide(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(restart_);
+    layout->addWidget(note);
+    layout->addLayout(buttons);
+}
+
+QWidget* CConfigureLoadGGM02Dlg::Control(int id) const {
+    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
+}
+
+void CConfigureLoadGGM02Dlg::OnStart() {
+    CConfigureLoadGGM02ProgressDlg progress(BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText,
+                                            restart_->isChecked(), Configurator(), this);
+    if (progress.exec() == QDialog::Accepted) hide();
+}
