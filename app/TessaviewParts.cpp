@@ -16,6 +16,8 @@
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/SteadyLoaderClock.h"
+#include "loaders/qt/CConfigureLoadGGM02Dlg.h"
+#include "loaders/qt/CConfigureLoadGeoid99.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
 #include "shell/CDockBarTools.h"
@@ -44,10 +46,17 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
-    // The geoid and multi-image loaders join through ReceiverOptionsLoaders once they are built.
+    // The multi-image loader joins through ReceiverOptionsLoaders once it is built.
     SetViewMaker(ViewId::kReceiverOptions, [](QWidget* tabHost) {
         static SteadyLoaderClock clock;
-        return new CNewMessageViewReceiverOptions(tabHost, clock);
+        ReceiverOptionsLoaders loaders;
+        loaders.makeGravityModelLoader = [](QWidget* parent) -> QDialog* {
+            return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), clock);
+        };
+        loaders.makeUserGeoidLoader = [](QWidget* parent) -> QDialog* {
+            return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), clock);
+        };
+        return new CNewMessageViewReceiverOptions(tabHost, clock, std::move(loaders));
     });
     SetToolMaker(ToolId::kDataParsing,
                  [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
