@@ -69,6 +69,7 @@ TEST(UnifileOptionsTest, RestoreDefaultsPutsBackFourPacketsErrorAndUserOnly) {
     EXPECT_FALSE(result.copyToFile);
     EXPECT_EQ(result.traceFile, "");
     EXPECT_FALSE(Control<QLineEdit>(dialog, CUnifileOptions::kFileEdit)->isEnabled());
+    dialog.grab().save("/tmp/unifiledlg-options.png");
 }
 
 TEST(UnifileOptionsTest, TheRecoveryTestBoxesAreDisabledAndUnchecked) {

@@ -42,8 +42,9 @@ std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
 }
 
 // A VERIDON receiver on serial port 1 of the simulator, with both boards' boot loaders, and a file
-// of an I/O-board image followed by a navigation image. The loader clock runs 20 times faster than
-// real time, so the waits for the resets take about a second each.
+// of an I/O-board image followed by a navigation image. The loader clock runs 8 times faster than
+// real time, so the waits for the resets take a few seconds; a one-second tick is then 8 loader
+// seconds, finer than the 10-second windows of the reset time-outs.
 class UnifileProgressDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -100,7 +101,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    TimeLapseLoaderClock clock{20};
+    TimeLapseLoaderClock clock{8};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;
     std::unique_ptr<TempFile> file;
@@ -123,6 +124,7 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
     EXPECT_EQ(io->Resets(), 1);
     EXPECT_TRUE(dialog->LogText().contains("Finished All Downloads -- You may now push the Close button"));
     EXPECT_TRUE(dialog->isVisible());  // the user closes it
+    dialog->grab().save("/tmp/unifiledlg-download.png");
 
     dialog->OnClose();
     EXPECT_TRUE(prompter.questions.empty());
