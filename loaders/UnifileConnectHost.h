@@ -1,0 +1,23 @@
+#pragma once
+// What the multi-image connect search asks of its dialog.
+
+#include <string>
+
+class UnifileConnectHost {
+  public:
+    virtual ~UnifileConnectHost() = default;
+    virtual bool SendText(const std::string& bytes) = 0;
+    // A log line without its time stamp.
+    virtual void Log(const std::string& text) = 0;
+    // Re-opens the receiver port with a serial connection string.
+    virtual bool ReopenPort(const std::string& config) = 0;
+    // The once-a-second search timer.
+    virtual void StartTimer() = 0;
+    virtual void StopTimer() = 0;
+    virtual bool IsEthernetTcp() const = 0;
+    // Yes/No: load into a unit that never answered.
+    virtual bool AskLoadSilentUnit(const std::string& text) = 0;
+    virtual void SearchStopped() = 0;
+    // Hands over to the download stage.
+    virtual void RunDownload() = 0;
+};

@@ -1,0 +1,133 @@
+#include "loaders/qt/CConfigureUnifileDlg.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "config/PortGlobals.h"
+#include "config/qt/DialogControl.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "loaders/qt/CConfigureUnifileProgressDlg.h"
+#include "platform/Prompter.h"
+#include "shell/CMainFrame.h"
+#include "shell/CScrollEdit.h"
+
+const char* const CConfigureUnifileDlg::kNotConnectedText =
+    "This unit did not receive a PING from a GPS receiver\n"
+    "Perhaps the power cable or data cable is not properly connected\n"
+    "Please recheck these connections and try again!\n";
+
+namespace {
+
+const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSION]", "[PRODUCTINFO]"};
+
+}  // namespace
+
+CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame,
+                                           CQZTFlexIOConfigurator& configurator, LoaderClock& clock,
+                                           QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), filePath_(filePath), frame_(frame), clock_(clock) {
+    setWindowTitle(QStringLiteral("Unifile Loader: %1").arg(filePath));
+    setModal(true);
+    m_bAutoStopTimer = false;
+    const int baud = g_portBaudRate > 0 ? g_portBaudRate : 0;
+    search_ = std::make_unique<UnifileConnectSearch>(*this, baud, g_portName,
+                                                     g_portParity.empty() ? 'N' : g_portParity[0]);
+    for (const char* keyword : kKeywords) AddReplyKeyword(keyword);
+
+    log_ = NameControl(new CScrollEdit(this), kLog);
+    log_->setReadOnly(true);
+    stop_ = NameControl(new QPushButton(QStringLiteral("Stop Search"), this), kStopButton);
+    connect(stop_, &QPushButton::clicked, this, [this] { OnStopSearch(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(stop_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(log_, 1);
+    layout->addLayout(buttons);
+    resize(620, 400);
+}
+
+CConfigureUnifileDlg::~CConfigureUnifileDlg() = default;
+
+QWidget* CConfigureUnifileDlg::Control(int id) const { return FindControl<QWidget>(*this, id); }
+
+QString CConfigureUnifileDlg::LogText() const { return log_->toPlainText(); }
+
+void CConfigureUnifileDlg::showEvent(QShowEvent* event) {
+    CConfigureBaseDlg::showEvent(event);
+    if (started_ || event->spontaneous()) return;
+    started_ = true;
+    search_->Start();
+}
+
+void CConfigureUnifileDlg::OnStopSearch() {
+    if (search_->CurrentState() != UnifileConnectSearch::kStopped) search_->Stop();
+    done(QDialog::Accepted);
+}
+
+void CConfigureUnifileDlg::OnTimer(unsigned id) {
+    CConfigureBaseDlg::OnTimer(id);
+    if (id == kTemplateId && IsTimerRunning()) search_->Tick();
+}
+
+void CConfigureUnifileDlg::OnPacket(const CQZTFlexIOPacket* packet) {
+    if (packet == nullptr) return;
+    const std::string name = packet->GetName();
+    std::string text(packet->GetData(), size_t(packet->GetLength()));
+    if (text.compare(0, name.size(), name) == 0) text.erase(0, name.size());
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    search_->OnReply(name, text);
+}
+
+bool CConfigureUnifileDlg::SendText(const std::string& bytes) {
+    return SendBytes(bytes.data(), int(bytes.size()));
+}
+
+void CConfigureUnifileDlg::Log(const std::string& text) {
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+    log_->AddText(time + QStringLiteral(" : ") + QString::fromLatin1(text.c_str(), qsizetype(text.size())) +
+                      QStringLiteral("\r\n"),
+                  true);
+}
+
+bool CConfigureUnifileDlg::ReopenPort(const std::string& config) {
+    return Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel);
+}
+
+bool CConfigureUnifileDlg::IsEthernetTcp() const { return frame_ != nullptr && frame_->IsEthernetTcp(); }
+
+bool CConfigureUnifileDlg::AskLoadSilentUnit(const std::string& text) {
+    Prompter* prompter = Prompter::Instance();
+    return prompter != nullptr &&
+           prompter->Ask(text, "Tessaview", PromptButtons::YesNo, PromptIcon::None) == PromptAnswer::Yes;
+}
+
+void CConfigureUnifileDlg::SearchStopped() {
+    UnsubscribeAllKeywords();
+    for (const char* keyword : kKeywords) RemoveReplyKeyword(keyword);
+    stop_->setText(QStringLiteral("Close"));
+}
+
+void CConfigureUnifileDlg::RunDownload() {
+    const uint8_t kind = search_->PortKind();
+    if (kind < 1 || kind > 10) {
+        if (Prompter* prompter = Prompter::Instance())
+            prompter->Ask(kNotConnectedText, "Not Connected", PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
+    stop_->setText(QStringLiteral("Close"));
+    UnifileReceiver receiver;
+    receiver.filePath = filePath_.toStdString();
+    receiver.portKind = kind;
+    receiver.productType = uint8_t(search_->ProductType());
+    receiver.versions = search_->Versions();
+    receiver.baud = search_->WorkingBaud();
+    receiver.serialKnown = search_->SerialKnown();
+    receiver.serialNumber = search_->SerialNumber();
+    CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, this);
+    if (download.exec() == QDialog::Accepted) show();
+}

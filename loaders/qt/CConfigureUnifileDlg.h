@@ -1,0 +1,64 @@
+#pragma once
+// The multi-image loader's first window (template 229, "Unifile Loader: <file>"): finds which
+// receiver is connected and on which of its ports, logging each step, then runs the download
+// window modally. Created hidden; its owner shows it and runs it.
+
+#include <QString>
+#include <memory>
+
+#include "config/qt/CConfigureBaseDlg.h"
+#include "loaders/LoaderClock.h"
+#include "loaders/UnifileConnectHost.h"
+#include "loaders/UnifileConnectSearch.h"
+
+class CMainFrame;
+class CScrollEdit;
+class QPushButton;
+
+class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost {
+    Q_OBJECT
+
+  public:
+    static constexpr unsigned kTemplateId = 229;
+    static constexpr int kTickMs = 1000;
+    enum ControlId { kStopButton = 1494, kLog = 1498 };
+    static const char* const kNotConnectedText;
+
+    // frame may be null; the configurator and the clock (for the download window) must outlive it.
+    CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
+                         LoaderClock& clock, QWidget* parent);
+    ~CConfigureUnifileDlg() override;
+
+    QWidget* Control(int id) const;
+    QString LogText() const;
+    const UnifileConnectSearch& Search() const { return *search_; }
+
+    // Stop Search, and Close once the search has ended.
+    void OnStopSearch();
+    void OnTimer(unsigned id) override;
+
+    // UnifileConnectHost
+    bool SendText(const std::string& bytes) override;
+    void Log(const std::string& text) override;
+    bool ReopenPort(const std::string& config) override;
+    void StartTimer() override { CConfigureBaseDlg::StartTimer(kTickMs); }
+    void StopTimer() override { CConfigureBaseDlg::StopTimer(); }
+    bool IsEthernetTcp() const override;
+    bool AskLoadSilentUnit(const std::string& text) override;
+    void SearchStopped() override;
+    void RunDownload() override;
+
+  protected:
+    void OnPacket(const CQZTFlexIOPacket* packet) override;
+    void OnCloseClicked() override { OnStopSearch(); }
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QString filePath_;
+    CMainFrame* frame_;
+    LoaderClock& clock_;
+    std::unique_ptr<UnifileConnectSearch> search_;
+    bool started_ = false;
+    QPushButton* stop_ = nullptr;
+    CScrollEdit* log_ = nullptr;
+};

@@ -1,0 +1,315 @@
+#include "loaders/qt/CConfigureUnifileProgressDlg.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <ctime>
+
+#include "config/PortGlobals.h"
+#include "config/qt/DialogControl.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "loaders/SRecordFileSource.h"
+#include "loaders/qt/CUnifileOptions.h"
+#include "loaders/tables/TraceFileAppender.h"
+#include "loaders/tables/UnifileParser.h"
+#include "platform/Prompter.h"
+#include "shell/CMainFrame.h"
+#include "shell/CScrollEdit.h"
+
+const int CConfigureUnifileProgressDlg::kNvramIds[kBoxCount] = {1504, 1505, 1507, 1509, 1512};
+const int CConfigureUnifileProgressDlg::kDiskIds[kBoxCount] = {1499, 1500, 1501, 1502, 1503};
+const char* const CConfigureUnifileProgressDlg::kCloseWhileProgrammingQuestion =
+    "The receiver's flash is being erased or written. Closing now may leave the receiver unable to "
+    "start.\r\nClose anyway?";
+
+namespace {
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(), qsizetype(text.size())); }
+
+PromptIcon PromptIconOf(LoaderHost::Icon icon) {
+    switch (icon) {
+        case LoaderHost::Icon::kInformation:
+            return PromptIcon::Information;
+        case LoaderHost::Icon::kWarning:
+            return PromptIcon::Warning;
+        case LoaderHost::Icon::kError:
+            return PromptIcon::Error;
+    }
+    return PromptIcon::None;
+}
+
+}  // namespace
+
+CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
+                                                           CQZTFlexIOConfigurator& configurator,
+                                                           LoaderClock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+      receiver_(receiver),
+      frame_(frame),
+      clock_(clock),
+      port_(configurator, g_portBaudRate),
+      trace_(settings_, *this, &LocalNow) {
+    setWindowTitle(QStringLiteral("Progress"));
+    setModal(true);
+    m_bAutoStopTimer = false;
+    BuildControls();
+    AddReplyKeyword("[PING]");
+    AddReplyKeyword("[PIOPING]");
+
+    const UnifileVersionRows& rows = receiver_.versions;
+    const std::string versions[kBoxCount] = {rows.boot1, rows.boot2, rows.nav, rows.pioBoot, rows.pioApp};
+    for (int i = 0; i < kBoxCount; ++i) nvram_[i]->setText(Latin1(versions[i]));
+
+    if (receiver_.portKind < 1 || receiver_.portKind > 10) {
+        Refuse("Unsupported Port",
+               "This unit is not connected to a supported GPS receiver\n"
+               "The receiver may be experiencing connection problems,\n"
+               "the power cable may not be properly connected, or\n"
+               "the data cable may not be securely attached.\n"
+               "\nPlease recheck these items and try again!\n");
+    } else if (receiver_.productType < 1 || receiver_.productType > 3) {
+        Refuse("Unsupported Product type", "It may not be possible to safely load the firmware.\n");
+    } else {
+        ParseFile();
+    }
+}
+
+CConfigureUnifileProgressDlg::~CConfigureUnifileProgressDlg() = default;
+
+void CConfigureUnifileProgressDlg::BuildControls() {
+    auto* nvramBox = new QGroupBox(QStringLiteral("Version Number of Images in NVRAM"), this);
+    auto* nvramLayout = new QVBoxLayout(nvramBox);
+    auto* diskBox = new QGroupBox(QStringLiteral("Version Number of Images on Disk (Check to load)"), this);
+    auto* diskLayout = new QVBoxLayout(diskBox);
+    for (int i = 0; i < kBoxCount; ++i) {
+        nvram_[i] = NameControl(new QLabel(nvramBox), kNvramIds[i]);
+        nvram_[i]->setTextFormat(Qt::PlainText);
+        nvramLayout->addWidget(nvram_[i]);
+        disk_[i] = NameControl(new QCheckBox(diskBox), kDiskIds[i]);
+        disk_[i]->setEnabled(false);
+        diskLayout->addWidget(disk_[i]);
+    }
+
+    log_ = NameControl(new CScrollEdit(this), kLog);
+    log_->setReadOnly(true);
+    log_->SetMaxLines(kLogLines);
+    log_->SetFont(QStringLiteral("Courier New"), 16);
+    status_ = NameControl(new QLabel(QStringLiteral(" "), this), kStatus);
+    status_->setTextFormat(Qt::PlainText);
+    progress_ = NameControl(new QProgressBar(this), kProgress);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+
+    auto* options = NameControl(new QPushButton(QStringLiteral("Options"), this), kOptions);
+    start_ = NameControl(new QPushButton(QStringLiteral("Start"), this), kStart);
+    start_->setEnabled(false);
+    connect(options, &QPushButton::clicked, this, [this] { OnOptions(); });
+    connect(start_, &QPushButton::clicked, this, [this] { OnStart(); });
+
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(nvramBox, 1);
+    boxes->addWidget(diskBox, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(options);
+    buttons->addStretch();
+    buttons->addWidget(start_);
+    buttons->addWidget(MakeCloseButton());
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addWidget(log_, 1);
+    layout->addWidget(status_);
+    layout->addWidget(progress_);
+    layout->addLayout(buttons);
+    resize(760, 520);
+}
+
+void CConfigureUnifileProgressDlg::ParseFile() {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(receiver_.filePath.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        trace_.Error("Can't open the file " + receiver_.filePath);
+        return;
+    }
+    SRecordFileSource source(file.get());
+    table_ = UnifileParser::Parse(source, trace_);
+    boxes_ = UnifileImageSelector::Select(table_, receiver_.productType, receiver_.versions);
+    for (size_t i = 0; i < boxes_.size() && i < size_t(kBoxCount); ++i) {
+        disk_[i]->setText(Latin1(boxes_[i].text));
+        disk_[i]->setChecked(boxes_[i].checked);
+        disk_[i]->setEnabled(true);
+    }
+    start_->setEnabled(!boxes_.empty());
+}
+
+void CConfigureUnifileProgressDlg::Refuse(const std::string& caption, const std::string& text) {
+    refusalCaption_ = caption;
+    refusalText_ = text;
+}
+
+QWidget* CConfigureUnifileProgressDlg::Control(int id) const { return FindControl<QWidget>(*this, id); }
+
+QString CConfigureUnifileProgressDlg::LogText() const { return log_->toPlainText(); }
+
+void CConfigureUnifileProgressDlg::showEvent(QShowEvent* event) {
+    CConfigureBaseDlg::showEvent(event);
+    if (checked_ || event->spontaneous() || refusalText_.empty()) return;
+    checked_ = true;
+    // From the event loop: the refusal ends the modal run its owner has started.
+    QTimer::singleShot(0, this, [this] {
+        if (Prompter* prompter = Prompter::Instance())
+            prompter->Ask(refusalText_, refusalCaption_, PromptButtons::Ok, PromptIcon::Warning);
+        EndDialog(Outcome::kCancel);
+    });
+}
+
+void CConfigureUnifileProgressDlg::OnStart() {
+    if (engine_ || boxes_.empty()) return;
+    std::vector<UnifileCheckBox> boxes = boxes_;
+    for (size_t i = 0; i < boxes.size() && i < size_t(kBoxCount); ++i) boxes[i].checked = disk_[i]->isChecked();
+    start_->setEnabled(false);
+    for (QCheckBox* box : disk_) box->setEnabled(false);
+
+    UnifileDownloadSetup setup;
+    setup.filePath = receiver_.filePath;
+    setup.portKind = receiver_.portKind;
+    setup.baud = receiver_.baud != 0 ? receiver_.baud : port_.CurrentBaud();
+    setup.portName = g_portName;
+    setup.parityLetter = g_portParity.empty() ? 'N' : g_portParity[0];
+    engine_ = std::make_unique<UnifileDownloadEngine>(setup, table_, std::move(boxes), settings_, trace_, *this,
+                                                      clock_);
+    engine_->Start();
+}
+
+void CConfigureUnifileProgressDlg::OnOptions() {
+    CUnifileOptions options(settings_, this);
+    if (options.exec() == QDialog::Accepted) settings_ = options.Settings();
+}
+
+void CConfigureUnifileProgressDlg::OnClose() {
+    if (ended_) return;
+    if (engine_ && engine_->Programming()) {
+        Prompter* prompter = Prompter::Instance();
+        if (prompter == nullptr ||
+            prompter->Ask(kCloseWhileProgrammingQuestion, windowTitle().toStdString(), PromptButtons::YesNo,
+                          PromptIcon::Warning) != PromptAnswer::Yes)
+            return;
+    }
+    if (engine_) {
+        engine_->Close();  // ends the dialog through EndDialog
+        return;
+    }
+    SetFirmwareLoadActive(false);
+    EndDialog(Outcome::kOk);
+}
+
+void CConfigureUnifileProgressDlg::OnTimer(unsigned id) {
+    CConfigureBaseDlg::OnTimer(id);
+    if (id == kTemplateId && IsTimerRunning() && engine_ && !ended_) engine_->OnTimer();
+}
+
+void CConfigureUnifileProgressDlg::OnPacket(const CQZTFlexIOPacket* packet) {
+    if (packet == nullptr || ended_ || !engine_) return;
+    engine_->OnPacket(packet->GetName(), reinterpret_cast<const uint8_t*>(packet->GetData()),
+                      size_t(packet->GetLength()));
+}
+
+bool CConfigureUnifileProgressDlg::SendBytes(const std::vector<uint8_t>& bytes) {
+    return CConfigureBaseDlg::SendBytes(bytes.data(), int(bytes.size()));
+}
+
+bool CConfigureUnifileProgressDlg::SendCommand(const std::string& text) {
+    return CConfigureBaseDlg::SendCommand(text);
+}
+
+void CConfigureUnifileProgressDlg::SubscribeKeywords(const std::vector<std::string>& keywords) {
+    // Listed with the base, so an input re-opened while the dialog is shown is subscribed again.
+    for (const std::string& keyword : keywords) {
+        bool listed = false;
+        for (int i = 0; i < GetReplyKeywordCount() && !listed; ++i) listed = GetReplyKeyword(i) == keyword;
+        if (!listed) AddReplyKeyword(keyword);
+    }
+}
+
+void CConfigureUnifileProgressDlg::UnsubscribeKeywords() {
+    while (GetReplyKeywordCount() > 0) RemoveReplyKeyword(GetReplyKeyword(0));
+}
+
+bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, int baud) {
+    const bool done = port_.Reconfigure(config, baud);
+    if (done && frame_ != nullptr) frame_->SetBaudRate(baud);
+    return done;
+}
+
+void CConfigureUnifileProgressDlg::SetTimer(int periodMs) {
+    if (periodMs > 0)
+        StartTimer(unsigned(periodMs));
+    else
+        StopTimer();
+}
+
+void CConfigureUnifileProgressDlg::Log(const std::string& text) {
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+    log_->AddText(time + QStringLiteral(": ") + Latin1(text) + QStringLiteral("\r\n"), true);
+}
+
+void CConfigureUnifileProgressDlg::LogRaw(const std::string& text) { log_->AddText(Latin1(text), true); }
+
+void CConfigureUnifileProgressDlg::SetStatus(const std::string& text) { status_->setText(Latin1(text)); }
+
+void CConfigureUnifileProgressDlg::SetProgress(int percent) { progress_->setValue(percent); }
+
+void CConfigureUnifileProgressDlg::ShowMessage(const std::string& text, Icon icon) {
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
+}
+
+void CConfigureUnifileProgressDlg::EndDialog(Outcome outcome) {
+    StopTimer();
+    ended_ = true;
+    done(outcome == Outcome::kOk ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) {
+    return Configurator().SendEthernetCommand(text, Window());
+}
+
+bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return Configurator().CloseEthernetInput(); }
+
+bool CConfigureUnifileProgressDlg::OpenEthernetPort() {
+    if (frame_ == nullptr) return false;
+    return Configurator().OpenEthernetInput(frame_->GetEthernetSettings().toStdString());
+}
+
+void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1(title)); }
+
+void CConfigureUnifileProgressDlg::SetBoxText(int box, const std::string& text) {
+    // Only boxes that show an image of the file.
+    if (box < 0 || box >= kBoxCount || size_t(box) >= boxes_.size()) return;
+    disk_[box]->setText(Latin1(text));
+}
+
+void CConfigureUnifileProgressDlg::SetFirmwareLoadActive(bool active) {
+    if (frame_ != nullptr) frame_->SetFirmwareLoadActive(active);
+}
+
+void CConfigureUnifileProgressDlg::AppendWindowLine(const std::string& line) { log_->AddText(Latin1(line), true); }
+
+bool CConfigureUnifileProgressDlg::AppendFileLine(const std::string& path, const std::string& line) {
+    return TraceFileAppender::Append(path, line);
+}

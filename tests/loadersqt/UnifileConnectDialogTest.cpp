@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <memory>
+
+#include "config/PortGlobals.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "loaders/SteadyLoaderClock.h"
+#include "loaders/qt/CConfigureUnifileDlg.h"
+#include "platform/qt/QtMessageRouter.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/sim/SimIoBoard.h"
+#include "tests/sim/SteadySimClock.h"
+#include "tests/support/ScriptedPrompter.h"
+
+namespace {
+
+class InstalledQtRouter {
+  public:
+    InstalledQtRouter() { MessageRouter::SetInstance(&router_); }
+    ~InstalledQtRouter() { MessageRouter::SetInstance(nullptr); }
+
+  private:
+    QtMessageRouter router_;
+};
+
+bool WaitUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The connect window's search on a simulated receiver on port 1 with its I/O board, in real time
+// (one step a second).
+TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheReceiver) {
+    ScriptedPrompter prompter;
+    prompter.Install();
+    InstalledQtRouter router;
+    PtyReceiver receiver("1");
+    auto io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    io->SetProduct("VERIDON", "4711");
+    SimIoBoard::Install(receiver.Protocol(), io);
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
+                                             CQZTFlexIOConfigurator::kReceiverChannel));
+    g_portName = receiver.SlavePath();
+    g_portBaudRate = 115200;
+    g_portParity = "N";
+    SteadyLoaderClock clock;
+
+    CConfigureUnifileDlg dialog("/tmp/firmware.uni", nullptr, configurator, clock, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
+    dialog.show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();
+    EXPECT_EQ(dialog.Search().PortKind(), 1);
+    EXPECT_EQ(dialog.Search().ProductType(), 2);
+    EXPECT_EQ(dialog.Search().SerialNumber(), 4711);
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.Search().Versions().pioApp.empty(); }));
+    EXPECT_EQ(dialog.Search().Versions().pioApp, "PIOAPP, 2.3.4");
+    const QString log = dialog.LogText();
+    EXPECT_TRUE(log.contains("Received PING for Serial Port : 1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("...at 115200 baud")) << log.toStdString();
+    dialog.grab().save("/tmp/unifiledlg-connect.png");
+
+    qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Search().CurrentState(), UnifileConnectSearch::kStopped);
+    g_portName = "/dev/ttyS2";
+    g_portBaudRate = -1;
+}
+
+}  // namespace

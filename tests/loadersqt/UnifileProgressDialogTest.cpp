@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <map>
+#include <memory>
+
+#include "config/PortGlobals.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "loaders/qt/CConfigureUnifileProgressDlg.h"
+#include "platform/qt/QtMessageRouter.h"
+#include "tests/loaders/TimeLapseLoaderClock.h"
+#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/sim/SimIoBoard.h"
+#include "tests/sim/SteadySimClock.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFile.h"
+
+namespace {
+
+constexpr int kGiveUpMs = 30000;
+
+class InstalledQtRouter {
+  public:
+    InstalledQtRouter() { MessageRouter::SetInstance(&router_); }
+    ~InstalledQtRouter() { MessageRouter::SetInstance(nullptr); }
+
+  private:
+    QtMessageRouter router_;
+};
+
+std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
+    std::map<uint32_t, uint8_t> bytes;
+    for (size_t i = 0; i < spec.dataBytes; ++i) bytes[spec.address + uint32_t(i)] = uint8_t(i);
+    return bytes;
+}
+
+// A VERIDON receiver on serial port 1 of the simulator, with both boards' boot loaders, and a file
+// of an I/O-board image followed by a navigation image. The loader clock runs 8 times faster than
+// real time, so the waits for the resets take a few seconds; a one-second tick is then 8 loader
+// seconds, finer than the 10-second windows of the reset time-outs.
+class UnifileProgressDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        SimBootLoaderTarget::Install(receiver.Protocol(), nav);
+        SimIoBoard::Install(receiver.Protocol(), io);
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
+                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+        g_portName = receiver.SlavePath();
+        g_portBaudRate = 115200;
+        g_portParity = "N";
+        pio.productRest = "PIO APP";
+        pio.address = 0x400000;
+        pio.dataBytes = 3000;
+        navImage.productRest = "NAV";
+        navImage.address = 0x10000;
+        navImage.dataBytes = 6000;
+        UnifileFileWriter writer;
+        writer.AddImage(pio);
+        writer.AddImage(navImage);
+        file = std::make_unique<TempFile>(writer.Text());
+    }
+    void TearDown() override {
+        g_portName = "/dev/ttyS2";
+        g_portBaudRate = -1;
+    }
+
+    std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2) {
+        UnifileReceiver found;
+        found.filePath = file->Path().string();
+        found.portKind = 1;
+        found.productType = productType;
+        found.baud = 115200;
+        return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock, nullptr);
+    }
+    // Also puts the slow programming replies of the I/O board on the line when they fall due.
+    bool WaitUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < kGiveUpMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::string due = io->BootLoader().TakeDueReplies();
+            if (!due.empty()) receiver.Send(std::move(due));
+        }
+        return done();
+    }
+    static QCheckBox* Box(const CConfigureUnifileProgressDlg& dialog, int i) {
+        return qobject_cast<QCheckBox*>(dialog.Control(CConfigureUnifileProgressDlg::kDiskIds[i]));
+    }
+
+    ScriptedPrompter prompter;
+    InstalledQtRouter router;
+    PtyReceiver receiver{"1"};
+    std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    TimeLapseLoaderClock clock{8};
+    UnifileImageSpec pio;
+    UnifileImageSpec navImage;
+    std::unique_ptr<TempFile> file;
+};
+
+TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(Box(*dialog, 0)->isChecked());
+    ASSERT_TRUE(Box(*dialog, 1)->isChecked());
+    EXPECT_TRUE(Box(*dialog, 0)->text().contains("PIO APP"));
+    EXPECT_FALSE(Box(*dialog, 2)->isEnabled());
+    dialog->show();
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
+    EXPECT_FALSE(Box(*dialog, 0)->isEnabled());
+
+    ASSERT_TRUE(WaitUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+        << dialog->LogText().toStdString();
+    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
+    EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+    EXPECT_EQ(io->Resets(), 1);
+    EXPECT_TRUE(dialog->LogText().contains("Finished All Downloads -- You may now push the Close button"));
+    EXPECT_TRUE(dialog->isVisible());  // the user closes it
+    dialog->grab().save("/tmp/unifiledlg-download.png");
+
+    dialog->OnClose();
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(UnifileProgressDialogTest, AnUncheckedImageIsLeftAlone) {
+    auto dialog = MakeDialog();
+    dialog->show();
+    Box(*dialog, 0)->setChecked(false);
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+        << dialog->LogText().toStdString();
+    EXPECT_TRUE(io->BootLoader().Programmed().empty());
+    EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+}
+
+TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownloadGoing) {
+    io->BootLoader().SetProgramming(3, std::chrono::milliseconds(100));
+    auto dialog = MakeDialog();
+    dialog->show();
+    Box(*dialog, 1)->setChecked(false);
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
+
+    prompter.QueueAnswer(PromptAnswer::No);
+    dialog->OnClose();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, CConfigureUnifileProgressDlg::kCloseWhileProgrammingQuestion);
+    EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(dialog->isVisible());
+
+    ASSERT_TRUE(WaitUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+        << dialog->LogText().toStdString();
+    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
+}
+
+TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenEndsTheDialogOnYes) {
+    io->BootLoader().SetProgramming(3, std::chrono::milliseconds(100));
+    auto dialog = MakeDialog();
+    dialog->show();
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
+
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    dialog->OnClose();
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->Engine()->CurrentState(), UnifileDownloadEngine::kStateNone);
+}
+
+TEST_F(UnifileProgressDialogTest, CloseBeforeStartEndsWithoutAsking) {
+    auto dialog = MakeDialog();
+    dialog->show();
+    dialog->OnClose();
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(UnifileProgressDialogTest, AnUnsupportedProductIsRefusedOnceShown) {
+    auto dialog = MakeDialog(0);
+    dialog->show();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->isEnabled());
+}
+
+}  // namespace
