@@ -18,6 +18,7 @@
 #include "loaders/SteadyLoaderClock.h"
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
+#include "loaders/qt/CConfigureUnifileDlg.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
 #include "shell/CDockBarTools.h"
@@ -46,7 +47,6 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
-    // The multi-image loader joins through ReceiverOptionsLoaders once it is built.
     SetViewMaker(ViewId::kReceiverOptions, [](QWidget* tabHost) {
         static SteadyLoaderClock clock;
         ReceiverOptionsLoaders loaders;
@@ -55,6 +55,13 @@ TessaviewParts::TessaviewParts() {
         };
         loaders.makeUserGeoidLoader = [](QWidget* parent) -> QDialog* {
             return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), clock);
+        };
+        // The multi-image run is a window of its own that searches, downloads and closes itself.
+        loaders.runMultiImageLoader = [](const QString& path, QWidget* parent) {
+            auto* frame = qobject_cast<CMainFrame*>(parent != nullptr ? parent->window() : nullptr);
+            auto* run = new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(), clock, parent);
+            run->setAttribute(Qt::WA_DeleteOnClose);
+            run->show();
         };
         return new CNewMessageViewReceiverOptions(tabHost, clock, std::move(loaders));
     });
