@@ -430,7 +430,8 @@ void UnifileDownloadEngine::OnTimer() {
             break;
         case kWaitReset:
             if (t < 20) break;
-            if (t <= 30) {
+            // The I/O board restarts by itself: a late tick still moves on rather than waiting forever.
+            if (t <= 30 || target_ == kPio) {
                 trace_.User(
                     FormatString("Timeout expired after %u seconds (of %u) waiting for GNSSS Board to reply "
                                  "to Reset, sending PIO Reset",

@@ -176,6 +176,18 @@ TEST_F(UnifileDownloadEngineTest, TwoImagesLandOnTheirBoardsAndOnlyANavigationIm
     }
 }
 
+// A late timer (a busy machine, or a fast test clock) must not leave the wait for the I/O board's
+// reset without a way out.
+TEST_F(UnifileDownloadEngineTest, ALateTickPastTheResetWaitStillMovesOnForTheIoBoard) {
+    Add(PioImage(2000));
+    Begin(1);
+    Run(600, [&] { return engine_->CurrentState() == Engine::kWaitReset; });
+    ASSERT_EQ(engine_->CurrentState(), Engine::kWaitReset);
+    Advance(40000);
+    EXPECT_NE(engine_->CurrentState(), Engine::kWaitReset);
+    EXPECT_TRUE(Said("sending PIO Reset"));
+}
+
 TEST_F(UnifileDownloadEngineTest, WindowOfFourSendsPassesZeroToThreeAtOnce) {
     Add(NavImage(20000));
     nav_->DropReplies(ZB_LoadRep, 1000);
