@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
@@ -67,6 +68,17 @@ bool CConfigureBaseDlg::RemoveReplyKeyword(const std::string& keyword) {
         return true;
     }
     return false;
+}
+
+void CConfigureBaseDlg::ListReplyKeywords(const std::vector<std::string>& keywords) {
+    for (const std::string& keyword : keywords) {
+        if (std::find(m_replyKeywords.begin(), m_replyKeywords.end(), keyword) == m_replyKeywords.end())
+            AddReplyKeyword(keyword);
+    }
+}
+
+void CConfigureBaseDlg::RemoveAllReplyKeywords() {
+    while (!m_replyKeywords.empty()) RemoveReplyKeyword(m_replyKeywords.front());
 }
 
 std::string CConfigureBaseDlg::GetReplyKeyword(int index) const {

@@ -42,6 +42,10 @@ class CConfigureBaseDlg : public QDialog, public MessageTarget {
     bool SubscribeKeyword(const std::string& keyword);
     // Removes the first equal entry; its subscriptions go with it.
     bool RemoveReplyKeyword(const std::string& keyword);
+    // Lists each keyword not listed yet, so inputs that re-open while the dialog is shown (a USB
+    // port after a reset) are subscribed again by their open events.
+    void ListReplyKeywords(const std::vector<std::string>& keywords);
+    void RemoveAllReplyKeywords();
     // "" past the end.
     std::string GetReplyKeyword(int index) const;
     int GetReplyKeywordCount() const { return int(m_replyKeywords.size()); }

@@ -238,17 +238,10 @@ bool CConfigureUnifileProgressDlg::SendCommand(const std::string& text) {
 }
 
 void CConfigureUnifileProgressDlg::SubscribeKeywords(const std::vector<std::string>& keywords) {
-    // Listed with the base, so an input re-opened while the dialog is shown is subscribed again.
-    for (const std::string& keyword : keywords) {
-        bool listed = false;
-        for (int i = 0; i < GetReplyKeywordCount() && !listed; ++i) listed = GetReplyKeyword(i) == keyword;
-        if (!listed) AddReplyKeyword(keyword);
-    }
+    ListReplyKeywords(keywords);
 }
 
-void CConfigureUnifileProgressDlg::UnsubscribeKeywords() {
-    while (GetReplyKeywordCount() > 0) RemoveReplyKeyword(GetReplyKeyword(0));
-}
+void CConfigureUnifileProgressDlg::UnsubscribeKeywords() { RemoveAllReplyKeywords(); }
 
 bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, int baud) {
     const bool done = port_.Reconfigure(config, baud);

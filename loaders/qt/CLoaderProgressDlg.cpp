@@ -74,18 +74,10 @@ bool CLoaderProgressDlg::SendBytes(const std::vector<uint8_t>& bytes) {
 bool CLoaderProgressDlg::SendCommand(const std::string& text) { return CConfigureBaseDlg::SendCommand(text); }
 
 void CLoaderProgressDlg::SubscribeKeywords(const std::vector<std::string>& keywords) {
-    // Listed with the base, so inputs that close and re-open while the dialog is shown (the USB
-    // port after a reset) are subscribed again by their open events.
-    for (const std::string& keyword : keywords) {
-        bool listed = false;
-        for (int i = 0; i < GetReplyKeywordCount() && !listed; ++i) listed = GetReplyKeyword(i) == keyword;
-        if (!listed) AddReplyKeyword(keyword);
-    }
+    ListReplyKeywords(keywords);
 }
 
-void CLoaderProgressDlg::UnsubscribeKeywords() {
-    while (GetReplyKeywordCount() > 0) RemoveReplyKeyword(GetReplyKeyword(0));
-}
+void CLoaderProgressDlg::UnsubscribeKeywords() { RemoveAllReplyKeywords(); }
 
 bool CLoaderProgressDlg::ReconfigurePort(const std::string& config, int baud) {
     return port_.Reconfigure(config, baud);
