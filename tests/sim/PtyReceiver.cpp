@@ -22,8 +22,9 @@ constexpr speed_t kDefaultSpeed = B57600;
 }  // namespace
 
 PtyReceiver::PtyReceiver(std::string portIdentity, int baud, const SimClock& clock)
-    : protocol_(std::move(portIdentity), clock), link_(protocol_, *this, clock) {
+    : protocol_(portIdentity, clock), link_(protocol_, *this, clock) {
     if (!SetLineSpeed(baud)) throw std::invalid_argument("no termios rate " + std::to_string(baud));
+    protocol_.SetPowerOnPortSpeed(portIdentity, baud);
     termios raw{};
     cfmakeraw(&raw);
     cfsetspeed(&raw, baud == kAnySpeed ? kDefaultSpeed : speed_);

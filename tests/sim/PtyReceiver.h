@@ -8,6 +8,8 @@
 // speed it hears noise and stays silent, and its own outputs arrive as garbage (see SimLink).
 // It then also sends no faster than the line carries: baud / 10 bytes per second. Made with
 // kAnySpeed it answers at every speed and sends as fast as the pseudo-terminal takes bytes.
+// The receiver's port of that identity has the line's speed at power-on; "[PORT]" changes both
+// for the session, and "[RESET]" (a restart) puts both back.
 
 #include <termios.h>
 
@@ -36,7 +38,8 @@ class PtyReceiver : private SimTransport {
     const std::string& SlavePath() const { return slavePath_; }
     SimulatedReceiverProtocol& Protocol() { return protocol_; }
 
-    // The receiver's own speed (kAnySpeed: none); false for a rate termios does not have.
+    // The line's speed (kAnySpeed: none); false for a rate termios does not have. The port's speed
+    // that "[PORT]" sets is left as it is (the boot loader talks at a speed of its own).
     bool SetLineSpeed(int baud);
     int LineSpeed() const;
 

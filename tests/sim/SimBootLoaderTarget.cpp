@@ -32,9 +32,15 @@ void SimBootLoaderTarget::Install(SimulatedReceiverProtocol& protocol,
                                   const std::shared_ptr<SimBootLoaderTarget>& target) {
     protocol.Handle("VERSION", [target](SimReceiverState&, const SimCommand& command) {
         const std::string which = command.arguments;
-        if (which != "BOOT1" && which != "BOOT2")
-            return std::string(SimulatedReceiverProtocol::kVersionReply);
         std::lock_guard lock(target->mutex_);
+        if (which != "BOOT1" && which != "BOOT2") {
+            std::string rows = SimulatedReceiverProtocol::kVersionReply;
+            if (!target->navImage_.empty()) {
+                rows += "[VERSION]BOOT1,SIMBOOT " + target->boot1Version_ + "\r\n[VERSION]BOOT2,SIMBOOT " +
+                        target->boot2Version_ + "\r\n[VERSION]NAV,SIMNAV " + target->navImage_ + "\r\n";
+            }
+            return rows;
+        }
         return "[VERSION]" + which + ",SIMBOOT " +
                (which == "BOOT1" ? target->boot1Version_ : target->boot2Version_) + "\r\n";
     });
@@ -52,6 +58,11 @@ void SimBootLoaderTarget::Install(SimulatedReceiverProtocol& protocol,
             return reply;
         });
     }
+}
+
+void SimBootLoaderTarget::SetNavigationImage(const std::string& version) {
+    std::lock_guard lock(mutex_);
+    navImage_ = version;
 }
 
 void SimBootLoaderTarget::SetVersion(const std::string& boot1, const std::string& boot2) {

@@ -3,7 +3,8 @@
 // "[BOOTLOADPIOB]" blocks (ping, baud, setup, numbered loads, CRC check, programming with
 // working messages, reset) and keeps what it was sent, so a test compares it with the image.
 // Install adds its rows to a protocol: in application mode "[VERSION]BOOT1" / "BOOT2" name the
-// boot loader's version; in boot loader mode the two block keywords. Faults: a reply dropped or
+// boot loader's version (and "[VERSION]" lists the navigation board's rows once it has an image);
+// in boot loader mode the two block keywords. Faults: a reply dropped or
 // refused with a code, programming that takes its time. Safe from any thread.
 
 #include <chrono>
@@ -28,6 +29,9 @@ class SimBootLoaderTarget {
 
     // What "[VERSION]BOOT1" and "[VERSION]BOOT2" answer after the component name ("1.1.5").
     void SetVersion(const std::string& boot1, const std::string& boot2);
+    // The navigation image's version ("2.1.0"): "[VERSION]" then also answers the rows BOOT1, BOOT2
+    // and NAV, as a receiver of two boards does. Empty (the default): no such rows.
+    void SetNavigationImage(const std::string& version);
     // The next `times` replies with this function are not sent.
     void DropReplies(uint8_t function, int times);
     // The next reply with this function is a refusal carrying code.
@@ -68,6 +72,7 @@ class SimBootLoaderTarget {
     mutable std::mutex mutex_;
     std::string boot1Version_ = "1.1.5";
     std::string boot2Version_ = "0.7.3";
+    std::string navImage_;
     std::map<uint8_t, int> drops_;
     std::map<uint8_t, uint32_t> refusals_;
     int workingCount_ = 0;

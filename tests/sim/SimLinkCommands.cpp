@@ -27,12 +27,18 @@ bool IsPositiveNumber(const std::string& text) {
     return std::stoi(text) > 0;
 }
 
-// "[PORT]port,baud": an empty port (or the receiver's own identity) is the line the command
-// came on, which changes speed once the acknowledgement has gone out.
+// "[PORT]port,baud": the speed of one of the receiver's serial ports; an empty port is the line
+// the command came on. Its own line changes speed once the acknowledgement has gone out.
+// "[PORT]port" alone answers with the port's speed.
 std::string HandlePort(SimReceiverState& rx, const SimCommand& command) {
     const std::vector<std::string> fields = SplitFields(command.arguments);
-    if (fields.size() != 2 || !IsPositiveNumber(fields[1])) return "[??]PORT\r\n";
-    if (fields[0].empty() || fields[0] == rx.PortIdentity()) rx.RequestLineSpeed(std::stoi(fields[1]));
+    const std::string port = fields[0].empty() ? rx.PortIdentity() : fields[0];
+    if (fields.size() == 1 && rx.HasPort(port))
+        return "[PORT]" + port + "," + std::to_string(rx.PortSpeed(port)) + "\r\n";
+    if (fields.size() != 2 || !IsPositiveNumber(fields[1]) || !rx.HasPort(port)) return "[??]PORT\r\n";
+    const int baud = std::stoi(fields[1]);
+    rx.SetPortSpeed(port, baud);
+    if (port == rx.PortIdentity()) rx.RequestLineSpeed(baud);
     return "[OK]PORT\r\n";
 }
 
@@ -62,5 +68,9 @@ std::string HandleEthvcom(SimReceiverState& rx, const SimCommand& command) {
 
 void AddLinkCommands(SimulatedReceiverProtocol& protocol) {
     protocol.Handle("PORT", HandlePort);
+    protocol.Handle("RESET", [](SimReceiverState& rx, const SimCommand&) {
+        rx.Restart();
+        return std::string();
+    });
     protocol.Handle("ETHVCOM", HandleEthvcom);
 }

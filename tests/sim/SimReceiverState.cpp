@@ -8,11 +8,43 @@ namespace {
 
 constexpr uint32_t kTowStepMs = 100;
 constexpr uint32_t kMsPerWeek = 7u * 24 * 3600 * 1000;
+// What the serial ports run at until told otherwise.
+constexpr int kDefaultPortSpeed = 115200;
 
 }  // namespace
 
 SimReceiverState::SimReceiverState(std::string portIdentity, const SimClock& clock)
-    : portIdentity_(std::move(portIdentity)), clock_(clock) {}
+    : portIdentity_(std::move(portIdentity)), clock_(clock) {
+    for (const char* port : {"1", "2", "3", "4", "5", "6"}) portSpeeds_[port] = kDefaultPortSpeed;
+    portSpeeds_.try_emplace(portIdentity_, kDefaultPortSpeed);
+    powerOnSpeeds_ = portSpeeds_;
+}
+
+int SimReceiverState::PortSpeed(const std::string& port) const {
+    const auto found = portSpeeds_.find(port);
+    return found == portSpeeds_.end() ? 0 : found->second;
+}
+
+bool SimReceiverState::SetPortSpeed(const std::string& port, int baud) {
+    const auto found = portSpeeds_.find(port);
+    if (found == portSpeeds_.end()) return false;
+    found->second = baud;
+    return true;
+}
+
+bool SimReceiverState::SetPowerOnPortSpeed(const std::string& port, int baud) {
+    if (!SetPortSpeed(port, baud)) return false;
+    powerOnSpeeds_[port] = baud;
+    return true;
+}
+
+void SimReceiverState::Restart() {
+    mode_ = SimMode::kApplication;
+    const int ownSpeed = portSpeeds_[portIdentity_];
+    portSpeeds_ = powerOnSpeeds_;
+    const int powerOn = portSpeeds_[portIdentity_];
+    if (powerOn != 0 && powerOn != ownSpeed) RequestLineSpeed(powerOn);
+}
 
 std::string SimReceiverState::BuildOutput(const std::string& name) {
     if (!catalog_.Streams(name)) return catalog_.BuildText(name);

@@ -44,6 +44,18 @@ class SimReceiverState {
     void RequestLineSpeed(int baud) { requestedLineSpeed_ = baud; }
     int TakeLineSpeedRequest() { return std::exchange(requestedLineSpeed_, 0); }
 
+    // The speeds of the receiver's serial ports "1" to "6" (and of its own port, whatever its
+    // name); 0 for a port that answers at any speed. Unknown ports have none.
+    bool HasPort(const std::string& port) const { return portSpeeds_.count(port) > 0; }
+    int PortSpeed(const std::string& port) const;
+    // For this session; false for a port the receiver does not have.
+    bool SetPortSpeed(const std::string& port, int baud);
+    // The speed a port starts at, now and after every restart.
+    bool SetPowerOnPortSpeed(const std::string& port, int baud);
+    // A restart: the application runs and every port is back at its power-on speed; the own line
+    // follows once the replies before it are out.
+    void Restart();
+
     // The remote link's parameters set with "[ETHVCOM]" on the receiver's own socket.
     const std::string& RemoteLink() const { return remoteLink_; }
     void SetRemoteLink(std::string parameters) { remoteLink_ = std::move(parameters); }
@@ -63,6 +75,8 @@ class SimReceiverState {
     SimOutputCatalog catalog_;
     std::map<std::string, Stream> streams_;
     int requestedLineSpeed_ = 0;
+    std::map<std::string, int> portSpeeds_;
+    std::map<std::string, int> powerOnSpeeds_;
     std::string remoteLink_ = "OFF,0.0.0.0,0";
     std::map<std::string, std::string> settings_;
     uint16_t week_ = 2200;

@@ -77,6 +77,21 @@ SimMode SimulatedReceiverProtocol::Mode() const {
     return state_.Mode();
 }
 
+int SimulatedReceiverProtocol::PortSpeed(const std::string& port) const {
+    std::lock_guard lock(mutex_);
+    return state_.PortSpeed(port);
+}
+
+bool SimulatedReceiverProtocol::SetPortSpeed(const std::string& port, int baud) {
+    std::lock_guard lock(mutex_);
+    return state_.SetPortSpeed(port, baud);
+}
+
+bool SimulatedReceiverProtocol::SetPowerOnPortSpeed(const std::string& port, int baud) {
+    std::lock_guard lock(mutex_);
+    return state_.SetPowerOnPortSpeed(port, baud);
+}
+
 void SimulatedReceiverProtocol::SetFaultScript(SimFaultScript script) {
     std::lock_guard lock(mutex_);
     faults_ = std::move(script);

@@ -62,6 +62,12 @@ class SimulatedReceiverProtocol {
     // "[DYNAMICS]" + value; the same keyword with arguments sets it and is answered "[OK]DYNAMICS".
     void SetSetting(const std::string& keyword, std::string value);
 
+    // The speed of one of the receiver's ports (see SimReceiverState::PortSpeed); the transport
+    // sets its own port's.
+    int PortSpeed(const std::string& port) const;
+    bool SetPortSpeed(const std::string& port, int baud);
+    bool SetPowerOnPortSpeed(const std::string& port, int baud);
+
     void SetMode(SimMode mode);
     SimMode Mode() const;
     // Replaces the faults in force.

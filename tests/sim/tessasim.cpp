@@ -1,7 +1,8 @@
 // tessasim: a simulated receiver on a pseudo-terminal (and on loopback TCP/UDP when asked), for
 // running Tessaview by hand. Prints the pseudo-terminal's path as its first line, then one
 // connection string per network receiver, and serves until SIGINT, SIGTERM or the end of its
-// standard input.
+// standard input. Each receiver has two boards with their boot loaders and a geoid-table store,
+// so the firmware, multi-image and geoid loaders run against it.
 
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/sim/SimBulkStore.h"
+#include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SocketReceiver.h"
 
 namespace {
@@ -25,14 +29,22 @@ constexpr int kDefaultBaud = 57600;
 
 const char kUsage[] =
     "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
-    "                [--tcp PORT] [--udp PORT]\n"
-    "  --baud      the receiver's line speed (default 57600); 'any' answers at every speed\n"
-    "  --output    an output streaming from the start, every SECONDS (default 1)\n"
-    "  --tcp/--udp also serve on 127.0.0.1 at PORT\n";
+    "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT]\n"
+    "  --baud          the receiver's line speed (default 57600); 'any' answers at every speed;\n"
+    "                  \"[PORT],RATE\" or \"[PORT]ID,RATE\" moves it as on a receiver\n"
+    "  --output        an output streaming from the start, every SECONDS (default 1)\n"
+    "  --port-identity the port the ping reply names: 1 to 6 (2 and 4 reach the I/O board), USB1, BT ...\n"
+    "  --product       what \"[PRODUCTINFO]\" answers (default VERIDON,12345)\n"
+    "  --tcp/--udp     also serve on 127.0.0.1 at PORT\n"
+    "The receiver has a navigation board and an I/O board, each with its boot loader (the firmware\n"
+    "and multi-image loaders write into them), answers \"[VERSION]\" with the BOOT1, BOOT2 and NAV rows\n"
+    "and \"[PIOVERSION]\" with the I/O board's, and stores geoid tables sent with \"[LOADBULKB]\".\n";
 
 struct Options {
     int baud = kDefaultBaud;
     std::string portIdentity = "1";
+    std::string product = "VERIDON";
+    std::string serial = "12345";
     std::vector<std::string> outputs;  // "NAME,SECONDS"
     int tcpPort = -1;
     int udpPort = -1;
@@ -64,6 +76,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->outputs.push_back(output.find(',') == std::string::npos ? output + ",1" : output);
         } else if (option == "--port-identity") {
             options->portIdentity = value;
+        } else if (option == "--product") {
+            const std::string product = value;
+            const size_t comma = product.find(',');
+            options->product = product.substr(0, comma);
+            options->serial = comma == std::string::npos ? "" : product.substr(comma + 1);
+            if (options->product.empty()) return false;
         } else if (option == "--tcp") {
             if (!ParsePort(value, &options->tcpPort)) return false;
         } else if (option == "--udp") {
@@ -86,6 +104,17 @@ bool StartOutputs(SimulatedReceiverProtocol& protocol, const std::vector<std::st
         }
     }
     return true;
+}
+
+// The boards and stores a receiver has besides its command rows; each receiver its own.
+void InstallBoards(SimulatedReceiverProtocol& protocol, const Options& options) {
+    auto navigation = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    navigation->SetNavigationImage("1.0.0");
+    SimBootLoaderTarget::Install(protocol, navigation);
+    auto io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    io->SetProduct(options.product, options.serial);
+    SimIoBoard::Install(protocol, io);
+    SimBulkStore::Install(protocol, std::make_shared<SimBulkStore>());
 }
 
 // Waits for SIGINT, SIGTERM or the end of standard input; false when the wait itself failed.
@@ -139,6 +168,8 @@ int main(int argc, char** argv) {
                                                                SteadySimClock::Shared(),
                                                                uint16_t(options.udpPort)));
         }
+        InstallBoards(pty.Protocol(), options);
+        for (const auto& receiver : network) InstallBoards(receiver->Protocol(), options);
         bool started = StartOutputs(pty.Protocol(), options.outputs);
         for (const auto& receiver : network)
             started = started && StartOutputs(receiver->Protocol(), options.outputs);

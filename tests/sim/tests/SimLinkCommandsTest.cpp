@@ -56,7 +56,7 @@ TEST(SimLinkCommandsTest, PortAsksForANewSpeedOnlyForTheOwnLine) {
         {"[PORT],19200\r\n", "[OK]PORT\r\n", 19200}, {"[PORT]1,38400\r\n", "[OK]PORT\r\n", 38400},
         {"[PORT]3,38400\r\n", "[OK]PORT\r\n", 0},  // another port of the receiver
         {"[PORT],fast\r\n", "[??]PORT\r\n", 0},      {"[PORT],0\r\n", "[??]PORT\r\n", 0},
-        {"[PORT]19200\r\n", "[??]PORT\r\n", 0},
+        {"[PORT]19200\r\n", "[??]PORT\r\n", 0},  {"[PORT]7,9600\r\n", "[??]PORT\r\n", 0},
     };
     for (const Case& c : cases) {
         SimulatedReceiverProtocol protocol("1");
@@ -64,6 +64,71 @@ TEST(SimLinkCommandsTest, PortAsksForANewSpeedOnlyForTheOwnLine) {
         EXPECT_EQ(protocol.TakeLineSpeedRequest(), c.speed) << c.sent;
         EXPECT_EQ(protocol.TakeLineSpeedRequest(), 0) << c.sent;
     }
+}
+
+TEST(SimLinkCommandsTest, EachSerialPortKeepsItsOwnSpeed) {
+    SimulatedReceiverProtocol protocol("2");
+    EXPECT_EQ(protocol.Receive("[PORT]3,9600\r\n"), "[OK]PORT\r\n");
+    EXPECT_EQ(protocol.Receive("[PORT],38400\r\n"), "[OK]PORT\r\n");
+    EXPECT_EQ(protocol.Receive("[PORT]3\r\n"), "[PORT]3,9600\r\n");
+    EXPECT_EQ(protocol.Receive("[PORT]\r\n"), "[PORT]2,38400\r\n");
+    EXPECT_EQ(protocol.Receive("[PORT]5\r\n"), "[PORT]5,115200\r\n");
+    EXPECT_EQ(protocol.PortSpeed("2"), 38400);
+    EXPECT_EQ(protocol.Receive("[PORT]8\r\n"), "[??]PORT\r\n");
+    // A port named by the link it is ("USB1") is a port of the receiver too.
+    SimulatedReceiverProtocol usb("USB1");
+    EXPECT_EQ(usb.Receive("[PORT]USB1,57600\r\n"), "[OK]PORT\r\n");
+    EXPECT_EQ(usb.TakeLineSpeedRequest(), 57600);
+}
+
+// The line answers at the speed of its own port only: another port's change leaves it, its own
+// port's number moves it.
+TEST(SimLinkCommandsTest, PortByNumberMovesTheLineOnlyForItsOwnPort) {
+    PtyReceiver receiver("2", 57600);
+    EXPECT_EQ(receiver.Protocol().PortSpeed("2"), 57600);
+    PtyProgramSide program(receiver.SlavePath(), B57600);
+    program.Write("[PORT]4,9600\r\n");
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    program.Write("[PORT]4\r\n");
+    const std::vector<SeenPacket> query = program.ReadUntilPacket("[PORT]", kTimeoutMs);
+    ASSERT_EQ(Names(query), std::vector<std::string>{"[PORT]"});
+    EXPECT_EQ(query[0].bytes, "[PORT]4,9600\r\n");
+    EXPECT_EQ(receiver.LineSpeed(), 57600);
+
+    program.Write("[PORT]2,19200\r\n");
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    program.Write("[PING]\r\n");
+    ASSERT_TRUE(receiver.WaitForNoise(8, kTimeoutMs));
+    program.SetSpeed(B19200);
+    program.Write("[PING]\r\n");
+    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+    EXPECT_EQ(receiver.LineSpeed(), 19200);
+    EXPECT_EQ(receiver.Protocol().PortSpeed("2"), 19200);
+}
+
+// A restart forgets the session's port speeds: every port, the line's own too, starts again at its
+// power-on speed.
+TEST(SimLinkCommandsTest, ResetPutsEveryPortBackToItsPowerOnSpeed) {
+    PtyReceiver receiver("1", 57600);
+    PtyProgramSide program(receiver.SlavePath(), B57600);
+    program.Write("[PORT]3,9600\r\n");
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    program.Write("[PORT],115200\r\n");
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    program.SetSpeed(B115200);
+    program.Write("[PING]\r\n");
+    ASSERT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+
+    program.Write("[RESET]\r\n");
+    ASSERT_TRUE(receiver.Protocol().WaitForLine("[RESET]\r\n", kTimeoutMs));
+    program.Write("[PING]\r\n");
+    ASSERT_TRUE(receiver.WaitForNoise(8, kTimeoutMs)) << "the ping after the restart came at the old speed";
+    EXPECT_EQ(receiver.LineSpeed(), 57600);
+    EXPECT_EQ(receiver.Protocol().PortSpeed("1"), 57600);
+    EXPECT_EQ(receiver.Protocol().PortSpeed("3"), 115200);
+    program.SetSpeed(B57600);
+    program.Write("[PING]\r\n");
+    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
 }
 
 TEST(SimLinkCommandsTest, PortAcknowledgesAtTheOldSpeedThenAnswersAtTheNew) {

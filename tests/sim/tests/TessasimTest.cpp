@@ -5,10 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "message/Crc.h"
+#include "tests/sim/SimBulkStore.h"
 #include "tests/sim/tests/PtyProgramSide.h"
 #include "tests/support/RunningChildProcess.h"
 
@@ -44,6 +47,36 @@ TEST(TessasimTest, PrintsItsPathAnswersAPingAndStops) {
         c.stop(child);
         EXPECT_EQ(child.Wait(kTimeoutMs), 0);
     }
+}
+
+// What the multi-image and geoid loaders ask of it by hand: both boards' versions, the product
+// given on the command line, and the bulk store's answer to a frame it cannot take.
+TEST(TessasimTest, HasTwoBoardsAProductAndAGeoidStore) {
+    RunningChildProcess child({TESSASIM_BINARY, "--baud", "115200", "--product", "BRASKET,77"});
+    std::string path;
+    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    PtyProgramSide program(path, B115200);
+    // Every reply to a command: a ping after it marks their end.
+    const auto reply = [&](const std::string& command, const std::string& name) {
+        program.Write(command + "[PING]\r\n");
+        std::string bytes;
+        for (const SeenPacket& packet : program.ReadUntilPacket("[PING]", kTimeoutMs))
+            if (packet.name == name) bytes += packet.bytes;
+        return bytes;
+    };
+    EXPECT_EQ(reply("[PRODUCTINFO]\r\n", "[PRODUCTINFO]"), "[PRODUCTINFO]BRASKET,77\r\n");
+    EXPECT_EQ(reply("[PIOVERSION]\r\n", "[PIOVERSION]"),
+              "[PIOVERSION]PIOBOOT, 1.0.2\r\n[PIOVERSION]PIOAPP, 2.3.4\r\n");
+    const std::string versions = reply("[VERSION]\r\n", "[VERSION]");
+    EXPECT_NE(versions.find("[VERSION]BOOT1,"), std::string::npos) << versions;
+    EXPECT_NE(versions.find("[VERSION]NAV,"), std::string::npos) << versions;
+    // A Setup frame of a geoid table (step 1, type 0, one frame of 4 bytes) is acknowledged.
+    const std::string setup("\x0a\x00\x01\x00\x01\x00\x04\x00\x00\x00", 10);
+    char trailer[8];
+    std::snprintf(trailer, sizeof trailer, "*%04x\r\n", unsigned(CalcCrc16(setup.data(), setup.size())));
+    EXPECT_EQ(reply("[LOADBULKB]" + setup + trailer, "[LOADBULKB]"), SimBulkStore::ReplyFrame(0x10, 1, 0));
+    child.CloseInput();
+    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
 }
 
 // A loopback port free a moment ago.
