@@ -106,6 +106,8 @@ void UnifileDownloadEngine::GoTo(int state) {
 }
 
 void UnifileDownloadEngine::FireUpTimer() {
+    // An entry action that waits for the port to settle keeps the wait's timer.
+    if (settleUntilMs_ >= 0) return;
     host_.SetTimer(0);
     if (state_ == kStateNone) return;
     host_.SetTimer(state_ <= kPingAfterChangeBaud ? 500 : state_ == kWaitPingBootloadB ? 200 : 1000);

@@ -81,6 +81,9 @@ class UnifileDownloadEngine {
     void Close();
 
     int CurrentState() const { return state_; }
+    // False once the downloads have ended (with the report or an error); the state is kStateNone
+    // then, but also while the receiver's port settles after a speed change.
+    bool Running() const { return state_ != kStateNone || settleUntilMs_ >= 0; }
     // Erasing or writing flash: closing now would leave a board without firmware.
     bool Programming() const { return state_ == kWaitErase || state_ == kWaitWrite; }
     int LinkType() const { return link_; }

@@ -6,6 +6,7 @@ bool SimLoaderHost::SendBytes(const std::vector<uint8_t>& bytes) {
     if (!portOpen_) return false;
     if (bytes.size() > 2 && bytes[0] == '[') sentFrames_.push_back(bytes);
     inbox_ += receiver_.Receive(std::string(bytes.begin(), bytes.end()));
+    TakeHangUp();
     return true;
 }
 
@@ -13,6 +14,7 @@ bool SimLoaderHost::SendCommand(const std::string& text) {
     if (!portOpen_) return false;
     sentCommands_.push_back(text);
     inbox_ += receiver_.Receive(text);
+    TakeHangUp();
     return true;
 }
 
@@ -56,6 +58,11 @@ void SimLoaderHost::Deliver(const std::string& extra) {
                 sink_(name, reinterpret_cast<const uint8_t*>(packet.GetData()), packet.GetLength());
         }
     }
+}
+
+void SimLoaderHost::TakeHangUp() {
+    // The line is gone until the port is opened again.
+    if (receiver_.TakeHangUpRequest()) portOpen_ = false;
 }
 
 bool SimLoaderHost::Logged(const std::string& line) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A loader dialog stand-in wired to a simulated receiver in the same process: what the engine
 // sends goes to the receiver, the receiver's replies are cut into packets by the real framer and
-// handed to the engine for the subscribed names. Records what the user would see.
+// handed to the engine for the subscribed names. A receiver that hangs up closes the port. Records
+// what the user would see.
 
 #include <functional>
 #include <set>
@@ -60,6 +61,8 @@ class SimLoaderHost : public LoaderHost {
     bool Logged(const std::string& line) const;
 
   private:
+    void TakeHangUp();
+
     SimulatedReceiverProtocol& receiver_;
     CQZTFlexIOZephStreamProc framer_{0};
     std::string inbox_;

@@ -114,7 +114,7 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
     UnifileDownloadEngine engine(setup, table, {{0, "pio", true}, {1, "nav", true}}, settings, trace, host,
                                  clock);
     const auto endWhenDone = [&] {
-        if (engine.CurrentState() == UnifileDownloadEngine::kStateNone)
+        if (!engine.Running())
             host.EndDialog(LoaderHost::Outcome::kOk);
     };
     engine.Start();

@@ -90,7 +90,7 @@ class UnifileDownloadEngineTest : public ::testing::Test {
     // One timer period at a time until the downloads end or maxSeconds pass.
     void Run(int maxSeconds, const std::function<bool()>& until = {}) {
         for (int64_t spent = 0;
-             spent < int64_t(maxSeconds) * 1000 && engine_->CurrentState() != Engine::kStateNone;) {
+             spent < int64_t(maxSeconds) * 1000 && engine_->Running();) {
             if (until && until()) return;
             Advance(host_.port.timerMs_ > 0 ? host_.port.timerMs_ : 1000);
             spent += host_.port.timerMs_ > 0 ? host_.port.timerMs_ : 1000;
@@ -370,4 +370,87 @@ TEST_F(UnifileDownloadEngineTest, NewWindowSizeAppliesFromTheNextImage) {
     Run(600);
     EXPECT_TRUE(Finished());
     EXPECT_EQ(nav_->Programmed().size(), 40000u);
+}
+
+namespace {
+
+SimFaultScript OneFault(const std::string& keyword, SimFault fault, int times = SimFaultRule::kAlways) {
+    SimFaultRule rule;
+    rule.fault = fault;
+    rule.times = times;
+    return SimFaultScript().OnCommand(keyword, rule);
+}
+
+}  // namespace
+
+// The I/O board is not reset when the receiver refuses "[PIORESET]": the loader waits its time for
+// the reset as always and still ends with its report.
+TEST_F(UnifileDownloadEngineTest, ARefusedFinalIoBoardResetStillEndsWithTheReport) {
+    Add(PioImage(2000));
+    Add(NavImage(3000));
+    receiver_.SetFaultScript(OneFault("PIORESET", SimFault::kRefuse));
+    Begin(1);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_TRUE(Said("PIO Board Not Loaded, Sending [PIORESET]"));
+    EXPECT_TRUE(Said("Timeout expired after waiting 20 seconds for PIORESET to finish"));
+    EXPECT_EQ(io_->Resets(), 0);
+    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+    EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(3000)));
+}
+
+// A block of the I/O board's boot loader lost once on its way is sent again and the image lands.
+TEST_F(UnifileDownloadEngineTest, ADroppedIoBootLoaderBlockIsSentAgain) {
+    Add(PioImage(2000));
+    receiver_.SetFaultScript(OneFault("BOOTLOADPIOB", SimFault::kDrop, 1));
+    Begin(1);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+    // The first block (the boot loader's ping) never arrived, its repeat did.
+    std::vector<std::string> blocks;
+    for (const std::vector<uint8_t>& frame : host_.port.sentFrames_) {
+        const std::string text(frame.begin(), frame.end());
+        if (text.rfind("[BOOTLOADPIOB]", 0) == 0) blocks.push_back(text);
+    }
+    ASSERT_GE(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1], blocks[0]);
+    ASSERT_FALSE(io_->BootLoader().Functions().empty());
+    EXPECT_EQ(io_->BootLoader().Functions().front(), ZB_PingCmd);
+}
+
+// An I/O-board image on a port of the navigation board runs at the download's rate: a receiver
+// found at a lower rate is told to move its port first, and the download goes on at the new rate.
+TEST_F(UnifileDownloadEngineTest, AnIoBoardImageOnANavigationPortMovesTheReceiversPortFirst) {
+    Add(PioImage(2000));
+    receiver_.SetPortSpeed("1", 57600);
+    receiver_.SetFaultScript(OneFault("PING", SimFault::kDrop, 7));
+    Begin(3);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_TRUE(Said("Set receiver baud rate to 115200"));
+    EXPECT_EQ(receiver_.PortSpeed("1"), 115200);
+    EXPECT_EQ(host_.port.baud_, 115200);
+    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+}
+
+// The receiver is found at a lower rate than the download's, so an I/O-board image on a port of the
+// navigation board first moves the receiver's port with "[PORT]"; the line hangs up on it, no ping
+// is answered at the new rate, and on port 3 there is no retry.
+TEST_F(UnifileDownloadEngineTest, ALineThatHangsUpOnThePortCommandEndsTheDownload) {
+    Add(PioImage(2000));
+    // Unanswered pings move the rate search down from 115200 until the receiver answers.
+    SimFaultScript faults = OneFault("PING", SimFault::kDrop, 7);
+    SimFaultRule hangUp;
+    hangUp.fault = SimFault::kHangUp;
+    faults.OnCommand("PORT", hangUp);
+    receiver_.SetFaultScript(faults);
+    Begin(3);
+    Run(600);
+    EXPECT_TRUE(Said("Set receiver baud rate to 115200")) << ::testing::PrintToString(output_.lines);
+    EXPECT_TRUE(Said("Can't ping after change baudrate")) << ::testing::PrintToString(output_.lines);
+    EXPECT_TRUE(Said("Error : There is no recovery from this error"));
+    EXPECT_FALSE(Finished());
+    EXPECT_TRUE(io_->BootLoader().Programmed().empty());
+    EXPECT_FALSE(host_.port.portOpen_);
 }
