@@ -9,8 +9,8 @@ class UnifileConnectHost {
     virtual bool SendText(const std::string& bytes) = 0;
     // A log line without its time stamp.
     virtual void Log(const std::string& text) = 0;
-    // Re-opens the receiver port with a serial connection string.
-    virtual bool ReopenPort(const std::string& config) = 0;
+    // Re-opens the receiver port with a serial connection string for the rate baud.
+    virtual bool ReopenPort(const std::string& config, int baud) = 0;
     // The once-a-second search timer.
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;

@@ -222,7 +222,7 @@ void UnifileConnectSearch::SilentRounds() {
         FormatString("%s,%d,%c,ZEPH,0,0", portName_.c_str(), rate,
                      char(std::toupper(static_cast<unsigned char>(parityLetter_))));
     host_.Log(FormatString("Set Baud Rate: %s ", config.c_str()));
-    if (!host_.ReopenPort(config)) host_.Log("Could not re-open the receiver port at " + config);
+    if (!host_.ReopenPort(config, rate)) host_.Log("Could not re-open the receiver port at " + config);
     workingBaud_ = rate;
     state_ = kPingSent;
     Send("Send PING", "[PING]\r\n");

@@ -9,4 +9,9 @@ class ConnectionDialogControl {
     virtual void SelectBaudRate(int baud) = 0;
     // Closes the receiver link; the I/O layer's closed event then clears the port-active state.
     virtual void OnDisconnect() = 0;
+    // True while the dialog shows its disconnected look (Connect enabled, Disconnect disabled) and
+    // holds no link, so a Connect would open one.
+    virtual bool IsIdle() const = 0;
+    // Connects with the dialog's settings, as its Connect button does.
+    virtual void OnConnect() = 0;
 };

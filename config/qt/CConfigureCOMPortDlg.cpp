@@ -253,6 +253,10 @@ void CConfigureCOMPortDlg::OnConnect() {
 
 void CConfigureCOMPortDlg::OnDisconnect() { handshake_.Disconnect(); }
 
+bool CConfigureCOMPortDlg::IsIdle() const {
+    return connect_->isEnabled() && !disconnect_->isEnabled() && !handshake_.IsConnected();
+}
+
 void CConfigureCOMPortDlg::OnAutoBaud() { handshake_.AutoBaud(); }
 
 void CConfigureCOMPortDlg::SelectBaudRate(int baud) { handshake_.SelectBaudRate(baud); }

@@ -69,7 +69,6 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     // The widget with a control id, for the frame's loaders and for tests.
     QWidget* Control(int id) const;
 
-    void OnConnect();
     void OnAutoBaud();
     // Stores settings 0-8 and hides the dialog.
     void SaveSettingsAndHide();
@@ -81,6 +80,8 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     // ConnectionDialogControl
     void SelectBaudRate(int baud) override;
     void OnDisconnect() override;
+    bool IsIdle() const override;
+    void OnConnect() override;
 
     void OnTimer(unsigned id) override;
     intptr_t OnWindowMessage(WindowMessage& msg) override;

@@ -12,8 +12,10 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
+#include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
+#include "shell/ConnectionDialogControl.h"
 
 const char* const CConfigureUnifileDlg::kNotConnectedText =
     "This unit did not receive a PING from a GPS receiver\n"
@@ -28,8 +30,12 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 
 CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame,
                                            CQZTFlexIOConfigurator& configurator, LoaderClock& clock,
-                                           QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), filePath_(filePath), frame_(frame), clock_(clock) {
+                                           QWidget* parent, int tickMs)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+      filePath_(filePath),
+      frame_(frame),
+      clock_(clock),
+      tickMs_(tickMs > 0 ? tickMs : kTickMs) {
     setWindowTitle(QStringLiteral("Unifile Loader: %1").arg(filePath));
     setModal(true);
     m_bAutoStopTimer = false;
@@ -65,7 +71,10 @@ void CConfigureUnifileDlg::showEvent(QShowEvent* event) {
 }
 
 void CConfigureUnifileDlg::OnStopSearch() {
-    if (search_->CurrentState() != UnifileConnectSearch::kStopped) search_->Stop();
+    if (search_->CurrentState() != UnifileConnectSearch::kStopped) {
+        search_->Stop();  // the dialog stays with its log; the button now reads Close
+        return;
+    }
     done(QDialog::Accepted);
 }
 
@@ -94,8 +103,12 @@ void CConfigureUnifileDlg::Log(const std::string& text) {
                   true);
 }
 
-bool CConfigureUnifileDlg::ReopenPort(const std::string& config) {
-    return Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel);
+bool CConfigureUnifileDlg::ReopenPort(const std::string& config, int baud) {
+    if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel)) return false;
+    // The connection dialog reconnects later at the rate the receiver answers at.
+    g_portBaudRate = baud;
+    if (frame_ != nullptr) frame_->SetBaudRate(baud);
+    return true;
 }
 
 bool CConfigureUnifileDlg::IsEthernetTcp() const { return frame_ != nullptr && frame_->IsEthernetTcp(); }
@@ -128,6 +141,16 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.baud = search_->WorkingBaud();
     receiver.serialKnown = search_->SerialKnown();
     receiver.serialNumber = search_->SerialNumber();
-    CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, this);
-    if (download.exec() == QDialog::Accepted) show();
+    {
+        CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, this);
+        if (download.exec() == QDialog::Accepted) show();
+    }
+    ReconnectThroughConnectionDialog();
+}
+
+void CConfigureUnifileDlg::ReconnectThroughConnectionDialog() {
+    CDockBarTools* band = frame_ != nullptr ? frame_->GetToolsBand() : nullptr;
+    ConnectionDialogControl* connection = band != nullptr ? band->GetConnectionControl() : nullptr;
+    // A link the connection dialog still holds is left alone.
+    if (connection != nullptr && connection->IsIdle()) connection->OnConnect();
 }

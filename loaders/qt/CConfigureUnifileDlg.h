@@ -25,23 +25,24 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     static const char* const kNotConnectedText;
 
     // frame may be null; the configurator and the clock (for the download window) must outlive it.
+    // tickMs: the search's step period (tests run it faster).
     CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                         LoaderClock& clock, QWidget* parent);
+                         LoaderClock& clock, QWidget* parent, int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
     QWidget* Control(int id) const;
     QString LogText() const;
     const UnifileConnectSearch& Search() const { return *search_; }
 
-    // Stop Search, and Close once the search has ended.
+    // Stop Search ends the search and shows Close; Close ends the dialog.
     void OnStopSearch();
     void OnTimer(unsigned id) override;
 
     // UnifileConnectHost
     bool SendText(const std::string& bytes) override;
     void Log(const std::string& text) override;
-    bool ReopenPort(const std::string& config) override;
-    void StartTimer() override { CConfigureBaseDlg::StartTimer(kTickMs); }
+    bool ReopenPort(const std::string& config, int baud) override;
+    void StartTimer() override { CConfigureBaseDlg::StartTimer(unsigned(tickMs_)); }
     void StopTimer() override { CConfigureBaseDlg::StopTimer(); }
     bool IsEthernetTcp() const override;
     bool AskLoadSilentUnit(const std::string& text) override;
@@ -54,9 +55,13 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     void showEvent(QShowEvent* event) override;
 
   private:
+    // After a download: the connection dialog connects again when it shows no link.
+    void ReconnectThroughConnectionDialog();
+
     QString filePath_;
     CMainFrame* frame_;
     LoaderClock& clock_;
+    const int tickMs_;
     std::unique_ptr<UnifileConnectSearch> search_;
     bool started_ = false;
     QPushButton* stop_ = nullptr;

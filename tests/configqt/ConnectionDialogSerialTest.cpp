@@ -35,7 +35,9 @@ class ConnectionDialogSerialTest : public ConnectionDialogFixture {
 TEST_F(ConnectionDialogSerialTest, ConnectPingsAndShowsTheConnectedLookAndDisconnectCloses) {
     PtyReceiver receiver("1", 57600);
     dialog->show();
+    EXPECT_TRUE(dialog->IsIdle());
     ConnectTo(receiver);
+    EXPECT_FALSE(dialog->IsIdle());
     const QString port = QString::fromStdString(receiver.SlavePath());
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", kWaitMs));
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: %1 ").arg(port));
@@ -55,6 +57,7 @@ TEST_F(ConnectionDialogSerialTest, ConnectPingsAndShowsTheConnectedLookAndDiscon
     EXPECT_TRUE(Enabled(Dlg::kConnect));
     EXPECT_FALSE(Enabled(Dlg::kDisconnect));
     EXPECT_TRUE(Enabled(Dlg::kBaudList));
+    EXPECT_TRUE(dialog->IsIdle());
 }
 
 TEST_F(ConnectionDialogSerialTest, AutoBaudFindsAReceiverAtAnotherSpeed) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "loaders/UnifileConnectSearch.h"
+#include "tests/loaders/SimLoaderHost.h"
+#include "tests/sim/FakeSimClock.h"
+#include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/sim/SimIoBoard.h"
+#include "tests/sim/SimulatedReceiverProtocol.h"
 
 namespace {
 
@@ -15,7 +22,7 @@ class RecordingConnectHost : public UnifileConnectHost {
         return true;
     }
     void Log(const std::string& text) override { log.push_back(text); }
-    bool ReopenPort(const std::string& config) override {
+    bool ReopenPort(const std::string& config, int) override {
         reopened.push_back(config);
         return true;
     }
@@ -157,6 +164,92 @@ TEST_F(UnifileConnectSearchTest, ASilentSerialPortStepsTheRateDownAndGivesUpAfte
     EXPECT_EQ(host.stopped, 1);
     EXPECT_TRUE(host.Logged("No PING after 5 retries, press Close"));
     EXPECT_EQ(host.asked, 0);
+}
+
+// The search against a simulated receiver of two boards: what it sends goes to the receiver, the
+// replies come back cut into packets by the real framer.
+class SimConnectHost : public RecordingConnectHost {
+  public:
+    explicit SimConnectHost(SimulatedReceiverProtocol& receiver) : port(receiver) {}
+    bool SendText(const std::string& bytes) override {
+        RecordingConnectHost::SendText(bytes);
+        return port.SendCommand(bytes);
+    }
+    SimLoaderHost port;
+};
+
+class UnifileConnectSearchOnSimTest : public ::testing::Test {
+  protected:
+    UnifileConnectSearchOnSimTest() {
+        navigation->SetNavigationImage("1.0.0");
+        SimBootLoaderTarget::Install(receiver, navigation);
+        SimIoBoard::Install(receiver, io);
+        host.port.SubscribeKeywords({"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSION]", "[PRODUCTINFO]"});
+        host.port.SetPacketSink([this](const std::string& name, const uint8_t* data, size_t size) {
+            std::string text(reinterpret_cast<const char*>(data), size);
+            text.erase(0, name.size());
+            while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+            search.OnReply(name, text);
+        });
+    }
+    void Fault(const std::string& keyword, SimFault fault) {
+        SimFaultRule rule;
+        rule.fault = fault;
+        rule.times = 1;
+        receiver.SetFaultScript(SimFaultScript().OnCommand(keyword, rule));
+    }
+    // Ticks once a second until the search hands over or stops.
+    void RunSearch() {
+        search.Start();
+        for (int i = 0; i < 20 && host.downloads == 0 && host.stopped == 0; ++i) {
+            search.Tick();
+            host.port.Deliver();
+            clock.Advance(std::chrono::seconds(1));
+        }
+    }
+
+    FakeSimClock clock;
+    SimulatedReceiverProtocol receiver{"1", clock};
+    std::shared_ptr<SimBootLoaderTarget> navigation = std::make_shared<SimBootLoaderTarget>(clock);
+    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(clock);
+    SimConnectHost host{receiver};
+    UnifileConnectSearch search{host, 115200, "/dev/ttyS1", 'N'};
+};
+
+TEST_F(UnifileConnectSearchOnSimTest, AllRowsAndTheProductArriveAndTheSearchHandsOver) {
+    RunSearch();
+    EXPECT_EQ(host.downloads, 1) << ::testing::PrintToString(host.log);
+    EXPECT_EQ(search.PortKind(), 1);
+    EXPECT_EQ(search.ProductType(), 2);
+    EXPECT_EQ(search.SerialNumber(), 12345);
+    EXPECT_EQ(search.Versions().nav, "NAV,SIMNAV 1.0.0");
+    EXPECT_EQ(search.Versions().pioApp, "PIOAPP, 2.3.4");
+    for (const std::string& line : host.log) EXPECT_EQ(line.find("timeout"), std::string::npos) << line;
+}
+
+// A receiver that falls silent on the product request: the versions that came before it still
+// count, the product stays unknown, and the search hands over (the download refuses the product).
+TEST_F(UnifileConnectSearchOnSimTest, ASilentProductRequestLeavesTheProductUnknown) {
+    Fault("PRODUCTINFO", SimFault::kFallSilent);
+    RunSearch();
+    EXPECT_EQ(host.downloads, 1) << ::testing::PrintToString(host.log);
+    EXPECT_TRUE(host.Logged("Serial number timeout"));
+    EXPECT_FALSE(search.SerialKnown());
+    EXPECT_EQ(search.ProductType(), 0);
+    EXPECT_EQ(search.Versions().pioBoot, "PIOBOOT, 1.0.2");
+    EXPECT_FALSE(host.Logged("Version timeout : Nav Image"));
+}
+
+// Damaged I/O-board version rows are no rows: both time out, the rest of the search goes on.
+TEST_F(UnifileConnectSearchOnSimTest, DamagedIoBoardVersionsTimeOut) {
+    Fault("PIOVERSION", SimFault::kCorrupt);
+    RunSearch();
+    EXPECT_EQ(host.downloads, 1) << ::testing::PrintToString(host.log);
+    EXPECT_TRUE(host.Logged("Version timeout : Pio Boot"));
+    EXPECT_TRUE(host.Logged("Version timeout : Pio App"));
+    EXPECT_FALSE(host.Logged("Version timeout : Nav Boot 1"));
+    EXPECT_TRUE(search.Versions().pioApp.empty());
+    EXPECT_TRUE(search.SerialKnown());
 }
 
 }  // namespace

@@ -65,11 +65,23 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     const QString log = dialog.LogText();
     EXPECT_TRUE(log.contains("Received PING for Serial Port : 1")) << log.toStdString();
     EXPECT_TRUE(log.contains("...at 115200 baud")) << log.toStdString();
-    dialog.grab().save("/tmp/unifiledlg-connect.png");
+    dialog.grab().save("/tmp/unifile25-connect-search.png");
 
-    qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->click();
-    EXPECT_FALSE(dialog.isVisible());
+    // Stop Search ends the search and leaves the log on screen; the button then closes the dialog.
+    auto* button = qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton));
+    button->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(button->text(), "Close");
     EXPECT_EQ(dialog.Search().CurrentState(), UnifileConnectSearch::kStopped);
+    const size_t sentBeforeWait = receiver.Protocol().Lines().size();
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 1100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(receiver.Protocol().Lines().size(), sentBeforeWait) << "the search sent on after its stop";
+    dialog.grab().save("/tmp/unifile25-connect-closed.png");
+    button->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     g_portName = "/dev/ttyS2";
     g_portBaudRate = -1;
 }

@@ -59,6 +59,8 @@ class FakeConnectionDialog : public QDialog, public ConnectionDialogControl {
   public:
     void SelectBaudRate(int baud) override { rates.push_back(baud); }
     void OnDisconnect() override { ++disconnects; }
+    bool IsIdle() const override { return false; }
+    void OnConnect() override {}
     std::vector<int> rates;
     int disconnects = 0;
 };

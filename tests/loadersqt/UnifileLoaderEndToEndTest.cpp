@@ -1,0 +1,208 @@
+// The multi-image loader as the user runs it: a main frame with its connection dialog, the connect
+// dialog's search on a simulated receiver of two boards on a pseudo-terminal, Start in the download
+// dialog, and the connection dialog connecting again once the download dialog is closed.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "config/PortGlobals.h"
+#include "config/qt/CConfigureCOMPortDlg.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "loaders/qt/CConfigureUnifileDlg.h"
+#include "loaders/qt/CConfigureUnifileProgressDlg.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
+#include "shell/CDockBarTools.h"
+#include "shell/CMainFrame.h"
+#include "tests/config/FakeHandshakeClock.h"
+#include "tests/loaders/TimeLapseLoaderClock.h"
+#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/loadersqt/LoaderEndToEndFixture.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/sim/SimIoBoard.h"
+#include "tests/sim/SteadySimClock.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFile.h"
+
+namespace {
+
+constexpr int kGiveUpMs = 60000;
+// The search's step: fast enough for twenty silent steps, slow enough for a reply to arrive.
+constexpr int kSearchTickMs = 200;
+constexpr char kFinished[] = "Finished with All Downline Loads";
+
+std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
+    std::map<uint32_t, uint8_t> bytes;
+    for (size_t i = 0; i < spec.dataBytes; ++i) bytes[spec.address + uint32_t(i)] = uint8_t(i);
+    return bytes;
+}
+
+// The receiver's port runs at pcBaud when the loader starts and comes back at powerOnBaud after a
+// restart. When they differ, the receiver's first version list is lost, so the search resets it,
+// finds it silent at the PC's rate and re-opens the port at lower rates until it answers.
+struct RateCase {
+    int powerOnBaud;
+    int pcBaud;
+    bool stepsDown;
+};
+
+class UnifileLoaderEndToEndTest : public ::testing::TestWithParam<RateCase> {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
+        frame = std::make_unique<CMainFrame>(*store, state);
+        ASSERT_TRUE(frame->Create());
+        const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
+                                         dir.filePath(QStringLiteral("dev")).toStdString()};
+        connection = new CConfigureCOMPortDlg(frame.get(), configurator, handshakeClock, machine);
+        frame->GetToolsBand()->SetConnectionDialog(connection);
+
+        receiver = std::make_unique<PtyReceiver>("1", GetParam().powerOnBaud);
+        if (GetParam().stepsDown) {
+            // As after "[PORT],<pcBaud>" earlier in the session.
+            ASSERT_TRUE(receiver->SetLineSpeed(GetParam().pcBaud));
+            ASSERT_TRUE(receiver->Protocol().SetPortSpeed("1", GetParam().pcBaud));
+            SimFaultRule lost;
+            lost.fault = SimFault::kDrop;
+            lost.times = 1;
+            receiver->Protocol().SetFaultScript(SimFaultScript().OnCommand("VERSION", lost));
+        }
+        navigation->SetNavigationImage("1.0.0");
+        SimBootLoaderTarget::Install(receiver->Protocol(), navigation);
+        SimIoBoard::Install(receiver->Protocol(), io);
+
+        // The port the user picked in the connection dialog, which holds no link of its own yet.
+        qobject_cast<QComboBox*>(connection->Control(CConfigureCOMPortDlg::kPortList))
+            ->setEditText(QString::fromStdString(receiver->SlavePath()));
+        connection->SelectBaudRate(GetParam().pcBaud);
+        ASSERT_TRUE(configurator.OpenSerialInput(
+            receiver->SlavePath() + "," + std::to_string(GetParam().pcBaud) + ",N,ZEPH,0,0", true,
+            CQZTFlexIOConfigurator::kReceiverChannel));
+        g_portName = receiver->SlavePath();
+        g_portBaudRate = GetParam().pcBaud;
+        g_portParity = "N";
+
+        pio.productRest = "PIO APP";
+        pio.address = 0x400000;
+        pio.dataBytes = 3000;
+        nav.productRest = "NAV";
+        nav.address = 0x10000;
+        nav.dataBytes = 6000;
+        UnifileFileWriter writer;
+        writer.AddImage(pio);
+        writer.AddImage(nav);
+        file = std::make_unique<TempFile>(writer.Text());
+    }
+    void TearDown() override {
+        configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        frame.reset();
+        g_portName = "/dev/ttyS2";
+        g_portBaudRate = -1;
+    }
+
+    static bool ProcessUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < kGiveUpMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    InstalledQtRouter router;
+    std::unique_ptr<QtProfileStore> store;
+    AppState state;
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    FakeHandshakeClock handshakeClock;
+    std::unique_ptr<CMainFrame> frame;
+    CConfigureCOMPortDlg* connection = nullptr;  // the tools band's
+    std::unique_ptr<PtyReceiver> receiver;
+    std::shared_ptr<SimBootLoaderTarget> navigation =
+        std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    // Eight loader seconds a real one: the reset waits take a few seconds.
+    TimeLapseLoaderClock loaderClock{8};
+    UnifileImageSpec pio;
+    UnifileImageSpec nav;
+    std::unique_ptr<TempFile> file;
+};
+
+TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
+    const RateCase& rates = GetParam();
+    CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), frame.get(), configurator,
+                                loaderClock, nullptr, kSearchTickMs);
+
+    // The user's part in the download dialog, which runs modally inside the search's step: Start
+    // once it is shown, Close once it has finished.
+    std::string downloadLog;
+    bool started = false;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>();
+        if (download == nullptr || !download->isVisible()) return;
+        auto* start = qobject_cast<QPushButton*>(download->Control(CConfigureUnifileProgressDlg::kStart));
+        if (!started && start->isEnabled()) {
+            started = true;
+            start->click();
+        } else if (started && download->Engine() != nullptr && !download->Engine()->Running()) {
+            downloadLog = download->LogText().toStdString();
+            download->grab().save(QStringLiteral("/tmp/unifile25-download-%1.png").arg(rates.powerOnBaud));
+            download->OnClose();
+        }
+    });
+    user.start();
+    dialog.show();
+
+    ASSERT_TRUE(ProcessUntil([&] { return !downloadLog.empty() && connection->IsConnected(); }))
+        << dialog.LogText().toStdString() << downloadLog;
+    user.stop();
+
+    EXPECT_NE(downloadLog.find("Finished All Downloads -- You may now push the Close button"), std::string::npos)
+        << downloadLog;
+    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
+    EXPECT_EQ(navigation->Programmed(), ImageBytes(nav));
+    EXPECT_EQ(io->Resets(), 1);  // the navigation image came last
+
+    const std::string log = dialog.LogText().toStdString();
+    EXPECT_NE(log.find("Received PING for Serial Port : 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Images found in the receiver, starting download..."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Starting PINGs again, this time at " + std::to_string(rates.powerOnBaud) + " baud") !=
+                  std::string::npos,
+              rates.stepsDown)
+        << log;
+    // The connect dialog stays with its log and Close once the download dialog is gone.
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.grab().save(QStringLiteral("/tmp/unifile25-connect-after-download-%1.png").arg(rates.powerOnBaud));
+    EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->text(), "Close");
+
+    EXPECT_EQ(log.find("No images found in the receiver, sending reset") != std::string::npos, rates.stepsDown);
+    // The connection dialog holds the link again, at the rate the receiver answers at.
+    EXPECT_FALSE(connection->IsIdle());
+    EXPECT_TRUE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_EQ(g_portBaudRate, rates.powerOnBaud);
+    EXPECT_EQ(receiver->LineSpeed(), rates.powerOnBaud);
+    EXPECT_EQ(g_portName, receiver->SlavePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, UnifileLoaderEndToEndTest,
+                         ::testing::Values(RateCase{115200, 115200, false},
+                                           RateCase{57600, 115200, true}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return info.param.stepsDown ? std::string("PcAtAHigherRate")
+                                                         : std::string("PcAtTheReceiversRate");
+                         });
+
+}  // namespace
