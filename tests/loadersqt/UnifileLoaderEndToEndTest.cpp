@@ -57,9 +57,9 @@ struct RateCase {
     bool stepsDown;
 };
 
-class UnifileLoaderEndToEndTest : public ::testing::TestWithParam<RateCase> {
+class UnifileLoaderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void Prepare(const RateCase& rates) {
         prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(*store, state);
@@ -69,11 +69,11 @@ class UnifileLoaderEndToEndTest : public ::testing::TestWithParam<RateCase> {
         connection = new CConfigureCOMPortDlg(frame.get(), configurator, handshakeClock, machine);
         frame->GetToolsBand()->SetConnectionDialog(connection);
 
-        receiver = std::make_unique<PtyReceiver>("1", GetParam().powerOnBaud);
-        if (GetParam().stepsDown) {
+        receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);
+        if (rates.stepsDown) {
             // As after "[PORT],<pcBaud>" earlier in the session.
-            ASSERT_TRUE(receiver->SetLineSpeed(GetParam().pcBaud));
-            ASSERT_TRUE(receiver->Protocol().SetPortSpeed("1", GetParam().pcBaud));
+            ASSERT_TRUE(receiver->SetLineSpeed(rates.pcBaud));
+            ASSERT_TRUE(receiver->Protocol().SetPortSpeed("1", rates.pcBaud));
             SimFaultRule lost;
             lost.fault = SimFault::kDrop;
             lost.times = 1;
@@ -86,12 +86,12 @@ class UnifileLoaderEndToEndTest : public ::testing::TestWithParam<RateCase> {
         // The port the user picked in the connection dialog, which holds no link of its own yet.
         qobject_cast<QComboBox*>(connection->Control(CConfigureCOMPortDlg::kPortList))
             ->setEditText(QString::fromStdString(receiver->SlavePath()));
-        connection->SelectBaudRate(GetParam().pcBaud);
+        connection->SelectBaudRate(rates.pcBaud);
         ASSERT_TRUE(configurator.OpenSerialInput(
-            receiver->SlavePath() + "," + std::to_string(GetParam().pcBaud) + ",N,ZEPH,0,0", true,
+            receiver->SlavePath() + "," + std::to_string(rates.pcBaud) + ",N,ZEPH,0,0", true,
             CQZTFlexIOConfigurator::kReceiverChannel));
         g_portName = receiver->SlavePath();
-        g_portBaudRate = GetParam().pcBaud;
+        g_portBaudRate = rates.pcBaud;
         g_portParity = "N";
 
         pio.productRest = "PIO APP";
@@ -106,6 +106,7 @@ class UnifileLoaderEndToEndTest : public ::testing::TestWithParam<RateCase> {
         file = std::make_unique<TempFile>(writer.Text());
     }
     void TearDown() override {
+        if (!frame) return;
         configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
         frame.reset();
         g_portName = "/dev/ttyS2";
@@ -137,6 +138,11 @@ class UnifileLoaderEndToEndTest : public ::testing::TestWithParam<RateCase> {
     UnifileImageSpec pio;
     UnifileImageSpec nav;
     std::unique_ptr<TempFile> file;
+};
+
+class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::WithParamInterface<RateCase> {
+  protected:
+    void SetUp() override { Prepare(GetParam()); }
 };
 
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
@@ -204,5 +210,37 @@ INSTANTIATE_TEST_SUITE_P(Rates, UnifileLoaderEndToEndTest,
                              return info.param.stepsDown ? std::string("PcAtAHigherRate")
                                                          : std::string("PcAtTheReceiversRate");
                          });
+
+// The connection dialog connects again only when it shows no link of its own: one that is still
+// connected is left as it is. An unsupported product ends the download dialog at once.
+TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
+    for (bool connectedBefore : {false, true}) {
+        SCOPED_TRACE(connectedBefore);
+        TearDown();
+        Prepare({115200, 115200, false});
+        ASSERT_FALSE(HasFatalFailure());
+        io->SetProduct("NOPE", "1");
+        if (connectedBefore) {
+            qobject_cast<QPushButton*>(connection->Control(CConfigureCOMPortDlg::kConnect))->click();
+            ASSERT_TRUE(ProcessUntil([&] { return connection->IsConnected(); }));
+        }
+        const int linkBefore = configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel);
+        prompter.questions.clear();
+
+        CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), frame.get(), configurator,
+                                    loaderClock, nullptr, kSearchTickMs);
+        dialog.show();
+        // Done once the download dialog has gone and the connection dialog holds a link.
+        ASSERT_TRUE(ProcessUntil([&] {
+            return !prompter.questions.empty() && dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr &&
+                   connection->IsConnected();
+        }))
+            << dialog.LogText().toStdString();
+        EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
+        EXPECT_EQ(configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) == linkBefore,
+                  connectedBefore);
+        EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->text(), "Close");
+    }
+}
 
 }  // namespace
