@@ -1,5 +1,8 @@
 #include "loaders/qt/CConfigureUnifileDlg.h"
 
+#include <exception>
+#include <string>
+
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "loaders/UnifileTransferError.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
 #include "shell/CDockBarTools.h"
@@ -141,11 +145,22 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.baud = search_->WorkingBaud();
     receiver.serialKnown = search_->SerialKnown();
     receiver.serialNumber = search_->SerialNumber();
-    {
-        CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, this);
-        if (download.exec() == QDialog::Accepted) show();
+    try {
+        {
+            CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, this);
+            if (download.exec() == QDialog::Accepted) show();
+        }
+        ReconnectThroughConnectionDialog();
+    } catch (const std::exception& failure) {
+        ReportTransferFailure(UnifileTransferErrorText(failure.what()));
+    } catch (...) {
+        ReportTransferFailure(kUnifileTransferFailedText);
     }
-    ReconnectThroughConnectionDialog();
+}
+
+void CConfigureUnifileDlg::ReportTransferFailure(const std::string& text) {
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask(text, "Error!", PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CConfigureUnifileDlg::ReconnectThroughConnectionDialog() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "config/qt/CConfigureBaseDlg.h"
 #include "loaders/LoaderClock.h"
@@ -57,6 +58,8 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
   private:
     // After a download: the connection dialog connects again when it shows no link.
     void ReconnectThroughConnectionDialog();
+    // A failure while the download window ran, in a warning box.
+    void ReportTransferFailure(const std::string& text);
 
     QString filePath_;
     CMainFrame* frame_;
