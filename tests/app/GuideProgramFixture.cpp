@@ -12,10 +12,18 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTessaviewApp.h"
+#include "tests/sim/SteadySimClock.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 void GuideProgramFixture::SetUp() {
     prompter.Install();
+    ioBoard = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    ioBoard->SetProduct("KM-7410", "4711");
+    SimIoBoard::Install(receiver.Protocol(), ioBoard);
+    receiver.Protocol().Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
+        return std::string(SimulatedReceiverProtocol::kVersionReply) +
+               "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]BOOT2, 1.00.1\r\n";
+    });
     SkyPlotSatelliteTable::Shared().Clear();
     app = std::make_unique<CTessaviewApp>(
         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);

@@ -1,5 +1,6 @@
 #pragma once
-// The whole program as a user starts it, next to the simulated receiver on a pseudo-terminal: the
+// The whole program as a user starts it, next to the simulated receiver on a pseudo-terminal (with
+// its I/O board, naming its firmware components as a receiver in the field does): the
 // frame made through the composition root, connected through its own connection dialog. The
 // receiver's stream comes in bursts the test asks for, so each window fills without waiting for
 // the receiver's seconds.
@@ -14,6 +15,7 @@
 #include "app/TessaviewParts.h"
 #include "shell/CTessaviewApp.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimIoBoard.h"
 #include "tests/support/ScriptedPrompter.h"
 
 class CConfigureCOMPortDlg;
@@ -49,4 +51,5 @@ class GuideProgramFixture : public ::testing::Test {
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;
+    std::shared_ptr<SimIoBoard> ioBoard;
 };

@@ -37,15 +37,6 @@ namespace {
 
 class GuideViewPicturesTest : public GuideProgramFixture {};
 
-// A receiver names its firmware components in its version reply.
-void AnswerVersionsByComponent(SimulatedReceiverProtocol& rx) {
-    rx.Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
-        return std::string(SimulatedReceiverProtocol::kVersionReply) +
-               "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]BOOT2, 1.00.1\r\n"
-               "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, 2.3.4\r\n";
-    });
-}
-
 TEST_F(GuideViewPicturesTest, TheMainWindowShowsTheDashboardFilledFromTheReceiver) {
     ConnectThroughDialog();
     EXPECT_FALSE(ConnectionDialog().isVisible());
@@ -120,7 +111,6 @@ class GuideViewPictureTest : public GuideProgramFixture, public ::testing::WithP
 
 TEST_P(GuideViewPictureTest, TheViewOpensFromItsItemAndShowsTheReceiversData) {
     const ViewCase& c = GetParam();
-    AnswerVersionsByComponent(receiver.Protocol());
     ConnectThroughDialog();
     // A user has NMEA sentences on at their rates.
     receiver.Protocol().Receive("[OUTPUT]NMEAGGA,ONTIME,1\r\n[OUTPUT]NMEARMC,ONTIME,1\r\n");
