@@ -104,7 +104,7 @@ const ReceiverDialogCase kReceiverDialogs[] = {
     {"quick-start.png", CommandId::kToolQuickStart, CConfigureQJVQuickStartDlg::kUseCurrentSolution, "[SETPOSITION]"},
     {"navigation-modes.png", CommandId::kToolNavigationModes, CConfigureNavModeDlg::kRetrieve, "[PRDGPSMODE]"},
     {"radio.png", CommandId::kToolRadio, CConfigureBrasketRadio::kRetrieve, "RADIOSTAT",
-     "[RADIO]ON,450.125,500,-100,12,25,1\r\n"},
+     "[RADIO]ON,450.125,500,-100,12,25.0,1\r\n"},
     {"batteries.png", CommandId::kToolBatteries, CConfigureBrasketBattery::kRequestStatus, "BATSTAT"},
 };
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
@@ -18,11 +21,16 @@
 #include "loaders/qt/CConfigureLoadGeoid99.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
+#include "loaders/qt/CConfigureUnifileProgressDlg.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
+#include "loaders/tables/GeoidUserMap.h"
 #include "shell/CMainFrame.h"
 #include "shell/CatalogIds.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/loaders/tables/GeoidGridFile.h"
+#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/sim/SimBulkStore.h"
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 
@@ -98,7 +106,9 @@ TEST_F(GuideLoaderPicturesTest, TheGeoidModelLoaderOpensWithTheBuiltInModel) {
     SaveGuidePicture(*dialog, QStringLiteral("loader-geoid-model.png"));
 }
 
-TEST_F(GuideLoaderPicturesTest, TheHeightMapLoaderOpensOnTheChosenFile) {
+TEST_F(GuideLoaderPicturesTest, TheHeightMapLoaderUploadsTheChosenMapInItsProgressWindow) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
     ConnectThroughDialog();
     const std::string path = TempPath("heights.bin");
     {
@@ -112,20 +122,63 @@ TEST_F(GuideLoaderPicturesTest, TheHeightMapLoaderOpensOnTheChosenFile) {
     EXPECT_FALSE(dialog->Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoadGeoid99::kPathEdit))->setText(QString::fromStdString(path));
     dialog->OnPathChanged();
-    EXPECT_TRUE(dialog->Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    ASSERT_TRUE(dialog->Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    qobject_cast<QCheckBox*>(dialog->Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     SaveGuidePicture(*dialog, QStringLiteral("loader-height-map.png"));
+
+    // The end of the upload is told in a box, over the progress window with its whole log.
+    prompter.beforeAnswer = [&] {
+        if (auto* progress = frame->findChild<CLoaderProgressDlg*>(); progress != nullptr && progress->isVisible())
+            SaveGuidePicture(*progress, QStringLiteral("loader-progress.png"));
+    };
+    qobject_cast<QAbstractButton*>(dialog->Control(CConfigureLoadGeoid99::kStartButton))->click();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Load successful!\nYou must restart the receiver for new GEOID99 to take effect");
+    EXPECT_EQ(store->StoredType(), GeoidUserMap::kTableType);
 }
 
-TEST_F(GuideLoaderPicturesTest, TheMultiImageLoaderFindsTheReceiverAndItsPort) {
+TEST_F(GuideLoaderPicturesTest, TheMultiImageLoaderFindsTheReceiverAndOffersTheFilesImages) {
+    UnifileImageSpec ioImage;
+    ioImage.productRest = "PIO APP";
+    ioImage.address = 0x400000;
+    UnifileImageSpec navImage;
+    navImage.productRest = "NAV";
+    UnifileFileWriter writer;
+    writer.AddImage(ioImage);
+    writer.AddImage(navImage);
+    const std::string path = TempPath("receiver.uni");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << writer.Text();
+    }
     ConnectThroughDialog();
-    Upload(TempPath("receiver.uni"), Pane::kUnifiedFileLoader);
-    auto* dialog = Opened<CConfigureUnifileDlg>();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return dialog->Search().SerialKnown(); })) << dialog->LogText().toStdString();
-    EXPECT_TRUE(dialog->LogText().contains(QStringLiteral("Received PING for Serial Port : 1")))
-        << dialog->LogText().toStdString();
-    SaveGuidePicture(*dialog, QStringLiteral("loader-multi-image.png"));
-    qobject_cast<QAbstractButton*>(dialog->Control(CConfigureUnifileDlg::kStopButton))->click();
+    Upload(path, Pane::kUnifiedFileLoader);
+    auto* search = Opened<CConfigureUnifileDlg>();
+    ASSERT_NE(search, nullptr);
+    // The search ends in the download window, run modally: it is looked at and closed from within.
+    CConfigureUnifileProgressDlg* download = nullptr;
+    QString searchLog;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (download != nullptr || (searchLog.isEmpty() && !search->Search().SerialKnown())) return;
+        if (searchLog.isEmpty()) {
+            searchLog = search->LogText();
+            SaveGuidePicture(*search, QStringLiteral("loader-multi-image.png"));
+        }
+        download = frame->findChild<CConfigureUnifileProgressDlg*>();
+        if (download == nullptr || !download->isVisible()) {
+            download = nullptr;
+            return;
+        }
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(download->Control(CConfigureUnifileProgressDlg::kDiskIds[0]))
+                        ->text()
+                        .contains(QStringLiteral("PIO APP")));
+        SaveGuidePicture(*download, QStringLiteral("loader-multi-image-download.png"));
+        download->OnClose();
+    });
+    watch.start(20);
+    ASSERT_TRUE(ProcessUntil([&] { return download != nullptr; })) << search->LogText().toStdString();
+    EXPECT_TRUE(searchLog.contains(QStringLiteral("Received PING for Serial Port : 1"))) << searchLog.toStdString();
 }
 
 }  // namespace

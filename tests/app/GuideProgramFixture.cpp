@@ -18,7 +18,7 @@
 void GuideProgramFixture::SetUp() {
     prompter.Install();
     ioBoard = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
-    ioBoard->SetProduct("KM-7410", "4711");
+    ioBoard->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), ioBoard);
     receiver.Protocol().Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
         return std::string(SimulatedReceiverProtocol::kVersionReply) +
