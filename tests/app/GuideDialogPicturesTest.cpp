@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 class GuideDialogPicturesTest : public GuideProgramFixture {};
 
 TEST_F(GuideDialogPicturesTest, TheConnectionDialogConnectsToTheReceiverAndShowsTheConnectedLook) {
+    // At the simulator's own speed, which the dialog offers first.
+    ASSERT_TRUE(receiver.SetLineSpeed(57600));
     ConnectThroughDialog(true);
     CConfigureCOMPortDlg& dialog = ConnectionDialog();
     EXPECT_TRUE(dialog.isVisible());

@@ -3,6 +3,8 @@
 // show what the receiver sent; TESSAVIEW_GUIDE_PICTURES keeps a picture of the main window with it.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <algorithm>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "shell/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
+#include "shell/CTerminalWnd.h"
 #include "shell/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
@@ -42,6 +45,12 @@ TEST_F(GuideViewPicturesTest, TheMainWindowShowsTheDashboardFilledFromTheReceive
     EXPECT_FALSE(ConnectionDialog().isVisible());
     auto* dashboard = dynamic_cast<CMessageViewDashBoard*>(frame->FindView(ViewId::kDashboard));
     ASSERT_NE(dashboard, nullptr);
+    // An output switched on from the "Input Terminal".
+    frame->ShowTerminal();
+    ASSERT_TRUE(ProcessUntil([&] { return frame->GetTerminalWnd() != nullptr; }));
+    frame->GetTerminalWnd()->GetCommandEdit()->setText(QStringLiteral("[OUTPUT]NMEAGGA,ONTIME,1"));
+    frame->GetTerminalWnd()->GetSendButton()->click();
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]NMEAGGA,ONTIME,1\r\n", kWaitMs));
     StreamSecond();
     ASSERT_TRUE(ProcessUntil([&] { return !dashboard->SkyPlot().Dots().empty(); }));
     Settle();
