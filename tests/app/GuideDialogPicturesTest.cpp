@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "config/qt/CConfigureAlm1BDlg.h"
@@ -99,6 +100,9 @@ struct ReceiverDialogCase {
     // What the receiver was told before, by the user or its maker.
     const char* earlier = "";
 };
+
+// Named by its picture in the test's output.
+void PrintTo(const ReceiverDialogCase& c, std::ostream* out) { *out << c.picture; }
 
 const ReceiverDialogCase kReceiverDialogs[] = {
     {"profiles.png", CommandId::kViewEditProfile, CConfigureUserProfileDlg::kShowList, "[PROFILE]"},

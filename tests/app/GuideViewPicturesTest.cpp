@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "config/qt/CConfigureCOMPortDlg.h"
@@ -70,6 +71,9 @@ template <typename View>
 View* As(TabbedView* view) {
     return dynamic_cast<View*>(view);
 }
+
+// Named by its picture in the test's output.
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.picture; }
 
 const ViewCase kViews[] = {
     {"view-pvt.png", ViewId::kPvt,
