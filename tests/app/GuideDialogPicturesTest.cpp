@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QString>
 #include <filesystem>
 #include <ostream>
@@ -22,7 +23,9 @@
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "config/qt/DialogControl.h"
+#include "shell/CCommunicationWnd.h"
 #include "shell/CDockBarTools.h"
+#include "shell/CPaneTrafficList.h"
 #include "shell/CMainFrame.h"
 #include "shell/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
@@ -62,7 +65,16 @@ TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {
     qobject_cast<QAbstractButton*>(dialog->Control(CConfigureLoggingDlg::kStart))->click();
     EXPECT_TRUE(prompter.questions.empty());
     StreamSecond();
+    // The file opens on the first position, at whose GPS date its folder is named.
     ASSERT_TRUE(ProcessUntil([&] { return dialog->IsLoggingActive(); }));
+    // A second of the stream into the open file; the line after it has passed the log once the
+    // "Communication" pane shows it.
+    StreamSecond();
+    receiver.Send("[SYNC]\r\n");
+    QListWidget* traffic = frame->GetCommunicationWnd()->GetTree();
+    ASSERT_TRUE(ProcessUntil([&] {
+        return traffic->count() > 0 && traffic->item(traffic->count() - 1)->text().contains(QStringLiteral("[SYNC]"));
+    }));
     EXPECT_TRUE(frame->IsLogging());
     const fs::path file = dialog->CurrentFile();
     EXPECT_EQ(file.filename(), "ROVER.DAT");
