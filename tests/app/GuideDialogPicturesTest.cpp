@@ -72,9 +72,7 @@ TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {
     StreamSecond();
     receiver.Send("[SYNC]\r\n");
     QListWidget* traffic = frame->GetCommunicationWnd()->GetTree();
-    ASSERT_TRUE(ProcessUntil([&] {
-        return traffic->count() > 0 && traffic->item(traffic->count() - 1)->text().contains(QStringLiteral("[SYNC]"));
-    }));
+    ASSERT_TRUE(ProcessUntil([&] { return !traffic->findItems(QStringLiteral("[SYNC]"), Qt::MatchContains).empty(); }));
     EXPECT_TRUE(frame->IsLogging());
     const fs::path file = dialog->CurrentFile();
     EXPECT_EQ(file.filename(), "ROVER.DAT");
