@@ -12,6 +12,7 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTessaviewApp.h"
+#include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SteadySimClock.h"
 #include "views/SkyPlotSatelliteTable.h"
 
@@ -20,10 +21,7 @@ void GuideProgramFixture::SetUp() {
     ioBoard = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
     ioBoard->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), ioBoard);
-    receiver.Protocol().Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
-        return std::string(SimulatedReceiverProtocol::kVersionReply) +
-               "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]BOOT2, 1.00.1\r\n";
-    });
+    AnswerVersionsByComponent(receiver.Protocol());
     SkyPlotSatelliteTable::Shared().Clear();
     app = std::make_unique<CTessaviewApp>(
         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);

@@ -1,7 +1,7 @@
-// tessasim: a simulated receiver on a pseudo-terminal (and on loopback TCP/UDP when asked), for
-// running Tessaview by hand. Prints the pseudo-terminal's path as its first line, then one
-// connection string per network receiver, and serves until SIGINT, SIGTERM or the end of its
-// standard input.
+// tessasim: a simulated receiver on a pseudo-terminal (and on loopback TCP/UDP when asked), with its
+// I/O board and its firmware components named in its version reply, for running Tessaview by hand.
+// Prints the pseudo-terminal's path as its first line, then one connection string per network
+// receiver, and serves until SIGINT, SIGTERM or the end of its standard input.
 
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimIdentityCommands.h"
+#include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SocketReceiver.h"
 
 namespace {
@@ -138,6 +140,15 @@ int main(int argc, char** argv) {
             network.push_back(std::make_unique<SocketReceiver>(SocketReceiver::Transport::kUdp, "ETH2",
                                                                SteadySimClock::Shared(),
                                                                uint16_t(options.udpPort)));
+        }
+        // As a receiver in the field: its I/O board and its firmware components by name.
+        std::vector<std::shared_ptr<SimIoBoard>> ioBoards;
+        std::vector<SimulatedReceiverProtocol*> protocols = {&pty.Protocol()};
+        for (const auto& receiver : network) protocols.push_back(&receiver->Protocol());
+        for (SimulatedReceiverProtocol* protocol : protocols) {
+            ioBoards.push_back(std::make_shared<SimIoBoard>(SteadySimClock::Shared()));
+            SimIoBoard::Install(*protocol, ioBoards.back());
+            AnswerVersionsByComponent(*protocol);
         }
         bool started = StartOutputs(pty.Protocol(), options.outputs);
         for (const auto& receiver : network)
