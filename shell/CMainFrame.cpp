@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <ctime>
@@ -154,6 +155,10 @@ void CMainFrame::CreateDockingPanes() {
     shortcutBar_ = new CShortcutBarWnd(this);
     shortcutBar_->setObjectName(QStringLiteral("ShortcutBar"));
     CreateTaskPanel();
+    // The "Views" pane as wide as its captions need, with room for the scroll bar of a short window.
+    if (QDockWidget* views = dockingPanes_->FindPane(kPaneViews))
+        resizeDocks({views}, {taskPanel_->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)},
+                    Qt::Horizontal);
     dockingPanes_->RequestPaneWindows();
 }
 

@@ -1,7 +1,9 @@
 #include "shell/CTaskPanelWnd.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 CTaskPanelWnd::CTaskPanelWnd(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -105,12 +107,22 @@ int CTaskPanelWnd::CaptionAt(const QPoint& pos) const {
 
 QSize CTaskPanelWnd::sizeHint() const {
     int height = 0;
+    // Wide enough for every caption whole: the system's fonts are wider than the ones it was drawn for.
+    int width = kMinimumWidth;
+    const QMargins m = theme_.ItemInnerMargins();
+    const QFontMetrics captionMetrics(theme_.CaptionFont());
     for (const Group& group : groups_) {
         height += theme_.GroupCaptionHeight();
         if (group.expanded) height += ItemHeight() * static_cast<int>(group.items.size());
+        width = std::max(width, captionMetrics.horizontalAdvance(group.caption) + kCaptionSpace);
+        for (const Item& item : group.items)
+            width = std::max(width, m.left() + kIconSize + kIconGap + fontMetrics().horizontalAdvance(item.caption) +
+                                        m.right() + 2);
     }
-    return QSize(200, height);
+    return QSize(width, height);
 }
+
+QSize CTaskPanelWnd::minimumSizeHint() const { return QSize(kMinimumWidth, sizeHint().height()); }
 
 void CTaskPanelWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -131,7 +143,7 @@ void CTaskPanelWnd::paintEvent(QPaintEvent*) {
             if (image != images_.end())
                 painter.drawPixmap(inner.left(), inner.top() + (inner.height() - kIconSize) / 2,
                                    image->second);
-            const QRect text = inner.adjusted(kIconSize + 6, 0, 0, 0);
+            const QRect text = inner.adjusted(kIconSize + kIconGap, 0, 0, 0);
             painter.setFont(font());
             painter.setPen(theme_.ItemTextColour());
             painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -15,6 +15,12 @@ class CTaskPanelWnd : public QWidget {
 
   public:
     static constexpr int kIconSize = 24;
+    // Space between an item's icon and its caption.
+    static constexpr int kIconGap = 6;
+    // The panel is never narrower than this.
+    static constexpr int kMinimumWidth = 200;
+    // A group caption's margins on both sides of its text, as the theme draws it.
+    static constexpr int kCaptionSpace = 42;
 
     explicit CTaskPanelWnd(QWidget* parent = nullptr);
 
@@ -40,6 +46,8 @@ class CTaskPanelWnd : public QWidget {
     void RefreshMetrics();
 
     QSize sizeHint() const override;
+    // Every unfolded item's height: a scroll area around the panel scrolls rather than cutting items off.
+    QSize minimumSizeHint() const override;
 
   signals:
     // Code 1 of the task-panel notification: an item was clicked.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "logtools/dump/DumpInputText.h"
 #include "logtools/dump/DumpTexts.h"
@@ -85,6 +86,9 @@ void DumpZeph::BuildControls() {
                             QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Epochs")});
     const int widths[] = {20, 120, 50, 100, 100, 60};
     for (int column = 0; column < 6; ++column) list_->setColumnWidth(column, widths[column]);
+    // The span columns show "week : milliseconds" whole in the system's font, wider than the one they were sized for.
+    const int spanWidth = list_->fontMetrics().horizontalAdvance(QStringLiteral("0000 : 00000000")) + kSpanCellPadding;
+    for (int column : {kColumnStart, kColumnEnd}) list_->setColumnWidth(column, std::max(widths[column], spanWidth));
     list_->setRootIsDecorated(false);
     list_->setAllColumnsShowFocus(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

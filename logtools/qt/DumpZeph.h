@@ -25,6 +25,8 @@ class DumpZeph : public CConfigureBaseDlg, private DumpReporter {
 
   public:
     static constexpr unsigned kTemplateId = 168;
+    // Room around a time span's text in its cell.
+    static constexpr int kSpanCellPadding = 16;
 
     enum ControlId {
         kFileBox = 1319,

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <vector>
 
 #include "shell/CTaskPanelWnd.h"
@@ -56,6 +58,31 @@ TEST_F(CTaskPanelWndTest, ItemsHaveTheInnerMarginsAroundA24PixelIcon) {
     EXPECT_GE(panel.ItemRect(7612).height(), 24 + 2 + 2);
     EXPECT_GE(panel.GetTheme().GroupCaptionHeight(), 35);
     EXPECT_EQ(panel.GetTheme().Background(), QColor(229, 234, 240));
+}
+
+TEST_F(CTaskPanelWndTest, ThePreferredWidthShowsTheLongestCaptionWhole) {
+    const QString longest = QStringLiteral("Monitor KM-7410 Batteries And Their Temperatures");
+    panel.AddItem(panel.AddGroup(7599, QStringLiteral("Receiver Setup")), 7633, longest);
+    panel.resize(panel.sizeHint());
+    const QRect text = panel.ItemRect(7633)
+                           .marginsRemoved(panel.GetTheme().ItemInnerMargins())
+                           .adjusted(CTaskPanelWnd::kIconSize + CTaskPanelWnd::kIconGap, 0, 0, 0);
+    EXPECT_EQ(panel.fontMetrics().elidedText(longest, Qt::ElideRight, text.width()), longest);
+    EXPECT_GE(panel.sizeHint().width(), CTaskPanelWnd::kMinimumWidth);
+}
+
+TEST_F(CTaskPanelWndTest, AShortScrollAreaScrollsTheItemsRatherThanCuttingThemOff) {
+    auto* panelInArea = new CTaskPanelWnd();
+    const int group = panelInArea->AddGroup(7610, QStringLiteral("Detailed Views"));
+    for (int id = 7612; id < 7620; ++id) panelInArea->AddItem(group, id, QStringLiteral("Item"));
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(panelInArea);
+    area.resize(240, 120);
+    area.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panelInArea->height(), panelInArea->sizeHint().height());
+    EXPECT_GT(area.verticalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

@@ -13,3 +13,10 @@ void AddIdentityCommands(SimulatedReceiverProtocol& protocol) {
         return std::string(SimulatedReceiverProtocol::kVersionReply);
     });
 }
+
+void AnswerVersionsByComponent(SimulatedReceiverProtocol& protocol) {
+    protocol.Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
+        return std::string(SimulatedReceiverProtocol::kVersionReply) +
+               "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]BOOT2, 1.00.1\r\n";
+    });
+}

@@ -9,6 +9,7 @@ void ScriptedPrompter::Install() { Prompter::SetInstance(this); }
 PromptAnswer ScriptedPrompter::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                                    PromptIcon icon) {
     questions.push_back({text, caption, buttons, icon});
+    if (beforeAnswer) beforeAnswer();
     if (answers_.empty()) {
         return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel ? PromptAnswer::Yes
                                                                                         : PromptAnswer::Ok;

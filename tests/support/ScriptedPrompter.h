@@ -3,6 +3,7 @@
 // every document it was asked to open.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class ScriptedPrompter : public Prompter {
 
     std::vector<Question> questions;
     std::vector<std::string> openedDocuments;
+    // Called as each box is asked, while the windows that ask are still as the user would see them.
+    std::function<void()> beforeAnswer;
 
   private:
     std::deque<PromptAnswer> answers_;

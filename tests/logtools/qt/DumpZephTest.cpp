@@ -128,6 +128,10 @@ TEST_F(DumpZephTest, ScanFillsTheSpanCellsOfTheTickedRows) {
     QTreeWidgetItem* pvt = dialog.List()->topLevelItem(0);
     EXPECT_EQ(pvt->text(DumpZeph::kColumnStart), "2200 : 00100000");
     EXPECT_EQ(pvt->text(DumpZeph::kColumnEnd), "2200 : 00104000");
+    // Shown whole, not cut short.
+    const int textWidth = dialog.List()->fontMetrics().horizontalAdvance(pvt->text(DumpZeph::kColumnStart));
+    for (int column : {DumpZeph::kColumnStart, DumpZeph::kColumnEnd})
+        EXPECT_GE(dialog.List()->columnWidth(column), textWidth + 8) << column;
     EXPECT_EQ(pvt->text(DumpZeph::kColumnEpochs), "5");
     EXPECT_EQ(dialog.List()->topLevelItem(1)->text(DumpZeph::kColumnEpochs), "");
     EXPECT_EQ(Control<QLineEdit>(DumpZeph::kStatus)->text(), "Done");

@@ -12,6 +12,7 @@
 
 #include "message/Crc.h"
 #include "tests/sim/SimBulkStore.h"
+#include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/sim/tests/PtyProgramSide.h"
 #include "tests/support/RunningChildProcess.h"
 
@@ -104,6 +105,30 @@ TEST(TessasimTest, StreamsTheOutputsSwitchedOnFromTheStart) {
     EXPECT_EQ(child.Wait(kTimeoutMs), 0);
 }
 
+// Sends request to 127.0.0.1:port and returns what comes back, once at least atLeast bytes came or
+// the line fell silent.
+std::string ExchangeOverTcp(uint16_t port, const std::string& request, size_t atLeast) {
+    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    std::string reply;
+    if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(peer, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        while (reply.size() < atLeast) {
+            pollfd ready{peer, POLLIN, 0};
+            if (poll(&ready, 1, kTimeoutMs) <= 0) break;
+            char buffer[256];
+            const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            reply.append(buffer, size_t(n));
+        }
+    }
+    close(peer);
+    return reply;
+}
+
 TEST(TessasimTest, ServesTcpOnTheGivenPort) {
     const uint16_t port = FreeTcpPort();
     ASSERT_NE(port, 0);
@@ -113,26 +138,23 @@ TEST(TessasimTest, ServesTcpOnTheGivenPort) {
     ASSERT_TRUE(child.ReadLine(&connection, kTimeoutMs));
     EXPECT_EQ(connection, "127.0.0.1," + std::to_string(port) + ",1");
 
-    const int peer = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const std::string ping = "[PING]\r\n";
-    ASSERT_EQ(send(peer, ping.data(), ping.size(), MSG_NOSIGNAL), ssize_t(ping.size()));
-    std::string reply;
-    const std::string expected = "[PING]ETH1\r\n";
-    while (reply.size() < expected.size()) {
-        pollfd ready{peer, POLLIN, 0};
-        if (poll(&ready, 1, kTimeoutMs) <= 0) break;
-        char buffer[64];
-        const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        reply.append(buffer, size_t(n));
-    }
-    close(peer);
-    EXPECT_EQ(reply, expected);
+    EXPECT_EQ(ExchangeOverTcp(port, "[PING]\r\n", std::string("[PING]ETH1\r\n").size()), "[PING]ETH1\r\n");
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+}
+
+TEST(TessasimTest, NetworkReceiverHasTheBoardsToo) {
+    const uint16_t port = FreeTcpPort();
+    ASSERT_NE(port, 0);
+    RunningChildProcess child({TESSASIM_BINARY, "--tcp", std::to_string(port)});
+    std::string path, connection;
+    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    ASSERT_TRUE(child.ReadLine(&connection, kTimeoutMs));
+    // The network receiver has the same boards as the pseudo-terminal's.
+    const std::string expected = std::string(SimulatedReceiverProtocol::kVersionReply) +
+                                 "[VERSION]BOOT1,SIMBOOT 1.1.5\r\n[VERSION]BOOT2,SIMBOOT 0.7.3\r\n"
+                                 "[VERSION]NAV,SIMNAV 1.0.0\r\n[PRODUCTINFO]VERIDON,12345\r\n";
+    EXPECT_EQ(ExchangeOverTcp(port, "[VERSION]\r\n[PRODUCTINFO]\r\n", expected.size()), expected);
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(kTimeoutMs), 0);
 }

@@ -1,0 +1,173 @@
+// The connection, logging and playback dialogs and the receiver dialogs as a user meets them: each
+// opened from its menu or toolbar command in the whole program, working with the simulated
+// receiver. TESSAVIEW_GUIDE_PICTURES keeps a picture of each.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QString>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "config/qt/CConfigureAlm1BDlg.h"
+#include "config/qt/CConfigureBrasketBattery.h"
+#include "config/qt/CConfigureBrasketRadio.h"
+#include "config/qt/CConfigureCOMPortDlg.h"
+#include "config/qt/CConfigureLoggingDlg.h"
+#include "config/qt/CConfigureNavModeDlg.h"
+#include "config/qt/CConfigureQJVQuickStartDlg.h"
+#include "config/qt/CConfigureSimulationDlg.h"
+#include "config/qt/CConfigureUserProfileDlg.h"
+#include "config/qt/DialogControl.h"
+#include "shell/CCommunicationWnd.h"
+#include "shell/CDockBarTools.h"
+#include "shell/CPaneTrafficList.h"
+#include "shell/CMainFrame.h"
+#include "shell/CatalogIds.h"
+#include "shell/ViewToolCatalog.h"
+#include "tests/app/GuidePicture.h"
+#include "tests/app/GuideProgramFixture.h"
+#include "tests/logtools/fixture/RinexFixtureLog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GuideDialogPicturesTest : public GuideProgramFixture {};
+
+TEST_F(GuideDialogPicturesTest, TheConnectionDialogConnectsToTheReceiverAndShowsTheConnectedLook) {
+    // At the simulator's own speed, which the dialog offers first.
+    ASSERT_TRUE(receiver.SetLineSpeed(57600));
+    ConnectThroughDialog(true);
+    CConfigureCOMPortDlg& dialog = ConnectionDialog();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(ReceiverHeard("[PING]\r\n"));
+    EXPECT_TRUE(frame->windowTitle().endsWith(QString::fromStdString(receiver.SlavePath())));
+    EXPECT_TRUE(dialog.Control(CConfigureCOMPortDlg::kDisconnect)->isEnabled());
+    SaveGuidePicture(dialog, QStringLiteral("connection.png"));
+}
+
+TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {
+    ConnectThroughDialog();
+    frame->OnCommand(CommandId::kDataLogging);
+    auto* dialog = qobject_cast<CConfigureLoggingDlg*>(frame->GetToolsBand()->GetLoggingDialog());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kNameEdit))->setText(QStringLiteral("ROVER.DAT"));
+    qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kDirectoryEdit))
+        ->setText(QString::fromStdString(TempPath("logs")));
+    fs::create_directory(TempPath("logs"));
+    qobject_cast<QCheckBox*>(dialog->Control(CConfigureLoggingDlg::kCloseWhenLogging))->setChecked(false);
+    qobject_cast<QAbstractButton*>(dialog->Control(CConfigureLoggingDlg::kStart))->click();
+    EXPECT_TRUE(prompter.questions.empty());
+    StreamSecond();
+    // The file opens on the first position, at whose GPS date its folder is named.
+    ASSERT_TRUE(ProcessUntil([&] { return dialog->IsLoggingActive(); }));
+    // A second of the stream into the open file; the line after it has passed the log once the
+    // "Communication" pane shows it.
+    StreamSecond();
+    receiver.Send("[SYNC]\r\n");
+    QListWidget* traffic = frame->GetCommunicationWnd()->GetTree();
+    ASSERT_TRUE(ProcessUntil([&] { return !traffic->findItems(QStringLiteral("[SYNC]"), Qt::MatchContains).empty(); }));
+    EXPECT_TRUE(frame->IsLogging());
+    const fs::path file = dialog->CurrentFile();
+    EXPECT_EQ(file.filename(), "ROVER.DAT");
+    SaveGuidePicture(*dialog, QStringLiteral("logging.png"));
+    dialog->StopLogging();
+    ASSERT_TRUE(ProcessUntil([&] { return !dialog->IsLoggingActive(); }));
+    // The burst of frames went into the file.
+    EXPECT_GT(fs::file_size(file), 1000u);
+}
+
+TEST_F(GuideDialogPicturesTest, PlaybackPlaysALogThroughTheViewsAsIfAReceiverSentIt) {
+    const std::string log = TempPath("day.dat");
+    std::string error;
+    ASSERT_TRUE(WriteFixtureLogFile(log, {}, &error)) << error;
+    frame->OnCommand(CommandId::kToolSimulation);
+    auto* dialog = qobject_cast<CConfigureSimulationDlg*>(frame->FindConfigDialog(ToolId::kSimulation));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    qobject_cast<QLineEdit*>(dialog->Control(CConfigureSimulationDlg::kFileEdit))->setText(QString::fromStdString(log));
+    dialog->OnPlayPause();
+    ASSERT_TRUE(ProcessUntil([&] { return dialog->Position() > 10000; }));
+    EXPECT_EQ(frame->GetSimulationState(), CConfigureSimulationDlg::kPlaying);
+    SaveGuidePicture(*dialog, QStringLiteral("playback.png"));
+    dialog->StopPlayback();
+    EXPECT_EQ(frame->GetSimulationState(), CConfigureSimulationDlg::kStopped);
+}
+
+struct ReceiverDialogCase {
+    const char* picture;
+    // The command of its menu item or toolbar button.
+    int command;
+    // The button the user presses first, 0 for none, and the request the receiver then hears.
+    int press;
+    const char* request;
+    // What the receiver was told before, by the user or its maker.
+    const char* earlier = "";
+};
+
+// Named by its picture in the test's output.
+void PrintTo(const ReceiverDialogCase& c, std::ostream* out) { *out << c.picture; }
+
+const ReceiverDialogCase kReceiverDialogs[] = {
+    {"profiles.png", CommandId::kViewEditProfile, CConfigureUserProfileDlg::kShowList, "[PROFILE]"},
+    {"almanac.png", CommandId::kToolAlmanac, 0, ""},
+    {"quick-start.png", CommandId::kToolQuickStart, CConfigureQJVQuickStartDlg::kUseCurrentSolution, "[SETPOSITION]"},
+    {"navigation-modes.png", CommandId::kToolNavigationModes, CConfigureNavModeDlg::kRetrieve, "[PRDGPSMODE]"},
+    {"radio.png", CommandId::kToolRadio, CConfigureBrasketRadio::kRetrieve, "RADIOSTAT",
+     "[RADIO]ON,450.125,500,-100,12,25.0,1\r\n"},
+    {"batteries.png", CommandId::kToolBatteries, CConfigureBrasketBattery::kRequestStatus, "BATSTAT"},
+};
+
+// "navigation-modes.png" -> "navigation_modes".
+std::string TestName(const std::string& picture) {
+    std::string name = picture.substr(0, picture.find('.'));
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+class GuideReceiverDialogPictureTest : public GuideProgramFixture,
+                                       public ::testing::WithParamInterface<ReceiverDialogCase> {
+  protected:
+    QDialog* Shown(int command) const {
+        if (command == CommandId::kViewEditProfile) return frame->GetToolsBand()->GetProfileDialog();
+        const ViewToolCatalog::Row* row = ViewToolCatalog::FindByCommand(command);
+        return row != nullptr ? frame->FindConfigDialog(row->targetId) : nullptr;
+    }
+};
+
+TEST_P(GuideReceiverDialogPictureTest, TheDialogOpensFromItsCommandAndAsksTheReceiver) {
+    const ReceiverDialogCase& c = GetParam();
+    receiver.Protocol().Receive(c.earlier);
+    ConnectThroughDialog();
+    StreamSecond();
+    frame->OnCommand(c.command);
+    QDialog* dialog = Shown(c.command);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] { return dialog->isVisible(); }));
+    EXPECT_FALSE(dialog->windowTitle().isEmpty());
+    if (c.press != 0) {
+        auto* button = FindControl<QAbstractButton>(*dialog, c.press);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+    }
+    if (*c.request != '\0') {
+        ASSERT_TRUE(ProcessUntil([&] { return ReceiverHeard(c.request); })) << c.request;
+    }
+    Settle(300);
+    SaveGuidePicture(*dialog, QString::fromUtf8(c.picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReceiverDialog, GuideReceiverDialogPictureTest, ::testing::ValuesIn(kReceiverDialogs),
+                         [](const ::testing::TestParamInfo<ReceiverDialogCase>& info) {
+                             return TestName(info.param.picture);
+                         });
+
+}  // namespace

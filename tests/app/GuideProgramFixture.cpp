@@ -1,0 +1,85 @@
+#include "tests/app/GuideProgramFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+#include "config/qt/CConfigureCOMPortDlg.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/CDockBarTools.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTessaviewApp.h"
+#include "tests/sim/SimIdentityCommands.h"
+#include "tests/sim/SteadySimClock.h"
+#include "views/SkyPlotSatelliteTable.h"
+
+void GuideProgramFixture::SetUp() {
+    prompter.Install();
+    ioBoard = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    ioBoard->SetProduct("VERIDON", "4711");
+    SimIoBoard::Install(receiver.Protocol(), ioBoard);
+    AnswerVersionsByComponent(receiver.Protocol());
+    SkyPlotSatelliteTable::Shared().Clear();
+    app = std::make_unique<CTessaviewApp>(
+        std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+    ASSERT_TRUE(app->InitInstance());
+    frame = app->GetMainWnd();
+    frame->resize(1200, 850);
+    frame->show();
+}
+
+void GuideProgramFixture::TearDown() {
+    CQZTFlexIOConfigurator::GetInstance()->CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+    app->ExitInstance();
+    app.reset();
+    SkyPlotSatelliteTable::Shared().Clear();
+}
+
+CConfigureCOMPortDlg& GuideProgramFixture::ConnectionDialog() const {
+    return *qobject_cast<CConfigureCOMPortDlg*>(frame->GetToolsBand()->GetConnectionDialog());
+}
+
+void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {
+    CConfigureCOMPortDlg& dialog = ConnectionDialog();
+    frame->OnConnections();
+    ASSERT_TRUE(dialog.isVisible());
+    qobject_cast<QComboBox*>(dialog.Control(CConfigureCOMPortDlg::kPortList))
+        ->setEditText(QString::fromStdString(receiver.SlavePath()));
+    if (keepOpen) qobject_cast<QCheckBox*>(dialog.Control(CConfigureCOMPortDlg::kCloseOnConnect))->setChecked(false);
+    qobject_cast<QPushButton*>(dialog.Control(CConfigureCOMPortDlg::kConnect))->click();
+    ASSERT_TRUE(ProcessUntil([&] { return dialog.IsConnected(); }));
+    // The windows subscribe on the connection event.
+    Settle(50);
+}
+
+void GuideProgramFixture::StreamSecond() {
+    SimulatedReceiverProtocol& rx = receiver.Protocol();
+    receiver.Send(rx.BuildBurst("PVT1B", 11) + rx.BuildOutput("HRSTATUS1B") + rx.BuildOutput("HRSATLIST1B") +
+                  rx.BuildBurst("CHNLSTATUS1B", 11) + rx.BuildBurst("MEAS1B", 11) + rx.BuildOutput("NMEAGGA") +
+                  rx.BuildOutput("NMEARMC"));
+    ASSERT_TRUE(receiver.WaitUntilSent(kWaitMs));
+}
+
+bool GuideProgramFixture::ProcessUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < kWaitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+void GuideProgramFixture::Settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool GuideProgramFixture::ReceiverHeard(const std::string& text) {
+    return receiver.Protocol().ReceivedBytes().find(text) != std::string::npos;
+}
+
+std::string GuideProgramFixture::TempPath(const char* name) const {
+    return dir.filePath(QString::fromUtf8(name)).toStdString();
+}
