@@ -9,7 +9,7 @@ void AddIdentityCommands(SimulatedReceiverProtocol& protocol) {
             return "[" + name + "]" + rx.PortIdentity() + "\r\n";
         });
     }
-    protocol.Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
-        return std::string(SimulatedReceiverProtocol::kVersionReply);
+    protocol.Handle("VERSION", [](SimReceiverState& rx, const SimCommand&) {
+        return rx.VersionReply();
     });
 }

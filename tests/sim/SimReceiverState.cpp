@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "tests/sim/SimulatedReceiverProtocol.h"
+
 namespace {
 
 constexpr uint32_t kTowStepMs = 100;
@@ -12,11 +14,15 @@ constexpr uint32_t kMsPerWeek = 7u * 24 * 3600 * 1000;
 }  // namespace
 
 SimReceiverState::SimReceiverState(std::string portIdentity, const SimClock& clock)
-    : portIdentity_(std::move(portIdentity)), clock_(clock) {}
+    : portIdentity_(std::move(portIdentity)), clock_(clock), versionReply_(SimulatedReceiverProtocol::kVersionReply) {}
 
 std::string SimReceiverState::BuildOutput(const std::string& name) {
     if (!catalog_.Streams(name)) return catalog_.BuildText(name);
-    towMs_ = (towMs_ + kTowStepMs) % kMsPerWeek;
+    towMs_ += kTowStepMs;
+    if (towMs_ >= kMsPerWeek) {
+        towMs_ -= kMsPerWeek;
+        ++week_;
+    }
     return catalog_.BuildFrame(name, FrameHeader{week_, towMs_, 0, 3});
 }
 
