@@ -376,7 +376,13 @@ void UserJourneyTest::OpenEveryView() {
             case ViewId::kHelioray: {
                 auto* helioray = ShownView<CNewMessageViewHelioray>(row.targetId);
                 // The "Auto" row and the receiver's correction satellites.
-                filled = [helioray] { return helioray->LocationsPane()->Table()->rowCount() > 1; };
+                filled = [helioray] {
+                    const QTableWidget* table = helioray->LocationsPane()->Table();
+                    std::set<QString> ids;
+                    for (int r = 0; r < table->rowCount(); ++r)
+                        if (table->item(r, 0) != nullptr) ids.insert(table->item(r, 0)->text());
+                    return ids == std::set<QString>{"400", "600", "Auto"};
+                };
                 break;
             }
             case ViewId::kChannelStatus: {
@@ -420,11 +426,14 @@ void UserJourneyTest::OpenEveryView() {
             }
             case ViewId::kNmea: {
                 auto* nmea = ShownView<CNewMessageViewNmea>(row.targetId);
+                // The listing's rate and the latest sentence, whose talker the row ignores.
                 filled = [nmea] {
-                    const NmeaRateReport* report = nmea->RegularReport();
+                    NmeaRateReport* report = nmea->RegularReport();
                     for (int r = 0; r < int(nmea->Model().Regular().Rows().size()); ++r)
                         if (nmea->Model().Regular().Rows()[size_t(r)].sentenceId == "$GPGGA")
-                            return report->RateList(r)->RateText() == QStringLiteral("1 Hz");
+                            return report->RateList(r)->RateText() == QStringLiteral("1 Hz") &&
+                                   report->item(r, NmeaRateReport::kContents) != nullptr &&
+                                   report->item(r, NmeaRateReport::kContents)->text().startsWith("$GNGGA,120000.00,");
                     return false;
                 };
                 break;
