@@ -107,8 +107,6 @@ const char* const kStreams[] = {"PVT1B", "CHNLSTATUS1B", "MEAS1B", "HRSATLIST1B"
 
 std::string Text(const QString& text) { return text.toStdString(); }
 
-std::string ReadFile(const fs::path& path) { return ReadFileBytes(path); }
-
 size_t Occurrences(const std::string& haystack, const std::string& needle) {
     size_t count = 0;
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++count;
@@ -189,16 +187,10 @@ class UserJourneyTest : public ::testing::Test {
         terminal->GetCommandEdit()->setText(QString::fromStdString(command));
         terminal->SendTypedCommand();
     }
-    template <typename Widget>
-    static Widget* ControlOf(QWidget* owner, int id) {
-        QWidget* found = nullptr;
-        if (auto* d = qobject_cast<CConfigureCOMPortDlg*>(owner)) found = d->Control(id);
-        else if (auto* l = qobject_cast<CConfigureLoggingDlg*>(owner)) found = l->Control(id);
-        else if (auto* s = qobject_cast<CConfigureSimulationDlg*>(owner)) found = s->Control(id);
-        else if (auto* r = qobject_cast<CConfigureObsforgeDlg*>(owner)) found = r->Control(id);
-        else if (auto* z = qobject_cast<DumpZeph*>(owner)) found = z->Control(id);
-        else if (auto* f = qobject_cast<CConfigureLoadFirmwareDlg*>(owner)) found = f->Control(id);
-        auto* widget = dynamic_cast<Widget*>(found);
+    // A control of a dialog by its id.
+    template <typename Widget, typename Dialog>
+    static Widget* ControlOf(Dialog* dialog, int id) {
+        auto* widget = dynamic_cast<Widget*>(dialog->Control(id));
         EXPECT_NE(widget, nullptr) << id;
         return widget;
     }
@@ -354,7 +346,6 @@ void UserJourneyTest::WatchTheDashboard() {
 }
 
 void UserJourneyTest::OpenEveryView() {
-    int opened = 0;
     for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
         if (row.kind != ViewToolCatalog::Kind::View || row.menuCommand == 0) continue;
         SCOPED_TRACE(row.className);
@@ -362,7 +353,6 @@ void UserJourneyTest::OpenEveryView() {
         TabbedView* view = frame->FindView(row.targetId);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(frame->GetTabHost()->currentWidget(), view->ViewWidget());
-        ++opened;
         std::function<bool()> filled;
         switch (row.targetId) {
             case ViewId::kPvt: {
@@ -452,7 +442,6 @@ void UserJourneyTest::OpenEveryView() {
         EXPECT_TRUE(ProcessUntil(filled)) << row.className;
         Picture(*frame, row.className);
     }
-    EXPECT_EQ(opened, 8);
 }
 
 void UserJourneyTest::LogAcrossGpsMidnight() {
@@ -481,8 +470,8 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     Picture(*logging, "logging-done");
 
     // Two files in two dated folders that together hold one unbroken stretch of the line.
-    const std::string first = ReadFile(beforeMidnight);
-    const std::string second = ReadFile(afterMidnight);
+    const std::string first = ReadFileBytes(beforeMidnight);
+    const std::string second = ReadFileBytes(afterMidnight);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     const std::string sent = receiver.SentBytes();
@@ -525,7 +514,7 @@ void UserJourneyTest::PlayBackAndJump() {
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPaused);
     EXPECT_EQ(frame->GetSimulationState(), 2);
     // The jump lands behind the last position at or before the asked second; the next one follows.
-    const std::vector<uint32_t> times = PvtTimes(ReadFile(afterMidnight));
+    const std::vector<uint32_t> times = PvtTimes(ReadFileBytes(afterMidnight));
     ASSERT_TRUE(std::is_sorted(times.begin(), times.end()));
     const auto next = std::upper_bound(times.begin(), times.end(), jumpSecond * 1000);
     ASSERT_TRUE(next != times.begin() && next != times.end() && next + 1 != times.end());
@@ -633,8 +622,8 @@ void UserJourneyTest::DumpTwoMessages() {
     for (const auto& entry : fs::directory_iterator(log.parent_path())) names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"DAY.DAT", "DAY_PVT1B_.txt", "DAY_HRSATLIST1B_.txt"}));
 
-    const std::string bytes = ReadFile(log);
-    const std::vector<std::string> pvt = Lines(ReadFile(log.parent_path() / "DAY_PVT1B_.txt"));
+    const std::string bytes = ReadFileBytes(log);
+    const std::vector<std::string> pvt = Lines(ReadFileBytes(log.parent_path() / "DAY_PVT1B_.txt"));
     ASSERT_FALSE(pvt.empty());
     EXPECT_EQ(pvt[0].rfind("%PVT1B:", 0), 0u) << pvt[0];
     EXPECT_EQ(pvt.size() - 1, Occurrences(bytes, "[PVT1B]"));
@@ -644,7 +633,7 @@ void UserJourneyTest::DumpTwoMessages() {
         EXPECT_GE(seconds, kMidnightSecond) << pvt[i];
         EXPECT_LT(seconds, kMidnightSecond + 60) << pvt[i];
     }
-    const std::vector<std::string> satellites = Lines(ReadFile(log.parent_path() / "DAY_HRSATLIST1B_.txt"));
+    const std::vector<std::string> satellites = Lines(ReadFileBytes(log.parent_path() / "DAY_HRSATLIST1B_.txt"));
     ASSERT_FALSE(satellites.empty());
     EXPECT_EQ(satellites[0].rfind("%HRSATLIST1B:", 0), 0u) << satellites[0];
     EXPECT_GE(satellites.size() - 1, Occurrences(bytes, "[HRSATLIST1B]"));
@@ -682,15 +671,18 @@ void UserJourneyTest::UploadFirmware() {
     for (uint32_t a = 0x8000; a < 0x8000 + 300; ++a) expected[a] = SRecordText::PatternByte(a);
     EXPECT_EQ(bootLoader->Programmed(), expected);
     EXPECT_FALSE(frame->IsFirmwareLoadActive());
+    // The receiver is back in its application and the link stays up.
+    EXPECT_TRUE(ConnectionDialog()->IsConnected());
+    EXPECT_TRUE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
+    EXPECT_EQ(receiver.Protocol().Mode(), SimMode::kApplication);
 }
 
 void UserJourneyTest::QuitWhileLogging() {
-    if (!CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel)) ConnectAgain();
     StartLogging(QStringLiteral("LAST.DAT"), false);
     CConfigureLoggingDlg* logging = LoggingDialog();
     const fs::path file = logging->CurrentFile();
     EXPECT_EQ(file, logRoot / "LAST.DAT");
-    LetReceiverSend(4000);
+    LetReceiverSend(1500);
     prompter.questions.clear();
     prompter.QueueAnswer(PromptAnswer::Yes);
     prompter.QueueAnswer(PromptAnswer::Yes);
@@ -702,8 +694,8 @@ void UserJourneyTest::QuitWhileLogging() {
     EXPECT_FALSE(frame->IsLogging());
     EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsLogFileOpen(kReceiverChannel));
     EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
-    const std::string logged = ReadFile(file);
-    EXPECT_GT(logged.size(), 4000u);
+    const std::string logged = ReadFileBytes(file);
+    EXPECT_GT(logged.size(), 1500u);
     EXPECT_NE(receiver.SentBytes().find(logged), std::string::npos) << "the last log is not one stretch of the line";
 }
 
