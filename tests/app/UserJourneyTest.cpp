@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,14 +71,13 @@
 #include "views/CMessageViewDashBoard.h"
 #include "views/CNewMessageViewChannelStatus.h"
 #include "views/CNewMessageViewHelioray.h"
-#include "views/CPanePVT1B.h"
-#include "views/CPaneVelocity.h"
 #include "views/CNewMessageViewMeas1b.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/CNewMessageViewPvt1b.h"
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CNewMessageViewSkyPlot.h"
 #include "views/CPVTLabelValuePane.h"
+#include "views/CPanePVT1B.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 #include "views/CSkyPlotPaneSatelliteLocations.h"
@@ -101,7 +100,8 @@ constexpr uint16_t kWeek = 2300;
 constexpr uint32_t kMidnightTowMs = 4u * 86'400'000u;
 constexpr uint32_t kMidnightSecond = kMidnightTowMs / 1000;
 constexpr const char* kVersionReply =
-    "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.1.5\r\n[VERSION]BOOT2, 1.1.5\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n";
+    "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.1.5\r\n[VERSION]BOOT2, "
+    "1.1.5\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n";
 // What the user streams from the terminal: every view has something to show.
 const char* const kStreams[] = {"PVT1B", "CHNLSTATUS1B", "MEAS1B", "HRSATLIST1B", "NMEAGGA"};
 
@@ -109,7 +109,8 @@ std::string Text(const QString& text) { return text.toStdString(); }
 
 size_t Occurrences(const std::string& haystack, const std::string& needle) {
     size_t count = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++count;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+        ++count;
     return count;
 }
 
@@ -121,7 +122,8 @@ std::vector<uint32_t> PvtTimes(const std::string& log) {
     for (size_t at = log.find(kName); at != std::string::npos && at + kName.size() + 8 <= log.size();
          at = log.find(kName, at + 1)) {
         const auto* tow = reinterpret_cast<const unsigned char*>(log.data() + at + kName.size() + 4);
-        times.push_back(uint32_t(tow[0]) | uint32_t(tow[1]) << 8 | uint32_t(tow[2]) << 16 | uint32_t(tow[3]) << 24);
+        times.push_back(uint32_t(tow[0]) | uint32_t(tow[1]) << 8 | uint32_t(tow[2]) << 16 |
+                        uint32_t(tow[3]) << 24);
     }
     return times;
 }
@@ -165,7 +167,8 @@ class UserJourneyTest : public ::testing::Test {
     static bool ProcessUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!done() && timer.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     }
     // Lets the receiver send at least count more bytes and the program take them in.
@@ -210,7 +213,9 @@ class UserJourneyTest : public ::testing::Test {
     // The dashboard's GPS second in the information panel; 0 before one is shown.
     uint32_t ShownGpsSecond() const {
         const std::string text = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
-        return text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])) ? 0 : uint32_t(std::stoul(text));
+        return text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))
+                   ? 0
+                   : uint32_t(std::stoul(text));
     }
     std::vector<std::string> Questions() const {
         std::vector<std::string> texts;
@@ -254,7 +259,8 @@ class UserJourneyTest : public ::testing::Test {
         ASSERT_TRUE(ProcessUntil([&] { return !logging->CurrentFile().empty(); }));
         EXPECT_TRUE(frame->IsLogging());
         EXPECT_FALSE(logging->isVisible()) << "it closes itself when logging begins";
-        EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile).indexOf(QString::fromStdString(logging->CurrentFile().string())),
+        EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile)
+                      .indexOf(QString::fromStdString(logging->CurrentFile().string())),
                   -1)
             << Text(StatusPane(CMainFrame::kPaneLogFile));
     }
@@ -287,7 +293,8 @@ class UserJourneyTest : public ::testing::Test {
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver{"1", kReceiverBaud};
-    std::shared_ptr<SimBootLoaderTarget> bootLoader = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    std::shared_ptr<SimBootLoaderTarget> bootLoader =
+        std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
     // The two files of the run across midnight.
     fs::path beforeMidnight;
     fs::path afterMidnight;
@@ -358,8 +365,9 @@ void UserJourneyTest::OpenEveryView() {
             case ViewId::kPvt: {
                 auto* pvt = ShownView<CNewMessageViewPvt1b>(row.targetId);
                 filled = [pvt] {
-                    return pvt->Pane(CNewMessageViewPvt1b::kPvtPane)->RowText(0).startsWith(
-                        QString::fromUtf8("LAT: N  46\xC2\xB0"));
+                    return pvt->Pane(CNewMessageViewPvt1b::kPvtPane)
+                        ->RowText(0)
+                        .startsWith(QString::fromUtf8("LAT: N  46\xC2\xB0"));
                 };
                 break;
             }
@@ -423,7 +431,9 @@ void UserJourneyTest::OpenEveryView() {
                         if (nmea->Model().Regular().Rows()[size_t(r)].sentenceId == "$GPGGA")
                             return report->RateList(r)->RateText() == QStringLiteral("1 Hz") &&
                                    report->item(r, NmeaRateReport::kContents) != nullptr &&
-                                   report->item(r, NmeaRateReport::kContents)->text().startsWith("$GNGGA,120000.00,");
+                                   report->item(r, NmeaRateReport::kContents)
+                                       ->text()
+                                       .startsWith("$GNGGA,120000.00,");
                     return false;
                 };
                 break;
@@ -447,6 +457,7 @@ void UserJourneyTest::OpenEveryView() {
 void UserJourneyTest::LogAcrossGpsMidnight() {
     // Back on the dashboard, whose information panel shows the receiver's time.
     frame->GetTabHost()->setCurrentWidget(frame->FindView(ViewId::kDashboard)->ViewWidget());
+    Picture(*frame, "dashboard-again");
     receiver.Protocol().SetGpsTime(kWeek, kMidnightTowMs - 4000);
     StartLogging(QStringLiteral("JOURNEY.DAT"), true);
     CConfigureLoggingDlg* logging = LoggingDialog();
@@ -456,9 +467,11 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
                   "JOURNEY.DAT");
     ASSERT_TRUE(ProcessUntil([&] { return logging->CurrentFile() != beforeMidnight; }, 2 * kWaitMs));
     afterMidnight = logging->CurrentFile();
-    EXPECT_EQ(afterMidnight,
-              logRoot / DatedLogFolder::ForGpsTime(int64_t(kWeek) * kGpsMsPerWeek + kMidnightTowMs) / "JOURNEY.DAT");
-    EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile).indexOf(QString::fromStdString(afterMidnight.string())), -1);
+    EXPECT_EQ(afterMidnight, logRoot /
+                                 DatedLogFolder::ForGpsTime(int64_t(kWeek) * kGpsMsPerWeek + kMidnightTowMs) /
+                                 "JOURNEY.DAT");
+    EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile).indexOf(QString::fromStdString(afterMidnight.string())),
+              -1);
     // Some seconds of the new day, then the user stops through the dialog.
     ASSERT_TRUE(ProcessUntil([&] { return ShownGpsSecond() >= kMidnightSecond + 4; }, 2 * kWaitMs));
     Menu(CommandId::kDataLogging);
@@ -532,7 +545,8 @@ void UserJourneyTest::PlayBackAndJump() {
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPlaying);
     ASSERT_TRUE(ProcessUntil([&] { return InfoValue(InfoPanelModel::kTime, "GPS Time: ") != before; }));
     const std::string shown = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
-    EXPECT_TRUE(shown == std::to_string(*next / 1000) || shown == std::to_string(*(next + 1) / 1000)) << shown;
+    EXPECT_TRUE(shown == std::to_string(*next / 1000) || shown == std::to_string(*(next + 1) / 1000))
+        << shown;
     EXPECT_EQ(InfoValue(InfoPanelModel::kTime, "GPS Week: "), std::to_string(kWeek));
     Picture(*frame, "playback-dashboard");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kStop)->click();
@@ -563,7 +577,8 @@ void UserJourneyTest::ConvertToRinex() {
         SCOPED_TRACE(c.what);
         fs::create_directories(c.folder);
         prompter.questions.clear();
-        ControlOf<CBrowseEdit>(rinex, CConfigureObsforgeDlg::kInputFile)->SetText(QString::fromStdString(c.log.string()));
+        ControlOf<CBrowseEdit>(rinex, CConfigureObsforgeDlg::kInputFile)
+            ->SetText(QString::fromStdString(c.log.string()));
         ControlOf<CBrowseEdit>(rinex, CConfigureObsforgeDlg::kOutputDirectory)
             ->SetText(QString::fromStdString(c.folder.string()));
         ControlOf<QPushButton>(rinex, CConfigureObsforgeDlg::kStart)->click();
@@ -619,7 +634,8 @@ void UserJourneyTest::DumpTwoMessages() {
     EXPECT_EQ(ControlOf<QLineEdit>(dump, DumpZeph::kStatus)->text(), "Done");
     EXPECT_TRUE(Questions().empty()) << Questions().front();
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(log.parent_path())) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(log.parent_path()))
+        names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"DAY.DAT", "DAY_PVT1B_.txt", "DAY_HRSATLIST1B_.txt"}));
 
     const std::string bytes = ReadFileBytes(log);
@@ -633,7 +649,8 @@ void UserJourneyTest::DumpTwoMessages() {
         EXPECT_GE(seconds, kMidnightSecond) << pvt[i];
         EXPECT_LT(seconds, kMidnightSecond + 60) << pvt[i];
     }
-    const std::vector<std::string> satellites = Lines(ReadFileBytes(log.parent_path() / "DAY_HRSATLIST1B_.txt"));
+    const std::vector<std::string> satellites =
+        Lines(ReadFileBytes(log.parent_path() / "DAY_HRSATLIST1B_.txt"));
     ASSERT_FALSE(satellites.empty());
     EXPECT_EQ(satellites[0].rfind("%HRSATLIST1B:", 0), 0u) << satellites[0];
     EXPECT_GE(satellites.size() - 1, Occurrences(bytes, "[HRSATLIST1B]"));
@@ -688,15 +705,17 @@ void UserJourneyTest::QuitWhileLogging() {
     prompter.QueueAnswer(PromptAnswer::Yes);
     frame->close();
     ASSERT_TRUE(ProcessUntil([&] { return !frame->isVisible(); }));
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"Logging is in progress.\nAre you sure you want to exit?",
-                                                     "The data communications port is active.\nAre you sure "
-                                                     "you want to exit?"}));
+    EXPECT_EQ(Questions(),
+              (std::vector<std::string>{"Logging is in progress.\nAre you sure you want to exit?",
+                                        "The data communications port is active.\nAre you sure "
+                                        "you want to exit?"}));
     EXPECT_FALSE(frame->IsLogging());
     EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsLogFileOpen(kReceiverChannel));
     EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
     const std::string logged = ReadFileBytes(file);
     EXPECT_GT(logged.size(), 1500u);
-    EXPECT_NE(receiver.SentBytes().find(logged), std::string::npos) << "the last log is not one stretch of the line";
+    EXPECT_NE(receiver.SentBytes().find(logged), std::string::npos)
+        << "the last log is not one stretch of the line";
 }
 
 TEST_F(UserJourneyTest, FromConnectingToQuittingWhileLogging) {

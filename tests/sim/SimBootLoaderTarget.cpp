@@ -32,8 +32,7 @@ void SimBootLoaderTarget::Install(SimulatedReceiverProtocol& protocol,
                                   const std::shared_ptr<SimBootLoaderTarget>& target) {
     protocol.Handle("VERSION", [target](SimReceiverState& rx, const SimCommand& command) {
         const std::string which = command.arguments;
-        if (which != "BOOT1" && which != "BOOT2")
-            return rx.VersionReply();
+        if (which != "BOOT1" && which != "BOOT2") return rx.VersionReply();
         std::lock_guard lock(target->mutex_);
         return "[VERSION]" + which + ",SIMBOOT " +
                (which == "BOOT1" ? target->boot1Version_ : target->boot2Version_) + "\r\n";

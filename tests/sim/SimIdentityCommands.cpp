@@ -9,7 +9,5 @@ void AddIdentityCommands(SimulatedReceiverProtocol& protocol) {
             return "[" + name + "]" + rx.PortIdentity() + "\r\n";
         });
     }
-    protocol.Handle("VERSION", [](SimReceiverState& rx, const SimCommand&) {
-        return rx.VersionReply();
-    });
+    protocol.Handle("VERSION", [](SimReceiverState& rx, const SimCommand&) { return rx.VersionReply(); });
 }

@@ -14,7 +14,9 @@ constexpr uint32_t kMsPerWeek = 7u * 24 * 3600 * 1000;
 }  // namespace
 
 SimReceiverState::SimReceiverState(std::string portIdentity, const SimClock& clock)
-    : portIdentity_(std::move(portIdentity)), clock_(clock), versionReply_(SimulatedReceiverProtocol::kVersionReply) {}
+    : portIdentity_(std::move(portIdentity)),
+      clock_(clock),
+      versionReply_(SimulatedReceiverProtocol::kVersionReply) {}
 
 std::string SimReceiverState::BuildOutput(const std::string& name) {
     if (!catalog_.Streams(name)) return catalog_.BuildText(name);

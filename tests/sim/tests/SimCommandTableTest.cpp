@@ -98,7 +98,9 @@ TEST(SimCommandTableTest, ASetVersionReplyAnswersThePlainRequestWithOrWithoutABo
         EXPECT_EQ(protocol.Receive("[VERSION]\r\n"), SimulatedReceiverProtocol::kVersionReply) << bootLoader;
         protocol.SetVersionReply(components);
         EXPECT_EQ(protocol.Receive("[VERSION]\r\n"), components) << bootLoader;
-        if (bootLoader) EXPECT_EQ(protocol.Receive("[VERSION]BOOT2\r\n").rfind("[VERSION]BOOT2,SIMBOOT ", 0), 0u);
+        if (bootLoader) {
+            EXPECT_EQ(protocol.Receive("[VERSION]BOOT2\r\n").rfind("[VERSION]BOOT2,SIMBOOT ", 0), 0u);
+        }
     }
 }
 
