@@ -191,6 +191,13 @@ class UserJourneyTest : public ::testing::Test {
         terminal->SendTypedCommand();
     }
     // A control of a dialog by its id.
+    // True when a line of the terminal's output holds text.
+    bool TerminalShows(const QString& text) const {
+        const CPaneTrafficList* lines = frame->GetTerminalWnd()->GetOutputTree();
+        for (int i = 0; i < lines->count(); ++i)
+            if (lines->item(i)->text().contains(text)) return true;
+        return false;
+    }
     template <typename Widget, typename Dialog>
     static Widget* ControlOf(Dialog* dialog, int id) {
         auto* widget = dynamic_cast<Widget*>(dialog->Control(id));
@@ -344,11 +351,7 @@ void UserJourneyTest::WatchTheDashboard() {
     EXPECT_EQ(InfoValue(InfoPanelModel::kTime, "GPS Week: "), "2200");
     EXPECT_GE(dashboard->SkyPlot().Dots().size(), 6u);
     // The terminal showed the receiver's answers to what was typed.
-    CPaneTrafficList* terminalLines = frame->GetTerminalWnd()->GetOutputTree();
-    bool answered = false;
-    for (int i = 0; i < terminalLines->count(); ++i)
-        answered = answered || terminalLines->item(i)->text().contains(QStringLiteral("[OK]OUTPUT"));
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(TerminalShows(QStringLiteral("[OK]OUTPUT")));
     Picture(*frame, "dashboard");
 }
 
@@ -700,6 +703,10 @@ void UserJourneyTest::QuitWhileLogging() {
     const fs::path file = logging->CurrentFile();
     EXPECT_EQ(file, logRoot / "LAST.DAT");
     LetReceiverSend(1500);
+    // A ping from the terminal: once its answer is shown, everything the receiver sent before it
+    // has reached the program, so the closed log must hold it.
+    TypeInTerminal("[PING]");
+    ASSERT_TRUE(ProcessUntil([&] { return TerminalShows(QStringLiteral("[PING]1")); }));
     prompter.questions.clear();
     prompter.QueueAnswer(PromptAnswer::Yes);
     prompter.QueueAnswer(PromptAnswer::Yes);
@@ -713,7 +720,7 @@ void UserJourneyTest::QuitWhileLogging() {
     EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsLogFileOpen(kReceiverChannel));
     EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
     const std::string logged = ReadFileBytes(file);
-    EXPECT_GT(logged.size(), 1500u);
+    EXPECT_NE(logged.find("[PING]1\r\n"), std::string::npos) << "the log lost what the program had received";
     EXPECT_NE(receiver.SentBytes().find(logged), std::string::npos)
         << "the last log is not one stretch of the line";
 }
