@@ -39,6 +39,9 @@
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
+#include "message/ByteCodec.h"
+#include "message/CZephPVT1B.h"
+#include "message/ZephFrameRules.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CBrowseEdit.h"
 #include "shell/CDockBarTools.h"
@@ -100,8 +103,10 @@ constexpr uint16_t kWeek = 2300;
 constexpr uint32_t kMidnightTowMs = 4u * 86'400'000u;
 constexpr uint32_t kMidnightSecond = kMidnightTowMs / 1000;
 constexpr const char* kVersionReply =
-    "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.1.5\r\n[VERSION]BOOT2, "
-    "1.1.5\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n";
+    "[VERSION]NAV, 1.04.2\r\n"
+    "[VERSION]BOOT1, 1.1.5\r\n"
+    "[VERSION]BOOT2, 1.1.5\r\n"
+    "[VERSION]RECEIVER,SIMRX,1.04.2\r\n";
 // What the user streams from the terminal: every view has something to show.
 const char* const kStreams[] = {"PVT1B", "CHNLSTATUS1B", "MEAS1B", "HRSATLIST1B", "NMEAGGA"};
 
@@ -114,16 +119,18 @@ size_t Occurrences(const std::string& haystack, const std::string& needle) {
     return count;
 }
 
-// The times of week of the position frames in a log, in file order: each "[PVT1B]" is followed by
-// its length, week and time of week, little-endian.
+// The times of week of the position frames in a log, in file order.
 std::vector<uint32_t> PvtTimes(const std::string& log) {
     static const std::string kName = "[PVT1B]";
     std::vector<uint32_t> times;
-    for (size_t at = log.find(kName); at != std::string::npos && at + kName.size() + 8 <= log.size();
-         at = log.find(kName, at + 1)) {
-        const auto* tow = reinterpret_cast<const unsigned char*>(log.data() + at + kName.size() + 4);
-        times.push_back(uint32_t(tow[0]) | uint32_t(tow[1]) << 8 | uint32_t(tow[2]) << 16 |
-                        uint32_t(tow[3]) << 24);
+    for (size_t at = log.find(kName); at != std::string::npos; at = log.find(kName, at + 1)) {
+        if (at + kName.size() + 2 > log.size()) break;
+        const auto* lengthField = reinterpret_cast<const uint8_t*>(log.data() + at + kName.size());
+        // The length field counts itself and the header.
+        const size_t frameSize = kName.size() + ReadU16LE(&lengthField) + kFrameTrailerSize;
+        CZephPVT1B pvt;
+        if (at + frameSize <= log.size() && pvt.Decode(log.data() + at, int(frameSize)))
+            times.push_back(pvt.GetTowMs());
     }
     return times;
 }
@@ -495,7 +502,16 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     // Each file starts with the replies to its preamble.
     EXPECT_NE(first.find("[VERSION]RECEIVER,SIMRX"), std::string::npos);
     EXPECT_NE(second.find("[VERSION]RECEIVER,SIMRX"), std::string::npos);
-    EXPECT_GE(Occurrences(second, "[PVT1B]"), 4u);
+    // Positions before midnight stay in the first file; the second holds the new day (it may
+    // start with the last epoch before midnight, on which the run switched).
+    const std::vector<uint32_t> firstTimes = PvtTimes(first);
+    const std::vector<uint32_t> secondTimes = PvtTimes(second);
+    ASSERT_FALSE(firstTimes.empty());
+    ASSERT_GE(secondTimes.size(), 4u);
+    EXPECT_LT(firstTimes.back(), kMidnightTowMs);
+    EXPECT_GT(secondTimes.front(), firstTimes.back());
+    EXPECT_GE(secondTimes.front(), kMidnightTowMs - 1000);
+    EXPECT_GE(secondTimes.back(), kMidnightTowMs + 4000);
 }
 
 void UserJourneyTest::Disconnect() {
@@ -645,12 +661,13 @@ void UserJourneyTest::DumpTwoMessages() {
     const std::vector<std::string> pvt = Lines(ReadFileBytes(log.parent_path() / "DAY_PVT1B_.txt"));
     ASSERT_FALSE(pvt.empty());
     EXPECT_EQ(pvt[0].rfind("%PVT1B:", 0), 0u) << pvt[0];
-    EXPECT_EQ(pvt.size() - 1, Occurrences(bytes, "[PVT1B]"));
-    for (size_t i = 1; i < pvt.size(); ++i) {
-        EXPECT_EQ(pvt[i].rfind(std::to_string(kWeek) + "\t", 0), 0u) << pvt[i];
-        const double seconds = std::stod(pvt[i].substr(pvt[i].find('\t') + 1));
-        EXPECT_GE(seconds, kMidnightSecond) << pvt[i];
-        EXPECT_LT(seconds, kMidnightSecond + 60) << pvt[i];
+    // One line per position of the log, with its week and second of week.
+    const std::vector<uint32_t> times = PvtTimes(bytes);
+    ASSERT_EQ(pvt.size() - 1, times.size());
+    for (size_t i = 0; i < times.size(); ++i) {
+        const std::string& line = pvt[i + 1];
+        EXPECT_EQ(line.rfind(std::to_string(kWeek) + "\t", 0), 0u) << line;
+        EXPECT_NEAR(std::stod(line.substr(line.find('\t') + 1)), times[i] / 1000.0, 1e-4) << line;
     }
     const std::vector<std::string> satellites =
         Lines(ReadFileBytes(log.parent_path() / "DAY_HRSATLIST1B_.txt"));
