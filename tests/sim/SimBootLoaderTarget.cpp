@@ -30,11 +30,11 @@ SimBootLoaderTarget::SimBootLoaderTarget(const SimClock& clock) : clock_(clock) 
 
 void SimBootLoaderTarget::Install(SimulatedReceiverProtocol& protocol,
                                   const std::shared_ptr<SimBootLoaderTarget>& target) {
-    protocol.Handle("VERSION", [target](SimReceiverState&, const SimCommand& command) {
+    protocol.Handle("VERSION", [target](SimReceiverState& rx, const SimCommand& command) {
         const std::string which = command.arguments;
         std::lock_guard lock(target->mutex_);
         if (which != "BOOT1" && which != "BOOT2") {
-            std::string rows = SimulatedReceiverProtocol::kVersionReply;
+            std::string rows = rx.VersionReply();
             if (!target->navImage_.empty()) {
                 rows += "[VERSION]BOOT1,SIMBOOT " + target->boot1Version_ + "\r\n[VERSION]BOOT2,SIMBOOT " +
                         target->boot2Version_ + "\r\n[VERSION]NAV,SIMNAV " + target->navImage_ + "\r\n";

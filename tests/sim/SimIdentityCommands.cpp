@@ -9,14 +9,10 @@ void AddIdentityCommands(SimulatedReceiverProtocol& protocol) {
             return "[" + name + "]" + rx.PortIdentity() + "\r\n";
         });
     }
-    protocol.Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
-        return std::string(SimulatedReceiverProtocol::kVersionReply);
-    });
+    protocol.Handle("VERSION", [](SimReceiverState& rx, const SimCommand&) { return rx.VersionReply(); });
 }
 
 void AnswerVersionsByComponent(SimulatedReceiverProtocol& protocol) {
-    protocol.Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
-        return std::string(SimulatedReceiverProtocol::kVersionReply) +
-               "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]BOOT2, 1.00.1\r\n";
-    });
+    protocol.SetVersionReply(std::string(SimulatedReceiverProtocol::kVersionReply) +
+                             "[VERSION]NAV, 1.04.2\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]BOOT2, 1.00.1\r\n");
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "tests/sim/SimulatedReceiverProtocol.h"
+
 namespace {
 
 constexpr uint32_t kTowStepMs = 100;
@@ -14,7 +16,9 @@ constexpr int kDefaultPortSpeed = 115200;
 }  // namespace
 
 SimReceiverState::SimReceiverState(std::string portIdentity, const SimClock& clock)
-    : portIdentity_(std::move(portIdentity)), clock_(clock) {
+    : portIdentity_(std::move(portIdentity)),
+      clock_(clock),
+      versionReply_(SimulatedReceiverProtocol::kVersionReply) {
     for (const char* port : {"1", "2", "3", "4", "5", "6"}) portSpeeds_[port] = kDefaultPortSpeed;
     portSpeeds_.try_emplace(portIdentity_, kDefaultPortSpeed);
     powerOnSpeeds_ = portSpeeds_;
@@ -48,7 +52,11 @@ void SimReceiverState::Restart() {
 
 std::string SimReceiverState::BuildOutput(const std::string& name) {
     if (!catalog_.Streams(name)) return catalog_.BuildText(name);
-    towMs_ = (towMs_ + kTowStepMs) % kMsPerWeek;
+    towMs_ += kTowStepMs;
+    if (towMs_ >= kMsPerWeek) {
+        towMs_ -= kMsPerWeek;
+        ++week_;
+    }
     return catalog_.BuildFrame(name, FrameHeader{week_, towMs_, 0, 3});
 }
 

@@ -28,6 +28,11 @@ class SimReceiverState {
     // One frame of a frame output, each call 100 ms later in the week, or one sentence of a
     // sentence output; the line of a text output with a source; "" for any other name.
     std::string BuildOutput(const std::string& name);
+    // Places the time of week: the next frame is 100 ms after towMs of week.
+    void SetGpsTime(uint16_t week, uint32_t towMs) {
+        week_ = week;
+        towMs_ = towMs;
+    }
 
     // Streams a frame or sentence output every period from now on; replaces its earlier period.
     void StartOutput(const std::string& name, std::chrono::steady_clock::duration period);
@@ -55,6 +60,9 @@ class SimReceiverState {
     // A restart: the application runs and every port is back at its power-on speed; the own line
     // follows once the replies before it are out.
     void Restart();
+    // What a plain "[VERSION]" is answered with; SimulatedReceiverProtocol::kVersionReply unless set.
+    const std::string& VersionReply() const { return versionReply_; }
+    void SetVersionReply(std::string reply) { versionReply_ = std::move(reply); }
 
     // The remote link's parameters set with "[ETHVCOM]" on the receiver's own socket.
     const std::string& RemoteLink() const { return remoteLink_; }
@@ -79,6 +87,7 @@ class SimReceiverState {
     std::map<std::string, int> powerOnSpeeds_;
     std::string remoteLink_ = "OFF,0.0.0.0,0";
     std::map<std::string, std::string> settings_;
+    std::string versionReply_;
     uint16_t week_ = 2200;
     uint32_t towMs_ = 345600000;
 };

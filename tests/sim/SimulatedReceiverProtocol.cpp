@@ -67,6 +67,16 @@ void SimulatedReceiverProtocol::AddTextOutput(const std::string& name, SimOutput
     state_.Catalog().AddText(name, std::move(line));
 }
 
+void SimulatedReceiverProtocol::SetVersionReply(std::string reply) {
+    std::lock_guard lock(mutex_);
+    state_.SetVersionReply(std::move(reply));
+}
+
+void SimulatedReceiverProtocol::SetGpsTime(uint16_t week, uint32_t towMs) {
+    std::lock_guard lock(mutex_);
+    state_.SetGpsTime(week, towMs);
+}
+
 void SimulatedReceiverProtocol::SetMode(SimMode mode) {
     std::lock_guard lock(mutex_);
     state_.SetMode(mode);

@@ -68,7 +68,12 @@ class SimulatedReceiverProtocol {
     bool SetPortSpeed(const std::string& port, int baud);
     bool SetPowerOnPortSpeed(const std::string& port, int baud);
 
+    // Replaces the answer to a plain "[VERSION]" (whole lines with CR LF), e.g. to name the
+    // components a receiver reports.
+    void SetVersionReply(std::string reply);
     void SetMode(SimMode mode);
+    // Where the frames' time of week goes on from (see SimReceiverState::SetGpsTime).
+    void SetGpsTime(uint16_t week, uint32_t towMs);
     SimMode Mode() const;
     // Replaces the faults in force.
     void SetFaultScript(SimFaultScript script);

@@ -72,3 +72,21 @@ TEST(SimClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
 }
 
 }  // namespace
+
+TEST(SimClockOutputsTest, PlacedTimeGoesOnAcrossMidnightAndIntoTheNextWeek) {
+    SimulatedReceiverProtocol protocol;
+    const struct {
+        uint16_t week;
+        uint32_t towMs;
+        uint16_t nextWeek;
+        uint32_t nextTowMs;
+    } cases[] = {{2300, 86'399'900, 2300, 86'400'000}, {2300, 604'799'900, 2301, 0}, {2301, 0, 2301, 100}};
+    for (const auto& c : cases) {
+        protocol.SetGpsTime(c.week, c.towMs);
+        const std::string frame = protocol.BuildOutput("PVT1B");
+        CZephPVT1B pvt;
+        ASSERT_TRUE(pvt.Decode(frame.data(), int(frame.size()))) << c.towMs;
+        EXPECT_EQ(pvt.GetWeek(), c.nextWeek) << c.towMs;
+        EXPECT_EQ(pvt.GetTowMs(), c.nextTowMs) << c.towMs;
+    }
+}

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/sim/SteadySimClock.h"
 #include "tests/sim/tests/PtyProgramSide.h"
 
 namespace {
@@ -84,6 +87,21 @@ TEST(SimCommandTableTest, BootLoaderRowAddedByATestAnswers) {
         return std::string("[VERSION]BOOT,SIMBOOT,1.00.0\r\n");
     });
     EXPECT_EQ(protocol.Receive("[VERSION]\r\n"), "[VERSION]BOOT,SIMBOOT,1.00.0\r\n");
+}
+
+TEST(SimCommandTableTest, ASetVersionReplyAnswersThePlainRequestWithOrWithoutABootLoader) {
+    const std::string components = "[VERSION]NAV, 2.0.1\r\n[VERSION]BOOT1, 1.1.5\r\n";
+    for (bool bootLoader : {false, true}) {
+        SimulatedReceiverProtocol protocol;
+        auto target = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+        if (bootLoader) SimBootLoaderTarget::Install(protocol, target);
+        EXPECT_EQ(protocol.Receive("[VERSION]\r\n"), SimulatedReceiverProtocol::kVersionReply) << bootLoader;
+        protocol.SetVersionReply(components);
+        EXPECT_EQ(protocol.Receive("[VERSION]\r\n"), components) << bootLoader;
+        if (bootLoader) {
+            EXPECT_EQ(protocol.Receive("[VERSION]BOOT2\r\n").rfind("[VERSION]BOOT2,SIMBOOT ", 0), 0u);
+        }
+    }
 }
 
 }  // namespace
