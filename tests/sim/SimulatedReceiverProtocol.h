@@ -62,6 +62,10 @@ class SimulatedReceiverProtocol {
     // "[DYNAMICS]" + value; the same keyword with arguments sets it and is answered "[OK]DYNAMICS".
     void SetSetting(const std::string& keyword, std::string value);
 
+    // The frames of one poll share an epoch's time, the first poll's being week and towMs, each
+    // later one stepMs on (see SimReceiverState::UseEpochs).
+    void UseEpochs(uint16_t week, uint32_t towMs, uint32_t stepMs);
+
     void SetMode(SimMode mode);
     SimMode Mode() const;
     // Replaces the faults in force.

@@ -1,7 +1,8 @@
 // tessasim: a simulated receiver on a pseudo-terminal (and on loopback TCP/UDP when asked), for
 // running Tessaview by hand. Prints the pseudo-terminal's path as its first line, then one
 // connection string per network receiver, and serves until SIGINT, SIGTERM or the end of its
-// standard input.
+// standard input. A line "sent" on standard input is answered with "sent N", the bytes written to
+// the pseudo-terminal so far.
 
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimFullSky.h"
 #include "tests/sim/SocketReceiver.h"
 
 namespace {
@@ -25,10 +27,13 @@ constexpr int kDefaultBaud = 57600;
 
 const char kUsage[] =
     "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
-    "                [--tcp PORT] [--udp PORT]\n"
+    "                [--tcp PORT] [--udp PORT] [--sky full] [--epochs WEEK,TOW_MS,STEP_MS]\n"
     "  --baud      the receiver's line speed (default 57600); 'any' answers at every speed\n"
     "  --output    an output streaming from the start, every SECONDS (default 1)\n"
-    "  --tcp/--udp also serve on 127.0.0.1 at PORT\n";
+    "  --tcp/--udp also serve on 127.0.0.1 at PORT\n"
+    "  --sky full  twelve GPS and eight GLONASS satellites on L1 and L2\n"
+    "  --epochs    the frames sent together share one time, the first WEEK,TOW_MS, each later\n"
+    "              group STEP_MS on (a step longer than the period runs the day fast)\n";
 
 struct Options {
     int baud = kDefaultBaud;
@@ -36,7 +41,28 @@ struct Options {
     std::vector<std::string> outputs;  // "NAME,SECONDS"
     int tcpPort = -1;
     int udpPort = -1;
+    bool fullSky = false;
+    bool epochs = false;
+    unsigned long epochWeek = 0, epochTowMs = 0, epochStepMs = 0;
 };
+
+// "WEEK,TOW_MS,STEP_MS" with a week below 65536, a time within the week and a step of at least 1 ms.
+bool ParseEpochs(const char* text, Options* options) {
+    unsigned long values[3] = {};
+    const char* cursor = text;
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        values[i] = std::strtoul(cursor, &end, 10);
+        if (end == cursor || *end != (i < 2 ? ',' : '\0')) return false;
+        cursor = end + 1;
+    }
+    if (values[0] > 65535 || values[1] >= 604800000ul || values[2] == 0) return false;
+    options->epochs = true;
+    options->epochWeek = values[0];
+    options->epochTowMs = values[1];
+    options->epochStepMs = values[2];
+    return true;
+}
 
 bool ParsePort(const char* text, int* port) {
     char* end = nullptr;
@@ -68,11 +94,22 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParsePort(value, &options->tcpPort)) return false;
         } else if (option == "--udp") {
             if (!ParsePort(value, &options->udpPort)) return false;
+        } else if (option == "--sky") {
+            if (std::strcmp(value, "full") != 0) return false;
+            options->fullSky = true;
+        } else if (option == "--epochs") {
+            if (!ParseEpochs(value, options)) return false;
         } else {
             return false;
         }
     }
     return true;
+}
+
+void Configure(SimulatedReceiverProtocol& protocol, const Options& options) {
+    if (options.fullSky) UseFullSky(protocol);
+    if (options.epochs)
+        protocol.UseEpochs(uint16_t(options.epochWeek), uint32_t(options.epochTowMs), uint32_t(options.epochStepMs));
 }
 
 // Switches the outputs on through the receiver's own command; false with a message when refused.
@@ -88,9 +125,26 @@ bool StartOutputs(SimulatedReceiverProtocol& protocol, const std::vector<std::st
     return true;
 }
 
-// Waits for SIGINT, SIGTERM or the end of standard input; false when the wait itself failed.
-bool ServeUntilStopped(int signals) {
+// Answers each "sent" line of input with the bytes the pseudo-terminal's receiver has written.
+void AnswerQueries(std::string& input, const PtyReceiver& pty) {
+    for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
+        std::string line = input.substr(0, end);
+        input.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "sent") {
+            std::printf("sent %zu\n", pty.SentBytes().size());
+        } else {
+            std::printf("unknown request: %s\n", line.c_str());
+        }
+        std::fflush(stdout);
+    }
+}
+
+// Waits for SIGINT, SIGTERM or the end of standard input, answering queries meanwhile; false when
+// the wait itself failed.
+bool ServeUntilStopped(int signals, const PtyReceiver& pty) {
     bool inputOpen = true;
+    std::string input;
     for (;;) {
         pollfd ready[2] = {{signals, POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
         if (poll(ready, 2, -1) < 0) {
@@ -103,6 +157,10 @@ bool ServeUntilStopped(int signals) {
             char buffer[256];
             const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return true;
+            if (n > 0) {
+                input.append(buffer, size_t(n));
+                AnswerQueries(input, pty);
+            }
         }
     }
 }
@@ -139,6 +197,8 @@ int main(int argc, char** argv) {
                                                                SteadySimClock::Shared(),
                                                                uint16_t(options.udpPort)));
         }
+        Configure(pty.Protocol(), options);
+        for (const auto& receiver : network) Configure(receiver->Protocol(), options);
         bool started = StartOutputs(pty.Protocol(), options.outputs);
         for (const auto& receiver : network)
             started = started && StartOutputs(receiver->Protocol(), options.outputs);
@@ -150,7 +210,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", pty.SlavePath().c_str());
         for (const auto& receiver : network) std::printf("%s\n", receiver->ConnectionString().c_str());
         std::fflush(stdout);
-        const bool served = ServeUntilStopped(signals);
+        const bool served = ServeUntilStopped(signals, pty);
         close(signals);
         return served ? 0 : 1;
     } catch (const std::exception& error) {
