@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -40,7 +41,10 @@ CConfigureViewDataDlg::CConfigureViewDataDlg(QWidget* parent)
     layout->addWidget(text_, 1);
 
     connect(pauseButton_, &QPushButton::clicked, this, [this] { OnPause(); });
-    connect(clearButton_, &QPushButton::clicked, this, [this] { text_->AddText(QString(), false); });
+    connect(clearButton_, &QPushButton::clicked, this, [this] {
+        pending_.clear();
+        text_->AddText(QString(), false);
+    });
     const auto checkFilter = [this] { filterCheck_->setChecked(true); };
     connect(filterCombo_, &QComboBox::currentIndexChanged, this, checkFilter);
     connect(filterCombo_, &QComboBox::editTextChanged, this, checkFilter);
@@ -58,10 +62,33 @@ void CConfigureViewDataDlg::OnPacket(const CQZTFlexIOPacket& packet) {
         if (!running_) return;
         const std::string line = RawDataFormatter::Format(CurrentMode(), packet.GetType(), name,
                                                           packet.GetData(), packet.GetLength());
-        if (!line.empty()) text_->AddText(QString::fromLatin1(line.data(), qsizetype(line.size())), true);
+        if (!line.empty()) Append(QString::fromLatin1(line.data(), qsizetype(line.size())));
     } catch (const std::exception&) {
-        text_->AddText(QString::fromLatin1(kUnknownInput), true);
+        Append(QString::fromLatin1(kUnknownInput));
     }
+}
+
+void CConfigureViewDataDlg::Append(QString text) {
+    pending_.push_back(std::move(text));
+    // Each entry is a line at least; older ones would be trimmed off the box anyway.
+    while (pending_.size() > size_t(kMaxLines) + 1) pending_.pop_front();
+    if (showQueued_ || !isVisible()) return;
+    showQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        showQueued_ = false;
+        ShowPending();
+    });
+}
+
+void CConfigureViewDataDlg::ShowPending() {
+    if (!isVisible()) return;
+    for (const QString& text : pending_) text_->AddText(text, true);
+    pending_.clear();
+}
+
+void CConfigureViewDataDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ShowPending();
 }
 
 void CConfigureViewDataDlg::OnPause() {

@@ -1,8 +1,12 @@
 #pragma once
 // The raw-data panel: display mode, message filter with its remembered texts, pause and clear
-// over a text box of the last 50 lines. The view hands it every packet.
+// over a text box of the last 50 lines. The view hands it every packet. Lines reach the text box
+// once per pass of the event loop and only while the panel is visible: laying out a line costs
+// far more than making it, and a hidden panel keeps its newest lines for when it is shown.
 
+#include <QString>
 #include <QWidget>
+#include <deque>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "views/RawDataFilter.h"
@@ -36,7 +40,12 @@ class CConfigureViewDataDlg : public QWidget {
     QRadioButton* NmeaButton() const { return nmea_; }
     bool IsDisplayRunning() const { return running_; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void Append(QString text);
+    void ShowPending();
     void OnPause();
     RawDataFormatter::Mode CurrentMode() const;
     void RememberFilters();
@@ -51,4 +60,7 @@ class CConfigureViewDataDlg : public QWidget {
     CScrollEdit* text_;
     RawDataFilter filter_;
     bool running_ = true;
+    // Lines not in the text box yet, at most the ones it would still hold.
+    std::deque<QString> pending_;
+    bool showQueued_ = false;
 };

@@ -20,6 +20,8 @@ class MessageViewRawDataTest : public SimulatedReceiverViewFixture {
         rawView = std::make_unique<MessageViewRawData>(&host, configurator.get());
         panel = rawView->Panel();
         ShowAndConnect(*rawView, 900, 500);
+        // On screen, as its tab in front would be: a hidden panel fills its box only when shown.
+        rawView->show();
     }
     void TearDown() override { rawView.reset(); }
 
@@ -99,6 +101,22 @@ TEST_F(MessageViewRawDataTest, PictureOfTheStream) {
     SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 10) + "[OK]OUTPUT\r\n");
     EXPECT_GE(Lines().size(), 6);
     SavePicture(*rawView, QStringLiteral("views1-rawdata.png"));
+}
+
+TEST_F(MessageViewRawDataTest, AHiddenViewKeepsItsNewestLinesForWhenItIsShown) {
+    rawView->hide();
+    std::string replies;
+    for (int i = 0; i < 120; ++i) replies += "[OK]R" + std::to_string(i) + "\r\n";
+    SendAndDeliver(replies);
+    EXPECT_TRUE(Lines().isEmpty()) << Lines().join(QLatin1Char('|')).toStdString();
+
+    rawView->show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QStringList lines = Lines();
+    ASSERT_GE(lines.size(), CConfigureViewDataDlg::kMaxLines);
+    EXPECT_LE(lines.size(), CConfigureViewDataDlg::kMaxLines + 1);
+    EXPECT_EQ(lines.back(), QStringLiteral("[SYNC]"));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("[OK]R119"));
 }
 
 }  // namespace
