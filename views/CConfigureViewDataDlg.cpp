@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "shell/CScrollEdit.h"
@@ -74,16 +75,18 @@ void CConfigureViewDataDlg::Append(QString text) {
     while (pending_.size() > size_t(kMaxLines) + 1) pending_.pop_front();
     if (showQueued_ || !isVisible()) return;
     showQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
+    const qint64 wait = sinceShown_.isValid() ? kShowPeriodMs - sinceShown_.elapsed() : 0;
+    QTimer::singleShot(int(std::max<qint64>(0, wait)), this, [this] {
         showQueued_ = false;
         ShowPending();
     });
 }
 
 void CConfigureViewDataDlg::ShowPending() {
-    if (!isVisible()) return;
+    if (!isVisible() || pending_.empty()) return;
     for (const QString& text : pending_) text_->AddText(text, true);
     pending_.clear();
+    sinceShown_.start();
 }
 
 void CConfigureViewDataDlg::showEvent(QShowEvent* event) {
