@@ -73,10 +73,15 @@ void CConfigureViewDataDlg::Append(QString text) {
     pending_.push_back(std::move(text));
     // Each entry is a line at least; older ones would be trimmed off the box anyway.
     while (pending_.size() > size_t(kMaxLines) + 1) pending_.pop_front();
-    if (showQueued_ || !isVisible()) return;
-    showQueued_ = true;
+    if (!isVisible()) return;
     const qint64 wait = sinceShown_.isValid() ? kShowPeriodMs - sinceShown_.elapsed() : 0;
-    QTimer::singleShot(int(std::max<qint64>(0, wait)), this, [this] {
+    QueueShow(int(std::max<qint64>(0, wait)));
+}
+
+void CConfigureViewDataDlg::QueueShow(int delayMs) {
+    if (showQueued_) return;
+    showQueued_ = true;
+    QTimer::singleShot(delayMs, this, [this] {
         showQueued_ = false;
         ShowPending();
     });
@@ -91,7 +96,8 @@ void CConfigureViewDataDlg::ShowPending() {
 
 void CConfigureViewDataDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    ShowPending();
+    // Once the show has finished: the box paints nothing that is added during it.
+    if (!pending_.empty()) QueueShow(0);
 }
 
 void CConfigureViewDataDlg::OnPause() {

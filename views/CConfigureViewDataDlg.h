@@ -50,6 +50,7 @@ class CConfigureViewDataDlg : public QWidget {
 
   private:
     void Append(QString text);
+    void QueueShow(int delayMs);
     void ShowPending();
     void OnPause();
     RawDataFormatter::Mode CurrentMode() const;

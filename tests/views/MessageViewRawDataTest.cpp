@@ -122,8 +122,9 @@ TEST_F(MessageViewRawDataTest, AHiddenViewKeepsItsNewestLinesForWhenItIsShown) {
     SendAndDeliver(replies);
     EXPECT_TRUE(Lines().isEmpty()) << Lines().join(QLatin1Char('|')).toStdString();
 
-    // Shown, it puts them into the box at once.
+    // Shown, it puts them into the box at the next pass of the event loop.
     rawView->show();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(panel->HasLinesToShow());
     const QStringList lines = Lines();
     ASSERT_GE(lines.size(), CConfigureViewDataDlg::kMaxLines);
