@@ -14,8 +14,6 @@
 // bytes the receiver sent against bytes in the log files, and frames shown per second; grabs the
 // main window with each view to /tmp/fullrate-*.png.
 
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,13 +29,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/TessaviewParts.h"
+#include "bench/ProcessUsage.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
@@ -69,22 +67,6 @@ struct Targets {
     static constexpr double kCpuPercent = 15.0;
     static constexpr double kStallMs = 100.0;
 };
-
-uint64_t StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10);
-    }
-    return 0;
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 // Runs the event loop until done() or timeoutMs; done()'s last answer.
 bool ProcessUntil(const std::function<bool()>& done, int timeoutMs) {
