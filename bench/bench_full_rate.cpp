@@ -263,6 +263,8 @@ int main(int argc, char** argv) {
 
     // The measured run.
     double maxLateMs = 0;
+    double maxLateAtS = 0;  // when it happened, seconds into the run
+    QElapsedTimer wall;
     int stallsOver100 = 0;
     QElapsedTimer sinceTick;
     QTimer stallTimer;
@@ -270,7 +272,10 @@ int main(int argc, char** argv) {
     QObject::connect(&stallTimer, &QTimer::timeout, [&] {
         const double late = double(sinceTick.nsecsElapsed()) / 1e6 - kStallTimerMs;
         sinceTick.restart();
-        maxLateMs = std::max(maxLateMs, late);
+        if (late > maxLateMs) {
+            maxLateMs = late;
+            maxLateAtS = double(wall.elapsed()) / 1000.0;
+        }
         if (late > Targets::kStallMs) ++stallsOver100;
     });
     // Memory once per receiver hour (soak) or every tenth of the run.
@@ -288,7 +293,6 @@ int main(int argc, char** argv) {
     const uint64_t pvtShownBefore = pvtView ? pvtView->GetShownPacketCount() : 0;
     const uint64_t dropsBefore = MessageRouter::Instance()->DroppedCount();
     const double cpuBefore = CpuSeconds();
-    QElapsedTimer wall;
     wall.start();
     sinceTick.start();
     stallTimer.start(kStallTimerMs);
@@ -318,8 +322,9 @@ int main(int argc, char** argv) {
                 stepMs);
     std::printf("CPU               %6.2f %% of one core (%.2f s)  [target < %.0f %%: %s]\n", cpuPercent, cpu,
                 Targets::kCpuPercent, Verdict(cpuPercent < Targets::kCpuPercent));
-    std::printf("UI stall          %6.1f ms longest lateness of a %d ms timer, %d over %.0f ms  [%s]\n", maxLateMs,
-                kStallTimerMs, stallsOver100, Targets::kStallMs, Verdict(maxLateMs <= Targets::kStallMs));
+    std::printf("UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms  [%s]\n",
+                maxLateMs, kStallTimerMs, maxLateAtS, stallsOver100, Targets::kStallMs,
+                Verdict(maxLateMs <= Targets::kStallMs));
     std::printf("router drops      %llu  [%s]\n", (unsigned long long)drops, Verdict(drops == 0));
     std::printf("memory            VmHWM %llu kB; VmRSS", (unsigned long long)StatusKb("VmHWM:"));
     for (uint64_t kb : rssKb) std::printf(" %llu", (unsigned long long)kb);
