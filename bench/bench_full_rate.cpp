@@ -133,7 +133,8 @@ bool ConnectThroughTheDialog(CMainFrame& frame, const std::string& port) {
     auto* dialog = qobject_cast<CConfigureCOMPortDlg*>(frame.GetToolsBand()->GetConnectionDialog());
     if (dialog == nullptr) return false;
     frame.OnConnections();
-    qobject_cast<QComboBox*>(dialog->Control(CConfigureCOMPortDlg::kPortList))->setEditText(QString::fromStdString(port));
+    qobject_cast<QComboBox*>(dialog->Control(CConfigureCOMPortDlg::kPortList))
+        ->setEditText(QString::fromStdString(port));
     // The highest rate the dialog offers; the simulated line carries any rate.
     auto* baud = qobject_cast<QComboBox*>(dialog->Control(CConfigureCOMPortDlg::kBaudList));
     baud->setCurrentIndex(baud->findText(QStringLiteral("115200")));
@@ -145,7 +146,8 @@ CConfigureLoggingDlg* StartLogging(CMainFrame& frame, const std::filesystem::pat
     auto* dialog = qobject_cast<CConfigureLoggingDlg*>(frame.GetToolsBand()->GetLoggingDialog());
     if (dialog == nullptr) return nullptr;
     frame.OnCommand(CommandId::kDataLogging);
-    qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kNameEdit))->setText(QStringLiteral("FULLRATE.DAT"));
+    qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kNameEdit))
+        ->setText(QStringLiteral("FULLRATE.DAT"));
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kDirectoryEdit))
         ->setText(QString::fromStdString(folder.string()));
     qobject_cast<QCheckBox*>(dialog->Control(CConfigureLoggingDlg::kRollover))->setChecked(true);
@@ -155,7 +157,8 @@ CConfigureLoggingDlg* StartLogging(CMainFrame& frame, const std::filesystem::pat
 }
 
 bool SendToReceiver(const std::string& text) {
-    return CQZTFlexIOConfigurator::GetInstance()->SendCommand(text, 0, CQZTFlexIOConfigurator::kReceiverChannel);
+    return CQZTFlexIOConfigurator::GetInstance()->SendCommand(text, 0,
+                                                              CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 // Every log file under folder with its size.
@@ -214,9 +217,11 @@ int main(int argc, char** argv) {
     }
     // Real time: 50 ms per epoch from mid-morning. Soak: eight hours from 20:00, so GPS midnight
     // falls half-way.
-    const uint32_t stepMs = soak ? uint32_t(uint64_t(kSoakHours) * kMsPerHour / (uint64_t(seconds) * kEpochsPerSecond))
-                                 : 1000 / kEpochsPerSecond;
-    const uint32_t startTowMs = soak ? 4 * kMsPerDay - kSoakHours / 2 * kMsPerHour : 3 * kMsPerDay + 10 * kMsPerHour;
+    const uint32_t stepMs =
+        soak ? uint32_t(uint64_t(kSoakHours) * kMsPerHour / (uint64_t(seconds) * kEpochsPerSecond))
+             : 1000 / kEpochsPerSecond;
+    const uint32_t startTowMs =
+        soak ? 4 * kMsPerDay - kSoakHours / 2 * kMsPerHour : 3 * kMsPerDay + 10 * kMsPerHour;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
@@ -226,7 +231,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path logFolder = std::filesystem::path(dir.path().toStdString()) / "logs";
     std::filesystem::create_directory(logFolder);
 
-    Receiver receiver(std::to_string(kWeek) + "," + std::to_string(startTowMs) + "," + std::to_string(stepMs));
+    Receiver receiver(std::to_string(kWeek) + "," + std::to_string(startTowMs) + "," +
+                      std::to_string(stepMs));
     std::string port;
     if (!receiver.Start(&port)) {
         std::fprintf(stderr, "tessasim did not start\n");
@@ -234,13 +240,15 @@ int main(int argc, char** argv) {
     }
 
     TessaviewParts parts;
-    CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+    CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+                      &parts);
     if (!app.InitInstance()) return 1;
     CMainFrame& frame = *app.GetMainWnd();
     frame.resize(1400, 900);
     const std::vector<CMessageViewBase*> views = OpenEveryView(frame);
     const CMessageViewBase* pvtView = nullptr;
-    if (TabbedView* view = frame.FindView(ViewId::kPvt)) pvtView = dynamic_cast<CMessageViewBase*>(view->ViewWidget());
+    if (TabbedView* view = frame.FindView(ViewId::kPvt))
+        pvtView = dynamic_cast<CMessageViewBase*>(view->ViewWidget());
     ProcessFor(500);
 
     if (!ConnectThroughTheDialog(frame, port)) {
@@ -251,13 +259,14 @@ int main(int argc, char** argv) {
     const long long sentBefore = receiver.SentOnceQuiet();
     CConfigureLoggingDlg* logging = StartLogging(frame, logFolder);
     // The first file opens on the dialog's first tick, before any position frame.
-    if (logging == nullptr ||
-        !ProcessUntil([logging] { return !logging->CurrentFile().empty(); }, 2 * CConfigureLoggingDlg::kGpsTimerMs)) {
+    if (logging == nullptr || !ProcessUntil([logging] { return !logging->CurrentFile().empty(); },
+                                            2 * CConfigureLoggingDlg::kGpsTimerMs)) {
         std::fprintf(stderr, "logging did not start\n");
         return 1;
     }
     for (const char* output : kOutputs)
-        SendToReceiver(std::string("[OUTPUT]") + output + ",ONTIME," + std::to_string(1.0 / kEpochsPerSecond) + "\r\n");
+        SendToReceiver(std::string("[OUTPUT]") + output + ",ONTIME," +
+                       std::to_string(1.0 / kEpochsPerSecond) + "\r\n");
     // The views settle on the stream before the measurement.
     ProcessFor(2000);
 
@@ -318,13 +327,15 @@ int main(int argc, char** argv) {
 
     // The figures.
     const double cpuPercent = 100.0 * cpu / elapsed;
-    std::printf("%s: %.1f s, receiver epochs every %u ms of receiver time\n", soak ? "soak" : "full rate", elapsed,
-                stepMs);
+    std::printf("%s: %.1f s, receiver epochs every %u ms of receiver time\n", soak ? "soak" : "full rate",
+                elapsed, stepMs);
     std::printf("CPU               %6.2f %% of one core (%.2f s)  [target < %.0f %%: %s]\n", cpuPercent, cpu,
                 Targets::kCpuPercent, Verdict(cpuPercent < Targets::kCpuPercent));
-    std::printf("UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms  [%s]\n",
-                maxLateMs, kStallTimerMs, maxLateAtS, stallsOver100, Targets::kStallMs,
-                Verdict(maxLateMs <= Targets::kStallMs));
+    std::printf(
+        "UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms "
+        " [%s]\n",
+        maxLateMs, kStallTimerMs, maxLateAtS, stallsOver100, Targets::kStallMs,
+        Verdict(maxLateMs <= Targets::kStallMs));
     std::printf("router drops      %llu  [%s]\n", (unsigned long long)drops, Verdict(drops == 0));
     std::printf("memory            VmHWM %llu kB; VmRSS", (unsigned long long)StatusKb("VmHWM:"));
     for (uint64_t kb : rssKb) std::printf(" %llu", (unsigned long long)kb);
@@ -332,11 +343,12 @@ int main(int argc, char** argv) {
     const double growthKb = double(rssKb.back()) - double(rssKb[rssKb.size() / 2]);
     std::printf("memory growth     %+.0f kB over the second half (%+.1f kB per %s)\n", growthKb,
                 growthKb / double(samples - samples / 2), soak ? "receiver hour" : "tenth");
-    std::printf("bytes             receiver sent %lld, log files hold %llu  [%s]\n", sent, (unsigned long long)logged,
-                Verdict(stopped && sent >= 0 && uint64_t(sent) == logged));
-    for (const auto& file : files) std::printf("                  %s %llu\n", file.first.c_str(), (unsigned long long)file.second);
-    std::printf("shown             %.1f frames/s by all %zu views, position view %.1f frames/s\n", double(shown) / elapsed,
-                views.size(), double(pvtShown) / elapsed);
+    std::printf("bytes             receiver sent %lld, log files hold %llu  [%s]\n", sent,
+                (unsigned long long)logged, Verdict(stopped && sent >= 0 && uint64_t(sent) == logged));
+    for (const auto& file : files)
+        std::printf("                  %s %llu\n", file.first.c_str(), (unsigned long long)file.second);
+    std::printf("shown             %.1f frames/s by all %zu views, position view %.1f frames/s\n",
+                double(shown) / elapsed, views.size(), double(pvtShown) / elapsed);
     const bool updating = shownPvtMs.size() >= 2 && shownPvtMs.back() > shownPvtMs[shownPvtMs.size() - 2];
     std::printf("position view     last shown receiver time %lld ms, %lld ms one sample earlier  [%s]\n",
                 shownPvtMs.back(), shownPvtMs.size() >= 2 ? shownPvtMs[shownPvtMs.size() - 2] : -1LL,
@@ -350,6 +362,7 @@ int main(int argc, char** argv) {
     app.ExitInstance();
     receiver.Stop();
     const bool met = cpuPercent < Targets::kCpuPercent && maxLateMs <= Targets::kStallMs && drops == 0 &&
-                     stopped && sent >= 0 && uint64_t(sent) == logged && updating && prompter.questions.empty();
+                     stopped && sent >= 0 && uint64_t(sent) == logged && updating &&
+                     prompter.questions.empty();
     return met ? 0 : 2;
 }

@@ -32,7 +32,8 @@ void CScrollEdit::AddText(const QString& text, bool append) {
         if (drop > 0) {
             const QTextBlock firstKept = document()->findBlockByNumber(drop);
             cursor.setPosition(0);
-            cursor.setPosition(firstKept.isValid() ? firstKept.position() : EndPosition(), QTextCursor::KeepAnchor);
+            cursor.setPosition(firstKept.isValid() ? firstKept.position() : EndPosition(),
+                               QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
         // The document splits CR LF, LF and CR into lines itself.

@@ -24,11 +24,13 @@ struct SkySatellite {
 };
 
 constexpr SkySatellite kSky[] = {
-    {2, kGps, 40, 72, 48},    {5, kGps, 95, 55, 47},    {6, kGps, 130, 38, 45},  {9, kGps, 165, 21, 41},
-    {12, kGps, 200, 64, 49},  {13, kGps, 230, 12, 37},  {15, kGps, 260, 47, 46}, {17, kGps, 290, 30, 43},
-    {19, kGps, 320, 8, 35},   {24, kGps, 350, 58, 48},  {25, kGps, 15, 25, 42},  {29, kGps, 185, 80, 50},
-    {1, kGlonass, 60, 44, 45},  {2, kGlonass, 110, 27, 42}, {3, kGlonass, 150, 66, 47}, {8, kGlonass, 210, 18, 39},
-    {9, kGlonass, 245, 52, 46}, {17, kGlonass, 275, 35, 44}, {18, kGlonass, 305, 10, 36}, {24, kGlonass, 340, 61, 47},
+    {2, kGps, 40, 72, 48},       {5, kGps, 95, 55, 47},       {6, kGps, 130, 38, 45},
+    {9, kGps, 165, 21, 41},      {12, kGps, 200, 64, 49},     {13, kGps, 230, 12, 37},
+    {15, kGps, 260, 47, 46},     {17, kGps, 290, 30, 43},     {19, kGps, 320, 8, 35},
+    {24, kGps, 350, 58, 48},     {25, kGps, 15, 25, 42},      {29, kGps, 185, 80, 50},
+    {1, kGlonass, 60, 44, 45},   {2, kGlonass, 110, 27, 42},  {3, kGlonass, 150, 66, 47},
+    {8, kGlonass, 210, 18, 39},  {9, kGlonass, 245, 52, 46},  {17, kGlonass, 275, 35, 44},
+    {18, kGlonass, 305, 10, 36}, {24, kGlonass, 340, 61, 47},
 };
 
 std::string FullSkyChannels() {

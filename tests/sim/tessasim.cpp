@@ -109,7 +109,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 void Configure(SimulatedReceiverProtocol& protocol, const Options& options) {
     if (options.fullSky) UseFullSky(protocol);
     if (options.epochs)
-        protocol.UseEpochs(uint16_t(options.epochWeek), uint32_t(options.epochTowMs), uint32_t(options.epochStepMs));
+        protocol.UseEpochs(uint16_t(options.epochWeek), uint32_t(options.epochTowMs),
+                           uint32_t(options.epochStepMs));
 }
 
 // Switches the outputs on through the receiver's own command; false with a message when refused.

@@ -106,7 +106,8 @@ TEST(TessasimTest, ServesTcpOnTheGivenPort) {
 }
 
 TEST(TessasimTest, EpochsRunFromTheGivenTimeAndSentCountsEveryByteWritten) {
-    RunningChildProcess child({TESSASIM_BINARY, "--baud", "any", "--sky", "full", "--epochs", "2201,7000,2000"});
+    RunningChildProcess child(
+        {TESSASIM_BINARY, "--baud", "any", "--sky", "full", "--epochs", "2201,7000,2000"});
     std::string path;
     ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
     PtyProgramSide program(path, B115200);
@@ -148,9 +149,15 @@ TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
         int exitStatus;
     };
     const std::vector<Case> cases = {
-        {{"--output", "NOPE,1"}, 2}, {{"--tcp", "0"}, 2},      {{"--baud"}, 2},
-        {{"--colour", "blue"}, 2},   {{"--baud", "12345"}, 1}, {{"--sky", "empty"}, 2},
-        {{"--epochs", "2200,1000"}, 2}, {{"--epochs", "2200,604800000,50"}, 2}, {{"--epochs", "2200,0,0"}, 2},
+        {{"--output", "NOPE,1"}, 2},
+        {{"--tcp", "0"}, 2},
+        {{"--baud"}, 2},
+        {{"--colour", "blue"}, 2},
+        {{"--baud", "12345"}, 1},
+        {{"--sky", "empty"}, 2},
+        {{"--epochs", "2200,1000"}, 2},
+        {{"--epochs", "2200,604800000,50"}, 2},
+        {{"--epochs", "2200,0,0"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options[0] + " " + (c.options.size() > 1 ? c.options[1] : ""));
