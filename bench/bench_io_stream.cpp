@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/ProcessUsage.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOMessages.h"
@@ -74,22 +75,6 @@ class CountingWindow : public MessageTarget {
     uint64_t bytes = 0, frames = 0, replies = 0, sentences = 0;
     bool linkUp = false;
 };
-
-uint64_t StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10);
-    }
-    return 0;
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 // Writes the stream to fd until stopped, at bytesPerSecond (0: as fast as the reader takes it).
 void Feed(int fd, uint64_t bytesPerSecond, const std::atomic<bool>& stop, SourceCounts* counts) {

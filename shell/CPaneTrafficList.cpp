@@ -1,5 +1,7 @@
 #include "shell/CPaneTrafficList.h"
 
+#include <QTimer>
+
 #include "shell/ImageListBitmaps.h"
 
 CPaneTrafficList::CPaneTrafficList(int controlId, QWidget* parent)
@@ -20,5 +22,10 @@ void CPaneTrafficList::Follow(const PaneJournal& journal, int trimmed) {
     auto* item = new QListWidgetItem(images_.GetIcon(line.image, line.selectedImage),
                                      QString::fromLatin1(line.text.data(), qsizetype(line.text.size())));
     addItem(item);
-    scrollToItem(item);
+    if (scrollQueued_) return;
+    scrollQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scrollQueued_ = false;
+        if (count() > 0) scrollToItem(this->item(count() - 1));
+    });
 }

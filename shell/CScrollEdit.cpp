@@ -17,6 +17,8 @@ CScrollEdit::CScrollEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+int CScrollEdit::EndPosition() const { return document()->characterCount() - 1; }
+
 int CScrollEdit::GetLineCount() const { return document()->blockCount(); }
 
 void CScrollEdit::AddText(const QString& text, bool append) {
@@ -25,19 +27,17 @@ void CScrollEdit::AddText(const QString& text, bool append) {
     if (append) {
         QTextCursor cursor(document());
         cursor.beginEditBlock();
+        // Positions, not cursor moves: a move lays its block out, which a fast log cannot afford.
         const int drop = ScrollEditText::LinesToDrop(document()->blockCount(), maxLines_);
         if (drop > 0) {
             const QTextBlock firstKept = document()->findBlockByNumber(drop);
-            cursor.movePosition(QTextCursor::Start);
-            if (firstKept.isValid()) {
-                cursor.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
-            } else {
-                cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            }
+            cursor.setPosition(0);
+            cursor.setPosition(firstKept.isValid() ? firstKept.position() : EndPosition(),
+                               QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
         // The document splits CR LF, LF and CR into lines itself.
-        cursor.movePosition(QTextCursor::End);
+        cursor.setPosition(EndPosition());
         cursor.insertText(text);
         cursor.endEditBlock();
     } else {

@@ -28,5 +28,8 @@ class CScrollEdit : public QPlainTextEdit {
     int GetLineCount() const;
 
   private:
+    // The position after the last character.
+    int EndPosition() const;
+
     int maxLines_ = ScrollEditText::kDefaultMaxLines;
 };

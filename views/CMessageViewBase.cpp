@@ -88,6 +88,7 @@ intptr_t CMessageViewBase::OnPacketMessage(WindowMessage& msg) {
     if (packet == nullptr) return 1;
     if (throttle_.ShouldDisplay(packet->GetName(), packet->GetData(), packet->GetLength(),
                                 configurator_->IsPlaybackFileOpen())) {
+        ++shownPackets_;
         OnPacket(*packet);
     }
     return 1;

@@ -75,6 +75,11 @@ class CMessageViewBase : public QWidget, public TabbedView {
     void OnTabActivated() override {}
     void OnTabDeactivated() override {}
 
+    // Which frames of each throttled kind were let through last.
+    const MessageViewThrottle& Throttle() const { return throttle_; }
+    // Packets handed to OnPacket so far.
+    uint64_t GetShownPacketCount() const { return shownPackets_; }
+
     // The view's docking site, made on first use; null until then.
     CDockingPaneWnd* GetDockingPanes() const { return dockingPanes_.get(); }
 
@@ -105,7 +110,6 @@ class CMessageViewBase : public QWidget, public TabbedView {
     // Bit 0 keeps the view's subscriptions, and their following of the inputs, while it is hidden.
     void SetViewFlags(int flags);
     CQZTFlexIOConfigurator* Configurator() const { return configurator_; }
-    const MessageViewThrottle& Throttle() const { return throttle_; }
     // The view's own report of the first run-time exception its update code catches.
     RunTimeExceptionReport& ExceptionReport() { return exceptionReport_; }
 
@@ -130,6 +134,7 @@ class CMessageViewBase : public QWidget, public TabbedView {
     int tabParam_ = 1;
     int viewFlags_ = 2;
     MessageViewThrottle throttle_;
+    uint64_t shownPackets_ = 0;
     RunTimeExceptionReport exceptionReport_;
     QWidget* content_;
     QMainWindow* dockingSite_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QScrollBar>
+
 #include <string>
 #include <vector>
 
@@ -46,7 +49,9 @@ class CCommunicationWndTest : public MessageViewFixture {
     CCommunicationWnd pane;
 };
 
-TEST_F(CCommunicationWndTest, ABurstOf150PacketsLeavesTheNewest101Lines) {
+TEST_F(CCommunicationWndTest, ABurstOf150PacketsLeavesTheNewest101LinesScrolledToTheNewest) {
+    pane.resize(400, 200);
+    pane.show();
     FakeDevice* port = OpenSerial();
     std::vector<std::string> packets;
     char name[16];
@@ -64,6 +69,12 @@ TEST_F(CCommunicationWndTest, ABurstOf150PacketsLeavesTheNewest101Lines) {
     EXPECT_EQ(lines.front(), "[Q050],  8 bytes - 14:03:07");
     EXPECT_EQ(lines[99], "[Q149],  8 bytes - 14:03:07");
     EXPECT_EQ(lines.back(), "[SYNC],  8 bytes - 14:03:07");
+    // The burst is followed by one scroll to its newest line.
+    QCoreApplication::processEvents();
+    const CPaneTrafficList* tree = pane.GetTree();
+    const QRect shown = tree->viewport()->rect();
+    EXPECT_TRUE(shown.contains(tree->visualItemRect(tree->item(100)))) << tree->verticalScrollBar()->value();
+    EXPECT_FALSE(shown.intersects(tree->visualItemRect(tree->item(0))));
 }
 
 TEST_F(CCommunicationWndTest, ReceivedTextIsShownPlainAndStopsAtItsLength) {

@@ -52,16 +52,42 @@ void SimReceiverState::Restart() {
 
 std::string SimReceiverState::BuildOutput(const std::string& name) {
     if (!catalog_.Streams(name)) return catalog_.BuildText(name);
-    towMs_ += kTowStepMs;
-    if (towMs_ >= kMsPerWeek) {
-        towMs_ -= kMsPerWeek;
-        ++week_;
+    if (epochStepMs_ == 0) {
+        towMs_ += kTowStepMs;
+        if (towMs_ >= kMsPerWeek) {
+            towMs_ -= kMsPerWeek;
+            ++week_;
+        }
     }
     return catalog_.BuildFrame(name, FrameHeader{week_, towMs_, 0, 3});
 }
 
+void SimReceiverState::UseEpochs(uint16_t week, uint32_t towMs, uint32_t stepMs) {
+    week_ = week;
+    towMs_ = towMs % kMsPerWeek;
+    epochStepMs_ = stepMs;
+    epochBegun_ = false;
+    epochGrid_ = clock_.Now();
+}
+
+void SimReceiverState::BeginEpoch() {
+    if (epochStepMs_ == 0) return;
+    // The first epoch is at the start time.
+    if (!std::exchange(epochBegun_, true)) return;
+    const uint64_t tow = uint64_t(towMs_) + epochStepMs_;
+    week_ = uint16_t(week_ + tow / kMsPerWeek);
+    towMs_ = uint32_t(tow % kMsPerWeek);
+}
+
 void SimReceiverState::StartOutput(const std::string& name, std::chrono::steady_clock::duration period) {
-    streams_[name] = {period, clock_.Now() + period};
+    const SimClock::TimePoint now = clock_.Now();
+    streams_[name] = {period, NextDue(now, period)};
+}
+
+SimClock::TimePoint SimReceiverState::NextDue(SimClock::TimePoint now,
+                                              std::chrono::steady_clock::duration period) const {
+    if (epochStepMs_ == 0 || period.count() <= 0) return now + period;
+    return epochGrid_ + ((now - epochGrid_) / period + 1) * period;
 }
 
 void SimReceiverState::StopOutput(const std::string& name) { streams_.erase(name); }
@@ -83,7 +109,7 @@ std::vector<std::string> SimReceiverState::TakeDueOutputs(SimClock::TimePoint no
         if (stream.next > now) continue;
         due.push_back(name);
         stream.next += stream.period;
-        if (stream.next <= now) stream.next = now + stream.period;
+        if (stream.next <= now) stream.next = NextDue(now, stream.period);
     }
     return due;
 }

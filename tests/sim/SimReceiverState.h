@@ -25,14 +25,24 @@ class SimReceiverState {
 
     SimOutputCatalog& Catalog() { return catalog_; }
     const SimOutputCatalog& Catalog() const { return catalog_; }
-    // One frame of a frame output, each call 100 ms later in the week, or one sentence of a
-    // sentence output; the line of a text output with a source; "" for any other name.
+    // One frame of a frame output, each call 100 ms later in the week (with epochs: at the
+    // current epoch's time), or one sentence of a sentence output; the line of a text output with
+    // a source; "" for any other name.
     std::string BuildOutput(const std::string& name);
     // Places the time of week: the next frame is 100 ms after towMs of week.
     void SetGpsTime(uint16_t week, uint32_t towMs) {
         week_ = week;
         towMs_ = towMs;
     }
+
+    // Epochs as a receiver has them: from now on every frame carries the current epoch's time,
+    // which starts at week and towMs and moves stepMs on at each BeginEpoch after the first, and
+    // the streams fall due on one grid of their periods from now, so outputs of one period
+    // switched on at different moments still go out together. stepMs may be longer than the
+    // output period, to run the receiver's day fast.
+    void UseEpochs(uint16_t week, uint32_t towMs, uint32_t stepMs);
+    // Starts the epoch whose outputs follow; nothing without epochs.
+    void BeginEpoch();
 
     // Streams a frame or sentence output every period from now on; replaces its earlier period.
     void StartOutput(const std::string& name, std::chrono::steady_clock::duration period);
@@ -72,6 +82,9 @@ class SimReceiverState {
     void SetSetting(const std::string& keyword, std::string value);
 
   private:
+    // When a stream of period started or late at now is next due.
+    SimClock::TimePoint NextDue(SimClock::TimePoint now, std::chrono::steady_clock::duration period) const;
+
     struct Stream {
         std::chrono::steady_clock::duration period;
         SimClock::TimePoint next;
@@ -90,4 +103,7 @@ class SimReceiverState {
     std::string versionReply_;
     uint16_t week_ = 2200;
     uint32_t towMs_ = 345600000;
+    uint32_t epochStepMs_ = 0;  // 0: no epochs, every frame 100 ms on
+    bool epochBegun_ = false;
+    SimClock::TimePoint epochGrid_{};
 };

@@ -77,6 +77,11 @@ void SimulatedReceiverProtocol::SetGpsTime(uint16_t week, uint32_t towMs) {
     state_.SetGpsTime(week, towMs);
 }
 
+void SimulatedReceiverProtocol::UseEpochs(uint16_t week, uint32_t towMs, uint32_t stepMs) {
+    std::lock_guard lock(mutex_);
+    state_.UseEpochs(week, towMs, stepMs);
+}
+
 void SimulatedReceiverProtocol::SetMode(SimMode mode) {
     std::lock_guard lock(mutex_);
     state_.SetMode(mode);
@@ -180,7 +185,9 @@ std::string SimulatedReceiverProtocol::Dispatch(const SimCommand& command) {
 std::string SimulatedReceiverProtocol::Poll(Clock::time_point now) {
     std::lock_guard lock(mutex_);
     std::string bytes;
-    for (const std::string& name : state_.TakeDueOutputs(now)) {
+    const std::vector<std::string> due = state_.TakeDueOutputs(now);
+    if (!due.empty()) state_.BeginEpoch();
+    for (const std::string& name : due) {
         // A boot loader and a silent receiver stream nothing; the schedule runs on regardless.
         if (state_.Mode() == SimMode::kBootLoader || IsSilent(now)) continue;
         const std::optional<SimFaultRule> fault = faults_.TakeForOutput(name);

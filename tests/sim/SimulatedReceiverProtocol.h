@@ -71,6 +71,11 @@ class SimulatedReceiverProtocol {
     // Replaces the answer to a plain "[VERSION]" (whole lines with CR LF), e.g. to name the
     // components a receiver reports.
     void SetVersionReply(std::string reply);
+
+    // The frames of one poll share an epoch's time, the first poll's being week and towMs, each
+    // later one stepMs on (see SimReceiverState::UseEpochs).
+    void UseEpochs(uint16_t week, uint32_t towMs, uint32_t stepMs);
+
     void SetMode(SimMode mode);
     // Where the frames' time of week goes on from (see SimReceiverState::SetGpsTime).
     void SetGpsTime(uint16_t week, uint32_t towMs);

@@ -2,7 +2,8 @@
 // running Tessaview by hand. Prints the pseudo-terminal's path as its first line, then one
 // connection string per network receiver, and serves until SIGINT, SIGTERM or the end of its
 // standard input. Each receiver has two boards with their boot loaders and a geoid-table store,
-// so the firmware, multi-image and geoid loaders run against it.
+// so the firmware, multi-image and geoid loaders run against it. A line "sent" on standard input
+// is answered with "sent N", the bytes written to the pseudo-terminal so far.
 
 #include <poll.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimBulkStore.h"
+#include "tests/sim/SimFullSky.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SocketReceiver.h"
 
@@ -29,13 +31,17 @@ constexpr int kDefaultBaud = 57600;
 
 const char kUsage[] =
     "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
-    "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT]\n"
+    "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT] [--sky full]\n"
+    "                [--epochs WEEK,TOW_MS,STEP_MS]\n"
     "  --baud          the receiver's line speed (default 57600); 'any' answers at every speed;\n"
     "                  \"[PORT],RATE\" or \"[PORT]ID,RATE\" moves it as on a receiver\n"
     "  --output        an output streaming from the start, every SECONDS (default 1)\n"
     "  --port-identity the port the ping reply names: 1 to 6 (2 and 4 reach the I/O board), USB1, BT ...\n"
     "  --product       what \"[PRODUCTINFO]\" answers (default VERIDON,12345)\n"
     "  --tcp/--udp     also serve on 127.0.0.1 at PORT\n"
+    "  --sky full      twelve GPS and eight GLONASS satellites on L1 and L2\n"
+    "  --epochs        the frames sent together share one time, the first WEEK,TOW_MS, each later\n"
+    "                  group STEP_MS on (a step longer than the period runs the day fast)\n"
     "The receiver has a navigation board and an I/O board, each with its boot loader (the firmware\n"
     "and multi-image loaders write into them), answers \"[VERSION]\" with the BOOT1, BOOT2 and NAV rows\n"
     "and \"[PIOVERSION]\" with the I/O board's, and stores geoid tables sent with \"[LOADBULKB]\".\n";
@@ -48,7 +54,28 @@ struct Options {
     std::vector<std::string> outputs;  // "NAME,SECONDS"
     int tcpPort = -1;
     int udpPort = -1;
+    bool fullSky = false;
+    bool epochs = false;
+    unsigned long epochWeek = 0, epochTowMs = 0, epochStepMs = 0;
 };
+
+// "WEEK,TOW_MS,STEP_MS" with a week below 65536, a time within the week and a step of at least 1 ms.
+bool ParseEpochs(const char* text, Options* options) {
+    unsigned long values[3] = {};
+    const char* cursor = text;
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        values[i] = std::strtoul(cursor, &end, 10);
+        if (end == cursor || *end != (i < 2 ? ',' : '\0')) return false;
+        cursor = end + 1;
+    }
+    if (values[0] > 65535 || values[1] >= 604800000ul || values[2] == 0) return false;
+    options->epochs = true;
+    options->epochWeek = values[0];
+    options->epochTowMs = values[1];
+    options->epochStepMs = values[2];
+    return true;
+}
 
 bool ParsePort(const char* text, int* port) {
     char* end = nullptr;
@@ -86,20 +113,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParsePort(value, &options->tcpPort)) return false;
         } else if (option == "--udp") {
             if (!ParsePort(value, &options->udpPort)) return false;
+        } else if (option == "--sky") {
+            if (std::strcmp(value, "full") != 0) return false;
+            options->fullSky = true;
+        } else if (option == "--epochs") {
+            if (!ParseEpochs(value, options)) return false;
         } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Switches the outputs on through the receiver's own command; false with a message when refused.
-bool StartOutputs(SimulatedReceiverProtocol& protocol, const std::vector<std::string>& outputs) {
-    for (const std::string& output : outputs) {
-        const std::string reply = protocol.Receive("[OUTPUT]" + output.substr(0, output.find(',')) +
-                                                   ",ONTIME," + output.substr(output.find(',') + 1) + "\r\n");
-        if (reply != "[OK]OUTPUT\r\n") {
-            std::fprintf(stderr, "tessasim: output %s refused\n", output.c_str());
             return false;
         }
     }
@@ -117,9 +136,48 @@ void InstallBoards(SimulatedReceiverProtocol& protocol, const Options& options) 
     SimBulkStore::Install(protocol, std::make_shared<SimBulkStore>());
 }
 
-// Waits for SIGINT, SIGTERM or the end of standard input; false when the wait itself failed.
-bool ServeUntilStopped(int signals) {
+// A receiver as the options ask: its boards, its sky and its epochs.
+void Configure(SimulatedReceiverProtocol& protocol, const Options& options) {
+    InstallBoards(protocol, options);
+    if (options.fullSky) UseFullSky(protocol);
+    if (options.epochs)
+        protocol.UseEpochs(uint16_t(options.epochWeek), uint32_t(options.epochTowMs),
+                           uint32_t(options.epochStepMs));
+}
+
+// Switches the outputs on through the receiver's own command; false with a message when refused.
+bool StartOutputs(SimulatedReceiverProtocol& protocol, const std::vector<std::string>& outputs) {
+    for (const std::string& output : outputs) {
+        const std::string reply = protocol.Receive("[OUTPUT]" + output.substr(0, output.find(',')) +
+                                                   ",ONTIME," + output.substr(output.find(',') + 1) + "\r\n");
+        if (reply != "[OK]OUTPUT\r\n") {
+            std::fprintf(stderr, "tessasim: output %s refused\n", output.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Answers each "sent" line of input with the bytes the pseudo-terminal's receiver has written.
+void AnswerQueries(std::string& input, const PtyReceiver& pty) {
+    for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
+        std::string line = input.substr(0, end);
+        input.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "sent") {
+            std::printf("sent %zu\n", pty.SentBytes().size());
+        } else {
+            std::printf("unknown request: %s\n", line.c_str());
+        }
+        std::fflush(stdout);
+    }
+}
+
+// Waits for SIGINT, SIGTERM or the end of standard input, answering queries meanwhile; false when
+// the wait itself failed.
+bool ServeUntilStopped(int signals, const PtyReceiver& pty) {
     bool inputOpen = true;
+    std::string input;
     for (;;) {
         pollfd ready[2] = {{signals, POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
         if (poll(ready, 2, -1) < 0) {
@@ -132,6 +190,10 @@ bool ServeUntilStopped(int signals) {
             char buffer[256];
             const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return true;
+            if (n > 0) {
+                input.append(buffer, size_t(n));
+                AnswerQueries(input, pty);
+            }
         }
     }
 }
@@ -168,8 +230,8 @@ int main(int argc, char** argv) {
                                                                SteadySimClock::Shared(),
                                                                uint16_t(options.udpPort)));
         }
-        InstallBoards(pty.Protocol(), options);
-        for (const auto& receiver : network) InstallBoards(receiver->Protocol(), options);
+        Configure(pty.Protocol(), options);
+        for (const auto& receiver : network) Configure(receiver->Protocol(), options);
         bool started = StartOutputs(pty.Protocol(), options.outputs);
         for (const auto& receiver : network)
             started = started && StartOutputs(receiver->Protocol(), options.outputs);
@@ -181,7 +243,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", pty.SlavePath().c_str());
         for (const auto& receiver : network) std::printf("%s\n", receiver->ConnectionString().c_str());
         std::fflush(stdout);
-        const bool served = ServeUntilStopped(signals);
+        const bool served = ServeUntilStopped(signals, pty);
         close(signals);
         return served ? 0 : 1;
     } catch (const std::exception& error) {

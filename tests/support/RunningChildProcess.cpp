@@ -101,6 +101,17 @@ bool RunningChildProcess::ReadLine(std::string* line, int timeoutMs) {
     }
 }
 
+bool RunningChildProcess::WriteInput(const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        if (input_ < 0) return false;
+        const ssize_t n = write(input_, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
 void RunningChildProcess::CloseInput() { CloseIfOpen(input_); }
 
 bool RunningChildProcess::Signal(int signal) { return pid_ > 0 && kill(pid_, signal) == 0; }

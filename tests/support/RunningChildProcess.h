@@ -22,6 +22,8 @@ class RunningChildProcess {
     // The next line of its standard output without the line end; false when none is complete
     // within timeoutMs or the output ended first.
     bool ReadLine(std::string* line, int timeoutMs);
+    // Writes text to its standard input; false when the pipe is closed or the write fails.
+    bool WriteInput(const std::string& text);
     // Closes its standard input, so it reads end of file.
     void CloseInput();
     bool Signal(int signal);

@@ -66,6 +66,10 @@ TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
     EXPECT_EQ(livePackets, 0);
     EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", ""}));
     EXPECT_EQ(TowMs(v.seen[1].bytes), kT + 1000);
+    // The view counts what it was handed and tells the time of the last frame it showed.
+    EXPECT_EQ(v.GetShownPacketCount(), 3u);
+    ASSERT_TRUE(v.Throttle().GetState("[PVT1B]").has_value());
+    EXPECT_EQ(v.Throttle().GetState("[PVT1B]")->lastMs, kT + 1000);
 
     // Still queued when the view goes, or posted after: the router frees them.
     ASSERT_TRUE(Post("[PVT2B]late\r\n"));

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -20,8 +22,20 @@ class MessageViewRawDataTest : public SimulatedReceiverViewFixture {
         rawView = std::make_unique<MessageViewRawData>(&host, configurator.get());
         panel = rawView->Panel();
         ShowAndConnect(*rawView, 900, 500);
+        // On screen, as its tab in front would be: a hidden panel fills its box only when shown.
+        rawView->show();
     }
     void TearDown() override { rawView.reset(); }
+
+    // Delivers what the receiver sends and waits until the panel has put it into its box.
+    void Deliver(const std::string& bytes) {
+        SendAndDeliver(bytes);
+        QElapsedTimer waited;
+        waited.start();
+        while (panel->HasLinesToShow() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(panel->HasLinesToShow());
+    }
 
     QStringList Lines() const {
         QStringList lines = panel->TextBox()->toPlainText().split(QLatin1Char('\n'));
@@ -40,7 +54,7 @@ TEST_F(MessageViewRawDataTest, ShowsEveryPacketOfTheStreamInEachMode) {
     const std::string pvt = pvtBurst.substr(pvtBurst.size() / 11 * 10);
     const std::string gga =
         receiver.Protocol().NmeaSentence("GNGGA,120000.00,4656.88,N,00726.84,E,1,08,0.9,560.0,M,49.5,M,,");
-    SendAndDeliver(pvtBurst + gga + "[OK]OUTPUT\r\n");
+    Deliver(pvtBurst + gga + "[OK]OUTPUT\r\n");
     const QStringList ascii = Lines();
     ASSERT_GE(ascii.size(), 3);
     EXPECT_EQ(ascii[0], QStringLiteral("[PVT1B]... Len%1").arg(pvt.size()));
@@ -49,12 +63,12 @@ TEST_F(MessageViewRawDataTest, ShowsEveryPacketOfTheStreamInEachMode) {
 
     panel->HexButton()->setChecked(true);
     panel->ClearButton()->click();
-    SendAndDeliver("[OK]OUTPUT\r\n");
+    Deliver("[OK]OUTPUT\r\n");
     EXPECT_EQ(Lines().value(0), QStringLiteral("[OK]4F 55 54 50 55 54 0D 0A"));
 
     panel->NmeaButton()->setChecked(true);
     panel->ClearButton()->click();
-    SendAndDeliver("[OK]OUTPUT\r\n" + gga);
+    Deliver("[OK]OUTPUT\r\n" + gga);
     EXPECT_EQ(Lines().join(QLatin1Char('|')).toStdString() + "\r\n", gga);
 }
 
@@ -64,7 +78,7 @@ TEST_F(MessageViewRawDataTest, FilterPauseAndTheFiftyLineBox) {
     // Typing checks the filter box at once.
     panel->FilterCombo()->setEditText(QStringLiteral("$g?gga"));
     EXPECT_TRUE(panel->FilterCheck()->isChecked());
-    SendAndDeliver(gsv + gga + "[OK]OUTPUT\r\n" + gga);
+    Deliver(gsv + gga + "[OK]OUTPUT\r\n" + gga);
     EXPECT_EQ(Lines().size(), 2);
     EXPECT_TRUE(Lines().value(0).startsWith(QStringLiteral("$GNGGA")));
     EXPECT_EQ(panel->FilterCombo()->findText(QStringLiteral("$g?gga")), 0);
@@ -73,7 +87,7 @@ TEST_F(MessageViewRawDataTest, FilterPauseAndTheFiftyLineBox) {
 
     panel->PauseButton()->click();
     EXPECT_EQ(panel->PauseButton()->text(), QStringLiteral("Resume"));
-    SendAndDeliver(gga);
+    Deliver(gga);
     EXPECT_EQ(Lines().size(), 2);
     panel->PauseButton()->click();
     EXPECT_EQ(panel->PauseButton()->text(), QStringLiteral("Pause"));
@@ -81,7 +95,7 @@ TEST_F(MessageViewRawDataTest, FilterPauseAndTheFiftyLineBox) {
     panel->FilterCheck()->setChecked(false);
     std::string many;
     for (int i = 0; i < 60; ++i) many += "[OK]LINE" + std::to_string(i) + "\r\n";
-    SendAndDeliver(many);
+    Deliver(many);
     const QStringList lines = Lines();
     ASSERT_EQ(lines.size(), CConfigureViewDataDlg::kMaxLines);
     EXPECT_EQ(lines.back(), QStringLiteral("[SYNC]"));
@@ -94,11 +108,29 @@ TEST_F(MessageViewRawDataTest, PictureOfTheStream) {
     stream +=
         receiver.Protocol().NmeaSentence("GPGGA,120000.00,4656.88,N,00726.84,E,1,08,0.9,560.0,M,49.5,M,,");
     stream += "[OK]OUTPUT\r\n";
-    SendAndDeliver(stream);
+    Deliver(stream);
     panel->HexButton()->setChecked(true);
-    SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 10) + "[OK]OUTPUT\r\n");
+    Deliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 10) + "[OK]OUTPUT\r\n");
     EXPECT_GE(Lines().size(), 6);
     SavePicture(*rawView, QStringLiteral("views1-rawdata.png"));
+}
+
+TEST_F(MessageViewRawDataTest, AHiddenViewKeepsItsNewestLinesForWhenItIsShown) {
+    rawView->hide();
+    std::string replies;
+    for (int i = 0; i < 120; ++i) replies += "[OK]R" + std::to_string(i) + "\r\n";
+    SendAndDeliver(replies);
+    EXPECT_TRUE(Lines().isEmpty()) << Lines().join(QLatin1Char('|')).toStdString();
+
+    // Shown, it puts them into the box at the next pass of the event loop.
+    rawView->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel->HasLinesToShow());
+    const QStringList lines = Lines();
+    ASSERT_GE(lines.size(), CConfigureViewDataDlg::kMaxLines);
+    EXPECT_LE(lines.size(), CConfigureViewDataDlg::kMaxLines + 1);
+    EXPECT_EQ(lines.back(), QStringLiteral("[SYNC]"));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("[OK]R119"));
 }
 
 }  // namespace

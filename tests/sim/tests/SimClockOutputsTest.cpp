@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
 #include "tests/sim/FakeSimClock.h"
 #include "tests/sim/PtyReceiver.h"
@@ -20,6 +22,24 @@ uint32_t TowOf(const std::string& frame) {
     CZephPVT1B pvt;
     EXPECT_TRUE(pvt.Decode(frame.data(), int(frame.size())));
     return pvt.GetTowMs();
+}
+
+// Week and time of week of every position and measurement frame in bytes, by name.
+std::vector<std::string> FrameTimes(const std::string& bytes) {
+    std::vector<std::string> times;
+    for (const SeenPacket& packet : PtyProgramSide::Frame(bytes)) {
+        std::unique_ptr<CZephMessageBase> message;
+        if (packet.name == "[PVT1B]") message = std::make_unique<CZephPVT1B>();
+        if (packet.name == "[MEAS1B]") message = std::make_unique<CZephMEAS1B>();
+        if (!message) continue;
+        if (!message->Decode(packet.bytes.data(), int(packet.bytes.size()))) {
+            times.push_back(packet.name + " undecoded");
+            continue;
+        }
+        times.push_back(packet.name + " " + std::to_string(message->GetWeek()) + ":" +
+                        std::to_string(message->GetTowMs()));
+    }
+    return times;
 }
 
 TEST(SimClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
@@ -46,6 +66,33 @@ TEST(SimClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
     clock.Advance(10s);
     EXPECT_EQ(protocol.Poll(), "");
     EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), -1);
+}
+
+TEST(SimClockOutputsTest, WithEpochsTheFramesOfOnePollShareATimeThatStepsOverTheWeekEnd) {
+    FakeSimClock clock;
+    SimulatedReceiverProtocol protocol("1", clock);
+    protocol.UseEpochs(2200, 604799000, 1000);
+    clock.Advance(10ms);
+    ASSERT_EQ(protocol.Receive("[OUTPUT]PVT1B,ONTIME,.05\r\n"), "[OK]OUTPUT\r\n");
+    // Switched on later, it still goes out with the other one, on the epochs' grid.
+    clock.Advance(25ms);
+    ASSERT_EQ(protocol.Receive("[OUTPUT]MEAS1B,ONTIME,.05\r\n"), "[OK]OUTPUT\r\n");
+    EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), 15);
+
+    clock.Advance(15ms);
+    EXPECT_EQ(FrameTimes(protocol.Poll()),
+              (std::vector<std::string>{"[MEAS1B] 2200:604799000", "[PVT1B] 2200:604799000"}));
+    // A frame asked for between the epochs carries the current one's time.
+    EXPECT_EQ(FrameTimes(protocol.Receive("[OUTPUT]PVT1B,ONCE\r\n")),
+              std::vector<std::string>{"[PVT1B] 2200:604799000"});
+    clock.Advance(50ms);
+    EXPECT_EQ(FrameTimes(protocol.Poll()), (std::vector<std::string>{"[MEAS1B] 2201:0", "[PVT1B] 2201:0"}));
+    // A late poll is one epoch, one step on, and the grid holds after it.
+    clock.Advance(520ms);
+    EXPECT_EQ(FrameTimes(protocol.Poll()),
+              (std::vector<std::string>{"[MEAS1B] 2201:1000", "[PVT1B] 2201:1000"}));
+    EXPECT_EQ(protocol.Poll(), "");
+    EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), 30);
 }
 
 TEST(SimClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "message/CZephPVT1B.h"
 #include "message/Crc.h"
 #include "tests/sim/SimBulkStore.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
@@ -159,14 +160,59 @@ TEST(TessasimTest, NetworkReceiverHasTheBoardsToo) {
     EXPECT_EQ(child.Wait(kTimeoutMs), 0);
 }
 
+TEST(TessasimTest, EpochsRunFromTheGivenTimeAndSentCountsEveryByteWritten) {
+    RunningChildProcess child(
+        {TESSASIM_BINARY, "--baud", "any", "--sky", "full", "--epochs", "2201,7000,2000"});
+    std::string path;
+    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    PtyProgramSide program(path, B115200);
+    std::string read;
+    const auto readUntil = [&](const std::string& name) {
+        const std::vector<SeenPacket> packets = program.ReadUntilPacket(name, kTimeoutMs);
+        for (const SeenPacket& packet : packets) read += packet.bytes;
+        return packets;
+    };
+    program.Write("[OUTPUT]PVT1B,ONTIME,0.05\r\n");
+    std::vector<uint32_t> times;
+    while (times.size() < 3) {
+        const std::vector<SeenPacket> packets = readUntil("[PVT1B]");
+        ASSERT_FALSE(packets.empty());
+        CZephPVT1B pvt;
+        ASSERT_TRUE(pvt.Decode(packets.back().bytes.data(), int(packets.back().bytes.size())));
+        EXPECT_EQ(pvt.GetWeek(), 2201);
+        times.push_back(pvt.GetTowMs());
+    }
+    EXPECT_EQ(times, (std::vector<uint32_t>{7000, 9000, 11000}));
+    program.Write("[OUTPUT]PVT1B,OFF\r\n");
+    ASSERT_FALSE(readUntil("[OK]").empty());
+
+    // Nothing streams any more: the receiver has sent exactly what was read.
+    ASSERT_TRUE(child.WriteInput("sent\n"));
+    std::string answer;
+    ASSERT_TRUE(child.ReadLine(&answer, kTimeoutMs));
+    EXPECT_EQ(answer, "sent " + std::to_string(read.size()));
+    ASSERT_TRUE(child.WriteInput("what\n"));
+    ASSERT_TRUE(child.ReadLine(&answer, kTimeoutMs));
+    EXPECT_EQ(answer, "unknown request: what");
+    child.CloseInput();
+    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+}
+
 TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
     struct Case {
         std::vector<std::string> options;
         int exitStatus;
     };
     const std::vector<Case> cases = {
-        {{"--output", "NOPE,1"}, 2}, {{"--tcp", "0"}, 2},      {{"--baud"}, 2},
-        {{"--colour", "blue"}, 2},   {{"--baud", "12345"}, 1},
+        {{"--output", "NOPE,1"}, 2},
+        {{"--tcp", "0"}, 2},
+        {{"--baud"}, 2},
+        {{"--colour", "blue"}, 2},
+        {{"--baud", "12345"}, 1},
+        {{"--sky", "empty"}, 2},
+        {{"--epochs", "2200,1000"}, 2},
+        {{"--epochs", "2200,604800000,50"}, 2},
+        {{"--epochs", "2200,0,0"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options[0] + " " + (c.options.size() > 1 ? c.options[1] : ""));

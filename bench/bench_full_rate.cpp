@@ -1,0 +1,368 @@
+// Timed end-to-end run of the whole program at full rate: Tessaview's main window with every view
+// of the catalog open (offscreen), connected through the connection dialog to tessasim (a child
+// process, so its work is not counted) on a pseudo-terminal, which streams at 20 Hz position,
+// measurements (twelve GPS and eight GLONASS satellites on L1 and L2), channel status, the
+// correction-service satellites and status, and six NMEA sentences, while the logging dialog
+// writes everything to files that roll over at GPS midnight.
+//
+// Usage: bench_full_rate [SECONDS]          the stream in real time for SECONDS (default 60)
+//        bench_full_rate --soak [SECONDS]   eight receiver hours in SECONDS (default 600), GPS
+//                                           midnight half-way: each 50 ms epoch moves the
+//                                           receiver's time 8 h / (20 x SECONDS) on
+// Prints the program's CPU time in per cent of one core, the longest lateness of a 10 ms timer on
+// the UI thread, router drops, peak and start/end memory (the soak: memory each receiver hour),
+// bytes the receiver sent against bytes in the log files, and frames shown per second; grabs the
+// main window with each view to /tmp/fullrate-*.png.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TessaviewParts.h"
+#include "bench/ProcessUsage.h"
+#include "config/qt/CConfigureCOMPortDlg.h"
+#include "config/qt/CConfigureLoggingDlg.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "platform/MessageRouter.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/CDockBarTools.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMessageTab.h"
+#include "shell/CTessaviewApp.h"
+#include "shell/CatalogIds.h"
+#include "shell/ViewToolCatalog.h"
+#include "tests/support/RunningChildProcess.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "views/CMessageViewBase.h"
+
+namespace {
+
+constexpr int kEpochsPerSecond = 20;
+constexpr int kStallTimerMs = 10;
+constexpr uint16_t kWeek = 2300;
+constexpr uint32_t kMsPerHour = 3'600'000;
+constexpr uint32_t kMsPerDay = 24 * kMsPerHour;
+constexpr uint32_t kSoakHours = 8;
+// The outputs of the stream; the receiver sends them all at every epoch.
+const char* const kOutputs[] = {"PVT1B",   "MEAS1B",  "CHNLSTATUS1B", "HRSATLIST1B", "HRSTATUS1B", "NMEAGGA",
+                                "NMEARMC", "NMEAGSA", "NMEAGSV",      "NMEAVTG",     "NMEAZDA"};
+
+struct Targets {
+    static constexpr double kCpuPercent = 15.0;
+    static constexpr double kStallMs = 100.0;
+};
+
+// Runs the event loop until done() or timeoutMs; done()'s last answer.
+bool ProcessUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+void ProcessFor(int ms) {
+    ProcessUntil([] { return false; }, ms);
+}
+
+// The simulated receiver in its own process.
+class Receiver {
+  public:
+    explicit Receiver(const std::string& epochs)
+        : child_({TESSASIM_BINARY, "--baud", "any", "--sky", "full", "--epochs", epochs}) {}
+
+    bool Start(std::string* path) { return child_.Started() && child_.ReadLine(path, 5000); }
+    // Bytes written to the line so far; -1 when the receiver does not answer.
+    long long Sent() {
+        std::string answer;
+        if (!child_.WriteInput("sent\n") || !child_.ReadLine(&answer, 5000) || answer.rfind("sent ", 0) != 0)
+            return -1;
+        return std::atoll(answer.c_str() + 5);
+    }
+    // Waits until nothing more was sent for a second; the count then.
+    long long SentOnceQuiet() {
+        long long last = Sent();
+        for (int round = 0; round < 30; ++round) {
+            ProcessFor(1000);
+            const long long now = Sent();
+            if (now == last) return now;
+            last = now;
+        }
+        return -1;
+    }
+    void Stop() {
+        child_.CloseInput();
+        child_.Wait(5000);
+    }
+
+  private:
+    RunningChildProcess child_;
+};
+
+std::vector<CMessageViewBase*> OpenEveryView(CMainFrame& frame) {
+    std::vector<CMessageViewBase*> views;
+    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
+        if (row.kind != ViewToolCatalog::Kind::View) continue;
+        if (row.menuCommand != 0) {
+            frame.OnCommand(row.menuCommand);
+        } else {
+            frame.ShowView(row.targetId);
+        }
+        if (TabbedView* view = frame.FindView(row.targetId))
+            if (auto* base = dynamic_cast<CMessageViewBase*>(view->ViewWidget())) views.push_back(base);
+    }
+    return views;
+}
+
+bool ConnectThroughTheDialog(CMainFrame& frame, const std::string& port) {
+    auto* dialog = qobject_cast<CConfigureCOMPortDlg*>(frame.GetToolsBand()->GetConnectionDialog());
+    if (dialog == nullptr) return false;
+    frame.OnConnections();
+    qobject_cast<QComboBox*>(dialog->Control(CConfigureCOMPortDlg::kPortList))
+        ->setEditText(QString::fromStdString(port));
+    // The highest rate the dialog offers; the simulated line carries any rate.
+    auto* baud = qobject_cast<QComboBox*>(dialog->Control(CConfigureCOMPortDlg::kBaudList));
+    baud->setCurrentIndex(baud->findText(QStringLiteral("115200")));
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureCOMPortDlg::kConnect))->click();
+    return ProcessUntil([dialog] { return dialog->IsConnected(); }, 15000);
+}
+
+CConfigureLoggingDlg* StartLogging(CMainFrame& frame, const std::filesystem::path& folder) {
+    auto* dialog = qobject_cast<CConfigureLoggingDlg*>(frame.GetToolsBand()->GetLoggingDialog());
+    if (dialog == nullptr) return nullptr;
+    frame.OnCommand(CommandId::kDataLogging);
+    qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kNameEdit))
+        ->setText(QStringLiteral("FULLRATE.DAT"));
+    qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kDirectoryEdit))
+        ->setText(QString::fromStdString(folder.string()));
+    qobject_cast<QCheckBox*>(dialog->Control(CConfigureLoggingDlg::kRollover))->setChecked(true);
+    qobject_cast<QRadioButton*>(dialog->Control(CConfigureLoggingDlg::kRadioGpsTime))->setChecked(true);
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureLoggingDlg::kStart))->click();
+    return dialog;
+}
+
+bool SendToReceiver(const std::string& text) {
+    return CQZTFlexIOConfigurator::GetInstance()->SendCommand(text, 0,
+                                                              CQZTFlexIOConfigurator::kReceiverChannel);
+}
+
+// Every log file under folder with its size.
+std::vector<std::pair<std::string, uint64_t>> LogFiles(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, uint64_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.emplace_back(std::filesystem::relative(entry.path(), folder).string(), entry.file_size());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The receiver time of the last position frame the position view showed, in ms from week 0.
+long long LastShownPvtMs(const CMessageViewBase* pvtView) {
+    if (pvtView == nullptr) return -1;
+    const auto state = pvtView->Throttle().GetState("[PVT1B]");
+    if (!state || state->lastWeek < 0) return -1;
+    return (long long)state->lastWeek * MessageViewThrottle::kWeekMs + state->lastMs;
+}
+
+uint64_t ShownPackets(const std::vector<CMessageViewBase*>& views) {
+    uint64_t shown = 0;
+    for (const CMessageViewBase* view : views) shown += view->GetShownPacketCount();
+    return shown;
+}
+
+// Grabs the main window once with each view in front.
+void GrabEveryView(CMainFrame& frame) {
+    CMessageTab* tabs = frame.GetTabHost();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        ProcessFor(300);
+        QString title = tabs->tabText(i);
+        title.replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString path = QStringLiteral("/tmp/fullrate-%1-%2.png").arg(i).arg(title);
+        if (!frame.grab().save(path)) std::printf("could not save %s\n", qPrintable(path));
+    }
+    tabs->setCurrentIndex(0);
+}
+
+const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool soak = false;
+    int argi = 1;
+    if (argi < argc && std::string(argv[argi]) == "--soak") {
+        soak = true;
+        ++argi;
+    }
+    const int seconds = argi < argc ? std::atoi(argv[argi]) : (soak ? 600 : 60);
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: bench_full_rate [--soak] [SECONDS]\n");
+        return 2;
+    }
+    // Real time: 50 ms per epoch from mid-morning. Soak: eight hours from 20:00, so GPS midnight
+    // falls half-way.
+    const uint32_t stepMs =
+        soak ? uint32_t(uint64_t(kSoakHours) * kMsPerHour / (uint64_t(seconds) * kEpochsPerSecond))
+             : 1000 / kEpochsPerSecond;
+    const uint32_t startTowMs =
+        soak ? 4 * kMsPerDay - kSoakHours / 2 * kMsPerHour : 3 * kMsPerDay + 10 * kMsPerHour;
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
+    ScriptedPrompter prompter;
+    prompter.Install();
+    QTemporaryDir dir;
+    const std::filesystem::path logFolder = std::filesystem::path(dir.path().toStdString()) / "logs";
+    std::filesystem::create_directory(logFolder);
+
+    Receiver receiver(std::to_string(kWeek) + "," + std::to_string(startTowMs) + "," +
+                      std::to_string(stepMs));
+    std::string port;
+    if (!receiver.Start(&port)) {
+        std::fprintf(stderr, "tessasim did not start\n");
+        return 1;
+    }
+
+    TessaviewParts parts;
+    CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+                      &parts);
+    if (!app.InitInstance()) return 1;
+    CMainFrame& frame = *app.GetMainWnd();
+    frame.resize(1400, 900);
+    const std::vector<CMessageViewBase*> views = OpenEveryView(frame);
+    const CMessageViewBase* pvtView = nullptr;
+    if (TabbedView* view = frame.FindView(ViewId::kPvt))
+        pvtView = dynamic_cast<CMessageViewBase*>(view->ViewWidget());
+    ProcessFor(500);
+
+    if (!ConnectThroughTheDialog(frame, port)) {
+        std::fprintf(stderr, "the connection dialog did not connect to %s\n", port.c_str());
+        return 1;
+    }
+    // Everything the receiver sent up to now precedes the log.
+    const long long sentBefore = receiver.SentOnceQuiet();
+    CConfigureLoggingDlg* logging = StartLogging(frame, logFolder);
+    // The first file opens on the dialog's first tick, before any position frame.
+    if (logging == nullptr || !ProcessUntil([logging] { return !logging->CurrentFile().empty(); },
+                                            2 * CConfigureLoggingDlg::kGpsTimerMs)) {
+        std::fprintf(stderr, "logging did not start\n");
+        return 1;
+    }
+    for (const char* output : kOutputs)
+        SendToReceiver(std::string("[OUTPUT]") + output + ",ONTIME," +
+                       std::to_string(1.0 / kEpochsPerSecond) + "\r\n");
+    // The views settle on the stream before the measurement.
+    ProcessFor(2000);
+
+    // The measured run.
+    double maxLateMs = 0;
+    double maxLateAtS = 0;  // when it happened, seconds into the run
+    QElapsedTimer wall;
+    int stallsOver100 = 0;
+    QElapsedTimer sinceTick;
+    QTimer stallTimer;
+    stallTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stallTimer, &QTimer::timeout, [&] {
+        const double late = double(sinceTick.nsecsElapsed()) / 1e6 - kStallTimerMs;
+        sinceTick.restart();
+        if (late > maxLateMs) {
+            maxLateMs = late;
+            maxLateAtS = double(wall.elapsed()) / 1000.0;
+        }
+        if (late > Targets::kStallMs) ++stallsOver100;
+    });
+    // Memory once per receiver hour (soak) or every tenth of the run.
+    const int samples = soak ? int(kSoakHours) : 10;
+    std::vector<uint64_t> rssKb{StatusKb("VmRSS:")};
+    std::vector<long long> shownPvtMs{LastShownPvtMs(pvtView)};
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        rssKb.push_back(StatusKb("VmRSS:"));
+        shownPvtMs.push_back(LastShownPvtMs(pvtView));
+    });
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    const uint64_t shownBefore = ShownPackets(views);
+    const uint64_t pvtShownBefore = pvtView ? pvtView->GetShownPacketCount() : 0;
+    const uint64_t dropsBefore = MessageRouter::Instance()->DroppedCount();
+    const double cpuBefore = CpuSeconds();
+    wall.start();
+    sinceTick.start();
+    stallTimer.start(kStallTimerMs);
+    sampler.start(seconds * 1000 / samples);
+    loop.exec();
+    stallTimer.stop();
+    sampler.stop();
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    const double cpu = CpuSeconds() - cpuBefore;
+    const uint64_t shown = ShownPackets(views) - shownBefore;
+    const uint64_t pvtShown = (pvtView ? pvtView->GetShownPacketCount() : 0) - pvtShownBefore;
+    const uint64_t drops = MessageRouter::Instance()->DroppedCount() - dropsBefore;
+
+    GrabEveryView(frame);
+    for (const char* output : kOutputs) SendToReceiver(std::string("[OUTPUT]") + output + ",OFF\r\n");
+    const long long sentAfter = receiver.SentOnceQuiet();
+    qobject_cast<QPushButton*>(logging->Control(CConfigureLoggingDlg::kStop))->click();
+    const bool stopped = ProcessUntil([logging] { return !logging->IsLoggingActive(); }, 10000);
+    const std::vector<std::pair<std::string, uint64_t>> files = LogFiles(logFolder);
+    uint64_t logged = 0;
+    for (const auto& file : files) logged += file.second;
+    const long long sent = sentAfter - sentBefore;
+
+    // The figures.
+    const double cpuPercent = 100.0 * cpu / elapsed;
+    std::printf("%s: %.1f s, receiver epochs every %u ms of receiver time\n", soak ? "soak" : "full rate",
+                elapsed, stepMs);
+    std::printf("CPU               %6.2f %% of one core (%.2f s)  [target < %.0f %%: %s]\n", cpuPercent, cpu,
+                Targets::kCpuPercent, Verdict(cpuPercent < Targets::kCpuPercent));
+    std::printf(
+        "UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms "
+        " [%s]\n",
+        maxLateMs, kStallTimerMs, maxLateAtS, stallsOver100, Targets::kStallMs,
+        Verdict(maxLateMs <= Targets::kStallMs));
+    std::printf("router drops      %llu  [%s]\n", (unsigned long long)drops, Verdict(drops == 0));
+    std::printf("memory            VmHWM %llu kB; VmRSS", (unsigned long long)StatusKb("VmHWM:"));
+    for (uint64_t kb : rssKb) std::printf(" %llu", (unsigned long long)kb);
+    std::printf(" kB (%s)\n", soak ? "start, then each receiver hour" : "start, then each tenth of the run");
+    const double growthKb = double(rssKb.back()) - double(rssKb[rssKb.size() / 2]);
+    std::printf("memory growth     %+.0f kB over the second half (%+.1f kB per %s)\n", growthKb,
+                growthKb / double(samples - samples / 2), soak ? "receiver hour" : "tenth");
+    std::printf("bytes             receiver sent %lld, log files hold %llu  [%s]\n", sent,
+                (unsigned long long)logged, Verdict(stopped && sent >= 0 && uint64_t(sent) == logged));
+    for (const auto& file : files)
+        std::printf("                  %s %llu\n", file.first.c_str(), (unsigned long long)file.second);
+    std::printf("shown             %.1f frames/s by all %zu views, position view %.1f frames/s\n",
+                double(shown) / elapsed, views.size(), double(pvtShown) / elapsed);
+    const bool updating = shownPvtMs.size() >= 2 && shownPvtMs.back() > shownPvtMs[shownPvtMs.size() - 2];
+    std::printf("position view     last shown receiver time %lld ms, %lld ms one sample earlier  [%s]\n",
+                shownPvtMs.back(), shownPvtMs.size() >= 2 ? shownPvtMs[shownPvtMs.size() - 2] : -1LL,
+                Verdict(updating));
+    if (!prompter.questions.empty())
+        std::printf("message boxes     %zu, the first: %s\n", prompter.questions.size(),
+                    prompter.questions.front().text.c_str());
+    std::fflush(stdout);
+
+    CQZTFlexIOConfigurator::GetInstance()->CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+    app.ExitInstance();
+    receiver.Stop();
+    const bool met = cpuPercent < Targets::kCpuPercent && maxLateMs <= Targets::kStallMs && drops == 0 &&
+                     stopped && sent >= 0 && uint64_t(sent) == logged && updating &&
+                     prompter.questions.empty();
+    return met ? 0 : 2;
+}
