@@ -130,7 +130,7 @@ std::string ExchangeOverTcp(uint16_t port, const std::string& request, size_t at
     return reply;
 }
 
-TEST(TessasimTest, ServesTcpOnTheGivenPort) {
+TEST(TessasimTest, ServesTcpOnTheGivenPortWithTheSameBoards) {
     const uint16_t port = FreeTcpPort();
     ASSERT_NE(port, 0);
     RunningChildProcess child({TESSASIM_BINARY, "--tcp", std::to_string(port)});
@@ -140,17 +140,6 @@ TEST(TessasimTest, ServesTcpOnTheGivenPort) {
     EXPECT_EQ(connection, "127.0.0.1," + std::to_string(port) + ",1");
 
     EXPECT_EQ(ExchangeOverTcp(port, "[PING]\r\n", std::string("[PING]ETH1\r\n").size()), "[PING]ETH1\r\n");
-    child.Signal(SIGTERM);
-    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
-}
-
-TEST(TessasimTest, NetworkReceiverHasTheBoardsToo) {
-    const uint16_t port = FreeTcpPort();
-    ASSERT_NE(port, 0);
-    RunningChildProcess child({TESSASIM_BINARY, "--tcp", std::to_string(port)});
-    std::string path, connection;
-    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
-    ASSERT_TRUE(child.ReadLine(&connection, kTimeoutMs));
     // The network receiver has the same boards as the pseudo-terminal's.
     const std::string expected = std::string(SimulatedReceiverProtocol::kVersionReply) +
                                  "[VERSION]BOOT1,SIMBOOT 1.1.5\r\n[VERSION]BOOT2,SIMBOOT 0.7.3\r\n"
