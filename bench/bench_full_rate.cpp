@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TessaviewParts.h"
@@ -55,6 +56,8 @@ namespace {
 
 constexpr int kEpochsPerSecond = 20;
 constexpr int kStallTimerMs = 10;
+// Stalls longer than this are listed one by one.
+constexpr double kListedStallMs = 50.0;
 constexpr uint16_t kWeek = 2300;
 constexpr uint32_t kMsPerHour = 3'600'000;
 constexpr uint32_t kMsPerDay = 24 * kMsPerHour;
@@ -275,6 +278,7 @@ int main(int argc, char** argv) {
     double maxLateAtS = 0;  // when it happened, seconds into the run
     QElapsedTimer wall;
     int stallsOver100 = 0;
+    std::vector<std::pair<double, double>> longStalls;  // seconds into the run, lateness in ms
     QElapsedTimer sinceTick;
     QTimer stallTimer;
     stallTimer.setTimerType(Qt::PreciseTimer);
@@ -286,6 +290,7 @@ int main(int argc, char** argv) {
             maxLateAtS = double(wall.elapsed()) / 1000.0;
         }
         if (late > Targets::kStallMs) ++stallsOver100;
+        if (late > kListedStallMs) longStalls.emplace_back(double(wall.elapsed()) / 1000.0, late);
     });
     // Memory once per receiver hour (soak) or every tenth of the run.
     const int samples = soak ? int(kSoakHours) : 10;
@@ -336,6 +341,11 @@ int main(int argc, char** argv) {
         " [%s]\n",
         maxLateMs, kStallTimerMs, maxLateAtS, stallsOver100, Targets::kStallMs,
         Verdict(maxLateMs <= Targets::kStallMs));
+    if (!longStalls.empty()) {
+        std::printf("                  over %.0f ms:", kListedStallMs);
+        for (const auto& [atS, lateMs] : longStalls) std::printf(" %.0f ms at %.1f s;", lateMs, atS);
+        std::printf("\n");
+    }
     std::printf("router drops      %llu  [%s]\n", (unsigned long long)drops, Verdict(drops == 0));
     std::printf("memory            VmHWM %llu kB; VmRSS", (unsigned long long)StatusKb("VmHWM:"));
     for (uint64_t kb : rssKb) std::printf(" %llu", (unsigned long long)kb);
