@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
 #include <vector>
@@ -50,6 +51,7 @@ CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigura
       frame_(frame),
       alertList_(new CListCtrlEx(this)),
       velocity_(new CPaneVelocity(this)),
+      velocityHolder_(new QWidget(this)),
       positionSummary_(new CPanePVT1B(this)),
       coverageMap_(new CPVTPaneHeliorayImage(this)),
       skyPlot_(new CSkyPlotPaneSatelliteLocations(this)) {
@@ -72,6 +74,14 @@ CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigura
     });
 
     velocity_->setFixedSize(280, 174);
+    // The position and velocity panes have fixed sizes; the last of their column takes what is
+    // left, so the two stay packed at the top of a tall window.
+    auto* velocityLayout = new QVBoxLayout(velocityHolder_);
+    velocityLayout->setContentsMargins(0, 0, 0, 0);
+    velocityLayout->addWidget(velocity_, 0, Qt::AlignLeft | Qt::AlignTop);
+    velocityLayout->addStretch(1);
+    velocityHolder_->setFixedWidth(280);
+    velocityHolder_->setMinimumHeight(174);
     coverageMap_->setMinimumSize(CoverageMapArtwork::kWidth, CoverageMapArtwork::kHeight);
     positionSummary_->setFixedSize(280, 180);
     CDockingPaneWnd& panes = DockingPanes();
@@ -163,7 +173,7 @@ QWidget* CMessageViewDashBoard::OnPaneWindowRequest(int paneId) {
         case kAlertsPane:
             return alertList_;
         case kVelocityPane:
-            return velocity_;
+            return velocityHolder_;
         case kPvtPane:
             return positionSummary_;
         case kHeliorayPane:

@@ -85,6 +85,8 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
     DashboardAlertList alerts_;
     bool rtkModeKnown_ = false;
     CPaneVelocity* velocity_;
+    // The velocity pane's window: the gauges at its top, the column's spare height below them.
+    QWidget* velocityHolder_;
     CPanePVT1B* positionSummary_;
     CPVTPaneHeliorayImage* coverageMap_;
     CSkyPlotPaneSatelliteLocations* skyPlot_;

@@ -1,10 +1,13 @@
 // The program opens on the dashboard, and its pane menus bring the other views to the front.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDockWidget>
 #include <QTemporaryDir>
 
 #include "app/TessaviewParts.h"
 #include "platform/qt/QtProfileStore.h"
+#include "shell/CDockingPaneWnd.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
@@ -61,6 +64,29 @@ TEST_F(DashboardProgramTest, OpensOnTheDashboardWhoseMenusShowTheirViews) {
         EXPECT_EQ(frame->GetTabHost()->currentWidget(), frame->FindView(c.view)->ViewWidget()) << c.pane;
     }
     EXPECT_EQ(CMessageViewDashBoard::PaneMenuCommand(CMessageViewDashBoard::kAlertsPane), 0);
+}
+
+// The fixed-size position and velocity panes stay packed at the top of their column, however tall
+// the window and after other tabs were in front.
+TEST_F(DashboardProgramTest, PositionAndVelocityPanesStayPackedAtTheTopOfATallWindow) {
+    CMessageViewDashBoard* dashboard = CMessageViewDashBoard::FromView(frame->FindView(ViewId::kDashboard));
+    ASSERT_NE(dashboard, nullptr);
+    frame->resize(1400, 1000);
+    frame->show();
+    QCoreApplication::processEvents();
+    for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus}) {
+        frame->ShowView(id);
+        QCoreApplication::processEvents();
+    }
+    frame->GetTabHost()->setCurrentWidget(dashboard);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+    CDockingPaneWnd& panes = *dashboard->GetDockingPanes();
+    const QRect helioray = panes.FindPane(CMessageViewDashBoard::kHeliorayPane)->geometry();
+    const QRect pvt = panes.FindPane(CMessageViewDashBoard::kPvtPane)->geometry();
+    const QRect velocity = panes.FindPane(CMessageViewDashBoard::kVelocityPane)->geometry();
+    EXPECT_EQ(pvt.top(), helioray.top());
+    EXPECT_LE(velocity.top() - pvt.bottom(), 8) << "a gap between the position and velocity panes";
 }
 
 }  // namespace
