@@ -22,6 +22,7 @@
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/TraceFileAppender.h"
 #include "loaders/tables/UnifileParser.h"
+#include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
@@ -42,18 +43,6 @@ std::tm LocalNow() {
 }
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(), qsizetype(text.size())); }
-
-PromptIcon PromptIconOf(LoaderHost::Icon icon) {
-    switch (icon) {
-        case LoaderHost::Icon::kInformation:
-            return PromptIcon::Information;
-        case LoaderHost::Icon::kWarning:
-            return PromptIcon::Warning;
-        case LoaderHost::Icon::kError:
-            return PromptIcon::Error;
-    }
-    return PromptIcon::None;
-}
 
 }  // namespace
 

@@ -10,24 +10,9 @@
 
 #include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
 #include "shell/CScrollEdit.h"
-
-namespace {
-
-PromptIcon PromptIconOf(LoaderHost::Icon icon) {
-    switch (icon) {
-        case LoaderHost::Icon::kInformation:
-            return PromptIcon::Information;
-        case LoaderHost::Icon::kWarning:
-            return PromptIcon::Warning;
-        case LoaderHost::Icon::kError:
-            return PromptIcon::Error;
-    }
-    return PromptIcon::None;
-}
-
-}  // namespace
 
 CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), port_(configurator, g_portBaudRate) {
