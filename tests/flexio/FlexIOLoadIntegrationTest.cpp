@@ -17,6 +17,7 @@
 #include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -63,8 +64,12 @@ TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEver
     receiver.Send(SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N"));
     receiver.Send("[OK]tail without its line end");
     ASSERT_TRUE(receiver.WaitUntilSent(20000));
-    // The last bytes the line took are read within a moment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The port reads the line to its end while the worker waits at the mark.
+    ASSERT_TRUE(WaitUntil([&] {
+        return receiver.UnreadBytes() == 0 &&
+               router.Router().PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater;
+    })) << receiver.UnreadBytes() << " bytes unread, " << router.Router().PendingFor(window.Handle())
+        << " pending";
     EXPECT_EQ(router.Router().PendingFor(window.Handle()), CQZTFlexIO::kWindowHighWater);
 
     configurator.reset();

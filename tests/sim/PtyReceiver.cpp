@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +99,13 @@ void PtyReceiver::SendBurst(const std::string& name, int count) { Send(protocol_
 bool PtyReceiver::WaitUntilSent(int timeoutMs) const { return link_.WaitUntilSent(timeoutMs); }
 
 std::string PtyReceiver::SentBytes() const { return link_.SentBytes(); }
+
+size_t PtyReceiver::UnreadBytes() const {
+    std::lock_guard lock(lineMutex_);
+    int waiting = 0;
+    if (slave_ < 0 || ioctl(slave_, FIONREAD, &waiting) != 0) return 0;
+    return size_t(waiting);
+}
 
 bool PtyReceiver::HangUp(int timeoutMs) { return link_.HangUp(timeoutMs); }
 
