@@ -8,8 +8,8 @@
 
 #include "config/ConnectionHandshake.h"
 #include "config/PortGlobals.h"
-#include "tests/config/FakeHandshakeClock.h"
 #include "tests/config/FakeHandshakeHost.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class ConnectionHandshakeTest : public ::testing::Test {
 
     // One second passes and the timer ticks (the dialog's timer ticks only while it runs).
     void Tick() {
-        clock.Advance(1);
+        clock.Advance(std::chrono::seconds(1));
         if (host.timerRunning) handshake.OnTick();
     }
     void Ticks(int count) {
@@ -42,7 +42,7 @@ class ConnectionHandshakeTest : public ::testing::Test {
         ASSERT_EQ(handshake.NetState(), NETLINK_CONNECTED);
     }
 
-    FakeHandshakeClock clock;
+    FakeClock clock;
     FakeHandshakeHost host;
     ConnectionHandshake handshake{host, clock};
 };
@@ -75,12 +75,12 @@ TEST_F(ConnectionHandshakeTest, SilenceAsksAtThreeSecondsAndTheAnswerDecides) {
     } cases[] = {{true, true, true}, {false, false, false}};
     for (const Case& c : cases) {
         FakeHandshakeHost caseHost;
-        FakeHandshakeClock caseClock;
+        FakeClock caseClock;
         ConnectionHandshake machine(caseHost, caseClock);
         machine.Connect();
         for (int second = 1; second <= 3; ++second) {
             EXPECT_EQ(caseHost.questions, 0) << "asked before second " << second;
-            caseClock.Advance(1);
+            caseClock.Advance(std::chrono::seconds(1));
             machine.OnTick();
         }
         EXPECT_EQ(caseHost.questions, 1);
@@ -352,7 +352,7 @@ TEST_F(ConnectionHandshakeTest, TheQuestionsAnswerIsCheckedAgainstTheLinkAsItIsN
     };
     for (const Case& c : cases) {
         FakeHandshakeHost caseHost;
-        FakeHandshakeClock caseClock;
+        FakeClock caseClock;
         ConnectionHandshake machine(caseHost, caseClock);
         machine.Connect();
         for (int i = 0; i < 3; ++i) machine.OnTick();

@@ -16,16 +16,14 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "tests/config/ConfiguratorDialogLink.h"
 #include "tests/config/FakeAlmanacHost.h"
-#include "tests/config/FakeMillisecondClock.h"
 #include "tests/config/FakeProfileHost.h"
 #include "tests/config/FakeQuickStartHost.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -98,7 +96,7 @@ class DialogCoresEndToEndTest : public ::testing::Test {
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     ConfiguratorDialogLink link{configurator};
-    FakeMillisecondClock clock;
+    FakeClock clock;
     TempDirectory dir;
 };
 
@@ -111,7 +109,7 @@ TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsB
 
     const std::string path = dir.PathOf("receiver.alm");
     exchange.Save(path);
-    ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }));
     ASSERT_EQ(host.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
 
     const std::string sent = receiver.SentBytes();
@@ -122,7 +120,7 @@ TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsB
     EXPECT_EQ(ReadAll(path), frame);
 
     exchange.Inject(path);
-    ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }));
     EXPECT_EQ(host.messages.back(), "Injecting GPS Almanac data completed!");
     const std::vector<std::string> lines = receiver.Protocol().Lines();
     ASSERT_FALSE(lines.empty());
@@ -149,16 +147,16 @@ TEST_F(DialogCoresEndToEndTest, ProfileSavedWhileTheReceiverStreamsHoldsOnlyProf
     });
 
     session.Shown();
-    ASSERT_TRUE(router.DrainUntil([&] { return !names.empty(); }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !names.empty(); }));
     for (int tick = 0; tick < 40 && session.HandshakeRunning(); ++tick) {
-        clock.Advance(ProfileSession::kTickMs);
+        clock.Advance(std::chrono::milliseconds(ProfileSession::kTickMs));
         session.OnTimer();
     }
     ASSERT_TRUE(session.ReceiverFound());
 
     const std::string path = dir.Write("user.kpf", "OLD\r\n");
     session.Save(path, "", true, true);
-    ASSERT_TRUE(router.DrainUntil([&] { return !session.IsBusy(); }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !session.IsBusy(); }));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Save Complete."});
     EXPECT_EQ(ReadAll(path),
               "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE]WAASEGNOS,ON\r\r\n[PORT]1,115200,N\r\r\n");
@@ -175,7 +173,7 @@ TEST_F(DialogCoresEndToEndTest, ProfileLoadIsStoredOnTheReceiver) {
 
     session.Load(dir.Write("field.kpf", "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE] WAASEGNOS, ON\r\r\n"),
                  true);
-    ASSERT_TRUE(router.DrainUntil([&] { return session.Operation() == PROFILE_NONE; }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return session.Operation() == PROFILE_NONE; }));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Load completed!"});
     EXPECT_EQ(host.profileList, (std::vector<std::string>{"BASE", "FIELD", "ROVER"}));
     EXPECT_EQ(receiver.Protocol().Lines(),
@@ -194,11 +192,11 @@ TEST_F(DialogCoresEndToEndTest, QuickStartRunsToCompletion) {
     });
 
     run.Start({-33.5, 151.25, 42.5}, "ITRF");
-    ASSERT_TRUE(router.DrainUntil([&] { return host.timerPeriodMs == QuickStartRun::kPollMs; }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return host.timerPeriodMs == QuickStartRun::kPollMs; }));
     for (int poll = 1; poll <= 4 && host.timerPeriodMs > 0; ++poll) {
-        clock.Advance(QuickStartRun::kPollMs);
+        clock.Advance(std::chrono::milliseconds(QuickStartRun::kPollMs));
         run.OnTimer();
-        ASSERT_TRUE(router.DrainUntil([&] { return statusReplies == poll; }, kWaitMs));
+        ASSERT_TRUE(router.DrainUntil([&] { return statusReplies == poll; }));
     }
     EXPECT_EQ(host.status, "Quick start completed!");
     EXPECT_EQ(host.progress, 100);

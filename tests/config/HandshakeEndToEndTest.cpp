@@ -10,8 +10,8 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "tests/config/ConfiguratorHandshakeHost.h"
-#include "tests/config/FakeHandshakeClock.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 
 namespace {
@@ -22,7 +22,7 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     ScopedQueueRouter router;
     PtyReceiver receiver("1", 19200);
     CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    FakeHandshakeClock clock;
+    FakeClock clock;
     ConfiguratorHandshakeHost host(configurator, clock);
     host.serialChoice = {receiver.SlavePath(), "None", false, true};
     ConnectionHandshake& handshake = host.Handshake();
@@ -41,15 +41,15 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
         }
         ASSERT_TRUE(receiver.WaitForNoise(noise, kWaitMs));
         if (host.sent.back().config.find(",19200,") != std::string::npos) {
-            ASSERT_TRUE(router.DrainUntil([&] { return handshake.Mode() != LINK_COM_BAUD_SEARCH; }, kWaitMs));
+            ASSERT_TRUE(router.DrainUntil([&] { return handshake.Mode() != LINK_COM_BAUD_SEARCH; }));
             break;
         }
         router.Router().Drain();
-        clock.Advance(1);
+        clock.Advance(std::chrono::seconds(1));
         if (host.TimerRunning()) handshake.OnTick();
     }
     ASSERT_EQ(handshake.Mode(), LINK_COM_PING);
-    ASSERT_TRUE(router.DrainUntil([&] { return handshake.IsConnected(); }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return handshake.IsConnected(); }));
 
     std::vector<std::string> sequence;
     for (const ConfiguratorHandshakeHost::SentCommand& command : host.sent) {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "config/ProfileSession.h"
-#include "tests/config/FakeMillisecondClock.h"
 #include "tests/config/FakeProfileHost.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -27,7 +27,7 @@ class ProfileSessionTest : public ::testing::Test {
     // Moves the clock in timer ticks, as the dialog's timer would call.
     void Run(int ms) {
         for (int t = 0; t < ms; t += ProfileSession::kTickMs) {
-            clock.Advance(ProfileSession::kTickMs);
+            clock.Advance(std::chrono::milliseconds(ProfileSession::kTickMs));
             if (host.timerPeriodMs > 0) session.OnTimer();
         }
     }
@@ -42,7 +42,7 @@ class ProfileSessionTest : public ::testing::Test {
     void Reply(const std::string& name, const std::string& text) { session.OnPacket(name, text); }
 
     TempDirectory dir;
-    FakeMillisecondClock clock;
+    FakeClock clock;
     FakeProfileHost host;
     ProfileSession session{host, clock};
 };

@@ -6,8 +6,8 @@
 #include "config/QuickStartPosition.h"
 #include "config/QuickStartRun.h"
 #include "config/QuickStartStatus.h"
-#include "tests/config/FakeMillisecondClock.h"
 #include "tests/config/FakeQuickStartHost.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ class QuickStartRunTest : public ::testing::Test {
         run.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]" + fields + "\r\n");
     }
     void Tick(int ms) {
-        clock.Advance(ms);
+        clock.Advance(std::chrono::milliseconds(ms));
         run.OnTimer();
     }
     void Started() {
@@ -86,7 +86,7 @@ class QuickStartRunTest : public ::testing::Test {
         run.OnPacket("[OK]", "[OK] qjvquickstart\r\n");
     }
 
-    FakeMillisecondClock clock;
+    FakeClock clock;
     FakeQuickStartHost host;
     QuickStartRun run{host, clock};
 };

@@ -7,7 +7,7 @@
 #include "config/RadioFieldChecks.h"
 #include "config/RadioStatus.h"
 #include "config/RadioStatusWait.h"
-#include "tests/config/FakeMillisecondClock.h"
+#include "tests/support/FakeClock.h"
 
 TEST(RadioFieldChecksTest, FrequencyAndThresholdRanges) {
     struct Case {
@@ -142,20 +142,20 @@ TEST(RadioStatusTest, OffAndSilentRadios) {
 }
 
 TEST(RadioStatusWaitTest, ExpiresOnceAfterFiveSeconds) {
-    FakeMillisecondClock clock;
+    FakeClock clock;
     RadioStatusWait wait(clock);
     EXPECT_FALSE(wait.Expired());
     wait.Start();
-    clock.Advance(4999);
+    clock.Advance(std::chrono::milliseconds(4999));
     EXPECT_FALSE(wait.Expired());
-    clock.Advance(1);
+    clock.Advance(std::chrono::milliseconds(1));
     EXPECT_TRUE(wait.Expired());
     EXPECT_FALSE(wait.Expired());
     EXPECT_FALSE(wait.IsWaiting());
 
     wait.Start();
-    clock.Advance(3000);
+    clock.Advance(std::chrono::milliseconds(3000));
     wait.Stop();  // the status came
-    clock.Advance(3000);
+    clock.Advance(std::chrono::milliseconds(3000));
     EXPECT_FALSE(wait.Expired());
 }

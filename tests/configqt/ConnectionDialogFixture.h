@@ -15,13 +15,14 @@
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
-#include "tests/config/FakeHandshakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WaitUntil.h"
 
 class ConnectionDialogFixture : public ::testing::Test {
   protected:
-    static constexpr int kWaitMs = 5000;
+    static constexpr int kWaitMs = int(kGenerousDeadline.count());
 
     void SetUp() override {
         prompter.Install();
@@ -52,10 +53,10 @@ class ConnectionDialogFixture : public ::testing::Test {
     }
     // One second of the handshake: the clock moves and the timer ticks when it runs.
     void Tick() {
-        clock.Advance(1);
+        clock.Advance(std::chrono::seconds(1));
         if (dialog->IsTimerRunning()) dialog->OnTimer(CConfigureCOMPortDlg::kTemplateId);
     }
-    bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done, kWaitMs); }
+    bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }
     QString PaneText() const;
     // A failure event as the I/O layer posts it to its event windows.
     void PostFailure(int event, int deviceId, int channel);
@@ -66,7 +67,7 @@ class ConnectionDialogFixture : public ::testing::Test {
     std::unique_ptr<QtProfileStore> store;
     AppState state;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    FakeHandshakeClock clock;
+    FakeClock clock;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CConfigureCOMPortDlg> dialog;
 };

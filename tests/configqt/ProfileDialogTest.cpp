@@ -13,8 +13,8 @@
 
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "config/qt/DialogControl.h"
-#include "tests/config/FakeMillisecondClock.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
     bool TickUntil(const std::function<bool()>& done, int stepMs, int ticks = 60) {
         for (int i = 0; i < ticks && !done(); ++i) {
             DrainUntil([] { return false; }, 20);
-            clock.Advance(stepMs);
+            clock.Advance(std::chrono::milliseconds(stepMs));
             if (dialog->IsTimerRunning()) dialog->OnTimer(Dlg::kTemplateId);
         }
         Deliver();
@@ -77,7 +77,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
         Get<QPushButton>(Dlg::kSave)->click();
     }
 
-    FakeMillisecondClock clock;
+    FakeClock clock;
     std::unique_ptr<Dlg> dialog;
     QString path;
 };

@@ -13,9 +13,9 @@
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "config/qt/DialogControl.h"
 #include "shell/CQZTLatLonControl.h"
-#include "tests/config/FakeMillisecondClock.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/sim/SimQuickStartCommands.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -67,12 +67,12 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
     void EndRun() {
         Status()->OnTimer(StatusDlg::kTemplateId);
         ASSERT_NE(Status(), nullptr);
-        clock.Advance(QuickStartRun::kEndDelayMs);
+        clock.Advance(std::chrono::milliseconds(QuickStartRun::kEndDelayMs));
         Status()->OnTimer(StatusDlg::kTemplateId);
         EXPECT_EQ(Status(), nullptr);
     }
 
-    FakeMillisecondClock clock;
+    FakeClock clock;
     std::unique_ptr<Dlg> dialog;
 };
 

@@ -13,8 +13,8 @@
 
 #include "config/qt/CConfigureBrasketRadio.h"
 #include "config/qt/DialogControl.h"
-#include "tests/config/FakeMillisecondClock.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class RadioDialogTest : public ReceiverDialogFixture {
     bool SendEnabled() const { return Get<QPushButton>(Dlg::kSend)->isEnabled(); }
     void Post(const std::string& line) { PostLine(dialog->Window(), line); }
 
-    FakeMillisecondClock clock;
+    FakeClock clock;
     std::unique_ptr<Dlg> dialog;
 };
 
@@ -97,10 +97,10 @@ TEST_F(RadioDialogTest, AStatusRequestWithoutAnswerTimesOutAfterFiveSeconds) {
     ASSERT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]RADIOSTAT,ONCE\r\n", kWaitMs));
     Deliver();
     ASSERT_TRUE(dialog->IsTimerRunning());
-    clock.Advance(4999);
+    clock.Advance(std::chrono::milliseconds(4999));
     dialog->OnTimer(Dlg::kTemplateId);
     EXPECT_EQ(Status(), QStringLiteral("Stand By for the Radio To Respond with Status"));
-    clock.Advance(1);
+    clock.Advance(std::chrono::milliseconds(1));
     dialog->OnTimer(Dlg::kTemplateId);
     EXPECT_EQ(Status(),
               QStringLiteral(

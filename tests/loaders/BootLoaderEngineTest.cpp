@@ -9,10 +9,9 @@
 #include "loaders/BootLoadFunction.h"
 #include "loaders/BootLoaderEngine.h"
 #include "tests/loaders/SRecordText.h"
-#include "tests/loaders/SimLoaderClock.h"
 #include "tests/loaders/SimLoaderHost.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -50,8 +49,8 @@ class BootLoaderEngineTest : public ::testing::Test {
     void Make(const std::string& portIdentity) {
         engine_.reset();
         host_.reset();
-        receiver_ = std::make_unique<SimulatedReceiverProtocol>(portIdentity, simClock_);
-        target_ = std::make_shared<SimBootLoaderTarget>(simClock_);
+        receiver_ = std::make_unique<SimulatedReceiverProtocol>(portIdentity, clock_);
+        target_ = std::make_shared<SimBootLoaderTarget>(clock_);
         SimBootLoaderTarget::Install(*receiver_, target_);
         host_ = std::make_unique<SimLoaderHost>(*receiver_);
     }
@@ -73,7 +72,7 @@ class BootLoaderEngineTest : public ::testing::Test {
         for (int64_t spent = 0; spent < maxSeconds * 1000 && host_->outcomes_.empty();) {
             if (until && until()) return;
             const int period = host_->timerMs_ > 0 ? host_->timerMs_ : 100;
-            simClock_.Advance(std::chrono::milliseconds(period));
+            clock_.Advance(std::chrono::milliseconds(period));
             spent += period;
             if (host_->timerMs_ > 0) engine_->OnTimer();
             host_->Deliver(target_->TakeDueReplies());
@@ -89,8 +88,7 @@ class BootLoaderEngineTest : public ::testing::Test {
                !host_->messages_.empty() && host_->messages_.back().text == "Load successfully!";
     }
 
-    FakeSimClock simClock_;
-    SimLoaderClock clock_{simClock_};
+    FakeClock clock_;
     std::unique_ptr<SimulatedReceiverProtocol> receiver_;
     std::shared_ptr<SimBootLoaderTarget> target_;
     std::unique_ptr<SimLoaderHost> host_;
@@ -104,9 +102,9 @@ TEST_F(BootLoaderEngineTest, Red5OverSerialChangesSpeedLoadsAndResets) {
     Begin(Options("RED5", 1), SRecordText::Image(0x1000, 3000, 32));
     // The ping at the chosen speed waits for the port to settle, on the timer, not in a sleep.
     Run(120, [&] { return host_->configs_.size() == 2; });
-    const FakeSimClock::TimePoint speedChanged = simClock_.Now();
+    const FakeClock::TimePoint speedChanged = clock_.Now();
     Run(120, [&] { return host_->Logged("Sent ZEPH ping Baud"); });
-    EXPECT_GE(simClock_.Now() - speedChanged, std::chrono::milliseconds(BootLoaderEngine::kBaudSettleMs));
+    EXPECT_GE(clock_.Now() - speedChanged, std::chrono::milliseconds(BootLoaderEngine::kBaudSettleMs));
     Run(120);
     ASSERT_TRUE(Succeeded()) << ::testing::PrintToString(host_->log_);
     EXPECT_EQ(target_->Programmed(), PatternImage(0x1000, 3000));
@@ -150,7 +148,7 @@ TEST_F(BootLoaderEngineTest, IoBoardOverUsbReopensThePortAndWaitsForItsPing) {
     EXPECT_EQ(host_->configs_, std::vector<std::string>{"COM3,57600,N,ZEPH,0,0"});
     const std::vector<uint8_t> functions = target_->Functions();
     EXPECT_EQ(std::count(functions.begin(), functions.end(), ZB_ResetCmd), 0);
-    EXPECT_GE(simClock_.Now() - FakeSimClock().Now(), 20s);
+    EXPECT_GE(clock_.Now() - FakeClock().Now(), 20s);
 }
 
 TEST_F(BootLoaderEngineTest, ImageForTheWrongBoardIsRefusedAtOnce) {

@@ -9,8 +9,8 @@
 #include "loaders/GeoidLoaderEngine.h"
 #include "loaders/tables/BuiltInGeoidTable.h"
 #include "tests/loaders/SimLoaderHost.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/SimBulkStore.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class GeoidLoaderEngineTest : public ::testing::Test {
     // Fires the dialog's timer until the load ends or maxMs have passed; time spent in elapsedMs_.
     void Run(int maxMs) {
         while (engine_->Running() && host_.timerMs_ > 0 && elapsedMs_ < maxMs) {
-            simClock_.Advance(std::chrono::milliseconds(host_.timerMs_));
+            clock_.Advance(std::chrono::milliseconds(host_.timerMs_));
             elapsedMs_ += host_.timerMs_;
             engine_->OnTimer();
             host_.Deliver();
@@ -80,8 +80,8 @@ class GeoidLoaderEngineTest : public ::testing::Test {
         return host_.outcomes_ == std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kOk};
     }
 
-    FakeSimClock simClock_;
-    SimulatedReceiverProtocol receiver_{"1", simClock_};
+    FakeClock clock_;
+    SimulatedReceiverProtocol receiver_{"1", clock_};
     std::shared_ptr<SimBulkStore> store_ = std::make_shared<SimBulkStore>();
     SimLoaderHost host_{receiver_};
     std::unique_ptr<GeoidLoaderEngine> engine_;
@@ -238,8 +238,8 @@ class HandFedGeoidLoaderTest : public ::testing::Test {
             host_.Deliver(SimBulkStore::ReplyFrame(0x10, kData, 1, {uint8_t(frame), 0, 0, 0}));
     }
 
-    FakeSimClock simClock_;
-    SimulatedReceiverProtocol silent_{"1", simClock_};
+    FakeClock clock_;
+    SimulatedReceiverProtocol silent_{"1", clock_};
     SimLoaderHost host_{silent_};
     GeoidLoaderEngine engine_{SmallMap(9000), "Title", true, host_};  // 18,040 bytes in 19 frames
 };

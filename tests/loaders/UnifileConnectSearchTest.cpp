@@ -8,10 +8,10 @@
 
 #include "loaders/UnifileConnectSearch.h"
 #include "tests/loaders/SimLoaderHost.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ class UnifileConnectSearchOnSimTest : public ::testing::Test {
         }
     }
 
-    FakeSimClock clock;
+    FakeClock clock;
     SimulatedReceiverProtocol receiver{"1", clock};
     std::shared_ptr<SimBootLoaderTarget> navigation = std::make_shared<SimBootLoaderTarget>(clock);
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(clock);

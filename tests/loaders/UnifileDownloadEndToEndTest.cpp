@@ -8,12 +8,12 @@
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/tables/UnifileParser.h"
 #include "tests/loaders/ConfiguratorLoaderHost.h"
-#include "tests/loaders/TimeLapseLoaderClock.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SteadySimClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempFile.h"
 
@@ -104,7 +104,7 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
     ASSERT_EQ(table.count, 2);
 
     // 20 loader seconds pass in one real second: the resets' waits take about a second each.
-    TimeLapseLoaderClock clock(20);
+    FakeClock clock(20);
     ConfiguratorLoaderHost port(configurator, router, clock, 115200);
     ConfiguratorUnifileHost host(port);
     UnifileDownloadSetup setup;

@@ -11,12 +11,11 @@
 #include "loaders/tables/BootLoaderErrorText.h"
 #include "loaders/tables/UnifileParser.h"
 #include "message/Crc.h"
-#include "tests/loaders/SimLoaderClock.h"
 #include "tests/loaders/SimUnifileHost.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -97,7 +96,7 @@ class UnifileDownloadEngineTest : public ::testing::Test {
         }
     }
     void Advance(int ms) {
-        simClock_.Advance(std::chrono::milliseconds(ms));
+        clock_.Advance(std::chrono::milliseconds(ms));
         if (host_.port.timerMs_ > 0) engine_->OnTimer();
         host_.port.Deliver(nav_->TakeDueReplies() + io_->BootLoader().TakeDueReplies());
     }
@@ -124,11 +123,10 @@ class UnifileDownloadEngineTest : public ::testing::Test {
         return loads;
     }
 
-    FakeSimClock simClock_;
-    SimLoaderClock clock_{simClock_};
-    SimulatedReceiverProtocol receiver_{"1", simClock_};
-    std::shared_ptr<SimBootLoaderTarget> nav_ = std::make_shared<SimBootLoaderTarget>(simClock_);
-    std::shared_ptr<SimIoBoard> io_ = std::make_shared<SimIoBoard>(simClock_);
+    FakeClock clock_;
+    SimulatedReceiverProtocol receiver_{"1", clock_};
+    std::shared_ptr<SimBootLoaderTarget> nav_ = std::make_shared<SimBootLoaderTarget>(clock_);
+    std::shared_ptr<SimIoBoard> io_ = std::make_shared<SimIoBoard>(clock_);
     SimUnifileHost host_{receiver_};
     UnifileFileWriter writer_;
     std::vector<UnifileImageSpec> specs_;
@@ -149,8 +147,8 @@ TEST_F(UnifileDownloadEngineTest, TwoImagesLandOnTheirBoardsAndOnlyANavigationIm
         writer_ = {};
         specs_.clear();
         output_.lines.clear();
-        nav_ = std::make_shared<SimBootLoaderTarget>(simClock_);
-        io_ = std::make_shared<SimIoBoard>(simClock_);
+        nav_ = std::make_shared<SimBootLoaderTarget>(clock_);
+        io_ = std::make_shared<SimIoBoard>(clock_);
         SimBootLoaderTarget::Install(receiver_, nav_);
         SimIoBoard::Install(receiver_, io_);
         if (navigationLast) {

@@ -7,10 +7,9 @@
 
 #include "loaders/BootLoadFunction.h"
 #include "loaders/WebPageLoaderEngine.h"
-#include "tests/loaders/SimLoaderClock.h"
 #include "tests/loaders/SimLoaderHost.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/SimWebStore.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -26,7 +25,7 @@ class WebPageLoaderEngineTest : public ::testing::Test {
     void Make(const std::string& portIdentity) {
         engine_.reset();
         host_.reset();
-        receiver_ = std::make_unique<SimulatedReceiverProtocol>(portIdentity, simClock_);
+        receiver_ = std::make_unique<SimulatedReceiverProtocol>(portIdentity, clock_);
         store_ = std::make_shared<SimWebStore>();
         SimWebStore::Install(*receiver_, store_);
         host_ = std::make_unique<SimLoaderHost>(*receiver_);
@@ -46,7 +45,7 @@ class WebPageLoaderEngineTest : public ::testing::Test {
         for (int64_t spent = 0; spent < maxSeconds * 1000 && host_->outcomes_.empty();) {
             if (until && until()) return;
             const int period = host_->timerMs_ > 0 ? host_->timerMs_ : 1000;
-            simClock_.Advance(std::chrono::milliseconds(period));
+            clock_.Advance(std::chrono::milliseconds(period));
             spent += period;
             if (host_->timerMs_ > 0) engine_->OnTimer();
             host_->Deliver();
@@ -72,8 +71,7 @@ class WebPageLoaderEngineTest : public ::testing::Test {
     }
 
     TempDirectory dir_;
-    FakeSimClock simClock_;
-    SimLoaderClock clock_{simClock_};
+    FakeClock clock_;
     std::unique_ptr<SimulatedReceiverProtocol> receiver_;
     std::shared_ptr<SimWebStore> store_;
     std::unique_ptr<SimLoaderHost> host_;

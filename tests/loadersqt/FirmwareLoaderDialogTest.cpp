@@ -10,9 +10,8 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
-#include "tests/loaders/SimLoaderClock.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 
@@ -37,17 +36,16 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
     QComboBox* Baud() const { return Control<QComboBox>(CConfigureLoadFirmwareDlg::kBaudList); }
     QCheckBox* ForceLoadBox() const { return Control<QCheckBox>(CConfigureLoadFirmwareDlg::kForceLoad); }
     void Tick(int ms) {
-        fakeClock.Advance(std::chrono::milliseconds(ms));
+        clock.Advance(std::chrono::milliseconds(ms));
         if (dialog->IsTimerRunning()) dialog->OnTimer(CConfigureLoadFirmwareDlg::kTemplateId);
     }
     bool WaitForPortId(uint8_t id) {
-        return router.DrainUntil([&] { return dialog->ReceiverPortId() == id; }, 5000);
+        return router.DrainUntil([&] { return dialog->ReceiverPortId() == id; });
     }
 
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    FakeSimClock fakeClock;
-    SimLoaderClock clock{fakeClock};
+    FakeClock clock;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadFirmwareDlg> dialog =

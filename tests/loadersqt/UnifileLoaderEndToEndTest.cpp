@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,20 +22,21 @@
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
-#include "tests/config/FakeHandshakeClock.h"
-#include "tests/loaders/TimeLapseLoaderClock.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SteadySimClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFile.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
-constexpr int kGiveUpMs = 60000;
+// A whole download over the pseudo-terminal takes far longer than the usual waits.
+constexpr std::chrono::milliseconds kGiveUp{60000};
 // The search's step: fast enough for twenty silent steps, slow enough for a reply to arrive.
 constexpr int kSearchTickMs = 200;
 constexpr char kFinished[] = "Finished with All Downline Loads";
@@ -113,20 +112,13 @@ class UnifileLoaderTest : public ::testing::Test {
         g_portBaudRate = -1;
     }
 
-    static bool ProcessUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < kGiveUpMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
-
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     InstalledQtRouter router;
     std::unique_ptr<QtProfileStore> store;
     AppState state;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    FakeHandshakeClock handshakeClock;
+    FakeClock handshakeClock;
     std::unique_ptr<CMainFrame> frame;
     CConfigureCOMPortDlg* connection = nullptr;  // the tools band's
     std::unique_ptr<PtyReceiver> receiver;
@@ -134,7 +126,7 @@ class UnifileLoaderTest : public ::testing::Test {
         std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
     // Eight loader seconds a real one: the reset waits take a few seconds.
-    TimeLapseLoaderClock loaderClock{8};
+    FakeClock loaderClock{8};
     UnifileImageSpec pio;
     UnifileImageSpec nav;
     std::unique_ptr<TempFile> file;
@@ -172,7 +164,7 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
     user.start();
     dialog.show();
 
-    ASSERT_TRUE(ProcessUntil([&] { return !downloadLog.empty() && connection->IsConnected(); }))
+    ASSERT_TRUE(PumpUntil([&] { return !downloadLog.empty() && connection->IsConnected(); }, kGiveUp))
         << dialog.LogText().toStdString() << downloadLog;
     user.stop();
 
@@ -222,7 +214,7 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
         io->SetProduct("NOPE", "1");
         if (connectedBefore) {
             qobject_cast<QPushButton*>(connection->Control(CConfigureCOMPortDlg::kConnect))->click();
-            ASSERT_TRUE(ProcessUntil([&] { return connection->IsConnected(); }));
+            ASSERT_TRUE(PumpUntil([&] { return connection->IsConnected(); }, kGiveUp));
         }
         const int linkBefore = configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel);
         prompter.questions.clear();
@@ -231,10 +223,10 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
                                     loaderClock, nullptr, kSearchTickMs);
         dialog.show();
         // Done once the download dialog has gone and the connection dialog holds a link.
-        ASSERT_TRUE(ProcessUntil([&] {
+        ASSERT_TRUE(PumpUntil([&] {
             return !prompter.questions.empty() && dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr &&
                    connection->IsConnected();
-        }))
+        }, kGiveUp))
             << dialog.LogText().toStdString();
         EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
         EXPECT_EQ(configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) == linkBefore,

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <map>
@@ -13,18 +11,19 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/qt/QtMessageRouter.h"
-#include "tests/loaders/TimeLapseLoaderClock.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SteadySimClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFile.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
-constexpr int kGiveUpMs = 30000;
+constexpr std::chrono::milliseconds kGiveUp{30000};
 
 class InstalledQtRouter {
   public:
@@ -81,15 +80,14 @@ class UnifileProgressDialogTest : public ::testing::Test {
         return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock, nullptr);
     }
     // Also puts the slow programming replies of the I/O board on the line when they fall due.
-    bool WaitUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < kGiveUpMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            std::string due = io->BootLoader().TakeDueReplies();
-            if (!due.empty()) receiver.Send(std::move(due));
-        }
-        return done();
+    bool PumpWithRepliesUntil(const std::function<bool()>& done) {
+        return PumpUntil(
+            [&] {
+                std::string due = io->BootLoader().TakeDueReplies();
+                if (!due.empty()) receiver.Send(std::move(due));
+                return done();
+            },
+            kGiveUp);
     }
     static QCheckBox* Box(const CConfigureUnifileProgressDlg& dialog, int i) {
         return qobject_cast<QCheckBox*>(dialog.Control(CConfigureUnifileProgressDlg::kDiskIds[i]));
@@ -101,7 +99,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    TimeLapseLoaderClock clock{8};
+    FakeClock clock{8};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;
     std::unique_ptr<TempFile> file;
@@ -117,7 +115,7 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
     EXPECT_FALSE(Box(*dialog, 0)->isEnabled());
 
-    ASSERT_TRUE(WaitUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
         << dialog->LogText().toStdString();
     EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
     EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
@@ -137,7 +135,7 @@ TEST_F(UnifileProgressDialogTest, AnUncheckedImageIsLeftAlone) {
     dialog->show();
     Box(*dialog, 0)->setChecked(false);
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
-    ASSERT_TRUE(WaitUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
         << dialog->LogText().toStdString();
     EXPECT_TRUE(io->BootLoader().Programmed().empty());
     EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
@@ -149,7 +147,7 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownl
     dialog->show();
     Box(*dialog, 1)->setChecked(false);
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
-    ASSERT_TRUE(WaitUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
 
     prompter.QueueAnswer(PromptAnswer::No);
     dialog->OnClose();
@@ -158,7 +156,7 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownl
     EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);
     EXPECT_TRUE(dialog->isVisible());
 
-    ASSERT_TRUE(WaitUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
         << dialog->LogText().toStdString();
     EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
 }
@@ -168,7 +166,7 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenEndsTheDialogOnYes) {
     auto dialog = MakeDialog();
     dialog->show();
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
-    ASSERT_TRUE(WaitUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
 
     prompter.QueueAnswer(PromptAnswer::Yes);
     dialog->OnClose();
@@ -188,7 +186,7 @@ TEST_F(UnifileProgressDialogTest, CloseBeforeStartEndsWithoutAsking) {
 TEST_F(UnifileProgressDialogTest, AnUnsupportedProductIsRefusedOnceShown) {
     auto dialog = MakeDialog(0);
     dialog->show();
-    ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return !dialog->isVisible(); }));
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

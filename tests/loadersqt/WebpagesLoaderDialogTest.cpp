@@ -7,9 +7,8 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
-#include "tests/loaders/SimLoaderClock.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
@@ -26,7 +25,7 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
                                                  CQZTFlexIOConfigurator::kReceiverChannel));
     }
     void Tick(int ms) {
-        fakeClock.Advance(std::chrono::milliseconds(ms));
+        clock.Advance(std::chrono::milliseconds(ms));
         if (dialog->IsTimerRunning()) dialog->OnTimer(CConfigureLoadWebpagesDlg::kTemplateId);
     }
     void SetFolder(const std::string& folder) {
@@ -36,8 +35,7 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
 
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    FakeSimClock fakeClock;
-    SimLoaderClock clock{fakeClock};
+    FakeClock clock;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadWebpagesDlg> dialog =
@@ -50,7 +48,7 @@ TEST_F(WebpagesLoaderDialogTest, ShowingPingsBothBoardsAndTheReplyNamesThePortBy
     dialog->show();
     ASSERT_TRUE(receiver->Protocol().WaitForReceived(19, 5000));
     EXPECT_EQ(receiver->Protocol().ReceivedBytes(), "[PING]\r\n[PIOPING]\r\n");
-    ASSERT_TRUE(router.DrainUntil([&] { return dialog->ReceiverPortId() == 7; }, 5000));
+    ASSERT_TRUE(router.DrainUntil([&] { return dialog->ReceiverPortId() == 7; }));
     Tick(1000);
     EXPECT_FALSE(dialog->IsTimerRunning());
     EXPECT_TRUE(prompter.questions.empty());

@@ -1,6 +1,6 @@
 #pragma once
 // The simulated receiver's time source: the steady clock in use (SteadySimClock), a clock that
-// tests move by hand (FakeSimClock). Read from any thread.
+// tests move by hand (FakeClock in the test support). Read from any thread.
 
 #include <chrono>
 

@@ -7,10 +7,10 @@
 
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/sim/tests/PtyProgramSide.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<std::string> FrameTimes(const std::string& bytes) {
 }
 
 TEST(SimClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
-    FakeSimClock clock;
+    FakeClock clock;
     SimulatedReceiverProtocol protocol("1", clock);
     ASSERT_EQ(protocol.Receive("[OUTPUT]PVT1B,ONTIME,.5\r\n"), "[OK]OUTPUT\r\n");
     EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), 500);
@@ -69,7 +69,7 @@ TEST(SimClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
 }
 
 TEST(SimClockOutputsTest, WithEpochsTheFramesOfOnePollShareATimeThatStepsOverTheWeekEnd) {
-    FakeSimClock clock;
+    FakeClock clock;
     SimulatedReceiverProtocol protocol("1", clock);
     protocol.UseEpochs(2200, 604799000, 1000);
     clock.Advance(10ms);
@@ -96,7 +96,7 @@ TEST(SimClockOutputsTest, WithEpochsTheFramesOfOnePollShareATimeThatStepsOverThe
 }
 
 TEST(SimClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
-    FakeSimClock clock;
+    FakeClock clock;
     PtyReceiver receiver("1", PtyReceiver::kAnySpeed, clock);
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[OUTPUT]CHNLSTATUS1B,ONTIME,1\r\n");

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "message/Crc.h"
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class SimIoBoardTest : public ::testing::Test {
   protected:
     SimIoBoardTest() { SimIoBoard::Install(receiver_, board_); }
 
-    FakeSimClock clock_;
+    FakeClock clock_;
     SimulatedReceiverProtocol receiver_{"2", clock_};
     std::shared_ptr<SimIoBoard> board_ = std::make_shared<SimIoBoard>(clock_);
 };

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim/FakeSimClock.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimDamage.h"
 #include "tests/sim/SimFaultScript.h"
 #include "tests/sim/tests/PtyProgramSide.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FrameMutation.h"
 
 namespace {
@@ -86,7 +86,7 @@ TEST(SimulatedReceiverFaultTest, CorruptReplyReachesTheProgramButNotAsTheReply) 
 }
 
 TEST(SimulatedReceiverFaultTest, FallSilentAnswersNothingUntilTheTimeIsOver) {
-    FakeSimClock clock;
+    FakeClock clock;
     PtyReceiver receiver("1", PtyReceiver::kAnySpeed, clock);
     receiver.Protocol().SetFaultScript(
         SimFaultScript().OnCommand("PING", {SimFault::kFallSilent, 1, 5000ms}));
@@ -137,7 +137,7 @@ TEST(SimulatedReceiverFaultTest, EachOutputFaultOnThePeriodicOutput) {
     };
     for (const OutputFaultCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeSimClock clock;
+        FakeClock clock;
         SimulatedReceiverProtocol protocol("1", clock);
         if (c.rule) protocol.SetFaultScript(SimFaultScript().OnOutput("PVT1B", *c.rule));
         ASSERT_EQ(protocol.Receive("[OUTPUT]PVT1B,ONTIME,1\r\n"), "[OK]OUTPUT\r\n");
