@@ -1,7 +1,6 @@
 // The program opens on the dashboard, and its pane menus bring the other views to the front.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QTemporaryDir>
 
@@ -14,6 +13,7 @@
 #include "shell/CatalogIds.h"
 #include "tests/app/StandInView.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "views/CMessageViewDashBoard.h"
 
 namespace {
@@ -73,13 +73,13 @@ TEST_F(DashboardProgramTest, PositionAndVelocityPanesStayPackedAtTheTopOfATallWi
     ASSERT_NE(dashboard, nullptr);
     frame->resize(1400, 1000);
     frame->show();
-    QCoreApplication::processEvents();
+    PumpEvents();
     for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus}) {
         frame->ShowView(id);
-        QCoreApplication::processEvents();
+        PumpEvents();
     }
     frame->GetTabHost()->setCurrentWidget(dashboard);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    PumpEvents();
 
     CDockingPaneWnd& panes = *dashboard->GetDockingPanes();
     const QRect helioray = panes.FindPane(CMessageViewDashBoard::kHeliorayPane)->geometry();

@@ -25,13 +25,14 @@
 #include "config/qt/DialogControl.h"
 #include "shell/CCommunicationWnd.h"
 #include "shell/CDockBarTools.h"
-#include "shell/CPaneTrafficList.h"
 #include "shell/CMainFrame.h"
+#include "shell/CPaneTrafficList.h"
 #include "shell/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -66,19 +67,19 @@ TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {
     EXPECT_TRUE(prompter.questions.empty());
     StreamSecond();
     // The file opens on the first position, at whose GPS date its folder is named.
-    ASSERT_TRUE(ProcessUntil([&] { return dialog->IsLoggingActive(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->IsLoggingActive(); }));
     // A second of the stream into the open file; the line after it has passed the log once the
     // "Communication" pane shows it.
     StreamSecond();
     receiver.Send("[SYNC]\r\n");
     QListWidget* traffic = frame->GetCommunicationWnd()->GetTree();
-    ASSERT_TRUE(ProcessUntil([&] { return !traffic->findItems(QStringLiteral("[SYNC]"), Qt::MatchContains).empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !traffic->findItems(QStringLiteral("[SYNC]"), Qt::MatchContains).empty(); }));
     EXPECT_TRUE(frame->IsLogging());
     const fs::path file = dialog->CurrentFile();
     EXPECT_EQ(file.filename(), "ROVER.DAT");
     SaveGuidePicture(*dialog, QStringLiteral("logging.png"));
     dialog->StopLogging();
-    ASSERT_TRUE(ProcessUntil([&] { return !dialog->IsLoggingActive(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsLoggingActive(); }));
     // The burst of frames went into the file.
     EXPECT_GT(fs::file_size(file), 1000u);
 }
@@ -93,7 +94,7 @@ TEST_F(GuideDialogPicturesTest, PlaybackPlaysALogThroughTheViewsAsIfAReceiverSen
     ASSERT_TRUE(dialog->isVisible());
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureSimulationDlg::kFileEdit))->setText(QString::fromStdString(log));
     dialog->OnPlayPause();
-    ASSERT_TRUE(ProcessUntil([&] { return dialog->Position() > 10000; }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Position() > 10000; }));
     EXPECT_EQ(frame->GetSimulationState(), CConfigureSimulationDlg::kPlaying);
     SaveGuidePicture(*dialog, QStringLiteral("playback.png"));
     dialog->StopPlayback();
@@ -150,7 +151,7 @@ TEST_P(GuideReceiverDialogPictureTest, TheDialogOpensFromItsCommandAndAsksTheRec
     frame->OnCommand(c.command);
     QDialog* dialog = Shown(c.command);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
     EXPECT_FALSE(dialog->windowTitle().isEmpty());
     if (c.press != 0) {
         auto* button = FindControl<QAbstractButton>(*dialog, c.press);
@@ -159,9 +160,9 @@ TEST_P(GuideReceiverDialogPictureTest, TheDialogOpensFromItsCommandAndAsksTheRec
         button->click();
     }
     if (*c.request != '\0') {
-        ASSERT_TRUE(ProcessUntil([&] { return ReceiverHeard(c.request); })) << c.request;
+        ASSERT_TRUE(PumpUntil([&] { return ReceiverHeard(c.request); })) << c.request;
     }
-    Settle(300);
+    PumpFor(std::chrono::milliseconds(300));  // replies settle into what is shown
     SaveGuidePicture(*dialog, QString::fromUtf8(c.picture));
 }
 

@@ -31,6 +31,7 @@
 #include "tests/loaders/tables/GeoidGridFile.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
 #include "tests/sim/SimBulkStore.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 
@@ -47,7 +48,7 @@ class GuideLoaderPicturesTest : public GuideProgramFixture {
         auto* view = dynamic_cast<CNewMessageViewReceiverOptions*>(frame->FindView(ViewId::kReceiverOptions));
         ASSERT_NE(view, nullptr);
         Pane* pane = view->UploadPane();
-        ASSERT_TRUE(ProcessUntil([&] { return pane->isVisible(); }));
+        ASSERT_TRUE(PumpUntil([&] { return pane->isVisible(); }));
         qobject_cast<QLineEdit*>(pane->Control(Pane::kPathEdit))->setText(QString::fromStdString(path));
         qobject_cast<QAbstractButton*>(pane->Control(choice))->click();
         auto* upload = qobject_cast<QAbstractButton*>(pane->Control(Pane::kUploadButton));
@@ -57,7 +58,7 @@ class GuideLoaderPicturesTest : public GuideProgramFixture {
     template <typename Dialog>
     Dialog* Opened() const {
         Dialog* dialog = nullptr;
-        ProcessUntil([&] {
+        PumpUntil([&] {
             dialog = frame->findChild<Dialog*>();
             return dialog != nullptr && dialog->isVisible();
         });
@@ -65,7 +66,7 @@ class GuideLoaderPicturesTest : public GuideProgramFixture {
     }
     // The receiver was pinged after the loader opened.
     bool PingedSince(size_t before) {
-        return ProcessUntil([&] {
+        return PumpUntil([&] {
             return receiver.Protocol().ReceivedBytes().find("[PING]", before) != std::string::npos;
         });
     }
@@ -78,7 +79,7 @@ TEST_F(GuideLoaderPicturesTest, TheFirmwareLoaderOpensAndFindsTheReceiversPort) 
     auto* dialog = Opened<CConfigureLoadFirmwareDlg>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(PingedSince(before));
-    EXPECT_TRUE(ProcessUntil([&] { return dialog->ReceiverPortId() != 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return dialog->ReceiverPortId() != 0; }));
     // The image is chosen in the loader itself.
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoadFirmwareDlg::kFileEdit))
         ->setText(QString::fromStdString(TempPath("receiver.s19")));
@@ -93,7 +94,7 @@ TEST_F(GuideLoaderPicturesTest, TheWebPageLoaderOpensAndFindsTheReceiversPort) {
     auto* dialog = Opened<CConfigureLoadWebpagesDlg>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(PingedSince(before));
-    EXPECT_TRUE(ProcessUntil([&] { return dialog->ReceiverPortId() != 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return dialog->ReceiverPortId() != 0; }));
     SaveGuidePicture(*dialog, QStringLiteral("loader-webpages.png"));
 }
 
@@ -177,7 +178,7 @@ TEST_F(GuideLoaderPicturesTest, TheMultiImageLoaderFindsTheReceiverAndOffersTheF
         download->OnClose();
     });
     watch.start(20);
-    ASSERT_TRUE(ProcessUntil([&] { return download != nullptr; })) << search->LogText().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return download != nullptr; })) << search->LogText().toStdString();
     EXPECT_TRUE(searchLog.contains(QStringLiteral("Received PING for Serial Port : 1"))) << searchLog.toStdString();
 }
 

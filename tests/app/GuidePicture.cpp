@@ -1,8 +1,8 @@
 #include "tests/app/GuidePicture.h"
+#include "tests/supportqt/PumpEvents.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QImage>
@@ -41,7 +41,7 @@ void SaveGuidePicture(QWidget& window, const QString& name) {
     if (folder.isEmpty()) return;
     // The offscreen screen caps a window's first size below what it asks for.
     window.resize(window.size().expandedTo(window.sizeHint()));
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    PumpEvents();
     const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage reduced =
         picture.convertToFormat(QImage::Format_Indexed8, MostUsedColours(picture), Qt::ThresholdDither);

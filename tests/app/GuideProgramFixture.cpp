@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 
 #include "config/qt/CConfigureCOMPortDlg.h"
@@ -14,6 +12,7 @@
 #include "shell/CTessaviewApp.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SteadySimClock.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 void GuideProgramFixture::SetUp() {
@@ -50,9 +49,9 @@ void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {
         ->setEditText(QString::fromStdString(receiver.SlavePath()));
     if (keepOpen) qobject_cast<QCheckBox*>(dialog.Control(CConfigureCOMPortDlg::kCloseOnConnect))->setChecked(false);
     qobject_cast<QPushButton*>(dialog.Control(CConfigureCOMPortDlg::kConnect))->click();
-    ASSERT_TRUE(ProcessUntil([&] { return dialog.IsConnected(); }));
-    // The windows subscribe on the connection event.
-    Settle(50);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.IsConnected(); }));
+    // The windows subscribe on the connection event, queued with the dialog's.
+    PumpEvents();
 }
 
 void GuideProgramFixture::StreamSecond() {
@@ -63,18 +62,6 @@ void GuideProgramFixture::StreamSecond() {
     ASSERT_TRUE(receiver.WaitUntilSent(kWaitMs));
 }
 
-bool GuideProgramFixture::ProcessUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < kWaitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-void GuideProgramFixture::Settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 bool GuideProgramFixture::ReceiverHeard(const std::string& text) {
     return receiver.Protocol().ReceivedBytes().find(text) != std::string::npos;

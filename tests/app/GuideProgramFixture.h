@@ -17,6 +17,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 class CConfigureCOMPortDlg;
 class CMainFrame;
@@ -36,10 +37,6 @@ class GuideProgramFixture : public ::testing::Test {
 
     // A second of position, tracking, measurements and correction-service status from the receiver.
     void StreamSecond();
-    // Runs the event loop until done() or kWaitMs; returns done().
-    static bool ProcessUntil(const std::function<bool()>& done);
-    // Runs the event loop for a while, for replies to settle into what is shown.
-    static void Settle(int milliseconds = 200);
     // True once the receiver has heard text in a command.
     bool ReceiverHeard(const std::string& text);
     // A path in the test's own temporary folder.

@@ -20,6 +20,7 @@
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ TEST_F(GuideToolPicturesTest, DataParsingScansTheLogForTheTimeSpanOfEachMessage)
     dynamic_cast<CBrowseEdit*>(dialog->Control(DumpZeph::kFileBox))->SetText(QString::fromStdString(log));
     dialog->OnCheckAll();
     dialog->OnScan();
-    ASSERT_TRUE(ProcessUntil([&] { return !dialog->IsRunning(); }));
-    Settle(50);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }));
+    PumpEvents();
     // The log's measurements were found and counted.
     bool measurementsCounted = false;
     for (int row = 0; row < dialog->List()->topLevelItemCount(); ++row) {
@@ -82,7 +83,7 @@ TEST_F(GuideToolPicturesTest, RinexFileProcessingConvertsTheLog) {
         ->SetText(QString::fromStdString(output));
     dialog->OnStart();
     ASSERT_TRUE(dialog->IsConverting()) << testing::PrintToString(Said());
-    ASSERT_TRUE(ProcessUntil([&] { return !dialog->IsConverting(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsConverting(); }));
     EXPECT_EQ(Said(), std::vector<std::string>{"Rinex output completed."});
     EXPECT_EQ(Written().size(), 2u) << testing::PrintToString(Written());  // observations and navigation
     SaveGuidePicture(*dialog, QStringLiteral("rinex.png"));
@@ -96,7 +97,7 @@ TEST_F(GuideToolPicturesTest, ObsforgesWindowConvertsItsListOfLogs) {
     ASSERT_EQ(dialog.InputList()->count(), 1);
     SaveGuidePicture(dialog, QStringLiteral("obsforge.png"));
     dialog.OnStart();
-    ASSERT_TRUE(ProcessUntil([&] { return !dialog.IsConverting(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsConverting(); }));
     EXPECT_EQ(Said(), std::vector<std::string>{"Rinex output completed."});
     EXPECT_EQ(dialog.InputList()->count(), 0);
     // Next to the log, as the output folder follows the first log's.

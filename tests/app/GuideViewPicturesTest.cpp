@@ -21,6 +21,7 @@
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "views/CConfigureViewDataDlg.h"
 #include "views/CHeliorayPaneHelioray.h"
 #include "views/CMessageViewDashBoard.h"
@@ -48,13 +49,13 @@ TEST_F(GuideViewPicturesTest, TheMainWindowShowsTheDashboardFilledFromTheReceive
     ASSERT_NE(dashboard, nullptr);
     // An output switched on from the "Input Terminal".
     frame->ShowTerminal();
-    ASSERT_TRUE(ProcessUntil([&] { return frame->GetTerminalWnd() != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetTerminalWnd() != nullptr; }));
     frame->GetTerminalWnd()->GetCommandEdit()->setText(QStringLiteral("[OUTPUT]NMEAGGA,ONTIME,1"));
     frame->GetTerminalWnd()->GetSendButton()->click();
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]NMEAGGA,ONTIME,1\r\n", kWaitMs));
     StreamSecond();
-    ASSERT_TRUE(ProcessUntil([&] { return !dashboard->SkyPlot().Dots().empty(); }));
-    Settle();
+    ASSERT_TRUE(PumpUntil([&] { return !dashboard->SkyPlot().Dots().empty(); }));
+    PumpFor(std::chrono::milliseconds(200));  // replies settle into what is shown
     SaveGuidePicture(*frame, QStringLiteral("main-window.png"));
 }
 
@@ -132,11 +133,11 @@ TEST_P(GuideViewPictureTest, TheViewOpensFromItsItemAndShowsTheReceiversData) {
     frame->OnCommand(row->menuCommand);
     TabbedView* view = frame->FindView(c.viewId);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return view->ViewWidget()->isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return view->ViewWidget()->isVisible(); }));
     if (c.ask) c.ask(view);
     StreamSecond();
-    ASSERT_TRUE(ProcessUntil([&] { return c.filled(view); })) << c.picture;
-    Settle();
+    ASSERT_TRUE(PumpUntil([&] { return c.filled(view); })) << c.picture;
+    PumpFor(std::chrono::milliseconds(200));  // replies settle into what is shown
     SaveGuidePicture(*frame, QString::fromUtf8(c.picture));
 }
 

@@ -3,9 +3,7 @@
 // a grab of the main window when TESSAVIEW_VIEW_PICTURES names a folder.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "shell/CTessaviewApp.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 namespace {
@@ -38,13 +37,6 @@ class MainWindowPictureTest : public ::testing::Test {
         SkyPlotSatelliteTable::Shared().Clear();
     }
 
-    static bool ProcessUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
-
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewParts parts;
@@ -58,13 +50,13 @@ TEST_F(MainWindowPictureTest, TheDashboardFillsFromTheStreamingReceiver) {
     frame->show();
     ASSERT_TRUE(CQZTFlexIOConfigurator::GetInstance()->OpenSerialInput(
         receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, CQZTFlexIOConfigurator::kReceiverChannel));
-    // The views subscribe on the connection event.
-    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The views subscribe on the connection event, posted by the open.
+    PumpEvents();
     SimulatedReceiverProtocol& rx = receiver.Protocol();
     receiver.Send(rx.BuildBurst("PVT1B", 11) + rx.BuildOutput("HRSATLIST1B") + rx.BuildBurst("CHNLSTATUS1B", 11));
     ASSERT_TRUE(receiver.WaitUntilSent(10000));
-    ASSERT_TRUE(ProcessUntil([] { return !SkyPlotSatelliteTable::Shared().IsEmpty(); }));
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(PumpUntil([] { return !SkyPlotSatelliteTable::Shared().IsEmpty(); }));
+    PumpFor(std::chrono::milliseconds(200));  // the panes repaint before the picture
 
     const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
     if (!folder.isEmpty()) {

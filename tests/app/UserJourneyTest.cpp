@@ -8,9 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,6 +67,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 #include "views/CConfigureViewDataDlg.h"
 #include "views/CHeliorayPaneLocation.h"
@@ -166,18 +165,10 @@ class UserJourneyTest : public ::testing::Test {
         SkyPlotSatelliteTable::Shared().Clear();
     }
 
-    // Runs the event loop until done holds or the deadline passes.
-    static bool ProcessUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
     // Lets the receiver send at least count more bytes and the program take them in.
     void LetReceiverSend(size_t count) {
         const size_t target = receiver.SentBytes().size() + count;
-        ASSERT_TRUE(ProcessUntil([&] { return receiver.SentBytes().size() >= target; }));
+        ASSERT_TRUE(PumpUntil([&] { return receiver.SentBytes().size() >= target; }));
     }
 
     // The user's ways in: the menu and the panes.
@@ -233,7 +224,7 @@ class UserJourneyTest : public ::testing::Test {
         return texts;
     }
     static void Picture(QWidget& widget, const char* name) {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        PumpEvents();
         SaveWidgetPicture(widget, QStringLiteral("journey-%1.png").arg(QLatin1String(name)));
     }
 
@@ -266,7 +257,7 @@ class UserJourneyTest : public ::testing::Test {
                       : std::vector<std::string>{};
         EXPECT_EQ(Questions(), expected);
         // The first file opens with the first position (GPS midnight) or at once.
-        ASSERT_TRUE(ProcessUntil([&] { return !logging->CurrentFile().empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return !logging->CurrentFile().empty(); }));
         EXPECT_TRUE(frame->IsLogging());
         EXPECT_FALSE(logging->isVisible()) << "it closes itself when logging begins";
         EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile)
@@ -281,7 +272,7 @@ class UserJourneyTest : public ::testing::Test {
         ASSERT_TRUE(dialog->isVisible());
         EXPECT_EQ(ControlOf<QComboBox>(dialog, CConfigureCOMPortDlg::kBaudList)->currentText(), "115200");
         ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kConnect)->click();
-        ASSERT_TRUE(ProcessUntil([&] { return dialog->IsConnected(); }));
+        ASSERT_TRUE(PumpUntil([&] { return dialog->IsConnected(); }));
     }
 
     void ConnectWithBaudSearch();
@@ -323,7 +314,7 @@ void UserJourneyTest::ConnectWithBaudSearch() {
     Picture(*dialog, "connection");
     ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kAutoBaud)->click();
     // Three unanswered requests a second apart at 57600, then the search moves on.
-    ASSERT_TRUE(ProcessUntil([&] { return dialog->IsConnected(); }, 2 * kWaitMs));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->IsConnected(); }, std::chrono::milliseconds(2 * kWaitMs)));
     const QString port = QString::fromStdString(receiver.SlavePath());
     EXPECT_EQ(baud->currentText(), "115200");
     EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), QStringLiteral("Connected Port: %1 ").arg(port));
@@ -339,7 +330,7 @@ void UserJourneyTest::WatchTheDashboard() {
     CMessageViewDashBoard* dashboard = CMessageViewDashBoard::FromView(frame->FindView(ViewId::kDashboard));
     ASSERT_NE(dashboard, nullptr);
     EXPECT_EQ(frame->GetTabHost()->currentWidget(), dashboard);
-    ASSERT_TRUE(ProcessUntil([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         return InfoValue(InfoPanelModel::kSatellites, "Tracked: ") != "" &&
                dashboard->PositionSummary().Lines()[2].value != QStringLiteral("XX.XX m") &&
                !dashboard->SkyPlot().Dots().empty();
@@ -455,7 +446,7 @@ void UserJourneyTest::OpenEveryView() {
                 ADD_FAILURE() << "a view row the journey does not know";
                 continue;
         }
-        EXPECT_TRUE(ProcessUntil(filled)) << row.className;
+        EXPECT_TRUE(PumpUntil(filled)) << row.className;
         Picture(*frame, row.className);
     }
 }
@@ -471,7 +462,7 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     EXPECT_EQ(beforeMidnight,
               logRoot / DatedLogFolder::ForGpsTime(int64_t(kWeek) * kGpsMsPerWeek + kMidnightTowMs - 1) /
                   "JOURNEY.DAT");
-    ASSERT_TRUE(ProcessUntil([&] { return logging->CurrentFile() != beforeMidnight; }, 2 * kWaitMs));
+    ASSERT_TRUE(PumpUntil([&] { return logging->CurrentFile() != beforeMidnight; }, std::chrono::milliseconds(2 * kWaitMs)));
     afterMidnight = logging->CurrentFile();
     EXPECT_EQ(afterMidnight, logRoot /
                                  DatedLogFolder::ForGpsTime(int64_t(kWeek) * kGpsMsPerWeek + kMidnightTowMs) /
@@ -479,11 +470,11 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile).indexOf(QString::fromStdString(afterMidnight.string())),
               -1);
     // Some seconds of the new day, then the user stops through the dialog.
-    ASSERT_TRUE(ProcessUntil([&] { return ShownGpsSecond() >= kMidnightSecond + 4; }, 2 * kWaitMs));
+    ASSERT_TRUE(PumpUntil([&] { return ShownGpsSecond() >= kMidnightSecond + 4; }, std::chrono::milliseconds(2 * kWaitMs)));
     Menu(CommandId::kDataLogging);
     ControlOf<QPushButton>(logging, CConfigureLoggingDlg::kStop)->click();
     auto* start = ControlOf<QPushButton>(logging, CConfigureLoggingDlg::kStart);
-    ASSERT_TRUE(ProcessUntil([&] { return start->isEnabled(); }));
+    ASSERT_TRUE(PumpUntil([&] { return start->isEnabled(); }));
     EXPECT_FALSE(frame->IsLogging());
     EXPECT_TRUE(logging->CurrentFile().empty());
     Picture(*logging, "logging-done");
@@ -516,7 +507,7 @@ void UserJourneyTest::Disconnect() {
     ASSERT_TRUE(dialog->isVisible());
     ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kDisconnect)->click();
     EXPECT_FALSE(dialog->IsConnected());
-    ASSERT_TRUE(ProcessUntil([&] { return !frame->IsPortActive(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsPortActive(); }));
     EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
     EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), "Connected Port: Not Connected");
     EXPECT_TRUE(ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kConnect)->isEnabled());
@@ -537,7 +528,7 @@ void UserJourneyTest::PlayBackAndJump() {
     auto* jump = ControlOf<QPushButton>(playback, CConfigureSimulationDlg::kJump);
     ASSERT_TRUE(jump->isEnabled());
     jump->click();
-    ASSERT_TRUE(ProcessUntil([&] { return !playback->IsScanning(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !playback->IsScanning(); }));
     EXPECT_TRUE(Questions().empty()) << Questions().front();
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPaused);
     EXPECT_EQ(frame->GetSimulationState(), 2);
@@ -558,7 +549,7 @@ void UserJourneyTest::PlayBackAndJump() {
     const std::string before = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kPlayPause)->click();
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPlaying);
-    ASSERT_TRUE(ProcessUntil([&] { return InfoValue(InfoPanelModel::kTime, "GPS Time: ") != before; }));
+    ASSERT_TRUE(PumpUntil([&] { return InfoValue(InfoPanelModel::kTime, "GPS Time: ") != before; }));
     const std::string shown = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
     EXPECT_TRUE(shown == std::to_string(*next / 1000) || shown == std::to_string(*(next + 1) / 1000))
         << shown;
@@ -566,7 +557,7 @@ void UserJourneyTest::PlayBackAndJump() {
     Picture(*frame, "playback-dashboard");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kStop)->click();
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kStopped);
-    ASSERT_TRUE(ProcessUntil([] { return !CQZTFlexIOConfigurator::GetInstance()->IsPlaybackFileOpen(); }));
+    ASSERT_TRUE(PumpUntil([] { return !CQZTFlexIOConfigurator::GetInstance()->IsPlaybackFileOpen(); }));
     playback->hide();
 }
 
@@ -597,7 +588,7 @@ void UserJourneyTest::ConvertToRinex() {
         ControlOf<CBrowseEdit>(rinex, CConfigureObsforgeDlg::kOutputDirectory)
             ->SetText(QString::fromStdString(c.folder.string()));
         ControlOf<QPushButton>(rinex, CConfigureObsforgeDlg::kStart)->click();
-        ASSERT_TRUE(ProcessUntil([&] { return !rinex->IsConverting(); }, 4 * kWaitMs));
+        ASSERT_TRUE(PumpUntil([&] { return !rinex->IsConverting(); }, std::chrono::milliseconds(4 * kWaitMs)));
         EXPECT_EQ(Questions(), std::vector<std::string>{"Rinex output completed."});
         std::string obs;
         std::string nav;
@@ -645,7 +636,7 @@ void UserJourneyTest::DumpTwoMessages() {
     }
     ControlOf<QPushButton>(dump, DumpZeph::kStart)->click();
     auto* start = ControlOf<QPushButton>(dump, DumpZeph::kStart);
-    ASSERT_TRUE(ProcessUntil([&] { return !dump->IsRunning() && start->isEnabled(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !dump->IsRunning() && start->isEnabled(); }));
     EXPECT_EQ(ControlOf<QLineEdit>(dump, DumpZeph::kStatus)->text(), "Done");
     EXPECT_TRUE(Questions().empty()) << Questions().front();
     std::set<std::string> names;
@@ -691,7 +682,7 @@ void UserJourneyTest::UploadFirmware() {
     ControlOf<QLineEdit>(loader, CConfigureLoadFirmwareDlg::kFileEdit)
         ->setText(QString::fromStdString(image.Path().string()));
     ControlOf<QComboBox>(loader, CConfigureLoadFirmwareDlg::kBufferList)->setCurrentText("Short");
-    ASSERT_TRUE(ProcessUntil([&] { return loader->ReceiverPortId() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return loader->ReceiverPortId() == 1; }));
     Picture(*loader, "firmware");
     prompter.questions.clear();
     // The progress window runs its own event loop; a hung upload is ended, failing the step.
@@ -719,12 +710,12 @@ void UserJourneyTest::QuitWhileLogging() {
     // A ping from the terminal: once its answer is shown, everything the receiver sent before it
     // has reached the program, so the closed log must hold it.
     TypeInTerminal("[PING]");
-    ASSERT_TRUE(ProcessUntil([&] { return TerminalShows(QStringLiteral("[PING]1")); }));
+    ASSERT_TRUE(PumpUntil([&] { return TerminalShows(QStringLiteral("[PING]1")); }));
     prompter.questions.clear();
     prompter.QueueAnswer(PromptAnswer::Yes);
     prompter.QueueAnswer(PromptAnswer::Yes);
     frame->close();
-    ASSERT_TRUE(ProcessUntil([&] { return !frame->isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->isVisible(); }));
     EXPECT_EQ(Questions(),
               (std::vector<std::string>{"Logging is in progress.\nAre you sure you want to exit?",
                                         "The data communications port is active.\nAre you sure "

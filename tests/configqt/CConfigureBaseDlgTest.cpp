@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +14,14 @@
 #include "flexio/FlexIOMessages.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
 constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
 constexpr unsigned kTemplateId = 151;
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = int(kGenerousDeadline.count());
 
 class RecordingDialog : public CConfigureBaseDlg {
   public:
@@ -68,7 +68,7 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     void AskReceiver() {
         const size_t before = witness.packets.size();
         ASSERT_TRUE(configurator.SendCommand("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow, kPort));
-        ASSERT_TRUE(router.DrainUntil([&] { return witness.packets.size() > before; }, kWaitMs));
+        ASSERT_TRUE(router.DrainUntil([&] { return witness.packets.size() > before; }));
         router.Router().Drain();
     }
 
@@ -100,14 +100,14 @@ TEST_F(CConfigureBaseDlgTest, AnInputOpenedWhileVisibleIsFollowedAndAHiddenDialo
     configurator.RegisterEventWindow(witness.Handle());
     dialog.show();
     OpenPort();
-    ASSERT_TRUE(router.DrainUntil([&] { return !witness.connections.empty(); }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !witness.connections.empty(); }));
     AskReceiver();
     EXPECT_EQ(dialog.names.size(), 2u) << "the opened event subscribed it without a new show";
 
     dialog.hide();
     ASSERT_TRUE(configurator.CloseSerialInput(kPort));
     OpenPort();
-    ASSERT_TRUE(router.DrainUntil([&] { return witness.connections.size() >= 3; }, kWaitMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return witness.connections.size() >= 3; }));
     dialog.names.clear();
     AskReceiver();
     EXPECT_TRUE(dialog.names.empty()) << "a hidden dialog ignores the opened event";
@@ -185,19 +185,14 @@ TEST_F(CConfigureBaseDlgTest, TheTimerCarriesTheTemplateIdAndStopsAfterOneTickUn
     dialog.OnTimer(kTemplateId + 1);
     EXPECT_TRUE(dialog.IsTimerRunning()) << "another timer's tick changes nothing";
 
-    QElapsedTimer waited;
-    waited.start();
-    while (dialog.ticks == 0 && waited.elapsed() < kWaitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.ticks > 0; }));
     EXPECT_EQ(dialog.ticks, 1);
     EXPECT_FALSE(dialog.IsTimerRunning());
     EXPECT_EQ(dialog.m_nTimer, 0u);
 
     dialog.m_bAutoStopTimer = false;
     dialog.StartTimer(5);
-    while (dialog.ticks < 3 && waited.elapsed() < kWaitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    EXPECT_GE(dialog.ticks, 3);
+    EXPECT_TRUE(PumpUntil([&] { return dialog.ticks >= 3; }));
     EXPECT_TRUE(dialog.IsTimerRunning());
     dialog.StopTimer();
     EXPECT_FALSE(dialog.IsTimerRunning());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "shell/CDockBarTools.h"
 #include "tests/configqt/ConnectionDialogFixture.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(ConnectionDialogSerialTest, ASilentPortIsQuestionedWithoutBlockingAndTheA
         // The question waits for the event loop: the tick that raised it has returned.
         EXPECT_TRUE(prompter.questions.empty());
         EXPECT_TRUE(dialog->Handshake().IsQuestionPending());
-        QCoreApplication::processEvents();
+        PumpEvents();
         ASSERT_EQ(prompter.questions.size(), 1u);
         EXPECT_EQ(prompter.questions[0].text, ConnectionHandshake::kSilentPortQuestion);
         EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);

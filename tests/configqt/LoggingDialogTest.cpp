@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +31,7 @@
 #include "tests/support/PvtPayload.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void SavePicture(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
     if (folder.isEmpty()) return;
     widget.show();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name)));
 }
 
@@ -104,8 +104,8 @@ class LoggingDialogTest : public ::testing::Test {
         const size_t syncs = Syncs();
         receiver.Send(bytes + "[SYNC]\r\n");
         ASSERT_TRUE(receiver.WaitUntilSent(10000));
-        ASSERT_TRUE(router.DrainUntil([&] { return Syncs() > syncs; }, 10000));
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(router.DrainUntil([&] { return Syncs() > syncs; }));
+        PumpEvents();
     }
     size_t Syncs() const {
         size_t count = 0;
@@ -248,11 +248,10 @@ TEST_F(LoggingDialogTest, LogOnAFullFileSystemIsReportedAndNothingIsClaimed) {
     receiver.Send(burst);
     const bool reported = router.DrainUntil(
         [&] {
-            QCoreApplication::processEvents();
+            PumpEvents();
             return !dialog->IsLoggingActive();
-        },
-        10000);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        });
+    PumpEvents();
     EXPECT_TRUE(reported);
     EXPECT_FALSE(frame->IsLogging());
     EXPECT_TRUE(Control<QPushButton>(CConfigureLoggingDlg::kStart)->isEnabled());

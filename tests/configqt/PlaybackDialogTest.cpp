@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +23,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class PlaybackDialogTest : public ::testing::Test {
     bool Drain(const std::function<bool()>& done, int timeoutMs = 10000) {
         return router.DrainUntil(
             [&] {
-                QCoreApplication::processEvents();
+                PumpEvents();
                 return done();
             },
             timeoutMs);
@@ -169,7 +169,7 @@ TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
     const QString picture = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
     if (!picture.isEmpty()) {
         dialog->show();
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        PumpEvents();
         EXPECT_TRUE(dialog->grab().save(QDir(picture).filePath(QStringLiteral("dialogs2-playback.png"))));
     }
 

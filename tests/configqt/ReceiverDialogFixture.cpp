@@ -1,6 +1,6 @@
 #include "tests/configqt/ReceiverDialogFixture.h"
+#include "tests/supportqt/PumpEvents.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -27,7 +27,7 @@ void ReceiverDialogFixture::Connect() {
 
 void ReceiverDialogFixture::Deliver() {
     router.Router().Drain();
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    PumpEvents();
 }
 
 void ReceiverDialogFixture::PostLine(WindowHandle window, const std::string& line) {
@@ -40,6 +40,6 @@ void ReceiverDialogFixture::PostLine(WindowHandle window, const std::string& lin
 void ReceiverDialogFixture::SavePicture(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("TESSAVIEW_DIALOG_PICTURES");
     if (folder.isEmpty()) return;
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name)));
 }

@@ -19,12 +19,13 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WaitUntil.h"
 
 class QWidget;
 
 class ReceiverDialogFixture : public ::testing::Test {
   protected:
-    static constexpr int kWaitMs = 5000;
+    static constexpr int kWaitMs = int(kGenerousDeadline.count());
     static constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
 
     void SetUp() override;
@@ -32,7 +33,7 @@ class ReceiverDialogFixture : public ::testing::Test {
 
     // Opens the receiver port and delivers the connection events.
     void Connect();
-    bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done, kWaitMs); }
+    bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }
     // Delivers everything the router holds now.
     void Deliver();
     // Hands a reply line to a window as the I/O layer would, and delivers it.

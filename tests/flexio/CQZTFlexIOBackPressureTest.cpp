@@ -16,6 +16,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "tests/flexio/StreamingFakeDevice.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -48,15 +49,6 @@ class Gate {
     bool open_ = false;
 };
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class CQZTFlexIOBackPressureTest : public ::testing::Test {
   protected:
     // A budget of a few packets, so a short script fills the queue.
@@ -79,7 +71,7 @@ class CQZTFlexIOBackPressureTest : public ::testing::Test {
         ASSERT_TRUE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "port", &inputId));
         ASSERT_TRUE(gate.WaitForWaiter(5000)) << "the worker reached the log";
         // Full, and the device waits: not one that was let go just before the worker stopped.
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             return manager->DevicesWaitingForRoom() == 1 && manager->QueuedBytes() > kBudget - 64;
         })) << "the queue filled up";
     }
@@ -118,7 +110,7 @@ TEST_F(CQZTFlexIOBackPressureTest, CloseLetsAWaitingDeviceGoAndLosesNothing) {
     gate.Open();
     const std::string all = input->Delivered();
     EXPECT_NE(all.find("held-bytes"), std::string::npos);
-    ASSERT_TRUE(WaitFor([&] { return log->Written().size() == all.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return log->Written().size() == all.size(); }));
     EXPECT_EQ(log->Written(), all);
 }
 
@@ -127,7 +119,7 @@ TEST_F(CQZTFlexIOBackPressureTest, ShutdownLetsAWaitingDeviceGoAndWritesTheQueue
     ASSERT_NO_FATAL_FAILURE(OpenGatedLogAndInput());
     std::thread shutdown([&] { manager.reset(); });
     // The inputs close first, while the worker still cannot make room.
-    ASSERT_TRUE(WaitFor([&] { return input->closed.load(); }));
+    ASSERT_TRUE(WaitUntil([&] { return input->closed.load(); }));
     EXPECT_FALSE(log->closed) << "the log outlives the inputs";
     gate.Open();
     shutdown.join();
@@ -143,7 +135,7 @@ TEST_F(CQZTFlexIOBackPressureTest, ShutdownUnderFullLoadLeavesTheLogEqualToEvery
     ASSERT_TRUE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "port", &inputId));
     RecordingWindow window;
     manager->SubscribeWindow(inputId, "ALL", CALLBACK_POST_PACKET, window.Handle());
-    ASSERT_TRUE(WaitFor([&] { return input->Delivered().size() > 100000; }));
+    ASSERT_TRUE(WaitUntil([&] { return input->Delivered().size() > 100000; }));
     manager.reset();
     EXPECT_EQ(log->Written(), input->Delivered());
 }
@@ -162,7 +154,7 @@ TEST_F(CQZTFlexIOBackPressureTest, WorkerWaitsForASlowWindowInsteadOfOverrunning
 
     // Nobody drains: the worker fills the window up to its high-water mark and waits there.
     MessageRouter& queue = router.Router();
-    ASSERT_TRUE(WaitFor([&] { return queue.PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater; }));
+    ASSERT_TRUE(WaitUntil([&] { return queue.PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(queue.PendingFor(window.Handle()), CQZTFlexIO::kWindowHighWater);
     EXPECT_EQ(queue.DroppedCount(), 0u);
@@ -181,7 +173,7 @@ TEST_F(CQZTFlexIOBackPressureTest, ShutdownIsNotHeldUpByAFullWindowAndStillFills
     ASSERT_TRUE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "port", &inputId));
     RecordingWindow window;
     manager->SubscribeWindow(inputId, "ALL", CALLBACK_POST_PACKET, window.Handle());
-    ASSERT_TRUE(WaitFor([&] { return router.Router().PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater; }));
+    ASSERT_TRUE(WaitUntil([&] { return router.Router().PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater; }));
     manager.reset();
     EXPECT_EQ(log->Written(), input->Delivered());
 }

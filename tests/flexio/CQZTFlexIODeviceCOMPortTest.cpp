@@ -374,7 +374,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
 
     EXPECT_TRUE(events_.Events().empty());
     ASSERT_TRUE(receiver_.HangUp());
-    ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
     EXPECT_EQ(GetFlexIOErrorCount(15), hangUps + 1);
     ASSERT_TRUE(events_.WaitForEvents(1, kTimeoutMs));
     EXPECT_EQ(events_.Events()[0].deviceId, kDeviceId);
@@ -387,7 +387,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     const int invalid = GetFlexIOErrorCount(97);
     const int failedWrites = GetFlexIOErrorCount(92);
     Write("[PING]\r\n");
-    EXPECT_TRUE(WaitUntilTrue([&] { return GetFlexIOErrorCount(92) == failedWrites + 1; }, kTimeoutMs));
+    EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(92) == failedWrites + 1; }));
     EXPECT_EQ(GetFlexIOErrorCount(97), invalid + 1);
     EXPECT_EQ(device_.GetState(), DEVICE_ERROR);
     EXPECT_EQ(device_.Open(), DEVICE_ERROR);
@@ -511,7 +511,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, DeliveryProblemsAreLogged) {
         device_.SetDataCallback(c.callback ? collector_.Callback(c.callbackResult) : FlexIODataCallback());
         const int before = GetFlexIOErrorCount(c.error);
         receiver_.Send("[PING]1\r\n[PING]1\r\n");
-        EXPECT_TRUE(WaitUntilTrue([&] { return GetFlexIOErrorCount(c.error) >= before + 2; }, kTimeoutMs));
+        EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(c.error) >= before + 2; }));
         EXPECT_EQ(collector_.Packets().size(), c.callback ? 2u : 0u);
     }
 }

@@ -162,7 +162,7 @@ TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsInTheBackground) {
     EXPECT_EQ(device.Open(), DEVICE_OPENING);
 
     ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
-    ASSERT_TRUE(WaitUntilTrue([&] { return device.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return device.GetState() == DEVICE_ERROR; }));
     const std::vector<FlexIODeviceEvent> reported = events.Events();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].kind, DEVICE_EVENT_CONNECT_FAILED);
@@ -462,7 +462,7 @@ TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseIsReportedOnceAndSetsErrorWitho
     // An orderly close gives 30; a reset, should the close meet unread bytes, 28.
     const int before = GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28);
     ASSERT_TRUE(receiver_.DropConnection());
-    ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
     EXPECT_EQ(GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28), before + 1);
     ASSERT_TRUE(events_.WaitForEvents(2, kTimeoutMs));
     const FlexIODeviceEvent lost = events_.Events()[1];

@@ -24,6 +24,7 @@
 #include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -101,15 +102,6 @@ class Collector {
     std::vector<FlexIODeviceEvent> events_;
     std::vector<size_t> packetsAtEvent_;
 };
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs) {
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (Clock::now() >= end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // A private folder under the temporary folder, removed with everything in it.
 class ScratchDir {

@@ -286,7 +286,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, HangUpPutsDeviceInErrorWithoutSpinnin
 
     EXPECT_TRUE(events_.Events().empty());
     ASSERT_TRUE(receiver_.HangUp());
-    ASSERT_TRUE(WaitUntilTrue([&] { return device_.GetState() == DEVICE_ERROR; }, kTimeoutMs));
+    ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
     ASSERT_TRUE(events_.WaitForEvents(1, kTimeoutMs));
     EXPECT_EQ(events_.Events()[0].deviceId, kDeviceId);
 

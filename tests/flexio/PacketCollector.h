@@ -9,10 +9,10 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "flexio/CQZTFlexIODevice.h"
+#include "tests/support/WaitUntil.h"
 
 struct CollectedPacket {
     int deviceId;
@@ -100,14 +100,4 @@ inline void TallyBurst(const std::vector<CollectedPacket>& packets, int sourceId
             ++*replies;
         }
     }
-}
-
-// Polls condition until it holds or timeoutMs passes; returns condition().
-inline bool WaitUntilTrue(const std::function<bool()>& condition, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }

@@ -23,6 +23,7 @@
 #include "tests/sim/SimWebStore.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
         ->setText(QString::fromStdString(image.Path().string()));
     qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
     dialog.show();
-    ASSERT_TRUE(WaitUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
 
     GuardModalRun(&dialog);
     dialog.OnLoad();
@@ -67,7 +68,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
         ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
     dialog.show();
-    ASSERT_TRUE(WaitUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
 
     GuardModalRun(&dialog);
     dialog.OnLoad();
@@ -158,9 +159,9 @@ TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
     dialog.show();
 
     dialog.OnStart();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
-    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)).toStdString(), GetParam().message);
+    EXPECT_TRUE(PumpUntil([&] {
+        return FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)).toStdString() == GetParam().message;
+    })) << FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)).toStdString();
     EXPECT_TRUE(dialog.Control(CConfigureLoadGeoid99::kMessage)->isEnabled());
     EXPECT_FALSE(dialog.Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
     EXPECT_TRUE(dialog.isVisible());
@@ -208,8 +209,7 @@ TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAnd
     dialog.show();
 
     dialog.OnStart();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
+    ASSERT_TRUE(PumpUntil([&] { return !Messages().empty(); }));
     EXPECT_EQ(Messages(), std::vector<std::string>{GeoidUserMap::kFileError});
     EXPECT_TRUE(path->text().isEmpty());
     EXPECT_EQ(store->Received(1), 0);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -20,6 +18,7 @@
 #include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 inline constexpr int kEndToEndBaud = 115200;
 // Long enough for the web loader's restart wait, which pings the unit only after 5 s.
@@ -55,13 +54,6 @@ class LoaderEndToEndFixture : public ::testing::Test {
         QTimer::singleShot(kEndToEndGiveUpMs, owner, [owner] {
             if (auto* progress = owner->findChild<CLoaderProgressDlg*>()) progress->done(QDialog::Rejected);
         });
-    }
-    // Delivers the dialog's ping reply.
-    static bool WaitUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;

@@ -15,6 +15,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -50,10 +51,9 @@ class LoaderProgressDlgTest : public ::testing::Test {
     bool DrainUntil(const std::function<bool()>& done) {
         return router.DrainUntil(
             [&] {
-                QCoreApplication::processEvents();
+                PumpEvents();
                 return done();
-            },
-            5000);
+            });
     }
     // Asks the receiver for its port and waits until the window has passed on count packets.
     bool PingAndWait(size_t count) {
@@ -72,11 +72,11 @@ TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstSh
     EXPECT_EQ(dialog->windowTitle(), "Progress");
     dialog->show();
     EXPECT_EQ(dialog->starts, 0);
-    QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_EQ(dialog->starts, 1);
     dialog->hide();
     dialog->show();
-    QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_EQ(dialog->starts, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/support/TempFile.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 
@@ -33,7 +34,7 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
     qobject_cast<QLineEdit*>(loader.Control(CConfigureLoadFirmwareDlg::kFileEdit))
         ->setText(QString::fromStdString(image.Path().string()));
     qobject_cast<QComboBox*>(loader.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
-    ASSERT_TRUE(WaitUntil([&] { return loader.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return loader.ReceiverPortId() == 1; }));
     GuardModalRun(&loader);
     loader.OnLoad();
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <memory>
 
@@ -16,6 +14,7 @@
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SteadySimClock.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -27,13 +26,6 @@ class InstalledQtRouter {
   private:
     QtMessageRouter router_;
 };
-
-bool WaitUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // The connect window's search on a simulated receiver on port 1 with its I/O board, in real time
 // (one step a second).
@@ -56,11 +48,11 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     CConfigureUnifileDlg dialog("/tmp/firmware.uni", nullptr, configurator, clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
-    ASSERT_TRUE(WaitUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();
     EXPECT_EQ(dialog.Search().PortKind(), 1);
     EXPECT_EQ(dialog.Search().ProductType(), 2);
     EXPECT_EQ(dialog.Search().SerialNumber(), 4711);
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.Search().Versions().pioApp.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.Search().Versions().pioApp.empty(); }));
     EXPECT_EQ(dialog.Search().Versions().pioApp, "PIOAPP, 2.3.4");
     const QString log = dialog.LogText();
     EXPECT_TRUE(log.contains("Received PING for Serial Port : 1")) << log.toStdString();
@@ -74,9 +66,7 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     EXPECT_EQ(button->text(), "Close");
     EXPECT_EQ(dialog.Search().CurrentState(), UnifileConnectSearch::kStopped);
     const size_t sentBeforeWait = receiver.Protocol().Lines().size();
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 1100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    PumpFor(std::chrono::milliseconds(1100));  // longer than a search step
     EXPECT_EQ(receiver.Protocol().Lines().size(), sentBeforeWait) << "the search sent on after its stop";
     dialog.grab().save("/tmp/unifile25-connect-closed.png");
     button->click();

@@ -10,26 +10,14 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kHangGuardMs = 10000;  // only bounds a hang
-
 static_assert(!std::is_copy_constructible_v<Event> && !std::is_copy_assignable_v<Event>);
-
-// Spins until pred holds or the guard passes, so a missing wake-up fails instead of hanging.
-template <typename Pred>
-bool Eventually(Pred pred) {
-    const auto end = Clock::now() + std::chrono::milliseconds(kHangGuardMs);
-    while (!pred()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 struct InitialCase {
     EventReset reset;
@@ -146,7 +134,7 @@ struct TwoWaiters {
     explicit TwoWaiters(Event& event) {
         for (int i = 0; i < 2; ++i) {
             threads.emplace_back([&] {
-                if (event.Wait(kHangGuardMs)) ++woken;
+                if (event.Wait(int(kGenerousDeadline.count()))) ++woken;
             });
         }
     }
@@ -162,12 +150,12 @@ TEST(EventTest, AutoResetWakesExactlyOneWaiterPerSet) {
     TwoWaiters waiters(event);
     std::this_thread::sleep_for(20ms);  // let both block; the outcome is the same if they have not yet
     event.Set();
-    ASSERT_TRUE(Eventually([&] { return waiters.woken == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return waiters.woken == 1; }));
     std::this_thread::sleep_for(100ms);  // room for a wrong second wake-up to show
     EXPECT_EQ(waiters.woken, 1);
     EXPECT_FALSE(event.IsSet());
     event.Set();
-    EXPECT_TRUE(Eventually([&] { return waiters.woken == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return waiters.woken == 2; }));
 }
 
 TEST(EventTest, ManualResetWakesEveryWaiterAndStaysSet) {
@@ -175,7 +163,7 @@ TEST(EventTest, ManualResetWakesEveryWaiterAndStaysSet) {
     TwoWaiters waiters(event);
     std::this_thread::sleep_for(20ms);
     event.Set();
-    EXPECT_TRUE(Eventually([&] { return waiters.woken == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return waiters.woken == 2; }));
     EXPECT_TRUE(event.IsSet());
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/Event.h"
 #include "platform/WaitAny.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kHangGuardMs = 10000;  // only bounds a hang
-
-template <typename Pred>
-bool Eventually(Pred pred) {
-    const auto end = Clock::now() + std::chrono::milliseconds(kHangGuardMs);
-    while (!pred()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 class Pipe {
   public:
@@ -180,7 +171,7 @@ TEST(WaitAnyTest, WaitersThatLoseTheAutoEventKeepWaiting) {
     }
     for (int round = 1; round <= kRounds; ++round) {
         event.Set();
-        if (!Eventually([&] { return taken >= round; })) {
+        if (!WaitUntil([&] { return taken >= round; })) {
             ADD_FAILURE() << "no waiter took round " << round;
             break;
         }

@@ -8,24 +8,11 @@
 #include <thread>
 
 #include "platform/WorkerThread.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kHangGuardMs = 10000;  // only bounds a hang
-
-template <typename Pred>
-bool Eventually(Pred pred) {
-    const auto end = Clock::now() + std::chrono::milliseconds(kHangGuardMs);
-    while (!pred()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 TEST(WorkerThreadTest, StopInterruptsABodyWaitingOnTheStopEvent) {
     WorkerThread worker;
     std::atomic<bool> sawStop{false};
@@ -42,7 +29,7 @@ TEST(WorkerThreadTest, RequestStopThenJoinEndsTheBody) {
     ASSERT_TRUE(worker.Start([&](const Event& stop) {
         while (!stop.Wait(1)) ++rounds;
     }));
-    ASSERT_TRUE(Eventually([&] { return rounds > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return rounds > 0; }));
     worker.RequestStop();
     worker.Join();
     EXPECT_FALSE(worker.IsRunning());
@@ -72,7 +59,7 @@ TEST(WorkerThreadTest, BodyThatReturnsByItselfIsNoLongerRunningAndCanBeRestarted
     WorkerThread worker;
     std::atomic<int> runs{0};
     ASSERT_TRUE(worker.Start([&](const Event&) { ++runs; }));
-    ASSERT_TRUE(Eventually([&] { return !worker.IsRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !worker.IsRunning(); }));
     ASSERT_TRUE(worker.Start([&](const Event&) { ++runs; }));  // collects the finished thread first
     worker.Join();
     EXPECT_EQ(runs, 2);

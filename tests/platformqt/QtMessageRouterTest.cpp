@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt/QtMessageRouter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -35,17 +35,6 @@ class RecordingTarget : public MessageTarget {
     std::function<void(WindowMessage&)> onMessage;
 };
 
-// Runs the UI thread's event loop until done() or the time-out, which only stops a hang.
-bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 WindowMessage Msg(uint32_t id, uintptr_t wParam, intptr_t lParam,
                   std::unique_ptr<MessagePayload> payload = nullptr) {
     return WindowMessage{id, wParam, lParam, std::move(payload)};
@@ -68,7 +57,7 @@ TEST(QtMessageRouterTest, PostsFromSeveralThreadsAreDeliveredOnTheUiThreadInEach
     }
     for (std::thread& sender : senders) sender.join();
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return target.received.size() == size_t(kThreads * kPerThread); }));
+    ASSERT_TRUE(PumpUntil([&] { return target.received.size() == size_t(kThreads * kPerThread); }));
     EXPECT_EQ(router.DroppedCount(), 0u);
     std::vector<int> next(kThreads, 0);
     for (const auto& received : target.received) {
@@ -77,7 +66,7 @@ TEST(QtMessageRouterTest, PostsFromSeveralThreadsAreDeliveredOnTheUiThreadInEach
         ASSERT_LT(received.lParam, kThreads);
         EXPECT_EQ(received.wParam, uintptr_t(next[received.lParam]++)) << "sender " << received.lParam;
     }
-    QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_EQ(target.received.size(), size_t(kThreads * kPerThread)) << "nothing delivered twice";
 }
 
@@ -89,7 +78,7 @@ TEST(QtMessageRouterTest, APostMadeByAHandlerIsDeliveredByALaterWakeUp) {
         if (msg.wParam < 3) router.PostMessage(handle, Msg(0x464, msg.wParam + 1, 0));
     };
     ASSERT_TRUE(router.PostMessage(handle, Msg(0x464, 0, 0)));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return target.received.size() == 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return target.received.size() == 4; }));
     EXPECT_EQ(target.received.back().wParam, 3u);
 }
 
@@ -116,6 +105,6 @@ TEST(QtMessageRouterTest, PayloadsOfDeadHandlesAndOfADestroyedRouterAreFreed) {
     }
     EXPECT_EQ(destroyed, 4) << "a router destroyed with messages pending frees them";
     // Its wake-up event went with it: nothing is delivered to a dead router.
-    QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_TRUE(target.received.empty());
 }

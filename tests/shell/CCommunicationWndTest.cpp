@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QScrollBar>
 
 #include <string>
@@ -11,6 +10,7 @@
 #include "shell/CCommunicationWnd.h"
 #include "shell/CPaneStripButton.h"
 #include "shell/CPaneTrafficList.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/MessageViewFixture.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST_F(CCommunicationWndTest, ABurstOf150PacketsLeavesTheNewest101LinesScrolledT
     EXPECT_EQ(lines[99], "[Q149],  8 bytes - 14:03:07");
     EXPECT_EQ(lines.back(), "[SYNC],  8 bytes - 14:03:07");
     // The burst is followed by one scroll to its newest line.
-    QCoreApplication::processEvents();
+    PumpEvents();
     const CPaneTrafficList* tree = pane.GetTree();
     const QRect shown = tree->viewport()->rect();
     EXPECT_TRUE(shown.contains(tree->visualItemRect(tree->item(100)))) << tree->verticalScrollBar()->value();

@@ -12,6 +12,7 @@
 
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "shell/CDockingPaneWnd.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(CDockingPaneWndTest, AttachingAPaneAsksTheOwnerWhoMayRefuse) {
         QObject::disconnect(connection);
         EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{
                                {CDockingPaneWnd::kNotifyAction, CDockingPaneWnd::kActionAttach}}));
-        QCoreApplication::processEvents();
+        PumpEvents();
         EXPECT_EQ(site.tabifiedDockWidgets(plain).contains(right), !refuse) << refuse;
     }
     EXPECT_FALSE(manager.AttachPane(3, 99));
@@ -158,7 +159,7 @@ TEST(CDockingPaneWndSideTest, APaneTakesItsSideOfTheNeighbour) {
             manager.CreatePaneNextTo(2, QStringLiteral("Pane"), QSize(120, 120), 1, c.side, 0);
         ASSERT_NE(pane, nullptr);
         site.show();
-        QCoreApplication::processEvents();
+        PumpEvents();
         const int paneAt = c.across == Qt::Horizontal ? pane->x() : pane->y();
         const int neighbourAt = c.across == Qt::Horizontal ? neighbour->x() : neighbour->y();
         EXPECT_EQ(paneAt < neighbourAt, c.before) << int(c.side);

@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include "flexio/FlexIOMessages.h"
 #include "shell/CMainFrame.h"
 #include "shell/ConnectionStateAdapter.h"
 #include "tests/shell/FrameTestFixture.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -61,14 +60,6 @@ class GuardedFrame : public CMainFrame {
 
 using CMainFrameCloseTest = FrameTestFixture<GuardedFrame>;
 
-// Runs the event loop until the frame has closed or a generous time-out has passed.
-bool WaitForClose(GuardedFrame& frame, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (frame.closesAccepted == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return frame.closesAccepted > 0;
-}
-
 struct CloseCase {
     const char* name;
     bool firmware;
@@ -93,7 +84,7 @@ TEST_P(CloseAnswerTest, QuestionsAndAnswersDecideTheClose) {
 
     frame->close();
     if (c.closes) {
-        EXPECT_TRUE(WaitForClose(*frame, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return frame->closesAccepted > 0; }));
     }
 
     ASSERT_EQ(prompter.questions.size(), c.questions.size());
@@ -167,7 +158,7 @@ TEST_F(CMainFrameCloseTest, CloseWaitsForAFlagThatClearsLaterWithoutBlocking) {
     frame->close();
     EXPECT_EQ(prompter.questions.size(), 1u);
 
-    ASSERT_TRUE(WaitForClose(*frame, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return frame->closesAccepted > 0; }));
     EXPECT_TRUE(frame->flagsClearAtClose);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(frame->disconnects, 1);
@@ -181,7 +172,7 @@ TEST_F(CMainFrameCloseTest, CloseGivesUpWaitingOnAFlagThatNeverClears) {
 
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->IsWaitingToClose());
-    ASSERT_TRUE(WaitForClose(*frame, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return frame->closesAccepted > 0; }));
     EXPECT_FALSE(frame->flagsClearAtClose);
     EXPECT_TRUE(frame->IsLogging());
     EXPECT_FALSE(frame->isVisible());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/CTaskPanelWnd.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(CTaskPanelWndTest, AShortScrollAreaScrollsTheItemsRatherThanCuttingThemOf
     area.setWidget(panelInArea);
     area.resize(240, 120);
     area.show();
-    QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_EQ(panelInArea->height(), panelInArea->sizeHint().height());
     EXPECT_GT(area.verticalScrollBar()->maximum(), 0);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "shell/CTerminalWnd.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/TempFile.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/MessageViewFixture.h"
 
 namespace {
@@ -37,15 +37,13 @@ class CTerminalWndTest : public MessageViewFixture {
     void TearDown() override { configurator->CloseSerialInput(kPort); }
 
     // Runs the Qt event loop and the router until done holds or timeoutMs passes.
-    bool Spin(const std::function<bool()>& done, int timeoutMs = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            router.Router().Drain();
-        }
-        return true;
+    bool Spin(const std::function<bool()>& done, std::chrono::milliseconds deadline = kGenerousDeadline) {
+        return PumpUntil(
+            [&] {
+                router.Router().Drain();
+                return done();
+            },
+            deadline);
     }
 
     std::vector<std::string> Lines() const {
@@ -109,7 +107,7 @@ TEST_F(CTerminalWndTest, ScriptDelayWaitsWithoutBlockingAndStopEndsIt) {
 
     terminal.OnRunScript();  // the script button stops a running script
     EXPECT_FALSE(terminal.IsScriptRunning());
-    Spin([] { return false; }, 100);
+    Spin([] { return false; }, std::chrono::milliseconds(100));  // room for a stopped script to go on
     EXPECT_FALSE(Shows("[DYNAMICS]"));
     EXPECT_FALSE(Shows("[DYNAMICS]8"));
 }
@@ -154,7 +152,7 @@ TEST_F(CTerminalWndTest, AMissingScriptFileIsReported) {
 TEST_F(CTerminalWndTest, PausedTerminalShowsNothingAndClosingThePortDropsTypedKeywords) {
     terminal.OnToggleListening();
     Type(QStringLiteral("[PING]"), Qt::Key_Return);
-    Spin([] { return false; }, 200);
+    Spin([] { return false; }, std::chrono::milliseconds(200));  // room for a paused terminal to show something
     EXPECT_TRUE(Lines().empty());
     terminal.OnToggleListening();
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +23,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +34,6 @@ constexpr int kBurst = 50;
 
 size_t ThreadCount() {
     return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
-}
-
-// Runs the event loop until done() holds or timeoutMs passes; returns done().
-bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
 }
 
 std::string ReadFile(const QString& path) {
@@ -105,7 +97,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
         ASSERT_TRUE(io->SubscribeToSerialInput("[PVT1B]", watcher.Handle(), kPort));
         receiver.SendBurst("PVT1B", kBurst);
         ASSERT_TRUE(receiver.WaitUntilSent(10000));
-        ASSERT_TRUE(ProcessEventsUntil([&] { return watcher.packets.size() == size_t(kBurst); }, 20000));
+        ASSERT_TRUE(PumpUntil([&] { return watcher.packets.size() == size_t(kBurst); }));
     }
     const std::string sent = receiver.SentBytes();
     ASSERT_EQ(sent.size() % kBurst, 0u);
@@ -115,7 +107,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     prompter.QueueAnswer(PromptAnswer::Yes);
     prompter.QueueAnswer(PromptAnswer::Yes);
     frame->close();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !frame->isVisible(); }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->isVisible(); }));
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[0].text, "Logging is in progress.\nAre you sure you want to exit?");
     EXPECT_EQ(prompter.questions[1].text,

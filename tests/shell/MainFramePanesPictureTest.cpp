@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 #include "shell/CPaneTrafficList.h"
 #include "shell/CTerminalWnd.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/MessageViewFixture.h"
 
 namespace {
@@ -31,15 +31,13 @@ class MainFramePanesPictureTest : public MessageViewFixture {
   protected:
     MainFramePanesPictureTest() : MessageViewFixture(CreateFlexIODevice) {}
 
-    bool Spin(const std::function<bool()>& done, int timeoutMs = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            router.Router().Drain();
-        }
-        return true;
+    bool Spin(const std::function<bool()>& done, std::chrono::milliseconds deadline = kGenerousDeadline) {
+        return PumpUntil(
+            [&] {
+                router.Router().Drain();
+                return done();
+            },
+            deadline);
     }
 
     void Type(CTerminalWnd& terminal, const QString& text) {
@@ -70,7 +68,8 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
 
     frame->ShowTerminal();
     CTerminalWnd& terminal = *frame->GetTerminalWnd();
-    EXPECT_EQ(QApplication::focusWidget(), terminal.GetCommandEdit());
+    // The focus follows once the window system has activated the frame.
+    EXPECT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == terminal.GetCommandEdit(); }));
     Type(terminal, QStringLiteral("[PING]"));
     Type(terminal, QStringLiteral("[DATUM]"));
     // Each command and its reply: two lines out, two in, in both panes.

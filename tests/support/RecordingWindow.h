@@ -9,6 +9,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/MessageRouter.h"
 #include "platform/QueueMessageRouter.h"
+#include "tests/support/WaitUntil.h"
 
 class RecordingWindow : public MessageTarget {
 public:
@@ -59,7 +60,7 @@ public:
 
     QueueMessageRouter& Router() { return router_; }
     // Delivers messages until done() holds or timeoutMs passes; returns done().
-    bool DrainUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    bool DrainUntil(const std::function<bool()>& done, int timeoutMs = int(kGenerousDeadline.count()));
 
 private:
     QueueMessageRouter router_;

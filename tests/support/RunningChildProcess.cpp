@@ -12,12 +12,11 @@
 
 #include "platform/Deadline.h"
 #include "tests/support/SpawnFileActions.h"
+#include "tests/support/WaitUntil.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr int kReapPollMs = 5;
 
 void CloseIfOpen(int& fd) {
     if (fd >= 0) close(fd);
@@ -118,20 +117,22 @@ bool RunningChildProcess::Signal(int signal) { return pid_ > 0 && kill(pid_, sig
 
 int RunningChildProcess::Wait(int timeoutMs) {
     if (pid_ <= 0) return -1;
-    const Deadline deadline(timeoutMs);
-    for (;;) {
-        int status = 0;
-        const pid_t waited = waitpid(pid_, &status, WNOHANG);
-        if (waited == pid_) {
+    int result = -2;
+    // No descriptor tells of a child's end, so the wait polls.
+    WaitUntil(
+        [&] {
+            int status = 0;
+            const pid_t waited = waitpid(pid_, &status, WNOHANG);
+            if (waited == pid_) {
+                result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else if (waited < 0 && errno != EINTR) {
+                result = -1;  // not ours to wait for, so not ours to kill either
+            } else {
+                return false;
+            }
             pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (waited < 0 && errno != EINTR) {
-            pid_ = -1;  // not ours to wait for, so not ours to kill either
-            return -1;
-        }
-        if (deadline.RemainingMs() == 0) return -2;
-        // No descriptor tells of a child's end, so the wait polls in short steps.
-        usleep(kReapPollMs * 1000);
-    }
+            return true;
+        },
+        std::chrono::milliseconds(timeoutMs));
+    return result;
 }

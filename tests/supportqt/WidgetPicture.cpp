@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
+
+#include "tests/supportqt/PumpEvents.h"
 
 void SaveWidgetPicture(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
     if (folder.isEmpty()) return;
     // At least its preferred size: the offscreen screen caps a window's first size.
     widget.resize(widget.size().expandedTo(widget.sizeHint()));
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name)));
 }

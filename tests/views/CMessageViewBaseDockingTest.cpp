@@ -1,7 +1,6 @@
 // A view with two docking panes on the base's docking site.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "shell/CDockingPaneTabbedContainer.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
 
@@ -52,7 +52,7 @@ class CMessageViewBaseDockingTest : public MessageViewFixture {
         paneView->show();
         host.show();
         // The site lays its docks out on posted layout requests, one level at a time.
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        PumpEvents();
     }
     void TearDown() override { paneView.reset(); }
 
@@ -98,7 +98,7 @@ TEST_F(CMessageViewBaseDockingTest, APaneGivenAboveItsNeighbourIsPlacedAboveIt) 
 TEST_F(CMessageViewBaseDockingTest, AttachingOnePaneToTheOthersContainerIsRefused) {
     CDockingPaneWnd* panes = paneView->GetDockingPanes();
     EXPECT_FALSE(panes->AttachPane(kPosition, kSatellites));
-    QCoreApplication::processEvents();
+    PumpEvents();
     auto* site = qobject_cast<QMainWindow*>(paneView->Pane(kSatellites)->parentWidget());
     ASSERT_NE(site, nullptr);
     EXPECT_TRUE(site->tabifiedDockWidgets(paneView->Pane(kSatellites)).isEmpty());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
 
@@ -259,7 +259,7 @@ TEST_F(CMessageViewBaseTest, ViewSmallerThanItsContentScrolls) {
     ASSERT_NE(area, nullptr);
 
     const auto settle = [] {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        PumpEvents();
     };
     v.resize(400, 300);
     settle();

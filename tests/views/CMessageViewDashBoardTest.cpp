@@ -7,9 +7,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -20,15 +18,16 @@
 #include "tests/sim/SimDashboardOutputs.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CDashBoardArtwork.h"
-#include "views/CoverageMapArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
 #include "views/CMessageViewDashBoard.h"
 #include "views/CPVTPaneHeliorayImage.h"
 #include "views/CPanePVT1B.h"
 #include "views/CPaneVelocity.h"
 #include "views/CSkyPlotPaneSatelliteLocations.h"
+#include "views/CoverageMapArtwork.h"
 
 namespace {
 
@@ -85,11 +84,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
 
     // Waits until the receiver has put text on the line, then delivers everything before it.
     void DeliverOnceSent(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (receiver.SentBytes().find(text) == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_NE(receiver.SentBytes().find(text), std::string::npos) << text;
+        ASSERT_TRUE(WaitUntil([&] { return receiver.SentBytes().find(text) != std::string::npos; })) << text;
         SendAndDeliver("");
     }
 

@@ -1,6 +1,7 @@
 // The correction-service view fed by the simulated receiver through the real configurator.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include "message/CZephHRSTATUS1B.h"
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "shell/CatalogIds.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "tests/views/TestView.h"
 #include "views/CHeliorayPaneDefineSatellite.h"
@@ -53,8 +55,8 @@ class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
         ASSERT_TRUE(receiver.Protocol().WaitForLine(line, 5000)) << line;
         if (replyName.empty()) return;
         const size_t before = Seen(replyName);
-        ASSERT_TRUE(router.DrainUntil([&] { return Seen(replyName) > before; }, 5000)) << replyName;
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(router.DrainUntil([&] { return Seen(replyName) > before; })) << replyName;
+        PumpEvents();
     }
 
     size_t Seen(const std::string& name) const {
@@ -186,7 +188,7 @@ TEST_F(CNewMessageViewHeliorayTest, DefinesRetrievesAndDeletesAUserSatelliteOnTh
     Define().DeleteButton()->click();
     EXPECT_TRUE(Define().FrequencyEdit()->text().isEmpty());
     ExpectCommand("[DEFINEHRSAT]DELETE\r\n");
-    ASSERT_TRUE(router.DrainUntil([&] { return Seen("[DEFINEHRSAT]") > answers; }, 5000));
+    ASSERT_TRUE(router.DrainUntil([&] { return Seen("[DEFINEHRSAT]") > answers; }));
     EXPECT_FALSE(Define().Form().IsUserSatelliteDefined());
     EXPECT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(receiver.Protocol().Lines().back(), "[DEFINEHRSAT]\r\n");

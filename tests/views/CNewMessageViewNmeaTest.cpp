@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QMenu>
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "shell/CDockingPaneTabbedContainer.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/NmeaRateComboBox.h"
@@ -36,8 +36,8 @@ class CNewMessageViewNmeaTest : public SimulatedReceiverViewFixture {
 
     // Delivers until the condition holds, then lets the view repaint.
     bool DeliverUntil(const std::function<bool()>& done) {
-        const bool reached = router.DrainUntil(done, 20000);
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        const bool reached = router.DrainUntil(done);
+        PumpEvents();
         return reached;
     }
 

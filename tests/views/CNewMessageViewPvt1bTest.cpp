@@ -9,6 +9,7 @@
 
 #include "tests/sim/SimMovingFix.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CMessageViewPlotOrigin.h"
 #include "views/CMessageViewPlotRadius.h"
@@ -111,7 +112,7 @@ TEST_F(CNewMessageViewPvt1bTest, StreamFillsThePanesThePlotAndTheInformationPane
 TEST_F(CNewMessageViewPvt1bTest, RefreshAsksForTheRepliesWhichFillTheirRows) {
     StreamSeconds(20);
     PressRefresh(View::kAntennaPane);
-    ASSERT_TRUE(router.DrainUntil([&] { return ProbeSaw("[HELIORAYMODE]"); }, 20000));
+    ASSERT_TRUE(router.DrainUntil([&] { return ProbeSaw("[HELIORAYMODE]"); }));
     SendAndDeliver("");
     const std::string heard = receiver.Protocol().ReceivedBytes();
     EXPECT_NE(heard.find(View::kRefreshRequest), std::string::npos);
@@ -168,7 +169,7 @@ TEST_F(CNewMessageViewPvt1bTest, PlotMenuZoomsClearsAndTakesOnlyAValidTypedRadiu
     combo.setEditText(QStringLiteral("450abc"));
     plot.RadiusDialog()->accept();
     EXPECT_DOUBLE_EQ(plot.Model().GetRadius(), 4.0);
-    QCoreApplication::processEvents();
+    PumpEvents();
     trigger(Plot::kRadius);
     ASSERT_NE(plot.RadiusDialog(), nullptr);
     plot.RadiusDialog()->RadiusCombo()->setEditText(QStringLiteral("7.5"));
@@ -181,7 +182,7 @@ TEST_F(CNewMessageViewPvt1bTest, PlotMenuZoomsClearsAndTakesOnlyAValidTypedRadiu
     StreamSeconds(2);
     EXPECT_EQ(plot.Model().Count(), 1);
 
-    QCoreApplication::processEvents();
+    PumpEvents();
     trigger(Plot::kEnterOriginManually);
     ASSERT_NE(plot.OriginDialog(), nullptr);
     EXPECT_NEAR(plot.OriginDialog()->GetOrigin().latitude, plot.Model().GetOrigin()->latitude, 1e-6);

@@ -56,7 +56,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
     View view(&host, clock, {}, configurator.get());
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
-    ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }, 20000));
+    ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }));
 
     const std::vector<std::string> expected = {"Navigation: 2.3.1", "Boot 1: 1.0.0",     "Boot 2: 1.0.2",
                                                "PIO Boot: 0.9.4",   "PIO App: <b>4.1</b>", "Bluetooth: BT 7.0"};

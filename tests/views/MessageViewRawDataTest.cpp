@@ -3,13 +3,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 
 #include "shell/CScrollEdit.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CConfigureViewDataDlg.h"
 #include "views/MessageViewRawData.h"
@@ -30,11 +29,7 @@ class MessageViewRawDataTest : public SimulatedReceiverViewFixture {
     // Delivers what the receiver sends and waits until the panel has put it into its box.
     void Deliver(const std::string& bytes) {
         SendAndDeliver(bytes);
-        QElapsedTimer waited;
-        waited.start();
-        while (panel->HasLinesToShow() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_FALSE(panel->HasLinesToShow());
+        EXPECT_TRUE(PumpUntil([&] { return !panel->HasLinesToShow(); }));
     }
 
     QStringList Lines() const {
@@ -124,7 +119,7 @@ TEST_F(MessageViewRawDataTest, AHiddenViewKeepsItsNewestLinesForWhenItIsShown) {
 
     // Shown, it puts them into the box at the next pass of the event loop.
     rawView->show();
-    QCoreApplication::processEvents();
+    PumpEvents();
     EXPECT_FALSE(panel->HasLinesToShow());
     const QStringList lines = Lines();
     ASSERT_GE(lines.size(), CConfigureViewDataDlg::kMaxLines);

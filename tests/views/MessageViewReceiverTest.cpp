@@ -67,7 +67,7 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
     for (int i = 1; i <= 10; ++i) receiver.Send(pvt[size_t(i)]);
     receiver.Send(pvt2b + reply + "[SYNC]\r\n");
     ASSERT_TRUE(receiver.WaitUntilSent(10000));
-    ASSERT_TRUE(router.DrainUntil([&] { return !probe.packets.empty(); }, 20000));
+    ASSERT_TRUE(router.DrainUntil([&] { return !probe.packets.empty(); }));
 
     const std::vector<std::string> expectedBytes = {pvt2a, pvt[5], pvt[10], pvt2b, reply};
     ASSERT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", "[PVT1B]", "[PVT2B]", "[OK]"}));
@@ -80,7 +80,7 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
     EXPECT_EQ(Show(false), 0);
     receiver.Send(NextPvtFrame() + NextPvtFrame() + NextPvtFrame() + NextPvtFrame() + NextPvtFrame() + reply +
                   "[SYNC]\r\n");
-    ASSERT_TRUE(router.DrainUntil([&] { return probe.packets.size() == 2; }, 20000));
+    ASSERT_TRUE(router.DrainUntil([&] { return probe.packets.size() == 2; }));
     EXPECT_EQ(view.seen.size(), expectedBytes.size());
 
     EXPECT_TRUE(configurator->CloseSerialInput(kPort));

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -15,6 +14,7 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "shell/MessageViewMessages.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
 
@@ -43,8 +43,8 @@ class SimulatedReceiverViewFixture : public MessageViewFixture {
         const size_t syncs = SyncsSeen();
         receiver.Send(bytes + "[SYNC]\r\n");
         ASSERT_TRUE(receiver.WaitUntilSent(10000));
-        ASSERT_TRUE(router.DrainUntil([&] { return SyncsSeen() > syncs; }, 20000));
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(router.DrainUntil([&] { return SyncsSeen() > syncs; }));
+        PumpEvents();
     }
 
     size_t SyncsSeen() const {
@@ -56,7 +56,7 @@ class SimulatedReceiverViewFixture : public MessageViewFixture {
     static void SavePicture(QWidget& widget, const QString& name) {
         const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
         if (folder.isEmpty()) return;
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        PumpEvents();
         EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name)));
     }
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-
 std::string Pvt(uint32_t towMs) { return BuildFrame("[PVT1B]", {2200, towMs, 0, 1}, std::string(91, '\0')); }
 
 // Five positions a second apart from t = 100 s, with version replies among them.
@@ -50,8 +48,7 @@ class DumpZephTest : public ::testing::Test {
     void ChooseLog() { Control<CBrowseEdit>(DumpZeph::kFileBox)->SetText(QString::fromStdString(log)); }
     bool RunEnded() {
         return router.DrainUntil(
-            [&] { return !dialog.IsRunning() && Control<QPushButton>(DumpZeph::kStart)->isEnabled(); },
-            kWaitMs);
+            [&] { return !dialog.IsRunning() && Control<QPushButton>(DumpZeph::kStart)->isEnabled(); });
     }
     std::vector<std::string> Questions() const {
         std::vector<std::string> texts;

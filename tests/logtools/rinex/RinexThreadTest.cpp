@@ -13,20 +13,11 @@
 #include "tests/logtools/fixture/RecordingRinexReporter.h"
 #include "tests/logtools/fixture/RinexTestLog.h"
 #include "tests/support/OpenDescriptors.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-// Waits until the flag is set; false after the time-out.
-bool WaitUntil(const std::atomic<bool>& flag) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (!flag) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class RinexThread : public ::testing::Test {
   protected:
@@ -59,7 +50,7 @@ class RinexThread : public ::testing::Test {
         };
         thread.SetParams(&params);
         ASSERT_TRUE(thread.CreateThread());
-        ASSERT_TRUE(WaitUntil(suspended_));
+        ASSERT_TRUE(WaitUntil([&] { return suspended_.load(); }));
     }
 
     TempDirectory dir_;
