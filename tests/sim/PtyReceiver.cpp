@@ -99,6 +99,8 @@ bool PtyReceiver::WaitUntilSent(int timeoutMs) const { return link_.WaitUntilSen
 
 std::string PtyReceiver::SentBytes() const { return link_.SentBytes(); }
 
+size_t PtyReceiver::SentCount() const { return link_.SentCount(); }
+
 bool PtyReceiver::HangUp(int timeoutMs) { return link_.HangUp(timeoutMs); }
 
 bool PtyReceiver::GetLineSettings(termios* settings) const {

@@ -57,6 +57,8 @@ class PtyReceiver : private SimTransport {
     bool WaitUntilSent(int timeoutMs) const;
     // Every byte written to the line so far, replies included, in order.
     std::string SentBytes() const;
+    // How many bytes that is, without the copy.
+    size_t SentCount() const;
 
     // True once at least count bytes have arrived while the port was at another speed.
     bool WaitForNoise(size_t count, int timeoutMs) const { return link_.WaitForNoise(count, timeoutMs); }
