@@ -437,6 +437,36 @@ TEST(FileDeviceLogTest, FullDiskFailsTheWriteAndIsNeverReportedWritten) {
     EXPECT_EQ(GetFlexIOErrorCount(251), beforeClose + 1);
 }
 
+TEST(FileDeviceLogTest, FlushHandsWhatIsBufferedToTheFileWhileItStaysOpen) {
+    ScratchDir dir;
+    const std::string path = dir.File("flushed.log");
+    auto device = NewDevice();
+    ASSERT_EQ(device->Configure((path + ",0,w,b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device->Open(), DEVICE_OPEN);
+    ASSERT_EQ(device->WritePacket(MakePacket("[OK]A\r\n"), nullptr), FLEXIO_DONE);
+    // Read through a second open, as another program would.
+    EXPECT_EQ(ReadFile(path), "") << "a packet this small waits in the stream's buffer";
+    EXPECT_EQ(device->Flush(), FLEXIO_DONE);
+    EXPECT_EQ(ReadFile(path), "[OK]A\r\n");
+    EXPECT_EQ(device->GetState(), DEVICE_OPEN);
+    ASSERT_EQ(device->WritePacket(MakePacket("[OK]B\r\n"), nullptr), FLEXIO_DONE);
+    device->Close();
+    EXPECT_EQ(ReadFile(path), "[OK]A\r\n[OK]B\r\n");
+}
+
+TEST(FileDeviceLogTest, FlushOntoAFullDiskFailsTheLog) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    auto device = NewDevice();
+    ASSERT_EQ(device->Configure("/dev/full,0,w,b,ZEPH,0", 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device->Open(), DEVICE_OPEN);
+    ASSERT_EQ(device->WritePacket(MakePacket("[OK]\r\n"), nullptr), FLEXIO_DONE) << "still in the buffer";
+    const int before = GetFlexIOErrorCount(251);
+    EXPECT_EQ(device->Flush(), FLEXIO_FAILED);
+    EXPECT_EQ(device->GetState(), DEVICE_ERROR);
+    EXPECT_EQ(GetFlexIOErrorCount(251), before + 1);
+    EXPECT_EQ(device->WritePacket(MakePacket("[OK]\r\n"), nullptr), FLEXIO_FAILED);
+}
+
 TEST(FileDeviceLogTest, ReconfigureOfAnOpenLogSwitchesFilesOnlyWhenTheNewOneOpens) {
     ScratchDir dir;
     const std::string first = dir.File("first.log");
