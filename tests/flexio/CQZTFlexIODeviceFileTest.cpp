@@ -893,6 +893,46 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 
+TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedHoldKeepsNothing) {
+    ScopedQueueRouter router;
+    PtyReceiver receiver;
+    ScratchDir dir;
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    RecordingWindow live;
+    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kChannel));
+    ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
+    // Every packet sent so far has passed the log's place in the worker.
+    auto deliver = [&](const std::string& bytes) {
+        const size_t before = live.packets.size();
+        receiver.Send(bytes);
+        ASSERT_TRUE(receiver.WaitUntilSent(kTimeoutMs));
+        ASSERT_TRUE(router.DrainUntil([&] { return live.packets.size() > before; }, kTimeoutMs));
+    };
+
+    // A run that ends before its file opens: what it held goes with it.
+    ASSERT_TRUE(configurator.HoldLogFile(kChannel));
+    deliver("[OK]held for a run that ended\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    deliver("[OK]between runs\r\n");
+    const std::string unheld = dir.File("unheld.log");
+    ASSERT_TRUE(configurator.OpenLogFile(unheld + ",0,w,b,ZEPH,0", kChannel));
+    deliver("[OK]logged\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    EXPECT_EQ(ReadFile(unheld), "[OK]logged\r\n");
+
+    ASSERT_TRUE(configurator.HoldLogFile(kChannel));
+    EXPECT_FALSE(configurator.HoldLogFile(2)) << "no input on that channel";
+    deliver("[OK]held\r\n");
+    const std::string path = dir.File("held.log");
+    ASSERT_TRUE(configurator.OpenLogFile(path + ",0,w,b,ZEPH,0", kChannel));
+    EXPECT_EQ(configurator.GetLogHoldDropped(kChannel), 0u);
+    EXPECT_FALSE(configurator.HoldLogFile(kChannel)) << "the log has its file";
+    deliver("[OK]after the open\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    EXPECT_EQ(ReadFile(path), "[OK]held\r\n[OK]after the open\r\n");
+    ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
+}
+
 TEST(FileDeviceRoundTripTest, ReconfigureLogFileTellsWhetherTheNewFileOpened) {
     ScopedQueueRouter router;
     ScratchDir dir;
