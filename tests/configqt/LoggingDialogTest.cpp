@@ -303,6 +303,7 @@ TEST_P(LoggingFirstFileFailureTest, EndsTheRunWithABox) {
     EXPECT_FALSE(dialog->IsLoggingActive());
     EXPECT_FALSE(frame->IsLogging());
     EXPECT_TRUE(dialog->CurrentFile().empty());
+    SavePicture(*dialog, QStringLiteral("logging-first-file-failed-%1.png").arg(QLatin1String(c.title)));
 
     // Ended: later positions, ticks and profile ends try nothing, write nothing and ask for nothing.
     const QString log = DialogLog();
