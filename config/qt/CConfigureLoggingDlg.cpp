@@ -61,7 +61,8 @@ CConfigureLoggingDlg::CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigur
 CConfigureLoggingDlg::~CConfigureLoggingDlg() {
     CConfigureBaseDlg::StopTimer();
     runSubscriptions_.reset();
-    if (loggingActive_) run_.Close();
+    // Also drops what a run still waiting for its first file holds.
+    if (running_) run_.Close();
 }
 
 QWidget* CConfigureLoggingDlg::Control(int id) const {

@@ -249,6 +249,20 @@ TEST_F(LoggingDialogTest, GpsRunFileHoldsTheEpochThatNamedItsFolderFromTheFirstB
     EXPECT_EQ(ReadFile(file), receiver.SentBytes());
 }
 
+TEST_F(LoggingDialogTest, DialogClosedWhileWaitingForTheFirstFolderLeavesNothingHeld) {
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 1);
+    dialog->OnStart();
+    SendAndDeliver("[OK]while the run waited\r\n");
+    dialog.reset();
+    // A log opened afterwards starts with what comes after it.
+    const fs::path file = logRoot / "LATER.DAT";
+    ASSERT_TRUE(configurator.OpenLogFile(file.string() + ",0,w,b,ZEPH,0", kPort));
+    SendAndDeliver("[OK]after\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kPort));
+    EXPECT_EQ(ReadFile(file), "[OK]after\r\n[SYNC]\r\n");
+}
+
 TEST_F(LoggingDialogTest, ReceivedBytesReachTheDiskWhileTheRunGoesOn) {
     Connect();
     Prepare(QStringLiteral("RUN.DAT"), 0);
