@@ -11,8 +11,9 @@
 //                                           receiver's time 8 h / (20 x SECONDS) on
 // Prints the program's CPU time in per cent of one core, the longest lateness of a 10 ms timer on
 // the UI thread, router drops, peak and start/end memory (the soak: memory each receiver hour),
-// bytes the receiver sent against bytes in the log files, and frames shown per second; grabs the
-// main window with each view to /tmp/fullrate-*.png.
+// bytes the receiver sent against bytes in the log files, how far the log on disk trailed the
+// receiver (bytes and time, sampled from a second reader's view of the files), and frames shown
+// per second; grabs the main window with each view to /tmp/fullrate-*.png.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,16 +27,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/TessaviewParts.h"
+#include "bench/LogLagSampler.h"
 #include "bench/ProcessUsage.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
@@ -62,6 +66,8 @@ constexpr uint16_t kWeek = 2300;
 constexpr uint32_t kMsPerHour = 3'600'000;
 constexpr uint32_t kMsPerDay = 24 * kMsPerHour;
 constexpr uint32_t kSoakHours = 8;
+// How often the log on disk is compared with what the receiver sent.
+constexpr std::chrono::milliseconds kLagSamplePeriod{100};
 // The outputs of the stream; the receiver sends them all at every epoch.
 const char* const kOutputs[] = {"PVT1B",   "MEAS1B",  "CHNLSTATUS1B", "HRSATLIST1B", "HRSTATUS1B", "NMEAGGA",
                                 "NMEARMC", "NMEAGSA", "NMEAGSV",      "NMEAVTG",     "NMEAZDA"};
@@ -69,6 +75,8 @@ const char* const kOutputs[] = {"PVT1B",   "MEAS1B",  "CHNLSTATUS1B", "HRSATLIST
 struct Targets {
     static constexpr double kCpuPercent = 15.0;
     static constexpr double kStallMs = 100.0;
+    // What was received is in the file within a second.
+    static constexpr double kLogLagMs = 1000.0;
 };
 
 // Runs the event loop until done() or timeoutMs; done()'s last answer.
@@ -90,8 +98,9 @@ class Receiver {
         : child_({TESSASIM_BINARY, "--baud", "any", "--sky", "full", "--epochs", epochs}) {}
 
     bool Start(std::string* path) { return child_.Started() && child_.ReadLine(path, 5000); }
-    // Bytes written to the line so far; -1 when the receiver does not answer.
+    // Bytes written to the line so far; -1 when the receiver does not answer. Any thread.
     long long Sent() {
+        std::lock_guard lock(queryLock_);
         std::string answer;
         if (!child_.WriteInput("sent\n") || !child_.ReadLine(&answer, 5000) || answer.rfind("sent ", 0) != 0)
             return -1;
@@ -114,6 +123,8 @@ class Receiver {
     }
 
   private:
+    // The lag sampler asks from its own thread.
+    std::mutex queryLock_;
     RunningChildProcess child_;
 };
 
@@ -306,6 +317,12 @@ int main(int argc, char** argv) {
     const uint64_t shownBefore = ShownPackets(views);
     const uint64_t pvtShownBefore = pvtView ? pvtView->GetShownPacketCount() : 0;
     const uint64_t dropsBefore = MessageRouter::Instance()->DroppedCount();
+    const auto sentSinceLogStart = [&receiver, sentBefore] {
+        const long long sent = receiver.Sent();
+        return sent < 0 ? -1 : sent - sentBefore;
+    };
+    LogLagSampler lag(logFolder, sentSinceLogStart, kLagSamplePeriod);
+    lag.Start();
     const double cpuBefore = CpuSeconds();
     wall.start();
     sinceTick.start();
@@ -314,6 +331,7 @@ int main(int argc, char** argv) {
     loop.exec();
     stallTimer.stop();
     sampler.stop();
+    lag.Stop();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     const double cpu = CpuSeconds() - cpuBefore;
     const uint64_t shown = ShownPackets(views) - shownBefore;
@@ -321,8 +339,12 @@ int main(int argc, char** argv) {
     const uint64_t drops = MessageRouter::Instance()->DroppedCount() - dropsBefore;
 
     GrabEveryView(frame);
+    // The stream stops: what it sent last must still reach the disk while the log stays open.
+    LogLagSampler tailLag(logFolder, sentSinceLogStart, kLagSamplePeriod);
+    tailLag.Start();
     for (const char* output : kOutputs) SendToReceiver(std::string("[OUTPUT]") + output + ",OFF\r\n");
     const long long sentAfter = receiver.SentOnceQuiet();
+    tailLag.Stop();
     qobject_cast<QPushButton*>(logging->Control(CConfigureLoggingDlg::kStop))->click();
     const bool stopped = ProcessUntil([logging] { return !logging->IsLoggingActive(); }, 10000);
     const std::vector<std::pair<std::string, uint64_t>> files = LogFiles(logFolder);
@@ -357,6 +379,17 @@ int main(int argc, char** argv) {
                 (unsigned long long)logged, Verdict(stopped && sent >= 0 && uint64_t(sent) == logged));
     for (const auto& file : files)
         std::printf("                  %s %llu\n", file.first.c_str(), (unsigned long long)file.second);
+    const bool lagMet = lag.Samples() > 0 && lag.MaxLagMs() < Targets::kLogLagMs && tailLag.Samples() > 0 &&
+                        tailLag.MaxLagMs() < Targets::kLogLagMs;
+    for (const auto& [title, sampler] : {std::pair<const char*, const LogLagSampler*>{"streaming", &lag},
+                                         {"stream stopped", &tailLag}}) {
+        std::printf(
+            "log lag on disk   %-14s %lld bytes most behind the receiver, oldest byte not on disk waited"
+            " %.0f ms (%d of %d samples every %lld ms behind)  [target < %.0f ms: %s]\n",
+            title, sampler->MaxLagBytes(), sampler->MaxLagMs(), sampler->LaggingSamples(), sampler->Samples(),
+            (long long)kLagSamplePeriod.count(), Targets::kLogLagMs,
+            Verdict(sampler->Samples() > 0 && sampler->MaxLagMs() < Targets::kLogLagMs));
+    }
     std::printf("shown             %.1f frames/s by all %zu views, position view %.1f frames/s\n",
                 double(shown) / elapsed, views.size(), double(pvtShown) / elapsed);
     const bool updating = shownPvtMs.size() >= 2 && shownPvtMs.back() > shownPvtMs[shownPvtMs.size() - 2];
@@ -372,7 +405,7 @@ int main(int argc, char** argv) {
     app.ExitInstance();
     receiver.Stop();
     const bool met = cpuPercent < Targets::kCpuPercent && maxLateMs <= Targets::kStallMs && drops == 0 &&
-                     stopped && sent >= 0 && uint64_t(sent) == logged && updating &&
+                     stopped && sent >= 0 && uint64_t(sent) == logged && updating && lagMet &&
                      prompter.questions.empty();
     return met ? 0 : 2;
 }

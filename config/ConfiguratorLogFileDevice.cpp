@@ -1,7 +1,15 @@
 #include "config/ConfiguratorLogFileDevice.h"
 
+bool ConfiguratorLogFileDevice::Hold() {
+    return configurator_.HoldLogFile(CQZTFlexIOConfigurator::kReceiverChannel);
+}
+
 bool ConfiguratorLogFileDevice::Open(const std::string& config) {
     return configurator_.OpenLogFile(config, CQZTFlexIOConfigurator::kReceiverChannel);
+}
+
+uint64_t ConfiguratorLogFileDevice::HeldBytesDropped() const {
+    return configurator_.GetLogHoldDropped(CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 bool ConfiguratorLogFileDevice::Reconfigure(const std::string& config) {
@@ -9,7 +17,6 @@ bool ConfiguratorLogFileDevice::Reconfigure(const std::string& config) {
 }
 
 bool ConfiguratorLogFileDevice::Close() {
-    // A run stopped before its first file opened has nothing to close.
-    if (!configurator_.IsLogFileOpen(CQZTFlexIOConfigurator::kReceiverChannel)) return true;
+    // With no file open (a run stopped before its first file) this only drops the hold.
     return configurator_.CloseLogFile(CQZTFlexIOConfigurator::kReceiverChannel);
 }

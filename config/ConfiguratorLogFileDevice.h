@@ -8,7 +8,9 @@ class ConfiguratorLogFileDevice final : public LogFileDevice {
   public:
     explicit ConfiguratorLogFileDevice(CQZTFlexIOConfigurator& configurator) : configurator_(configurator) {}
 
+    bool Hold() override;
     bool Open(const std::string& config) override;
+    uint64_t HeldBytesDropped() const override;
     bool Reconfigure(const std::string& config) override;
     bool Close() override;
 

@@ -7,6 +7,9 @@ void LogFileRun::Start(const std::filesystem::path& directory, const std::string
     directory_ = directory;
     name_ = name;
     names_.StartRun();
+    // A refused hold is in the I/O layer's error log; the first file then starts with what comes
+    // after it opens.
+    (void)device_.Hold();
 }
 
 LogFileRun::Outcome LogFileRun::Apply(const LogFileStep& step) {
@@ -15,17 +18,28 @@ LogFileRun::Outcome LogFileRun::Apply(const LogFileStep& step) {
     if (step.kind == LogFileStep::Kind::kNone) return outcome;
     outcome.failed = true;
     const std::filesystem::path folder = MakeFolder(step.folder, outcome);
-    if (folder.empty()) return outcome;
+    if (!folder.empty()) OpenFile(step, folder, outcome);
+    if (outcome.failed && !current_.empty()) {
+        // Only a next file can fail with a file running: the run keeps that one.
+        outcome.problem = FormatString("Logging continues in %s", current_.c_str());
+        outcome.lines.push_back(outcome.problem);
+    }
+    return outcome;
+}
+
+void LogFileRun::OpenFile(const LogFileStep& step, const std::filesystem::path& folder, Outcome& outcome) {
     const VersionedLogFileName::Result name = names_.Make(folder, name_, files_);
     outcome.lines.push_back(name.logLine);
-    if (name.path.empty()) return outcome;
+    if (name.path.empty()) {
+        outcome.problem = name.logLine;
+        return;
+    }
     // A run whose device was lost starts afresh at its next file.
     if (step.kind == LogFileStep::Kind::kFirstFile || current_.empty()) {
         OpenFirst(name.path, outcome);
     } else {
         SwitchTo(name.path, folder, outcome);
     }
-    return outcome;
 }
 
 bool LogFileRun::Close() {
@@ -39,6 +53,7 @@ std::filesystem::path LogFileRun::MakeFolder(const std::string& folder, Outcome&
     if (!files_.Exists(path) && !files_.CreateFolder(path)) {
         outcome.lines.push_back(
             FormatString("Unable to create directory %s in %s", folder.c_str(), directory_.c_str()));
+        outcome.problem = FormatString("Could not create folder %s.", path.c_str());
         return {};
     }
     return path;
@@ -46,13 +61,18 @@ std::filesystem::path LogFileRun::MakeFolder(const std::string& folder, Outcome&
 
 void LogFileRun::OpenFirst(const std::filesystem::path& path, Outcome& outcome) {
     if (!device_.Open(FileDeviceConfig::LogWriter(path))) {
-        outcome.lines.push_back(FormatString("Unable to open file %s.", path.c_str()));
+        outcome.problem = FormatString("Unable to open file %s.", path.c_str());
+        outcome.lines.push_back(outcome.problem);
         return;
     }
     current_ = path;
     outcome.fileOpened = true;
     outcome.failed = false;
     outcome.lines.push_back(FormatString("Start Logging to %s\n", path.c_str()));
+    if (const uint64_t dropped = device_.HeldBytesDropped()) {
+        outcome.lines.push_back(FormatString("%llu bytes received before the file opened could not be kept",
+                                             (unsigned long long)dropped));
+    }
 }
 
 void LogFileRun::SwitchTo(const std::filesystem::path& path, const std::filesystem::path& folder,
@@ -61,7 +81,6 @@ void LogFileRun::SwitchTo(const std::filesystem::path& path, const std::filesyst
     if (!files_.CreateEmptyFile(path)) {
         outcome.lines.push_back(
             FormatString("Unable to create file %s in folder %s.", path.filename().c_str(), folder.c_str()));
-        outcome.lines.push_back(FormatString("Logging continues in %s", current_.c_str()));
         return;
     }
     if (device_.Reconfigure(FileDeviceConfig::LogWriter(path))) {
@@ -85,10 +104,8 @@ void LogFileRun::KeepCurrent(Outcome& outcome) {
         device_.Close();
         resumed = device_.Open(config);
     }
-    if (resumed) {
-        outcome.lines.push_back(FormatString("Logging continues in %s", current_.c_str()));
-        return;
-    }
-    outcome.lines.push_back(FormatString("Logging stopped: %s cannot be written", current_.c_str()));
+    if (resumed) return;
+    outcome.problem = FormatString("Logging stopped: %s cannot be written", current_.c_str());
+    outcome.lines.push_back(outcome.problem);
     current_.clear();
 }

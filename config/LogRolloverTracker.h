@@ -29,8 +29,6 @@ class LogRolloverTracker {
     LogFileStep OnPvtFrame(const std::string& name, const char* frame, int length);
     // A tick of the logging dialog's timer.
     LogFileStep OnTick();
-    // The first file did not open: the next PVT or tick tries again.
-    void FirstFileFailed() { waitingFirstFolder_ = true; }
 
     bool IsWaitingForFirstFolder() const { return waitingFirstFolder_; }
 

@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdlib>
 
@@ -24,6 +26,7 @@ constexpr int kErrorUnknownOutputType = 261;
 constexpr int kErrorOutputOpen = 262;
 constexpr int kErrorSendRefused = 263;
 constexpr int kErrorOutputWrite = 264;
+constexpr int kErrorHeldOutputFull = 265;
 
 const char kAllPackets[] = "ALL";
 // Storage the worker keeps between passes; a larger burst's goes back to the heap.
@@ -146,19 +149,55 @@ int CQZTFlexIO::CloseInputDevice(int id) {
     return result;
 }
 
-bool CQZTFlexIO::OpenOutputDevice(int deviceType, const std::string& config, int linkedInputId, int* outId) {
-    if (outId != nullptr) *outId = 0;
+std::unique_ptr<CQZTFlexIODevice> CQZTFlexIO::CreateOutput(int deviceType, const std::string& config,
+                                                           int linkedInputId) {
     if (deviceType == FLEXIO_DEVICE_ETHERNET) {
         LogFlexIOError(kErrorUnknownOutputType);
-        return false;
+        return nullptr;
     }
-    auto device = CreateAndOpen(deviceType, config,
-                                {kErrorUnknownOutputType, kErrorOutputConfigure, kErrorOutputOpen, false},
-                                [linkedInputId](CQZTFlexIODevice& d) { d.SetLinkedInputId(linkedInputId); }, nullptr);
+    return CreateAndOpen(
+        deviceType, config, {kErrorUnknownOutputType, kErrorOutputConfigure, kErrorOutputOpen, false},
+        [linkedInputId](CQZTFlexIODevice& d) { d.SetLinkedInputId(linkedInputId); }, nullptr);
+}
+
+bool CQZTFlexIO::OpenOutputDevice(int deviceType, const std::string& config, int linkedInputId, int* outId) {
+    if (outId != nullptr) *outId = 0;
+    auto device = CreateOutput(deviceType, config, linkedInputId);
     if (!device) return false;
     const int id = device->GetId();
     {
         CQZTLock lock(&outputsLock_);
+        outputs_.emplace(id, std::move(device));
+    }
+    if (outId != nullptr) *outId = id;
+    return true;
+}
+
+void CQZTFlexIO::HoldOutput(int linkedInputId, size_t capBytes) {
+    CQZTLock lock(&outputsLock_);
+    heldOutput_.emplace(linkedInputId, capBytes);
+}
+
+void CQZTFlexIO::DropHeldOutput() {
+    CQZTLock lock(&outputsLock_);
+    heldOutput_.reset();
+}
+
+bool CQZTFlexIO::OpenHeldOutputDevice(int deviceType, const std::string& config, int linkedInputId,
+                                      int* outId, uint64_t* droppedBytes) {
+    if (outId != nullptr) *outId = 0;
+    if (droppedBytes != nullptr) *droppedBytes = 0;
+    auto device = CreateOutput(deviceType, config, linkedInputId);
+    if (!device) return false;
+    const int id = device->GetId();
+    {
+        // The worker writes to the outputs under this lock too, so nothing newer can come first.
+        CQZTLock lock(&outputsLock_);
+        if (heldOutput_) {
+            heldOutput_->WriteTo(*device);
+            if (droppedBytes != nullptr) *droppedBytes = heldOutput_->DroppedBytes();
+            heldOutput_.reset();
+        }
         outputs_.emplace(id, std::move(device));
     }
     if (outId != nullptr) *outId = id;
@@ -310,19 +349,39 @@ int CQZTFlexIO::OnDeviceData(int /*deviceId*/, CQZTFlexIOPacket* packet) {
 void CQZTFlexIO::OnDeviceEvent(const FlexIODeviceEvent& event) { queue_.PushEvent(event); }
 
 void CQZTFlexIO::RunWorker(const Event& stop) {
+    using Clock = std::chrono::steady_clock;
     FlexIOPacketQueue::Batch batch;
+    // When what was written to the logs is next flushed, while anything waits for that.
+    bool flushPending = false;
+    Clock::time_point flushDue{};
     for (;;) {
-        const WaitResult woken = WaitAny({&stop, &queue_.Queued()}, -1);
-        if (woken.index == 0) return;
-        if (woken.index != 1 || !queue_.TakeAll(&batch)) continue;
-        const size_t handled = ProcessBatch(batch, stop);
-        if (handled < batch.entries.size()) {
-            // Stopped while a window was full: the rest still belongs in the logs.
-            DrainToOutputs(batch, handled);
-            return;
+        int timeoutMs = -1;
+        if (flushPending) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(flushDue - Clock::now());
+            timeoutMs = int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
         }
-        // A burst's storage goes back to the heap once it is handled.
-        batch.Release(kKeptBatchBytes);
+        const WaitResult woken = WaitAny({&stop, &queue_.Queued()}, timeoutMs);
+        if (woken.index == 0) return;
+        if (woken.index == 1 && queue_.TakeAll(&batch)) {
+            const size_t handled = ProcessBatch(batch, stop);
+            if (handled < batch.entries.size()) {
+                // Stopped while a window was full: the rest still belongs in the logs.
+                DrainToOutputs(batch, handled);
+                return;
+            }
+            // A burst's storage goes back to the heap once it is handled.
+            batch.Release(kKeptBatchBytes);
+            // Flushed a while after the first burst, not after each: a full-rate stream costs a
+            // few writes a second, a slow one still reaches the disk at once.
+            if (!flushPending) {
+                flushPending = true;
+                flushDue = Clock::now() + std::chrono::milliseconds(kOutputFlushMs);
+            }
+        }
+        if (flushPending && Clock::now() >= flushDue) {
+            FlushOutputs();
+            flushPending = false;
+        }
     }
 }
 
@@ -381,6 +440,14 @@ void CQZTFlexIO::WriteToOutputs(const CQZTFlexIOPacket& packet) {
         const int linked = output->GetLinkedInputId();
         if (linked == -1 || linked == packet.GetSourceId()) output->WritePacket(packet, nullptr);
     }
+    // Counted in the error log once; the log that opens later is told how much.
+    if (heldOutput_ && heldOutput_->Add(packet)) LogFlexIOError(kErrorHeldOutputFull);
+}
+
+void CQZTFlexIO::FlushOutputs() {
+    CQZTLock lock(&outputsLock_);
+    // A failed flush is reported by its device, as a failed write is.
+    for (const auto& [id, output] : outputs_) output->Flush();
 }
 
 bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop) {

@@ -2,7 +2,8 @@
 // The I/O manager: owns every open device by id, queues the packets and link events the devices
 // deliver, and on its worker thread writes each packet to the log outputs of its input and posts
 // heap copies to the windows subscribed to its name, then to those subscribed to "ALL"; the
-// events go, in order with the packets, to the event sink.
+// events go, in order with the packets, to the event sink. What it wrote to the logs is flushed
+// to their files within kOutputFlushMs, so a slow stream is not held back in a buffer.
 
 #include <atomic>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "flexio/CQZTLockableObject.h"
 #include "flexio/FlexIOPacketQueue.h"
+#include "flexio/HeldOutputPackets.h"
 #include "platform/Event.h"
 #include "platform/MessageRouter.h"
 #include "platform/WorkerThread.h"
@@ -33,6 +36,8 @@ public:
     static constexpr int kInitialThrottle = 95;
     // The worker waits while a window has this many messages pending, well below the router's cap.
     static constexpr size_t kWindowHighWater = MessageRouter::kMaxPendingPerWindow - 2000;
+    // Longest time written log bytes wait in a buffer before the worker flushes them.
+    static constexpr int kOutputFlushMs = 200;
 
     explicit CQZTFlexIO(DeviceFactory factory, size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
     // Closes the inputs (their held bytes join the queue), lets the worker write what is queued to
@@ -52,6 +57,16 @@ public:
     // Closes the device and drops every subscription bound to its id. 3, or -5 when not open.
     int CloseInputDevice(int id);
     bool OpenOutputDevice(int deviceType, const std::string& config, int linkedInputId, int* outId);
+    // From now on, what an output linked to linkedInputId would be written is kept, up to capBytes
+    // (one hold at a time; a new one replaces the old), until OpenHeldOutputDevice or
+    // DropHeldOutput.
+    void HoldOutput(int linkedInputId, size_t capBytes);
+    void DropHeldOutput();
+    // As OpenOutputDevice; the new output is then written what the hold kept, before anything
+    // newer, and the hold ends. *droppedBytes: what the hold could not keep. A refused open keeps
+    // the hold.
+    bool OpenHeldOutputDevice(int deviceType, const std::string& config, int linkedInputId, int* outId,
+                              uint64_t* droppedBytes);
     int CloseOutputDevice(int id);
     int ReconfigureInputDevice(int id, const std::string& config);
     // The new configuration's Open result (DEVICE_OPEN when the new file is open), the refused
@@ -118,6 +133,9 @@ private:
     bool DispatchEndOfPlayback(int deviceId, const Event& stop);
     void ForwardEvent(const FlexIODeviceEvent& event);
     void WriteToOutputs(const CQZTFlexIOPacket& packet);
+    void FlushOutputs();
+    std::unique_ptr<CQZTFlexIODevice> CreateOutput(int deviceType, const std::string& config,
+                                                   int linkedInputId);
     // False when stop was set while it waited for a window to take its messages.
     bool DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop);
     void DropSubscriptionsOf(int deviceId);
@@ -127,6 +145,8 @@ private:
     mutable CQZTCriticalSection outputsLock_;
     DeviceMap inputs_;   // ids grow, so map order is the order of opening
     DeviceMap outputs_;
+    // Under outputsLock_: what a log with no file yet is to be written.
+    std::optional<HeldOutputPackets> heldOutput_;
     std::atomic<int> nextDeviceId_{0};
 
     mutable CQZTMutex subscribersLock_;

@@ -460,6 +460,37 @@ int CQZTFlexIOConfigurator::GetPlaybackFileId() const {
 
 // Log files.
 
+bool CQZTFlexIOConfigurator::LogLinkedInput(int channel, int* linkedInput) const {
+    *linkedInput = -1;  // the receiver channel logs every input
+    if (channel != kReceiverChannel) {
+        *linkedInput = serialInputIds_[channel];
+        if (*linkedInput == -1) {
+            LogError(kErrLogNoInput);
+            return false;
+        }
+    }
+    if (ethernetInputId_ != -1) *linkedInput = ethernetInputId_;
+    return true;
+}
+
+bool CQZTFlexIOConfigurator::HoldLogFile(int channel) {
+    CQZTLock lock(&lock_);
+    if (!ValidChannel(channel) || logFileIds_[channel] != -1) {
+        LogError(kErrLogHoldRefused);
+        return false;
+    }
+    if (!worker_) {
+        LogError(kErrLogHoldNoManager);
+        return false;
+    }
+    int linkedInput = -1;
+    if (!LogLinkedInput(channel, &linkedInput)) return false;
+    worker_->HoldOutput(linkedInput, kLogHoldBytes);
+    logHoldChannel_ = channel;
+    logHoldDropped_[channel] = 0;
+    return true;
+}
+
 bool CQZTFlexIOConfigurator::OpenLogFile(const std::string& config, int channel) {
     CQZTLock lock(&lock_);
     if (!ValidChannel(channel)) {
@@ -474,26 +505,33 @@ bool CQZTFlexIOConfigurator::OpenLogFile(const std::string& config, int channel)
         LogError(kErrLogOpenNoManager);
         return false;
     }
-    int linkedInput = -1;  // the receiver channel logs every input
-    if (channel != kReceiverChannel) {
-        linkedInput = serialInputIds_[channel];
-        if (linkedInput == -1) {
-            LogError(kErrLogNoInput);
-            return false;
-        }
-    }
-    if (ethernetInputId_ != -1) linkedInput = ethernetInputId_;
+    int linkedInput = -1;
+    if (!LogLinkedInput(channel, &linkedInput)) return false;
 
     errno = 0;
     int id = -1;
-    if (!worker_->OpenOutputDevice(FLEXIO_DEVICE_FILE, config, linkedInput, &id)) {
+    const bool held = logHoldChannel_ == channel;
+    const bool opened = held ? worker_->OpenHeldOutputDevice(FLEXIO_DEVICE_FILE, config, linkedInput, &id,
+                                                             &logHoldDropped_[channel])
+                             : worker_->OpenOutputDevice(FLEXIO_DEVICE_FILE, config, linkedInput, &id);
+    if (!opened) {
         logFileIds_[channel] = -1;
         LogError(kErrLogOpen);
         return false;
     }
+    if (held) {
+        logHoldChannel_ = -1;
+    } else {
+        logHoldDropped_[channel] = 0;
+    }
     logFileIds_[channel] = id;
     PostConnectionEvent(id, FLEXIO_LOG_OPENED, FLEXIO_ROLE_LOG, channel);
     return true;
+}
+
+uint64_t CQZTFlexIOConfigurator::GetLogHoldDropped(int channel) const {
+    CQZTLock lock(&lock_);
+    return ValidChannel(channel) ? logHoldDropped_[channel] : 0;
 }
 
 bool CQZTFlexIOConfigurator::CloseLogFile(int channel) {
@@ -502,6 +540,11 @@ bool CQZTFlexIOConfigurator::CloseLogFile(int channel) {
     if (!worker_) {
         LogError(kErrLogCloseNoManager);
         return false;
+    }
+    if (logHoldChannel_ == channel) {
+        // A run that ends before its file opens drops what was kept for it.
+        worker_->DropHeldOutput();
+        logHoldChannel_ = -1;
     }
     const int id = logFileIds_[channel];
     if (id == -1) return true;

@@ -8,6 +8,7 @@
 // handled on the UI thread in order with the packets of that device. There it closes the failed
 // role and posts WM_FLEXIO_CONNECTION with a FlexIOConnectionInfo to every event window.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,7 +68,16 @@ public:
     bool IsPlaybackFileOpen() const;
     int GetPlaybackFileId() const;
 
+    // What a log that waits for its file keeps at most: many seconds of the fastest stream.
+    static constexpr size_t kLogHoldBytes = 4 * 1024 * 1024;
+
+    // While the channel has no log file: from now on, what its log would be written is kept (up to
+    // kLogHoldBytes) until OpenLogFile, which writes it to the new file first; CloseLogFile
+    // forgets it. One channel holds at a time.
+    bool HoldLogFile(int channel);
     bool OpenLogFile(const std::string& config, int channel);
+    // Bytes the channel's last hold could not keep, as OpenLogFile found them.
+    uint64_t GetLogHoldDropped(int channel) const;
     bool CloseLogFile(int channel);
     // True only when the new file is open.
     bool ReconfigureLogFile(const std::string& config, int channel);
@@ -112,6 +122,8 @@ private:
     };
 
     bool ValidChannel(int channel) const { return channel >= 0 && channel < kChannels; }
+    // Under lock_: the input a channel's log records (-1: every input); false when it has none.
+    bool LogLinkedInput(int channel, int* linkedInput) const;
     // Returns how many posts failed.
     int PostConnectionEvent(const FlexIOConnectionInfo& info);
     int PostConnectionEvent(int deviceId, int event, FlexIOConnectionRole role, int channel);
@@ -139,6 +151,8 @@ private:
     bool bluetoothLink_ = false;
     int serialInputIds_[kChannels] = {-1, -1, -1, -1};
     int logFileIds_[kChannels] = {-1, -1, -1, -1};
+    int logHoldChannel_ = -1;
+    uint64_t logHoldDropped_[kChannels] = {0, 0, 0, 0};
     int playbackFileId_ = -1;
     int ethernetInputId_ = -1;
     bool ethernetConnected_ = false;

@@ -39,6 +39,9 @@ class CQZTFlexIODevice {
     // Closes. A link delivers its framer's held bytes as PACKET_RAW before its thread ends, so a
     // log gets every byte read; a playback drops them, they are still in its file.
     virtual void Close() = 0;
+    // Pushes what the device buffers on to its file; only a log buffers. FLEXIO_FAILED when the
+    // bytes could not be written, which the device reports as it does a failed write.
+    virtual int Flush() { return FLEXIO_DONE; }
     // Lets a device that waits to be released start delivering (a played-back file does, so its
     // first packets find their windows ready). The others have nothing to release.
     virtual int Release() { return FLEXIO_DONE; }

@@ -353,6 +353,24 @@ int CQZTFlexIODeviceFile::Write(const char* bytes, int length, int* written) {
     return result;
 }
 
+int CQZTFlexIODeviceFile::Flush() {
+    int error = 0;
+    {
+        CQZTLock lock(&fileLock_);
+        if (file_ == nullptr || !fileOk_ || logFailed_) return FLEXIO_DONE;
+        if (std::fflush(file_) == 0) {
+            // Every packet so far is in the file: a later failure cuts back no further than this.
+            logBoundaries_.assign(1, logEnd_);
+            return FLEXIO_DONE;
+        }
+        error = errno;
+        LogError(kErrShortWrite);
+        AbandonLog();
+    }
+    ReportLogFailure(error);
+    return FLEXIO_FAILED;
+}
+
 int CQZTFlexIODeviceFile::Pause() {
     try {
         // Steps given while playing mean nothing: the pause starts with none pending.

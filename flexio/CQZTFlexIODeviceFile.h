@@ -6,8 +6,9 @@
 //   like receiver data and delivers the packets, optionally paced and paused, so a recorded log
 //   replays through the whole system. It reads nothing until Release; after the last packet
 //   (and the held bytes of a frame cut short, as PACKET_RAW) it reports the end of the playback.
-// A log whose write fails (disk full) is cut back to its last whole packet, reports the failure
-// and takes nothing more until it is opened again.
+// A log's bytes are buffered until Flush (which the manager calls soon after each burst), Close or
+// a full buffer. A log whose write fails (disk full) is cut back to its last whole packet, reports
+// the failure and takes nothing more until it is opened again.
 
 #include <sys/types.h>
 
@@ -55,6 +56,9 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     // Raw bytes, taken only while the relay flag is on (FLEXIO_NO_RAW otherwise); the other
     // results as WritePacket.
     int Write(const char* bytes, int length, int* written) override;
+    // Hands what the log buffers to the system, so a second reader of the file sees it. FLEXIO_FAILED
+    // as for a failed write; FLEXIO_DONE with nothing to do (no log open, or a playback).
+    int Flush() override;
     int Configure(const char* connection, int reconfigure) override;
     // Closes any open file first, then opens the configured one from DEVICE_CONFIGURED or
     // DEVICE_CLOSED. DEVICE_OPEN only when the file really opened; a reader's thread then starts

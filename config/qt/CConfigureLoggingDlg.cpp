@@ -61,7 +61,8 @@ CConfigureLoggingDlg::CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigur
 CConfigureLoggingDlg::~CConfigureLoggingDlg() {
     CConfigureBaseDlg::StopTimer();
     runSubscriptions_.reset();
-    if (loggingActive_) run_.Close();
+    // Also drops what a run still waiting for its first file holds.
+    if (running_) run_.Close();
 }
 
 QWidget* CConfigureLoggingDlg::Control(int id) const {
@@ -255,19 +256,10 @@ void CConfigureLoggingDlg::ApplyStep(const LogFileStep& step) {
         return;
     }
     if (!outcome.failed) return;
-    const std::string reason = outcome.lines.empty() ? std::string("Unable to open the log file.") : outcome.lines.back();
-    if (!run_.CurrentFile().empty()) {
-        // The next file failed; the current one is still written and the pane still names it.
-        Notify(reason);
-        return;
-    }
-    if (step.kind == LogFileStep::Kind::kFirstFile && mode_ == LogRolloverMode::kGpsMidnight) {
-        // The first folder of a GPS run: the next PVT or tick tries again.
-        tracker_.FirstFileFailed();
-        return;
-    }
-    Notify(reason);
-    EndRun();
+    Notify(outcome.problem);
+    // A failed next file leaves the current one written, and the pane still names it. With no file
+    // at all the run ends, whichever roll-over it waited for.
+    if (run_.CurrentFile().empty()) EndRun();
 }
 
 void CConfigureLoggingDlg::EndRun() {

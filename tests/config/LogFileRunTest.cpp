@@ -17,7 +17,12 @@ namespace {
 struct FakeLogDevice final : LogFileDevice {
     explicit FakeLogDevice(const FakeLogFileSystem& files) : files(files) {}
 
+    bool Hold() override {
+        ++holds;
+        return true;
+    }
     bool Open(const std::string& config) override { return Call("open " + config, config); }
+    uint64_t HeldBytesDropped() const override { return droppedBytes; }
     bool Reconfigure(const std::string& config) override { return Call("reconfigure " + config, config); }
     bool Close() override { return Call("close", {}); }
 
@@ -33,6 +38,8 @@ struct FakeLogDevice final : LogFileDevice {
     std::vector<std::string> calls;
     std::vector<bool> filePresent;
     std::set<std::string> refused;
+    int holds = 0;
+    uint64_t droppedBytes = 0;
 };
 
 LogFileStep Step(LogFileStep::Kind kind, const std::string& folder) {
@@ -60,6 +67,8 @@ class LogFileRunTest : public ::testing::Test {
 };
 
 TEST_F(LogFileRunTest, FirstFileGoesIntoTheNewDatedFolderByItsAbsolutePath) {
+    // What arrives before the first file is held for it from the Start on.
+    EXPECT_EQ(device.holds, 1);
     const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
     EXPECT_TRUE(outcome.fileOpened);
     EXPECT_FALSE(outcome.failed);
@@ -83,6 +92,14 @@ TEST_F(LogFileRunTest, RefusedFirstFileLeavesNothingNamed) {
     EXPECT_FALSE(outcome.fileOpened);
     EXPECT_TRUE(run.CurrentFile().empty());
     EXPECT_EQ(outcome.lines.back(), "Unable to open file /logs/260104/X.DAT.");
+    EXPECT_EQ(outcome.problem, "Unable to open file /logs/260104/X.DAT.");
+}
+
+TEST_F(LogFileRunTest, WhatTheHoldCouldNotKeepIsToldWhenTheFirstFileOpens) {
+    device.droppedBytes = 1234;
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    EXPECT_TRUE(outcome.fileOpened);
+    EXPECT_EQ(outcome.lines.back(), "1234 bytes received before the file opened could not be kept");
 }
 
 TEST_F(LogFileRunTest, FolderThatCannotBeMadeOpensNothing) {
@@ -91,6 +108,36 @@ TEST_F(LogFileRunTest, FolderThatCannotBeMadeOpensNothing) {
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(outcome.lines.back(), "Unable to create directory 260104 in /logs");
+    EXPECT_EQ(outcome.problem, "Could not create folder /logs/260104.");
+}
+
+TEST_F(LogFileRunTest, NextFolderThatCannotBeMadeKeepsTheCurrentFileAndSaysSo) {
+    OpenFirst();
+    files.refuseCreation = true;
+    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
+    EXPECT_EQ(outcome.lines,
+              (std::vector<std::string>{"step line", "Unable to create directory 260105 in /logs",
+                                        "Logging continues in /logs/260104/X.DAT"}));
+    EXPECT_EQ(outcome.problem, "Logging continues in /logs/260104/X.DAT");
+}
+
+TEST_F(LogFileRunTest, NameLimitReachedAtTheFirstFileOrANextOne) {
+    files.paths = {"/logs/260104", "/logs/260104/X.DAT"};
+    for (int version = 1; version < VersionedLogFileName::kVersionLimit; ++version)
+        files.paths.insert("/logs/260104/X(" + std::to_string(version) + ").DAT");
+    const LogFileRun::Outcome first = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    EXPECT_TRUE(first.failed);
+    EXPECT_EQ(first.problem, "Unable to create file X(99).DAT (max version is 100)");
+
+    run.Start("/logs", "X.DAT");
+    ASSERT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "260103")).fileOpened);
+    const LogFileRun::Outcome next = run.Apply(Step(LogFileStep::Kind::kNextFile, "260104"));
+    EXPECT_TRUE(next.failed);
+    EXPECT_EQ(next.lines.back(), "Logging continues in /logs/260103/X.DAT");
+    EXPECT_EQ(run.CurrentFile(), "/logs/260103/X.DAT");
 }
 
 TEST_F(LogFileRunTest, NextFileExistsBeforeTheDeviceLeavesTheCurrentOne) {
@@ -146,6 +193,7 @@ TEST_F(LogFileRunTest, RunThatCanWriteNoFileStopsNamingOneAndStartsAfreshAtTheNe
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(run.CurrentFile().empty());
     EXPECT_EQ(outcome.lines.back(), "Logging stopped: /logs/260104/X.DAT cannot be written");
+    EXPECT_EQ(outcome.problem, "Logging stopped: /logs/260104/X.DAT cannot be written");
 
     device.refused.clear();
     device.calls.clear();

@@ -135,20 +135,6 @@ TEST(LogRolloverTracker, FirstEpochOfAFileOpenedByTheTickNeverRollsOver) {
     EXPECT_EQ(tracker.OnTick().kind, LogFileStep::Kind::kNone);
 }
 
-TEST(LogRolloverTracker, FailedFirstFileIsTriedAgainByTheNextPvt) {
-    FakeLocalClock clock;
-    LogRolloverTracker tracker(clock);
-    tracker.StartRun(LogRolloverMode::kGpsMidnight, 0);
-    const std::string frame = PvtFrame({"[PVT1B]", kWeek, Tow(2, 12, 0, 0)});
-    EXPECT_EQ(tracker.OnPvtFrame("[PVT1B]", frame.data(), int(frame.size())).kind,
-              LogFileStep::Kind::kFirstFile);
-    tracker.FirstFileFailed();
-    const LogFileStep again = tracker.OnPvtFrame("[PVT1B]", frame.data(), int(frame.size()));
-    EXPECT_EQ(again.kind, LogFileStep::Kind::kFirstFile);
-    EXPECT_EQ(again.folder, "260106");
-    EXPECT_EQ(again.lines, (std::vector<std::string>{"Changing to folder 260106 AT_LOCAL_TIME"}));
-}
-
 TEST(LogRolloverTracker, ExplainsPvtsItCannotUse) {
     FakeLocalClock clock;
     LogRolloverTracker tracker(clock);

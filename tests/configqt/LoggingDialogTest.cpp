@@ -24,6 +24,7 @@
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
+#include "shell/CScrollEdit.h"
 #include "tests/config/FakeLocalClock.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimFaultScript.h"
@@ -31,6 +32,7 @@
 #include "tests/support/PvtPayload.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -117,6 +119,7 @@ class LoggingDialogTest : public ::testing::Test {
         ASSERT_TRUE(receiver.Protocol().WaitForReceived(text.size(), 5000));
         SendAndDeliver("");
     }
+    QString DialogLog() const { return Control<CScrollEdit>(CConfigureLoggingDlg::kLogEdit)->toPlainText(); }
     // Stop and the three countdown ticks.
     void StopAndClose() {
         dialog->StopLogging();
@@ -222,10 +225,117 @@ TEST_F(LoggingDialogTest, FailedSwitchKeepsTheCurrentFileAndTellsTheUser) {
     EXPECT_EQ(state.GetLogFile(), first.string());
     ASSERT_FALSE(prompter.questions.empty());
     EXPECT_NE(prompter.questions.back().text.find("Logging continues in " + first.string()), std::string::npos);
+    EXPECT_TRUE(DialogLog().contains(QString::fromStdString("Logging continues in " + first.string())));
     SendAndDeliver("[OK]after the failed switch\r\n");
     StopAndClose();
     EXPECT_EQ(ReadFile(first), receiver.SentBytes());
 }
+
+TEST_F(LoggingDialogTest, GpsRunFileHoldsTheEpochThatNamedItsFolderFromTheFirstByteAfterStart) {
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 1);
+    dialog->OnStart();
+    // The first epoch: its measurements, then the position that names the folder.
+    const uint32_t towMs = 3'600'000;
+    SendAndDeliver(BuildFrame("[MEAS1B]", {2300, towMs, 0, 1}, "measurements of the first epoch") +
+                   Pvt(2300, towMs));
+    const fs::path file = logRoot / DatedLogFolder::ForGpsTime(2300 * kGpsMsPerWeek + towMs) / "RUN.DAT";
+    ASSERT_EQ(dialog->CurrentFile(), file);
+    AwaitReceived(kPreamble);
+    SendAndDeliver(BuildFrame("[MEAS1B]", {2300, towMs + 1000, 0, 1}, "the next epoch") +
+                   Pvt(2300, towMs + 1000));
+    StopAndClose();
+    EXPECT_EQ(ReadFile(file), receiver.SentBytes());
+}
+
+TEST_F(LoggingDialogTest, DialogClosedWhileWaitingForTheFirstFolderLeavesNothingHeld) {
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 1);
+    dialog->OnStart();
+    SendAndDeliver("[OK]while the run waited\r\n");
+    dialog.reset();
+    // A log opened afterwards starts with what comes after it.
+    const fs::path file = logRoot / "LATER.DAT";
+    ASSERT_TRUE(configurator.OpenLogFile(file.string() + ",0,w,b,ZEPH,0", kPort));
+    SendAndDeliver("[OK]after\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kPort));
+    EXPECT_EQ(ReadFile(file), "[OK]after\r\n[SYNC]\r\n");
+}
+
+TEST_F(LoggingDialogTest, ReceivedBytesReachTheDiskWhileTheRunGoesOn) {
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 0);
+    dialog->OnStart();
+    const fs::path file = logRoot / "RUN.DAT";
+    AwaitReceived(kPreamble);
+    // A slow stream: a position now and then, far less than any write buffer holds.
+    for (uint32_t second = 0; second < 3; ++second) {
+        SendAndDeliver(Pvt(2300, 3'600'000 + second * 1000));
+        // Read through a second open of the file, as another program (or what is left after a
+        // crash) would see it.
+        EXPECT_TRUE(WaitUntil([&] { return ReadFile(file) == receiver.SentBytes(); })) << "epoch " << second;
+        EXPECT_TRUE(dialog->IsLoggingActive());
+    }
+    StopAndClose();
+}
+
+// A first file that cannot be made ends the run in every mode, with a box and nothing claimed.
+struct FirstFileFailureCase {
+    const char* title;
+    int rollover;       // 0 none, 1 GPS midnight, 2 local time
+    bool namedByPvt;    // GPS midnight: the first PVT names the folder, else the first tick
+    const char* block;  // what cannot be made below the log folder; "" for the PVT's date folder
+    const char* box;    // the box, before the path of what was blocked and a full stop
+};
+
+class LoggingFirstFileFailureTest : public LoggingDialogTest,
+                                    public ::testing::WithParamInterface<FirstFileFailureCase> {};
+
+TEST_P(LoggingFirstFileFailureTest, EndsTheRunWithABox) {
+    const FirstFileFailureCase& c = GetParam();
+    const uint32_t towMs = 3'600'000;
+    const std::string blocked = *c.block ? c.block : DatedLogFolder::ForGpsTime(2300 * kGpsMsPerWeek + towMs);
+    // A link to nowhere: neither a folder nor a file can be made in its place.
+    fs::create_symlink(logRoot / "missing" / "target", logRoot / blocked);
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), c.rollover);
+    dialog->OnStart();
+    if (c.rollover == 1) {
+        EXPECT_TRUE(prompter.questions.empty());  // waiting for the first folder
+        if (c.namedByPvt) {
+            SendAndDeliver(Pvt(2300, towMs));
+        } else {
+            Tick();
+        }
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));
+    EXPECT_EQ(prompter.questions[0].text, c.box + (logRoot / blocked).string() + ".");
+    EXPECT_TRUE(Control<QPushButton>(CConfigureLoggingDlg::kStart)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(CConfigureLoggingDlg::kStop)->isEnabled());
+    EXPECT_FALSE(dialog->IsTimerRunning());
+    EXPECT_FALSE(dialog->IsLoggingActive());
+    EXPECT_FALSE(frame->IsLogging());
+    EXPECT_TRUE(dialog->CurrentFile().empty());
+    SavePicture(*dialog, QStringLiteral("logging-first-file-failed-%1.png").arg(QLatin1String(c.title)));
+
+    // Ended: later positions, ticks and profile ends try nothing, write nothing and ask for nothing.
+    const QString log = DialogLog();
+    SendAndDeliver(Pvt(2300, towMs + 1000) + "[PROFILE_END]\r\n");
+    Tick();
+    PumpEvents();
+    EXPECT_EQ(DialogLog(), log);
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(receiver.Protocol().ReceivedBytes(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LoggingFirstFileFailureTest,
+    ::testing::Values(FirstFileFailureCase{"NoRollover", 0, false, "RUN.DAT", "Unable to open file "},
+                      FirstFileFailureCase{"GpsFolderOfTheFirstPvt", 1, true, "", "Could not create folder "},
+                      FirstFileFailureCase{"GpsFolderOfTheFirstTick", 1, false, "260314",
+                                           "Could not create folder "},
+                      FirstFileFailureCase{"LocalTime", 2, false, "260314", "Could not create folder "}),
+    [](const ::testing::TestParamInfo<FirstFileFailureCase>& info) { return std::string(info.param.title); });
 
 TEST_F(LoggingDialogTest, LogOnAFullFileSystemIsReportedAndNothingIsClaimed) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";

@@ -429,6 +429,36 @@ TEST(FileDeviceLogTest, FullDiskFailsTheWriteAndIsNeverReportedWritten) {
     EXPECT_EQ(GetFlexIOErrorCount(251), beforeClose + 1);
 }
 
+TEST(FileDeviceLogTest, FlushHandsWhatIsBufferedToTheFileWhileItStaysOpen) {
+    ScratchDir dir;
+    const std::string path = dir.File("flushed.log");
+    auto device = NewDevice();
+    ASSERT_EQ(device->Configure((path + ",0,w,b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device->Open(), DEVICE_OPEN);
+    ASSERT_EQ(device->WritePacket(MakePacket("[OK]A\r\n"), nullptr), FLEXIO_DONE);
+    // Read through a second open, as another program would.
+    EXPECT_EQ(ReadFile(path), "") << "a packet this small waits in the stream's buffer";
+    EXPECT_EQ(device->Flush(), FLEXIO_DONE);
+    EXPECT_EQ(ReadFile(path), "[OK]A\r\n");
+    EXPECT_EQ(device->GetState(), DEVICE_OPEN);
+    ASSERT_EQ(device->WritePacket(MakePacket("[OK]B\r\n"), nullptr), FLEXIO_DONE);
+    device->Close();
+    EXPECT_EQ(ReadFile(path), "[OK]A\r\n[OK]B\r\n");
+}
+
+TEST(FileDeviceLogTest, FlushOntoAFullDiskFailsTheLog) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    auto device = NewDevice();
+    ASSERT_EQ(device->Configure("/dev/full,0,w,b,ZEPH,0", 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device->Open(), DEVICE_OPEN);
+    ASSERT_EQ(device->WritePacket(MakePacket("[OK]\r\n"), nullptr), FLEXIO_DONE) << "still in the buffer";
+    const int before = GetFlexIOErrorCount(251);
+    EXPECT_EQ(device->Flush(), FLEXIO_FAILED);
+    EXPECT_EQ(device->GetState(), DEVICE_ERROR);
+    EXPECT_EQ(GetFlexIOErrorCount(251), before + 1);
+    EXPECT_EQ(device->WritePacket(MakePacket("[OK]\r\n"), nullptr), FLEXIO_FAILED);
+}
+
 TEST(FileDeviceLogTest, ReconfigureOfAnOpenLogSwitchesFilesOnlyWhenTheNewOneOpens) {
     ScratchDir dir;
     const std::string first = dir.File("first.log");
@@ -853,6 +883,46 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     // An ended playback may already be closed by its end; either way none is open afterwards.
     configurator.ClosePlaybackFile();
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+}
+
+TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedHoldKeepsNothing) {
+    ScopedQueueRouter router;
+    PtyReceiver receiver;
+    ScratchDir dir;
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    RecordingWindow live;
+    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kChannel));
+    ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
+    // Every packet sent so far has passed the log's place in the worker.
+    auto deliver = [&](const std::string& bytes) {
+        const size_t before = live.packets.size();
+        receiver.Send(bytes);
+        ASSERT_TRUE(receiver.WaitUntilSent(kTimeoutMs));
+        ASSERT_TRUE(router.DrainUntil([&] { return live.packets.size() > before; }, kTimeoutMs));
+    };
+
+    // A run that ends before its file opens: what it held goes with it.
+    ASSERT_TRUE(configurator.HoldLogFile(kChannel));
+    deliver("[OK]held for a run that ended\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    deliver("[OK]between runs\r\n");
+    const std::string unheld = dir.File("unheld.log");
+    ASSERT_TRUE(configurator.OpenLogFile(unheld + ",0,w,b,ZEPH,0", kChannel));
+    deliver("[OK]logged\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    EXPECT_EQ(ReadFile(unheld), "[OK]logged\r\n");
+
+    ASSERT_TRUE(configurator.HoldLogFile(kChannel));
+    EXPECT_FALSE(configurator.HoldLogFile(2)) << "no input on that channel";
+    deliver("[OK]held\r\n");
+    const std::string path = dir.File("held.log");
+    ASSERT_TRUE(configurator.OpenLogFile(path + ",0,w,b,ZEPH,0", kChannel));
+    EXPECT_EQ(configurator.GetLogHoldDropped(kChannel), 0u);
+    EXPECT_FALSE(configurator.HoldLogFile(kChannel)) << "the log has its file";
+    deliver("[OK]after the open\r\n");
+    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    EXPECT_EQ(ReadFile(path), "[OK]held\r\n[OK]after the open\r\n");
+    ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
 }
 
 TEST(FileDeviceRoundTripTest, ReconfigureLogFileTellsWhetherTheNewFileOpened) {

@@ -181,6 +181,78 @@ TEST_F(CQZTFlexIOTest, OutputsLogTheirLinkedInput) {
     EXPECT_EQ(twoLog->Packets(), std::vector<std::string>{"[OK]2\r\n"});
 }
 
+TEST_F(CQZTFlexIOTest, OutputsAreFlushedSoonAfterTheyAreWrittenWithoutClosing) {
+    int input = 0, log = 0;
+    FakeDevice* receiver = OpenInput(&input);
+    ASSERT_TRUE(manager->OpenOutputDevice(FLEXIO_DEVICE_FILE, "log", -1, &log));
+    FakeDevice* output = devices.back();
+    // One packet, then nothing more: it must not wait for the next ones to reach the file.
+    receiver->Emit("[OK]alone\r\n", PACKET_ZEPH);
+    EXPECT_TRUE(router.DrainUntil([&] { return output->PacketsAtLastFlush() == 1; }));
+    receiver->Emit("[OK]later\r\n", PACKET_ZEPH);
+    EXPECT_TRUE(router.DrainUntil([&] { return output->PacketsAtLastFlush() == 2; }));
+    EXPECT_FALSE(output->closed);
+}
+
+TEST_F(CQZTFlexIOTest, HeldPacketsAreWrittenFirstWhenTheOutputOpens) {
+    int one = 0, two = 0, log = 0;
+    FakeDevice* first = OpenInput(&one);
+    FakeDevice* second = OpenInput(&two);
+    RecordingWindow window;
+    manager->SubscribeWindow(-1, "ALL", CALLBACK_POST_PACKET, window.Handle());
+    manager->HoldOutput(two, 1000);
+    first->Emit("[OK]other input\r\n", PACKET_ZEPH);
+    second->Emit("[OK]1\r\n", PACKET_ZEPH);
+    second->Emit("[OK]2\r\n", PACKET_ZEPH);
+    // Every packet has passed the outputs before the log opens.
+    ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 3; }));
+    uint64_t dropped = 99;
+    ASSERT_TRUE(manager->OpenHeldOutputDevice(FLEXIO_DEVICE_FILE, "log", two, &log, &dropped));
+    FakeDevice* output = devices.back();
+    EXPECT_EQ(dropped, 0u);
+    second->Emit("[OK]3\r\n", PACKET_ZEPH);
+    ASSERT_TRUE(router.DrainUntil([&] { return output->Packets().size() == 3; }));
+    EXPECT_EQ(output->Packets(), (std::vector<std::string>{"[OK]1\r\n", "[OK]2\r\n", "[OK]3\r\n"}));
+
+    // The hold ended with that open: the next output gets only what comes after it.
+    int later = 0;
+    ASSERT_TRUE(manager->OpenHeldOutputDevice(FLEXIO_DEVICE_FILE, "later", two, &later, &dropped));
+    EXPECT_TRUE(devices.back()->Packets().empty());
+}
+
+TEST_F(CQZTFlexIOTest, HoldKeepsAnUnbrokenStartUpToItsCapAndCountsTheRest) {
+    int input = 0, log = 0;
+    FakeDevice* receiver = OpenInput(&input);
+    RecordingWindow window;
+    manager->SubscribeWindow(input, "ALL", CALLBACK_POST_PACKET, window.Handle());
+    manager->HoldOutput(-1, 20);
+    const int fullBefore = GetFlexIOErrorCount(265);
+    for (const char* packet : {"[OK]first\r\n", "[OK]second\r\n", "[OK]3\r\n"})
+        receiver->Emit(packet, PACKET_ZEPH);
+    ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 3; }));
+    uint64_t dropped = 0;
+    ASSERT_TRUE(manager->OpenHeldOutputDevice(FLEXIO_DEVICE_FILE, "log", -1, &log, &dropped));
+    // "[OK]second" did not fit, so neither does anything after it, small as it is.
+    EXPECT_EQ(devices.back()->Packets(), std::vector<std::string>{"[OK]first\r\n"});
+    EXPECT_EQ(dropped, std::string("[OK]second\r\n[OK]3\r\n").size());
+    EXPECT_EQ(GetFlexIOErrorCount(265), fullBefore + 1);
+}
+
+TEST_F(CQZTFlexIOTest, DroppedHoldLeavesTheNextOutputNothing) {
+    int input = 0, log = 0;
+    FakeDevice* receiver = OpenInput(&input);
+    RecordingWindow window;
+    manager->SubscribeWindow(input, "ALL", CALLBACK_POST_PACKET, window.Handle());
+    manager->HoldOutput(-1, 1000);
+    receiver->Emit("[OK]before the run ended\r\n", PACKET_ZEPH);
+    ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 1; }));
+    manager->DropHeldOutput();
+    uint64_t dropped = 99;
+    ASSERT_TRUE(manager->OpenHeldOutputDevice(FLEXIO_DEVICE_FILE, "log", -1, &log, &dropped));
+    EXPECT_TRUE(devices.back()->Packets().empty());
+    EXPECT_EQ(dropped, 0u);
+}
+
 TEST_F(CQZTFlexIOTest, PacketsForADestroyedWindowAreFreed) {
     int one = 0;
     FakeDevice* input = OpenInput(&one);

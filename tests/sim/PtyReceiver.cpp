@@ -106,6 +106,7 @@ size_t PtyReceiver::UnreadBytes() const {
     if (slave_ < 0 || ioctl(slave_, FIONREAD, &waiting) != 0) return 0;
     return size_t(waiting);
 }
+size_t PtyReceiver::SentCount() const { return link_.SentCount(); }
 
 bool PtyReceiver::HangUp(int timeoutMs) { return link_.HangUp(timeoutMs); }
 

@@ -57,6 +57,8 @@ class PtyReceiver : private SimTransport {
     bool WaitUntilSent(int timeoutMs) const;
     // Every byte written to the line so far, replies included, in order.
     std::string SentBytes() const;
+    // How many bytes that is, without the copy.
+    size_t SentCount() const;
     // Bytes written to the line that the program's port has not read yet.
     size_t UnreadBytes() const;
 

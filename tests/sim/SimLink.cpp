@@ -60,6 +60,11 @@ std::string SimLink::SentBytes() const {
     return sent_;
 }
 
+size_t SimLink::SentCount() const {
+    std::lock_guard lock(mutex_);
+    return sent_.size();
+}
+
 bool SimLink::WaitForNoise(size_t count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return noise_ >= count; });

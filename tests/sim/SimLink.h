@@ -38,6 +38,8 @@ class SimLink {
     bool WaitUntilSent(int timeoutMs) const;
     // Every byte written so far, in order, as it went on the line.
     std::string SentBytes() const;
+    // How many bytes SentBytes holds, without copying them.
+    size_t SentCount() const;
     // True once at least count bytes have arrived at another speed and gone unheard.
     bool WaitForNoise(size_t count, int timeoutMs) const;
     // Asks the thread to hang up; true once it has within timeoutMs.

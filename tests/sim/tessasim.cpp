@@ -165,7 +165,7 @@ void AnswerQueries(std::string& input, const PtyReceiver& pty) {
         input.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line == "sent") {
-            std::printf("sent %zu\n", pty.SentBytes().size());
+            std::printf("sent %zu\n", pty.SentCount());
         } else {
             std::printf("unknown request: %s\n", line.c_str());
         }

@@ -33,6 +33,11 @@ public:
         if (written != nullptr) *written = length;
         return FLEXIO_DONE;
     }
+    int Flush() override {
+        std::lock_guard lock(mutex_);
+        packetsAtLastFlush_ = writtenPackets.size();
+        return FLEXIO_DONE;
+    }
     int Configure(const char* connection, int reconfigure) override {
         configurations.push_back(connection);
         reconfigured |= reconfigure == 1;
@@ -79,6 +84,11 @@ public:
         std::lock_guard lock(mutex_);
         return writtenPackets;
     }
+    // How many of the written packets the last Flush came after.
+    size_t PacketsAtLastFlush() {
+        std::lock_guard lock(mutex_);
+        return packetsAtLastFlush_;
+    }
 
     std::vector<std::string> configurations;
     std::vector<std::string> writtenBytes;
@@ -91,5 +101,6 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::string> writtenPackets;
+    size_t packetsAtLastFlush_ = 0;
     Behaviour behaviour_;
 };
