@@ -43,7 +43,9 @@ std::optional<long> WholeInteger(const std::string& text) {
 
 double ParseRadioDouble(const std::string& text) { return StringToDouble(text); }
 
-int ParseRadioInt(const std::string& text) { return StringToIntInRange(text, INT32_MIN, INT32_MAX).value_or(0); }
+int ParseRadioInt(const std::string& text) {
+    return StringToIntInRange(text, INT32_MIN, INT32_MAX).value_or(0);
+}
 
 RadioFieldCheck CheckRadioFrequency(const std::string& text) {
     return CheckRange(text, kMinRadioFrequency, kMaxRadioFrequency, "Frequency Valid");

@@ -71,9 +71,10 @@ TEST(AlmanacFrameScannerTest, FindsTheFirstValidFrame) {
         {"cut short", gps.substr(0, 500), ""},
         // A candidate still open at the end of the input hides no frame behind its '['.
         {"stray header of 1000 bytes, frame behind it", LengthOnly(0xE8, 0x03) + gps, gps},
-        {"two stray headers, frame behind them", LengthOnly(0xE8, 0x03) + "x" + LengthOnly(0xE0, 0x03) + small,
+        {"two stray headers, frame behind them",
+         LengthOnly(0xE8, 0x03) + "x" + LengthOnly(0xE0, 0x03) + small, small},
+        {"stray header, frame and a cut-short one", LengthOnly(0xE8, 0x03) + small + gps.substr(0, 300),
          small},
-        {"stray header, frame and a cut-short one", LengthOnly(0xE8, 0x03) + small + gps.substr(0, 300), small},
         {"stray header, frame cut short", LengthOnly(0xE8, 0x03) + gps.substr(0, gps.size() - 3), ""},
         {"stray header alone", LengthOnly(0xE8, 0x03) + "[ALM1B", ""},
     };

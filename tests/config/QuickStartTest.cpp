@@ -32,7 +32,8 @@ TEST(QuickStartPositionTest, SplitsOnlyAnglesThatFitTheCasts) {
         double value;
         int degrees;
     } cases[] = {
-        {180.0, 180}, {-180.0, -180}, {1e300, 180}, {-1e300, -180}, {HUGE_VAL, 180}, {-HUGE_VAL, -180}, {NAN, 0},
+        {180.0, 180},    {-180.0, -180},    {1e300, 180}, {-1e300, -180},
+        {HUGE_VAL, 180}, {-HUGE_VAL, -180}, {NAN, 0},
     };
     for (const auto& c : cases) {
         const SplitAngle angle = SplitDegrees(c.value);

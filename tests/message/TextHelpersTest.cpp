@@ -166,11 +166,9 @@ TEST(StringToDoubleInRangeTest, RefusesWhatIsNotFiniteOrOutOfRange) {
         const char* text;
         std::optional<double> expected;
     } cases[] = {
-        {"1.5", 1.5},       {"-10", -10.0},       {"10", 10.0},         {"2.5abc", 2.5},
-        {"abc", 0.0},       {"", 0.0},            {"-10.000001", {}},   {"10.000001", {}},
-        {"NAN", {}},        {"nan", {}},          {"-nan", {}},         {"INF", {}},
-        {"-inf", {}},       {"infinity", {}},     {"1e300", {}},        {"-1e300", {}},
-        {"1e999", {}},
+        {"1.5", 1.5},       {"-10", -10.0},    {"10", 10.0},  {"2.5abc", 2.5}, {"abc", 0.0},  {"", 0.0},
+        {"-10.000001", {}}, {"10.000001", {}}, {"NAN", {}},   {"nan", {}},     {"-nan", {}},  {"INF", {}},
+        {"-inf", {}},       {"infinity", {}},  {"1e300", {}}, {"-1e300", {}},  {"1e999", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringToDoubleInRange(c.text, -10.0, 10.0), c.expected) << '"' << c.text << '"';
