@@ -35,8 +35,14 @@ AlmanacFileScan ScanAlmanacFile(const std::string& path) {
             }
         }
     }
-    scan.outcome =
-        std::ferror(file.get()) ? AlmanacFileScan::Outcome::kReadError : AlmanacFileScan::Outcome::kNoFrame;
+    if (std::ferror(file.get())) {
+        scan.outcome = AlmanacFileScan::Outcome::kReadError;
+    } else if (scanner.Finish()) {
+        scan.outcome = AlmanacFileScan::Outcome::kFound;
+        scan.frame = scanner.Frame();
+    } else {
+        scan.outcome = AlmanacFileScan::Outcome::kNoFrame;
+    }
     return scan;
 }
 

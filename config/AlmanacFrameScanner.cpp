@@ -10,6 +10,19 @@ constexpr size_t kCrcDigits = 4;
 bool AlmanacFrameScanner::Push(char byte) {
     if (state_ == State::kDone) return false;
     replay_.push_back(byte);
+    return Replay();
+}
+
+bool AlmanacFrameScanner::Finish() {
+    // Each refusal drops the candidate's '[', so this ends.
+    while (state_ != State::kSeek && state_ != State::kDone) {
+        Refuse();
+        Replay();
+    }
+    return state_ == State::kDone;
+}
+
+bool AlmanacFrameScanner::Replay() {
     while (!replay_.empty() && state_ != State::kDone) {
         const char next = replay_.front();
         replay_.pop_front();

@@ -3,7 +3,8 @@
 // fed one byte at a time. The frame is held in a buffer of kBufferSize bytes: a length field
 // that would not fit is refused before anything past it is stored, and a candidate whose
 // trailer or CRC is wrong is refused too; after a refusal the bytes behind its '[' are scanned
-// again, so a frame that starts inside a refused candidate is still found.
+// again, so a frame that starts inside a refused candidate is still found, also when the input ends
+// before the refused candidate would have.
 
 #include <cstddef>
 #include <deque>
@@ -18,6 +19,9 @@ class AlmanacFrameScanner {
     // Takes the next byte; true once a frame is complete (then Frame() holds it and further
     // bytes are ignored).
     bool Push(char byte);
+    // The input has ended: a candidate still open is refused and the bytes behind its '[' are
+    // scanned again. True once a frame is complete.
+    bool Finish();
     bool HasFrame() const { return state_ == State::kDone; }
     // The frame through its four CRC digits, followed by CR LF: 7 + L + 7 bytes.
     const std::string& Frame() const { return frame_; }
@@ -28,6 +32,8 @@ class AlmanacFrameScanner {
   private:
     enum class State { kSeek, kName, kLengthLow, kLengthHigh, kBody, kDone };
 
+    // Steps through the bytes waiting to be scanned; true once a frame is complete.
+    bool Replay();
     void Step(char byte);
     void Refuse();
     bool TrailerMatches() const;

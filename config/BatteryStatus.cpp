@@ -49,7 +49,8 @@ BatteryVerdict JudgeBattery(const std::string& stateWord) {
 }
 
 int TemperatureBarPosition(const std::string& temperatureText) {
-    const double value = StringToDouble(temperatureText);
+    // "NAN" and "INF" are no decimal numbers: they count as 0 like any other such text.
+    const double value = StringToDoubleInRange(temperatureText).value_or(0.0);
     const double held =
         std::clamp(std::trunc(value), double(kLowestTemperature), double(kHighestTemperature));
     return int(held) - kLowestTemperature;

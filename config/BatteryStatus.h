@@ -17,8 +17,8 @@ struct BatteryVerdict {
 BatteryVerdict JudgeBattery(const std::string& stateWord);
 
 // The temperature bar of a battery: range 0 to 120, position the temperature + 45, where the
-// temperature text is read as a decimal number (0 when it is none), cut toward zero and held to
-// -45..75.
+// temperature text is read as a decimal number (0 when it is none, "NAN" and "INF" included), cut
+// toward zero and held to -45..75.
 inline constexpr int kTemperatureBarRange = 120;
 int TemperatureBarPosition(const std::string& temperatureText);
 

@@ -1,7 +1,8 @@
 #include "config/QuickStartPosition.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
 #include "config/ZephCommandLine.h"
@@ -11,17 +12,30 @@
 namespace {
 
 constexpr size_t kPositionFields = 7;
+constexpr double kLatitudeLimit = 90.0;
+constexpr double kLongitudeLimit = 180.0;
+// Far above any antenna a quick start can serve.
+constexpr double kHeightLimit = 100000.0;
 
-double Coordinate(const std::string& degrees, const std::string& minutes, const std::string& seconds) {
-    const double magnitude = std::abs(std::strtol(degrees.c_str(), nullptr, 10)) +
-                             std::strtol(minutes.c_str(), nullptr, 10) / 60.0 +
-                             StringToDouble(seconds) / 3600.0;
+// Degrees and minutes read as integers, seconds as a decimal number; none when one does not fit
+// or the coordinate lies beyond the limit.
+std::optional<double> Coordinate(const std::string& degrees, const std::string& minutes,
+                                 const std::string& seconds, double limit) {
+    const std::optional<int32_t> wholeDegrees = StringToIntInRange(degrees, INT32_MIN, INT32_MAX);
+    const std::optional<int32_t> wholeMinutes = StringToIntInRange(minutes, INT32_MIN, INT32_MAX);
+    const std::optional<double> decimalSeconds = StringToDoubleInRange(seconds);
+    if (!wholeDegrees || !wholeMinutes || !decimalSeconds) return std::nullopt;
+    const double magnitude =
+        std::fabs(double(*wholeDegrees)) + *wholeMinutes / 60.0 + *decimalSeconds / 3600.0;
+    if (!(std::fabs(magnitude) <= limit)) return std::nullopt;
     return degrees.starts_with('-') ? -magnitude : magnitude;
 }
 
 }  // namespace
 
 SplitAngle SplitDegrees(double value) {
+    // Held to a longitude so the casts below stay defined.
+    value = std::isnan(value) ? 0.0 : std::clamp(value, -kLongitudeLimit, kLongitudeLimit);
     SplitAngle angle;
     const double degrees = value > 0 ? std::floor(value) : std::ceil(value);
     angle.degrees = int(degrees);
@@ -55,6 +69,9 @@ std::optional<QuickStartPosition> ParseSetPositionReply(const std::string& text)
         }
     }
     if (fields.size() < kPositionFields) return std::nullopt;
-    return QuickStartPosition{Coordinate(fields[0], fields[1], fields[2]),
-                              Coordinate(fields[3], fields[4], fields[5]), StringToDouble(fields[6])};
+    const std::optional<double> latitude = Coordinate(fields[0], fields[1], fields[2], kLatitudeLimit);
+    const std::optional<double> longitude = Coordinate(fields[3], fields[4], fields[5], kLongitudeLimit);
+    const std::optional<double> height = StringToDoubleInRange(fields[6], -kHeightLimit, kHeightLimit);
+    if (!latitude || !longitude || !height) return std::nullopt;
+    return QuickStartPosition{*latitude, *longitude, *height};
 }

@@ -17,7 +17,7 @@ struct SplitAngle {
     double seconds = 0;
 };
 
-// 33.5 gives 33, 30, 0 and -33.5 gives -33, 30, 0.
+// 33.5 gives 33, 30, 0 and -33.5 gives -33, 30, 0. A value beyond +-180 is taken as +-180, NaN as 0.
 SplitAngle SplitDegrees(double value);
 
 // "[QJVQUICKSTART]START,%i,%i,%f,%i,%i,%f,%f,%s\r\n" in the C locale; datum "ITRF", "WGS84" or "".
@@ -25,5 +25,8 @@ std::string QuickStartCommand(const QuickStartPosition& position, const std::str
 
 // A "[SETPOSITION]" reply: blanks dropped, seven fields (latitude degrees, minutes, seconds,
 // longitude degrees, minutes, seconds, height); a '-' on the degrees makes the coordinate
-// negative, also for minus zero. None when the line is another reply or has fewer fields.
+// negative, also for minus zero. Degrees and minutes are read as integers ("12abc" is 12),
+// seconds and height as decimal numbers. None when the line is another reply, has fewer fields,
+// or holds a number that is not finite, does not fit an int, or gives a latitude beyond 90, a
+// longitude beyond 180 or a height beyond 100 km.
 std::optional<QuickStartPosition> ParseSetPositionReply(const std::string& text);

@@ -1,11 +1,13 @@
 #include "config/QuickStartRun.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "config/QuickStartStatus.h"
 #include "config/ZephCommandLine.h"
 #include "config/ZephReplyLine.h"
+#include "message/TextHelpers.h"
 
 namespace {
 constexpr const char* kKeyword = "QJVQUICKSTART";
@@ -37,9 +39,13 @@ void QuickStartRun::OnPacket(const std::string& name, const std::string& text) {
     if (name != "[QJVQUICKSTART]") return;
     const std::vector<std::string> fields = QuickStartStatusFields(text);
     if (fields.size() < kMinStatusFields) return;
+    // A number that does not fit an int leaves the reply ignored, like a short one.
+    const std::optional<int32_t> code = StringToIntInRange(fields[0], INT32_MIN, INT32_MAX);
+    const std::optional<int32_t> limit = StringToIntInRange(fields[1], INT32_MIN, INT32_MAX);
+    const std::optional<int32_t> count = StringToIntInRange(fields[2], INT32_MIN, INT32_MAX);
+    if (!code || !limit || !count) return;
 
-    const int code = std::atoi(fields[0].c_str());
-    const QuickStartCode meaning = DescribeQuickStartCode(code, fields[0]);
+    const QuickStartCode meaning = DescribeQuickStartCode(*code, fields[0]);
     idle_ = meaning.resetsIdle ? 0 : idle_ + 1;
     if (meaning.progress >= 0) host_.ShowProgress(meaning.progress);
     if (meaning.stopsPolling) host_.StopTimer();
@@ -49,14 +55,12 @@ void QuickStartRun::OnPacket(const std::string& name, const std::string& text) {
         shown = "Quick start timed out";
         Finish();
     } else if (!meaning.stopsPolling) {
-        const int limit = std::atoi(fields[1].c_str());
-        const int count = std::atoi(fields[2].c_str());
-        if (limit > 0 && count >= 0) {
-            if (limit < count) {
+        if (*limit > 0 && *count >= 0) {
+            if (*limit < *count) {
                 shown = "Cycle count exceeded its limit, QuickStart was aborted";
                 Finish();
             } else {
-                host_.ShowProgress(int(count * 100LL / limit));
+                host_.ShowProgress(int(*count * 100LL / *limit));
             }
         }
     }

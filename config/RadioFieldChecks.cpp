@@ -20,8 +20,7 @@ RadioFieldCheck CheckRange(const std::string& text, double low, double high, con
         check.valid = true;
         return check;
     }
-    const double value = ParseRadioDouble(text);
-    if (value >= low && value <= high) return {true, validLabel, ""};
+    if (StringToDoubleInRange(text, low, high)) return {true, validLabel, ""};
     return RangeLabels(low, high);
 }
 
@@ -45,9 +44,7 @@ std::optional<long> WholeInteger(const std::string& text) {
 double ParseRadioDouble(const std::string& text) { return StringToDouble(text); }
 
 int ParseRadioInt(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > 0x7FFFFFFFL || value < -0x7FFFFFFFL - 1) return 0;
-    return int(value);
+    return StringToIntInRange(text, INT32_MIN, INT32_MAX).value_or(0);
 }
 
 RadioFieldCheck CheckRadioFrequency(const std::string& text) {

@@ -25,7 +25,7 @@ inline constexpr double kMaxRadioThreshold = -80.0;
 
 // The decimal number at the start of the text (C locale), 0 when there is none.
 double ParseRadioDouble(const std::string& text);
-// The integer at the start of the text, 0 when there is none.
+// The integer at the start of the text, 0 when there is none or it does not fit an int.
 int ParseRadioInt(const std::string& text);
 
 // Empty text is valid (the field is sent empty); otherwise the number must lie in the range.

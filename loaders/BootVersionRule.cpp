@@ -1,16 +1,37 @@
 #include "loaders/BootVersionRule.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <cstdio>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "message/LeadingDecimal.h"
 
 namespace {
 
+// "major.minor.patch" read the way sscanf reads "%d.%d.%d": parts after the first one that cannot be
+// read stay 0. None when a part does not fit an int.
+std::optional<std::array<int64_t, 3>> VersionParts(std::string_view version) {
+    std::array<int64_t, 3> parts{};
+    for (int64_t& part : parts) {
+        size_t consumed = 0;
+        part = LeadingDecimal::Read(version, &consumed);
+        if (!LeadingDecimal::FitsInt32(part)) return std::nullopt;
+        if (consumed == 0) break;
+        version.remove_prefix(consumed);
+        if (!version.starts_with('.')) break;
+        version.remove_prefix(1);
+    }
+    return parts;
+}
+
 bool VersionAtLeast(const std::string& version, int major, int minor, int patch) {
-    int v[3] = {0, 0, 0};
-    std::sscanf(version.c_str(), "%d.%d.%d", &v[0], &v[1], &v[2]);
-    const int want[3] = {major, minor, patch};
-    return !std::lexicographical_compare(v, v + 3, want, want + 3);
+    const std::optional<std::array<int64_t, 3>> parts = VersionParts(version);
+    if (!parts) return false;
+    const int64_t want[3] = {major, minor, patch};
+    return !std::lexicographical_compare(parts->begin(), parts->end(), want, want + 3);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "message/LeadingDecimal.h"
+
 namespace {
 
 // Makes the C locale current on this thread for the lifetime of the object.
@@ -154,6 +156,18 @@ double StringToDouble(const std::string& text) {
         return std::strtod(text.c_str(), nullptr);
     }
     return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+std::optional<double> StringToDoubleInRange(const std::string& text, double low, double high) {
+    const double value = StringToDouble(text);
+    if (!std::isfinite(value) || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<int32_t> StringToIntInRange(const std::string& text, int32_t low, int32_t high) {
+    const int64_t value = LeadingDecimal::Read(text);
+    if (value < low || value > high) return std::nullopt;
+    return static_cast<int32_t>(value);
 }
 
 uint8_t CountSetBits(uint32_t mask) {

@@ -5,7 +5,9 @@
 
 #include <locale.h>
 
+#include <cfloat>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The process-wide "C" locale object, for the C-locale number conversions (strtod_l, uselocale). Created
@@ -39,6 +41,15 @@ uint16_t StringToUShort(const std::string& text);
 
 // Decimal value of the text read in the C locale; text without a number gives 0.
 double StringToDouble(const std::string& text);
+
+// StringToDouble's value when it is finite and within [low, high]: "12abc" gives 12 and text without a
+// number 0, while "NAN", "INF" and "1e999" give none, as does any value outside the range.
+std::optional<double> StringToDoubleInRange(const std::string& text, double low = -DBL_MAX,
+                                            double high = DBL_MAX);
+
+// The integer at the start of the text as strtol reads it ("12abc" gives 12, text without digits 0)
+// when it lies within [low, high]; none otherwise, however many digits it has.
+std::optional<int32_t> StringToIntInRange(const std::string& text, int32_t low, int32_t high);
 
 // Number of set bits in the mask.
 uint8_t CountSetBits(uint32_t mask);

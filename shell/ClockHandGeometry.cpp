@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/LeadingDecimal.h"
+#include "message/LeadingDecimal.h"
 
 ClockHandGeometry::Reading ClockHandGeometry::Read(const std::string& secondsText) {
     const int64_t seconds = LeadingDecimal::Read(secondsText);

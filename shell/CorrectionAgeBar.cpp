@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/LeadingDecimal.h"
+#include "message/LeadingDecimal.h"
 
 int CorrectionAgeBar::Position(const std::string& ageText, int limit) {
     if (ageText.empty() || limit <= 0) return 0;

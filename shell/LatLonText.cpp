@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "message/LeadingDecimal.h"
 #include "message/TextHelpers.h"
-#include "shell/LeadingDecimal.h"
 
 namespace {
 

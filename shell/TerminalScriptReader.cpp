@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "shell/LeadingDecimal.h"
+#include "message/LeadingDecimal.h"
 #include "shell/PacketText.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "loaders/tables/UnifileHardwareCheck.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 #include "message/TextHelpers.h"
 
@@ -47,7 +48,9 @@ int UnifileHardwareCheck::GetVersionParity(const std::string& text) {
 
     std::vector<std::string> parts = Split(version, ".");
     if (parts.size() < 3 || parts[0].empty() || parts[1].empty() || parts[2].empty()) return kNoVersion;
-    return std::atoi(parts[2].c_str()) % 2 ? kOdd : kEven;
+    const std::optional<int32_t> third = StringToIntInRange(parts[2], INT32_MIN, INT32_MAX);
+    if (!third) return kNoVersion;
+    return *third % 2 ? kOdd : kEven;
 }
 
 bool UnifileHardwareCheck::Check(const std::vector<std::string>& boxTexts, const UnifileVersionRows& rows,

@@ -20,7 +20,8 @@ class UnifileHardwareCheck {
 
     enum Parity { kNoVersion = 0, kEven = 1, kOdd = 2 };
 
-    // Parity of the third part of the version in a disk description or a receiver PIO row.
+    // Parity of the third part of the version in a disk description or a receiver PIO row, read as
+    // an integer up to its first other character; kNoVersion when it does not fit an int.
     static int GetVersionParity(const std::string& text);
 
     // Traces each finding as a User line; true when the warning box is to be shown.

@@ -27,12 +27,13 @@ std::string FrameWithPayload(size_t payloadSize) {
 
 std::string LengthOnly(uint8_t low, uint8_t high) { return std::string("[ALM1B]") + char(low) + char(high); }
 
+// The frame found in the bytes as a whole input, its end included.
 std::string Scan(const std::string& bytes) {
     AlmanacFrameScanner scanner;
     for (char c : bytes) {
         if (scanner.Push(c)) return scanner.Frame();
     }
-    return "";
+    return scanner.Finish() ? scanner.Frame() : "";
 }
 
 TEST(AlmanacFrameScannerTest, FindsTheFirstValidFrame) {
@@ -68,6 +69,14 @@ TEST(AlmanacFrameScannerTest, FindsTheFirstValidFrame) {
         {"frame after a '[' in a name", "[ALM[ALM1B" + small.substr(6), small},
         {"empty", "", ""},
         {"cut short", gps.substr(0, 500), ""},
+        // A candidate still open at the end of the input hides no frame behind its '['.
+        {"stray header of 1000 bytes, frame behind it", LengthOnly(0xE8, 0x03) + gps, gps},
+        {"two stray headers, frame behind them",
+         LengthOnly(0xE8, 0x03) + "x" + LengthOnly(0xE0, 0x03) + small, small},
+        {"stray header, frame and a cut-short one", LengthOnly(0xE8, 0x03) + small + gps.substr(0, 300),
+         small},
+        {"stray header, frame cut short", LengthOnly(0xE8, 0x03) + gps.substr(0, gps.size() - 3), ""},
+        {"stray header alone", LengthOnly(0xE8, 0x03) + "[ALM1B", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Scan(c.bytes), c.frame) << c.what;
 }
@@ -96,6 +105,15 @@ TEST(AlmanacFileTest, WritesAndReadsBackAndReportsFailures) {
     EXPECT_FALSE(WriteAlmanacFile("/dev/full", frame, &error));  // every write fails: disk full
     EXPECT_EQ(ScanAlmanacFile(dir.PathOf("none.alm")).outcome, AlmanacFileScan::Outcome::kCannotOpen);
     EXPECT_EQ(ScanAlmanacFile(dir.Write("log.dat", "[PVT1B]xx")).outcome, AlmanacFileScan::Outcome::kNoFrame);
+}
+
+TEST(AlmanacFileTest, FindsTheFrameBehindAStrayHeaderAtTheEndOfTheFile) {
+    TempDirectory dir;
+    const std::string frame = GpsAlmanacFrame();
+    const std::string stray = std::string("[ALM1B]") + char(0xE8) + char(0x03);  // announces 1000 bytes
+    const AlmanacFileScan scan = ScanAlmanacFile(dir.Write("stray.alm", stray + frame));
+    EXPECT_EQ(scan.outcome, AlmanacFileScan::Outcome::kFound);
+    EXPECT_EQ(scan.frame, frame);
 }
 
 class AlmanacExchangeTest : public ::testing::Test {

@@ -32,8 +32,32 @@ TEST(BatteryStatusTest, TemperatureBarsAreClampedAndOffset) {
         const char* text;
         int position;
     } cases[] = {
-        {"-50", 0},  {"-45", 0},  {"-44.9", 1}, {"0", 45}, {"30", 75},   {"30.9", 75},
-        {"75", 120}, {"80", 120}, {"abc", 45},  {"", 45},  {"-0.5", 45},
+        {"-50", 0},
+        {"-45", 0},
+        {"-44.9", 1},
+        {"0", 45},
+        {"30", 75},
+        {"30.9", 75},
+        {"75", 120},
+        {"80", 120},
+        {"abc", 45},
+        {"", 45},
+        {"-0.5", 45},
+        {"74.99", 119},
+        {"75.01", 120},
+        {"-45.01", 0},
+        {"12abc", 57},
+        // Not a decimal number: counts as 0.
+        {"NAN", 45},
+        {"nan", 45},
+        {"-nan", 45},
+        {"INF", 45},
+        {"-inf", 45},
+        // Numbers far out of range are held like any other.
+        {"1e300", 120},
+        {"-1e300", 0},
+        {"3000000000", 120},
+        {"-3000000000", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(TemperatureBarPosition(c.text), c.position) << c.text;
     EXPECT_EQ(kTemperatureBarRange, 120);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "config/QuickStartPosition.h"
 #include "config/QuickStartRun.h"
 #include "config/QuickStartStatus.h"
@@ -25,6 +27,22 @@ TEST(QuickStartPositionTest, SplitsAndFormatsTheStartCommand) {
               "[QJVQUICKSTART]START,10,0,0.000000,0,0,0.000000,0.000000,\r\n");
 }
 
+TEST(QuickStartPositionTest, SplitsOnlyAnglesThatFitTheCasts) {
+    const struct {
+        double value;
+        int degrees;
+    } cases[] = {
+        {180.0, 180},    {-180.0, -180},    {1e300, 180}, {-1e300, -180},
+        {HUGE_VAL, 180}, {-HUGE_VAL, -180}, {NAN, 0},
+    };
+    for (const auto& c : cases) {
+        const SplitAngle angle = SplitDegrees(c.value);
+        EXPECT_EQ(angle.degrees, c.degrees) << c.value;
+        EXPECT_EQ(angle.minutes, 0) << c.value;
+        EXPECT_EQ(angle.seconds, 0.0) << c.value;
+    }
+}
+
 TEST(QuickStartPositionTest, ReadsTheSetPositionReply) {
     struct Case {
         const char* text;
@@ -37,6 +55,29 @@ TEST(QuickStartPositionTest, ReadsTheSetPositionReply) {
         {"[SETPOSITION]-0,30,0,0,30,0,1,9,9\r\n", true, -0.5, 0.5, 1},
         {"[SETPOSITION]1,2,3\r\n", false, 0, 0, 0},
         {"[PVT]1,2,3,4,5,6,7\r\n", false, 0, 0, 0},
+        // Degrees and minutes read as integers, seconds and height as decimal numbers.
+        {"[SETPOSITION]12abc,30x,0.5e1,abc,,,7m\r\n", true, 12.5 + 5 / 3600.0, 0, 7},
+        {"[SETPOSITION]1e300,0,0,0,0,0,0\r\n", true, 1, 0, 0},
+        {"[SETPOSITION]90,0,0,-180,0,0,100000\r\n", true, 90, -180, 100000},
+        {"[SETPOSITION]-90,0,0,180,0,0,-100000\r\n", true, -90, 180, -100000},
+        // A number that is not finite or does not fit refuses the whole reply.
+        {"[SETPOSITION]33,30,NAN,151,15,0,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,nan,151,15,0,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,0,151,15,INF,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,0,151,15,-inf,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,1e300,151,15,0,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,0,151,15,0,NAN\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,0,151,15,0,1e300\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,0,151,15,0,100000.001\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]99999999999,0,0,151,15,0,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,0,0,-2147483649,0,0,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,99999999999,0,151,15,0,42.5\r\n", false, 0, 0, 0},
+        // Beyond the poles or the date line by a second of arc.
+        {"[SETPOSITION]90,0,1,151,15,0,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]-90,0,1,151,15,0,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,0,180,0,1,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]33,30,0,-179,60,1,42.5\r\n", false, 0, 0, 0},
+        {"[SETPOSITION]0,6000,0,151,15,0,42.5\r\n", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const auto position = ParseSetPositionReply(c.text);
@@ -136,6 +177,25 @@ TEST_F(QuickStartRunTest, ProgressAndCompletion) {
     Tick(1);
     EXPECT_EQ(host.ended, 1);
     EXPECT_EQ(host.timerPeriodMs, 0);
+}
+
+TEST_F(QuickStartRunTest, StatusNumbersBeyondAnIntLeaveTheReplyIgnored) {
+    Started();
+    Status("2.9,20.5,5.7,0,0,0");  // integers read up to the first other character
+    EXPECT_EQ(host.status, "Quick start in progress...");
+    EXPECT_EQ(host.progress, 25);
+    Status("2,2147483647,2147483647,0,0,0");
+    EXPECT_EQ(host.progress, 100);
+    Status("2,20,5,0,0,0");
+    EXPECT_EQ(host.progress, 25);
+    for (const char* fields : {"99999999999,20,10,0,0,0", "2147483648,20,10,0,0,0", "2,99999999999,10,0,0,0",
+                               "2,20,2147483648,0,0,0", "0,20,99999999999999999999,0,0,0"}) {
+        Status(fields);
+        EXPECT_EQ(host.status, "Quick start in progress...") << fields;
+        EXPECT_EQ(host.progress, 25) << fields;
+        EXPECT_EQ(run.IdleCount(), 0) << fields;
+        EXPECT_FALSE(run.IsFinished()) << fields;
+    }
 }
 
 TEST_F(QuickStartRunTest, CycleLimitAborts) {

@@ -23,6 +23,10 @@ TEST(RadioFieldChecksTest, FrequencyAndThresholdRanges) {
         {"473.1", false, "Min 403.000000", "Max 473.000000"},
         {"abc", false, "Min 403.000000", "Max 473.000000"},
         {"", true, "Min 403.000000", "Max 473.000000"},
+        {"450.125MHz", true, "Frequency Valid", ""},
+        {"NAN", false, "Min 403.000000", "Max 473.000000"},
+        {"INF", false, "Min 403.000000", "Max 473.000000"},
+        {"1e300", false, "Min 403.000000", "Max 473.000000"},
     };
     for (const Case& c : frequencies) {
         const RadioFieldCheck check = CheckRadioFrequency(c.text);
@@ -37,6 +41,9 @@ TEST(RadioFieldChecksTest, FrequencyAndThresholdRanges) {
         {"-79", false, "Min -118.000000", "Max -80.000000"},
         {"x", false, "Min -118.000000", "Max -80.000000"},
         {"", true, "Min -118.000000", "Max -80.000000"},
+        {"-nan", false, "Min -118.000000", "Max -80.000000"},
+        {"-inf", false, "Min -118.000000", "Max -80.000000"},
+        {"-1e300", false, "Min -118.000000", "Max -80.000000"},
     };
     for (const Case& c : thresholds) {
         const RadioFieldCheck check = CheckRadioThreshold(c.text);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "message/TextHelpers.h"
 
@@ -157,6 +158,56 @@ TEST(StringToDoubleTest, ConvertsDecimalText) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringToDouble(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(StringToDoubleInRangeTest, RefusesWhatIsNotFiniteOrOutOfRange) {
+    const struct {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"1.5", 1.5},       {"-10", -10.0},    {"10", 10.0},  {"2.5abc", 2.5}, {"abc", 0.0},  {"", 0.0},
+        {"-10.000001", {}}, {"10.000001", {}}, {"NAN", {}},   {"nan", {}},     {"-nan", {}},  {"INF", {}},
+        {"-inf", {}},       {"infinity", {}},  {"1e300", {}}, {"-1e300", {}},  {"1e999", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringToDoubleInRange(c.text, -10.0, 10.0), c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(StringToDoubleInRange("1e300"), 1e300);
+    EXPECT_EQ(StringToDoubleInRange("-1e300"), -1e300);
+    EXPECT_EQ(StringToDoubleInRange("INF"), std::nullopt);
+    EXPECT_EQ(StringToDoubleInRange("NAN"), std::nullopt);
+}
+
+TEST(StringToIntInRangeTest, ReadsLeadingDigitsAndRefusesWhatIsOutOfRange) {
+    const struct {
+        const char* text;
+        int32_t low, high;
+        std::optional<int32_t> expected;
+    } cases[] = {
+        {"12", 0, 100, 12},
+        {"12abc", 0, 100, 12},
+        {" -7", -10, 10, -7},
+        {"+7", -10, 10, 7},
+        {"abc", -10, 10, 0},
+        {"", -10, 10, 0},
+        {"NAN", -10, 10, 0},
+        {"1e300", -10, 10, 1},
+        {"10", -10, 10, 10},
+        {"11", -10, 10, {}},
+        {"-10", -10, 10, -10},
+        {"-11", -10, 10, {}},
+        {"abc", 1, 10, {}},
+        {"2147483647", INT32_MIN, INT32_MAX, INT32_MAX},
+        {"2147483648", INT32_MIN, INT32_MAX, {}},
+        {"-2147483648", INT32_MIN, INT32_MAX, INT32_MIN},
+        {"-2147483649", INT32_MIN, INT32_MAX, {}},
+        {"99999999999999999999999", INT32_MIN, INT32_MAX, {}},
+        {"-99999999999999999999999", INT32_MIN, INT32_MAX, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringToIntInRange(c.text, c.low, c.high), c.expected)
+            << '"' << c.text << "\" in " << c.low << ".." << c.high;
     }
 }
 

@@ -30,7 +30,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ParityCase{"PIOAPP,,  \"VERIDON 1.2.7", 2}, ParityCase{"VERIDON PIO BOOT, 01.02", 0},
                     ParityCase{"VERIDON PIO BOOT, 01..03", 0}, ParityCase{"VERIDON PIO BOOT", 0},
                     ParityCase{"VERIDON APP, 01.02.03.04", 0}, ParityCase{"PIOBOOT, VERIDON 1.2.4", 0},
-                    ParityCase{"", 0}));
+                    ParityCase{"", 0}, ParityCase{"VERIDON PIO BOOT, 01.02.3abc", 2},
+                    ParityCase{"VERIDON PIO BOOT, 01.02.x", 1},
+                    ParityCase{"VERIDON PIO BOOT, 01.02.2147483647", 2},
+                    ParityCase{"VERIDON PIO BOOT, 01.02.-2147483648", 1},
+                    ParityCase{"VERIDON PIO BOOT, 01.02.2147483648", 0},
+                    ParityCase{"VERIDON PIO BOOT, 01.02.-2147483649", 0},
+                    ParityCase{"VERIDON PIO BOOT, 01.02.99999999999", 0}));
 
 struct HardwareCheckFixture : testing::Test {
     bool Check(std::optional<int> serial) { return UnifileHardwareCheck::Check(boxes, rows, serial, trace); }

@@ -1,4 +1,4 @@
-#include "shell/LeadingDecimal.h"
+#include "message/LeadingDecimal.h"
 
 namespace {
 

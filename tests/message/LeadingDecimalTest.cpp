@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/LeadingDecimal.h"
+#include "message/LeadingDecimal.h"
 
 namespace {
 
