@@ -1,16 +1,17 @@
 #include "config/QuickStartPosition.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "config/ZephCommandLine.h"
 #include "config/ZephReplyLine.h"
+#include "message/AngleSplit.h"
 #include "message/TextHelpers.h"
 
 namespace {
 
 constexpr size_t kPositionFields = 7;
+constexpr int kCommandSecondDecimals = 6;  // what "%f" writes
 
 double Coordinate(const std::string& degrees, const std::string& minutes, const std::string& seconds) {
     const double magnitude = std::abs(std::strtol(degrees.c_str(), nullptr, 10)) +
@@ -22,13 +23,8 @@ double Coordinate(const std::string& degrees, const std::string& minutes, const 
 }  // namespace
 
 SplitAngle SplitDegrees(double value) {
-    SplitAngle angle;
-    const double degrees = value > 0 ? std::floor(value) : std::ceil(value);
-    angle.degrees = int(degrees);
-    const double minutes = std::fabs(value - degrees) * 60.0;
-    angle.minutes = int(std::floor(minutes));
-    angle.seconds = (minutes - angle.minutes) * 60.0;
-    return angle;
+    const DmsAngle angle = SplitDegreesMinutesSeconds(value, kCommandSecondDecimals);
+    return SplitAngle{angle.negative ? -angle.degrees : angle.degrees, angle.minutes, angle.seconds};
 }
 
 std::string QuickStartCommand(const QuickStartPosition& position, const std::string& datum) {
