@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
@@ -340,7 +341,7 @@ size_t CQZTFlexIO::ProcessBatch(const FlexIOPacketQueue::Batch& batch, const Eve
         try {
             batch.CopyPacket(entry, &current_);
             WriteToOutputs(current_);
-            if (!DispatchPacket(current_, false, stop) || !DispatchPacket(current_, true, stop)) return i + 1;
+            if (!DispatchPacket(current_, stop)) return i + 1;
         } catch (const std::exception&) {
             LogFlexIOError(kErrorWorkerPass);
         }
@@ -354,7 +355,7 @@ bool CQZTFlexIO::DispatchEndOfPlayback(int deviceId, const Event& stop) {
     static constexpr char kEndOfFile[] = {'E', 'O', 'F', '\0'};
     current_.SetData(kEndOfFile, sizeof kEndOfFile, PACKET_RAW);
     current_.SetSourceId(deviceId);
-    return DispatchPacket(current_, false, stop) && DispatchPacket(current_, true, stop);
+    return DispatchPacket(current_, stop);
 }
 
 void CQZTFlexIO::DrainToOutputs(const FlexIOPacketQueue::Batch& batch, size_t first) {
@@ -383,16 +384,21 @@ void CQZTFlexIO::WriteToOutputs(const CQZTFlexIOPacket& packet) {
     }
 }
 
-bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop) {
-    const std::string key = allPass ? std::string(kAllPackets) : packet.GetName();
+bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, const Event& stop) {
     dispatchTargets_.clear();
     {
         CQZTLock lock(&subscribersLock_);
-        auto [first, last] = subscribers_.equal_range(key);
-        for (auto it = first; it != last; ++it) {
-            const auto& s = it->second;
-            if (s.kind == CALLBACK_POST_PACKET && s.deviceId == packet.GetSourceId()) {
-                dispatchTargets_.push_back(s.window);
+        // The subscribers of the name first, then those of "ALL"; a window on both lists, or
+        // twice on one, still gets the packet once.
+        for (const std::string& key : {packet.GetName(), std::string(kAllPackets)}) {
+            auto [first, last] = subscribers_.equal_range(key);
+            for (auto it = first; it != last; ++it) {
+                const auto& s = it->second;
+                if (s.kind != CALLBACK_POST_PACKET || s.deviceId != packet.GetSourceId()) continue;
+                if (std::find(dispatchTargets_.begin(), dispatchTargets_.end(), s.window) ==
+                    dispatchTargets_.end()) {
+                    dispatchTargets_.push_back(s.window);
+                }
             }
         }
     }

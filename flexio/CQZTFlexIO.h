@@ -118,8 +118,9 @@ private:
     bool DispatchEndOfPlayback(int deviceId, const Event& stop);
     void ForwardEvent(const FlexIODeviceEvent& event);
     void WriteToOutputs(const CQZTFlexIOPacket& packet);
-    // False when stop was set while it waited for a window to take its messages.
-    bool DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop);
+    // Posts the packet once to each window subscribed to its name or to "ALL" on its input; false
+    // when stop was set while it waited for a window to take its messages.
+    bool DispatchPacket(const CQZTFlexIOPacket& packet, const Event& stop);
     void DropSubscriptionsOf(int deviceId);
 
     DeviceFactory factory_;
