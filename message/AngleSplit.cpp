@@ -10,7 +10,7 @@ namespace {
 constexpr int kMaxDecimals = 9;
 constexpr int kHemisphereSecondDecimals = 4;
 // Far beyond any angle; keeps the casts to int defined for absurd input.
-constexpr double kLargestDegrees = 1e6;
+constexpr double kLargestDegrees = 2e9;
 
 double StepsPerUnit(int decimals) { return std::pow(10.0, std::clamp(decimals, 0, kMaxDecimals)); }
 

@@ -89,12 +89,12 @@ TEST(SplitDegreesMinutesSeconds, AnAngleThatIsNotFiniteSplitsAsZero) {
 }
 
 TEST(SplitDegreesMinutesSeconds, AHugeAngleIsHeldToAWholeNumberOfDegreesThatFitsAnInt) {
-    for (const double angle : {1e300, -1e300, 3e9}) {
+    for (const double angle : {1e300, -1e300, 3e9, -3e9}) {
         const DmsAngle dms = SplitDegreesMinutesSeconds(angle, 4);
         EXPECT_EQ(dms.negative, angle < 0);
-        EXPECT_EQ(dms.degrees, 1000000);
+        EXPECT_EQ(dms.degrees, 2000000000);
         EXPECT_EQ(dms.minutes, 0);
-        EXPECT_EQ(SplitDegreesMinutes(angle, 6).degrees, 1000000);
+        EXPECT_EQ(SplitDegreesMinutes(angle, 6).degrees, 2000000000);
     }
 }
 
