@@ -7,6 +7,7 @@
 
 #include "config/ZephCommandLine.h"
 #include "config/ZephReplyLine.h"
+#include "message/AngleSplit.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr double kLatitudeLimit = 90.0;
 constexpr double kLongitudeLimit = 180.0;
 // Far above any antenna a quick start can serve.
 constexpr double kHeightLimit = 100000.0;
+constexpr int kCommandSecondDecimals = 6;  // what "%f" writes
 
 // Degrees and minutes read as integers, seconds as a decimal number; none when one does not fit
 // or the coordinate lies beyond the limit.
@@ -34,15 +36,10 @@ std::optional<double> Coordinate(const std::string& degrees, const std::string& 
 }  // namespace
 
 SplitAngle SplitDegrees(double value) {
-    // Held to a longitude so the casts below stay defined.
+    // Held to a longitude; NaN counts as 0.
     value = std::isnan(value) ? 0.0 : std::clamp(value, -kLongitudeLimit, kLongitudeLimit);
-    SplitAngle angle;
-    const double degrees = value > 0 ? std::floor(value) : std::ceil(value);
-    angle.degrees = int(degrees);
-    const double minutes = std::fabs(value - degrees) * 60.0;
-    angle.minutes = int(std::floor(minutes));
-    angle.seconds = (minutes - angle.minutes) * 60.0;
-    return angle;
+    const DmsAngle angle = SplitDegreesMinutesSeconds(value, kCommandSecondDecimals);
+    return SplitAngle{angle.negative ? -angle.degrees : angle.degrees, angle.minutes, angle.seconds};
 }
 
 std::string QuickStartCommand(const QuickStartPosition& position, const std::string& datum) {

@@ -17,7 +17,9 @@ struct SplitAngle {
     double seconds = 0;
 };
 
-// 33.5 gives 33, 30, 0 and -33.5 gives -33, 30, 0. A value beyond +-180 is taken as +-180, NaN as 0.
+// 33.5 gives 33, 30, 0 and -33.5 gives -33, 30, 0; the seconds are rounded to the command's six
+// decimals, carrying a rounded 60 into the minutes.
+// A value beyond +-180 is taken as +-180, NaN as 0.
 SplitAngle SplitDegrees(double value);
 
 // "[QJVQUICKSTART]START,%i,%i,%f,%i,%i,%f,%f,%s\r\n" in the C locale; datum "ITRF", "WGS84" or "".

@@ -64,6 +64,14 @@ bool BatchOutputGuard::FinishFile(std::vector<std::string>& refused, std::string
     return moved;
 }
 
+bool BatchOutputGuard::DiscardFile(std::string& error) {
+    const std::string folder = work_.string();
+    std::error_code failure;
+    if (RemoveWorkFolder(failure)) return true;
+    error = "Unable to remove the work folder " + folder + ": " + failure.message();
+    return false;
+}
+
 bool BatchOutputGuard::RemoveWorkFolder(std::error_code& failure) {
     failure.clear();
     if (work_.empty()) return true;

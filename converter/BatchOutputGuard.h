@@ -27,6 +27,9 @@ class BatchOutputGuard {
     // folder. The output path of every refused file is added to refused. False, with error naming
     // the file, when a file cannot be moved.
     bool FinishFile(std::vector<std::string>& refused, std::string& error);
+    // Removes the work folder with whatever an unfinished conversion left in it. False, with the
+    // reason in error, when it cannot be removed.
+    bool DiscardFile(std::string& error);
 
   private:
     // True when there is no work folder (any more).

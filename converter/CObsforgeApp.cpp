@@ -11,6 +11,7 @@
 #include "converter/BatchOutputGuard.h"
 #include "converter/BatchPaths.h"
 #include "converter/BatchSettings.h"
+#include "converter/BatchStopSignals.h"
 #include "converter/CRinexCommandLineInfo.h"
 #include "converter/ObsforgeConversionRunner.h"
 #include "converter/TextFileLines.h"
@@ -91,11 +92,14 @@ int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReport
     }
     for (const std::string& refusal : settings.Refusals()) console.Message(refusal);
 
+    BatchStopSignals stopSignals;
+    if (!stopSignals.Error().empty()) console.Message(stopSignals.Error());
     ObsforgeConversionRunner runner(console);
+    runner.StopWhen(&stopSignals.StopFlag());
     BatchOutputGuard guard(job.outputDirectory);
     int listed = 0;
     int converted = 0;
-    for (size_t line = 0; line < paths.size(); ++line) {
+    for (size_t line = 0; line < paths.size() && stopSignals.Signal() == 0; ++line) {
         if (paths[line].empty()) {
             console.Message(FormatString("Skipping empty line %zu of -F parameter: ", line + 1) +
                             info.inputList);
@@ -106,6 +110,11 @@ int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReport
                               console)) {
             ++converted;
         }
+    }
+    if (const int signal = stopSignals.Signal(); signal != 0) {
+        console.Message(FormatString("Stopped by signal %d after converting %d of %d listed files.", signal,
+                                     converted, listed));
+        return kExitSignalBase + signal;
     }
     console.Message(FormatString("Converted %d of %d listed files.", converted, listed));
     return listed > 0 && converted == listed ? kExitSuccess : kExitFailure;
@@ -136,6 +145,12 @@ bool CObsforgeApp::ConvertListedFile(const std::string& path, bool titleAsMarker
     conversion.outputDirectory = workDirectory;
     runner.StartConversion(conversion);
     const int result = runner.WaitForResult();
+    if (result == RINEX_RESULT_CANCELLED) {
+        // Only a stop signal cancels a batch conversion: nothing of it is kept.
+        if (!guard.DiscardFile(error)) console.Message(error);
+        console.Message("Stopped converting " + path + "; its unfinished output was removed.");
+        return false;
+    }
 
     std::vector<std::string> refused;
     const bool moved = guard.FinishFile(refused, error);

@@ -17,9 +17,12 @@ class CObsforgeApp {
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitFailure = 1;  // a batch in which a file failed or none converted
     static constexpr int kExitUsage = 2;    // no batch: a switch or its file is missing
+    // Stopped by SIGTERM or SIGINT: this plus the signal's number, as a shell reports it.
+    static constexpr int kExitSignalBase = 128;
 
     // The whole run; the process's exit status. Success only when every listed file converted and
-    // at least one was listed.
+    // at least one was listed. SIGTERM or SIGINT during a batch stops it, its unfinished output
+    // removed.
     int Run(int argc, const char* const argv[], std::ostream& out);
 
   private:

@@ -15,6 +15,7 @@ bool ObsforgeConversionRunner::StartConversion(RinexJobParams& job) {
 
     auto thread = std::make_unique<CRinexThread>(reporter_);
     thread->SetParams(&job);
+    thread->StopWhen(stopFlag_);
     try {
         LaunchThread(*thread);
     } catch (const std::exception& error) {

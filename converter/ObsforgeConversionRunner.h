@@ -3,6 +3,7 @@
 // Batch mode starts a file and waits; the dialog starts a file and takes the result from its
 // reporter.
 
+#include <atomic>
 #include <memory>
 
 #include "logtools/rinex/CRinexThread.h"
@@ -28,6 +29,9 @@ class ObsforgeConversionRunner {
     int WaitForResult();
     // Asks a running conversion to stop at its next cancel point (result RINEX_RESULT_CANCELLED).
     void Cancel();
+    // Every conversion started from now on also stops, as cancelled, once flag is raised; the
+    // flag must outlive them.
+    void StopWhen(const std::atomic<bool>* flag) { stopFlag_ = flag; }
     // Holds a running conversion at its next cancel point until Resume (or Cancel), so that it
     // does not end while its owner asks the user a question.
     void Pause();
@@ -39,6 +43,7 @@ class ObsforgeConversionRunner {
 
   private:
     RinexReporter& reporter_;
+    const std::atomic<bool>* stopFlag_ = nullptr;
     std::unique_ptr<CRinexThread> thread_;
     int result_ = 0;
 };

@@ -399,7 +399,7 @@ size_t CQZTFlexIO::ProcessBatch(const FlexIOPacketQueue::Batch& batch, const Eve
         try {
             batch.CopyPacket(entry, &current_);
             WriteToOutputs(current_);
-            if (!DispatchPacket(current_, false, stop) || !DispatchPacket(current_, true, stop)) return i + 1;
+            if (!DispatchPacket(current_, stop)) return i + 1;
         } catch (const std::exception&) {
             LogFlexIOError(kErrorWorkerPass);
         }
@@ -413,7 +413,7 @@ bool CQZTFlexIO::DispatchEndOfPlayback(int deviceId, const Event& stop) {
     static constexpr char kEndOfFile[] = {'E', 'O', 'F', '\0'};
     current_.SetData(kEndOfFile, sizeof kEndOfFile, PACKET_RAW);
     current_.SetSourceId(deviceId);
-    return DispatchPacket(current_, false, stop) && DispatchPacket(current_, true, stop);
+    return DispatchPacket(current_, stop);
 }
 
 void CQZTFlexIO::DrainToOutputs(const FlexIOPacketQueue::Batch& batch, size_t first) {
@@ -450,16 +450,21 @@ void CQZTFlexIO::FlushOutputs() {
     for (const auto& [id, output] : outputs_) output->Flush();
 }
 
-bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop) {
-    const std::string key = allPass ? std::string(kAllPackets) : packet.GetName();
+bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, const Event& stop) {
     dispatchTargets_.clear();
     {
         CQZTLock lock(&subscribersLock_);
-        auto [first, last] = subscribers_.equal_range(key);
-        for (auto it = first; it != last; ++it) {
-            const auto& s = it->second;
-            if (s.kind == CALLBACK_POST_PACKET && s.deviceId == packet.GetSourceId()) {
-                dispatchTargets_.push_back(s.window);
+        // The subscribers of the name first, then those of "ALL"; a window on both lists, or
+        // twice on one, still gets the packet once.
+        for (const std::string& key : {packet.GetName(), std::string(kAllPackets)}) {
+            auto [first, last] = subscribers_.equal_range(key);
+            for (auto it = first; it != last; ++it) {
+                const auto& s = it->second;
+                if (s.kind != CALLBACK_POST_PACKET || s.deviceId != packet.GetSourceId()) continue;
+                if (std::find(dispatchTargets_.begin(), dispatchTargets_.end(), s.window) ==
+                    dispatchTargets_.end()) {
+                    dispatchTargets_.push_back(s.window);
+                }
             }
         }
     }

@@ -136,8 +136,9 @@ private:
     void FlushOutputs();
     std::unique_ptr<CQZTFlexIODevice> CreateOutput(int deviceType, const std::string& config,
                                                    int linkedInputId);
-    // False when stop was set while it waited for a window to take its messages.
-    bool DispatchPacket(const CQZTFlexIOPacket& packet, bool allPass, const Event& stop);
+    // Posts the packet once to each window subscribed to its name or to "ALL" on its input; false
+    // when stop was set while it waited for a window to take its messages.
+    bool DispatchPacket(const CQZTFlexIOPacket& packet, const Event& stop);
     void DropSubscriptionsOf(int deviceId);
 
     DeviceFactory factory_;

@@ -1,11 +1,18 @@
 #include "message/CQZTConversionUtils.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr double kSemiMajorAxis = 6378137.0;
 constexpr double kEccentricitySquared = 0.006694379990141317;
+
+// lon - lon0 wrapped into [-pi, pi), so points either side of the antimeridian are close.
+double LongitudeDifference(double lon, double lon0) {
+    const double difference = std::fmod(lon - lon0 + std::numbers::pi, 2.0 * std::numbers::pi);
+    return (difference < 0 ? difference + 2.0 * std::numbers::pi : difference) - std::numbers::pi;
+}
 
 }  // namespace
 
@@ -34,6 +41,6 @@ void CQZTConversionUtils::GeodeticToLocalOffsets(double lat, double lon, double 
                                                  double lon0, double height0, double* dN, double* dE,
                                                  double* dU) const {
     *dN = (lat - lat0) * kSemiMajorAxis;
-    *dE = (lon - lon0) * std::cos(lat0) * kSemiMajorAxis;
+    *dE = LongitudeDifference(lon, lon0) * std::cos(lat0) * kSemiMajorAxis;
     *dU = height - height0;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "message/AngleSplit.h"
 #include "message/LeadingDecimal.h"
 #include "message/TextHelpers.h"
 
@@ -56,12 +57,14 @@ std::string LatLonText::FormatAngle(double degrees, AngleFormat format, int degr
     if (degrees > kLargestShownAngle) degrees = kLargestShownAngle;
     if (degrees < -kLargestShownAngle) degrees = -kLargestShownAngle;
     if (format == kDegrees) return FormatString("%.8f", degrees);
-    const int whole = static_cast<int>(degrees);
-    const double fraction = degrees - whole;
-    if (format == kDegreesMinutes) return FormatString("%0*d %.6f", degreeDigits, whole, fraction * 60.0);
-    const int minutes = static_cast<int>(fraction * 60.0);
-    const double seconds = (fraction - minutes / 60.0) * 3600.0;
-    return FormatString("%0*d %02d %.4f", degreeDigits, whole, minutes, seconds);
+    if (format == kDegreesMinutes) {
+        const DmAngle angle = SplitDegreesMinutes(degrees, kMinuteDecimals);
+        return FormatString("%s%0*d %.*f", angle.negative ? "-" : "", degreeDigits, angle.degrees,
+                            kMinuteDecimals, angle.minutes);
+    }
+    const DmsAngle angle = SplitDegreesMinutesSeconds(degrees, kSecondDecimals);
+    return FormatString("%s%0*d %02d %.*f", angle.negative ? "-" : "", degreeDigits, angle.degrees,
+                        angle.minutes, kSecondDecimals, angle.seconds);
 }
 
 double LatLonText::ParseAngle(const std::string& text, AngleFormat format) {

@@ -17,9 +17,11 @@ class LatLonText {
     static constexpr int kLongitudeDegreeDigits = 3;
     // Angles are shown no larger than this, infinity included; the read-back limits them anyway.
     static constexpr double kLargestShownAngle = 1e9;
+    static constexpr int kMinuteDecimals = 6;
+    static constexpr int kSecondDecimals = 4;
 
     // "33.50000000", "33 30.000000" or "33 30 0.0000" for 33.5 (longitude with three degree
-    // digits). NaN shows as 0.
+    // digits); the last part is rounded, carrying a rounded 60 on. NaN shows as 0.
     static std::string FormatAngle(double degrees, AngleFormat format, int degreeDigits);
     // The typed text as degrees, signed as typed; NaN when the text reads as one.
     static double ParseAngle(const std::string& text, AngleFormat format);

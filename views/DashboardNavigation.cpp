@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "message/AngleSplit.h"
 #include "message/CZephPVT1B.h"
 #include "message/NavStatusText.h"
 #include "message/TextHelpers.h"
@@ -21,10 +22,8 @@ double DashboardNavigation::HeadingDegrees(double east, double north) {
 }
 
 std::string DashboardNavigation::AngleText(double degrees, char positive, char negative) {
-    int deg = 0, min = 0;
-    double sec = 0;
-    if (!DegreesToDMS(degrees, &deg, &min, &sec)) return kAnglePlaceholder;
-    return FormatString("%c %3d\u00B0 %02d' %.4f\"", degrees > 0 ? positive : negative, deg, min, sec);
+    const std::string text = HemisphereDmsText(degrees, positive, negative);
+    return text.empty() ? kAnglePlaceholder : text;
 }
 
 void DashboardNavigation::ReadGauges(const CZephPVT1B& pvt) {

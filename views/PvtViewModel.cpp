@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "message/AngleSplit.h"
 #include "message/CZephPVT1B.h"
 #include "message/ZephAntenna.h"
 #include "message/NavStatusText.h"
@@ -44,12 +45,8 @@ const char* PvtViewModel::EngineModeText(bool gpsMode, bool gnssMode) {
 }
 
 std::string PvtViewModel::AngleText(double degrees, char positive, char negative) {
-    int wholeDegrees = 0;
-    int minutes = 0;
-    double seconds = 0;
-    if (!DegreesToDMS(degrees, &wholeDegrees, &minutes, &seconds)) return PvtPaneTexts::kAnglePlaceholder;
-    return FormatString("%c %3d\xC2\xB0 %02d' %.4f\"", degrees > 0 ? positive : negative, wholeDegrees, minutes,
-                        seconds);
+    const std::string text = HemisphereDmsText(degrees, positive, negative);
+    return text.empty() ? PvtPaneTexts::kAnglePlaceholder : text;
 }
 
 std::string PvtViewModel::ReplyLine(const std::string& reply) {

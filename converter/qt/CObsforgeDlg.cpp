@@ -528,7 +528,8 @@ void CObsforgeDlg::EndList(int code) {
         closeRequested_ = false;
         accept();
     }
-    progress_->setValue(kProgressRange);
+    // Full only when the list is done; a refused file or a cancel leaves it empty.
+    progress_->setValue(code == RINEX_RESULT_COMPLETED ? kProgressRange : 0);
     if (code == RINEX_RESULT_COMPLETED) {
         Tell(RinexResultText(code), "Information", int(PromptIcon::Information));
         Edit(kObsforgeWorkingOn)->clear();
@@ -551,6 +552,8 @@ void CObsforgeDlg::OnRinexResult(int code) {
         case RINEX_RESULT_GLONASS_FILE_ERROR:
         case RINEX_RESULT_NO_LEAP_SECONDS:
         case RINEX_RESULT_FAILED:
+            // The bar shows how far a pass of the log got, not a finished file.
+            progress_->setValue(0);
             Tell(RinexResultText(code), kProgramName, int(PromptIcon::None));
             [[fallthrough]];
         case RINEX_RESULT_FILE_DONE:

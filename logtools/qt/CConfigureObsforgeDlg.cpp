@@ -406,9 +406,13 @@ void CConfigureObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
 }
 
 void CConfigureObsforgeDlg::OnRinexResult(int code) {
+    // The bar counts each pass of the log on its own, so it may stand anywhere when the result
+    // comes: full only for a conversion that completed, empty for one that did not.
     if (code == RINEX_RESULT_COMPLETED) {
+        progress_->setValue(kProgressRange);
         Tell(RinexResultText(code), "Information");
     } else if (code >= RINEX_RESULT_FORM_INVALID && code <= RINEX_RESULT_FAILED) {
+        progress_->setValue(0);
         Tell(RinexResultText(code));
     } else if (code != RINEX_RESULT_FILE_DONE) {
         return;

@@ -42,6 +42,9 @@ class CRinexThread : public CUserThread {
     void SetParams(RinexJobParams* params);
     // Cooperative: seen at the engine's next cancel point; the result then is RINEX_RESULT_CANCELLED.
     void Cancel() { control_.Cancel(); }
+    // A flag that cancels the conversion when raised (see RinexControl::StopWhen); set before
+    // CreateThread.
+    void StopWhen(const std::atomic<bool>* flag) { control_.StopWhen(flag); }
     // Holds the conversion at its next cancel point until Resume (or Cancel).
     void Suspend() { control_.Pause(); }
     void Resume() { control_.Resume(); }

@@ -24,10 +24,11 @@ void RinexControl::Resume() {
 bool RinexControl::IsPaused() const { return paused_.load(); }
 
 void RinexControl::CheckPoint() const {
+    if (StopRaised()) throw RinexCancelled{};
     if (!paused_.load(std::memory_order_relaxed) && !cancel_.load(std::memory_order_relaxed)) return;
     if (!cancel_.load()) {
         std::unique_lock<std::mutex> lock(mutex_);
         resumed_.wait(lock, [this] { return !paused_ || cancel_.load(); });
     }
-    if (cancel_.load()) throw RinexCancelled{};
+    if (cancel_.load() || StopRaised()) throw RinexCancelled{};
 }

@@ -540,8 +540,9 @@ void UserJourneyTest::PlayBackAndJump() {
     const uint32_t found = *(next - 1);
     EXPECT_EQ(ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kReadTime)->text(),
               QStringLiteral("Read Time for[PVT1B] %1 (s)").arg(found / 1000, 6, 10, QLatin1Char('0')));
+    // The file may start with the last epoch before midnight, on which the run switched.
     EXPECT_EQ(ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kStartTime)->text(),
-              QStringLiteral("GPS Start Time = %1 : %2").arg(kWeek).arg(kMidnightSecond));
+              QStringLiteral("GPS Start Time = %1 : %2").arg(kWeek).arg(times.front() / 1000));
     EXPECT_EQ(ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kScanStatus)->text(), "Scan Done");
     Picture(*playback, "playback");
 

@@ -25,6 +25,11 @@ TEST(QuickStartPositionTest, SplitsAndFormatsTheStartCommand) {
               "[QJVQUICKSTART]START,-33,30,0.000000,151,15,0.000000,42.500000,ITRF\r\n");
     EXPECT_EQ(QuickStartCommand({10.0, -0.0, 0}, ""),
               "[QJVQUICKSTART]START,10,0,0.000000,0,0,0.000000,0.000000,\r\n");
+    // Seconds that "%f" would round to 60.000000 carry into the minutes, and on into the degrees.
+    const QuickStartPosition nearWholeMinutes{46 + 56 / 60.0 + 59.9999997 / 3600,
+                                              -(7 + 59 / 60.0 + 59.9999999 / 3600), 0};
+    EXPECT_EQ(QuickStartCommand(nearWholeMinutes, ""),
+              "[QJVQUICKSTART]START,46,57,0.000000,-8,0,0.000000,0.000000,\r\n");
 }
 
 TEST(QuickStartPositionTest, SplitsOnlyAnglesThatFitTheCasts) {

@@ -116,6 +116,22 @@ TEST_F(ProfileDialogTest, SaveAmidStreamingKeepsOnlyProfileLinesAndLoadsBackTheS
     SavePicture(*dialog, QStringLiteral("dialogs3-profiles.png"));
 }
 
+// The save listens to "ALL" on top of the dialog's own reply names: a listed line that also has one
+// of those names ("[USEPROFILE]") still reaches the dialog, and the file, once.
+TEST_F(ProfileDialogTest, AListedLineWithOneOfTheDialogsReplyNamesIsSavedOnce) {
+    receiver.Protocol().Handle("PROFILE", [](SimReceiverState&, const SimCommand& command) -> std::string {
+        if (command.arguments == "OUTPUT")
+            return "[OK] PROFILE\r\n[PROFILE_BEGIN]\r\n[USEPROFILE]\"BASE\"*1A2B\r\n"
+                   "[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n[PROFILE_END]\r\n";
+        return "[OK] PROFILE\r\n";
+    });
+    ShowAndHandshake();
+    SaveCurrent();
+    ASSERT_TRUE(DrainUntil([&] { return dialog->Session().Operation() == PROFILE_NONE; }));
+    EXPECT_TRUE(Asked("Save Complete."));
+    EXPECT_EQ(FileBytes(), "[USEPROFILE]\"BASE\"*1A2B\r\r\n[OUTPUT]PVT1B,ONTIME,1*5A3C\r\r\n");
+}
+
 TEST_F(ProfileDialogTest, ASaveThatTimesOutLeavesTheOldFileIntact) {
     receiver.Protocol().Handle("PROFILE", [](SimReceiverState&, const SimCommand&) {
         return std::string("[OK] PROFILE\r\n[PROFILE_BEGIN]\r\n[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,8 @@
 #include "tests/logtools/fixture/RinexTextReader.h"
 #include "tests/logtools/fixture/RtklibChecks.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RunningChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -339,6 +343,40 @@ TEST_F(ObsforgeBatch, ConvertsPackedLogsOfEverySystemThatRtklibReads) {
     RinexTextObsFile original;
     ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), original, &error)) << error;
     EXPECT_EQ(epochs, original.epochs.size());
+}
+
+// Stopped while it converts, obsforge removes the work folder with the partial files, keeps
+// nothing of that log and ends with 128 + the signal, as a shell reports a stopped program.
+TEST_F(ObsforgeBatch, AStopSignalRemovesTheUnfinishedWorkAndEndsWith128PlusTheSignal) {
+    FixtureLogOptions longLog;
+    longLog.repeatToSeconds = 24 * 3600;
+    longLog.intervalSeconds = 1;
+    const std::string log = WriteFixtureLogIn(folder_, "long.log", longLog);
+    const std::string list = WriteLines("list.txt", {log, log});
+    const std::string dir = WriteLines("dir.txt", {outDir_});
+    const auto workFolderThere = [this] {
+        for (const auto& entry : fs::directory_iterator(outDir_))
+            if (entry.path().filename().string().starts_with(".obsforge-work-")) return true;
+        return false;
+    };
+    for (const int signal : {SIGTERM, SIGINT}) {
+        RunningChildProcess child({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                   "QT_QPA_PLATFORM=no-such-platform", OBSFORGE_BINARY, "-F", list, "-D",
+                                   dir});
+        ASSERT_TRUE(child.Started()) << child.Error();
+        ASSERT_TRUE(WaitUntil(workFolderThere)) << signal;
+        ASSERT_TRUE(child.Signal(signal));
+        EXPECT_EQ(child.Wait(int(kGenerousDeadline.count())), 128 + signal);
+        EXPECT_EQ(OutputNames(), std::vector<std::string>{}) << signal;
+
+        std::string output, line;
+        while (child.ReadLine(&line, 1000)) output += line + "\n";
+        EXPECT_TRUE(Contains(output, "Stopped converting " + log + "; its unfinished output was removed.\n"))
+            << output;
+        const std::string summary =
+            FormatString("Stopped by signal %d after converting 0 of 1 listed files.\n", signal);
+        EXPECT_TRUE(Contains(output, summary)) << output;
+    }
 }
 
 }  // namespace

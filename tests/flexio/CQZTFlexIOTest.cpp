@@ -105,15 +105,38 @@ TEST_F(CQZTFlexIOTest, NameSubscribersComeBeforeAllAndDeviceIdsFilter) {
     second->Emit(kPvt, PACKET_ZEPH);
     first->Emit(kPvt, PACKET_ZEPH);
     first->Emit("[OK]PING\r\n", PACKET_ZEPH);
-    ASSERT_TRUE(router.DrainUntil([&] { return log.size() == 6; }));
+    ASSERT_TRUE(router.DrainUntil([&] { return log.size() == 5; }));
+    router.DrainUntil([] { return false; }, 100);
 
-    // The frame goes to its name's subscribers, then to ALL's, each in subscription order.
-    EXPECT_EQ(log, "nbab" "ab");
+    // The frame goes to its name's subscribers, then to ALL's, each in subscription order; a
+    // window already served by the name is not served again.
+    EXPECT_EQ(log, "nba" "ab");
     ASSERT_EQ(byName.packets.size(), 1u) << "input 2's frame and the reply line do not reach it";
     EXPECT_EQ(byName.packets[0].sourceId, one);
     EXPECT_EQ(byName.packets[0].bytes, kPvt);
-    EXPECT_EQ(both.packets.size(), 3u) << "a window on the name and on ALL gets two copies";
+    ASSERT_EQ(both.packets.size(), 2u) << "a window on the name and on ALL gets one copy";
+    EXPECT_EQ(both.packets[0].bytes, kPvt);
+    EXPECT_EQ(both.packets[1].name, "[OK]");
     EXPECT_EQ(byAll.packets[1].name, "[OK]");
+}
+
+TEST_F(CQZTFlexIOTest, AWindowGetsEachPacketOnceHoweverOftenItIsSubscribed) {
+    int one = 0;
+    FakeDevice* input = OpenInput(&one);
+    RecordingWindow window;
+    // Every-input subscriptions are stored again each time; with the name and ALL that is four.
+    ASSERT_EQ(manager->SubscribeWindow(-1, "[OK]", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
+    ASSERT_EQ(manager->SubscribeWindow(-1, "[OK]", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
+    ASSERT_EQ(manager->SubscribeWindow(-1, "ALL", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
+    ASSERT_EQ(manager->SubscribeWindow(-1, "ALL", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
+    ASSERT_EQ(manager->GetSubscriptions().size(), 4u);
+    input->Emit("[OK]A\r\n", PACKET_ZEPH);
+    input->Emit("[??]B\r\n", PACKET_ZEPH);
+    ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() >= 2; }));
+    router.DrainUntil([] { return false; }, 100);
+    ASSERT_EQ(window.packets.size(), 2u);
+    EXPECT_EQ(window.packets[0].bytes, "[OK]A\r\n");
+    EXPECT_EQ(window.packets[1].bytes, "[??]B\r\n");
 }
 
 TEST_F(CQZTFlexIOTest, DuplicateSubscriptionIsRefusedWithFour) {

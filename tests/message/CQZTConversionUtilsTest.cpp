@@ -95,4 +95,34 @@ TEST(CQZTConversionUtilsTest, GeodeticToLocalOffsets) {
     EXPECT_DOUBLE_EQ(dU, -7.5);
 }
 
+// At the equator the sphere's east offset is the arc along the equator, a times the angle; the
+// expected offsets are that arc between the two meridians the short way round.
+TEST(CQZTConversionUtilsTest, LocalOffsetsTakeTheShortWayAcrossTheAntimeridian) {
+    struct Case {
+        double lonDegrees;
+        double lon0Degrees;
+        double eastMetres;
+    };
+    const double metresPerDegree = kA * kDeg;
+    const Case cases[] = {
+        {-179.99999, 179.99999, 2e-5 * metresPerDegree},
+        {179.99999, -179.99999, -2e-5 * metresPerDegree},
+        {-180.0, 180.0, 0.0},
+        {180.0, -180.0, 0.0},
+        {-170.0, 170.0, 20.0 * metresPerDegree},
+        {10.0, -10.0, 20.0 * metresPerDegree},
+        {-10.0, 10.0, -20.0 * metresPerDegree},
+        {0.0, 180.0, -180.0 * metresPerDegree},  // half way round counts as west
+        {359.99999, 0.0, -1e-5 * metresPerDegree},
+    };
+    const CQZTConversionUtils utils;
+    for (const Case& c : cases) {
+        double dN = -1, dE = -1, dU = -1;
+        utils.GeodeticToLocalOffsets(0, c.lonDegrees * kDeg, 3, 0, c.lon0Degrees * kDeg, 3, &dN, &dE, &dU);
+        EXPECT_NEAR(dE, c.eastMetres, 1e-3) << c.lonDegrees << " from " << c.lon0Degrees;
+        EXPECT_EQ(dN, 0);
+        EXPECT_EQ(dU, 0);
+    }
+}
+
 }  // namespace

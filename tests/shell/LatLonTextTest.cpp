@@ -37,6 +37,9 @@ TEST(LatLonText, FormatsAnAngleInEachFormat) {
         {kNaN, kDeg, 2, "0.00000000"},
         {kInf, kDMS, 2, "1000000000 00 0.0000"},
         {1e300, kDeg, 3, "1000000000.00000000"},
+        {46 + 56 / 60.0 + 59.99997 / 3600, kDMS, 2, "46 57 0.0000"},  // the rounding carries
+        {89 + 59 / 60.0 + 59.99999 / 3600, kDMS, 2, "90 00 0.0000"},
+        {179 + 59.9999996 / 60, kDM, 3, "180 0.000000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LatLonText::FormatAngle(c.degrees, c.format, c.digits), c.text)

@@ -65,6 +65,20 @@ TEST(DashboardNavigation, NonFiniteVelocityLeavesTheGaugesAlone) {
     }
 }
 
+// 46°56'59.99997" and 7°59'59.99999" W show as 57' and 8° at four decimals in the position summary
+// and in the information panel; never as 60.0000".
+TEST(DashboardNavigation, SecondsRoundedUpToSixtyCarryIntoTheMinutesAndDegrees) {
+    PvtFullValues v = SamplePvtFullValues();
+    v.lat = 46 + 56 / 60.0 + 59.99997 / 3600;
+    v.lon = -(7 + 59 / 60.0 + 59.99999 / 3600);
+    const DashboardNavigation navigation(Full(v));
+    EXPECT_EQ(navigation.GetPosition().latitude, "N  46\u00B0 57' 0.0000\"");
+    EXPECT_EQ(navigation.GetPosition().longitude, "W   8\u00B0 00' 0.0000\"");
+    ASSERT_EQ(navigation.GetNavigationTexts().size(), DashboardNavigation::kNavigationTextCount);
+    EXPECT_EQ(navigation.GetNavigationTexts()[1], "N  46\u00B0 57' 0.0000\"");
+    EXPECT_EQ(navigation.GetNavigationTexts()[2], "W   8\u00B0 00' 0.0000\"");
+}
+
 TEST(DashboardNavigation, AngleTextsUseTheHemisphereAndThePlaceholderWhenTheAngleCannotBeSplit) {
     EXPECT_EQ(DashboardNavigation::AngleText(-33.5, 'N', 'S'), "S  33\u00B0 30' 0.0000\"");
     EXPECT_EQ(DashboardNavigation::AngleText(0, 'N', 'S'), "S   0\u00B0 00' 0.0000\"");

@@ -130,6 +130,11 @@ TEST(PvtViewModelTest, InvalidFrameClearsTheValuesButKeepsTheRatesSuffixesAndKin
 TEST(PvtViewModelTest, AnglesThatCannotBeSplitShowThePlaceholderAndZeroIsSouthWest) {
     EXPECT_EQ(PvtViewModel::AngleText(0.0, 'N', 'S'), "S   0\xC2\xB0 00' 0.0000\"");
     EXPECT_EQ(PvtViewModel::AngleText(0.0, 'E', 'W').substr(0, 1), "W");
+    // Seconds that round to 60.0000 carry on.
+    EXPECT_EQ(PvtViewModel::AngleText(46 + 56 / 60.0 + 59.99997 / 3600, 'N', 'S'),
+              "N  46\xC2\xB0 57' 0.0000\"");
+    EXPECT_EQ(PvtViewModel::AngleText(-(179 + 59 / 60.0 + 59.99999 / 3600), 'E', 'W'),
+              "W 180\xC2\xB0 00' 0.0000\"");
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 400.0,
                        -360.0}) {
         EXPECT_EQ(PvtViewModel::AngleText(bad, 'N', 'S'), PvtPaneTexts::kAnglePlaceholder) << bad;

@@ -155,6 +155,49 @@ TEST(SolutionPlotModelTest, BestAndWorstListsMatchTheRingUntilFullThenReplaceThe
     for (const auto& p : model.Points()) EXPECT_LT(p.distance, 1.31);
 }
 
+// Straight-line distance between two points at the same latitude and height, from their WGS-84
+// Earth-centred coordinates worked out here.
+double ChordMetres(double latitude, double longitude1, double longitude2, double height) {
+    constexpr double kA = 6378137.0;
+    constexpr double kE2 = 0.00669437999014;
+    constexpr double kRadians = 0.017453292519943295;
+    const double phi = latitude * kRadians;
+    const double primeVertical = kA / std::sqrt(1 - kE2 * std::sin(phi) * std::sin(phi));
+    const double r = (primeVertical + height) * std::cos(phi);
+    const double dx = r * (std::cos(longitude2 * kRadians) - std::cos(longitude1 * kRadians));
+    const double dy = r * (std::sin(longitude2 * kRadians) - std::sin(longitude1 * kRadians));
+    return std::hypot(dx, dy);
+}
+
+TEST(SolutionPlotModelTest, AFixAcrossTheAntimeridianIsPlottedWhereItIs) {
+    struct Case {
+        double originLongitude;
+        double pointLongitude;
+        double eastSign;
+    };
+    constexpr double kStep = 1.9e-5;  // degrees: about 2 m at 17 N
+    const Case cases[] = {
+        {180.0 - kStep / 2, -180.0 + kStep / 2, 1.0},   // eastwards across
+        {-180.0 + kStep / 2, 180.0 - kStep / 2, -1.0},  // westwards across
+        {180.0, -180.0 + kStep, 1.0},
+        {-180.0, 180.0 - kStep, -1.0},
+    };
+    for (const Case& c : cases) {
+        SolutionPlotModel model;
+        model.AddPoint(17.0, c.originLongitude, 25.0);
+        model.AddPoint(17.0, c.pointLongitude, 25.0);
+        const double expected = ChordMetres(17.0, c.originLongitude, c.pointLongitude, 25.0);
+        ASSERT_GT(expected, 1.9);
+        ASSERT_LT(expected, 2.1);
+        ASSERT_EQ(model.Points().size(), 1u);
+        EXPECT_NEAR(model.Points()[0].east, c.eastSign * expected, 0.005) << c.originLongitude;
+        EXPECT_NEAR(model.Points()[0].north, 0.0, 1e-9) << c.originLongitude;
+        model.SetMode(SolutionPlotModel::kWorst);
+        ASSERT_EQ(model.Points().size(), 1u);
+        EXPECT_NEAR(model.Points()[0].distance, expected, 0.005) << c.originLongitude;
+    }
+}
+
 TEST(SolutionPlotModelTest, NonFiniteSolutionsAreIgnored) {
     SolutionPlotModel model;
     model.AddPoint(std::nan(""), kLongitude, kHeight);

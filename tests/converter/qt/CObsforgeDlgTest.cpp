@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <filesystem>
 #include <string>
@@ -96,6 +97,23 @@ TEST_F(ObsforgeDialogTest, AFileThatFailsItsChecksStaysInTheList) {
     EXPECT_EQ(Edit(kObsforgeLatitudeDegrees)->text(), "");
     ASSERT_EQ(dialog.InputList()->count(), 1);
     EXPECT_EQ(Edit(kObsforgeWorkingOn)->text().toStdString(), log);
+}
+
+// A file whose output cannot be written is reported with an empty bar, although its first pass
+// read the whole log; the bar is full only for the end of the list.
+TEST_F(ObsforgeDialogTest, TheBarIsFullOnlyWhenTheListIsDone) {
+    const std::string log = FixtureLog("aaaa.dat");
+    dialog.AddInputFiles({QString::fromStdString(log)});
+    Edit(kObsforgeOutputDirectory)->setText(QString::fromStdString(folder.PathOf("missing")));
+    auto* bar = dynamic_cast<QProgressBar*>(dialog.Control(kObsforgeProgress));
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> barAtBox;
+    prompter.beforeAnswer = [&] { barAtBox.push_back(bar->value()); };
+    dialog.OnStart();
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to Open Observations Output File.",
+                                                 "Rinex output completed."}));
+    EXPECT_EQ(barAtBox, (std::vector<int>{0, 1000}));
 }
 
 TEST_F(ObsforgeDialogTest, CancelAnsweredNoKeepsConvertingAndYesCancels) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <filesystem>
 #include <string>
@@ -115,6 +116,26 @@ TEST_F(RinexDialogTest, ConvertsTheRealDataLogAndConvbinReadsTheResult) {
     ASSERT_TRUE(CountConvbinEpochs(obs, folder.Path().string(), epochs, &error)) << error;
     EXPECT_GT(epochs, 100u);
     SaveWidgetPicture(dialog, QStringLiteral("tooldlg-rinex.png"));
+}
+
+// Each pass of the log runs the bar up on its own: a completed conversion ends on a full bar, one
+// whose output cannot be opened (after the first pass read the whole log) on an empty one.
+TEST_F(RinexDialogTest, TheBarIsFullOnlyForACompletedConversion) {
+    auto* bar = Control<QProgressBar>(Dlg::kProgress);
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> barAtBox;
+    prompter.beforeAnswer = [&] { barAtBox.push_back(bar->value()); };
+
+    ChooseFixtureLog();
+    dialog.OnStart();
+    ASSERT_TRUE(ConversionEnded());
+    Control<CBrowseEdit>(Dlg::kOutputDirectory)->SetText(QString::fromStdString(folder.PathOf("missing")));
+    dialog.OnStart();
+    ASSERT_TRUE(ConversionEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Rinex output completed.",
+                                                 "Unable to Open Observations Output File."}));
+    EXPECT_EQ(barAtBox, (std::vector<int>{Dlg::kProgressRange, 0}));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {
