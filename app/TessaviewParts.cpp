@@ -63,8 +63,8 @@ TessaviewParts::TessaviewParts() {
         // The multi-image run is a window of its own that searches, downloads and closes itself.
         loaders.runMultiImageLoader = [](const QString& path, QWidget* parent) {
             auto* frame = qobject_cast<CMainFrame*>(parent != nullptr ? parent->window() : nullptr);
-            auto* run =
-                new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, parent);
+            auto* run = new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(),
+                                                 kSteadyClock, parent);
             run->setAttribute(Qt::WA_DeleteOnClose);
             run->show();
         };

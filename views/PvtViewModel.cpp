@@ -127,7 +127,8 @@ bool PvtViewModel::ApplyProcessRate(const std::string& reply) {
     static constexpr size_t kKeywordLength = 13;  // "[PROCESSRATE]"
     const std::string line = ReplyLine(reply);
     if (line.size() <= kKeywordLength) return false;
-    const std::vector<std::string> tokens = SplitFields(line.substr(kKeywordLength), ", ", EmptyFields::kDrop);
+    const std::vector<std::string> tokens =
+        SplitFields(line.substr(kKeywordLength), ", ", EmptyFields::kDrop);
     if (tokens.size() < 2) return false;
     texts_.position.navigationRate = tokens[0];
     texts_.position.measurementRate = tokens[1];
