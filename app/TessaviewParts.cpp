@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "config/SteadyHandshakeClock.h"
-#include "config/SteadyMillisecondClock.h"
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureAlm1BDlg.h"
 #include "config/qt/CConfigureBrasketBattery.h"
@@ -15,12 +13,12 @@
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "loaders/SteadyLoaderClock.h"
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
+#include "platform/SteadyClock.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
@@ -36,6 +34,13 @@
 #include "views/CNewMessageViewSkyPlot.h"
 #include "views/MessageViewRawData.h"
 
+namespace {
+
+// The one steady clock every dialog, view and engine of the program reads.
+const SteadyClock kSteadyClock;
+
+}  // namespace
+
 TessaviewParts::TessaviewParts() {
     // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
     SetViewMaker(ViewId::kDashboard, [](QWidget* tabHost) { return new CMessageViewDashBoard(tabHost); });
@@ -48,22 +53,22 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
     SetViewMaker(ViewId::kReceiverOptions, [](QWidget* tabHost) {
-        static SteadyLoaderClock clock;
         ReceiverOptionsLoaders loaders;
         loaders.makeGravityModelLoader = [](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), clock);
+            return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
         };
         loaders.makeUserGeoidLoader = [](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), clock);
+            return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
         };
         // The multi-image run is a window of its own that searches, downloads and closes itself.
         loaders.runMultiImageLoader = [](const QString& path, QWidget* parent) {
             auto* frame = qobject_cast<CMainFrame*>(parent != nullptr ? parent->window() : nullptr);
-            auto* run = new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(), clock, parent);
+            auto* run = new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(),
+                                                 kSteadyClock, parent);
             run->setAttribute(Qt::WA_DeleteOnClose);
             run->show();
         };
-        return new CNewMessageViewReceiverOptions(tabHost, clock, std::move(loaders));
+        return new CNewMessageViewReceiverOptions(tabHost, kSteadyClock, std::move(loaders));
     });
     SetToolMaker(ToolId::kDataParsing,
                  [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
@@ -79,18 +84,17 @@ TessaviewParts::TessaviewParts() {
 }
 
 void TessaviewParts::AddReceiverDialogs() {
-    static const SteadyMillisecondClock clock;
     SetToolMaker(ToolId::kAlmanac, [](CMainFrame& frame) {
         return new CConfigureAlm1BDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
     });
     SetToolMaker(ToolId::kQuickStart, [](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(*CQZTFlexIOConfigurator::GetInstance(), clock, &frame);
+        return new CConfigureQJVQuickStartDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kNavigationModes, [](CMainFrame& frame) {
         return new CConfigureNavModeDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
     });
     SetToolMaker(ToolId::kRadio, [](CMainFrame& frame) {
-        return new CConfigureBrasketRadio(*CQZTFlexIOConfigurator::GetInstance(), clock, &frame);
+        return new CConfigureBrasketRadio(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kBatteries, [](CMainFrame& frame) {
         return new CConfigureBrasketBattery(*CQZTFlexIOConfigurator::GetInstance(), &frame);
@@ -112,13 +116,12 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 }
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
-    static const SteadyHandshakeClock clock;
-    static const SteadyMillisecondClock profileClock;
-    band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), clock));
+    band.SetConnectionDialog(
+        new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock));
     static const SystemLocalClock localClock;
     band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
     band.SetProfileDialog(
-        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), profileClock, &frame));
+        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

@@ -21,7 +21,7 @@ constexpr int64_t kBluetoothReopenAfter = 10;
 
 }  // namespace
 
-ConnectionHandshake::ConnectionHandshake(HandshakeHost& host, const HandshakeClock& clock)
+ConnectionHandshake::ConnectionHandshake(HandshakeHost& host, const Clock& clock)
     : host_(host), clock_(clock), baudIndex_(kDefaultBaudIndex) {}
 
 void ConnectionHandshake::SelectLinkKind(LinkMode kind) {

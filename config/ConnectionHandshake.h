@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "config/HandshakeClock.h"
 #include "config/HandshakeHost.h"
 #include "config/LinkModes.h"
+#include "platform/Clock.h"
 
 class ConnectionHandshake {
   public:
@@ -25,7 +25,7 @@ class ConnectionHandshake {
         "\r\nIf you are not loading a non-responsive unit, answer NO and bring ths receiver online.\r\n";
 
     // host and clock must outlive the handshake.
-    ConnectionHandshake(HandshakeHost& host, const HandshakeClock& clock);
+    ConnectionHandshake(HandshakeHost& host, const Clock& clock);
 
     LinkMode Mode() const { return mode_; }
     bool IsConnected() const { return connected_; }
@@ -63,8 +63,10 @@ class ConnectionHandshake {
 
   private:
     void SendHandshakeRequest();
-    void StampHandshakeTime() { stamp_ = clock_.NowSeconds(); }
-    int64_t Elapsed() const { return clock_.NowSeconds() - stamp_; }
+    // Whole seconds of the clock, as the handshake's time-outs count them.
+    int64_t NowSeconds() const { return clock_.NowMs() / 1000; }
+    void StampHandshakeTime() { stamp_ = NowSeconds(); }
+    int64_t Elapsed() const { return NowSeconds() - stamp_; }
 
     void TickComPing();
     void TickBaudSearch();
@@ -90,7 +92,7 @@ class ConnectionHandshake {
     void Fail();
 
     HandshakeHost& host_;
-    const HandshakeClock& clock_;
+    const Clock& clock_;
     LinkMode mode_ = LINK_COM;
     bool connected_ = false;
     int baudIndex_;

@@ -19,7 +19,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-ProfileSession::ProfileSession(ProfileHost& host, const MillisecondClock& clock)
+ProfileSession::ProfileSession(ProfileHost& host, const Clock& clock)
     : host_(host), clock_(clock) {}
 
 void ProfileSession::Shown() {

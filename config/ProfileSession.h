@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "config/MillisecondClock.h"
 #include "config/ProfileFileWriter.h"
 #include "config/ProfileHost.h"
 #include "config/ProfileOperation.h"
+#include "platform/Clock.h"
 
 class ProfileSession {
   public:
@@ -28,7 +28,7 @@ class ProfileSession {
     static constexpr int kNetworkPauseMs = 500;
     static constexpr int kCommandsPerNetworkPause = 50;
 
-    ProfileSession(ProfileHost& host, const MillisecondClock& clock);
+    ProfileSession(ProfileHost& host, const Clock& clock);
 
     // Each show restarts the handshake; a show or hide abandons whatever runs.
     void Shown();
@@ -70,7 +70,7 @@ class ProfileSession {
     bool CheckName(const std::string& name);
 
     ProfileHost& host_;
-    const MillisecondClock& clock_;
+    const Clock& clock_;
     bool timerRunning_ = false;
 
     ProfileOperation operation_ = PROFILE_NONE;

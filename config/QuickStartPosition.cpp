@@ -8,6 +8,7 @@
 #include "config/ZephCommandLine.h"
 #include "config/ZephReplyLine.h"
 #include "message/AngleSplit.h"
+#include "message/TextFields.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -54,17 +55,7 @@ std::string QuickStartCommand(const QuickStartPosition& position, const std::str
 std::optional<QuickStartPosition> ParseSetPositionReply(const std::string& text) {
     const std::string body = ReplyTextAfterKeyword(text, "[SETPOSITION]");
     if (body.empty()) return std::nullopt;
-    std::vector<std::string> fields(1);
-    for (char c : body) {
-        if (c == '\r' || c == '\n') break;
-        if (c != ',') {
-            fields.back() += c;
-        } else if (fields.size() == kPositionFields) {
-            break;
-        } else {
-            fields.emplace_back();
-        }
-    }
+    const std::vector<std::string> fields = SplitFields(body.substr(0, body.find_first_of("\r\n")));
     if (fields.size() < kPositionFields) return std::nullopt;
     const std::optional<double> latitude = Coordinate(fields[0], fields[1], fields[2], kLatitudeLimit);
     const std::optional<double> longitude = Coordinate(fields[3], fields[4], fields[5], kLongitudeLimit);

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "config/MillisecondClock.h"
 #include "config/QuickStartHost.h"
 #include "config/QuickStartPosition.h"
+#include "platform/Clock.h"
 
 class QuickStartRun {
   public:
@@ -18,7 +18,7 @@ class QuickStartRun {
     static constexpr int kEndDelayMs = 500;
     static constexpr int kMaxIdlePolls = 50;
 
-    QuickStartRun(QuickStartHost& host, const MillisecondClock& clock) : host_(host), clock_(clock) {}
+    QuickStartRun(QuickStartHost& host, const Clock& clock) : host_(host), clock_(clock) {}
 
     void Start(const QuickStartPosition& position, const std::string& datum);
     void OnPacket(const std::string& name, const std::string& text);
@@ -36,7 +36,7 @@ class QuickStartRun {
     void Show(const std::string& text);
 
     QuickStartHost& host_;
-    const MillisecondClock& clock_;
+    const Clock& clock_;
     std::string status_;
     int idle_ = 0;
     bool finished_ = false;

@@ -1,21 +1,13 @@
 #include "config/QuickStartStatus.h"
 
-#include <utility>
-
 #include "config/ZephReplyLine.h"
+#include "message/TextFields.h"
 
 std::vector<std::string> QuickStartStatusFields(const std::string& text) {
-    std::vector<std::string> fields;
-    std::string field;
-    for (char c : ReplyTextAfterKeyword(text, "[QJVQUICKSTART]")) {
-        if (c == ',' || c == '\r' || c == '\n') {
-            fields.push_back(std::exchange(field, ""));
-        } else if ((c >= '0' && c <= '9') || c == '.') {
-            field += c;
-        } else {
-            field.clear();
-        }
-    }
+    std::vector<std::string> fields = SplitFields(ReplyTextAfterKeyword(text, "[QJVQUICKSTART]"), ",\r\n");
+    fields.pop_back();  // text after the last separator ends no field
+    // Any character but a digit or '.' empties the field so far.
+    for (std::string& field : fields) field.erase(0, field.find_last_not_of("0123456789.") + 1);
     return fields;
 }
 

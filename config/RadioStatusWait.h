@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "config/MillisecondClock.h"
+#include "platform/Clock.h"
 
 class RadioStatusWait {
   public:
@@ -12,7 +12,7 @@ class RadioStatusWait {
         "There was no response received to the Radio Status command.\r\nThere might not be a radio "
         "installed.\r\nCheck the receiver.";
 
-    explicit RadioStatusWait(const MillisecondClock& clock) : clock_(clock) {}
+    explicit RadioStatusWait(const Clock& clock) : clock_(clock) {}
 
     // A status request went out: the wait (re)starts.
     void Start();
@@ -23,7 +23,7 @@ class RadioStatusWait {
     bool Expired();
 
   private:
-    const MillisecondClock& clock_;
+    const Clock& clock_;
     bool waiting_ = false;
     int64_t startMs_ = 0;
 };

@@ -41,7 +41,7 @@ std::string Printable(const std::string& text) {
 
 }  // namespace
 
-BootLoaderEngine::BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, LoaderClock& clock)
+BootLoaderEngine::BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, const Clock& clock)
     : options_(std::move(options)), host_(host), clock_(clock) {
     if (options_.targetText == "GNSS") target_ = Target::kGnss;
     if (options_.targetText == "PIO") target_ = Target::kPio;

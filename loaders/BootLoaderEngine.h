@@ -16,9 +16,9 @@
 #include "loaders/BootLoadReply.h"
 #include "loaders/BootLoadWindowSlot.h"
 #include "loaders/FirmwareLoadOptions.h"
-#include "loaders/LoaderClock.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/SRecordReader.h"
+#include "platform/Clock.h"
 
 class BootLoaderEngine {
   public:
@@ -35,7 +35,7 @@ class BootLoaderEngine {
     // The pause after the PC's port moved to the chosen speed, before the ping at that speed.
     static constexpr int kBaudSettleMs = 200;
 
-    BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, LoaderClock& clock);
+    BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, const Clock& clock);
     ~BootLoaderEngine();
     BootLoaderEngine(const BootLoaderEngine&) = delete;
     BootLoaderEngine& operator=(const BootLoaderEngine&) = delete;
@@ -82,7 +82,7 @@ class BootLoaderEngine {
 
     FirmwareLoadOptions options_;
     LoaderHost& host_;
-    LoaderClock& clock_;
+    const Clock& clock_;
     SRecordReader reader_;
     FILE* image_ = nullptr;
     Target target_ = Target::kRed5;

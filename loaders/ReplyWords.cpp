@@ -1,26 +1,16 @@
 #include "loaders/ReplyWords.h"
 
 #include <cctype>
-#include <cstring>
+
+#include "message/TextFields.h"
 
 std::vector<std::string> SplitReplyWords(const std::string& text) {
     constexpr size_t kMaxWords = 32;
-    std::vector<std::string> words;
-    std::string word;
-    bool afterSeparator = false;
-    for (char c : text) {
-        if (std::strchr("\t\r\n ,/;", c) != nullptr && c != '\0') {
-            if (afterSeparator && (c == ' ' || c == '\t')) continue;
-            if (!word.empty() || !afterSeparator) words.push_back(word);
-            word.clear();
-            afterSeparator = true;
-            if (words.size() == kMaxWords) return words;
-            continue;
-        }
-        afterSeparator = false;
-        word += char(std::toupper(static_cast<unsigned char>(c)));
-    }
-    if (!word.empty()) words.push_back(word);
+    constexpr const char* kSeparators = "\t\r\n ,/;";
+    std::string upper = text;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<std::string> words = SplitFields(upper, kSeparators, EmptyFields::kDrop);
+    if (upper.find_first_of(kSeparators) == 0) words.insert(words.begin(), "");
     if (words.size() > kMaxWords) words.resize(kMaxWords);
     return words;
 }

@@ -51,7 +51,7 @@ std::string Upper(std::string text) {
 UnifileDownloadEngine::UnifileDownloadEngine(UnifileDownloadSetup setup, const UnifileImageTable& table,
                                              std::vector<UnifileCheckBox> boxes,
                                              const UnifileTraceSettings& settings, UnifileTrace& trace,
-                                             UnifileDownloadHost& host, LoaderClock& clock)
+                                             UnifileDownloadHost& host, const Clock& clock)
     : setup_(std::move(setup)),
       table_(table),
       boxes_(std::move(boxes)),

@@ -16,13 +16,13 @@
 
 #include "loaders/BootLoadReply.h"
 #include "loaders/BootLoadWindow.h"
-#include "loaders/LoaderClock.h"
 #include "loaders/SRecordReader.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
 #include "loaders/tables/UnifileTrace.h"
 #include "loaders/tables/UnifileTraceSettings.h"
+#include "platform/Clock.h"
 
 struct UnifileDownloadSetup {
     std::string filePath;
@@ -71,7 +71,7 @@ class UnifileDownloadEngine {
     // are read when each image starts, so a new window size applies from the next image.
     UnifileDownloadEngine(UnifileDownloadSetup setup, const UnifileImageTable& table,
                           std::vector<UnifileCheckBox> boxes, const UnifileTraceSettings& settings,
-                          UnifileTrace& trace, UnifileDownloadHost& host, LoaderClock& clock);
+                          UnifileTrace& trace, UnifileDownloadHost& host, const Clock& clock);
 
     void Start();
     void OnTimer();
@@ -140,7 +140,7 @@ class UnifileDownloadEngine {
     const UnifileTraceSettings& settings_;
     UnifileTrace& trace_;
     UnifileDownloadHost& host_;
-    LoaderClock& clock_;
+    const Clock& clock_;
 
     std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
     SRecordReader reader_;

@@ -10,7 +10,7 @@
 #include "message/TextHelpers.h"
 
 WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port,
-                                         LoaderHost& host, LoaderClock& clock)
+                                         LoaderHost& host, const Clock& clock)
     : folder_(std::move(folder)), port_(std::move(port)), host_(host), clock_(clock) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;

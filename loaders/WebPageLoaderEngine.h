@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "loaders/LoaderClock.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/WebLoadReply.h"
 #include "loaders/WebPageFileSet.h"
+#include "platform/Clock.h"
 
 class WebPageLoaderEngine {
   public:
@@ -27,7 +27,7 @@ class WebPageLoaderEngine {
     };
 
     WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port, LoaderHost& host,
-                        LoaderClock& clock);
+                        const Clock& clock);
 
     void Start();
     void OnTimer();
@@ -58,7 +58,7 @@ class WebPageLoaderEngine {
     std::string folder_;
     Port port_;
     LoaderHost& host_;
-    LoaderClock& clock_;
+    const Clock& clock_;
     WebPageFileSet files_;
     int link_ = kSerial;
     bool wideCount_ = false;

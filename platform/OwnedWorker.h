@@ -20,16 +20,21 @@ class OwnedWorker {
     using Job = std::function<void(const Event& stop, WorkerReporter& reporter)>;
 
     explicit OwnedWorker(WorkerReporter& uiReporter);
+    // For jobs that report through an interface of their own, which finds its own way to its
+    // owner: the WorkerReporter such a job is given is not used.
+    OwnedWorker();
     ~OwnedWorker();
     OwnedWorker(const OwnedWorker&) = delete;
     OwnedWorker& operator=(const OwnedWorker&) = delete;
 
-    // False when a job is still running or the job is empty.
+    // False when a job is still running, the job is empty or the system gives no thread.
     bool Start(Job job);
     // Asks the job to stop at its next checkpoint; does not wait.
     void Cancel() { thread_.RequestStop(); }
     // Cancels and waits for the job to return.
     void Stop() { thread_.Stop(); }
+    // Waits for the job to return without asking it to stop.
+    void Wait() { thread_.Join(); }
     bool IsRunning() const { return thread_.IsRunning(); }
 
     // Hands any further call to the UI thread (for results that are not reports).

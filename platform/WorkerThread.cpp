@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace {
 // Roughly Windows' "above normal": a small step, not a real-time class.
@@ -17,10 +18,15 @@ bool WorkerThread::Start(Body body) {
     Join();  // the previous body has returned; collect its thread
     stop_.Reset();
     running_ = true;
-    thread_ = std::thread([this, body = std::move(body)] {
-        body(stop_);
+    try {
+        thread_ = std::thread([this, body = std::move(body)] {
+            body(stop_);
+            running_ = false;
+        });
+    } catch (const std::system_error&) {
         running_ = false;
-    });
+        return false;
+    }
     return true;
 }
 

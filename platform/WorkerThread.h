@@ -18,7 +18,8 @@ class WorkerThread {
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    bool Start(Body body);  // false if the body is empty or one is still running
+    // False if the body is empty, one is still running or the system gives no thread.
+    bool Start(Body body);
     void RequestStop();
     void Join();
     void Stop();

@@ -10,7 +10,7 @@
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
-CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner, LoaderClock& clock,
+CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock,
                                                                ReceiverOptionsLoaders loaders,
                                                                CQZTFlexIOConfigurator* configurator)
     : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {

@@ -14,7 +14,7 @@ class CConfigureLoadFirmwareDlg;
 class CConfigureLoadWebpagesDlg;
 class CReceiverOptionsPaneFileUpload;
 class CReceiverOptionsPaneFirmwareInfo;
-class LoaderClock;
+class Clock;
 class QDialog;
 
 class CNewMessageViewReceiverOptions : public CMessageViewBase {
@@ -26,7 +26,7 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     static constexpr const char* kVersionRequest = "[VERSION]\r\n";
 
     // The clock must outlive the view; configurator null means the process-wide one.
-    CNewMessageViewReceiverOptions(QWidget* owner, LoaderClock& clock, ReceiverOptionsLoaders loaders = {},
+    CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock, ReceiverOptionsLoaders loaders = {},
                                    CQZTFlexIOConfigurator* configurator = nullptr);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network

@@ -2,25 +2,11 @@
 
 #include <vector>
 
+#include "message/TextFields.h"
+
 namespace {
 
 constexpr size_t kListingPrefixLength = 8;  // "[OUTPUT]"
-
-// Comma-separated tokens; consecutive commas give no empty token.
-std::vector<std::string> Tokens(const std::string& text) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (char c : text) {
-        if (c != ',') {
-            token += c;
-        } else if (!token.empty()) {
-            tokens.push_back(token);
-            token.clear();
-        }
-    }
-    if (!token.empty()) tokens.push_back(token);
-    return tokens;
-}
 
 }  // namespace
 
@@ -40,7 +26,8 @@ bool NmeaRateModel::TakeListingLine(const std::string& line) {
     // The line ends at its CR, LF or checksum.
     const std::string text = line.substr(0, line.find_first_of("\r\n*"));
     if (text.size() <= kListingPrefixLength) return false;
-    const std::vector<std::string> tokens = Tokens(text.substr(kListingPrefixLength));
+    const std::vector<std::string> tokens =
+        SplitFields(text.substr(kListingPrefixLength), ",", EmptyFields::kDrop);
     if (tokens.empty()) return false;
     const bool almanac = text.find("ALM", 1) != std::string::npos || text.find("MLA", 1) != std::string::npos;
     NmeaRateTable& table = almanac ? almanac_ : regular_;

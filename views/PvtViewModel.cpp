@@ -8,6 +8,7 @@
 #include "message/CZephPVT1B.h"
 #include "message/ZephAntenna.h"
 #include "message/NavStatusText.h"
+#include "message/TextFields.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -18,21 +19,6 @@ std::string MillimetreText(double metres) {
     const double millimetres = std::trunc(metres * 1000.0);
     if (!std::isfinite(millimetres) || std::fabs(millimetres) > 1e9) return "n/a";
     return FormatString("%3d mm", static_cast<int>(millimetres));
-}
-
-std::vector<std::string> SplitAtCommasAndBlanks(const std::string& text) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (char c : text) {
-        if (c == ',' || c == ' ') {
-            if (!token.empty()) tokens.push_back(token);
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.empty()) tokens.push_back(token);
-    return tokens;
 }
 
 }  // namespace
@@ -138,7 +124,8 @@ bool PvtViewModel::ApplyProcessRate(const std::string& reply) {
     static constexpr size_t kKeywordLength = 13;  // "[PROCESSRATE]"
     const std::string line = ReplyLine(reply);
     if (line.size() <= kKeywordLength) return false;
-    const std::vector<std::string> tokens = SplitAtCommasAndBlanks(line.substr(kKeywordLength));
+    const std::vector<std::string> tokens =
+        SplitFields(line.substr(kKeywordLength), ", ", EmptyFields::kDrop);
     if (tokens.size() < 2) return false;
     texts_.position.navigationRate = tokens[0];
     texts_.position.measurementRate = tokens[1];

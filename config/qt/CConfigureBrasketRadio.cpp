@@ -37,7 +37,7 @@ void SetChecked(QRadioButton* button, bool checked) {
 }  // namespace
 
 CConfigureBrasketRadio::CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator,
-                                               const MillisecondClock& clock, QWidget* parent)
+                                               const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), wait_(clock) {
     setWindowTitle(QStringLiteral("KM-7410 Radio Configuration And Status"));
     AddReplyKeyword("[RADIOSTAT]");

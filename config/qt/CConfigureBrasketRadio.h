@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "config/MillisecondClock.h"
 #include "config/RadioCommand.h"
 #include "config/RadioStatusWait.h"
 #include "config/qt/CConfigureBaseDlg.h"
+#include "platform/Clock.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,7 +52,7 @@ class CConfigureBrasketRadio : public CConfigureBaseDlg {
     };
 
     // The configurator and clock must outlive the dialog. Created hidden.
-    CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator, const MillisecondClock& clock,
+    CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator, const Clock& clock,
                            QWidget* parent);
 
     bool CanSend() const;

@@ -37,7 +37,7 @@ bool IsSerialMode(LinkMode mode) {
 }  // namespace
 
 CConfigureCOMPortDlg::CConfigureCOMPortDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                                           const HandshakeClock& clock, SerialPortRoots roots)
+                                           const Clock& clock, SerialPortRoots roots)
     : CConfigureBaseDlg(kTemplateId, configurator, frame),
       frame_(frame),
       roots_(std::move(roots)),

@@ -17,7 +17,7 @@
 #include "shell/CQZTLatLonControl.h"
 
 CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator,
-                                                       const MillisecondClock& clock, QWidget* parent)
+                                                       const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
     setWindowTitle(QStringLiteral("Helioray QuickStart"));
     AddReplyKeyword("[SETPOSITION]");

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "config/MillisecondClock.h"
 #include "config/qt/CConfigureBaseDlg.h"
+#include "platform/Clock.h"
 
 class CConfigureQJVQuickStartStatusDlg;
 class CQZTLatLonControl;
@@ -26,7 +26,7 @@ class CConfigureQJVQuickStartDlg : public CConfigureBaseDlg {
     };
 
     // The configurator and clock must outlive the dialog. Created hidden.
-    CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator, const MillisecondClock& clock,
+    CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
                                QWidget* parent);
     ~CConfigureQJVQuickStartDlg() override;
 
@@ -43,7 +43,7 @@ class CConfigureQJVQuickStartDlg : public CConfigureBaseDlg {
   private:
     void OnStatusFinished(int result);
 
-    const MillisecondClock& clock_;
+    const Clock& clock_;
     CQZTLatLonControl* latLon_ = nullptr;
     QRadioButton* itrf_ = nullptr;
     QRadioButton* wgs84_ = nullptr;

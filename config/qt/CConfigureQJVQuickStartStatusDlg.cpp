@@ -22,7 +22,7 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const QuickStartPosition& position,
                                                                    const std::string& datum,
                                                                    CQZTFlexIOConfigurator& configurator,
-                                                                   const MillisecondClock& clock,
+                                                                   const Clock& clock,
                                                                    QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       position_(position),

@@ -4,10 +4,10 @@
 // the acknowledgement comes; it then polls the receiver's status once a second until the run
 // completes, fails, times out or the user ends it.
 
-#include "config/MillisecondClock.h"
 #include "config/QuickStartHost.h"
 #include "config/QuickStartRun.h"
 #include "config/qt/CConfigureBaseDlg.h"
+#include "platform/Clock.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -28,7 +28,7 @@ class CConfigureQJVQuickStartStatusDlg : public CConfigureBaseDlg, public QuickS
 
     // The configurator and clock must outlive the dialog. The run starts when it is first shown.
     CConfigureQJVQuickStartStatusDlg(const QuickStartPosition& position, const std::string& datum,
-                                     CQZTFlexIOConfigurator& configurator, const MillisecondClock& clock,
+                                     CQZTFlexIOConfigurator& configurator, const Clock& clock,
                                      QWidget* parent);
 
     const QuickStartRun& Run() const { return run_; }

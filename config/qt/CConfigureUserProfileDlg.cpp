@@ -37,7 +37,7 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 }  // namespace
 
 CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
-                                                   const MillisecondClock& clock, CMainFrame* frame)
+                                                   const Clock& clock, CMainFrame* frame)
     : CConfigureBaseDlg(kTemplateId, configurator, frame), frame_(frame), session_(*this, clock) {
     setWindowTitle(QStringLiteral("Save/ Load/ Delete User Profile"));
     for (const char* keyword : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})

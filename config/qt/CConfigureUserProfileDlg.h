@@ -3,10 +3,10 @@
 // profile to a ".kpf" file, loads such a file back and stores it under a name, uses or deletes
 // stored profiles, and shows the list and the profile in use. The tools band owns it.
 
-#include "config/MillisecondClock.h"
 #include "config/ProfileHost.h"
 #include "config/ProfileSession.h"
 #include "config/qt/CConfigureBaseDlg.h"
+#include "platform/Clock.h"
 
 class CMainFrame;
 class QCheckBox;
@@ -44,7 +44,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
 
     // frame: parent, and the connection dialog's rate when the PC's port follows the receiver
     // (may be null in tests). The configurator and clock must outlive the dialog. Created hidden.
-    CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const MillisecondClock& clock,
+    CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
                              CMainFrame* frame);
 
     const ProfileSession& Session() const { return session_; }

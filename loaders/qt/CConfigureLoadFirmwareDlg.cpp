@@ -56,7 +56,7 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
 CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     LoaderClock& clock)
+                                                     const Clock& clock)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();

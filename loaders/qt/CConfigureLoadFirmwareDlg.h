@@ -9,8 +9,8 @@
 
 #include "config/qt/CConfigureBaseDlg.h"
 #include "loaders/FirmwareLoadOptions.h"
-#include "loaders/LoaderClock.h"
 #include "loaders/LoaderPortProbe.h"
+#include "platform/Clock.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,7 +39,7 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     static const char* const kForceLoadQuestion;
 
     // The configurator and the clock must outlive the dialog.
-    CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, LoaderClock& clock);
+    CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
@@ -64,7 +64,7 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     void AskForceLoad();
     void HideOptions();
 
-    LoaderClock& clock_;
+    const Clock& clock_;
     LoaderPortProbe probe_{PortWordTable::kFirmware};
     bool moreOptions_ = false;
     bool forceLoad_ = false;

@@ -12,7 +12,7 @@
 #include "loaders/tables/GeoidTableData.h"
 
 CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                               LoaderClock& /*clock*/)
+                                               const Clock& /*clock*/)
     : CConfigureBaseDlg(kTemplateId, configurator, parent) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));

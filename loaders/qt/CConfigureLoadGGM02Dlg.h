@@ -4,7 +4,7 @@
 // its owner shows it.
 
 #include "config/qt/CConfigureBaseDlg.h"
-#include "loaders/LoaderClock.h"
+#include "platform/Clock.h"
 
 class QCheckBox;
 
@@ -22,7 +22,7 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
 
     // The configurator must outlive the dialog. The clock is taken for a constructor shared by the
     // loader dialogs; this load waits on nothing but the dialog's timer.
-    CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, LoaderClock& clock);
+    CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
 
     QWidget* Control(int id) const;
 

@@ -19,7 +19,7 @@
 #include "platform/Prompter.h"
 
 CConfigureLoadGeoid99::CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                             LoaderClock& /*clock*/)
+                                             const Clock& /*clock*/)
     : CConfigureBaseDlg(kTemplateId, configurator, parent) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();

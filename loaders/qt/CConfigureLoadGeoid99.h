@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/qt/CConfigureBaseDlg.h"
-#include "loaders/LoaderClock.h"
+#include "platform/Clock.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -39,7 +39,7 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
 
     // The configurator must outlive the dialog. The clock is taken for a constructor shared by the
     // loader dialogs; this load waits on nothing but the dialog's timer.
-    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, LoaderClock& clock);
+    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
 
     QWidget* Control(int id) const;
 

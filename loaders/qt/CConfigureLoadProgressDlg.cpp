@@ -1,7 +1,7 @@
 #include "loaders/qt/CConfigureLoadProgressDlg.h"
 
 CConfigureLoadProgressDlg::CConfigureLoadProgressDlg(const FirmwareLoadOptions& options,
-                                                     CQZTFlexIOConfigurator& configurator, LoaderClock& clock,
+                                                     CQZTFlexIOConfigurator& configurator, const Clock& clock,
                                                      QWidget* parent)
     : CLoaderProgressDlg(configurator, parent), engine_(options, *this, clock) {
     AddReplyKeyword("[PIOPING]");

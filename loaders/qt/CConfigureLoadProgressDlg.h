@@ -11,7 +11,7 @@ class CConfigureLoadProgressDlg : public CLoaderProgressDlg {
   public:
     // The configurator and the clock must outlive the dialog.
     CConfigureLoadProgressDlg(const FirmwareLoadOptions& options, CQZTFlexIOConfigurator& configurator,
-                              LoaderClock& clock, QWidget* parent);
+                              const Clock& clock, QWidget* parent);
     ~CConfigureLoadProgressDlg() override;
 
     const BootLoaderEngine& Engine() const { return engine_; }

@@ -16,7 +16,7 @@
 #include "platform/Prompter.h"
 
 CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     LoaderClock& clock)
+                                                     const Clock& clock)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =

@@ -5,8 +5,8 @@
 // window. Modeless and created hidden; its owner shows it.
 
 #include "config/qt/CConfigureBaseDlg.h"
-#include "loaders/LoaderClock.h"
 #include "loaders/LoaderPortProbe.h"
+#include "platform/Clock.h"
 
 class QLineEdit;
 
@@ -25,7 +25,7 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
     };
 
     // The configurator and the clock must outlive the dialog.
-    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, LoaderClock& clock);
+    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
@@ -39,7 +39,7 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    LoaderClock& clock_;
+    const Clock& clock_;
     LoaderPortProbe probe_{PortWordTable::kWebPages};
     QLineEdit* folder_ = nullptr;
 };

@@ -16,6 +16,6 @@ WebPageLoaderEngine::Port ReceiverPort() {
 CConfigureLoadWebpagesProgressDlg::CConfigureLoadWebpagesProgressDlg(const std::string& folder,
                                                                      uint8_t receiverPortId,
                                                                      CQZTFlexIOConfigurator& configurator,
-                                                                     LoaderClock& clock, QWidget* parent)
+                                                                     const Clock& clock, QWidget* parent)
     : CLoaderProgressDlg(configurator, parent),
       engine_(folder, receiverPortId, ReceiverPort(), *this, clock) {}

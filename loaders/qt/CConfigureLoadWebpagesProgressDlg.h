@@ -12,7 +12,7 @@ class CConfigureLoadWebpagesProgressDlg : public CLoaderProgressDlg {
     // The configurator and the clock must outlive the dialog. The receiver port is the one the
     // connection dialog opened.
     CConfigureLoadWebpagesProgressDlg(const std::string& folder, uint8_t receiverPortId,
-                                      CQZTFlexIOConfigurator& configurator, LoaderClock& clock,
+                                      CQZTFlexIOConfigurator& configurator, const Clock& clock,
                                       QWidget* parent);
 
     const WebPageLoaderEngine& Engine() const { return engine_; }

@@ -33,7 +33,7 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 }  // namespace
 
 CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame,
-                                           CQZTFlexIOConfigurator& configurator, LoaderClock& clock,
+                                           CQZTFlexIOConfigurator& configurator, const Clock& clock,
                                            QWidget* parent, int tickMs)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       filePath_(filePath),

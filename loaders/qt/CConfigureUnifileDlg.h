@@ -8,9 +8,9 @@
 #include <string>
 
 #include "config/qt/CConfigureBaseDlg.h"
-#include "loaders/LoaderClock.h"
 #include "loaders/UnifileConnectHost.h"
 #include "loaders/UnifileConnectSearch.h"
+#include "platform/Clock.h"
 
 class CMainFrame;
 class CScrollEdit;
@@ -28,7 +28,7 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     // frame may be null; the configurator and the clock (for the download window) must outlive it.
     // tickMs: the search's step period (tests run it faster).
     CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                         LoaderClock& clock, QWidget* parent, int tickMs = kTickMs);
+                         const Clock& clock, QWidget* parent, int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
     QWidget* Control(int id) const;
@@ -63,7 +63,7 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
 
     QString filePath_;
     CMainFrame* frame_;
-    LoaderClock& clock_;
+    const Clock& clock_;
     const int tickMs_;
     std::unique_ptr<UnifileConnectSearch> search_;
     bool started_ = false;

@@ -48,7 +48,7 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(
 
 CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
                                                            CQZTFlexIOConfigurator& configurator,
-                                                           LoaderClock& clock, QWidget* parent)
+                                                           const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       receiver_(receiver),
       frame_(frame),

@@ -11,7 +11,6 @@
 
 #include "config/qt/CConfigureBaseDlg.h"
 #include "loaders/ConfiguratorPortLink.h"
-#include "loaders/LoaderClock.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/tables/UnifileImageSelector.h"
@@ -20,6 +19,7 @@
 #include "loaders/tables/UnifileTraceOutput.h"
 #include "loaders/tables/UnifileTraceSettings.h"
 #include "loaders/tables/UnifileVersionRows.h"
+#include "platform/Clock.h"
 
 class CMainFrame;
 class CScrollEdit;
@@ -56,7 +56,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     // frame may be null (no main window: no firmware-load flag, no kept network settings); the
     // configurator and the clock must outlive the dialog.
     CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
-                                 CQZTFlexIOConfigurator& configurator, LoaderClock& clock, QWidget* parent);
+                                 CQZTFlexIOConfigurator& configurator, const Clock& clock, QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     QWidget* Control(int id) const;
@@ -112,7 +112,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
 
     UnifileReceiver receiver_;
     CMainFrame* frame_;
-    LoaderClock& clock_;
+    const Clock& clock_;
     ConfiguratorPortLink port_;
     UnifileTraceSettings settings_;
     UnifileTrace trace_;

@@ -3,23 +3,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "message/TextFields.h"
 #include "message/TextHelpers.h"
 
 namespace {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> Split(const std::string& text, const char* separators) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find_first_of(separators, start);
-        if (end == std::string::npos) end = text.size();
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 const std::string* FirstContaining(const std::vector<std::string>& texts, const char* part) {
     for (const std::string& text : texts)
@@ -35,7 +24,7 @@ bool OfOldHardware(const std::string* row) {
 
 int UnifileHardwareCheck::GetVersionParity(const std::string& text) {
     std::vector<std::string> tokens;
-    for (std::string& token : Split(text, ", "))
+    for (std::string& token : SplitFields(text, ", "))
         if (!token.empty()) tokens.push_back(std::move(token));
     auto token = [&](size_t i) { return i < tokens.size() ? tokens[i] : std::string(); };
 
@@ -46,7 +35,7 @@ int UnifileHardwareCheck::GetVersionParity(const std::string& text) {
         version = token(2);
     if (version.empty()) return kNoVersion;
 
-    std::vector<std::string> parts = Split(version, ".");
+    std::vector<std::string> parts = SplitFields(version, ".");
     if (parts.size() < 3 || parts[0].empty() || parts[1].empty() || parts[2].empty()) return kNoVersion;
     const std::optional<int32_t> third = StringToIntInRange(parts[2], INT32_MIN, INT32_MAX);
     if (!third) return kNoVersion;

@@ -5,21 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "message/TextFields.h"
 #include "message/TextHelpers.h"
 
 namespace {
-
-// The fields of text between any of the separators; runs of separators count as one.
-std::vector<std::string> SplitFields(const std::string& text, const char* separators) {
-    std::vector<std::string> fields;
-    size_t start = text.find_first_not_of(separators);
-    while (start != std::string::npos) {
-        const size_t end = text.find_first_of(separators, start);
-        fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = text.find_first_not_of(separators, end);
-    }
-    return fields;
-}
 
 // Leading decimal integer as atoi reads it, saturated to int.
 int LeadingInt(const std::string& text) {
@@ -42,13 +31,13 @@ double ParseDmsText(const std::string& text) {
 }
 
 DumpTruthPosition ParseTruthPosition(const std::string& text) {
-    std::vector<std::string> fields = SplitFields(text, ":");
+    std::vector<std::string> fields = SplitFields(text, ":", EmptyFields::kDrop);
     fields.resize(3);
     return {ParseDmsText(fields[0]), ParseDmsText(fields[1]), StringToDouble(fields[2])};
 }
 
 bool ParsePrnList(const std::string& text, DumpPrnFilter* filter) {
-    for (const std::string& item : SplitFields(text, ", :")) {
+    for (const std::string& item : SplitFields(text, ", :", EmptyFields::kDrop)) {
         const int prn = LeadingInt(item);
         if (prn == 0) {
             filter->Clear();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 #include "logtools/dump/DumpFileHandle.h"
 #include "logtools/dump/DumpFileNames.h"
@@ -37,9 +36,7 @@ DumpWorker::~DumpWorker() {
     Wait();
 }
 
-void DumpWorker::Wait() {
-    if (thread_.joinable()) thread_.join();
-}
+void DumpWorker::Wait() { worker_.Wait(); }
 
 DumpStartResult DumpWorker::StartDump(DumpJob job) {
     const std::filesystem::path logPath = job.logPath;
@@ -58,17 +55,14 @@ DumpStartResult DumpWorker::Launch(const std::filesystem::path& logPath, std::fu
     Wait();  // the previous run has ended; collect its thread
     cancel_ = false;
     running_ = true;
-    try {
-        thread_ = std::thread([this, run = std::move(run)] {
-            RunGuarded(run);
-            running_ = false;
-            reporter_.Finished();
-        });
-    } catch (const std::system_error&) {
+    const bool started = worker_.Start([this, run = std::move(run)](const Event&, WorkerReporter&) {
+        RunGuarded(run);
         running_ = false;
-        return DumpStartResult::kNoThread;
-    }
-    return DumpStartResult::kStarted;
+        reporter_.Finished();
+    });
+    if (started) return DumpStartResult::kStarted;
+    running_ = false;
+    return DumpStartResult::kNoThread;
 }
 
 void DumpWorker::RunGuarded(const std::function<void()>& run) {

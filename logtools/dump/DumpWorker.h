@@ -1,6 +1,6 @@
 #pragma once
 // The data-parsing tool's worker: dumps a log to one text file per ticked row of the handler
-// table, or scans it for the time span of each ticked row, on a thread of its own. One run at a
+// table, or scans it for the time span of each ticked row, on an owned worker. One run at a
 // time: a start while a run goes on is refused. Start and Wait belong to the owner's thread; Cancel
 // and IsRunning are safe from any thread. A fault inside a run ends that run only: it is reported
 // as a notice, the run's files are closed and the worker can start again.
@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "logtools/dump/DumpHandlerTable.h"
 #include "logtools/dump/DumpJob.h"
 #include "logtools/dump/DumpOutputFiles.h"
 #include "logtools/dump/DumpReporter.h"
+#include "platform/OwnedWorker.h"
 
 enum class DumpStartResult {
     kStarted,
@@ -27,7 +27,7 @@ enum class DumpStartResult {
 class DumpWorker {
   public:
     explicit DumpWorker(DumpReporter& reporter) : reporter_(reporter) {}
-    ~DumpWorker();  // cancels a run and joins its thread
+    ~DumpWorker();  // cancels a run and waits for it
     DumpWorker(const DumpWorker&) = delete;
     DumpWorker& operator=(const DumpWorker&) = delete;
 
@@ -61,5 +61,6 @@ class DumpWorker {
     DumpHandlerTable table_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> running_{false};
-    std::thread thread_;
+    // Last: the run ends before what it uses goes away.
+    OwnedWorker worker_;
 };

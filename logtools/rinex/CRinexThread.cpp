@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <string>
-#include <system_error>
 
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexReporter.h"
@@ -10,25 +9,17 @@
 CUserThread::~CUserThread() { Join(); }
 
 bool CUserThread::CreateThread() {
-    if (thread_.joinable()) return false;
-    running_ = true;
-    try {
-        thread_ = std::thread([this] {
-            exitCode_ = DoWork();
-            running_ = false;
-        });
-    } catch (const std::system_error&) {
-        running_ = false;
-        return false;
-    }
-    return true;
+    if (unjoined_) return false;
+    unjoined_ = worker_.Start([this](const Event&, WorkerReporter&) { exitCode_ = DoWork(); });
+    return unjoined_;
 }
 
 void CUserThread::Join() {
-    if (thread_.joinable()) thread_.join();
+    worker_.Wait();
+    unjoined_ = false;
 }
 
-bool CUserThread::IsRunning() const { return running_.load(); }
+bool CUserThread::IsRunning() const { return worker_.IsRunning(); }
 
 CRinexThread::CRinexThread(RinexReporter& reporter) : reporter_(reporter) {}
 

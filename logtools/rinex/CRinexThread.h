@@ -3,14 +3,14 @@
 // stay alive until the thread has ended.
 
 #include <atomic>
-#include <thread>
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexTypes.h"
+#include "platform/OwnedWorker.h"
 
 class RinexReporter;
 
-// A worker thread that runs DoWork once and keeps its exit code. A subclass whose DoWork uses
+// Runs DoWork once on an owned worker and keeps its exit code. A subclass whose DoWork uses
 // its own members must join in its own destructor, before those members go.
 class CUserThread {
   public:
@@ -29,9 +29,10 @@ class CUserThread {
     virtual int DoWork() = 0;
 
   private:
-    std::thread thread_;
-    std::atomic<bool> running_{false};
+    bool unjoined_ = false;  // a run was started and not joined yet
     std::atomic<int> exitCode_{0};
+    // Last: DoWork has returned before the exit code goes away.
+    OwnedWorker worker_;
 };
 
 class CRinexThread : public CUserThread {

@@ -10,14 +10,14 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTessaviewApp.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimIdentityCommands.h"
-#include "tests/sim/SteadySimClock.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 void GuideProgramFixture::SetUp() {
     prompter.Install();
-    ioBoard = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    ioBoard = std::make_shared<SimIoBoard>(SharedSteadyClock());
     ioBoard->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), ioBoard);
     AnswerVersionsByComponent(receiver.Protocol());

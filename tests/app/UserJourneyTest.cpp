@@ -295,7 +295,7 @@ class UserJourneyTest : public ::testing::Test {
     CMainFrame* frame = nullptr;
     PtyReceiver receiver{"1", kReceiverBaud};
     std::shared_ptr<SimBootLoaderTarget> bootLoader =
-        std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+        std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     // The two files of the run across midnight.
     fs::path beforeMidnight;
     fs::path afterMidnight;

@@ -13,7 +13,7 @@ constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
 }  // namespace
 
 ConfiguratorHandshakeHost::ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator,
-                                                     const HandshakeClock& clock)
+                                                     const Clock& clock)
     : configurator_(configurator),
       window_(MessageRouter::Instance()->Register(this)),
       handshake_(*this, clock) {}

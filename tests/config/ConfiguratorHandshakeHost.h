@@ -16,7 +16,7 @@ class CQZTFlexIOConfigurator;
 class ConfiguratorHandshakeHost : public HandshakeHost, public MessageTarget {
   public:
     // Registers with the process-wide router; configurator and clock must outlive the host.
-    ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator, const HandshakeClock& clock);
+    ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator, const Clock& clock);
     ~ConfiguratorHandshakeHost() override;
     ConfiguratorHandshakeHost(const ConfiguratorHandshakeHost&) = delete;
     ConfiguratorHandshakeHost& operator=(const ConfiguratorHandshakeHost&) = delete;

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
 constexpr int kTimeoutMs = 10000;
@@ -356,10 +356,10 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, PeriodicOutputFlowsUntilClose) {
     Write("[OUTPUT]PVT1B,ONTIME,.1\r\n");
     ASSERT_TRUE(collector_.WaitForPackets(4, kTimeoutMs));
 
-    const Clock::time_point start = Clock::now();
+    const SteadyTime::time_point start = SteadyTime::now();
     device_.Close();
     // The stop wakes the thread at once; waiting out the loop's time-out would take 5 s.
-    EXPECT_LT(Clock::now() - start, 2500ms);
+    EXPECT_LT(SteadyTime::now() - start, 2500ms);
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
 
     const size_t after = collector_.Packets().size();
@@ -392,9 +392,9 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     EXPECT_EQ(device_.GetState(), DEVICE_ERROR);
     EXPECT_EQ(device_.Open(), DEVICE_ERROR);
 
-    const Clock::time_point start = Clock::now();
+    const SteadyTime::time_point start = SteadyTime::now();
     device_.Close();
-    EXPECT_LT(Clock::now() - start, 2500ms);
+    EXPECT_LT(SteadyTime::now() - start, 2500ms);
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
     // Told once, whatever else failed on the dead port afterwards.
     EXPECT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_HUNG_UP});

@@ -24,7 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 using Transport = SocketReceiver::Transport;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
@@ -202,9 +202,9 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
     device.SetEventCallback(events.Callback());
     device.SetConnectTimeoutMs(60000);
     ASSERT_EQ(device.Configure(text.c_str(), 0), DEVICE_CONFIGURED);
-    Clock::time_point start = Clock::now();
+    SteadyTime::time_point start = SteadyTime::now();
     EXPECT_EQ(device.Open(), DEVICE_OPENING);
-    EXPECT_LT(Clock::now() - start, 1000ms) << "Open waited for the connection";
+    EXPECT_LT(SteadyTime::now() - start, 1000ms) << "Open waited for the connection";
     EXPECT_EQ(device.GetState(), DEVICE_OPENING);
     // Queued while connecting.
     EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
@@ -212,9 +212,9 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
     if (!events.Events().empty())
         GTEST_SKIP() << "this system took the connection in spite of the full backlog";
 
-    start = Clock::now();
+    start = SteadyTime::now();
     device.Close();
-    EXPECT_LT(Clock::now() - start, 5000ms) << "Close waited out the connect time-out";
+    EXPECT_LT(SteadyTime::now() - start, 5000ms) << "Close waited out the connect time-out";
     EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
     EXPECT_TRUE(events.Events().empty()) << "a Close is no failure";
 }

@@ -29,7 +29,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
 constexpr int kTimeoutMs = 10000;
@@ -778,9 +778,9 @@ TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
     ScratchDir dir;
     const std::vector<Message> messages = RecordedStream(6000, true);
     auto closesAtOnce = [](CQZTFlexIODeviceFile& device) {
-        const Clock::time_point start = Clock::now();
+        const SteadyTime::time_point start = SteadyTime::now();
         device.Close();
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kTimeoutMs));
+        EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kTimeoutMs));
         EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
         EXPECT_FALSE(device.IsPaused());
         uint64_t position = 0;
@@ -810,9 +810,9 @@ TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
         SCOPED_TRACE("destroyed while paused, without a Close first");
         PausedPlayback playback(dir, messages);
         ASSERT_TRUE(playback.HeldAfter(1));
-        const Clock::time_point start = Clock::now();
+        const SteadyTime::time_point start = SteadyTime::now();
         playback.device.reset();
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kTimeoutMs));
+        EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kTimeoutMs));
     }
 }
 

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
 constexpr int kTimeoutMs = 10000;
@@ -389,9 +389,9 @@ TEST(CQZTFlexIODevicePollingPortRoundTest, CloseInterruptsTheRoundWait) {
     ASSERT_EQ(device.Configure(Connection(receiver.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device.Open(), DEVICE_OPEN);
     std::this_thread::sleep_for(100ms);  // the thread is in its wait by now
-    const Clock::time_point start = Clock::now();
+    const SteadyTime::time_point start = SteadyTime::now();
     device.Close();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kLongRoundMs / 3));
+    EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kLongRoundMs / 3));
     EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
 }
 

@@ -30,10 +30,10 @@ namespace {
 constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
 constexpr int kConnectTimeoutMs = 300;
 
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
-int ElapsedMs(Clock::time_point since) {
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+int ElapsedMs(SteadyTime::time_point since) {
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(SteadyTime::now() - since).count());
 }
 
 // A loopback TCP socket, closed with the object.
@@ -113,7 +113,7 @@ TEST_P(UnplugTest, UnpluggedReceiverClosesThePortWithinASecond) {
     ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", overlapped, kPort));
     const int id = configurator.GetSerialInputId(kPort);
     ASSERT_TRUE(receiver.HangUp());
-    const Clock::time_point unplugged = Clock::now();
+    const SteadyTime::time_point unplugged = SteadyTime::now();
 
     const RecordingWindow::Connection* failed = WaitForEvent(FLEXIO_SERIAL_FAILED, 1000);
     ASSERT_NE(failed, nullptr) << "no failure within a second";
@@ -142,7 +142,7 @@ TEST_F(FlexIOFailureIntegrationTest, LinkToAPeerThatNeverAnswersReturnsAtOnceAnd
         ConnectNonBlocking(filler, port);
     }
 
-    const Clock::time_point asked = Clock::now();
+    const SteadyTime::time_point asked = SteadyTime::now();
     ASSERT_TRUE(configurator.OpenEthernetInput("127.0.0.1," + std::to_string(port) + ",1"));
     EXPECT_LT(ElapsedMs(asked), 100) << "the open does not wait for the connect";
     EXPECT_TRUE(configurator.IsEthernetInputConnecting());

@@ -5,12 +5,11 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {
-
-using Clock = SimulatedReceiverProtocol::Clock;
 
 struct ReplyCase {
     const char* what;
@@ -76,9 +75,9 @@ TEST(SimulatedReceiverProtocolTest, OutputOnceIsAFrameTheFramerAccepts) {
 
 TEST(SimulatedReceiverProtocolTest, OnTimeOutputComesDueEachPeriodUntilOff) {
     SimulatedReceiverProtocol protocol;
-    EXPECT_EQ(protocol.MsUntilNextOutput(Clock::now()), -1);
+    EXPECT_EQ(protocol.MsUntilNextOutput(SharedSteadyClock().Now()), -1);
     ASSERT_EQ(protocol.Receive("[OUTPUT]CHNLSTATUS1B,ONTIME,.5\r\n"), "[OK]OUTPUT\r\n");
-    const Clock::time_point start = Clock::now();
+    const Clock::TimePoint start = SharedSteadyClock().Now();
     EXPECT_GT(protocol.MsUntilNextOutput(start), 0);
     EXPECT_LE(protocol.MsUntilNextOutput(start), 500);
 

@@ -6,19 +6,19 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/BootLoaderEngine.h"
-#include "loaders/SteadyLoaderClock.h"
+#include "platform/SteadyClock.h"
 #include "tests/loaders/ConfiguratorLoaderHost.h"
 #include "tests/loaders/SRecordText.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
-#include "tests/sim/SteadySimClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempFile.h"
 
 TEST(BootLoaderEndToEnd, ImageOverAPseudoTerminalLandsAtItsAddresses) {
     ScopedQueueRouter router;
     PtyReceiver receiver("1");
-    auto target = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
     CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
     ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
@@ -27,7 +27,7 @@ TEST(BootLoaderEndToEnd, ImageOverAPseudoTerminalLandsAtItsAddresses) {
     // Two runs of data with a gap between them.
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
-    SteadyLoaderClock clock;
+    SteadyClock clock;
     ConfiguratorLoaderHost host(configurator, router, clock, 115200);
     FirmwareLoadOptions options;
     options.path = image.Path().string();

@@ -1,7 +1,7 @@
 #include "tests/loaders/ConfiguratorLoaderHost.h"
 
 ConfiguratorLoaderHost::ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator,
-                                               ScopedQueueRouter& router, LoaderClock& clock, int baud)
+                                               ScopedQueueRouter& router, const Clock& clock, int baud)
     : configurator_(configurator), router_(router), clock_(clock), baud_(baud) {}
 
 bool ConfiguratorLoaderHost::SendBytes(const std::vector<uint8_t>& bytes) {

@@ -9,8 +9,8 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/ConfiguratorPortLink.h"
-#include "loaders/LoaderClock.h"
 #include "loaders/LoaderHost.h"
+#include "platform/Clock.h"
 #include "tests/support/RecordingWindow.h"
 
 class ConfiguratorLoaderHost : public LoaderHost {
@@ -19,7 +19,7 @@ class ConfiguratorLoaderHost : public LoaderHost {
     using TimerSink = std::function<void()>;
 
     ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator, ScopedQueueRouter& router,
-                           LoaderClock& clock, int baud);
+                           const Clock& clock, int baud);
 
     // Delivers packets and timer ticks until the dialog ends or timeoutMs passes; true when it ended.
     bool RunUntilEnded(const PacketSink& packets, const TimerSink& timer, int timeoutMs);
@@ -49,7 +49,7 @@ class ConfiguratorLoaderHost : public LoaderHost {
 
     CQZTFlexIOConfigurator& configurator_;
     ScopedQueueRouter& router_;
-    LoaderClock& clock_;
+    const Clock& clock_;
     RecordingWindow window_;
     std::vector<std::string> subscribed_;
     int baud_;

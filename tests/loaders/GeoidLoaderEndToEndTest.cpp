@@ -5,8 +5,8 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/GeoidLoaderEngine.h"
-#include "loaders/SteadyLoaderClock.h"
 #include "loaders/tables/BuiltInGeoidTable.h"
+#include "platform/SteadyClock.h"
 #include "tests/loaders/ConfiguratorLoaderHost.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBulkStore.h"
@@ -22,7 +22,7 @@ TEST(GeoidLoaderEndToEnd, BuiltInTableOverAPseudoTerminalIsStoredWhole) {
                                              CQZTFlexIOConfigurator::kReceiverChannel));
 
     const GeoidTableData table = BuiltInGeoidTable::Data();
-    SteadyLoaderClock clock;
+    SteadyClock clock;
     ConfiguratorLoaderHost host(configurator, router, clock, 115200);
     GeoidLoaderEngine engine(table, BuiltInGeoidTable::kVersionText, false, host);
     engine.Start();

@@ -10,9 +10,9 @@
 #include "tests/loaders/ConfiguratorLoaderHost.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
-#include "tests/sim/SteadySimClock.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempFile.h"
@@ -75,8 +75,8 @@ std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
 TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
     ScopedQueueRouter router;
     PtyReceiver receiver("1");
-    auto nav = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
-    auto io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    auto nav = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
+    auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     SimBootLoaderTarget::Install(receiver.Protocol(), nav);
     SimIoBoard::Install(receiver.Protocol(), io);
     CQZTFlexIOConfigurator configurator(CreateFlexIODevice);

@@ -30,7 +30,7 @@ namespace {
 using LoaderDialogsEndToEndTest = LoaderEndToEndFixture;
 
 TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootLoaderAtItsAddresses) {
-    auto target = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));

@@ -13,8 +13,8 @@
 #include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
-#include "loaders/SteadyLoaderClock.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
+#include "platform/SteadyClock.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -65,6 +65,6 @@ class LoaderEndToEndFixture : public ::testing::Test {
     InstalledQtRouter router;
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    SteadyLoaderClock clock;
+    SteadyClock clock;
 };
 

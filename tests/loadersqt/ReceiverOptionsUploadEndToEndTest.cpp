@@ -20,7 +20,7 @@ namespace {
 using ReceiverOptionsUploadEndToEndTest = LoaderEndToEndFixture;
 
 TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheSimulatedBootLoaderThroughTheFirmwareLoader) {
-    auto target = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 300, 32));
 

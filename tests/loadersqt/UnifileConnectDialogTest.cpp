@@ -6,13 +6,13 @@
 #include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
-#include "loaders/SteadyLoaderClock.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
+#include "platform/SteadyClock.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
-#include "tests/sim/SteadySimClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
 
@@ -34,7 +34,7 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     prompter.Install();
     InstalledQtRouter router;
     PtyReceiver receiver("1");
-    auto io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     io->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), io);
     CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
@@ -43,7 +43,7 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     g_portName = receiver.SlavePath();
     g_portBaudRate = 115200;
     g_portParity = "N";
-    SteadyLoaderClock clock;
+    SteadyClock clock;
 
     CConfigureUnifileDlg dialog("/tmp/firmware.uni", nullptr, configurator, clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");

@@ -25,9 +25,9 @@
 #include "tests/loaders/tables/UnifileFileWriter.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
-#include "tests/sim/SteadySimClock.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFile.h"
@@ -123,8 +123,8 @@ class UnifileLoaderTest : public ::testing::Test {
     CConfigureCOMPortDlg* connection = nullptr;  // the tools band's
     std::unique_ptr<PtyReceiver> receiver;
     std::shared_ptr<SimBootLoaderTarget> navigation =
-        std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
-    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+        std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
+    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     // Eight loader seconds a real one: the reset waits take a few seconds.
     FakeClock loaderClock{8};
     UnifileImageSpec pio;

@@ -13,9 +13,9 @@
 #include "platform/qt/QtMessageRouter.h"
 #include "tests/loaders/tables/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
-#include "tests/sim/SteadySimClock.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFile.h"
@@ -96,8 +96,8 @@ class UnifileProgressDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     InstalledQtRouter router;
     PtyReceiver receiver{"1"};
-    std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
-    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
+    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     FakeClock clock{8};
     UnifileImageSpec pio;

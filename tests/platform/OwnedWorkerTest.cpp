@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +104,22 @@ TEST_F(OwnedWorkerTest, ReportsPendingWhenTheWorkerGoesAreDroppedNotRun) {
     EXPECT_EQ(router.PendingCount(), 0u);
     router.Drain();
     EXPECT_TRUE(ui.reports.empty());
+}
+
+TEST_F(OwnedWorkerTest, WaitLetsTheJobFinishWithoutAskingItToStop) {
+    // A worker whose job reports through an interface of its own needs no UI-side reporter.
+    OwnedWorker worker;
+    std::atomic<int> steps{0};
+    std::atomic<bool> askedToStop{false};
+    ASSERT_TRUE(worker.Start([&](const Event& stop, WorkerReporter&) {
+        for (int i = 0; i < 1000; ++i) ++steps;
+        askedToStop = stop.IsSet();
+    }));
+    worker.Wait();
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(steps.load(), 1000);
+    EXPECT_FALSE(askedToStop.load());
+    EXPECT_EQ(router.PendingCount(), 0u);
 }
 
 TEST_F(OwnedWorkerTest, HandoffWithoutARouterRefusesTheCall) {

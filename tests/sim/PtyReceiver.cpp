@@ -22,7 +22,7 @@ constexpr speed_t kDefaultSpeed = B57600;
 
 }  // namespace
 
-PtyReceiver::PtyReceiver(std::string portIdentity, int baud, const SimClock& clock)
+PtyReceiver::PtyReceiver(std::string portIdentity, int baud, const Clock& clock)
     : protocol_(portIdentity, clock), link_(protocol_, *this, clock) {
     if (!SetLineSpeed(baud)) throw std::invalid_argument("no termios rate " + std::to_string(baud));
     protocol_.SetPowerOnPortSpeed(portIdentity, baud);

@@ -17,11 +17,11 @@
 #include <mutex>
 #include <string>
 
-#include "tests/sim/SimClock.h"
+#include "platform/Clock.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimLink.h"
 #include "tests/sim/SimTransport.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
-#include "tests/sim/SteadySimClock.h"
 
 class PtyReceiver : private SimTransport {
   public:
@@ -30,7 +30,7 @@ class PtyReceiver : private SimTransport {
     // Throws std::runtime_error when no pseudo-terminal can be made or baud is no termios rate.
     // The clock must outlive the receiver.
     explicit PtyReceiver(std::string portIdentity = "1", int baud = kAnySpeed,
-                         const SimClock& clock = SteadySimClock::Shared());
+                         const Clock& clock = SharedSteadyClock());
     ~PtyReceiver() override;  // stops the thread and closes both ends
     PtyReceiver(const PtyReceiver&) = delete;
     PtyReceiver& operator=(const PtyReceiver&) = delete;

@@ -26,7 +26,7 @@ constexpr uint32_t kLoadDataError = 3;
 
 }  // namespace
 
-SimBootLoaderTarget::SimBootLoaderTarget(const SimClock& clock) : clock_(clock) {}
+SimBootLoaderTarget::SimBootLoaderTarget(const Clock& clock) : clock_(clock) {}
 
 void SimBootLoaderTarget::Install(SimulatedReceiverProtocol& protocol,
                                   const std::shared_ptr<SimBootLoaderTarget>& target) {

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim/SimClock.h"
+#include "platform/Clock.h"
 
 class SimulatedReceiverProtocol;
 
 class SimBootLoaderTarget {
   public:
-    explicit SimBootLoaderTarget(const SimClock& clock);
+    explicit SimBootLoaderTarget(const Clock& clock);
 
     static void Install(SimulatedReceiverProtocol& protocol,
                         const std::shared_ptr<SimBootLoaderTarget>& target);
@@ -68,7 +68,7 @@ class SimBootLoaderTarget {
     std::string Answer(const std::string& keyword, uint8_t function, uint32_t address,
                        const std::vector<uint8_t>& data);
 
-    const SimClock& clock_;
+    const Clock& clock_;
     mutable std::mutex mutex_;
     std::string boot1Version_ = "1.1.5";
     std::string boot2Version_ = "0.7.3";

@@ -9,14 +9,14 @@
 #include <mutex>
 #include <string>
 
+#include "platform/Clock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
-#include "tests/sim/SimClock.h"
 
 class SimulatedReceiverProtocol;
 
 class SimIoBoard {
   public:
-    explicit SimIoBoard(const SimClock& clock) : bootLoader_(std::make_shared<SimBootLoaderTarget>(clock)) {}
+    explicit SimIoBoard(const Clock& clock) : bootLoader_(std::make_shared<SimBootLoaderTarget>(clock)) {}
 
     static void Install(SimulatedReceiverProtocol& protocol, const std::shared_ptr<SimIoBoard>& board);
 

@@ -21,7 +21,7 @@ std::string Garbled(std::string_view bytes) {
 
 }  // namespace
 
-SimLink::SimLink(SimulatedReceiverProtocol& protocol, SimTransport& transport, const SimClock& clock)
+SimLink::SimLink(SimulatedReceiverProtocol& protocol, SimTransport& transport, const Clock& clock)
     : protocol_(protocol), transport_(transport), clock_(clock) {}
 
 SimLink::~SimLink() { Stop(); }
@@ -86,7 +86,7 @@ void SimLink::HangUpNow() {
     changed_.notify_all();
 }
 
-int SimLink::NextWakeMs(SimClock::TimePoint now, bool* wantRoom) const {
+int SimLink::NextWakeMs(Clock::TimePoint now, bool* wantRoom) const {
     int timeout = kIdleWaitMs;
     const int nextOutput = protocol_.MsUntilNextOutput(now);
     if (nextOutput >= 0) timeout = std::min(timeout, nextOutput);
@@ -161,7 +161,7 @@ void SimLink::ReadAndAnswer() {
 void SimLink::WriteReady() {
     std::lock_guard lock(mutex_);
     while (transport_.HasPeer()) {
-        const SimClock::TimePoint now = clock_.Now();
+        const Clock::TimePoint now = clock_.Now();
         if (queue_.MsUntilReady(now) != 0) break;
         const std::string_view ready = queue_.Ready(now);
         if (ready.empty()) {

@@ -10,9 +10,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
-#include "tests/sim/SimClock.h"
 #include "tests/sim/SimLinkQueue.h"
 
 class SimTransport;
@@ -21,7 +21,7 @@ class SimulatedReceiverProtocol;
 class SimLink {
   public:
     // protocol, transport and clock must outlive the link.
-    SimLink(SimulatedReceiverProtocol& protocol, SimTransport& transport, const SimClock& clock);
+    SimLink(SimulatedReceiverProtocol& protocol, SimTransport& transport, const Clock& clock);
     ~SimLink();  // stops the thread
     SimLink(const SimLink&) = delete;
     SimLink& operator=(const SimLink&) = delete;
@@ -49,7 +49,7 @@ class SimLink {
 
   private:
     void Run(const Event& stop);
-    int NextWakeMs(SimClock::TimePoint now, bool* wantRoom) const;
+    int NextWakeMs(Clock::TimePoint now, bool* wantRoom) const;
     void ReadAndAnswer();
     // Writes what may go now, until the line is full or the pace holds the rest back.
     void WriteReady();
@@ -59,7 +59,7 @@ class SimLink {
 
     SimulatedReceiverProtocol& protocol_;
     SimTransport& transport_;
-    const SimClock& clock_;
+    const Clock& clock_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

@@ -3,21 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "message/TextFields.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 
 namespace {
-
-std::vector<std::string> SplitFields(const std::string& text) {
-    std::vector<std::string> fields(1);
-    for (char c : text) {
-        if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 bool IsPositiveNumber(const std::string& text) {
     if (text.empty() || text.size() > 7) return false;

@@ -3,24 +3,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "message/TextFields.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 
 namespace {
 
 constexpr double kShortestPeriod = 0.05;
 constexpr double kLongestPeriod = 3600.0;
-
-std::vector<std::string> SplitFields(const std::string& text) {
-    std::vector<std::string> fields(1);
-    for (char c : text) {
-        if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 std::string OutputRequest(SimReceiverState& rx, const SimCommand& command) {
     if (command.arguments.empty()) return rx.OutputList();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "message/TextFields.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 
 namespace {
@@ -15,18 +16,6 @@ struct Settings {
     std::map<std::string, std::string> modes = {{"HRQJV", "OFF"}, {"RTCM1", "ON"}, {"WAASEGNOS", "OFF"}};
     std::vector<std::string> radio;  // the fields of the last "[RADIO]" command
 };
-
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> fields(1);
-    for (char c : text) {
-        if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 std::string RadioStatusLine(const Settings& settings) {
     const std::vector<std::string>& f = settings.radio;
@@ -47,7 +36,7 @@ void AddPowerRadioCommands(SimulatedReceiverProtocol& protocol) {
                 lines += "[PRDGPSMODE]" + source + "," + state + "\r\n";
             return lines;
         }
-        const std::vector<std::string> fields = Fields(command.arguments);
+        const std::vector<std::string> fields = SplitFields(command.arguments);
         const auto row = settings->modes.find(TrimBlanks(fields[0]));
         if (fields.size() != 2 || row == settings->modes.end()) return "[??]PRDGPSMODE\r\n";
         row->second = TrimBlanks(fields[1]) == "ON" ? "ON" : "OFF";
@@ -61,7 +50,7 @@ void AddPowerRadioCommands(SimulatedReceiverProtocol& protocol) {
                     [](SimReceiverState&, const SimCommand&) { return std::string(kAlarmLevelLine); });
 
     protocol.Handle("RADIO", [settings](SimReceiverState&, const SimCommand& command) -> std::string {
-        const std::vector<std::string> fields = Fields(command.arguments);
+        const std::vector<std::string> fields = SplitFields(command.arguments);
         if (fields.size() != 7 || (fields[0] != "ON" && fields[0] != "OFF")) return "[??]RADIO\r\n";
         settings->radio = fields;
         return "[OK]RADIO\r\n";

@@ -15,7 +15,7 @@ constexpr int kDefaultPortSpeed = 115200;
 
 }  // namespace
 
-SimReceiverState::SimReceiverState(std::string portIdentity, const SimClock& clock)
+SimReceiverState::SimReceiverState(std::string portIdentity, const Clock& clock)
     : portIdentity_(std::move(portIdentity)),
       clock_(clock),
       versionReply_(SimulatedReceiverProtocol::kVersionReply) {
@@ -80,11 +80,11 @@ void SimReceiverState::BeginEpoch() {
 }
 
 void SimReceiverState::StartOutput(const std::string& name, std::chrono::steady_clock::duration period) {
-    const SimClock::TimePoint now = clock_.Now();
+    const Clock::TimePoint now = clock_.Now();
     streams_[name] = {period, NextDue(now, period)};
 }
 
-SimClock::TimePoint SimReceiverState::NextDue(SimClock::TimePoint now,
+Clock::TimePoint SimReceiverState::NextDue(Clock::TimePoint now,
                                               std::chrono::steady_clock::duration period) const {
     if (epochStepMs_ == 0 || period.count() <= 0) return now + period;
     return epochGrid_ + ((now - epochGrid_) / period + 1) * period;
@@ -103,7 +103,7 @@ std::string SimReceiverState::OutputList() const {
     return list;
 }
 
-std::vector<std::string> SimReceiverState::TakeDueOutputs(SimClock::TimePoint now) {
+std::vector<std::string> SimReceiverState::TakeDueOutputs(Clock::TimePoint now) {
     std::vector<std::string> due;
     for (auto& [name, stream] : streams_) {
         if (stream.next > now) continue;
@@ -114,7 +114,7 @@ std::vector<std::string> SimReceiverState::TakeDueOutputs(SimClock::TimePoint no
     return due;
 }
 
-int SimReceiverState::MsUntilNextOutput(SimClock::TimePoint now) const {
+int SimReceiverState::MsUntilNextOutput(Clock::TimePoint now) const {
     int least = -1;
     for (const auto& [name, stream] : streams_) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(stream.next - now).count();

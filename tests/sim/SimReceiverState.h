@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "tests/sim/SimClock.h"
+#include "platform/Clock.h"
 #include "tests/sim/SimOutputCatalog.h"
 
 enum class SimMode { kApplication, kBootLoader };
 
 class SimReceiverState {
   public:
-    SimReceiverState(std::string portIdentity, const SimClock& clock);
+    SimReceiverState(std::string portIdentity, const Clock& clock);
 
     const std::string& PortIdentity() const { return portIdentity_; }
     SimMode Mode() const { return mode_; }
@@ -51,9 +51,9 @@ class SimReceiverState {
     std::string OutputList() const;
     // The streaming outputs due at now, in name order; each is then scheduled one period on (a
     // late call yields one frame, not the ones it missed).
-    std::vector<std::string> TakeDueOutputs(SimClock::TimePoint now);
+    std::vector<std::string> TakeDueOutputs(Clock::TimePoint now);
     // Milliseconds until the next output is due, 0 when one is due, -1 when none streams.
-    int MsUntilNextOutput(SimClock::TimePoint now) const;
+    int MsUntilNextOutput(Clock::TimePoint now) const;
 
     // A speed the line is to change to once the replies before it are out; 0 for none.
     void RequestLineSpeed(int baud) { requestedLineSpeed_ = baud; }
@@ -83,15 +83,15 @@ class SimReceiverState {
 
   private:
     // When a stream of period started or late at now is next due.
-    SimClock::TimePoint NextDue(SimClock::TimePoint now, std::chrono::steady_clock::duration period) const;
+    Clock::TimePoint NextDue(Clock::TimePoint now, std::chrono::steady_clock::duration period) const;
 
     struct Stream {
         std::chrono::steady_clock::duration period;
-        SimClock::TimePoint next;
+        Clock::TimePoint next;
     };
 
     const std::string portIdentity_;
-    const SimClock& clock_;
+    const Clock& clock_;
     SimMode mode_ = SimMode::kApplication;
     SimOutputCatalog catalog_;
     std::map<std::string, Stream> streams_;
@@ -105,5 +105,5 @@ class SimReceiverState {
     uint32_t towMs_ = 345600000;
     uint32_t epochStepMs_ = 0;  // 0: no epochs, every frame 100 ms on
     bool epochBegun_ = false;
-    SimClock::TimePoint epochGrid_{};
+    Clock::TimePoint epochGrid_{};
 };

@@ -21,7 +21,7 @@
 #include "tests/sim/SimWireUnits.h"
 #include "tests/support/FrameWriter.h"
 
-SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, const SimClock& clock)
+SimulatedReceiverProtocol::SimulatedReceiverProtocol(std::string portIdentity, const Clock& clock)
     : clock_(clock), state_(std::move(portIdentity), clock) {
     AddStandardOutputs(state_.Catalog());
     AddTrackingOutputs(state_.Catalog());
@@ -182,7 +182,7 @@ std::string SimulatedReceiverProtocol::Dispatch(const SimCommand& command) {
     return boot ? std::string() : "[??]" + command.keyword + "\r\n";
 }
 
-std::string SimulatedReceiverProtocol::Poll(Clock::time_point now) {
+std::string SimulatedReceiverProtocol::Poll(Clock::TimePoint now) {
     std::lock_guard lock(mutex_);
     std::string bytes;
     const std::vector<std::string> due = state_.TakeDueOutputs(now);
@@ -207,7 +207,7 @@ std::string SimulatedReceiverProtocol::Poll(Clock::time_point now) {
 
 std::string SimulatedReceiverProtocol::Poll() { return Poll(clock_.Now()); }
 
-int SimulatedReceiverProtocol::MsUntilNextOutput(Clock::time_point now) const {
+int SimulatedReceiverProtocol::MsUntilNextOutput(Clock::TimePoint now) const {
     std::lock_guard lock(mutex_);
     return state_.MsUntilNextOutput(now);
 }

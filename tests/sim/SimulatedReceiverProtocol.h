@@ -25,16 +25,15 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/sim/SimClock.h"
+#include "platform/Clock.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimCommand.h"
 #include "tests/sim/SimFaultScript.h"
 #include "tests/sim/SimOutputCatalog.h"
 #include "tests/sim/SimReceiverState.h"
-#include "tests/sim/SteadySimClock.h"
 
 class SimulatedReceiverProtocol {
   public:
-    using Clock = std::chrono::steady_clock;
     // The reply to one command; "" sends nothing.
     using Handler = std::function<std::string(SimReceiverState& receiver, const SimCommand& command)>;
 
@@ -46,7 +45,7 @@ class SimulatedReceiverProtocol {
     // portIdentity is what the ping reply names ("1" to "6", "BT", "USB1", "ETH1" ...). The clock
     // must outlive the protocol.
     explicit SimulatedReceiverProtocol(std::string portIdentity = "1",
-                                       const SimClock& clock = SteadySimClock::Shared());
+                                       const Clock& clock = SharedSteadyClock());
 
     // Adds or replaces the handler of a keyword (without brackets) in application mode; a keyword
     // no row names is refused with "[??]" + keyword.
@@ -86,11 +85,11 @@ class SimulatedReceiverProtocol {
     // Takes bytes from the program; returns the replies to every command they complete.
     std::string Receive(std::string_view bytes);
     // The periodic outputs due at now, in name order.
-    std::string Poll(Clock::time_point now);
+    std::string Poll(Clock::TimePoint now);
     // The same at the clock's now.
     std::string Poll();
     // Milliseconds until the next periodic output, 0 when one is due, -1 when none is on.
-    int MsUntilNextOutput(Clock::time_point now) const;
+    int MsUntilNextOutput(Clock::TimePoint now) const;
     // True once after a fault asked the transport to hang up.
     bool TakeHangUpRequest();
     // Once after a command ("[PORT],baud") asked the line to change speed: the new rate; else 0.
@@ -117,16 +116,16 @@ class SimulatedReceiverProtocol {
   private:
     std::string HandleUnit(const std::string& unit);
     std::string Dispatch(const SimCommand& command);
-    bool IsSilent(Clock::time_point now) const { return now < silentUntil_; }
+    bool IsSilent(Clock::TimePoint now) const { return now < silentUntil_; }
 
-    const SimClock& clock_;
+    const Clock& clock_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     SimReceiverState state_;
     std::map<std::string, Handler> applicationHandlers_;
     std::map<std::string, Handler> bootLoaderHandlers_;
     SimFaultScript faults_;
-    Clock::time_point silentUntil_{};
+    Clock::TimePoint silentUntil_{};
     bool hangUpRequested_ = false;
     std::string pending_;
     std::string received_;

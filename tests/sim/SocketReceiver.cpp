@@ -20,7 +20,7 @@ std::runtime_error SocketError(const char* what) {
 
 }  // namespace
 
-SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, const SimClock& clock,
+SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, const Clock& clock,
                                uint16_t port)
     : transport_(transport), protocol_(std::move(portIdentity), clock), link_(protocol_, *this, clock) {
     const int type = transport == Transport::kTcp ? SOCK_STREAM : SOCK_DGRAM;

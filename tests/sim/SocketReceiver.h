@@ -12,11 +12,11 @@
 #include <mutex>
 #include <string>
 
-#include "tests/sim/SimClock.h"
+#include "platform/Clock.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimLink.h"
 #include "tests/sim/SimTransport.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
-#include "tests/sim/SteadySimClock.h"
 
 class SocketReceiver : private SimTransport {
   public:
@@ -26,7 +26,7 @@ class SocketReceiver : private SimTransport {
     // Throws std::runtime_error when the socket cannot be made. port 0 lets the system pick one.
     // The clock must outlive the receiver.
     explicit SocketReceiver(Transport transport, std::string portIdentity = "ETH1",
-                            const SimClock& clock = SteadySimClock::Shared(), uint16_t port = 0);
+                            const Clock& clock = SharedSteadyClock(), uint16_t port = 0);
     ~SocketReceiver() override;  // stops the thread and closes every socket
     SocketReceiver(const SocketReceiver&) = delete;
     SocketReceiver& operator=(const SocketReceiver&) = delete;

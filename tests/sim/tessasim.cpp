@@ -127,10 +127,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 // The boards and stores a receiver has besides its command rows; each receiver its own.
 void InstallBoards(SimulatedReceiverProtocol& protocol, const Options& options) {
-    auto navigation = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+    auto navigation = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     navigation->SetNavigationImage("1.0.0");
     SimBootLoaderTarget::Install(protocol, navigation);
-    auto io = std::make_shared<SimIoBoard>(SteadySimClock::Shared());
+    auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     io->SetProduct(options.product, options.serial);
     SimIoBoard::Install(protocol, io);
     SimBulkStore::Install(protocol, std::make_shared<SimBulkStore>());
@@ -222,12 +222,12 @@ int main(int argc, char** argv) {
         std::vector<std::unique_ptr<SocketReceiver>> network;
         if (options.tcpPort > 0) {
             network.push_back(std::make_unique<SocketReceiver>(SocketReceiver::Transport::kTcp, "ETH1",
-                                                               SteadySimClock::Shared(),
+                                                               SharedSteadyClock(),
                                                                uint16_t(options.tcpPort)));
         }
         if (options.udpPort > 0) {
             network.push_back(std::make_unique<SocketReceiver>(SocketReceiver::Transport::kUdp, "ETH2",
-                                                               SteadySimClock::Shared(),
+                                                               SharedSteadyClock(),
                                                                uint16_t(options.udpPort)));
         }
         Configure(pty.Protocol(), options);

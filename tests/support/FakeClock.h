@@ -1,20 +1,15 @@
 #pragma once
-// The tests' one clock: every clock interface of the program and of the simulated receiver over one
-// fake time, so a test that hands the same clock to several parts moves them all at once. It stands
-// still until the test advances or sets it; made with a time-lapse factor it also runs by itself,
-// that many times faster than the steady clock, for end-to-end runs over a real link whose waits of
-// many seconds should pass in a fraction of that. Read from any thread.
+// The tests' one clock, so a test that hands the same clock to several parts moves them all at
+// once. It stands still until the test advances or sets it; made with a time-lapse factor it also
+// runs by itself, that many times faster than the steady clock, for end-to-end runs over a real
+// link whose waits of many seconds should pass in a fraction of that. Read from any thread.
 
 #include <chrono>
-#include <cstdint>
 #include <mutex>
 
-#include "config/HandshakeClock.h"
-#include "config/MillisecondClock.h"
-#include "loaders/LoaderClock.h"
-#include "tests/sim/SimClock.h"
+#include "platform/Clock.h"
 
-class FakeClock : public MillisecondClock, public HandshakeClock, public LoaderClock, public SimClock {
+class FakeClock : public Clock {
   public:
     using Duration = std::chrono::steady_clock::duration;
 
@@ -26,17 +21,13 @@ class FakeClock : public MillisecondClock, public HandshakeClock, public LoaderC
     // Runs timeLapseFactor times faster than the steady clock, starting at kStart.
     explicit FakeClock(int timeLapseFactor);
 
-    int64_t NowMs() const override;       // MillisecondClock, LoaderClock
-    int64_t NowSeconds() const override;  // HandshakeClock
-    TimePoint Now() const override;       // SimClock
+    TimePoint Now() const override;
 
     void Advance(Duration step);
     // Time since the clock's epoch.
     void Set(Duration sinceEpoch);
 
   private:
-    Duration Elapsed() const;
-
     mutable std::mutex mutex_;
     Duration fake_ = kStart;
     int timeLapseFactor_ = 0;

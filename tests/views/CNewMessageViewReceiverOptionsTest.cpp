@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "loaders/SteadyLoaderClock.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
+#include "platform/SteadyClock.h"
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
@@ -44,7 +44,7 @@ std::vector<std::string> Rows(View& view) {
 
 class ReceiverOptionsSimulatorTest : public SimulatedReceiverViewFixture {
   protected:
-    SteadyLoaderClock clock;
+    SteadyClock clock;
 };
 
 TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillTheirRows) {
@@ -84,7 +84,7 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
         options->UploadPane()->OnUpload();
     }
 
-    SteadyLoaderClock clock;
+    SteadyClock clock;
     std::unique_ptr<View> options;
 };
 

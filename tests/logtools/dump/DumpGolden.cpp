@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "message/TextFields.h"
 #include "tests/support/ScratchOutput.h"
 #include "tests/support/TempFile.h"
 
@@ -86,13 +87,4 @@ std::vector<std::string> SplitDumpLines(const std::string& output) {
     return lines;
 }
 
-std::vector<std::string> SplitCells(const std::string& line) {
-    std::vector<std::string> cells;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) return cells;
-        start = tab + 1;
-    }
-}
+std::vector<std::string> SplitCells(const std::string& line) { return SplitFields(line, "\t"); }

@@ -1,5 +1,5 @@
-// The tests' one fake clock: every interface it serves reads the same time, which moves only when
-// the test moves it, unless it was made to run as a time lapse.
+// The tests' one fake clock: its time point and its milliseconds read the same time, which moves
+// only when the test moves it, unless it was made to run as a time lapse.
 
 #include "tests/support/FakeClock.h"
 
@@ -11,26 +11,13 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-int64_t MillisecondsOf(const SimClock& clock) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now().time_since_epoch()).count();
-}
-
-}  // namespace
-
-TEST(FakeClockTest, EveryInterfaceReadsTheSameTimeAwayFromTheEpoch) {
-    FakeClock clock;
-    const MillisecondClock& dialogs = clock;
-    const LoaderClock& loaders = clock;
-    const HandshakeClock& handshake = clock;
-    const SimClock& receiver = clock;
+TEST(FakeClockTest, StartsAwayFromTheEpochInBothReadings) {
+    const FakeClock clock;
+    const Clock& reader = clock;
     const int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(FakeClock::kStart).count();
     EXPECT_GT(start, 0);
-    EXPECT_EQ(dialogs.NowMs(), start);
-    EXPECT_EQ(loaders.NowMs(), start);
-    EXPECT_EQ(handshake.NowSeconds(), start / 1000);
-    EXPECT_EQ(MillisecondsOf(receiver), start);
+    EXPECT_EQ(reader.NowMs(), start);
+    EXPECT_EQ(reader.Now().time_since_epoch(), FakeClock::kStart);
 }
 
 TEST(FakeClockTest, StandsStillUntilAdvancedOrSet) {
@@ -40,14 +27,14 @@ TEST(FakeClockTest, StandsStillUntilAdvancedOrSet) {
     ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() - real >= 20ms; }));
     EXPECT_EQ(clock.NowMs(), start);
 
-    clock.Advance(1500ms);
+    // Milliseconds are whole: a step short of the next one does not reach it.
+    clock.Advance(1500ms + 999us);
     EXPECT_EQ(clock.NowMs(), start + 1500);
-    EXPECT_EQ(clock.NowSeconds(), (start + 1500) / 1000);
-    EXPECT_EQ(MillisecondsOf(clock), start + 1500);
+    EXPECT_EQ(clock.Now().time_since_epoch(), FakeClock::kStart + 1500ms + 999us);
 
     clock.Set(42s);
     EXPECT_EQ(clock.NowMs(), 42000);
-    EXPECT_EQ(clock.NowSeconds(), 42);
+    EXPECT_EQ(clock.Now().time_since_epoch(), 42s);
 }
 
 TEST(FakeClockTest, ATimeLapseRunsByItselfFasterThanRealTime) {

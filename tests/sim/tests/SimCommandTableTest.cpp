@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
-#include "tests/sim/SteadySimClock.h"
 #include "tests/sim/tests/PtyProgramSide.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST(SimCommandTableTest, BootLoaderAnswersItsOwnPingAndNothingElse) {
 TEST(SimCommandTableTest, BootLoaderStreamsNothing) {
     SimulatedReceiverProtocol protocol;
     ASSERT_EQ(protocol.Receive("[OUTPUT]PVT1B,ONTIME,1\r\n"), "[OK]OUTPUT\r\n");
-    const auto start = SimulatedReceiverProtocol::Clock::now();
+    const auto start = SharedSteadyClock().Now();
     protocol.SetMode(SimMode::kBootLoader);
     EXPECT_EQ(protocol.Poll(start + std::chrono::seconds(2)), "");
     protocol.SetMode(SimMode::kApplication);
@@ -93,7 +93,7 @@ TEST(SimCommandTableTest, ASetVersionReplyAnswersThePlainRequestWithOrWithoutABo
     const std::string components = "[VERSION]NAV, 2.0.1\r\n[VERSION]BOOT1, 1.1.5\r\n";
     for (bool bootLoader : {false, true}) {
         SimulatedReceiverProtocol protocol;
-        auto target = std::make_shared<SimBootLoaderTarget>(SteadySimClock::Shared());
+        auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
         if (bootLoader) SimBootLoaderTarget::Install(protocol, target);
         EXPECT_EQ(protocol.Receive("[VERSION]\r\n"), SimulatedReceiverProtocol::kVersionReply) << bootLoader;
         protocol.SetVersionReply(components);

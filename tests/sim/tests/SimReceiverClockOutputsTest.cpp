@@ -42,7 +42,7 @@ std::vector<std::string> FrameTimes(const std::string& bytes) {
     return times;
 }
 
-TEST(SimClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
+TEST(SimReceiverClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
     FakeClock clock;
     SimulatedReceiverProtocol protocol("1", clock);
     ASSERT_EQ(protocol.Receive("[OUTPUT]PVT1B,ONTIME,.5\r\n"), "[OK]OUTPUT\r\n");
@@ -68,7 +68,7 @@ TEST(SimClockOutputsTest, FakeClockDrivesThePeriodicOutputs) {
     EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), -1);
 }
 
-TEST(SimClockOutputsTest, WithEpochsTheFramesOfOnePollShareATimeThatStepsOverTheWeekEnd) {
+TEST(SimReceiverClockOutputsTest, WithEpochsTheFramesOfOnePollShareATimeThatStepsOverTheWeekEnd) {
     FakeClock clock;
     SimulatedReceiverProtocol protocol("1", clock);
     protocol.UseEpochs(2200, 604799000, 1000);
@@ -95,7 +95,7 @@ TEST(SimClockOutputsTest, WithEpochsTheFramesOfOnePollShareATimeThatStepsOverThe
     EXPECT_EQ(protocol.MsUntilNextOutput(clock.Now()), 30);
 }
 
-TEST(SimClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
+TEST(SimReceiverClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
     FakeClock clock;
     PtyReceiver receiver("1", PtyReceiver::kAnySpeed, clock);
     PtyProgramSide program(receiver.SlavePath(), B57600);
@@ -120,7 +120,7 @@ TEST(SimClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
 
 }  // namespace
 
-TEST(SimClockOutputsTest, PlacedTimeGoesOnAcrossMidnightAndIntoTheNextWeek) {
+TEST(SimReceiverClockOutputsTest, PlacedTimeGoesOnAcrossMidnightAndIntoTheNextWeek) {
     SimulatedReceiverProtocol protocol;
     const struct {
         uint16_t week;

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "config/HandshakeClock.h"
-
-// Whole seconds of the steady clock.
-class SteadyHandshakeClock : public HandshakeClock {
-  public:
-    int64_t NowSeconds() const override;
-};
