@@ -15,7 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
 static_assert(!std::is_copy_constructible_v<Event> && !std::is_copy_assignable_v<Event>);
 
@@ -95,9 +95,9 @@ TEST_P(EventResetTest, SetOnASaturatedCounterKeepsTheEventSet) {
 
 TEST_P(EventResetTest, WaitTimesOutWhenNotSet) {
     Event event(GetParam());
-    const auto start = Clock::now();
+    const auto start = SteadyTime::now();
     EXPECT_FALSE(event.Wait(50));
-    EXPECT_GE(Clock::now() - start, 50ms);
+    EXPECT_GE(SteadyTime::now() - start, 50ms);
 }
 
 TEST_P(EventResetTest, InfiniteWaitWakesOnSetFromAnotherThread) {

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
 constexpr int kHangGuardMs = 10000;  // only bounds a hang
 
@@ -63,9 +63,9 @@ TEST(QueueMessageRouterTest, WaitForMessagesIgnoresPostsAlreadyDrainedOrFreed) {
 
 TEST(QueueMessageRouterTest, WaitForMessagesTimesOut) {
     QueueMessageRouter router;
-    const auto start = Clock::now();
+    const auto start = SteadyTime::now();
     EXPECT_FALSE(router.WaitForMessages(50));
-    EXPECT_GE(Clock::now() - start, 50ms);
+    EXPECT_GE(SteadyTime::now() - start, 50ms);
 }
 
 }  // namespace

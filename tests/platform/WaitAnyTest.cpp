@@ -19,7 +19,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using SteadyTime = std::chrono::steady_clock;
 
 constexpr int kHangGuardMs = 10000;  // only bounds a hang
 
@@ -115,10 +115,10 @@ TEST(WaitAnyTest, SkipsNegativeDescriptors) {
 TEST(WaitAnyTest, TimesOutAfterTheGivenTime) {
     Event event(EventReset::Auto);
     Pipe pipe;
-    const auto start = Clock::now();
+    const auto start = SteadyTime::now();
     const WaitResult result = WaitAny({&event, {pipe.ReadFd(), POLLIN}}, 60);
     EXPECT_EQ(result.index, WaitResult::kTimedOut);
-    EXPECT_GE(Clock::now() - start, 60ms);
+    EXPECT_GE(SteadyTime::now() - start, 60ms);
 }
 
 TEST(WaitAnyTest, WakesWhenAnEventIsSetFromAnotherThread) {
@@ -222,9 +222,9 @@ TEST_F(SignalInterruptTest, InterruptedWaitKeepsItsFullTimeOut) {
     std::promise<pthread_t> id;
     auto waiter = std::async(std::launch::async, [&] {
         id.set_value(pthread_self());
-        const auto start = Clock::now();
+        const auto start = SteadyTime::now();
         const WaitResult result = WaitAny({&event}, 200);
-        return std::make_pair(result, Clock::now() - start);
+        return std::make_pair(result, SteadyTime::now() - start);
     });
     Interrupt(id.get_future().get());
     const auto [result, elapsed] = waiter.get();
