@@ -36,16 +36,6 @@ class CTerminalWndTest : public MessageViewFixture {
     }
     void TearDown() override { configurator->CloseSerialInput(kPort); }
 
-    // Runs the Qt event loop and the router until done holds or timeoutMs passes.
-    bool Spin(const std::function<bool()>& done, std::chrono::milliseconds deadline = kGenerousDeadline) {
-        return PumpUntil(
-            [&] {
-                router.Router().Drain();
-                return done();
-            },
-            deadline);
-    }
-
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         CPaneTrafficList* tree = terminal.GetOutputTree();

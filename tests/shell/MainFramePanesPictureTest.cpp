@@ -31,15 +31,6 @@ class MainFramePanesPictureTest : public MessageViewFixture {
   protected:
     MainFramePanesPictureTest() : MessageViewFixture(CreateFlexIODevice) {}
 
-    bool Spin(const std::function<bool()>& done, std::chrono::milliseconds deadline = kGenerousDeadline) {
-        return PumpUntil(
-            [&] {
-                router.Router().Drain();
-                return done();
-            },
-            deadline);
-    }
-
     void Type(CTerminalWnd& terminal, const QString& text) {
         terminal.GetCommandEdit()->setText(text);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/FakeTabHost.h"
 #include "tests/views/TestView.h"
 #include "shell/MessageViewMessages.h"
@@ -69,6 +72,16 @@ class MessageViewFixture : public ::testing::Test {
         const size_t before = probe.packets.size();
         device->Emit("[SYNC]\r\n", PACKET_ZEPH);
         ASSERT_TRUE(router.DrainUntil([&] { return probe.packets.size() > before; }));
+    }
+
+    // Runs the Qt event loop and the router until done holds or the deadline passes.
+    bool Spin(const std::function<bool()>& done, std::chrono::milliseconds deadline = kGenerousDeadline) {
+        return PumpUntil(
+            [&] {
+                router.Router().Drain();
+                return done();
+            },
+            deadline);
     }
 
     intptr_t Show(bool show) {
