@@ -168,11 +168,14 @@ TEST_F(CQZTFlexIOBackPressureTest, WorkerWaitsForASlowWindowInsteadOfOverrunning
 TEST_F(CQZTFlexIOBackPressureTest, ShutdownIsNotHeldUpByAFullWindowAndStillFillsTheLog) {
     for (int i = 0; i < int(MessageRouter::kMaxPendingPerWindow); ++i) inputScript.packets.push_back("[OK]x\r\n");
     inputScript.stream = false;
+    // Held until the window has subscribed: packets dispatched before that reach no window.
+    inputScript.waitForRelease = true;
     MakeManager(FlexIOPacketQueue::kDefaultBudgetBytes);
     ASSERT_TRUE(manager->OpenOutputDevice(FLEXIO_DEVICE_FILE, "log", -1, &logId));
     ASSERT_TRUE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "port", &inputId));
     RecordingWindow window;
     manager->SubscribeWindow(inputId, "ALL", CALLBACK_POST_PACKET, window.Handle());
+    manager->ReleaseInputDevice(inputId);
     ASSERT_TRUE(WaitUntil([&] { return router.Router().PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater; }));
     manager.reset();
     EXPECT_EQ(log->Written(), input->Delivered());
