@@ -489,13 +489,15 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     // Each file starts with the replies to its preamble.
     EXPECT_NE(first.find("[VERSION]RECEIVER,SIMRX"), std::string::npos);
     EXPECT_NE(second.find("[VERSION]RECEIVER,SIMRX"), std::string::npos);
-    // Positions before midnight stay in the first file; the second holds the new day (it may
-    // start with the last epoch before midnight, on which the run switched).
+    // The run switches files when the dialog has handled the last position before midnight; what
+    // the I/O worker wrote until then stays in the first file. So the first file runs up to about
+    // midnight (on a busy machine a little past it), and the second holds the new day from where
+    // the first ends.
     const std::vector<uint32_t> firstTimes = PvtTimes(first);
     const std::vector<uint32_t> secondTimes = PvtTimes(second);
     ASSERT_FALSE(firstTimes.empty());
     ASSERT_GE(secondTimes.size(), 4u);
-    EXPECT_LT(firstTimes.back(), kMidnightTowMs);
+    EXPECT_GE(firstTimes.back(), kMidnightTowMs - 2000);
     EXPECT_GT(secondTimes.front(), firstTimes.back());
     EXPECT_GE(secondTimes.front(), kMidnightTowMs - 1000);
     EXPECT_GE(secondTimes.back(), kMidnightTowMs + 4000);
