@@ -24,8 +24,8 @@ constexpr int kCommandSecondDecimals = 6;  // what "%f" writes
 // or the coordinate lies beyond the limit.
 std::optional<double> Coordinate(const std::string& degrees, const std::string& minutes,
                                  const std::string& seconds, double limit) {
-    const std::optional<int32_t> wholeDegrees = StringToIntInRange(degrees, INT32_MIN, INT32_MAX);
-    const std::optional<int32_t> wholeMinutes = StringToIntInRange(minutes, INT32_MIN, INT32_MAX);
+    const std::optional<int32_t> wholeDegrees = StringToIntInRange(degrees);
+    const std::optional<int32_t> wholeMinutes = StringToIntInRange(minutes);
     const std::optional<double> decimalSeconds = StringToDoubleInRange(seconds);
     if (!wholeDegrees || !wholeMinutes || !decimalSeconds) return std::nullopt;
     const double magnitude =

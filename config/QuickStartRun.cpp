@@ -40,9 +40,9 @@ void QuickStartRun::OnPacket(const std::string& name, const std::string& text) {
     const std::vector<std::string> fields = QuickStartStatusFields(text);
     if (fields.size() < kMinStatusFields) return;
     // A number that does not fit an int leaves the reply ignored, like a short one.
-    const std::optional<int32_t> code = StringToIntInRange(fields[0], INT32_MIN, INT32_MAX);
-    const std::optional<int32_t> limit = StringToIntInRange(fields[1], INT32_MIN, INT32_MAX);
-    const std::optional<int32_t> count = StringToIntInRange(fields[2], INT32_MIN, INT32_MAX);
+    const std::optional<int32_t> code = StringToIntInRange(fields[0]);
+    const std::optional<int32_t> limit = StringToIntInRange(fields[1]);
+    const std::optional<int32_t> count = StringToIntInRange(fields[2]);
     if (!code || !limit || !count) return;
 
     const QuickStartCode meaning = DescribeQuickStartCode(*code, fields[0]);

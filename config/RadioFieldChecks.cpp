@@ -44,7 +44,7 @@ std::optional<long> WholeInteger(const std::string& text) {
 double ParseRadioDouble(const std::string& text) { return StringToDouble(text); }
 
 int ParseRadioInt(const std::string& text) {
-    return StringToIntInRange(text, INT32_MIN, INT32_MAX).value_or(0);
+    return StringToIntInRange(text).value_or(0);
 }
 
 RadioFieldCheck CheckRadioFrequency(const std::string& text) {

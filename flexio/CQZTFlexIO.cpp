@@ -349,15 +349,15 @@ int CQZTFlexIO::OnDeviceData(int /*deviceId*/, CQZTFlexIOPacket* packet) {
 void CQZTFlexIO::OnDeviceEvent(const FlexIODeviceEvent& event) { queue_.PushEvent(event); }
 
 void CQZTFlexIO::RunWorker(const Event& stop) {
-    using Clock = std::chrono::steady_clock;
+    using SteadyTime = std::chrono::steady_clock;
     FlexIOPacketQueue::Batch batch;
     // When what was written to the logs is next flushed, while anything waits for that.
     bool flushPending = false;
-    Clock::time_point flushDue{};
+    SteadyTime::time_point flushDue{};
     for (;;) {
         int timeoutMs = -1;
         if (flushPending) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(flushDue - Clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(flushDue - SteadyTime::now());
             timeoutMs = int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
         }
         const WaitResult woken = WaitAny({&stop, &queue_.Queued()}, timeoutMs);
@@ -375,10 +375,10 @@ void CQZTFlexIO::RunWorker(const Event& stop) {
             // few writes a second, a slow one still reaches the disk at once.
             if (!flushPending) {
                 flushPending = true;
-                flushDue = Clock::now() + std::chrono::milliseconds(kOutputFlushMs);
+                flushDue = SteadyTime::now() + std::chrono::milliseconds(kOutputFlushMs);
             }
         }
-        if (flushPending && Clock::now() >= flushDue) {
+        if (flushPending && SteadyTime::now() >= flushDue) {
             FlushOutputs();
             flushPending = false;
         }

@@ -22,7 +22,6 @@ class HeldOutputPackets {
     // Writes what is kept to the output, oldest first.
     void WriteTo(CQZTFlexIODevice& output) const;
 
-    size_t HeldBytes() const { return bytes_.size(); }
     uint64_t DroppedBytes() const { return droppedBytes_; }
 
   private:

@@ -49,7 +49,8 @@ std::optional<double> StringToDoubleInRange(const std::string& text, double low 
 
 // The integer at the start of the text as strtol reads it ("12abc" gives 12, text without digits 0)
 // when it lies within [low, high]; none otherwise, however many digits it has.
-std::optional<int32_t> StringToIntInRange(const std::string& text, int32_t low, int32_t high);
+std::optional<int32_t> StringToIntInRange(const std::string& text, int32_t low = INT32_MIN,
+                                          int32_t high = INT32_MAX);
 
 // Number of set bits in the mask.
 uint8_t CountSetBits(uint32_t mask);

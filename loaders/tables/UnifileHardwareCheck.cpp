@@ -37,7 +37,7 @@ int UnifileHardwareCheck::GetVersionParity(const std::string& text) {
 
     std::vector<std::string> parts = SplitFields(version, ".");
     if (parts.size() < 3 || parts[0].empty() || parts[1].empty() || parts[2].empty()) return kNoVersion;
-    const std::optional<int32_t> third = StringToIntInRange(parts[2], INT32_MIN, INT32_MAX);
+    const std::optional<int32_t> third = StringToIntInRange(parts[2]);
     if (!third) return kNoVersion;
     return *third % 2 ? kOdd : kEven;
 }
