@@ -5,7 +5,7 @@
 #include "config/OutputRequest.h"
 
 namespace {
-constexpr const char* kKeyword = "ALM1B";
+constexpr const char* kAlmanacOutput = "ALM1B";
 constexpr const char* kCheckConnection = "Please check connection.";
 }  // namespace
 
@@ -14,7 +14,7 @@ void AlmanacExchange::Save(const std::string& path) {
         host_.ShowMessage("Please choose file name.");
         return;
     }
-    if (!host_.SendCommand(OutputRequest(kKeyword, TRIGGER_ONCE))) {
+    if (!host_.SendCommand(OutputRequest(kAlmanacOutput, TRIGGER_ONCE))) {
         host_.ShowMessage(kCheckConnection);
         return;
     }
@@ -50,9 +50,9 @@ void AlmanacExchange::Inject(const std::string& path) {
 
 void AlmanacExchange::OnPacket(const std::string& name, const std::string& data) {
     if (operation_ == ALM_INJECT) {
-        if (IsCommandAck(name, data, ACK_OK, kKeyword)) {
+        if (IsCommandAck(name, data, ACK_OK, kAlmanacOutput)) {
             Complete("Injecting GPS Almanac data completed!");
-        } else if (IsCommandAck(name, data, ACK_REJECTED, kKeyword)) {
+        } else if (IsCommandAck(name, data, ACK_REJECTED, kAlmanacOutput)) {
             operation_ = ALM_NONE;
             host_.ShowMessage("Injecting GPS Alamanac data failed: " + data);
         }

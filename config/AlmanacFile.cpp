@@ -1,4 +1,5 @@
 #include "config/AlmanacFile.h"
+#include "platform/UniqueFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,18 +8,9 @@
 
 #include "config/AlmanacFrameScanner.h"
 
-namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-}  // namespace
-
 AlmanacFileScan ScanAlmanacFile(const std::string& path) {
     AlmanacFileScan scan;
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    UniqueFile file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         scan.outcome = AlmanacFileScan::Outcome::kCannotOpen;
         return scan;

@@ -1,18 +1,11 @@
 #include "config/LogTimeScanJob.h"
+#include "platform/UniqueFile.h"
 
 #include <cstdio>
 #include <memory>
 
 #include "config/LogJumpRequest.h"
 #include "message/TextHelpers.h"
-
-namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
 
 OwnedWorker::Job LogTimeScanJob::Make(LogScanRequest request, const UiThreadHandoff& handoff, Apply apply) {
     return [request = std::move(request), &handoff, apply = std::move(apply)](const Event& stop,
@@ -35,7 +28,7 @@ OwnedWorker::Job LogTimeScanJob::Make(LogScanRequest request, const UiThreadHand
 LogScanResult LogTimeScanJob::Run(const LogScanRequest& request, const Event& stop,
                                   WorkerReporter& reporter) {
     LogScanResult result;
-    const std::unique_ptr<FILE, FileCloser> log(std::fopen(request.path.c_str(), "rb"));
+    const UniqueFile log(std::fopen(request.path.c_str(), "rb"));
     if (!log) return result;
     result.opened = true;
     reporter.OnStatus("Scanning " + request.timeName + " ");

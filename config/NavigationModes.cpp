@@ -5,7 +5,7 @@
 #include "message/TextHelpers.h"
 
 namespace {
-constexpr const char* kKeyword = "PRDGPSMODE";
+constexpr const char* kNavigationModeCommand = "PRDGPSMODE";
 }
 
 const std::array<std::string, kDiffSourceCount> g_diffSources = {"RTCM1", "WAASEGNOS", "HRQJV"};
@@ -19,10 +19,10 @@ int FindDiffSource(const std::string& name) {
 
 std::string NavigationModeCommand(int row, bool on) {
     if (row < 0 || row >= kDiffSourceCount) return "";
-    return ZephCommandLine(kKeyword, g_diffSources[size_t(row)] + (on ? ",ON" : ",OFF"));
+    return ZephCommandLine(kNavigationModeCommand, g_diffSources[size_t(row)] + (on ? ",ON" : ",OFF"));
 }
 
-std::string NavigationModeQuery() { return ZephCommandLine(kKeyword); }
+std::string NavigationModeQuery() { return ZephCommandLine(kNavigationModeCommand); }
 
 std::optional<NavigationModeReply> ParseNavigationModeReply(const std::string& packetName,
                                                             const std::string& text) {

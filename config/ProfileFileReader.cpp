@@ -1,4 +1,5 @@
 #include "config/ProfileFileReader.h"
+#include "platform/UniqueFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +20,7 @@ std::vector<std::string> SplitProfileCommands(const std::string& bytes) {
 }
 
 std::optional<std::vector<std::string>> ReadProfileFile(const std::string& path) {
-    struct Closer {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    UniqueFile file(std::fopen(path.c_str(), "rb"));
     if (!file) return std::nullopt;
     std::string bytes;
     char chunk[4096];

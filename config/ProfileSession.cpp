@@ -10,12 +10,12 @@
 #include "config/ProfileNames.h"
 #include "config/ProfilePcPort.h"
 #include "config/ZephCommandLine.h"
+#include "message/TextHelpers.h"
 
 namespace {
 
 constexpr const char* kCheckPower = "\r\nPlease check power and cables and try again";
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -98,7 +98,7 @@ void ProfileSession::HandshakeStep() {
             if (!host_.SendCommand(ZephCommandLine("PING"))) handshakeState_ = kHandshakeDone;
             return;
         case 1:
-            found_ = Contains(lastPingReply_, "PING");
+            found_ = ContainsText(lastPingReply_, "PING");
             handshakeState_ = found_ ? 2 : 0;
             return;
         case 2:
@@ -126,20 +126,20 @@ void ProfileSession::OnPacket(const std::string& name, const std::string& text) 
             OnLoadPacket(text);
             return;
         case PROFILE_USE:
-            if (Contains(text, "[??] USEPROFILE")) {
+            if (ContainsText(text, "[??] USEPROFILE")) {
                 SetOperation(PROFILE_NONE);
                 host_.ShowMessage("Load Failed ");
-            } else if (Contains(text, "[OK] USEPROFILE")) {
+            } else if (ContainsText(text, "[OK] USEPROFILE")) {
                 SetOperation(PROFILE_NONE);
                 host_.ShowMessage("Use Profile Complete.");
                 RequestProfileInUse();
             }
             return;
         case PROFILE_DELETE:
-            if (Contains(text, "[??] PROFILE")) {
+            if (ContainsText(text, "[??] PROFILE")) {
                 SetOperation(PROFILE_NONE);
                 host_.ShowMessage("Delete Failed");
-            } else if (Contains(text, "[OK] PROFILE")) {
+            } else if (ContainsText(text, "[OK] PROFILE")) {
                 SetOperation(PROFILE_NONE);
                 host_.ShowMessage("Delete Succeeded");
                 RequestProfileList();
@@ -163,7 +163,7 @@ void ProfileSession::OnPacket(const std::string& name, const std::string& text) 
 }
 
 void ProfileSession::OnSavePacket(const std::string& name, const std::string& text) {
-    if (Contains(text, "[??] PROFILE")) {
+    if (ContainsText(text, "[??] PROFILE")) {
         SetOperation(PROFILE_NONE);
         host_.ShowMessage("Save failed");
     } else if (name == "[PROFILE_BEGIN]") {
@@ -183,18 +183,18 @@ void ProfileSession::OnSavePacket(const std::string& name, const std::string& te
 
 void ProfileSession::OnLoadPacket(const std::string& text) {
     if (loadPhase_ == LoadPhase::kAwaitDefaults) {
-        if (Contains(text, "[OK] USEPROFILE")) {
+        if (ContainsText(text, "[OK] USEPROFILE")) {
             loadPhase_ = LoadPhase::kSending;
             ContinueLoad();
-        } else if (Contains(text, "[??] USEPROFILE")) {
+        } else if (ContainsText(text, "[??] USEPROFILE")) {
             SetOperation(PROFILE_NONE);
             host_.ShowMessage("The [USERPROFILE] NONE command failed!");
         }
     } else if (loadPhase_ == LoadPhase::kAwaitSaveAs) {
-        if (Contains(text, "[??] PROFILE")) {
+        if (ContainsText(text, "[??] PROFILE")) {
             SetOperation(PROFILE_NONE);
             host_.ShowMessage("Load Failed ");
-        } else if (Contains(text, "[OK] PROFILE")) {
+        } else if (ContainsText(text, "[OK] PROFILE")) {
             SetOperation(PROFILE_NONE);
             host_.ShowMessage("Load completed!");
             RequestProfileList();

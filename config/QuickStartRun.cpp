@@ -10,7 +10,7 @@
 #include "message/TextHelpers.h"
 
 namespace {
-constexpr const char* kKeyword = "QJVQUICKSTART";
+constexpr const char* kQuickStartCommand = "QJVQUICKSTART";
 constexpr size_t kMinStatusFields = 6;
 }  // namespace
 
@@ -75,7 +75,7 @@ void QuickStartRun::OnTimer() {
         return;
     }
     if (!finished_) {
-        host_.SendCommand(ZephCommandLine(kKeyword));
+        host_.SendCommand(ZephCommandLine(kQuickStartCommand));
         return;
     }
     host_.UnsubscribeReplies();
@@ -92,11 +92,11 @@ void QuickStartRun::Finish() {
 }
 
 void QuickStartRun::Cancel() {
-    host_.SendCommand(ZephCommandLine(kKeyword, "CANCEL"));
+    host_.SendCommand(ZephCommandLine(kQuickStartCommand, "CANCEL"));
     Finish();
 }
 
 void QuickStartRun::Reset() {
-    host_.SendCommand(ZephCommandLine(kKeyword, "RESET"));
+    host_.SendCommand(ZephCommandLine(kQuickStartCommand, "RESET"));
     Finish();
 }

@@ -11,13 +11,12 @@
 #include "converter/TextFileLines.h"
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexHeaderFields.h"
+#include "logtools/rinex/RinexTypes.h"
 #include "message/TextHelpers.h"
 
 namespace {
 
-constexpr size_t kMaxMarkerName = 60;
 constexpr size_t kMaxAntennaType = 20;
-constexpr double kTowScale = 0.000001;
 
 using Kind = BatchSettingKind;
 using Id = BatchSettingId;
@@ -137,7 +136,7 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             longitude_.seconds = ReadFormReal(value);
             break;
         case Id::kMarkerName:
-            if (value.size() <= kMaxMarkerName) job_.markerName = UpperCase(value);
+            if (value.size() <= kRinexMarkerNameLength) job_.markerName = UpperCase(value);
             break;
         case Id::kOutputDir:
             // An empty value would put the output at the root of the file system.
@@ -222,8 +221,8 @@ void BatchSettings::Finish() {
         PackDms(latitude_.negative, latitude_.degrees, latitude_.minutes, latitude_.seconds);
     job_.markerLongitude =
         PackDms(longitude_.negative, longitude_.degrees, longitude_.minutes, longitude_.seconds);
-    if (startGiven_) job_.start = startWeek_ + startTow_ * kTowScale;
-    if (stopGiven_) job_.end = stopWeek_ + stopTow_ * kTowScale;
+    if (startGiven_) job_.start = RinexJobTime(startWeek_, startTow_);
+    if (stopGiven_) job_.end = RinexJobTime(stopWeek_, stopTow_);
 }
 
 std::string BatchSettings::ExtractSettingValue(const std::string& line, const std::string& key) {

@@ -15,11 +15,11 @@
 #include "converter/CRinexCommandLineInfo.h"
 #include "converter/ObsforgeConversionRunner.h"
 #include "converter/TextFileLines.h"
+#include "logtools/rinex/RinexTypes.h"
 #include "message/TextHelpers.h"
 
 namespace {
 
-constexpr size_t kMaxMarkerName = 60;
 constexpr const char* kUsage =
     "Batch mode: obsforge -F <input list file> -D <output directory file> [-C <settings file>]";
 
@@ -124,7 +124,7 @@ bool CObsforgeApp::ConvertListedFile(const std::string& path, bool titleAsMarker
                                      ObsforgeConversionRunner& runner, BatchOutputGuard& guard,
                                      BatchConsoleReporter& console) {
     job.inputTitle = InputFileTitle(path);
-    if (titleAsMarkerName && job.inputTitle.size() <= kMaxMarkerName) job.markerName = job.inputTitle;
+    if (titleAsMarkerName && job.inputTitle.size() <= kRinexMarkerNameLength) job.markerName = job.inputTitle;
     console.Message("Converting " + path);
 
     FILE* input = OpenInputFile(path);

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "logtools/rinex/RinexOutputFiles.h"
+#include "platform/UniqueFile.h"
 
 bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
     if (path.find('\0') != std::string::npos) return false;
-    const FileHandle file(std::fopen(path.c_str(), "rb"));
+    const UniqueFile file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
 
     std::string text;

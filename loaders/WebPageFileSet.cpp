@@ -1,4 +1,5 @@
 #include "loaders/WebPageFileSet.h"
+#include "platform/UniqueFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,11 +17,6 @@ namespace {
 bool IsAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::string WebPageFileSet::NormalisePath(const std::string& path) {
@@ -113,7 +109,7 @@ int WebPageFileSet::NextFile() {
     }
     const Entry& entry = files_[position_];
     const std::string name = entry.normalised.substr(entry.normalised.rfind('/') + 1);
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(entry.path.c_str(), "rb"));
+    UniqueFile file(std::fopen(entry.path.c_str(), "rb"));
     if (!file) {
         error_ = "Could not open file: " + name;
         return kCannotRead;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The value of pi of the GPS and GLONASS interface documents.
 constexpr double kNavPi = 3.1415926535898;
 constexpr double kEarthRate = 7.2921151467e-5;              // rad/s
@@ -20,18 +19,6 @@ constexpr int kHealthPage = 32;  // subframe 5 page 25
 constexpr int kIonoPage = 33;    // subframe 4 page 18
 constexpr int kAsPage = 34;      // subframe 4 page 25
 
-
-struct GlonassString {
-    uint32_t w0 = 0, w1 = 0, w2 = 0;
-};
-
-GlonassString ReadString(ByteCursor& cursor) {
-    GlonassString s;
-    s.w0 = cursor.U32();
-    s.w1 = cursor.U32();
-    s.w2 = cursor.U32();
-    return s;
-}
 
 GlnUtcRecord DecodeGlonassTime(const GlonassString& x, const GlonassString& y) {
     GlnUtcRecord r;
@@ -86,12 +73,12 @@ GpsAlmanacRecord DecodeGpsPage(const uint32_t (&words)[CZephALM1B::kGpsWordsPerP
     r.toa = int32_t(toa);
     r.week = int16_t(almWeek);
     r.e = Bits(W(3), 0, 15) * Pow2(-21);
-    r.i0 = SignExtend(Bits(W(4), 0, 15), 16) * kPi * Pow2(-19) + 0.3 * kPi;
-    const double omegaDotRaw = SignExtend(Bits(W(5), 8, 23), 16) * kPi * Pow2(-38);
+    r.i0 = SignExtend(Bits(W(4), 0, 15), 16) * std::numbers::pi * Pow2(-19) + 0.3 * std::numbers::pi;
+    const double omegaDotRaw = SignExtend(Bits(W(5), 8, 23), 16) * std::numbers::pi * Pow2(-38);
     r.health = CZephALM1B::AlmanacHealth(uint8_t(Bits(W(5), 0, 7)));
-    const double omega0 = SignExtend(W(7), 24) * kPi * Pow2(-23);
-    r.argPerigee = SignExtend(W(8), 24) * kPi * Pow2(-23);
-    r.m0 = SignExtend(W(9), 24) * kPi * Pow2(-23);
+    const double omega0 = SignExtend(W(7), 24) * std::numbers::pi * Pow2(-23);
+    r.argPerigee = SignExtend(W(8), 24) * std::numbers::pi * Pow2(-23);
+    r.m0 = SignExtend(W(9), 24) * std::numbers::pi * Pow2(-23);
     r.af0 = SignExtend((Bits(W(10), 16, 23) << 3) | Bits(W(10), 2, 4), 11) * Pow2(-20);
     r.af1 = SignExtend((Bits(W(10), 8, 15) << 3) | Bits(W(10), 5, 7), 11) * Pow2(-38);
 
@@ -289,8 +276,8 @@ bool CZephALM1B::DecodeGlonass(ByteCursor& body, int bodySize) {
     GlnUtcRecord utc = glonassUtc_;
     int32_t na = 0;
     if (L == kGlonassLengthWithTime) {
-        const GlonassString x = ReadString(body);
-        const GlonassString y = ReadString(body);
+        const GlonassString x = ReadGlonassString(body);
+        const GlonassString y = ReadGlonassString(body);
         utc = DecodeGlonassTime(x, y);
         na = utc.NA;
     } else if (L == kGlonassLengthWithDay) {
@@ -298,8 +285,8 @@ bool CZephALM1B::DecodeGlonass(ByteCursor& body, int bodySize) {
     }
     GlnAlmanacRecord slots[kGlonassSlotCount];
     for (GlnAlmanacRecord& slot : slots) {
-        const GlonassString w = ReadString(body);
-        const GlonassString q = ReadString(body);
+        const GlonassString w = ReadGlonassString(body);
+        const GlonassString q = ReadGlonassString(body);
         slot = DecodeGlonassSlot(w, q, na);
     }
     if (!body.Ok()) return false;

@@ -25,11 +25,13 @@ class ChnlStatusChnlBlock {
     uint8_t GetChNum() const { return chNum_; }
     // Bit 7 the P1Val flag, the other bits the signal code.
     uint8_t GetP1ValCode() const { return p1ValCode_; }
+    uint8_t GetSignalCode() const { return p1ValCode_ & 0x7F; }
     // Index into the channel view's state names.
     uint8_t GetChSt() const { return chSt_; }
     uint8_t GetLoopBw() const { return loopBw_; }
     // C/N0 in units of 0.25 dB-Hz.
     uint8_t GetChCN0() const { return chCN0_; }
+    double GetCN0DbHz() const { return chCN0_ / 4.0; }
     // Costas ratio in hundredths.
     uint8_t GetCostas() const { return costas_; }
     uint8_t GetChTmo() const { return chTmo_; }

@@ -9,10 +9,6 @@ constexpr float kFtMeters[16] = {1, 2, 2.5f, 4, 5, 7, 10, 12, 14, 16, 32, 64, 12
 // Era used when no full week is at hand: the one that began at the 2019 roll-over.
 constexpr int kFallbackEraStartWeek = 2048;
 
-struct GlonassString {
-    uint32_t w0 = 0, w1 = 0, w2 = 0;
-};
-
 // Position (m), velocity (m/s) and acceleration (m/s^2) along one axis, from strings 1-3.
 struct GlonassAxis {
     double position, velocity, acceleration;
@@ -81,11 +77,7 @@ bool CZephEPHEM1B::DecodeGps(ByteCursor& payload) {
 bool CZephEPHEM1B::DecodeGlonass(ByteCursor& payload) {
     const uint8_t slot = payload.U8();
     GlonassString s[4];
-    for (GlonassString& string : s) {
-        string.w0 = payload.U32();
-        string.w1 = payload.U32();
-        string.w2 = payload.U32();
-    }
+    for (GlonassString& string : s) string = ReadGlonassString(payload);
     if (!payload.Ok()) return false;
 
     svid_ = slot;

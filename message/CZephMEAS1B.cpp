@@ -3,14 +3,9 @@
 #include <exception>
 #include <stdexcept>
 
-namespace {
+#include "message/NavWordBits.h"
 
-// Two's-complement value of the low `bits` bits of raw.
-int32_t SignExtend(uint32_t raw, int bits) {
-    const uint32_t sign = 1u << (bits - 1);
-    const uint32_t mask = (sign << 1) - 1;
-    return int32_t((raw & mask) ^ sign) - int32_t(sign);
-}
+namespace {
 
 struct SignalKind {
     bool stored = false;

@@ -1,14 +1,6 @@
 #include "message/CZephNavStatusBase.h"
 
-namespace {
-
-constexpr double kArcSecondsPerDegree = 3600.0;
-constexpr double kCompactAngleScale = 2048.0;       // units per arc-second
-constexpr double kCompactExtensionScale = 32768.0;  // units per arc-second
-constexpr double kMillimetresPerMetre = 1000.0;
-constexpr uint16_t kCompactAzimuthScale = 2;  // degrees per unit
-
-}  // namespace
+#include "message/CompactForm.h"
 
 CZephNavStatusBase::Position CZephNavStatusBase::ReadPosition(ByteCursor& cursor, bool compact) {
     Position p;
@@ -17,10 +9,8 @@ CZephNavStatusBase::Position CZephNavStatusBase::ReadPosition(ByteCursor& cursor
         const int32_t longitude = cursor.S32();
         const uint8_t extension = cursor.U8();
         const int32_t heightMm = cursor.S32();
-        p.latitude = (latitude / kCompactAngleScale + (extension >> 4) / kCompactExtensionScale) /
-                     kArcSecondsPerDegree;
-        p.longitude = (longitude / kCompactAngleScale + (extension & 0x0F) / kCompactExtensionScale) /
-                      kArcSecondsPerDegree;
+        p.latitude = CompactAngleDegrees(latitude, uint8_t(extension >> 4));
+        p.longitude = CompactAngleDegrees(longitude, uint8_t(extension & 0x0F));
         p.height = heightMm / kMillimetresPerMetre;
     } else {
         p.latitude = cursor.F64();
@@ -38,7 +28,7 @@ NavSatIdentity CZephNavStatusBase::ReadSatIdentity(ByteCursor& cursor, bool comp
         id.prn = first & 0x1F;
         if (id.satType == kNavSatTypeSbas) id.prn += kNavSbasPrnOffset;
         id.status = cursor.U32();
-        id.azimuth = uint16_t(cursor.U8() * kCompactAzimuthScale);
+        id.azimuth = uint16_t(cursor.U8() * kCompactAzimuthDegreesPerUnit);
         id.elevation = cursor.U8();
     } else {
         id.prn = cursor.U8();

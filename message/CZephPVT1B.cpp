@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "message/CompactForm.h"
 #include "message/TextHelpers.h"
+#include "message/Units.h"
 
 namespace {
 
@@ -11,11 +13,6 @@ constexpr char kPvt1Name[] = "[PVT1B]";
 constexpr char kPvt2Name[] = "[PVT2B]";
 constexpr size_t kNameLength = sizeof kPvt1Name - 1;
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
-constexpr double kArcSecondsPerDegree = 3600.0;
-constexpr double kCompactAngleScale = 2048.0;       // units per arc-second
-constexpr double kCompactExtensionScale = 32768.0;  // units per arc-second
-constexpr float kMillimetresPerMetre = 1000.0f;
 constexpr float kCompactMetreScale = 1024.0f;
 constexpr float kDopScale = 10.0f;
 constexpr float kCorrAgeScale = 10.0f;
@@ -155,19 +152,17 @@ bool CZephPVT1B::DecodeCompact(ByteCursor& payload, bool withNavSts2, Fields& ou
 double CZephPVT1B::GetLatitude() const {
     if (!IsCompact()) return fields_.f.lat;
     const CompactFields& c = fields_.c;
-    return (c.latitude / kCompactAngleScale + (c.extension >> 4) / kCompactExtensionScale) /
-           kArcSecondsPerDegree;
+    return CompactAngleDegrees(c.latitude, uint8_t(c.extension >> 4));
 }
 
 double CZephPVT1B::GetLongitude() const {
     if (!IsCompact()) return fields_.f.lon;
     const CompactFields& c = fields_.c;
-    return (c.longitude / kCompactAngleScale + (c.extension & 0x0F) / kCompactExtensionScale) /
-           kArcSecondsPerDegree;
+    return CompactAngleDegrees(c.longitude, uint8_t(c.extension & 0x0F));
 }
 
 float CZephPVT1B::GetHeight() const {
-    return IsCompact() ? float(fields_.c.ht / double(kMillimetresPerMetre)) : fields_.f.ht;
+    return IsCompact() ? float(fields_.c.ht / kMillimetresPerMetre) : fields_.f.ht;
 }
 
 float CZephPVT1B::GetGeoidSeparation() const {
@@ -224,7 +219,7 @@ float CZephPVT1B::GetHeading() const {
     const bool still = -kHeadingMinVelocity < north && north < kHeadingMinVelocity &&
                        -kHeadingMinVelocity < east && east < kHeadingMinVelocity;
     if (still) return lastCourse_;
-    lastCourse_ = float(std::atan2(double(east), double(north)) * kRadiansToDegrees);
+    lastCourse_ = float(std::atan2(double(east), double(north)) * kDegreesPerRadian);
     return lastCourse_;
 }
 
@@ -233,13 +228,13 @@ float CZephPVT1B::GetCorrAge() const {
 }
 
 float CZephPVT1B::GetNSetCorr() const {
-    return IsCompact() ? fields_.c.nSetCorr / kMillimetresPerMetre : fields_.f.nSetCorr;
+    return IsCompact() ? fields_.c.nSetCorr / float(kMillimetresPerMetre) : fields_.f.nSetCorr;
 }
 float CZephPVT1B::GetESetCorr() const {
-    return IsCompact() ? fields_.c.eSetCorr / kMillimetresPerMetre : fields_.f.eSetCorr;
+    return IsCompact() ? fields_.c.eSetCorr / float(kMillimetresPerMetre) : fields_.f.eSetCorr;
 }
 float CZephPVT1B::GetUSetCorr() const {
-    return IsCompact() ? fields_.c.uSetCorr / kMillimetresPerMetre : fields_.f.uSetCorr;
+    return IsCompact() ? fields_.c.uSetCorr / float(kMillimetresPerMetre) : fields_.f.uSetCorr;
 }
 
 uint8_t CZephPVT1B::GetGPSNumUsedPos() const {

@@ -1,8 +1,9 @@
 #include "message/CZephRTKSTATUS1B.h"
 
+#include "message/CompactForm.h"
+
 namespace {
 
-constexpr uint8_t kCompactForm = 1;
 
 void ReadMaskGroup(ByteCursor& payload, bool present, RtkSystem system, RtkSystemMasks& l1,
                    RtkSystemMasks& l2, RtkSystemMasks& wl) {

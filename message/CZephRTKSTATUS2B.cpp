@@ -1,13 +1,13 @@
 #include "message/CZephRTKSTATUS2B.h"
 
+#include "message/CompactForm.h"
+
 #include <stdexcept>
 
 namespace {
 
-constexpr uint8_t kCompactForm = 1;
 constexpr uint8_t kCompactSbasType = 3;
 constexpr uint8_t kCompactSbasPrnOffset = 120;
-constexpr uint16_t kCompactAzimuthScale = 2;
 constexpr float kCodeResidualScale = 100.0f;
 constexpr float kPhaseResidualScale = 1024.0f;
 constexpr float kRatioScale = 100.0f;
@@ -111,7 +111,7 @@ void CZephRTKSTATUS2B::DecodeRecord(ByteCursor& payload, bool compact, CRTKSatSt
         sat.prn_ = payload.U8();
     }
     sat.statusBitMask_ = payload.U32();
-    sat.azim_ = compact ? uint16_t(payload.U8() * kCompactAzimuthScale) : payload.U16();
+    sat.azim_ = compact ? uint16_t(payload.U8() * kCompactAzimuthDegreesPerUnit) : payload.U16();
     sat.elev_ = payload.U8();
     sat.ca_ = Scaled(payload.S16(), kCodeResidualScale);
     sat.p1_ = Scaled(payload.S16(), kCodeResidualScale);

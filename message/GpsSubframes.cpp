@@ -4,12 +4,10 @@
 
 #include "message/CZephEPHEM1B.h"
 #include "message/NavWordBits.h"
+#include "message/Units.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kWeekSeconds = 604800.0;
-constexpr double kHalfWeekSeconds = kWeekSeconds / 2;
 
 // Without a full week, 10-bit weeks below this are read as the cycle that began in August 1999.
 constexpr int kFallbackRolloverBelow = 980;
@@ -35,8 +33,8 @@ void UnpackGpsSubframes(const uint32_t words[kGpsSubframeWordCount], GpsEphemeri
                         int referenceWeek) {
     // Word k (3-10) of subframe s (1-3).
     auto W = [words](int subframe, int word) { return words[(subframe - 1) * 8 + (word - 3)]; };
-    const double semicircle31 = kPi * Pow2(-31);
-    const double semicircle43 = kPi * Pow2(-43);
+    const double semicircle31 = std::numbers::pi * Pow2(-31);
+    const double semicircle43 = std::numbers::pi * Pow2(-43);
 
     // Subframe 1: week, signal flags, accuracy, health and clock terms.
     const uint32_t w13 = W(1, 3);
@@ -78,11 +76,11 @@ void UnpackGpsSubframes(const uint32_t words[kGpsSubframeWordCount], GpsEphemeri
 
 void AlignWeekToToe(GpsEphemerisRecord& record) {
     const double difference = record.transmissionTime - record.toe;
-    if (difference > kHalfWeekSeconds) {
+    if (difference > kSecondsPerHalfWeek) {
         ++record.week;
-        record.transmissionTime -= kWeekSeconds;
-    } else if (-difference > kHalfWeekSeconds) {
+        record.transmissionTime -= kSecondsPerWeek;
+    } else if (-difference > kSecondsPerHalfWeek) {
         --record.week;
-        record.transmissionTime += kWeekSeconds;
+        record.transmissionTime += kSecondsPerWeek;
     }
 }

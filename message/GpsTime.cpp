@@ -1,9 +1,9 @@
 #include "message/GpsTime.h"
 
+#include "message/Units.h"
+
 namespace {
 
-constexpr double kSecondsPerWeek = 604800.0;
-constexpr double kSecondsPerHalfWeek = 302400.0;
 constexpr int64_t kMillisecondsPerDay = 86400000;
 
 bool IsLeapYear(int64_t year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }

@@ -40,3 +40,16 @@ inline uint32_t ReadNavWord(ByteCursor& cursor) {
     word = (word << 8) | cursor.U8();
     return (word << 8) | cursor.U8();
 }
+
+// One GLONASS navigation string as the receiver forwards it: three 32-bit words.
+struct GlonassString {
+    uint32_t w0 = 0, w1 = 0, w2 = 0;
+};
+
+inline GlonassString ReadGlonassString(ByteCursor& cursor) {
+    GlonassString s;
+    s.w0 = cursor.U32();
+    s.w1 = cursor.U32();
+    s.w2 = cursor.U32();
+    return s;
+}

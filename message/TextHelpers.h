@@ -25,6 +25,9 @@ std::string FormatStringV(const char* format, va_list args);
 bool PrintTextMode(FILE* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 bool WriteTextMode(FILE* out, const std::string& text);
 
+// Whether part occurs anywhere in text.
+inline bool ContainsText(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
 // The index-th comma-separated field of an ASCII receiver reply such as "[KEYWORD]a,b,c*hh\r\n". Field 0
 // follows the keyword's closing bracket; the keyword is never returned; CR, LF or '*' ends the reply. With
 // removeSpaces every blank is deleted first. A negative index, or one beyond the last field, gives an empty

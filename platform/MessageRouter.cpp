@@ -7,7 +7,7 @@
 #include "platform/WaitAny.h"
 
 namespace {
-std::atomic<MessageRouter*> instance{nullptr};
+std::atomic<MessageRouter*> installedRouter{nullptr};
 // A second waiter may reset the taken event before the first sees it, so every waiter also
 // looks again after this long.
 constexpr int kRecheckMs = 20;
@@ -106,9 +106,9 @@ bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, con
     }
 }
 
-void MessageRouter::SetInstance(MessageRouter* router) { instance = router; }
+void MessageRouter::SetInstance(MessageRouter* router) { installedRouter = router; }
 
-MessageRouter* MessageRouter::Instance() { return instance; }
+MessageRouter* MessageRouter::Instance() { return installedRouter; }
 
 size_t MessageRouter::DeliverPending() {
     struct Taken {

@@ -3,9 +3,9 @@
 #include <atomic>
 
 namespace {
-std::atomic<Prompter*> instance{nullptr};
+std::atomic<Prompter*> installedPrompter{nullptr};
 }  // namespace
 
-Prompter* Prompter::Instance() { return instance; }
+Prompter* Prompter::Instance() { return installedPrompter; }
 
-void Prompter::SetInstance(Prompter* prompter) { instance = prompter; }
+void Prompter::SetInstance(Prompter* prompter) { installedPrompter = prompter; }

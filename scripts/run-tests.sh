@@ -7,10 +7,29 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+# Runs the suite in a build tree; when it fails, the failing cases' own lines are repeated last, where
+# a short view of the output still shows them.
+run_suite() {
+    local tree=$1 log
+    log=$(mktemp)
+    if (cd "$tree" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log"; then
+        rm -f "$log"
+        return 0
+    fi
+    echo "==== failures in $tree ===="
+    grep -E -B3 -A12 'Failure$|\[  FAILED  \]|\*\*\*Timeout|\*\*\*Exception|ERROR: AddressSanitizer|runtime error:' "$log" |
+        tail -n 120 || true
+    rm -f "$log"
+    return 1
+}
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
+# Line tables are enough for the stack traces of a test run, and much cheaper to build than full
+# debugging information.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+cmake --build build -j "$jobs"
+run_suite build
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DSANITIZE=ON \
+    -DBUILD_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"
-(cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+run_suite build-asan

@@ -1,4 +1,5 @@
 #include "shell/TerminalScriptReader.h"
+#include "platform/UniqueFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,7 +82,7 @@ TerminalScriptReader::FileResult TerminalScriptReader::ReadFile(const std::strin
     }
     const std::string openFailed =
         "Could not open file " + path + ". Please select another file name and try again.";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    UniqueFile file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         result.errorText = openFailed;
         return result;

@@ -165,7 +165,7 @@ void ChannelStatusModel::Update(const CZephCHNLSTATUS1B& message) {
                 grid.Write(row, column + 1, ChannelSignalNames::TrackingStateName(state));
                 grid.Color(row, column + 1, ColorRef::kBlack, StateBackground(list, group, state));
             }
-            grid.Write(row, column + 2, FormatString("%.2f", channel.GetChCN0() / 4.0));
+            grid.Write(row, column + 2, FormatString("%.2f", channel.GetCN0DbHz()));
             grid.Write(row, column + 3,
                        FormatString("%.2f", static_cast<int8_t>(channel.GetCostas()) / 100.0));
             grid.Write(row, column, FormatString("%u", unsigned(channel.GetChNum())));

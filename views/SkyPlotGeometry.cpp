@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double kDegreesPerRadian = 57.2957795130823;
-
-}  // namespace
+#include "message/Units.h"
 
 int SkyPlotGeometry::PlotSize(int width, int height) {
     return height > 0 ? std::min(width, height) : kDefaultSize;

@@ -4,11 +4,11 @@
 
 #include "message/CZephCHNLSTATUS1B.h"
 #include "message/CZephHRSATLIST1B.h"
+#include "message/Units.h"
 #include "views/ChannelSignalNames.h"
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kHighestElevation = 90;
 
 }  // namespace
@@ -45,7 +45,7 @@ bool SkyPlotSatelliteTable::TakeChannelStatus(const CZephCHNLSTATUS1B& message) 
         satellite.elevation = block.GetElev();
         satellite.azimuth = block.GetAzimuth();
         if (block.GetChBlk() > 0)
-            satellite.signalCode = block.GetChnlBlock(uint8_t(block.GetChBlk() - 1)).GetP1ValCode() & 0x7F;
+            satellite.signalCode = block.GetChnlBlock(uint8_t(block.GetChBlk() - 1)).GetSignalCode();
         satellite.kind = ClassOf(block.GetSatType(), satellite.id, satellite.signalCode);
         tracked_.push_back(satellite);
     }

@@ -4,12 +4,7 @@
 #include <cmath>
 
 #include "message/TextHelpers.h"
-
-namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-}  // namespace
+#include "message/Units.h"
 
 void SolutionPlotModel::AddPoint(double latitude, double longitude, double height) {
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height)) return;

@@ -39,7 +39,7 @@ constexpr int kSecondsIntervals = 6;
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
+using UniqueFile = std::unique_ptr<FILE, FileCloser>;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -386,7 +386,7 @@ bool CObsforgeDlg::GetScreenValues(const std::string& inputPath) {
         return false;
     }
     // Held here until the runner takes it: every refusal below closes it.
-    FileHandle input(std::fopen(inputPath.c_str(), "rb"));
+    UniqueFile input(std::fopen(inputPath.c_str(), "rb"));
     if (!input) {
         Tell("Cannot open file \"" + inputPath + "\"!", kProgramName, int(PromptIcon::Error));
         return false;

@@ -8,16 +8,14 @@
 
 namespace {
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 const std::string* FirstContaining(const std::vector<std::string>& texts, const char* part) {
     for (const std::string& text : texts)
-        if (Contains(text, part)) return &text;
+        if (ContainsText(text, part)) return &text;
     return nullptr;
 }
 
 bool OfOldHardware(const std::string* row) {
-    return row && (Contains(*row, "VERIDON") || Contains(*row, "7510"));
+    return row && (ContainsText(*row, "VERIDON") || ContainsText(*row, "7510"));
 }
 
 }  // namespace

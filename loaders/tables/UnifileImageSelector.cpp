@@ -1,12 +1,12 @@
 #include "loaders/tables/UnifileImageSelector.h"
 
-namespace {
+#include "message/TextHelpers.h"
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+namespace {
 
 // A build text with neither date nor time would be found in any row that holds a blank.
 bool RowHoldsBuild(const std::string& row, const std::string& build, bool buildKnown) {
-    return buildKnown && Contains(row, build.c_str());
+    return buildKnown && ContainsText(row, build.c_str());
 }
 
 }  // namespace
@@ -14,11 +14,11 @@ bool RowHoldsBuild(const std::string& row, const std::string& build, bool buildK
 bool UnifileImageSelector::SuitsProduct(int productType, const std::string& d) {
     switch (productType) {
         case 1:
-            return (Contains(d, "KALDERON") || Contains(d, "VERIDON")) && !Contains(d, "PIO");
+            return (ContainsText(d, "KALDERON") || ContainsText(d, "VERIDON")) && !ContainsText(d, "PIO");
         case 2:
-            return Contains(d, "KALDERON") || Contains(d, "7510") || Contains(d, "VERIDON");
+            return ContainsText(d, "KALDERON") || ContainsText(d, "7510") || ContainsText(d, "VERIDON");
         case 3:
-            return Contains(d, "KALDERON") || Contains(d, "7410") || Contains(d, "BRASKET");
+            return ContainsText(d, "KALDERON") || ContainsText(d, "7410") || ContainsText(d, "BRASKET");
         default:
             return false;
     }
@@ -29,11 +29,11 @@ bool UnifileImageSelector::AlreadyInReceiver(const UnifileImageTexts& texts, con
     const bool known = !texts.buildDate.empty() || !texts.buildTime.empty();
     const std::string& rest = texts.productRest;
     if (texts.IsPio())
-        return (Contains(rest, "BOOT") && RowHoldsBuild(rows.pioBoot, build, known)) ||
-               (Contains(rest, "APP") && RowHoldsBuild(rows.pioApp, build, known));
-    return (Contains(rest, "BOOT1") && RowHoldsBuild(rows.boot1, build, known)) ||
-           (Contains(rest, "BOOT2") && RowHoldsBuild(rows.boot2, build, known)) ||
-           (Contains(rest, "APP") && RowHoldsBuild(rows.nav, build, known));
+        return (ContainsText(rest, "BOOT") && RowHoldsBuild(rows.pioBoot, build, known)) ||
+               (ContainsText(rest, "APP") && RowHoldsBuild(rows.pioApp, build, known));
+    return (ContainsText(rest, "BOOT1") && RowHoldsBuild(rows.boot1, build, known)) ||
+           (ContainsText(rest, "BOOT2") && RowHoldsBuild(rows.boot2, build, known)) ||
+           (ContainsText(rest, "APP") && RowHoldsBuild(rows.nav, build, known));
 }
 
 std::vector<UnifileCheckBox> UnifileImageSelector::Select(UnifileImageTable& table, int productType,

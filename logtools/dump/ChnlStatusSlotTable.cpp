@@ -16,8 +16,6 @@ constexpr GroupLayout kLayouts[ChnlStatusSlotTable::kGroupCount] = {
     {120, 19}, {1, 32}, {1, 32}, {1, 32}, {1, 32}, {1, 24}, {1, 24}, {1, 24}, {1, 24}, {1, 1},
 };
 
-constexpr uint8_t kSignalCodeBits = 0x7F;
-constexpr double kCN0Scale = 4.0;  // quarter dB-Hz
 
 constexpr int TotalSlots() {
     int total = 0;
@@ -94,12 +92,12 @@ void ChnlStatusSlotTable::Update(const CZephCHNLSTATUS1B& frame) {
         for (int c = 0; c < sat.GetChBlk(); ++c) {
             const ChnlStatusChnlBlock& channel = sat.GetChnlBlock(uint8_t(c));
             const std::optional<SlotGroup> group =
-                GroupOf(uint8_t(channel.GetP1ValCode() & kSignalCodeBits), sat.GetSatType());
+                GroupOf(channel.GetSignalCode(), sat.GetSatType());
             if (!group) continue;
             const int index = sat.GetPRN() - FirstNumber(*group);
             if (index < 0 || index >= SlotCount(*group)) continue;
             ChnlStatusSlot& slot = slots_[size_t(Offset(*group) + index)];
-            slot.value = channel.GetChCN0() / kCN0Scale;
+            slot.value = channel.GetCN0DbHz();
             slot.azimuth = sat.GetAzimuth();
             slot.elevation = sat.GetElev();
             slot.state = channel.GetChSt();

@@ -1,22 +1,17 @@
 #pragma once
-// An stdio file closed with its owner.
+// Opening and closing the dump's stdio files.
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
-struct DumpFileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
+#include "platform/UniqueFile.h"
 
-using DumpFileHandle = std::unique_ptr<FILE, DumpFileCloser>;
-
-inline DumpFileHandle OpenDumpFile(const std::filesystem::path& path, const char* mode) {
-    return DumpFileHandle(std::fopen(path.c_str(), mode));
+inline UniqueFile OpenDumpFile(const std::filesystem::path& path, const char* mode) {
+    return UniqueFile(std::fopen(path.c_str(), mode));
 }
 
 // Closes the file; false when a buffered write or the close itself failed.
-inline bool CloseDumpFile(DumpFileHandle& file) {
+inline bool CloseDumpFile(UniqueFile& file) {
     if (!file) return true;
     const bool written = std::ferror(file.get()) == 0;
     return std::fclose(file.release()) == 0 && written;

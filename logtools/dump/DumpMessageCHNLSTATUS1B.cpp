@@ -8,8 +8,6 @@
 namespace {
 
 constexpr uint8_t kP1ValBit = 0x80;
-constexpr uint8_t kSignalCodeBits = 0x7F;
-constexpr double kCN0Scale = 4.0;  // quarter dB-Hz
 constexpr unsigned kHrCN0Scale = 4;
 constexpr double kCostasScale = 100.0;
 
@@ -49,8 +47,8 @@ bool DumpMessageCHNLSTATUS1B::DumpNext(FILE* log, FILE* out) {
                 text += receiver + satellite;
                 text += FormatString(
                     "%u\t%d\t%u\t%u\t%u\t%.2f\t%.2f\t%u\t%u\t%u\t%u\t", unsigned(ch.GetChNum()),
-                    (ch.GetP1ValCode() & kP1ValBit) ? 1 : 0, unsigned(ch.GetP1ValCode() & kSignalCodeBits),
-                    unsigned(ch.GetChSt()), unsigned(ch.GetLoopBw()), ch.GetChCN0() / kCN0Scale,
+                    (ch.GetP1ValCode() & kP1ValBit) ? 1 : 0, unsigned(ch.GetSignalCode()),
+                    unsigned(ch.GetChSt()), unsigned(ch.GetLoopBw()), ch.GetCN0DbHz(),
                     ch.GetCostas() / kCostasScale, unsigned(ch.GetChTmo()), unsigned(ch.GetChMode()),
                     unsigned(ch.GetChAlloc()), unsigned(ch.GetChnlMM()));
                 text += tail;

@@ -2,11 +2,11 @@
 
 namespace {
 
-constexpr int kEpochColumns = 15;
+constexpr int kCodeEpochColumns = 15;
 
 }  // namespace
 
-DumpMessageCODENAVSTATUS1B::DumpMessageCODENAVSTATUS1B() : DumpNavStatusHandler(kEpochColumns) {}
+DumpMessageCODENAVSTATUS1B::DumpMessageCODENAVSTATUS1B() : DumpNavStatusHandler(kCodeEpochColumns) {}
 
 void DumpMessageCODENAVSTATUS1B::WriteHeader(FILE* out) {
     PrintTextMode(out,

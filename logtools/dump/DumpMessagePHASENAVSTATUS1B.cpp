@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kEpochColumns = 27;
+constexpr int kPhaseEpochColumns = 27;
 // The satellite records carry metres in thousandths.
 constexpr double kThousandths = 1000.0;
 
@@ -12,7 +12,7 @@ double SignedThousandths(uint16_t raw) { return int16_t(raw) / kThousandths; }
 
 }  // namespace
 
-DumpMessagePHASENAVSTATUS1B::DumpMessagePHASENAVSTATUS1B() : DumpNavStatusHandler(kEpochColumns) {}
+DumpMessagePHASENAVSTATUS1B::DumpMessagePHASENAVSTATUS1B() : DumpNavStatusHandler(kPhaseEpochColumns) {}
 
 void DumpMessagePHASENAVSTATUS1B::WriteHeader(FILE* out) {
     PrintTextMode(

@@ -27,7 +27,7 @@ class DumpOutputFiles {
 
   private:
     NameOf nameOf_;
-    DumpFileHandle file_;
+    UniqueFile file_;
     std::filesystem::path path_;
     int nextNumber_ = 0;
     Failure failure_ = Failure::kNone;

@@ -102,7 +102,7 @@ void DumpWorker::RunDump(const DumpJob& job) {
 
 bool DumpWorker::DumpRow(const DumpJob& job, const std::string& name, const std::string& subId) {
     // The log first, so a log that does not open leaves no empty dump behind.
-    DumpFileHandle log = OpenDumpFile(job.logPath, "rb");
+    UniqueFile log = OpenDumpFile(job.logPath, "rb");
     if (!log) {
         ReportPath(kOpenInputFailedFormat, job.logPath);
         return false;
@@ -132,7 +132,7 @@ bool DumpWorker::DumpRow(const DumpJob& job, const std::string& name, const std:
 bool DumpWorker::DumpWithHandler(DumpMessageHandler& handler, const DumpJob& job, const std::string& name,
                                  const std::string& subId, FILE* log, DumpOutputFiles& outputs) {
     Configure(handler, job, name);
-    DumpFileHandle glonass;
+    UniqueFile glonass;
     std::filesystem::path glonassPath;
     if (handler.WantsGlonassFile()) {
         glonassPath = MakeDumpFileName(job.logPath, {name, subId, job.timeStart, job.timeEnd}, 0, true);
@@ -168,7 +168,7 @@ void DumpWorker::RunScan(const std::filesystem::path& logPath, const std::vector
         if (!IsTicked(rows, row)) continue;
         anyTicked = true;
         const DumpHandlerEntry& entry = table_.Row(row);
-        DumpFileHandle log = OpenDumpFile(logPath, "rb");
+        UniqueFile log = OpenDumpFile(logPath, "rb");
         if (!log) {
             ReportPath(kOpenInputFailedFormat, logPath);
             continue;

@@ -23,6 +23,7 @@
 #include "logtools/rinex/RinexResultText.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
+#include "platform/UniqueFile.h"
 #include "shell/CBrowseEdit.h"
 
 namespace {
@@ -30,11 +31,6 @@ namespace {
 constexpr const char* kIntervals[] = {"1", "2", "5", "10", "15", "30", "Original Output Interval"};
 constexpr int kSecondsIntervals = 6;
 constexpr size_t kMaxAntennaType = 20;
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -287,7 +283,7 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
         return false;
     }
     // Held here until the thread takes it: every refusal below closes it.
-    FileHandle input(std::fopen(inputPath.c_str(), "rb"));
+    UniqueFile input(std::fopen(inputPath.c_str(), "rb"));
     if (!input) {
         Tell("Unable to Open File  \"" + inputPath + ". Please try another");
         return false;

@@ -11,12 +11,11 @@
 #include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
+#include "message/Units.h"
 
 namespace {
 
-constexpr size_t kMarkerNameLength = 60;
 constexpr size_t kAntennaTypeLength = 20;
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr const char* kNoValidFiles = "No valid files can be generated.";
 
 // Header texts go into fixed columns: anything but printable ASCII becomes '_'.
@@ -158,7 +157,7 @@ void RinexConversion::SetRinexDefaults() {
 
 void RinexConversion::TakeJob() {
     outputStem_ = params_.outputDirectory + params_.inputTitle;
-    header_.markerName = PrintableText(params_.markerName, kMarkerNameLength);
+    header_.markerName = PrintableText(params_.markerName, kRinexMarkerNameLength);
     header_.antennaDeltaH = params_.antennaHeight;
     header_.antennaDeltaE = 0.0;
     header_.antennaDeltaN = 0.0;

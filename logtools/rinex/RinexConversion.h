@@ -84,7 +84,7 @@ class RinexConversion {
     RinexReporter& reporter_;
     const RinexControl& control_;
     RinexFileBuffer inputBuffer_;  // outlives input_, which reads through it
-    FileHandle input_;
+    UniqueFile input_;
     RinexOutputFiles files_;
     // The ephemeris frames of the header scan, for the navigation records.
     RinexFrameSpool ephemerisSpool_;

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "logtools/rinex/RinexTime.h"
+#include "message/Units.h"
 
 namespace {
 
-constexpr double kSecondsPerWeek = 604800.0;
 // An epoch this much short of the interval is still on time (receiver clock steps).
 constexpr double kIntervalTolerance = 0.01;
 // Two epochs this much more than one interval apart are still one interval apart.

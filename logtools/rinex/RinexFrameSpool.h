@@ -19,7 +19,7 @@ class RinexFrameSpool {
     FILE* Rewound(int64_t& size);
 
   private:
-    FileHandle file_;
+    UniqueFile file_;
     int64_t size_ = 0;
     bool failed_ = false;
 };

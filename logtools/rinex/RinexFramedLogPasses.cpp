@@ -14,11 +14,10 @@
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
+#include "message/Units.h"
 
 namespace {
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-constexpr int kHighestGpsPrn = 32;
 
 // The decoders of the header scan, kept for the whole pass.
 struct HeaderScanDecoders {
@@ -36,7 +35,7 @@ struct HeaderScanDecoders {
     std::unique_ptr<CZephMEAS1B> meas;
 };
 
-bool IsGpsPrn(int svid) { return svid >= 1 && svid <= kHighestGpsPrn; }
+bool IsGpsPrn(int svid) { return svid >= 1 && svid <= CZephALM1B::kGpsPrnCount; }
 
 // True when the frame begins with the decoder's bracketed name.
 bool IsFrameOf(const CZephMessageBase& decoder, const char* frame, int length) {

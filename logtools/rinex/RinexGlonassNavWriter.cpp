@@ -4,11 +4,10 @@
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/TextHelpers.h"
+#include "message/Units.h"
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kSecondsPerWeek = 7 * kSecondsPerDay;
 constexpr double kMoscowOffsetSeconds = 10800.0;  // Moscow time is UTC + 3 h
 constexpr double kKilometresPerMetre = 0.001;
 constexpr int kLastSlot = 24;

@@ -8,11 +8,7 @@
 #include <string>
 
 #include "logtools/rinex/RinexFileBuffer.h"
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
+#include "platform/UniqueFile.h"
 
 enum class RinexOutput : int { kObs = 0, kGpsNav = 1, kGlonassNav = 2 };
 
@@ -40,7 +36,7 @@ class RinexOutputFiles {
   private:
     struct OutputSlot {
         RinexFileBuffer buffer;  // outlives file, which writes through it
-        FileHandle file;
+        UniqueFile file;
         std::string path;
         bool failed = false;
     };

@@ -32,6 +32,12 @@ enum class RinexProfile {
     Obsforge,
 };
 
+// Longest marker name a RINEX header holds.
+inline constexpr size_t kRinexMarkerNameLength = 60;
+
+// A job's start or end: GPS week + seconds of week x 1e-6.
+inline double RinexJobTime(double week, double secondsOfWeek) { return week + secondsOfWeek * 0.000001; }
+
 // The whole job of one conversion. The caller fills it and keeps it alive until the result.
 struct RinexJobParams {
     RinexProfile profile = RinexProfile::Tessaview;
