@@ -673,7 +673,7 @@ void UnifileDownloadEngine::InitializeStateMachine() {
     imageBytes_ = 0;
     loadDataRetries_ = 0;
     longBuffer_ = true;
-    window_.Reset(settings_.packetsPerWindow);
+    window_.Reset(std::clamp(settings_.packetsPerWindow, 1, 7), 0);
     state_ = kStateNone;
     if (target_ == kRed5) {
         GoTo(kWaitVersion);
