@@ -28,7 +28,8 @@ class BootLoadProtocol {
         // Too long or without its data: nothing was sent or kept.
         virtual void BlockNotBuilt(const std::string& error) = 0;
         virtual void WriteFailed() = 0;
-        virtual void BlockSent(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, int slot) = 0;
+        virtual void BlockSent(uint8_t function, uint8_t pass, uint32_t count, uint32_t address,
+                               int slot) = 0;
         virtual void BlockResent(int slot, const BootLoadWindowSlot& kept) = 0;
     };
 

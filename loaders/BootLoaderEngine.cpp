@@ -462,7 +462,8 @@ void BootLoaderEngine::OnBootLoadReply(const BootLoadReply& reply) {
             if (!RefusalStops(reply, ZB_LoadRep) && reply.function == ZB_LoadRep) SetState(kWaitLoadReply);
             break;
         case kWaitCrcReply:
-            if (!RefusalStops(reply, ZB_ChkCrcRep) && reply.function == ZB_ChkCrcRep) SetState(kWaitEraseReply);
+            if (!RefusalStops(reply, ZB_ChkCrcRep) && reply.function == ZB_ChkCrcRep)
+                SetState(kWaitEraseReply);
             break;
         case kWaitEraseReply:
             OnEraseReply(reply);

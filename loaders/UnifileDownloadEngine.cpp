@@ -1,7 +1,5 @@
 #include "loaders/UnifileDownloadEngine.h"
 
-#include <algorithm>
-
 #include "loaders/BootLoadFunction.h"
 #include "loaders/LoaderSerialConfig.h"
 #include "message/TextHelpers.h"
@@ -205,8 +203,8 @@ void UnifileDownloadEngine::EnterWaitVersion() {
 }
 
 void UnifileDownloadEngine::EnterLinkReopened() {
-    if (!linkReopen_.Reopen(link_ == kUsb, LoaderSerialConfig(setup_.portName, kHandOverBaud, setup_.parityLetter)))
-        GoTo(kInitStateMachine);
+    const std::string usbConfig = LoaderSerialConfig(setup_.portName, kHandOverBaud, setup_.parityLetter);
+    if (!linkReopen_.Reopen(link_ == kUsb, usbConfig)) GoTo(kInitStateMachine);
 }
 
 void UnifileDownloadEngine::EnterFinalPioReset() {
@@ -344,16 +342,17 @@ void UnifileDownloadEngine::LoadDataTick(int t) {
         if (t <= 1)
             trace_.User(FormatString("Waiting %d seconds for reply to Load Data Packet", 3));
         else
-            host_.SetStatus(FormatString("Waiting %u seconds (of %u) for reply to Load Data Packet, retry %u of %u",
-                                         unsigned(t), 3u, unsigned(loadDataRetries_),
-                                         unsigned(kMaxLoadDataRetries)));
+            host_.SetStatus(
+                FormatString("Waiting %u seconds (of %u) for reply to Load Data Packet, retry %u of %u",
+                             unsigned(t), 3u, unsigned(loadDataRetries_), unsigned(kMaxLoadDataRetries)));
     } else if (loadDataRetries_ < kMaxLoadDataRetries) {
         ++loadDataRetries_;
         RestartClock();
         protocol_.ResendUnacknowledged();
     } else {
-        trace_.User(FormatString(
-            "Timeout expired after %u seconds waiting for reply to DATA LOAD, retries exhausted", unsigned(t)));
+        trace_.User(
+            FormatString("Timeout expired after %u seconds waiting for reply to DATA LOAD, retries exhausted",
+                         unsigned(t)));
         Fatal();
     }
 }

@@ -25,9 +25,10 @@ void UnifileLinkReopen::StartClose(bool usb) {
 bool UnifileLinkReopen::CloseTick(bool usb, int t) {
     if (usb) {
         if (t < kCloseSeconds) {
-            ShowUnifileWaiting(trace_, host_, t, "Waiting for the USB Port to Close, Please Stand By...",
-                               "Waiting for the USB Port to Close, %u of %u seconds so far, Please Stand By...",
-                               kCloseSeconds - 1, UnifileWait::FirstText::kUser);
+            ShowUnifileWaiting(
+                trace_, host_, t, "Waiting for the USB Port to Close, Please Stand By...",
+                "Waiting for the USB Port to Close, %u of %u seconds so far, Please Stand By...",
+                kCloseSeconds - 1, UnifileWait::FirstText::kUser);
             return false;
         }
         trace_.User("...Finished waiting. Now re-open the USB Port. Please Stand By...");
@@ -53,9 +54,10 @@ bool UnifileLinkReopen::EthernetCloseTick(int t) {
         return false;
     }
     if (t < kCloseSeconds) {
-        host_.SetStatus(FormatString(
-            "Waiting for the Ethernet Port to Close, %u of %u seconds so far, Please Stand By...", unsigned(t),
-            unsigned(kCloseSeconds - 1)));
+        host_.SetStatus(
+            FormatString("Waiting for the Ethernet Port to Close, %u of %u seconds so far, Please Stand "
+                         "By...",
+                         unsigned(t), unsigned(kCloseSeconds - 1)));
         return false;
     }
     return true;

@@ -92,7 +92,8 @@ void WebPageLoaderEngine::EnterNextFile() {
 void WebPageLoaderEngine::EnterSetup() {
     const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
     const std::string& target = file.targetName;
-    SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()), target.size() + 1);
+    SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()),
+              target.size() + 1);
     host_.Log("Sent ZEPH setup for file: " + file.name);
     stateClock_.ClearRetries();
 }
@@ -173,7 +174,8 @@ void WebPageLoaderEngine::OnTimer() {
         case kWaitWriteReply:
             wait = stateClock_.WorkingWait();
             if (wait == LoaderStateClock::Wait::kGiveUp) Abandon("No reply when writing");
-            if (wait == LoaderStateClock::Wait::kRetry) host_.Log("WARNING: Missed Zeph working msg (wait write)");
+            if (wait == LoaderStateClock::Wait::kRetry)
+                host_.Log("WARNING: Missed Zeph working msg (wait write)");
             break;
         case kWaitCancelReply:
             if (e > 2) Stop();
