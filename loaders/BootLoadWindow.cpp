@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
-void BootLoadWindow::Reset(int size) {
-    size_ = std::clamp(size, 1, 7);
-    pass_ = 0;
+void BootLoadWindow::Reset(int size, uint8_t firstPass) {
+    size_ = std::clamp(size, 1, BootLoadWindowSlot::kSlots);
+    pass_ = firstPass;
     FreeAll();
+}
+
+bool BootLoadWindow::AllFree() const {
+    return std::all_of(slots_.begin(), slots_.begin() + size_,
+                       [](const BootLoadWindowSlot& slot) { return slot.acknowledged; });
 }
 
 uint8_t BootLoadWindow::NextPass() {

@@ -1,7 +1,7 @@
 #pragma once
 // The Load Data blocks of one image in flight: a window of slots each keeping its frame until the
-// boot loader answers for it, and the pass numbers the blocks carry (0 for the first block of an
-// image, then 1 to 255 over and over).
+// boot loader answers for it, and the pass numbers the blocks carry (from the first pass given,
+// then 1 to 255 over and over; 0 only ever first).
 
 #include <array>
 #include <cstddef>
@@ -12,13 +12,14 @@
 
 class BootLoadWindow {
   public:
-    // Every slot free, pass numbers from 0; size is clamped to 1..7.
-    void Reset(int size);
+    // Every slot free, pass numbers from firstPass; size is clamped to 1..kSlots.
+    void Reset(int size, uint8_t firstPass);
     int Size() const { return size_; }
 
     uint8_t NextPass();
     void Keep(int slot, uint32_t address, uint8_t pass, std::vector<uint8_t> frame);
     bool IsFree(int slot) const { return slots_[size_t(slot)].acknowledged; }
+    bool AllFree() const;
     const BootLoadWindowSlot& Slot(int slot) const { return slots_[size_t(slot)]; }
 
     // A Load Data answer frees the slot of its address (and, with one data byte, of its pass).

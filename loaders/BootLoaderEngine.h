@@ -7,20 +7,19 @@
 // every subscribed reply, Cancel for the button. Qt-free; time from the injected clock. The host
 // and the clock must outlive the engine, whose destructor stops a running upload through them.
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "loaders/BootLoadProtocol.h"
 #include "loaders/BootLoadReply.h"
-#include "loaders/BootLoadWindowSlot.h"
 #include "loaders/FirmwareLoadOptions.h"
 #include "loaders/LoaderHost.h"
+#include "loaders/LoaderStateClock.h"
 #include "loaders/SRecordReader.h"
 #include "platform/Clock.h"
 
-class BootLoaderEngine {
+class BootLoaderEngine : private BootLoadProtocol::Report {
   public:
     enum class Target : uint8_t { kRed5 = 0, kGnss = 1, kPio = 2 };
     enum FirmwareLinkType {
@@ -30,13 +29,33 @@ class BootLoaderEngine {
         kEthernet = 3,
         kSerialBaudKept = 4
     };
+    // The states by what each waits for; the numbers show in the time-out texts.
+    enum Step : int {
+        kIdle = 0,
+        kWaitVersion = 1,
+        kWaitHandOver = 2,
+        kWaitBootPing = 3,
+        kWaitBaudReply = 4,
+        kWaitPingAtNewBaud = 5,
+        kWaitSetupReply = 6,
+        kWaitLoadReply = 7,
+        kWaitCrcReply = 8,
+        kWaitEraseReply = 9,
+        kWaitWriteReply = 10,
+        kWaitResetReply = 11,
+        kWaitUsbClosed = 13,
+        kWaitUsbReopened = 14,
+        kWaitUsbPing = 15,
+        kWaitFinalReset = 16,
+        kWaitCancelReset = 17,
+    };
     // Retries of one wait before it is an error.
-    static constexpr int kMaxRetries = 5;
+    static constexpr int kMaxRetries = LoaderStateClock::kMaxRetries;
     // The pause after the PC's port moved to the chosen speed, before the ping at that speed.
     static constexpr int kBaudSettleMs = 200;
 
     BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, const Clock& clock);
-    ~BootLoaderEngine();
+    ~BootLoaderEngine() override;
     BootLoaderEngine(const BootLoaderEngine&) = delete;
     BootLoaderEngine& operator=(const BootLoaderEngine&) = delete;
 
@@ -47,42 +66,52 @@ class BootLoaderEngine {
     void OnPacket(const std::string& name, const uint8_t* data, size_t size);
     void Cancel();
 
-    int State() const { return state_; }
+    Step State() const { return state_; }
     bool LongBuffer() const { return longBuffer_; }
     int BootIndex() const { return bootIndex_; }
 
   private:
     void SubscribeReplies();
-    void SetState(int state);
+    void SetState(Step state);
     void EnterState();
-    int ElapsedSeconds() const;
-    void RestartClock();
+    void EnterUsbClosed();
+    void EnterUsbReopened();
     bool OpenImage();
+    void ScanImageAddresses();
     void CloseImage();
     void LogError(const std::string& text);
     void Stop();
-    void SendBlock(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, const uint8_t* data,
-                   int slot);
     void SetPcBaud(int baud);
-    std::string SerialConfig(int baud) const;
+    void HandOverBaud();
     void SendAsciiPing();
     void SendPortPing();
     void FillWindow();
-    bool WindowAcknowledged() const;
-    void ResendUnacknowledged();
+    void OnBaudTick();
+    void OnResetTick();
+    void OnUsbPingTick();
+    void OnFinalResetTick();
     void ApplyVersionRule(const std::string& text);
     void OnBootLoadReply(const BootLoadReply& reply);
-    void AcknowledgeSlots(const BootLoadReply& reply);
+    void OnBaudReply(const BootLoadReply& reply);
+    void OnEraseReply(const BootLoadReply& reply);
+    void OnWriteReply(const BootLoadReply& reply);
     bool RefusalStops(const BootLoadReply& reply, uint8_t awaited);
     void OnPortReply(const std::string& text);
-    void OnWaitTimeout(int* waits, const char* errorText, const char* warning);
+    void OnWorkingWait(const char* errorText, const char* warning);
     // The upload succeeded: stop, unsubscribe and end the dialog with OK.
     void Finish();
     const char* BootName() const;
 
+    void BlockNotBuilt(const std::string& error) override;
+    void WriteFailed() override;
+    void BlockSent(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, int slot) override;
+    void BlockResent(int slot, const BootLoadWindowSlot& kept) override;
+
     FirmwareLoadOptions options_;
     LoaderHost& host_;
     const Clock& clock_;
+    LoaderStateClock stateClock_;
+    BootLoadProtocol protocol_;
     SRecordReader reader_;
     FILE* image_ = nullptr;
     Target target_ = Target::kRed5;
@@ -91,21 +120,9 @@ class BootLoaderEngine {
     int originalBaud_ = -1;
     // While the PC's port settles at the chosen speed: when the pause ends; -1 otherwise.
     int64_t baudSettleUntilMs_ = -1;
-    int state_ = 0;
-    // Counts state entries and stops, so SetState knows when an entry action moved on.
-    int64_t entries_ = 0;
-    int64_t entryMs_ = 0;
-    int eraseWaits_ = 0;
-    int writeWaits_ = 0;
-    int retries_ = 0;
+    Step state_ = kIdle;
     uint32_t lowestAddress_ = 0xFFFFFFFF;
     uint32_t highestAddress_ = 0;
-    uint32_t bytesSent_ = 0;
     int bootIndex_ = 0;
     bool longBuffer_ = false;
-    uint8_t sequence_ = 1;
-    // The image has no more blocks; the upload waits for the last acknowledgements.
-    bool imageEnded_ = false;
-    std::array<BootLoadWindowSlot, BootLoadWindowSlot::kSlots> slots_{};
-    std::unique_ptr<SRecordDataBlock> block_ = std::make_unique<SRecordDataBlock>();
 };

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "loaders/BootLoadProtocol.h"
 #include "loaders/BootLoadReply.h"
-#include "loaders/BootLoadWindow.h"
 #include "loaders/SRecordReader.h"
 #include "loaders/UnifileDownloadHost.h"
+#include "loaders/UnifileLinkReopen.h"
+#include "loaders/UnifileWaits.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
 #include "loaders/tables/UnifileTrace.h"
@@ -32,8 +34,9 @@ struct UnifileDownloadSetup {
     char parityLetter = 'N';
 };
 
-class UnifileDownloadEngine {
+class UnifileDownloadEngine : private BootLoadProtocol::Report {
   public:
+    // The states in the order of their numbers, which show in the trace.
     enum State {
         kNormalPing = 0,
         kNormalPing2,
@@ -53,9 +56,10 @@ class UnifileDownloadEngine {
         kWaitErase,
         kWaitWrite,
         kWaitReset,
-        kWaitUsbPortClose,
-        kWaitUsbPortOpen,
-        kWaitPingUsbPort,
+        // A USB or network link the receiver's restart broke: closed, re-opened, pinged.
+        kWaitLinkClosed,
+        kWaitLinkReopened,
+        kWaitLinkPing,
         kWaitPioReset,
         kSendFinalPioReset,
         kRetryThisImage,
@@ -65,6 +69,7 @@ class UnifileDownloadEngine {
     enum Link { kCom = 0, kUsb, kBluetooth, kEthernetUdp, kEthernetTcp, kComFixedBaud };
     enum Target { kRed5 = 0, kZeph, kPio };
     static constexpr int kMaxLoadDataRetries = 10;
+    static constexpr int kMaxPacketsPerWindow = 7;
     static constexpr int kImageRetries = 3;
 
     // boxes are the check boxes of the file's table (their images and checked state); settings
@@ -106,21 +111,26 @@ class UnifileDownloadEngine {
     void HandleLoadFailure();
     void LoadError(const std::string& text);
     void FinishImage();
+    void CountFinishedImage();
     void GoToIntermission();
     void InitializeStateMachine();
     void Report();
 
-    void Waiting(const char* first, const char* later, int limit, bool traceFirst = false);
+    void EnterNormalPing();
+    void EnterWaitPingBootloadA();
+    void EnterWaitVersion();
+    void EnterLinkReopened();
+    void EnterFinalPioReset();
+    void EnterRetryThisImage();
+    void ChooseTarget(const std::string& title);
     void SetBaudRate(int baud);
     void Ping();
     void SendText(const std::string& text);
-    void SendBlock(uint8_t function, uint8_t pass, uint16_t count, uint32_t address, const uint8_t* data,
-                   int slot);
     void SendZephPing();
     void SendBootLoadAPing();
     void SendZephDownload();
     void AddListeners();
-    void RemoveListeners();
+    void RemoveListeners() { host_.UnsubscribeKeywords(); }
     bool IsEthernet() const { return link_ == kEthernetUdp || link_ == kEthernetTcp; }
     bool IsSerial() const { return link_ == kCom || link_ == kComFixedBaud; }
 
@@ -129,10 +139,20 @@ class UnifileDownloadEngine {
     void OnBootLoadA(const std::string& text);
     void OnVersion(const std::string& text);
     void OnPing();
+    void OnBootPingAnswered();
+    void OnBaudAnswered();
 
-    void EnterTick0or1();
-    void TickUsbOrEthernetClose(int t);
-    void TickReopen(int t);
+    void OnWaitTick(const UnifileWait& wait, int t);
+    void Resend(UnifileWait::Resend resend);
+    void OnWaitTimeout(UnifileWait::OnTimeout next);
+    void SearchRateTick();
+    void LoadDataTick(int t);
+    void ResetTick(int t);
+
+    void BlockNotBuilt(const std::string& error) override;
+    void WriteFailed() override;
+    void BlockSent(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, int slot) override;
+    void BlockResent(int slot, const BootLoadWindowSlot& kept) override;
 
     UnifileDownloadSetup setup_;
     const UnifileImageTable& table_;
@@ -144,16 +164,22 @@ class UnifileDownloadEngine {
 
     std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
     SRecordReader reader_;
-    BootLoadWindow window_;
+    BootLoadProtocol protocol_;
+    UnifileLinkReopen linkReopen_;
     int link_ = kCom;
     int target_ = kZeph;
     int state_ = kStateNone;
     int64_t stateStartMs_ = 0;
     static constexpr int kPortSettleMs = 200;
+    // The boot loader's speed once the navigation program has handed over.
+    static constexpr int kHandOverBaud = 57600;
+    // An image at boot block 1 is loaded through boot loader 2: the software type its pings name.
+    static constexpr uint32_t kBootBlockOne = 0xFFF00000;
+    static constexpr uint32_t kPingBootBlockOne = 0;
+    static constexpr uint32_t kPingBootBlockTwo = 1;
     int64_t settleUntilMs_ = -1;  // -1: no pause running
     std::function<void()> settled_;
     int64_t parseStartMs_ = 0;
-    int imageBytes_ = 0;
     int totalBytes_ = 0;
     uint32_t minAddress_ = 0;
     uint32_t maxAddress_ = 0;

@@ -1,9 +1,8 @@
 #include "loaders/WebPageLoaderEngine.h"
 
-#include <cctype>
-
 #include "loaders/BootLoadBlock.h"
 #include "loaders/BootLoadFunction.h"
+#include "loaders/LoaderSerialConfig.h"
 #include "loaders/ReceiverPortId.h"
 #include "loaders/UploadFrame.h"
 #include "message/ByteCodec.h"
@@ -11,7 +10,7 @@
 
 WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port,
                                          LoaderHost& host, const Clock& clock)
-    : folder_(std::move(folder)), port_(std::move(port)), host_(host), clock_(clock) {
+    : folder_(std::move(folder)), port_(std::move(port)), host_(host), stateClock_(clock) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;
     if (receiverPortId >= 9 && receiverPortId <= 12) link_ = kEthernet;
@@ -25,97 +24,105 @@ void WebPageLoaderEngine::Start() {
         EndWith(LoaderHost::Outcome::kOk);
         return;
     }
-    SetState(1);
+    SetState(kWaitPingReply);
     ready_ = true;
 }
 
-int WebPageLoaderEngine::ElapsedSeconds() const { return int((clock_.NowMs() - entryMs_) / 1000); }
-
-void WebPageLoaderEngine::RestartClock() {
-    entryMs_ = clock_.NowMs();
-    writeWaits_ = 0;
-}
-
-void WebPageLoaderEngine::SetState(int state) {
+void WebPageLoaderEngine::SetState(Step state) {
     state_ = state;
-    RestartClock();
     host_.SetTimer(0);
-    const int64_t entered = ++entries_;
+    const int64_t entry = stateClock_.Enter();
     EnterState();
-    if (entered == entries_ && state_ != 0) host_.SetTimer(1000);
+    // An entry action that moved on or stopped has set the timer itself.
+    if (stateClock_.StillIn(entry) && state_ != kIdle) host_.SetTimer(1000);
 }
 
 void WebPageLoaderEngine::EnterState() {
     switch (state_) {
-        case 1:
+        case kWaitPingReply:
             pingCount_ = 0;
             SendWebPing();
             break;
-        case 2: {
-            const int result = files_.NextFile();
-            if (result == WebPageFileSet::kLoaded)
-                SetState(3);
-            else if (result == WebPageFileSet::kEndOfList)
-                SetState(6);
-            else
-                Abandon(files_.GetErrorText());
+        case kNextFile:
+            EnterNextFile();
             break;
-        }
-        case 3: {
-            const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
-            const std::string& target = file.targetName;
-            SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()),
-                      target.size() + 1);
-            host_.Log("Sent ZEPH setup for file: " + file.name);
-            retries_ = 0;
+        case kWaitSetupReply:
+            EnterSetup();
             break;
-        }
-        case 4:
+        case kWaitDataReply:
             SendChunk();
             break;
-        case 5: {
-            uint8_t crc[2];
-            WriteU16LE(crc, files_.GetCurrentFile()->crc);
-            SendBlock(WEB_ChkCrcCmd, 0, 2, crc, 2);
-            host_.Log("Sent ZEPH check CRC");
+        case kWaitCrcReply:
+            EnterCrcCheck();
             break;
-        }
-        case 6:
+        case kWaitWriteReply:
             SendBlock(WEB_WriteCmd, 0, 0, nullptr, 0);
             host_.SetStatus("Writing to Drive...");
             break;
-        case 7:
+        case kWaitCancelReply:
             SendBlock(WEB_PingCmd, 0, 0, nullptr, 0);
             host_.Log("Sent ZEPH cancel...");
             break;
-        case 8:
-            if (!host_.ClosePort()) {
-                LogError("Close USB COM port failed", true);
-                break;
-            }
-            host_.Log("We must close and re-open the USB port to be able to maintain the connection");
-            host_.Log("Closing the USB COM port now, ...Please Stand By");
-            host_.SetStatus("Please wait...");
+        case kWaitUsbClosed:
+            EnterUsbClosed();
             break;
-        case 9:
-            if (!host_.OpenPort(
-                    FormatString("%s,%d,%c,ZEPH,0,0", port_.name.c_str(), 57600,
-                                 char(std::toupper(static_cast<unsigned char>(port_.parityLetter)))))) {
-                LogError("Open USB COM port failed", true);
-                break;
-            }
-            host_.Log("Open USB COM port");
-            // The re-opened port starts with no subscriptions.
-            host_.SubscribeKeywords(keywords_);
+        case kWaitUsbReopened:
+            EnterUsbReopened();
             break;
-        case 10:
+        case kWaitRestart:
             unitPingCount_ = 0;
             host_.Log("Checking if unit is up...");
             host_.SetStatus("Waiting for unit to restart...");
             break;
-        default:
+        case kIdle:
             break;
     }
+}
+
+void WebPageLoaderEngine::EnterNextFile() {
+    const int result = files_.NextFile();
+    if (result == WebPageFileSet::kLoaded)
+        SetState(kWaitSetupReply);
+    else if (result == WebPageFileSet::kEndOfList)
+        SetState(kWaitWriteReply);
+    else
+        Abandon(files_.GetErrorText());
+}
+
+void WebPageLoaderEngine::EnterSetup() {
+    const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
+    const std::string& target = file.targetName;
+    SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()),
+              target.size() + 1);
+    host_.Log("Sent ZEPH setup for file: " + file.name);
+    stateClock_.ClearRetries();
+}
+
+void WebPageLoaderEngine::EnterCrcCheck() {
+    uint8_t crc[2];
+    WriteU16LE(crc, files_.GetCurrentFile()->crc);
+    SendBlock(WEB_ChkCrcCmd, 0, 2, crc, 2);
+    host_.Log("Sent ZEPH check CRC");
+}
+
+void WebPageLoaderEngine::EnterUsbClosed() {
+    if (!host_.ClosePort()) {
+        LogError("Close USB COM port failed", true);
+        return;
+    }
+    host_.Log("We must close and re-open the USB port to be able to maintain the connection");
+    host_.Log("Closing the USB COM port now, ...Please Stand By");
+    host_.SetStatus("Please wait...");
+}
+
+void WebPageLoaderEngine::EnterUsbReopened() {
+    if (!host_.OpenPort(LoaderSerialConfig(port_.name, 57600, port_.parityLetter))) {
+        LogError("Open USB COM port failed", true);
+        return;
+    }
+    host_.Log("Open USB COM port");
+    // The re-opened port starts with no subscriptions.
+    host_.SubscribeKeywords(keywords_);
 }
 
 void WebPageLoaderEngine::SendChunk() {
@@ -129,74 +136,64 @@ void WebPageLoaderEngine::SendChunk() {
             host_.SetStatus(FormatString("Downloading file: %s, %d of %d bytes...", file.name.c_str(),
                                          int(file.sent), int(file.size)));
         } else {
-            SetState(5);
+            SetState(kWaitCrcReply);
         }
     }
-    retries_ = 0;
+    stateClock_.ClearRetries();
 }
 
 void WebPageLoaderEngine::OnTimer() {
-    const int e = ElapsedSeconds();
+    const int e = stateClock_.ElapsedSeconds();
+    LoaderStateClock::Wait wait = LoaderStateClock::Wait::kGoOn;
     switch (state_) {
-        case 0:
+        case kIdle:
             host_.SetTimer(0);
             break;
-        case 1:
+        case kWaitPingReply:
             if (e > 30)
                 LogError("Did not receive ping from webloader", true);
             else
                 SendWebPing();
             break;
-        case 2:
+        case kNextFile:
             if (e > 5) LogError("No reply from Unit at state 2", true);
             break;
-        case 3:
+        case kWaitSetupReply:
             if (e > 10) Abandon("No reply when waiting for setup");
             break;
-        case 4:
-            if (e <= 2) break;
-            if (retries_ > kMaxRetries) {
-                Abandon("No reply when downloading data");
-                break;
-            }
-            ++retries_;
-            RestartClock();
+        case kWaitDataReply:
+            wait = stateClock_.ResendWait(2);
+            if (wait == LoaderStateClock::Wait::kGiveUp) Abandon("No reply when downloading data");
+            if (wait != LoaderStateClock::Wait::kRetry) break;
             host_.Log("Sent ZEPH data: retry");
             if (!host_.SendBytes(lastFrame_)) host_.Log("Error: could not write to the receiver port");
             break;
-        case 5:
+        case kWaitCrcReply:
             if (e > 5) Abandon("No reply when waiting for CRC");
             break;
-        case 6:
-            if (e <= 5 * (writeWaits_ + 1)) break;
-            ++writeWaits_;
-            if (retries_ > kMaxRetries) {
-                Abandon("No reply when writing");
-                break;
-            }
-            ++retries_;
-            host_.Log("WARNING: Missed Zeph working msg (wait write)");
-            RestartClock();
+        case kWaitWriteReply:
+            wait = stateClock_.WorkingWait();
+            if (wait == LoaderStateClock::Wait::kGiveUp) Abandon("No reply when writing");
+            if (wait == LoaderStateClock::Wait::kRetry)
+                host_.Log("WARNING: Missed Zeph working msg (wait write)");
             break;
-        case 7:
+        case kWaitCancelReply:
             if (e > 2) Stop();
             break;
-        case 8:
-            if (e > 20) SetState(9);
+        case kWaitUsbClosed:
+            if (e > 20) SetState(kWaitUsbReopened);
             break;
-        case 9:
+        case kWaitUsbReopened:
             if (e > 2) {
                 SendUnitPing();
-                SetState(10);
+                SetState(kWaitRestart);
             }
             break;
-        case 10:
+        case kWaitRestart:
             if (e > 65)
                 LogError("Timeout waiting for ping response from Receiver", true);
             else if (e > 5)
                 SendUnitPing();
-            break;
-        default:
             break;
     }
 }
@@ -211,11 +208,11 @@ void WebPageLoaderEngine::OnPacket(const std::string& name, const uint8_t* data,
         WebLoadReply reply;
         if (size <= name.size() || !reply.Decode(data + name.size(), size - name.size(), &wideCount_)) return;
         if (wideCount_ != wasWide) files_.SetLargeFileLimit(wideCount_);
-        if (state_ != 4) ready_ = true;
+        if (state_ != kWaitDataReply) ready_ = true;
         OnWebReply(reply);
     } else if (name == "[PING]" || name == "[PIOPING]") {
         if (FirstReplyWord(text) == "USB1") link_ = kUsb;
-        if (state_ == 10) {
+        if (state_ == kWaitRestart) {
             Stop();
             host_.ShowMessage("Loaded successfully!", LoaderHost::Icon::kInformation);
             EndWith(LoaderHost::Outcome::kOk);
@@ -241,14 +238,14 @@ void WebPageLoaderEngine::OnRefusalText(const std::string& text) {
 void WebPageLoaderEngine::OnWebReply(const WebLoadReply& reply) {
     const bool pingAnswer = reply.function == WEB_PingRep || reply.function == WEB_PingRepWide;
     switch (state_) {
-        case 1:
+        case kWaitPingReply:
             if (!pingAnswer) break;
             if (reply.ok)
-                SetState(2);
+                SetState(kNextFile);
             else
                 LogError(reply.text, true);
             break;
-        case 3:
+        case kWaitSetupReply:
             if (reply.function != WEB_SetupRep) break;
             if (!reply.ok) {
                 Abandon(reply.text);
@@ -256,40 +253,28 @@ void WebPageLoaderEngine::OnWebReply(const WebLoadReply& reply) {
             }
             host_.SetStatus("Downloading data...");
             host_.Log("Now loading...");
-            SetState(4);
+            SetState(kWaitDataReply);
             break;
-        case 4:
+        case kWaitDataReply:
             if (reply.function != WEB_DataRep) break;
             if (!reply.ok) {
                 Abandon(reply.text);
                 break;
             }
             ready_ = true;
-            SetState(4);
+            SetState(kWaitDataReply);
             break;
-        case 5:
-            if (reply.function != WEB_ChkCrcRep) break;
-            if (reply.ok) {
-                crcFailures_ = 0;
-                SetState(files_.HasMoreFiles() ? 2 : 6);
-                break;
-            }
-            if (crcFailures_++ > kMaxCrcFailures) {
-                Abandon(reply.text);
-                break;
-            }
-            host_.Log("CRC Failed, Resend File");
-            files_.RestartFile();
-            SetState(3);
+        case kWaitCrcReply:
+            if (reply.function == WEB_ChkCrcRep) OnCrcReply(reply);
             break;
-        case 6:
+        case kWaitWriteReply:
             if (reply.function != WEB_WriteRep) break;
             if (reply.ok)
-                SetState(link_ == kUsb ? 8 : 10);
+                SetState(link_ == kUsb ? kWaitUsbClosed : kWaitRestart);
             else
                 Abandon(reply.text);
             break;
-        case 7:
+        case kWaitCancelReply:
             if (pingAnswer) {
                 host_.Log("Webpage Download has been canceled...");
                 Stop();
@@ -298,6 +283,21 @@ void WebPageLoaderEngine::OnWebReply(const WebLoadReply& reply) {
         default:
             break;
     }
+}
+
+void WebPageLoaderEngine::OnCrcReply(const WebLoadReply& reply) {
+    if (reply.ok) {
+        crcFailures_ = 0;
+        SetState(files_.HasMoreFiles() ? kNextFile : kWaitWriteReply);
+        return;
+    }
+    if (crcFailures_++ > kMaxCrcFailures) {
+        Abandon(reply.text);
+        return;
+    }
+    host_.Log("CRC Failed, Resend File");
+    files_.RestartFile();
+    SetState(kWaitSetupReply);
 }
 
 void WebPageLoaderEngine::SendBlock(uint8_t function, uint8_t pass, uint32_t count, const uint8_t* data,
@@ -336,8 +336,8 @@ void WebPageLoaderEngine::SendUnitPing() {
 void WebPageLoaderEngine::Stop() {
     host_.SetStatus(" ");
     host_.SetProgress(0);
-    state_ = 0;
-    ++entries_;
+    state_ = kIdle;
+    stateClock_.Leave();
     host_.SetTimer(0);
 }
 
@@ -348,7 +348,7 @@ void WebPageLoaderEngine::LogError(const std::string& text, bool stop) {
 
 void WebPageLoaderEngine::Abandon(const std::string& text) {
     LogError(text, false);
-    SetState(7);
+    SetState(kWaitCancelReply);
 }
 
 void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {
@@ -357,8 +357,8 @@ void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {
 }
 
 void WebPageLoaderEngine::Cancel() {
-    if (state_ >= 2 && state_ <= 6) {
-        SetState(7);
+    if (state_ >= kNextFile && state_ <= kWaitWriteReply) {
+        SetState(kWaitCancelReply);
         return;
     }
     Stop();

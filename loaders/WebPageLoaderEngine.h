@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "loaders/LoaderHost.h"
+#include "loaders/LoaderStateClock.h"
 #include "loaders/WebLoadReply.h"
 #include "loaders/WebPageFileSet.h"
 #include "platform/Clock.h"
@@ -17,8 +18,22 @@
 class WebPageLoaderEngine {
   public:
     enum Link { kSerial = 0, kUsb = 1, kBluetooth = 2, kEthernet = 3 };
+    // The states by what each waits for; the numbers show in the time-out texts.
+    enum Step : int {
+        kIdle = 0,
+        kWaitPingReply = 1,
+        kNextFile = 2,
+        kWaitSetupReply = 3,
+        kWaitDataReply = 4,
+        kWaitCrcReply = 5,
+        kWaitWriteReply = 6,
+        kWaitCancelReply = 7,
+        kWaitUsbClosed = 8,
+        kWaitUsbReopened = 9,
+        kWaitRestart = 10,
+    };
     static constexpr int kChunk = 1400;
-    static constexpr int kMaxRetries = 5;
+    static constexpr int kMaxRetries = LoaderStateClock::kMaxRetries;
     static constexpr int kMaxCrcFailures = 5;
 
     struct Port {
@@ -34,14 +49,17 @@ class WebPageLoaderEngine {
     void OnPacket(const std::string& name, const uint8_t* data, size_t size);
     void Cancel();
 
-    int State() const { return state_; }
+    Step State() const { return state_; }
     bool WideCount() const { return wideCount_; }
 
   private:
-    void SetState(int state);
+    void SetState(Step state);
     void EnterState();
-    int ElapsedSeconds() const;
-    void RestartClock();
+    void EnterNextFile();
+    void EnterSetup();
+    void EnterCrcCheck();
+    void EnterUsbClosed();
+    void EnterUsbReopened();
     void Stop();
     void LogError(const std::string& text, bool stop);
     // An error that cancels the upload on the receiver too.
@@ -51,6 +69,7 @@ class WebPageLoaderEngine {
     void SendUnitPing();
     void SendChunk();
     void OnWebReply(const WebLoadReply& reply);
+    void OnCrcReply(const WebLoadReply& reply);
     void OnRefusalText(const std::string& text);
     void EndWith(LoaderHost::Outcome outcome);
 
@@ -58,19 +77,15 @@ class WebPageLoaderEngine {
     std::string folder_;
     Port port_;
     LoaderHost& host_;
-    const Clock& clock_;
+    LoaderStateClock stateClock_;
     WebPageFileSet files_;
     int link_ = kSerial;
     bool wideCount_ = false;
-    int state_ = 0;
-    int64_t entries_ = 0;
-    int64_t entryMs_ = 0;
-    int writeWaits_ = 0;
+    Step state_ = kIdle;
     bool ready_ = true;
     std::vector<uint8_t> lastFrame_;
     unsigned pingCount_ = 0;
     unsigned unitPingCount_ = 0;
-    int retries_ = 0;
     // Refused CRCs in a row, for this upload only.
     int crcFailures_ = 0;
 };

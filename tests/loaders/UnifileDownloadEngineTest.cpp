@@ -213,6 +213,20 @@ TEST_F(UnifileDownloadEngineTest, PassNumbersWrapFrom255ToOne) {
     EXPECT_EQ(nav_->Programmed(), ImageBytes(spec));
 }
 
+TEST_F(UnifileDownloadEngineTest, ResendThatCannotBeWrittenIsReported) {
+    settings_.loadData = true;
+    Add(NavImage(20000));
+    nav_->DropReplies(ZB_LoadRep, 1000);
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == Engine::kWaitLoadData; });
+    ASSERT_EQ(LoadFrames().size(), 4u);
+    ASSERT_FALSE(Said("Could not write to the receiver port"));
+    host_.port.ClosePort();
+    Run(5, [&] { return Said("Re-Sending idx 0"); });
+    ASSERT_TRUE(Said("Re-Sending idx 0"));
+    EXPECT_TRUE(Said("Could not write to the receiver port"));
+}
+
 TEST_F(UnifileDownloadEngineTest, UnmatchedLoadAnswerOnlyRestartsTheClockAndResendsComeAtFourSeconds) {
     Add(NavImage(20000));
     nav_->DropReplies(ZB_LoadRep, 1000);
