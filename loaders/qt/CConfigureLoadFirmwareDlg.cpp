@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/ReceiverPortId.h"
 #include "loaders/qt/CConfigureLoadProgressDlg.h"
@@ -56,8 +55,8 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
 CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     const Clock& clock)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
+                                                     const Clock& clock, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();
     AddReplyKeyword("[PING]");
@@ -209,8 +208,8 @@ FirmwareLoadOptions CConfigureLoadFirmwareDlg::LoadOptions() const {
     options.bootChoice = boot_->currentIndex();
     options.windowSize = window_->currentIndex() + 1;
     options.forceLoad = forceLoadBox_->isChecked();
-    options.portName = g_portName;
-    if (!g_portParity.empty()) options.parityLetter = g_portParity[0];
+    options.portName = receiverPort_.portName;
+    options.parityLetter = receiverPort_.ParityLetter();
     return options;
 }
 
@@ -227,7 +226,7 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
     const FirmwareLoadOptions options = LoadOptions();
     forceLoad_ = options.forceLoad;
     try {
-        CConfigureLoadProgressDlg progress(options, Configurator(), clock_, this);
+        CConfigureLoadProgressDlg progress(options, Configurator(), receiverPort_, clock_, this);
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

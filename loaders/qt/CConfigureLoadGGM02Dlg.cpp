@@ -12,8 +12,8 @@
 #include "loaders/tables/GeoidTableData.h"
 
 CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                               const Clock& /*clock*/)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+                                               const Clock& /*clock*/, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), receiverPort_(receiverPort) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));
 
@@ -53,6 +53,6 @@ QWidget* CConfigureLoadGGM02Dlg::Control(int id) const {
 
 void CConfigureLoadGGM02Dlg::OnStart() {
     CConfigureLoadGGM02ProgressDlg progress(BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText,
-                                            restart_->isChecked(), Configurator(), this);
+                                            restart_->isChecked(), Configurator(), receiverPort_, this);
     if (progress.exec() == QDialog::Accepted) hide();
 }

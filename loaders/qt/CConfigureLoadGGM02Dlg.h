@@ -3,6 +3,7 @@
 // carries and loads it into the receiver in the modal progress window. Modeless and created hidden;
 // its owner shows it.
 
+#include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
@@ -20,9 +21,10 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
         kCloseButton = 2,
     };
 
-    // The configurator must outlive the dialog. The clock is taken for a constructor shared by the
+    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is taken for a constructor shared by the
     // loader dialogs; this load waits on nothing but the dialog's timer.
-    CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                           ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
 
@@ -30,4 +32,5 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
 
   private:
     QCheckBox* restart_ = nullptr;
+    ReceiverPortSettings& receiverPort_;
 };

@@ -11,9 +11,10 @@ class CConfigureLoadGGM02ProgressDlg : public CLoaderProgressDlg {
     Q_OBJECT
 
   public:
-    // The configurator must outlive the dialog. versionText is the first log line.
+    // The configurator and receiverPort must outlive the dialog. versionText is the first log line.
     CConfigureLoadGGM02ProgressDlg(GeoidTableData table, const std::string& versionText, bool restartAfterLoad,
-                                   CQZTFlexIOConfigurator& configurator, QWidget* parent);
+                                   CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                                   QWidget* parent);
 
     const GeoidLoaderEngine& Engine() const { return engine_; }
 

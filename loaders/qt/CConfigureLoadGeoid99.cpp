@@ -19,8 +19,8 @@
 #include "platform/Prompter.h"
 
 CConfigureLoadGeoid99::CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                             const Clock& /*clock*/)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+                                             const Clock& /*clock*/, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();
 }
@@ -154,6 +154,6 @@ void CConfigureLoadGeoid99::OnStart() {
         return;
     }
     CConfigureLoadGGM02ProgressDlg progress(std::move(*table), GeoidUserMap::kVersionText, restart_->isChecked(),
-                                            Configurator(), this);
+                                            Configurator(), receiverPort_, this);
     if (progress.exec() == QDialog::Accepted) hide();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
@@ -37,9 +38,10 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
         kMessage = 1415,
     };
 
-    // The configurator must outlive the dialog. The clock is taken for a constructor shared by the
+    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is taken for a constructor shared by the
     // loader dialogs; this load waits on nothing but the dialog's timer.
-    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                          ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
 
@@ -56,4 +58,5 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     QLineEdit* path_ = nullptr;
     QPushButton* start_ = nullptr;
     QCheckBox* restart_ = nullptr;
+    ReceiverPortSettings& receiverPort_;
 };

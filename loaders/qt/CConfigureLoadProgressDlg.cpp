@@ -1,9 +1,10 @@
 #include "loaders/qt/CConfigureLoadProgressDlg.h"
 
 CConfigureLoadProgressDlg::CConfigureLoadProgressDlg(const FirmwareLoadOptions& options,
-                                                     CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                                                     CQZTFlexIOConfigurator& configurator,
+                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
                                                      QWidget* parent)
-    : CLoaderProgressDlg(configurator, parent), engine_(options, *this, clock) {
+    : CLoaderProgressDlg(configurator, receiverPort, parent), engine_(options, *this, clock) {
     AddReplyKeyword("[PIOPING]");
 }
 

@@ -9,9 +9,9 @@ class CConfigureLoadProgressDlg : public CLoaderProgressDlg {
     Q_OBJECT
 
   public:
-    // The configurator and the clock must outlive the dialog.
+    // The configurator, receiverPort and the clock must outlive the dialog.
     CConfigureLoadProgressDlg(const FirmwareLoadOptions& options, CQZTFlexIOConfigurator& configurator,
-                              const Clock& clock, QWidget* parent);
+                              ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
     ~CConfigureLoadProgressDlg() override;
 
     const BootLoaderEngine& Engine() const { return engine_; }

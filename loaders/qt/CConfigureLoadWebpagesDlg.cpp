@@ -16,8 +16,8 @@
 #include "platform/Prompter.h"
 
 CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     const Clock& clock)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
+                                                     const Clock& clock, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =
         new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
@@ -110,8 +110,8 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         return;
     }
     try {
-        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(), clock_,
-                                                   this);
+        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(), receiverPort_,
+                                                   clock_, this);
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

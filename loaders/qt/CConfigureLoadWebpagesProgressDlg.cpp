@@ -1,13 +1,11 @@
 #include "loaders/qt/CConfigureLoadWebpagesProgressDlg.h"
 
-#include "config/PortGlobals.h"
-
 namespace {
 
-WebPageLoaderEngine::Port ReceiverPort() {
+WebPageLoaderEngine::Port ReceiverPort(const ReceiverPortSettings& receiverPort) {
     WebPageLoaderEngine::Port port;
-    port.name = g_portName;
-    if (!g_portParity.empty()) port.parityLetter = g_portParity[0];
+    port.name = receiverPort.portName;
+    port.parityLetter = receiverPort.ParityLetter();
     return port;
 }
 
@@ -16,6 +14,7 @@ WebPageLoaderEngine::Port ReceiverPort() {
 CConfigureLoadWebpagesProgressDlg::CConfigureLoadWebpagesProgressDlg(const std::string& folder,
                                                                      uint8_t receiverPortId,
                                                                      CQZTFlexIOConfigurator& configurator,
+                                                                     ReceiverPortSettings& receiverPort,
                                                                      const Clock& clock, QWidget* parent)
-    : CLoaderProgressDlg(configurator, parent),
-      engine_(folder, receiverPortId, ReceiverPort(), *this, clock) {}
+    : CLoaderProgressDlg(configurator, receiverPort, parent),
+      engine_(folder, receiverPortId, ReceiverPort(receiverPort), *this, clock) {}

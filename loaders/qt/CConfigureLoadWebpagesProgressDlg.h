@@ -9,11 +9,11 @@ class CConfigureLoadWebpagesProgressDlg : public CLoaderProgressDlg {
     Q_OBJECT
 
   public:
-    // The configurator and the clock must outlive the dialog. The receiver port is the one the
-    // connection dialog opened.
+    // The configurator, receiverPort (the one the connection dialog opened) and the clock must
+    // outlive the dialog.
     CConfigureLoadWebpagesProgressDlg(const std::string& folder, uint8_t receiverPortId,
-                                      CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                                      QWidget* parent);
+                                      CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                                      const Clock& clock, QWidget* parent);
 
     const WebPageLoaderEngine& Engine() const { return engine_; }
 

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "config/PortGlobals.h"
 #include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
@@ -48,12 +47,14 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(
 
 CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
                                                            CQZTFlexIOConfigurator& configurator,
-                                                           const Clock& clock, QWidget* parent)
+                                                           const Clock& clock, ReceiverPortSettings& receiverPort,
+                                                           QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       receiver_(receiver),
       frame_(frame),
       clock_(clock),
-      port_(configurator, g_portBaudRate),
+      receiverPort_(receiverPort),
+      port_(configurator, receiverPort.baudRate),
       trace_(settings_, *this, &LocalNow) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(true);
@@ -178,8 +179,8 @@ void CConfigureUnifileProgressDlg::OnStart() {
     setup.filePath = receiver_.filePath;
     setup.portKind = receiver_.portKind;
     setup.baud = receiver_.baud != 0 ? receiver_.baud : port_.CurrentBaud();
-    setup.portName = g_portName;
-    setup.parityLetter = g_portParity.empty() ? 'N' : g_portParity[0];
+    setup.portName = receiverPort_.portName;
+    setup.parityLetter = receiverPort_.ParityLetter();
     engine_ = std::make_unique<UnifileDownloadEngine>(setup, table_, std::move(boxes), settings_, trace_, *this,
                                                       clock_);
     engine_->Start();

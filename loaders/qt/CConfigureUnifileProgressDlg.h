@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureBaseDlg.h"
 #include "loaders/ConfiguratorPortLink.h"
 #include "loaders/UnifileDownloadEngine.h"
@@ -54,9 +55,10 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     static const char* const kCloseWhileProgrammingQuestion;
 
     // frame may be null (no main window: no firmware-load flag, no kept network settings); the
-    // configurator and the clock must outlive the dialog.
+    // configurator, the clock and receiverPort (the port the download runs on) must outlive the dialog.
     CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
-                                 CQZTFlexIOConfigurator& configurator, const Clock& clock, QWidget* parent);
+                                 CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                                 ReceiverPortSettings& receiverPort, QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     QWidget* Control(int id) const;
@@ -113,6 +115,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     UnifileReceiver receiver_;
     CMainFrame* frame_;
     const Clock& clock_;
+    const ReceiverPortSettings& receiverPort_;
     ConfiguratorPortLink port_;
     UnifileTraceSettings settings_;
     UnifileTrace trace_;

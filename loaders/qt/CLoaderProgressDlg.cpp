@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
 #include "shell/CScrollEdit.h"
 
-CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), port_(configurator, g_portBaudRate) {
+CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                                       QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), port_(configurator, receiverPort.baudRate) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(true);
     m_bAutoStopTimer = false;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureBaseDlg.h"
 #include "loaders/ConfiguratorPortLink.h"
 #include "loaders/LoaderHost.h"
@@ -50,7 +51,8 @@ class CLoaderProgressDlg : public CConfigureBaseDlg, public LoaderHost {
     void reject() override;
 
   protected:
-    CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent);
+    // The configurator and receiverPort must outlive the dialog; a speed change is kept in receiverPort.
+    CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort, QWidget* parent);
 
     virtual void StartEngine() = 0;
     virtual void CancelEngine() = 0;

@@ -16,7 +16,7 @@ ConfiguratorHandshakeHost::ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& con
                                                      const Clock& clock)
     : configurator_(configurator),
       window_(MessageRouter::Instance()->Register(this)),
-      handshake_(*this, clock) {}
+      handshake_(*this, clock, receiverPort) {}
 
 ConfiguratorHandshakeHost::~ConfiguratorHandshakeHost() { MessageRouter::Instance()->Unregister(window_); }
 

@@ -24,7 +24,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, clock, frame.get());
+        dialog = std::make_unique<Dlg>(configurator, clock, receiverPort, frame.get());
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
@@ -78,6 +78,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
     }
 
     FakeClock clock;
+    ReceiverPortSettings receiverPort;
     std::unique_ptr<Dlg> dialog;
     QString path;
 };

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
@@ -24,8 +24,8 @@ constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
 // A progress window whose engine only records what the window asks of it.
 class RecordingProgressDlg : public CLoaderProgressDlg {
   public:
-    explicit RecordingProgressDlg(CQZTFlexIOConfigurator& configurator)
-        : CLoaderProgressDlg(configurator, nullptr) {}
+    RecordingProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort)
+        : CLoaderProgressDlg(configurator, receiverPort, nullptr) {}
 
     int starts = 0;
     int cancels = 0;
@@ -65,7 +65,8 @@ class LoaderProgressDlgTest : public ::testing::Test {
     ScriptedPrompter prompter;
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    std::unique_ptr<RecordingProgressDlg> dialog = std::make_unique<RecordingProgressDlg>(configurator);
+    ReceiverPortSettings receiverPort;
+    std::unique_ptr<RecordingProgressDlg> dialog = std::make_unique<RecordingProgressDlg>(configurator, receiverPort);
 };
 
 TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstShow) {
@@ -161,19 +162,18 @@ TEST_F(LoaderProgressDlgTest, EndingStopsTheTimerAndHidesWithTheOutcome) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->IsTimerRunning());
-    auto other = std::make_unique<RecordingProgressDlg>(configurator);
+    auto other = std::make_unique<RecordingProgressDlg>(configurator, receiverPort);
     other->show();
     other->EndDialog(LoaderHost::Outcome::kCancel);
     EXPECT_EQ(other->result(), QDialog::Rejected);
 }
 
 TEST_F(LoaderProgressDlgTest, ASpeedChangeBecomesTheCurrentSpeed) {
-    g_portBaudRate = 115200;
+    receiverPort.baudRate = 115200;
     EXPECT_EQ(dialog->CurrentBaud(), 115200);
     ASSERT_TRUE(dialog->ReconfigurePort(receiver.SlavePath() + ",57600,N,ZEPH,0,0", 57600));
     EXPECT_EQ(dialog->CurrentBaud(), 57600);
-    EXPECT_EQ(g_portBaudRate, 57600);
-    g_portBaudRate = -1;
+    EXPECT_EQ(receiverPort.baudRate, 57600);
 }
 
 }  // namespace
