@@ -11,7 +11,7 @@
 
 #include "config/ConnectionHandshake.h"
 #include "config/HandshakeHost.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/SerialPortDiscovery.h"
 #include "shell/ConnectionDialogControl.h"
 

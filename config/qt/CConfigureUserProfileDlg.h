@@ -6,7 +6,7 @@
 #include "config/ProfileHost.h"
 #include "config/ProfileSession.h"
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class CMainFrame;

@@ -4,7 +4,7 @@
 // its owner shows it.
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class QCheckBox;

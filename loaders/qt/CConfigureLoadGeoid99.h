@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class QCheckBox;

@@ -1,20 +1,19 @@
 #include "loaders/qt/CConfigureUnifileDlg.h"
 
-#include <exception>
-#include <string>
-
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <exception>
+#include <string>
 
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/UnifileTransferError.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "loaders/UnifileConnectHost.h"
 #include "loaders/UnifileConnectSearch.h"
 #include "platform/Clock.h"

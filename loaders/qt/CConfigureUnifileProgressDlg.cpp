@@ -14,15 +14,15 @@
 #include <cstdio>
 #include <ctime>
 
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/SRecordFileSource.h"
 #include "loaders/qt/CUnifileOptions.h"
+#include "loaders/qt/LoaderPromptIcon.h"
 #include "loaders/tables/TraceFileAppender.h"
 #include "loaders/tables/UnifileParser.h"
-#include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
 

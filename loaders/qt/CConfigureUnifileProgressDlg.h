@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "loaders/ConfiguratorPortLink.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "loaders/ConfiguratorPortLink.h"
 #include "loaders/LoaderHost.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "logtools/rinex/CRinexThread.h"
 #include "logtools/rinex/RinexFormFields.h"
 #include "logtools/rinex/RinexReporter.h"
