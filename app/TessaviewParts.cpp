@@ -118,12 +118,12 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 }
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
-    band.SetConnectionDialog(
-        new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, receiverPort_));
+    band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(),
+                                                      kSteadyClock, receiverPort_));
     static const SystemLocalClock localClock;
     band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
-    band.SetProfileDialog(
-        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, receiverPort_, &frame));
+    band.SetProfileDialog(new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock,
+                                                       receiverPort_, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

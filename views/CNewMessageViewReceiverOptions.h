@@ -29,7 +29,8 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     // The clock and receiverPort (for the view's loaders) must outlive the view; configurator null
     // means the process-wide one.
     CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock, ReceiverPortSettings& receiverPort,
-                                   ReceiverOptionsLoaders loaders = {}, CQZTFlexIOConfigurator* configurator = nullptr);
+                                   ReceiverOptionsLoaders loaders = {},
+                                   CQZTFlexIOConfigurator* configurator = nullptr);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network
     // input, or neither.

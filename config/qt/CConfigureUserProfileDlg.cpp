@@ -35,8 +35,7 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 
 }  // namespace
 
-CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
-                                                   const Clock& clock,
+CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
                                                    const ReceiverPortSettings& receiverPort,
                                                    CMainFrame* frame)
     : CConfigureBaseDlg(kTemplateId, configurator, frame),

@@ -21,8 +21,9 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
         kCloseButton = 2,
     };
 
-    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is taken for a constructor shared by the
-    // loader dialogs; this load waits on nothing but the dialog's timer.
+    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
+    // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
+    // timer.
     CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
                            ReceiverPortSettings& receiverPort);
 

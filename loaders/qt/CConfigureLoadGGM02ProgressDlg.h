@@ -12,9 +12,9 @@ class CConfigureLoadGGM02ProgressDlg : public CLoaderProgressDlg {
 
   public:
     // The configurator and receiverPort must outlive the dialog. versionText is the first log line.
-    CConfigureLoadGGM02ProgressDlg(GeoidTableData table, const std::string& versionText, bool restartAfterLoad,
-                                   CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                                   QWidget* parent);
+    CConfigureLoadGGM02ProgressDlg(GeoidTableData table, const std::string& versionText,
+                                   bool restartAfterLoad, CQZTFlexIOConfigurator& configurator,
+                                   ReceiverPortSettings& receiverPort, QWidget* parent);
 
     const GeoidLoaderEngine& Engine() const { return engine_; }
 

@@ -153,7 +153,7 @@ void CConfigureLoadGeoid99::OnStart() {
             prompter->Ask(error, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
-    CConfigureLoadGGM02ProgressDlg progress(std::move(*table), GeoidUserMap::kVersionText, restart_->isChecked(),
-                                            Configurator(), receiverPort_, this);
+    CConfigureLoadGGM02ProgressDlg progress(std::move(*table), GeoidUserMap::kVersionText,
+                                            restart_->isChecked(), Configurator(), receiverPort_, this);
     if (progress.exec() == QDialog::Accepted) hide();
 }

@@ -38,8 +38,9 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
         kMessage = 1415,
     };
 
-    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is taken for a constructor shared by the
-    // loader dialogs; this load waits on nothing but the dialog's timer.
+    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
+    // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
+    // timer.
     CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
                           ReceiverPortSettings& receiverPort);
 

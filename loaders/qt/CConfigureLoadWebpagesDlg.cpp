@@ -110,8 +110,8 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         return;
     }
     try {
-        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(), receiverPort_,
-                                                   clock_, this);
+        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(),
+                                                   receiverPort_, clock_, this);
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

@@ -12,8 +12,9 @@ class CConfigureLoadWebpagesProgressDlg : public CLoaderProgressDlg {
     // The configurator, receiverPort (the one the connection dialog opened) and the clock must
     // outlive the dialog.
     CConfigureLoadWebpagesProgressDlg(const std::string& folder, uint8_t receiverPortId,
-                                      CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                                      const Clock& clock, QWidget* parent);
+                                      CQZTFlexIOConfigurator& configurator,
+                                      ReceiverPortSettings& receiverPort, const Clock& clock,
+                                      QWidget* parent);
 
     const WebPageLoaderEngine& Engine() const { return engine_; }
 

@@ -146,7 +146,8 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.serialNumber = search_->SerialNumber();
     try {
         {
-            CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, receiverPort_, this);
+            CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, receiverPort_,
+                                                  this);
             if (download.exec() == QDialog::Accepted) show();
         }
         ReconnectThroughConnectionDialog();

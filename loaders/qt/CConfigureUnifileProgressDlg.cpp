@@ -47,7 +47,8 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(
 
 CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
                                                            CQZTFlexIOConfigurator& configurator,
-                                                           const Clock& clock, ReceiverPortSettings& receiverPort,
+                                                           const Clock& clock,
+                                                           ReceiverPortSettings& receiverPort,
                                                            QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       receiver_(receiver),

@@ -13,8 +13,8 @@
 #include "platform/Prompter.h"
 #include "shell/CScrollEdit.h"
 
-CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                                       QWidget* parent)
+CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator,
+                                       ReceiverPortSettings& receiverPort, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), port_(configurator, receiverPort.baudRate) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(true);

@@ -52,7 +52,8 @@ class CLoaderProgressDlg : public CConfigureBaseDlg, public LoaderHost {
 
   protected:
     // The configurator and receiverPort must outlive the dialog; a speed change is kept in receiverPort.
-    CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort, QWidget* parent);
+    CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                       QWidget* parent);
 
     virtual void StartEngine() = 0;
     virtual void CancelEngine() = 0;

@@ -42,7 +42,8 @@ class ConnectionDialogFixture : public ::testing::Test {
         frame.reset();
         frame = std::make_unique<CMainFrame>(*store, state);
         ASSERT_TRUE(frame->Create());
-        dialog = std::make_unique<CConfigureCOMPortDlg>(frame.get(), configurator, clock, receiverPort, Machine());
+        dialog =
+            std::make_unique<CConfigureCOMPortDlg>(frame.get(), configurator, clock, receiverPort, Machine());
     }
     SerialPortRoots Machine() const {
         return {dir.filePath(QStringLiteral("sys")).toStdString(),

@@ -66,7 +66,8 @@ class LoaderProgressDlgTest : public ::testing::Test {
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     ReceiverPortSettings receiverPort;
-    std::unique_ptr<RecordingProgressDlg> dialog = std::make_unique<RecordingProgressDlg>(configurator, receiverPort);
+    std::unique_ptr<RecordingProgressDlg> dialog =
+        std::make_unique<RecordingProgressDlg>(configurator, receiverPort);
 };
 
 TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstShow) {

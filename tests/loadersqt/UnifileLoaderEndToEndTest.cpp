@@ -65,7 +65,8 @@ class UnifileLoaderTest : public ::testing::Test {
         ASSERT_TRUE(frame->Create());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};
-        connection = new CConfigureCOMPortDlg(frame.get(), configurator, handshakeClock, receiverPort, machine);
+        connection =
+            new CConfigureCOMPortDlg(frame.get(), configurator, handshakeClock, receiverPort, machine);
         frame->GetToolsBand()->SetConnectionDialog(connection);
 
         receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);

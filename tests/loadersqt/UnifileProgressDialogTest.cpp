@@ -70,8 +70,8 @@ class UnifileProgressDialogTest : public ::testing::Test {
         found.portKind = 1;
         found.productType = productType;
         found.baud = 115200;
-        return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock, receiverPort,
-                                                              nullptr);
+        return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock,
+                                                              receiverPort, nullptr);
     }
     // Also puts the slow programming replies of the I/O board on the line when they fall due.
     bool PumpWithRepliesUntil(const std::function<bool()>& done) {

@@ -1,5 +1,3 @@
-#include "views/CNewMessageViewReceiverOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -17,6 +15,7 @@
 #include "platform/SteadyClock.h"
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
+#include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
