@@ -19,6 +19,7 @@
 #include "loaders/ReceiverPortId.h"
 #include "loaders/qt/CConfigureLoadProgressDlg.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const char* const kPioPing = "[PIOPING]\r\n";
 template <size_t N>
 QComboBox* MakeList(QWidget* parent, int id, const char* const (&items)[N], const char* selected) {
     auto* list = new QComboBox(parent);
-    list->setObjectName(QStringLiteral("Control%1").arg(id));
+    NameControl(list, id);
     for (const char* item : items) list->addItem(QString::fromLatin1(item));
     list->setCurrentText(QString::fromLatin1(selected));
     return list;
@@ -65,7 +66,7 @@ CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIO
 
 void CConfigureLoadFirmwareDlg::BuildControls() {
     file_ = new QLineEdit(this);
-    file_->setObjectName(QStringLiteral("Control%1").arg(kFileEdit));
+    NameControl(file_, kFileEdit);
     auto* browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
@@ -84,7 +85,7 @@ void CConfigureLoadFirmwareDlg::BuildControls() {
     connect(target_, &QComboBox::currentIndexChanged, this, [this] { OnTargetChanged(); });
 
     forceLoadBox_ = new QCheckBox(QStringLiteral("Check To Force-Load a Non-Responsive Unit"), this);
-    forceLoadBox_->setObjectName(QStringLiteral("Control%1").arg(kForceLoad));
+    NameControl(forceLoadBox_, kForceLoad);
 
     auto* group = new QGroupBox(QStringLiteral("Target Firmware"), this);
     auto* form = new QFormLayout(group);
@@ -96,13 +97,13 @@ void CConfigureLoadFirmwareDlg::BuildControls() {
     form->addRow(forceLoadBox_);
 
     windowLabel_ = new QLabel(QStringLiteral("Window Size"), this);
-    windowLabel_->setObjectName(QStringLiteral("Control%1").arg(kWindowLabel));
+    NameControl(windowLabel_, kWindowLabel);
     options_ = new QPushButton(QStringLiteral("Options..."), this);
-    options_->setObjectName(QStringLiteral("Control%1").arg(kOptionsButton));
+    NameControl(options_, kOptionsButton);
     options_->setAutoDefault(false);
     connect(options_, &QPushButton::clicked, this, [this] { OnOptions(); });
     auto* load = new QPushButton(QStringLiteral("&Load"), this);
-    load->setObjectName(QStringLiteral("Control%1").arg(kLoadButton));
+    NameControl(load, kLoadButton);
     connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
 
     auto* windowRow = new QHBoxLayout;
@@ -123,9 +124,7 @@ void CConfigureLoadFirmwareDlg::BuildControls() {
     HideOptions();
 }
 
-QWidget* CConfigureLoadFirmwareDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoadFirmwareDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadFirmwareDlg::SendPings() {
     SendCommand(kPing);

@@ -10,6 +10,7 @@
 #include "loaders/qt/CConfigureLoadGGM02ProgressDlg.h"
 #include "loaders/tables/BuiltInGeoidTable.h"
 #include "loaders/tables/GeoidTableData.h"
+#include "platform/qt/DialogControl.h"
 
 CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
                                                const Clock& /*clock*/, ReceiverPortSettings& receiverPort)
@@ -19,21 +20,21 @@ CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfig
 
     auto* group = new QGroupBox(QStringLiteral("Start Loading %1").arg(model), this);
     auto* start = new QPushButton(QStringLiteral("Start Loading"), group);
-    start->setObjectName(QStringLiteral("Control%1").arg(kStartButton));
+    NameControl(start, kStartButton);
     connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
     auto* version = new QLabel(QString::fromLatin1(BuiltInGeoidTable::kVersionText), group);
-    version->setObjectName(QStringLiteral("Control%1").arg(kVersionLabel));
+    NameControl(version, kVersionLabel);
     auto* groupRow = new QHBoxLayout(group);
     groupRow->addWidget(start);
     groupRow->addWidget(version, 1);
 
     restart_ = new QCheckBox(QStringLiteral("Restart receiver after loading"), this);
-    restart_->setObjectName(QStringLiteral("Control%1").arg(kRestartCheck));
+    NameControl(restart_, kRestartCheck);
     restart_->setChecked(true);
     auto* note = new QLabel(QStringLiteral("(Warning - the receiver must be restarted to complete loading process)"),
                             this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("Control%1").arg(kCloseButton));
+    NameControl(close, kCloseButton);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
@@ -47,9 +48,7 @@ CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfig
     layout->addLayout(buttons);
 }
 
-QWidget* CConfigureLoadGGM02Dlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoadGGM02Dlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadGGM02Dlg::OnStart() {
     CConfigureLoadGGM02ProgressDlg progress(BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText,

@@ -57,6 +57,7 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
 
     std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
     QLineEdit* path_ = nullptr;
+    QLineEdit* message_ = nullptr;
     QPushButton* start_ = nullptr;
     QCheckBox* restart_ = nullptr;
     ReceiverPortSettings& receiverPort_;

@@ -14,6 +14,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/qt/CConfigureLoadWebpagesProgressDlg.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 
 CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
                                                      const Clock& clock, ReceiverPortSettings& receiverPort)
@@ -21,11 +22,11 @@ CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIO
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =
         new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
-    hint->setObjectName(QStringLiteral("Control%1").arg(kHintLabel));
+    NameControl(hint, kHintLabel);
     auto* label = new QLabel(QStringLiteral("Directory:"), this);
-    label->setObjectName(QStringLiteral("Control%1").arg(kDirectoryLabel));
+    NameControl(label, kDirectoryLabel);
     folder_ = new QLineEdit(this);
-    folder_->setObjectName(QStringLiteral("Control%1").arg(kFolderEdit));
+    NameControl(folder_, kFolderEdit);
     auto* browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
@@ -33,10 +34,10 @@ CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIO
         if (!folder.isEmpty()) folder_->setText(folder);
     });
     auto* load = new QPushButton(QStringLiteral("&Load"), this);
-    load->setObjectName(QStringLiteral("Control%1").arg(kLoadButton));
+    NameControl(load, kLoadButton);
     connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("Control%1").arg(kCloseButton));
+    NameControl(close, kCloseButton);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
@@ -58,9 +59,7 @@ CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIO
     AddReplyKeyword("[PIOPING]");
 }
 
-QWidget* CConfigureLoadWebpagesDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoadWebpagesDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadWebpagesDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);

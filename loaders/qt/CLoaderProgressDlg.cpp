@@ -11,6 +11,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CScrollEdit.h"
 
 CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator,
@@ -21,15 +22,15 @@ CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator,
     m_bAutoStopTimer = false;
 
     log_ = new CScrollEdit(this);
-    log_->setObjectName(QStringLiteral("Control%1").arg(kLog));
+    NameControl(log_, kLog);
     log_->setReadOnly(true);
     log_->SetMaxLines(kLogLines);
     log_->SetFont(QStringLiteral("Courier New"), 16);
     status_ = new QLabel(QStringLiteral(" "), this);
-    status_->setObjectName(QStringLiteral("Control%1").arg(kStatus));
+    NameControl(status_, kStatus);
     status_->setTextFormat(Qt::PlainText);
     progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("Control%1").arg(kProgress));
+    NameControl(progress_, kProgress);
     progress_->setRange(0, 100);
     progress_->setValue(0);
 
@@ -46,9 +47,7 @@ CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator,
 
 CLoaderProgressDlg::~CLoaderProgressDlg() = default;
 
-QWidget* CLoaderProgressDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CLoaderProgressDlg::Control(int id) const { return FindControl(*this, id); }
 
 QString CLoaderProgressDlg::LogText() const { return log_->toPlainText(); }
 
