@@ -16,8 +16,9 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "loaders/BootLoaderEngine.h"
 #include "loaders/ReceiverPortId.h"
-#include "loaders/qt/CConfigureLoadProgressDlg.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -225,7 +226,12 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
     const FirmwareLoadOptions options = LoadOptions();
     forceLoad_ = options.forceLoad;
     try {
-        CConfigureLoadProgressDlg progress(options, Configurator(), receiverPort_, clock_, this);
+        CLoaderProgressDlg progress(Configurator(), receiverPort_,
+                                    [&](LoaderHost& host) {
+                                        return std::make_unique<EngineLoaderRun<BootLoaderEngine>>(
+                                            options, host, clock_);
+                                    },
+                                    this, {"[PIOPING]"});
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

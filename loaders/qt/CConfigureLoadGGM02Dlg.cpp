@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "loaders/qt/CConfigureLoadGGM02ProgressDlg.h"
+#include "loaders/GeoidLoaderEngine.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "loaders/tables/BuiltInGeoidTable.h"
 #include "loaders/tables/GeoidTableData.h"
 #include "platform/qt/DialogControl.h"
@@ -51,7 +52,13 @@ CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfig
 QWidget* CConfigureLoadGGM02Dlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadGGM02Dlg::OnStart() {
-    CConfigureLoadGGM02ProgressDlg progress(BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText,
-                                            restart_->isChecked(), Configurator(), receiverPort_, this);
+    const bool restart = restart_->isChecked();
+    CLoaderProgressDlg progress(
+        Configurator(), receiverPort_,
+        [&](LoaderHost& host) {
+            return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
+                BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText, restart, host);
+        },
+        this);
     if (progress.exec() == QDialog::Accepted) hide();
 }

@@ -12,7 +12,8 @@
 #include <optional>
 #include <utility>
 
-#include "loaders/qt/CConfigureLoadGGM02ProgressDlg.h"
+#include "loaders/GeoidLoaderEngine.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "loaders/tables/GeoidGridHeader.h"
 #include "loaders/tables/GeoidUserMap.h"
 #include "message/TextHelpers.h"
@@ -147,7 +148,13 @@ void CConfigureLoadGeoid99::OnStart() {
             prompter->Ask(error, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
-    CConfigureLoadGGM02ProgressDlg progress(std::move(*table), GeoidUserMap::kVersionText,
-                                            restart_->isChecked(), Configurator(), receiverPort_, this);
+    const bool restart = restart_->isChecked();
+    CLoaderProgressDlg progress(
+        Configurator(), receiverPort_,
+        [&](LoaderHost& host) {
+            return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
+                std::move(*table), GeoidUserMap::kVersionText, restart, host);
+        },
+        this);
     if (progress.exec() == QDialog::Accepted) hide();
 }

@@ -12,7 +12,8 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOPacket.h"
-#include "loaders/qt/CConfigureLoadWebpagesProgressDlg.h"
+#include "loaders/WebPageLoaderEngine.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -109,8 +110,16 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         return;
     }
     try {
-        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(),
-                                                   receiverPort_, clock_, this);
+        WebPageLoaderEngine::Port port;
+        port.name = receiverPort_.portName;
+        port.parityLetter = receiverPort_.ParityLetter();
+        CLoaderProgressDlg progress(
+            Configurator(), receiverPort_,
+            [&](LoaderHost& host) {
+                return std::make_unique<EngineLoaderRun<WebPageLoaderEngine>>(folder, probe_.ReceiverPortId(),
+                                                                              port, host, clock_);
+            },
+            this);
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

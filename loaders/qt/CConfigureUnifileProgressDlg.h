@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
-#include "loaders/ConfiguratorPortLink.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
+#include "loaders/qt/CLoaderHostDlg.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
 #include "loaders/tables/UnifileTrace.h"
@@ -23,10 +22,8 @@
 #include "platform/Clock.h"
 
 class CMainFrame;
-class CScrollEdit;
 class QCheckBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 // What the connect dialog learned about the receiver.
@@ -40,7 +37,7 @@ struct UnifileReceiver {
     int serialNumber = -1;
 };
 
-class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
+class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
                                      public UnifileDownloadHost,
                                      public UnifileTraceOutput {
     Q_OBJECT
@@ -49,7 +46,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     static constexpr unsigned kTemplateId = 231;
     static constexpr int kLogLines = 5000;
     static constexpr int kBoxCount = 5;
-    enum ControlId { kLog = 1212, kStatus = 1198, kProgress = 1005, kOptions = 1254, kStart = 1251 };
+    enum ButtonId { kOptions = 1254, kStart = 1251 };
     static const int kNvramIds[kBoxCount];
     static const int kDiskIds[kBoxCount];
     static const char* const kCloseWhileProgrammingQuestion;
@@ -61,8 +58,6 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
                                  ReceiverPortSettings& receiverPort, QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
-    QWidget* Control(int id) const;
-    QString LogText() const;
     const UnifileTraceSettings& TraceSettings() const { return settings_; }
     // The engine of the running or finished download; null before Start.
     const UnifileDownloadEngine* Engine() const { return engine_.get(); }
@@ -75,21 +70,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     void reject() override { OnClose(); }
 
     // LoaderHost
-    bool SendBytes(const std::vector<uint8_t>& bytes) override;
-    bool SendCommand(const std::string& text) override;
-    void SubscribeKeywords(const std::vector<std::string>& keywords) override;
-    void UnsubscribeKeywords() override;
-    int CurrentBaud() const override { return port_.CurrentBaud(); }
     bool ReconfigurePort(const std::string& config, int baud) override;
-    bool ClosePort() override { return port_.Close(); }
-    bool OpenPort(const std::string& config) override { return port_.Open(config); }
-    void SetTimer(int periodMs) override;
-    void Log(const std::string& text) override;
-    void LogRaw(const std::string& text) override;
-    void SetStatus(const std::string& text) override;
-    void SetProgress(int percent) override;
-    void ShowMessage(const std::string& text, Icon icon) override;
-    void EndDialog(Outcome outcome) override;
     // UnifileDownloadHost
     bool SendEthernetCommand(const std::string& text) override;
     bool CloseEthernetPort() override;
@@ -116,7 +97,6 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     CMainFrame* frame_;
     const Clock& clock_;
     const ReceiverPortSettings& receiverPort_;
-    ConfiguratorPortLink port_;
     UnifileTraceSettings settings_;
     UnifileTrace trace_;
     UnifileImageTable table_;
@@ -125,11 +105,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     std::string refusalCaption_;
     std::string refusalText_;
     bool checked_ = false;
-    bool ended_ = false;
 
-    CScrollEdit* log_ = nullptr;
-    QLabel* status_ = nullptr;
-    QProgressBar* progress_ = nullptr;
     QPushButton* start_ = nullptr;
     QLabel* nvram_[kBoxCount] = {};
     QCheckBox* disk_[kBoxCount] = {};
