@@ -27,6 +27,7 @@
 #include "logtools/rinex/RinexAntennaTypes.h"
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexResultText.h"
+#include "logtools/rinex/qt/RinexFormRows.h"
 #include "message/TextHelpers.h"
 #include "platform/ProfileStore.h"
 #include "platform/Prompter.h"
@@ -158,30 +159,14 @@ void CObsforgeDlg::BuildControls() {
                  "Output time tags and observables based on the receiver clock without adjustment"),
         row++, 0, 1, 6);
     grid->addWidget(AddCheck(kObsforgeMarkerPosition, "Marker position:"), row++, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Latitude: ")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeLatitudeDegrees), row, 1);
-    grid->addWidget(AddEdit(kObsforgeLatitudeMinutes), row, 2);
-    grid->addWidget(AddEdit(kObsforgeLatitudeSeconds), row, 3);
-    grid->addWidget(new QLabel(QStringLiteral("DMS")), row++, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Longitude: ")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeLongitudeDegrees), row, 1);
-    grid->addWidget(AddEdit(kObsforgeLongitudeMinutes), row, 2);
-    grid->addWidget(AddEdit(kObsforgeLongitudeSeconds), row++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Height: ")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeHeight), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Meters")), row++, 2);
-    grid->addWidget(AddCheck(kObsforgeStartTime, "Output start time:"), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
-    grid->addWidget(AddEdit(kObsforgeStartWeek), row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Tow: ")), row, 3);
-    grid->addWidget(AddEdit(kObsforgeStartTow), row, 4);
-    grid->addWidget(new QLabel(QStringLiteral("seconds")), row++, 5);
-    grid->addWidget(AddCheck(kObsforgeEndTime, "Output end time:"), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
-    grid->addWidget(AddEdit(kObsforgeEndWeek), row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Tow: ")), row, 3);
-    grid->addWidget(AddEdit(kObsforgeEndTow), row, 4);
-    grid->addWidget(new QLabel(QStringLiteral("seconds")), row++, 5);
+    RinexFormRows rows(*this, *grid, row);
+    rows.AddMarkerPosition({kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
+                            kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds,
+                            kObsforgeHeight});
+    rows.AddTime(AddCheck(kObsforgeStartTime, "Output start time:"), kObsforgeStartWeek,
+                 "Tow: ", kObsforgeStartTow, "seconds");
+    rows.AddTime(AddCheck(kObsforgeEndTime, "Output end time:"), kObsforgeEndWeek, "Tow: ", kObsforgeEndTow,
+                 "seconds");
     layout->addWidget(options);
 
     caption_ = new QLabel(QStringLiteral("Progress:"), this);
