@@ -52,23 +52,25 @@ TessaviewParts::TessaviewParts() {
     SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
     SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
     SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
-    SetViewMaker(ViewId::kReceiverOptions, [](QWidget* tabHost) {
+    SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost) {
         ReceiverOptionsLoaders loaders;
-        loaders.makeGravityModelLoader = [](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
+        loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
+            return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock,
+                                              receiverPort_);
         };
-        loaders.makeUserGeoidLoader = [](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
+        loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
+            return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock,
+                                             receiverPort_);
         };
         // The multi-image run is a window of its own that searches, downloads and closes itself.
-        loaders.runMultiImageLoader = [](const QString& path, QWidget* parent) {
+        loaders.runMultiImageLoader = [this](const QString& path, QWidget* parent) {
             auto* frame = qobject_cast<CMainFrame*>(parent != nullptr ? parent->window() : nullptr);
             auto* run = new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(),
-                                                 kSteadyClock, parent);
+                                                 kSteadyClock, receiverPort_, parent);
             run->setAttribute(Qt::WA_DeleteOnClose);
             run->show();
         };
-        return new CNewMessageViewReceiverOptions(tabHost, kSteadyClock, std::move(loaders));
+        return new CNewMessageViewReceiverOptions(tabHost, kSteadyClock, receiverPort_, std::move(loaders));
     });
     SetToolMaker(ToolId::kDataParsing,
                  [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
@@ -116,12 +118,12 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 }
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
-    band.SetConnectionDialog(
-        new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock));
+    band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(),
+                                                      kSteadyClock, receiverPort_));
     static const SystemLocalClock localClock;
     band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
-    band.SetProfileDialog(
-        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame));
+    band.SetProfileDialog(new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock,
+                                                       receiverPort_, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

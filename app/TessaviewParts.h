@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "config/ReceiverPortSettings.h"
 #include "shell/MainFrameParts.h"
 #include "shell/ViewToolCatalog.h"
 
@@ -23,6 +24,9 @@ class TessaviewParts final : public MainFrameParts {
 
     // With the makers of everything built so far.
     TessaviewParts();
+    // The makers hold on to this object.
+    TessaviewParts(const TessaviewParts&) = delete;
+    TessaviewParts& operator=(const TessaviewParts&) = delete;
 
     // Replaces or adds the maker of a catalog row.
     void SetViewMaker(int viewId, ViewMaker maker);
@@ -38,6 +42,8 @@ class TessaviewParts final : public MainFrameParts {
     // The tool dialogs that talk to the receiver: almanac, quick start, navigation modes, radio, batteries.
     void AddReceiverDialogs();
 
+    // The program's one record of the serial port the connection dialog opened.
+    ReceiverPortSettings receiverPort_;
     std::map<int, ViewMaker> viewMakers_;
     std::map<int, ToolMaker> toolMakers_;
 };

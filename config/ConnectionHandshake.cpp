@@ -2,7 +2,6 @@
 
 #include "config/BaudRates.h"
 #include "config/CommandAck.h"
-#include "config/PortGlobals.h"
 #include "config/ZephReplyLine.h"
 #include "message/TextHelpers.h"
 
@@ -21,8 +20,9 @@ constexpr int64_t kBluetoothReopenAfter = 10;
 
 }  // namespace
 
-ConnectionHandshake::ConnectionHandshake(HandshakeHost& host, const Clock& clock)
-    : host_(host), clock_(clock), baudIndex_(kDefaultBaudIndex) {}
+ConnectionHandshake::ConnectionHandshake(HandshakeHost& host, const Clock& clock,
+                                         ReceiverPortSettings& receiverPort)
+    : host_(host), clock_(clock), receiverPort_(receiverPort), baudIndex_(kDefaultBaudIndex) {}
 
 void ConnectionHandshake::SelectLinkKind(LinkMode kind) {
     if (kind != LINK_COM && kind != LINK_BLUETOOTH && kind != LINK_ETHERNET && kind != LINK_USB) return;
@@ -39,7 +39,7 @@ bool ConnectionHandshake::SelectBaudRate(int baud) {
     if (index < 0) return false;
     baudIndex_ = index;
     host_.ShowBaudIndex(index);
-    g_portBaudRate = baud;
+    receiverPort_.baudRate = baud;
     return true;
 }
 
@@ -214,7 +214,7 @@ void ConnectionHandshake::TickBluetooth() {
             }
             return;
         case BTCYCLE_REPLY:
-            if (Elapsed() > kBluetoothPingAfter && host_.IsConnectedPort(g_portName)) {
+            if (Elapsed() > kBluetoothPingAfter && host_.IsConnectedPort(receiverPort_.portName)) {
                 host_.CloseSerialInput();
                 bluetoothCycle_ = BTCYCLE_REOPEN;
                 StampHandshakeTime();
@@ -320,7 +320,7 @@ void ConnectionHandshake::OnSilentPortAnswer(bool useSilentPort) {
     // While the question was open a reply may have connected the port, or the user may have
     // disconnected: the answer is then about a link that no longer waits for it.
     if (mode_ != LINK_COM_PING || connected_) return;
-    if (useSilentPort && host_.IsConnectedPort(g_portName)) {
+    if (useSilentPort && host_.IsConnectedPort(receiverPort_.portName)) {
         AcceptComLink();
         return;
     }
@@ -353,16 +353,16 @@ bool ConnectionHandshake::OpenReceiverPort(int baudIndex, bool overlapped) {
     const SerialPortChoice choice = host_.SelectedSerialPort();
     const std::optional<std::string> config = SerialConfigString(choice, baudIndex);
     if (!config || !host_.OpenSerialInput(*config, overlapped)) return false;
-    g_portName = choice.portName;
-    g_portBaudRate = g_baudRates[baudIndex];
-    g_portParity = std::string(1, *ParityLetter(choice.parityText));
+    receiverPort_.portName = choice.portName;
+    receiverPort_.baudRate = g_baudRates[baudIndex];
+    receiverPort_.parity = std::string(1, *ParityLetter(choice.parityText));
     return true;
 }
 
 bool ConnectionHandshake::ReconfigureReceiverPort(int baudIndex) {
     const std::optional<std::string> config = SerialConfigString(host_.SelectedSerialPort(), baudIndex);
     if (!config || !host_.ReconfigureSerialInput(*config)) return false;
-    g_portBaudRate = g_baudRates[baudIndex];
+    receiverPort_.baudRate = g_baudRates[baudIndex];
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "config/HandshakeHost.h"
 #include "config/LinkModes.h"
+#include "config/ReceiverPortSettings.h"
 #include "platform/Clock.h"
 
 class ConnectionHandshake {
@@ -24,8 +25,9 @@ class ConnectionHandshake {
         "answer YES, then bring up the 'receiver firmware' loader to accomplish that.\r\n"
         "\r\nIf you are not loading a non-responsive unit, answer NO and bring ths receiver online.\r\n";
 
-    // host and clock must outlive the handshake.
-    ConnectionHandshake(HandshakeHost& host, const Clock& clock);
+    // host, clock and receiverPort must outlive the handshake; receiverPort is set each time a
+    // serial port opens or changes speed.
+    ConnectionHandshake(HandshakeHost& host, const Clock& clock, ReceiverPortSettings& receiverPort);
 
     LinkMode Mode() const { return mode_; }
     bool IsConnected() const { return connected_; }
@@ -44,8 +46,8 @@ class ConnectionHandshake {
     void SelectLinkKind(LinkMode kind);
     // The baud list's selection; -1 for none.
     void SetBaudIndex(int index);
-    // Selects baud when it is one of g_baudRates and records it as the port's rate; false and no
-    // change otherwise.
+    // Selects baud when it is one of g_baudRates and records it as the receiver port's rate;
+    // false and no change otherwise.
     bool SelectBaudRate(int baud);
 
     void Connect();
@@ -93,6 +95,7 @@ class ConnectionHandshake {
 
     HandshakeHost& host_;
     const Clock& clock_;
+    ReceiverPortSettings& receiverPort_;
     LinkMode mode_ = LINK_COM;
     bool connected_ = false;
     int baudIndex_;

@@ -1,5 +1,6 @@
 #include "converter/ObsforgeDialogForm.h"
 
+#include "logtools/rinex/RinexFormCheck.h"
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "message/TextHelpers.h"
 
@@ -20,41 +21,17 @@ constexpr double kTowScale = 0.000001;
 
 constexpr char kPositionCaption[] = "Marker Position";
 
-class FormCheck {
-  public:
-    explicit FormCheck(RinexFormMessages& messages) : messages_(messages) {}
+// Obsforge's messages are fixed texts with a caption; a refused box is emptied. Every whole number
+// keeps a "-0".
+RinexFormRule Rule(size_t width, double low, double high, const char* format, const char* message,
+                   const char* caption) {
+    return {low, high, format, {message, caption}, width, true};
+}
 
-    void Real(std::string& text, size_t width, double low, double high, const char* format,
-              const char* message, const char* caption) {
-        const double value = ReadFormReal(text, width);
-        if (value < low || value > high) return Refuse(text, message, caption);
-        text = FormatString(format, value);
-    }
-    // "-0" degrees stay "-0": their sign is the hemisphere.
-    void Integer(std::string& text, size_t width, int low, int high, const char* format, const char* message,
-                 const char* caption) {
-        const int value = ReadFormInt(text, width);
-        if (value < low || value > high) return Refuse(text, message, caption);
-        const bool negativeZero = value == 0 && IsNegativeNumberText(text.substr(0, width));
-        text = negativeZero ? std::string("-0") : FormatString(format, value);
-    }
-    bool Passed() const { return passed_; }
-
-  private:
-    void Refuse(std::string& text, const char* message, const char* caption) {
-        text.clear();
-        messages_.push_back({message, caption});
-        passed_ = false;
-    }
-
-    RinexFormMessages& messages_;
-    bool passed_ = true;
-};
-
-void CheckTime(FormCheck& check, std::string& week, std::string& tow, const char* weekMessage,
+void CheckTime(RinexFormCheck& check, std::string& week, std::string& tow, const char* weekMessage,
                const char* towMessage, const char* caption) {
-    check.Integer(week, kWeekWidth, 0, ObsforgeDialogForm::kMaxWeek, "%d", weekMessage, caption);
-    check.Integer(tow, kTowWidth, 0, ObsforgeDialogForm::kMaxTow, "%d", towMessage, caption);
+    check.Integer(week, Rule(kWeekWidth, 0, ObsforgeDialogForm::kMaxWeek, "%d", weekMessage, caption));
+    check.Integer(tow, Rule(kTowWidth, 0, ObsforgeDialogForm::kMaxTow, "%d", towMessage, caption));
 }
 
 double ReadTime(const std::string& week, const std::string& tow) {
@@ -71,29 +48,36 @@ double PackAngle(const std::string& degrees, size_t degreesWidth, const std::str
 }  // namespace
 
 bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& messages) {
-    FormCheck check(messages);
+    RinexFormCheck check(messages, RinexFormCheck::RefusedText::kEmpty);
     if (f.markerPosition) {
-        check.Real(f.latitudeSeconds, kSecondsWidth, 0.0, 60.0, "%8.6f",
-                   "Please enter a marker position latitude seconds value between 0 and 60.",
-                   kPositionCaption);
-        check.Integer(f.latitudeMinutes, kMinutesWidth, 0, 60, "%2d",
-                      "Please enter a marker position latitude minutes value between 0 and 60.",
-                      kPositionCaption);
-        check.Integer(f.latitudeDegrees, kLatitudeDegreesWidth, -90, 90, "%2d",
-                      "Please enter a marker position latitude degrees value between -90 and +90.",
-                      kPositionCaption);
-        check.Real(f.longitudeSeconds, kSecondsWidth, 0.0, 60.0, "%8.6f",
-                   "Please enter a marker position longitude seconds value between 0 and 60.",
-                   kPositionCaption);
-        check.Integer(f.longitudeMinutes, kMinutesWidth, 0, 60, "%2d",
-                      "Please enter a marker position longitude minautes value between 0 and 60.",
-                      kPositionCaption);
-        check.Integer(f.longitudeDegrees, kLongitudeDegreesWidth, -180, 180, "%2d",
-                      "Please enter a marker position longitude degrees value between -180 and +180.",
-                      kPositionCaption);
-        check.Real(f.height, kHeightWidth, kMinHeight, kMaxHeight, "%8.4f",
-                   "Please enter a marker position height value between -9999.999 and +99999.999.",
-                   kPositionCaption);
+        check.Real(f.latitudeSeconds,
+                   Rule(kSecondsWidth, 0.0, 60.0, "%8.6f",
+                        "Please enter a marker position latitude seconds value between 0 and 60.",
+                        kPositionCaption));
+        check.Integer(f.latitudeMinutes,
+                      Rule(kMinutesWidth, 0, 60, "%2d",
+                           "Please enter a marker position latitude minutes value between 0 and 60.",
+                           kPositionCaption));
+        check.Integer(f.latitudeDegrees,
+                      Rule(kLatitudeDegreesWidth, -90, 90, "%2d",
+                           "Please enter a marker position latitude degrees value between -90 and +90.",
+                           kPositionCaption));
+        check.Real(f.longitudeSeconds,
+                   Rule(kSecondsWidth, 0.0, 60.0, "%8.6f",
+                        "Please enter a marker position longitude seconds value between 0 and 60.",
+                        kPositionCaption));
+        check.Integer(f.longitudeMinutes,
+                      Rule(kMinutesWidth, 0, 60, "%2d",
+                           "Please enter a marker position longitude minautes value between 0 and 60.",
+                           kPositionCaption));
+        check.Integer(f.longitudeDegrees,
+                      Rule(kLongitudeDegreesWidth, -180, 180, "%2d",
+                           "Please enter a marker position longitude degrees value between -180 and +180.",
+                           kPositionCaption));
+        check.Real(f.height,
+                   Rule(kHeightWidth, kMinHeight, kMaxHeight, "%8.4f",
+                        "Please enter a marker position height value between -9999.999 and +99999.999.",
+                        kPositionCaption));
     } else {
         for (std::string* text : {&f.latitudeDegrees, &f.latitudeMinutes, &f.latitudeSeconds,
                                   &f.longitudeDegrees, &f.longitudeMinutes, &f.longitudeSeconds, &f.height})
@@ -114,8 +98,9 @@ bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& message
         f.endTow.clear();
     }
     if (!f.antennaHeight.empty()) {
-        check.Real(f.antennaHeight, kAntennaHeightWidth, 0.0, kMaxAntennaHeight, "%6.3f",
-                   "Please enter an antenna height value between 0 and 999.999.", "Antenna Height");
+        check.Real(f.antennaHeight,
+                   Rule(kAntennaHeightWidth, 0.0, kMaxAntennaHeight, "%6.3f",
+                        "Please enter an antenna height value between 0 and 999.999.", "Antenna Height"));
     }
     return check.Passed();
 }

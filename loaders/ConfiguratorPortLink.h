@@ -1,6 +1,6 @@
 #pragma once
 // The loaders' hold on the receiver port through the I/O configurator: its speed (kept where the
-// caller keeps it: the port globals in the program), a speed change, close and re-open of the
+// caller keeps it: the program's receiver port settings), a speed change, close and re-open of the
 // receiver channel. Shared by every LoaderHost that runs over the real I/O layer.
 
 #include <string>

@@ -25,6 +25,7 @@
 #include "loaders/tables/UnifileTrace.h"
 #include "loaders/tables/UnifileTraceSettings.h"
 #include "platform/Clock.h"
+#include "platform/UniqueFile.h"
 
 struct UnifileDownloadSetup {
     std::string filePath;
@@ -162,7 +163,7 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     UnifileDownloadHost& host_;
     const Clock& clock_;
 
-    std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
+    UniqueFile file_;
     SRecordReader reader_;
     BootLoadProtocol protocol_;
     UnifileLinkReopen linkReopen_;

@@ -1,12 +1,13 @@
 #pragma once
 // What the multi-image download asks of its dialog beyond a loader's: the network link, the
 // window title, the image check boxes and the main window's firmware-load flag.
+// LoaderHost is a virtual base, so one dialog can be both hosts.
 
 #include <string>
 
 #include "loaders/LoaderHost.h"
 
-class UnifileDownloadHost : public LoaderHost {
+class UnifileDownloadHost : public virtual LoaderHost {
   public:
     // Sends a command on the network input.
     virtual bool SendEthernetCommand(const std::string& text) = 0;

@@ -11,14 +11,15 @@
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
 CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock,
+                                                               ReceiverPortSettings& receiverPort,
                                                                ReceiverOptionsLoaders loaders,
                                                                CQZTFlexIOConfigurator* configurator)
     : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
         upload_ = new CReceiverOptionsPaneFileUpload(this);
         upload_->SetView(this);
-        webpageLoader_ = new CConfigureLoadWebpagesDlg(this, *Configurator(), clock);
-        firmwareLoader_ = new CConfigureLoadFirmwareDlg(this, *Configurator(), clock);
+        webpageLoader_ = new CConfigureLoadWebpagesDlg(this, *Configurator(), clock, receiverPort);
+        firmwareLoader_ = new CConfigureLoadFirmwareDlg(this, *Configurator(), clock, receiverPort);
         firmwareInfo_ = new CReceiverOptionsPaneFirmwareInfo(ExceptionReport(), this);
         AddSubscription("[VERSION]");
         CDockingPaneWnd& panes = DockingPanes();

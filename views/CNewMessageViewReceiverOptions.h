@@ -15,6 +15,7 @@ class CConfigureLoadWebpagesDlg;
 class CReceiverOptionsPaneFileUpload;
 class CReceiverOptionsPaneFirmwareInfo;
 class Clock;
+struct ReceiverPortSettings;
 class QDialog;
 
 class CNewMessageViewReceiverOptions : public CMessageViewBase {
@@ -25,8 +26,10 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     static constexpr int kFirmwareInfoPane = 7802;
     static constexpr const char* kVersionRequest = "[VERSION]\r\n";
 
-    // The clock must outlive the view; configurator null means the process-wide one.
-    CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock, ReceiverOptionsLoaders loaders = {},
+    // The clock and receiverPort (for the view's loaders) must outlive the view; configurator null
+    // means the process-wide one.
+    CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock, ReceiverPortSettings& receiverPort,
+                                   ReceiverOptionsLoaders loaders = {},
                                    CQZTFlexIOConfigurator* configurator = nullptr);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network

@@ -12,9 +12,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 constexpr const char* kFilter = "ALM1B Files (*.alm);;Data Files (*.dat);;Text Files (*.txt);;All Files (*)";

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 
 namespace {

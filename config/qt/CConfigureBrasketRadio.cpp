@@ -13,9 +13,9 @@
 
 #include "config/RadioFieldChecks.h"
 #include "config/RadioStatus.h"
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 

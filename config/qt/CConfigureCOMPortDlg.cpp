@@ -15,11 +15,11 @@
 #include "config/BaudRates.h"
 #include "config/ListEntryMatch.h"
 #include "config/PortListEntries.h"
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CConnectionSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/CStatusPaneBar.h"
@@ -37,11 +37,12 @@ bool IsSerialMode(LinkMode mode) {
 }  // namespace
 
 CConfigureCOMPortDlg::CConfigureCOMPortDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                                           const Clock& clock, SerialPortRoots roots)
+                                           const Clock& clock, ReceiverPortSettings& receiverPort,
+                                           SerialPortRoots roots)
     : CConfigureBaseDlg(kTemplateId, configurator, frame),
       frame_(frame),
       roots_(std::move(roots)),
-      handshake_(*this, clock) {
+      handshake_(*this, clock, receiverPort) {
     setWindowTitle(QStringLiteral("Port Configuration"));
     BuildControls();
     // The handshake's timer keeps ticking until it is stopped.

@@ -11,7 +11,7 @@
 
 #include "config/ConnectionHandshake.h"
 #include "config/HandshakeHost.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/SerialPortDiscovery.h"
 #include "shell/ConnectionDialogControl.h"
 
@@ -61,7 +61,7 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     // frame: parent, settings and status pane (may be null in tests: no settings, no pane).
     // configurator, clock and roots must outlive the dialog. Created hidden.
     CConfigureCOMPortDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                         SerialPortRoots roots = {});
+                         ReceiverPortSettings& receiverPort, SerialPortRoots roots = {});
     ~CConfigureCOMPortDlg() override;
 
     ConnectionHandshake& Handshake() { return handshake_; }

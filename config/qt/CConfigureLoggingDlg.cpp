@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <initializer_list>
 #include <system_error>
 
@@ -21,6 +21,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
 
@@ -29,12 +30,6 @@ namespace {
 constexpr const char* kPvt1 = "[PVT1B]";
 constexpr const char* kPvt2 = "[PVT2B]";
 constexpr const char* kProfileEnd = "[PROFILE_END]";
-
-template <typename Widget>
-Widget* Named(Widget* widget, int id) {
-    widget->setObjectName(QStringLiteral("Control%1").arg(id));
-    return widget;
-}
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -65,15 +60,13 @@ CConfigureLoggingDlg::~CConfigureLoggingDlg() {
     if (running_) run_.Close();
 }
 
-QWidget* CConfigureLoggingDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoggingDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoggingDlg::BuildControls() {
     auto* grid = new QGridLayout;
-    nameEdit_ = Named(new QLineEdit(this), kNameEdit);
-    directoryEdit_ = Named(new QLineEdit(this), kDirectoryEdit);
-    browse_ = Named(new QPushButton(QStringLiteral("[...]"), this), kBrowseButton);
+    nameEdit_ = NameControl(new QLineEdit(this), kNameEdit);
+    directoryEdit_ = NameControl(new QLineEdit(this), kDirectoryEdit);
+    browse_ = NameControl(new QPushButton(QStringLiteral("[...]"), this), kBrowseButton);
     browse_->setAutoDefault(false);
     connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
     grid->addWidget(new QLabel(QStringLiteral("Logging Name:"), this), 0, 0);
@@ -82,29 +75,33 @@ void CConfigureLoggingDlg::BuildControls() {
     grid->addWidget(directoryEdit_, 1, 1);
     grid->addWidget(browse_, 1, 2);
 
-    includeEphemeris_ = Named(
-        new QCheckBox(QStringLiteral("Include Ephemeris and Almanac at beginning of file"), this), kIncludeEphemeris);
+    includeEphemeris_ =
+        NameControl(new QCheckBox(QStringLiteral("Include Ephemeris and Almanac at beginning of file"), this),
+                    kIncludeEphemeris);
     includeEphemeris_->setChecked(true);
-    includeHelioray_ = Named(new QCheckBox(QStringLiteral("Include Helioray Almanac at beginning of file"), this),
-                             kIncludeHelioray);
+    includeHelioray_ =
+        NameControl(new QCheckBox(QStringLiteral("Include Helioray Almanac at beginning of file"), this),
+                    kIncludeHelioray);
     // Only for the other application mode.
     includeHelioray_->setVisible(frame_ == nullptr || frame_->GetAppMode() != 1);
-    includeProfile_ =
-        Named(new QCheckBox(QStringLiteral("Include user profile at beginning of file"), this), kIncludeProfile);
+    includeProfile_ = NameControl(
+        new QCheckBox(QStringLiteral("Include user profile at beginning of file"), this), kIncludeProfile);
     includeProfile_->setChecked(true);
 
     auto* rolloverBox = new QGroupBox(this);
     auto* rolloverGrid = new QGridLayout(rolloverBox);
-    rollover_ = Named(new QCheckBox(QStringLiteral("Create new file at GPS or Local Time Rollover per:"), rolloverBox),
-                      kRollover);
+    rollover_ = NameControl(
+        new QCheckBox(QStringLiteral("Create new file at GPS or Local Time Rollover per:"), rolloverBox),
+        kRollover);
     rollover_->setChecked(true);
-    gpsTime_ = Named(new QRadioButton(QStringLiteral("GPS Time 00:00 (requires PVT1B or PVT2B)"), rolloverBox),
-                     kRadioGpsTime);
+    gpsTime_ =
+        NameControl(new QRadioButton(QStringLiteral("GPS Time 00:00 (requires PVT1B or PVT2B)"), rolloverBox),
+                    kRadioGpsTime);
     gpsTime_->setChecked(true);
-    localTime_ = Named(new QRadioButton(QStringLiteral("Local Time at"), rolloverBox), kRadioLocalTime);
-    hours_ = Named(new QComboBox(rolloverBox), kHourList);
-    minutes_ = Named(new QComboBox(rolloverBox), kMinuteList);
-    seconds_ = Named(new QComboBox(rolloverBox), kSecondList);
+    localTime_ = NameControl(new QRadioButton(QStringLiteral("Local Time at"), rolloverBox), kRadioLocalTime);
+    hours_ = NameControl(new QComboBox(rolloverBox), kHourList);
+    minutes_ = NameControl(new QComboBox(rolloverBox), kMinuteList);
+    seconds_ = NameControl(new QComboBox(rolloverBox), kSecondList);
     for (int hour = 0; hour < 24; ++hour) hours_->addItem(QString::number(hour));
     for (int value = 0; value < 60; ++value) {
         const QString text = QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -119,16 +116,16 @@ void CConfigureLoggingDlg::BuildControls() {
     rolloverGrid->addWidget(gpsTime_, 1, 0);
     rolloverGrid->addLayout(timeRow, 2, 0);
 
-    closeWhenLogging_ =
-        Named(new QCheckBox(QStringLiteral("Close this window when logging begins"), this), kCloseWhenLogging);
+    closeWhenLogging_ = NameControl(
+        new QCheckBox(QStringLiteral("Close this window when logging begins"), this), kCloseWhenLogging);
     closeWhenLogging_->setChecked(true);
-    start_ = Named(new QPushButton(QStringLiteral("Start"), this), kStart);
+    start_ = NameControl(new QPushButton(QStringLiteral("Start"), this), kStart);
     start_->setDefault(true);
-    stop_ = Named(new QPushButton(QStringLiteral("Stop"), this), kStop);
+    stop_ = NameControl(new QPushButton(QStringLiteral("Stop"), this), kStop);
     stop_->setAutoDefault(false);
     connect(start_, &QPushButton::clicked, this, [this] { OnStart(); });
     connect(stop_, &QPushButton::clicked, this, [this] { StopLogging(); });
-    log_ = Named(new CScrollEdit(this), kLogEdit);
+    log_ = NameControl(new CScrollEdit(this), kLogEdit);
     log_->setReadOnly(true);
     log_->setMinimumHeight(120);
 

@@ -13,7 +13,7 @@
 #include "config/DiskLogFileSystem.h"
 #include "config/LogFileRun.h"
 #include "config/LogRolloverTracker.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "shell/LoggingDialogControl.h"
 
 class CMainFrame;

@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "config/QuickStartPosition.h"
 #include "config/ZephCommandLine.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CQZTLatLonControl.h"
 
 CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator,

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class CConfigureQJVQuickStartStatusDlg;

@@ -8,8 +8,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 QPushButton* MakeButton(const char* text, int id, QWidget* parent) {

@@ -30,26 +30,21 @@
 #include "flexio/FlexIOMessages.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 
 namespace {
 
 constexpr const char* kPlaybackEnd = "EOF";
 
-template <typename Widget>
-Widget* Named(Widget* widget, int id) {
-    widget->setObjectName(QStringLiteral("Control%1").arg(id));
-    return widget;
-}
-
 QLineEdit* ReadOnlyEdit(QWidget* parent, int id) {
-    auto* edit = Named(new QLineEdit(parent), id);
+    auto* edit = NameControl(new QLineEdit(parent), id);
     edit->setReadOnly(true);
     return edit;
 }
 
 QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
-    auto* button = Named(new QToolButton(parent), id);
+    auto* button = NameControl(new QToolButton(parent), id);
     button->setIcon(parent->style()->standardIcon(icon));
     button->setIconSize(QSize(24, 24));
     return button;
@@ -69,19 +64,17 @@ CConfigureSimulationDlg::~CConfigureSimulationDlg() {
     if (Configurator().IsPlaybackFileOpen()) ClosePlayback();
 }
 
-QWidget* CConfigureSimulationDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureSimulationDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureSimulationDlg::BuildControls() {
-    fileEdit_ = Named(new QLineEdit(this), kFileEdit);
-    browse_ = Named(new QPushButton(QStringLiteral("..."), this), kBrowseButton);
+    fileEdit_ = NameControl(new QLineEdit(this), kFileEdit);
+    browse_ = NameControl(new QPushButton(QStringLiteral("..."), this), kBrowseButton);
     browse_->setAutoDefault(false);
     connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    delayEdit_ = Named(new QLineEdit(QStringLiteral("50"), this), kDelayEdit);
+    delayEdit_ = NameControl(new QLineEdit(QStringLiteral("50"), this), kDelayEdit);
     delayEdit_->setValidator(new QIntValidator(0, PlaybackDelay::kMaximumMs, delayEdit_));
     delayEdit_->setMaximumWidth(70);
-    repeat_ = Named(new QCheckBox(QStringLiteral("Repeat play"), this), kRepeat);
+    repeat_ = NameControl(new QCheckBox(QStringLiteral("Repeat play"), this), kRepeat);
 
     playPause_ = IconButton(this, kPlayPause, QStyle::SP_MediaPlay);
     stop_ = IconButton(this, kStop, QStyle::SP_MediaStop);
@@ -92,7 +85,7 @@ void CConfigureSimulationDlg::BuildControls() {
     connect(rewind_, &QToolButton::clicked, this, [this] { OnRewind(); });
     connect(forward_, &QToolButton::clicked, this, [this] { OnForward(); });
 
-    slider_ = Named(new QSlider(Qt::Horizontal, this), kSlider);
+    slider_ = NameControl(new QSlider(Qt::Horizontal, this), kSlider);
     slider_->setRange(0, 100);
     connect(slider_, &QSlider::sliderPressed, this, [this] { dragging_ = true; });
     connect(slider_, &QSlider::sliderReleased, this, [this] {
@@ -102,7 +95,7 @@ void CConfigureSimulationDlg::BuildControls() {
     bytesRead_ = ReadOnlyEdit(this, kBytesRead);
     readTime_ = ReadOnlyEdit(this, kReadTime);
     readTime_->setAlignment(Qt::AlignCenter);
-    moreLess_ = Named(new QPushButton(QStringLiteral("Less Options"), this), kMoreLess);
+    moreLess_ = NameControl(new QPushButton(QStringLiteral("Less Options"), this), kMoreLess);
     moreLess_->setAutoDefault(false);
     connect(moreLess_, &QPushButton::clicked, this, [this] { OnMoreLessOptions(); });
 
@@ -138,20 +131,20 @@ QWidget* CConfigureSimulationDlg::BuildOptions() {
     auto* options = new QWidget(this);
     auto* grid = new QGridLayout(options);
     grid->setContentsMargins(0, 0, 0, 0);
-    radioPvt_ = Named(new QRadioButton(QStringLiteral("PVT1B"), options), kRadioPvt);
+    radioPvt_ = NameControl(new QRadioButton(QStringLiteral("PVT1B"), options), kRadioPvt);
     radioPvt_->setChecked(true);
-    radioBinary_ = Named(new QRadioButton(QStringLiteral("Binary Message"), options), kRadioBinary);
-    messageName_ = Named(new QLineEdit(options), kMessageName);
+    radioBinary_ = NameControl(new QRadioButton(QStringLiteral("Binary Message"), options), kRadioBinary);
+    messageName_ = NameControl(new QLineEdit(options), kMessageName);
     messageName_->setEnabled(false);
     for (QRadioButton* radio : {radioPvt_, radioBinary_})
         connect(radio, &QRadioButton::clicked, this,
                 [this] { messageName_->setEnabled(radioBinary_->isChecked()); });
-    scan_ = Named(new QPushButton(QStringLiteral("Scan for Time Span"), options), kScan);
+    scan_ = NameControl(new QPushButton(QStringLiteral("Scan for Time Span"), options), kScan);
     scanStatus_ = ReadOnlyEdit(options, kScanStatus);
     startTime_ = ReadOnlyEdit(options, kStartTime);
     endTime_ = ReadOnlyEdit(options, kEndTime);
-    jumpTime_ = Named(new QLineEdit(options), kJumpTime);
-    jump_ = Named(new QPushButton(QStringLiteral("Jump to time ..."), options), kJump);
+    jumpTime_ = NameControl(new QLineEdit(options), kJumpTime);
+    jump_ = NameControl(new QPushButton(QStringLiteral("Jump to time ..."), options), kJump);
     searchStatus_ = ReadOnlyEdit(options, kSearchStatus);
     foundPosition_ = ReadOnlyEdit(options, kFoundPosition);
     for (QPushButton* button : {scan_, jump_}) button->setAutoDefault(false);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/LogTimeScanJob.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
 #include "shell/PlaybackStateSource.h"

@@ -17,11 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/PortGlobals.h"
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 
 namespace {
@@ -36,9 +35,13 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 
 }  // namespace
 
-CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
-                                                   const Clock& clock, CMainFrame* frame)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame), frame_(frame), session_(*this, clock) {
+CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                                                   const ReceiverPortSettings& receiverPort,
+                                                   CMainFrame* frame)
+    : CConfigureBaseDlg(kTemplateId, configurator, frame),
+      frame_(frame),
+      receiverPort_(receiverPort),
+      session_(*this, clock) {
     setWindowTitle(QStringLiteral("Save/ Load/ Delete User Profile"));
     for (const char* keyword : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
         AddReplyKeyword(keyword);
@@ -249,9 +252,8 @@ void CConfigureUserProfileDlg::StopTimer() { CConfigureBaseDlg::StopTimer(); }
 bool CConfigureUserProfileDlg::IsNetworkOpen() const { return Configurator().IsEthernetInputOpen(); }
 
 bool CConfigureUserProfileDlg::ReconfigurePcPort(const std::string& rate) {
-    const char parity =
-        char(std::toupper(static_cast<unsigned char>(g_portParity.empty() ? 'N' : g_portParity[0])));
-    const std::string config = g_portName + "," + rate + "," + parity + ",ZEPH,0,0";
+    const char parity = char(std::toupper(static_cast<unsigned char>(receiverPort_.ParityLetter())));
+    const std::string config = receiverPort_.portName + "," + rate + "," + parity + ",ZEPH,0,0";
     if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel))
         return false;
     if (frame_) frame_->SetBaudRate(std::atoi(rate.c_str()));

@@ -5,7 +5,8 @@
 
 #include "config/ProfileHost.h"
 #include "config/ProfileSession.h"
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class CMainFrame;
@@ -43,9 +44,10 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     };
 
     // frame: parent, and the connection dialog's rate when the PC's port follows the receiver
-    // (may be null in tests). The configurator and clock must outlive the dialog. Created hidden.
+    // (may be null in tests). receiverPort: the port re-opened when it does. The configurator,
+    // clock and receiverPort must outlive the dialog. Created hidden.
     CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                             CMainFrame* frame);
+                             const ReceiverPortSettings& receiverPort, CMainFrame* frame);
 
     const ProfileSession& Session() const { return session_; }
     void OnTimer(unsigned id) override;
@@ -83,6 +85,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     std::string ProfileName() const;
 
     CMainFrame* frame_;
+    const ReceiverPortSettings& receiverPort_;
     ProfileSession session_;
     QComboBox* profiles_ = nullptr;
     QLineEdit* fileName_ = nullptr;

@@ -27,19 +27,17 @@
 #include "logtools/rinex/RinexAntennaTypes.h"
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexResultText.h"
+#include "logtools/rinex/qt/RinexFormRows.h"
 #include "message/TextHelpers.h"
 #include "platform/ProfileStore.h"
 #include "platform/Prompter.h"
+#include "platform/UniqueFile.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 
 constexpr const char* kIntervals[] = {"1", "2", "5", "10", "15", "30", "Original Output Interval"};
 constexpr int kSecondsIntervals = 6;
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using UniqueFile = std::unique_ptr<FILE, FileCloser>;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -57,26 +55,17 @@ CObsforgeDlg::~CObsforgeDlg() {
     runner_.WaitForResult();
 }
 
-QWidget* CObsforgeDlg::Control(int id) const {
-    auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
-}
+QWidget* CObsforgeDlg::Control(int id) const { return FindControl(*this, id); }
 
-QLineEdit* CObsforgeDlg::AddEdit(int id) {
-    auto* edit = new QLineEdit(this);
-    controls_[id] = edit;
-    return edit;
-}
+QLineEdit* CObsforgeDlg::AddEdit(int id) { return NameControl(new QLineEdit(this), id); }
 
 QCheckBox* CObsforgeDlg::AddCheck(int id, const char* text) {
-    auto* box = new QCheckBox(QString::fromLatin1(text), this);
-    controls_[id] = box;
-    return box;
+    return NameControl(new QCheckBox(QString::fromLatin1(text), this), id);
 }
 
-QLineEdit* CObsforgeDlg::Edit(int id) const { return static_cast<QLineEdit*>(controls_.at(id)); }
+QLineEdit* CObsforgeDlg::Edit(int id) const { return FindControl<QLineEdit>(*this, id); }
 
-QCheckBox* CObsforgeDlg::Check(int id) const { return static_cast<QCheckBox*>(controls_.at(id)); }
+QCheckBox* CObsforgeDlg::Check(int id) const { return FindControl<QCheckBox>(*this, id); }
 
 void CObsforgeDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
@@ -88,10 +77,10 @@ void CObsforgeDlg::BuildControls() {
     inputList_->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* remove = new QPushButton(QStringLiteral("Delete"), this);
     auto* output = new QPushButton(QStringLiteral("&Output directory:"), this);
-    controls_[kObsforgeAddInputFiles] = add;
-    controls_[kObsforgeInputList] = inputList_;
-    controls_[kObsforgeDeleteInput] = remove;
-    controls_[kObsforgeOutputButton] = output;
+    NameControl(add, kObsforgeAddInputFiles);
+    NameControl(inputList_, kObsforgeInputList);
+    NameControl(remove, kObsforgeDeleteInput);
+    NameControl(output, kObsforgeOutputButton);
     inputs->addWidget(add, 0, 0);
     inputs->addWidget(inputList_, 0, 1, 2, 1);
     inputs->addWidget(remove, 1, 0, Qt::AlignTop);
@@ -146,8 +135,8 @@ void CObsforgeDlg::BuildControls() {
         row++, 3, 1, 3);
     antenna_ = new QComboBox(options);
     interval_ = new QComboBox(options);
-    controls_[kObsforgeAntennaType] = antenna_;
-    controls_[kObsforgeInterval] = interval_;
+    NameControl(antenna_, kObsforgeAntennaType);
+    NameControl(interval_, kObsforgeInterval);
     for (const char* type : RinexAntennaTypes()) antenna_->addItem(QString::fromLatin1(type));
     for (const char* interval : kIntervals) interval_->addItem(QString::fromLatin1(interval));
     antenna_->setCurrentIndex(-1);
@@ -166,38 +155,22 @@ void CObsforgeDlg::BuildControls() {
                  "Output time tags and observables based on the receiver clock without adjustment"),
         row++, 0, 1, 6);
     grid->addWidget(AddCheck(kObsforgeMarkerPosition, "Marker position:"), row++, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Latitude: ")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeLatitudeDegrees), row, 1);
-    grid->addWidget(AddEdit(kObsforgeLatitudeMinutes), row, 2);
-    grid->addWidget(AddEdit(kObsforgeLatitudeSeconds), row, 3);
-    grid->addWidget(new QLabel(QStringLiteral("DMS")), row++, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Longitude: ")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeLongitudeDegrees), row, 1);
-    grid->addWidget(AddEdit(kObsforgeLongitudeMinutes), row, 2);
-    grid->addWidget(AddEdit(kObsforgeLongitudeSeconds), row++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Height: ")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeHeight), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Meters")), row++, 2);
-    grid->addWidget(AddCheck(kObsforgeStartTime, "Output start time:"), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
-    grid->addWidget(AddEdit(kObsforgeStartWeek), row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Tow: ")), row, 3);
-    grid->addWidget(AddEdit(kObsforgeStartTow), row, 4);
-    grid->addWidget(new QLabel(QStringLiteral("seconds")), row++, 5);
-    grid->addWidget(AddCheck(kObsforgeEndTime, "Output end time:"), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
-    grid->addWidget(AddEdit(kObsforgeEndWeek), row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Tow: ")), row, 3);
-    grid->addWidget(AddEdit(kObsforgeEndTow), row, 4);
-    grid->addWidget(new QLabel(QStringLiteral("seconds")), row++, 5);
+    RinexFormRows rows(*this, *grid, row);
+    rows.AddMarkerPosition({kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
+                            kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds,
+                            kObsforgeHeight});
+    rows.AddTime(AddCheck(kObsforgeStartTime, "Output start time:"), kObsforgeStartWeek,
+                 "Tow: ", kObsforgeStartTow, "seconds");
+    rows.AddTime(AddCheck(kObsforgeEndTime, "Output end time:"), kObsforgeEndWeek, "Tow: ", kObsforgeEndTow,
+                 "seconds");
     layout->addWidget(options);
 
     caption_ = new QLabel(QStringLiteral("Progress:"), this);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, kProgressRange);
     progress_->setTextVisible(false);
-    controls_[kObsforgeProgressCaption] = caption_;
-    controls_[kObsforgeProgress] = progress_;
+    NameControl(caption_, kObsforgeProgressCaption);
+    NameControl(progress_, kObsforgeProgress);
     layout->addWidget(caption_);
     layout->addWidget(progress_);
 
@@ -206,9 +179,9 @@ void CObsforgeDlg::BuildControls() {
     start_ = new QPushButton(QStringLiteral("&Start"), this);
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
-    controls_[kObsforgeStart] = start_;
-    controls_[kObsforgeCancel] = cancel_;
-    controls_[kObsforgeExit] = exit;
+    NameControl(start_, kObsforgeStart);
+    NameControl(cancel_, kObsforgeCancel);
+    NameControl(exit, kObsforgeExit);
     buttons->addWidget(about);
     buttons->addStretch(1);
     buttons->addWidget(start_);

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "converter/ObsforgeConversionRunner.h"
@@ -92,7 +91,6 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     bool AskHeld(const char* question);
 
     ProfileStore* profile_;
-    std::map<int, QWidget*> controls_;
     QListWidget* inputList_ = nullptr;
     QComboBox* antenna_ = nullptr;
     QComboBox* interval_ = nullptr;

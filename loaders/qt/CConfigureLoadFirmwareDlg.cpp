@@ -15,11 +15,12 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "loaders/BootLoaderEngine.h"
 #include "loaders/ReceiverPortId.h"
-#include "loaders/qt/CConfigureLoadProgressDlg.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const char* const kPioPing = "[PIOPING]\r\n";
 template <size_t N>
 QComboBox* MakeList(QWidget* parent, int id, const char* const (&items)[N], const char* selected) {
     auto* list = new QComboBox(parent);
-    list->setObjectName(QStringLiteral("Control%1").arg(id));
+    NameControl(list, id);
     for (const char* item : items) list->addItem(QString::fromLatin1(item));
     list->setCurrentText(QString::fromLatin1(selected));
     return list;
@@ -56,8 +57,8 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
 CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     const Clock& clock)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
+                                                     const Clock& clock, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();
     AddReplyKeyword("[PING]");
@@ -66,7 +67,7 @@ CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIO
 
 void CConfigureLoadFirmwareDlg::BuildControls() {
     file_ = new QLineEdit(this);
-    file_->setObjectName(QStringLiteral("Control%1").arg(kFileEdit));
+    NameControl(file_, kFileEdit);
     auto* browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
@@ -85,7 +86,7 @@ void CConfigureLoadFirmwareDlg::BuildControls() {
     connect(target_, &QComboBox::currentIndexChanged, this, [this] { OnTargetChanged(); });
 
     forceLoadBox_ = new QCheckBox(QStringLiteral("Check To Force-Load a Non-Responsive Unit"), this);
-    forceLoadBox_->setObjectName(QStringLiteral("Control%1").arg(kForceLoad));
+    NameControl(forceLoadBox_, kForceLoad);
 
     auto* group = new QGroupBox(QStringLiteral("Target Firmware"), this);
     auto* form = new QFormLayout(group);
@@ -97,13 +98,13 @@ void CConfigureLoadFirmwareDlg::BuildControls() {
     form->addRow(forceLoadBox_);
 
     windowLabel_ = new QLabel(QStringLiteral("Window Size"), this);
-    windowLabel_->setObjectName(QStringLiteral("Control%1").arg(kWindowLabel));
+    NameControl(windowLabel_, kWindowLabel);
     options_ = new QPushButton(QStringLiteral("Options..."), this);
-    options_->setObjectName(QStringLiteral("Control%1").arg(kOptionsButton));
+    NameControl(options_, kOptionsButton);
     options_->setAutoDefault(false);
     connect(options_, &QPushButton::clicked, this, [this] { OnOptions(); });
     auto* load = new QPushButton(QStringLiteral("&Load"), this);
-    load->setObjectName(QStringLiteral("Control%1").arg(kLoadButton));
+    NameControl(load, kLoadButton);
     connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
 
     auto* windowRow = new QHBoxLayout;
@@ -124,9 +125,7 @@ void CConfigureLoadFirmwareDlg::BuildControls() {
     HideOptions();
 }
 
-QWidget* CConfigureLoadFirmwareDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoadFirmwareDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadFirmwareDlg::SendPings() {
     SendCommand(kPing);
@@ -209,8 +208,8 @@ FirmwareLoadOptions CConfigureLoadFirmwareDlg::LoadOptions() const {
     options.bootChoice = boot_->currentIndex();
     options.windowSize = window_->currentIndex() + 1;
     options.forceLoad = forceLoadBox_->isChecked();
-    options.portName = g_portName;
-    if (!g_portParity.empty()) options.parityLetter = g_portParity[0];
+    options.portName = receiverPort_.portName;
+    options.parityLetter = receiverPort_.ParityLetter();
     return options;
 }
 
@@ -227,7 +226,12 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
     const FirmwareLoadOptions options = LoadOptions();
     forceLoad_ = options.forceLoad;
     try {
-        CConfigureLoadProgressDlg progress(options, Configurator(), clock_, this);
+        CLoaderProgressDlg progress(Configurator(), receiverPort_,
+                                    [&](LoaderHost& host) {
+                                        return std::make_unique<EngineLoaderRun<BootLoaderEngine>>(
+                                            options, host, clock_);
+                                    },
+                                    this, {"[PIOPING]"});
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

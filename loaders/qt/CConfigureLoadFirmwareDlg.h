@@ -7,7 +7,8 @@
 
 #include <QString>
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "loaders/FirmwareLoadOptions.h"
 #include "loaders/LoaderPortProbe.h"
 #include "platform/Clock.h"
@@ -38,8 +39,9 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     };
     static const char* const kForceLoadQuestion;
 
-    // The configurator and the clock must outlive the dialog.
-    CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    // The configurator, the clock and receiverPort (the port the upload runs on) must outlive the dialog.
+    CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                              ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
@@ -65,6 +67,7 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     void HideOptions();
 
     const Clock& clock_;
+    ReceiverPortSettings& receiverPort_;
     LoaderPortProbe probe_{PortWordTable::kFirmware};
     bool moreOptions_ = false;
     bool forceLoad_ = false;

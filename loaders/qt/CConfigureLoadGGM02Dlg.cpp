@@ -7,33 +7,35 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "loaders/qt/CConfigureLoadGGM02ProgressDlg.h"
+#include "loaders/GeoidLoaderEngine.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "loaders/tables/BuiltInGeoidTable.h"
 #include "loaders/tables/GeoidTableData.h"
+#include "platform/qt/DialogControl.h"
 
 CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                               const Clock& /*clock*/)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+                                               const Clock& /*clock*/, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), receiverPort_(receiverPort) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));
 
     auto* group = new QGroupBox(QStringLiteral("Start Loading %1").arg(model), this);
     auto* start = new QPushButton(QStringLiteral("Start Loading"), group);
-    start->setObjectName(QStringLiteral("Control%1").arg(kStartButton));
+    NameControl(start, kStartButton);
     connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
     auto* version = new QLabel(QString::fromLatin1(BuiltInGeoidTable::kVersionText), group);
-    version->setObjectName(QStringLiteral("Control%1").arg(kVersionLabel));
+    NameControl(version, kVersionLabel);
     auto* groupRow = new QHBoxLayout(group);
     groupRow->addWidget(start);
     groupRow->addWidget(version, 1);
 
     restart_ = new QCheckBox(QStringLiteral("Restart receiver after loading"), this);
-    restart_->setObjectName(QStringLiteral("Control%1").arg(kRestartCheck));
+    NameControl(restart_, kRestartCheck);
     restart_->setChecked(true);
     auto* note = new QLabel(QStringLiteral("(Warning - the receiver must be restarted to complete loading process)"),
                             this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("Control%1").arg(kCloseButton));
+    NameControl(close, kCloseButton);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
@@ -47,12 +49,16 @@ CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfig
     layout->addLayout(buttons);
 }
 
-QWidget* CConfigureLoadGGM02Dlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoadGGM02Dlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadGGM02Dlg::OnStart() {
-    CConfigureLoadGGM02ProgressDlg progress(BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText,
-                                            restart_->isChecked(), Configurator(), this);
+    const bool restart = restart_->isChecked();
+    CLoaderProgressDlg progress(
+        Configurator(), receiverPort_,
+        [&](LoaderHost& host) {
+            return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
+                BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText, restart, host);
+        },
+        this);
     if (progress.exec() == QDialog::Accepted) hide();
 }

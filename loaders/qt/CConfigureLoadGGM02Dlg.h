@@ -3,7 +3,8 @@
 // carries and loads it into the receiver in the modal progress window. Modeless and created hidden;
 // its owner shows it.
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class QCheckBox;
@@ -20,9 +21,11 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
         kCloseButton = 2,
     };
 
-    // The configurator must outlive the dialog. The clock is taken for a constructor shared by the
-    // loader dialogs; this load waits on nothing but the dialog's timer.
-    CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
+    // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
+    // timer.
+    CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                           ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
 
@@ -30,4 +33,5 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
 
   private:
     QCheckBox* restart_ = nullptr;
+    ReceiverPortSettings& receiverPort_;
 };

@@ -12,33 +12,31 @@
 #include <optional>
 #include <utility>
 
-#include "loaders/qt/CConfigureLoadGGM02ProgressDlg.h"
+#include "loaders/GeoidLoaderEngine.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "loaders/tables/GeoidGridHeader.h"
 #include "loaders/tables/GeoidUserMap.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 
 CConfigureLoadGeoid99::CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                             const Clock& /*clock*/)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+                                             const Clock& /*clock*/, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();
 }
 
 void CConfigureLoadGeoid99::BuildControls() {
-    auto named = [this](QWidget* widget, int id) {
-        widget->setObjectName(QStringLiteral("Control%1").arg(id));
-        return widget;
-    };
     auto field = [&](int id) {
         auto* edit = new QLineEdit(this);
         edit->setReadOnly(true);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-000.00000000")) + 16);
-        return named(edit, id);
+        return NameControl(edit, id);
     };
 
     path_ = new QLineEdit(this);
-    named(path_, kPathEdit);
+    NameControl(path_, kPathEdit);
     connect(path_, &QLineEdit::textChanged, this, [this] { OnPathChanged(); });
     auto* browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
@@ -63,18 +61,18 @@ void CConfigureLoadGeoid99::BuildControls() {
     grid->addWidget(new QLabel(QStringLiteral("Total points"), this), 2, 4);
     grid->addWidget(field(kTotalPoints), 2, 5);
 
-    QWidget* message = field(kMessage);
-    message->setEnabled(false);
+    message_ = field(kMessage);
+    message_->setEnabled(false);
 
     start_ = new QPushButton(QStringLiteral("Start Loading"), this);
-    named(start_, kStartButton);
+    NameControl(start_, kStartButton);
     start_->setEnabled(false);
     connect(start_, &QPushButton::clicked, this, [this] { OnStart(); });
     restart_ = new QCheckBox(QStringLiteral("Restart receiver after loading"), this);
-    named(restart_, kRestartCheck);
+    NameControl(restart_, kRestartCheck);
     restart_->setChecked(true);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
-    named(close, kCloseButton);
+    NameControl(close, kCloseButton);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
@@ -88,15 +86,13 @@ void CConfigureLoadGeoid99::BuildControls() {
     layout->addWidget(new QLabel(QStringLiteral("Select the file to be uploaded"), this));
     layout->addLayout(pathRow);
     layout->addLayout(grid);
-    layout->addWidget(message);
+    layout->addWidget(message_);
     layout->addLayout(startRow);
     layout->addWidget(
         new QLabel(QStringLiteral("(Warning - the receiver must be restarted to complete loading process)"), this));
 }
 
-QWidget* CConfigureLoadGeoid99::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoadGeoid99::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadGeoid99::Browse() {
     const QString file = QFileDialog::getOpenFileName(this, QString(), path_->text(),
@@ -106,7 +102,7 @@ void CConfigureLoadGeoid99::Browse() {
 
 void CConfigureLoadGeoid99::ShowHeader(const GeoidGridHeader* header) {
     auto show = [this](int id, const std::string& text) {
-        qobject_cast<QLineEdit*>(Control(id))->setText(QString::fromStdString(text));
+        FindControl<QLineEdit>(*this, id)->setText(QString::fromStdString(text));
     };
     show(kSouthLatitude, header ? FormatString("%3.8f", header->southLatitude) : std::string());
     show(kWestLongitude, header ? FormatString("%3.8f", header->westLongitude) : std::string());
@@ -118,9 +114,8 @@ void CConfigureLoadGeoid99::ShowHeader(const GeoidGridHeader* header) {
 }
 
 void CConfigureLoadGeoid99::Refuse(const std::string& text) {
-    QWidget* message = Control(kMessage);
-    qobject_cast<QLineEdit*>(message)->setText(QString::fromStdString(text));
-    message->setEnabled(!text.empty());
+    message_->setText(QString::fromStdString(text));
+    message_->setEnabled(!text.empty());
     start_->setEnabled(text.empty());
 }
 
@@ -153,7 +148,13 @@ void CConfigureLoadGeoid99::OnStart() {
             prompter->Ask(error, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
-    CConfigureLoadGGM02ProgressDlg progress(std::move(*table), GeoidUserMap::kVersionText, restart_->isChecked(),
-                                            Configurator(), this);
+    const bool restart = restart_->isChecked();
+    CLoaderProgressDlg progress(
+        Configurator(), receiverPort_,
+        [&](LoaderHost& host) {
+            return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
+                std::move(*table), GeoidUserMap::kVersionText, restart, host);
+        },
+        this);
     if (progress.exec() == QDialog::Accepted) hide();
 }

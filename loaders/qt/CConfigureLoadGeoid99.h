@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class QCheckBox;
@@ -37,9 +38,11 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
         kMessage = 1415,
     };
 
-    // The configurator must outlive the dialog. The clock is taken for a constructor shared by the
-    // loader dialogs; this load waits on nothing but the dialog's timer.
-    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
+    // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
+    // timer.
+    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                          ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
 
@@ -54,6 +57,8 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
 
     std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
     QLineEdit* path_ = nullptr;
+    QLineEdit* message_ = nullptr;
     QPushButton* start_ = nullptr;
     QCheckBox* restart_ = nullptr;
+    ReceiverPortSettings& receiverPort_;
 };

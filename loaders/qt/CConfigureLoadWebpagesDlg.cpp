@@ -12,20 +12,22 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOPacket.h"
-#include "loaders/qt/CConfigureLoadWebpagesProgressDlg.h"
+#include "loaders/WebPageLoaderEngine.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 
 CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     const Clock& clock)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
+                                                     const Clock& clock, ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =
         new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
-    hint->setObjectName(QStringLiteral("Control%1").arg(kHintLabel));
+    NameControl(hint, kHintLabel);
     auto* label = new QLabel(QStringLiteral("Directory:"), this);
-    label->setObjectName(QStringLiteral("Control%1").arg(kDirectoryLabel));
+    NameControl(label, kDirectoryLabel);
     folder_ = new QLineEdit(this);
-    folder_->setObjectName(QStringLiteral("Control%1").arg(kFolderEdit));
+    NameControl(folder_, kFolderEdit);
     auto* browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
     connect(browse, &QToolButton::clicked, this, [this] {
@@ -33,10 +35,10 @@ CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIO
         if (!folder.isEmpty()) folder_->setText(folder);
     });
     auto* load = new QPushButton(QStringLiteral("&Load"), this);
-    load->setObjectName(QStringLiteral("Control%1").arg(kLoadButton));
+    NameControl(load, kLoadButton);
     connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("Control%1").arg(kCloseButton));
+    NameControl(close, kCloseButton);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
@@ -58,9 +60,7 @@ CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIO
     AddReplyKeyword("[PIOPING]");
 }
 
-QWidget* CConfigureLoadWebpagesDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
+QWidget* CConfigureLoadWebpagesDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureLoadWebpagesDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
@@ -110,8 +110,16 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         return;
     }
     try {
-        CConfigureLoadWebpagesProgressDlg progress(folder, probe_.ReceiverPortId(), Configurator(), clock_,
-                                                   this);
+        WebPageLoaderEngine::Port port;
+        port.name = receiverPort_.portName;
+        port.parityLetter = receiverPort_.ParityLetter();
+        CLoaderProgressDlg progress(
+            Configurator(), receiverPort_,
+            [&](LoaderHost& host) {
+                return std::make_unique<EngineLoaderRun<WebPageLoaderEngine>>(folder, probe_.ReceiverPortId(),
+                                                                              port, host, clock_);
+            },
+            this);
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
         if (prompter)

@@ -4,7 +4,8 @@
 // answer in the first second it says so and hides. Load runs the upload in the modal progress
 // window. Modeless and created hidden; its owner shows it.
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "loaders/LoaderPortProbe.h"
 #include "platform/Clock.h"
 
@@ -24,8 +25,9 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
         kHintLabel = 1594,
     };
 
-    // The configurator and the clock must outlive the dialog.
-    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    // The configurator, the clock and receiverPort (the port the upload runs on) must outlive the dialog.
+    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                              ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
@@ -40,6 +42,7 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
 
   private:
     const Clock& clock_;
+    ReceiverPortSettings& receiverPort_;
     LoaderPortProbe probe_{PortWordTable::kWebPages};
     QLineEdit* folder_ = nullptr;
 };

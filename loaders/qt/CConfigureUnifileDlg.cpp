@@ -1,21 +1,19 @@
 #include "loaders/qt/CConfigureUnifileDlg.h"
 
-#include <exception>
-#include <string>
-
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <exception>
+#include <string>
 
-#include "config/PortGlobals.h"
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/UnifileTransferError.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
@@ -34,18 +32,19 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 
 CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame,
                                            CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                                           QWidget* parent, int tickMs)
+                                           ReceiverPortSettings& receiverPort, QWidget* parent, int tickMs)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       filePath_(filePath),
       frame_(frame),
       clock_(clock),
+      receiverPort_(receiverPort),
       tickMs_(tickMs > 0 ? tickMs : kTickMs) {
     setWindowTitle(QStringLiteral("Unifile Loader: %1").arg(filePath));
     setModal(true);
     m_bAutoStopTimer = false;
-    const int baud = g_portBaudRate > 0 ? g_portBaudRate : 0;
-    search_ = std::make_unique<UnifileConnectSearch>(*this, baud, g_portName,
-                                                     g_portParity.empty() ? 'N' : g_portParity[0]);
+    const int baud = receiverPort_.baudRate > 0 ? receiverPort_.baudRate : 0;
+    search_ = std::make_unique<UnifileConnectSearch>(*this, baud, receiverPort_.portName,
+                                                     receiverPort_.ParityLetter());
     for (const char* keyword : kKeywords) AddReplyKeyword(keyword);
 
     log_ = NameControl(new CScrollEdit(this), kLog);
@@ -110,7 +109,7 @@ void CConfigureUnifileDlg::Log(const std::string& text) {
 bool CConfigureUnifileDlg::ReopenPort(const std::string& config, int baud) {
     if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel)) return false;
     // The connection dialog reconnects later at the rate the receiver answers at.
-    g_portBaudRate = baud;
+    receiverPort_.baudRate = baud;
     if (frame_ != nullptr) frame_->SetBaudRate(baud);
     return true;
 }
@@ -147,7 +146,8 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.serialNumber = search_->SerialNumber();
     try {
         {
-            CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, this);
+            CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, receiverPort_,
+                                                  this);
             if (download.exec() == QDialog::Accepted) show();
         }
         ReconnectThroughConnectionDialog();

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "loaders/UnifileConnectHost.h"
 #include "loaders/UnifileConnectSearch.h"
 #include "platform/Clock.h"
@@ -25,10 +26,11 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     enum ControlId { kStopButton = 1494, kLog = 1498 };
     static const char* const kNotConnectedText;
 
-    // frame may be null; the configurator and the clock (for the download window) must outlive it.
-    // tickMs: the search's step period (tests run it faster).
+    // frame may be null; the configurator, the clock (for the download window) and receiverPort (the
+    // port searched and re-opened) must outlive it. tickMs: the search's step period (tests run it faster).
     CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                         const Clock& clock, QWidget* parent, int tickMs = kTickMs);
+                         const Clock& clock, ReceiverPortSettings& receiverPort, QWidget* parent,
+                         int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
     QWidget* Control(int id) const;
@@ -64,6 +66,7 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     QString filePath_;
     CMainFrame* frame_;
     const Clock& clock_;
+    ReceiverPortSettings& receiverPort_;
     const int tickMs_;
     std::unique_ptr<UnifileConnectSearch> search_;
     bool started_ = false;

@@ -1,7 +1,6 @@
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,16 +13,14 @@
 #include <cstdio>
 #include <ctime>
 
-#include "config/PortGlobals.h"
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/SRecordFileSource.h"
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/TraceFileAppender.h"
 #include "loaders/tables/UnifileParser.h"
-#include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
 
@@ -48,16 +45,15 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(
 
 CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
                                                            CQZTFlexIOConfigurator& configurator,
-                                                           const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+                                                           const Clock& clock,
+                                                           ReceiverPortSettings& receiverPort,
+                                                           QWidget* parent)
+    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, kLogLines, parent),
       receiver_(receiver),
       frame_(frame),
       clock_(clock),
-      port_(configurator, g_portBaudRate),
+      receiverPort_(receiverPort),
       trace_(settings_, *this, &LocalNow) {
-    setWindowTitle(QStringLiteral("Progress"));
-    setModal(true);
-    m_bAutoStopTimer = false;
     BuildControls();
     AddReplyKeyword("[PING]");
     AddReplyKeyword("[PIOPING]");
@@ -95,16 +91,6 @@ void CConfigureUnifileProgressDlg::BuildControls() {
         disk_[i]->setEnabled(false);
         diskLayout->addWidget(disk_[i]);
     }
-
-    log_ = NameControl(new CScrollEdit(this), kLog);
-    log_->setReadOnly(true);
-    log_->SetMaxLines(kLogLines);
-    log_->SetFont(QStringLiteral("Courier New"), 16);
-    status_ = NameControl(new QLabel(QStringLiteral(" "), this), kStatus);
-    status_->setTextFormat(Qt::PlainText);
-    progress_ = NameControl(new QProgressBar(this), kProgress);
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
 
     auto* options = NameControl(new QPushButton(QStringLiteral("Options"), this), kOptions);
     start_ = NameControl(new QPushButton(QStringLiteral("Start"), this), kStart);
@@ -151,10 +137,6 @@ void CConfigureUnifileProgressDlg::Refuse(const std::string& caption, const std:
     refusalText_ = text;
 }
 
-QWidget* CConfigureUnifileProgressDlg::Control(int id) const { return FindControl<QWidget>(*this, id); }
-
-QString CConfigureUnifileProgressDlg::LogText() const { return log_->toPlainText(); }
-
 void CConfigureUnifileProgressDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
     if (checked_ || event->spontaneous() || refusalText_.empty()) return;
@@ -177,9 +159,9 @@ void CConfigureUnifileProgressDlg::OnStart() {
     UnifileDownloadSetup setup;
     setup.filePath = receiver_.filePath;
     setup.portKind = receiver_.portKind;
-    setup.baud = receiver_.baud != 0 ? receiver_.baud : port_.CurrentBaud();
-    setup.portName = g_portName;
-    setup.parityLetter = g_portParity.empty() ? 'N' : g_portParity[0];
+    setup.baud = receiver_.baud != 0 ? receiver_.baud : CurrentBaud();
+    setup.portName = receiverPort_.portName;
+    setup.parityLetter = receiverPort_.ParityLetter();
     engine_ = std::make_unique<UnifileDownloadEngine>(setup, table_, std::move(boxes), settings_, trace_, *this,
                                                       clock_);
     engine_->Start();
@@ -191,7 +173,7 @@ void CConfigureUnifileProgressDlg::OnOptions() {
 }
 
 void CConfigureUnifileProgressDlg::OnClose() {
-    if (ended_) return;
+    if (Ended()) return;
     if (engine_ && engine_->Programming()) {
         Prompter* prompter = Prompter::Instance();
         if (prompter == nullptr ||
@@ -209,62 +191,19 @@ void CConfigureUnifileProgressDlg::OnClose() {
 
 void CConfigureUnifileProgressDlg::OnTimer(unsigned id) {
     CConfigureBaseDlg::OnTimer(id);
-    if (id == kTemplateId && IsTimerRunning() && engine_ && !ended_) engine_->OnTimer();
+    if (id == kTemplateId && IsTimerRunning() && engine_ && !Ended()) engine_->OnTimer();
 }
 
 void CConfigureUnifileProgressDlg::OnPacket(const CQZTFlexIOPacket* packet) {
-    if (packet == nullptr || ended_ || !engine_) return;
+    if (packet == nullptr || Ended() || !engine_) return;
     engine_->OnPacket(packet->GetName(), reinterpret_cast<const uint8_t*>(packet->GetData()),
                       size_t(packet->GetLength()));
 }
 
-bool CConfigureUnifileProgressDlg::SendBytes(const std::vector<uint8_t>& bytes) {
-    return CConfigureBaseDlg::SendBytes(bytes.data(), int(bytes.size()));
-}
-
-bool CConfigureUnifileProgressDlg::SendCommand(const std::string& text) {
-    return CConfigureBaseDlg::SendCommand(text);
-}
-
-void CConfigureUnifileProgressDlg::SubscribeKeywords(const std::vector<std::string>& keywords) {
-    ListReplyKeywords(keywords);
-}
-
-void CConfigureUnifileProgressDlg::UnsubscribeKeywords() { RemoveAllReplyKeywords(); }
-
 bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, int baud) {
-    const bool done = port_.Reconfigure(config, baud);
+    const bool done = CLoaderHostDlg::ReconfigurePort(config, baud);
     if (done && frame_ != nullptr) frame_->SetBaudRate(baud);
     return done;
-}
-
-void CConfigureUnifileProgressDlg::SetTimer(int periodMs) {
-    if (periodMs > 0)
-        StartTimer(unsigned(periodMs));
-    else
-        StopTimer();
-}
-
-void CConfigureUnifileProgressDlg::Log(const std::string& text) {
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-    log_->AddText(time + QStringLiteral(": ") + Latin1(text) + QStringLiteral("\r\n"), true);
-}
-
-void CConfigureUnifileProgressDlg::LogRaw(const std::string& text) { log_->AddText(Latin1(text), true); }
-
-void CConfigureUnifileProgressDlg::SetStatus(const std::string& text) { status_->setText(Latin1(text)); }
-
-void CConfigureUnifileProgressDlg::SetProgress(int percent) { progress_->setValue(percent); }
-
-void CConfigureUnifileProgressDlg::ShowMessage(const std::string& text, Icon icon) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
-}
-
-void CConfigureUnifileProgressDlg::EndDialog(Outcome outcome) {
-    StopTimer();
-    ended_ = true;
-    done(outcome == Outcome::kOk ? QDialog::Accepted : QDialog::Rejected);
 }
 
 bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) {

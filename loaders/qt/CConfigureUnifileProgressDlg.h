@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "config/qt/CConfigureBaseDlg.h"
-#include "loaders/ConfiguratorPortLink.h"
+#include "config/ReceiverPortSettings.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
+#include "loaders/qt/CLoaderHostDlg.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
 #include "loaders/tables/UnifileTrace.h"
@@ -22,10 +22,8 @@
 #include "platform/Clock.h"
 
 class CMainFrame;
-class CScrollEdit;
 class QCheckBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 // What the connect dialog learned about the receiver.
@@ -39,7 +37,7 @@ struct UnifileReceiver {
     int serialNumber = -1;
 };
 
-class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
+class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
                                      public UnifileDownloadHost,
                                      public UnifileTraceOutput {
     Q_OBJECT
@@ -48,19 +46,18 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     static constexpr unsigned kTemplateId = 231;
     static constexpr int kLogLines = 5000;
     static constexpr int kBoxCount = 5;
-    enum ControlId { kLog = 1212, kStatus = 1198, kProgress = 1005, kOptions = 1254, kStart = 1251 };
+    enum ButtonId { kOptions = 1254, kStart = 1251 };
     static const int kNvramIds[kBoxCount];
     static const int kDiskIds[kBoxCount];
     static const char* const kCloseWhileProgrammingQuestion;
 
     // frame may be null (no main window: no firmware-load flag, no kept network settings); the
-    // configurator and the clock must outlive the dialog.
+    // configurator, the clock and receiverPort (the port the download runs on) must outlive the dialog.
     CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
-                                 CQZTFlexIOConfigurator& configurator, const Clock& clock, QWidget* parent);
+                                 CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                                 ReceiverPortSettings& receiverPort, QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
-    QWidget* Control(int id) const;
-    QString LogText() const;
     const UnifileTraceSettings& TraceSettings() const { return settings_; }
     // The engine of the running or finished download; null before Start.
     const UnifileDownloadEngine* Engine() const { return engine_.get(); }
@@ -73,21 +70,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     void reject() override { OnClose(); }
 
     // LoaderHost
-    bool SendBytes(const std::vector<uint8_t>& bytes) override;
-    bool SendCommand(const std::string& text) override;
-    void SubscribeKeywords(const std::vector<std::string>& keywords) override;
-    void UnsubscribeKeywords() override;
-    int CurrentBaud() const override { return port_.CurrentBaud(); }
     bool ReconfigurePort(const std::string& config, int baud) override;
-    bool ClosePort() override { return port_.Close(); }
-    bool OpenPort(const std::string& config) override { return port_.Open(config); }
-    void SetTimer(int periodMs) override;
-    void Log(const std::string& text) override;
-    void LogRaw(const std::string& text) override;
-    void SetStatus(const std::string& text) override;
-    void SetProgress(int percent) override;
-    void ShowMessage(const std::string& text, Icon icon) override;
-    void EndDialog(Outcome outcome) override;
     // UnifileDownloadHost
     bool SendEthernetCommand(const std::string& text) override;
     bool CloseEthernetPort() override;
@@ -113,7 +96,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     UnifileReceiver receiver_;
     CMainFrame* frame_;
     const Clock& clock_;
-    ConfiguratorPortLink port_;
+    const ReceiverPortSettings& receiverPort_;
     UnifileTraceSettings settings_;
     UnifileTrace trace_;
     UnifileImageTable table_;
@@ -122,11 +105,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     std::string refusalCaption_;
     std::string refusalText_;
     bool checked_ = false;
-    bool ended_ = false;
 
-    CScrollEdit* log_ = nullptr;
-    QLabel* status_ = nullptr;
-    QProgressBar* progress_ = nullptr;
     QPushButton* start_ = nullptr;
     QLabel* nvram_[kBoxCount] = {};
     QCheckBox* disk_[kBoxCount] = {};

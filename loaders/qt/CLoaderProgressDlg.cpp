@@ -1,6 +1,5 @@
 #include "loaders/qt/CLoaderProgressDlg.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,31 +7,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOPacket.h"
-#include "loaders/qt/LoaderPromptIcon.h"
-#include "platform/Prompter.h"
 #include "shell/CScrollEdit.h"
 
-CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), port_(configurator, g_portBaudRate) {
-    setWindowTitle(QStringLiteral("Progress"));
-    setModal(true);
-    m_bAutoStopTimer = false;
-
-    log_ = new CScrollEdit(this);
-    log_->setObjectName(QStringLiteral("Control%1").arg(kLog));
-    log_->setReadOnly(true);
-    log_->SetMaxLines(kLogLines);
-    log_->SetFont(QStringLiteral("Courier New"), 16);
-    status_ = new QLabel(QStringLiteral(" "), this);
-    status_->setObjectName(QStringLiteral("Control%1").arg(kStatus));
-    status_->setTextFormat(Qt::PlainText);
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("Control%1").arg(kProgress));
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
-
+CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator,
+                                       ReceiverPortSettings& receiverPort, const RunMaker& makeRun,
+                                       QWidget* parent, const std::vector<std::string>& replyKeywords)
+    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, kLogLines, parent) {
+    for (const std::string& keyword : replyKeywords) AddReplyKeyword(keyword);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(MakeCloseButton(QStringLiteral("&Cancel")));
@@ -42,78 +24,22 @@ CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, QWi
     layout->addWidget(progress_);
     layout->addLayout(buttons);
     resize(520, 360);
+    run_ = makeRun(*this);
 }
 
-CLoaderProgressDlg::~CLoaderProgressDlg() = default;
-
-QWidget* CLoaderProgressDlg::Control(int id) const {
-    return findChild<QWidget*>(QStringLiteral("Control%1").arg(id));
-}
-
-QString CLoaderProgressDlg::LogText() const { return log_->toPlainText(); }
-
-bool CLoaderProgressDlg::SendBytes(const std::vector<uint8_t>& bytes) {
-    return CConfigureBaseDlg::SendBytes(bytes.data(), int(bytes.size()));
-}
-
-bool CLoaderProgressDlg::SendCommand(const std::string& text) { return CConfigureBaseDlg::SendCommand(text); }
-
-void CLoaderProgressDlg::SubscribeKeywords(const std::vector<std::string>& keywords) {
-    ListReplyKeywords(keywords);
-}
-
-void CLoaderProgressDlg::UnsubscribeKeywords() { RemoveAllReplyKeywords(); }
-
-bool CLoaderProgressDlg::ReconfigurePort(const std::string& config, int baud) {
-    return port_.Reconfigure(config, baud);
-}
-
-void CLoaderProgressDlg::SetTimer(int periodMs) {
-    if (periodMs > 0)
-        StartTimer(unsigned(periodMs));
-    else
-        StopTimer();
-}
-
-void CLoaderProgressDlg::Log(const std::string& text) {
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-    log_->AddText(time + QStringLiteral(": ") + QString::fromLatin1(text.c_str(), qsizetype(text.size())) +
-                      QStringLiteral("\r\n"),
-                  true);
-}
-
-void CLoaderProgressDlg::LogRaw(const std::string& text) {
-    log_->AddText(QString::fromLatin1(text.c_str(), qsizetype(text.size())), true);
-}
-
-void CLoaderProgressDlg::SetStatus(const std::string& text) {
-    status_->setText(QString::fromLatin1(text.c_str(), qsizetype(text.size())));
-}
-
-void CLoaderProgressDlg::SetProgress(int percent) { progress_->setValue(percent); }
-
-void CLoaderProgressDlg::ShowMessage(const std::string& text, Icon icon) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
-}
-
-void CLoaderProgressDlg::EndDialog(Outcome outcome) {
-    StopTimer();
-    ended_ = true;
-    done(outcome == Outcome::kOk ? QDialog::Accepted : QDialog::Rejected);
-}
+CLoaderProgressDlg::~CLoaderProgressDlg() { run_.reset(); }
 
 void CLoaderProgressDlg::OnTimer(unsigned id) {
     CConfigureBaseDlg::OnTimer(id);
-    if (id == kTemplateId && IsTimerRunning()) TickEngine();
+    if (id == kTemplateId && IsTimerRunning()) run_->OnTimer();
 }
 
-void CLoaderProgressDlg::reject() { CancelEngine(); }
+void CLoaderProgressDlg::reject() { run_->Cancel(); }
 
 void CLoaderProgressDlg::OnPacket(const CQZTFlexIOPacket* packet) {
-    if (packet == nullptr || ended_) return;
-    DeliverToEngine(packet->GetName(), reinterpret_cast<const uint8_t*>(packet->GetData()),
-                    packet->GetLength());
+    if (packet == nullptr || Ended()) return;
+    run_->OnPacket(packet->GetName(), reinterpret_cast<const uint8_t*>(packet->GetData()),
+                   packet->GetLength());
 }
 
 void CLoaderProgressDlg::showEvent(QShowEvent* event) {
@@ -121,5 +47,5 @@ void CLoaderProgressDlg::showEvent(QShowEvent* event) {
     if (started_ || event->spontaneous()) return;
     started_ = true;
     // From the event loop: an engine that ends at once must find the modal run already going.
-    QTimer::singleShot(0, this, [this] { StartEngine(); });
+    QTimer::singleShot(0, this, [this] { run_->Start(); });
 }

@@ -1,71 +1,43 @@
 #pragma once
-// The progress window of an upload (template 155, "Progress"): Cancel, a timestamped log, a
-// progress bar and a status line. It is the LoaderHost of the engine its subclass owns: sends and
-// subscribes through the dialog base, moves and re-opens the receiver port through the
-// configurator, runs the engine's timer as the dialog's timer and ends the modal run when the
-// engine says so. The engine starts once the dialog is on screen.
+// The progress window of a one-engine upload (template 155, "Progress": firmware, web pages,
+// geoid tables): Cancel, a timestamped log, a progress bar and a status line over the run its
+// maker builds on this window as the run's LoaderHost. The run starts once the window is on
+// screen; Cancel and Escape cancel it, and it ends the modal run when it is done.
 
-#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "config/qt/CConfigureBaseDlg.h"
-#include "loaders/ConfiguratorPortLink.h"
-#include "loaders/LoaderHost.h"
+#include "loaders/LoaderRun.h"
+#include "loaders/qt/CLoaderHostDlg.h"
 
-class CScrollEdit;
-class QLabel;
-class QProgressBar;
-
-class CLoaderProgressDlg : public CConfigureBaseDlg, public LoaderHost {
+class CLoaderProgressDlg : public CLoaderHostDlg {
     Q_OBJECT
 
   public:
     static constexpr unsigned kTemplateId = 155;
     static constexpr int kLogLines = 100;
-    enum ControlId { kLog = 1212, kProgress = 1005, kStatus = 1198 };
+    using RunMaker = std::function<std::unique_ptr<LoaderRun>(LoaderHost& host)>;
 
+    // The configurator and receiverPort must outlive the dialog. replyKeywords are listed before
+    // the run starts.
+    CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                       const RunMaker& makeRun, QWidget* parent,
+                       const std::vector<std::string>& replyKeywords = {});
+    // The run stops a running upload through this dialog, which is still whole here.
     ~CLoaderProgressDlg() override;
-
-    QWidget* Control(int id) const;
-    QString LogText() const;
-
-    // LoaderHost
-    bool SendBytes(const std::vector<uint8_t>& bytes) override;
-    bool SendCommand(const std::string& text) override;
-    void SubscribeKeywords(const std::vector<std::string>& keywords) override;
-    void UnsubscribeKeywords() override;
-    int CurrentBaud() const override { return port_.CurrentBaud(); }
-    bool ReconfigurePort(const std::string& config, int baud) override;
-    bool ClosePort() override { return port_.Close(); }
-    bool OpenPort(const std::string& config) override { return port_.Open(config); }
-    void SetTimer(int periodMs) override;
-    void Log(const std::string& text) override;
-    void LogRaw(const std::string& text) override;
-    void SetStatus(const std::string& text) override;
-    void SetProgress(int percent) override;
-    void ShowMessage(const std::string& text, Icon icon) override;
-    void EndDialog(Outcome outcome) override;
 
     void OnTimer(unsigned id) override;
     // Escape: the same as Cancel.
     void reject() override;
 
   protected:
-    CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent);
-
-    virtual void StartEngine() = 0;
-    virtual void CancelEngine() = 0;
-    virtual void TickEngine() = 0;
-    virtual void DeliverToEngine(const std::string& name, const uint8_t* data, size_t size) = 0;
-
     void OnPacket(const CQZTFlexIOPacket* packet) override;
-    void OnCloseClicked() override { CancelEngine(); }
+    void OnCloseClicked() override { run_->Cancel(); }
     void showEvent(QShowEvent* event) override;
 
   private:
-    ConfiguratorPortLink port_;
-    CScrollEdit* log_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QLabel* status_ = nullptr;
+    std::unique_ptr<LoaderRun> run_;
     bool started_ = false;
-    bool ended_ = false;
 };

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 
 const int CUnifileOptions::kPacketRadioIds[7] = {1523, 1524, 1224, 1225, 1228, 1231, 1233};
 const int CUnifileOptions::kTestBoxIds[8] = {1528, 1529, 1530, 1531, 1532, 1533, 1534, 1535};

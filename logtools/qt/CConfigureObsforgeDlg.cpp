@@ -21,9 +21,11 @@
 #include "logtools/rinex/RinexDialogForm.h"
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexResultText.h"
+#include "logtools/rinex/qt/RinexFormRows.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/UniqueFile.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CBrowseEdit.h"
 
 namespace {
@@ -48,21 +50,16 @@ CConfigureObsforgeDlg::~CConfigureObsforgeDlg() {
     thread_.reset();
 }
 
-QWidget* CConfigureObsforgeDlg::Control(int id) const {
-    auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
-}
+QWidget* CConfigureObsforgeDlg::Control(int id) const { return FindControl(*this, id); }
 
-QLineEdit* CConfigureObsforgeDlg::AddEdit(int id) {
-    auto* edit = new QLineEdit(this);
-    controls_[id] = edit;
-    return edit;
-}
+QLineEdit* CConfigureObsforgeDlg::Edit(int id) const { return FindControl<QLineEdit>(*this, id); }
+
+QCheckBox* CConfigureObsforgeDlg::Check(int id) const { return FindControl<QCheckBox>(*this, id); }
+
+QLineEdit* CConfigureObsforgeDlg::AddEdit(int id) { return NameControl(new QLineEdit(this), id); }
 
 QCheckBox* CConfigureObsforgeDlg::AddCheck(int id, const char* text) {
-    auto* box = new QCheckBox(QString::fromLatin1(text), this);
-    controls_[id] = box;
-    return box;
+    return NameControl(new QCheckBox(QString::fromLatin1(text), this), id);
 }
 
 void CConfigureObsforgeDlg::BuildControls() {
@@ -82,8 +79,8 @@ void CConfigureObsforgeDlg::BuildControls() {
                              QStringLiteral("Data Files (*.dat);;All Files (*)"), QStringLiteral("dat"));
     input_->SetReadOnly(true);
     output_ = new CBrowseEdit(CBrowseEdit::Mode::kFolder, user);
-    controls_[kInputFile] = input_;
-    controls_[kOutputDirectory] = output_;
+    NameControl(input_, kInputFile);
+    NameControl(output_, kOutputDirectory);
     userGrid->addWidget(new QLabel(QStringLiteral("Input File:")), 0, 0);
     userGrid->addWidget(input_, 0, 1, 1, 3);
     userGrid->addWidget(new QLabel(QStringLiteral("Output Directory:")), 1, 0);
@@ -111,34 +108,17 @@ void CConfigureObsforgeDlg::BuildControls() {
         row++, 0, 1, 5);
 
     grid->addWidget(AddCheck(kMarkerPosition, "Marker position:"), row++, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Latitude: ")), row, 0);
-    grid->addWidget(AddEdit(kLatitudeDegrees), row, 1);
-    grid->addWidget(AddEdit(kLatitudeMinutes), row, 2);
-    grid->addWidget(AddEdit(kLatitudeSeconds), row, 3);
-    grid->addWidget(new QLabel(QStringLiteral("DMS")), row++, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Longitude: ")), row, 0);
-    grid->addWidget(AddEdit(kLongitudeDegrees), row, 1);
-    grid->addWidget(AddEdit(kLongitudeMinutes), row, 2);
-    grid->addWidget(AddEdit(kLongitudeSeconds), row++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Height: ")), row, 0);
-    grid->addWidget(AddEdit(kHeight), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Meters")), row++, 2);
+    RinexFormRows rows(*this, *grid, row);
+    rows.AddMarkerPosition({kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kLongitudeDegrees,
+                            kLongitudeMinutes, kLongitudeSeconds, kHeight});
 
-    grid->addWidget(AddCheck(kStartTime, "Output start time:"), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
-    grid->addWidget(AddEdit(kStartWeek), row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("TOW: ")), row, 3);
-    grid->addWidget(AddEdit(kStartTow), row++, 4);
-    grid->addWidget(AddCheck(kEndTime, "Output end time:"), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Week: ")), row, 1);
-    grid->addWidget(AddEdit(kEndWeek), row, 2);
-    grid->addWidget(new QLabel(QStringLiteral("TOW:")), row, 3);
-    grid->addWidget(AddEdit(kEndTow), row++, 4);
+    rows.AddTime(AddCheck(kStartTime, "Output start time:"), kStartWeek, "TOW: ", kStartTow);
+    rows.AddTime(AddCheck(kEndTime, "Output end time:"), kEndWeek, "TOW:", kEndTow);
 
     interval_ = new QComboBox(options);
     antenna_ = new QComboBox(options);
-    controls_[kInterval] = interval_;
-    controls_[kAntennaType] = antenna_;
+    NameControl(interval_, kInterval);
+    NameControl(antenna_, kAntennaType);
     for (const char* interval : kIntervals) interval_->addItem(QString::fromLatin1(interval));
     for (const char* type : RinexAntennaTypes()) antenna_->addItem(QString::fromLatin1(type));
     interval_->setCurrentIndex(-1);  // none: the log's own interval
@@ -156,9 +136,9 @@ void CConfigureObsforgeDlg::BuildControls() {
     layout->addWidget(options);
 
     caption_ = new QLabel(QStringLiteral("Progress:"), this);
-    controls_[kProgressCaption] = caption_;
+    NameControl(caption_, kProgressCaption);
     progress_ = new QProgressBar(this);
-    controls_[kProgress] = progress_;
+    NameControl(progress_, kProgress);
     progress_->setRange(0, kProgressRange);
     progress_->setValue(0);
     progress_->setTextVisible(false);
@@ -169,25 +149,24 @@ void CConfigureObsforgeDlg::BuildControls() {
     start_ = new QPushButton(QStringLiteral("&Start"), this);
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
-    controls_[kStart] = start_;
-    controls_[kCancel] = cancel_;
-    controls_[kExit] = exit;
+    NameControl(start_, kStart);
+    NameControl(cancel_, kCancel);
+    NameControl(exit, kExit);
     buttons->addStretch(1);
     buttons->addWidget(start_);
     buttons->addWidget(cancel_);
     buttons->addWidget(exit);
     layout->addLayout(buttons);
 
-    static_cast<QLineEdit*>(controls_[kMarkerName])->setText(QStringLiteral("QZT"));
-    static_cast<QLineEdit*>(controls_[kAntennaHeight])->setText(QStringLiteral("0.750"));
-    auto* leap = static_cast<QLineEdit*>(controls_[kLeapSeconds]);
+    Edit(kMarkerName)->setText(QStringLiteral("QZT"));
+    Edit(kAntennaHeight)->setText(QStringLiteral("0.750"));
+    auto* leap = Edit(kLeapSeconds);
     leap->setText(QStringLiteral("None"));
     leap->setEnabled(false);
     cancel_->setEnabled(false);
 
     for (int id : {kMarkerPosition, kStartTime, kEndTime})
-        connect(static_cast<QCheckBox*>(controls_[id]), &QCheckBox::toggled, this,
-                &CConfigureObsforgeDlg::UpdateOptionControls);
+        connect(Check(id), &QCheckBox::toggled, this, &CConfigureObsforgeDlg::UpdateOptionControls);
     connect(start_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnStart);
     connect(cancel_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnCancelConversion);
     connect(exit, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnClose);
@@ -195,19 +174,17 @@ void CConfigureObsforgeDlg::BuildControls() {
 }
 
 void CConfigureObsforgeDlg::UpdateOptionControls() {
-    const auto checked = [this](int id) { return static_cast<QCheckBox*>(controls_.at(id))->isChecked(); };
+    const auto checked = [this](int id) { return Check(id)->isChecked(); };
     for (int id : {kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kLongitudeDegrees, kLongitudeMinutes,
                    kLongitudeSeconds, kHeight})
-        controls_.at(id)->setEnabled(checked(kMarkerPosition));
-    for (int id : {kStartWeek, kStartTow}) controls_.at(id)->setEnabled(checked(kStartTime));
-    for (int id : {kEndWeek, kEndTow}) controls_.at(id)->setEnabled(checked(kEndTime));
+        Control(id)->setEnabled(checked(kMarkerPosition));
+    for (int id : {kStartWeek, kStartTow}) Control(id)->setEnabled(checked(kStartTime));
+    for (int id : {kEndWeek, kEndTow}) Control(id)->setEnabled(checked(kEndTime));
 }
 
 RinexFormFields CConfigureObsforgeDlg::ReadFields() const {
-    const auto text = [this](int id) {
-        return static_cast<QLineEdit*>(controls_.at(id))->text().toStdString();
-    };
-    const auto checked = [this](int id) { return static_cast<QCheckBox*>(controls_.at(id))->isChecked(); };
+    const auto text = [this](int id) { return Edit(id)->text().toStdString(); };
+    const auto checked = [this](int id) { return Check(id)->isChecked(); };
     RinexFormFields f;
     f.markerName = text(kMarkerName);
     f.antennaHeight = text(kAntennaHeight);
@@ -241,7 +218,7 @@ void CConfigureObsforgeDlg::WriteFields(const RinexFormFields& f) {
                                                         {kStartTow, &f.startTow},
                                                         {kEndWeek, &f.endWeek},
                                                         {kEndTow, &f.endTow}};
-    for (const auto& [id, text] : boxes) static_cast<QLineEdit*>(controls_.at(id))->setText(Text(*text));
+    for (const auto& [id, text] : boxes) Edit(id)->setText(Text(*text));
 }
 
 void CConfigureObsforgeDlg::Tell(const std::string& text, const std::string& caption) {
@@ -303,7 +280,7 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
     const bool filled = RinexDialogForm::FillJob(ReadFields(), job, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, message.caption);
     if (!filled) return false;
-    const auto checked = [this](int id) { return static_cast<QCheckBox*>(controls_.at(id))->isChecked(); };
+    const auto checked = [this](int id) { return Check(id)->isChecked(); };
     job.ephemerisOnly = checked(kEphemerisOnly);
     job.doppler = checked(kDoppler);
     job.rinex211 = checked(kRinex211);
@@ -318,7 +295,7 @@ void CConfigureObsforgeDlg::OnStart() {
     if (thread_) return;
     if (!ValidateForm()) return OnRinexResult(RINEX_RESULT_FORM_INVALID);
     if (!GetScreenValues()) return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
-    static_cast<QLineEdit*>(controls_.at(kLeapSeconds))->setText(QStringLiteral("None"));
+    Edit(kLeapSeconds)->setText(QStringLiteral("None"));
     RinexReporter& reporter = *this;
     auto thread = std::make_unique<CRinexThread>(reporter);
     thread->SetParams(&job_);

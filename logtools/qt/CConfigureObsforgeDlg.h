@@ -6,11 +6,10 @@
 
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "logtools/rinex/CRinexThread.h"
 #include "logtools/rinex/RinexFormFields.h"
 #include "logtools/rinex/RinexReporter.h"
@@ -96,6 +95,8 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     void BuildControls();
     QLineEdit* AddEdit(int id);
     QCheckBox* AddCheck(int id, const char* text);
+    QLineEdit* Edit(int id) const;
+    QCheckBox* Check(int id) const;
     void Post(std::function<void()> call);
     void Tell(const std::string& text, const std::string& caption = {});
 
@@ -109,7 +110,6 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     // Asks with the conversion held; true for Yes.
     bool AskHeld(const char* question);
 
-    std::map<int, QWidget*> controls_;
     CBrowseEdit* input_ = nullptr;
     CBrowseEdit* output_ = nullptr;
     QComboBox* interval_ = nullptr;

@@ -1,5 +1,8 @@
 #include "logtools/rinex/RinexDialogForm.h"
 
+#include <utility>
+
+#include "logtools/rinex/RinexFormCheck.h"
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "message/TextHelpers.h"
 
@@ -10,59 +13,25 @@ constexpr double kHeightLimit = 99999.99999;
 constexpr double kMaxAntennaHeight = 999.999;
 constexpr double kTowScale = 0.000001;
 
-class FormCheck {
-  public:
-    explicit FormCheck(RinexFormMessages& messages) : messages_(messages) {}
+// Tessaview's messages name the accepted range; a refused box keeps its text.
+RinexFormRule Rule(double low, double high, const char* format, std::string message,
+                   bool keepNegativeZero = false) {
+    return {low, high, format, {std::move(message), std::string()}, kWholeText, keepNegativeZero};
+}
 
-    void Seconds(std::string& text, const char* format) {
-        const double value = ReadFormReal(text);
-        if (value < 0.0 || value > kMaxSeconds) return Refuse(FormatString(format, 0.0, kMaxSeconds));
-        text = FormatString("%8.6f", value);
-    }
-    void Minutes(std::string& text, const char* format) {
-        const int value = ReadFormInt(text);
-        if (value < 0 || value > 59) return Refuse(FormatString(format, 0u, 59u));
-        text = FormatString("%2d", value);
-    }
-    // "-0" stays "-0": its sign is the hemisphere.
-    void Degrees(std::string& text, int limit, const char* format) {
-        const int value = ReadFormInt(text);
-        if (value < -limit || value > limit) return Refuse(FormatString(format, -limit, limit));
-        text = value == 0 && IsNegativeNumberText(text) ? std::string("-0") : FormatString("%2d", value);
-    }
-    void Height(std::string& text) {
-        const double value = ReadFormReal(text);
-        if (value < -kHeightLimit || value > kHeightLimit) {
-            return Refuse(FormatString("Please specify the height meters value as a number from %.5f to %.5f",
-                                       -kHeightLimit, kHeightLimit));
-        }
-        text = FormatString("%8.4f", value);
-    }
-    void Whole(std::string& text, int maximum, const char* format) {
-        const int value = ReadFormInt(text);
-        if (value < 0 || value > maximum) return Refuse(FormatString(format, 0, maximum));
-        text = FormatString("%u", static_cast<unsigned>(value));
-    }
-    void AntennaHeight(std::string& text) {
-        if (text.empty()) return;  // no height: 0
-        const double value = ReadFormReal(text);
-        if (value < 0.0 || value > kMaxAntennaHeight) {
-            return Refuse(FormatString("Please specify the Antenna Height as a number from %.3f to %.3f", 0.0,
-                                       kMaxAntennaHeight));
-        }
-        text = FormatString("%6.3f", value);
-    }
-    bool Passed() const { return passed_; }
+RinexFormRule SecondsRule(const char* message) {
+    return Rule(0.0, kMaxSeconds, "%8.6f", FormatString(message, 0.0, kMaxSeconds));
+}
 
-  private:
-    void Refuse(std::string text) {
-        messages_.push_back({std::move(text), std::string()});
-        passed_ = false;
-    }
+RinexFormRule MinutesRule(const char* message) { return Rule(0, 59, "%2d", FormatString(message, 0u, 59u)); }
 
-    RinexFormMessages& messages_;
-    bool passed_ = true;
-};
+RinexFormRule DegreesRule(int limit, const char* message) {
+    return Rule(-limit, limit, "%2d", FormatString(message, -limit, limit), true);
+}
+
+RinexFormRule WholeRule(int maximum, const char* message) {
+    return Rule(0, maximum, "%d", FormatString(message, 0, maximum));
+}
 
 double PackAngle(const std::string& degrees, const std::string& minutes, const std::string& seconds) {
     return PackDmsAngle(IsNegativeNumberText(degrees), ReadFormInt(degrees), ReadFormReal(minutes),
@@ -72,42 +41,56 @@ double PackAngle(const std::string& degrees, const std::string& minutes, const s
 }  // namespace
 
 bool RinexDialogForm::Validate(RinexFormFields& f, RinexFormMessages& messages) {
-    FormCheck check(messages);
+    RinexFormCheck check(messages, RinexFormCheck::RefusedText::kKeep);
     if (f.markerPosition) {
-        check.Seconds(f.latitudeSeconds,
-                      "Please specify the latitude seconds value as a number from %8.6f to %8.6f");
-        check.Minutes(f.latitudeMinutes,
-                      "Please specify the latitude minutes value as a number from %u to %u");
-        check.Degrees(f.latitudeDegrees, 90,
-                      "Please specify the latitude degrees value as a number from %d to %d");
-        check.Seconds(f.longitudeSeconds,
-                      "Please specify the longitude seconds value as a number from %8.6f to %8.6f");
-        check.Minutes(f.longitudeMinutes,
-                      "Please specify the longitude minutes value as a number from %u to %u");
-        check.Degrees(f.longitudeDegrees, 180,
-                      "Please specify the longitude degrees value as a number from %d to %d");
-        check.Height(f.height);
+        check.Real(f.latitudeSeconds,
+                   SecondsRule("Please specify the latitude seconds value as a number from %8.6f to %8.6f"));
+        check.Integer(f.latitudeMinutes,
+                      MinutesRule("Please specify the latitude minutes value as a number from %u to %u"));
+        check.Integer(f.latitudeDegrees,
+                      DegreesRule(90, "Please specify the latitude degrees value as a number from %d to %d"));
+        check.Real(f.longitudeSeconds,
+                   SecondsRule("Please specify the longitude seconds value as a number from %8.6f to %8.6f"));
+        check.Integer(f.longitudeMinutes,
+                      MinutesRule("Please specify the longitude minutes value as a number from %u to %u"));
+        check.Integer(
+            f.longitudeDegrees,
+            DegreesRule(180, "Please specify the longitude degrees value as a number from %d to %d"));
+        check.Real(f.height,
+                   Rule(-kHeightLimit, kHeightLimit, "%8.4f",
+                        FormatString("Please specify the height meters value as a number from %.5f to %.5f",
+                                     -kHeightLimit, kHeightLimit)));
     } else {
         for (std::string* text : {&f.latitudeDegrees, &f.latitudeMinutes, &f.latitudeSeconds,
                                   &f.longitudeDegrees, &f.longitudeMinutes, &f.longitudeSeconds, &f.height})
             text->clear();
     }
     if (f.startTime) {
-        check.Whole(f.startWeek, kMaxWeek, "Please specify the starting week as a number from %d to %d");
-        check.Whole(f.startTow, kMaxTow,
-                    "Please specify the starting Time Of Week as a number from %d to %d");
+        check.Integer(f.startWeek,
+                      WholeRule(kMaxWeek, "Please specify the starting week as a number from %d to %d"));
+        check.Integer(
+            f.startTow,
+            WholeRule(kMaxTow, "Please specify the starting Time Of Week as a number from %d to %d"));
     } else {
         f.startWeek.clear();
         f.startTow.clear();
     }
     if (f.endTime) {
-        check.Whole(f.endWeek, kMaxWeek, "Please specify the ending week as a number from %d to %d");
-        check.Whole(f.endTow, kMaxTow, "Please specify the ending Time Of Week as a number from %d to %d");
+        check.Integer(f.endWeek,
+                      WholeRule(kMaxWeek, "Please specify the ending week as a number from %d to %d"));
+        check.Integer(f.endTow,
+                      WholeRule(kMaxTow, "Please specify the ending Time Of Week as a number from %d to %d"));
     } else {
         f.endWeek.clear();
         f.endTow.clear();
     }
-    check.AntennaHeight(f.antennaHeight);
+    // No height: 0.
+    if (!f.antennaHeight.empty()) {
+        check.Real(f.antennaHeight,
+                   Rule(0.0, kMaxAntennaHeight, "%6.3f",
+                        FormatString("Please specify the Antenna Height as a number from %.3f to %.3f", 0.0,
+                                     kMaxAntennaHeight)));
+    }
     return check.Passed();
 }
 

@@ -22,7 +22,7 @@
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CCommunicationWnd.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"

@@ -12,11 +12,10 @@ constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
 
 }  // namespace
 
-ConfiguratorHandshakeHost::ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator,
-                                                     const Clock& clock)
+ConfiguratorHandshakeHost::ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator, const Clock& clock)
     : configurator_(configurator),
       window_(MessageRouter::Instance()->Register(this)),
-      handshake_(*this, clock) {}
+      handshake_(*this, clock, receiverPort) {}
 
 ConfiguratorHandshakeHost::~ConfiguratorHandshakeHost() { MessageRouter::Instance()->Unregister(window_); }
 

@@ -24,6 +24,8 @@ class ConfiguratorHandshakeHost : public HandshakeHost, public MessageTarget {
     ConnectionHandshake& Handshake() { return handshake_; }
     bool TimerRunning() const { return timerRunning_; }
 
+    // What the handshake records of the port it opened.
+    ReceiverPortSettings receiverPort;
     SerialPortChoice serialChoice;
     NetworkChoice networkChoice;
     // The commands sent on the receiver port, each with the connection string the port had then.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/ConnectionHandshake.h"
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "tests/config/FakeHandshakeHost.h"
 #include "tests/support/FakeClock.h"
 
@@ -17,12 +17,6 @@ constexpr const char* kClear = "[ETHVCOM]ON,0.0.0.0,0\r\n";
 
 class ConnectionHandshakeTest : public ::testing::Test {
   protected:
-    ConnectionHandshakeTest() {
-        g_portName = "/dev/previous";
-        g_portBaudRate = -1;
-        g_portParity = "N";
-    }
-
     // One second passes and the timer ticks (the dialog's timer ticks only while it runs).
     void Tick() {
         clock.Advance(std::chrono::seconds(1));
@@ -44,7 +38,8 @@ class ConnectionHandshakeTest : public ::testing::Test {
 
     FakeClock clock;
     FakeHandshakeHost host;
-    ConnectionHandshake handshake{host, clock};
+    ReceiverPortSettings receiverPort{"/dev/previous", -1, "N"};
+    ConnectionHandshake handshake{host, clock, receiverPort};
 };
 
 TEST_F(ConnectionHandshakeTest, AReplyToTheSecondPingConnectsWithoutAQuestion) {
@@ -76,7 +71,8 @@ TEST_F(ConnectionHandshakeTest, SilenceAsksAtThreeSecondsAndTheAnswerDecides) {
     for (const Case& c : cases) {
         FakeHandshakeHost caseHost;
         FakeClock caseClock;
-        ConnectionHandshake machine(caseHost, caseClock);
+        ReceiverPortSettings casePort;
+        ConnectionHandshake machine(caseHost, caseClock, casePort);
         machine.Connect();
         for (int second = 1; second <= 3; ++second) {
             EXPECT_EQ(caseHost.questions, 0) << "asked before second " << second;
@@ -126,9 +122,9 @@ TEST_F(ConnectionHandshakeTest, BaudSearchFindsAReceiverAt19200WithTheExactSendS
     EXPECT_TRUE(handshake.IsConnected());
     EXPECT_EQ(handshake.BaudIndex(), 4);
     EXPECT_EQ(host.openSerial, "/dev/ttyUSB0,19200,E,ZEPH,1,0");
-    EXPECT_EQ(g_portBaudRate, 19200);
-    EXPECT_EQ(g_portName, "/dev/ttyUSB0");
-    EXPECT_EQ(g_portParity, "E");
+    EXPECT_EQ(receiverPort.baudRate, 19200);
+    EXPECT_EQ(receiverPort.portName, "/dev/ttyUSB0");
+    EXPECT_EQ(receiverPort.parity, "E");
     EXPECT_FALSE(host.subscribed.count("port:[VERSION]"));
 }
 
@@ -275,7 +271,8 @@ TEST_F(ConnectionHandshakeTest, EthvcomFieldsOfShortLines) {
     };
     for (const Case& c : cases) {
         FakeHandshakeHost caseHost;
-        ConnectionHandshake machine(caseHost, clock);
+        ReceiverPortSettings casePort;
+        ConnectionHandshake machine(caseHost, clock, casePort);
         machine.SelectLinkKind(LINK_ETHERNET);
         machine.Connect();
         machine.OnPacket("[PING]", "[PING]\r\n");  // no socket name: every line is the own one
@@ -353,7 +350,8 @@ TEST_F(ConnectionHandshakeTest, TheQuestionsAnswerIsCheckedAgainstTheLinkAsItIsN
     for (const Case& c : cases) {
         FakeHandshakeHost caseHost;
         FakeClock caseClock;
-        ConnectionHandshake machine(caseHost, caseClock);
+        ReceiverPortSettings casePort;
+        ConnectionHandshake machine(caseHost, caseClock, casePort);
         machine.Connect();
         for (int i = 0; i < 3; ++i) machine.OnTick();
         ASSERT_EQ(caseHost.questions, 1) << c.what;
@@ -376,32 +374,32 @@ TEST_F(ConnectionHandshakeTest, TicksWhileTheQuestionIsOpenAskNothingMore) {
     EXPECT_EQ(host.Sent().size(), 3u);
 }
 
-TEST_F(ConnectionHandshakeTest, PortGlobalsChangeOnlyWhenThePortOpened) {
+TEST_F(ConnectionHandshakeTest, ReceiverPortChangesOnlyWhenThePortOpened) {
     host.serialChoice = {"/dev/ttyACM1", "Odd", false, false};
     host.openResult = false;
     handshake.Connect();
     EXPECT_EQ(host.CallsStartingWith("failure").size(), 1u);
     EXPECT_EQ(host.LastShown(), "disconnected");
     EXPECT_EQ(handshake.Mode(), LINK_COM);
-    EXPECT_EQ(g_portName, "/dev/previous");
-    EXPECT_EQ(g_portBaudRate, -1);
-    EXPECT_EQ(g_portParity, "N");
+    EXPECT_EQ(receiverPort.portName, "/dev/previous");
+    EXPECT_EQ(receiverPort.baudRate, -1);
+    EXPECT_EQ(receiverPort.parity, "N");
 
     host.openResult = true;
     handshake.SetBaudIndex(3);
     handshake.Connect();
-    EXPECT_EQ(g_portName, "/dev/ttyACM1");
-    EXPECT_EQ(g_portBaudRate, 9600);
-    EXPECT_EQ(g_portParity, "O");
+    EXPECT_EQ(receiverPort.portName, "/dev/ttyACM1");
+    EXPECT_EQ(receiverPort.baudRate, 9600);
+    EXPECT_EQ(receiverPort.parity, "O");
 }
 
 TEST_F(ConnectionHandshakeTest, ARefusedRateDuringTheSearchLeavesThePortRateAsItWas) {
     handshake.AutoBaud();
-    ASSERT_EQ(g_portBaudRate, 57600);
+    ASSERT_EQ(receiverPort.baudRate, 57600);
     host.reconfigureResult = false;
     Ticks(3);
     EXPECT_EQ(host.CallsStartingWith("reconfigure").size(), 1u);
-    EXPECT_EQ(g_portBaudRate, 57600);
+    EXPECT_EQ(receiverPort.baudRate, 57600);
     EXPECT_EQ(handshake.BaudIndex(), 7);
 }
 
@@ -424,7 +422,8 @@ TEST_F(ConnectionHandshakeTest, NetworkChoicesAreCheckedBeforeAnythingOpens) {
     for (const Case& c : cases) {
         FakeHandshakeHost caseHost;
         caseHost.networkChoice = c.choice;
-        ConnectionHandshake machine(caseHost, clock);
+        ReceiverPortSettings casePort;
+        ConnectionHandshake machine(caseHost, clock, casePort);
         machine.SelectLinkKind(LINK_ETHERNET);
         machine.Connect();
         EXPECT_TRUE(caseHost.CallsStartingWith("net-open").empty()) << c.choice.host;
@@ -450,10 +449,10 @@ TEST_F(ConnectionHandshakeTest, UsbConnectsOnOpenWithoutHandshakeAndConnectTwice
 TEST_F(ConnectionHandshakeTest, SelectBaudRateTakesOnlyListedRates) {
     EXPECT_TRUE(handshake.SelectBaudRate(4800));
     EXPECT_EQ(handshake.BaudIndex(), 2);
-    EXPECT_EQ(g_portBaudRate, 4800);
+    EXPECT_EQ(receiverPort.baudRate, 4800);
     EXPECT_FALSE(handshake.SelectBaudRate(14400));
     EXPECT_EQ(handshake.BaudIndex(), 2);
-    EXPECT_EQ(g_portBaudRate, 4800);
+    EXPECT_EQ(receiverPort.baudRate, 4800);
 }
 
 TEST_F(ConnectionHandshakeTest, TheLinkKindStaysWhileALinkIsOpen) {

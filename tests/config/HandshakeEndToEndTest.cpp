@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "config/PortGlobals.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "tests/config/ConfiguratorHandshakeHost.h"
@@ -64,8 +63,8 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     expected.push_back("[PING]\r\n" + port + ",19200,N,ZEPH,0,1");
     EXPECT_EQ(sequence, expected);
     EXPECT_EQ(host.shown, std::vector<std::string>{"connected"});
-    EXPECT_EQ(g_portName, port);
-    EXPECT_EQ(g_portBaudRate, 19200);
+    EXPECT_EQ(host.receiverPort.portName, port);
+    EXPECT_EQ(host.receiverPort.baudRate, 19200);
     EXPECT_TRUE(configurator.IsConnectedPort(port));
     // The receiver heard exactly the requests made at its speed.
     EXPECT_EQ(receiver.Protocol().Lines(), (std::vector<std::string>{"[VERSION]\r\n", "[PING]\r\n"}));

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "config/qt/CConfigureAlm1BDlg.h"
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "config/qt/CConfigureBrasketBattery.h"
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CStatusPaneBar.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 

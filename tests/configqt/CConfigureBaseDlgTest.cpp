@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIODeviceFactory.h"

@@ -1,7 +1,8 @@
 #pragma once
 // A created main frame with a connection dialog over the real configurator, a queue router the
 // test drains, a scripted prompter, a profile store in a temporary folder, an empty machine (no
-// discovered ports) and a handshake clock the test moves. The test ticks the dialog's timer.
+// discovered ports), a handshake clock the test moves and the receiver port record the dialog
+// keeps. The test ticks the dialog's timer.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -40,7 +42,8 @@ class ConnectionDialogFixture : public ::testing::Test {
         frame.reset();
         frame = std::make_unique<CMainFrame>(*store, state);
         ASSERT_TRUE(frame->Create());
-        dialog = std::make_unique<CConfigureCOMPortDlg>(frame.get(), configurator, clock, Machine());
+        dialog =
+            std::make_unique<CConfigureCOMPortDlg>(frame.get(), configurator, clock, receiverPort, Machine());
     }
     SerialPortRoots Machine() const {
         return {dir.filePath(QStringLiteral("sys")).toStdString(),
@@ -68,6 +71,7 @@ class ConnectionDialogFixture : public ::testing::Test {
     AppState state;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     FakeClock clock;
+    ReceiverPortSettings receiverPort;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CConfigureCOMPortDlg> dialog;
 };

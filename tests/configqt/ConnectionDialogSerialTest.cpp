@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <string>
 
-#include "config/PortGlobals.h"
 #include "flexio/FlexIOMessages.h"
 #include "shell/CDockBarTools.h"
 #include "tests/configqt/ConnectionDialogFixture.h"
@@ -42,8 +41,8 @@ TEST_F(ConnectionDialogSerialTest, ConnectPingsAndShowsTheConnectedLookAndDiscon
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", kWaitMs));
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: %1 ").arg(port));
     EXPECT_TRUE(frame->windowTitle().endsWith(port)) << frame->windowTitle().toStdString();
-    EXPECT_EQ(g_portName, receiver.SlavePath());
-    EXPECT_EQ(g_portBaudRate, 57600);
+    EXPECT_EQ(receiverPort.portName, receiver.SlavePath());
+    EXPECT_EQ(receiverPort.baudRate, 57600);
     for (int id : {Dlg::kConnect, Dlg::kRadioCom, Dlg::kPortList, Dlg::kBaudList, Dlg::kAutoBaud})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(Dlg::kDisconnect));
@@ -82,7 +81,7 @@ TEST_F(ConnectionDialogSerialTest, AutoBaudFindsAReceiverAtAnotherSpeed) {
     }
     ASSERT_TRUE(DrainUntil([&] { return dialog->IsConnected(); }));
     EXPECT_EQ(Control<QComboBox>(Dlg::kBaudList)->currentText(), QStringLiteral("19200"));
-    EXPECT_EQ(g_portBaudRate, 19200);
+    EXPECT_EQ(receiverPort.baudRate, 19200);
     EXPECT_TRUE(configurator.IsConnectedPort(receiver.SlavePath()));
 }
 
@@ -153,15 +152,15 @@ TEST_F(ConnectionDialogSerialTest, AFailedOpenSaysSoAndKeepsTheLinkKind) {
 }
 
 TEST_F(ConnectionDialogSerialTest, TheFrameSelectsBaudRatesThroughTheToolsBand) {
-    auto* registered = new CConfigureCOMPortDlg(frame.get(), configurator, clock, Machine());
+    auto* registered = new CConfigureCOMPortDlg(frame.get(), configurator, clock, receiverPort, Machine());
     frame->GetToolsBand()->SetConnectionDialog(registered);
     auto* baud = qobject_cast<QComboBox*>(registered->Control(Dlg::kBaudList));
     frame->SetBaudRate(4800);
     EXPECT_EQ(baud->currentIndex(), 2);
-    EXPECT_EQ(g_portBaudRate, 4800);
+    EXPECT_EQ(receiverPort.baudRate, 4800);
     frame->SetBaudRate(14400);
     EXPECT_EQ(baud->currentIndex(), 2);
-    EXPECT_EQ(g_portBaudRate, 4800);
+    EXPECT_EQ(receiverPort.baudRate, 4800);
 }
 
 }  // namespace

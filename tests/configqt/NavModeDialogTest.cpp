@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "config/qt/CConfigureNavModeDlg.h"
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "config/qt/CConfigureUserProfileDlg.h"
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/support/FakeClock.h"
 
@@ -24,7 +24,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, clock, frame.get());
+        dialog = std::make_unique<Dlg>(configurator, clock, receiverPort, frame.get());
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
@@ -78,6 +78,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
     }
 
     FakeClock clock;
+    ReceiverPortSettings receiverPort;
     std::unique_ptr<Dlg> dialog;
     QString path;
 };

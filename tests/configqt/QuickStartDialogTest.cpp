@@ -11,7 +11,7 @@
 #include "config/QuickStartRun.h"
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 #include "shell/CQZTLatLonControl.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/sim/SimQuickStartCommands.h"

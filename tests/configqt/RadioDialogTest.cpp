@@ -12,7 +12,7 @@
 #include <QRadioButton>
 
 #include "config/qt/CConfigureBrasketRadio.h"
-#include "config/qt/DialogControl.h"
+#include "platform/qt/DialogControl.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/support/FakeClock.h"
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
@@ -47,9 +47,10 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     FakeClock clock;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadFirmwareDlg> dialog =
-        std::make_unique<CConfigureLoadFirmwareDlg>(nullptr, configurator, clock);
+        std::make_unique<CConfigureLoadFirmwareDlg>(nullptr, configurator, clock, receiverPort);
 };
 
 TEST_F(FirmwareLoaderDialogTest, StartsHiddenWithTheDefaultChoicesAndTheOptionsHidden) {
@@ -206,8 +207,8 @@ TEST_F(FirmwareLoaderDialogTest, OptionsButtonTogglesTheWindowSizeControls) {
 }
 
 TEST_F(FirmwareLoaderDialogTest, LoadOptionsCarryTheChoicesAndTheConnectedPort) {
-    g_portName = "/dev/ttyUSB4";
-    g_portParity = "e";
+    receiverPort.portName = "/dev/ttyUSB4";
+    receiverPort.parity = "e";
     Control<QLineEdit>(CConfigureLoadFirmwareDlg::kFileEdit)->setText("/tmp/x.s19");
     Target()->setCurrentText("GNSS");
     Baud()->setCurrentText("38400");
@@ -221,8 +222,6 @@ TEST_F(FirmwareLoaderDialogTest, LoadOptionsCarryTheChoicesAndTheConnectedPort) 
     EXPECT_EQ(options.bootChoice, 2);
     EXPECT_EQ(options.portName, "/dev/ttyUSB4");
     EXPECT_EQ(options.parityLetter, 'e');
-    g_portName = "/dev/ttyS2";
-    g_portParity = "N";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
 
-    CConfigureLoadFirmwareDlg dialog(nullptr, configurator, clock);
+    CConfigureLoadFirmwareDlg dialog(nullptr, configurator, clock, receiverPort);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
         ->setText(QString::fromStdString(image.Path().string()));
     qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
@@ -64,7 +64,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     dir.Write("site/qzt/index.htm", "<html>tessaview</html>");
     dir.Write("site/qzt/img/Logo.gif", big);
 
-    CConfigureLoadWebpagesDlg dialog(nullptr, configurator, clock);
+    CConfigureLoadWebpagesDlg dialog(nullptr, configurator, clock, receiverPort);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
         ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
     dialog.show();
@@ -94,7 +94,7 @@ QString FieldText(const QWidget* field) { return qobject_cast<const QLineEdit*>(
 TEST_F(LoaderDialogsEndToEndTest, TheBuiltInTableThroughItsDialogIsStoredWholeAndRestartsTheReceiver) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
-    CConfigureLoadGGM02Dlg dialog(nullptr, configurator, clock);
+    CConfigureLoadGGM02Dlg dialog(nullptr, configurator, clock, receiverPort);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(CConfigureLoadGGM02Dlg::kVersionLabel))->text().toStdString(),
               BuiltInGeoidTable::kVersionText);
@@ -115,7 +115,7 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GridFile(GridSpec{}));
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock, receiverPort);
     qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
@@ -153,7 +153,7 @@ TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GetParam().contents);
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock, receiverPort);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
     dialog.show();
@@ -203,7 +203,7 @@ TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAnd
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempDirectory dir;  // opens for reading, but every read fails
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock, receiverPort);
     auto* path = qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit));
     path->setText(QString::fromStdString(dir.Path().string()));
     dialog.show();

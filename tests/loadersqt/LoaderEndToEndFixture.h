@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
@@ -40,13 +40,7 @@ class LoaderEndToEndFixture : public ::testing::Test {
         prompter.Install();
         ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
                                                  CQZTFlexIOConfigurator::kReceiverChannel));
-        g_portName = receiver.SlavePath();
-        g_portBaudRate = kEndToEndBaud;
-        g_portParity = "N";
-    }
-    void TearDown() override {
-        g_portName = "/dev/ttyS2";
-        g_portBaudRate = -1;
+        receiverPort = {receiver.SlavePath(), kEndToEndBaud, "N"};
     }
 
     // Ends a progress window still running after kEndToEndGiveUpMs, so a hung upload fails the test.
@@ -66,5 +60,6 @@ class LoaderEndToEndFixture : public ::testing::Test {
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     SteadyClock clock;
+    ReceiverPortSettings receiverPort;
 };
 

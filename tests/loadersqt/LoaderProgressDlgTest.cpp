@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
@@ -21,24 +21,27 @@ namespace {
 
 constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
 
-// A progress window whose engine only records what the window asks of it.
-class RecordingProgressDlg : public CLoaderProgressDlg {
-  public:
-    explicit RecordingProgressDlg(CQZTFlexIOConfigurator& configurator)
-        : CLoaderProgressDlg(configurator, nullptr) {}
-
+// What a run that only records was asked by its progress window.
+struct RunRecord {
     int starts = 0;
     int cancels = 0;
     int ticks = 0;
     std::vector<std::string> packets;
+};
 
-  protected:
-    void StartEngine() override { ++starts; }
-    void CancelEngine() override { ++cancels; }
-    void TickEngine() override { ++ticks; }
-    void DeliverToEngine(const std::string& name, const uint8_t* data, size_t size) override {
-        packets.push_back(name + "|" + std::string(reinterpret_cast<const char*>(data), size));
+class RecordingRun : public LoaderRun {
+  public:
+    explicit RecordingRun(RunRecord& record) : record_(record) {}
+
+    void Start() override { ++record_.starts; }
+    void Cancel() override { ++record_.cancels; }
+    void OnTimer() override { ++record_.ticks; }
+    void OnPacket(const std::string& name, const uint8_t* data, size_t size) override {
+        record_.packets.push_back(name + "|" + std::string(reinterpret_cast<const char*>(data), size));
     }
+
+  private:
+    RunRecord& record_;
 };
 
 class LoaderProgressDlgTest : public ::testing::Test {
@@ -58,26 +61,43 @@ class LoaderProgressDlgTest : public ::testing::Test {
     // Asks the receiver for its port and waits until the window has passed on count packets.
     bool PingAndWait(size_t count) {
         dialog->SendCommand("[PING]\r\n");
-        return DrainUntil([&] { return dialog->packets.size() >= count; });
+        return DrainUntil([&] { return run.packets.size() >= count; });
+    }
+    std::unique_ptr<CLoaderProgressDlg> MakeDialog(RunRecord& record) {
+        return std::make_unique<CLoaderProgressDlg>(
+            configurator, receiverPort,
+            [&record](LoaderHost&) { return std::make_unique<RecordingRun>(record); }, nullptr);
     }
 
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    std::unique_ptr<RecordingProgressDlg> dialog = std::make_unique<RecordingProgressDlg>(configurator);
+    ReceiverPortSettings receiverPort;
+    RunRecord run;
+    std::unique_ptr<CLoaderProgressDlg> dialog = MakeDialog(run);
 };
 
 TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstShow) {
     EXPECT_EQ(dialog->windowTitle(), "Progress");
     dialog->show();
-    EXPECT_EQ(dialog->starts, 0);
+    EXPECT_EQ(run.starts, 0);
     PumpEvents();
-    EXPECT_EQ(dialog->starts, 1);
+    EXPECT_EQ(run.starts, 1);
     dialog->hide();
     dialog->show();
     PumpEvents();
-    EXPECT_EQ(dialog->starts, 1);
+    EXPECT_EQ(run.starts, 1);
+}
+
+TEST_F(LoaderProgressDlgTest, TheGivenReplyKeywordsAreListed) {
+    RunRecord pioRun;
+    CLoaderProgressDlg withKeywords(configurator, receiverPort,
+                                    [&](LoaderHost&) { return std::make_unique<RecordingRun>(pioRun); },
+                                    nullptr, {"[PIOPING]"});
+    EXPECT_EQ(withKeywords.GetReplyKeywordCount(), 1);
+    EXPECT_EQ(withKeywords.GetReplyKeyword(0), "[PIOPING]");
+    EXPECT_EQ(dialog->GetReplyKeywordCount(), 0);
 }
 
 TEST_F(LoaderProgressDlgTest, CancelButtonAndEscapeGoToTheEngineAndLeaveTheWindowOpen) {
@@ -85,7 +105,7 @@ TEST_F(LoaderProgressDlgTest, CancelButtonAndEscapeGoToTheEngineAndLeaveTheWindo
     qobject_cast<QPushButton*>(dialog->Control(CConfigureBaseDlg::kCloseButtonId))->click();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog.get(), &escape);
-    EXPECT_EQ(dialog->cancels, 2);
+    EXPECT_EQ(run.cancels, 2);
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -95,12 +115,12 @@ TEST_F(LoaderProgressDlgTest, TheEnginesTimerIsTheDialogsTimer) {
     EXPECT_TRUE(dialog->IsTimerRunning());
     dialog->OnTimer(CLoaderProgressDlg::kTemplateId);
     dialog->OnTimer(CLoaderProgressDlg::kTemplateId);
-    EXPECT_EQ(dialog->ticks, 2);
+    EXPECT_EQ(run.ticks, 2);
     dialog->SetTimer(0);
     EXPECT_FALSE(dialog->IsTimerRunning());
     // A tick already on its way when the engine stopped the timer is not passed on.
     dialog->OnTimer(CLoaderProgressDlg::kTemplateId);
-    EXPECT_EQ(dialog->ticks, 2);
+    EXPECT_EQ(run.ticks, 2);
 }
 
 TEST_F(LoaderProgressDlgTest, SubscribedRepliesReachTheEngineAlsoAfterThePortIsReopened) {
@@ -109,7 +129,7 @@ TEST_F(LoaderProgressDlgTest, SubscribedRepliesReachTheEngineAlsoAfterThePortIsR
     dialog->SubscribeKeywords({"[PING]"});
     EXPECT_EQ(dialog->GetReplyKeywordCount(), 2);
     ASSERT_TRUE(PingAndWait(1));
-    EXPECT_EQ(dialog->packets[0], "[PING]|[PING]1\r\n");
+    EXPECT_EQ(run.packets[0], "[PING]|[PING]1\r\n");
 
     // The USB port closed and re-opened after the receiver's reset.
     ASSERT_TRUE(dialog->ClosePort());
@@ -117,14 +137,14 @@ TEST_F(LoaderProgressDlgTest, SubscribedRepliesReachTheEngineAlsoAfterThePortIsR
     EXPECT_TRUE(configurator.IsSerialInputOpen(kChannel));
     router.DrainUntil([] { return false; }, 200);
     ASSERT_TRUE(PingAndWait(2));
-    EXPECT_EQ(dialog->packets[1], "[PING]|[PING]1\r\n");
+    EXPECT_EQ(run.packets[1], "[PING]|[PING]1\r\n");
 
     dialog->UnsubscribeKeywords();
     EXPECT_EQ(dialog->GetReplyKeywordCount(), 0);
     dialog->SendCommand("[PING]\r\n");
     ASSERT_TRUE(receiver.Protocol().WaitForReceived(3 * 8, 5000));
     router.DrainUntil([] { return false; }, 200);
-    EXPECT_EQ(dialog->packets.size(), 2u);
+    EXPECT_EQ(run.packets.size(), 2u);
 }
 
 TEST_F(LoaderProgressDlgTest, LogLinesCarryTheTimeAndOnlyTheLastHundredStay) {
@@ -161,19 +181,19 @@ TEST_F(LoaderProgressDlgTest, EndingStopsTheTimerAndHidesWithTheOutcome) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->IsTimerRunning());
-    auto other = std::make_unique<RecordingProgressDlg>(configurator);
+    RunRecord otherRun;
+    auto other = MakeDialog(otherRun);
     other->show();
     other->EndDialog(LoaderHost::Outcome::kCancel);
     EXPECT_EQ(other->result(), QDialog::Rejected);
 }
 
 TEST_F(LoaderProgressDlgTest, ASpeedChangeBecomesTheCurrentSpeed) {
-    g_portBaudRate = 115200;
+    receiverPort.baudRate = 115200;
     EXPECT_EQ(dialog->CurrentBaud(), 115200);
     ASSERT_TRUE(dialog->ReconfigurePort(receiver.SlavePath() + ",57600,N,ZEPH,0,0", 57600));
     EXPECT_EQ(dialog->CurrentBaud(), 57600);
-    EXPECT_EQ(g_portBaudRate, 57600);
-    g_portBaudRate = -1;
+    EXPECT_EQ(receiverPort.baudRate, 57600);
 }
 
 }  // namespace

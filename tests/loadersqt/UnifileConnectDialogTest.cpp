@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
@@ -40,12 +40,10 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
     ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
                                              CQZTFlexIOConfigurator::kReceiverChannel));
-    g_portName = receiver.SlavePath();
-    g_portBaudRate = 115200;
-    g_portParity = "N";
+    ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
     SteadyClock clock;
 
-    CConfigureUnifileDlg dialog("/tmp/firmware.uni", nullptr, configurator, clock, nullptr);
+    CConfigureUnifileDlg dialog("/tmp/firmware.uni", nullptr, configurator, clock, receiverPort, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();
@@ -72,8 +70,6 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     button->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    g_portName = "/dev/ttyS2";
-    g_portBaudRate = -1;
 }
 
 }  // namespace

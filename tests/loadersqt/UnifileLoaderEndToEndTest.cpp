@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -65,7 +65,8 @@ class UnifileLoaderTest : public ::testing::Test {
         ASSERT_TRUE(frame->Create());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};
-        connection = new CConfigureCOMPortDlg(frame.get(), configurator, handshakeClock, machine);
+        connection =
+            new CConfigureCOMPortDlg(frame.get(), configurator, handshakeClock, receiverPort, machine);
         frame->GetToolsBand()->SetConnectionDialog(connection);
 
         receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);
@@ -89,9 +90,7 @@ class UnifileLoaderTest : public ::testing::Test {
         ASSERT_TRUE(configurator.OpenSerialInput(
             receiver->SlavePath() + "," + std::to_string(rates.pcBaud) + ",N,ZEPH,0,0", true,
             CQZTFlexIOConfigurator::kReceiverChannel));
-        g_portName = receiver->SlavePath();
-        g_portBaudRate = rates.pcBaud;
-        g_portParity = "N";
+        receiverPort = {receiver->SlavePath(), rates.pcBaud, "N"};
 
         pio.productRest = "PIO APP";
         pio.address = 0x400000;
@@ -108,8 +107,6 @@ class UnifileLoaderTest : public ::testing::Test {
         if (!frame) return;
         configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
         frame.reset();
-        g_portName = "/dev/ttyS2";
-        g_portBaudRate = -1;
     }
 
     QTemporaryDir dir;
@@ -119,6 +116,7 @@ class UnifileLoaderTest : public ::testing::Test {
     AppState state;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     FakeClock handshakeClock;
+    ReceiverPortSettings receiverPort;
     std::unique_ptr<CMainFrame> frame;
     CConfigureCOMPortDlg* connection = nullptr;  // the tools band's
     std::unique_ptr<PtyReceiver> receiver;
@@ -140,7 +138,7 @@ class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::Wi
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
     const RateCase& rates = GetParam();
     CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), frame.get(), configurator,
-                                loaderClock, nullptr, kSearchTickMs);
+                                loaderClock, receiverPort, nullptr, kSearchTickMs);
 
     // The user's part in the download dialog, which runs modally inside the search's step: Start
     // once it is shown, Close once it has finished.
@@ -190,9 +188,9 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
     // The connection dialog holds the link again, at the rate the receiver answers at.
     EXPECT_FALSE(connection->IsIdle());
     EXPECT_TRUE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
-    EXPECT_EQ(g_portBaudRate, rates.powerOnBaud);
+    EXPECT_EQ(receiverPort.baudRate, rates.powerOnBaud);
     EXPECT_EQ(receiver->LineSpeed(), rates.powerOnBaud);
-    EXPECT_EQ(g_portName, receiver->SlavePath());
+    EXPECT_EQ(receiverPort.portName, receiver->SlavePath());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, UnifileLoaderEndToEndTest,
@@ -220,7 +218,7 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
         prompter.questions.clear();
 
         CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), frame.get(), configurator,
-                                    loaderClock, nullptr, kSearchTickMs);
+                                    loaderClock, receiverPort, nullptr, kSearchTickMs);
         dialog.show();
         // Done once the download dialog has gone and the connection dialog holds a link.
         ASSERT_TRUE(PumpUntil([&] {

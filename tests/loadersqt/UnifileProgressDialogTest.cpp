@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "config/PortGlobals.h"
+#include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
@@ -52,9 +52,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
         SimIoBoard::Install(receiver.Protocol(), io);
         ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
                                                  CQZTFlexIOConfigurator::kReceiverChannel));
-        g_portName = receiver.SlavePath();
-        g_portBaudRate = 115200;
-        g_portParity = "N";
+        receiverPort = {receiver.SlavePath(), 115200, "N"};
         pio.productRest = "PIO APP";
         pio.address = 0x400000;
         pio.dataBytes = 3000;
@@ -66,18 +64,14 @@ class UnifileProgressDialogTest : public ::testing::Test {
         writer.AddImage(navImage);
         file = std::make_unique<TempFile>(writer.Text());
     }
-    void TearDown() override {
-        g_portName = "/dev/ttyS2";
-        g_portBaudRate = -1;
-    }
-
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2) {
         UnifileReceiver found;
         found.filePath = file->Path().string();
         found.portKind = 1;
         found.productType = productType;
         found.baud = 115200;
-        return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock, nullptr);
+        return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock,
+                                                              receiverPort, nullptr);
     }
     // Also puts the slow programming replies of the I/O board on the line when they fall due.
     bool PumpWithRepliesUntil(const std::function<bool()>& done) {
@@ -99,6 +93,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ReceiverPortSettings receiverPort;
     FakeClock clock{8};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;

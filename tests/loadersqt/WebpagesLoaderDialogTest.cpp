@@ -37,9 +37,10 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     FakeClock clock;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadWebpagesDlg> dialog =
-        std::make_unique<CConfigureLoadWebpagesDlg>(nullptr, configurator, clock);
+        std::make_unique<CConfigureLoadWebpagesDlg>(nullptr, configurator, clock, receiverPort);
 };
 
 TEST_F(WebpagesLoaderDialogTest, ShowingPingsBothBoardsAndTheReplyNamesThePortByTheWebTable) {

@@ -1,5 +1,3 @@
-#include "views/CNewMessageViewReceiverOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -11,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "config/ReceiverPortSettings.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "platform/SteadyClock.h"
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
+#include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
@@ -45,6 +45,7 @@ std::vector<std::string> Rows(View& view) {
 class ReceiverOptionsSimulatorTest : public SimulatedReceiverViewFixture {
   protected:
     SteadyClock clock;
+    ReceiverPortSettings receiverPort;
 };
 
 TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillTheirRows) {
@@ -53,7 +54,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    View view(&host, clock, {}, configurator.get());
+    View view(&host, clock, receiverPort, {}, configurator.get());
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }));
@@ -71,7 +72,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
 class ReceiverOptionsUploadTest : public MessageViewFixture {
   protected:
     View& Make(ReceiverOptionsLoaders loaders = {}) {
-        options = std::make_unique<View>(&host, clock, std::move(loaders), configurator.get());
+        options = std::make_unique<View>(&host, clock, receiverPort, std::move(loaders), configurator.get());
         return *options;
     }
     std::vector<std::string> Messages() const {
@@ -85,6 +86,7 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
     }
 
     SteadyClock clock;
+    ReceiverPortSettings receiverPort;
     std::unique_ptr<View> options;
 };
 

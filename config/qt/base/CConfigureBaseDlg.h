@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/SubscriptionCountingInputs.h"
+#include "config/qt/base/SubscriptionCountingInputs.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"

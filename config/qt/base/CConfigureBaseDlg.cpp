@@ -1,13 +1,13 @@
-#include "config/qt/CConfigureBaseDlg.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
 
 #include <QPushButton>
 #include <QShowEvent>
 #include <algorithm>
 
-#include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
+#include "platform/qt/DialogControl.h"
 
 namespace {
 

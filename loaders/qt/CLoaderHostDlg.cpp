@@ -1,0 +1,83 @@
+#include "loaders/qt/CLoaderHostDlg.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "loaders/qt/LoaderPromptIcon.h"
+#include "platform/Prompter.h"
+#include "platform/qt/DialogControl.h"
+#include "shell/CScrollEdit.h"
+
+namespace {
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(), qsizetype(text.size())); }
+
+}  // namespace
+
+CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
+                               ReceiverPortSettings& receiverPort, int logLines, QWidget* parent)
+    : CConfigureBaseDlg(templateId, configurator, parent), port_(configurator, receiverPort.baudRate) {
+    setWindowTitle(QStringLiteral("Progress"));
+    setModal(true);
+    m_bAutoStopTimer = false;
+
+    log_ = NameControl(new CScrollEdit(this), kLog);
+    log_->setReadOnly(true);
+    log_->SetMaxLines(logLines);
+    log_->SetFont(QStringLiteral("Courier New"), 16);
+    status_ = NameControl(new QLabel(QStringLiteral(" "), this), kStatus);
+    status_->setTextFormat(Qt::PlainText);
+    progress_ = NameControl(new QProgressBar(this), kProgress);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+}
+
+QWidget* CLoaderHostDlg::Control(int id) const { return FindControl(*this, id); }
+
+QString CLoaderHostDlg::LogText() const { return log_->toPlainText(); }
+
+bool CLoaderHostDlg::SendBytes(const std::vector<uint8_t>& bytes) {
+    return CConfigureBaseDlg::SendBytes(bytes.data(), int(bytes.size()));
+}
+
+bool CLoaderHostDlg::SendCommand(const std::string& text) { return CConfigureBaseDlg::SendCommand(text); }
+
+void CLoaderHostDlg::SubscribeKeywords(const std::vector<std::string>& keywords) {
+    ListReplyKeywords(keywords);
+}
+
+void CLoaderHostDlg::UnsubscribeKeywords() { RemoveAllReplyKeywords(); }
+
+bool CLoaderHostDlg::ReconfigurePort(const std::string& config, int baud) {
+    return port_.Reconfigure(config, baud);
+}
+
+void CLoaderHostDlg::SetTimer(int periodMs) {
+    if (periodMs > 0)
+        StartTimer(unsigned(periodMs));
+    else
+        StopTimer();
+}
+
+void CLoaderHostDlg::Log(const std::string& text) {
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+    log_->AddText(time + QStringLiteral(": ") + Latin1(text) + QStringLiteral("\r\n"), true);
+}
+
+void CLoaderHostDlg::LogRaw(const std::string& text) { log_->AddText(Latin1(text), true); }
+
+void CLoaderHostDlg::SetStatus(const std::string& text) { status_->setText(Latin1(text)); }
+
+void CLoaderHostDlg::SetProgress(int percent) { progress_->setValue(percent); }
+
+void CLoaderHostDlg::ShowMessage(const std::string& text, Icon icon) {
+    if (Prompter* prompter = Prompter::Instance())
+        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
+}
+
+void CLoaderHostDlg::EndDialog(Outcome outcome) {
+    StopTimer();
+    ended_ = true;
+    done(outcome == Outcome::kOk ? QDialog::Accepted : QDialog::Rejected);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The modal "Progress" window of an upload as its engine's LoaderHost: sends and subscribes
+// through the dialog base, moves and re-opens the receiver port through the configurator, runs the
+// engine's timer as the dialog's timer, and shows the timestamped log, the status line and the
+// progress bar, which each subclass lays out with its own controls. EndDialog ends the modal run.
+
+#include <QString>
+
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/base/CConfigureBaseDlg.h"
+#include "loaders/ConfiguratorPortLink.h"
+#include "loaders/LoaderHost.h"
+
+class CScrollEdit;
+class QLabel;
+class QProgressBar;
+
+class CLoaderHostDlg : public CConfigureBaseDlg, public virtual LoaderHost {
+    Q_OBJECT
+
+  public:
+    enum ControlId { kLog = 1212, kProgress = 1005, kStatus = 1198 };
+
+    QWidget* Control(int id) const;
+    QString LogText() const;
+
+    // LoaderHost
+    bool SendBytes(const std::vector<uint8_t>& bytes) override;
+    bool SendCommand(const std::string& text) override;
+    void SubscribeKeywords(const std::vector<std::string>& keywords) override;
+    void UnsubscribeKeywords() override;
+    int CurrentBaud() const override { return port_.CurrentBaud(); }
+    bool ReconfigurePort(const std::string& config, int baud) override;
+    bool ClosePort() override { return port_.Close(); }
+    bool OpenPort(const std::string& config) override { return port_.Open(config); }
+    void SetTimer(int periodMs) override;
+    void Log(const std::string& text) override;
+    void LogRaw(const std::string& text) override;
+    void SetStatus(const std::string& text) override;
+    void SetProgress(int percent) override;
+    void ShowMessage(const std::string& text, Icon icon) override;
+    void EndDialog(Outcome outcome) override;
+
+  protected:
+    // The configurator and receiverPort must outlive the dialog; a speed change is kept in
+    // receiverPort. The log keeps its last logLines lines.
+    CLoaderHostDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
+                   ReceiverPortSettings& receiverPort, int logLines, QWidget* parent);
+
+    // True once EndDialog ran.
+    bool Ended() const { return ended_; }
+
+    CScrollEdit* log_ = nullptr;
+    QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+
+  private:
+    ConfiguratorPortLink port_;
+    bool ended_ = false;
+};
