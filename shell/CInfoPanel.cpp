@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "platform/qt/Latin1Text.h"
 #include "shell/AntiAliasedLine.h"
 #include "shell/CInfoPanelArtwork.h"
 #include "shell/ClockHandGeometry.h"
@@ -28,8 +29,6 @@ constexpr uint32_t kHandColor = 0x7E7E7E;
 const QColor kLabelColor(0x66, 0x66, 0x66);
 const QColor kValueColor(0x33, 0x33, 0x33);
 const QColor kTitleColor(0x00, 0x33, 0x66);
-
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 QColor FromColorRef(uint32_t color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -106,7 +105,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
             big.setPointSize(12);
             inner.setFont(big);
             inner.setPen(Qt::black);
-            const QString error = Text(section.errorText);
+            const QString error = Latin1Text(section.errorText);
             const int errorWidth = inner.fontMetrics().horizontalAdvance(error);
             inner.drawText(QRect(x, top, errorWidth, bodyHeight - top), Qt::AlignCenter, error);
             x += errorWidth;
@@ -143,7 +142,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
     painter.drawImage(bodyLeft, kBodyTop, content, 0, 0, bodyWidth, bodyHeight);
 
     // The title tab over the body's top-left corner.
-    const QString title = Text(section.title);
+    const QString title = Latin1Text(section.title);
     const int tabWidth = CInfoPanelArtwork::kIconSize + 8 + metrics.horizontalAdvance(title);
     const QRect tab(bodyLeft + 10 + tabOffset, 0, tabWidth, kTabHeight);
     QLinearGradient tabFill(0, tab.top(), 0, tab.bottom());
@@ -164,7 +163,7 @@ int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& blo
     for (const InfoPanelSection::Row& row : block) {
         int x = left;
         painter.setPen(kLabelColor);
-        const QString label = Text(row.label);
+        const QString label = Latin1Text(row.label);
         painter.drawText(QPoint(x, y + metrics.ascent()), label);
         x += metrics.horizontalAdvance(label);
         if (!row.image.empty()) {
@@ -173,7 +172,7 @@ int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& blo
             x += CInfoPanelArtwork::kIconSize + 4;
         }
         painter.setPen(kValueColor);
-        const QString value = Text(row.value);
+        const QString value = Latin1Text(row.value);
         painter.drawText(QPoint(x, y + metrics.ascent()), value);
         x += metrics.horizontalAdvance(value);
         width = qMax(width, x - left);
@@ -196,9 +195,9 @@ int CInfoPanel::PaintAgeBar(QPainter& painter, const InfoPanelSection::AgeBar& b
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect scale(left, frame.bottom() + 2, CorrectionAgeBar::kLength, metrics.height());
     painter.setPen(kValueColor);
-    painter.drawText(scale, Qt::AlignLeft | Qt::AlignTop, Text(bar.lowText));
-    painter.drawText(scale, Qt::AlignRight | Qt::AlignTop, Text(bar.highText));
-    painter.drawText(scale, Qt::AlignHCenter | Qt::AlignTop, Text(bar.unitText));
+    painter.drawText(scale, Qt::AlignLeft | Qt::AlignTop, Latin1Text(bar.lowText));
+    painter.drawText(scale, Qt::AlignRight | Qt::AlignTop, Latin1Text(bar.highText));
+    painter.drawText(scale, Qt::AlignHCenter | Qt::AlignTop, Latin1Text(bar.unitText));
     return CorrectionAgeBar::kLength;
 }
 

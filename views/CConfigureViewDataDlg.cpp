@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/qt/Latin1Text.h"
 #include "shell/CScrollEdit.h"
 
 CConfigureViewDataDlg::CConfigureViewDataDlg(QWidget* parent)
@@ -116,7 +117,7 @@ void CConfigureViewDataDlg::RememberFilters() {
     const QString typed = filterCombo_->currentText();
     const QSignalBlocker blocker(filterCombo_);
     for (const std::string& text : filter_.Remembered()) {
-        const QString item = QString::fromLatin1(text.data(), qsizetype(text.size()));
+        const QString item = Latin1Text(text);
         if (filterCombo_->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
             filterCombo_->addItem(item);
             filterCombo_->model()->sort(0);

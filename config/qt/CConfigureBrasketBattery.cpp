@@ -12,6 +12,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
+#include "platform/qt/Latin1Text.h"
 #include "shell/CMainFrame.h"
 
 namespace {
@@ -22,8 +23,6 @@ constexpr const char* kRequestFailed =
     "the receiver is powered-on and connected, and try again.";
 // Before the first status the bars run 0 to 100.
 constexpr int kInitialBarRange = 100;
-
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -129,28 +128,28 @@ void CConfigureBrasketBattery::OnPacket(const CQZTFlexIOPacket* packet) {
 }
 
 void CConfigureBrasketBattery::ShowThresholds(const BatteryThresholdsReply& reply) {
-    lowThreshold_->setText(Text(reply.lowTemperature));
-    normalThreshold_->setText(Text(reply.normalTemperature));
-    highThreshold_->setText(Text(reply.highTemperature));
-    thresholdLine_->setText(Text(reply.line));
+    lowThreshold_->setText(Latin1Text(reply.lowTemperature));
+    normalThreshold_->setText(Latin1Text(reply.normalTemperature));
+    highThreshold_->setText(Latin1Text(reply.highTemperature));
+    thresholdLine_->setText(Latin1Text(reply.line));
 }
 
 void CConfigureBrasketBattery::ShowStatus(const BatteryStatusReply& reply) {
-    sourceVoltage_->setText(Text(reply.sourceVoltage));
+    sourceVoltage_->setText(Latin1Text(reply.sourceVoltage));
     ShowBattery(battery1_, reply.battery1);
     ShowBattery(battery2_, reply.battery2);
     if (frame_) {
         frame_->SetBattery1Status(reply.battery1.verdict.code);
         frame_->SetBattery2Status(reply.battery2.verdict.code);
     }
-    statusLine_->setText(Text(reply.line));
-    if (reply.powerSourceSentence) powerSource_->setText(Text(*reply.powerSourceSentence));
+    statusLine_->setText(Latin1Text(reply.line));
+    if (reply.powerSourceSentence) powerSource_->setText(Latin1Text(*reply.powerSourceSentence));
 }
 
 void CConfigureBrasketBattery::ShowBattery(const BatteryControls& controls, const BatteryReading& reading) {
-    controls.voltage->setText(Text(reading.voltage));
-    controls.temperature->setText(Text(reading.temperature));
-    controls.verdict->setText(Text(reading.verdict.sentence));
+    controls.voltage->setText(Latin1Text(reading.voltage));
+    controls.temperature->setText(Latin1Text(reading.temperature));
+    controls.verdict->setText(Latin1Text(reading.verdict.sentence));
     controls.bar->setRange(0, kTemperatureBarRange);
     controls.bar->setValue(reading.barPosition);
     controls.bar->setStyleSheet(

@@ -16,6 +16,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
+#include "platform/qt/Latin1Text.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ constexpr const char* kSendFailed =
     "the receiver is powered-on and connected, and try again.";
 constexpr const char* kStandBy = "Stand By for the Radio To Respond with Status";
 constexpr const char* kPowerEntries[] = {"Select...", "100", "200", "500", "1000"};
-
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // Lets a group of choices show none selected, which a plain exclusive group cannot.
 void SetChecked(QRadioButton* button, bool checked) {
@@ -173,8 +172,8 @@ bool CConfigureBrasketRadio::CanSend() const {
 void CConfigureBrasketRadio::UpdateSend() { send_->setEnabled(CanSend()); }
 
 void CConfigureBrasketRadio::ShowCheck(const RadioFieldCheck& check, QLabel* first, QLabel* second) {
-    first->setText(Text(check.firstLabel));
-    second->setText(Text(check.secondLabel));
+    first->setText(Latin1Text(check.firstLabel));
+    second->setText(Latin1Text(check.secondLabel));
 }
 
 void CConfigureBrasketRadio::CheckFrequency() {
@@ -194,7 +193,7 @@ void CConfigureBrasketRadio::CheckThreshold() {
 void CConfigureBrasketRadio::CheckNetworkId() {
     const RadioFieldCheck check = CheckRadioNetworkId(networkId_->text().toStdString(), SelectedProtocol());
     flags_[kNetworkIdFlag] = check.valid;
-    networkIdRange_->setText(Text(check.firstLabel));
+    networkIdRange_->setText(Latin1Text(check.firstLabel));
     UpdateSend();
 }
 
@@ -313,19 +312,19 @@ void CConfigureBrasketRadio::OnStatus(const std::string& line) {
     }
     SetRadio(true);
     const auto& f = status.fields;
-    frequency_->setText(Text(f[1]));
+    frequency_->setText(Latin1Text(f[1]));
     flags_[kFrequencyFlag] = true;
-    const QList<QListWidgetItem*> power = power_->findItems(Text(f[2]), Qt::MatchExactly);
+    const QList<QListWidgetItem*> power = power_->findItems(Latin1Text(f[2]), Qt::MatchExactly);
     if (!power.isEmpty()) {
         power_->setCurrentItem(power.first());
         flags_[kPowerFlag] = true;
     }
-    threshold_->setText(Text(f[3]));
+    threshold_->setText(Latin1Text(f[3]));
     flags_[kThresholdFlag] = true;
-    networkId_->setText(Text(f[4]));
+    networkId_->setText(Latin1Text(f[4]));
     flags_[kNetworkIdFlag] = true;
-    softwareVersion_->setText(Text(f[5]));
-    serialNumber_->setText(Text(f[6]));
+    softwareVersion_->setText(Latin1Text(f[5]));
+    serialNumber_->setText(Latin1Text(f[6]));
     if (f[8].empty()) SelectProtocol(RadioProtocol::kNone);
     if (f[7].empty()) {
         SetWidth(RadioChannelWidth::kNone);
@@ -339,7 +338,7 @@ void CConfigureBrasketRadio::OnStatus(const std::string& line) {
 
 void CConfigureBrasketRadio::SetStatusText(const std::string& text) {
     // The edit shows lines; CR LF pairs become its line breaks.
-    QString shown = Text(text);
+    QString shown = Latin1Text(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     status_->setPlainText(shown);
 }

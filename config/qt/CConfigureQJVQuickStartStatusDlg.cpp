@@ -10,6 +10,7 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/qt/DialogControl.h"
+#include "platform/qt/Latin1Text.h"
 
 namespace {
 QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
@@ -98,7 +99,7 @@ void CConfigureQJVQuickStartStatusDlg::StartTimer(int periodMs) {
 void CConfigureQJVQuickStartStatusDlg::StopTimer() { CConfigureBaseDlg::StopTimer(); }
 
 void CConfigureQJVQuickStartStatusDlg::ShowStatus(const std::string& text) {
-    status_->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    status_->setText(Latin1Text(text));
 }
 
 void CConfigureQJVQuickStartStatusDlg::ShowProgress(int percent) { progress_->setValue(percent); }

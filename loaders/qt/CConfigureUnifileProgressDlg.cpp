@@ -21,6 +21,7 @@
 #include "loaders/tables/UnifileParser.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
+#include "platform/qt/Latin1Text.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
 
@@ -38,8 +39,6 @@ std::tm LocalNow() {
     localtime_r(&now, &local);
     return local;
 }
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -60,7 +59,7 @@ CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver
 
     const UnifileVersionRows& rows = receiver_.versions;
     const std::string versions[kBoxCount] = {rows.boot1, rows.boot2, rows.nav, rows.pioBoot, rows.pioApp};
-    for (int i = 0; i < kBoxCount; ++i) nvram_[i]->setText(Latin1(versions[i]));
+    for (int i = 0; i < kBoxCount; ++i) nvram_[i]->setText(Latin1Text(versions[i]));
 
     if (receiver_.portKind < 1 || receiver_.portKind > 10) {
         Refuse("Unsupported Port",
@@ -125,7 +124,7 @@ void CConfigureUnifileProgressDlg::ParseFile() {
     table_ = UnifileParser::Parse(source, trace_);
     boxes_ = UnifileImageSelector::Select(table_, receiver_.productType, receiver_.versions);
     for (size_t i = 0; i < boxes_.size() && i < size_t(kBoxCount); ++i) {
-        disk_[i]->setText(Latin1(boxes_[i].text));
+        disk_[i]->setText(Latin1Text(boxes_[i].text));
         disk_[i]->setChecked(boxes_[i].checked);
         disk_[i]->setEnabled(true);
     }
@@ -217,19 +216,19 @@ bool CConfigureUnifileProgressDlg::OpenEthernetPort() {
     return Configurator().OpenEthernetInput(frame_->GetEthernetSettings().toStdString());
 }
 
-void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1(title)); }
+void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1Text(title)); }
 
 void CConfigureUnifileProgressDlg::SetBoxText(int box, const std::string& text) {
     // Only boxes that show an image of the file.
     if (box < 0 || box >= kBoxCount || size_t(box) >= boxes_.size()) return;
-    disk_[box]->setText(Latin1(text));
+    disk_[box]->setText(Latin1Text(text));
 }
 
 void CConfigureUnifileProgressDlg::SetFirmwareLoadActive(bool active) {
     if (frame_ != nullptr) frame_->SetFirmwareLoadActive(active);
 }
 
-void CConfigureUnifileProgressDlg::AppendWindowLine(const std::string& line) { log_->AddText(Latin1(line), true); }
+void CConfigureUnifileProgressDlg::AppendWindowLine(const std::string& line) { log_->AddText(Latin1Text(line), true); }
 
 bool CConfigureUnifileProgressDlg::AppendFileLine(const std::string& path, const std::string& line) {
     return TraceFileAppender::Append(path, line);

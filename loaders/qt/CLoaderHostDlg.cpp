@@ -7,13 +7,8 @@
 #include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
+#include "platform/qt/Latin1Text.h"
 #include "shell/CScrollEdit.h"
-
-namespace {
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(), qsizetype(text.size())); }
-
-}  // namespace
 
 CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
                                ReceiverPortSettings& receiverPort, int logLines, QWidget* parent)
@@ -62,12 +57,12 @@ void CLoaderHostDlg::SetTimer(int periodMs) {
 
 void CLoaderHostDlg::Log(const std::string& text) {
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-    log_->AddText(time + QStringLiteral(": ") + Latin1(text) + QStringLiteral("\r\n"), true);
+    log_->AddText(time + QStringLiteral(": ") + Latin1Text(text) + QStringLiteral("\r\n"), true);
 }
 
-void CLoaderHostDlg::LogRaw(const std::string& text) { log_->AddText(Latin1(text), true); }
+void CLoaderHostDlg::LogRaw(const std::string& text) { log_->AddText(Latin1Text(text), true); }
 
-void CLoaderHostDlg::SetStatus(const std::string& text) { status_->setText(Latin1(text)); }
+void CLoaderHostDlg::SetStatus(const std::string& text) { status_->setText(Latin1Text(text)); }
 
 void CLoaderHostDlg::SetProgress(int percent) { progress_->setValue(percent); }
 
