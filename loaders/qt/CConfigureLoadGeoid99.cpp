@@ -9,11 +9,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <optional>
+#include <memory>
 #include <utility>
 
 #include "loaders/qt/CConfigureLoadGGM02ProgressDlg.h"
-#include "loaders/tables/GeoidGridHeader.h"
 #include "loaders/tables/GeoidUserMap.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
@@ -126,22 +125,58 @@ void CConfigureLoadGeoid99::Refuse(const std::string& text) {
 
 void CConfigureLoadGeoid99::OnPathChanged() {
     file_.reset();
+    ++pathNumber_;
+    startWhenChecked_ = false;
     const std::string path = path_->text().toStdString();
-    if (path.empty()) return;
-    file_.reset(std::fopen(path.c_str(), "rb"));
-    if (!file_) return;
+    checking_ = !path.empty();
+    if (!checking_) return;
+    const uint64_t number = pathNumber_;
+    const UiThreadHandoff& handoff = worker_.Handoff();
+    RunOffUiThread([this, &handoff, number, path](const Event&, WorkerReporter&) {
+        auto map = std::make_shared<GeoidUserMapFile>(GeoidUserMapFile::Open(path));
+        handoff.Post([this, number, map] { ShowChecked(number, std::move(*map)); });
+    });
+}
 
-    GeoidGridHeader header;
-    const std::string problem = GeoidUserMap::ReadHeader(file_.get(), header);
-    const bool sized = header.rows > 0 && header.columns > 0 && header.kind == 1;
-    ShowHeader(sized ? &header : nullptr);
-    Refuse(problem);
+void CConfigureLoadGeoid99::ShowChecked(uint64_t path, GeoidUserMapFile map) {
+    JobReturned();
+    if (path != pathNumber_) return;
+    checking_ = false;
+    // A path that opens nothing shows nothing.
+    if (!map.file && map.problem.empty()) return;
+    file_ = std::move(map.file);
+    ShowHeader(map.sized ? &map.header : nullptr);
+    Refuse(map.problem);
+    if (std::exchange(startWhenChecked_, false)) OnStart();
 }
 
 void CConfigureLoadGeoid99::OnStart() {
-    if (!file_) return;
-    std::string error;
-    std::optional<GeoidTableData> table = GeoidUserMap::ReadTable(file_.get(), error);
+    if (!file_) {
+        // Start pressed while the typed path is being checked: loads it once it passes.
+        startWhenChecked_ = checking_;
+        return;
+    }
+    start_->setEnabled(false);
+    const uint64_t number = pathNumber_;
+    auto file = std::make_shared<ReadFileHandle>(std::move(file_));
+    const UiThreadHandoff& handoff = worker_.Handoff();
+    RunOffUiThread([this, &handoff, number, file](const Event&, WorkerReporter&) {
+        auto error = std::make_shared<std::string>();
+        auto table =
+            std::make_shared<std::optional<GeoidTableData>>(GeoidUserMap::ReadTable(file->get(), *error));
+        handoff.Post([this, number, file, table, error] {
+            LoadRead(number, std::move(*file), std::move(*table), *error);
+        });
+    });
+}
+
+void CConfigureLoadGeoid99::LoadRead(uint64_t path, ReadFileHandle file, std::optional<GeoidTableData> table,
+                                     const std::string& error) {
+    JobReturned();
+    // The path changed while the map was read: its own check shows the new one.
+    if (path != pathNumber_) return;
+    file_ = std::move(file);
+    start_->setEnabled(true);
     if (!table) {
         if (error != GeoidUserMap::kFileError) {
             Refuse(error);
@@ -156,4 +191,20 @@ void CConfigureLoadGeoid99::OnStart() {
     CConfigureLoadGGM02ProgressDlg progress(std::move(*table), GeoidUserMap::kVersionText, restart_->isChecked(),
                                             Configurator(), this);
     if (progress.exec() == QDialog::Accepted) hide();
+}
+
+void CConfigureLoadGeoid99::RunOffUiThread(OwnedWorker::Job job) {
+    if (busy_) {
+        waiting_ = std::move(job);
+        return;
+    }
+    // The job before has handed its result over: it has returned, or is returning.
+    worker_.Wait();
+    busy_ = worker_.Start(std::move(job));
+    if (!busy_) Refuse(GeoidUserMap::kFileError);
+}
+
+void CConfigureLoadGeoid99::JobReturned() {
+    busy_ = false;
+    if (waiting_) RunOffUiThread(std::exchange(waiting_, nullptr));
 }

@@ -2,8 +2,9 @@
 // The multi-image download window (template 231, "Progress"): the receiver's image versions, one
 // check box per suitable image of the file, the trace log, a status line, a progress bar and the
 // Options, Start and Close buttons. Start hands the checked images to the download engine; the
-// dialog is its host over the configurator and the output of its trace. Close while flash is
-// erased or written asks first. Created hidden; its owner runs it modally.
+// dialog is its host over the configurator and the output of its trace. The file is parsed on a
+// worker thread; its images show once the parse is handed back. Close while flash is erased or
+// written asks first. Created hidden; its owner runs it modally.
 
 #include <QString>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "loaders/ConfiguratorPortLink.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
+#include "loaders/UnifileFileParse.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
 #include "loaders/tables/UnifileTrace.h"
@@ -20,6 +22,7 @@
 #include "loaders/tables/UnifileTraceSettings.h"
 #include "loaders/tables/UnifileVersionRows.h"
 #include "platform/Clock.h"
+#include "platform/OwnedWorker.h"
 
 class CMainFrame;
 class CScrollEdit;
@@ -107,6 +110,7 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
   private:
     void BuildControls();
     void ParseFile();
+    void ShowImages(UnifileFileParse parse);
     // Kept for the warning shown, once on screen, before the dialog ends.
     void Refuse(const std::string& caption, const std::string& text);
 
@@ -130,4 +134,6 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     QPushButton* start_ = nullptr;
     QLabel* nvram_[kBoxCount] = {};
     QCheckBox* disk_[kBoxCount] = {};
+    // Last: stops before what its parse hands back to goes away.
+    OwnedWorker worker_;
 };
