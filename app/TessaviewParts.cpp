@@ -42,7 +42,7 @@ const SteadyClock kSteadyClock;
 }  // namespace
 
 TessaviewParts::TessaviewParts() {
-    // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
+    // One maker per view and tool dialog of the catalog.
     SetViewMaker(ViewId::kDashboard, [](QWidget* tabHost) { return new CMessageViewDashBoard(tabHost); });
     SetViewMaker(ViewId::kChannelStatus,
                  [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
@@ -104,16 +104,6 @@ void TessaviewParts::AddReceiverDialogs() {
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
 
 void TessaviewParts::SetToolMaker(int toolId, ToolMaker maker) { toolMakers_[toolId] = std::move(maker); }
-
-std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
-    std::vector<const ViewToolCatalog::Row*> missing;
-    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
-        const bool built = row.kind == ViewToolCatalog::Kind::View ? viewMakers_.count(row.targetId) != 0
-                                                                   : toolMakers_.count(row.targetId) != 0;
-        if (!built) missing.push_back(&row);
-    }
-    return missing;
-}
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     band.SetConnectionDialog(

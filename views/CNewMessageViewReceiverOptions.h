@@ -47,9 +47,8 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     void OnPaneRefresh(int paneId) override;
 
   private:
-    // A made loader dialog, or a warning that the program has none.
-    void ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make, const char* name);
-    void WarnNotBuilt(const char* name);
+    // The loader dialog, made at its first showing.
+    void ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make);
 
     ReceiverOptionsLoaders loaders_;
     FirmwareVersionTable versions_;

@@ -143,14 +143,16 @@ TEST_F(ReceiverOptionsUploadTest, OverBluetoothNothingOpens) {
                   2, "Not Ready: This Function is Not Supported over Bluetooth; Please re-connect and try again."));
 }
 
-TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpenAndAMissingOneIsReported) {
+TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpen) {
     QString multiImagePath;
     int gravityModelsMade = 0;
+    QDialog* userGeoidLoader = nullptr;
     ReceiverOptionsLoaders loaders;
     loaders.makeGravityModelLoader = [&](QWidget* parent) {
         ++gravityModelsMade;
         return new QDialog(parent);
     };
+    loaders.makeUserGeoidLoader = [&](QWidget* parent) { return userGeoidLoader = new QDialog(parent); };
     loaders.runMultiImageLoader = [&](const QString& path, QWidget*) { multiImagePath = path; };
     View& v = Make(std::move(loaders));
     OpenNetwork();
@@ -162,7 +164,9 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpenAndAMissingOneIsRep
     Upload(Pane::kUnifiedFileLoader);
     EXPECT_EQ(multiImagePath, QStringLiteral("/tmp/unit.S19"));
     Upload(Pane::kGeoidHeightMap);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Not Ready: The user geoid loader is not part of this program."});
+    ASSERT_NE(userGeoidLoader, nullptr);
+    EXPECT_TRUE(userGeoidLoader->isVisible());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     v.UploadPane()->ResetChoices();
     v.UploadPane()->OnUpload();
     EXPECT_EQ(Messages().back(), "Nothing Selected: No Action Selected! Push a Radio Button and Try Again.");
