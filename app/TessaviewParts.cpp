@@ -58,7 +58,7 @@ TessaviewParts::TessaviewParts() {
             return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
         };
         loaders.makeUserGeoidLoader = [](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
+            return new CConfigureLoadGeoid99(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, parent);
         };
         // The multi-image run is a window of its own that searches, downloads and closes itself.
         loaders.runMultiImageLoader = [](const QString& path, QWidget* parent) {
@@ -68,7 +68,7 @@ TessaviewParts::TessaviewParts() {
             run->setAttribute(Qt::WA_DeleteOnClose);
             run->show();
         };
-        return new CNewMessageViewReceiverOptions(tabHost, kSteadyClock, std::move(loaders));
+        return new CNewMessageViewReceiverOptions(std::move(loaders), kSteadyClock, tabHost);
     });
     SetToolMaker(ToolId::kDataParsing,
                  [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
@@ -109,7 +109,8 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     band.SetConnectionDialog(
         new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock));
     static const SystemLocalClock localClock;
-    band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
+    band.SetLoggingDialog(
+        new CConfigureLoggingDlg(*CQZTFlexIOConfigurator::GetInstance(), localClock, &frame));
     band.SetProfileDialog(
         new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame));
 }

@@ -9,8 +9,8 @@
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
-CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock,
-                                                               ReceiverOptionsLoaders loaders,
+CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(ReceiverOptionsLoaders loaders,
+                                                               const Clock& clock, QWidget* owner,
                                                                CQZTFlexIOConfigurator* configurator)
     : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {

@@ -26,7 +26,7 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     static constexpr const char* kVersionRequest = "[VERSION]\r\n";
 
     // The clock must outlive the view; configurator null means the process-wide one.
-    CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock, ReceiverOptionsLoaders loaders = {},
+    CNewMessageViewReceiverOptions(ReceiverOptionsLoaders loaders, const Clock& clock, QWidget* owner,
                                    CQZTFlexIOConfigurator* configurator = nullptr);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network

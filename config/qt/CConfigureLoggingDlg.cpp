@@ -44,8 +44,8 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-CConfigureLoggingDlg::CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                                           const LocalClock& clock)
+CConfigureLoggingDlg::CConfigureLoggingDlg(CQZTFlexIOConfigurator& configurator, const LocalClock& clock,
+                                           CMainFrame* frame)
     : CConfigureBaseDlg(kTemplateId, configurator, frame),
       frame_(frame),
       clock_(clock),

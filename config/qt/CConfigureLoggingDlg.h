@@ -56,7 +56,7 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
 
     // frame: parent and status pane (may be null in tests). configurator and clock must outlive
     // the dialog. Created hidden.
-    CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator, const LocalClock& clock);
+    CConfigureLoggingDlg(CQZTFlexIOConfigurator& configurator, const LocalClock& clock, CMainFrame* frame);
     ~CConfigureLoggingDlg() override;
 
     QWidget* Control(int id) const;

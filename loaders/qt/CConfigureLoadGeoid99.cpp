@@ -17,8 +17,8 @@
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 
-CConfigureLoadGeoid99::CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                             const Clock& /*clock*/)
+CConfigureLoadGeoid99::CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator, const Clock& /*clock*/,
+                                             QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();

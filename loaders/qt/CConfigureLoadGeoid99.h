@@ -43,7 +43,7 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
 
     // The configurator must outlive the dialog. The clock is taken for a constructor shared by the
     // loader dialogs; this load waits on nothing but the dialog's timer.
-    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
 

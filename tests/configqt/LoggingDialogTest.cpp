@@ -72,7 +72,7 @@ class LoggingDialogTest : public ::testing::Test {
         frame = std::make_unique<CMainFrame>(*store, state);
         ASSERT_TRUE(frame->Create());
         clock.now = {2026, 3, 14, 12, 0, 0};
-        dialog = std::make_unique<CConfigureLoggingDlg>(frame.get(), configurator, clock);
+        dialog = std::make_unique<CConfigureLoggingDlg>(configurator, clock, frame.get());
         logRoot = fs::path(dir.path().toStdString()) / "logs";
         fs::create_directory(logRoot);
     }

@@ -118,7 +118,7 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GridFile(GridSpec{}));
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    CConfigureLoadGeoid99 dialog(configurator, clock, nullptr);
     qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
@@ -163,7 +163,7 @@ TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GetParam().contents);
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    CConfigureLoadGeoid99 dialog(configurator, clock, nullptr);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
     dialog.show();
@@ -214,7 +214,7 @@ TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAnd
     SimBulkStore::Install(receiver.Protocol(), store);
     // A regular file that opens for reading, but every read of it fails.
     const std::string unreadable = "/proc/self/mem";
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    CConfigureLoadGeoid99 dialog(configurator, clock, nullptr);
     auto* path = qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit));
     path->setText(QString::fromStdString(unreadable));
     dialog.show();
@@ -244,7 +244,7 @@ class NotAFileUserMapTest : public LoaderDialogsEndToEndTest,
 TEST_P(NotAFileUserMapTest, IsRefusedWithTheFileErrorWithoutWaitingOnIt) {
     TempDirectory dir;
     const std::string target = GetParam().make(dir);
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock);
+    CConfigureLoadGeoid99 dialog(configurator, clock, nullptr);
     dialog.show();
     {
         FifoWatchdog watchdog(target);

@@ -24,7 +24,7 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 300, 32));
 
-    CNewMessageViewReceiverOptions view(nullptr, clock, {}, &configurator);
+    CNewMessageViewReceiverOptions view({}, clock, nullptr, &configurator);
     CReceiverOptionsPaneFileUpload& pane = *view.UploadPane();
     qobject_cast<QRadioButton*>(pane.Control(CReceiverOptionsPaneFileUpload::kReceiverFirmware))->click();
     pane.OnUpload();

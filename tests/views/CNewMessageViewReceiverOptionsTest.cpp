@@ -53,7 +53,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    View view(&host, clock, {}, configurator.get());
+    View view({}, clock, &host, configurator.get());
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }));
@@ -71,7 +71,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
 class ReceiverOptionsUploadTest : public MessageViewFixture {
   protected:
     View& Make(ReceiverOptionsLoaders loaders = {}) {
-        options = std::make_unique<View>(&host, clock, std::move(loaders), configurator.get());
+        options = std::make_unique<View>(std::move(loaders), clock, &host, configurator.get());
         return *options;
     }
     std::vector<std::string> Messages() const {
