@@ -28,7 +28,7 @@
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
-#include "tests/config/FakeLocalClock.h"
+#include "tests/support/FakeLocalClock.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimFaultScript.h"
 #include "tests/support/FrameWriter.h"

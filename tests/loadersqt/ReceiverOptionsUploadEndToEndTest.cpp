@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
-#include "tests/loaders/SRecordText.h"
+#include "tests/support/SRecordText.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/support/TempFile.h"

@@ -12,7 +12,7 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/qt/QtMessageRouter.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"

@@ -1,4 +1,4 @@
-#include "tests/config/GeneratedLog.h"
+#include "tests/support/GeneratedLog.h"
 
 #include "config/DatedLogFolder.h"
 #include "tests/support/FrameWriter.h"

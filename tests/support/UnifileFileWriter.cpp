@@ -1,4 +1,4 @@
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/UnifileFileWriter.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,7 +11,7 @@
 
 #include "converter/qt/CObsforgeDlg.h"
 #include "platform/qt/QtProfileStore.h"
-#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"

@@ -1,4 +1,4 @@
-#include "tests/loaders/SRecordText.h"
+#include "tests/support/SRecordText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Hands a written multi-image file's lines to the parser as a reader would.
 
 #include "loaders/tables/UnifileRecordSource.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/UnifileFileWriter.h"
 
 class WrittenLineSource : public UnifileRecordSource {
   public:

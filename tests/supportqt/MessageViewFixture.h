@@ -19,8 +19,8 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "tests/views/FakeTabHost.h"
-#include "tests/views/TestView.h"
+#include "tests/supportqt/FakeTabHost.h"
+#include "tests/supportqt/TestView.h"
 #include "shell/MessageViewMessages.h"
 
 class MessageViewFixture : public ::testing::Test {
