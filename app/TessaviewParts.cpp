@@ -42,7 +42,7 @@ const SteadyClock kSteadyClock;
 }  // namespace
 
 TessaviewParts::TessaviewParts() {
-    // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
+    // One maker per view and tool dialog of the catalog.
     SetViewMaker(ViewId::kDashboard, [](QWidget* tabHost) { return new CMessageViewDashBoard(tabHost); });
     SetViewMaker(ViewId::kChannelStatus,
                  [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
@@ -59,8 +59,8 @@ TessaviewParts::TessaviewParts() {
                                               receiverPort_);
         };
         loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock,
-                                             receiverPort_);
+            return new CConfigureLoadGeoid99(*CQZTFlexIOConfigurator::GetInstance(), receiverPort_, kSteadyClock,
+                                             parent);
         };
         // The multi-image run is a window of its own that searches, downloads and closes itself.
         loaders.runMultiImageLoader = [this](const QString& path, QWidget* parent) {
@@ -70,7 +70,7 @@ TessaviewParts::TessaviewParts() {
             run->setAttribute(Qt::WA_DeleteOnClose);
             run->show();
         };
-        return new CNewMessageViewReceiverOptions(tabHost, kSteadyClock, receiverPort_, std::move(loaders));
+        return new CNewMessageViewReceiverOptions(std::move(loaders), receiverPort_, kSteadyClock, tabHost);
     });
     SetToolMaker(ToolId::kDataParsing,
                  [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
@@ -107,23 +107,14 @@ void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[vie
 
 void TessaviewParts::SetToolMaker(int toolId, ToolMaker maker) { toolMakers_[toolId] = std::move(maker); }
 
-std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
-    std::vector<const ViewToolCatalog::Row*> missing;
-    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
-        const bool built = row.kind == ViewToolCatalog::Kind::View ? viewMakers_.count(row.targetId) != 0
-                                                                   : toolMakers_.count(row.targetId) != 0;
-        if (!built) missing.push_back(&row);
-    }
-    return missing;
-}
-
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(),
                                                       kSteadyClock, receiverPort_));
     static const SystemLocalClock localClock;
-    band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
-    band.SetProfileDialog(new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock,
-                                                       receiverPort_, &frame));
+    band.SetLoggingDialog(
+        new CConfigureLoggingDlg(*CQZTFlexIOConfigurator::GetInstance(), localClock, &frame));
+    band.SetProfileDialog(new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), receiverPort_,
+                                                       kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <functional>
 #include <map>
-#include <vector>
 
 #include "config/ReceiverPortSettings.h"
 #include "shell/MainFrameParts.h"
@@ -22,7 +21,7 @@ class TessaviewParts final : public MainFrameParts {
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost)>;
     using ToolMaker = std::function<QDialog*(CMainFrame& frame)>;
 
-    // With the makers of everything built so far.
+    // With the makers of every view and tool dialog of the catalog.
     TessaviewParts();
     // The makers hold on to this object.
     TessaviewParts(const TessaviewParts&) = delete;
@@ -31,9 +30,6 @@ class TessaviewParts final : public MainFrameParts {
     // Replaces or adds the maker of a catalog row.
     void SetViewMaker(int viewId, ViewMaker maker);
     void SetToolMaker(int toolId, ToolMaker maker);
-
-    // The catalog rows that have no maker, in catalog order.
-    std::vector<const ViewToolCatalog::Row*> NotBuiltYet() const;
 
     void CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) override;
     void CreateViewsAndTools(CMainFrame& frame) override;

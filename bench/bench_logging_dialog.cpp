@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     prompter.Install();
     CQZTFlexIOConfigurator io(CreateFlexIODevice);
     const SystemLocalClock clock;
-    CConfigureLoggingDlg dialog(nullptr, io, clock);
+    CConfigureLoggingDlg dialog(io, clock, nullptr);
 
     int feedFd = -1, slaveFd = -1;
     char slavePath[256] = {};

@@ -20,7 +20,7 @@
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexReporter.h"
-#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 

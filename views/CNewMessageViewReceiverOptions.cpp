@@ -6,13 +6,12 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
-#include "platform/Prompter.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
-CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock,
+CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(ReceiverOptionsLoaders loaders,
                                                                ReceiverPortSettings& receiverPort,
-                                                               ReceiverOptionsLoaders loaders,
+                                                               const Clock& clock, QWidget* owner,
                                                                CQZTFlexIOConfigurator* configurator)
     : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
@@ -42,38 +41,24 @@ void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, c
     using Action = UploadDecision::Action;
     switch (action) {
         case Action::ShowGravityModelLoader:
-            ShowMadeLoader(gravityModelLoader_, loaders_.makeGravityModelLoader, "gravity-model");
+            ShowMadeLoader(gravityModelLoader_, loaders_.makeGravityModelLoader);
             return;
         case Action::ShowUserGeoidLoader:
-            ShowMadeLoader(userGeoidLoader_, loaders_.makeUserGeoidLoader, "user geoid");
+            ShowMadeLoader(userGeoidLoader_, loaders_.makeUserGeoidLoader);
             return;
         case Action::ShowFirmwareLoader: firmwareLoader_->show(); return;
         case Action::ShowWebpageLoader: webpageLoader_->show(); return;
         case Action::RunMultiImageLoader:
-            if (loaders_.runMultiImageLoader) {
-                loaders_.runMultiImageLoader(path, parent);
-                return;
-            }
-            WarnNotBuilt("multi-image");
+            loaders_.runMultiImageLoader(path, parent);
             return;
         case Action::Refuse: return;
     }
 }
 
-void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make,
-                                                    const char* name) {
-    if (dialog == nullptr && make) dialog = make(this);
-    if (dialog != nullptr) {
-        dialog->show();
-        return;
-    }
-    WarnNotBuilt(name);
-}
-
-void CNewMessageViewReceiverOptions::WarnNotBuilt(const char* name) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(std::string("The ") + name + " loader is not part of this program.", "Not Ready",
-                      PromptButtons::Ok, PromptIcon::Warning);
+void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog,
+                                                    const std::function<QDialog*(QWidget*)>& make) {
+    if (dialog == nullptr) dialog = make(this);
+    dialog->show();
 }
 
 void CNewMessageViewReceiverOptions::OnPacket(const CQZTFlexIOPacket& packet) {

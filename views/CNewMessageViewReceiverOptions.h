@@ -28,8 +28,8 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
 
     // The clock and receiverPort (for the view's loaders) must outlive the view; configurator null
     // means the process-wide one.
-    CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock, ReceiverPortSettings& receiverPort,
-                                   ReceiverOptionsLoaders loaders = {},
+    CNewMessageViewReceiverOptions(ReceiverOptionsLoaders loaders, ReceiverPortSettings& receiverPort,
+                                   const Clock& clock, QWidget* owner,
                                    CQZTFlexIOConfigurator* configurator = nullptr);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network
@@ -50,9 +50,8 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     void OnPaneRefresh(int paneId) override;
 
   private:
-    // A made loader dialog, or a warning that the program has none.
-    void ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make, const char* name);
-    void WarnNotBuilt(const char* name);
+    // The loader dialog, made at its first showing.
+    void ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make);
 
     ReceiverOptionsLoaders loaders_;
     FirmwareVersionTable versions_;

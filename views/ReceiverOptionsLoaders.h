@@ -1,7 +1,7 @@
 #pragma once
 // The loaders the receiver-options view opens that the composition root makes: the
 // gravity-model and user-geoid loader dialogs (hidden, modeless, owned by their parent) and the
-// modal multi-image loader run. An empty maker means that loader is not part of the program.
+// modal multi-image loader run. The view calls each one it is asked to open.
 
 #include <QString>
 #include <functional>

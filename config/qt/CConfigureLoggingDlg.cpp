@@ -39,8 +39,8 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-CConfigureLoggingDlg::CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                                           const LocalClock& clock)
+CConfigureLoggingDlg::CConfigureLoggingDlg(CQZTFlexIOConfigurator& configurator, const LocalClock& clock,
+                                           CMainFrame* frame)
     : CConfigureBaseDlg(kTemplateId, configurator, frame),
       frame_(frame),
       clock_(clock),
@@ -384,10 +384,14 @@ void CConfigureLoggingDlg::Tell(const std::string& text) {
 
 void CConfigureLoggingDlg::Notify(const std::string& text) {
     // Shown from the event loop, not from inside the packet or timer that found the fault.
-    QTimer::singleShot(0, this, [this, text] {
+    if (notices_.Add(text)) QTimer::singleShot(0, this, [this] { ShowNotices(); });
+}
+
+void CConfigureLoggingDlg::ShowNotices() {
+    // The box runs the event loop: faults found meanwhile are gathered for the next box.
+    for (std::string text = notices_.Take(); !text.empty(); text = notices_.Take())
         if (Prompter* prompter = Prompter::Instance())
             prompter->Ask(text, Caption(), PromptButtons::Ok, PromptIcon::Warning);
-    });
 }
 
 bool CConfigureLoggingDlg::Ask(const std::string& text) {

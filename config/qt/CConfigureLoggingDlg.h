@@ -11,6 +11,7 @@
 
 #include "config/ConfiguratorLogFileDevice.h"
 #include "config/DiskLogFileSystem.h"
+#include "config/GatheredNotices.h"
 #include "config/LogFileRun.h"
 #include "config/LogRolloverTracker.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
@@ -55,7 +56,7 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
 
     // frame: parent and status pane (may be null in tests). configurator and clock must outlive
     // the dialog. Created hidden.
-    CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator, const LocalClock& clock);
+    CConfigureLoggingDlg(CQZTFlexIOConfigurator& configurator, const LocalClock& clock, CMainFrame* frame);
     ~CConfigureLoggingDlg() override;
 
     QWidget* Control(int id) const;
@@ -90,8 +91,10 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     void ShowLogFile(const std::filesystem::path& path);
     int64_t LocalSeconds() const;
     void Tell(const std::string& text);
-    // A box shown from the event loop, for faults found while handling a packet or a tick.
+    // A box shown from the event loop, for faults found while handling a packet or a tick. Faults
+    // found while one is due or up are told together in the next.
     void Notify(const std::string& text);
+    void ShowNotices();
     std::string Caption() const;
     // A Yes/No question; true for Yes.
     bool Ask(const std::string& text);
@@ -102,6 +105,7 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     DiskLogFileSystem files_;
     LogFileRun run_;
     LogRolloverTracker tracker_;
+    GatheredNotices notices_;
     // "[PVT1B]", "[PVT2B]" and "[PROFILE_END]" for the length of a run, on the receiver's port
     // and network input, following them as they close and open again.
     std::unique_ptr<ReceiverSubscriptions> runSubscriptions_;

@@ -35,8 +35,8 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 
 }  // namespace
 
-CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                                                   const ReceiverPortSettings& receiverPort,
+CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
+                                                   const ReceiverPortSettings& receiverPort, const Clock& clock,
                                                    CMainFrame* frame)
     : CConfigureBaseDlg(kTemplateId, configurator, frame),
       frame_(frame),

@@ -46,8 +46,8 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     // frame: parent, and the connection dialog's rate when the PC's port follows the receiver
     // (may be null in tests). receiverPort: the port re-opened when it does. The configurator,
     // clock and receiverPort must outlive the dialog. Created hidden.
-    CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                             const ReceiverPortSettings& receiverPort, CMainFrame* frame);
+    CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const ReceiverPortSettings& receiverPort,
+                             const Clock& clock, CMainFrame* frame);
 
     const ProfileSession& Session() const { return session_; }
     void OnTimer(unsigned id) override;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <optional>
+#include <memory>
 #include <utility>
 
 #include "loaders/GeoidLoaderEngine.h"
@@ -20,8 +20,9 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadGeoid99::CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                             const Clock& /*clock*/, ReceiverPortSettings& receiverPort)
+CConfigureLoadGeoid99::CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator,
+                                             ReceiverPortSettings& receiverPort, const Clock& /*clock*/,
+                                             QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();
@@ -121,22 +122,58 @@ void CConfigureLoadGeoid99::Refuse(const std::string& text) {
 
 void CConfigureLoadGeoid99::OnPathChanged() {
     file_.reset();
+    ++pathNumber_;
+    startWhenChecked_ = false;
     const std::string path = path_->text().toStdString();
-    if (path.empty()) return;
-    file_.reset(std::fopen(path.c_str(), "rb"));
-    if (!file_) return;
+    checking_ = !path.empty();
+    if (!checking_) return;
+    const uint64_t number = pathNumber_;
+    const UiThreadHandoff& handoff = worker_.Handoff();
+    RunOffUiThread([this, &handoff, number, path](const Event&, WorkerReporter&) {
+        auto map = std::make_shared<GeoidUserMapFile>(GeoidUserMapFile::Open(path));
+        handoff.Post([this, number, map] { ShowChecked(number, std::move(*map)); });
+    });
+}
 
-    GeoidGridHeader header;
-    const std::string problem = GeoidUserMap::ReadHeader(file_.get(), header);
-    const bool sized = header.rows > 0 && header.columns > 0 && header.kind == 1;
-    ShowHeader(sized ? &header : nullptr);
-    Refuse(problem);
+void CConfigureLoadGeoid99::ShowChecked(uint64_t path, GeoidUserMapFile map) {
+    JobReturned();
+    if (path != pathNumber_) return;
+    checking_ = false;
+    // A path that opens nothing shows nothing.
+    if (!map.file && map.problem.empty()) return;
+    file_ = std::move(map.file);
+    ShowHeader(map.sized ? &map.header : nullptr);
+    Refuse(map.problem);
+    if (std::exchange(startWhenChecked_, false)) OnStart();
 }
 
 void CConfigureLoadGeoid99::OnStart() {
-    if (!file_) return;
-    std::string error;
-    std::optional<GeoidTableData> table = GeoidUserMap::ReadTable(file_.get(), error);
+    if (!file_) {
+        // Start pressed while the typed path is being checked: loads it once it passes.
+        startWhenChecked_ = checking_;
+        return;
+    }
+    start_->setEnabled(false);
+    const uint64_t number = pathNumber_;
+    auto file = std::make_shared<ReadFileHandle>(std::move(file_));
+    const UiThreadHandoff& handoff = worker_.Handoff();
+    RunOffUiThread([this, &handoff, number, file](const Event&, WorkerReporter&) {
+        auto error = std::make_shared<std::string>();
+        auto table =
+            std::make_shared<std::optional<GeoidTableData>>(GeoidUserMap::ReadTable(file->get(), *error));
+        handoff.Post([this, number, file, table, error] {
+            LoadRead(number, std::move(*file), std::move(*table), *error);
+        });
+    });
+}
+
+void CConfigureLoadGeoid99::LoadRead(uint64_t path, ReadFileHandle file, std::optional<GeoidTableData> table,
+                                     const std::string& error) {
+    JobReturned();
+    // The path changed while the map was read: its own check shows the new one.
+    if (path != pathNumber_) return;
+    file_ = std::move(file);
+    start_->setEnabled(true);
     if (!table) {
         if (error != GeoidUserMap::kFileError) {
             Refuse(error);
@@ -157,4 +194,20 @@ void CConfigureLoadGeoid99::OnStart() {
         },
         this);
     if (progress.exec() == QDialog::Accepted) hide();
+}
+
+void CConfigureLoadGeoid99::RunOffUiThread(OwnedWorker::Job job) {
+    if (busy_) {
+        waiting_ = std::move(job);
+        return;
+    }
+    // The job before has handed its result over: it has returned, or is returning.
+    worker_.Wait();
+    busy_ = worker_.Start(std::move(job));
+    if (!busy_) Refuse(GeoidUserMap::kFileError);
+}
+
+void CConfigureLoadGeoid99::JobReturned() {
+    busy_ = false;
+    if (waiting_) RunOffUiThread(std::exchange(waiting_, nullptr));
 }

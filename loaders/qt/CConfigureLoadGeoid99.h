@@ -2,16 +2,20 @@
 // The user height map loader dialog (template 189, "Upload User-Defined Height Map"): picks a ".bin"
 // grid file, shows its header and refuses a file the receiver cannot take, with the reason in the
 // message field, before anything is sent. Start Loading reads the whole map and loads it in the
-// modal progress window. Modeless and created hidden; its owner shows it. The file stays open
-// between showings until the path changes.
+// modal progress window. The file is checked and read on a worker thread, one job at a time.
+// Modeless and created hidden; its owner shows it. The file stays open between showings until the
+// path changes.
 
-#include <cstdio>
-#include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "loaders/GeoidUserMapFile.h"
+#include "loaders/tables/GeoidTableData.h"
 #include "platform/Clock.h"
+#include "platform/OwnedWorker.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -41,8 +45,8 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
     // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
     // timer.
-    CConfigureLoadGeoid99(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                          ReceiverPortSettings& receiverPort);
+    CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                          const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
 
@@ -54,11 +58,26 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     void ShowHeader(const GeoidGridHeader* header);
     void Refuse(const std::string& text);
     void Browse();
+    // Runs the job on the worker, or after the one running; a job waiting is replaced.
+    void RunOffUiThread(OwnedWorker::Job job);
+    // The end of a job, on the UI thread: the one waiting starts.
+    void JobReturned();
+    void ShowChecked(uint64_t path, GeoidUserMapFile map);
+    void LoadRead(uint64_t path, ReadFileHandle file, std::optional<GeoidTableData> table,
+                  const std::string& error);
 
-    std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
+    ReadFileHandle file_{nullptr, &std::fclose};
+    // Counts the paths typed: results for an earlier one are dropped.
+    uint64_t pathNumber_ = 0;
+    bool checking_ = false;
+    bool startWhenChecked_ = false;
+    bool busy_ = false;
+    OwnedWorker::Job waiting_;
     QLineEdit* path_ = nullptr;
     QLineEdit* message_ = nullptr;
     QPushButton* start_ = nullptr;
     QCheckBox* restart_ = nullptr;
     ReceiverPortSettings& receiverPort_;
+    // Last: stops before what its jobs hand back to goes away.
+    OwnedWorker worker_;
 };

@@ -10,15 +10,14 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <ctime>
+#include <memory>
+#include <utility>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
-#include "loaders/SRecordFileSource.h"
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/TraceFileAppender.h"
-#include "loaders/tables/UnifileParser.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
@@ -115,13 +114,18 @@ void CConfigureUnifileProgressDlg::BuildControls() {
 }
 
 void CConfigureUnifileProgressDlg::ParseFile() {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(receiver_.filePath.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        trace_.Error("Can't open the file " + receiver_.filePath);
-        return;
-    }
-    SRecordFileSource source(file.get());
-    table_ = UnifileParser::Parse(source, trace_);
+    const UiThreadHandoff& handoff = worker_.Handoff();
+    const bool started = worker_.Start(
+        [this, &handoff, path = receiver_.filePath, settings = settings_](const Event&, WorkerReporter&) {
+            auto parse = std::make_shared<UnifileFileParse>(UnifileFileParse::Run(path, settings, &LocalNow));
+            handoff.Post([this, parse] { ShowImages(std::move(*parse)); });
+        });
+    if (!started) trace_.Error("Can't open the file " + receiver_.filePath);
+}
+
+void CConfigureUnifileProgressDlg::ShowImages(UnifileFileParse parse) {
+    for (const std::string& line : parse.windowLines) AppendWindowLine(line);
+    table_ = parse.table;
     boxes_ = UnifileImageSelector::Select(table_, receiver_.productType, receiver_.versions);
     for (size_t i = 0; i < boxes_.size() && i < size_t(kBoxCount); ++i) {
         disk_[i]->setText(Latin1Text(boxes_[i].text));

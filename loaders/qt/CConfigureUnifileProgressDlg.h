@@ -2,8 +2,9 @@
 // The multi-image download window (template 231, "Progress"): the receiver's image versions, one
 // check box per suitable image of the file, the trace log, a status line, a progress bar and the
 // Options, Start and Close buttons. Start hands the checked images to the download engine; the
-// dialog is its host over the configurator and the output of its trace. Close while flash is
-// erased or written asks first. Created hidden; its owner runs it modally.
+// dialog is its host over the configurator and the output of its trace. The file is parsed on a
+// worker thread; its images show once the parse is handed back. Close while flash is erased or
+// written asks first. Created hidden; its owner runs it modally.
 
 #include <QString>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "config/ReceiverPortSettings.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
+#include "loaders/UnifileFileParse.h"
 #include "loaders/qt/CLoaderHostDlg.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
@@ -20,6 +22,7 @@
 #include "loaders/tables/UnifileTraceSettings.h"
 #include "loaders/tables/UnifileVersionRows.h"
 #include "platform/Clock.h"
+#include "platform/OwnedWorker.h"
 
 class CMainFrame;
 class QCheckBox;
@@ -90,6 +93,7 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
   private:
     void BuildControls();
     void ParseFile();
+    void ShowImages(UnifileFileParse parse);
     // Kept for the warning shown, once on screen, before the dialog ends.
     void Refuse(const std::string& caption, const std::string& text);
 
@@ -109,4 +113,6 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     QPushButton* start_ = nullptr;
     QLabel* nvram_[kBoxCount] = {};
     QCheckBox* disk_[kBoxCount] = {};
+    // Last: stops before what its parse hands back to goes away.
+    OwnedWorker worker_;
 };

@@ -31,7 +31,7 @@
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
-#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "shell/CatalogIds.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
-#include "tests/loaders/tables/GeoidGridFile.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/GeoidGridFile.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/SimBulkStore.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "views/CNewMessageViewReceiverOptions.h"
@@ -122,8 +122,7 @@ TEST_F(GuideLoaderPicturesTest, TheHeightMapLoaderUploadsTheChosenMapInItsProgre
     // The map is chosen in the loader itself.
     EXPECT_FALSE(dialog->Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoadGeoid99::kPathEdit))->setText(QString::fromStdString(path));
-    dialog->OnPathChanged();
-    ASSERT_TRUE(dialog->Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Control(CConfigureLoadGeoid99::kStartButton)->isEnabled(); }));
     qobject_cast<QCheckBox*>(dialog->Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     SaveGuidePicture(*dialog, QStringLiteral("loader-height-map.png"));
 
@@ -133,6 +132,7 @@ TEST_F(GuideLoaderPicturesTest, TheHeightMapLoaderUploadsTheChosenMapInItsProgre
             SaveGuidePicture(*progress, QStringLiteral("loader-progress.png"));
     };
     qobject_cast<QAbstractButton*>(dialog->Control(CConfigureLoadGeoid99::kStartButton))->click();
+    ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "Load successful!\nYou must restart the receiver for new GEOID99 to take effect");
     EXPECT_EQ(store->StoredType(), GeoidUserMap::kTableType);
@@ -167,7 +167,9 @@ TEST_F(GuideLoaderPicturesTest, TheMultiImageLoaderFindsTheReceiverAndOffersTheF
             SaveGuidePicture(*search, QStringLiteral("loader-multi-image.png"));
         }
         download = frame->findChild<CConfigureUnifileProgressDlg*>();
-        if (download == nullptr || !download->isVisible()) {
+        // Looked at once it offers the file's images, which are read off the UI thread.
+        if (download == nullptr || !download->isVisible() ||
+            !download->Control(CConfigureUnifileProgressDlg::kStart)->isEnabled()) {
             download = nullptr;
             return;
         }

@@ -19,7 +19,7 @@
 #include "shell/CatalogIds.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
-#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <iostream>
 #include <set>
 #include <string>
 
@@ -83,7 +82,6 @@ class CatalogRoutingTest : public PartsFixture {
 };
 
 TEST_F(CatalogRoutingTest, EveryRowIsBuiltInCatalogOrderAndTheDashboardIsTheFirstTab) {
-    EXPECT_TRUE(parts.NotBuiltYet().empty());
     EXPECT_EQ(frame->GetViewCount(), 9u);
     EXPECT_EQ(frame->GetDialogCount(), 8u);
     ASSERT_EQ(frame->GetTabHost()->count(), 1);
@@ -151,10 +149,6 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
     EXPECT_EQ(ViewToolCatalog::FindByTaskItem(0), nullptr);
 }
 
-// The program as it is built today. Rows and dialogs the program does not make yet are listed
-// here by name; each one built moves from this list to the program. Every one is built now.
-const std::set<std::string> kNotBuiltYet = {};
-
 class ProgramCompositionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -176,21 +170,12 @@ class ProgramCompositionTest : public ::testing::Test {
     CMainFrame* frame = nullptr;
 };
 
-TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTargetOrIsListedAsNotBuiltYet) {
-    std::set<std::string> missing;
-    for (const Row* row : parts.NotBuiltYet()) missing.insert(row->className);
+TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTarget) {
     for (const Row& row : ViewToolCatalog::Rows()) {
         const bool registered = row.kind == Kind::View ? frame->FindView(row.targetId) != nullptr
                                                        : frame->FindConfigDialog(row.targetId) != nullptr;
-        EXPECT_NE(registered, missing.count(row.className) != 0) << row.className;
-        if (!registered) {
-            EXPECT_EQ(kNotBuiltYet.count(row.className), 1u)
-                << row.className << " is neither built nor listed";
-            continue;
-        }
-        EXPECT_EQ(kNotBuiltYet.count(row.className), 0u)
-            << row.className << " is built: take it off the list";
-        if (row.menuCommand == 0) continue;
+        EXPECT_TRUE(registered) << row.className;
+        if (!registered || row.menuCommand == 0) continue;
         frame->OnCommand(row.menuCommand);
         const bool shown = row.kind == Kind::View ? frame->GetTabHost()->currentWidget() ==
                                                         frame->FindView(row.targetId)->ViewWidget()
@@ -198,7 +183,6 @@ TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTargetOrIsListed
         EXPECT_TRUE(shown) << row.className;
         frame->CloseAll();
     }
-    for (const std::string& name : missing) std::cout << "not built yet: " << name << "\n";
 }
 
 struct BandCase {
@@ -231,12 +215,7 @@ TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarg
                 QDialog* dialog = c.button == CDockBarTools::kViewEditProfile ? band->GetProfileDialog()
                                   : c.button == CDockBarTools::kDataLogging   ? band->GetLoggingDialog()
                                                                               : band->GetConnectionDialog();
-                if (!dialog) {
-                    EXPECT_EQ(kNotBuiltYet.count(c.dialog), 1u) << c.dialog << " is neither built nor listed";
-                    std::cout << "not built yet: " << c.dialog << "\n";
-                    continue;
-                }
-                EXPECT_EQ(kNotBuiltYet.count(c.dialog), 0u) << c.dialog << " is built: take it off the list";
+                ASSERT_NE(dialog, nullptr) << c.dialog;
                 EXPECT_TRUE(dialog->isVisible()) << c.dialog;
                 dialog->hide();
                 continue;

@@ -5,7 +5,7 @@
 
 #include "config/DatedLogFolder.h"
 #include "config/LogRolloverTracker.h"
-#include "tests/config/FakeLocalClock.h"
+#include "tests/support/FakeLocalClock.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 

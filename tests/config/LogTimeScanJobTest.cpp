@@ -6,7 +6,7 @@
 
 #include "config/LogTimeScanJob.h"
 #include "platform/QueueMessageRouter.h"
-#include "tests/config/GeneratedLog.h"
+#include "tests/support/GeneratedLog.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

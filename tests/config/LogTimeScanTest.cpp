@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/LogTimeScan.h"
-#include "tests/config/GeneratedLog.h"
+#include "tests/support/GeneratedLog.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/TempFile.h"

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,11 +23,12 @@
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/FlexIOMessages.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CScrollEdit.h"
-#include "tests/config/FakeLocalClock.h"
+#include "tests/support/FakeLocalClock.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimFaultScript.h"
 #include "tests/support/FrameWriter.h"
@@ -69,7 +72,7 @@ class LoggingDialogTest : public ::testing::Test {
         frame = std::make_unique<CMainFrame>(*store, state);
         ASSERT_TRUE(frame->Create());
         clock.now = {2026, 3, 14, 12, 0, 0};
-        dialog = std::make_unique<CConfigureLoggingDlg>(frame.get(), configurator, clock);
+        dialog = std::make_unique<CConfigureLoggingDlg>(configurator, clock, frame.get());
         logRoot = fs::path(dir.path().toStdString()) / "logs";
         fs::create_directory(logRoot);
     }
@@ -229,6 +232,40 @@ TEST_F(LoggingDialogTest, FailedSwitchKeepsTheCurrentFileAndTellsTheUser) {
     SendAndDeliver("[OK]after the failed switch\r\n");
     StopAndClose();
     EXPECT_EQ(ReadFile(first), receiver.SentBytes());
+}
+
+TEST_F(LoggingDialogTest, FaultsFoundWhileABoxIsUpAreToldInOneBoxAfterIt) {
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 1);
+    dialog->OnStart();
+    Tick();
+    const fs::path first = dialog->CurrentFile();
+    const std::string nextFolder = DatedLogFolder::ForGpsTime(int64_t(2301) * kGpsMsPerWeek);
+    std::ofstream(logRoot / nextFolder) << "x";
+    // While the box of the failed switch is up, the log file fails too; the box runs the event
+    // loop, as a real one does.
+    int boxesUp = 0;
+    int mostBoxesUp = 0;
+    prompter.beforeAnswer = [&] {
+        mostBoxesUp = std::max(mostBoxesUp, ++boxesUp);
+        if (prompter.questions.size() == 1) {
+            auto info = std::make_unique<FlexIOConnectionInfo>();
+            info->text = "disk full";
+            WindowMessage failed{WM_FLEXIO_CONNECTION, 0, FLEXIO_LOG_FAILED, std::move(info)};
+            dialog->OnWindowMessage(failed);
+            PumpFor(std::chrono::milliseconds(300));
+        }
+        --boxesUp;
+    };
+    SendAndDeliver(Pvt(2300, 7 * 86'400'000u - 2000) + Pvt(2300, 7 * 86'400'000u - 1000) + Pvt(2301, 0));
+    ASSERT_TRUE(PumpUntil([&] { return prompter.questions.size() >= 2; }));
+    EXPECT_EQ(mostBoxesUp, 1);
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_NE(prompter.questions[0].text.find("Logging continues in " + first.string()), std::string::npos);
+    const std::string stopped = "Logging stopped: " + first.string() + " cannot be written (disk full)";
+    EXPECT_EQ(prompter.questions[1].text, stopped);
+    EXPECT_TRUE(DialogLog().contains(QString::fromStdString(stopped)));
+    EXPECT_FALSE(dialog->IsLoggingActive());
 }
 
 TEST_F(LoggingDialogTest, GpsRunFileHoldsTheEpochThatNamedItsFolderFromTheFirstByteAfterStart) {

@@ -19,7 +19,7 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOMessages.h"
 #include "message/CZephPVT1B.h"
-#include "tests/config/GeneratedLog.h"
+#include "tests/support/GeneratedLog.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"

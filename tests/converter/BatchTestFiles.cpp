@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 
 std::string WriteFixtureLogIn(const TempDirectory& folder, const std::string& name,
                               const FixtureLogOptions& options) {

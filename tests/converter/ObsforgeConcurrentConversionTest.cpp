@@ -14,8 +14,8 @@
 #include "logtools/rinex/RinexEngine.h"
 #include "message/GlonassChannelTable.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/GlonassTableReset.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "converter/BatchConsoleReporter.h"
 #include "converter/ObsforgeConversionRunner.h"
 #include "tests/converter/BatchTestFiles.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
-#include "tests/logtools/fixture/RinexFixtureLog.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "logtools/rinex/RinexTime.h"
 #include "message/TextHelpers.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
-#include "tests/logtools/fixture/RinexTextReader.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/rinex/RinexTextReader.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
-#include "tests/logtools/fixture/RinexFixtureLog.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
-#include "tests/logtools/fixture/RinexTextReader.h"
-#include "tests/logtools/fixture/RtklibChecks.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/rinex/RinexTextReader.h"
+#include "tests/support/rinex/RtklibChecks.h"
 
 namespace {
 

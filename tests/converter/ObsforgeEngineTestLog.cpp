@@ -2,7 +2,7 @@
 
 #include "converter/ObsforgeMessageSet.h"
 #include "message/GlonassChannelTable.h"
-#include "tests/logtools/fixture/FixtureFrames.h"
+#include "tests/support/rinex/FixtureFrames.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "logtools/rinex/RinexTypes.h"
-#include "tests/logtools/fixture/EcefToGeodetic.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/rinex/EcefToGeodetic.h"
+#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/PackedMeasPayload.h"
 
 // Satellite bytes of the packed forms, one satellite per system.

@@ -13,7 +13,7 @@
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexTime.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/GpsSubframeEncoder.h"

@@ -11,9 +11,9 @@
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
-#include "tests/logtools/fixture/GlassbrookTestLog.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
-#include "tests/logtools/fixture/RinexGoldenFiles.h"
+#include "tests/support/rinex/GlassbrookTestLog.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexGoldenFiles.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "loaders/BootLoaderEngine.h"
 #include "platform/SteadyClock.h"
 #include "tests/loaders/ConfiguratorLoaderHost.h"
-#include "tests/loaders/SRecordText.h"
+#include "tests/support/SRecordText.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"

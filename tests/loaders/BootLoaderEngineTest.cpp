@@ -8,7 +8,7 @@
 
 #include "loaders/BootLoadFunction.h"
 #include "loaders/BootLoaderEngine.h"
-#include "tests/loaders/SRecordText.h"
+#include "tests/support/SRecordText.h"
 #include "tests/loaders/SimLoaderHost.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/support/FakeClock.h"

@@ -4,8 +4,8 @@
 
 #include "loaders/SRecordFileSource.h"
 #include "loaders/tables/UnifileParser.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
-#include "tests/loaders/tables/WrittenLineSource.h"
+#include "tests/support/UnifileFileWriter.h"
+#include "tests/support/WrittenLineSource.h"
 #include "tests/support/TempFile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "loaders/SRecordReader.h"
-#include "tests/loaders/SRecordText.h"
+#include "tests/support/SRecordText.h"
 #include "tests/support/TempFile.h"
 
 namespace {

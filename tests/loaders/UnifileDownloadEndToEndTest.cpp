@@ -8,7 +8,7 @@
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/tables/UnifileParser.h"
 #include "tests/loaders/ConfiguratorLoaderHost.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"

@@ -12,7 +12,7 @@
 #include "loaders/tables/UnifileParser.h"
 #include "message/Crc.h"
 #include "tests/loaders/SimUnifileHost.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/FakeClock.h"

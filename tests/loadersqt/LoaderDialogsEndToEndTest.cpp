@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <sys/stat.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -15,12 +17,13 @@
 #include "loaders/tables/BuiltInGeoidTable.h"
 #include "loaders/tables/GeoidTableData.h"
 #include "loaders/tables/GeoidUserMap.h"
-#include "tests/loaders/SRecordText.h"
-#include "tests/loaders/tables/GeoidGridFile.h"
+#include "tests/support/SRecordText.h"
+#include "tests/support/GeoidGridFile.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimBulkStore.h"
 #include "tests/sim/SimWebStore.h"
+#include "tests/support/FifoWatchdog.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -115,10 +118,14 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GridFile(GridSpec{}));
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock, receiverPort);
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
     qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
+    // The header is read off the UI thread and shows once handed back.
+    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)), "");
+    ASSERT_TRUE(
+        PumpUntil([&] { return !FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)).isEmpty(); }));
     EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kSouthLatitude)), "35.50000000");
     EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kWestLongitude)), "-120.25000000");
     EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)), "6");
@@ -127,6 +134,9 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
 
     GuardModalRun(&dialog);
     dialog.OnStart();
+    // So is the whole map; the progress window runs once it is back.
+    EXPECT_FALSE(dialog.Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return !Messages().empty(); }));
 
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "Load successful!\nYou must restart the receiver for new GEOID99 to take effect"});
@@ -153,7 +163,7 @@ TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GetParam().contents);
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock, receiverPort);
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
     dialog.show();
@@ -202,11 +212,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
-    TempDirectory dir;  // opens for reading, but every read fails
-    CConfigureLoadGeoid99 dialog(nullptr, configurator, clock, receiverPort);
+    // A regular file that opens for reading, but every read of it fails.
+    const std::string unreadable = "/proc/self/mem";
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
     auto* path = qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit));
-    path->setText(QString::fromStdString(dir.Path().string()));
+    path->setText(QString::fromStdString(unreadable));
     dialog.show();
+    ASSERT_TRUE(PumpUntil([&] {
+        return FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)).toStdString() ==
+               GeoidUserMap::kFileError;
+    }));
 
     dialog.OnStart();
     ASSERT_TRUE(PumpUntil([&] { return !Messages().empty(); }));
@@ -214,7 +229,51 @@ TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAnd
     EXPECT_TRUE(path->text().isEmpty());
     EXPECT_EQ(store->Received(1), 0);
     dialog.OnStart();  // the file was let go: nothing happens
+    PumpEvents();
     EXPECT_EQ(Messages().size(), 1u);
 }
+
+struct NotAFile {
+    const char* what;
+    std::function<std::string(const TempDirectory&)> make;
+};
+
+class NotAFileUserMapTest : public LoaderDialogsEndToEndTest,
+                            public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotAFileUserMapTest, IsRefusedWithTheFileErrorWithoutWaitingOnIt) {
+    TempDirectory dir;
+    const std::string target = GetParam().make(dir);
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
+    dialog.show();
+    {
+        FifoWatchdog watchdog(target);
+        qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
+            ->setText(QString::fromStdString(target));
+        ASSERT_TRUE(PumpUntil([&] {
+            return FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)).toStdString() ==
+                   GeoidUserMap::kFileError;
+        })) << FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)).toStdString();
+        EXPECT_FALSE(watchdog.Fired());
+    }
+    EXPECT_TRUE(dialog.Control(CConfigureLoadGeoid99::kMessage)->isEnabled());
+    EXPECT_FALSE(dialog.Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)), "");
+    dialog.OnStart();
+    PumpEvents();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, NotAFileUserMapTest,
+    ::testing::Values(NotAFile{"Fifo",
+                               [](const TempDirectory& dir) {
+                                   const std::string fifo = dir.PathOf("map.bin");
+                                   EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+                                   return fifo;
+                               }},
+                      NotAFile{"Folder", [](const TempDirectory& dir) { return dir.Path().string(); }},
+                      NotAFile{"Device", [](const TempDirectory&) { return std::string("/dev/zero"); }}),
+    [](const ::testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.what); });
 
 }  // namespace

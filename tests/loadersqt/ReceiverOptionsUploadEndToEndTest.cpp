@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
-#include "tests/loaders/SRecordText.h"
+#include "tests/support/SRecordText.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/support/TempFile.h"
@@ -24,7 +24,7 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 300, 32));
 
-    CNewMessageViewReceiverOptions view(nullptr, clock, receiverPort, {}, &configurator);
+    CNewMessageViewReceiverOptions view({}, receiverPort, clock, nullptr, &configurator);
     CReceiverOptionsPaneFileUpload& pane = *view.UploadPane();
     qobject_cast<QRadioButton*>(pane.Control(CReceiverOptionsPaneFileUpload::kReceiverFirmware))->click();
     pane.OnUpload();

@@ -22,7 +22,7 @@
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"

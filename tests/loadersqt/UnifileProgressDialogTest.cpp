@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <sys/stat.h>
 #include <map>
 #include <memory>
 
@@ -11,13 +12,15 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/qt/QtMessageRouter.h"
-#include "tests/loaders/tables/UnifileFileWriter.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FifoWatchdog.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
 
@@ -73,6 +76,16 @@ class UnifileProgressDialogTest : public ::testing::Test {
         return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock,
                                                               receiverPort, nullptr);
     }
+    // The dialog once the file's images show: the file is parsed off the UI thread.
+    std::unique_ptr<CConfigureUnifileProgressDlg> MakeParsedDialog() {
+        auto dialog = MakeDialog();
+        EXPECT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); }))
+            << dialog->LogText().toStdString();
+        return dialog;
+    }
+    static QPushButton* StartButton(const CConfigureUnifileProgressDlg& dialog) {
+        return qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileProgressDlg::kStart));
+    }
     // Also puts the slow programming replies of the I/O board on the line when they fall due.
     bool PumpWithRepliesUntil(const std::function<bool()>& done) {
         return PumpUntil(
@@ -102,6 +115,11 @@ class UnifileProgressDialogTest : public ::testing::Test {
 
 TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
     auto dialog = MakeDialog();
+    // Nothing is offered before the parse is handed back.
+    EXPECT_FALSE(StartButton(*dialog)->isEnabled());
+    EXPECT_FALSE(Box(*dialog, 0)->isEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); }))
+        << dialog->LogText().toStdString();
     ASSERT_TRUE(Box(*dialog, 0)->isChecked());
     ASSERT_TRUE(Box(*dialog, 1)->isChecked());
     EXPECT_TRUE(Box(*dialog, 0)->text().contains("PIO APP"));
@@ -126,7 +144,7 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
 }
 
 TEST_F(UnifileProgressDialogTest, AnUncheckedImageIsLeftAlone) {
-    auto dialog = MakeDialog();
+    auto dialog = MakeParsedDialog();
     dialog->show();
     Box(*dialog, 0)->setChecked(false);
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
@@ -138,7 +156,7 @@ TEST_F(UnifileProgressDialogTest, AnUncheckedImageIsLeftAlone) {
 
 TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownloadGoing) {
     io->BootLoader().SetProgramming(3, std::chrono::milliseconds(100));
-    auto dialog = MakeDialog();
+    auto dialog = MakeParsedDialog();
     dialog->show();
     Box(*dialog, 1)->setChecked(false);
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
@@ -158,7 +176,7 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownl
 
 TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenEndsTheDialogOnYes) {
     io->BootLoader().SetProgramming(3, std::chrono::milliseconds(100));
-    auto dialog = MakeDialog();
+    auto dialog = MakeParsedDialog();
     dialog->show();
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
     ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
@@ -186,6 +204,28 @@ TEST_F(UnifileProgressDialogTest, AnUnsupportedProductIsRefusedOnceShown) {
     EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->isEnabled());
+}
+
+TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedAsNotOpened) {
+    TempDirectory dir;
+    const std::string fifo = dir.PathOf("receiver.uni");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    UnifileReceiver found;
+    found.filePath = fifo;
+    found.portKind = 1;
+    found.productType = 2;
+    found.baud = 115200;
+    FifoWatchdog watchdog(fifo);
+    {
+        CConfigureUnifileProgressDlg dialog(found, nullptr, configurator, clock, receiverPort, nullptr);
+        dialog.show();
+        EXPECT_TRUE(PumpUntil([&] {
+            return dialog.LogText().contains(QString::fromStdString("Can't open the file " + fifo));
+        })) << dialog.LogText().toStdString();
+        EXPECT_FALSE(StartButton(dialog)->isEnabled());
+        dialog.OnClose();
+    }
+    EXPECT_FALSE(watchdog.Fired());
 }
 
 }  // namespace

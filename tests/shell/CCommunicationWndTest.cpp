@@ -11,7 +11,7 @@
 #include "shell/CPaneStripButton.h"
 #include "shell/CPaneTrafficList.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 
 namespace {
 

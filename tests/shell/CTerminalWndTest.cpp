@@ -16,7 +16,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "shell/CTerminalWnd.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ class SimulatedReceiverProtocol;
 // The line speed of the boot loader after the hand-over.
 inline constexpr int kBootLoaderBaud = 57600;
 
-// The boot loader, for now: "[BOOTLOADA]PING..." in application mode hands over to it and in
+// The simulated boot loader: "[BOOTLOADA]PING..." in application mode hands over to it and in
 // either mode is answered "[BOOTLOADA]PING,NAV_PROG" (the hand-over then moves the line to
 // kBootLoaderBaud); "[RESET]" in boot loader mode goes back to
 // the application without a reply. The boot loader answers nothing else (SimBootLoaderTarget adds

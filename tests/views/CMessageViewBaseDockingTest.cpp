@@ -9,7 +9,7 @@
 
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
 
 namespace {

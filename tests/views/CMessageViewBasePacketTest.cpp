@@ -6,7 +6,7 @@
 
 #include "message/ByteCodec.h"
 #include "tests/support/FrameWriter.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 
 namespace {
 

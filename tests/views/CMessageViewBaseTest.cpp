@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 #include "tests/supportqt/PumpEvents.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
 
 namespace {

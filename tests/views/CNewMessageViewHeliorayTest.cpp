@@ -14,7 +14,7 @@
 #include "shell/CatalogIds.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
-#include "tests/views/TestView.h"
+#include "tests/supportqt/TestView.h"
 #include "views/CHeliorayPaneDefineSatellite.h"
 #include "views/CHeliorayPaneHelioray.h"
 #include "views/CHeliorayPaneHeliorayImage.h"

@@ -54,7 +54,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    View view(&host, clock, receiverPort, {}, configurator.get());
+    View view({}, receiverPort, clock, &host, configurator.get());
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }));
@@ -72,7 +72,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
 class ReceiverOptionsUploadTest : public MessageViewFixture {
   protected:
     View& Make(ReceiverOptionsLoaders loaders = {}) {
-        options = std::make_unique<View>(&host, clock, receiverPort, std::move(loaders), configurator.get());
+        options = std::make_unique<View>(std::move(loaders), receiverPort, clock, &host, configurator.get());
         return *options;
     }
     std::vector<std::string> Messages() const {
@@ -145,14 +145,16 @@ TEST_F(ReceiverOptionsUploadTest, OverBluetoothNothingOpens) {
                   2, "Not Ready: This Function is Not Supported over Bluetooth; Please re-connect and try again."));
 }
 
-TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpenAndAMissingOneIsReported) {
+TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpen) {
     QString multiImagePath;
     int gravityModelsMade = 0;
+    QDialog* userGeoidLoader = nullptr;
     ReceiverOptionsLoaders loaders;
     loaders.makeGravityModelLoader = [&](QWidget* parent) {
         ++gravityModelsMade;
         return new QDialog(parent);
     };
+    loaders.makeUserGeoidLoader = [&](QWidget* parent) { return userGeoidLoader = new QDialog(parent); };
     loaders.runMultiImageLoader = [&](const QString& path, QWidget*) { multiImagePath = path; };
     View& v = Make(std::move(loaders));
     OpenNetwork();
@@ -164,7 +166,9 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpenAndAMissingOneIsRep
     Upload(Pane::kUnifiedFileLoader);
     EXPECT_EQ(multiImagePath, QStringLiteral("/tmp/unit.S19"));
     Upload(Pane::kGeoidHeightMap);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Not Ready: The user geoid loader is not part of this program."});
+    ASSERT_NE(userGeoidLoader, nullptr);
+    EXPECT_TRUE(userGeoidLoader->isVisible());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     v.UploadPane()->ResetChoices();
     v.UploadPane()->OnUpload();
     EXPECT_EQ(Messages().back(), "Nothing Selected: No Action Selected! Push a Radio Button and Try Again.");

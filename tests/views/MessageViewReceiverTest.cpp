@@ -10,7 +10,7 @@
 #include "message/CZephPVT1B.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FrameWriter.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/MessageViewMessages.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "tests/views/MessageViewFixture.h"
+#include "tests/supportqt/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
 
 class SimulatedReceiverViewFixture : public MessageViewFixture {

@@ -8,7 +8,7 @@
 
 #include "loaders/tables/GeoidUserMap.h"
 #include "tests/loaders/tables/Crc32Bitwise.h"
-#include "tests/loaders/tables/GeoidGridFile.h"
+#include "tests/support/GeoidGridFile.h"
 #include "tests/support/TempFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileParser.h"
-#include "tests/loaders/tables/WrittenLineSource.h"
+#include "tests/support/WrittenLineSource.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "loaders/tables/UnifileImageTexts.h"
 #include "loaders/tables/UnifileParser.h"
-#include "tests/loaders/tables/WrittenLineSource.h"
+#include "tests/support/WrittenLineSource.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // navigation writer's record and in the RINEX text reader's record.
 
 #include "message/GpsSubframes.h"
-#include "tests/logtools/fixture/RinexTextReader.h"
+#include "tests/support/rinex/RinexTextReader.h"
 
 GpsEphemerisRecord BroadcastPrn1Record();
 RinexTextNavRecord BroadcastPrn1TextRecord();

@@ -2,7 +2,7 @@
 
 #include "logtools/rinex/RinexEngine.h"
 #include "message/CZephMEAS1B.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/rinex/RinexTestLog.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "tests/logtools/fixture/GlassbrookTestLog.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/rinex/GlassbrookTestLog.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"

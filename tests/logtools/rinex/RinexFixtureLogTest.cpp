@@ -18,8 +18,8 @@
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
-#include "tests/logtools/fixture/RinexFixtureLog.h"
-#include "tests/logtools/fixture/RinexTextReader.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexTextReader.h"
 
 namespace {
 

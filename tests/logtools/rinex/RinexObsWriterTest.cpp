@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "logtools/rinex/RinexObsWriter.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/ScratchOutput.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "message/TextHelpers.h"
-#include "tests/logtools/fixture/RinexTextReader.h"
+#include "tests/support/rinex/RinexTextReader.h"
 #include "tests/logtools/rinex/RinexTextLines.h"
 #include "tests/support/TempFile.h"
 

@@ -10,8 +10,8 @@
 
 #include "logtools/rinex/CRinexThread.h"
 #include "message/CZephMEAS1B.h"
-#include "tests/logtools/fixture/RecordingRinexReporter.h"
-#include "tests/logtools/fixture/RinexTestLog.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/WaitUntil.h"
 

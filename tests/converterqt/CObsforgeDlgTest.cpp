@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <filesystem>
+#include <string>
+
+#include "converter/qt/CObsforgeDlg.h"
+#include "platform/qt/QtProfileStore.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/OpenDescriptors.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/supportqt/WidgetPicture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kConversionWaitMs = 120000;
+
+class ObsforgeDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { prompter.Install(); }
+
+    QLineEdit* Edit(int id) { return dynamic_cast<QLineEdit*>(dialog.Control(id)); }
+    QCheckBox* Check(int id) { return dynamic_cast<QCheckBox*>(dialog.Control(id)); }
+    std::string FixtureLog(const std::string& name, const FixtureLogOptions& options = {}) {
+        const std::string path = folder.PathOf(name);
+        std::string error;
+        EXPECT_TRUE(WriteFixtureLogFile(path, options, &error)) << error;
+        return path;
+    }
+    bool ListEnded() {
+        return router.DrainUntil([&] { return !dialog.IsConverting(); }, kConversionWaitMs);
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& q : prompter.questions) texts.push_back(q.text);
+        return texts;
+    }
+    // The observation file written for a log whose name starts with stem.
+    fs::path Observations(const std::string& stem) const {
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(stem) && name.ends_with("O")) return entry.path();
+        }
+        return {};
+    }
+
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    TempDirectory folder;
+    QtProfileStore profile{QString::fromStdString(folder.PathOf("obsforge.ini"))};
+    CObsforgeDlg dialog{nullptr, &profile};
+};
+
+TEST_F(ObsforgeDialogTest, ConvertsTwoLogsInOrderAndShowsOneFinalBox) {
+    const std::string second = FixtureLog("bbbb.dat");
+    const std::string first = FixtureLog("aaaa.dat");
+    dialog.AddInputFiles({QString::fromStdString(second), QString::fromStdString(first)});
+    ASSERT_EQ(dialog.InputList()->item(0)->text().toStdString(), first);  // sorted
+    EXPECT_EQ(Edit(kObsforgeOutputDirectory)->text().toStdString(), folder.Path().string() + "/");
+    const size_t descriptors = OpenDescriptorCount();
+
+    dialog.OnStart();
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Rinex output completed."});
+    EXPECT_EQ(prompter.questions[0].caption, "Information");
+    EXPECT_EQ(dialog.InputList()->count(), 0);
+    EXPECT_EQ(Edit(kObsforgeWorkingOn)->text(), "");
+    EXPECT_EQ(Edit(kObsforgeLeapSeconds)->text(), "13");  // from the engine
+    const fs::path a = Observations("aaaa");
+    const fs::path b = Observations("bbbb");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_LE(fs::last_write_time(a), fs::last_write_time(b));
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    SaveWidgetPicture(dialog, QStringLiteral("tooldlg-obsforge.png"));
+}
+
+TEST_F(ObsforgeDialogTest, AFileThatFailsItsChecksStaysInTheList) {
+    const std::string log = FixtureLog("aaaa.dat");
+    dialog.AddInputFiles({QString::fromStdString(log)});
+    Check(kObsforgeMarkerPosition)->setChecked(true);
+    Edit(kObsforgeLatitudeDegrees)->setText("91");
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsConverting());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Please enter a marker position latitude degrees value between -90 and +90.",
+                           "Could not validate form."}));
+    EXPECT_EQ(Edit(kObsforgeLatitudeDegrees)->text(), "");
+    ASSERT_EQ(dialog.InputList()->count(), 1);
+    EXPECT_EQ(Edit(kObsforgeWorkingOn)->text().toStdString(), log);
+}
+
+// A file whose output cannot be written is reported with an empty bar, although its first pass
+// read the whole log; the bar is full only for the end of the list.
+TEST_F(ObsforgeDialogTest, TheBarIsFullOnlyWhenTheListIsDone) {
+    const std::string log = FixtureLog("aaaa.dat");
+    dialog.AddInputFiles({QString::fromStdString(log)});
+    Edit(kObsforgeOutputDirectory)->setText(QString::fromStdString(folder.PathOf("missing")));
+    auto* bar = dynamic_cast<QProgressBar*>(dialog.Control(kObsforgeProgress));
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> barAtBox;
+    prompter.beforeAnswer = [&] { barAtBox.push_back(bar->value()); };
+    dialog.OnStart();
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to Open Observations Output File.",
+                                                 "Rinex output completed."}));
+    EXPECT_EQ(barAtBox, (std::vector<int>{0, 1000}));
+}
+
+TEST_F(ObsforgeDialogTest, CancelAnsweredNoKeepsConvertingAndYesCancels) {
+    FixtureLogOptions longLog;
+    longLog.repeatToSeconds = 6 * 3600;
+    longLog.intervalSeconds = 1;
+    dialog.AddInputFiles({QString::fromStdString(FixtureLog("aaaa.dat", longLog))});
+    prompter.QueueAnswer(PromptAnswer::No);
+    dialog.OnStart();
+    dialog.OnCancelConversion();
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Are you sure you want to cancel operation?",
+                                                 "Rinex output completed."}));
+
+    prompter.questions.clear();
+    dialog.AddInputFiles({QString::fromStdString(folder.PathOf("aaaa.dat"))});
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    dialog.OnStart();
+    dialog.OnCancelConversion();
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Are you sure you want to cancel operation?",
+                                                 "Rinex output canceled by user."}));
+}
+
+TEST_F(ObsforgeDialogTest, ExitDuringAConversionAnsweredYesClosesOnTheCancelResult) {
+    FixtureLogOptions longLog;
+    longLog.repeatToSeconds = 6 * 3600;
+    longLog.intervalSeconds = 1;
+    dialog.AddInputFiles({QString::fromStdString(FixtureLog("aaaa.dat", longLog)),
+                          QString::fromStdString(FixtureLog("bbbb.dat"))});
+    dialog.show();
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    dialog.OnStart();
+    dialog.OnClose();
+    EXPECT_TRUE(dialog.isVisible());  // until the cancelled conversion reports
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Rinex output in progress. Are you sure you want to exit the program?",
+                           "Rinex output canceled by user."}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.InputList()->count(), 1);  // the second file was never started
+}
+
+TEST_F(ObsforgeDialogTest, KeepsItsOptionsInTheProfileStore) {
+    Edit(kObsforgeMarkerName)->setText("ABCDEFGHIJ");
+    Check(kObsforgeStartTime)->setChecked(true);
+    Edit(kObsforgeStartWeek)->setText("2200");
+    Edit(kObsforgeStartTow)->setText("0345600");
+    Edit(kObsforgeLatitudeDegrees)->setText("-0");
+    dialog.SaveSettings();
+
+    CObsforgeDlg next(nullptr, &profile);
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeMarkerName))->text(), "ABCDEFGH");
+    EXPECT_TRUE(dynamic_cast<QCheckBox*>(next.Control(kObsforgeStartTime))->isChecked());
+    EXPECT_TRUE(dynamic_cast<QLineEdit*>(next.Control(kObsforgeStartWeek))->isEnabled());
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeStartWeek))->text(), "2200");
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeStartTow))->text(), "345600");
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeLatitudeDegrees))->text(), "-0");
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeAntennaHeight))->text(), " 0.750");
+}
+
+TEST_F(ObsforgeDialogTest, StartWithAnEmptyListSaysCompleted) {
+    dialog.OnStart();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Rinex output completed."});
+    EXPECT_FALSE(dialog.IsConverting());
+}
+
+}  // namespace

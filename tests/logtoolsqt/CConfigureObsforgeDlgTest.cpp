@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <filesystem>
+#include <string>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "logtools/qt/CConfigureObsforgeDlg.h"
+#include "shell/CBrowseEdit.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RtklibChecks.h"
+#include "tests/support/OpenDescriptors.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/supportqt/WidgetPicture.h"
+
+namespace {
+
+constexpr int kConversionWaitMs = 120000;
+
+using Dlg = CConfigureObsforgeDlg;
+
+class RinexDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prompter.Install();
+        dialog.show();
+    }
+
+    template <typename T>
+    T* Control(int id) {
+        return dynamic_cast<T*>(dialog.Control(id));
+    }
+    QLineEdit* Edit(int id) { return Control<QLineEdit>(id); }
+    // The real-data log (or a long one cycled from it) as the input, the scratch folder as output.
+    void ChooseFixtureLog(const FixtureLogOptions& options = {}) {
+        const std::string path = folder.PathOf("0759.dat");
+        std::string error;
+        ASSERT_TRUE(WriteFixtureLogFile(path, options, &error)) << error;
+        Choose(path);
+    }
+    void Choose(const std::string& input) {
+        Control<CBrowseEdit>(Dlg::kInputFile)->SetText(QString::fromStdString(input));
+        Control<CBrowseEdit>(Dlg::kOutputDirectory)->SetText(QString::fromStdString(folder.Path().string()));
+    }
+    bool ConversionEnded() {
+        return router.DrainUntil([&] { return !dialog.IsConverting(); }, kConversionWaitMs);
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& q : prompter.questions) texts.push_back(q.text);
+        return texts;
+    }
+    std::string ObservationFile() const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > 4 && (name.back() == 'O' || name.back() == 'o')) return entry.path().string();
+        }
+        return {};
+    }
+    void LongLogConversion() {
+        FixtureLogOptions longLog;
+        longLog.repeatToSeconds = 6 * 3600;
+        longLog.intervalSeconds = 1;
+        ChooseFixtureLog(longLog);
+    }
+
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    TempDirectory folder;
+    Dlg dialog{nullptr, configurator};
+};
+
+TEST_F(RinexDialogTest, StartsWithItsDefaultsAndTheSharedAntennaList) {
+    EXPECT_EQ(dialog.windowTitle(), "Obsforge");
+    EXPECT_EQ(Edit(Dlg::kMarkerName)->text(), "QZT");
+    EXPECT_EQ(Edit(Dlg::kAntennaHeight)->text(), "0.750");
+    EXPECT_EQ(Edit(Dlg::kLeapSeconds)->text(), "None");
+    EXPECT_FALSE(Edit(Dlg::kLeapSeconds)->isEnabled());
+    EXPECT_FALSE(Edit(Dlg::kLatitudeDegrees)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(Dlg::kCancel)->isEnabled());
+    EXPECT_EQ(Control<QComboBox>(Dlg::kAntennaType)->count(), 176);
+    EXPECT_EQ(Control<QComboBox>(Dlg::kAntennaType)->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(Dlg::kInterval)->count(), 7);
+    Control<QCheckBox>(Dlg::kMarkerPosition)->setChecked(true);
+    EXPECT_TRUE(Edit(Dlg::kLatitudeDegrees)->isEnabled());
+}
+
+TEST_F(RinexDialogTest, ConvertsTheRealDataLogAndConvbinReadsTheResult) {
+    ChooseFixtureLog();
+    Control<QCheckBox>(Dlg::kRinex211)->setChecked(true);
+    const size_t descriptors = OpenDescriptorCount();
+    dialog.OnStart();
+    ASSERT_TRUE(dialog.IsConverting());
+    EXPECT_FALSE(Control<QPushButton>(Dlg::kStart)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kCancel)->isEnabled());
+    ASSERT_TRUE(ConversionEnded());
+    ASSERT_EQ(Texts(), std::vector<std::string>{"Rinex output completed."});
+    EXPECT_EQ(prompter.questions[0].caption, "Information");
+    EXPECT_EQ(Control<QLabel>(Dlg::kProgressCaption)->text(), "Progress");
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kStart)->isEnabled());
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+
+    const std::string obs = ObservationFile();
+    ASSERT_FALSE(obs.empty());
+    size_t epochs = 0;
+    std::string error;
+    ASSERT_TRUE(CountConvbinEpochs(obs, folder.Path().string(), epochs, &error)) << error;
+    EXPECT_GT(epochs, 100u);
+    SaveWidgetPicture(dialog, QStringLiteral("tooldlg-rinex.png"));
+}
+
+// Each pass of the log runs the bar up on its own: a completed conversion ends on a full bar, one
+// whose output cannot be opened (after the first pass read the whole log) on an empty one.
+TEST_F(RinexDialogTest, TheBarIsFullOnlyForACompletedConversion) {
+    auto* bar = Control<QProgressBar>(Dlg::kProgress);
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> barAtBox;
+    prompter.beforeAnswer = [&] { barAtBox.push_back(bar->value()); };
+
+    ChooseFixtureLog();
+    dialog.OnStart();
+    ASSERT_TRUE(ConversionEnded());
+    Control<CBrowseEdit>(Dlg::kOutputDirectory)->SetText(QString::fromStdString(folder.PathOf("missing")));
+    dialog.OnStart();
+    ASSERT_TRUE(ConversionEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Rinex output completed.",
+                                                 "Unable to Open Observations Output File."}));
+    EXPECT_EQ(barAtBox, (std::vector<int>{Dlg::kProgressRange, 0}));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {
+    LongLogConversion();
+    prompter.QueueAnswer(PromptAnswer::No);
+    dialog.OnStart();
+    dialog.OnCancelConversion();
+    ASSERT_TRUE(ConversionEnded());
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"Are you sure you want to cancel operation?",
+                                                 "Rinex output completed."}));
+    EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);
+}
+
+TEST_F(RinexDialogTest, ClosingDuringAConversionAnsweredYesClosesOnTheCancelResult) {
+    LongLogConversion();
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    dialog.OnStart();
+    dialog.OnClose();
+    EXPECT_TRUE(dialog.isVisible());  // until the result arrives
+    ASSERT_TRUE(ConversionEnded());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Rinex output in progress. Are you sure you want to exit the program?",
+                           "Rinex output canceled by user."}));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(RinexDialogTest, ARefusedFormShowsItsMessageThenTheGeneralOne) {
+    ChooseFixtureLog();
+    Control<QCheckBox>(Dlg::kMarkerPosition)->setChecked(true);
+    Edit(Dlg::kLatitudeDegrees)->setText("91");
+    Edit(Dlg::kLongitudeDegrees)->setText("-0");
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsConverting());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Please specify the latitude degrees value as a number from -90 to 90",
+                           "Could not validate form."}));
+    EXPECT_EQ(Edit(Dlg::kLongitudeDegrees)->text(), "-0");
+    EXPECT_EQ(Edit(Dlg::kLatitudeSeconds)->text(), "0.000000");
+}
+
+TEST_F(RinexDialogTest, RefusedScreenValuesStartNothingAndLeaveNoFileOpen) {
+    ChooseFixtureLog();
+    const size_t descriptors = OpenDescriptorCount();
+    struct Case {
+        std::string input;
+        std::string markerName;
+        std::string message;
+    };
+    const std::string empty = folder.Write("empty.dat", "");
+    for (const Case& c :
+         {Case{empty, "QZT", "The input file is empty. Please specify another and try again."},
+          Case{folder.PathOf("0759.dat"), std::string(61, 'M'),
+               "Marker name length is 61, but it must be no greater than 60, Please enter a new "
+               "value"},
+          Case{folder.PathOf("missing.dat"), "QZT",
+               "Unable to Open file " + folder.PathOf("missing.dat") +
+                   ". Please specify another and try again."}}) {
+        prompter.questions.clear();
+        Choose(c.input);
+        Edit(Dlg::kMarkerName)->setText(QString::fromStdString(c.markerName));
+        dialog.OnStart();
+        EXPECT_FALSE(dialog.IsConverting());
+        EXPECT_EQ(Texts(), (std::vector<std::string>{c.message, "Could not get screen values."}));
+        EXPECT_EQ(OpenDescriptorCount(), descriptors) << c.message;
+    }
+}
+
+}  // namespace
