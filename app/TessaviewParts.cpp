@@ -43,16 +43,28 @@ const SteadyClock kSteadyClock;
 
 TessaviewParts::TessaviewParts() {
     // One SetViewMaker or SetToolMaker per view or tool dialog as it becomes part of the program.
-    SetViewMaker(ViewId::kDashboard, [](QWidget* tabHost) { return new CMessageViewDashBoard(tabHost); });
+    SetViewMaker(ViewId::kDashboard, [](QWidget* tabHost, CMainFrame& frame) {
+        return new CMessageViewDashBoard(tabHost, nullptr, frame, frame, frame);
+    });
     SetViewMaker(ViewId::kChannelStatus,
-                 [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
-    SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
-    SetViewMaker(ViewId::kPvt, [](QWidget* tabHost) { return new CNewMessageViewPvt1b(tabHost); });
-    SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
-    SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
-    SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
-    SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
-    SetViewMaker(ViewId::kReceiverOptions, [](QWidget* tabHost) {
+                 [](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewChannelStatus(tabHost); });
+    SetViewMaker(ViewId::kMeasurements,
+                 [](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewMeas1b(tabHost); });
+    SetViewMaker(ViewId::kPvt, [](QWidget* tabHost, CMainFrame& frame) {
+        auto* pvt = new CNewMessageViewPvt1b(tabHost);
+        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame, &CMainFrame::SetInfoCorrections);
+        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame, &CMainFrame::SetInfoAgeLimit);
+        return pvt;
+    });
+    SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewSkyPlot(tabHost); });
+    SetViewMaker(ViewId::kNmea, [](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewNmea(tabHost); });
+    SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost, CMainFrame& frame) {
+        auto* helioray = new CNewMessageViewHelioray(tabHost);
+        helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
+        return helioray;
+    });
+    SetViewMaker(ViewId::kRawData, [](QWidget* tabHost, CMainFrame&) { return new MessageViewRawData(tabHost); });
+    SetViewMaker(ViewId::kReceiverOptions, [](QWidget* tabHost, CMainFrame& frame) {
         ReceiverOptionsLoaders loaders;
         loaders.makeGravityModelLoader = [](QWidget* parent) -> QDialog* {
             return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
@@ -61,9 +73,8 @@ TessaviewParts::TessaviewParts() {
             return new CConfigureLoadGeoid99(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock);
         };
         // The multi-image run is a window of its own that searches, downloads and closes itself.
-        loaders.runMultiImageLoader = [](const QString& path, QWidget* parent) {
-            auto* frame = qobject_cast<CMainFrame*>(parent != nullptr ? parent->window() : nullptr);
-            auto* run = new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(),
+        loaders.runMultiImageLoader = [&frame](const QString& path, QWidget* parent) {
+            auto* run = new CConfigureUnifileDlg(path, frame, frame, *CQZTFlexIOConfigurator::GetInstance(),
                                                  kSteadyClock, parent);
             run->setAttribute(Qt::WA_DeleteOnClose);
             run->show();
@@ -76,7 +87,7 @@ TessaviewParts::TessaviewParts() {
         return new CConfigureObsforgeDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
     });
     SetToolMaker(ToolId::kSimulation, [](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
+        auto* playback = new CConfigureSimulationDlg(&frame, frame, *CQZTFlexIOConfigurator::GetInstance());
         frame.SetPlaybackStateSource(playback);
         return playback;
     });
@@ -97,7 +108,7 @@ void TessaviewParts::AddReceiverDialogs() {
         return new CConfigureBrasketRadio(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kBatteries, [](CMainFrame& frame) {
-        return new CConfigureBrasketBattery(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+        return new CConfigureBrasketBattery(*CQZTFlexIOConfigurator::GetInstance(), frame, &frame);
     });
 }
 
@@ -117,11 +128,12 @@ std::vector<const ViewToolCatalog::Row*> TessaviewParts::NotBuiltYet() const {
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     band.SetConnectionDialog(
-        new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock));
+        new CConfigureCOMPortDlg(&frame, frame, frame, frame, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock));
     static const SystemLocalClock localClock;
-    band.SetLoggingDialog(new CConfigureLoggingDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
+    band.SetLoggingDialog(
+        new CConfigureLoggingDlg(&frame, frame, frame, *CQZTFlexIOConfigurator::GetInstance(), localClock));
     band.SetProfileDialog(
-        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame));
+        new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, frame, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
@@ -129,7 +141,7 @@ void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
         if (row.kind == ViewToolCatalog::Kind::View) {
             auto maker = viewMakers_.find(row.targetId);
             if (maker == viewMakers_.end()) continue;
-            frame.AddView(row.targetId, maker->second(frame.GetTabHost()));
+            frame.AddView(row.targetId, maker->second(frame.GetTabHost(), frame));
             // The dashboard has no view item: it is shown at once, as the first tab.
             if (row.targetId == ViewId::kDashboard)
                 CMainFrame::SendShowMessageView(frame.FindView(row.targetId), true);

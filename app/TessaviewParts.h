@@ -13,12 +13,13 @@ class TabbedView;
 
 // The program's composition: one maker per view and tool dialog of the catalog that is built,
 // called in catalog order when the frame is made. A view's maker gets the message tab host as
-// the view's parent; a tool's maker gets the frame (its dialogs' parent), and the playback
+// the view's parent and the frame it reports to; a tool's maker gets the frame (its dialogs'
+// parent), and the playback
 // dialog's maker also registers it with SetPlaybackStateSource. Rows without a maker are not
 // built yet and are simply left out.
 class TessaviewParts final : public MainFrameParts {
   public:
-    using ViewMaker = std::function<TabbedView*(QWidget* tabHost)>;
+    using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
     using ToolMaker = std::function<QDialog*(CMainFrame& frame)>;
 
     // With the makers of everything built so far.

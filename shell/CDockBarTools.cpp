@@ -10,7 +10,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CShellArtwork.h"
 #include "shell/CStringTable.h"
-#include "shell/CTessaviewApp.h"
+#include "shell/CatalogIds.h"
 
 CDockBarTools::CDockBarTools(CMainFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName(QStringLiteral("ToolsBand"));
@@ -82,7 +82,7 @@ void CDockBarTools::ShowDialog(QDialog* dialog) {
 }
 
 void CDockBarTools::OnUserGuide() {
-    if (CTessaviewApp* app = CTessaviewApp::Instance()) app->OnUserGuide();
+    if (frame_) frame_->OnCommand(CommandId::kUserGuide);
 }
 
 void CDockBarTools::OnInputTerminal() {

@@ -17,7 +17,6 @@
 
 namespace {
 
-CTessaviewApp* g_theApp = nullptr;
 constexpr const char* kCaption = "Tessaview";
 
 // Closes every device, so no packet is on its way to a window while the windows are destroyed.
@@ -33,15 +32,9 @@ void StopAllDevices(CQZTFlexIOConfigurator* io) {
 }  // namespace
 
 CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts)
-    : profile_(std::move(profile)), parts_(parts) {
-    g_theApp = this;
-}
+    : profile_(std::move(profile)), parts_(parts) {}
 
-CTessaviewApp::~CTessaviewApp() {
-    if (g_theApp == this) g_theApp = nullptr;
-}
-
-CTessaviewApp* CTessaviewApp::Instance() { return g_theApp; }
+CTessaviewApp::~CTessaviewApp() = default;
 
 ProfileStore& CTessaviewApp::GetProfileStore() {
     if (!profile_)
@@ -62,7 +55,9 @@ bool CTessaviewApp::InitInstance() {
         MessageRouter::SetInstance(ownRouter_.get());
     }
     // The frame is the main window before its parts are built, so they find it.
-    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, *CQZTFlexIOConfigurator::GetInstance(),
+                                            parts_);
+    mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
     connectionState_ = std::make_unique<ConnectionStateAdapter>(state_);
     CQZTFlexIOConfigurator::GetInstance()->RegisterEventWindow(connectionState_->GetWindowHandle());

@@ -10,13 +10,14 @@
 #include "platform/MessageRouter.h"
 #include "platform/ProfileStore.h"
 #include "platform/Prompter.h"
+#include "shell/AppCommands.h"
 #include "shell/AppState.h"
 
 class CMainFrame;
 class ConnectionStateAdapter;
 class MainFrameParts;
 
-class CTessaviewApp : public QObject {
+class CTessaviewApp : public QObject, public AppCommands {
     Q_OBJECT
 
   public:
@@ -28,9 +29,6 @@ class CTessaviewApp : public QObject {
     // (null: none), outliving the application object.
     explicit CTessaviewApp(std::unique_ptr<ProfileStore> profile = nullptr, MainFrameParts* parts = nullptr);
     ~CTessaviewApp() override;
-
-    // The one application object, null when none exists.
-    static CTessaviewApp* Instance();
 
     // Installs the prompter and the window-message router (unless the caller installed its
     // own), creates and shows the main frame, and lets the I/O layer's connection events update
@@ -44,9 +42,9 @@ class CTessaviewApp : public QObject {
     AppState& GetAppState() { return state_; }
     ProfileStore& GetProfileStore();
 
-    void OnAppAbout();
-    void OnUserGuide();
-    void OnTechnicalReference();
+    void OnAppAbout() override;
+    void OnUserGuide() override;
+    void OnTechnicalReference() override;
     void OpenManualPdf(const QString& documentNumber);
 
     QIcon GetBigIcon() const { return bigIcon_; }

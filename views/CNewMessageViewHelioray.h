@@ -46,7 +46,6 @@ class CNewMessageViewHelioray : public CMessageViewBase {
   private:
     void OnSignalStatus(const CQZTFlexIOPacket& packet);
     void OnSatelliteList(const CQZTFlexIOPacket& packet);
-    TabbedView* FindMainFrameView(int viewId) const;
 
     CHeliorayPaneHelioray* status_;
     CHeliorayPaneDefineSatellite* defineSatellite_;

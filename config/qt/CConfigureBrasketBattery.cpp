@@ -12,7 +12,7 @@
 #include "config/qt/DialogControl.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
-#include "shell/CMainFrame.h"
+#include "shell/StatusPanes.h"
 
 namespace {
 
@@ -27,8 +27,9 @@ QString Text(const std::string& text) { return QString::fromLatin1(text.data(), 
 
 }  // namespace
 
-CConfigureBrasketBattery::CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, CMainFrame* frame)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame), frame_(frame) {
+CConfigureBrasketBattery::CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, StatusPanes& panes,
+                                                   QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), panes_(panes) {
     setWindowTitle(QStringLiteral("KM-7410 Battery Configuration And Status"));
     AddReplyKeyword("[BATSTAT]");
     AddReplyKeyword("[PWALARMLVL]");
@@ -139,10 +140,8 @@ void CConfigureBrasketBattery::ShowStatus(const BatteryStatusReply& reply) {
     sourceVoltage_->setText(Text(reply.sourceVoltage));
     ShowBattery(battery1_, reply.battery1);
     ShowBattery(battery2_, reply.battery2);
-    if (frame_) {
-        frame_->SetBattery1Status(reply.battery1.verdict.code);
-        frame_->SetBattery2Status(reply.battery2.verdict.code);
-    }
+    panes_.SetBattery1Status(reply.battery1.verdict.code);
+    panes_.SetBattery2Status(reply.battery2.verdict.code);
     statusLine_->setText(Text(reply.line));
     if (reply.powerSourceSentence) powerSource_->setText(Text(*reply.powerSourceSentence));
 }

@@ -21,7 +21,8 @@
 #include "flexio/FlexIOMessages.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
-#include "shell/CMainFrame.h"
+#include "shell/ProgramStatus.h"
+#include "shell/StatusPanes.h"
 #include "shell/CScrollEdit.h"
 
 namespace {
@@ -44,10 +45,11 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-CConfigureLoggingDlg::CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                                           const LocalClock& clock)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame),
-      frame_(frame),
+CConfigureLoggingDlg::CConfigureLoggingDlg(QWidget* parent, StatusPanes& panes, const ProgramStatus& program,
+                                           CQZTFlexIOConfigurator& configurator, const LocalClock& clock)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+      panes_(panes),
+      program_(program),
       clock_(clock),
       device_(configurator),
       run_(device_, files_),
@@ -88,7 +90,7 @@ void CConfigureLoggingDlg::BuildControls() {
     includeHelioray_ = Named(new QCheckBox(QStringLiteral("Include Helioray Almanac at beginning of file"), this),
                              kIncludeHelioray);
     // Only for the other application mode.
-    includeHelioray_->setVisible(frame_ == nullptr || frame_->GetAppMode() != 1);
+    includeHelioray_->setVisible(program_.GetAppMode() != AppMode::Standard);
     includeProfile_ =
         Named(new QCheckBox(QStringLiteral("Include user profile at beginning of file"), this), kIncludeProfile);
     includeProfile_->setChecked(true);
@@ -372,7 +374,7 @@ void CConfigureLoggingDlg::EnableControls(bool idle) {
 }
 
 void CConfigureLoggingDlg::ShowLogFile(const std::filesystem::path& path) {
-    if (frame_) frame_->SetLogFile(QString::fromStdString(path.string()));
+    panes_.SetLogFile(QString::fromStdString(path.string()));
 }
 
 int64_t CConfigureLoggingDlg::LocalSeconds() const {
@@ -400,5 +402,5 @@ bool CConfigureLoggingDlg::Ask(const std::string& text) {
 }
 
 std::string CConfigureLoggingDlg::Caption() const {
-    return (frame_ ? frame_->GetTitle() : windowTitle()).toStdString();
+    return program_.GetTitle().toStdString();
 }

@@ -16,7 +16,8 @@
 #include "config/qt/CConfigureBaseDlg.h"
 #include "shell/LoggingDialogControl.h"
 
-class CMainFrame;
+class ProgramStatus;
+class StatusPanes;
 class CScrollEdit;
 class QCheckBox;
 class QComboBox;
@@ -53,9 +54,10 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
         kLogEdit = 1520,
     };
 
-    // frame: parent and status pane (may be null in tests). configurator and clock must outlive
-    // the dialog. Created hidden.
-    CConfigureLoggingDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator, const LocalClock& clock);
+    // panes: the log-file pane; program: the mode and the caption of its boxes. They, configurator
+    // and clock must outlive the dialog. Created hidden.
+    CConfigureLoggingDlg(QWidget* parent, StatusPanes& panes, const ProgramStatus& program,
+                         CQZTFlexIOConfigurator& configurator, const LocalClock& clock);
     ~CConfigureLoggingDlg() override;
 
     QWidget* Control(int id) const;
@@ -96,7 +98,8 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     // A Yes/No question; true for Yes.
     bool Ask(const std::string& text);
 
-    CMainFrame* frame_;
+    StatusPanes& panes_;
+    const ProgramStatus& program_;
     const LocalClock& clock_;
     ConfiguratorLogFileDevice device_;
     DiskLogFileSystem files_;

@@ -22,7 +22,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
-#include "shell/CMainFrame.h"
+#include "shell/ConnectionHost.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 }  // namespace
 
 CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
-                                                   const Clock& clock, CMainFrame* frame)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame), frame_(frame), session_(*this, clock) {
+                                                   const Clock& clock, ConnectionHost& connection,
+                                                   QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), connection_(connection), session_(*this, clock) {
     setWindowTitle(QStringLiteral("Save/ Load/ Delete User Profile"));
     for (const char* keyword : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
         AddReplyKeyword(keyword);
@@ -254,7 +255,7 @@ bool CConfigureUserProfileDlg::ReconfigurePcPort(const std::string& rate) {
     const std::string config = g_portName + "," + rate + "," + parity + ",ZEPH,0,0";
     if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel))
         return false;
-    if (frame_) frame_->SetBaudRate(std::atoi(rate.c_str()));
+    connection_.SetBaudRate(std::atoi(rate.c_str()));
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "config/qt/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
-class CMainFrame;
+class ConnectionHost;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -42,10 +42,10 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
         kRefreshInUse = 1031,
     };
 
-    // frame: parent, and the connection dialog's rate when the PC's port follows the receiver
-    // (may be null in tests). The configurator and clock must outlive the dialog. Created hidden.
+    // connection: the connection dialog's rate when the PC's port follows the receiver. It, the
+    // configurator and clock must outlive the dialog. Created hidden.
     CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                             CMainFrame* frame);
+                             ConnectionHost& connection, QWidget* parent);
 
     const ProfileSession& Session() const { return session_; }
     void OnTimer(unsigned id) override;
@@ -82,7 +82,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     std::string FileName() const;
     std::string ProfileName() const;
 
-    CMainFrame* frame_;
+    ConnectionHost& connection_;
     ProfileSession session_;
     QComboBox* profiles_ = nullptr;
     QLineEdit* fileName_ = nullptr;

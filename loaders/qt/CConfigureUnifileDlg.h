@@ -12,7 +12,8 @@
 #include "loaders/UnifileConnectSearch.h"
 #include "platform/Clock.h"
 
-class CMainFrame;
+class ConnectionHost;
+class StatusPanes;
 class CScrollEdit;
 class QPushButton;
 
@@ -25,10 +26,12 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     enum ControlId { kStopButton = 1494, kLog = 1498 };
     static const char* const kNotConnectedText;
 
-    // frame may be null; the configurator and the clock (for the download window) must outlive it.
-    // tickMs: the search's step period (tests run it faster).
-    CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                         const Clock& clock, QWidget* parent, int tickMs = kTickMs);
+    // connection: the rate and link the run leaves for the connection dialog; panes: the download's
+    // firmware-load flag. They, the configurator and the clock (for the download window) must
+    // outlive it. tickMs: the search's step period (tests run it faster).
+    CConfigureUnifileDlg(const QString& filePath, ConnectionHost& connection, StatusPanes& panes,
+                         CQZTFlexIOConfigurator& configurator, const Clock& clock, QWidget* parent,
+                         int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
     QWidget* Control(int id) const;
@@ -62,7 +65,8 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     void ReportTransferFailure(const std::string& text);
 
     QString filePath_;
-    CMainFrame* frame_;
+    ConnectionHost& connection_;
+    StatusPanes& panes_;
     const Clock& clock_;
     const int tickMs_;
     std::unique_ptr<UnifileConnectSearch> search_;

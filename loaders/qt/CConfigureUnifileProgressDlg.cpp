@@ -24,7 +24,8 @@
 #include "loaders/tables/UnifileParser.h"
 #include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
-#include "shell/CMainFrame.h"
+#include "shell/ConnectionHost.h"
+#include "shell/StatusPanes.h"
 #include "shell/CScrollEdit.h"
 
 const int CConfigureUnifileProgressDlg::kNvramIds[kBoxCount] = {1504, 1505, 1507, 1509, 1512};
@@ -46,12 +47,14 @@ QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(
 
 }  // namespace
 
-CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
+CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver,
+                                                           ConnectionHost& connection, StatusPanes& panes,
                                                            CQZTFlexIOConfigurator& configurator,
                                                            const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       receiver_(receiver),
-      frame_(frame),
+      connection_(connection),
+      panes_(panes),
       clock_(clock),
       port_(configurator, g_portBaudRate),
       trace_(settings_, *this, &LocalNow) {
@@ -234,7 +237,7 @@ void CConfigureUnifileProgressDlg::UnsubscribeKeywords() { RemoveAllReplyKeyword
 
 bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, int baud) {
     const bool done = port_.Reconfigure(config, baud);
-    if (done && frame_ != nullptr) frame_->SetBaudRate(baud);
+    if (done) connection_.SetBaudRate(baud);
     return done;
 }
 
@@ -274,8 +277,7 @@ bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) 
 bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return Configurator().CloseEthernetInput(); }
 
 bool CConfigureUnifileProgressDlg::OpenEthernetPort() {
-    if (frame_ == nullptr) return false;
-    return Configurator().OpenEthernetInput(frame_->GetEthernetSettings().toStdString());
+    return Configurator().OpenEthernetInput(connection_.GetEthernetSettings().toStdString());
 }
 
 void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1(title)); }
@@ -287,7 +289,7 @@ void CConfigureUnifileProgressDlg::SetBoxText(int box, const std::string& text) 
 }
 
 void CConfigureUnifileProgressDlg::SetFirmwareLoadActive(bool active) {
-    if (frame_ != nullptr) frame_->SetFirmwareLoadActive(active);
+    panes_.SetFirmwareLoadActive(active);
 }
 
 void CConfigureUnifileProgressDlg::AppendWindowLine(const std::string& line) { log_->AddText(Latin1(line), true); }

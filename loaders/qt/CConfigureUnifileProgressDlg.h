@@ -21,7 +21,8 @@
 #include "loaders/tables/UnifileVersionRows.h"
 #include "platform/Clock.h"
 
-class CMainFrame;
+class ConnectionHost;
+class StatusPanes;
 class CScrollEdit;
 class QCheckBox;
 class QLabel;
@@ -53,10 +54,11 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     static const int kDiskIds[kBoxCount];
     static const char* const kCloseWhileProgrammingQuestion;
 
-    // frame may be null (no main window: no firmware-load flag, no kept network settings); the
+    // connection: the rate and the kept network settings; panes: the firmware-load flag. They, the
     // configurator and the clock must outlive the dialog.
-    CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
-                                 CQZTFlexIOConfigurator& configurator, const Clock& clock, QWidget* parent);
+    CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, ConnectionHost& connection,
+                                 StatusPanes& panes, CQZTFlexIOConfigurator& configurator, const Clock& clock,
+                                 QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     QWidget* Control(int id) const;
@@ -111,7 +113,8 @@ class CConfigureUnifileProgressDlg : public CConfigureBaseDlg,
     void Refuse(const std::string& caption, const std::string& text);
 
     UnifileReceiver receiver_;
-    CMainFrame* frame_;
+    ConnectionHost& connection_;
+    StatusPanes& panes_;
     const Clock& clock_;
     ConfiguratorPortLink port_;
     UnifileTraceSettings settings_;

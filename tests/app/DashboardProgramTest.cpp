@@ -24,7 +24,7 @@ class DashboardProgramTest : public ::testing::Test {
         prompter.Install();
         // Stand-ins for the views the dashboard's menus name.
         for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
-            parts.SetViewMaker(id, [](QWidget* host) { return new StandInView(host); });
+            parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());

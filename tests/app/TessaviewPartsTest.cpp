@@ -39,7 +39,7 @@ class PartsFixture : public ::testing::Test {
     void SetUp() override { prompter.Install(); }
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, &parts);
+        frame = std::make_unique<CMainFrame>(*store, state, *CQZTFlexIOConfigurator::GetInstance(), &parts);
         ASSERT_TRUE(frame->Create());
     }
     // True when the row's target is the one on show: the current tab, or a visible dialog.
@@ -68,8 +68,9 @@ class CatalogRoutingTest : public PartsFixture {
         for (const Row& row : ViewToolCatalog::Rows()) {
             if (row.kind == Kind::View) {
                 const int flags = row.targetId == ViewId::kDashboard ? 5 : 2;
-                parts.SetViewMaker(row.targetId,
-                                   [flags](QWidget* host) { return new StandInView(host, flags); });
+                parts.SetViewMaker(row.targetId, [flags](QWidget* host, CMainFrame&) {
+                    return new StandInView(host, flags);
+                });
             } else {
                 parts.SetToolMaker(row.targetId, [](CMainFrame& owner) {
                     auto* dialog = new QDialog;

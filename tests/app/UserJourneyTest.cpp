@@ -533,7 +533,7 @@ void UserJourneyTest::PlayBackAndJump() {
     ASSERT_TRUE(PumpUntil([&] { return !playback->IsScanning(); }));
     EXPECT_TRUE(Questions().empty()) << Questions().front();
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPaused);
-    EXPECT_EQ(frame->GetSimulationState(), 2);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Paused);
     // The jump lands behind the last position at or before the asked second; the next one follows.
     const std::vector<uint32_t> times = PvtTimes(ReadFileBytes(afterMidnight));
     ASSERT_TRUE(std::is_sorted(times.begin(), times.end()));

@@ -38,9 +38,10 @@ class ConnectionDialogFixture : public ::testing::Test {
     void Restart() {
         dialog.reset();
         frame.reset();
-        frame = std::make_unique<CMainFrame>(*store, state);
+        frame = std::make_unique<CMainFrame>(*store, state, configurator);
         ASSERT_TRUE(frame->Create());
-        dialog = std::make_unique<CConfigureCOMPortDlg>(frame.get(), configurator, clock, Machine());
+        dialog = std::make_unique<CConfigureCOMPortDlg>(frame.get(), *frame, *frame, *frame, configurator,
+                                                        clock, Machine());
     }
     SerialPortRoots Machine() const {
         return {dir.filePath(QStringLiteral("sys")).toStdString(),

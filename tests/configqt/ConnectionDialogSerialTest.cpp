@@ -153,7 +153,8 @@ TEST_F(ConnectionDialogSerialTest, AFailedOpenSaysSoAndKeepsTheLinkKind) {
 }
 
 TEST_F(ConnectionDialogSerialTest, TheFrameSelectsBaudRatesThroughTheToolsBand) {
-    auto* registered = new CConfigureCOMPortDlg(frame.get(), configurator, clock, Machine());
+    auto* registered =
+        new CConfigureCOMPortDlg(frame.get(), *frame, *frame, *frame, configurator, clock, Machine());
     frame->GetToolsBand()->SetConnectionDialog(registered);
     auto* baud = qobject_cast<QComboBox*>(registered->Control(Dlg::kBaudList));
     frame->SetBaudRate(4800);

@@ -66,10 +66,10 @@ class LoggingDialogTest : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state);
+        frame = std::make_unique<CMainFrame>(*store, state, configurator);
         ASSERT_TRUE(frame->Create());
         clock.now = {2026, 3, 14, 12, 0, 0};
-        dialog = std::make_unique<CConfigureLoggingDlg>(frame.get(), configurator, clock);
+        dialog = std::make_unique<CConfigureLoggingDlg>(frame.get(), *frame, *frame, configurator, clock);
         logRoot = fs::path(dir.path().toStdString()) / "logs";
         fs::create_directory(logRoot);
     }

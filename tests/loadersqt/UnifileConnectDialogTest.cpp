@@ -14,6 +14,7 @@
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -45,7 +46,8 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     g_portParity = "N";
     SteadyClock clock;
 
-    CConfigureUnifileDlg dialog("/tmp/firmware.uni", nullptr, configurator, clock, nullptr);
+    FakeFrame frame;
+    CConfigureUnifileDlg dialog("/tmp/firmware.uni", frame, frame, configurator, clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();

@@ -18,6 +18,7 @@
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
 
@@ -77,7 +78,8 @@ class UnifileProgressDialogTest : public ::testing::Test {
         found.portKind = 1;
         found.productType = productType;
         found.baud = 115200;
-        return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock, nullptr);
+        return std::make_unique<CConfigureUnifileProgressDlg>(found, frame, frame, configurator, clock,
+                                                              nullptr);
     }
     // Also puts the slow programming replies of the I/O board on the line when they fall due.
     bool PumpWithRepliesUntil(const std::function<bool()>& done) {
@@ -99,6 +101,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    FakeFrame frame;
     FakeClock clock{8};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;

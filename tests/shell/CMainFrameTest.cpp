@@ -27,8 +27,8 @@ namespace {
 // A tool dialog as the playback dialog answers the frame.
 class PlaybackDialog : public QDialog, public PlaybackStateSource {
   public:
-    int state = 0;
-    int GetState() const override { return state; }
+    PlaybackState state = PlaybackState::Stopped;
+    PlaybackState GetPlaybackState() const override { return state; }
 };
 
 using CMainFrameTest = FrameTestFixture<>;
@@ -45,13 +45,13 @@ TEST_F(CMainFrameTest, StartUpRegistersNothingButWhatExistsAndOpensNoPort) {
     EXPECT_EQ(frame->GetDialogCount(), 0u);
     for (int id : kViewIds) EXPECT_EQ(frame->FindView(id), nullptr) << id;
     for (int id : kDialogIds) EXPECT_EQ(frame->FindConfigDialog(id), nullptr) << id;
-    EXPECT_EQ(frame->GetSimulationState(), 4);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::NoPlayback);
     EXPECT_FALSE(frame->IsPortActive());
     EXPECT_FALSE(frame->IsLogging());
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort),
               QStringLiteral("Control port: not connected"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
-    EXPECT_EQ(frame->GetAppMode(), 1);
+    EXPECT_EQ(frame->GetAppMode(), AppMode::Standard);
     EXPECT_TRUE(frame->IsTimerRunning());
     EXPECT_TRUE(prompter.questions.empty());
 }
@@ -250,17 +250,17 @@ TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
     playback->setParent(frame.get(), Qt::Dialog);
     frame->AddConfigDialog(51008, playback, 206);
     frame->SetPlaybackStateSource(playback);
-    for (int state : {0, 1, 2}) {
+    for (PlaybackState state : {PlaybackState::Stopped, PlaybackState::Playing, PlaybackState::Paused}) {
         prompter.questions.clear();
         playback->state = state;
         EXPECT_EQ(frame->GetSimulationState(), state);
         frame->OnCommand(32865);
         frame->GetToolsBand()->GetButton(CDockBarTools::kConnections)->trigger();
-        if (state == 0) {
+        if (state == PlaybackState::Stopped) {
             EXPECT_TRUE(prompter.questions.empty());
             continue;
         }
-        ASSERT_EQ(prompter.questions.size(), 2u) << state;
+        ASSERT_EQ(prompter.questions.size(), 2u) << int(state);
         for (const auto& q : prompter.questions) {
             EXPECT_EQ(q.text, "Please close the simulation to run port configuration!");
             EXPECT_EQ(q.icon, PromptIcon::Error);

@@ -44,7 +44,6 @@ class CTessaviewAppTest : public ::testing::Test {
 
 TEST_F(CTessaviewAppTest, StartUpShowsTheFrameWithTheRouterAndShutDownRemovesThem) {
     ASSERT_EQ(MessageRouter::Instance(), nullptr);
-    EXPECT_EQ(CTessaviewApp::Instance(), app.get());
     ASSERT_TRUE(app->InitInstance());
     CMainFrame* frame = app->GetMainWnd();
     ASSERT_NE(frame, nullptr);

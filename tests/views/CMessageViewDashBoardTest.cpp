@@ -64,10 +64,9 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
     void SetUp() override {
         SkyPlotSatelliteTable::Shared().Clear();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state);
-        frame->SetConfigurator(configurator.get());
+        frame = std::make_unique<CMainFrame>(*store, state, *configurator);
         ASSERT_TRUE(frame->Create());
-        dashboard = std::make_unique<Dashboard>(&host, configurator.get(), frame.get());
+        dashboard = std::make_unique<Dashboard>(&host, configurator.get(), *frame, *frame, *frame);
         ShowAndConnect(*dashboard, 1000, 800);
     }
     void TearDown() override {
