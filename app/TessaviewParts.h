@@ -1,14 +1,20 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "shell/MainFrameParts.h"
 #include "shell/ViewToolCatalog.h"
+#include "views/ReceiverOptionsLoaders.h"
 
+class CConfigureCOMPortDlg;
+class CConfigureLoggingDlg;
+class CQZTFlexIOConfigurator;
 class QWidget;
+class SkyPlotSatelliteTable;
 class TabbedView;
 
 // The program's composition: one maker per view and tool dialog of the catalog that is built,
@@ -22,8 +28,9 @@ class TessaviewParts final : public MainFrameParts {
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
     using ToolMaker = std::function<QDialog*(CMainFrame& frame)>;
 
-    // With the makers of everything built so far.
-    TessaviewParts();
+    // With the makers of everything built so far, on the program's I/O layer and sky-plot table,
+    // which outlive the parts.
+    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable);
 
     // Replaces or adds the maker of a catalog row.
     void SetViewMaker(int viewId, ViewMaker maker);
@@ -32,13 +39,25 @@ class TessaviewParts final : public MainFrameParts {
     // The catalog rows that have no maker, in catalog order.
     std::vector<const ViewToolCatalog::Row*> NotBuiltYet() const;
 
+    // The tools band's connection and logging dialogs; null until the frame is made and after it goes.
+    CConfigureCOMPortDlg* ConnectionDialog() const;
+    CConfigureLoggingDlg* LoggingDialog() const;
+
     void CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) override;
     void CreateViewsAndTools(CMainFrame& frame) override;
 
   private:
+    void AddViews();
+    // The loaders the receiver-options view opens.
+    ReceiverOptionsLoaders MakeReceiverOptionsLoaders(CMainFrame& frame);
+    void AddPostProcessingDialogs();
     // The tool dialogs that talk to the receiver: almanac, quick start, navigation modes, radio, batteries.
     void AddReceiverDialogs();
 
+    CQZTFlexIOConfigurator& io_;
+    SkyPlotSatelliteTable& skyPlotTable_;
+    QPointer<CConfigureCOMPortDlg> connectionDialog_;
+    QPointer<CConfigureLoggingDlg> loggingDialog_;
     std::map<int, ViewMaker> viewMakers_;
     std::map<int, ToolMaker> toolMakers_;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTessaviewApp.h"
 
@@ -12,8 +13,9 @@ int main(int argc, char* argv[]) {
     // Qt takes the locale from the environment; commands, dumps and RINEX need '.' decimals.
     std::setlocale(LC_NUMERIC, "C");
 
-    TessaviewParts parts;
-    CTessaviewApp app(nullptr, &parts);
+    TessaviewServices services;
+    TessaviewParts parts(services.Io(), services.SkyPlotTable());
+    CTessaviewApp app(nullptr, &parts, services.Io());
     int result = 1;
     if (app.InitInstance()) {
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.

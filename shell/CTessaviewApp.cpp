@@ -4,9 +4,7 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "platform/MessageRouter.h"
 #include "platform/Prompter.h"
-#include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "platform/qt/QtPrompter.h"
 #include "shell/CAboutDlg.h"
@@ -20,19 +18,20 @@ namespace {
 constexpr const char* kCaption = "Tessaview";
 
 // Closes every device, so no packet is on its way to a window while the windows are destroyed.
-void StopAllDevices(CQZTFlexIOConfigurator* io) {
-    if (io->IsPlaybackFileOpen()) io->ClosePlaybackFile();
-    if (io->IsEthernetInputOpen()) io->CloseEthernetInput();
+void StopAllDevices(CQZTFlexIOConfigurator& io) {
+    if (io.IsPlaybackFileOpen()) io.ClosePlaybackFile();
+    if (io.IsEthernetInputOpen()) io.CloseEthernetInput();
     for (int channel = 0; channel < CQZTFlexIOConfigurator::kChannels; ++channel) {
-        if (io->IsSerialInputOpen(channel)) io->CloseSerialInput(channel);
-        if (io->IsLogFileOpen(channel)) io->CloseLogFile(channel);
+        if (io.IsSerialInputOpen(channel)) io.CloseSerialInput(channel);
+        if (io.IsLogFileOpen(channel)) io.CloseLogFile(channel);
     }
 }
 
 }  // namespace
 
-CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts)
-    : profile_(std::move(profile)), parts_(parts) {}
+CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts,
+                             CQZTFlexIOConfigurator& io)
+    : profile_(std::move(profile)), parts_(parts), io_(io) {}
 
 CTessaviewApp::~CTessaviewApp() = default;
 
@@ -50,34 +49,25 @@ bool CTessaviewApp::InitInstance() {
         ownPrompter_ = std::make_unique<QtPrompter>();
         Prompter::SetInstance(ownPrompter_.get());
     }
-    if (!MessageRouter::Instance()) {
-        ownRouter_ = std::make_unique<QtMessageRouter>();
-        MessageRouter::SetInstance(ownRouter_.get());
-    }
-    // The frame is the main window before its parts are built, so they find it.
-    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, *CQZTFlexIOConfigurator::GetInstance(),
-                                            parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, io_, parts_);
     mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
     connectionState_ = std::make_unique<ConnectionStateAdapter>(state_);
-    CQZTFlexIOConfigurator::GetInstance()->RegisterEventWindow(connectionState_->GetWindowHandle());
+    io_.RegisterEventWindow(connectionState_->GetWindowHandle());
     mainWnd_->show();
     return true;
 }
 
 int CTessaviewApp::ExitInstance() {
     try {
-        if (CQZTFlexIOConfigurator::HasInstance()) StopAllDevices(CQZTFlexIOConfigurator::GetInstance());
+        StopAllDevices(io_);
         mainWnd_.reset();
-        // The views held the configurator until they were gone; now the I/O layer goes.
-        if (CQZTFlexIOConfigurator::HasInstance()) CQZTFlexIOConfigurator::DestroyInstance();
     } catch (const std::exception& error) {
         ReportShutdownException(error.what());
     }
-    connectionState_.reset();
-    if (ownRouter_) {
-        MessageRouter::SetInstance(nullptr);
-        ownRouter_.reset();
+    if (connectionState_) {
+        io_.UnregisterEventWindow(connectionState_->GetWindowHandle());
+        connectionState_.reset();
     }
     if (ownPrompter_) {
         if (Prompter::Instance() == ownPrompter_.get()) Prompter::SetInstance(nullptr);

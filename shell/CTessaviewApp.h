@@ -7,13 +7,13 @@
 #include <QString>
 #include <memory>
 
-#include "platform/MessageRouter.h"
 #include "platform/ProfileStore.h"
 #include "platform/Prompter.h"
 #include "shell/AppCommands.h"
 #include "shell/AppState.h"
 
 class CMainFrame;
+class CQZTFlexIOConfigurator;
 class ConnectionStateAdapter;
 class MainFrameParts;
 
@@ -26,16 +26,16 @@ class CTessaviewApp : public QObject, public AppCommands {
     static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
 
     // profile null: the per-user INI file of the program. parts: the program's views and dialogs
-    // (null: none), outliving the application object.
-    explicit CTessaviewApp(std::unique_ptr<ProfileStore> profile = nullptr, MainFrameParts* parts = nullptr);
+    // (null: none) and io: the program's I/O layer, both outliving the application object.
+    CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts, CQZTFlexIOConfigurator& io);
     ~CTessaviewApp() override;
 
-    // Installs the prompter and the window-message router (unless the caller installed its
-    // own), creates and shows the main frame, and lets the I/O layer's connection events update
-    // the application state. False ends the program.
+    // Installs the prompter (unless the caller installed its own), creates and shows the main
+    // frame, and lets the I/O layer's connection events update the application state. The
+    // window-message router is installed before. False ends the program.
     bool InitInstance();
-    // Stops the I/O layer, destroys the frame, then removes what InitInstance installed. An I/O
-    // layer that was never made is not made now.
+    // Closes every device of the I/O layer, destroys the frame, then removes what InitInstance
+    // installed. The I/O layer's owner destroys it after.
     int ExitInstance();
 
     CMainFrame* GetMainWnd() const { return mainWnd_.get(); }
@@ -58,9 +58,9 @@ class CTessaviewApp : public QObject, public AppCommands {
     QString lastErrorText_;
     std::unique_ptr<ProfileStore> profile_;
     MainFrameParts* parts_;
+    CQZTFlexIOConfigurator& io_;
     AppState state_;
     std::unique_ptr<Prompter> ownPrompter_;
-    std::unique_ptr<MessageRouter> ownRouter_;
     std::unique_ptr<ConnectionStateAdapter> connectionState_;
     std::unique_ptr<CMainFrame> mainWnd_;
 };

@@ -47,9 +47,9 @@ std::string LocalTimeText() {
 
 }  // namespace
 
-CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator* configurator,
-                                             ViewNavigator& views, StatusPanes& statusPanes,
-                                             InfoPanelTexts& info)
+CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                                             SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views,
+                                             StatusPanes& statusPanes, InfoPanelTexts& info)
     : CMessageViewBase(owner, configurator),
       views_(views),
       statusPanes_(statusPanes),
@@ -59,7 +59,7 @@ CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigura
       velocityHolder_(new QWidget(this)),
       positionSummary_(new CPanePVT1B(this)),
       coverageMap_(new CPVTPaneHeliorayImage(this)),
-      skyPlot_(new CSkyPlotPaneSatelliteLocations(this)) {
+      skyPlot_(new CSkyPlotPaneSatelliteLocations(skyPlotTable, this)) {
     SetViewFlags(kViewFlags);
     for (const char* name : {"[PVT1B]", "[DBA]", "[PANICA]", "[RTKMODE]", "[ECHODGPSB]", "[CHNLSTATUS1B]",
                              "[HRSTATUS1B]", "[HRSATLIST1B]", "[BATSTAT]", "[RTKRADIOSTATUS1B]"}) {

@@ -12,14 +12,15 @@
 #include "views/DashboardAlertList.h"
 
 class CListCtrlEx;
-class InfoPanelTexts;
-class StatusPanes;
-class ViewNavigator;
 class CPaneVelocity;
 class CPanePVT1B;
 class CPVTPaneHeliorayImage;
 class CSkyPlotPaneSatelliteLocations;
+class InfoPanelTexts;
 class QMenu;
+class SkyPlotSatelliteTable;
+class StatusPanes;
+class ViewNavigator;
 
 class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollower {
     Q_OBJECT
@@ -42,10 +43,11 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
         "[OUTPUT]PVT1B,ONCE\r\n[RTKMODE]\r\n[OUTPUT]ECHODGPSB,ONCE\r\n[OUTPUT]CHNLSTATUS1B,ONCE\r\n"
         "[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[BATSTAT]\r\n";
 
-    // views: where the pane menus lead; statusPanes: the battery panes; info: the information panel.
-    // They outlive the view.
-    CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator* configurator, ViewNavigator& views,
-                          StatusPanes& statusPanes, InfoPanelTexts& info);
+    // skyPlotTable: the program's sky-plot satellites; views: where the pane menus lead;
+    // statusPanes: the battery panes; info: the information panel. They outlive the view.
+    CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                          SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views, StatusPanes& statusPanes,
+                          InfoPanelTexts& info);
 
     // The dashboard behind a registered view, or null when the view is another one.
     static CMessageViewDashBoard* FromView(TabbedView* view);

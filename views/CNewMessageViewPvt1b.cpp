@@ -8,7 +8,7 @@
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
 #include "views/PvtPaneRows.h"
 
-CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator),
       navigationStatus_(new CPVTLabelValuePane(12, this)),
       position_(new CPVTLabelValuePane(11, this)),

@@ -4,21 +4,19 @@
 #include <string>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "loaders/qt/CConfigureLoadFirmwareDlg.h"
-#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "platform/Prompter.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
-CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock,
-                                                               ReceiverOptionsLoaders loaders,
-                                                               CQZTFlexIOConfigurator* configurator)
+CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner,
+                                                               CQZTFlexIOConfigurator& configurator,
+                                                               ReceiverOptionsLoaders loaders)
     : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
         upload_ = new CReceiverOptionsPaneFileUpload(this);
         upload_->SetView(this);
-        webpageLoader_ = new CConfigureLoadWebpagesDlg(this, *Configurator(), clock);
-        firmwareLoader_ = new CConfigureLoadFirmwareDlg(this, *Configurator(), clock);
+        if (loaders_.makeWebpageLoader) webpageLoader_ = loaders_.makeWebpageLoader(this);
+        if (loaders_.makeFirmwareLoader) firmwareLoader_ = loaders_.makeFirmwareLoader(this);
         firmwareInfo_ = new CReceiverOptionsPaneFirmwareInfo(ExceptionReport(), this);
         AddSubscription("[VERSION]");
         CDockingPaneWnd& panes = DockingPanes();
@@ -46,8 +44,12 @@ void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, c
         case Action::ShowUserGeoidLoader:
             ShowMadeLoader(userGeoidLoader_, loaders_.makeUserGeoidLoader, "user geoid");
             return;
-        case Action::ShowFirmwareLoader: firmwareLoader_->show(); return;
-        case Action::ShowWebpageLoader: webpageLoader_->show(); return;
+        case Action::ShowFirmwareLoader:
+            ShowMadeLoader(firmwareLoader_, loaders_.makeFirmwareLoader, "firmware");
+            return;
+        case Action::ShowWebpageLoader:
+            ShowMadeLoader(webpageLoader_, loaders_.makeWebpageLoader, "web-page");
+            return;
         case Action::RunMultiImageLoader:
             if (loaders_.runMultiImageLoader) {
                 loaders_.runMultiImageLoader(path, parent);
@@ -59,7 +61,8 @@ void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, c
     }
 }
 
-void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make,
+void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog,
+                                                    const ReceiverOptionsLoaders::DialogMaker& make,
                                                     const char* name) {
     if (dialog == nullptr && make) dialog = make(this);
     if (dialog != nullptr) {

@@ -1,7 +1,6 @@
 #pragma once
 // "Receiver Options": the upload pane that opens the loaders and the "Firmware Info" pane filled
-// from the receiver's "[VERSION]" reply lines. The firmware and web-page loader dialogs are the
-// view's own hidden windows; the others come from the loaders the composition root hands in.
+// from the receiver's "[VERSION]" reply lines. The loaders come from the composition root.
 
 #include <QString>
 
@@ -10,11 +9,8 @@
 #include "views/ReceiverOptionsLoaders.h"
 #include "views/ReceiverOptionsUploadDecision.h"
 
-class CConfigureLoadFirmwareDlg;
-class CConfigureLoadWebpagesDlg;
 class CReceiverOptionsPaneFileUpload;
 class CReceiverOptionsPaneFirmwareInfo;
-class Clock;
 class QDialog;
 
 class CNewMessageViewReceiverOptions : public CMessageViewBase {
@@ -25,9 +21,9 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     static constexpr int kFirmwareInfoPane = 7802;
     static constexpr const char* kVersionRequest = "[VERSION]\r\n";
 
-    // The clock must outlive the view; configurator null means the process-wide one.
-    CNewMessageViewReceiverOptions(QWidget* owner, const Clock& clock, ReceiverOptionsLoaders loaders = {},
-                                   CQZTFlexIOConfigurator* configurator = nullptr);
+    // The firmware and web-page loaders are made here, as the view's hidden children.
+    CNewMessageViewReceiverOptions(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                                   ReceiverOptionsLoaders loaders);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network
     // input, or neither.
@@ -37,8 +33,9 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
 
     CReceiverOptionsPaneFileUpload* UploadPane() const { return upload_; }
     CReceiverOptionsPaneFirmwareInfo* FirmwareInfoPane() const { return firmwareInfo_; }
-    CConfigureLoadFirmwareDlg* FirmwareLoader() const { return firmwareLoader_; }
-    CConfigureLoadWebpagesDlg* WebpageLoader() const { return webpageLoader_; }
+    // Null when the program has no such loader.
+    QDialog* FirmwareLoader() const { return firmwareLoader_; }
+    QDialog* WebpageLoader() const { return webpageLoader_; }
     const FirmwareVersionTable& Versions() const { return versions_; }
 
   protected:
@@ -48,15 +45,15 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
 
   private:
     // A made loader dialog, or a warning that the program has none.
-    void ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make, const char* name);
+    void ShowMadeLoader(QDialog*& dialog, const ReceiverOptionsLoaders::DialogMaker& make, const char* name);
     void WarnNotBuilt(const char* name);
 
     ReceiverOptionsLoaders loaders_;
     FirmwareVersionTable versions_;
     CReceiverOptionsPaneFileUpload* upload_ = nullptr;
     CReceiverOptionsPaneFirmwareInfo* firmwareInfo_ = nullptr;
-    CConfigureLoadWebpagesDlg* webpageLoader_ = nullptr;
-    CConfigureLoadFirmwareDlg* firmwareLoader_ = nullptr;
+    QDialog* webpageLoader_ = nullptr;
+    QDialog* firmwareLoader_ = nullptr;
     QDialog* gravityModelLoader_ = nullptr;
     QDialog* userGeoidLoader_ = nullptr;
 };

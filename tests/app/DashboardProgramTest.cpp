@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CDockingPaneWnd.h"
 #include "shell/CMainFrame.h"
@@ -26,7 +27,8 @@ class DashboardProgramTest : public ::testing::Test {
         for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
             parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+            &parts, services.Io());
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -37,7 +39,8 @@ class DashboardProgramTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
 };

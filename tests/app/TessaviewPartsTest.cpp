@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
@@ -39,7 +40,7 @@ class PartsFixture : public ::testing::Test {
     void SetUp() override { prompter.Install(); }
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, *CQZTFlexIOConfigurator::GetInstance(), &parts);
+        frame = std::make_unique<CMainFrame>(*store, state, services.Io(), &parts);
         ASSERT_TRUE(frame->Create());
     }
     // True when the row's target is the one on show: the current tab, or a visible dialog.
@@ -55,7 +56,8 @@ class PartsFixture : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     AppState state;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -161,7 +163,8 @@ class ProgramCompositionTest : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+            &parts, services.Io());
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -172,7 +175,8 @@ class ProgramCompositionTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
 };

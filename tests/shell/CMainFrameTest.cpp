@@ -155,9 +155,9 @@ class ViewRegistryTest : public CMainFrameTest {
     void SetUp() override {
         CMainFrameTest::SetUp();
         CMessageTab* tabs = frame->GetTabHost();
-        dashboard = new RecordingView(tabs, &log, "dashboard", 5);
-        pvt = new RecordingView(tabs, &log, "pvt", 2);
-        raw = new RecordingView(tabs, &log, "raw", 2);
+        dashboard = new RecordingView(tabs, configurator, &log, "dashboard", 5);
+        pvt = new RecordingView(tabs, configurator, &log, "pvt", 2);
+        raw = new RecordingView(tabs, configurator, &log, "raw", 2);
         ASSERT_TRUE(frame->AddView(50008, dashboard));
         dashboard->SendShow(true);
         ASSERT_TRUE(frame->AddView(50112, pvt));

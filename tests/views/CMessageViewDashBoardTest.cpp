@@ -62,17 +62,13 @@ bool NeedleCovers(const CDashBoardGaugeWnd& gauge, double direction) {
 class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        SkyPlotSatelliteTable::Shared().Clear();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(*store, state, *configurator);
         ASSERT_TRUE(frame->Create());
-        dashboard = std::make_unique<Dashboard>(&host, configurator.get(), *frame, *frame, *frame);
+        dashboard = std::make_unique<Dashboard>(&host, *configurator, skyPlotTable, *frame, *frame, *frame);
         ShowAndConnect(*dashboard, 1000, 800);
     }
-    void TearDown() override {
-        dashboard.reset();
-        SkyPlotSatelliteTable::Shared().Clear();
-    }
+    void TearDown() override { dashboard.reset(); }
 
     // The receiver's own position, sky and correction satellites.
     void FeedSky() {
@@ -104,6 +100,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
     }
 
     QTemporaryDir dir;
+    SkyPlotSatelliteTable skyPlotTable;
     AppState state;
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
@@ -243,8 +240,9 @@ TEST_F(CMessageViewDashBoardTest, CoverageMapIsChosenBySatelliteAndCentred) {
 }
 
 TEST(CMessageViewDashBoardLookup, OnlyTheDashboardIsFoundAsOne) {
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
     QWidget host;
-    CMessageViewBase other(&host);
+    CMessageViewBase other(&host, configurator);
     EXPECT_EQ(CMessageViewDashBoard::FromView(&other), nullptr);
     EXPECT_EQ(CMessageViewDashBoard::FromView(nullptr), nullptr);
 }

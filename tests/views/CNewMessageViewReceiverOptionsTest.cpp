@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "loaders/qt/CConfigureLoadFirmwareDlg.h"
-#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
-#include "platform/SteadyClock.h"
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
@@ -42,10 +39,7 @@ std::vector<std::string> Rows(View& view) {
     return rows;
 }
 
-class ReceiverOptionsSimulatorTest : public SimulatedReceiverViewFixture {
-  protected:
-    SteadyClock clock;
-};
+using ReceiverOptionsSimulatorTest = SimulatedReceiverViewFixture;
 
 TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillTheirRows) {
     receiver.Protocol().Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
@@ -53,7 +47,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    View view(&host, clock, {}, configurator.get());
+    View view(&host, *configurator, {});
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }));
@@ -70,9 +64,18 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
 
 class ReceiverOptionsUploadTest : public MessageViewFixture {
   protected:
-    View& Make(ReceiverOptionsLoaders loaders = {}) {
-        options = std::make_unique<View>(&host, clock, std::move(loaders), configurator.get());
+    // The firmware and web-page loaders are plain stand-in dialogs unless the test gives its own.
+    View& Make(ReceiverOptionsLoaders loaders = {}, bool standIns = true) {
+        if (standIns && !loaders.makeFirmwareLoader)
+            loaders.makeFirmwareLoader = [this](QWidget* parent) { return Made(firmwareMade, parent); };
+        if (standIns && !loaders.makeWebpageLoader)
+            loaders.makeWebpageLoader = [this](QWidget* parent) { return Made(webpageMade, parent); };
+        options = std::make_unique<View>(&host, *configurator, std::move(loaders));
         return *options;
+    }
+    static QDialog* Made(int& count, QWidget* parent) {
+        ++count;
+        return new QDialog(parent);
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
@@ -84,7 +87,8 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
         options->UploadPane()->OnUpload();
     }
 
-    SteadyClock clock;
+    int firmwareMade = 0;
+    int webpageMade = 0;
     std::unique_ptr<View> options;
 };
 
@@ -122,7 +126,8 @@ TEST_F(ReceiverOptionsUploadTest, UnconnectedOnlyTheLoadersThatProbeThePortOpenA
     Upload(Pane::kWebpageLoader);
     Upload(Pane::kWebpageLoader);
     EXPECT_TRUE(v.WebpageLoader()->isVisible());
-    EXPECT_EQ(v.findChildren<CConfigureLoadWebpagesDlg*>().size(), 1);
+    EXPECT_EQ(webpageMade, 1);
+    EXPECT_EQ(firmwareMade, 1);
     Upload(Pane::kReceiverFirmware);
     EXPECT_TRUE(v.FirmwareLoader()->isVisible());
     EXPECT_EQ(prompter.questions.size(), 2u);
@@ -166,6 +171,17 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpenAndAMissingOneIsRep
     v.UploadPane()->ResetChoices();
     v.UploadPane()->OnUpload();
     EXPECT_EQ(Messages().back(), "Nothing Selected: No Action Selected! Push a Radio Button and Try Again.");
+}
+
+TEST_F(ReceiverOptionsUploadTest, WithoutFirmwareAndWebPageLoadersTheirChoicesAreReported) {
+    View& v = Make({}, false);
+    EXPECT_EQ(v.FirmwareLoader(), nullptr);
+    EXPECT_EQ(v.WebpageLoader(), nullptr);
+    Upload(Pane::kReceiverFirmware);
+    Upload(Pane::kWebpageLoader);
+    const std::vector<std::string> expected = {"Not Ready: The firmware loader is not part of this program.",
+                                               "Not Ready: The web-page loader is not part of this program."};
+    EXPECT_EQ(Messages(), expected);
 }
 
 TEST_F(ReceiverOptionsUploadTest, RefreshOnTheNetworkOnlyEmptiesTheRowsAndAsksThere) {
