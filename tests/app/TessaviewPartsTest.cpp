@@ -19,6 +19,7 @@
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CDockingPaneWnd.h"
+#include "shell/CInfoPanel.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMessageTab.h"
@@ -28,6 +29,7 @@
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/StandInView.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "views/CNewMessageViewPvt1b.h"
 
 namespace {
 
@@ -211,6 +213,15 @@ struct BandCase {
     int command;         // the same action from the "Toolbar Buttons" menu
     const char* dialog;  // the band's dialog it shows; null for the others
 };
+
+TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPanel) {
+    auto* pvt = qobject_cast<CNewMessageViewPvt1b*>(frame->FindView(ViewId::kPvt)->ViewWidget());
+    ASSERT_NE(pvt, nullptr);
+    const int before = frame->GetInfoPanel()->Model().GetAgeLimit();
+    emit pvt->InfoAgeLimit(QStringLiteral("90"));
+    EXPECT_NE(before, 90);
+    EXPECT_EQ(frame->GetInfoPanel()->Model().GetAgeLimit(), 90);
+}
 
 TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {
     const BandCase cases[] = {

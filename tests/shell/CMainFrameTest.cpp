@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -18,9 +21,11 @@
 #include "shell/CMessageTab.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTaskPanelWnd.h"
+#include "shell/CatalogIds.h"
 #include "shell/PlaybackStateSource.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/shell/RecordingView.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -243,6 +248,39 @@ TEST_F(CMainFrameTest, ToolDialogsAreRegisteredShownAndHiddenByCommandId) {
     frame->CloseAll();
     EXPECT_FALSE(almanac->isVisible());
     EXPECT_FALSE(frame->GetDialogItems()[0].visible);
+}
+
+TEST_F(CMainFrameTest, EditCommandsReachTheFocusedTextEditor) {
+    auto* line = new QLineEdit(frame->GetMainView());
+    auto* text = new QPlainTextEdit(frame->GetMainView());
+    frame->show();
+    frame->activateWindow();
+    auto focus = [](QWidget* editor) {
+        editor->setFocus();
+        return PumpUntil([editor] { return QApplication::focusWidget() == editor; });
+    };
+
+    line->setText(QStringLiteral("abc"));
+    ASSERT_TRUE(focus(line));
+    line->selectAll();
+    frame->OnCommand(CommandId::kEditCut);
+    EXPECT_EQ(line->text(), QString());
+    frame->OnCommand(CommandId::kEditUndo);
+    EXPECT_EQ(line->text(), QStringLiteral("abc"));
+    line->selectAll();
+    frame->OnCommand(CommandId::kEditCopy);
+    line->end(false);
+    frame->OnCommand(CommandId::kEditPaste);
+    EXPECT_EQ(line->text(), QStringLiteral("abcabc"));
+
+    text->setPlainText(QStringLiteral("xy"));
+    ASSERT_TRUE(focus(text));
+    text->selectAll();
+    frame->OnCommand(CommandId::kEditCut);
+    EXPECT_EQ(text->toPlainText(), QString());
+    frame->OnCommand(CommandId::kEditPaste);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("xy"));
+    EXPECT_EQ(line->text(), QStringLiteral("abcabc")) << "only the focused editor takes the command";
 }
 
 TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {

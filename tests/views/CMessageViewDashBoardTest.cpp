@@ -15,10 +15,12 @@
 #include "shell/CInfoPanel.h"
 #include "shell/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
+#include "shell/CatalogIds.h"
 #include "tests/sim/SimDashboardOutputs.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CDashBoardArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
@@ -237,6 +239,19 @@ TEST_F(CMessageViewDashBoardTest, CoverageMapIsChosenBySatelliteAndCentred) {
         EXPECT_EQ(picture.pixelColor(drawn.topLeft() + probe).rgb(), expected.pixelColor(probe).rgb())
             << name;
     }
+}
+
+TEST(CMessageViewDashBoardMenus, EachPaneMenuShowsItsViewThroughTheNavigator) {
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    SkyPlotSatelliteTable skyPlotTable;
+    FakeFrame frame;
+    QWidget host;
+    CMessageViewDashBoard dashboard(&host, configurator, skyPlotTable, frame, frame, frame);
+    for (int pane : {CMessageViewDashBoard::kPvtPane, CMessageViewDashBoard::kVelocityPane,
+                     CMessageViewDashBoard::kHeliorayPane, CMessageViewDashBoard::kSkyplotPane})
+        dashboard.OnCommand(CMessageViewDashBoard::PaneMenuCommand(pane));
+    EXPECT_EQ(frame.shownViews,
+              (std::vector<int>{ViewId::kPvt, ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus}));
 }
 
 TEST(CMessageViewDashBoardLookup, OnlyTheDashboardIsFoundAsOne) {
