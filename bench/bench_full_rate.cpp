@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
     CQZTFlexIOConfigurator& io = services.Io();
     TessaviewParts parts(io, services.SkyPlotTable());
     CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-                      &parts, io);
+                      &parts, io, prompter);
     if (!app.InitInstance()) return 1;
     QWidget& window = *app.GetMainWnd();
     ViewNavigator& navigator = *app.GetMainWnd();

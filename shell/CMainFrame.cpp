@@ -54,8 +54,13 @@ constexpr const char* kNotConnected = "Control port: not connected";
 }  // namespace
 
 CMainFrame::CMainFrame(ProfileStore& profile, AppState& state, CQZTFlexIOConfigurator& configurator,
-                       MainFrameParts* parts, QWidget* parent)
-    : QMainWindow(parent), profile_(profile), state_(state), parts_(parts), configurator_(configurator) {
+                       Prompter& prompter, MainFrameParts* parts, QWidget* parent)
+    : QMainWindow(parent),
+      profile_(profile),
+      state_(state),
+      parts_(parts),
+      configurator_(configurator),
+      prompter_(prompter) {
     state_.SetFirmwareLoadActive(false);
     state_.AddObserver(this);
     setObjectName(QStringLiteral("XTPMainFrame"));
@@ -91,7 +96,7 @@ bool CMainFrame::Create() {
     menuBar()->setStyleSheet(commandBarsTheme.StyleSheet());
 
     // The tools band spans the full width above the docking panes.
-    toolsBand_ = new CDockBarTools(this);
+    toolsBand_ = new CDockBarTools(this, prompter_);
     // Expanding: the tool bar then gives the band the window's whole width, not its size hint.
     toolsBand_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* bandBar = new QToolBar(QStringLiteral("Tools"), this);
@@ -208,7 +213,7 @@ void CMainFrame::OnDockingPaneNotify(CDockingPaneWnd::Notification* record) {
         communicationWnd_ = new CCommunicationWnd(configurator_, TimeOfDay::Now, this);
         dockingPanes_->AttachWindow(id, communicationWnd_);
     } else if (id == kPaneInputTerminal) {
-        terminalWnd_ = new CTerminalWnd(configurator_, this);
+        terminalWnd_ = new CTerminalWnd(configurator_, prompter_, this);
         dockingPanes_->AttachWindow(id, terminalWnd_);
     } else if (id == kPaneViews) {
         dockingPanes_->AttachWindow(id, shortcutBar_);
@@ -437,9 +442,8 @@ void CMainFrame::ShowTerminal() {
 void CMainFrame::OnConnections() {
     const PlaybackState state = GetSimulationState();
     if (state == PlaybackState::Playing || state == PlaybackState::Paused) {
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask("Please close the simulation to run port configuration!", title_.toStdString(),
-                          PromptButtons::Ok, PromptIcon::Error);
+        prompter_.Ask("Please close the simulation to run port configuration!", title_.toStdString(),
+                      PromptButtons::Ok, PromptIcon::Error);
         return;
     }
     CDockBarTools::ShowDialog(toolsBand_->GetConnectionDialog());
@@ -636,23 +640,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (closeWait_.isActive()) return;
 
-    Prompter* prompter = Prompter::Instance();
     const std::string caption = title_.toStdString();
     if (state_.IsFirmwareLoadActive()) {
-        if (prompter)
-            prompter->Ask("A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting", caption,
-                          PromptButtons::Ok, PromptIcon::None);
+        prompter_.Ask("A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting", caption,
+                      PromptButtons::Ok, PromptIcon::None);
         return;
     }
     if (state_.IsLogging()) {
-        if (!prompter || prompter->Ask("Logging is in progress.\nAre you sure you want to exit?", caption,
-                                       PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
+        if (prompter_.Ask("Logging is in progress.\nAre you sure you want to exit?", caption,
+                          PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
             return;
         StopLogging();
     }
     if (state_.IsPortActive()) {
-        if (!prompter ||
-            prompter->Ask("The data communications port is active.\nAre you sure you want to exit?", caption,
+        if (prompter_.Ask("The data communications port is active.\nAre you sure you want to exit?", caption,
                           PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
             return;
         DisconnectPort();

@@ -38,6 +38,7 @@ class CStatusPaneBar;
 class CTaskPanelWnd;
 class MainFrameParts;
 class PlaybackStateSource;
+class Prompter;
 class ProfileStore;
 class QDialog;
 class TabbedView;
@@ -72,10 +73,10 @@ class CMainFrame : public QMainWindow,
     static constexpr int kCloseWaitPollMs = 100;
     static constexpr int kTitleId = 52187;
 
-    // state and configurator (the I/O layer the panes and the close talk to) outlive the frame;
-    // parts null: the frame has no views or dialogs.
+    // state, configurator (the I/O layer the panes and the close talk to) and prompter outlive
+    // the frame; parts null: the frame has no views or dialogs.
     CMainFrame(ProfileStore& profile, AppState& state, CQZTFlexIOConfigurator& configurator,
-               MainFrameParts* parts = nullptr, QWidget* parent = nullptr);
+               Prompter& prompter, MainFrameParts* parts = nullptr, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The About box and the manuals; without them those commands do nothing. It must outlive the frame.
@@ -210,6 +211,7 @@ class CMainFrame : public QMainWindow,
     int splashCountdown_ = 0;
     CMainView* mainView_ = nullptr;
     CQZTFlexIOConfigurator& configurator_;
+    Prompter& prompter_;
     AppCommands* appCommands_ = nullptr;
     // Contents of the "Communication" and "Input Terminal" panes: null until those windows exist.
     CCommunicationWnd* communicationWnd_ = nullptr;

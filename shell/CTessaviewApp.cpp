@@ -6,7 +6,6 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/Prompter.h"
 #include "platform/qt/QtProfileStore.h"
-#include "platform/qt/QtPrompter.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CManualFinder.h"
@@ -30,8 +29,8 @@ void StopAllDevices(CQZTFlexIOConfigurator& io) {
 }  // namespace
 
 CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts,
-                             CQZTFlexIOConfigurator& io)
-    : profile_(std::move(profile)), parts_(parts), io_(io) {}
+                             CQZTFlexIOConfigurator& io, Prompter& prompter)
+    : profile_(std::move(profile)), parts_(parts), io_(io), prompter_(prompter) {}
 
 CTessaviewApp::~CTessaviewApp() = default;
 
@@ -45,11 +44,7 @@ bool CTessaviewApp::InitInstance() {
     bigIcon_ = CShellArtwork::ProgramIcon();
     QCoreApplication::setOrganizationName(QStringLiteral("Korvex Technology"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaview"));
-    if (!Prompter::Instance()) {
-        ownPrompter_ = std::make_unique<QtPrompter>();
-        Prompter::SetInstance(ownPrompter_.get());
-    }
-    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, io_, parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, io_, prompter_, parts_);
     mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
     connectionState_ = std::make_unique<ConnectionStateAdapter>(state_);
@@ -69,10 +64,6 @@ int CTessaviewApp::ExitInstance() {
         io_.UnregisterEventWindow(connectionState_->GetWindowHandle());
         connectionState_.reset();
     }
-    if (ownPrompter_) {
-        if (Prompter::Instance() == ownPrompter_.get()) Prompter::SetInstance(nullptr);
-        ownPrompter_.reset();
-    }
     return 0;
 }
 
@@ -80,8 +71,7 @@ void CTessaviewApp::ReportShutdownException(const char* text) {
     if (exceptionReported_) return;
     exceptionReported_ = true;
     lastErrorText_ = QStringLiteral("E150: ") + QString::fromLocal8Bit(text);
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(lastErrorText_.toStdString(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+    prompter_.Ask(lastErrorText_.toStdString(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CTessaviewApp::OnAppAbout() {
@@ -95,17 +85,15 @@ void CTessaviewApp::OnUserGuide() { OpenManualPdf(QString::fromLatin1(kUserGuide
 void CTessaviewApp::OnTechnicalReference() { OpenManualPdf(QString::fromLatin1(kTechnicalReferenceNumber)); }
 
 void CTessaviewApp::OpenManualPdf(const QString& documentNumber) {
-    Prompter* prompter = Prompter::Instance();
     const auto folders = CManualFinder::SearchFolders(QCoreApplication::applicationDirPath().toStdString());
     const auto manual = CManualFinder::Find(folders, documentNumber.toStdString());
     if (!manual) {
-        if (prompter)
-            prompter->Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
-                          PromptButtons::Ok, PromptIcon::Warning);
+        prompter_.Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
+                      PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
     // A directory or an unreadable entry with the number in its name ends the command silently.
     if (!CManualFinder::IsOpenable(*manual)) return;
-    if (prompter && !prompter->OpenDocument(manual->string()))
-        prompter->Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+    if (!prompter_.OpenDocument(manual->string()))
+        prompter_.Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
 }

@@ -26,16 +26,17 @@ class CTessaviewApp : public QObject, public AppCommands {
     static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
 
     // profile null: the per-user INI file of the program. parts: the program's views and dialogs
-    // (null: none) and io: the program's I/O layer, both outliving the application object.
-    CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts, CQZTFlexIOConfigurator& io);
+    // (null: none), io: the program's I/O layer and prompter: its message boxes, all outliving
+    // the application object.
+    CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts, CQZTFlexIOConfigurator& io,
+                  Prompter& prompter);
     ~CTessaviewApp() override;
 
-    // Installs the prompter (unless the caller installed its own), creates and shows the main
-    // frame, and lets the I/O layer's connection events update the application state. The
-    // window-message router is installed before. False ends the program.
+    // Creates and shows the main frame, and lets the I/O layer's connection events update the
+    // application state. The window-message router is installed before. False ends the program.
     bool InitInstance();
-    // Closes every device of the I/O layer, destroys the frame, then removes what InitInstance
-    // installed. The I/O layer's owner destroys it after.
+    // Closes every device of the I/O layer and destroys the frame. The I/O layer's owner destroys
+    // it after.
     int ExitInstance();
 
     CMainFrame* GetMainWnd() const { return mainWnd_.get(); }
@@ -59,8 +60,8 @@ class CTessaviewApp : public QObject, public AppCommands {
     std::unique_ptr<ProfileStore> profile_;
     MainFrameParts* parts_;
     CQZTFlexIOConfigurator& io_;
+    Prompter& prompter_;
     AppState state_;
-    std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<ConnectionStateAdapter> connectionState_;
     std::unique_ptr<CMainFrame> mainWnd_;
 };

@@ -28,7 +28,7 @@ class DashboardProgramTest : public ::testing::Test {
             parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io());
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }

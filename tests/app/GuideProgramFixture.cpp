@@ -22,7 +22,7 @@ void GuideProgramFixture::SetUp() {
     AnswerVersionsByComponent(receiver.Protocol());
     app = std::make_unique<CTessaviewApp>(
         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-        &parts, services.Io());
+        &parts, services.Io(), prompter);
     ASSERT_TRUE(app->InitInstance());
     frame = app->GetMainWnd();
     frame->resize(1200, 850);

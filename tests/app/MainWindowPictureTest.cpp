@@ -26,7 +26,7 @@ class MainWindowPictureTest : public ::testing::Test {
         prompter.Install();
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io());
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }

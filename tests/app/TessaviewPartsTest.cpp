@@ -42,7 +42,7 @@ class PartsFixture : public ::testing::Test {
     void SetUp() override { prompter.Install(); }
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, services.Io(), &parts);
+        frame = std::make_unique<CMainFrame>(*store, state, services.Io(), prompter, &parts);
         ASSERT_TRUE(frame->Create());
     }
     // True when the row's target is the one on show: the current tab, or a visible dialog.
@@ -166,7 +166,7 @@ class ProgramCompositionTest : public ::testing::Test {
         prompter.Install();
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io());
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }

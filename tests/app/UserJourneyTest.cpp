@@ -152,7 +152,7 @@ class UserJourneyTest : public ::testing::Test {
         AnswerVersionsByComponent(receiver.Protocol());
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(profileDir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io());
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
         frame->resize(1400, 900);

@@ -38,7 +38,7 @@ class ConnectionDialogFixture : public ::testing::Test {
     void Restart() {
         dialog.reset();
         frame.reset();
-        frame = std::make_unique<CMainFrame>(*store, state, configurator);
+        frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
         dialog = std::make_unique<CConfigureCOMPortDlg>(frame.get(), *frame, *frame, *frame, configurator,
                                                         clock, Machine());

@@ -66,7 +66,7 @@ class LoggingDialogTest : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, configurator);
+        frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
         clock.now = {2026, 3, 14, 12, 0, 0};
         dialog = std::make_unique<CConfigureLoggingDlg>(frame.get(), *frame, *frame, configurator, clock);

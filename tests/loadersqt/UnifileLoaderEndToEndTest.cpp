@@ -61,7 +61,7 @@ class UnifileLoaderTest : public ::testing::Test {
     void Prepare(const RateCase& rates) {
         prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, configurator);
+        frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};

@@ -283,6 +283,20 @@ TEST_F(CMainFrameTest, EditCommandsReachTheFocusedTextEditor) {
     EXPECT_EQ(line->text(), QStringLiteral("abcabc")) << "only the focused editor takes the command";
 }
 
+TEST_F(CMainFrameTest, TheFrameAsksThePrompterItWasGivenWithNoneInstalledProcessWide) {
+    Prompter::SetInstance(nullptr);
+    frame->show();
+    state.SetFirmwareLoadActive(true);
+    frame->close();
+    frame->GetToolsBand()->GetButton(CDockBarTools::kPreferences)->trigger();
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[0].text,
+              "A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting");
+    EXPECT_EQ(prompter.questions[1].icon, PromptIcon::Information);
+    EXPECT_TRUE(frame->isVisible()) << "the close waits for the load";
+    state.SetFirmwareLoadActive(false);
+}
+
 TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
     auto* playback = new PlaybackDialog;
     playback->setParent(frame.get(), Qt::Dialog);

@@ -51,7 +51,7 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            nullptr, *ioLayer);
+            nullptr, *ioLayer, prompter);
     }
     void TearDown() override {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();

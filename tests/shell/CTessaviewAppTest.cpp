@@ -27,7 +27,8 @@ class CTessaviewAppTest : public ::testing::Test {
         MessageRouter::SetInstance(&router);
         io = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *io);
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *io,
+            prompter);
     }
     void TearDown() override {
         app.reset();

@@ -20,7 +20,7 @@ class FrameTestFixture : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<Frame>(*store, state, configurator);
+        frame = std::make_unique<Frame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override { frame.reset(); }

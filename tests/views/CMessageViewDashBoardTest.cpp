@@ -65,7 +65,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, *configurator);
+        frame = std::make_unique<CMainFrame>(*store, state, *configurator, prompter);
         ASSERT_TRUE(frame->Create());
         dashboard = std::make_unique<Dashboard>(&host, *configurator, skyPlotTable, *frame, *frame, *frame);
         ShowAndConnect(*dashboard, 1000, 800);
