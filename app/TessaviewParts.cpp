@@ -13,8 +13,10 @@
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
+#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
@@ -41,80 +43,110 @@ const SteadyClock kSteadyClock;
 
 }  // namespace
 
-TessaviewParts::TessaviewParts() {
-    // One maker per view and tool dialog of the catalog.
-    SetViewMaker(ViewId::kDashboard, [](QWidget* tabHost) { return new CMessageViewDashBoard(tabHost); });
-    SetViewMaker(ViewId::kChannelStatus,
-                 [](QWidget* tabHost) { return new CNewMessageViewChannelStatus(tabHost); });
-    SetViewMaker(ViewId::kMeasurements, [](QWidget* tabHost) { return new CNewMessageViewMeas1b(tabHost); });
-    SetViewMaker(ViewId::kPvt, [](QWidget* tabHost) { return new CNewMessageViewPvt1b(tabHost); });
-    SetViewMaker(ViewId::kSkyplot, [](QWidget* tabHost) { return new CNewMessageViewSkyPlot(tabHost); });
-    SetViewMaker(ViewId::kNmea, [](QWidget* tabHost) { return new CNewMessageViewNmea(tabHost); });
-    SetViewMaker(ViewId::kHelioray, [](QWidget* tabHost) { return new CNewMessageViewHelioray(tabHost); });
-    SetViewMaker(ViewId::kRawData, [](QWidget* tabHost) { return new MessageViewRawData(tabHost); });
-    SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost) {
-        ReceiverOptionsLoaders loaders;
-        loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGGM02Dlg(parent, *CQZTFlexIOConfigurator::GetInstance(), kSteadyClock,
-                                              receiverPort_);
-        };
-        loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
-            return new CConfigureLoadGeoid99(*CQZTFlexIOConfigurator::GetInstance(), receiverPort_, kSteadyClock,
-                                             parent);
-        };
-        // The multi-image run is a window of its own that searches, downloads and closes itself.
-        loaders.runMultiImageLoader = [this](const QString& path, QWidget* parent) {
-            auto* frame = qobject_cast<CMainFrame*>(parent != nullptr ? parent->window() : nullptr);
-            auto* run = new CConfigureUnifileDlg(path, frame, *CQZTFlexIOConfigurator::GetInstance(),
-                                                 kSteadyClock, receiverPort_, parent);
-            run->setAttribute(Qt::WA_DeleteOnClose);
-            run->show();
-        };
-        return new CNewMessageViewReceiverOptions(std::move(loaders), receiverPort_, kSteadyClock, tabHost);
-    });
-    SetToolMaker(ToolId::kDataParsing,
-                 [](CMainFrame& frame) { return new DumpZeph(&frame, *CQZTFlexIOConfigurator::GetInstance()); });
-    SetToolMaker(ToolId::kRinex, [](CMainFrame& frame) {
-        return new CConfigureObsforgeDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
-    });
-    SetToolMaker(ToolId::kSimulation, [](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(&frame, *CQZTFlexIOConfigurator::GetInstance());
-        frame.SetPlaybackStateSource(playback);
-        return playback;
-    });
+TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable)
+    : io_(io), skyPlotTable_(skyPlotTable) {
+    // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
+    AddViews();
+    AddPostProcessingDialogs();
     AddReceiverDialogs();
 }
 
+void TessaviewParts::AddViews() {
+    SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
+        return new CMessageViewDashBoard(tabHost, io_, skyPlotTable_, frame, frame, frame);
+    });
+    SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
+        return new CNewMessageViewChannelStatus(tabHost, io_);
+    });
+    SetViewMaker(ViewId::kMeasurements,
+                 [this](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewMeas1b(tabHost, io_); });
+    SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
+        auto* pvt = new CNewMessageViewPvt1b(tabHost, io_);
+        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
+                         [&frame](const QString& text) { frame.SetInfoCorrections(text); });
+        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
+                         [&frame](const QString& seconds) { frame.SetInfoAgeLimit(seconds); });
+        return pvt;
+    });
+    SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
+        return new CNewMessageViewSkyPlot(tabHost, io_, skyPlotTable_);
+    });
+    SetViewMaker(ViewId::kNmea,
+                 [this](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewNmea(tabHost, io_); });
+    SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
+        auto* helioray = new CNewMessageViewHelioray(tabHost, io_);
+        helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
+        return helioray;
+    });
+    SetViewMaker(ViewId::kRawData,
+                 [this](QWidget* tabHost, CMainFrame&) { return new MessageViewRawData(tabHost, io_); });
+    SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
+        return new CNewMessageViewReceiverOptions(tabHost, io_, MakeReceiverOptionsLoaders(frame));
+    });
+}
+
+ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
+    ReceiverOptionsLoaders loaders;
+    loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
+        return new CConfigureLoadFirmwareDlg(parent, io_, kSteadyClock, receiverPort_);
+    };
+    loaders.makeWebpageLoader = [this](QWidget* parent) -> QDialog* {
+        return new CConfigureLoadWebpagesDlg(parent, io_, kSteadyClock, receiverPort_);
+    };
+    loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
+        return new CConfigureLoadGGM02Dlg(parent, io_, kSteadyClock, receiverPort_);
+    };
+    loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
+        return new CConfigureLoadGeoid99(io_, receiverPort_, kSteadyClock, parent);
+    };
+    // The multi-image run is a window of its own that searches, downloads and closes itself.
+    loaders.runMultiImageLoader = [this, &frame](const QString& path, QWidget* parent) {
+        auto* run = new CConfigureUnifileDlg(path, frame, frame, io_, receiverPort_, kSteadyClock, parent);
+        run->setAttribute(Qt::WA_DeleteOnClose);
+        run->show();
+    };
+    return loaders;
+}
+
+void TessaviewParts::AddPostProcessingDialogs() {
+    SetToolMaker(ToolId::kDataParsing, [this](CMainFrame& frame) { return new DumpZeph(&frame, io_); });
+    SetToolMaker(ToolId::kRinex,
+                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(&frame, io_); });
+    SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
+        auto* playback = new CConfigureSimulationDlg(&frame, frame, io_);
+        frame.SetPlaybackStateSource(playback);
+        return playback;
+    });
+}
+
 void TessaviewParts::AddReceiverDialogs() {
-    SetToolMaker(ToolId::kAlmanac, [](CMainFrame& frame) {
-        return new CConfigureAlm1BDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
+    SetToolMaker(ToolId::kAlmanac, [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(io_, &frame); });
+    SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
+        return new CConfigureQJVQuickStartDlg(io_, kSteadyClock, &frame);
     });
-    SetToolMaker(ToolId::kQuickStart, [](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame);
-    });
-    SetToolMaker(ToolId::kNavigationModes, [](CMainFrame& frame) {
-        return new CConfigureNavModeDlg(*CQZTFlexIOConfigurator::GetInstance(), &frame);
-    });
-    SetToolMaker(ToolId::kRadio, [](CMainFrame& frame) {
-        return new CConfigureBrasketRadio(*CQZTFlexIOConfigurator::GetInstance(), kSteadyClock, &frame);
-    });
-    SetToolMaker(ToolId::kBatteries, [](CMainFrame& frame) {
-        return new CConfigureBrasketBattery(*CQZTFlexIOConfigurator::GetInstance(), &frame);
-    });
+    SetToolMaker(ToolId::kNavigationModes,
+                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(io_, &frame); });
+    SetToolMaker(ToolId::kRadio,
+                 [this](CMainFrame& frame) { return new CConfigureBrasketRadio(io_, kSteadyClock, &frame); });
+    SetToolMaker(ToolId::kBatteries,
+                 [this](CMainFrame& frame) { return new CConfigureBrasketBattery(io_, frame, &frame); });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
 
 void TessaviewParts::SetToolMaker(int toolId, ToolMaker maker) { toolMakers_[toolId] = std::move(maker); }
 
+CConfigureCOMPortDlg* TessaviewParts::ConnectionDialog() const { return connectionDialog_; }
+
+CConfigureLoggingDlg* TessaviewParts::LoggingDialog() const { return loggingDialog_; }
+
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
-    band.SetConnectionDialog(new CConfigureCOMPortDlg(&frame, *CQZTFlexIOConfigurator::GetInstance(),
-                                                      kSteadyClock, receiverPort_));
+    connectionDialog_ = new CConfigureCOMPortDlg(frame, frame, frame, io_, receiverPort_, kSteadyClock, &frame);
+    band.SetConnectionDialog(connectionDialog_.data());
     static const SystemLocalClock localClock;
-    band.SetLoggingDialog(
-        new CConfigureLoggingDlg(*CQZTFlexIOConfigurator::GetInstance(), localClock, &frame));
-    band.SetProfileDialog(new CConfigureUserProfileDlg(*CQZTFlexIOConfigurator::GetInstance(), receiverPort_,
-                                                       kSteadyClock, &frame));
+    loggingDialog_ = new CConfigureLoggingDlg(frame, frame, io_, localClock, &frame);
+    band.SetLoggingDialog(loggingDialog_.data());
+    band.SetProfileDialog(new CConfigureUserProfileDlg(io_, frame, receiverPort_, kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
@@ -122,7 +154,7 @@ void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
         if (row.kind == ViewToolCatalog::Kind::View) {
             auto maker = viewMakers_.find(row.targetId);
             if (maker == viewMakers_.end()) continue;
-            frame.AddView(row.targetId, maker->second(frame.GetTabHost()));
+            frame.AddView(row.targetId, maker->second(frame.GetTabHost(), frame));
             // The dashboard has no view item: it is shown at once, as the first tab.
             if (row.targetId == ViewId::kDashboard)
                 CMainFrame::SendShowMessageView(frame.FindView(row.targetId), true);

@@ -1,28 +1,34 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <map>
 
 #include "config/ReceiverPortSettings.h"
 #include "shell/MainFrameParts.h"
 #include "shell/ViewToolCatalog.h"
+#include "views/ReceiverOptionsLoaders.h"
 
+class CConfigureCOMPortDlg;
+class CConfigureLoggingDlg;
+class CQZTFlexIOConfigurator;
 class QWidget;
+class SkyPlotSatelliteTable;
 class TabbedView;
 
-// The program's composition: one maker per view and tool dialog of the catalog that is built,
-// called in catalog order when the frame is made. A view's maker gets the message tab host as
-// the view's parent; a tool's maker gets the frame (its dialogs' parent), and the playback
-// dialog's maker also registers it with SetPlaybackStateSource. Rows without a maker are not
-// built yet and are simply left out.
+// The program's composition: one maker per view and tool dialog of the catalog, called in catalog
+// order when the frame is made. A view's maker gets the message tab host as the view's parent and
+// the frame it reports to; a tool's maker gets the frame (its dialogs' parent), and the playback
+// dialog's maker also registers it with SetPlaybackStateSource.
 class TessaviewParts final : public MainFrameParts {
   public:
-    using ViewMaker = std::function<TabbedView*(QWidget* tabHost)>;
+    using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
     using ToolMaker = std::function<QDialog*(CMainFrame& frame)>;
 
-    // With the makers of every view and tool dialog of the catalog.
-    TessaviewParts();
+    // With the makers of every view and tool dialog of the catalog, on the program's I/O layer and
+    // sky-plot table, which outlive the parts.
+    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable);
     // The makers hold on to this object.
     TessaviewParts(const TessaviewParts&) = delete;
     TessaviewParts& operator=(const TessaviewParts&) = delete;
@@ -31,15 +37,27 @@ class TessaviewParts final : public MainFrameParts {
     void SetViewMaker(int viewId, ViewMaker maker);
     void SetToolMaker(int toolId, ToolMaker maker);
 
+    // The tools band's connection and logging dialogs; null until the frame is made and after it goes.
+    CConfigureCOMPortDlg* ConnectionDialog() const;
+    CConfigureLoggingDlg* LoggingDialog() const;
+
     void CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) override;
     void CreateViewsAndTools(CMainFrame& frame) override;
 
   private:
+    void AddViews();
+    // The loaders the receiver-options view opens.
+    ReceiverOptionsLoaders MakeReceiverOptionsLoaders(CMainFrame& frame);
+    void AddPostProcessingDialogs();
     // The tool dialogs that talk to the receiver: almanac, quick start, navigation modes, radio, batteries.
     void AddReceiverDialogs();
 
+    CQZTFlexIOConfigurator& io_;
+    SkyPlotSatelliteTable& skyPlotTable_;
     // The program's one record of the serial port the connection dialog opened.
     ReceiverPortSettings receiverPort_;
+    QPointer<CConfigureCOMPortDlg> connectionDialog_;
+    QPointer<CConfigureLoggingDlg> loggingDialog_;
     std::map<int, ViewMaker> viewMakers_;
     std::map<int, ToolMaker> toolMakers_;
 };

@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
+#include "platform/Prompter.h"
+#include "platform/qt/QtPrompter.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTessaviewApp.h"
 
@@ -12,8 +15,12 @@ int main(int argc, char* argv[]) {
     // Qt takes the locale from the environment; commands, dumps and RINEX need '.' decimals.
     std::setlocale(LC_NUMERIC, "C");
 
-    TessaviewParts parts;
-    CTessaviewApp app(nullptr, &parts);
+    QtPrompter prompter;
+    // The dialogs and views that are not handed the prompter yet reach it process-wide.
+    Prompter::SetInstance(&prompter);
+    TessaviewServices services;
+    TessaviewParts parts(services.Io(), services.SkyPlotTable());
+    CTessaviewApp app(nullptr, &parts, services.Io(), prompter);
     int result = 1;
     if (app.InitInstance()) {
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
@@ -27,5 +34,6 @@ int main(int argc, char* argv[]) {
         result = qtApp.exec();
     }
     const int exitResult = app.ExitInstance();
+    Prompter::SetInstance(nullptr);
     return result != 0 ? result : exitResult;
 }

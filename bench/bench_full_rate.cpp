@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "bench/LogLagSampler.h"
 #include "bench/ProcessUsage.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
@@ -46,11 +47,11 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
-#include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
 #include "shell/CatalogIds.h"
+#include "shell/ViewNavigator.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -128,25 +129,21 @@ class Receiver {
     RunningChildProcess child_;
 };
 
-std::vector<CMessageViewBase*> OpenEveryView(CMainFrame& frame) {
+// Every view as its menu command or its "Views" item opens it.
+std::vector<CMessageViewBase*> OpenEveryView(ViewNavigator& navigator) {
     std::vector<CMessageViewBase*> views;
     for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
         if (row.kind != ViewToolCatalog::Kind::View) continue;
-        if (row.menuCommand != 0) {
-            frame.OnCommand(row.menuCommand);
-        } else {
-            frame.ShowView(row.targetId);
-        }
-        if (TabbedView* view = frame.FindView(row.targetId))
+        navigator.ShowView(row.targetId);
+        if (TabbedView* view = navigator.FindView(row.targetId))
             if (auto* base = dynamic_cast<CMessageViewBase*>(view->ViewWidget())) views.push_back(base);
     }
     return views;
 }
 
-bool ConnectThroughTheDialog(CMainFrame& frame, const std::string& port) {
-    auto* dialog = qobject_cast<CConfigureCOMPortDlg*>(frame.GetToolsBand()->GetConnectionDialog());
+bool ConnectThroughTheDialog(CConfigureCOMPortDlg* dialog, const std::string& port) {
     if (dialog == nullptr) return false;
-    frame.OnConnections();
+    dialog->show();
     qobject_cast<QComboBox*>(dialog->Control(CConfigureCOMPortDlg::kPortList))
         ->setEditText(QString::fromStdString(port));
     // The highest rate the dialog offers; the simulated line carries any rate.
@@ -156,10 +153,9 @@ bool ConnectThroughTheDialog(CMainFrame& frame, const std::string& port) {
     return ProcessUntil([dialog] { return dialog->IsConnected(); }, 15000);
 }
 
-CConfigureLoggingDlg* StartLogging(CMainFrame& frame, const std::filesystem::path& folder) {
-    auto* dialog = qobject_cast<CConfigureLoggingDlg*>(frame.GetToolsBand()->GetLoggingDialog());
+CConfigureLoggingDlg* StartLogging(CConfigureLoggingDlg* dialog, const std::filesystem::path& folder) {
     if (dialog == nullptr) return nullptr;
-    frame.OnCommand(CommandId::kDataLogging);
+    dialog->show();
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kNameEdit))
         ->setText(QStringLiteral("FULLRATE.DAT"));
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kDirectoryEdit))
@@ -170,9 +166,8 @@ CConfigureLoggingDlg* StartLogging(CMainFrame& frame, const std::filesystem::pat
     return dialog;
 }
 
-bool SendToReceiver(const std::string& text) {
-    return CQZTFlexIOConfigurator::GetInstance()->SendCommand(text, 0,
-                                                              CQZTFlexIOConfigurator::kReceiverChannel);
+bool SendToReceiver(CQZTFlexIOConfigurator& io, const std::string& text) {
+    return io.SendCommand(text, 0, CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 // Every log file under folder with its size.
@@ -200,15 +195,14 @@ uint64_t ShownPackets(const std::vector<CMessageViewBase*>& views) {
 }
 
 // Grabs the main window once with each view in front.
-void GrabEveryView(CMainFrame& frame) {
-    CMessageTab* tabs = frame.GetTabHost();
+void GrabEveryView(QWidget& window, CMessageTab* tabs) {
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         ProcessFor(300);
         QString title = tabs->tabText(i);
         title.replace(QLatin1Char(' '), QLatin1Char('-'));
         const QString path = QStringLiteral("/tmp/fullrate-%1-%2.png").arg(i).arg(title);
-        if (!frame.grab().save(path)) std::printf("could not save %s\n", qPrintable(path));
+        if (!window.grab().save(path)) std::printf("could not save %s\n", qPrintable(path));
     }
     tabs->setCurrentIndex(0);
 }
@@ -253,25 +247,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TessaviewParts parts;
+    TessaviewServices services;
+    CQZTFlexIOConfigurator& io = services.Io();
+    TessaviewParts parts(io, services.SkyPlotTable());
     CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-                      &parts);
+                      &parts, io, prompter);
     if (!app.InitInstance()) return 1;
-    CMainFrame& frame = *app.GetMainWnd();
-    frame.resize(1400, 900);
-    const std::vector<CMessageViewBase*> views = OpenEveryView(frame);
+    QWidget& window = *app.GetMainWnd();
+    ViewNavigator& navigator = *app.GetMainWnd();
+    window.resize(1400, 900);
+    const std::vector<CMessageViewBase*> views = OpenEveryView(navigator);
     const CMessageViewBase* pvtView = nullptr;
-    if (TabbedView* view = frame.FindView(ViewId::kPvt))
+    if (TabbedView* view = navigator.FindView(ViewId::kPvt))
         pvtView = dynamic_cast<CMessageViewBase*>(view->ViewWidget());
     ProcessFor(500);
 
-    if (!ConnectThroughTheDialog(frame, port)) {
+    if (!ConnectThroughTheDialog(parts.ConnectionDialog(), port)) {
         std::fprintf(stderr, "the connection dialog did not connect to %s\n", port.c_str());
         return 1;
     }
     // Everything the receiver sent up to now precedes the log.
     const long long sentBefore = receiver.SentOnceQuiet();
-    CConfigureLoggingDlg* logging = StartLogging(frame, logFolder);
+    CConfigureLoggingDlg* logging = StartLogging(parts.LoggingDialog(), logFolder);
     // The first file opens on the dialog's first tick, before any position frame.
     if (logging == nullptr || !ProcessUntil([logging] { return !logging->CurrentFile().empty(); },
                                             2 * CConfigureLoggingDlg::kGpsTimerMs)) {
@@ -279,7 +276,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const char* output : kOutputs)
-        SendToReceiver(std::string("[OUTPUT]") + output + ",ONTIME," +
+        SendToReceiver(io, std::string("[OUTPUT]") + output + ",ONTIME," +
                        std::to_string(1.0 / kEpochsPerSecond) + "\r\n");
     // The views settle on the stream before the measurement.
     ProcessFor(2000);
@@ -338,11 +335,11 @@ int main(int argc, char** argv) {
     const uint64_t pvtShown = (pvtView ? pvtView->GetShownPacketCount() : 0) - pvtShownBefore;
     const uint64_t drops = MessageRouter::Instance()->DroppedCount() - dropsBefore;
 
-    GrabEveryView(frame);
+    GrabEveryView(window, app.GetMainWnd()->GetTabHost());
     // The stream stops: what it sent last must still reach the disk while the log stays open.
     LogLagSampler tailLag(logFolder, sentSinceLogStart, kLagSamplePeriod);
     tailLag.Start();
-    for (const char* output : kOutputs) SendToReceiver(std::string("[OUTPUT]") + output + ",OFF\r\n");
+    for (const char* output : kOutputs) SendToReceiver(io, std::string("[OUTPUT]") + output + ",OFF\r\n");
     const long long sentAfter = receiver.SentOnceQuiet();
     tailLag.Stop();
     qobject_cast<QPushButton*>(logging->Control(CConfigureLoggingDlg::kStop))->click();
@@ -401,7 +398,7 @@ int main(int argc, char** argv) {
                     prompter.questions.front().text.c_str());
     std::fflush(stdout);
 
-    CQZTFlexIOConfigurator::GetInstance()->CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+    io.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
     app.ExitInstance();
     receiver.Stop();
     const bool met = cpuPercent < Targets::kCpuPercent && maxLateMs <= Targets::kStallMs && drops == 0 &&

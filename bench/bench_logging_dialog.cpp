@@ -30,6 +30,7 @@
 #include "tests/support/PvtPayload.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/FakeFrame.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
     prompter.Install();
     CQZTFlexIOConfigurator io(CreateFlexIODevice);
     const SystemLocalClock clock;
-    CConfigureLoggingDlg dialog(io, clock, nullptr);
+    FakeFrame frame;
+    CConfigureLoggingDlg dialog(frame, frame, io, clock, nullptr);
 
     int feedFd = -1, slaveFd = -1;
     char slavePath[256] = {};

@@ -6,7 +6,6 @@
 
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
-#include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOErrorLog.h"
 
 namespace {
@@ -19,8 +18,6 @@ constexpr uint32_t WM_FLEXIO_RELEASE_PLAYBACK = 0x7EA;
 struct FlexIODeviceEventPayload : MessagePayload {
     FlexIODeviceEvent event;
 };
-
-std::unique_ptr<CQZTFlexIOConfigurator> g_flexIOConfigurator;
 
 std::string PortNameOf(const std::string& config) { return config.substr(0, config.find(',')); }
 
@@ -40,21 +37,6 @@ int FailureEventOf(FlexIOConnectionRole role, FlexIODeviceEventKind kind) {
 }
 
 }  // namespace
-
-CQZTFlexIOConfigurator* CQZTFlexIOConfigurator::GetInstance() {
-    if (!g_flexIOConfigurator) g_flexIOConfigurator = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
-    return g_flexIOConfigurator.get();
-}
-
-bool CQZTFlexIOConfigurator::HasInstance() { return g_flexIOConfigurator != nullptr; }
-
-void CQZTFlexIOConfigurator::DestroyInstance() {
-    if (!g_flexIOConfigurator) {
-        LogFlexIOError(kErrConfigDestroyNoInstance);
-        return;
-    }
-    g_flexIOConfigurator.reset();
-}
 
 CQZTFlexIOConfigurator::CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory, size_t queueBudgetBytes)
     : worker_(std::make_unique<CQZTFlexIO>(std::move(factory), queueBudgetBytes)),

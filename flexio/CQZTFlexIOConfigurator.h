@@ -26,12 +26,6 @@ public:
     // The channel of the receiver's port and of the log of all inputs.
     static constexpr int kReceiverChannel = 3;
 
-    // The instance, made on first use with the devices of this program.
-    static CQZTFlexIOConfigurator* GetInstance();
-    static void DestroyInstance();
-    // True once GetInstance has made the instance and until DestroyInstance.
-    static bool HasInstance();
-
     // Made on the UI thread, which it takes as the owning thread; registers its window with the
     // router installed now.
     explicit CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory,

@@ -3,7 +3,6 @@
 
 inline constexpr int kErrConfigManagerNotStarted = 183;
 inline constexpr int kErrConfigDestroyNoManager = 184;
-inline constexpr int kErrConfigDestroyNoInstance = 185;
 inline constexpr int kErrSerialCloseOld = 186;
 inline constexpr int kErrSerialOpenNoManager = 187;
 inline constexpr int kErrSerialOpen = 188;

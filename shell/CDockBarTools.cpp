@@ -10,9 +10,10 @@
 #include "shell/CMainFrame.h"
 #include "shell/CShellArtwork.h"
 #include "shell/CStringTable.h"
-#include "shell/CTessaviewApp.h"
+#include "shell/CatalogIds.h"
 
-CDockBarTools::CDockBarTools(CMainFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+CDockBarTools::CDockBarTools(CMainFrame* frame, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), frame_(frame), prompter_(prompter) {
     setObjectName(QStringLiteral("ToolsBand"));
     // The information panel's place below the toolbar.
     infoPanelArea_ = new QWidget(this);
@@ -82,7 +83,7 @@ void CDockBarTools::ShowDialog(QDialog* dialog) {
 }
 
 void CDockBarTools::OnUserGuide() {
-    if (CTessaviewApp* app = CTessaviewApp::Instance()) app->OnUserGuide();
+    if (frame_) frame_->OnCommand(CommandId::kUserGuide);
 }
 
 void CDockBarTools::OnInputTerminal() {
@@ -98,9 +99,8 @@ void CDockBarTools::OnConnections() {
 }
 
 void CDockBarTools::OnPreferences() {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask("This dialog box is under construction.\r\nPlease be patient while we work on it. :)",
-                      "Tessaview", PromptButtons::Ok, PromptIcon::Information);
+    prompter_.Ask("This dialog box is under construction.\r\nPlease be patient while we work on it. :)",
+                  "Tessaview", PromptButtons::Ok, PromptIcon::Information);
 }
 
 QSize CDockBarTools::sizeHint() const {

@@ -11,6 +11,7 @@ class ConnectionDialogControl;
 class LoggingDialogControl;
 class QAction;
 class QDialog;
+class Prompter;
 class QToolBar;
 
 class CDockBarTools : public QWidget {
@@ -31,7 +32,8 @@ class CDockBarTools : public QWidget {
     static constexpr int kConnections = 7627;
     static constexpr int kPreferences = 7628;
 
-    CDockBarTools(CMainFrame* frame, QWidget* parent = nullptr);
+    // The prompter outlives the band.
+    CDockBarTools(CMainFrame* frame, Prompter& prompter, QWidget* parent = nullptr);
     ~CDockBarTools() override;
 
     QToolBar* GetToolBar() const { return toolBar_; }
@@ -83,6 +85,7 @@ class CDockBarTools : public QWidget {
     void CreateToolBar();
 
     CMainFrame* frame_;
+    Prompter& prompter_;
     QToolBar* toolBar_ = nullptr;
     QWidget* infoPanelArea_ = nullptr;
     QPointer<QDialog> profileDlg_;

@@ -5,9 +5,12 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <ctime>
@@ -17,6 +20,7 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/Prompter.h"
+#include "shell/AppCommands.h"
 #include "shell/AppState.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CCommandBarsTheme.h"
@@ -34,7 +38,6 @@
 #include "shell/CStringTable.h"
 #include "shell/CTaskPanelWnd.h"
 #include "shell/CTerminalWnd.h"
-#include "shell/CTessaviewApp.h"
 #include "shell/CatalogIds.h"
 #include "shell/ConnectionDialogControl.h"
 #include "shell/LoggingDialogControl.h"
@@ -50,8 +53,14 @@ constexpr const char* kNotConnected = "Control port: not connected";
 
 }  // namespace
 
-CMainFrame::CMainFrame(ProfileStore& profile, AppState& state, MainFrameParts* parts, QWidget* parent)
-    : QMainWindow(parent), profile_(profile), state_(state), parts_(parts) {
+CMainFrame::CMainFrame(ProfileStore& profile, AppState& state, CQZTFlexIOConfigurator& configurator,
+                       Prompter& prompter, MainFrameParts* parts, QWidget* parent)
+    : QMainWindow(parent),
+      profile_(profile),
+      state_(state),
+      parts_(parts),
+      configurator_(configurator),
+      prompter_(prompter) {
     state_.SetFirmwareLoadActive(false);
     state_.AddObserver(this);
     setObjectName(QStringLiteral("XTPMainFrame"));
@@ -87,7 +96,7 @@ bool CMainFrame::Create() {
     menuBar()->setStyleSheet(commandBarsTheme.StyleSheet());
 
     // The tools band spans the full width above the docking panes.
-    toolsBand_ = new CDockBarTools(this);
+    toolsBand_ = new CDockBarTools(this, prompter_);
     // Expanding: the tool bar then gives the band the window's whole width, not its size hint.
     toolsBand_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* bandBar = new QToolBar(QStringLiteral("Tools"), this);
@@ -170,10 +179,6 @@ void CMainFrame::CreateInfoPanel() {
     layout->addWidget(infoPanel_);
 }
 
-CQZTFlexIOConfigurator& CMainFrame::Configurator() const {
-    return configurator_ ? *configurator_ : *CQZTFlexIOConfigurator::GetInstance();
-}
-
 void CMainFrame::CreateTaskPanel() {
     taskPanel_ = new CTaskPanelWnd();
     taskPanel_->setObjectName(QStringLiteral("TaskPanel"));
@@ -205,10 +210,10 @@ void CMainFrame::OnDockingPaneNotify(CDockingPaneWnd::Notification* record) {
     const int id = dockingPanes_->GetPaneId(record->pane);
     if (dockingPanes_->HasWindow(id)) return;
     if (id == kPaneCommunication) {
-        communicationWnd_ = new CCommunicationWnd(Configurator(), TimeOfDay::Now, this);
+        communicationWnd_ = new CCommunicationWnd(configurator_, TimeOfDay::Now, this);
         dockingPanes_->AttachWindow(id, communicationWnd_);
     } else if (id == kPaneInputTerminal) {
-        terminalWnd_ = new CTerminalWnd(Configurator(), this);
+        terminalWnd_ = new CTerminalWnd(configurator_, prompter_, this);
         dockingPanes_->AttachWindow(id, terminalWnd_);
     } else if (id == kPaneViews) {
         dockingPanes_->AttachWindow(id, shortcutBar_);
@@ -318,19 +323,18 @@ void CMainFrame::OnCommand(int id) {
         ShowTarget(*row);
         return;
     }
-    CTessaviewApp* app = CTessaviewApp::Instance();
     switch (id) {
         case CommandId::kExit:
             close();
             break;
         case CommandId::kUserGuide:
-            if (app) app->OnUserGuide();
+            if (appCommands_) appCommands_->OnUserGuide();
             break;
         case CommandId::kTechnicalReference:
-            if (app) app->OnTechnicalReference();
+            if (appCommands_) appCommands_->OnTechnicalReference();
             break;
         case CommandId::kAbout:
-            if (app) app->OnAppAbout();
+            if (appCommands_) appCommands_->OnAppAbout();
             break;
         case CommandId::kInputTerminal:
             ShowTerminal();
@@ -357,16 +361,16 @@ void CMainFrame::OnCommand(int id) {
             CloseAll();
             break;
         case CommandId::kEditCopy:
-            RouteEditCommand("copy");
+            RouteEditCommand(id);
             break;
         case CommandId::kEditPaste:
-            RouteEditCommand("paste");
+            RouteEditCommand(id);
             break;
         case CommandId::kEditCut:
-            RouteEditCommand("cut");
+            RouteEditCommand(id);
             break;
         case CommandId::kEditUndo:
-            RouteEditCommand("undo");
+            RouteEditCommand(id);
             break;
         case CommandId::kNextPane:
             FocusNextPane(true);
@@ -379,11 +383,40 @@ void CMainFrame::OnCommand(int id) {
     }
 }
 
-void CMainFrame::RouteEditCommand(const char* slot) {
+namespace {
+
+// The edit commands reach the text editors, which are the widgets that have them.
+template <typename Editor>
+bool ApplyEditCommand(QWidget* focus, int commandId) {
+    auto* editor = qobject_cast<Editor*>(focus);
+    if (!editor) return false;
+    switch (commandId) {
+        case CommandId::kEditCopy:
+            editor->copy();
+            break;
+        case CommandId::kEditPaste:
+            editor->paste();
+            break;
+        case CommandId::kEditCut:
+            editor->cut();
+            break;
+        case CommandId::kEditUndo:
+            editor->undo();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CMainFrame::RouteEditCommand(int commandId) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus)) return;
-    const QByteArray signature = QByteArray(slot) + "()";
-    if (focus->metaObject()->indexOfSlot(signature.constData()) >= 0) QMetaObject::invokeMethod(focus, slot);
+    if (ApplyEditCommand<QLineEdit>(focus, commandId)) return;
+    if (ApplyEditCommand<QTextEdit>(focus, commandId)) return;
+    ApplyEditCommand<QPlainTextEdit>(focus, commandId);
 }
 
 void CMainFrame::FocusNextPane(bool forward) {
@@ -407,11 +440,10 @@ void CMainFrame::ShowTerminal() {
 }
 
 void CMainFrame::OnConnections() {
-    const int state = GetSimulationState();
-    if (state == 1 || state == 2) {
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask("Please close the simulation to run port configuration!", title_.toStdString(),
-                          PromptButtons::Ok, PromptIcon::Error);
+    const PlaybackState state = GetSimulationState();
+    if (state == PlaybackState::Playing || state == PlaybackState::Paused) {
+        prompter_.Ask("Please close the simulation to run port configuration!", title_.toStdString(),
+                      PromptButtons::Ok, PromptIcon::Error);
         return;
     }
     CDockBarTools::ShowDialog(toolsBand_->GetConnectionDialog());
@@ -467,14 +499,17 @@ bool CMainFrame::IsLogging() const { return state_.IsLogging(); }
 
 bool CMainFrame::IsPortActive() const { return state_.IsPortActive(); }
 
-int CMainFrame::GetSimulationState() const {
-    if (!playbackDialog_ || !playbackSource_) return kNoPlayback;
-    return playbackSource_->GetState();
+PlaybackState CMainFrame::GetSimulationState() const {
+    if (!playbackDialog_ || !playbackSource_) return PlaybackState::NoPlayback;
+    return playbackSource_->GetPlaybackState();
 }
 
 void CMainFrame::SetBaudRate(int baud) {
-    if (ConnectionDialogControl* connection = toolsBand_ ? toolsBand_->GetConnectionControl() : nullptr)
-        connection->SelectBaudRate(baud);
+    if (ConnectionDialogControl* connection = GetConnectionControl()) connection->SelectBaudRate(baud);
+}
+
+ConnectionDialogControl* CMainFrame::GetConnectionControl() const {
+    return toolsBand_ ? toolsBand_->GetConnectionControl() : nullptr;
 }
 
 // What the frame shows of the application state.
@@ -605,23 +640,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (closeWait_.isActive()) return;
 
-    Prompter* prompter = Prompter::Instance();
     const std::string caption = title_.toStdString();
     if (state_.IsFirmwareLoadActive()) {
-        if (prompter)
-            prompter->Ask("A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting", caption,
-                          PromptButtons::Ok, PromptIcon::None);
+        prompter_.Ask("A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting", caption,
+                      PromptButtons::Ok, PromptIcon::None);
         return;
     }
     if (state_.IsLogging()) {
-        if (!prompter || prompter->Ask("Logging is in progress.\nAre you sure you want to exit?", caption,
-                                       PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
+        if (prompter_.Ask("Logging is in progress.\nAre you sure you want to exit?", caption,
+                          PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
             return;
         StopLogging();
     }
     if (state_.IsPortActive()) {
-        if (!prompter ||
-            prompter->Ask("The data communications port is active.\nAre you sure you want to exit?", caption,
+        if (prompter_.Ask("The data communications port is active.\nAre you sure you want to exit?", caption,
                           PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
             return;
         DisconnectPort();
@@ -653,24 +685,18 @@ void CMainFrame::StopLogging() {
         logging->StopLogging();
         return;
     }
-    if (CQZTFlexIOConfigurator::HasInstance()) {
-        CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
-        if (io->IsLogFileOpen(kReceiverChannel)) io->CloseLogFile(kReceiverChannel);
-    }
+    if (configurator_.IsLogFileOpen(kReceiverChannel)) configurator_.CloseLogFile(kReceiverChannel);
     SetLogFile(QString());
 }
 
 void CMainFrame::DisconnectPort() {
-    if (ConnectionDialogControl* connection = toolsBand_ ? toolsBand_->GetConnectionControl() : nullptr) {
+    if (ConnectionDialogControl* connection = GetConnectionControl()) {
         connection->OnDisconnect();
         return;
     }
     // The closed events that follow clear the port-active state.
-    if (CQZTFlexIOConfigurator::HasInstance()) {
-        CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
-        if (io->IsSerialInputOpen(kReceiverChannel)) io->CloseSerialInput(kReceiverChannel);
-        if (io->IsEthernetInputOpen()) io->CloseEthernetInput();
-    }
+    if (configurator_.IsSerialInputOpen(kReceiverChannel)) configurator_.CloseSerialInput(kReceiverChannel);
+    if (configurator_.IsEthernetInputOpen()) configurator_.CloseEthernetInput();
     SetControlPortText(QString());
     SetConnectedPort(QString());
 }

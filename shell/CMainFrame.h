@@ -15,8 +15,14 @@
 #include "shell/CConnectionSettings.h"
 #include "shell/CDockingPaneWnd.h"
 #include "shell/CDynamicToolbarItem.h"
+#include "shell/ConnectionHost.h"
+#include "shell/InfoPanelTexts.h"
+#include "shell/ProgramStatus.h"
+#include "shell/StatusPanes.h"
+#include "shell/ViewNavigator.h"
 #include "shell/ViewToolCatalog.h"
 
+class AppCommands;
 class CAboutDlg;
 class CCommunicationWnd;
 class CInfoPanel;
@@ -32,11 +38,18 @@ class CStatusPaneBar;
 class CTaskPanelWnd;
 class MainFrameParts;
 class PlaybackStateSource;
+class Prompter;
 class ProfileStore;
 class QDialog;
 class TabbedView;
 
-class CMainFrame : public QMainWindow, public AppStateObserver {
+class CMainFrame : public QMainWindow,
+                   public AppStateObserver,
+                   public StatusPanes,
+                   public InfoPanelTexts,
+                   public ConnectionHost,
+                   public ViewNavigator,
+                   public ProgramStatus {
     Q_OBJECT
 
   public:
@@ -59,17 +72,15 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     static constexpr int kCloseWaitLimitMs = 5000;
     static constexpr int kCloseWaitPollMs = 100;
     static constexpr int kTitleId = 52187;
-    // GetSimulationState when no playback dialog is registered.
-    static constexpr int kNoPlayback = 4;
 
-    // state outlives the frame; parts null: the frame has no views or dialogs.
-    CMainFrame(ProfileStore& profile, AppState& state, MainFrameParts* parts = nullptr,
-               QWidget* parent = nullptr);
+    // state, configurator (the I/O layer the panes and the close talk to) and prompter outlive
+    // the frame; parts null: the frame has no views or dialogs.
+    CMainFrame(ProfileStore& profile, AppState& state, CQZTFlexIOConfigurator& configurator,
+               Prompter& prompter, MainFrameParts* parts = nullptr, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The I/O layer the "Communication" and "Input Terminal" panes talk to; the process-wide one
-    // unless set before Create. It must outlive the frame.
-    void SetConfigurator(CQZTFlexIOConfigurator* configurator) { configurator_ = configurator; }
+    // The About box and the manuals; without them those commands do nothing. It must outlive the frame.
+    void SetAppCommands(AppCommands* commands) { appCommands_ = commands; }
 
     // Builds the whole window; false when a part of it cannot be made.
     bool Create();
@@ -83,9 +94,9 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
         SetPlaybackStateSource(dialog, dialog);
     }
     void SetPlaybackStateSource(QDialog* dialog, PlaybackStateSource* source);
-    TabbedView* FindView(int viewId) const;
+    TabbedView* FindView(int viewId) const override;
     QDialog* FindConfigDialog(int commandId) const;
-    void ShowView(int viewId);
+    void ShowView(int viewId) override;
     // WM_SHOW_MESSAGE_VIEW sent to the view: show true asks for its tab, false removes it.
     static void SendShowMessageView(TabbedView* view, bool show);
     void ShowConfigDialog(int commandId);
@@ -102,44 +113,37 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     void OnConnections();
 
     // Services of the dialogs and views; each goes through the application state.
-    // The port's name in the title; whether it is active comes from the I/O layer's events.
-    void SetConnectedPort(const QString& port);
-    // The connection dialog's line in status pane 173.
-    void SetControlPortText(const QString& text);
-    void SetLogFile(const QString& path);
-    void SetBattery1Status(int state);
-    void SetBattery2Status(int state);
-    void SetEthernetSettings(const QString& settings) { ethernetSettings_ = settings; }
-    QString GetEthernetSettings() const { return ethernetSettings_; }
-    void SetEthernetTcp(bool tcp) { ethernetTcp_ = tcp; }
-    bool IsEthernetTcp() const { return ethernetTcp_; }
-    void SetFirmwareLoadActive(bool active);
+    void SetConnectedPort(const QString& port) override;
+    void SetControlPortText(const QString& text) override;
+    void SetLogFile(const QString& path) override;
+    void SetBattery1Status(int state) override;
+    void SetBattery2Status(int state) override;
+    void SetEthernetSettings(const QString& settings) override { ethernetSettings_ = settings; }
+    QString GetEthernetSettings() const override { return ethernetSettings_; }
+    void SetEthernetTcp(bool tcp) override { ethernetTcp_ = tcp; }
+    bool IsEthernetTcp() const override { return ethernetTcp_; }
+    void SetFirmwareLoadActive(bool active) override;
     bool IsFirmwareLoadActive() const;
     bool IsLogging() const;
     bool IsPortActive() const;
-    // 0 stopped, 1 playing, 2 paused; 4 when no playback dialog is registered.
-    int GetSimulationState() const;
-    void SetBaudRate(int baud);
-    int GetAppMode() const { return 1; }
+    PlaybackState GetSimulationState() const override;
+    void SetBaudRate(int baud) override;
+    ConnectionDialogControl* GetConnectionControl() const override;
+    AppMode GetAppMode() const override { return AppMode::Standard; }
 
-    // The information panel's texts, handed over by the views.
-    // Height, latitude, longitude, altitude, satellites used in position, tracked, used in
-    // velocity, PDOP, HDOP, VDOP, solution text, status text, correction age, seconds of week,
-    // week: the panel reads these 15 (missing ones are empty).
-    void SetInfoNavigation(const std::vector<QString>& texts);
-    void SetInfoCorrections(const QString& text);
-    // Decimal seconds: the full scale of the correction-age bar.
-    void SetInfoAgeLimit(const QString& seconds);
-    void SetInfoRtkMode(bool isBase, const QString& modeText);
-    void SetInfoRadioMode(const QString& text);
-    void SetInfoRadioChannel(const QString& text);
-    void SetInfoNetworkId(const QString& text);
+    void SetInfoNavigation(const std::vector<QString>& texts) override;
+    void SetInfoCorrections(const QString& text) override;
+    void SetInfoAgeLimit(const QString& seconds) override;
+    void SetInfoRtkMode(bool isBase, const QString& modeText) override;
+    void SetInfoRadioMode(const QString& text) override;
+    void SetInfoRadioChannel(const QString& text) override;
+    void SetInfoNetworkId(const QString& text) override;
 
     // Connection settings of the connection dialog.
-    QString GetConnectionSetting(int index);
-    void SetConnectionSetting(int index, const QString& value);
-    void SaveConnectionSettings();
-    void LoadConnectionSettings();
+    QString GetConnectionSetting(int index) override;
+    void SetConnectionSetting(int index, const QString& value) override;
+    void SaveConnectionSettings() override;
+    void LoadConnectionSettings() override;
     const CConnectionSettings& ConnectionSettings() const { return connectionSettings_; }
 
     // The one-second timer.
@@ -168,7 +172,7 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     // Null until their docking panes first ask for them.
     CCommunicationWnd* GetCommunicationWnd() const { return communicationWnd_; }
     CTerminalWnd* GetTerminalWnd() const { return terminalWnd_; }
-    QString GetTitle() const { return title_; }
+    QString GetTitle() const override { return title_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -181,7 +185,6 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     void CreateStatusBar();
     void CreateDockingPanes();
     void CreateInfoPanel();
-    CQZTFlexIOConfigurator& Configurator() const;
     void CreateTaskPanel();
     void CreateConfigDialogs();
     void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
@@ -193,7 +196,7 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     void UpdateBatteryPane(int battery);
     void OnCloseWaitTick();
     void FinishClose();
-    void RouteEditCommand(const char* slot);
+    void RouteEditCommand(int commandId);
     void FocusNextPane(bool forward);
 
     ProfileStore& profile_;
@@ -207,7 +210,9 @@ class CMainFrame : public QMainWindow, public AppStateObserver {
     CAboutDlg* splash_ = nullptr;
     int splashCountdown_ = 0;
     CMainView* mainView_ = nullptr;
-    CQZTFlexIOConfigurator* configurator_ = nullptr;
+    CQZTFlexIOConfigurator& configurator_;
+    Prompter& prompter_;
+    AppCommands* appCommands_ = nullptr;
     // Contents of the "Communication" and "Input Terminal" panes: null until those windows exist.
     CCommunicationWnd* communicationWnd_ = nullptr;
     CTerminalWnd* terminalWnd_ = nullptr;

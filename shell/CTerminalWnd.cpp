@@ -34,9 +34,10 @@ bool ClosesAnInput(int event) {
 
 }  // namespace
 
-CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, QWidget* parent)
+CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent)
     : QWidget(parent),
       configurator_(configurator),
+      prompter_(prompter),
       router_(MessageRouter::Instance()),
       handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
       strip_(new QFrame(this)),
@@ -176,8 +177,7 @@ void CTerminalWnd::OnRunScript() {
 void CTerminalWnd::RunScriptFile(const std::string& path) {
     TerminalScriptReader::FileResult file = TerminalScriptReader::ReadFile(path);
     if (!file.ok) {
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask(file.errorText, "Tessaview", PromptButtons::Ok, PromptIcon::None);
+        prompter_.Ask(file.errorText, "Tessaview", PromptButtons::Ok, PromptIcon::None);
         return;
     }
     runner_.Start(std::move(file.script));

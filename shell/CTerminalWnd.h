@@ -23,6 +23,7 @@ class CPaneStripButton;
 class CPaneTrafficList;
 class CQZTFlexIOConfigurator;
 class MessageRouter;
+class Prompter;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -42,8 +43,8 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     static constexpr int kEditHeight = 20;
     static constexpr int kSendWidth = 35;
 
-    // The configurator must outlive the pane.
-    explicit CTerminalWnd(CQZTFlexIOConfigurator& configurator, QWidget* parent = nullptr);
+    // The configurator and the prompter must outlive the pane.
+    CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent = nullptr);
     ~CTerminalWnd() override;
 
     WindowHandle GetWindowHandle() const { return handle_; }
@@ -89,6 +90,7 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     void ResetReplySubscriptions();
 
     CQZTFlexIOConfigurator& configurator_;
+    Prompter& prompter_;
     MessageRouter* router_;
     WindowHandle handle_;
     TerminalOutput output_;

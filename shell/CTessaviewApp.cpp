@@ -4,11 +4,8 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "platform/MessageRouter.h"
 #include "platform/Prompter.h"
-#include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
-#include "platform/qt/QtPrompter.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CManualFinder.h"
@@ -17,31 +14,25 @@
 
 namespace {
 
-CTessaviewApp* g_theApp = nullptr;
 constexpr const char* kCaption = "Tessaview";
 
 // Closes every device, so no packet is on its way to a window while the windows are destroyed.
-void StopAllDevices(CQZTFlexIOConfigurator* io) {
-    if (io->IsPlaybackFileOpen()) io->ClosePlaybackFile();
-    if (io->IsEthernetInputOpen()) io->CloseEthernetInput();
+void StopAllDevices(CQZTFlexIOConfigurator& io) {
+    if (io.IsPlaybackFileOpen()) io.ClosePlaybackFile();
+    if (io.IsEthernetInputOpen()) io.CloseEthernetInput();
     for (int channel = 0; channel < CQZTFlexIOConfigurator::kChannels; ++channel) {
-        if (io->IsSerialInputOpen(channel)) io->CloseSerialInput(channel);
-        if (io->IsLogFileOpen(channel)) io->CloseLogFile(channel);
+        if (io.IsSerialInputOpen(channel)) io.CloseSerialInput(channel);
+        if (io.IsLogFileOpen(channel)) io.CloseLogFile(channel);
     }
 }
 
 }  // namespace
 
-CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts)
-    : profile_(std::move(profile)), parts_(parts) {
-    g_theApp = this;
-}
+CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts,
+                             CQZTFlexIOConfigurator& io, Prompter& prompter)
+    : profile_(std::move(profile)), parts_(parts), io_(io), prompter_(prompter) {}
 
-CTessaviewApp::~CTessaviewApp() {
-    if (g_theApp == this) g_theApp = nullptr;
-}
-
-CTessaviewApp* CTessaviewApp::Instance() { return g_theApp; }
+CTessaviewApp::~CTessaviewApp() = default;
 
 ProfileStore& CTessaviewApp::GetProfileStore() {
     if (!profile_)
@@ -53,40 +44,25 @@ bool CTessaviewApp::InitInstance() {
     bigIcon_ = CShellArtwork::ProgramIcon();
     QCoreApplication::setOrganizationName(QStringLiteral("Korvex Technology"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaview"));
-    if (!Prompter::Instance()) {
-        ownPrompter_ = std::make_unique<QtPrompter>();
-        Prompter::SetInstance(ownPrompter_.get());
-    }
-    if (!MessageRouter::Instance()) {
-        ownRouter_ = std::make_unique<QtMessageRouter>();
-        MessageRouter::SetInstance(ownRouter_.get());
-    }
-    // The frame is the main window before its parts are built, so they find it.
-    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, io_, prompter_, parts_);
+    mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
     connectionState_ = std::make_unique<ConnectionStateAdapter>(state_);
-    CQZTFlexIOConfigurator::GetInstance()->RegisterEventWindow(connectionState_->GetWindowHandle());
+    io_.RegisterEventWindow(connectionState_->GetWindowHandle());
     mainWnd_->show();
     return true;
 }
 
 int CTessaviewApp::ExitInstance() {
     try {
-        if (CQZTFlexIOConfigurator::HasInstance()) StopAllDevices(CQZTFlexIOConfigurator::GetInstance());
+        StopAllDevices(io_);
         mainWnd_.reset();
-        // The views held the configurator until they were gone; now the I/O layer goes.
-        if (CQZTFlexIOConfigurator::HasInstance()) CQZTFlexIOConfigurator::DestroyInstance();
     } catch (const std::exception& error) {
         ReportShutdownException(error.what());
     }
-    connectionState_.reset();
-    if (ownRouter_) {
-        MessageRouter::SetInstance(nullptr);
-        ownRouter_.reset();
-    }
-    if (ownPrompter_) {
-        if (Prompter::Instance() == ownPrompter_.get()) Prompter::SetInstance(nullptr);
-        ownPrompter_.reset();
+    if (connectionState_) {
+        io_.UnregisterEventWindow(connectionState_->GetWindowHandle());
+        connectionState_.reset();
     }
     return 0;
 }
@@ -95,8 +71,7 @@ void CTessaviewApp::ReportShutdownException(const char* text) {
     if (exceptionReported_) return;
     exceptionReported_ = true;
     lastErrorText_ = QStringLiteral("E150: ") + QString::fromLocal8Bit(text);
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(lastErrorText_.toStdString(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+    prompter_.Ask(lastErrorText_.toStdString(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CTessaviewApp::OnAppAbout() {
@@ -110,17 +85,15 @@ void CTessaviewApp::OnUserGuide() { OpenManualPdf(QString::fromLatin1(kUserGuide
 void CTessaviewApp::OnTechnicalReference() { OpenManualPdf(QString::fromLatin1(kTechnicalReferenceNumber)); }
 
 void CTessaviewApp::OpenManualPdf(const QString& documentNumber) {
-    Prompter* prompter = Prompter::Instance();
     const auto folders = CManualFinder::SearchFolders(QCoreApplication::applicationDirPath().toStdString());
     const auto manual = CManualFinder::Find(folders, documentNumber.toStdString());
     if (!manual) {
-        if (prompter)
-            prompter->Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
-                          PromptButtons::Ok, PromptIcon::Warning);
+        prompter_.Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
+                      PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
     // A directory or an unreadable entry with the number in its name ends the command silently.
     if (!CManualFinder::IsOpenable(*manual)) return;
-    if (prompter && !prompter->OpenDocument(manual->string()))
-        prompter->Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+    if (!prompter_.OpenDocument(manual->string()))
+        prompter_.Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
 }

@@ -7,16 +7,17 @@
 #include <QString>
 #include <memory>
 
-#include "platform/MessageRouter.h"
 #include "platform/ProfileStore.h"
 #include "platform/Prompter.h"
+#include "shell/AppCommands.h"
 #include "shell/AppState.h"
 
 class CMainFrame;
+class CQZTFlexIOConfigurator;
 class ConnectionStateAdapter;
 class MainFrameParts;
 
-class CTessaviewApp : public QObject {
+class CTessaviewApp : public QObject, public AppCommands {
     Q_OBJECT
 
   public:
@@ -25,28 +26,26 @@ class CTessaviewApp : public QObject {
     static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
 
     // profile null: the per-user INI file of the program. parts: the program's views and dialogs
-    // (null: none), outliving the application object.
-    explicit CTessaviewApp(std::unique_ptr<ProfileStore> profile = nullptr, MainFrameParts* parts = nullptr);
+    // (null: none), io: the program's I/O layer and prompter: its message boxes, all outliving
+    // the application object.
+    CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts, CQZTFlexIOConfigurator& io,
+                  Prompter& prompter);
     ~CTessaviewApp() override;
 
-    // The one application object, null when none exists.
-    static CTessaviewApp* Instance();
-
-    // Installs the prompter and the window-message router (unless the caller installed its
-    // own), creates and shows the main frame, and lets the I/O layer's connection events update
-    // the application state. False ends the program.
+    // Creates and shows the main frame, and lets the I/O layer's connection events update the
+    // application state. The window-message router is installed before. False ends the program.
     bool InitInstance();
-    // Stops the I/O layer, destroys the frame, then removes what InitInstance installed. An I/O
-    // layer that was never made is not made now.
+    // Closes every device of the I/O layer and destroys the frame. The I/O layer's owner destroys
+    // it after.
     int ExitInstance();
 
     CMainFrame* GetMainWnd() const { return mainWnd_.get(); }
     AppState& GetAppState() { return state_; }
     ProfileStore& GetProfileStore();
 
-    void OnAppAbout();
-    void OnUserGuide();
-    void OnTechnicalReference();
+    void OnAppAbout() override;
+    void OnUserGuide() override;
+    void OnTechnicalReference() override;
     void OpenManualPdf(const QString& documentNumber);
 
     QIcon GetBigIcon() const { return bigIcon_; }
@@ -60,9 +59,9 @@ class CTessaviewApp : public QObject {
     QString lastErrorText_;
     std::unique_ptr<ProfileStore> profile_;
     MainFrameParts* parts_;
+    CQZTFlexIOConfigurator& io_;
+    Prompter& prompter_;
     AppState state_;
-    std::unique_ptr<Prompter> ownPrompter_;
-    std::unique_ptr<MessageRouter> ownRouter_;
     std::unique_ptr<ConnectionStateAdapter> connectionState_;
     std::unique_ptr<CMainFrame> mainWnd_;
 };

@@ -17,9 +17,9 @@
 #include "shell/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
 
-CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : QWidget(owner),
-      configurator_(configurator != nullptr ? configurator : CQZTFlexIOConfigurator::GetInstance()),
+      configurator_(&configurator),
       router_(MessageRouter::Instance()),
       handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
       subscriptions_(*configurator_, handle_),

@@ -40,9 +40,8 @@ class CMessageViewBase : public QWidget, public TabbedView {
                                                CDockingPaneWnd::kPaneNoHideable |
                                                CDockingPaneWnd::kPaneNoFloatable;
 
-    // owner is the tab host; the view starts as its hidden child. configurator null means the
-    // process-wide one.
-    explicit CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    // owner is the tab host; the view starts as its hidden child. The configurator outlives the view.
+    CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator);
     ~CMessageViewBase() override;
 
     WindowHandle GetWindowHandle() const { return handle_; }

@@ -13,7 +13,9 @@
 #include "message/CZephRTKRADIOSTATUS1B.h"
 #include "message/TextHelpers.h"
 #include "shell/CListCtrlEx.h"
-#include "shell/CMainFrame.h"
+#include "shell/InfoPanelTexts.h"
+#include "shell/StatusPanes.h"
+#include "shell/ViewNavigator.h"
 #include "shell/CatalogIds.h"
 #include "views/CDashBoardArtwork.h"
 #include "views/CoverageMapArtwork.h"
@@ -45,16 +47,19 @@ std::string LocalTimeText() {
 
 }  // namespace
 
-CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator* configurator,
-                                             CMainFrame* frame)
+CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                                             SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views,
+                                             StatusPanes& statusPanes, InfoPanelTexts& info)
     : CMessageViewBase(owner, configurator),
-      frame_(frame),
+      views_(views),
+      statusPanes_(statusPanes),
+      info_(info),
       alertList_(new CListCtrlEx(this)),
       velocity_(new CPaneVelocity(this)),
       velocityHolder_(new QWidget(this)),
       positionSummary_(new CPanePVT1B(this)),
       coverageMap_(new CPVTPaneHeliorayImage(this)),
-      skyPlot_(new CSkyPlotPaneSatelliteLocations(this)) {
+      skyPlot_(new CSkyPlotPaneSatelliteLocations(skyPlotTable, this)) {
     SetViewFlags(kViewFlags);
     for (const char* name : {"[PVT1B]", "[DBA]", "[PANICA]", "[RTKMODE]", "[ECHODGPSB]", "[CHNLSTATUS1B]",
                              "[HRSTATUS1B]", "[HRSATLIST1B]", "[BATSTAT]", "[RTKRADIOSTATUS1B]"}) {
@@ -107,11 +112,6 @@ CMessageViewDashBoard* CMessageViewDashBoard::FromView(TabbedView* view) {
     return view ? qobject_cast<CMessageViewDashBoard*>(view->ViewWidget()) : nullptr;
 }
 
-CMainFrame* CMessageViewDashBoard::Frame() const {
-    if (frame_) return frame_;
-    return qobject_cast<CMainFrame*>(window());
-}
-
 int CMessageViewDashBoard::PaneMenuCommand(int paneId) {
     switch (paneId) {
         case kPvtPane:
@@ -127,16 +127,15 @@ int CMessageViewDashBoard::PaneMenuCommand(int paneId) {
 }
 
 void CMessageViewDashBoard::OnCommand(int id) {
-    CMainFrame* frame = Frame();
     switch (id) {
         case kCommandToPvt:
-            if (frame) frame->ShowView(ViewId::kPvt);
+            views_.ShowView(ViewId::kPvt);
             break;
         case kCommandToHelioray:
-            if (frame) frame->ShowView(ViewId::kHelioray);
+            views_.ShowView(ViewId::kHelioray);
             break;
         case kCommandToChannelStatus:
-            if (frame) frame->ShowView(ViewId::kChannelStatus);
+            views_.ShowView(ViewId::kChannelStatus);
             break;
         case kCommandClear:
             alerts_.Clear();
@@ -211,10 +210,8 @@ void CMessageViewDashBoard::OnPacket(const CQZTFlexIOPacket& packet) {
 }
 
 void CMessageViewDashBoard::OnBatteryStatus(const std::string& reply) {
-    CMainFrame* frame = Frame();
-    if (!frame) return;
-    frame->SetBattery1Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery1Field));
-    frame->SetBattery2Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field));
+    statusPanes_.SetBattery1Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery1Field));
+    statusPanes_.SetBattery2Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field));
 }
 
 void CMessageViewDashBoard::OnAlert(const CQZTFlexIOPacket& packet) {
@@ -250,35 +247,30 @@ void CMessageViewDashBoard::OnPosition(const CQZTFlexIOPacket& packet) {
                                FromUtf8(position.altitude), FromUtf8(position.height),
                                FromUtf8(position.datum));
     positionSummary_->update();
-    CMainFrame* frame = Frame();
-    if (!frame) return;
     std::vector<QString> texts;
     for (const std::string& text : navigation.GetNavigationTexts()) texts.push_back(FromUtf8(text));
-    frame->SetInfoNavigation(texts);
+    info_.SetInfoNavigation(texts);
 }
 
 void CMessageViewDashBoard::OnRtkMode(const std::string& reply) {
     if (reply.find("keyword") != std::string::npos) return;
     const DashboardReplies::RtkMode mode = DashboardReplies::ReadRtkMode(reply);
     if (mode.namesMode) rtkModeKnown_ = true;
-    CMainFrame* frame = Frame();
-    if (rtkModeKnown_ && frame) frame->SetInfoRtkMode(mode.isBase, QString::fromLatin1(mode.text.c_str()));
+    if (rtkModeKnown_) info_.SetInfoRtkMode(mode.isBase, QString::fromLatin1(mode.text.c_str()));
 }
 
 void CMessageViewDashBoard::OnRadioStatus(const CQZTFlexIOPacket& packet) {
     CZephRTKRADIOSTATUS1B radio;
-    CMainFrame* frame = Frame();
-    if (!radio.Decode(packet.GetData(), packet.GetLength()) || !frame) return;
-    frame->SetInfoRadioMode(QString::fromStdString(DashboardReplies::RadioModeText(radio.GetRTKMode())));
-    frame->SetInfoRadioChannel(QString::number(radio.GetChannel()));
-    frame->SetInfoNetworkId(QString::number(radio.GetNetworkId()));
+    if (!radio.Decode(packet.GetData(), packet.GetLength())) return;
+    info_.SetInfoRadioMode(QString::fromStdString(DashboardReplies::RadioModeText(radio.GetRTKMode())));
+    info_.SetInfoRadioChannel(QString::number(radio.GetChannel()));
+    info_.SetInfoNetworkId(QString::number(radio.GetNetworkId()));
 }
 
 void CMessageViewDashBoard::OnCorrectionEcho(const CQZTFlexIOPacket& packet) {
     CZephECHODGPSB echo;
-    CMainFrame* frame = Frame();
-    if (!echo.Decode(packet.GetData(), packet.GetLength()) || !frame) return;
-    frame->SetInfoCorrections(QString::fromStdString(DashboardReplies::CorrectionFormatText(echo.GetType())));
+    if (!echo.Decode(packet.GetData(), packet.GetLength())) return;
+    info_.SetInfoCorrections(QString::fromStdString(DashboardReplies::CorrectionFormatText(echo.GetType())));
 }
 
 void CMessageViewDashBoard::OnCorrectionStatus(const CQZTFlexIOPacket& packet) {

@@ -12,12 +12,15 @@
 #include "views/DashboardAlertList.h"
 
 class CListCtrlEx;
-class CMainFrame;
 class CPaneVelocity;
 class CPanePVT1B;
 class CPVTPaneHeliorayImage;
 class CSkyPlotPaneSatelliteLocations;
+class InfoPanelTexts;
 class QMenu;
+class SkyPlotSatelliteTable;
+class StatusPanes;
+class ViewNavigator;
 
 class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollower {
     Q_OBJECT
@@ -40,9 +43,11 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
         "[OUTPUT]PVT1B,ONCE\r\n[RTKMODE]\r\n[OUTPUT]ECHODGPSB,ONCE\r\n[OUTPUT]CHNLSTATUS1B,ONCE\r\n"
         "[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[BATSTAT]\r\n";
 
-    // frame null: the main frame the view is placed in, when it is in one.
-    explicit CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr,
-                                   CMainFrame* frame = nullptr);
+    // skyPlotTable: the program's sky-plot satellites; views: where the pane menus lead;
+    // statusPanes: the battery panes; info: the information panel. They outlive the view.
+    CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                          SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views, StatusPanes& statusPanes,
+                          InfoPanelTexts& info);
 
     // The dashboard behind a registered view, or null when the view is another one.
     static CMessageViewDashBoard* FromView(TabbedView* view);
@@ -69,7 +74,6 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
     void OnPaneContextMenu(int paneId, const QPoint& screenPoint) override;
 
   private:
-    CMainFrame* Frame() const;
     void ShowMenu(const QString& caption, int command, const QPoint& screenPoint);
     void OnBatteryStatus(const std::string& reply);
     void OnAlert(const CQZTFlexIOPacket& packet);
@@ -80,7 +84,9 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
     void OnCorrectionStatus(const CQZTFlexIOPacket& packet);
     void ShowAlerts();
 
-    QPointer<CMainFrame> frame_;
+    ViewNavigator& views_;
+    StatusPanes& statusPanes_;
+    InfoPanelTexts& info_;
     CListCtrlEx* alertList_;
     DashboardAlertList alerts_;
     bool rtkModeKnown_ = false;

@@ -18,7 +18,7 @@ constexpr int kL5Group = 4;
 }  // namespace
 
 CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(QWidget* owner,
-                                                           CQZTFlexIOConfigurator* configurator)
+                                                           CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator) {
     AddSubscription("[CHNLSTATUS1B]");
     ExceptionReport().Guard(20, [&] {

@@ -18,7 +18,7 @@ class CNewMessageViewChannelStatus : public CMessageViewBase {
     static constexpr int kGlonassPane = 7761;
     static constexpr int kSbasPane = 7762;
 
-    explicit CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    explicit CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator& configurator);
 
     CListCtrlEx* List(ChannelStatusModel::List list) const { return lists_[list]; }
     const ChannelStatusModel& Model() const { return model_; }

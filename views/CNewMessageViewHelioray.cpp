@@ -5,7 +5,6 @@
 
 #include "message/CZephHRSATLIST1B.h"
 #include "message/CZephHRSTATUS1B.h"
-#include "shell/CMainFrame.h"
 #include "shell/CatalogIds.h"
 #include "views/CHeliorayPaneDefineSatellite.h"
 #include "views/CHeliorayPaneHelioray.h"
@@ -15,13 +14,13 @@
 #include "views/CoverageMapFollower.h"
 #include "views/HelioraySignalGauge.h"
 
-CNewMessageViewHelioray::CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+CNewMessageViewHelioray::CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator),
       status_(new CHeliorayPaneHelioray(this)),
       defineSatellite_(
           new CHeliorayPaneDefineSatellite([this](const std::string& text) { SendToReceiver(text); }, this)),
       locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); }, this)),
-      findView_([this](int viewId) { return FindMainFrameView(viewId); }) {
+      findView_() {
     for (const char* name : {"[HRSTATUS1B]", "[HRSATLIST1B]", "[DEFINEHRSAT]"}) AddSubscription(name);
     CDockingPaneWnd& panes = DockingPanes();
     panes.CreatePane(kStatusPane, QStringLiteral("Helioray"), QSize(600, 500), Qt::TopDockWidgetArea,
@@ -72,11 +71,6 @@ void CNewMessageViewHelioray::ShowSatellite(uint16_t id) {
     if (auto* dashboard =
             dynamic_cast<CoverageMapFollower*>(findView_ ? findView_(ViewId::kDashboard) : nullptr))
         dashboard->SetCoverageSatelliteId(id);
-}
-
-TabbedView* CNewMessageViewHelioray::FindMainFrameView(int viewId) const {
-    auto* frame = qobject_cast<CMainFrame*>(window());
-    return frame != nullptr ? frame->FindView(viewId) : nullptr;
 }
 
 QWidget* CNewMessageViewHelioray::OnPaneWindowRequest(int paneId) {

@@ -26,7 +26,7 @@ class CNewMessageViewHelioray : public CMessageViewBase {
     // The view with a view id, or null; by default the main frame's.
     using ViewFinder = std::function<TabbedView*(int viewId)>;
 
-    explicit CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    explicit CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator);
 
     // Shows the satellite's map and id, here and in the dashboard's coverage pane.
     void ShowSatellite(uint16_t id);
@@ -46,7 +46,6 @@ class CNewMessageViewHelioray : public CMessageViewBase {
   private:
     void OnSignalStatus(const CQZTFlexIOPacket& packet);
     void OnSatelliteList(const CQZTFlexIOPacket& packet);
-    TabbedView* FindMainFrameView(int viewId) const;
 
     CHeliorayPaneHelioray* status_;
     CHeliorayPaneDefineSatellite* defineSatellite_;

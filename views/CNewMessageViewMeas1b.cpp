@@ -45,7 +45,7 @@ std::unique_ptr<CZephMEAS1B> MessageOfName(const std::string& name) {
 
 }  // namespace
 
-CNewMessageViewMeas1b::CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+CNewMessageViewMeas1b::CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator) {
     for (const char* name : {"[MEAS1B]", "[MEAS2B]", "[MEAS3B]"}) AddSubscription(name);
     ExceptionReport().Guard(30, [&] {

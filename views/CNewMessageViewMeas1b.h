@@ -18,7 +18,7 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     static constexpr int kGlonassPane = 7771;
     static constexpr int kSbasPane = 7772;
 
-    explicit CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    explicit CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator& configurator);
 
     CListCtrlEx* List(MeasurementViewModel::List list) const { return lists_[list]; }
 

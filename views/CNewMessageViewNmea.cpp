@@ -26,7 +26,7 @@ constexpr MenuItem kRegularMenu[] = {{CNewMessageViewNmea::kClearAll, "Clear All
 
 }  // namespace
 
-CNewMessageViewNmea::CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+CNewMessageViewNmea::CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator) {
     AddSubscription("ALL");
     ExceptionReport().Guard(40, [&] {

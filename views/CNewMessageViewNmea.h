@@ -28,7 +28,7 @@ class CNewMessageViewNmea : public CMessageViewBase {
     static constexpr int kUnpauseAll = 32818;
     static constexpr const char* kListingRequest = "[OUTPUT]\r\n";
 
-    explicit CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    explicit CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator& configurator);
 
     void OnTabActivated() override;
 

@@ -3,13 +3,12 @@
 #include <QMenu>
 
 #include "message/CZephPVT1B.h"
-#include "shell/CMainFrame.h"
 #include "shell/PacketText.h"
 #include "views/CPVTLabelValuePane.h"
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
 #include "views/PvtPaneRows.h"
 
-CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator),
       navigationStatus_(new CPVTLabelValuePane(12, this)),
       position_(new CPVTLabelValuePane(11, this)),
@@ -145,11 +144,9 @@ void CNewMessageViewPvt1b::OnPositionFrame(const CQZTFlexIOPacket& packet) {
 void CNewMessageViewPvt1b::ReportCorrections() {
     const QString text = QString::fromUtf8(model_.Texts().navigationStatus.correctionKind);
     emit InfoCorrections(text);
-    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->SetInfoCorrections(text);
 }
 
 void CNewMessageViewPvt1b::ReportAgeLimit() {
     const QString text = QString::fromUtf8(model_.Texts().navigationStatus.ageLimit);
     emit InfoAgeLimit(text);
-    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->SetInfoAgeLimit(text);
 }

@@ -28,7 +28,7 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
         "[OUTPUT]PVT1B,ONCE\r\n[PROCESSRATE]\r\n[RTKTIMEOUT]\r\n[PRDGPSTIMEOUT]\r\n[ANTENNAHEIGHT]\r\n"
         "[HELIORAYMODE]\r\n";
 
-    explicit CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    explicit CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator);
 
     const PvtViewModel& Model() const { return model_; }
     CPVTLabelValuePane* Pane(int paneId) const;

@@ -4,21 +4,18 @@
 #include <string>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "loaders/qt/CConfigureLoadFirmwareDlg.h"
-#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
-CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(ReceiverOptionsLoaders loaders,
-                                                               ReceiverPortSettings& receiverPort,
-                                                               const Clock& clock, QWidget* owner,
-                                                               CQZTFlexIOConfigurator* configurator)
+CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner,
+                                                               CQZTFlexIOConfigurator& configurator,
+                                                               ReceiverOptionsLoaders loaders)
     : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
         upload_ = new CReceiverOptionsPaneFileUpload(this);
         upload_->SetView(this);
-        webpageLoader_ = new CConfigureLoadWebpagesDlg(this, *Configurator(), clock, receiverPort);
-        firmwareLoader_ = new CConfigureLoadFirmwareDlg(this, *Configurator(), clock, receiverPort);
+        if (loaders_.makeWebpageLoader) webpageLoader_ = loaders_.makeWebpageLoader(this);
+        if (loaders_.makeFirmwareLoader) firmwareLoader_ = loaders_.makeFirmwareLoader(this);
         firmwareInfo_ = new CReceiverOptionsPaneFirmwareInfo(ExceptionReport(), this);
         AddSubscription("[VERSION]");
         CDockingPaneWnd& panes = DockingPanes();
@@ -46,8 +43,12 @@ void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, c
         case Action::ShowUserGeoidLoader:
             ShowMadeLoader(userGeoidLoader_, loaders_.makeUserGeoidLoader);
             return;
-        case Action::ShowFirmwareLoader: firmwareLoader_->show(); return;
-        case Action::ShowWebpageLoader: webpageLoader_->show(); return;
+        case Action::ShowFirmwareLoader:
+            ShowMadeLoader(firmwareLoader_, loaders_.makeFirmwareLoader);
+            return;
+        case Action::ShowWebpageLoader:
+            ShowMadeLoader(webpageLoader_, loaders_.makeWebpageLoader);
+            return;
         case Action::RunMultiImageLoader:
             loaders_.runMultiImageLoader(path, parent);
             return;
@@ -56,9 +57,9 @@ void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, c
 }
 
 void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog,
-                                                    const std::function<QDialog*(QWidget*)>& make) {
-    if (dialog == nullptr) dialog = make(this);
-    dialog->show();
+                                                    const ReceiverOptionsLoaders::DialogMaker& make) {
+    if (dialog == nullptr && make) dialog = make(this);
+    if (dialog != nullptr) dialog->show();
 }
 
 void CNewMessageViewReceiverOptions::OnPacket(const CQZTFlexIOPacket& packet) {

@@ -1,7 +1,6 @@
 #pragma once
 // "Receiver Options": the upload pane that opens the loaders and the "Firmware Info" pane filled
-// from the receiver's "[VERSION]" reply lines. The firmware and web-page loader dialogs are the
-// view's own hidden windows; the others come from the loaders the composition root hands in.
+// from the receiver's "[VERSION]" reply lines. The loaders come from the composition root.
 
 #include <QString>
 
@@ -10,12 +9,8 @@
 #include "views/ReceiverOptionsLoaders.h"
 #include "views/ReceiverOptionsUploadDecision.h"
 
-class CConfigureLoadFirmwareDlg;
-class CConfigureLoadWebpagesDlg;
 class CReceiverOptionsPaneFileUpload;
 class CReceiverOptionsPaneFirmwareInfo;
-class Clock;
-struct ReceiverPortSettings;
 class QDialog;
 
 class CNewMessageViewReceiverOptions : public CMessageViewBase {
@@ -26,11 +21,9 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     static constexpr int kFirmwareInfoPane = 7802;
     static constexpr const char* kVersionRequest = "[VERSION]\r\n";
 
-    // The clock and receiverPort (for the view's loaders) must outlive the view; configurator null
-    // means the process-wide one.
-    CNewMessageViewReceiverOptions(ReceiverOptionsLoaders loaders, ReceiverPortSettings& receiverPort,
-                                   const Clock& clock, QWidget* owner,
-                                   CQZTFlexIOConfigurator* configurator = nullptr);
+    // The firmware and web-page loaders are made here, as the view's hidden children.
+    CNewMessageViewReceiverOptions(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                                   ReceiverOptionsLoaders loaders);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network
     // input, or neither.
@@ -40,8 +33,9 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
 
     CReceiverOptionsPaneFileUpload* UploadPane() const { return upload_; }
     CReceiverOptionsPaneFirmwareInfo* FirmwareInfoPane() const { return firmwareInfo_; }
-    CConfigureLoadFirmwareDlg* FirmwareLoader() const { return firmwareLoader_; }
-    CConfigureLoadWebpagesDlg* WebpageLoader() const { return webpageLoader_; }
+    // Null when the program has no such loader.
+    QDialog* FirmwareLoader() const { return firmwareLoader_; }
+    QDialog* WebpageLoader() const { return webpageLoader_; }
     const FirmwareVersionTable& Versions() const { return versions_; }
 
   protected:
@@ -51,14 +45,14 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
 
   private:
     // The loader dialog, made at its first showing.
-    void ShowMadeLoader(QDialog*& dialog, const std::function<QDialog*(QWidget*)>& make);
+    void ShowMadeLoader(QDialog*& dialog, const ReceiverOptionsLoaders::DialogMaker& make);
 
     ReceiverOptionsLoaders loaders_;
     FirmwareVersionTable versions_;
     CReceiverOptionsPaneFileUpload* upload_ = nullptr;
     CReceiverOptionsPaneFirmwareInfo* firmwareInfo_ = nullptr;
-    CConfigureLoadWebpagesDlg* webpageLoader_ = nullptr;
-    CConfigureLoadFirmwareDlg* firmwareLoader_ = nullptr;
+    QDialog* webpageLoader_ = nullptr;
+    QDialog* firmwareLoader_ = nullptr;
     QDialog* gravityModelLoader_ = nullptr;
     QDialog* userGeoidLoader_ = nullptr;
 };

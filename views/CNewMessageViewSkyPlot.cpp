@@ -37,9 +37,10 @@ QIcon StatusIcon(const ConstellationRow& row) {
 
 }  // namespace
 
-CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                                               SkyPlotSatelliteTable& table)
     : CMessageViewBase(owner, configurator),
-      plot_(new CSkyPlotPaneSatelliteLocations(this)),
+      plot_(new CSkyPlotPaneSatelliteLocations(table, this)),
       constellation_(new QTableWidget(int(std::size(kRows)), 2, this)) {
     for (const char* name : {"[CHNLSTATUS1B]", "[HRSATLIST1B]", "[PVT1B]"}) AddSubscription(name);
     FillConstellation();

@@ -6,6 +6,7 @@
 
 class CSkyPlotPaneSatelliteLocations;
 class QTableWidget;
+class SkyPlotSatelliteTable;
 
 class CNewMessageViewSkyPlot : public CMessageViewBase {
     Q_OBJECT
@@ -16,7 +17,9 @@ class CNewMessageViewSkyPlot : public CMessageViewBase {
     static constexpr const char* kRefreshRequest =
         "[OUTPUT]CHNLSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[OUTPUT]PVT1B,ONCE\r\n\r\n";
 
-    explicit CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    // The sky-plot table outlives the view.
+    CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                           SkyPlotSatelliteTable& table);
 
     CSkyPlotPaneSatelliteLocations* Plot() const { return plot_; }
     QTableWidget* Constellation() const { return constellation_; }

@@ -17,8 +17,8 @@ QColor ColorOf(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8
 
 }  // namespace
 
-CSkyPlotPaneSatelliteLocations::CSkyPlotPaneSatelliteLocations(QWidget* parent, SkyPlotSatelliteTable* table)
-    : QWidget(parent), table_(table ? *table : SkyPlotSatelliteTable::Shared()) {
+CSkyPlotPaneSatelliteLocations::CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteTable& table, QWidget* parent)
+    : QWidget(parent), table_(table) {
     setMouseTracking(true);
     setMinimumSize(SkyPlotGeometry::kDefaultSize, SkyPlotGeometry::kDefaultSize);
 }

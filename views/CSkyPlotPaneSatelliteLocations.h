@@ -21,9 +21,8 @@ class CSkyPlotPaneSatelliteLocations : public QWidget {
         QRect rect;  // in the pane
     };
 
-    // table null means the program's shared one.
-    explicit CSkyPlotPaneSatelliteLocations(QWidget* parent = nullptr,
-                                            SkyPlotSatelliteTable* table = nullptr);
+    // The table, which the program's sky-plot panes share, outlives the pane.
+    CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteTable& table, QWidget* parent);
 
     // Takes a "[CHNLSTATUS1B]", "[PVT1B]" or "[HRSATLIST1B]" packet; others change nothing.
     void UpdateFromPacket(const CQZTFlexIOPacket& packet);

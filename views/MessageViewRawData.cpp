@@ -2,7 +2,7 @@
 
 #include "views/CConfigureViewDataDlg.h"
 
-MessageViewRawData::MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+MessageViewRawData::MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator), panel_(new CConfigureViewDataDlg(this)) {
     AddSubscription("ALL");
     DockingPanes().CreatePane(kDataViewPane, QStringLiteral("Data View"), QSize(900, 900),

@@ -11,7 +11,7 @@ class MessageViewRawData : public CMessageViewBase {
   public:
     static constexpr int kDataViewPane = 22212;
 
-    explicit MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator* configurator = nullptr);
+    explicit MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator& configurator);
 
     CConfigureViewDataDlg* Panel() const { return panel_; }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The loaders the receiver-options view opens that the composition root makes: the
-// gravity-model and user-geoid loader dialogs (hidden, modeless, owned by their parent) and the
-// modal multi-image loader run. The view calls each one it is asked to open.
+// The loaders the receiver-options view opens, made by the composition root: the firmware and
+// web-page loader dialogs (made with the view), the gravity-model and user-geoid loader dialogs
+// (made when first chosen), all hidden, modeless and owned by their parent, and the modal
+// multi-image loader run.
 
 #include <QString>
 #include <functional>
@@ -10,7 +11,11 @@ class QDialog;
 class QWidget;
 
 struct ReceiverOptionsLoaders {
-    std::function<QDialog*(QWidget* parent)> makeGravityModelLoader;
-    std::function<QDialog*(QWidget* parent)> makeUserGeoidLoader;
+    using DialogMaker = std::function<QDialog*(QWidget* parent)>;
+
+    DialogMaker makeFirmwareLoader;
+    DialogMaker makeWebpageLoader;
+    DialogMaker makeGravityModelLoader;
+    DialogMaker makeUserGeoidLoader;
     std::function<void(const QString& path, QWidget* parent)> runMultiImageLoader;
 };

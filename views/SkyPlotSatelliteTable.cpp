@@ -13,11 +13,6 @@ constexpr int kHighestElevation = 90;
 
 }  // namespace
 
-SkyPlotSatelliteTable& SkyPlotSatelliteTable::Shared() {
-    static SkyPlotSatelliteTable table;
-    return table;
-}
-
 SkyPlotClass SkyPlotSatelliteTable::ClassOf(uint8_t satType, int id, int signalCode) {
     switch (satType) {
         case kChnlSatGps:

@@ -1,5 +1,5 @@
 #pragma once
-// The satellites the sky plots draw, shared by every sky-plot pane of the program: the tracked
+// The satellites the sky plots draw, one table the program gives every sky-plot pane: the tracked
 // satellites of the latest "[CHNLSTATUS1B]" and the correction-service satellites of the latest
 // "[HRSATLIST1B]", kept apart so that neither message overwrites the other's. At most 80 are
 // drawn in all, tracked ones first. A satellite whose place in the sky is unknown (an elevation
@@ -26,9 +26,6 @@ class SkyPlotSatelliteTable {
     static constexpr int kMaxSatellites = 80;
     static constexpr int kFirstCorrectionId = 320;
     static constexpr int kLastCorrectionId = 680;
-
-    // The table the program's panes share.
-    static SkyPlotSatelliteTable& Shared();
 
     // Replaces the tracked satellites; false when the frame has none to draw.
     bool TakeChannelStatus(const CZephCHNLSTATUS1B& message);

@@ -13,7 +13,7 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
-#include "shell/CMainFrame.h"
+#include "shell/StatusPanes.h"
 
 namespace {
 
@@ -26,8 +26,9 @@ constexpr int kInitialBarRange = 100;
 
 }  // namespace
 
-CConfigureBrasketBattery::CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, CMainFrame* frame)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame), frame_(frame) {
+CConfigureBrasketBattery::CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, StatusPanes& panes,
+                                                   QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), panes_(panes) {
     setWindowTitle(QStringLiteral("KM-7410 Battery Configuration And Status"));
     AddReplyKeyword("[BATSTAT]");
     AddReplyKeyword("[PWALARMLVL]");
@@ -138,10 +139,8 @@ void CConfigureBrasketBattery::ShowStatus(const BatteryStatusReply& reply) {
     sourceVoltage_->setText(Latin1Text(reply.sourceVoltage));
     ShowBattery(battery1_, reply.battery1);
     ShowBattery(battery2_, reply.battery2);
-    if (frame_) {
-        frame_->SetBattery1Status(reply.battery1.verdict.code);
-        frame_->SetBattery2Status(reply.battery2.verdict.code);
-    }
+    panes_.SetBattery1Status(reply.battery1.verdict.code);
+    panes_.SetBattery2Status(reply.battery2.verdict.code);
     statusLine_->setText(Latin1Text(reply.line));
     if (reply.powerSourceSentence) powerSource_->setText(Latin1Text(*reply.powerSourceSentence));
 }

@@ -6,7 +6,7 @@
 #include "config/BatteryStatus.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
 
-class CMainFrame;
+class StatusPanes;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -36,8 +36,8 @@ class CConfigureBrasketBattery : public CConfigureBaseDlg {
         kRequestStatus = 1549,
     };
 
-    // frame: parent and receiver of the battery verdicts (may be null in tests). Created hidden.
-    CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, CMainFrame* frame);
+    // panes: receiver of the battery verdicts; it must outlive the dialog. Created hidden.
+    CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, StatusPanes& panes, QWidget* parent);
 
     // Sends the request; a failed send is reported in a box.
     void OnRequestStatus();
@@ -59,7 +59,7 @@ class CConfigureBrasketBattery : public CConfigureBaseDlg {
     void ShowStatus(const BatteryStatusReply& reply);
     void ShowThresholds(const BatteryThresholdsReply& reply);
 
-    CMainFrame* frame_;
+    StatusPanes& panes_;
     QLabel* powerSource_ = nullptr;
     QLineEdit* sourceVoltage_ = nullptr;
     BatteryControls battery1_;

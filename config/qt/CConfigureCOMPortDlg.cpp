@@ -21,8 +21,9 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "shell/CConnectionSettings.h"
-#include "shell/CMainFrame.h"
-#include "shell/CStatusPaneBar.h"
+#include "shell/ConnectionHost.h"
+#include "shell/ProgramStatus.h"
+#include "shell/StatusPanes.h"
 
 namespace {
 
@@ -36,11 +37,14 @@ bool IsSerialMode(LinkMode mode) {
 
 }  // namespace
 
-CConfigureCOMPortDlg::CConfigureCOMPortDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                                           const Clock& clock, ReceiverPortSettings& receiverPort,
-                                           SerialPortRoots roots)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame),
-      frame_(frame),
+CConfigureCOMPortDlg::CConfigureCOMPortDlg(ConnectionHost& connection, StatusPanes& panes,
+                                           const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
+                                           ReceiverPortSettings& receiverPort, const Clock& clock,
+                                           QWidget* parent, SerialPortRoots roots)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+      connection_(connection),
+      panes_(panes),
+      program_(program),
       roots_(std::move(roots)),
       handshake_(*this, clock, receiverPort) {
     setWindowTitle(QStringLiteral("Port Configuration"));
@@ -145,11 +149,8 @@ void CConfigureCOMPortDlg::BuildControls() {
 }
 
 void CConfigureCOMPortDlg::LoadSettings() {
-    auto setting = [this](int index) {
-        return frame_ ? frame_->GetConnectionSetting(index)
-                      : QString::fromLatin1(CConnectionSettings::Default(index));
-    };
-    if (frame_) frame_->LoadConnectionSettings();
+    auto setting = [this](int index) { return connection_.GetConnectionSetting(index); };
+    connection_.LoadConnectionSettings();
 
     const QString kind = setting(CONNECT_PORTTYPE);
     const LinkMode mode = kind == QLatin1String("USB")         ? LINK_USB
@@ -263,23 +264,20 @@ void CConfigureCOMPortDlg::OnAutoBaud() { handshake_.AutoBaud(); }
 void CConfigureCOMPortDlg::SelectBaudRate(int baud) { handshake_.SelectBaudRate(baud); }
 
 void CConfigureCOMPortDlg::SaveSettingsAndHide() {
-    if (frame_) {
-        auto checked = [](const QCheckBox* box) {
-            return QString::fromLatin1(box->isChecked() ? kChecked : kNotChecked);
-        };
-        frame_->SetConnectionSetting(CONNECT_PORTTYPE, CheckedLinkKind());
-        frame_->SetConnectionSetting(
-            CONNECT_COM_NUMBER,
-            QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
-        frame_->SetConnectionSetting(CONNECT_COM_BAUD, baudList_->currentText());
-        frame_->SetConnectionSetting(CONNECT_COM_PARITY, parityList_->currentText());
-        frame_->SetConnectionSetting(CONNECT_COM_USERTS, checked(useRts_));
-        frame_->SetConnectionSetting(CONNECT_COM_USEDTR, checked(useDtr_));
-        frame_->SetConnectionSetting(CONNECT_ETH_PORT, portEdit_->text());
-        frame_->SetConnectionSetting(CONNECT_ETH_IPADDR, hostEdit_->text());
-        frame_->SetConnectionSetting(CONNECT_ETH_SOCKET, CheckedSocket());
-        frame_->SaveConnectionSettings();
-    }
+    auto checked = [](const QCheckBox* box) {
+        return QString::fromLatin1(box->isChecked() ? kChecked : kNotChecked);
+    };
+    connection_.SetConnectionSetting(CONNECT_PORTTYPE, CheckedLinkKind());
+    connection_.SetConnectionSetting(
+        CONNECT_COM_NUMBER, QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
+    connection_.SetConnectionSetting(CONNECT_COM_BAUD, baudList_->currentText());
+    connection_.SetConnectionSetting(CONNECT_COM_PARITY, parityList_->currentText());
+    connection_.SetConnectionSetting(CONNECT_COM_USERTS, checked(useRts_));
+    connection_.SetConnectionSetting(CONNECT_COM_USEDTR, checked(useDtr_));
+    connection_.SetConnectionSetting(CONNECT_ETH_PORT, portEdit_->text());
+    connection_.SetConnectionSetting(CONNECT_ETH_IPADDR, hostEdit_->text());
+    connection_.SetConnectionSetting(CONNECT_ETH_SOCKET, CheckedSocket());
+    connection_.SaveConnectionSettings();
     OnCloseButton();
 }
 
@@ -412,7 +410,7 @@ void CConfigureCOMPortDlg::AskUseSilentPort(const std::string& question) {
     // packets and events flowing, and the answer comes back as a call of its own.
     QTimer::singleShot(0, this, [this, question] {
         Prompter* prompter = Prompter::Instance();
-        const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
+        const QString caption = program_.GetTitle();
         const bool yes =
             prompter != nullptr && prompter->Ask(question, caption.toStdString(), PromptButtons::YesNo,
                                                  PromptIcon::Question) == PromptAnswer::Yes;
@@ -460,8 +458,8 @@ void CConfigureCOMPortDlg::ShowConnected() {
     const QString port = handshake_.Mode() == LINK_ETHERNET
                              ? QStringLiteral("ETH %1").arg(hostEdit_->text())
                              : QString::fromStdString(SelectedSerialPort().portName);
-    SetControlPortPane(QStringLiteral("Connected Port: %1 ").arg(port));
-    if (frame_) frame_->SetConnectedPort(port);
+    panes_.SetControlPortText(QStringLiteral("Connected Port: %1 ").arg(port));
+    panes_.SetConnectedPort(port);
     if (closeOnConnect_->isChecked()) SaveSettingsAndHide();
 }
 
@@ -471,14 +469,14 @@ void CConfigureCOMPortDlg::ShowDisconnected() {
     if (handshake_.Mode() != LINK_COM_PING) ShowLinkMode(handshake_.Mode());
     connect_->setEnabled(true);
     disconnect_->setEnabled(false);
-    SetControlPortPane(QStringLiteral("Connected Port: Not Connected"));
-    if (frame_) frame_->SetConnectedPort(QString());
+    panes_.SetControlPortText(QStringLiteral("Connected Port: Not Connected"));
+    panes_.SetConnectedPort(QString());
     netStatus_->clear();
 }
 
 void CConfigureCOMPortDlg::ShowConnectFailure() {
     if (Prompter* prompter = Prompter::Instance()) {
-        const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
+        const QString caption = program_.GetTitle();
         prompter->Ask("Unable to Connect to port, please consider trying another port.",
                       caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
     }
@@ -491,12 +489,6 @@ void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {
 void CConfigureCOMPortDlg::RefreshPortList() { FillPortList(); }
 
 void CConfigureCOMPortDlg::NetworkOpened(const std::string& config, bool tcp) {
-    if (!frame_) return;
-    frame_->SetEthernetSettings(QString::fromStdString(config));
-    frame_->SetEthernetTcp(tcp);
-}
-
-void CConfigureCOMPortDlg::SetControlPortPane(const QString& text) {
-    if (frame_ && frame_->GetStatusBar() && frame_->GetStatusBar()->HasPane(CMainFrame::kPaneControlPort))
-        frame_->SetControlPortText(text);
+    connection_.SetEthernetSettings(QString::fromStdString(config));
+    connection_.SetEthernetTcp(tcp);
 }

@@ -15,7 +15,9 @@
 #include "flexio/SerialPortDiscovery.h"
 #include "shell/ConnectionDialogControl.h"
 
-class CMainFrame;
+class ConnectionHost;
+class ProgramStatus;
+class StatusPanes;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -58,10 +60,12 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
         kCloseOnConnect = 1476,
     };
 
-    // frame: parent, settings and status pane (may be null in tests: no settings, no pane).
-    // configurator, clock and roots must outlive the dialog. Created hidden.
-    CConfigureCOMPortDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                         ReceiverPortSettings& receiverPort, SerialPortRoots roots = {});
+    // connection: the stored settings; panes: the title and the control-port pane; program: the
+    // caption of its boxes; receiverPort: the port the handshake opened. They, configurator, clock and
+    // roots must outlive the dialog. Created hidden.
+    CConfigureCOMPortDlg(ConnectionHost& connection, StatusPanes& panes, const ProgramStatus& program,
+                         CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                         const Clock& clock, QWidget* parent, SerialPortRoots roots = {});
     ~CConfigureCOMPortDlg() override;
 
     ConnectionHandshake& Handshake() { return handshake_; }
@@ -123,12 +127,13 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     // The receiver's input failed by itself (FLEXIO_SERIAL_FAILED, FLEXIO_ETHERNET_FAILED): the
     // link is closed and the dialog comes forward.
     void OnInputFailed(int event, int deviceId);
-    void SetControlPortPane(const QString& port);
     QString CheckedLinkKind() const;
     QString CheckedSocket() const;
     void CheckUsbRemoval();
 
-    CMainFrame* frame_;
+    ConnectionHost& connection_;
+    StatusPanes& panes_;
+    const ProgramStatus& program_;
     const SerialPortRoots roots_;
     std::vector<SSerInfo> lastPorts_;
     QTimer relistTimer_;

@@ -22,7 +22,8 @@
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CMainFrame.h"
+#include "shell/ProgramStatus.h"
+#include "shell/StatusPanes.h"
 #include "shell/CScrollEdit.h"
 
 namespace {
@@ -39,10 +40,12 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-CConfigureLoggingDlg::CConfigureLoggingDlg(CQZTFlexIOConfigurator& configurator, const LocalClock& clock,
-                                           CMainFrame* frame)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame),
-      frame_(frame),
+CConfigureLoggingDlg::CConfigureLoggingDlg(StatusPanes& panes, const ProgramStatus& program,
+                                           CQZTFlexIOConfigurator& configurator, const LocalClock& clock,
+                                           QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+      panes_(panes),
+      program_(program),
       clock_(clock),
       device_(configurator),
       run_(device_, files_),
@@ -83,7 +86,7 @@ void CConfigureLoggingDlg::BuildControls() {
         NameControl(new QCheckBox(QStringLiteral("Include Helioray Almanac at beginning of file"), this),
                     kIncludeHelioray);
     // Only for the other application mode.
-    includeHelioray_->setVisible(frame_ == nullptr || frame_->GetAppMode() != 1);
+    includeHelioray_->setVisible(program_.GetAppMode() != AppMode::Standard);
     includeProfile_ = NameControl(
         new QCheckBox(QStringLiteral("Include user profile at beginning of file"), this), kIncludeProfile);
     includeProfile_->setChecked(true);
@@ -369,7 +372,7 @@ void CConfigureLoggingDlg::EnableControls(bool idle) {
 }
 
 void CConfigureLoggingDlg::ShowLogFile(const std::filesystem::path& path) {
-    if (frame_) frame_->SetLogFile(QString::fromStdString(path.string()));
+    panes_.SetLogFile(QString::fromStdString(path.string()));
 }
 
 int64_t CConfigureLoggingDlg::LocalSeconds() const {
@@ -401,5 +404,5 @@ bool CConfigureLoggingDlg::Ask(const std::string& text) {
 }
 
 std::string CConfigureLoggingDlg::Caption() const {
-    return (frame_ ? frame_->GetTitle() : windowTitle()).toStdString();
+    return program_.GetTitle().toStdString();
 }

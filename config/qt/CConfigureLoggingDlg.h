@@ -17,7 +17,8 @@
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "shell/LoggingDialogControl.h"
 
-class CMainFrame;
+class ProgramStatus;
+class StatusPanes;
 class CScrollEdit;
 class QCheckBox;
 class QComboBox;
@@ -54,9 +55,10 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
         kLogEdit = 1520,
     };
 
-    // frame: parent and status pane (may be null in tests). configurator and clock must outlive
-    // the dialog. Created hidden.
-    CConfigureLoggingDlg(CQZTFlexIOConfigurator& configurator, const LocalClock& clock, CMainFrame* frame);
+    // panes: the log-file pane; program: the mode and the caption of its boxes. They, configurator
+    // and clock must outlive the dialog. Created hidden.
+    CConfigureLoggingDlg(StatusPanes& panes, const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
+                         const LocalClock& clock, QWidget* parent);
     ~CConfigureLoggingDlg() override;
 
     QWidget* Control(int id) const;
@@ -99,7 +101,8 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     // A Yes/No question; true for Yes.
     bool Ask(const std::string& text);
 
-    CMainFrame* frame_;
+    StatusPanes& panes_;
+    const ProgramStatus& program_;
     const LocalClock& clock_;
     ConfiguratorLogFileDevice device_;
     DiskLogFileSystem files_;

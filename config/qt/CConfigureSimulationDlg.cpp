@@ -31,7 +31,7 @@
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CMainFrame.h"
+#include "shell/ProgramStatus.h"
 
 namespace {
 
@@ -52,8 +52,9 @@ QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
 
 }  // namespace
 
-CConfigureSimulationDlg::CConfigureSimulationDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame), frame_(frame), worker_(*this) {
+CConfigureSimulationDlg::CConfigureSimulationDlg(QWidget* parent, const ProgramStatus& program,
+                                                 CQZTFlexIOConfigurator& configurator)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent), program_(program), worker_(*this) {
     setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
     BuildControls();
     EnableControls(true);
@@ -445,6 +446,6 @@ std::string CConfigureSimulationDlg::TimeName() const {
 void CConfigureSimulationDlg::Tell(const std::string& text, bool error) {
     Prompter* prompter = Prompter::Instance();
     if (prompter == nullptr) return;
-    const QString caption = frame_ ? frame_->GetTitle() : windowTitle();
+    const QString caption = program_.GetTitle();
     prompter->Ask(text, caption.toStdString(), PromptButtons::Ok, error ? PromptIcon::Error : PromptIcon::Information);
 }

@@ -15,7 +15,7 @@
 #include "platform/WorkerReporter.h"
 #include "shell/PlaybackStateSource.h"
 
-class CMainFrame;
+class ProgramStatus;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -59,13 +59,15 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
         kFoundPosition = 4083,
     };
 
-    // frame: parent (may be null in tests). The configurator must outlive the dialog.
-    CConfigureSimulationDlg(CMainFrame* frame, CQZTFlexIOConfigurator& configurator);
+    // program: the caption of its boxes. It and the configurator must outlive the dialog.
+    CConfigureSimulationDlg(QWidget* parent, const ProgramStatus& program,
+                            CQZTFlexIOConfigurator& configurator);
     ~CConfigureSimulationDlg() override;
 
     QWidget* Control(int id) const;
-    // PlaybackStateSource: 0 stopped, 1 playing, 2 paused.
-    int GetState() const override { return state_; }
+    // 0 stopped, 1 playing, 2 paused; the frame reads it as a PlaybackState.
+    int GetState() const { return state_; }
+    PlaybackState GetPlaybackState() const override { return PlaybackState(state_); }
     uint64_t Position() const { return position_; }
     bool IsScanning() const { return worker_.IsRunning() || scanPending_; }
 
@@ -110,7 +112,7 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     void OnStatus(const std::string& text) override;
     void OnFinished(bool ok, const std::string& text) override;
 
-    CMainFrame* frame_;
+    const ProgramStatus& program_;
     int state_ = kStopped;
     bool paused_ = false;
     bool dragging_ = false;

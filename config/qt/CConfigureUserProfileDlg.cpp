@@ -21,7 +21,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CMainFrame.h"
+#include "shell/ConnectionHost.h"
 
 namespace {
 
@@ -36,10 +36,11 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 }  // namespace
 
 CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
+                                                   ConnectionHost& connection,
                                                    const ReceiverPortSettings& receiverPort, const Clock& clock,
-                                                   CMainFrame* frame)
-    : CConfigureBaseDlg(kTemplateId, configurator, frame),
-      frame_(frame),
+                                                   QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+      connection_(connection),
       receiverPort_(receiverPort),
       session_(*this, clock) {
     setWindowTitle(QStringLiteral("Save/ Load/ Delete User Profile"));
@@ -256,7 +257,7 @@ bool CConfigureUserProfileDlg::ReconfigurePcPort(const std::string& rate) {
     const std::string config = receiverPort_.portName + "," + rate + "," + parity + ",ZEPH,0,0";
     if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel))
         return false;
-    if (frame_) frame_->SetBaudRate(std::atoi(rate.c_str()));
+    connection_.SetBaudRate(std::atoi(rate.c_str()));
     return true;
 }
 

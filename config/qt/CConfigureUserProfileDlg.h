@@ -9,7 +9,7 @@
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
-class CMainFrame;
+class ConnectionHost;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -43,11 +43,11 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
         kRefreshInUse = 1031,
     };
 
-    // frame: parent, and the connection dialog's rate when the PC's port follows the receiver
-    // (may be null in tests). receiverPort: the port re-opened when it does. The configurator,
-    // clock and receiverPort must outlive the dialog. Created hidden.
-    CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, const ReceiverPortSettings& receiverPort,
-                             const Clock& clock, CMainFrame* frame);
+    // connection: the connection dialog's rate when the PC's port follows the receiver; receiverPort:
+    // the port re-opened when it does. They, the configurator and clock must outlive the dialog.
+    // Created hidden.
+    CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, ConnectionHost& connection,
+                             const ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     const ProfileSession& Session() const { return session_; }
     void OnTimer(unsigned id) override;
@@ -84,7 +84,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     std::string FileName() const;
     std::string ProfileName() const;
 
-    CMainFrame* frame_;
+    ConnectionHost& connection_;
     const ReceiverPortSettings& receiverPort_;
     ProfileSession session_;
     QComboBox* profiles_ = nullptr;

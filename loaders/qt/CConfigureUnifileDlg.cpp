@@ -14,8 +14,7 @@
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CDockBarTools.h"
-#include "shell/CMainFrame.h"
+#include "shell/ConnectionHost.h"
 #include "shell/CScrollEdit.h"
 #include "shell/ConnectionDialogControl.h"
 
@@ -30,12 +29,14 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 
 }  // namespace
 
-CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame,
-                                           CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                                           ReceiverPortSettings& receiverPort, QWidget* parent, int tickMs)
+CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, ConnectionHost& connection,
+                                           StatusPanes& panes, CQZTFlexIOConfigurator& configurator,
+                                           ReceiverPortSettings& receiverPort, const Clock& clock,
+                                           QWidget* parent, int tickMs)
     : CConfigureBaseDlg(kTemplateId, configurator, parent),
       filePath_(filePath),
-      frame_(frame),
+      connection_(connection),
+      panes_(panes),
       clock_(clock),
       receiverPort_(receiverPort),
       tickMs_(tickMs > 0 ? tickMs : kTickMs) {
@@ -110,11 +111,11 @@ bool CConfigureUnifileDlg::ReopenPort(const std::string& config, int baud) {
     if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel)) return false;
     // The connection dialog reconnects later at the rate the receiver answers at.
     receiverPort_.baudRate = baud;
-    if (frame_ != nullptr) frame_->SetBaudRate(baud);
+    connection_.SetBaudRate(baud);
     return true;
 }
 
-bool CConfigureUnifileDlg::IsEthernetTcp() const { return frame_ != nullptr && frame_->IsEthernetTcp(); }
+bool CConfigureUnifileDlg::IsEthernetTcp() const { return connection_.IsEthernetTcp(); }
 
 bool CConfigureUnifileDlg::AskLoadSilentUnit(const std::string& text) {
     Prompter* prompter = Prompter::Instance();
@@ -146,7 +147,8 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.serialNumber = search_->SerialNumber();
     try {
         {
-            CConfigureUnifileProgressDlg download(receiver, frame_, Configurator(), clock_, receiverPort_,
+            CConfigureUnifileProgressDlg download(receiver, connection_, panes_, Configurator(), receiverPort_,
+                                                  clock_,
                                                   this);
             if (download.exec() == QDialog::Accepted) show();
         }
@@ -164,8 +166,7 @@ void CConfigureUnifileDlg::ReportTransferFailure(const std::string& text) {
 }
 
 void CConfigureUnifileDlg::ReconnectThroughConnectionDialog() {
-    CDockBarTools* band = frame_ != nullptr ? frame_->GetToolsBand() : nullptr;
-    ConnectionDialogControl* connection = band != nullptr ? band->GetConnectionControl() : nullptr;
+    ConnectionDialogControl* connection = connection_.GetConnectionControl();
     // A link the connection dialog still holds is left alone.
     if (connection != nullptr && connection->IsIdle()) connection->OnConnect();
 }

@@ -13,7 +13,8 @@
 #include "loaders/UnifileConnectSearch.h"
 #include "platform/Clock.h"
 
-class CMainFrame;
+class ConnectionHost;
+class StatusPanes;
 class CScrollEdit;
 class QPushButton;
 
@@ -26,10 +27,13 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     enum ControlId { kStopButton = 1494, kLog = 1498 };
     static const char* const kNotConnectedText;
 
-    // frame may be null; the configurator, the clock (for the download window) and receiverPort (the
-    // port searched and re-opened) must outlive it. tickMs: the search's step period (tests run it faster).
-    CConfigureUnifileDlg(const QString& filePath, CMainFrame* frame, CQZTFlexIOConfigurator& configurator,
-                         const Clock& clock, ReceiverPortSettings& receiverPort, QWidget* parent,
+    // connection: the rate and link the run leaves for the connection dialog; panes: the download's
+    // firmware-load flag; receiverPort: the port searched and re-opened. They, the configurator and the
+    // clock (for the download window) must outlive it. tickMs: the search's step period (tests run it
+    // faster).
+    CConfigureUnifileDlg(const QString& filePath, ConnectionHost& connection, StatusPanes& panes,
+                         CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
+                         const Clock& clock, QWidget* parent,
                          int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
@@ -64,7 +68,8 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     void ReportTransferFailure(const std::string& text);
 
     QString filePath_;
-    CMainFrame* frame_;
+    ConnectionHost& connection_;
+    StatusPanes& panes_;
     const Clock& clock_;
     ReceiverPortSettings& receiverPort_;
     const int tickMs_;

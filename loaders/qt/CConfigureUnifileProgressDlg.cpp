@@ -21,7 +21,8 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
-#include "shell/CMainFrame.h"
+#include "shell/ConnectionHost.h"
+#include "shell/StatusPanes.h"
 #include "shell/CScrollEdit.h"
 
 const int CConfigureUnifileProgressDlg::kNvramIds[kBoxCount] = {1504, 1505, 1507, 1509, 1512};
@@ -41,14 +42,15 @@ std::tm LocalNow() {
 
 }  // namespace
 
-CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
+CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver,
+                                                           ConnectionHost& connection, StatusPanes& panes,
                                                            CQZTFlexIOConfigurator& configurator,
-                                                           const Clock& clock,
                                                            ReceiverPortSettings& receiverPort,
-                                                           QWidget* parent)
+                                                           const Clock& clock, QWidget* parent)
     : CLoaderHostDlg(kTemplateId, configurator, receiverPort, kLogLines, parent),
       receiver_(receiver),
-      frame_(frame),
+      connection_(connection),
+      panes_(panes),
       clock_(clock),
       receiverPort_(receiverPort),
       trace_(settings_, *this, &LocalNow) {
@@ -205,7 +207,7 @@ void CConfigureUnifileProgressDlg::OnPacket(const CQZTFlexIOPacket* packet) {
 
 bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, int baud) {
     const bool done = CLoaderHostDlg::ReconfigurePort(config, baud);
-    if (done && frame_ != nullptr) frame_->SetBaudRate(baud);
+    if (done) connection_.SetBaudRate(baud);
     return done;
 }
 
@@ -216,8 +218,7 @@ bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) 
 bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return Configurator().CloseEthernetInput(); }
 
 bool CConfigureUnifileProgressDlg::OpenEthernetPort() {
-    if (frame_ == nullptr) return false;
-    return Configurator().OpenEthernetInput(frame_->GetEthernetSettings().toStdString());
+    return Configurator().OpenEthernetInput(connection_.GetEthernetSettings().toStdString());
 }
 
 void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1Text(title)); }
@@ -229,7 +230,7 @@ void CConfigureUnifileProgressDlg::SetBoxText(int box, const std::string& text) 
 }
 
 void CConfigureUnifileProgressDlg::SetFirmwareLoadActive(bool active) {
-    if (frame_ != nullptr) frame_->SetFirmwareLoadActive(active);
+    panes_.SetFirmwareLoadActive(active);
 }
 
 void CConfigureUnifileProgressDlg::AppendWindowLine(const std::string& line) { log_->AddText(Latin1Text(line), true); }

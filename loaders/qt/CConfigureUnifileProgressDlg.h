@@ -24,7 +24,9 @@
 #include "platform/Clock.h"
 #include "platform/OwnedWorker.h"
 
-class CMainFrame;
+class ConnectionHost;
+class StatusPanes;
+class CScrollEdit;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -54,11 +56,11 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     static const int kDiskIds[kBoxCount];
     static const char* const kCloseWhileProgrammingQuestion;
 
-    // frame may be null (no main window: no firmware-load flag, no kept network settings); the
-    // configurator, the clock and receiverPort (the port the download runs on) must outlive the dialog.
-    CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, CMainFrame* frame,
-                                 CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                                 ReceiverPortSettings& receiverPort, QWidget* parent);
+    // connection: the rate and the kept network settings; panes: the firmware-load flag; receiverPort:
+    // the port the download runs on. They, the configurator and the clock must outlive the dialog.
+    CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, ConnectionHost& connection,
+                                 StatusPanes& panes, CQZTFlexIOConfigurator& configurator,
+                                 ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     const UnifileTraceSettings& TraceSettings() const { return settings_; }
@@ -98,7 +100,8 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     void Refuse(const std::string& caption, const std::string& text);
 
     UnifileReceiver receiver_;
-    CMainFrame* frame_;
+    ConnectionHost& connection_;
+    StatusPanes& panes_;
     const Clock& clock_;
     const ReceiverPortSettings& receiverPort_;
     UnifileTraceSettings settings_;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CDockingPaneWnd.h"
 #include "shell/CMainFrame.h"
@@ -24,9 +25,10 @@ class DashboardProgramTest : public ::testing::Test {
         prompter.Install();
         // Stand-ins for the views the dashboard's menus name.
         for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
-            parts.SetViewMaker(id, [](QWidget* host) { return new StandInView(host); });
+            parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -37,7 +39,8 @@ class DashboardProgramTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
 };

@@ -95,10 +95,10 @@ TEST_F(GuideDialogPicturesTest, PlaybackPlaysALogThroughTheViewsAsIfAReceiverSen
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureSimulationDlg::kFileEdit))->setText(QString::fromStdString(log));
     dialog->OnPlayPause();
     ASSERT_TRUE(PumpUntil([&] { return dialog->Position() > 10000; }));
-    EXPECT_EQ(frame->GetSimulationState(), CConfigureSimulationDlg::kPlaying);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Playing);
     SaveGuidePicture(*dialog, QStringLiteral("playback.png"));
     dialog->StopPlayback();
-    EXPECT_EQ(frame->GetSimulationState(), CConfigureSimulationDlg::kStopped);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Stopped);
 }
 
 struct ReceiverDialogCase {

@@ -13,7 +13,6 @@
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "views/SkyPlotSatelliteTable.h"
 
 void GuideProgramFixture::SetUp() {
     prompter.Install();
@@ -21,9 +20,9 @@ void GuideProgramFixture::SetUp() {
     ioBoard->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), ioBoard);
     AnswerVersionsByComponent(receiver.Protocol());
-    SkyPlotSatelliteTable::Shared().Clear();
     app = std::make_unique<CTessaviewApp>(
-        std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+        std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+        &parts, services.Io(), prompter);
     ASSERT_TRUE(app->InitInstance());
     frame = app->GetMainWnd();
     frame->resize(1200, 850);
@@ -31,10 +30,9 @@ void GuideProgramFixture::SetUp() {
 }
 
 void GuideProgramFixture::TearDown() {
-    CQZTFlexIOConfigurator::GetInstance()->CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+    services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
     app->ExitInstance();
     app.reset();
-    SkyPlotSatelliteTable::Shared().Clear();
 }
 
 CConfigureCOMPortDlg& GuideProgramFixture::ConnectionDialog() const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "shell/CTessaviewApp.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimIoBoard.h"
@@ -44,7 +45,8 @@ class GuideProgramFixture : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;

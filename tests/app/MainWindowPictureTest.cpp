@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMainFrame.h"
@@ -16,7 +17,6 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "views/SkyPlotSatelliteTable.h"
 
 namespace {
 
@@ -24,22 +24,22 @@ class MainWindowPictureTest : public ::testing::Test {
   protected:
     void SetUp() override {
         prompter.Install();
-        SkyPlotSatelliteTable::Shared().Clear();
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
     void TearDown() override {
-        CQZTFlexIOConfigurator::GetInstance()->CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
         app->ExitInstance();
         app.reset();
-        SkyPlotSatelliteTable::Shared().Clear();
     }
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;
@@ -48,14 +48,14 @@ class MainWindowPictureTest : public ::testing::Test {
 TEST_F(MainWindowPictureTest, TheDashboardFillsFromTheStreamingReceiver) {
     frame->resize(1400, 900);
     frame->show();
-    ASSERT_TRUE(CQZTFlexIOConfigurator::GetInstance()->OpenSerialInput(
+    ASSERT_TRUE(services.Io().OpenSerialInput(
         receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, CQZTFlexIOConfigurator::kReceiverChannel));
     // The views subscribe on the connection event, posted by the open.
     PumpEvents();
     SimulatedReceiverProtocol& rx = receiver.Protocol();
     receiver.Send(rx.BuildBurst("PVT1B", 11) + rx.BuildOutput("HRSATLIST1B") + rx.BuildBurst("CHNLSTATUS1B", 11));
     ASSERT_TRUE(receiver.WaitUntilSent(10000));
-    ASSERT_TRUE(PumpUntil([] { return !SkyPlotSatelliteTable::Shared().IsEmpty(); }));
+    ASSERT_TRUE(PumpUntil([this] { return !services.SkyPlotTable().IsEmpty(); }));
     PumpFor(std::chrono::milliseconds(200));  // the panes repaint before the picture
 
     const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");

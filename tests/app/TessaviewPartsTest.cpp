@@ -13,10 +13,12 @@
 #include <string>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CDockingPaneWnd.h"
+#include "shell/CInfoPanel.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMessageTab.h"
@@ -26,6 +28,7 @@
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/StandInView.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "views/CNewMessageViewPvt1b.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ class PartsFixture : public ::testing::Test {
     void SetUp() override { prompter.Install(); }
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, &parts);
+        frame = std::make_unique<CMainFrame>(*store, state, services.Io(), prompter, &parts);
         ASSERT_TRUE(frame->Create());
     }
     // True when the row's target is the one on show: the current tab, or a visible dialog.
@@ -54,7 +57,8 @@ class PartsFixture : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     AppState state;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -67,8 +71,9 @@ class CatalogRoutingTest : public PartsFixture {
         for (const Row& row : ViewToolCatalog::Rows()) {
             if (row.kind == Kind::View) {
                 const int flags = row.targetId == ViewId::kDashboard ? 5 : 2;
-                parts.SetViewMaker(row.targetId,
-                                   [flags](QWidget* host) { return new StandInView(host, flags); });
+                parts.SetViewMaker(row.targetId, [flags](QWidget* host, CMainFrame&) {
+                    return new StandInView(host, flags);
+                });
             } else {
                 parts.SetToolMaker(row.targetId, [](CMainFrame& owner) {
                     auto* dialog = new QDialog;
@@ -154,7 +159,8 @@ class ProgramCompositionTest : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -165,7 +171,8 @@ class ProgramCompositionTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
 };
@@ -190,6 +197,15 @@ struct BandCase {
     int command;         // the same action from the "Toolbar Buttons" menu
     const char* dialog;  // the band's dialog it shows; null for the others
 };
+
+TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPanel) {
+    auto* pvt = qobject_cast<CNewMessageViewPvt1b*>(frame->FindView(ViewId::kPvt)->ViewWidget());
+    ASSERT_NE(pvt, nullptr);
+    const int before = frame->GetInfoPanel()->Model().GetAgeLimit();
+    emit pvt->InfoAgeLimit(QStringLiteral("90"));
+    EXPECT_NE(before, 90);
+    EXPECT_EQ(frame->GetInfoPanel()->Model().GetAgeLimit(), 90);
+}
 
 TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {
     const BandCase cases[] = {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewServices.h"
 #include "config/DatedLogFolder.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
@@ -87,7 +88,6 @@
 #include "views/MessageViewRawData.h"
 #include "views/NmeaRateComboBox.h"
 #include "views/NmeaRateReport.h"
-#include "views/SkyPlotSatelliteTable.h"
 
 namespace {
 
@@ -150,19 +150,18 @@ class UserJourneyTest : public ::testing::Test {
         prompter.Install();
         // The receiver names its firmware components as the receiver-options view expects them.
         AnswerVersionsByComponent(receiver.Protocol());
-        SkyPlotSatelliteTable::Shared().Clear();
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(profileDir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+            std::make_unique<QtProfileStore>(profileDir.filePath(QStringLiteral("Tessaview.ini"))),
+            &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
         frame->resize(1400, 900);
         frame->show();
     }
     void TearDown() override {
-        CQZTFlexIOConfigurator::GetInstance()->CloseSerialInput(kReceiverChannel);
+        services.Io().CloseSerialInput(kReceiverChannel);
         app->ExitInstance();
         app.reset();
-        SkyPlotSatelliteTable::Shared().Clear();
     }
 
     // Lets the receiver send at least count more bytes and the program take them in.
@@ -290,7 +289,8 @@ class UserJourneyTest : public ::testing::Test {
     TempDirectory work;
     fs::path logRoot = work.Path() / "logs";
     ScriptedPrompter prompter;
-    TessaviewParts parts;
+    TessaviewServices services;
+    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver{"1", kReceiverBaud};
@@ -510,7 +510,7 @@ void UserJourneyTest::Disconnect() {
     ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kDisconnect)->click();
     EXPECT_FALSE(dialog->IsConnected());
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsPortActive(); }));
-    EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
+    EXPECT_FALSE(services.Io().IsSerialInputOpen(kReceiverChannel));
     EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), "Connected Port: Not Connected");
     EXPECT_TRUE(ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kConnect)->isEnabled());
     dialog->SaveSettingsAndHide();
@@ -533,7 +533,7 @@ void UserJourneyTest::PlayBackAndJump() {
     ASSERT_TRUE(PumpUntil([&] { return !playback->IsScanning(); }));
     EXPECT_TRUE(Questions().empty()) << Questions().front();
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPaused);
-    EXPECT_EQ(frame->GetSimulationState(), 2);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Paused);
     // The jump lands behind the last position at or before the asked second; the next one follows.
     const std::vector<uint32_t> times = PvtTimes(ReadFileBytes(afterMidnight));
     ASSERT_TRUE(std::is_sorted(times.begin(), times.end()));
@@ -560,7 +560,7 @@ void UserJourneyTest::PlayBackAndJump() {
     Picture(*frame, "playback-dashboard");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kStop)->click();
     EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kStopped);
-    ASSERT_TRUE(PumpUntil([] { return !CQZTFlexIOConfigurator::GetInstance()->IsPlaybackFileOpen(); }));
+    ASSERT_TRUE(PumpUntil([this] { return !services.Io().IsPlaybackFileOpen(); }));
     playback->hide();
 }
 
@@ -678,7 +678,7 @@ void UserJourneyTest::UploadFirmware() {
     CReceiverOptionsPaneFileUpload& pane = *options->UploadPane();
     qobject_cast<QRadioButton*>(pane.Control(CReceiverOptionsPaneFileUpload::kReceiverFirmware))->click();
     pane.OnUpload();
-    CConfigureLoadFirmwareDlg* loader = options->FirmwareLoader();
+    auto* loader = qobject_cast<CConfigureLoadFirmwareDlg*>(options->FirmwareLoader());
     ASSERT_NE(loader, nullptr);
     ASSERT_TRUE(loader->isVisible());
     EXPECT_EQ(loader->windowTitle(), "Load Receiver Firmware");
@@ -700,7 +700,7 @@ void UserJourneyTest::UploadFirmware() {
     EXPECT_FALSE(frame->IsFirmwareLoadActive());
     // The receiver is back in its application and the link stays up.
     EXPECT_TRUE(ConnectionDialog()->IsConnected());
-    EXPECT_TRUE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
+    EXPECT_TRUE(services.Io().IsSerialInputOpen(kReceiverChannel));
     EXPECT_EQ(receiver.Protocol().Mode(), SimMode::kApplication);
 }
 
@@ -724,8 +724,8 @@ void UserJourneyTest::QuitWhileLogging() {
                                         "The data communications port is active.\nAre you sure "
                                         "you want to exit?"}));
     EXPECT_FALSE(frame->IsLogging());
-    EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsLogFileOpen(kReceiverChannel));
-    EXPECT_FALSE(CQZTFlexIOConfigurator::GetInstance()->IsSerialInputOpen(kReceiverChannel));
+    EXPECT_FALSE(services.Io().IsLogFileOpen(kReceiverChannel));
+    EXPECT_FALSE(services.Io().IsSerialInputOpen(kReceiverChannel));
     const std::string logged = ReadFileBytes(file);
     EXPECT_NE(logged.find("[PING]1\r\n"), std::string::npos) << "the log lost what the program had received";
     EXPECT_NE(receiver.SentBytes().find(logged), std::string::npos)

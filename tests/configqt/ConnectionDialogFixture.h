@@ -40,10 +40,10 @@ class ConnectionDialogFixture : public ::testing::Test {
     void Restart() {
         dialog.reset();
         frame.reset();
-        frame = std::make_unique<CMainFrame>(*store, state);
+        frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
-        dialog =
-            std::make_unique<CConfigureCOMPortDlg>(frame.get(), configurator, clock, receiverPort, Machine());
+        dialog = std::make_unique<CConfigureCOMPortDlg>(*frame, *frame, *frame, configurator, receiverPort, clock,
+                                                        frame.get(), Machine());
     }
     SerialPortRoots Machine() const {
         return {dir.filePath(QStringLiteral("sys")).toStdString(),

@@ -23,6 +23,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -34,7 +35,7 @@ class PlaybackDialogTest : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<Dlg>(nullptr, configurator);
+        dialog = std::make_unique<Dlg>(nullptr, program, configurator);
     }
     void TearDown() override {
         dialog.reset();
@@ -92,6 +93,7 @@ class PlaybackDialogTest : public ::testing::Test {
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    FakeFrame program;
     RecordingWindow probe;
     std::unique_ptr<Dlg> dialog;
     GeneratedLog log;

@@ -11,7 +11,7 @@
 void ReceiverDialogFixture::SetUp() {
     prompter.Install();
     store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-    frame = std::make_unique<CMainFrame>(*store, state);
+    frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
     ASSERT_TRUE(frame->Create());
 }
 

@@ -24,11 +24,15 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 300, 32));
 
-    CNewMessageViewReceiverOptions view({}, receiverPort, clock, nullptr, &configurator);
+    ReceiverOptionsLoaders loaders;
+    loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
+        return new CConfigureLoadFirmwareDlg(parent, configurator, clock, receiverPort);
+    };
+    CNewMessageViewReceiverOptions view(nullptr, configurator, std::move(loaders));
     CReceiverOptionsPaneFileUpload& pane = *view.UploadPane();
     qobject_cast<QRadioButton*>(pane.Control(CReceiverOptionsPaneFileUpload::kReceiverFirmware))->click();
     pane.OnUpload();
-    CConfigureLoadFirmwareDlg& loader = *view.FirmwareLoader();
+    CConfigureLoadFirmwareDlg& loader = *qobject_cast<CConfigureLoadFirmwareDlg*>(view.FirmwareLoader());
     ASSERT_TRUE(loader.isVisible());
 
     qobject_cast<QLineEdit*>(loader.Control(CConfigureLoadFirmwareDlg::kFileEdit))

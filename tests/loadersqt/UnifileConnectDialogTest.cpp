@@ -14,6 +14,7 @@
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -43,7 +44,8 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
     SteadyClock clock;
 
-    CConfigureUnifileDlg dialog("/tmp/firmware.uni", nullptr, configurator, clock, receiverPort, nullptr);
+    FakeFrame frame;
+    CConfigureUnifileDlg dialog("/tmp/firmware.uni", frame, frame, configurator, receiverPort, clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();

@@ -21,6 +21,7 @@
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
 
@@ -73,8 +74,8 @@ class UnifileProgressDialogTest : public ::testing::Test {
         found.portKind = 1;
         found.productType = productType;
         found.baud = 115200;
-        return std::make_unique<CConfigureUnifileProgressDlg>(found, nullptr, configurator, clock,
-                                                              receiverPort, nullptr);
+        return std::make_unique<CConfigureUnifileProgressDlg>(found, frame, frame, configurator, receiverPort,
+                                                              clock, nullptr);
     }
     // The dialog once the file's images show: the file is parsed off the UI thread.
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeParsedDialog() {
@@ -107,6 +108,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     ReceiverPortSettings receiverPort;
+    FakeFrame frame;
     FakeClock clock{8};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;
@@ -217,7 +219,7 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
     found.baud = 115200;
     FifoWatchdog watchdog(fifo);
     {
-        CConfigureUnifileProgressDlg dialog(found, nullptr, configurator, clock, receiverPort, nullptr);
+        CConfigureUnifileProgressDlg dialog(found, frame, frame, configurator, receiverPort, clock, nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
             return dialog.LogText().contains(QString::fromStdString("Can't open the file " + fifo));

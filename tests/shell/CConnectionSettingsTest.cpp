@@ -3,10 +3,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CConnectionSettings.h"
 #include "shell/CMainFrame.h"
+#include "tests/support/ScriptedPrompter.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ class ConnectionSettingsTest : public ::testing::Test {
 
     QTemporaryDir dir;
     AppState state;
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ScriptedPrompter prompter;
 };
 
 TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
@@ -48,7 +53,7 @@ TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
 
 TEST_F(ConnectionSettingsTest, AStoreWhereNothingWasSavedGivesTheDefaults) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state);
+    CMainFrame frame(store, state, configurator, prompter);
     for (const Setting& s : kSettings)
         EXPECT_EQ(frame.GetConnectionSetting(s.index), QString::fromLatin1(s.defaultValue)) << s.key;
 }
@@ -56,7 +61,7 @@ TEST_F(ConnectionSettingsTest, AStoreWhereNothingWasSavedGivesTheDefaults) {
 TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAndReadBack) {
     {
         QtProfileStore store(IniPath());
-        CMainFrame frame(store, state);
+        CMainFrame frame(store, state, configurator, prompter);
         frame.LoadConnectionSettings();
         for (const Setting& s : kSettings)
             frame.SetConnectionSetting(s.index, QStringLiteral("value-%1").arg(s.index));
@@ -69,7 +74,7 @@ TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAnd
             << s.key;
 
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state);
+    CMainFrame frame(store, state, configurator, prompter);
     for (const Setting& s : kSettings)
         EXPECT_EQ(frame.GetConnectionSetting(s.index), QStringLiteral("value-%1").arg(s.index)) << s.key;
 }
@@ -80,14 +85,14 @@ TEST_F(ConnectionSettingsTest, AMissingKeyReadsAsItsDefaultNextToStoredOnes) {
         ini.setValue(QStringLiteral("Settings/ETH_PORT"), QStringLiteral("5017"));
     }
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state);
+    CMainFrame frame(store, state, configurator, prompter);
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_PORT), QStringLiteral("5017"));
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_SOCKET), QStringLiteral("UDP2"));
 }
 
 TEST_F(ConnectionSettingsTest, EveryQueryRereadsTheStoreAndDropsUnsavedChanges) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state);
+    CMainFrame frame(store, state, configurator, prompter);
     frame.LoadConnectionSettings();
     frame.SetConnectionSetting(CONNECT_COM_BAUD, QStringLiteral("9600"));
     EXPECT_EQ(frame.ConnectionSettings().Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
@@ -96,7 +101,7 @@ TEST_F(ConnectionSettingsTest, EveryQueryRereadsTheStoreAndDropsUnsavedChanges) 
 
 TEST_F(ConnectionSettingsTest, IndicesOutsideTheTableGiveEmptyTextButStillReload) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state);
+    CMainFrame frame(store, state, configurator, prompter);
     for (int index : {-1, 10}) {
         frame.SetConnectionSetting(CONNECT_PORTTYPE, QStringLiteral("ETHERNET"));
         EXPECT_EQ(frame.GetConnectionSetting(index), QString()) << index;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -18,17 +21,19 @@
 #include "shell/CMessageTab.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTaskPanelWnd.h"
+#include "shell/CatalogIds.h"
 #include "shell/PlaybackStateSource.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/shell/RecordingView.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
 // A tool dialog as the playback dialog answers the frame.
 class PlaybackDialog : public QDialog, public PlaybackStateSource {
   public:
-    int state = 0;
-    int GetState() const override { return state; }
+    PlaybackState state = PlaybackState::Stopped;
+    PlaybackState GetPlaybackState() const override { return state; }
 };
 
 using CMainFrameTest = FrameTestFixture<>;
@@ -45,13 +50,13 @@ TEST_F(CMainFrameTest, StartUpRegistersNothingButWhatExistsAndOpensNoPort) {
     EXPECT_EQ(frame->GetDialogCount(), 0u);
     for (int id : kViewIds) EXPECT_EQ(frame->FindView(id), nullptr) << id;
     for (int id : kDialogIds) EXPECT_EQ(frame->FindConfigDialog(id), nullptr) << id;
-    EXPECT_EQ(frame->GetSimulationState(), 4);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::NoPlayback);
     EXPECT_FALSE(frame->IsPortActive());
     EXPECT_FALSE(frame->IsLogging());
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort),
               QStringLiteral("Control port: not connected"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
-    EXPECT_EQ(frame->GetAppMode(), 1);
+    EXPECT_EQ(frame->GetAppMode(), AppMode::Standard);
     EXPECT_TRUE(frame->IsTimerRunning());
     EXPECT_TRUE(prompter.questions.empty());
 }
@@ -155,9 +160,9 @@ class ViewRegistryTest : public CMainFrameTest {
     void SetUp() override {
         CMainFrameTest::SetUp();
         CMessageTab* tabs = frame->GetTabHost();
-        dashboard = new RecordingView(tabs, &log, "dashboard", 5);
-        pvt = new RecordingView(tabs, &log, "pvt", 2);
-        raw = new RecordingView(tabs, &log, "raw", 2);
+        dashboard = new RecordingView(tabs, configurator, &log, "dashboard", 5);
+        pvt = new RecordingView(tabs, configurator, &log, "pvt", 2);
+        raw = new RecordingView(tabs, configurator, &log, "raw", 2);
         ASSERT_TRUE(frame->AddView(50008, dashboard));
         dashboard->SendShow(true);
         ASSERT_TRUE(frame->AddView(50112, pvt));
@@ -245,22 +250,69 @@ TEST_F(CMainFrameTest, ToolDialogsAreRegisteredShownAndHiddenByCommandId) {
     EXPECT_FALSE(frame->GetDialogItems()[0].visible);
 }
 
+TEST_F(CMainFrameTest, EditCommandsReachTheFocusedTextEditor) {
+    auto* line = new QLineEdit(frame->GetMainView());
+    auto* text = new QPlainTextEdit(frame->GetMainView());
+    frame->show();
+    frame->activateWindow();
+    auto focus = [](QWidget* editor) {
+        editor->setFocus();
+        return PumpUntil([editor] { return QApplication::focusWidget() == editor; });
+    };
+
+    line->setText(QStringLiteral("abc"));
+    ASSERT_TRUE(focus(line));
+    line->selectAll();
+    frame->OnCommand(CommandId::kEditCut);
+    EXPECT_EQ(line->text(), QString());
+    frame->OnCommand(CommandId::kEditUndo);
+    EXPECT_EQ(line->text(), QStringLiteral("abc"));
+    line->selectAll();
+    frame->OnCommand(CommandId::kEditCopy);
+    line->end(false);
+    frame->OnCommand(CommandId::kEditPaste);
+    EXPECT_EQ(line->text(), QStringLiteral("abcabc"));
+
+    text->setPlainText(QStringLiteral("xy"));
+    ASSERT_TRUE(focus(text));
+    text->selectAll();
+    frame->OnCommand(CommandId::kEditCut);
+    EXPECT_EQ(text->toPlainText(), QString());
+    frame->OnCommand(CommandId::kEditPaste);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("xy"));
+    EXPECT_EQ(line->text(), QStringLiteral("abcabc")) << "only the focused editor takes the command";
+}
+
+TEST_F(CMainFrameTest, TheFrameAsksThePrompterItWasGivenWithNoneInstalledProcessWide) {
+    Prompter::SetInstance(nullptr);
+    frame->show();
+    state.SetFirmwareLoadActive(true);
+    frame->close();
+    frame->GetToolsBand()->GetButton(CDockBarTools::kPreferences)->trigger();
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[0].text,
+              "A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting");
+    EXPECT_EQ(prompter.questions[1].icon, PromptIcon::Information);
+    EXPECT_TRUE(frame->isVisible()) << "the close waits for the load";
+    state.SetFirmwareLoadActive(false);
+}
+
 TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
     auto* playback = new PlaybackDialog;
     playback->setParent(frame.get(), Qt::Dialog);
     frame->AddConfigDialog(51008, playback, 206);
     frame->SetPlaybackStateSource(playback);
-    for (int state : {0, 1, 2}) {
+    for (PlaybackState state : {PlaybackState::Stopped, PlaybackState::Playing, PlaybackState::Paused}) {
         prompter.questions.clear();
         playback->state = state;
         EXPECT_EQ(frame->GetSimulationState(), state);
         frame->OnCommand(32865);
         frame->GetToolsBand()->GetButton(CDockBarTools::kConnections)->trigger();
-        if (state == 0) {
+        if (state == PlaybackState::Stopped) {
             EXPECT_TRUE(prompter.questions.empty());
             continue;
         }
-        ASSERT_EQ(prompter.questions.size(), 2u) << state;
+        ASSERT_EQ(prompter.questions.size(), 2u) << int(state);
         for (const auto& q : prompter.questions) {
             EXPECT_EQ(q.text, "Please close the simulation to run port configuration!");
             EXPECT_EQ(q.icon, PromptIcon::Error);

@@ -4,6 +4,8 @@
 #include <QTabBar>
 #include <memory>
 
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
 #include "shell/CMessageTab.h"
 #include "tests/shell/RecordingView.h"
 
@@ -15,7 +17,7 @@ class CMessageTabTest : public ::testing::Test {
   protected:
     // Views are the tab host's children: they go with it.
     RecordingView* MakeView(const std::string& name, int flags = 2, bool record = true) {
-        auto* view = new RecordingView(&tabs, &log, name, flags);
+        auto* view = new RecordingView(&tabs, configurator, &log, name, flags);
         if (record) tabs.AddView(QString::fromStdString(name), view->GetTabParam(), flags, view);
         return view;
     }
@@ -28,6 +30,8 @@ class CMessageTabTest : public ::testing::Test {
         return qobject_cast<QAbstractButton*>(tabs.tabBar()->tabButton(index, QTabBar::RightSide));
     }
 
+    // Outlives the views.
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     CMessageTab tabs;
     Log log;
 };

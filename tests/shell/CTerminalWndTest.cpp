@@ -22,7 +22,7 @@ namespace {
 
 class CTerminalWndTest : public MessageViewFixture {
   protected:
-    CTerminalWndTest() : MessageViewFixture(CreateFlexIODevice), terminal(*configurator) {}
+    CTerminalWndTest() : MessageViewFixture(CreateFlexIODevice), terminal(*configurator, prompter) {}
 
     void SetUp() override {
         ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));

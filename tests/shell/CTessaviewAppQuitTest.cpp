@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
@@ -47,12 +48,15 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         // The GUI's router, installed by the test so that it outlives the exit and can be examined.
         MessageRouter::SetInstance(&router);
         prompter.Install();
+        ioLayer = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))));
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+            nullptr, *ioLayer, prompter);
     }
     void TearDown() override {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();
         app.reset();
+        ioLayer.reset();
         if (MessageRouter::Instance() == &router) MessageRouter::SetInstance(nullptr);
     }
 
@@ -60,6 +64,8 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     ScriptedPrompter prompter;
     QtMessageRouter router;
     PtyReceiver receiver;
+    // The program's I/O layer, which its owner destroys after the exit.
+    std::unique_ptr<CQZTFlexIOConfigurator> ioLayer;
     std::unique_ptr<CTessaviewApp> app;
 };
 
@@ -74,14 +80,14 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
 
     // A shown view on the program's I/O layer, subscribed to the port as the program's views are.
     std::vector<std::string> tabLog;
-    auto* view = new RecordingView(frame->GetTabHost(), &tabLog, "pvt");
+    auto* view = new RecordingView(frame->GetTabHost(), *ioLayer, &tabLog, "pvt");
     ASSERT_TRUE(frame->AddView(50112, view));
     view->AddSubscription("[PVT1B]");
     frame->ShowView(50112);
     ASSERT_TRUE(view->IsViewShown());
     const WindowHandle viewHandle = view->GetWindowHandle();
 
-    CQZTFlexIOConfigurator* io = CQZTFlexIOConfigurator::GetInstance();
+    CQZTFlexIOConfigurator* io = ioLayer.get();
     const size_t threadsBefore = ThreadCount();
 
     const QString logPath = dir.filePath(QStringLiteral("run.dat"));
@@ -122,6 +128,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     EXPECT_EQ(app->GetMainWnd(), nullptr);
     EXPECT_TRUE(app->GetLastErrorText().isEmpty());
     EXPECT_EQ(prompter.questions.size(), 2u) << "nothing reported at exit";
+    ioLayer.reset();
 
     // The log is written before any window hears of a packet, so every frame streamed is on disk.
     const std::string logged = ReadFile(logPath);

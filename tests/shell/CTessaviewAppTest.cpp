@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
+#include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
@@ -19,13 +21,19 @@ namespace {
 
 class CTessaviewAppTest : public ::testing::Test {
   protected:
+    // The router first: the I/O layer registers with it as it is made.
     void SetUp() override {
         prompter.Install();
+        MessageRouter::SetInstance(&router);
+        io = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))));
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *io,
+            prompter);
     }
     void TearDown() override {
         app.reset();
+        io.reset();
+        MessageRouter::SetInstance(nullptr);
         std::error_code ignored;
         fs::remove_all(docFolder, ignored);
     }
@@ -38,18 +46,17 @@ class CTessaviewAppTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    QtMessageRouter router;
+    std::unique_ptr<CQZTFlexIOConfigurator> io;
     std::unique_ptr<CTessaviewApp> app;
     fs::path docFolder;
 };
 
-TEST_F(CTessaviewAppTest, StartUpShowsTheFrameWithTheRouterAndShutDownRemovesThem) {
-    ASSERT_EQ(MessageRouter::Instance(), nullptr);
-    EXPECT_EQ(CTessaviewApp::Instance(), app.get());
+TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndLeavesTheRouter) {
     ASSERT_TRUE(app->InitInstance());
     CMainFrame* frame = app->GetMainWnd();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_NE(MessageRouter::Instance(), nullptr);
     EXPECT_EQ(frame->GetTabHost()->count(), 0);
     EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Korvex Technology"));
     // Nothing asked at start-up, and the prompter installed by the caller stays.
@@ -57,15 +64,14 @@ TEST_F(CTessaviewAppTest, StartUpShowsTheFrameWithTheRouterAndShutDownRemovesThe
 
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(app->GetMainWnd(), nullptr);
-    EXPECT_EQ(MessageRouter::Instance(), nullptr);
+    EXPECT_EQ(MessageRouter::Instance(), &router);
     EXPECT_EQ(Prompter::Instance(), &prompter);
     EXPECT_TRUE(app->GetLastErrorText().isEmpty());
 }
 
-TEST_F(CTessaviewAppTest, ShutDownWorksWithoutAnEarlierStartUpAndMakesNoIoLayer) {
-    ASSERT_FALSE(CQZTFlexIOConfigurator::HasInstance());
+TEST_F(CTessaviewAppTest, ShutDownWorksWithoutAnEarlierStartUp) {
     EXPECT_EQ(app->ExitInstance(), 0);
-    EXPECT_FALSE(CQZTFlexIOConfigurator::HasInstance());
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
     EXPECT_TRUE(prompter.questions.empty());
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// A created main frame with its application state, a scripted prompter and a profile store in a
-// temporary folder.
+// A created main frame with its application state, an I/O layer, a scripted prompter and a
+// profile store in a temporary folder.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <memory>
 
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
@@ -18,7 +20,7 @@ class FrameTestFixture : public ::testing::Test {
     void SetUp() override {
         prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<Frame>(*store, state);
+        frame = std::make_unique<Frame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override { frame.reset(); }
@@ -27,5 +29,6 @@ class FrameTestFixture : public ::testing::Test {
     ScriptedPrompter prompter;
     std::unique_ptr<QtProfileStore> store;
     AppState state;
+    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     std::unique_ptr<Frame> frame;
 };

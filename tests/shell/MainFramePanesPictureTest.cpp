@@ -45,8 +45,7 @@ class MainFramePanesPictureTest : public MessageViewFixture {
 };
 
 TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsTexts) {
-    frame = std::make_unique<CMainFrame>(store, state);
-    frame->SetConfigurator(configurator.get());
+    frame = std::make_unique<CMainFrame>(store, state, *configurator, prompter);
     ASSERT_TRUE(frame->Create());
     frame->resize(1100, 830);
     frame->show();

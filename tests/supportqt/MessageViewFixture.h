@@ -43,7 +43,7 @@ class MessageViewFixture : public ::testing::Test {
     }
 
     TestView& MakeView(const std::vector<std::string>& names, QWidget* owner) {
-        view = std::make_unique<TestView>(owner, configurator.get());
+        view = std::make_unique<TestView>(owner, *configurator);
         for (const std::string& name : names) view->AddSubscription(name);
         return *view;
     }

@@ -15,7 +15,7 @@ class TestView : public CMessageViewBase {
         std::string bytes;
     };
 
-    TestView(QWidget* owner, CQZTFlexIOConfigurator* configurator) : CMessageViewBase(owner, configurator) {}
+    TestView(QWidget* owner, CQZTFlexIOConfigurator& configurator) : CMessageViewBase(owner, configurator) {}
 
     using CMessageViewBase::Content;
     using CMessageViewBase::ExceptionReport;

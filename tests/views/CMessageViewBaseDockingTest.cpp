@@ -20,7 +20,7 @@ constexpr int kPosition = 5302;
 // Satellites fill the view's left; the position pane sits above them. Only satellites refresh.
 class TwoPaneView : public CMessageViewBase {
   public:
-    TwoPaneView(QWidget* owner, CQZTFlexIOConfigurator* configurator)
+    TwoPaneView(QWidget* owner, CQZTFlexIOConfigurator& configurator)
         : CMessageViewBase(owner, configurator) {
         CDockingPaneWnd& panes = DockingPanes();
         panes.CreatePane(kSatellites, QStringLiteral("Satellites"), QSize(250, 200), Qt::LeftDockWidgetArea,
@@ -46,7 +46,7 @@ class TwoPaneView : public CMessageViewBase {
 class CMessageViewBaseDockingTest : public MessageViewFixture {
   protected:
     void SetUp() override {
-        paneView = std::make_unique<TwoPaneView>(&host, configurator.get());
+        paneView = std::make_unique<TwoPaneView>(&host, *configurator);
         host.resize(700, 500);
         paneView->setGeometry(0, 0, 700, 500);
         paneView->show();

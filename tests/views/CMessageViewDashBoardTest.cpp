@@ -15,10 +15,12 @@
 #include "shell/CInfoPanel.h"
 #include "shell/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
+#include "shell/CatalogIds.h"
 #include "tests/sim/SimDashboardOutputs.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CDashBoardArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
@@ -62,18 +64,13 @@ bool NeedleCovers(const CDashBoardGaugeWnd& gauge, double direction) {
 class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        SkyPlotSatelliteTable::Shared().Clear();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state);
-        frame->SetConfigurator(configurator.get());
+        frame = std::make_unique<CMainFrame>(*store, state, *configurator, prompter);
         ASSERT_TRUE(frame->Create());
-        dashboard = std::make_unique<Dashboard>(&host, configurator.get(), frame.get());
+        dashboard = std::make_unique<Dashboard>(&host, *configurator, skyPlotTable, *frame, *frame, *frame);
         ShowAndConnect(*dashboard, 1000, 800);
     }
-    void TearDown() override {
-        dashboard.reset();
-        SkyPlotSatelliteTable::Shared().Clear();
-    }
+    void TearDown() override { dashboard.reset(); }
 
     // The receiver's own position, sky and correction satellites.
     void FeedSky() {
@@ -105,6 +102,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
     }
 
     QTemporaryDir dir;
+    SkyPlotSatelliteTable skyPlotTable;
     AppState state;
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
@@ -243,9 +241,23 @@ TEST_F(CMessageViewDashBoardTest, CoverageMapIsChosenBySatelliteAndCentred) {
     }
 }
 
-TEST(CMessageViewDashBoardLookup, OnlyTheDashboardIsFoundAsOne) {
+TEST(CMessageViewDashBoardMenus, EachPaneMenuShowsItsViewThroughTheNavigator) {
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    SkyPlotSatelliteTable skyPlotTable;
+    FakeFrame frame;
     QWidget host;
-    CMessageViewBase other(&host);
+    CMessageViewDashBoard dashboard(&host, configurator, skyPlotTable, frame, frame, frame);
+    for (int pane : {CMessageViewDashBoard::kPvtPane, CMessageViewDashBoard::kVelocityPane,
+                     CMessageViewDashBoard::kHeliorayPane, CMessageViewDashBoard::kSkyplotPane})
+        dashboard.OnCommand(CMessageViewDashBoard::PaneMenuCommand(pane));
+    EXPECT_EQ(frame.shownViews,
+              (std::vector<int>{ViewId::kPvt, ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus}));
+}
+
+TEST(CMessageViewDashBoardLookup, OnlyTheDashboardIsFoundAsOne) {
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    QWidget host;
+    CMessageViewBase other(&host, configurator);
     EXPECT_EQ(CMessageViewDashBoard::FromView(&other), nullptr);
     EXPECT_EQ(CMessageViewDashBoard::FromView(nullptr), nullptr);
 }

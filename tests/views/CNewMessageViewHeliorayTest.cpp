@@ -37,13 +37,13 @@ class FakeDashboard : public TestView, public CoverageMapFollower {
 class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        dashboard = std::make_unique<FakeDashboard>(nullptr, configurator.get());
-        helioray = std::make_unique<CNewMessageViewHelioray>(&host, configurator.get());
+        dashboard = std::make_unique<FakeDashboard>(nullptr, *configurator);
+        helioray = std::make_unique<CNewMessageViewHelioray>(&host, *configurator);
         helioray->SetViewFinder([this](int viewId) -> TabbedView* {
             if (viewId != ViewId::kDashboard) return nullptr;
             return dashboardFound ? static_cast<TabbedView*>(dashboard.get()) : otherView.get();
         });
-        otherView = std::make_unique<TestView>(nullptr, configurator.get());
+        otherView = std::make_unique<TestView>(nullptr, *configurator);
         ShowAndConnect(*helioray, 1100, 760);
     }
 

@@ -17,7 +17,7 @@ using List = MeasurementViewModel::List;
 class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        measView = std::make_unique<CNewMessageViewMeas1b>(&host, configurator.get());
+        measView = std::make_unique<CNewMessageViewMeas1b>(&host, *configurator);
         ShowAndConnect(*measView, 1300, 800);
     }
     void TearDown() override { measView.reset(); }

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "config/ReceiverPortSettings.h"
-#include "loaders/qt/CConfigureLoadFirmwareDlg.h"
-#include "loaders/qt/CConfigureLoadWebpagesDlg.h"
-#include "platform/SteadyClock.h"
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewReceiverOptions.h"
@@ -42,11 +38,7 @@ std::vector<std::string> Rows(View& view) {
     return rows;
 }
 
-class ReceiverOptionsSimulatorTest : public SimulatedReceiverViewFixture {
-  protected:
-    SteadyClock clock;
-    ReceiverPortSettings receiverPort;
-};
+using ReceiverOptionsSimulatorTest = SimulatedReceiverViewFixture;
 
 TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillTheirRows) {
     receiver.Protocol().Handle("VERSION", [](SimReceiverState&, const SimCommand&) {
@@ -54,7 +46,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    View view({}, receiverPort, clock, &host, configurator.get());
+    View view(&host, *configurator, {});
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }));
@@ -71,9 +63,18 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
 
 class ReceiverOptionsUploadTest : public MessageViewFixture {
   protected:
-    View& Make(ReceiverOptionsLoaders loaders = {}) {
-        options = std::make_unique<View>(std::move(loaders), receiverPort, clock, &host, configurator.get());
+    // The firmware and web-page loaders are plain stand-in dialogs unless the test gives its own.
+    View& Make(ReceiverOptionsLoaders loaders = {}, bool standIns = true) {
+        if (standIns && !loaders.makeFirmwareLoader)
+            loaders.makeFirmwareLoader = [this](QWidget* parent) { return Made(firmwareMade, parent); };
+        if (standIns && !loaders.makeWebpageLoader)
+            loaders.makeWebpageLoader = [this](QWidget* parent) { return Made(webpageMade, parent); };
+        options = std::make_unique<View>(&host, *configurator, std::move(loaders));
         return *options;
+    }
+    static QDialog* Made(int& count, QWidget* parent) {
+        ++count;
+        return new QDialog(parent);
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
@@ -85,8 +86,8 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
         options->UploadPane()->OnUpload();
     }
 
-    SteadyClock clock;
-    ReceiverPortSettings receiverPort;
+    int firmwareMade = 0;
+    int webpageMade = 0;
     std::unique_ptr<View> options;
 };
 
@@ -124,7 +125,8 @@ TEST_F(ReceiverOptionsUploadTest, UnconnectedOnlyTheLoadersThatProbeThePortOpenA
     Upload(Pane::kWebpageLoader);
     Upload(Pane::kWebpageLoader);
     EXPECT_TRUE(v.WebpageLoader()->isVisible());
-    EXPECT_EQ(v.findChildren<CConfigureLoadWebpagesDlg*>().size(), 1);
+    EXPECT_EQ(webpageMade, 1);
+    EXPECT_EQ(firmwareMade, 1);
     Upload(Pane::kReceiverFirmware);
     EXPECT_TRUE(v.FirmwareLoader()->isVisible());
     EXPECT_EQ(prompter.questions.size(), 2u);
@@ -172,6 +174,17 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpen) {
     v.UploadPane()->ResetChoices();
     v.UploadPane()->OnUpload();
     EXPECT_EQ(Messages().back(), "Nothing Selected: No Action Selected! Push a Radio Button and Try Again.");
+}
+
+TEST_F(ReceiverOptionsUploadTest, WithoutFirmwareAndWebPageLoadersTheirChoicesOpenNothing) {
+    View& v = Make({}, false);
+    EXPECT_EQ(v.FirmwareLoader(), nullptr);
+    EXPECT_EQ(v.WebpageLoader(), nullptr);
+    Upload(Pane::kReceiverFirmware);
+    Upload(Pane::kWebpageLoader);
+    EXPECT_EQ(v.FirmwareLoader(), nullptr);
+    EXPECT_EQ(v.WebpageLoader(), nullptr);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ReceiverOptionsUploadTest, RefreshOnTheNetworkOnlyEmptiesTheRowsAndAsksThere) {

@@ -15,8 +15,7 @@ namespace {
 class CNewMessageViewSkyPlotTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        SkyPlotSatelliteTable::Shared().Clear();
-        skyView = std::make_unique<CNewMessageViewSkyPlot>(&host, configurator.get());
+        skyView = std::make_unique<CNewMessageViewSkyPlot>(&host, *configurator, skyPlotTable);
         ShowAndConnect(*skyView, 900, 600);
         // The position first, so the correction satellites can be placed; eleven frames of each
         // throttled message over one second give the view the last one.
@@ -24,10 +23,7 @@ class CNewMessageViewSkyPlotTest : public SimulatedReceiverViewFixture {
                        receiver.Protocol().BuildOutput("HRSATLIST1B"));
         SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 11));
     }
-    void TearDown() override {
-        skyView.reset();
-        SkyPlotSatelliteTable::Shared().Clear();
-    }
+    void TearDown() override { skyView.reset(); }
 
     std::set<int> DrawnIds() const {
         std::set<int> ids;
@@ -35,6 +31,7 @@ class CNewMessageViewSkyPlotTest : public SimulatedReceiverViewFixture {
         return ids;
     }
 
+    SkyPlotSatelliteTable skyPlotTable;
     std::unique_ptr<CNewMessageViewSkyPlot> skyView;
 };
 
