@@ -1,5 +1,7 @@
 #include "views/CNewMessageViewMeas1b.h"
 
+#include <QEvent>
+#include <QMainWindow>
 #include <memory>
 
 #include "message/CZephMEAS2B.h"
@@ -36,6 +38,11 @@ constexpr Column kGlonassColumns[MeasurementViewModel::kGlonassColumns] = {{"PRN
                                                                            {"P1 Doppler (c/s)", 140},
                                                                            {"P2 Doppler (c/s)", 140}};
 
+// The panes' heights, GPS on top: a share of the view's height each, as its site is laid out.
+constexpr int kGpsHeight = 800;
+constexpr int kGlonassHeight = 600;
+constexpr int kSbasHeight = 400;
+
 std::unique_ptr<CZephMEAS1B> MessageOfName(const std::string& name) {
     if (name == "[MEAS1B]") return std::make_unique<CZephMEAS1B>();
     if (name == "[MEAS2B]") return std::make_unique<CZephMEAS2B>();
@@ -53,17 +60,30 @@ CNewMessageViewMeas1b::CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigura
             SetUpList(MeasurementViewModel::List(list));
     });
     CDockingPaneWnd& panes = DockingPanes();
-    panes.CreatePane(kGpsPane, QStringLiteral("GPS"), QSize(600, 800), Qt::TopDockWidgetArea,
+    panes.CreatePane(kGpsPane, QStringLiteral("GPS"), QSize(600, kGpsHeight), Qt::TopDockWidgetArea,
                      CDockingPaneWnd::kPaneRefreshable);
-    panes.CreatePaneNextTo(kGlonassPane, QStringLiteral("GLONASS"), QSize(230, 600), kGpsPane,
+    panes.CreatePaneNextTo(kGlonassPane, QStringLiteral("GLONASS"), QSize(230, kGlonassHeight), kGpsPane,
                            CDockingPaneWnd::Side::Bottom, CDockingPaneWnd::kPaneRefreshable);
-    panes.CreatePaneNextTo(kSbasPane, QStringLiteral("SBAS"), QSize(230, 400), kGlonassPane,
+    panes.CreatePaneNextTo(kSbasPane, QStringLiteral("SBAS"), QSize(230, kSbasHeight), kGlonassPane,
                            CDockingPaneWnd::Side::Bottom, CDockingPaneWnd::kPaneRefreshable);
     AttachPaneWindows();
+    // Sizes given before the site has its own are lost in its first layout: given again then.
+    panes.GetSite()->installEventFilter(this);
 
     refresh_.setSingleShot(true);
     refresh_.setInterval(0);
     connect(&refresh_, &QTimer::timeout, this, [this] { ShowModel(); });
+}
+
+bool CNewMessageViewMeas1b::eventFilter(QObject* watched, QEvent* event) {
+    CDockingPaneWnd& panes = DockingPanes();
+    QMainWindow* site = panes.GetSite();
+    if (watched == site && event->type() == QEvent::Resize && !paneHeightsShared_ && site->height() > 0) {
+        paneHeightsShared_ = true;
+        site->resizeDocks({panes.FindPane(kGpsPane), panes.FindPane(kGlonassPane), panes.FindPane(kSbasPane)},
+                          {kGpsHeight, kGlonassHeight, kSbasHeight}, Qt::Vertical);
+    }
+    return CMessageViewBase::eventFilter(watched, event);
 }
 
 void CNewMessageViewMeas1b::SetUpList(MeasurementViewModel::List list) {

@@ -23,6 +23,7 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     CListCtrlEx* List(MeasurementViewModel::List list) const { return lists_[list]; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void OnPacket(const CQZTFlexIOPacket& packet) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
@@ -34,4 +35,5 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     MeasurementViewModel model_;
     std::array<CListCtrlEx*, MeasurementViewModel::kListCount> lists_{};
     QTimer refresh_;
+    bool paneHeightsShared_ = false;
 };

@@ -4,18 +4,22 @@
 
 #include "message/CZephPVT1B.h"
 #include "shell/PacketText.h"
-#include "views/CPVTLabelValuePane.h"
+#include "views/CPVTPaneAntenna.h"
+#include "views/CPVTPaneErrorEstimate.h"
+#include "views/CPVTPaneNavigationStatus.h"
+#include "views/CPVTPanePVT.h"
+#include "views/CPVTPaneSolidEarth.h"
+#include "views/CPVTPaneVelocity.h"
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
-#include "views/PvtPaneRows.h"
 
 CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator)
     : CMessageViewBase(owner, configurator),
-      navigationStatus_(new CPVTLabelValuePane(12, this)),
-      position_(new CPVTLabelValuePane(11, this)),
-      velocity_(new CPVTLabelValuePane(12, this)),
-      errorEstimate_(new CPVTLabelValuePane(12, this)),
-      antenna_(new CPVTLabelValuePane(12, this)),
-      solidEarth_(new CPVTLabelValuePane(12, this)),
+      navigationStatus_(new CPVTPaneNavigationStatus(this)),
+      position_(new CPVTPanePVT(this)),
+      velocity_(new CPVTPaneVelocity(this)),
+      errorEstimate_(new CPVTPaneErrorEstimate(this)),
+      antenna_(new CPVTPaneAntenna(this)),
+      solidEarth_(new CPVTPaneSolidEarth(this)),
       plot_(new CSolutionPlotPaneSatelliteLocations(this)),
       plotMenu_(new QMenu(this)) {
     for (const char* name : {"[PVT1B]", "[PVT2B]", "[PROCESSRATE]", "[ANTENNAHEIGHT]", "[RTKTIMEOUT]",
@@ -39,7 +43,8 @@ CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurato
                            Side::Right, refresh);
     panes.CreatePaneNextTo(kSolidEarthPane, QStringLiteral("Solid Earth Tide"), QSize(160, 600), kAntennaPane,
                            Side::Bottom, refresh);
-    position_->setMinimumSize(160, 120);
+    // The PVT pane's track size: its minimum and maximum are both 210 x 120.
+    position_->setFixedSize(kPvtPaneTrackSize);
     BuildPlotMenu();
     plot_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot_, &QWidget::customContextMenuRequested, this,
@@ -95,12 +100,12 @@ void CNewMessageViewPvt1b::OnPaneContextMenu(int paneId, const QPoint& screenPoi
 
 void CNewMessageViewPvt1b::ShowPanes() {
     const PvtPaneTexts& texts = model_.Texts();
-    navigationStatus_->SetRows(PvtPaneRows::NavigationStatus(texts.navigationStatus));
-    position_->SetRows(PvtPaneRows::Position(texts.position));
-    velocity_->SetRows(PvtPaneRows::Velocity(texts.velocity));
-    errorEstimate_->SetRows(PvtPaneRows::ErrorEstimate(texts.errorEstimate));
-    antenna_->SetRows(PvtPaneRows::Antenna(texts.antenna));
-    solidEarth_->SetRows(PvtPaneRows::SolidEarth(texts.solidEarth));
+    navigationStatus_->SetTexts(texts.navigationStatus);
+    position_->SetTexts(texts.position);
+    velocity_->SetTexts(texts.velocity);
+    errorEstimate_->SetTexts(texts.errorEstimate);
+    antenna_->SetTexts(texts.antenna);
+    solidEarth_->SetTexts(texts.solidEarth);
 }
 
 void CNewMessageViewPvt1b::OnPacket(const CQZTFlexIOPacket& packet) {

@@ -4,12 +4,19 @@
 // correction engine's mode and correction age limits, which each pane's Refresh asks for. The
 // correction kind and age limit go to the main frame's information panel.
 
+#include <QSize>
 #include <QString>
 
 #include "views/CMessageViewBase.h"
 #include "views/PvtViewModel.h"
 
 class CPVTLabelValuePane;
+class CPVTPaneAntenna;
+class CPVTPaneErrorEstimate;
+class CPVTPaneNavigationStatus;
+class CPVTPanePVT;
+class CPVTPaneSolidEarth;
+class CPVTPaneVelocity;
 class CSolutionPlotPaneSatelliteLocations;
 class QMenu;
 
@@ -24,6 +31,7 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
     static constexpr int kNavigationStatusPane = 7744;
     static constexpr int kAntennaPane = 7745;
     static constexpr int kSolidEarthPane = 7746;
+    static constexpr QSize kPvtPaneTrackSize{210, 120};
     static constexpr const char* kRefreshRequest =
         "[OUTPUT]PVT1B,ONCE\r\n[PROCESSRATE]\r\n[RTKTIMEOUT]\r\n[PRDGPSTIMEOUT]\r\n[ANTENNAHEIGHT]\r\n"
         "[HELIORAYMODE]\r\n";
@@ -56,12 +64,12 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
     void BuildPlotMenu();
 
     PvtViewModel model_;
-    CPVTLabelValuePane* navigationStatus_;
-    CPVTLabelValuePane* position_;
-    CPVTLabelValuePane* velocity_;
-    CPVTLabelValuePane* errorEstimate_;
-    CPVTLabelValuePane* antenna_;
-    CPVTLabelValuePane* solidEarth_;
+    CPVTPaneNavigationStatus* navigationStatus_;
+    CPVTPanePVT* position_;
+    CPVTPaneVelocity* velocity_;
+    CPVTPaneErrorEstimate* errorEstimate_;
+    CPVTPaneAntenna* antenna_;
+    CPVTPaneSolidEarth* solidEarth_;
     CSolutionPlotPaneSatelliteLocations* plot_;
     QMenu* plotMenu_;
 };

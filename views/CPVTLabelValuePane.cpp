@@ -32,6 +32,12 @@ CPVTLabelValuePane::CPVTLabelValuePane(int fontPixels, QWidget* parent)
     setAutoFillBackground(true);
 }
 
+void CPVTLabelValuePane::SetGridSpacing(const QMargins& margins, int rowGap, int labelGap) {
+    grid_->setContentsMargins(margins);
+    grid_->setVerticalSpacing(rowGap);
+    grid_->setHorizontalSpacing(labelGap);
+}
+
 QLabel* CPVTLabelValuePane::MakeLabel(bool isLabel) {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);

@@ -1,7 +1,9 @@
 #pragma once
 // A position pane: rows of a grey right-aligned label and a dark value with its suffix, drawn
-// as plain text (receiver text is never markup). The view writes the rows and the pane shows them.
+// as plain text (receiver text is never markup). The view writes the rows and the pane shows them;
+// each of the position view's six panes is one of these with its own texts.
 
+#include <QMargins>
 #include <QWidget>
 #include <vector>
 
@@ -22,6 +24,10 @@ class CPVTLabelValuePane : public QWidget {
     int RowCount() const { return int(rows_.size()); }
     // What row shows: "<label> <value><suffix>", with the second pair after " | " when it has one.
     QString RowText(int row) const;
+
+  protected:
+    // The margins around the rows, the gap between them and between a label and its value.
+    void SetGridSpacing(const QMargins& margins, int rowGap, int labelGap);
 
   private:
     struct RowLabels {

@@ -14,16 +14,17 @@ int DashboardReplies::BatteryStateOf(const std::string& reply, int field) {
 }
 
 DashboardReplies::RtkMode DashboardReplies::ReadRtkMode(const std::string& reply) {
-    static const std::string kBasePrefix = "BASE";
+    static const std::string kBase = "BASE";
     RtkMode mode;
     const std::string first = GetReplyField(reply, 0, true);
     if (first == "ROVER") {
         mode.namesMode = true;
         mode.text = GetReplyField(reply, 1, true);
-    } else if (first.compare(0, kBasePrefix.size(), kBasePrefix) == 0) {
+    } else if (first.find(kBase) != std::string::npos) {
+        // The mode follows the field's first four characters, wherever "BASE" stands.
         mode.namesMode = true;
         mode.isBase = true;
-        mode.text = first.substr(kBasePrefix.size());
+        mode.text = first.substr(kBase.size());
     } else {
         mode.text = first;
     }

@@ -28,8 +28,9 @@ class DashboardReplies {
     static int BatteryState(const std::string& field);
     // The battery's state from a whole "[BATSTAT]" reply.
     static int BatteryStateOf(const std::string& reply, int field);
-    // Field 0 "ROVER": the mode is field 1; a field 0 starting with "BASE": a base whose mode
-    // follows the prefix; anything else names no mode and passes field 0 as it is.
+    // Field 0 "ROVER": the mode is field 1; a field 0 that contains "BASE": a base whose mode is
+    // the field without its first four characters; anything else names no mode and passes field
+    // 0 as it is.
     static RtkMode ReadRtkMode(const std::string& reply);
     static std::string RadioModeText(uint8_t rtkMode);
     // " " for a type with no name.

@@ -1,12 +1,14 @@
 #include "views/FirmwareVersionTable.h"
 
+#include "views/FirmwareComponent.h"
+
 FirmwareVersionTable::FirmwareVersionTable()
-    : rows_{{{"NAV", "Navigation:", {}},
-             {"BOOT1", "Boot 1:", {}},
-             {"BOOT2", "Boot 2:", {}},
-             {"PIOBOOT", "PIO Boot:", {}},
-             {"PIOAPP", "PIO App:", {}},
-             {"BLUETOOTH", "Bluetooth:", {}}}} {}
+    : rows_{{{FirmwareComponent::COMPONENT_NAV, "Navigation:", {}},
+             {FirmwareComponent::COMPONENT_BOOT1, "Boot 1:", {}},
+             {FirmwareComponent::COMPONENT_BOOT2, "Boot 2:", {}},
+             {FirmwareComponent::COMPONENT_PIOBOOT, "PIO Boot:", {}},
+             {FirmwareComponent::COMPONENT_PIOAPP, "PIO App:", {}},
+             {FirmwareComponent::COMPONENT_BLUETOOTH, "Bluetooth:", {}}}} {}
 
 bool FirmwareVersionTable::ApplyLine(const std::string& componentLine) {
     const std::string line = componentLine.substr(0, componentLine.find_first_of("\r\n"));

@@ -8,7 +8,7 @@
 class FirmwareVersionTable {
   public:
     struct Row {
-        const char* component;  // the reply's component word
+        const char* component;  // the reply's component word, one of FirmwareComponent
         const char* label;      // the row's label
         std::string version;
     };

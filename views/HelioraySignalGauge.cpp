@@ -14,7 +14,7 @@ std::string HelioraySignalGauge::ValueText(float value) {
 }
 
 int HelioraySignalGauge::MarkerTop(float value) {
-    // The shown value is at most 160, so value x 120 fits an int.
-    const int scaled = int(ShownValue(value) * 120.0f);
-    return kScaleHeight - scaled / 25;
+    // The shown value is at most 160, so value x 100 fits an int.
+    const int scaled = int(ShownValue(value) * float(kScaleHeight));
+    return kScaleHeight - scaled / kTopValue;
 }

@@ -155,8 +155,9 @@ void MeasurementViewModel::ShowGps(List list) {
         put(12, "%.3f", kL5QMinusCa);
         put(4, "%.2f", kP2MinusCa);
         put(5, gps ? "%.3f" : "%.2f", kL2MinusCa);
-        put(6, "%.2f", kL2cMinusCa);
-        put(7, "%.3f", kL2cPhaseMinusCa);
+        // "L2C-CA (m)" is the phase, "L2C(code)-CA (m)" the code, as L and P pair elsewhere.
+        put(6, "%.3f", kL2cPhaseMinusCa);
+        put(7, "%.2f", kL2cMinusCa);
         put(8, "%.3f", kCaCn0);
         put(9, "%.3f", kP2Cn0);
         put(10, "%.3f", kCaDoppler);

@@ -194,6 +194,16 @@ TEST_F(CMessageViewDashBoardTest, RefreshAsksForEverythingAndReadsBatteriesAndRt
     EXPECT_EQ(state.GetBatteryState(2), -1);
 }
 
+TEST_F(CMessageViewDashBoardTest, AnRtkModeFieldThatContainsBaseNamesABase) {
+    // The mode is the field without its first four characters.
+    receiver.Protocol().SetSetting("RTKMODE", "DUALBASE");
+    ClickRefresh(Dashboard::kPvtPane);
+    DeliverOnceSent("DUALBASE");
+    EXPECT_TRUE(dashboard->IsRtkModeKnown());
+    EXPECT_FALSE(frame->GetInfoPanel()->Model().IsRover());
+    EXPECT_EQ(InfoValue(InfoPanelModel::kRoverBase, ""), "BASE");
+}
+
 TEST_F(CMessageViewDashBoardTest, PaneMenusAndClearingTheAlerts) {
     SendAndDeliver(SimAlertLine("DBA", "ONE") + SimAlertLine("DBA", "TWO"));
     ASSERT_EQ(dashboard->AlertList().GetItemCount(), 2);

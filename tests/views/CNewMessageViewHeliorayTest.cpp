@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <utility>
 
 #include "message/CZephHRSTATUS1B.h"
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "shell/CatalogIds.h"
+#include "tests/support/FrameWriter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "tests/supportqt/TestView.h"
@@ -121,7 +123,7 @@ TEST_F(CNewMessageViewHeliorayTest, SignalStatusMovesTheGaugeAndTheNextListShows
     EXPECT_EQ(status.Map()->ImageSource(), QStringLiteral("res://IDR_HELIORAYMAP609"));
     EXPECT_EQ(dashboard->coverageIds, std::vector<int>{600});
 
-    // The marker line crosses the whole canvas at 100 - (15 x 120) div 25 = 28 below its top.
+    // The marker line crosses the whole canvas at 100 - (15 x 100) div 24 = 38 below its top.
     CHeliorayPaneHelioraySignal& signal = *status.Signal();
     const QImage gauge = signal.grab().toImage();
     const QRect canvas = signal.CanvasRect();
@@ -129,6 +131,24 @@ TEST_F(CNewMessageViewHeliorayTest, SignalStatusMovesTheGaugeAndTheNextListShows
     EXPECT_EQ(gauge.pixelColor(canvas.right() - 2, markerY), QColor(Qt::black));
     EXPECT_NE(gauge.pixelColor(canvas.right() - 2, markerY - 3), QColor(Qt::black));
     SavePicture(*helioray, QStringLiteral("views2c-helioray.png"));
+}
+
+TEST_F(CNewMessageViewHeliorayTest, TheGaugeMarkerStandsBesideTheLabelOfItsValue) {
+    CHeliorayPaneHelioraySignal& signal = *helioray->StatusPane()->Signal();
+    // Strength is four times the value; the labels 18, 12 and 6 stand 25, 50 and 75 below the top.
+    for (const auto& [strength, labelY] : {std::pair{24.0f, 75}, {72.0f, 25}, {48.0f, 50}}) {
+        PayloadBuilder p;
+        p.U32(600u << 22 | 1545500u).U8(1).U8(0x0F);
+        p.F32(strength).F32(-12.5f).F32(97.5f).F32(1.5f).U32(2).F32(-120.25f).U8(0).U32(0);
+        SendAndDeliver(BuildFrame("[HRSTATUS1B]", FrameHeader{2250, 345600000, 2, 0}, p.Build()));
+        ASSERT_FLOAT_EQ(signal.GetValue(), strength / 4) << strength;
+        const QImage gauge = signal.grab().toImage();
+        const QRect canvas = signal.CanvasRect();
+        EXPECT_EQ(gauge.pixelColor(canvas.right() - 2, canvas.top() + labelY), QColor(Qt::black)) << strength;
+        EXPECT_NE(gauge.pixelColor(canvas.right() - 2, canvas.top() + labelY - 3), QColor(Qt::black))
+            << strength;
+    }
+    SavePicture(signal, QStringLiteral("views2c-gauge-12.png"));
 }
 
 TEST_F(CNewMessageViewHeliorayTest, AnotherViewUnderTheDashboardsIdIsLeftAlone) {

@@ -3,10 +3,13 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDockWidget>
 
+#include "shell/CDockingPaneWnd.h"
 #include "shell/CListCtrlEx.h"
 #include "shell/ListCtrlModel.h"
 #include "tests/support/GlonassTableReset.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewMeas1b.h"
 
@@ -43,7 +46,11 @@ TEST_F(CNewMessageViewMeas1bTest, ListsFillFromTheStream) {
     EXPECT_EQ(Text(List::kGps, 0, 1), QStringLiteral("21563400.12"));
     EXPECT_TRUE(Text(List::kGps, 0, 2).endsWith(QStringLiteral("  +")));
     EXPECT_EQ(Text(List::kGps, 0, 4), QStringLiteral("0.25"));
-    EXPECT_EQ(Text(List::kGps, 0, 6), QStringLiteral("0.29"));
+    // The L2C phase under "L2C-CA (m)", its code under "L2C(code)-CA (m)".
+    const QAbstractItemModel* gpsModel = measView->List(List::kGps)->Model();
+    EXPECT_EQ(gpsModel->headerData(6, Qt::Horizontal).toString(), QStringLiteral("L2C-CA (m)"));
+    EXPECT_EQ(Text(List::kGps, 0, 6), QStringLiteral("0.656"));
+    EXPECT_EQ(Text(List::kGps, 0, 7), QStringLiteral("0.29"));
     EXPECT_EQ(Text(List::kGps, 1, 0), QStringLiteral("12"));
     EXPECT_EQ(Text(List::kGps, 1, 12), QStringLiteral("0.750"));
     const QAbstractItemModel* model = measView->List(List::kGps)->Model();
@@ -57,6 +64,22 @@ TEST_F(CNewMessageViewMeas1bTest, ListsFillFromTheStream) {
     EXPECT_EQ(Text(List::kSbas, 0, 0), QStringLiteral("133"));
     EXPECT_EQ(Text(List::kSbas, 0, 8), QStringLiteral("37.000"));
     SavePicture(*measView, QStringLiteral("views1-meas.png"));
+}
+
+TEST_F(CNewMessageViewMeas1bTest, OpensWithTheGpsTableOnTopAndTallest) {
+    // On screen, as its tab in front would be, the panes share the height as 800 : 600 : 400.
+    measView->show();
+    PumpEvents();
+    CDockingPaneWnd& panes = *measView->GetDockingPanes();
+    const QDockWidget* gps = panes.FindPane(CNewMessageViewMeas1b::kGpsPane);
+    const QDockWidget* glonass = panes.FindPane(CNewMessageViewMeas1b::kGlonassPane);
+    const QDockWidget* sbas = panes.FindPane(CNewMessageViewMeas1b::kSbasPane);
+    EXPECT_LT(gps->y(), glonass->y());
+    EXPECT_LT(glonass->y(), sbas->y());
+    const double total = gps->height() + glonass->height() + sbas->height();
+    EXPECT_NEAR(gps->height() / total, 800.0 / 1800, 0.03);
+    EXPECT_NEAR(glonass->height() / total, 600.0 / 1800, 0.03);
+    EXPECT_NEAR(sbas->height() / total, 400.0 / 1800, 0.03);
 }
 
 }  // namespace

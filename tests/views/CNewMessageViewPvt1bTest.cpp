@@ -15,6 +15,12 @@
 #include "views/CMessageViewPlotRadius.h"
 #include "views/CNewMessageViewPvt1b.h"
 #include "views/CPVTLabelValuePane.h"
+#include "views/CPVTPaneAntenna.h"
+#include "views/CPVTPaneErrorEstimate.h"
+#include "views/CPVTPaneNavigationStatus.h"
+#include "views/CPVTPanePVT.h"
+#include "views/CPVTPaneSolidEarth.h"
+#include "views/CPVTPaneVelocity.h"
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
 
 namespace {
@@ -75,6 +81,26 @@ TEST_F(CNewMessageViewPvt1bTest, PanesStartWithTheirPlaceholders) {
     }
     EXPECT_EQ(pvtView->GetDockingPanes()->FindPane(View::kSolutionPlotPane)->windowTitle(),
               QStringLiteral("Solution Plot"));
+}
+
+TEST_F(CNewMessageViewPvt1bTest, EachPaneIsItsNamedClassAndThePvtPaneKeepsItsTrackSize) {
+    EXPECT_NE(dynamic_cast<CPVTPanePVT*>(pvtView->Pane(View::kPvtPane)), nullptr);
+    EXPECT_NE(dynamic_cast<CPVTPaneVelocity*>(pvtView->Pane(View::kVelocityPane)), nullptr);
+    EXPECT_NE(dynamic_cast<CPVTPaneErrorEstimate*>(pvtView->Pane(View::kErrorEstimatePane)), nullptr);
+    EXPECT_NE(dynamic_cast<CPVTPaneNavigationStatus*>(pvtView->Pane(View::kNavigationStatusPane)), nullptr);
+    EXPECT_NE(dynamic_cast<CPVTPaneAntenna*>(pvtView->Pane(View::kAntennaPane)), nullptr);
+    EXPECT_NE(dynamic_cast<CPVTPaneSolidEarth*>(pvtView->Pane(View::kSolidEarthPane)), nullptr);
+
+    // Minimum and maximum are both 210 x 120, and the view on screen gives it just that.
+    pvtView->show();
+    PumpEvents();
+    const QWidget* pvtPane = pvtView->Pane(View::kPvtPane);
+    EXPECT_EQ(pvtPane->minimumSize(), QSize(210, 120));
+    EXPECT_EQ(pvtPane->maximumSize(), QSize(210, 120));
+    EXPECT_EQ(pvtPane->size(), QSize(210, 120));
+    // Its last row still fits.
+    const QRect lastRow = pvtPane->childrenRect();
+    EXPECT_LE(lastRow.bottom(), pvtPane->height()) << lastRow.bottom();
 }
 
 TEST_F(CNewMessageViewPvt1bTest, StreamFillsThePanesThePlotAndTheInformationPanel) {

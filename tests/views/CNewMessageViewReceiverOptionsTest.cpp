@@ -14,6 +14,7 @@
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
+#include "views/FirmwareComponent.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
     View view(&host, *configurator, {});
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
-    ASSERT_TRUE(router.DrainUntil([&] { return !view.Versions().VersionOf("BLUETOOTH").empty(); }));
+    ASSERT_TRUE(router.DrainUntil(
+        [&] { return !view.Versions().VersionOf(FirmwareComponent::COMPONENT_BLUETOOTH).empty(); }));
 
     const std::vector<std::string> expected = {"Navigation: 2.3.1", "Boot 1: 1.0.0",     "Boot 2: 1.0.2",
                                                "PIO Boot: 0.9.4",   "PIO App: <b>4.1</b>", "Bluetooth: BT 7.0"};

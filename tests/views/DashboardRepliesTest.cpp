@@ -40,14 +40,16 @@ struct RtkCase {
     const char* text;
 };
 
-TEST(DashboardReplies, RtkModeCutsTheBasePrefixOnlyAtTheStart) {
+TEST(DashboardReplies, RtkModeNamesABaseWhereverItsFieldHoldsBase) {
     const RtkCase cases[] = {
         {"[RTKMODE]ROVER,FIXED\r\n", true, false, "FIXED"},
         {"[RTKMODE]BASEFIXED\r\n", true, true, "FIXED"},
         {"[RTKMODE] BASE MOVING ,X\r\n", true, true, "MOVING"},
         {"[RTKMODE]BASE\r\n", true, true, ""},
-        // "BASE" inside the field is no base: the field passes whole.
-        {"[RTKMODE]DUALBASE,1\r\n", false, false, "DUALBASE"},
+        // A field that holds "BASE" anywhere names a base; its first four characters go.
+        {"[RTKMODE]DUALBASE,1\r\n", true, true, "BASE"},
+        {"[RTKMODE]RTKBASEFIXED\r\n", true, true, "ASEFIXED"},
+        {"[RTKMODE]BAS\r\n", false, false, "BAS"},
         {"[RTKMODE]ROVERX,FLOAT\r\n", false, false, "ROVERX"},
         {"[RTKMODE]\r\n", false, false, ""},
     };

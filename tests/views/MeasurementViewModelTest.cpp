@@ -40,7 +40,7 @@ TEST(MeasurementViewModelTest, GpsRowsInPrnOrderWithDifferencesAndMarks) {
                      kCoarse,
                      0,
                      {Signal(ExtWord(0, 0, 45, 0, 1, 1), 12, 10), Signal(ExtWord(0, 1, 40), 50),
-                      Signal(ExtWord(1, 1, 38, 0, 0, 1), 37, 4), Signal(ExtWord(1, 0, 36), -8),
+                      Signal(ExtWord(1, 1, 38, 0, 0, 1), 37, 4), Signal(ExtWord(1, 0, 36), -8, 3),
                       Signal(ExtWord(2, 0, 44, 0, 0, 1), 90, 2)}},
                 });
     const ViewCellGrid& gps = model.Grid(List::kGps);
@@ -61,7 +61,10 @@ TEST(MeasurementViewModelTest, GpsRowsInPrnOrderWithDifferencesAndMarks) {
     EXPECT_EQ(Text(model, List::kGps, 0, 5),
               FormatString("%.3f", 0.25 + 4 * MeasurementViewModel::kL2Wavelength));
     EXPECT_EQ(gps.At(0, 5).background, kCyan);
-    EXPECT_EQ(Text(model, List::kGps, 0, 6), "-0.20");
+    // "L2C-CA (m)" shows the L2C phase and "L2C(code)-CA (m)" its code, as L and P pair elsewhere.
+    EXPECT_EQ(Text(model, List::kGps, 0, 6),
+              FormatString("%.3f", -0.20 + 3 * MeasurementViewModel::kL2Wavelength));
+    EXPECT_EQ(Text(model, List::kGps, 0, 7), "-0.20");
     EXPECT_EQ(Text(model, List::kGps, 0, 8), "45.000");
     EXPECT_EQ(Text(model, List::kGps, 0, 9), "38.000");
     EXPECT_EQ(Text(model, List::kGps, 0, 12), "0.780");

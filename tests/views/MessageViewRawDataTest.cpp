@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "shell/CScrollEdit.h"
+#include "tests/sim/SimDashboardOutputs.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CConfigureViewDataDlg.h"
@@ -65,6 +66,15 @@ TEST_F(MessageViewRawDataTest, ShowsEveryPacketOfTheStreamInEachMode) {
     panel->ClearButton()->click();
     Deliver("[OK]OUTPUT\r\n" + gga);
     EXPECT_EQ(Lines().join(QLatin1Char('|')).toStdString() + "\r\n", gga);
+}
+
+TEST_F(MessageViewRawDataTest, AlertLinesShowTheirTextAsPlainText) {
+    // Only a binary frame is cut to its name and length; an alert line keeps its text.
+    Deliver(SimAlertLine("DBA", "ANTENNA OPEN CIRCUIT") + SimAlertLine("PANICA", "<b>TEMP&HIGH</b>"));
+    const QStringList lines = Lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("[DBA]ANTENNA OPEN CIRCUIT"));
+    EXPECT_EQ(lines[1], QStringLiteral("[PANICA]<b>TEMP&HIGH</b>"));
 }
 
 TEST_F(MessageViewRawDataTest, FilterPauseAndTheFiftyLineBox) {
