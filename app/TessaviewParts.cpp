@@ -43,8 +43,9 @@ const SteadyClock kSteadyClock;
 
 }  // namespace
 
-TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable)
-    : io_(io), skyPlotTable_(skyPlotTable) {
+TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
+                               Prompter& prompter)
+    : io_(io), skyPlotTable_(skyPlotTable), prompter_(prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();
@@ -74,34 +75,35 @@ void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kNmea,
                  [this](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewNmea(tabHost, io_); });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* helioray = new CNewMessageViewHelioray(tabHost, io_);
+        auto* helioray = new CNewMessageViewHelioray(tabHost, io_, prompter_);
         helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
         return helioray;
     });
     SetViewMaker(ViewId::kRawData,
                  [this](QWidget* tabHost, CMainFrame&) { return new MessageViewRawData(tabHost, io_); });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(tabHost, io_, MakeReceiverOptionsLoaders(frame));
+        return new CNewMessageViewReceiverOptions(tabHost, io_, prompter_, MakeReceiverOptionsLoaders(frame));
     });
 }
 
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(parent, io_, kSteadyClock, receiverPort_);
+        return new CConfigureLoadFirmwareDlg(parent, io_, prompter_, kSteadyClock, receiverPort_);
     };
     loaders.makeWebpageLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadWebpagesDlg(parent, io_, kSteadyClock, receiverPort_);
+        return new CConfigureLoadWebpagesDlg(parent, io_, prompter_, kSteadyClock, receiverPort_);
     };
     loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGGM02Dlg(parent, io_, kSteadyClock, receiverPort_);
+        return new CConfigureLoadGGM02Dlg(parent, io_, prompter_, kSteadyClock, receiverPort_);
     };
     loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGeoid99(io_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadGeoid99(io_, receiverPort_, prompter_, kSteadyClock, parent);
     };
     // The multi-image run is a window of its own that searches, downloads and closes itself.
     loaders.runMultiImageLoader = [this, &frame](const QString& path, QWidget* parent) {
-        auto* run = new CConfigureUnifileDlg(path, frame, frame, io_, receiverPort_, kSteadyClock, parent);
+        auto* run =
+            new CConfigureUnifileDlg(path, frame, frame, io_, receiverPort_, prompter_, kSteadyClock, parent);
         run->setAttribute(Qt::WA_DeleteOnClose);
         run->show();
     };
@@ -109,27 +111,31 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
 }
 
 void TessaviewParts::AddPostProcessingDialogs() {
-    SetToolMaker(ToolId::kDataParsing, [this](CMainFrame& frame) { return new DumpZeph(&frame, io_); });
+    SetToolMaker(ToolId::kDataParsing,
+                 [this](CMainFrame& frame) { return new DumpZeph(&frame, io_, prompter_); });
     SetToolMaker(ToolId::kRinex,
-                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(&frame, io_); });
+                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(&frame, io_, prompter_); });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(&frame, frame, io_);
+        auto* playback = new CConfigureSimulationDlg(&frame, frame, io_, prompter_);
         frame.SetPlaybackStateSource(playback);
         return playback;
     });
 }
 
 void TessaviewParts::AddReceiverDialogs() {
-    SetToolMaker(ToolId::kAlmanac, [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(io_, &frame); });
+    SetToolMaker(ToolId::kAlmanac,
+                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(io_, prompter_, &frame); });
     SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(io_, kSteadyClock, &frame);
+        return new CConfigureQJVQuickStartDlg(io_, prompter_, kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kNavigationModes,
-                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(io_, &frame); });
-    SetToolMaker(ToolId::kRadio,
-                 [this](CMainFrame& frame) { return new CConfigureBrasketRadio(io_, kSteadyClock, &frame); });
-    SetToolMaker(ToolId::kBatteries,
-                 [this](CMainFrame& frame) { return new CConfigureBrasketBattery(io_, frame, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(io_, prompter_, &frame); });
+    SetToolMaker(ToolId::kRadio, [this](CMainFrame& frame) {
+        return new CConfigureBrasketRadio(io_, prompter_, kSteadyClock, &frame);
+    });
+    SetToolMaker(ToolId::kBatteries, [this](CMainFrame& frame) {
+        return new CConfigureBrasketBattery(io_, frame, prompter_, &frame);
+    });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
@@ -141,12 +147,14 @@ CConfigureCOMPortDlg* TessaviewParts::ConnectionDialog() const { return connecti
 CConfigureLoggingDlg* TessaviewParts::LoggingDialog() const { return loggingDialog_; }
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
-    connectionDialog_ = new CConfigureCOMPortDlg(frame, frame, frame, io_, receiverPort_, kSteadyClock, &frame);
+    connectionDialog_ =
+        new CConfigureCOMPortDlg(frame, frame, frame, io_, receiverPort_, prompter_, kSteadyClock, &frame);
     band.SetConnectionDialog(connectionDialog_.data());
     static const SystemLocalClock localClock;
-    loggingDialog_ = new CConfigureLoggingDlg(frame, frame, io_, localClock, &frame);
+    loggingDialog_ = new CConfigureLoggingDlg(frame, frame, io_, prompter_, localClock, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
-    band.SetProfileDialog(new CConfigureUserProfileDlg(io_, frame, receiverPort_, kSteadyClock, &frame));
+    band.SetProfileDialog(
+        new CConfigureUserProfileDlg(io_, frame, receiverPort_, prompter_, kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

@@ -13,6 +13,7 @@
 class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
 class CQZTFlexIOConfigurator;
+class Prompter;
 class QWidget;
 class SkyPlotSatelliteTable;
 class TabbedView;
@@ -26,9 +27,9 @@ class TessaviewParts final : public MainFrameParts {
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
     using ToolMaker = std::function<QDialog*(CMainFrame& frame)>;
 
-    // With the makers of every view and tool dialog of the catalog, on the program's I/O layer and
-    // sky-plot table, which outlive the parts.
-    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable);
+    // With the makers of every view and tool dialog of the catalog, on the program's I/O layer,
+    // sky-plot table and prompter, which outlive the parts.
+    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter);
     // The makers hold on to this object.
     TessaviewParts(const TessaviewParts&) = delete;
     TessaviewParts& operator=(const TessaviewParts&) = delete;
@@ -54,6 +55,7 @@ class TessaviewParts final : public MainFrameParts {
 
     CQZTFlexIOConfigurator& io_;
     SkyPlotSatelliteTable& skyPlotTable_;
+    Prompter& prompter_;
     // The program's one record of the serial port the connection dialog opened.
     ReceiverPortSettings receiverPort_;
     QPointer<CConfigureCOMPortDlg> connectionDialog_;

@@ -16,10 +16,10 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
 
     QtPrompter prompter;
-    // The dialogs and views that are not handed the prompter yet reach it process-wide.
+    // The panes' run-time exception reports reach the prompter process-wide.
     Prompter::SetInstance(&prompter);
     TessaviewServices services;
-    TessaviewParts parts(services.Io(), services.SkyPlotTable());
+    TessaviewParts parts(services.Io(), services.SkyPlotTable(), prompter);
     CTessaviewApp app(nullptr, &parts, services.Io(), prompter);
     int result = 1;
     if (app.InitInstance()) {

@@ -81,11 +81,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    prompter.Install();
     CQZTFlexIOConfigurator io(CreateFlexIODevice);
     const SystemLocalClock clock;
     FakeFrame frame;
-    CConfigureLoggingDlg dialog(frame, frame, io, clock, nullptr);
+    CConfigureLoggingDlg dialog(frame, frame, io, prompter, clock, nullptr);
 
     int feedFd = -1, slaveFd = -1;
     char slavePath[256] = {};

@@ -22,7 +22,7 @@ QLabel* CentredText(const char* text, QWidget* parent) {
 
 }  // namespace
 
-CHeliorayPaneDefineSatellite::CHeliorayPaneDefineSatellite(Sender send, QWidget* parent)
+CHeliorayPaneDefineSatellite::CHeliorayPaneDefineSatellite(Sender send, Prompter& prompter, QWidget* parent)
     : QWidget(parent),
       satelliteIdEdit_(new QLineEdit(this)),
       frequencyEdit_(new QLineEdit(this)),
@@ -67,8 +67,7 @@ void CHeliorayPaneDefineSatellite::OnCancel() { Carry(form_.Delete()); }
 
 void CHeliorayPaneDefineSatellite::Carry(const UserSatelliteForm::Outcome& outcome) {
     if (!outcome.refusal.empty()) {
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask(outcome.refusal, kCaption, PromptButtons::Ok, PromptIcon::None);
+        prompter_.Ask(outcome.refusal, kCaption, PromptButtons::Ok, PromptIcon::None);
         return;
     }
     send_(outcome.command);

@@ -8,6 +8,7 @@
 
 #include "views/UserSatelliteForm.h"
 
+class Prompter;
 class QLineEdit;
 class QPushButton;
 
@@ -17,8 +18,8 @@ class CHeliorayPaneDefineSatellite : public QWidget {
   public:
     using Sender = std::function<void(const std::string& command)>;
 
-    // send takes every command the pane makes.
-    explicit CHeliorayPaneDefineSatellite(Sender send, QWidget* parent = nullptr);
+    // send takes every command the pane makes; prompter, which tells a refusal, must outlive the pane.
+    CHeliorayPaneDefineSatellite(Sender send, Prompter& prompter, QWidget* parent = nullptr);
 
     void OnSave();
     void OnRetrieve();
@@ -45,4 +46,5 @@ class CHeliorayPaneDefineSatellite : public QWidget {
     QPushButton* delete_;
     UserSatelliteForm form_;
     Sender send_;
+    Prompter& prompter_;
 };

@@ -14,11 +14,13 @@
 #include "views/CoverageMapFollower.h"
 #include "views/HelioraySignalGauge.h"
 
-CNewMessageViewHelioray::CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator)
+CNewMessageViewHelioray::CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                                                 Prompter& prompter)
     : CMessageViewBase(owner, configurator),
       status_(new CHeliorayPaneHelioray(this)),
       defineSatellite_(
-          new CHeliorayPaneDefineSatellite([this](const std::string& text) { SendToReceiver(text); }, this)),
+          new CHeliorayPaneDefineSatellite([this](const std::string& text) { SendToReceiver(text); },
+                                           prompter, this)),
       locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); }, this)),
       findView_() {
     for (const char* name : {"[HRSTATUS1B]", "[HRSATLIST1B]", "[DEFINEHRSAT]"}) AddSubscription(name);

@@ -12,6 +12,7 @@
 class CHeliorayPaneDefineSatellite;
 class CHeliorayPaneHelioray;
 class CHeliorayPaneLocation;
+class Prompter;
 class TabbedView;
 
 class CNewMessageViewHelioray : public CMessageViewBase {
@@ -26,7 +27,8 @@ class CNewMessageViewHelioray : public CMessageViewBase {
     // The view with a view id, or null; by default the main frame's.
     using ViewFinder = std::function<TabbedView*(int viewId)>;
 
-    explicit CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator);
+    // The configurator and the prompter of the panes' boxes outlive the view.
+    CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
 
     // Shows the satellite's map and id, here and in the dashboard's coverage pane.
     void ShowSatellite(uint16_t id);

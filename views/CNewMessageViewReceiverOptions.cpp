@@ -9,10 +9,11 @@
 
 CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner,
                                                                CQZTFlexIOConfigurator& configurator,
+                                                               Prompter& prompter,
                                                                ReceiverOptionsLoaders loaders)
     : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
-        upload_ = new CReceiverOptionsPaneFileUpload(this);
+        upload_ = new CReceiverOptionsPaneFileUpload(prompter, this);
         upload_->SetView(this);
         if (loaders_.makeWebpageLoader) webpageLoader_ = loaders_.makeWebpageLoader(this);
         if (loaders_.makeFirmwareLoader) firmwareLoader_ = loaders_.makeFirmwareLoader(this);

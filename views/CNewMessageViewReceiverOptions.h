@@ -11,6 +11,7 @@
 
 class CReceiverOptionsPaneFileUpload;
 class CReceiverOptionsPaneFirmwareInfo;
+class Prompter;
 class QDialog;
 
 class CNewMessageViewReceiverOptions : public CMessageViewBase {
@@ -21,8 +22,9 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     static constexpr int kFirmwareInfoPane = 7802;
     static constexpr const char* kVersionRequest = "[VERSION]\r\n";
 
-    // The firmware and web-page loaders are made here, as the view's hidden children.
-    CNewMessageViewReceiverOptions(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+    // The firmware and web-page loaders are made here, as the view's hidden children. The
+    // configurator and the prompter of the panes' boxes outlive the view.
+    CNewMessageViewReceiverOptions(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
                                    ReceiverOptionsLoaders loaders);
 
     // How the receiver is reached now: its serial channel (over Bluetooth or not), the network

@@ -10,8 +10,9 @@
 #include "platform/Prompter.h"
 #include "views/CNewMessageViewReceiverOptions.h"
 
-CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(QWidget* parent)
+CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(Prompter& prompter, QWidget* parent)
     : QWidget(parent),
+      prompter_(prompter),
       path_(new QLineEdit(this)),
       browse_(new QToolButton(this)),
       upload_(new QPushButton(QStringLiteral("Upload"), this)) {
@@ -95,7 +96,6 @@ void CReceiverOptionsPaneFileUpload::OnUpload() {
             view_->OpenLoader(decision.action, path_->text(), this);
             return;
         }
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask(decision.text, decision.caption, PromptButtons::Ok, PromptIcon::Warning);
+        prompter_.Ask(decision.text, decision.caption, PromptButtons::Ok, PromptIcon::Warning);
     });
 }

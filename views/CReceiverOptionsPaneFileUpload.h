@@ -9,6 +9,7 @@
 #include "views/ReceiverOptionsUploadDecision.h"
 
 class CNewMessageViewReceiverOptions;
+class Prompter;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -28,7 +29,8 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
         kGeoidHeightMap = 1471,
     };
 
-    explicit CReceiverOptionsPaneFileUpload(QWidget* parent = nullptr);
+    // prompter, which tells why an upload is refused, must outlive the pane.
+    explicit CReceiverOptionsPaneFileUpload(Prompter& prompter, QWidget* parent = nullptr);
 
     void SetView(CNewMessageViewReceiverOptions* view) { view_ = view; }
     QWidget* Control(int id) const;
@@ -54,6 +56,7 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
     void Browse();
 
     CNewMessageViewReceiverOptions* view_ = nullptr;
+    Prompter& prompter_;
     QLineEdit* path_;
     QToolButton* browse_;
     QPushButton* upload_;

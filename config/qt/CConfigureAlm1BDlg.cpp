@@ -20,8 +20,9 @@ namespace {
 constexpr const char* kFilter = "ALM1B Files (*.alm);;Data Files (*.dat);;Text Files (*.txt);;All Files (*)";
 }  // namespace
 
-CConfigureAlm1BDlg::CConfigureAlm1BDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+CConfigureAlm1BDlg::CConfigureAlm1BDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                       QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
     setWindowTitle(QStringLiteral("ALM1B"));
     for (const char* keyword : {"[ALM1B]", "[OK]", "[??]"}) AddReplyKeyword(keyword);
 
@@ -88,9 +89,7 @@ void CConfigureAlm1BDlg::Browse() {
 void CConfigureAlm1BDlg::OnSaveAlmanac() {
     const QString path = fileName_->text();
     if (!path.isEmpty() && QFileInfo::exists(path)) {
-        Prompter* prompter = Prompter::Instance();
-        if (prompter == nullptr ||
-            prompter->Ask("File already exists. Do you want to overwrite it?", windowTitle().toStdString(),
+        if (Prompts().Ask("File already exists. Do you want to overwrite it?", windowTitle().toStdString(),
                           PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
             return;
     }
@@ -106,8 +105,7 @@ bool CConfigureAlm1BDlg::SendBytes(const std::string& bytes) {
 }
 
 void CConfigureAlm1BDlg::ShowMessage(const std::string& text) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Information);
+    Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Information);
 }
 
 bool CConfigureAlm1BDlg::CloseWhenCompleted() const { return closeWhenCompleted_->isChecked(); }

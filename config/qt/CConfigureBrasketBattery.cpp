@@ -27,8 +27,8 @@ constexpr int kInitialBarRange = 100;
 }  // namespace
 
 CConfigureBrasketBattery::CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, StatusPanes& panes,
-                                                   QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), panes_(panes) {
+                                                   Prompter& prompter, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), panes_(panes) {
     setWindowTitle(QStringLiteral("KM-7410 Battery Configuration And Status"));
     AddReplyKeyword("[BATSTAT]");
     AddReplyKeyword("[PWALARMLVL]");
@@ -113,8 +113,7 @@ QWidget* CConfigureBrasketBattery::MakeBatteryGroup(const QString& title, Batter
 
 void CConfigureBrasketBattery::OnRequestStatus() {
     if (SendCommand(BatteryStatusRequest())) return;
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(kRequestFailed, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Warning);
+    Prompts().Ask(kRequestFailed, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CConfigureBrasketBattery::OnPacket(const CQZTFlexIOPacket* packet) {

@@ -35,9 +35,9 @@ void SetChecked(QRadioButton* button, bool checked) {
 
 }  // namespace
 
-CConfigureBrasketRadio::CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator,
+CConfigureBrasketRadio::CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
                                                const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), wait_(clock) {
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), wait_(clock) {
     setWindowTitle(QStringLiteral("KM-7410 Radio Configuration And Status"));
     AddReplyKeyword("[RADIOSTAT]");
     AddReplyKeyword("[OK]");
@@ -272,8 +272,7 @@ bool CConfigureBrasketRadio::RequestStatus() {
 }
 
 void CConfigureBrasketRadio::ReportSendFailure() {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(kSendFailed, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Warning);
+    Prompts().Ask(kSendFailed, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CConfigureBrasketRadio::OnTimer(unsigned id) {

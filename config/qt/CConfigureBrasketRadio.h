@@ -51,8 +51,8 @@ class CConfigureBrasketRadio : public CConfigureBaseDlg {
         kStatusText = 1540,
     };
 
-    // The configurator and clock must outlive the dialog. Created hidden.
-    CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator, const Clock& clock,
+    // The configurator, prompter and clock must outlive the dialog. Created hidden.
+    CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator, Prompter& prompter, const Clock& clock,
                            QWidget* parent);
 
     bool CanSend() const;

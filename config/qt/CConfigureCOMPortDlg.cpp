@@ -39,9 +39,9 @@ bool IsSerialMode(LinkMode mode) {
 
 CConfigureCOMPortDlg::CConfigureCOMPortDlg(ConnectionHost& connection, StatusPanes& panes,
                                            const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
-                                           ReceiverPortSettings& receiverPort, const Clock& clock,
-                                           QWidget* parent, SerialPortRoots roots)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+                                           ReceiverPortSettings& receiverPort, Prompter& prompter,
+                                           const Clock& clock, QWidget* parent, SerialPortRoots roots)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
       connection_(connection),
       panes_(panes),
       program_(program),
@@ -409,11 +409,9 @@ void CConfigureCOMPortDlg::AskUseSilentPort(const std::string& question) {
     // Asked from the event loop, not from inside the handshake's tick: the box's own loop keeps
     // packets and events flowing, and the answer comes back as a call of its own.
     QTimer::singleShot(0, this, [this, question] {
-        Prompter* prompter = Prompter::Instance();
         const QString caption = program_.GetTitle();
-        const bool yes =
-            prompter != nullptr && prompter->Ask(question, caption.toStdString(), PromptButtons::YesNo,
-                                                 PromptIcon::Question) == PromptAnswer::Yes;
+        const bool yes = Prompts().Ask(question, caption.toStdString(), PromptButtons::YesNo,
+                                       PromptIcon::Question) == PromptAnswer::Yes;
         handshake_.OnSilentPortAnswer(yes);
     });
 }
@@ -475,11 +473,9 @@ void CConfigureCOMPortDlg::ShowDisconnected() {
 }
 
 void CConfigureCOMPortDlg::ShowConnectFailure() {
-    if (Prompter* prompter = Prompter::Instance()) {
-        const QString caption = program_.GetTitle();
-        prompter->Ask("Unable to Connect to port, please consider trying another port.",
-                      caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
-    }
+    const QString caption = program_.GetTitle();
+    Prompts().Ask("Unable to Connect to port, please consider trying another port.", caption.toStdString(),
+                  PromptButtons::Ok, PromptIcon::Information);
 }
 
 void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {

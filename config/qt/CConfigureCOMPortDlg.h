@@ -65,7 +65,7 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     // roots must outlive the dialog. Created hidden.
     CConfigureCOMPortDlg(ConnectionHost& connection, StatusPanes& panes, const ProgramStatus& program,
                          CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                         const Clock& clock, QWidget* parent, SerialPortRoots roots = {});
+                         Prompter& prompter, const Clock& clock, QWidget* parent, SerialPortRoots roots = {});
     ~CConfigureCOMPortDlg() override;
 
     ConnectionHandshake& Handshake() { return handshake_; }

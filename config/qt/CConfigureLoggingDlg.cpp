@@ -41,9 +41,9 @@ std::string Upper(std::string text) {
 }  // namespace
 
 CConfigureLoggingDlg::CConfigureLoggingDlg(StatusPanes& panes, const ProgramStatus& program,
-                                           CQZTFlexIOConfigurator& configurator, const LocalClock& clock,
-                                           QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+                                           CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                           const LocalClock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
       panes_(panes),
       program_(program),
       clock_(clock),
@@ -381,8 +381,7 @@ int64_t CConfigureLoggingDlg::LocalSeconds() const {
 }
 
 void CConfigureLoggingDlg::Tell(const std::string& text) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, Caption(), PromptButtons::Ok, PromptIcon::Information);
+    Prompts().Ask(text, Caption(), PromptButtons::Ok, PromptIcon::Information);
 }
 
 void CConfigureLoggingDlg::Notify(const std::string& text) {
@@ -393,14 +392,11 @@ void CConfigureLoggingDlg::Notify(const std::string& text) {
 void CConfigureLoggingDlg::ShowNotices() {
     // The box runs the event loop: faults found meanwhile are gathered for the next box.
     for (std::string text = notices_.Take(); !text.empty(); text = notices_.Take())
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask(text, Caption(), PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Ask(text, Caption(), PromptButtons::Ok, PromptIcon::Warning);
 }
 
 bool CConfigureLoggingDlg::Ask(const std::string& text) {
-    Prompter* prompter = Prompter::Instance();
-    return prompter != nullptr &&
-           prompter->Ask(text, Caption(), PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
+    return Prompts().Ask(text, Caption(), PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
 }
 
 std::string CConfigureLoggingDlg::Caption() const {

@@ -58,7 +58,7 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     // panes: the log-file pane; program: the mode and the caption of its boxes. They, configurator
     // and clock must outlive the dialog. Created hidden.
     CConfigureLoggingDlg(StatusPanes& panes, const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
-                         const LocalClock& clock, QWidget* parent);
+                         Prompter& prompter, const LocalClock& clock, QWidget* parent);
     ~CConfigureLoggingDlg() override;
 
     QWidget* Control(int id) const;

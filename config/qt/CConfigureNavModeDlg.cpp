@@ -33,8 +33,9 @@ void SetChecked(QRadioButton* button, bool checked) {
 
 }  // namespace
 
-CConfigureNavModeDlg::CConfigureNavModeDlg(CQZTFlexIOConfigurator& configurator, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+CConfigureNavModeDlg::CConfigureNavModeDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                           QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
     setWindowTitle(QStringLiteral("Set Navigation Modes"));
     AddReplyKeyword("[PRDGPSMODE]");
     auto* grid = new QGridLayout;

@@ -17,8 +17,9 @@
 #include "shell/CQZTLatLonControl.h"
 
 CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator,
-                                                       const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock) {
+                                                       Prompter& prompter, const Clock& clock,
+                                                       QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), clock_(clock) {
     setWindowTitle(QStringLiteral("Helioray QuickStart"));
     AddReplyKeyword("[SETPOSITION]");
 
@@ -77,14 +78,13 @@ void CConfigureQJVQuickStartDlg::OnStart() {
     const std::string datum = itrf_->isChecked() ? "ITRF" : wgs84_->isChecked() ? "WGS84" : "";
     if (!Configurator().IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel) &&
         !Configurator().IsEthernetInputOpen()) {
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask("Port is not open!", windowTitle().toStdString(), PromptButtons::Ok,
-                          PromptIcon::Error);
+        Prompts().Ask("Port is not open!", windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
     if (status_) return;  // one run at a time
     status_ =
-        std::make_unique<CConfigureQJVQuickStartStatusDlg>(position, datum, Configurator(), clock_, this);
+        std::make_unique<CConfigureQJVQuickStartStatusDlg>(position, datum, Configurator(), Prompts(), clock_,
+                                                           this);
     connect(status_.get(), &QDialog::finished, this, [this](int result) { OnStatusFinished(result); });
     // Window-modal without a nested event loop: the UI thread keeps running.
     status_->open();

@@ -25,8 +25,8 @@ class CConfigureQJVQuickStartDlg : public CConfigureBaseDlg {
         kStart = 1251,
     };
 
-    // The configurator and clock must outlive the dialog. Created hidden.
-    CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator, const Clock& clock,
+    // The configurator, prompter and clock must outlive the dialog. Created hidden.
+    CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter, const Clock& clock,
                                QWidget* parent);
     ~CConfigureQJVQuickStartDlg() override;
 

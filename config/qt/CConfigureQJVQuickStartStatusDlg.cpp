@@ -23,9 +23,9 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const QuickStartPosition& position,
                                                                    const std::string& datum,
                                                                    CQZTFlexIOConfigurator& configurator,
-                                                                   const Clock& clock,
+                                                                   Prompter& prompter, const Clock& clock,
                                                                    QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
       position_(position),
       datum_(datum),
       run_(*this, clock) {

@@ -28,8 +28,8 @@ class CConfigureQJVQuickStartStatusDlg : public CConfigureBaseDlg, public QuickS
 
     // The configurator and clock must outlive the dialog. The run starts when it is first shown.
     CConfigureQJVQuickStartStatusDlg(const QuickStartPosition& position, const std::string& datum,
-                                     CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                                     QWidget* parent);
+                                     CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                     const Clock& clock, QWidget* parent);
 
     const QuickStartRun& Run() const { return run_; }
     void OnTimer(unsigned id) override;

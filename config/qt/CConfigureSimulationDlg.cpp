@@ -53,8 +53,8 @@ QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
 }  // namespace
 
 CConfigureSimulationDlg::CConfigureSimulationDlg(QWidget* parent, const ProgramStatus& program,
-                                                 CQZTFlexIOConfigurator& configurator)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), program_(program), worker_(*this) {
+                                                 CQZTFlexIOConfigurator& configurator, Prompter& prompter)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), program_(program), worker_(*this) {
     setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
     BuildControls();
     EnableControls(true);
@@ -444,8 +444,7 @@ std::string CConfigureSimulationDlg::TimeName() const {
 }
 
 void CConfigureSimulationDlg::Tell(const std::string& text, bool error) {
-    Prompter* prompter = Prompter::Instance();
-    if (prompter == nullptr) return;
     const QString caption = program_.GetTitle();
-    prompter->Ask(text, caption.toStdString(), PromptButtons::Ok, error ? PromptIcon::Error : PromptIcon::Information);
+    Prompts().Ask(text, caption.toStdString(), PromptButtons::Ok,
+                  error ? PromptIcon::Error : PromptIcon::Information);
 }

@@ -59,9 +59,9 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
         kFoundPosition = 4083,
     };
 
-    // program: the caption of its boxes. It and the configurator must outlive the dialog.
+    // program: the caption of its boxes. It, the configurator and the prompter must outlive the dialog.
     CConfigureSimulationDlg(QWidget* parent, const ProgramStatus& program,
-                            CQZTFlexIOConfigurator& configurator);
+                            CQZTFlexIOConfigurator& configurator, Prompter& prompter);
     ~CConfigureSimulationDlg() override;
 
     QWidget* Control(int id) const;

@@ -37,9 +37,9 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 
 CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
                                                    ConnectionHost& connection,
-                                                   const ReceiverPortSettings& receiverPort, const Clock& clock,
-                                                   QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+                                                   const ReceiverPortSettings& receiverPort,
+                                                   Prompter& prompter, const Clock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
       connection_(connection),
       receiverPort_(receiverPort),
       session_(*this, clock) {
@@ -196,9 +196,8 @@ bool CConfigureUserProfileDlg::AskWhileBusy(const char* noText) {
     std::snprintf(text, sizeof text,
                   "Waiting for %s operation to complete...\r\nPress YES to keep waiting, %s",
                   GetOperationName(session_.Operation()), noText);
-    Prompter* prompter = Prompter::Instance();
-    if (prompter && prompter->Ask(text, windowTitle().toStdString(), PromptButtons::YesNo,
-                                  PromptIcon::Question) == PromptAnswer::No)
+    if (Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::YesNo, PromptIcon::Question) ==
+        PromptAnswer::No)
         session_.CancelOperation();
     return true;
 }
@@ -233,8 +232,7 @@ void CConfigureUserProfileDlg::OnEditProfileFile() {
         ShowMessage("The Profile File Name is empty. Please choose a file and try again");
         return;
     }
-    Prompter* prompter = Prompter::Instance();
-    if (prompter && !prompter->OpenDocument(file))
+    if (!Prompts().OpenDocument(file))
         ShowMessage("An unexpected error occurred trying to open file " + file + ".");
 }
 
@@ -262,8 +260,7 @@ bool CConfigureUserProfileDlg::ReconfigurePcPort(const std::string& rate) {
 }
 
 void CConfigureUserProfileDlg::ShowMessage(const std::string& text) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Information);
+    Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Information);
 }
 
 void CConfigureUserProfileDlg::ShowProfileList(const std::vector<std::string>& names) {

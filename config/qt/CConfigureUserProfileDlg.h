@@ -47,7 +47,8 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     // the port re-opened when it does. They, the configurator and clock must outlive the dialog.
     // Created hidden.
     CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, ConnectionHost& connection,
-                             const ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+                             const ReceiverPortSettings& receiverPort, Prompter& prompter, const Clock& clock,
+                             QWidget* parent);
 
     const ProfileSession& Session() const { return session_; }
     void OnTimer(unsigned id) override;

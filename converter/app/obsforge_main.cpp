@@ -11,7 +11,6 @@
 
 #include "converter/qt/CObsforgeDlg.h"
 #include "platform/MessageRouter.h"
-#include "platform/Prompter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "platform/qt/QtPrompter.h"
@@ -24,13 +23,11 @@ int RunDialog(int argc, char* argv[]) {
     QtMessageRouter router;
     MessageRouter::SetInstance(&router);
     QtPrompter prompter;
-    Prompter::SetInstance(&prompter);
     QtProfileStore profile(QtProfileStore::DefaultPath(QStringLiteral("Obsforge")));
     {
-        CObsforgeDlg dialog(nullptr, &profile);
+        CObsforgeDlg dialog(&profile, prompter, nullptr);
         dialog.exec();
     }
-    Prompter::SetInstance(nullptr);
     MessageRouter::SetInstance(nullptr);
     return CObsforgeApp::kExitSuccess;
 }

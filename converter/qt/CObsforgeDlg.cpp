@@ -43,7 +43,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-CObsforgeDlg::CObsforgeDlg(QWidget* parent, ProfileStore* profile) : QDialog(parent), profile_(profile) {
+CObsforgeDlg::CObsforgeDlg(ProfileStore* profile, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), profile_(profile), prompter_(prompter) {
     setWindowTitle(QStringLiteral("Obsforge - Press 'About' for version"));
     BuildControls();
     RestoreSettings();
@@ -251,8 +252,7 @@ void CObsforgeDlg::SaveSettings() {
 }
 
 void CObsforgeDlg::Tell(const std::string& text, const std::string& caption, int icon) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, caption, PromptButtons::Ok, static_cast<PromptIcon>(icon));
+    prompter_.Ask(text, caption, PromptButtons::Ok, static_cast<PromptIcon>(icon));
 }
 
 void CObsforgeDlg::OnAddInputFiles() {
@@ -290,8 +290,7 @@ void CObsforgeDlg::OnOutputDirectory() {
 }
 
 void CObsforgeDlg::OnAbout() {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask("Obsforge Version 3.9.3", "About Obsforge", PromptButtons::Ok, PromptIcon::Information);
+    prompter_.Ask("Obsforge Version 3.9.3", "About Obsforge", PromptButtons::Ok, PromptIcon::Information);
 }
 
 RinexFormFields CObsforgeDlg::ReadFields() const {
@@ -410,9 +409,8 @@ void CObsforgeDlg::OnStart() {
 bool CObsforgeDlg::AskHeld(const char* question) {
     runner_.Pause();
     held_.Hold();
-    Prompter* prompter = Prompter::Instance();
-    const bool yes = prompter != nullptr && prompter->Ask(question, kProgramName, PromptButtons::YesNo,
-                                                          PromptIcon::Question) == PromptAnswer::Yes;
+    const bool yes = prompter_.Ask(question, kProgramName, PromptButtons::YesNo, PromptIcon::Question) ==
+                     PromptAnswer::Yes;
     if (yes) runner_.Cancel();
     runner_.Resume();
     held_.Release();

@@ -21,6 +21,7 @@
 #include "platform/UiThreadHandoff.h"
 
 class ProfileStore;
+class Prompter;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -36,8 +37,9 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     static constexpr int kProgressRange = 1000;
     static constexpr char kProgramName[] = "Obsforge";
 
-    // profile: where the options are kept (may be null: nothing kept); must outlive the dialog.
-    CObsforgeDlg(QWidget* parent, ProfileStore* profile);
+    // profile: where the options are kept (may be null: nothing kept); prompter: asks the window's
+    // boxes. Both must outlive the dialog.
+    CObsforgeDlg(ProfileStore* profile, Prompter& prompter, QWidget* parent);
     ~CObsforgeDlg() override;
 
     QWidget* Control(int id) const;
@@ -91,6 +93,7 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     bool AskHeld(const char* question);
 
     ProfileStore* profile_;
+    Prompter& prompter_;
     QListWidget* inputList_ = nullptr;
     QComboBox* antenna_ = nullptr;
     QComboBox* interval_ = nullptr;

@@ -57,8 +57,11 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
 CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     const Clock& clock, ReceiverPortSettings& receiverPort)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock), receiverPort_(receiverPort) {
+                                                     Prompter& prompter, const Clock& clock,
+                                                     ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
+      clock_(clock),
+      receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();
     AddReplyKeyword("[PING]");
@@ -183,10 +186,8 @@ void CConfigureLoadFirmwareDlg::OnTimer(unsigned id) {
 }
 
 void CConfigureLoadFirmwareDlg::AskForceLoad() {
-    Prompter* prompter = Prompter::Instance();
-    const bool yes =
-        prompter != nullptr && prompter->Ask(kForceLoadQuestion, windowTitle().toStdString(),
-                                             PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
+    const bool yes = Prompts().Ask(kForceLoadQuestion, windowTitle().toStdString(), PromptButtons::YesNo,
+                                   PromptIcon::Question) == PromptAnswer::Yes;
     if (!yes) {
         HideOptions();
         hide();
@@ -218,15 +219,14 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
     if (file_->text().isEmpty()) missing += "Please select loading software\n";
     if (baud_->currentText().isEmpty()) missing += "Please select baud rate\n";
     if (target_->currentText().isEmpty()) missing += "Please select target\n";
-    Prompter* prompter = Prompter::Instance();
     if (!missing.empty()) {
-        if (prompter) prompter->Ask(missing, "Warning", PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Ask(missing, "Warning", PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
     const FirmwareLoadOptions options = LoadOptions();
     forceLoad_ = options.forceLoad;
     try {
-        CLoaderProgressDlg progress(Configurator(), receiverPort_,
+        CLoaderProgressDlg progress(Configurator(), receiverPort_, Prompts(),
                                     [&](LoaderHost& host) {
                                         return std::make_unique<EngineLoaderRun<BootLoaderEngine>>(
                                             options, host, clock_);
@@ -234,9 +234,8 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
                                     this, {"[PIOPING]"});
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
-        if (prompter)
-            prompter->Ask("Can not create Load Progress dialog!\n", "Error!", PromptButtons::Ok,
-                          PromptIcon::Warning);
+        Prompts().Ask("Can not create Load Progress dialog!\n", "Error!", PromptButtons::Ok,
+                      PromptIcon::Warning);
     }
 }
 

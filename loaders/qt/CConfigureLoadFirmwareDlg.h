@@ -39,9 +39,10 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     };
     static const char* const kForceLoadQuestion;
 
-    // The configurator, the clock and receiverPort (the port the upload runs on) must outlive the dialog.
-    CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                              ReceiverPortSettings& receiverPort);
+    // The configurator, the prompter, the clock and receiverPort (the port the upload runs on) must outlive
+    // the dialog.
+    CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                              const Clock& clock, ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }

@@ -14,8 +14,9 @@
 #include "platform/qt/DialogControl.h"
 
 CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                               const Clock& /*clock*/, ReceiverPortSettings& receiverPort)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), receiverPort_(receiverPort) {
+                                               Prompter& prompter, const Clock& /*clock*/,
+                                               ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), receiverPort_(receiverPort) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));
 
@@ -54,7 +55,7 @@ QWidget* CConfigureLoadGGM02Dlg::Control(int id) const { return FindControl(*thi
 void CConfigureLoadGGM02Dlg::OnStart() {
     const bool restart = restart_->isChecked();
     CLoaderProgressDlg progress(
-        Configurator(), receiverPort_,
+        Configurator(), receiverPort_, Prompts(),
         [&](LoaderHost& host) {
             return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
                 BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText, restart, host);

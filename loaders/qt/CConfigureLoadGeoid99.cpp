@@ -21,9 +21,9 @@
 #include "platform/qt/DialogControl.h"
 
 CConfigureLoadGeoid99::CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator,
-                                             ReceiverPortSettings& receiverPort, const Clock& /*clock*/,
-                                             QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), receiverPort_(receiverPort) {
+                                             ReceiverPortSettings& receiverPort, Prompter& prompter,
+                                             const Clock& /*clock*/, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();
 }
@@ -181,13 +181,12 @@ void CConfigureLoadGeoid99::LoadRead(uint64_t path, ReadFileHandle file, std::op
         }
         file_.reset();
         path_->clear();
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask(error, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Error);
+        Prompts().Ask(error, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
     const bool restart = restart_->isChecked();
     CLoaderProgressDlg progress(
-        Configurator(), receiverPort_,
+        Configurator(), receiverPort_, Prompts(),
         [&](LoaderHost& host) {
             return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
                 std::move(*table), GeoidUserMap::kVersionText, restart, host);

@@ -46,7 +46,7 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
     // timer.
     CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                          const Clock& clock, QWidget* parent);
+                          Prompter& prompter, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
 

@@ -18,8 +18,11 @@
 #include "platform/qt/DialogControl.h"
 
 CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     const Clock& clock, ReceiverPortSettings& receiverPort)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent), clock_(clock), receiverPort_(receiverPort) {
+                                                     Prompter& prompter, const Clock& clock,
+                                                     ReceiverPortSettings& receiverPort)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
+      clock_(clock),
+      receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =
         new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
@@ -94,19 +97,16 @@ void CConfigureLoadWebpagesDlg::OnTimer(unsigned id) {
     if (result == LoaderPortProbe::TickResult::kEarly) return;
     StopTimer();
     if (result != LoaderPortProbe::TickResult::kSilent) return;
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask("No response from receiver!", windowTitle().toStdString(), PromptButtons::Ok,
-                      PromptIcon::Error);
+    Prompts().Ask("No response from receiver!", windowTitle().toStdString(), PromptButtons::Ok,
+                  PromptIcon::Error);
     hide();
 }
 
 void CConfigureLoadWebpagesDlg::OnLoad() {
-    Prompter* prompter = Prompter::Instance();
     const std::string folder = folder_->text().toStdString();
     if (folder.empty()) {
-        if (prompter)
-            prompter->Ask("Please select either QZT or OEM directory\n", "Warning", PromptButtons::Ok,
-                          PromptIcon::Warning);
+        Prompts().Ask("Please select either QZT or OEM directory\n", "Warning", PromptButtons::Ok,
+                      PromptIcon::Warning);
         return;
     }
     try {
@@ -114,7 +114,7 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         port.name = receiverPort_.portName;
         port.parityLetter = receiverPort_.ParityLetter();
         CLoaderProgressDlg progress(
-            Configurator(), receiverPort_,
+            Configurator(), receiverPort_, Prompts(),
             [&](LoaderHost& host) {
                 return std::make_unique<EngineLoaderRun<WebPageLoaderEngine>>(folder, probe_.ReceiverPortId(),
                                                                               port, host, clock_);
@@ -122,8 +122,7 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
             this);
         if (progress.exec() == QDialog::Accepted) hide();
     } catch (const std::exception&) {
-        if (prompter)
-            prompter->Ask("Can not create Load Progress dialog!\n", "Error!", PromptButtons::Ok,
-                          PromptIcon::Warning);
+        Prompts().Ask("Can not create Load Progress dialog!\n", "Error!", PromptButtons::Ok,
+                      PromptIcon::Warning);
     }
 }

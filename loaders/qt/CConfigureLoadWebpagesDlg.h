@@ -25,9 +25,10 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
         kHintLabel = 1594,
     };
 
-    // The configurator, the clock and receiverPort (the port the upload runs on) must outlive the dialog.
-    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, const Clock& clock,
-                              ReceiverPortSettings& receiverPort);
+    // The configurator, the prompter, the clock and receiverPort (the port the upload runs on) must outlive
+    // the dialog.
+    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                              const Clock& clock, ReceiverPortSettings& receiverPort);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }

@@ -31,9 +31,9 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 
 CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, ConnectionHost& connection,
                                            StatusPanes& panes, CQZTFlexIOConfigurator& configurator,
-                                           ReceiverPortSettings& receiverPort, const Clock& clock,
-                                           QWidget* parent, int tickMs)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent),
+                                           ReceiverPortSettings& receiverPort, Prompter& prompter,
+                                           const Clock& clock, QWidget* parent, int tickMs)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
       filePath_(filePath),
       connection_(connection),
       panes_(panes),
@@ -118,9 +118,7 @@ bool CConfigureUnifileDlg::ReopenPort(const std::string& config, int baud) {
 bool CConfigureUnifileDlg::IsEthernetTcp() const { return connection_.IsEthernetTcp(); }
 
 bool CConfigureUnifileDlg::AskLoadSilentUnit(const std::string& text) {
-    Prompter* prompter = Prompter::Instance();
-    return prompter != nullptr &&
-           prompter->Ask(text, "Tessaview", PromptButtons::YesNo, PromptIcon::None) == PromptAnswer::Yes;
+    return Prompts().Ask(text, "Tessaview", PromptButtons::YesNo, PromptIcon::None) == PromptAnswer::Yes;
 }
 
 void CConfigureUnifileDlg::SearchStopped() {
@@ -132,8 +130,7 @@ void CConfigureUnifileDlg::SearchStopped() {
 void CConfigureUnifileDlg::RunDownload() {
     const uint8_t kind = search_->PortKind();
     if (kind < 1 || kind > 10) {
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask(kNotConnectedText, "Not Connected", PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Ask(kNotConnectedText, "Not Connected", PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
     stop_->setText(QStringLiteral("Close"));
@@ -148,8 +145,7 @@ void CConfigureUnifileDlg::RunDownload() {
     try {
         {
             CConfigureUnifileProgressDlg download(receiver, connection_, panes_, Configurator(), receiverPort_,
-                                                  clock_,
-                                                  this);
+                                                  Prompts(), clock_, this);
             if (download.exec() == QDialog::Accepted) show();
         }
         ReconnectThroughConnectionDialog();
@@ -161,8 +157,7 @@ void CConfigureUnifileDlg::RunDownload() {
 }
 
 void CConfigureUnifileDlg::ReportTransferFailure(const std::string& text) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, "Error!", PromptButtons::Ok, PromptIcon::Warning);
+    Prompts().Ask(text, "Error!", PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CConfigureUnifileDlg::ReconnectThroughConnectionDialog() {

@@ -33,8 +33,7 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     // faster).
     CConfigureUnifileDlg(const QString& filePath, ConnectionHost& connection, StatusPanes& panes,
                          CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                         const Clock& clock, QWidget* parent,
-                         int tickMs = kTickMs);
+                         Prompter& prompter, const Clock& clock, QWidget* parent, int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
     QWidget* Control(int id) const;

@@ -46,8 +46,9 @@ CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver
                                                            ConnectionHost& connection, StatusPanes& panes,
                                                            CQZTFlexIOConfigurator& configurator,
                                                            ReceiverPortSettings& receiverPort,
-                                                           const Clock& clock, QWidget* parent)
-    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, kLogLines, parent),
+                                                           Prompter& prompter, const Clock& clock,
+                                                           QWidget* parent)
+    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, prompter, kLogLines, parent),
       receiver_(receiver),
       connection_(connection),
       panes_(panes),
@@ -148,8 +149,7 @@ void CConfigureUnifileProgressDlg::showEvent(QShowEvent* event) {
     checked_ = true;
     // From the event loop: the refusal ends the modal run its owner has started.
     QTimer::singleShot(0, this, [this] {
-        if (Prompter* prompter = Prompter::Instance())
-            prompter->Ask(refusalText_, refusalCaption_, PromptButtons::Ok, PromptIcon::Warning);
+        Prompts().Ask(refusalText_, refusalCaption_, PromptButtons::Ok, PromptIcon::Warning);
         EndDialog(Outcome::kCancel);
     });
 }
@@ -180,9 +180,7 @@ void CConfigureUnifileProgressDlg::OnOptions() {
 void CConfigureUnifileProgressDlg::OnClose() {
     if (Ended()) return;
     if (engine_ && engine_->Programming()) {
-        Prompter* prompter = Prompter::Instance();
-        if (prompter == nullptr ||
-            prompter->Ask(kCloseWhileProgrammingQuestion, windowTitle().toStdString(), PromptButtons::YesNo,
+        if (Prompts().Ask(kCloseWhileProgrammingQuestion, windowTitle().toStdString(), PromptButtons::YesNo,
                           PromptIcon::Warning) != PromptAnswer::Yes)
             return;
     }

@@ -60,7 +60,8 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     // the port the download runs on. They, the configurator and the clock must outlive the dialog.
     CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, ConnectionHost& connection,
                                  StatusPanes& panes, CQZTFlexIOConfigurator& configurator,
-                                 ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+                                 ReceiverPortSettings& receiverPort, Prompter& prompter, const Clock& clock,
+                                 QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     const UnifileTraceSettings& TraceSettings() const { return settings_; }

@@ -11,8 +11,10 @@
 #include "shell/CScrollEdit.h"
 
 CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
-                               ReceiverPortSettings& receiverPort, int logLines, QWidget* parent)
-    : CConfigureBaseDlg(templateId, configurator, parent), port_(configurator, receiverPort.baudRate) {
+                               ReceiverPortSettings& receiverPort, Prompter& prompter, int logLines,
+                               QWidget* parent)
+    : CConfigureBaseDlg(templateId, configurator, prompter, parent),
+      port_(configurator, receiverPort.baudRate) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(true);
     m_bAutoStopTimer = false;
@@ -67,8 +69,7 @@ void CLoaderHostDlg::SetStatus(const std::string& text) { status_->setText(Latin
 void CLoaderHostDlg::SetProgress(int percent) { progress_->setValue(percent); }
 
 void CLoaderHostDlg::ShowMessage(const std::string& text, Icon icon) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
+    Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
 }
 
 void CLoaderHostDlg::EndDialog(Outcome outcome) {

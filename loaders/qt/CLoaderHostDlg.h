@@ -42,10 +42,10 @@ class CLoaderHostDlg : public CConfigureBaseDlg, public virtual LoaderHost {
     void EndDialog(Outcome outcome) override;
 
   protected:
-    // The configurator and receiverPort must outlive the dialog; a speed change is kept in
+    // The configurator, receiverPort and prompter must outlive the dialog; a speed change is kept in
     // receiverPort. The log keeps its last logLines lines.
     CLoaderHostDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
-                   ReceiverPortSettings& receiverPort, int logLines, QWidget* parent);
+                   ReceiverPortSettings& receiverPort, Prompter& prompter, int logLines, QWidget* parent);
 
     // True once EndDialog ran.
     bool Ended() const { return ended_; }

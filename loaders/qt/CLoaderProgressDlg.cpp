@@ -11,9 +11,10 @@
 #include "shell/CScrollEdit.h"
 
 CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator,
-                                       ReceiverPortSettings& receiverPort, const RunMaker& makeRun,
-                                       QWidget* parent, const std::vector<std::string>& replyKeywords)
-    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, kLogLines, parent) {
+                                       ReceiverPortSettings& receiverPort, Prompter& prompter,
+                                       const RunMaker& makeRun, QWidget* parent,
+                                       const std::vector<std::string>& replyKeywords)
+    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, prompter, kLogLines, parent) {
     for (const std::string& keyword : replyKeywords) AddReplyKeyword(keyword);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

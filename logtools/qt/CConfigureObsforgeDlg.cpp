@@ -38,8 +38,9 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-CConfigureObsforgeDlg::CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+CConfigureObsforgeDlg::CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
+                                             Prompter& prompter)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
     BuildControls();
     setWindowTitle(QStringLiteral("Obsforge"));
     UpdateOptionControls();
@@ -222,10 +223,8 @@ void CConfigureObsforgeDlg::WriteFields(const RinexFormFields& f) {
 }
 
 void CConfigureObsforgeDlg::Tell(const std::string& text, const std::string& caption) {
-    if (Prompter* prompter = Prompter::Instance()) {
-        prompter->Ask(text, caption, PromptButtons::Ok,
-                      caption.empty() ? PromptIcon::Warning : PromptIcon::Information);
-    }
+    Prompts().Ask(text, caption, PromptButtons::Ok,
+                  caption.empty() ? PromptIcon::Warning : PromptIcon::Information);
 }
 
 bool CConfigureObsforgeDlg::ValidateForm() {
@@ -313,9 +312,8 @@ void CConfigureObsforgeDlg::OnStart() {
 bool CConfigureObsforgeDlg::AskHeld(const char* question) {
     thread_->Suspend();
     held_.Hold();
-    Prompter* prompter = Prompter::Instance();
-    const bool yes = prompter != nullptr && prompter->Ask(question, std::string(), PromptButtons::YesNo,
-                                                          PromptIcon::Question) == PromptAnswer::Yes;
+    const bool yes = Prompts().Ask(question, std::string(), PromptButtons::YesNo, PromptIcon::Question) ==
+                     PromptAnswer::Yes;
     if (yes) thread_->Cancel();
     thread_->Resume();
     held_.Release();

@@ -64,8 +64,8 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
         kProgress = 1005,
     };
 
-    // configurator must outlive the dialog. Created hidden.
-    CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator);
+    // configurator and prompter must outlive the dialog. Created hidden.
+    CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
     ~CConfigureObsforgeDlg() override;
 
     QWidget* Control(int id) const;

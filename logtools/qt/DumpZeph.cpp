@@ -37,8 +37,8 @@ std::string BoxText(const QLineEdit* edit) { return edit->text().toStdString(); 
 
 }  // namespace
 
-DumpZeph::DumpZeph(QWidget* parent, CQZTFlexIOConfigurator& configurator)
-    : CConfigureBaseDlg(kTemplateId, configurator, parent) {
+DumpZeph::DumpZeph(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
+    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
     setWindowTitle(QStringLiteral("Data Parsing"));
     BuildControls();
     FillList();
@@ -206,8 +206,7 @@ void DumpZeph::EnableControls(bool enable) {
 }
 
 void DumpZeph::Tell(const std::string& text) {
-    if (Prompter* prompter = Prompter::Instance())
-        prompter->Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Warning);
+    Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void DumpZeph::OnStart() {

@@ -50,8 +50,8 @@ class DumpZeph : public CConfigureBaseDlg, private DumpReporter {
     // Columns of the list.
     enum Column { kColumnCheck, kColumnName, kColumnSubId, kColumnStart, kColumnEnd, kColumnEpochs };
 
-    // configurator must outlive the dialog. Created hidden.
-    DumpZeph(QWidget* parent, CQZTFlexIOConfigurator& configurator);
+    // configurator and prompter must outlive the dialog. Created hidden.
+    DumpZeph(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
     ~DumpZeph() override;
 
     // The widget with a control id; null for an unknown id.

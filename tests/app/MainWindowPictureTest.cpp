@@ -39,7 +39,7 @@ class MainWindowPictureTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;

@@ -58,7 +58,7 @@ class PartsFixture : public ::testing::Test {
     ScriptedPrompter prompter;
     AppState state;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -172,7 +172,7 @@ class ProgramCompositionTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable()};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
 };

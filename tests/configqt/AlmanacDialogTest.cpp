@@ -21,7 +21,7 @@ class AlmanacDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, frame.get());
+        dialog = std::make_unique<Dlg>(configurator, prompter, frame.get());
         path = dir.filePath(QStringLiteral("receiver.alm"));
     }
     void TearDown() override {

@@ -21,7 +21,7 @@ class BatteryDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, *frame, frame.get());
+        dialog = std::make_unique<Dlg>(configurator, *frame, prompter, frame.get());
     }
     void TearDown() override {
         dialog.reset();

@@ -14,6 +14,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/supportqt/PumpEvents.h"
 
@@ -76,7 +77,8 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     PtyReceiver receiver;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     RecordingWindow witness;
-    RecordingDialog dialog{kTemplateId, configurator, nullptr};
+    ScriptedPrompter prompter;
+    RecordingDialog dialog{kTemplateId, configurator, prompter, nullptr};
 };
 
 TEST_F(CConfigureBaseDlgTest, KeywordsAreSubscribedOnlyWhileTheDialogIsVisible) {
@@ -201,7 +203,7 @@ TEST_F(CConfigureBaseDlgTest, TheTimerCarriesTheTemplateIdAndStopsAfterOneTickUn
 TEST_F(CConfigureBaseDlgTest, ShownDialogIsCentredOverItsParentAndKeepsItsMinimumSize) {
     QWidget parent;
     parent.setGeometry(100, 100, 800, 600);
-    RecordingDialog child(kTemplateId, configurator, &parent);
+    RecordingDialog child(kTemplateId, configurator, prompter, &parent);
     child.resize(200, 100);
     child.show();
     const QRect area = parent.frameGeometry();

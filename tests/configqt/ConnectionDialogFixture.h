@@ -27,7 +27,6 @@ class ConnectionDialogFixture : public ::testing::Test {
     static constexpr int kWaitMs = int(kGenerousDeadline.count());
 
     void SetUp() override {
-        prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         Restart();
     }
@@ -42,8 +41,8 @@ class ConnectionDialogFixture : public ::testing::Test {
         frame.reset();
         frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
-        dialog = std::make_unique<CConfigureCOMPortDlg>(*frame, *frame, *frame, configurator, receiverPort, clock,
-                                                        frame.get(), Machine());
+        dialog = std::make_unique<CConfigureCOMPortDlg>(*frame, *frame, *frame, configurator, receiverPort,
+                                                        prompter, clock, frame.get(), Machine());
     }
     SerialPortRoots Machine() const {
         return {dir.filePath(QStringLiteral("sys")).toStdString(),

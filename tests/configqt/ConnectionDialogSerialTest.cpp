@@ -152,8 +152,8 @@ TEST_F(ConnectionDialogSerialTest, AFailedOpenSaysSoAndKeepsTheLinkKind) {
 }
 
 TEST_F(ConnectionDialogSerialTest, TheFrameSelectsBaudRatesThroughTheToolsBand) {
-    auto* registered = new CConfigureCOMPortDlg(*frame, *frame, *frame, configurator, receiverPort, clock,
-                                                frame.get(), Machine());
+    auto* registered = new CConfigureCOMPortDlg(*frame, *frame, *frame, configurator, receiverPort, prompter,
+                                                clock, frame.get(), Machine());
     frame->GetToolsBand()->SetConnectionDialog(registered);
     auto* baud = qobject_cast<QComboBox*>(registered->Control(Dlg::kBaudList));
     frame->SetBaudRate(4800);

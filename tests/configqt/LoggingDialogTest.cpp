@@ -67,12 +67,12 @@ std::string Pvt(uint16_t week, uint32_t towMs) {
 class LoggingDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
         clock.now = {2026, 3, 14, 12, 0, 0};
-        dialog = std::make_unique<CConfigureLoggingDlg>(*frame, *frame, configurator, clock, frame.get());
+        dialog = std::make_unique<CConfigureLoggingDlg>(*frame, *frame, configurator, prompter, clock,
+                                                        frame.get());
         logRoot = fs::path(dir.path().toStdString()) / "logs";
         fs::create_directory(logRoot);
     }

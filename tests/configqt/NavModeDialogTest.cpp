@@ -18,7 +18,7 @@ class NavModeDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, frame.get());
+        dialog = std::make_unique<Dlg>(configurator, prompter, frame.get());
     }
     void TearDown() override {
         dialog.reset();

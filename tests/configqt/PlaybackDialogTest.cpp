@@ -33,9 +33,8 @@ using Dlg = CConfigureSimulationDlg;
 class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<Dlg>(nullptr, program, configurator);
+        dialog = std::make_unique<Dlg>(nullptr, program, configurator, prompter);
     }
     void TearDown() override {
         dialog.reset();

@@ -24,7 +24,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, *frame, receiverPort, clock, frame.get());
+        dialog = std::make_unique<Dlg>(configurator, *frame, receiverPort, prompter, clock, frame.get());
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {

@@ -9,7 +9,6 @@
 #include "flexio/FlexIOMessages.h"
 
 void ReceiverDialogFixture::SetUp() {
-    prompter.Install();
     store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
     frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
     ASSERT_TRUE(frame->Create());

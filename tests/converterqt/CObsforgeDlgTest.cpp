@@ -26,8 +26,6 @@ constexpr int kConversionWaitMs = 120000;
 
 class ObsforgeDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override { prompter.Install(); }
-
     QLineEdit* Edit(int id) { return dynamic_cast<QLineEdit*>(dialog.Control(id)); }
     QCheckBox* Check(int id) { return dynamic_cast<QCheckBox*>(dialog.Control(id)); }
     std::string FixtureLog(const std::string& name, const FixtureLogOptions& options = {}) {
@@ -57,7 +55,7 @@ class ObsforgeDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     TempDirectory folder;
     QtProfileStore profile{QString::fromStdString(folder.PathOf("obsforge.ini"))};
-    CObsforgeDlg dialog{nullptr, &profile};
+    CObsforgeDlg dialog{&profile, prompter, nullptr};
 };
 
 TEST_F(ObsforgeDialogTest, ConvertsTwoLogsInOrderAndShowsOneFinalBox) {
@@ -166,7 +164,7 @@ TEST_F(ObsforgeDialogTest, KeepsItsOptionsInTheProfileStore) {
     Edit(kObsforgeLatitudeDegrees)->setText("-0");
     dialog.SaveSettings();
 
-    CObsforgeDlg next(nullptr, &profile);
+    CObsforgeDlg next(&profile, prompter, nullptr);
     EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeMarkerName))->text(), "ABCDEFGH");
     EXPECT_TRUE(dynamic_cast<QCheckBox*>(next.Control(kObsforgeStartTime))->isChecked());
     EXPECT_TRUE(dynamic_cast<QLineEdit*>(next.Control(kObsforgeStartWeek))->isEnabled());

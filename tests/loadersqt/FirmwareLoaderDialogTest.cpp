@@ -21,8 +21,6 @@ namespace {
 // dialog's clock is a fake the test moves.
 class FirmwareLoaderDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override { prompter.Install(); }
-
     void Connect(const std::string& portIdentity) {
         receiver = std::make_unique<PtyReceiver>(portIdentity);
         ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true,
@@ -50,7 +48,7 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadFirmwareDlg> dialog =
-        std::make_unique<CConfigureLoadFirmwareDlg>(nullptr, configurator, clock, receiverPort);
+        std::make_unique<CConfigureLoadFirmwareDlg>(nullptr, configurator, prompter, clock, receiverPort);
 };
 
 TEST_F(FirmwareLoaderDialogTest, StartsHiddenWithTheDefaultChoicesAndTheOptionsHidden) {

@@ -38,7 +38,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
 
-    CConfigureLoadFirmwareDlg dialog(nullptr, configurator, clock, receiverPort);
+    CConfigureLoadFirmwareDlg dialog(nullptr, configurator, prompter, clock, receiverPort);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
         ->setText(QString::fromStdString(image.Path().string()));
     qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
@@ -67,7 +67,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     dir.Write("site/qzt/index.htm", "<html>tessaview</html>");
     dir.Write("site/qzt/img/Logo.gif", big);
 
-    CConfigureLoadWebpagesDlg dialog(nullptr, configurator, clock, receiverPort);
+    CConfigureLoadWebpagesDlg dialog(nullptr, configurator, prompter, clock, receiverPort);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
         ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
     dialog.show();
@@ -97,7 +97,7 @@ QString FieldText(const QWidget* field) { return qobject_cast<const QLineEdit*>(
 TEST_F(LoaderDialogsEndToEndTest, TheBuiltInTableThroughItsDialogIsStoredWholeAndRestartsTheReceiver) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
-    CConfigureLoadGGM02Dlg dialog(nullptr, configurator, clock, receiverPort);
+    CConfigureLoadGGM02Dlg dialog(nullptr, configurator, prompter, clock, receiverPort);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(CConfigureLoadGGM02Dlg::kVersionLabel))->text().toStdString(),
               BuiltInGeoidTable::kVersionText);
@@ -118,7 +118,7 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GridFile(GridSpec{}));
-    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, prompter, clock, nullptr);
     qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
@@ -163,7 +163,7 @@ TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GetParam().contents);
-    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, prompter, clock, nullptr);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
     dialog.show();
@@ -214,7 +214,7 @@ TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAnd
     SimBulkStore::Install(receiver.Protocol(), store);
     // A regular file that opens for reading, but every read of it fails.
     const std::string unreadable = "/proc/self/mem";
-    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, prompter, clock, nullptr);
     auto* path = qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit));
     path->setText(QString::fromStdString(unreadable));
     dialog.show();
@@ -244,7 +244,7 @@ class NotAFileUserMapTest : public LoaderDialogsEndToEndTest,
 TEST_P(NotAFileUserMapTest, IsRefusedWithTheFileErrorWithoutWaitingOnIt) {
     TempDirectory dir;
     const std::string target = GetParam().make(dir);
-    CConfigureLoadGeoid99 dialog(configurator, receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(configurator, receiverPort, prompter, clock, nullptr);
     dialog.show();
     {
         FifoWatchdog watchdog(target);

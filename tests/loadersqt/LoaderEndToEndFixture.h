@@ -37,7 +37,6 @@ class InstalledQtRouter {
 class LoaderEndToEndFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
                                                  CQZTFlexIOConfigurator::kReceiverChannel));
         receiverPort = {receiver.SlavePath(), kEndToEndBaud, "N"};

@@ -47,7 +47,6 @@ class RecordingRun : public LoaderRun {
 class LoaderProgressDlgTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         ASSERT_TRUE(configurator.OpenSerialInput(Config(), true, kChannel));
     }
     std::string Config() const { return receiver.SlavePath() + ",115200,N,ZEPH,0,0"; }
@@ -65,7 +64,7 @@ class LoaderProgressDlgTest : public ::testing::Test {
     }
     std::unique_ptr<CLoaderProgressDlg> MakeDialog(RunRecord& record) {
         return std::make_unique<CLoaderProgressDlg>(
-            configurator, receiverPort,
+            configurator, receiverPort, prompter,
             [&record](LoaderHost&) { return std::make_unique<RecordingRun>(record); }, nullptr);
     }
 
@@ -92,7 +91,7 @@ TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstSh
 
 TEST_F(LoaderProgressDlgTest, TheGivenReplyKeywordsAreListed) {
     RunRecord pioRun;
-    CLoaderProgressDlg withKeywords(configurator, receiverPort,
+    CLoaderProgressDlg withKeywords(configurator, receiverPort, prompter,
                                     [&](LoaderHost&) { return std::make_unique<RecordingRun>(pioRun); },
                                     nullptr, {"[PIOPING]"});
     EXPECT_EQ(withKeywords.GetReplyKeywordCount(), 1);

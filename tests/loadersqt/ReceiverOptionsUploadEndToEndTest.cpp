@@ -26,9 +26,9 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
 
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(parent, configurator, clock, receiverPort);
+        return new CConfigureLoadFirmwareDlg(parent, configurator, prompter, clock, receiverPort);
     };
-    CNewMessageViewReceiverOptions view(nullptr, configurator, std::move(loaders));
+    CNewMessageViewReceiverOptions view(nullptr, configurator, prompter, std::move(loaders));
     CReceiverOptionsPaneFileUpload& pane = *view.UploadPane();
     qobject_cast<QRadioButton*>(pane.Control(CReceiverOptionsPaneFileUpload::kReceiverFirmware))->click();
     pane.OnUpload();

@@ -32,7 +32,6 @@ class InstalledQtRouter {
 // (one step a second).
 TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheReceiver) {
     ScriptedPrompter prompter;
-    prompter.Install();
     InstalledQtRouter router;
     PtyReceiver receiver("1");
     auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
@@ -45,7 +44,8 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     SteadyClock clock;
 
     FakeFrame frame;
-    CConfigureUnifileDlg dialog("/tmp/firmware.uni", frame, frame, configurator, receiverPort, clock, nullptr);
+    CConfigureUnifileDlg dialog("/tmp/firmware.uni", frame, frame, configurator, receiverPort, prompter,
+                                clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();

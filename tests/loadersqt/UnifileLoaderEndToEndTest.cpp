@@ -59,15 +59,14 @@ struct RateCase {
 class UnifileLoaderTest : public ::testing::Test {
   protected:
     void Prepare(const RateCase& rates) {
-        prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};
         connection =
-            new CConfigureCOMPortDlg(*frame, *frame, *frame, configurator, receiverPort, handshakeClock,
-                                     frame.get(), machine);
+            new CConfigureCOMPortDlg(*frame, *frame, *frame, configurator, receiverPort, prompter,
+                                     handshakeClock, frame.get(), machine);
         frame->GetToolsBand()->SetConnectionDialog(connection);
 
         receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);
@@ -139,7 +138,7 @@ class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::Wi
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
     const RateCase& rates = GetParam();
     CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), *frame, *frame, configurator,
-                                receiverPort, loaderClock, nullptr, kSearchTickMs);
+                                receiverPort, prompter, loaderClock, nullptr, kSearchTickMs);
 
     // The user's part in the download dialog, which runs modally inside the search's step: Start
     // once it is shown, Close once it has finished.
@@ -219,7 +218,8 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
         prompter.questions.clear();
 
         CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), *frame, *frame,
-                                    configurator, receiverPort, loaderClock, nullptr, kSearchTickMs);
+                                    configurator, receiverPort, prompter, loaderClock, nullptr,
+                                    kSearchTickMs);
         dialog.show();
         // Done once the download dialog has gone and the connection dialog holds a link.
         ASSERT_TRUE(PumpUntil([&] {

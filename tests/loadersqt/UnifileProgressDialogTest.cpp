@@ -51,7 +51,6 @@ std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
 class UnifileProgressDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         SimBootLoaderTarget::Install(receiver.Protocol(), nav);
         SimIoBoard::Install(receiver.Protocol(), io);
         ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
@@ -75,7 +74,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
         found.productType = productType;
         found.baud = 115200;
         return std::make_unique<CConfigureUnifileProgressDlg>(found, frame, frame, configurator, receiverPort,
-                                                              clock, nullptr);
+                                                              prompter, clock, nullptr);
     }
     // The dialog once the file's images show: the file is parsed off the UI thread.
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeParsedDialog() {
@@ -219,7 +218,8 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
     found.baud = 115200;
     FifoWatchdog watchdog(fifo);
     {
-        CConfigureUnifileProgressDlg dialog(found, frame, frame, configurator, receiverPort, clock, nullptr);
+        CConfigureUnifileProgressDlg dialog(found, frame, frame, configurator, receiverPort, prompter, clock,
+                                            nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
             return dialog.LogText().contains(QString::fromStdString("Can't open the file " + fifo));

@@ -17,8 +17,6 @@ namespace {
 
 class WebpagesLoaderDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override { prompter.Install(); }
-
     void Connect(const std::string& portIdentity) {
         receiver = std::make_unique<PtyReceiver>(portIdentity);
         ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true,
@@ -40,7 +38,7 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadWebpagesDlg> dialog =
-        std::make_unique<CConfigureLoadWebpagesDlg>(nullptr, configurator, clock, receiverPort);
+        std::make_unique<CConfigureLoadWebpagesDlg>(nullptr, configurator, prompter, clock, receiverPort);
 };
 
 TEST_F(WebpagesLoaderDialogTest, ShowingPingsBothBoardsAndTheReplyNamesThePortByTheWebTable) {

@@ -29,10 +29,7 @@ using Dlg = CConfigureObsforgeDlg;
 
 class RinexDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        prompter.Install();
-        dialog.show();
-    }
+    void SetUp() override { dialog.show(); }
 
     template <typename T>
     T* Control(int id) {
@@ -76,7 +73,7 @@ class RinexDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     TempDirectory folder;
-    Dlg dialog{nullptr, configurator};
+    Dlg dialog{nullptr, configurator, prompter};
 };
 
 TEST_F(RinexDialogTest, StartsWithItsDefaultsAndTheSharedAntennaList) {

@@ -33,10 +33,7 @@ std::string DayLog() {
 
 class DumpZephTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        prompter.Install();
-        dialog.show();
-    }
+    void SetUp() override { dialog.show(); }
 
     template <typename T>
     T* Control(int id) {
@@ -61,7 +58,7 @@ class DumpZephTest : public ::testing::Test {
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     TempDirectory folder;
     std::string log = folder.Write("day1.dat", DayLog());
-    DumpZeph dialog{nullptr, configurator};
+    DumpZeph dialog{nullptr, configurator, prompter};
 };
 
 TEST_F(DumpZephTest, StartsIdleWithTheSeventeenRows) {

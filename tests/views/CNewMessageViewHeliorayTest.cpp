@@ -40,7 +40,7 @@ class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         dashboard = std::make_unique<FakeDashboard>(nullptr, *configurator);
-        helioray = std::make_unique<CNewMessageViewHelioray>(&host, *configurator);
+        helioray = std::make_unique<CNewMessageViewHelioray>(&host, *configurator, prompter);
         helioray->SetViewFinder([this](int viewId) -> TabbedView* {
             if (viewId != ViewId::kDashboard) return nullptr;
             return dashboardFound ? static_cast<TabbedView*>(dashboard.get()) : otherView.get();

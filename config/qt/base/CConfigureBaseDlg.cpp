@@ -16,8 +16,12 @@ constexpr size_t kMinimumKeywordLength = 2;
 }  // namespace
 
 CConfigureBaseDlg::CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
-                                     QWidget* parent)
-    : QDialog(parent), templateId_(templateId), configurator_(configurator), inputs_(configurator) {
+                                     Prompter& prompter, QWidget* parent)
+    : QDialog(parent),
+      templateId_(templateId),
+      configurator_(configurator),
+      prompter_(prompter),
+      inputs_(configurator) {
     setObjectName(QStringLiteral("Dialog%1").arg(templateId));
     setModal(false);
     setMinimumSize(kMinimumSize, kMinimumSize);

@@ -18,6 +18,7 @@
 
 class CQZTFlexIOConfigurator;
 class CQZTFlexIOPacket;
+class Prompter;
 
 class CConfigureBaseDlg : public QDialog, public MessageTarget {
     Q_OBJECT
@@ -26,14 +27,16 @@ class CConfigureBaseDlg : public QDialog, public MessageTarget {
     static constexpr int kCloseButtonId = 1148;
     static constexpr int kMinimumSize = 100;
 
-    // Registers with the process-wide router and as an event window of the configurator, which
-    // must outlive the dialog.
-    CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator, QWidget* parent);
+    // Registers with the process-wide router and as an event window of the configurator; it and the
+    // prompter, which asks the dialog's boxes, must outlive the dialog.
+    CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                      QWidget* parent);
     ~CConfigureBaseDlg() override;
 
     unsigned TemplateId() const { return templateId_; }
     WindowHandle Window() const { return window_; }
     CQZTFlexIOConfigurator& Configurator() const { return configurator_; }
+    Prompter& Prompts() const { return prompter_; }
 
     // Lists a keyword of 2 or more characters for the next show; false for a shorter one.
     bool AddReplyKeyword(const std::string& keyword);
@@ -93,6 +96,7 @@ class CConfigureBaseDlg : public QDialog, public MessageTarget {
 
     const unsigned templateId_;
     CQZTFlexIOConfigurator& configurator_;
+    Prompter& prompter_;
     WindowHandle window_ = kNoWindow;
     std::vector<std::string> m_replyKeywords;
     SubscriptionCountingInputs inputs_;
