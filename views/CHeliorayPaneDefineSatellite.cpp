@@ -29,7 +29,8 @@ CHeliorayPaneDefineSatellite::CHeliorayPaneDefineSatellite(Sender send, Prompter
       save_(new QPushButton(QStringLiteral("Save"), this)),
       retrieve_(new QPushButton(QStringLiteral("Retrieve"), this)),
       delete_(new QPushButton(QStringLiteral("Delete"), this)),
-      send_(std::move(send)) {
+      send_(std::move(send)),
+      prompter_(prompter) {
     satelliteIdEdit_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), satelliteIdEdit_));
     save_->setDefault(true);

@@ -47,7 +47,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    View view(&host, *configurator, {});
+    View view(&host, *configurator, prompter, {});
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil(
@@ -71,7 +71,7 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
             loaders.makeFirmwareLoader = [this](QWidget* parent) { return Made(firmwareMade, parent); };
         if (standIns && !loaders.makeWebpageLoader)
             loaders.makeWebpageLoader = [this](QWidget* parent) { return Made(webpageMade, parent); };
-        options = std::make_unique<View>(&host, *configurator, std::move(loaders));
+        options = std::make_unique<View>(&host, *configurator, prompter, std::move(loaders));
         return *options;
     }
     static QDialog* Made(int& count, QWidget* parent) {
