@@ -89,13 +89,13 @@ void TessaviewParts::AddViews() {
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(parent, io_, prompter_, kSteadyClock, receiverPort_);
+        return new CConfigureLoadFirmwareDlg(io_, prompter_, receiverPort_, kSteadyClock, parent);
     };
     loaders.makeWebpageLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadWebpagesDlg(parent, io_, prompter_, kSteadyClock, receiverPort_);
+        return new CConfigureLoadWebpagesDlg(io_, prompter_, receiverPort_, kSteadyClock, parent);
     };
     loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGGM02Dlg(parent, io_, prompter_, kSteadyClock, receiverPort_);
+        return new CConfigureLoadGGM02Dlg(io_, prompter_, receiverPort_, kSteadyClock, parent);
     };
     loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
         return new CConfigureLoadGeoid99(io_, receiverPort_, prompter_, kSteadyClock, parent);
@@ -112,11 +112,11 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
 
 void TessaviewParts::AddPostProcessingDialogs() {
     SetToolMaker(ToolId::kDataParsing,
-                 [this](CMainFrame& frame) { return new DumpZeph(&frame, io_, prompter_); });
+                 [this](CMainFrame& frame) { return new DumpZeph(io_, prompter_, &frame); });
     SetToolMaker(ToolId::kRinex,
-                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(&frame, io_, prompter_); });
+                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(io_, prompter_, &frame); });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(&frame, frame, io_, prompter_);
+        auto* playback = new CConfigureSimulationDlg(frame, io_, prompter_, &frame);
         frame.SetPlaybackStateSource(playback);
         return playback;
     });

@@ -52,8 +52,9 @@ QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
 
 }  // namespace
 
-CConfigureSimulationDlg::CConfigureSimulationDlg(QWidget* parent, const ProgramStatus& program,
-                                                 CQZTFlexIOConfigurator& configurator, Prompter& prompter)
+CConfigureSimulationDlg::CConfigureSimulationDlg(const ProgramStatus& program,
+                                                 CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                                 QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), program_(program), worker_(*this) {
     setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
     BuildControls();

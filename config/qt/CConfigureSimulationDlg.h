@@ -60,8 +60,8 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     };
 
     // program: the caption of its boxes. It, the configurator and the prompter must outlive the dialog.
-    CConfigureSimulationDlg(QWidget* parent, const ProgramStatus& program,
-                            CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    CConfigureSimulationDlg(const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
+                            Prompter& prompter, QWidget* parent);
     ~CConfigureSimulationDlg() override;
 
     QWidget* Control(int id) const;

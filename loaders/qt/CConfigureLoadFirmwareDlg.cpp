@@ -56,9 +56,9 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "downline load starts, quickly turn the power ON to the unit, and the downline load will start.\r\n"
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
-CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     Prompter& prompter, const Clock& clock,
-                                                     ReceiverPortSettings& receiverPort)
+CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
+                                                     QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
       clock_(clock),
       receiverPort_(receiverPort) {

@@ -13,9 +13,9 @@
 #include "loaders/tables/GeoidTableData.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                               Prompter& prompter, const Clock& /*clock*/,
-                                               ReceiverPortSettings& receiverPort)
+CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                               ReceiverPortSettings& receiverPort, const Clock& /*clock*/,
+                                               QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), receiverPort_(receiverPort) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));

@@ -24,8 +24,8 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
     // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
     // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
     // timer.
-    CConfigureLoadGGM02Dlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                           const Clock& clock, ReceiverPortSettings& receiverPort);
+    CConfigureLoadGGM02Dlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                           ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
 

@@ -17,9 +17,9 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                                     Prompter& prompter, const Clock& clock,
-                                                     ReceiverPortSettings& receiverPort)
+CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
+                                                     QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
       clock_(clock),
       receiverPort_(receiverPort) {

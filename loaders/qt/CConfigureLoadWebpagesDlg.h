@@ -27,8 +27,8 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
 
     // The configurator, the prompter, the clock and receiverPort (the port the upload runs on) must outlive
     // the dialog.
-    CConfigureLoadWebpagesDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                              const Clock& clock, ReceiverPortSettings& receiverPort);
+    CConfigureLoadWebpagesDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                              ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }

@@ -38,8 +38,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-CConfigureObsforgeDlg::CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator,
-                                             Prompter& prompter)
+CConfigureObsforgeDlg::CConfigureObsforgeDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                             QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
     BuildControls();
     setWindowTitle(QStringLiteral("Obsforge"));

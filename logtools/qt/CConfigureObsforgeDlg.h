@@ -65,7 +65,7 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     };
 
     // configurator and prompter must outlive the dialog. Created hidden.
-    CConfigureObsforgeDlg(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    CConfigureObsforgeDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent);
     ~CConfigureObsforgeDlg() override;
 
     QWidget* Control(int id) const;

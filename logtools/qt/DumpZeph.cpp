@@ -37,7 +37,7 @@ std::string BoxText(const QLineEdit* edit) { return edit->text().toStdString(); 
 
 }  // namespace
 
-DumpZeph::DumpZeph(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
+DumpZeph::DumpZeph(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
     setWindowTitle(QStringLiteral("Data Parsing"));
     BuildControls();

@@ -51,7 +51,7 @@ class DumpZeph : public CConfigureBaseDlg, private DumpReporter {
     enum Column { kColumnCheck, kColumnName, kColumnSubId, kColumnStart, kColumnEnd, kColumnEpochs };
 
     // configurator and prompter must outlive the dialog. Created hidden.
-    DumpZeph(QWidget* parent, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    DumpZeph(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent);
     ~DumpZeph() override;
 
     // The widget with a control id; null for an unknown id.

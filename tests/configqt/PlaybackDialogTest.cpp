@@ -34,7 +34,7 @@ class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<Dlg>(nullptr, program, configurator, prompter);
+        dialog = std::make_unique<Dlg>(program, configurator, prompter, nullptr);
     }
     void TearDown() override {
         dialog.reset();

@@ -48,7 +48,7 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadFirmwareDlg> dialog =
-        std::make_unique<CConfigureLoadFirmwareDlg>(nullptr, configurator, prompter, clock, receiverPort);
+        std::make_unique<CConfigureLoadFirmwareDlg>(configurator, prompter, receiverPort, clock, nullptr);
 };
 
 TEST_F(FirmwareLoaderDialogTest, StartsHiddenWithTheDefaultChoicesAndTheOptionsHidden) {

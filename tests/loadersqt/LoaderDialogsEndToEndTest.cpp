@@ -38,7 +38,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
 
-    CConfigureLoadFirmwareDlg dialog(nullptr, configurator, prompter, clock, receiverPort);
+    CConfigureLoadFirmwareDlg dialog(configurator, prompter, receiverPort, clock, nullptr);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
         ->setText(QString::fromStdString(image.Path().string()));
     qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
@@ -67,7 +67,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     dir.Write("site/qzt/index.htm", "<html>tessaview</html>");
     dir.Write("site/qzt/img/Logo.gif", big);
 
-    CConfigureLoadWebpagesDlg dialog(nullptr, configurator, prompter, clock, receiverPort);
+    CConfigureLoadWebpagesDlg dialog(configurator, prompter, receiverPort, clock, nullptr);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
         ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
     dialog.show();
@@ -97,7 +97,7 @@ QString FieldText(const QWidget* field) { return qobject_cast<const QLineEdit*>(
 TEST_F(LoaderDialogsEndToEndTest, TheBuiltInTableThroughItsDialogIsStoredWholeAndRestartsTheReceiver) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
-    CConfigureLoadGGM02Dlg dialog(nullptr, configurator, prompter, clock, receiverPort);
+    CConfigureLoadGGM02Dlg dialog(configurator, prompter, receiverPort, clock, nullptr);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(CConfigureLoadGGM02Dlg::kVersionLabel))->text().toStdString(),
               BuiltInGeoidTable::kVersionText);

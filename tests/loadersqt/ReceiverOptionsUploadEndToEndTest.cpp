@@ -26,7 +26,7 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
 
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(parent, configurator, prompter, clock, receiverPort);
+        return new CConfigureLoadFirmwareDlg(configurator, prompter, receiverPort, clock, parent);
     };
     CNewMessageViewReceiverOptions view(nullptr, configurator, prompter, std::move(loaders));
     CReceiverOptionsPaneFileUpload& pane = *view.UploadPane();

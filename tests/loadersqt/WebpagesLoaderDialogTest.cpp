@@ -38,7 +38,7 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadWebpagesDlg> dialog =
-        std::make_unique<CConfigureLoadWebpagesDlg>(nullptr, configurator, prompter, clock, receiverPort);
+        std::make_unique<CConfigureLoadWebpagesDlg>(configurator, prompter, receiverPort, clock, nullptr);
 };
 
 TEST_F(WebpagesLoaderDialogTest, ShowingPingsBothBoardsAndTheReplyNamesThePortByTheWebTable) {

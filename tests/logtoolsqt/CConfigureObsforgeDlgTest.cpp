@@ -73,7 +73,7 @@ class RinexDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     TempDirectory folder;
-    Dlg dialog{nullptr, configurator, prompter};
+    Dlg dialog{configurator, prompter, nullptr};
 };
 
 TEST_F(RinexDialogTest, StartsWithItsDefaultsAndTheSharedAntennaList) {

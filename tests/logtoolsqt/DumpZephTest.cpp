@@ -58,7 +58,7 @@ class DumpZephTest : public ::testing::Test {
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     TempDirectory folder;
     std::string log = folder.Write("day1.dat", DayLog());
-    DumpZeph dialog{nullptr, configurator, prompter};
+    DumpZeph dialog{configurator, prompter, nullptr};
 };
 
 TEST_F(DumpZephTest, StartsIdleWithTheSeventeenRows) {
