@@ -234,7 +234,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
     ScriptedPrompter prompter;
-    prompter.Install();
     QTemporaryDir dir;
     const std::filesystem::path logFolder = std::filesystem::path(dir.path().toStdString()) / "logs";
     std::filesystem::create_directory(logFolder);

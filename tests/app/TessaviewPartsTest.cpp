@@ -38,7 +38,6 @@ using Kind = ViewToolCatalog::Kind;
 // A frame made through TessaviewParts.
 class PartsFixture : public ::testing::Test {
   protected:
-    void SetUp() override { prompter.Install(); }
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(*store, state, services.Io(), prompter, &parts);
@@ -157,7 +156,6 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 class ProgramCompositionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
             &parts, services.Io(), prompter);
