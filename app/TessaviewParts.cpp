@@ -146,6 +146,11 @@ CConfigureCOMPortDlg* TessaviewParts::ConnectionDialog() const { return connecti
 
 CConfigureLoggingDlg* TessaviewParts::LoggingDialog() const { return loggingDialog_; }
 
+TessaviewParts::FrameWindow TessaviewParts::MadeFrame() const {
+    if (!frame_) return {};
+    return {frame_.data(), frame_.data(), frame_->GetTabHost()};
+}
+
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     connectionDialog_ =
         new CConfigureCOMPortDlg(frame, frame, frame, io_, receiverPort_, prompter_, kSteadyClock, &frame);
@@ -158,6 +163,7 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
+    frame_ = &frame;
     for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
         if (row.kind == ViewToolCatalog::Kind::View) {
             auto maker = viewMakers_.find(row.targetId);

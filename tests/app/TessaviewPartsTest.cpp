@@ -97,6 +97,18 @@ TEST_F(CatalogRoutingTest, EveryRowIsBuiltInCatalogOrderAndTheDashboardIsTheFirs
     EXPECT_EQ(frame->GetDialogItems()[7].imageId, 210);
 }
 
+TEST_F(CatalogRoutingTest, TheMadeFrameIsTheFramesWindowNavigatorAndTabHostUntilItGoes) {
+    const TessaviewParts::FrameWindow made = parts.MadeFrame();
+    EXPECT_EQ(made.window, frame.get());
+    EXPECT_EQ(made.views, static_cast<ViewNavigator*>(frame.get()));
+    EXPECT_EQ(made.tabs, frame->GetTabHost());
+    frame.reset();
+    const TessaviewParts::FrameWindow gone = parts.MadeFrame();
+    EXPECT_EQ(gone.window, nullptr);
+    EXPECT_EQ(gone.views, nullptr);
+    EXPECT_EQ(gone.tabs, nullptr);
+}
+
 TEST_F(CatalogRoutingTest, EachMenuCommandAndPaneItemOpensItsOwnTarget) {
     for (const Row& row : ViewToolCatalog::Rows()) {
         if (row.menuCommand == 0) continue;
