@@ -59,8 +59,9 @@ void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
         return new CNewMessageViewChannelStatus(tabHost, io_, prompter_);
     });
-    SetViewMaker(ViewId::kMeasurements,
-                 [this](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewMeas1b(tabHost, io_, prompter_); });
+    SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
+        return new CNewMessageViewMeas1b(tabHost, io_, prompter_);
+    });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
         auto* pvt = new CNewMessageViewPvt1b(tabHost, io_, prompter_);
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
@@ -72,15 +73,17 @@ void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
         return new CNewMessageViewSkyPlot(tabHost, io_, prompter_, skyPlotTable_);
     });
-    SetViewMaker(ViewId::kNmea,
-                 [this](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewNmea(tabHost, io_, prompter_); });
+    SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
+        return new CNewMessageViewNmea(tabHost, io_, prompter_);
+    });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
         auto* helioray = new CNewMessageViewHelioray(tabHost, io_, prompter_);
         helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
         return helioray;
     });
-    SetViewMaker(ViewId::kRawData,
-                 [this](QWidget* tabHost, CMainFrame&) { return new MessageViewRawData(tabHost, io_, prompter_); });
+    SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
+        return new MessageViewRawData(tabHost, io_, prompter_);
+    });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
         return new CNewMessageViewReceiverOptions(tabHost, io_, prompter_, MakeReceiverOptionsLoaders(frame));
     });
