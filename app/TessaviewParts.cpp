@@ -54,15 +54,16 @@ TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable
 
 void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(tabHost, io_, skyPlotTable_, frame, frame, frame);
+        return new CMessageViewDashBoard(tabHost, io_, prompter_, skyPlotTable_, frame, frame, frame);
     });
     SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(tabHost, io_);
+        return new CNewMessageViewChannelStatus(tabHost, io_, prompter_);
     });
-    SetViewMaker(ViewId::kMeasurements,
-                 [this](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewMeas1b(tabHost, io_); });
+    SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
+        return new CNewMessageViewMeas1b(tabHost, io_, prompter_);
+    });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* pvt = new CNewMessageViewPvt1b(tabHost, io_);
+        auto* pvt = new CNewMessageViewPvt1b(tabHost, io_, prompter_);
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
                          [&frame](const QString& text) { frame.SetInfoCorrections(text); });
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
@@ -70,17 +71,19 @@ void TessaviewParts::AddViews() {
         return pvt;
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(tabHost, io_, skyPlotTable_);
+        return new CNewMessageViewSkyPlot(tabHost, io_, prompter_, skyPlotTable_);
     });
-    SetViewMaker(ViewId::kNmea,
-                 [this](QWidget* tabHost, CMainFrame&) { return new CNewMessageViewNmea(tabHost, io_); });
+    SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
+        return new CNewMessageViewNmea(tabHost, io_, prompter_);
+    });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
         auto* helioray = new CNewMessageViewHelioray(tabHost, io_, prompter_);
         helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
         return helioray;
     });
-    SetViewMaker(ViewId::kRawData,
-                 [this](QWidget* tabHost, CMainFrame&) { return new MessageViewRawData(tabHost, io_); });
+    SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
+        return new MessageViewRawData(tabHost, io_, prompter_);
+    });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
         return new CNewMessageViewReceiverOptions(tabHost, io_, prompter_, MakeReceiverOptionsLoaders(frame));
     });
@@ -146,6 +149,11 @@ CConfigureCOMPortDlg* TessaviewParts::ConnectionDialog() const { return connecti
 
 CConfigureLoggingDlg* TessaviewParts::LoggingDialog() const { return loggingDialog_; }
 
+TessaviewParts::FrameWindow TessaviewParts::MadeFrame() const {
+    if (!frame_) return {};
+    return {frame_.data(), frame_.data(), frame_->GetTabHost()};
+}
+
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     connectionDialog_ =
         new CConfigureCOMPortDlg(frame, frame, frame, io_, receiverPort_, prompter_, kSteadyClock, &frame);
@@ -158,6 +166,7 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
+    frame_ = &frame;
     for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
         if (row.kind == ViewToolCatalog::Kind::View) {
             auto maker = viewMakers_.find(row.targetId);

@@ -12,11 +12,13 @@
 
 class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
+class CMessageTab;
 class CQZTFlexIOConfigurator;
 class Prompter;
 class QWidget;
 class SkyPlotSatelliteTable;
 class TabbedView;
+class ViewNavigator;
 
 // The program's composition: one maker per view and tool dialog of the catalog, called in catalog
 // order when the frame is made. A view's maker gets the message tab host as the view's parent and
@@ -26,6 +28,14 @@ class TessaviewParts final : public MainFrameParts {
   public:
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
     using ToolMaker = std::function<QDialog*(CMainFrame& frame)>;
+
+    // The made frame as one who drives the whole program sees it: the main window, where its views
+    // are shown and the tab host that holds them.
+    struct FrameWindow {
+        QWidget* window = nullptr;
+        ViewNavigator* views = nullptr;
+        CMessageTab* tabs = nullptr;
+    };
 
     // With the makers of every view and tool dialog of the catalog, on the program's I/O layer,
     // sky-plot table and prompter, which outlive the parts.
@@ -41,6 +51,8 @@ class TessaviewParts final : public MainFrameParts {
     // The tools band's connection and logging dialogs; null until the frame is made and after it goes.
     CConfigureCOMPortDlg* ConnectionDialog() const;
     CConfigureLoggingDlg* LoggingDialog() const;
+    // All null until the frame has made its views, and after it goes.
+    FrameWindow MadeFrame() const;
 
     void CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) override;
     void CreateViewsAndTools(CMainFrame& frame) override;
@@ -60,6 +72,7 @@ class TessaviewParts final : public MainFrameParts {
     ReceiverPortSettings receiverPort_;
     QPointer<CConfigureCOMPortDlg> connectionDialog_;
     QPointer<CConfigureLoggingDlg> loggingDialog_;
+    QPointer<CMainFrame> frame_;
     std::map<int, ViewMaker> viewMakers_;
     std::map<int, ToolMaker> toolMakers_;
 };

@@ -5,7 +5,6 @@
 
 #include "app/TessaviewParts.h"
 #include "app/TessaviewServices.h"
-#include "platform/Prompter.h"
 #include "platform/qt/QtPrompter.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTessaviewApp.h"
@@ -16,8 +15,6 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
 
     QtPrompter prompter;
-    // The panes' run-time exception reports reach the prompter process-wide.
-    Prompter::SetInstance(&prompter);
     TessaviewServices services;
     TessaviewParts parts(services.Io(), services.SkyPlotTable(), prompter);
     CTessaviewApp app(nullptr, &parts, services.Io(), prompter);
@@ -34,6 +31,5 @@ int main(int argc, char* argv[]) {
         result = qtApp.exec();
     }
     const int exitResult = app.ExitInstance();
-    Prompter::SetInstance(nullptr);
     return result != 0 ? result : exitResult;
 }

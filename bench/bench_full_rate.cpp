@@ -47,7 +47,6 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
-#include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
 #include "shell/CatalogIds.h"
@@ -234,7 +233,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
     ScriptedPrompter prompter;
-    prompter.Install();
     QTemporaryDir dir;
     const std::filesystem::path logFolder = std::filesystem::path(dir.path().toStdString()) / "logs";
     std::filesystem::create_directory(logFolder);
@@ -253,8 +251,9 @@ int main(int argc, char** argv) {
     CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
                       &parts, io, prompter);
     if (!app.InitInstance()) return 1;
-    QWidget& window = *app.GetMainWnd();
-    ViewNavigator& navigator = *app.GetMainWnd();
+    const TessaviewParts::FrameWindow frame = parts.MadeFrame();
+    QWidget& window = *frame.window;
+    ViewNavigator& navigator = *frame.views;
     window.resize(1400, 900);
     const std::vector<CMessageViewBase*> views = OpenEveryView(navigator);
     const CMessageViewBase* pvtView = nullptr;
@@ -335,7 +334,7 @@ int main(int argc, char** argv) {
     const uint64_t pvtShown = (pvtView ? pvtView->GetShownPacketCount() : 0) - pvtShownBefore;
     const uint64_t drops = MessageRouter::Instance()->DroppedCount() - dropsBefore;
 
-    GrabEveryView(window, app.GetMainWnd()->GetTabHost());
+    GrabEveryView(window, frame.tabs);
     // The stream stops: what it sent last must still reach the disk while the log stays open.
     LogLagSampler tailLag(logFolder, sentSinceLogStart, kLagSamplePeriod);
     tailLag.Start();

@@ -18,8 +18,4 @@ public:
     // Opens a local document (a PDF manual, a text file) with the desktop's viewer; false when
     // it cannot be opened.
     virtual bool OpenDocument(const std::string& path) = 0;
-
-    // The process-wide prompter; null until one is installed.
-    static Prompter* Instance();
-    static void SetInstance(Prompter* prompter);
 };

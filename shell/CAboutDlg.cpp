@@ -31,7 +31,8 @@ const std::array<CAboutDlg::Link, CAboutDlg::kLinkCount>& CAboutDlg::Links() {
     return links;
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), picture_(CShellArtwork::SplashPicture()) {
+CAboutDlg::CAboutDlg(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), exceptionReport_(prompter), picture_(CShellArtwork::SplashPicture()) {
     char version[64];
     std::snprintf(version, sizeof version, "Version: %u.%u.%u", unsigned(kMajor), unsigned(kMinor),
                   unsigned(kBuild));

@@ -30,7 +30,8 @@ class CAboutDlg : public QDialog {
     };
     static const std::array<Link, kLinkCount>& Links();
 
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // The prompter shows a run-time exception the dialog catches; it outlives the dialog.
+    explicit CAboutDlg(Prompter& prompter, QWidget* parent = nullptr);
 
     QString GetVersionText() const { return versionText_; }
     void SetShowLinks(bool show) { showLinks_ = show; }

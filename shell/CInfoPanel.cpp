@@ -36,7 +36,7 @@ QColor FromColorRef(uint32_t color) {
 
 }  // namespace
 
-CInfoPanel::CInfoPanel(QWidget* parent) : QWidget(parent) {
+CInfoPanel::CInfoPanel(Prompter& prompter, QWidget* parent) : QWidget(parent), model_(prompter) {
     setObjectName(QStringLiteral("InfoPanel"));
     QFont small = font();
     small.setPixelSize(kFontPixels);

@@ -15,7 +15,8 @@ class CInfoPanel : public QWidget {
     Q_OBJECT
 
   public:
-    explicit CInfoPanel(QWidget* parent = nullptr);
+    // The prompter shows a run-time exception a section catches; it outlives the panel.
+    explicit CInfoPanel(Prompter& prompter, QWidget* parent = nullptr);
 
     // The services behind the frame's SetInfo calls; each rebuilds when what is shown changed.
     void SetAgeLimit(const std::string& seconds);

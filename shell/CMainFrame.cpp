@@ -122,7 +122,7 @@ bool CMainFrame::Create() {
     if (QAction* statusBarItem = menu_->FindCommand(CommandId::kStatusBar)) statusBarItem->setChecked(true);
 
     splashCountdown_ = kSplashTicks;
-    splash_ = new CAboutDlg(this);
+    splash_ = new CAboutDlg(prompter_, this);
     splash_->setModal(false);
     splash_->show();
     splash_->update();
@@ -173,7 +173,7 @@ void CMainFrame::CreateDockingPanes() {
 
 void CMainFrame::CreateInfoPanel() {
     QWidget* area = toolsBand_->GetInfoPanelArea();
-    infoPanel_ = new CInfoPanel(area);
+    infoPanel_ = new CInfoPanel(prompter_, area);
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(infoPanel_);

@@ -75,7 +75,7 @@ void CTessaviewApp::ReportShutdownException(const char* text) {
 }
 
 void CTessaviewApp::OnAppAbout() {
-    CAboutDlg about(mainWnd_.get());
+    CAboutDlg about(prompter_, mainWnd_.get());
     about.SetShowLinks(true);
     about.exec();
 }

@@ -1,5 +1,7 @@
 #include "shell/InfoPanelModel.h"
 
+#include <utility>
+
 #include "message/TextHelpers.h"
 #include "shell/CorrectionAgeBar.h"
 
@@ -15,7 +17,17 @@ bool ContainsNavValid(const std::string& text) {
     return upper.find("NAV VALID") != std::string::npos;
 }
 
+// One report per section, all asking the same prompter.
+template <size_t... Section>
+std::array<RunTimeExceptionReport, sizeof...(Section)> SectionReports(Prompter& prompter,
+                                                                      std::index_sequence<Section...>) {
+    return {((void)Section, RunTimeExceptionReport(prompter))...};
+}
+
 }  // namespace
+
+InfoPanelModel::InfoPanelModel(Prompter& prompter)
+    : reports_(SectionReports(prompter, std::make_index_sequence<kSectionCount>())) {}
 
 bool InfoPanelModel::SetAgeLimit(const std::string& seconds) {
     ageLimit_ = StringToUShort(seconds);

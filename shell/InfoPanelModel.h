@@ -24,6 +24,9 @@ class InfoPanelModel {
     // How many navigation texts the panel reads.
     static constexpr size_t kNavigationTextCount = 15;
 
+    // The prompter shows the first run-time exception of each section; it outlives the model.
+    explicit InfoPanelModel(Prompter& prompter);
+
     // Each returns whether the panel must be rebuilt.
     bool SetAgeLimit(const std::string& seconds);
     bool SetCorrections(const std::string& text);

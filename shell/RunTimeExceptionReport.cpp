@@ -10,8 +10,6 @@ bool RunTimeExceptionReport::Report(int number, const std::string& caughtText) {
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "E%02d: ", number);
     errorText_ = prefix + caughtText;
-    if (Prompter* prompter = Prompter::Instance()) {
-        prompter->Ask(errorText_, kCaption, PromptButtons::Ok, PromptIcon::Warning);
-    }
+    prompter_.Ask(errorText_, kCaption, PromptButtons::Ok, PromptIcon::Warning);
     return true;
 }

@@ -8,10 +8,11 @@
 #include "views/CHeliorayPaneHelioraySignal.h"
 #include "views/CoverageMapArtwork.h"
 
-CHeliorayPaneHelioray::CHeliorayPaneHelioray(QWidget* parent)
+CHeliorayPaneHelioray::CHeliorayPaneHelioray(Prompter& prompter, QWidget* parent)
     : QWidget(parent),
-      map_(new CHeliorayPaneHeliorayImage(this)),
-      signal_(new CHeliorayPaneHelioraySignal(this)) {
+      exceptionReport_(prompter),
+      map_(new CHeliorayPaneHeliorayImage(prompter, this)),
+      signal_(new CHeliorayPaneHelioraySignal(prompter, this)) {
     // Room for the gauge, the whole map and the strip.
     setMinimumSize(kMapLeft + CoverageMapArtwork::kWidth + 10, CoverageMapArtwork::kHeight + 30 + 20);
 }

@@ -19,7 +19,8 @@ class CHeliorayPaneHelioray : public QWidget {
     static constexpr int kMapLeft = 90;
     static constexpr int16_t kNoSatellite = -99;
 
-    explicit CHeliorayPaneHelioray(QWidget* parent = nullptr);
+    // The prompter shows the pane's first run-time exception; it outlives the pane.
+    explicit CHeliorayPaneHelioray(Prompter& prompter, QWidget* parent = nullptr);
 
     CHeliorayPaneHelioraySignal* Signal() const { return signal_; }
     CHeliorayPaneHeliorayImage* Map() const { return map_; }

@@ -5,7 +5,8 @@
 #include "views/CoverageMapArtwork.h"
 #include "views/CoverageMapImageName.h"
 
-CHeliorayPaneHeliorayImage::CHeliorayPaneHeliorayImage(QWidget* parent) : QWidget(parent) {}
+CHeliorayPaneHeliorayImage::CHeliorayPaneHeliorayImage(Prompter& prompter, QWidget* parent)
+    : QWidget(parent), exceptionReport_(prompter) {}
 
 QString CHeliorayPaneHeliorayImage::ImageSource() const {
     return QStringLiteral("res://") + QString::fromStdString(CoverageMapImageName(satelliteId_));

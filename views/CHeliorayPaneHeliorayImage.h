@@ -9,7 +9,8 @@ class CHeliorayPaneHeliorayImage : public QWidget {
     Q_OBJECT
 
   public:
-    explicit CHeliorayPaneHeliorayImage(QWidget* parent = nullptr);
+    // The prompter shows the pane's first run-time exception; it outlives the pane.
+    explicit CHeliorayPaneHeliorayImage(Prompter& prompter, QWidget* parent = nullptr);
 
     void SetSatelliteId(int id) { satelliteId_ = id; }
     int GetSatelliteId() const { return satelliteId_; }

@@ -12,7 +12,8 @@ const QColor kLabelColour(0x66, 0x66, 0x66);
 
 }  // namespace
 
-CHeliorayPaneHelioraySignal::CHeliorayPaneHelioraySignal(QWidget* parent) : QWidget(parent) {}
+CHeliorayPaneHelioraySignal::CHeliorayPaneHelioraySignal(Prompter& prompter, QWidget* parent)
+    : QWidget(parent), exceptionReport_(prompter) {}
 
 void CHeliorayPaneHelioraySignal::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -15,7 +15,8 @@ class CHeliorayPaneHelioraySignal : public QWidget {
     static constexpr int kScaleLeft = 30;
     static constexpr int kScaleWidth = 25;
 
-    explicit CHeliorayPaneHelioraySignal(QWidget* parent = nullptr);
+    // The prompter shows the pane's first run-time exception; it outlives the pane.
+    explicit CHeliorayPaneHelioraySignal(Prompter& prompter, QWidget* parent = nullptr);
 
     void SetValue(float value) { value_ = value; }
     float GetValue() const { return value_; }

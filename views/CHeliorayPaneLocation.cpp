@@ -39,9 +39,10 @@ QTableWidgetItem* CheckCell(bool checked) {
 
 }  // namespace
 
-CHeliorayPaneLocation::CHeliorayPaneLocation(Sender send, QWidget* parent)
+CHeliorayPaneLocation::CHeliorayPaneLocation(Sender send, Prompter& prompter, QWidget* parent)
     : QWidget(parent),
       table_(new QTableWidget(0, CorrectionSatelliteTable::kColumnCount, this)),
+      exceptionReport_(prompter),
       send_(std::move(send)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 3, 10, 10);

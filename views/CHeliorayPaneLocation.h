@@ -20,7 +20,8 @@ class CHeliorayPaneLocation : public QWidget {
     using Sender = std::function<void(const std::string& command)>;
 
     // send takes every command the pane makes.
-    CHeliorayPaneLocation(Sender send, QWidget* parent = nullptr);
+    // The prompter shows the pane's first run-time exception; it outlives the pane.
+    CHeliorayPaneLocation(Sender send, Prompter& prompter, QWidget* parent = nullptr);
 
     // Rebuilds the table; returns the satellite to show (0 for none).
     uint32_t UpdateSatelliteTable(const CZephHRSATLIST1B& list, uint32_t statusSatelliteId);

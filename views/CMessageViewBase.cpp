@@ -17,7 +17,8 @@
 #include "shell/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
 
-CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator)
+CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+                                   Prompter& prompter)
     : QWidget(owner),
       configurator_(&configurator),
       router_(MessageRouter::Instance()),
@@ -25,6 +26,7 @@ CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& confi
       subscriptions_(*configurator_, handle_),
       owner_(owner),
       throttle_(ReceiverThrottleKinds()),
+      exceptionReport_(prompter),
       content_(new QWidget) {
     // The content keeps at least its minimum size; a smaller view scrolls it.
     QPalette white = content_->palette();

@@ -18,6 +18,7 @@
 
 class CQZTFlexIOConfigurator;
 class MessageTabHost;
+class Prompter;
 class QMainWindow;
 class QShowEvent;
 
@@ -40,8 +41,9 @@ class CMessageViewBase : public QWidget, public TabbedView {
                                                CDockingPaneWnd::kPaneNoHideable |
                                                CDockingPaneWnd::kPaneNoFloatable;
 
-    // owner is the tab host; the view starts as its hidden child. The configurator outlives the view.
-    CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator);
+    // owner is the tab host; the view starts as its hidden child. The configurator and the prompter
+    // (the boxes of the view and its panes) outlive the view.
+    CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
     ~CMessageViewBase() override;
 
     WindowHandle GetWindowHandle() const { return handle_; }

@@ -48,18 +48,19 @@ std::string LocalTimeText() {
 }  // namespace
 
 CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator,
-                                             SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views,
-                                             StatusPanes& statusPanes, InfoPanelTexts& info)
-    : CMessageViewBase(owner, configurator),
+                                             Prompter& prompter, SkyPlotSatelliteTable& skyPlotTable,
+                                             ViewNavigator& views, StatusPanes& statusPanes,
+                                             InfoPanelTexts& info)
+    : CMessageViewBase(owner, configurator, prompter),
       views_(views),
       statusPanes_(statusPanes),
       info_(info),
       alertList_(new CListCtrlEx(this)),
-      velocity_(new CPaneVelocity(this)),
+      velocity_(new CPaneVelocity(prompter, this)),
       velocityHolder_(new QWidget(this)),
-      positionSummary_(new CPanePVT1B(this)),
-      coverageMap_(new CPVTPaneHeliorayImage(this)),
-      skyPlot_(new CSkyPlotPaneSatelliteLocations(skyPlotTable, this)) {
+      positionSummary_(new CPanePVT1B(prompter, this)),
+      coverageMap_(new CPVTPaneHeliorayImage(prompter, this)),
+      skyPlot_(new CSkyPlotPaneSatelliteLocations(skyPlotTable, prompter, this)) {
     SetViewFlags(kViewFlags);
     for (const char* name : {"[PVT1B]", "[DBA]", "[PANICA]", "[RTKMODE]", "[ECHODGPSB]", "[CHNLSTATUS1B]",
                              "[HRSTATUS1B]", "[HRSATLIST1B]", "[BATSTAT]", "[RTKRADIOSTATUS1B]"}) {

@@ -44,8 +44,9 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
         "[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[BATSTAT]\r\n";
 
     // skyPlotTable: the program's sky-plot satellites; views: where the pane menus lead;
-    // statusPanes: the battery panes; info: the information panel. They outlive the view.
-    CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+    // statusPanes: the battery panes; info: the information panel. They, the configurator and the
+    // prompter outlive the view.
+    CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
                           SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views, StatusPanes& statusPanes,
                           InfoPanelTexts& info);
 

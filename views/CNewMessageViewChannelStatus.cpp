@@ -17,9 +17,8 @@ constexpr int kL5Group = 4;
 
 }  // namespace
 
-CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(QWidget* owner,
-                                                           CQZTFlexIOConfigurator& configurator)
-    : CMessageViewBase(owner, configurator) {
+CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
+    : CMessageViewBase(owner, configurator, prompter) {
     AddSubscription("[CHNLSTATUS1B]");
     ExceptionReport().Guard(20, [&] {
         for (int list = 0; list < ChannelStatusModel::kListCount; ++list)

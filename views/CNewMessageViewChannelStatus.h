@@ -18,7 +18,8 @@ class CNewMessageViewChannelStatus : public CMessageViewBase {
     static constexpr int kGlonassPane = 7761;
     static constexpr int kSbasPane = 7762;
 
-    explicit CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator& configurator);
+    // The configurator and the prompter outlive the view.
+    CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
 
     CListCtrlEx* List(ChannelStatusModel::List list) const { return lists_[list]; }
     const ChannelStatusModel& Model() const { return model_; }

@@ -16,12 +16,12 @@
 
 CNewMessageViewHelioray::CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator,
                                                  Prompter& prompter)
-    : CMessageViewBase(owner, configurator),
-      status_(new CHeliorayPaneHelioray(this)),
+    : CMessageViewBase(owner, configurator, prompter),
+      status_(new CHeliorayPaneHelioray(prompter, this)),
       defineSatellite_(
           new CHeliorayPaneDefineSatellite([this](const std::string& text) { SendToReceiver(text); },
                                            prompter, this)),
-      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); }, this)),
+      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); }, prompter, this)),
       findView_() {
     for (const char* name : {"[HRSTATUS1B]", "[HRSATLIST1B]", "[DEFINEHRSAT]"}) AddSubscription(name);
     CDockingPaneWnd& panes = DockingPanes();

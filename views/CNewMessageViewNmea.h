@@ -28,7 +28,8 @@ class CNewMessageViewNmea : public CMessageViewBase {
     static constexpr int kUnpauseAll = 32818;
     static constexpr const char* kListingRequest = "[OUTPUT]\r\n";
 
-    explicit CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator& configurator);
+    // The configurator and the prompter outlive the view.
+    CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
 
     void OnTabActivated() override;
 

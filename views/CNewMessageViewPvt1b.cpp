@@ -12,8 +12,8 @@
 #include "views/CPVTPaneVelocity.h"
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
 
-CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator)
-    : CMessageViewBase(owner, configurator),
+CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
+    : CMessageViewBase(owner, configurator, prompter),
       navigationStatus_(new CPVTPaneNavigationStatus(this)),
       position_(new CPVTPanePVT(this)),
       velocity_(new CPVTPaneVelocity(this)),

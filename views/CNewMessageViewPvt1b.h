@@ -36,7 +36,8 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
         "[OUTPUT]PVT1B,ONCE\r\n[PROCESSRATE]\r\n[RTKTIMEOUT]\r\n[PRDGPSTIMEOUT]\r\n[ANTENNAHEIGHT]\r\n"
         "[HELIORAYMODE]\r\n";
 
-    explicit CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator);
+    // The configurator and the prompter outlive the view.
+    CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
 
     const PvtViewModel& Model() const { return model_; }
     CPVTLabelValuePane* Pane(int paneId) const;

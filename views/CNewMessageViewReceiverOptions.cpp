@@ -11,7 +11,7 @@ CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner,
                                                                CQZTFlexIOConfigurator& configurator,
                                                                Prompter& prompter,
                                                                ReceiverOptionsLoaders loaders)
-    : CMessageViewBase(owner, configurator), loaders_(std::move(loaders)) {
+    : CMessageViewBase(owner, configurator, prompter), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
         upload_ = new CReceiverOptionsPaneFileUpload(prompter, this);
         upload_->SetView(this);

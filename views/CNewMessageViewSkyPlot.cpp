@@ -38,9 +38,9 @@ QIcon StatusIcon(const ConstellationRow& row) {
 }  // namespace
 
 CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator& configurator,
-                                               SkyPlotSatelliteTable& table)
-    : CMessageViewBase(owner, configurator),
-      plot_(new CSkyPlotPaneSatelliteLocations(table, this)),
+                                               Prompter& prompter, SkyPlotSatelliteTable& table)
+    : CMessageViewBase(owner, configurator, prompter),
+      plot_(new CSkyPlotPaneSatelliteLocations(table, prompter, this)),
       constellation_(new QTableWidget(int(std::size(kRows)), 2, this)) {
     for (const char* name : {"[CHNLSTATUS1B]", "[HRSATLIST1B]", "[PVT1B]"}) AddSubscription(name);
     FillConstellation();

@@ -17,8 +17,8 @@ class CNewMessageViewSkyPlot : public CMessageViewBase {
     static constexpr const char* kRefreshRequest =
         "[OUTPUT]CHNLSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[OUTPUT]PVT1B,ONCE\r\n\r\n";
 
-    // The sky-plot table outlives the view.
-    CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator& configurator,
+    // The configurator, the prompter and the sky-plot table outlive the view.
+    CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
                            SkyPlotSatelliteTable& table);
 
     CSkyPlotPaneSatelliteLocations* Plot() const { return plot_; }

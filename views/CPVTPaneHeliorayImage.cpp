@@ -5,7 +5,8 @@
 #include "views/CDashBoardArtwork.h"
 #include "views/CoverageMapImageName.h"
 
-CPVTPaneHeliorayImage::CPVTPaneHeliorayImage(QWidget* parent) : QWidget(parent) {
+CPVTPaneHeliorayImage::CPVTPaneHeliorayImage(Prompter& prompter, QWidget* parent)
+    : QWidget(parent), exceptionReport_(prompter) {
     setCursor(Qt::ArrowCursor);
 }
 

@@ -11,7 +11,8 @@ class CPVTPaneHeliorayImage : public QWidget {
     Q_OBJECT
 
   public:
-    explicit CPVTPaneHeliorayImage(QWidget* parent = nullptr);
+    // The prompter shows the pane's first run-time exception; it outlives the pane.
+    explicit CPVTPaneHeliorayImage(Prompter& prompter, QWidget* parent = nullptr);
 
     // The map follows at the next repaint.
     void SetSatelliteId(int id) { satelliteId_ = id; }

@@ -5,8 +5,9 @@
 
 #include "views/DashboardNavigation.h"
 
-CPanePVT1B::CPanePVT1B(QWidget* parent)
+CPanePVT1B::CPanePVT1B(Prompter& prompter, QWidget* parent)
     : QWidget(parent),
+      exceptionReport_(prompter),
       latitude_(QString::fromUtf8(DashboardNavigation::kAnglePlaceholder)),
       longitude_(latitude_),
       height_(QStringLiteral("XX.XX")),

@@ -12,7 +12,8 @@ class CPanePVT1B : public QWidget {
     Q_OBJECT
 
   public:
-    explicit CPanePVT1B(QWidget* parent = nullptr);
+    // The prompter shows the pane's first run-time exception; it outlives the pane.
+    explicit CPanePVT1B(Prompter& prompter, QWidget* parent = nullptr);
 
     void SetTexts(const QString& latitude, const QString& longitude, const QString& altitude,
                   const QString& height, const QString& datum);

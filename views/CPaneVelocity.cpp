@@ -33,8 +33,9 @@ void DrawValue(QPainter& painter, const QRect& rect, const QString& value, const
 
 }  // namespace
 
-CPaneVelocity::CPaneVelocity(QWidget* parent)
+CPaneVelocity::CPaneVelocity(Prompter& prompter, QWidget* parent)
     : QWidget(parent),
+      exceptionReport_(prompter),
       speed_(new CDashBoardGaugeWnd("IDR_GAUGE_1_FACE", "IDR_GAUGE_1_ARM", kSpeedOffset, this)),
       heading_(new CDashBoardGaugeWnd("IDR_GAUGE_2_FACE", "IDR_GAUGE_2_ARM", kHeadingOffset, this)) {
     setCursor(Qt::ArrowCursor);

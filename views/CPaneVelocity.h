@@ -16,7 +16,8 @@ class CPaneVelocity : public QWidget {
     static constexpr double kHeadingOffset = 135.0;
     static constexpr uint32_t kSeparatorColor = 0x979797;
 
-    explicit CPaneVelocity(QWidget* parent = nullptr);
+    // The prompter shows the pane's first run-time exception; it outlives the pane.
+    explicit CPaneVelocity(Prompter& prompter, QWidget* parent = nullptr);
 
     CDashBoardGaugeWnd& SpeedGauge() const { return *speed_; }
     CDashBoardGaugeWnd& HeadingGauge() const { return *heading_; }

@@ -15,7 +15,8 @@ CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(Prompter& prompte
       prompter_(prompter),
       path_(new QLineEdit(this)),
       browse_(new QToolButton(this)),
-      upload_(new QPushButton(QStringLiteral("Upload"), this)) {
+      upload_(new QPushButton(QStringLiteral("Upload"), this)),
+      exceptionReport_(prompter) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(18, 18, 18, 18);
     auto* pathRow = new QHBoxLayout;

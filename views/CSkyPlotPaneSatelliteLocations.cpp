@@ -17,8 +17,9 @@ QColor ColorOf(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8
 
 }  // namespace
 
-CSkyPlotPaneSatelliteLocations::CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteTable& table, QWidget* parent)
-    : QWidget(parent), table_(table) {
+CSkyPlotPaneSatelliteLocations::CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteTable& table,
+                                                               Prompter& prompter, QWidget* parent)
+    : QWidget(parent), table_(table), exceptionReport_(prompter) {
     setMouseTracking(true);
     setMinimumSize(SkyPlotGeometry::kDefaultSize, SkyPlotGeometry::kDefaultSize);
 }

@@ -21,8 +21,8 @@ class CSkyPlotPaneSatelliteLocations : public QWidget {
         QRect rect;  // in the pane
     };
 
-    // The table, which the program's sky-plot panes share, outlives the pane.
-    CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteTable& table, QWidget* parent);
+    // The table, which the program's sky-plot panes share, and the prompter outlive the pane.
+    CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteTable& table, Prompter& prompter, QWidget* parent);
 
     // Takes a "[CHNLSTATUS1B]", "[PVT1B]" or "[HRSATLIST1B]" packet; others change nothing.
     void UpdateFromPacket(const CQZTFlexIOPacket& packet);

@@ -11,7 +11,8 @@ class MessageViewRawData : public CMessageViewBase {
   public:
     static constexpr int kDataViewPane = 22212;
 
-    explicit MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator& configurator);
+    // The configurator and the prompter outlive the view.
+    MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
 
     CConfigureViewDataDlg* Panel() const { return panel_; }
 

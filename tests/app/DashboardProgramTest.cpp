@@ -22,7 +22,6 @@ namespace {
 class DashboardProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         // Stand-ins for the views the dashboard's menus name.
         for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
             parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });

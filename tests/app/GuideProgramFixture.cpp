@@ -15,7 +15,6 @@
 #include "tests/supportqt/PumpEvents.h"
 
 void GuideProgramFixture::SetUp() {
-    prompter.Install();
     ioBoard = std::make_shared<SimIoBoard>(SharedSteadyClock());
     ioBoard->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), ioBoard);

@@ -23,7 +23,6 @@ namespace {
 class MainWindowPictureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
             &parts, services.Io(), prompter);

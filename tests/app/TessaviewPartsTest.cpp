@@ -38,7 +38,6 @@ using Kind = ViewToolCatalog::Kind;
 // A frame made through TessaviewParts.
 class PartsFixture : public ::testing::Test {
   protected:
-    void SetUp() override { prompter.Install(); }
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(*store, state, services.Io(), prompter, &parts);
@@ -96,6 +95,18 @@ TEST_F(CatalogRoutingTest, EveryRowIsBuiltInCatalogOrderAndTheDashboardIsTheFirs
     EXPECT_EQ(dialogOrder, (std::vector<int>{51010, 51008, 51007, 51009, 51011, 51012, 51013, 51014}));
     EXPECT_EQ(frame->GetDialogItems()[0].imageId, 214);
     EXPECT_EQ(frame->GetDialogItems()[7].imageId, 210);
+}
+
+TEST_F(CatalogRoutingTest, TheMadeFrameIsTheFramesWindowNavigatorAndTabHostUntilItGoes) {
+    const TessaviewParts::FrameWindow made = parts.MadeFrame();
+    EXPECT_EQ(made.window, frame.get());
+    EXPECT_EQ(made.views, static_cast<ViewNavigator*>(frame.get()));
+    EXPECT_EQ(made.tabs, frame->GetTabHost());
+    frame.reset();
+    const TessaviewParts::FrameWindow gone = parts.MadeFrame();
+    EXPECT_EQ(gone.window, nullptr);
+    EXPECT_EQ(gone.views, nullptr);
+    EXPECT_EQ(gone.tabs, nullptr);
 }
 
 TEST_F(CatalogRoutingTest, EachMenuCommandAndPaneItemOpensItsOwnTarget) {
@@ -157,7 +168,6 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 class ProgramCompositionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
             &parts, services.Io(), prompter);

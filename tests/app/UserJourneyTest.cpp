@@ -147,7 +147,6 @@ std::vector<std::string> Lines(const std::string& text) {
 class UserJourneyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         // The receiver names its firmware components as the receiver-options view expects them.
         AnswerVersionsByComponent(receiver.Protocol());
         app = std::make_unique<CTessaviewApp>(

@@ -21,12 +21,3 @@ TEST(ScriptedPrompterTest, AnswersFromItsQueueThenWithTheFirstButtonAndRecordsEv
     EXPECT_FALSE(prompter.OpenDocument("/b.pdf"));
     EXPECT_EQ(prompter.openedDocuments, (std::vector<std::string>{"/a.pdf", "/b.pdf"}));
 }
-
-TEST(ScriptedPrompterTest, InstalledPrompterRemovesItselfWhenDestroyed) {
-    {
-        ScriptedPrompter prompter;
-        prompter.Install();
-        EXPECT_EQ(Prompter::Instance(), &prompter);
-    }
-    EXPECT_EQ(Prompter::Instance(), nullptr);
-}

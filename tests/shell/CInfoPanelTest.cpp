@@ -81,7 +81,8 @@ TEST_F(CInfoPanelTest, ANonNumericAgeOrTimeShowsThePlaceholderReading) {
 
 // The clock's hands, drawn over the face: where a hand lies the pixel is the hand's grey.
 TEST(CInfoPanelClockTest, ClockHandsFollowTheGpsTime) {
-    CInfoPanel panel;
+    ScriptedPrompter prompter;
+    CInfoPanel panel(prompter);
     panel.resize(1600, 70);
     const QColor hand(0x7E, 0x7E, 0x7E);
     struct Case {

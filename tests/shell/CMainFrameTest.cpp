@@ -160,9 +160,9 @@ class ViewRegistryTest : public CMainFrameTest {
     void SetUp() override {
         CMainFrameTest::SetUp();
         CMessageTab* tabs = frame->GetTabHost();
-        dashboard = new RecordingView(tabs, configurator, &log, "dashboard", 5);
-        pvt = new RecordingView(tabs, configurator, &log, "pvt", 2);
-        raw = new RecordingView(tabs, configurator, &log, "raw", 2);
+        dashboard = new RecordingView(tabs, configurator, prompter, &log, "dashboard", 5);
+        pvt = new RecordingView(tabs, configurator, prompter, &log, "pvt", 2);
+        raw = new RecordingView(tabs, configurator, prompter, &log, "raw", 2);
         ASSERT_TRUE(frame->AddView(50008, dashboard));
         dashboard->SendShow(true);
         ASSERT_TRUE(frame->AddView(50112, pvt));
@@ -283,8 +283,7 @@ TEST_F(CMainFrameTest, EditCommandsReachTheFocusedTextEditor) {
     EXPECT_EQ(line->text(), QStringLiteral("abcabc")) << "only the focused editor takes the command";
 }
 
-TEST_F(CMainFrameTest, TheFrameAsksThePrompterItWasGivenWithNoneInstalledProcessWide) {
-    Prompter::SetInstance(nullptr);
+TEST_F(CMainFrameTest, TheFrameAsksThePrompterItWasGiven) {
     frame->show();
     state.SetFirmwareLoadActive(true);
     frame->close();

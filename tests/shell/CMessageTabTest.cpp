@@ -8,6 +8,7 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "shell/CMessageTab.h"
 #include "tests/shell/RecordingView.h"
+#include "tests/support/ScriptedPrompter.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class CMessageTabTest : public ::testing::Test {
   protected:
     // Views are the tab host's children: they go with it.
     RecordingView* MakeView(const std::string& name, int flags = 2, bool record = true) {
-        auto* view = new RecordingView(&tabs, configurator, &log, name, flags);
+        auto* view = new RecordingView(&tabs, configurator, prompter, &log, name, flags);
         if (record) tabs.AddView(QString::fromStdString(name), view->GetTabParam(), flags, view);
         return view;
     }
@@ -32,6 +33,7 @@ class CMessageTabTest : public ::testing::Test {
 
     // Outlives the views.
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ScriptedPrompter prompter;
     CMessageTab tabs;
     Log log;
 };

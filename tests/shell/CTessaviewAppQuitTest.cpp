@@ -47,7 +47,6 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     void SetUp() override {
         // The GUI's router, installed by the test so that it outlives the exit and can be examined.
         MessageRouter::SetInstance(&router);
-        prompter.Install();
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
@@ -80,7 +79,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
 
     // A shown view on the program's I/O layer, subscribed to the port as the program's views are.
     std::vector<std::string> tabLog;
-    auto* view = new RecordingView(frame->GetTabHost(), *ioLayer, &tabLog, "pvt");
+    auto* view = new RecordingView(frame->GetTabHost(), *ioLayer, prompter, &tabLog, "pvt");
     ASSERT_TRUE(frame->AddView(50112, view));
     view->AddSubscription("[PVT1B]");
     frame->ShowView(50112);

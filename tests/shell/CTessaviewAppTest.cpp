@@ -23,7 +23,6 @@ class CTessaviewAppTest : public ::testing::Test {
   protected:
     // The router first: the I/O layer registers with it as it is made.
     void SetUp() override {
-        prompter.Install();
         MessageRouter::SetInstance(&router);
         io = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
@@ -65,7 +64,6 @@ TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndLeavesTheR
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(app->GetMainWnd(), nullptr);
     EXPECT_EQ(MessageRouter::Instance(), &router);
-    EXPECT_EQ(Prompter::Instance(), &prompter);
     EXPECT_TRUE(app->GetLastErrorText().isEmpty());
 }
 

@@ -18,7 +18,6 @@ template <typename Frame = CMainFrame>
 class FrameTestFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        prompter.Install();
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<Frame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());

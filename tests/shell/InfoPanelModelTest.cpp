@@ -33,10 +33,8 @@ std::vector<std::string> NavigationTexts() {
 
 class InfoPanelModelTest : public ::testing::Test {
   protected:
-    InfoPanelModelTest() { prompter.Install(); }
-
     ScriptedPrompter prompter;
-    InfoPanelModel model;
+    InfoPanelModel model{prompter};
 };
 
 TEST_F(InfoPanelModelTest, StartsInTheRoverFormWithEmptyTexts) {
@@ -156,8 +154,7 @@ TEST_F(InfoPanelModelTest, ASectionThatFailsShowsItsErrorAndWarnsOnce) {
     };
     for (const Case& c : cases) {
         ScriptedPrompter caseprompter;
-        caseprompter.Install();
-        InfoPanelModel panel;
+        InfoPanelModel panel(caseprompter);
         EXPECT_FALSE(panel.GuardSection(c.section, [] { throw std::runtime_error("lost"); }));
         EXPECT_FALSE(panel.GuardSection(c.section, [] { throw std::runtime_error("again"); }));
         bool ran = false;

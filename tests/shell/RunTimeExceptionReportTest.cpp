@@ -7,8 +7,7 @@
 
 TEST(RunTimeExceptionReportTest, FirstTextIsShownOnceAsAWarningAndLaterOnesAreSilent) {
     ScriptedPrompter prompter;
-    prompter.Install();
-    RunTimeExceptionReport report;
+    RunTimeExceptionReport report(prompter);
     EXPECT_FALSE(report.IsReported());
 
     EXPECT_TRUE(report.Report(21, "Critical Section Allocation or Lock Failure (CQZTLock)"));
@@ -24,10 +23,9 @@ TEST(RunTimeExceptionReportTest, FirstTextIsShownOnceAsAWarningAndLaterOnesAreSi
 
 TEST(RunTimeExceptionReportTest, NumbersHaveAtLeastTwoDigits) {
     ScriptedPrompter prompter;
-    prompter.Install();
     for (const auto& [number, text] :
          {std::pair{5, "E05: x"}, std::pair{21, "E21: x"}, std::pair{150, "E150: x"}}) {
-        RunTimeExceptionReport report;
+        RunTimeExceptionReport report(prompter);
         report.Report(number, "x");
         EXPECT_EQ(report.GetErrorText(), text);
     }
@@ -35,8 +33,7 @@ TEST(RunTimeExceptionReportTest, NumbersHaveAtLeastTwoDigits) {
 
 TEST(RunTimeExceptionReportTest, GuardEndsTheBodyAtTheThrowAndReportsOnlyTheFirst) {
     ScriptedPrompter prompter;
-    prompter.Install();
-    RunTimeExceptionReport report;
+    RunTimeExceptionReport report(prompter);
     int reached = 0;
     EXPECT_TRUE(report.Guard(30, [&] { ++reached; }));
     EXPECT_FALSE(report.Guard(31, [&] {
@@ -47,11 +44,4 @@ TEST(RunTimeExceptionReportTest, GuardEndsTheBodyAtTheThrowAndReportsOnlyTheFirs
     EXPECT_EQ(reached, 1);
     EXPECT_EQ(report.GetErrorText(), "E31: first");
     EXPECT_EQ(prompter.questions.size(), 1u);
-}
-
-TEST(RunTimeExceptionReportTest, WithoutAPrompterTheReportIsStillKept) {
-    ASSERT_EQ(Prompter::Instance(), nullptr);
-    RunTimeExceptionReport report;
-    EXPECT_TRUE(report.Report(40, "lost"));
-    EXPECT_EQ(report.GetErrorText(), "E40: lost");
 }

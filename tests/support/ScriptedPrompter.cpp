@@ -1,11 +1,5 @@
 #include "tests/support/ScriptedPrompter.h"
 
-ScriptedPrompter::~ScriptedPrompter() {
-    if (Prompter::Instance() == this) Prompter::SetInstance(nullptr);
-}
-
-void ScriptedPrompter::Install() { Prompter::SetInstance(this); }
-
 PromptAnswer ScriptedPrompter::Ask(const std::string& text, const std::string& caption, PromptButtons buttons,
                                    PromptIcon icon) {
     questions.push_back({text, caption, buttons, icon});

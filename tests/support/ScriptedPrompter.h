@@ -19,13 +19,8 @@ class ScriptedPrompter : public Prompter {
     };
 
     ScriptedPrompter() = default;
-    // Uninstalls itself when it is still the process-wide prompter.
-    ~ScriptedPrompter() override;
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
-
-    // Makes this the process-wide prompter.
-    void Install();
 
     void QueueAnswer(PromptAnswer answer) { answers_.push_back(answer); }
     // What OpenDocument returns; true unless changed.

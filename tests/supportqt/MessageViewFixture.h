@@ -39,11 +39,10 @@ class MessageViewFixture : public ::testing::Test {
                   devices.push_back(device.get());
                   return device;
               })) {
-        prompter.Install();
     }
 
     TestView& MakeView(const std::vector<std::string>& names, QWidget* owner) {
-        view = std::make_unique<TestView>(owner, *configurator);
+        view = std::make_unique<TestView>(owner, *configurator, prompter);
         for (const std::string& name : names) view->AddSubscription(name);
         return *view;
     }

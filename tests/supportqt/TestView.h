@@ -15,7 +15,8 @@ class TestView : public CMessageViewBase {
         std::string bytes;
     };
 
-    TestView(QWidget* owner, CQZTFlexIOConfigurator& configurator) : CMessageViewBase(owner, configurator) {}
+    TestView(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
+        : CMessageViewBase(owner, configurator, prompter) {}
 
     using CMessageViewBase::Content;
     using CMessageViewBase::ExceptionReport;

@@ -67,7 +67,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(*store, state, *configurator, prompter);
         ASSERT_TRUE(frame->Create());
-        dashboard = std::make_unique<Dashboard>(&host, *configurator, skyPlotTable, *frame, *frame, *frame);
+        dashboard = std::make_unique<Dashboard>(&host, *configurator, prompter, skyPlotTable, *frame, *frame, *frame);
         ShowAndConnect(*dashboard, 1000, 800);
     }
     void TearDown() override { dashboard.reset(); }
@@ -253,10 +253,11 @@ TEST_F(CMessageViewDashBoardTest, CoverageMapIsChosenBySatelliteAndCentred) {
 
 TEST(CMessageViewDashBoardMenus, EachPaneMenuShowsItsViewThroughTheNavigator) {
     CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    ScriptedPrompter prompter;
     SkyPlotSatelliteTable skyPlotTable;
     FakeFrame frame;
     QWidget host;
-    CMessageViewDashBoard dashboard(&host, configurator, skyPlotTable, frame, frame, frame);
+    CMessageViewDashBoard dashboard(&host, configurator, prompter, skyPlotTable, frame, frame, frame);
     for (int pane : {CMessageViewDashBoard::kPvtPane, CMessageViewDashBoard::kVelocityPane,
                      CMessageViewDashBoard::kHeliorayPane, CMessageViewDashBoard::kSkyplotPane})
         dashboard.OnCommand(CMessageViewDashBoard::PaneMenuCommand(pane));
@@ -266,8 +267,9 @@ TEST(CMessageViewDashBoardMenus, EachPaneMenuShowsItsViewThroughTheNavigator) {
 
 TEST(CMessageViewDashBoardLookup, OnlyTheDashboardIsFoundAsOne) {
     CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    ScriptedPrompter prompter;
     QWidget host;
-    CMessageViewBase other(&host, configurator);
+    CMessageViewBase other(&host, configurator, prompter);
     EXPECT_EQ(CMessageViewDashBoard::FromView(&other), nullptr);
     EXPECT_EQ(CMessageViewDashBoard::FromView(nullptr), nullptr);
 }

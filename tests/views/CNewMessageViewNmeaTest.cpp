@@ -27,7 +27,7 @@ int RowOf(const NmeaRateTable& table, const std::string& id) {
 class CNewMessageViewNmeaTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        nmeaView = std::make_unique<CNewMessageViewNmea>(&host, *configurator);
+        nmeaView = std::make_unique<CNewMessageViewNmea>(&host, *configurator, prompter);
         ShowAndConnect(*nmeaView, 900, 700);
     }
     void TearDown() override { nmeaView.reset(); }

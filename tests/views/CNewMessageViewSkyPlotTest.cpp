@@ -15,7 +15,7 @@ namespace {
 class CNewMessageViewSkyPlotTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        skyView = std::make_unique<CNewMessageViewSkyPlot>(&host, *configurator, skyPlotTable);
+        skyView = std::make_unique<CNewMessageViewSkyPlot>(&host, *configurator, prompter, skyPlotTable);
         ShowAndConnect(*skyView, 900, 600);
         // The position first, so the correction satellites can be placed; eleven frames of each
         // throttled message over one second give the view the last one.
