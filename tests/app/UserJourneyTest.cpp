@@ -329,10 +329,12 @@ void UserJourneyTest::WatchTheDashboard() {
     CMessageViewDashBoard* dashboard = CMessageViewDashBoard::FromView(frame->FindView(ViewId::kDashboard));
     ASSERT_NE(dashboard, nullptr);
     EXPECT_EQ(frame->GetTabHost()->currentWidget(), dashboard);
-    ASSERT_TRUE(PumpUntil([&] {
-        return InfoValue(InfoPanelModel::kSatellites, "Tracked: ") != "" &&
+    // The streams fill the panel and the sky plot a message at a time: wait for the whole of it.
+    EXPECT_TRUE(PumpUntil([&] {
+        return InfoValue(InfoPanelModel::kSatellites, "Tracked: ") == "11" &&
+               InfoValue(InfoPanelModel::kSatellites, "Position: ") == "8" &&
                dashboard->PositionSummary().Lines()[2].value != QStringLiteral("XX.XX m") &&
-               !dashboard->SkyPlot().Dots().empty();
+               dashboard->SkyPlot().Dots().size() >= 6u;
     }));
     const auto lines = dashboard->PositionSummary().Lines();
     EXPECT_EQ(lines[0].label, QStringLiteral("LAT:"));
