@@ -9,7 +9,7 @@
 
 struct GeoidUserMapFile {
     // Open at the map when the path names a regular file; null otherwise.
-    ReadFileHandle file{nullptr, &std::fclose};
+    UniqueFile file;
     // The header fields are shown only for a header that gives the grid's size.
     bool sized = false;
     GeoidGridHeader header;

@@ -2,15 +2,13 @@
 // Opens a file for reading only when it is a regular file. The open itself never waits: a FIFO
 // with no writer, a device or a folder is refused without being read.
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
-using ReadFileHandle = std::unique_ptr<FILE, int (*)(FILE*)>;
+#include "platform/UniqueFile.h"
 
 struct RegularFile {
     // Open "rb" at its start; null when the path could not be opened or was refused.
-    ReadFileHandle file{nullptr, &std::fclose};
+    UniqueFile file;
     // The path names something other than a regular file.
     bool notRegular = false;
 };

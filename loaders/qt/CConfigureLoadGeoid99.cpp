@@ -155,7 +155,7 @@ void CConfigureLoadGeoid99::OnStart() {
     }
     start_->setEnabled(false);
     const uint64_t number = pathNumber_;
-    auto file = std::make_shared<ReadFileHandle>(std::move(file_));
+    auto file = std::make_shared<UniqueFile>(std::move(file_));
     const UiThreadHandoff& handoff = worker_.Handoff();
     RunOffUiThread([this, &handoff, number, file](const Event&, WorkerReporter&) {
         auto error = std::make_shared<std::string>();
@@ -167,7 +167,7 @@ void CConfigureLoadGeoid99::OnStart() {
     });
 }
 
-void CConfigureLoadGeoid99::LoadRead(uint64_t path, ReadFileHandle file, std::optional<GeoidTableData> table,
+void CConfigureLoadGeoid99::LoadRead(uint64_t path, UniqueFile file, std::optional<GeoidTableData> table,
                                      const std::string& error) {
     JobReturned();
     // The path changed while the map was read: its own check shows the new one.

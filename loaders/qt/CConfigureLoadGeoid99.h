@@ -63,10 +63,10 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     // The end of a job, on the UI thread: the one waiting starts.
     void JobReturned();
     void ShowChecked(uint64_t path, GeoidUserMapFile map);
-    void LoadRead(uint64_t path, ReadFileHandle file, std::optional<GeoidTableData> table,
+    void LoadRead(uint64_t path, UniqueFile file, std::optional<GeoidTableData> table,
                   const std::string& error);
 
-    ReadFileHandle file_{nullptr, &std::fclose};
+    UniqueFile file_;
     // Counts the paths typed: results for an earlier one are dropped.
     uint64_t pathNumber_ = 0;
     bool checking_ = false;

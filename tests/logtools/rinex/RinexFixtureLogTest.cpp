@@ -18,6 +18,7 @@
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
+#include "platform/UniqueFile.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RinexTextReader.h"
 
@@ -28,7 +29,6 @@ constexpr int64_t kWeekMs = 604800000;
 // Slack for the arithmetic of the checks themselves.
 constexpr double kEps = 1e-9;
 
-using LogFile = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 int64_t FrameMs(const CZephMessageBase& m) { return int64_t(m.GetWeek()) * kWeekMs + m.GetTowMs(); }
 int64_t EpochMs(const RinexTextEpoch& e) {
@@ -74,8 +74,8 @@ class RinexFixtureLogTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(Pair().ok) << Pair().error; }
 
-    static LogFile Generate(const FixtureLogOptions& options) {
-        LogFile log(std::tmpfile(), &std::fclose);
+    static UniqueFile Generate(const FixtureLogOptions& options) {
+        UniqueFile log(std::tmpfile());
         std::string error;
         EXPECT_TRUE(log != nullptr);
         if (log == nullptr) return log;
@@ -119,7 +119,7 @@ struct ArcTrack {
 };
 
 TEST_F(RinexFixtureLogTest, EveryEpochComesBackWithTheFilesValuesWithinTheFormsResolution) {
-    LogFile log = Generate({});
+    UniqueFile log = Generate({});
     const std::vector<DecodedEpoch> epochs = ReadEpochs(log.get());
     ASSERT_EQ(epochs.size(), obs_->epochs.size());
 
@@ -176,7 +176,7 @@ TEST_F(RinexFixtureLogTest, EveryEpochComesBackWithTheFilesValuesWithinTheFormsR
 double HalfLsb(double lsb) { return lsb / 2 + kEps * lsb; }
 
 TEST_F(RinexFixtureLogTest, EphemerisFramesDecodeToTheNavigationFilesValues) {
-    LogFile log = Generate({});
+    UniqueFile log = Generate({});
     std::vector<const RinexTextNavRecord*> records;
     for (const RinexTextNavRecord& r : nav_->records) records.push_back(&r);
     auto sentAt = [](const RinexTextNavRecord* r) { return r->week * 604800.0 + r->transmissionTime; };
@@ -244,7 +244,7 @@ TEST_F(RinexFixtureLogTest, EphemerisFramesDecodeToTheNavigationFilesValues) {
 }
 
 TEST_F(RinexFixtureLogTest, AlmanacCarriesIonosphereUtcAndLeapSeconds) {
-    LogFile log = Generate({});
+    UniqueFile log = Generate({});
     CZephALM1B alm;
     ASSERT_EQ(alm.ReadFromFile(log.get(), -1), 0);
     EXPECT_EQ(alm.GetAlmanacType(), CZephALM1B::kTypeGps);
@@ -270,7 +270,7 @@ TEST_F(RinexFixtureLogTest, AlmanacCarriesIonosphereUtcAndLeapSeconds) {
 }
 
 TEST_F(RinexFixtureLogTest, PositionIsTheApproximatePositionOfTheFile) {
-    LogFile log = Generate({});
+    UniqueFile log = Generate({});
     CZephPVT1B pvt;
     ASSERT_EQ(pvt.ReadFromFile(log.get(), -1), 0);
     EXPECT_TRUE(pvt.IsNavValid());
@@ -284,7 +284,7 @@ TEST_F(RinexFixtureLogTest, PositionIsTheApproximatePositionOfTheFile) {
 }
 
 TEST_F(RinexFixtureLogTest, TheConversionReaderSeesEveryFrameInTimeOrder) {
-    LogFile log = Generate({});
+    UniqueFile log = Generate({});
     std::vector<char> buffer(kLogFrameBufferSize);
     std::map<std::string, int> counts;
     int64_t previous = 0;
@@ -311,7 +311,7 @@ TEST_F(RinexFixtureLogTest, TheConversionReaderSeesEveryFrameInTimeOrder) {
 
 TEST_F(RinexFixtureLogTest, RepeatCyclesTheEpochsWithAdvancingTimeAndFillsUpSatellites) {
     const int seconds = 300;
-    LogFile log = Generate({.repeatToSeconds = seconds, .intervalSeconds = 1, .maxSatellites = 10});
+    UniqueFile log = Generate({.repeatToSeconds = seconds, .intervalSeconds = 1, .maxSatellites = 10});
     const std::vector<DecodedEpoch> epochs = ReadEpochs(log.get());
     ASSERT_EQ(epochs.size(), size_t(seconds));
     const size_t n = obs_->epochs.size();
@@ -360,7 +360,7 @@ TEST_F(RinexFixtureLogTest, RepeatCyclesTheEpochsWithAdvancingTimeAndFillsUpSate
 }
 
 TEST_F(RinexFixtureLogTest, IntervalAndSatelliteLimitWithoutRepeat) {
-    LogFile log = Generate({.intervalSeconds = 60, .maxSatellites = 4});
+    UniqueFile log = Generate({.intervalSeconds = 60, .maxSatellites = 4});
     const std::vector<DecodedEpoch> epochs = ReadEpochs(log.get());
     ASSERT_EQ(epochs.size(), obs_->epochs.size());
     for (size_t k = 0; k < epochs.size(); ++k) {
@@ -380,7 +380,7 @@ TEST_F(RinexFixtureLogTest, StrengthDigitsMapBackThroughTheConversionsTable) {
 
 TEST_F(RinexFixtureLogTest, UnreadableInputAndMissingStreamAreReported) {
     std::string error;
-    LogFile log(std::tmpfile(), &std::fclose);
+    UniqueFile log(std::tmpfile());
     EXPECT_FALSE(WriteFixtureLog("/nonexistent/a.05o", FixtureNavigationPath(), log.get(), {}, &error));
     EXPECT_NE(error.find("/nonexistent/a.05o"), std::string::npos);
     error.clear();

@@ -10,6 +10,7 @@
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
+#include "platform/UniqueFile.h"
 #include "tests/support/rinex/FixtureFrames.h"
 #include "tests/support/rinex/PackedMeasEncoder.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-using LogFile = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 constexpr double kEps = 1e-9;
 
@@ -94,7 +94,7 @@ double Fraction(double x) { return x - std::nearbyint(x); }
 TEST(RinexFixtureSignalsTest, EachRinexValueGoesToItsSignal) {
     TempFile obs(ObsText());
     TempFile nav(NavText());
-    LogFile log(std::tmpfile(), &std::fclose);
+    UniqueFile log(std::tmpfile());
     std::string error;
     ASSERT_TRUE(WriteFixtureLog(obs.Path().string(), nav.Path().string(), log.get(), {}, &error)) << error;
     std::rewind(log.get());
