@@ -63,13 +63,11 @@ TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEver
     receiver.SendBurst("PVT1B", frames);
     receiver.Send(SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N"));
     receiver.Send("[OK]tail without its line end");
-    ASSERT_TRUE(receiver.WaitUntilSent(20000));
     // The port reads the line to its end while the worker waits at the mark.
+    ASSERT_TRUE(receiver.WaitUntilAllRead(20000)) << receiver.UnreadBytes() << " bytes unread";
     ASSERT_TRUE(WaitUntil([&] {
-        return receiver.UnreadBytes() == 0 &&
-               router.Router().PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater;
-    })) << receiver.UnreadBytes() << " bytes unread, " << router.Router().PendingFor(window.Handle())
-        << " pending";
+        return router.Router().PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater;
+    })) << router.Router().PendingFor(window.Handle()) << " pending";
     EXPECT_EQ(router.Router().PendingFor(window.Handle()), CQZTFlexIO::kWindowHighWater);
 
     configurator.reset();

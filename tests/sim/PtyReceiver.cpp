@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "flexio/SerialPortSettings.h"
 
@@ -106,6 +108,27 @@ size_t PtyReceiver::UnreadBytes() const {
     if (slave_ < 0 || ioctl(slave_, FIONREAD, &waiting) != 0) return 0;
     return size_t(waiting);
 }
+bool PtyReceiver::WaitUntilAllRead(int timeoutMs) const {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSettle = std::chrono::milliseconds(300);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!WaitUntilSent(timeoutMs)) return false;
+    auto emptySince = Clock::now();
+    bool empty = false;
+    while (Clock::now() < deadline) {
+        if (UnreadBytes() != 0) {
+            empty = false;
+        } else if (!empty) {
+            empty = true;
+            emptySince = Clock::now();
+        } else if (Clock::now() - emptySince >= kSettle) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 size_t PtyReceiver::SentCount() const { return link_.SentCount(); }
 
 bool PtyReceiver::HangUp(int timeoutMs) { return link_.HangUp(timeoutMs); }

@@ -59,7 +59,11 @@ class PtyReceiver : private SimTransport {
     std::string SentBytes() const;
     // How many bytes that is, without the copy.
     size_t SentCount() const;
-    // Bytes written to the line that the program's port has not read yet.
+    // True once everything queued was written and the port has read it all. The pty hands written
+    // bytes on to the port's side in steps, so an empty line buffer counts only once it has stayed
+    // empty for a while.
+    bool WaitUntilAllRead(int timeoutMs) const;
+    // Bytes in the port's line buffer that it has not read yet.
     size_t UnreadBytes() const;
 
     // True once at least count bytes have arrived while the port was at another speed.
