@@ -1,6 +1,8 @@
 // An hour and a day of 1 Hz data from 10 satellites (the fixture's real epochs repeated with
 // advancing time): the conversion's time against rtklib's convbin rewriting our observation file,
-// and the conversion's peak memory, for each log.
+// and the conversion's peak memory, for each log. Then obsforge as users run it, a whole process in
+// batch mode, alternated with convbin reading obsforge's own output, and its peak memory for an
+// hour, a day and three days.
 //
 // Run as "bench_rinex_convert --convert-only <log> <output folder>" it converts once and exits
 // with 0 on success; the benchmark starts itself that way to measure a fresh process's memory.
@@ -12,7 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <algorithm>
+#include <fstream>
 #include <map>
+#include <vector>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -31,6 +36,7 @@ namespace {
 constexpr int kDaySeconds = 86400;
 constexpr int kHourSeconds = 3600;
 constexpr int kSatellites = 10;
+constexpr int kObsforgePairs = 3;
 
 class SilentReporter : public RinexReporter {
   public:
@@ -139,6 +145,45 @@ long ConversionPeakKb(const fs::path& log, const std::string& folderName) {
     return run.maxResidentKb;
 }
 
+// Runs obsforge in batch mode on the log, writing into the folder; its figures.
+ChildProcessResult RunObsforge(const fs::path& log, const fs::path& outputFolder) {
+    fs::remove_all(outputFolder);
+    fs::create_directories(outputFolder);
+    const fs::path list = outputFolder.string() + ".list";
+    const fs::path dir = outputFolder.string() + ".dir";
+    std::ofstream(list) << log.string() << "\r\n";
+    std::ofstream(dir) << outputFolder.string() << "\r\n";
+    const ChildProcessResult run =
+        RunChildProcess({OBSFORGE_BINARY, "-F", list.string(), "-D", dir.string()});
+    if (!run.started || run.exitStatus != 0)
+        throw std::runtime_error("obsforge failed: " + (run.error.empty() ? std::string("exit status") : run.error));
+    return run;
+}
+
+double RunConvbin(const fs::path& obs, const fs::path& output) {
+    const ChildProcessResult run =
+        RunChildProcess({"convbin", "-r", "rinex", "-v", "2.11", "-o", output.string(), obs.string()});
+    if (!run.started || run.exitStatus != 0)
+        throw std::runtime_error("convbin failed (scripts/install-deps.sh installs rtklib)");
+    return run.seconds;
+}
+
+// Pairs of whole processes, obsforge then convbin on obsforge's output; prints each pair and the
+// median of convbin / obsforge.
+void CompareObsforgeWithConvbin(const std::string& name, const fs::path& log) {
+    const fs::path out = WorkFolder() / ("obsforge-" + name);
+    std::vector<double> ratios;
+    for (int pair = 0; pair < kObsforgePairs; ++pair) {
+        const double obsforgeSeconds = RunObsforge(log, out).seconds;
+        const double convbinSeconds = RunConvbin(ObsFile(out), WorkFolder() / ("convbin-obsforge-" + name));
+        ratios.push_back(convbinSeconds / obsforgeSeconds);
+        std::printf("%s log, pair %d: obsforge %.3f s, convbin %.3f s, convbin / obsforge = %.2f\n",
+                    name.c_str(), pair + 1, obsforgeSeconds, convbinSeconds, ratios.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%s log: median convbin / obsforge = %.2f\n", name.c_str(), ratios[ratios.size() / 2]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +222,14 @@ int main(int argc, char** argv) {
         const long hourKb = ConversionPeakKb(logs[0].second, "memory-hour");
         const long dayKb = ConversionPeakKb(logs[1].second, "memory-day");
         std::printf("peak memory of the conversion: 1 h log %ld kB, 24 h log %ld kB\n", hourKb, dayKb);
+
+        std::printf("\n");
+        for (const auto& [name, log] : logs) CompareObsforgeWithConvbin(name, log);
+        const fs::path threeDays = MakeLog(3 * kDaySeconds);
+        std::printf("peak memory of obsforge: 1 h log %ld kB, 24 h log %ld kB, 72 h log %ld kB\n",
+                    RunObsforge(logs[0].second, WorkFolder() / "obsforge-memory").maxResidentKb,
+                    RunObsforge(logs[1].second, WorkFolder() / "obsforge-memory").maxResidentKb,
+                    RunObsforge(threeDays, WorkFolder() / "obsforge-memory").maxResidentKb);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

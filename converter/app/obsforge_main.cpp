@@ -1,44 +1,46 @@
-// Obsforge: converts receiver logs to RINEX. With switches it runs in batch mode, which never
-// creates a QApplication and needs no display; without any it opens its dialog.
+// Obsforge: converts receiver logs to RINEX. With switches it runs in batch mode, which loads no
+// window library and needs no display; without any it hands over to the dialog program that
+// stands beside it.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "converter/CObsforgeApp.h"
 
-#ifdef OBSFORGE_DIALOG
-#include <QApplication>
-#include <clocale>
-
-#include "converter/qt/CObsforgeDlg.h"
-#include "platform/MessageRouter.h"
-#include "platform/qt/QtMessageRouter.h"
-#include "platform/qt/QtProfileStore.h"
-#include "platform/qt/QtPrompter.h"
-
 namespace {
 
-int RunDialog(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QtMessageRouter router;
-    MessageRouter::SetInstance(&router);
-    QtPrompter prompter;
-    QtProfileStore profile(QtProfileStore::DefaultPath(QStringLiteral("Obsforge")));
-    {
-        CObsforgeDlg dialog(&profile, prompter, nullptr);
-        dialog.exec();
+constexpr char kDialogProgram[] = "obsforge-dialog";
+
+// The folder this program was started from, as the system knows it (never argv[0] or PATH).
+std::string OwnFolder() {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || size_t(length) >= path.size()) return {};
+    path.resize(size_t(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+int RunDialog(char* argv[]) {
+    const std::string folder = OwnFolder();
+    if (folder.empty()) {
+        std::cerr << "obsforge: cannot find its own folder\n";
+        return CObsforgeApp::kExitFailure;
     }
-    MessageRouter::SetInstance(nullptr);
-    return CObsforgeApp::kExitSuccess;
+    const std::string dialog = folder + kDialogProgram;
+    execv(dialog.c_str(), argv);
+    std::cerr << "obsforge: cannot start " << dialog << ": " << std::strerror(errno) << '\n';
+    return CObsforgeApp::kExitFailure;
 }
 
 }  // namespace
-#endif
 
 int main(int argc, char* argv[]) {
-#ifdef OBSFORGE_DIALOG
-    if (argc <= 1) return RunDialog(argc, argv);
-#endif
+    if (argc <= 1) return RunDialog(argv);
     CObsforgeApp app;
     return app.Run(argc, argv, std::cout);
 }

@@ -379,4 +379,31 @@ TEST_F(ObsforgeBatch, AStopSignalRemovesTheUnfinishedWorkAndEndsWith128PlusTheSi
     }
 }
 
+// Batch mode starts no window library: a run converting a long log does not pay for loading one.
+TEST(ObsforgeProgram, LinksNoWindowLibrary) {
+    TempDirectory folder;
+    const std::string listing = folder.PathOf("ldd.out");
+    const ChildProcessResult child = RunChildProcess({"ldd", OBSFORGE_BINARY}, listing);
+    ASSERT_TRUE(child.started) << child.error;
+    ASSERT_EQ(child.exitStatus, 0);
+    const std::string libraries = ReadFileBytes(listing);
+    EXPECT_TRUE(Contains(libraries, "libc.so")) << libraries;
+    EXPECT_FALSE(Contains(libraries, "libQt")) << libraries;
+}
+
+// Without switches the same process becomes the dialog program that stands beside obsforge.
+TEST(ObsforgeProgram, WithoutSwitchesBecomesTheDialogProgram) {
+    RunningChildProcess child({"env", "QT_QPA_PLATFORM=offscreen", OBSFORGE_BINARY});
+    ASSERT_TRUE(child.Started()) << child.Error();
+    const std::string exeLink = "/proc/" + std::to_string(child.Pid()) + "/exe";
+    std::string image;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::error_code error;
+        image = fs::read_symlink(exeLink, error).filename().string();
+        return image == "obsforge-dialog";
+    })) << image;
+    // Still showing its window: it has not ended on a missing program or library.
+    EXPECT_EQ(child.Wait(200), -2);
+}
+
 }  // namespace

@@ -18,6 +18,8 @@ class RunningChildProcess {
 
     bool Started() const { return pid_ > 0; }
     const std::string& Error() const { return error_; }
+    // Its process id; it stays the same across the programs it execs.
+    pid_t Pid() const { return pid_; }
 
     // The next line of its standard output without the line end; false when none is complete
     // within timeoutMs or the output ended first.

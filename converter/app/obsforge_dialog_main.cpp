@@ -1,0 +1,26 @@
+// Obsforge's window: the obsforge program starts it when it is given no switches.
+
+#include <QApplication>
+#include <clocale>
+
+#include "converter/CObsforgeApp.h"
+#include "converter/qt/CObsforgeDlg.h"
+#include "platform/MessageRouter.h"
+#include "platform/qt/QtMessageRouter.h"
+#include "platform/qt/QtProfileStore.h"
+#include "platform/qt/QtPrompter.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QtMessageRouter router;
+    MessageRouter::SetInstance(&router);
+    QtPrompter prompter;
+    QtProfileStore profile(QtProfileStore::DefaultPath(QStringLiteral("Obsforge")));
+    {
+        CObsforgeDlg dialog(&profile, prompter, nullptr);
+        dialog.exec();
+    }
+    MessageRouter::SetInstance(nullptr);
+    return CObsforgeApp::kExitSuccess;
+}
