@@ -61,6 +61,8 @@ void ConnectionHandshake::Connect() {
             StampHandshakeTime();
             host_.Subscribe(HandshakeInput::kReceiverPort, kPioPing);
             host_.ShowOpening();
+            // Hidden now, not at each keep-alive reply: the cycle runs as long as the link.
+            host_.CloseWhenConnected();
             return;
         case LINK_ETHERNET: {
             const NetworkChoice network = host_.SelectedNetwork();
@@ -76,6 +78,7 @@ void ConnectionHandshake::Connect() {
             if (!OpenReceiverPort(baudIndex_, true)) return Fail();
             connected_ = true;
             host_.ShowConnected();
+            host_.CloseWhenConnected();
             return;
         case LINK_COM_PING:
         case LINK_COM_BAUD_SEARCH:
@@ -117,10 +120,24 @@ void ConnectionHandshake::Disconnect() {
     }
 }
 
-void ConnectionHandshake::LinkLost() {
-    if (mode_ != LINK_ETHERNET) return Disconnect();
+bool ConnectionHandshake::LinkLost() {
+    if (mode_ == LINK_BLUETOOTH && bluetoothCycle_ != BTCYCLE_IDLE) {
+        // A Bluetooth line comes and goes with the radio: the cycle opens the port again later,
+        // and the link counts as connected meanwhile.
+        if (bluetoothCycle_ != BTCYCLE_REOPEN) {
+            host_.CloseSerialInput();
+            bluetoothCycle_ = BTCYCLE_REOPEN;
+            StampHandshakeTime();
+        }
+        return false;
+    }
+    if (mode_ != LINK_ETHERNET) {
+        Disconnect();
+        return true;
+    }
     questionPending_ = false;
     if (netState_ != NETLINK_IDLE) CloseNetworkLink();
+    return true;
 }
 
 void ConnectionHandshake::AutoBaud() {
@@ -290,6 +307,7 @@ void ConnectionHandshake::OnNetworkPacket(const std::string& name, const std::st
         netState_ = NETLINK_CONNECTED;
         connected_ = true;
         host_.ShowConnected();
+        host_.CloseWhenConnected();
         remotePort_ = ReplyTextAfterKeyword(text, kPing);
         host_.Subscribe(HandshakeInput::kNetwork, kEthvcom);
         host_.SendCommand("[ETHVCOM]\r\n");
@@ -337,6 +355,7 @@ void ConnectionHandshake::AcceptComLink() {
     SetMode(LINK_COM);
     host_.ShowConnected();
     host_.Unsubscribe(HandshakeInput::kReceiverPort, kPing);
+    host_.CloseWhenConnected();
 }
 
 void ConnectionHandshake::StartBaudSearchPing() {

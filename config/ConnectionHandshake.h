@@ -53,8 +53,9 @@ class ConnectionHandshake {
     void Connect();
     void Disconnect();
     // The open link failed by itself (a hang-up, a dropped connection): closed at once, with no
-    // closing exchange on a link that can no longer carry it.
-    void LinkLost();
+    // closing exchange on a link that can no longer carry it, and true. A Bluetooth link whose
+    // keep-alive cycle runs stays connected instead while the cycle opens its port again; false.
+    bool LinkLost();
     void AutoBaud();
     // One tick of the dialog's timer.
     void OnTick();

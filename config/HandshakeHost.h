@@ -47,8 +47,11 @@ class HandshakeHost {
     virtual void ShowBaudIndex(int index) = 0;
     // Connect disabled, Disconnect enabled while a link opens or is tested.
     virtual void ShowOpening() = 0;
-    // The receiver answered; the dialog hides itself when "Close this window when connected" is set.
+    // The connected look; shown again on every keep-alive reply, so it hides nothing.
     virtual void ShowConnected() = 0;
+    // Once per Connect, when the link is made: the dialog stores its settings and hides when
+    // "Close this window when connected" is set.
+    virtual void CloseWhenConnected() = 0;
     virtual void ShowDisconnected() = 0;
     virtual void ShowConnectFailure() = 0;
     // The network status line.

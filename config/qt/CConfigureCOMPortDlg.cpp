@@ -327,8 +327,7 @@ void CConfigureCOMPortDlg::OnInputFailed(int event, int deviceId) {
                                                         mode == LINK_COM_BAUD_SEARCH ||
                                                         handshake_.BluetoothState() != BTCYCLE_IDLE)
                             : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
-    if (!linked) return;
-    handshake_.LinkLost();
+    if (!linked || !handshake_.LinkLost()) return;
     // The user sees at once that the link has gone.
     showNormal();
     raise();
@@ -458,6 +457,9 @@ void CConfigureCOMPortDlg::ShowConnected() {
                              : QString::fromStdString(SelectedSerialPort().portName);
     panes_.SetControlPortText(QStringLiteral("Connected Port: %1 ").arg(port));
     panes_.SetConnectedPort(port);
+}
+
+void CConfigureCOMPortDlg::CloseWhenConnected() {
     if (closeOnConnect_->isChecked()) SaveSettingsAndHide();
 }
 

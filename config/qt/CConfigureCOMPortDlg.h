@@ -110,6 +110,7 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     void ShowBaudIndex(int index) override;
     void ShowOpening() override;
     void ShowConnected() override;
+    void CloseWhenConnected() override;
     void ShowDisconnected() override;
     void ShowConnectFailure() override;
     void ShowStatus(const std::string& text) override;
@@ -125,7 +126,7 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     void LoadSettings();
     void OnLinkRadio(LinkMode kind);
     // The receiver's input failed by itself (FLEXIO_SERIAL_FAILED, FLEXIO_ETHERNET_FAILED): the
-    // link is closed and the dialog comes forward.
+    // link is closed and the dialog comes forward, unless the Bluetooth cycle restores it.
     void OnInputFailed(int event, int deviceId);
     QString CheckedLinkKind() const;
     QString CheckedSocket() const;

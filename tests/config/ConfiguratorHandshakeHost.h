@@ -34,7 +34,8 @@ class ConfiguratorHandshakeHost : public HandshakeHost, public MessageTarget {
         std::string config;
     };
     std::vector<SentCommand> sent;
-    std::vector<std::string> shown;  // "connected", "disconnected", "failure", "question"
+    // "connected", "when connected: close dialog", "disconnected", "failure", "question"
+    std::vector<std::string> shown;
 
     intptr_t OnWindowMessage(WindowMessage& msg) override;
 
@@ -57,6 +58,7 @@ class ConfiguratorHandshakeHost : public HandshakeHost, public MessageTarget {
     void ShowBaudIndex(int) override {}
     void ShowOpening() override {}
     void ShowConnected() override { shown.push_back("connected"); }
+    void CloseWhenConnected() override { shown.push_back("when connected: close dialog"); }
     void ShowDisconnected() override { shown.push_back("disconnected"); }
     void ShowConnectFailure() override { shown.push_back("failure"); }
     void ShowStatus(const std::string& text) override { shown.push_back("status " + text); }

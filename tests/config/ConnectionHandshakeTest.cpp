@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +16,8 @@ namespace {
 
 constexpr const char* kClear = "[ETHVCOM]ON,0.0.0.0,0\r\n";
 
-class ConnectionHandshakeTest : public ::testing::Test {
-  protected:
+// A handshake on a fake host and a fake clock, with the steps the tests share.
+struct HandshakeBench {
     // One second passes and the timer ticks (the dialog's timer ticks only while it runs).
     void Tick() {
         clock.Advance(std::chrono::seconds(1));
@@ -41,6 +42,8 @@ class ConnectionHandshakeTest : public ::testing::Test {
     ReceiverPortSettings receiverPort{"/dev/previous", -1, "N"};
     ConnectionHandshake handshake{host, clock, receiverPort};
 };
+
+class ConnectionHandshakeTest : public ::testing::Test, protected HandshakeBench {};
 
 TEST_F(ConnectionHandshakeTest, AReplyToTheSecondPingConnectsWithoutAQuestion) {
     handshake.Connect();
@@ -168,6 +171,87 @@ TEST_F(ConnectionHandshakeTest, BluetoothAnsweredKeepsItsPortOpen) {
     EXPECT_EQ(answered, 10u);  // one every 6 s
     EXPECT_TRUE(handshake.IsConnected());
     EXPECT_EQ(host.CallsStartingWith("close").size(), 0u);
+}
+
+TEST_F(ConnectionHandshakeTest, EachLinkKindAsksToCloseTheDialogOnceWhenItIsMade) {
+    const struct Case {
+        const char* kind;
+        std::function<void(HandshakeBench&)> connect;
+    } cases[] = {
+        {"COM",
+         [](HandshakeBench& t) {
+             t.handshake.Connect();
+             t.handshake.OnPacket("[PING]", "[PING]1\r\n");
+         }},
+        {"USB",
+         [](HandshakeBench& t) {
+             t.handshake.SelectLinkKind(LINK_USB);
+             t.handshake.Connect();
+         }},
+        {"Ethernet",
+         [](HandshakeBench& t) {
+             t.ConnectNetworkLink("[PING]ETH2\r\n");
+             t.handshake.OnPacket("[ETHVCOM]", "[ETHVCOM]ON,10.1.1.9,5017,ETH2\r\n");
+         }},
+        {"Bluetooth",
+         [](HandshakeBench& t) {
+             t.handshake.SelectLinkKind(LINK_BLUETOOTH);
+             t.handshake.Connect();
+             // At Connect already, before the first reply.
+             EXPECT_EQ(t.host.CallsStartingWith("when connected: close dialog").size(), 1u);
+             t.Ticks(6);
+             t.handshake.OnPacket("[PIOPING]", "[PIOPING]BT\r\n");
+         }},
+    };
+    for (const Case& c : cases) {
+        HandshakeBench t;
+        c.connect(t);
+        EXPECT_TRUE(t.handshake.IsConnected()) << c.kind;
+        EXPECT_EQ(t.host.CallsStartingWith("when connected: close dialog").size(), 1u) << c.kind;
+    }
+}
+
+TEST_F(ConnectionHandshakeTest, BluetoothKeepAliveRepliesShowTheConnectedLookWithoutClosingTheDialog) {
+    handshake.SelectLinkKind(LINK_BLUETOOTH);
+    handshake.Connect();
+    ASSERT_EQ(host.CallsStartingWith("when connected: close dialog").size(), 1u);
+    for (int period = 0; period < 5; ++period) {
+        Ticks(6);
+        ASSERT_EQ(handshake.BluetoothState(), BTCYCLE_REPLY);
+        handshake.OnPacket("[PIOPING]", "[PIOPING]BT\r\n");
+    }
+    EXPECT_EQ(host.CallsStartingWith("connected").size(), 5u);
+    EXPECT_EQ(host.CallsStartingWith("when connected: close dialog").size(), 1u);
+}
+
+TEST_F(ConnectionHandshakeTest, ALostBluetoothLineStaysConnectedAndTheCycleReopensItsPort) {
+    handshake.SelectLinkKind(LINK_BLUETOOTH);
+    handshake.Connect();
+    Ticks(6);
+    handshake.OnPacket("[PIOPING]", "[PIOPING]BT\r\n");
+    ASSERT_TRUE(handshake.IsConnected());
+    const size_t shownBefore = host.calls.size();
+
+    EXPECT_FALSE(handshake.LinkLost());
+    EXPECT_TRUE(handshake.IsConnected());
+    EXPECT_TRUE(host.openSerial.empty());
+    EXPECT_EQ(handshake.BluetoothState(), BTCYCLE_REOPEN);
+    EXPECT_TRUE(host.timerRunning);
+    Ticks(5);
+    // A second report of the same loss does not put the re-open off.
+    EXPECT_FALSE(handshake.LinkLost());
+    Ticks(5);
+    EXPECT_TRUE(host.openSerial.empty());
+    Tick();  // 11 s after the loss
+    EXPECT_EQ(host.CallsStartingWith("open").back(), "open /dev/ttyUSB0,57600,N,ZEPH,0,0 polled");
+    EXPECT_EQ(handshake.BluetoothState(), BTCYCLE_PING);
+    EXPECT_TRUE(host.subscribed.count("port:[PIOPING]"));
+    EXPECT_TRUE(handshake.IsConnected());
+    for (size_t i = shownBefore; i < host.calls.size(); ++i) EXPECT_NE(host.calls[i], "disconnected");
+
+    Ticks(6);
+    EXPECT_EQ(host.Sent().back(), "[PIOPING]\r\n");
+    EXPECT_EQ(handshake.BluetoothState(), BTCYCLE_REPLY);
 }
 
 TEST_F(ConnectionHandshakeTest, BluetoothSilentClosesAndReopens) {

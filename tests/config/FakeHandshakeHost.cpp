@@ -111,6 +111,7 @@ void FakeHandshakeHost::ShowBaudIndex(int index) {
 
 void FakeHandshakeHost::ShowOpening() { calls.push_back("show opening"); }
 void FakeHandshakeHost::ShowConnected() { calls.push_back("connected"); }
+void FakeHandshakeHost::CloseWhenConnected() { calls.push_back("when connected: close dialog"); }
 void FakeHandshakeHost::ShowDisconnected() { calls.push_back("disconnected"); }
 void FakeHandshakeHost::ShowConnectFailure() { calls.push_back("failure"); }
 

@@ -53,6 +53,7 @@ class FakeHandshakeHost : public HandshakeHost {
     void ShowBaudIndex(int index) override;
     void ShowOpening() override;
     void ShowConnected() override;
+    void CloseWhenConnected() override;
     void ShowDisconnected() override;
     void ShowConnectFailure() override;
     void ShowStatus(const std::string& text) override;

@@ -62,7 +62,7 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     expected.push_back("[VERSION]\r\n" + port + ",19200,N,ZEPH,0,1");
     expected.push_back("[PING]\r\n" + port + ",19200,N,ZEPH,0,1");
     EXPECT_EQ(sequence, expected);
-    EXPECT_EQ(host.shown, std::vector<std::string>{"connected"});
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"connected", "when connected: close dialog"}));
     EXPECT_EQ(host.receiverPort.portName, port);
     EXPECT_EQ(host.receiverPort.baudRate, 19200);
     EXPECT_TRUE(configurator.IsConnectedPort(port));
