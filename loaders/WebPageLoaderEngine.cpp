@@ -81,16 +81,16 @@ void WebPageLoaderEngine::EnterState() {
 
 void WebPageLoaderEngine::EnterNextFile() {
     const int result = files_.NextFile();
-    if (result == WebPageFileSet::kLoaded)
+    if (result == CWebPageFileSet::kLoaded)
         SetState(kWaitSetupReply);
-    else if (result == WebPageFileSet::kEndOfList)
+    else if (result == CWebPageFileSet::kEndOfList)
         SetState(kWaitWriteReply);
     else
         Abandon(files_.GetErrorText());
 }
 
 void WebPageLoaderEngine::EnterSetup() {
-    const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
+    const CWebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
     const std::string& target = file.targetName;
     SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()),
               target.size() + 1);
@@ -131,7 +131,7 @@ void WebPageLoaderEngine::SendChunk() {
         const int n = files_.ReadChunk(chunk, kChunk);
         if (n > 0) {
             SendBlock(WEB_DataCmd, 1, uint32_t(n), chunk, size_t(n));
-            const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
+            const CWebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
             host_.SetProgress(files_.GetProgress());
             host_.SetStatus(FormatString("Downloading file: %s, %d of %d bytes...", file.name.c_str(),
                                          int(file.sent), int(file.size)));

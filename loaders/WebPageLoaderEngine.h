@@ -12,7 +12,7 @@
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderStateClock.h"
 #include "loaders/WebLoadReply.h"
-#include "loaders/WebPageFileSet.h"
+#include "loaders/CWebPageFileSet.h"
 #include "platform/Clock.h"
 
 class WebPageLoaderEngine {
@@ -78,7 +78,7 @@ class WebPageLoaderEngine {
     Port port_;
     LoaderHost& host_;
     LoaderStateClock stateClock_;
-    WebPageFileSet files_;
+    CWebPageFileSet files_;
     int link_ = kSerial;
     bool wideCount_ = false;
     Step state_ = kIdle;
