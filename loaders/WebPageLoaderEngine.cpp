@@ -9,15 +9,15 @@
 #include "message/TextHelpers.h"
 
 WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port,
-                                         LoaderHost& host, const Clock& clock)
-    : folder_(std::move(folder)), port_(std::move(port)), host_(host), stateClock_(clock) {
+                                         LoaderHost& host, const ReceiverInputs& inputs, const Clock& clock)
+    : folder_(std::move(folder)), port_(std::move(port)), host_(host), inputs_(inputs), stateClock_(clock) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;
     if (receiverPortId >= 9 && receiverPortId <= 12) link_ = kEthernet;
 }
 
 void WebPageLoaderEngine::Start() {
-    host_.SubscribeKeywords(keywords_);
+    AddNotifications();
     host_.Log("Opening Directory:" + folder_);
     if (!files_.Open(folder_)) {
         host_.ShowMessage(files_.GetErrorText(), LoaderHost::Icon::kError);
@@ -351,8 +351,20 @@ void WebPageLoaderEngine::Abandon(const std::string& text) {
     SetState(kWaitCancelReply);
 }
 
-void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {
+void WebPageLoaderEngine::AddNotifications() {
+    host_.SubscribeKeywords(keywords_);
+    if (inputs_.SerialInputOpen()) host_.Log("Added Notification for COMPORT");
+    if (inputs_.NetworkInputOpen()) host_.Log("Added Notification for ETHERNET");
+}
+
+void WebPageLoaderEngine::RemoveNotifications() {
     host_.UnsubscribeKeywords();
+    if (inputs_.SerialInputOpen()) host_.Log("Removed Notification for COMPORT");
+    if (inputs_.NetworkInputOpen()) host_.Log("Removed Notification for ETHERNET");
+}
+
+void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {
+    RemoveNotifications();
     host_.EndDialog(outcome);
 }
 
