@@ -1,5 +1,6 @@
 #include "loaders/WebPageLoaderEngine.h"
 
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/BootLoadBlock.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/LoaderSerialConfig.h"
@@ -351,16 +352,22 @@ void WebPageLoaderEngine::Abandon(const std::string& text) {
     SetState(kWaitCancelReply);
 }
 
+bool WebPageLoaderEngine::SerialInputOpen() const {
+    return inputs_.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) >= 0;
+}
+
+bool WebPageLoaderEngine::NetworkInputOpen() const { return inputs_.GetEthernetInputId() >= 0; }
+
 void WebPageLoaderEngine::AddNotifications() {
     host_.SubscribeKeywords(keywords_);
-    if (inputs_.SerialInputOpen()) host_.Log("Added Notification for COMPORT");
-    if (inputs_.NetworkInputOpen()) host_.Log("Added Notification for ETHERNET");
+    if (SerialInputOpen()) host_.Log("Added Notification for COMPORT");
+    if (NetworkInputOpen()) host_.Log("Added Notification for ETHERNET");
 }
 
 void WebPageLoaderEngine::RemoveNotifications() {
     host_.UnsubscribeKeywords();
-    if (inputs_.SerialInputOpen()) host_.Log("Removed Notification for COMPORT");
-    if (inputs_.NetworkInputOpen()) host_.Log("Removed Notification for ETHERNET");
+    if (SerialInputOpen()) host_.Log("Removed Notification for COMPORT");
+    if (NetworkInputOpen()) host_.Log("Removed Notification for ETHERNET");
 }
 
 void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {

@@ -11,8 +11,8 @@
 
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderStateClock.h"
-#include "loaders/ReceiverInputs.h"
 #include "loaders/WebLoadReply.h"
+#include "flexio/ReceiverInputs.h"
 #include "loaders/CWebPageFileSet.h"
 #include "platform/Clock.h"
 
@@ -73,6 +73,8 @@ class WebPageLoaderEngine {
     void OnWebReply(const WebLoadReply& reply);
     void OnCrcReply(const WebLoadReply& reply);
     void OnRefusalText(const std::string& text);
+    bool SerialInputOpen() const;
+    bool NetworkInputOpen() const;
     // Listens for the replies on the open inputs, or stops listening, and logs on which.
     void AddNotifications();
     void RemoveNotifications();

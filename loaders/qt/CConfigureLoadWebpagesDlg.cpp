@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOPacket.h"
-#include "loaders/ConfiguratorReceiverInputs.h"
+#include "flexio/ConfiguratorReceiverInputs.h"
 #include "loaders/WebPageLoaderEngine.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/Prompter.h"

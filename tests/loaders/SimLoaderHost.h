@@ -11,10 +11,9 @@
 
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "loaders/LoaderHost.h"
-#include "loaders/ReceiverInputs.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 
-class SimLoaderHost : public LoaderHost, public ReceiverInputs {
+class SimLoaderHost : public LoaderHost {
   public:
     using PacketSink = std::function<void(const std::string& name, const uint8_t* data, size_t size)>;
 
@@ -43,10 +42,6 @@ class SimLoaderHost : public LoaderHost, public ReceiverInputs {
     }
     void EndDialog(Outcome outcome) override { outcomes_.push_back(outcome); }
 
-    // ReceiverInputs: the receiver is on the serial port; the network input is as the test sets it.
-    bool SerialInputOpen() const override { return portOpen_; }
-    bool NetworkInputOpen() const override { return networkOpen_; }
-
     struct Message {
         std::string text;
         Icon icon;
@@ -56,7 +51,6 @@ class SimLoaderHost : public LoaderHost, public ReceiverInputs {
 
     int baud_ = 115200;
     bool portOpen_ = true;
-    bool networkOpen_ = false;
     int timerMs_ = 0;
     std::vector<std::string> log_;
     std::vector<std::string> configs_;

@@ -7,6 +7,8 @@
 
 #include "loaders/BootLoadFunction.h"
 #include "loaders/WebPageLoaderEngine.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "tests/flexio/FakeReceiverInputs.h"
 #include "tests/loaders/SimLoaderHost.h"
 #include "tests/sim/SimWebStore.h"
 #include "tests/support/FakeClock.h"
@@ -29,11 +31,13 @@ class WebPageLoaderEngineTest : public ::testing::Test {
         store_ = std::make_shared<SimWebStore>();
         SimWebStore::Install(*receiver_, store_);
         host_ = std::make_unique<SimLoaderHost>(*receiver_);
+        inputs_ = FakeReceiverInputs();
+        inputs_.serialIds[CQZTFlexIOConfigurator::kReceiverChannel] = 1;
     }
 
     void Begin(const std::string& folder, uint8_t portId) {
         engine_ = std::make_unique<WebPageLoaderEngine>(folder, portId, WebPageLoaderEngine::Port{}, *host_,
-                                                        *host_, clock_);
+                                                        inputs_, clock_);
         host_->SetPacketSink([this](const std::string& name, const uint8_t* data, size_t size) {
             engine_->OnPacket(name, data, size);
         });
@@ -75,6 +79,8 @@ class WebPageLoaderEngineTest : public ::testing::Test {
     std::unique_ptr<SimulatedReceiverProtocol> receiver_;
     std::shared_ptr<SimWebStore> store_;
     std::unique_ptr<SimLoaderHost> host_;
+    // The receiver port is open; the network input as the test sets it.
+    FakeReceiverInputs inputs_;
     std::unique_ptr<WebPageLoaderEngine> engine_;
 };
 
@@ -120,7 +126,7 @@ TEST_F(WebPageLoaderEngineTest, TheLogNamesTheInputsListenedOnAndLetGo) {
         SCOPED_TRACE(std::string(c.network ? "serial and network" : "serial") +
                      (c.cancelAtRestart ? ", closed while waiting" : ", to the end"));
         Make("1");
-        host_->networkOpen_ = c.network;
+        inputs_.networkId = c.network ? 2 : -1;
         Begin(dir_.PathOf("qzt"), 1);
         // Listening is logged before the folder is opened.
         std::vector<std::string> opening(host_->log_.begin(), host_->log_.begin() + c.added.size() + 1);
