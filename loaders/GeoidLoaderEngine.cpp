@@ -72,8 +72,9 @@ void GeoidLoaderEngine::OnTimer() {
         // The receiver may still be writing the table: it is not reset, and the window stays for
         // the user to close.
         Log("Error: No response from receiver to Data_End command");
-        host_.ShowMessage(kEndNotConfirmed, LoaderHost::Icon::kWarning);
         Reset();
+        host_.SetStatus("End of load not confirmed");
+        host_.ShowMessage(kEndNotConfirmed, LoaderHost::Icon::kWarning);
     } else if (phase_ < kMaxResends) {
         ++phase_;
         Log("Send [LOADBULKB]Data - retry");

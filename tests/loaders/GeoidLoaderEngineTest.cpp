@@ -180,6 +180,7 @@ TEST_F(GeoidLoaderEngineTest, UnansweredDataEndResetsNothingAndLeavesTheWindowFo
         // The receiver may still be writing the table.
         EXPECT_EQ(host_.sentCommands_, std::vector<std::string>{});
         EXPECT_EQ(host_.timerMs_, 0);
+        EXPECT_EQ(host_.status_, "End of load not confirmed");
         EXPECT_TRUE(host_.outcomes_.empty());
         // A late answer changes nothing; Close ends the window.
         host_.Deliver(SimBulkStore::ReplyFrame(0x10, kDataEnd, 1));
