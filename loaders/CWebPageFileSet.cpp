@@ -1,5 +1,4 @@
 #include "loaders/CWebPageFileSet.h"
-#include "platform/UniqueFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "message/Crc.h"
+#include "platform/UniqueFile.h"
 
 namespace fs = std::filesystem;
 

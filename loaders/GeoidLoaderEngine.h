@@ -2,8 +2,8 @@
 // Loads a geoid table into the receiver with "[LOADBULKB]" frames: Setup, the Data frames each
 // after the previous one's acknowledgement, then Data_End with the check value, each answered
 // within 8 s; an unanswered Data frame is sent again up to three times. Any refusal or silence
-// ends the load with a log line; success may restart the receiver, an unanswered Data_End never. Driven by the progress
-// dialog: its timer calls OnTimer, its packets OnPacket. Qt-free.
+// ends the load with a log line; success may restart the receiver, an unanswered Data_End never. Driven by
+// the progress dialog: its timer calls OnTimer, its packets OnPacket. Qt-free.
 
 #include <cstdint>
 #include <string>

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "flexio/ReceiverInputs.h"
+#include "loaders/CWebPageFileSet.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderStateClock.h"
 #include "loaders/WebLoadReply.h"
-#include "flexio/ReceiverInputs.h"
-#include "loaders/CWebPageFileSet.h"
 #include "platform/Clock.h"
 
 class WebPageLoaderEngine {

@@ -92,9 +92,13 @@ void CReceiverOptionsPaneFileUpload::Browse() {
     if (!file.isEmpty()) path_->setText(file);
 }
 
-bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const { return ::IsReceiverConnected(configurator_); }
+bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const {
+    return ::IsReceiverConnected(configurator_);
+}
 
-bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const { return ::IsBluetoothConnected(configurator_); }
+bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const {
+    return ::IsBluetoothConnected(configurator_);
+}
 
 void CReceiverOptionsPaneFileUpload::OnUpload() {
     exceptionReport_.Guard(80, [&] {

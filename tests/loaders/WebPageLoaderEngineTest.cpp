@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/WebPageLoaderEngine.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "tests/flexio/FakeReceiverInputs.h"
 #include "tests/loaders/SimLoaderHost.h"
 #include "tests/sim/SimWebStore.h"
@@ -112,7 +112,8 @@ TEST_F(WebPageLoaderEngineTest, TheLogNamesTheInputsListenedOnAndLetGo) {
         std::vector<std::string> removed;
     };
     const std::vector<std::string> serial = {"Added Notification for COMPORT"};
-    const std::vector<std::string> both = {"Added Notification for COMPORT", "Added Notification for ETHERNET"};
+    const std::vector<std::string> both = {"Added Notification for COMPORT",
+                                           "Added Notification for ETHERNET"};
     const std::vector<std::string> serialGone = {"Removed Notification for COMPORT"};
     const std::vector<std::string> bothGone = {"Removed Notification for COMPORT",
                                                "Removed Notification for ETHERNET"};

@@ -137,7 +137,7 @@ TEST_F(ReceiverOptionsUploadTest, UnconnectedOnlyTheLoadersThatProbeThePortOpenA
     v.FirmwareLoader()->hide();
 }
 
-TEST_F(ReceiverOptionsUploadTest, ConnectedMeansTheReceiverPortOrTheNetworkAndBluetoothOnlyOnTheReceiverPort) {
+TEST_F(ReceiverOptionsUploadTest, ConnectedIsTheReceiverPortOrTheNetworkAndBluetoothOnlyThePort) {
     View& v = Make();
     struct Step {
         const char* what;
