@@ -352,10 +352,16 @@ void BootLoaderEngine::OnUsbPingTick() {
 
 void BootLoaderEngine::OnFinalResetTick() {
     if (stateClock_.ElapsedSeconds() <= 5) return;
-    // The reset went unanswered; the receiver is reset by command as after a cancel.
+    // The flash is written but the reset went unanswered: the user is told first, then the
+    // receiver is reset by command as after a cancel. Nothing is awaited while the box is up.
+    host_.SetTimer(0);
+    state_ = kIdle;
+    host_.ShowMessage("Load successfully!", LoaderHost::Icon::kInformation);
     host_.SendCommand("[RESET]\r\n");
     host_.Log("Reset Receiver");
-    Finish();
+    Stop();
+    host_.UnsubscribeKeywords();
+    host_.EndDialog(LoaderHost::Outcome::kOk);
 }
 
 void BootLoaderEngine::OnWorkingWait(const char* errorText, const char* warning) {

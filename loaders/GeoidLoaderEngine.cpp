@@ -6,6 +6,10 @@
 #include "loaders/UploadFrame.h"
 #include "message/TextHelpers.h"
 
+const char* const GeoidLoaderEngine::kEndNotConfirmed =
+    "The receiver did not confirm the end of the load.\n"
+    "The table may not have been stored, and the receiver was not restarted.";
+
 GeoidLoaderEngine::GeoidLoaderEngine(GeoidTableData table, std::string versionText, bool restartAfterLoad,
                                      LoaderHost& host)
     : table_(std::move(table)),
@@ -65,12 +69,12 @@ void GeoidLoaderEngine::OnTimer() {
         Log("Error: No response from receiver to setup command");
         Reset();
     } else if (phase_ == kAwaitDataEnd) {
-        // Without an answer the table may or may not be stored: say so rather than wait for ever.
+        // The receiver may still be writing the table: it is not reset, and the window stays for
+        // the user to close.
         Log("Error: No response from receiver to Data_End command");
-        if (restartAfterLoad_) host_.SendCommand("[RESET]\r\n");
-        host_.ShowMessage("No response from receiver to Data_End command: the table may not have been stored",
-                          LoaderHost::Icon::kWarning);
         Reset();
+        host_.SetStatus("End of load not confirmed");
+        host_.ShowMessage(kEndNotConfirmed, LoaderHost::Icon::kWarning);
     } else if (phase_ < kMaxResends) {
         ++phase_;
         Log("Send [LOADBULKB]Data - retry");

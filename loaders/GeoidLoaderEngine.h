@@ -2,8 +2,8 @@
 // Loads a geoid table into the receiver with "[LOADBULKB]" frames: Setup, the Data frames each
 // after the previous one's acknowledgement, then Data_End with the check value, each answered
 // within 8 s; an unanswered Data frame is sent again up to three times. Any refusal or silence
-// ends the load with a log line; success may restart the receiver. Driven by the progress
-// dialog: its timer calls OnTimer, its packets OnPacket. Qt-free.
+// ends the load with a log line; success may restart the receiver, an unanswered Data_End never. Driven by
+// the progress dialog: its timer calls OnTimer, its packets OnPacket. Qt-free.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,8 @@ class GeoidLoaderEngine {
   public:
     static constexpr int kReplyTimeoutMs = 8000;
     static constexpr int kMaxResends = 3;
+    // Told when Data_End goes unanswered.
+    static const char* const kEndNotConfirmed;
 
     // versionText is the first log line: the model's version or the user map's title.
     GeoidLoaderEngine(GeoidTableData table, std::string versionText, bool restartAfterLoad, LoaderHost& host);

@@ -19,14 +19,14 @@ bool ProductContains(FILE* file, FILE* out, const char* word) {
     std::rewind(file);
     SRecordReader reader;
     SoftwareInfoRecord record;
-    const bool found = record.Find(reader, file, true, out);
+    const bool found = record.FindSoftwareInfo(reader, file, true, out);
     std::rewind(file);
     return found && record.ProductString().find(word) != std::string::npos;
 }
 
 }  // namespace
 
-bool SoftwareInfoRecord::Find(SRecordReader& reader, FILE* file, bool print, FILE* out) {
+bool SoftwareInfoRecord::FindSoftwareInfo(SRecordReader& reader, FILE* file, bool print, FILE* out) {
     bool tagFound = false;
     std::vector<uint8_t> info;
     SRecord record;
@@ -48,7 +48,7 @@ bool SoftwareInfoRecord::Find(SRecordReader& reader, FILE* file, bool print, FIL
     bytes_.fill(0);
     std::memcpy(bytes_.data(), info.data(), std::min(info.size(), kSize));
     bytes_[kSize - 1] = 0;
-    if (print && bytes_[35] <= 1) Print(out);
+    if (print && bytes_[35] <= 1) PrintSoftwareInfo(out);
     return true;
 }
 
@@ -58,7 +58,7 @@ uint32_t SoftwareInfoRecord::CrcPointer() const {
 
 std::string SoftwareInfoRecord::ProductString() const { return FixedText(bytes_.data() + 36, 28); }
 
-void SoftwareInfoRecord::Print(FILE* out) const {
+void SoftwareInfoRecord::PrintSoftwareInfo(FILE* out) const {
     std::fputs(
         FormatString("\n%s\nProduct String: %s\nVersion: %d.%d.%d.%d, %s %s\nProduct Type: %d\n"
                      "Software Type: %d\nCrc Ptr: 0x%08X\n\n",

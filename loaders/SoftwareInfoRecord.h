@@ -16,8 +16,8 @@ class SoftwareInfoRecord {
 
     // Reads S0 records from the file's position; true when a record followed the tag. With
     // print set and the record's print gate 0 or 1 it is printed to out.
-    bool Find(SRecordReader& reader, FILE* file, bool print, FILE* out);
-    void Print(FILE* out) const;
+    bool FindSoftwareInfo(SRecordReader& reader, FILE* file, bool print, FILE* out);
+    void PrintSoftwareInfo(FILE* out) const;
 
     const std::array<uint8_t, kSize>& Bytes() const { return bytes_; }
     uint32_t CrcPointer() const;

@@ -1,5 +1,6 @@
 #include "loaders/WebPageLoaderEngine.h"
 
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/BootLoadBlock.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/LoaderSerialConfig.h"
@@ -9,15 +10,15 @@
 #include "message/TextHelpers.h"
 
 WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port,
-                                         LoaderHost& host, const Clock& clock)
-    : folder_(std::move(folder)), port_(std::move(port)), host_(host), stateClock_(clock) {
+                                         LoaderHost& host, const ReceiverInputs& inputs, const Clock& clock)
+    : folder_(std::move(folder)), port_(std::move(port)), host_(host), inputs_(inputs), stateClock_(clock) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;
     if (receiverPortId >= 9 && receiverPortId <= 12) link_ = kEthernet;
 }
 
 void WebPageLoaderEngine::Start() {
-    host_.SubscribeKeywords(keywords_);
+    AddNotifications();
     host_.Log("Opening Directory:" + folder_);
     if (!files_.Open(folder_)) {
         host_.ShowMessage(files_.GetErrorText(), LoaderHost::Icon::kError);
@@ -81,16 +82,16 @@ void WebPageLoaderEngine::EnterState() {
 
 void WebPageLoaderEngine::EnterNextFile() {
     const int result = files_.NextFile();
-    if (result == WebPageFileSet::kLoaded)
+    if (result == CWebPageFileSet::kLoaded)
         SetState(kWaitSetupReply);
-    else if (result == WebPageFileSet::kEndOfList)
+    else if (result == CWebPageFileSet::kEndOfList)
         SetState(kWaitWriteReply);
     else
         Abandon(files_.GetErrorText());
 }
 
 void WebPageLoaderEngine::EnterSetup() {
-    const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
+    const CWebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
     const std::string& target = file.targetName;
     SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()),
               target.size() + 1);
@@ -131,7 +132,7 @@ void WebPageLoaderEngine::SendChunk() {
         const int n = files_.ReadChunk(chunk, kChunk);
         if (n > 0) {
             SendBlock(WEB_DataCmd, 1, uint32_t(n), chunk, size_t(n));
-            const WebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
+            const CWebPageFileSet::CurrentFile& file = *files_.GetCurrentFile();
             host_.SetProgress(files_.GetProgress());
             host_.SetStatus(FormatString("Downloading file: %s, %d of %d bytes...", file.name.c_str(),
                                          int(file.sent), int(file.size)));
@@ -351,8 +352,26 @@ void WebPageLoaderEngine::Abandon(const std::string& text) {
     SetState(kWaitCancelReply);
 }
 
-void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {
+bool WebPageLoaderEngine::SerialInputOpen() const {
+    return inputs_.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) >= 0;
+}
+
+bool WebPageLoaderEngine::NetworkInputOpen() const { return inputs_.GetEthernetInputId() >= 0; }
+
+void WebPageLoaderEngine::AddNotifications() {
+    host_.SubscribeKeywords(keywords_);
+    if (SerialInputOpen()) host_.Log("Added Notification for COMPORT");
+    if (NetworkInputOpen()) host_.Log("Added Notification for ETHERNET");
+}
+
+void WebPageLoaderEngine::RemoveNotifications() {
     host_.UnsubscribeKeywords();
+    if (SerialInputOpen()) host_.Log("Removed Notification for COMPORT");
+    if (NetworkInputOpen()) host_.Log("Removed Notification for ETHERNET");
+}
+
+void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {
+    RemoveNotifications();
     host_.EndDialog(outcome);
 }
 

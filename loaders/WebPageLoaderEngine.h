@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "flexio/ReceiverInputs.h"
+#include "loaders/CWebPageFileSet.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderStateClock.h"
 #include "loaders/WebLoadReply.h"
-#include "loaders/WebPageFileSet.h"
 #include "platform/Clock.h"
 
 class WebPageLoaderEngine {
@@ -41,8 +42,9 @@ class WebPageLoaderEngine {
         char parityLetter = 'N';
     };
 
+    // The host, the inputs and the clock must outlive the engine.
     WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port, LoaderHost& host,
-                        const Clock& clock);
+                        const ReceiverInputs& inputs, const Clock& clock);
 
     void Start();
     void OnTimer();
@@ -71,14 +73,20 @@ class WebPageLoaderEngine {
     void OnWebReply(const WebLoadReply& reply);
     void OnCrcReply(const WebLoadReply& reply);
     void OnRefusalText(const std::string& text);
+    bool SerialInputOpen() const;
+    bool NetworkInputOpen() const;
+    // Listens for the replies on the open inputs, or stops listening, and logs on which.
+    void AddNotifications();
+    void RemoveNotifications();
     void EndWith(LoaderHost::Outcome outcome);
 
     const std::vector<std::string> keywords_{"[WEBLOADB]", "[??]", "[PING]", "[PIOPING]", "[OK]"};
     std::string folder_;
     Port port_;
     LoaderHost& host_;
+    const ReceiverInputs& inputs_;
     LoaderStateClock stateClock_;
-    WebPageFileSet files_;
+    CWebPageFileSet files_;
     int link_ = kSerial;
     bool wideCount_ = false;
     Step state_ = kIdle;

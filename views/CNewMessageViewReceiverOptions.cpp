@@ -13,7 +13,7 @@ CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner,
                                                                ReceiverOptionsLoaders loaders)
     : CMessageViewBase(owner, configurator, prompter), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
-        upload_ = new CReceiverOptionsPaneFileUpload(prompter, this);
+        upload_ = new CReceiverOptionsPaneFileUpload(configurator, prompter, this);
         upload_->SetView(this);
         if (loaders_.makeWebpageLoader) webpageLoader_ = loaders_.makeWebpageLoader(this);
         if (loaders_.makeFirmwareLoader) firmwareLoader_ = loaders_.makeFirmwareLoader(this);
@@ -25,13 +25,6 @@ CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner,
                                CDockingPaneWnd::Side::Bottom, CDockingPaneWnd::kPaneRefreshable);
         AttachPaneWindows();
     });
-}
-
-ReceiverLink CNewMessageViewReceiverOptions::Link() const {
-    const CQZTFlexIOConfigurator& io = *Configurator();
-    const int channel = CQZTFlexIOConfigurator::kReceiverChannel;
-    if (io.IsSerialInputOpen(channel)) return io.IsBluetoothLink() ? ReceiverLink::Bluetooth : ReceiverLink::Serial;
-    return io.IsEthernetInputOpen() ? ReceiverLink::Network : ReceiverLink::NotConnected;
 }
 
 void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, const QString& path,

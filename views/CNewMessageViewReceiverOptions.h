@@ -27,9 +27,6 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     CNewMessageViewReceiverOptions(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
                                    ReceiverOptionsLoaders loaders);
 
-    // How the receiver is reached now: its serial channel (over Bluetooth or not), the network
-    // input, or neither.
-    ReceiverLink Link() const;
     // Shows the chosen loader, or runs the multi-image loader on path with parent as its owner.
     void OpenLoader(UploadDecision::Action action, const QString& path, QWidget* parent);
 

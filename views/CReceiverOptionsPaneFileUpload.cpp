@@ -9,9 +9,12 @@
 
 #include "platform/Prompter.h"
 #include "views/CNewMessageViewReceiverOptions.h"
+#include "views/ReceiverConnection.h"
 
-CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(Prompter& prompter, QWidget* parent)
+CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(const CQZTFlexIOConfigurator& configurator,
+                                                               Prompter& prompter, QWidget* parent)
     : QWidget(parent),
+      configurator_(configurator),
       prompter_(prompter),
       path_(new QLineEdit(this)),
       browse_(new QToolButton(this)),
@@ -89,10 +92,19 @@ void CReceiverOptionsPaneFileUpload::Browse() {
     if (!file.isEmpty()) path_->setText(file);
 }
 
+bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const {
+    return ::IsReceiverConnected(configurator_);
+}
+
+bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const {
+    return ::IsBluetoothConnected(configurator_);
+}
+
 void CReceiverOptionsPaneFileUpload::OnUpload() {
     exceptionReport_.Guard(80, [&] {
         if (view_ == nullptr) return;
-        const UploadDecision decision = UploadDecision::Decide(CheckedChoice(), view_->Link());
+        const UploadDecision decision =
+            UploadDecision::Decide(CheckedChoice(), IsReceiverConnected(), IsBluetoothConnected());
         if (decision.action != UploadDecision::Action::Refuse) {
             view_->OpenLoader(decision.action, path_->text(), this);
             return;

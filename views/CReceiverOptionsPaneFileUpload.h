@@ -9,6 +9,7 @@
 #include "views/ReceiverOptionsUploadDecision.h"
 
 class CNewMessageViewReceiverOptions;
+class CQZTFlexIOConfigurator;
 class Prompter;
 class QLineEdit;
 class QPushButton;
@@ -29,8 +30,10 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
         kGeoidHeightMap = 1471,
     };
 
-    // prompter, which tells why an upload is refused, must outlive the pane.
-    explicit CReceiverOptionsPaneFileUpload(Prompter& prompter, QWidget* parent = nullptr);
+    // The configurator, asked whether the receiver is connected, and the prompter, which tells why an
+    // upload is refused, must outlive the pane.
+    CReceiverOptionsPaneFileUpload(const CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+                                   QWidget* parent = nullptr);
 
     void SetView(CNewMessageViewReceiverOptions* view) { view_ = view; }
     QWidget* Control(int id) const;
@@ -41,6 +44,11 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
     void OnChoice(UploadChoice choice);
     void OnPathChange();
     void OnUpload();
+
+    // The receiver port or the network input is open.
+    bool IsReceiverConnected() const;
+    // The receiver port is open over a Bluetooth link.
+    bool IsBluetoothConnected() const;
 
     UploadChoice CheckedChoice() const;
     const RunTimeExceptionReport& ExceptionReport() const { return exceptionReport_; }
@@ -56,6 +64,7 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
     void Browse();
 
     CNewMessageViewReceiverOptions* view_ = nullptr;
+    const CQZTFlexIOConfigurator& configurator_;
     Prompter& prompter_;
     QLineEdit* path_;
     QToolButton* browse_;

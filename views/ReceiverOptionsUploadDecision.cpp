@@ -12,12 +12,12 @@ UploadDecision Open(UploadDecision::Action action) { return {action, nullptr, nu
 
 }  // namespace
 
-UploadDecision UploadDecision::Decide(UploadChoice choice, ReceiverLink link) {
+UploadDecision UploadDecision::Decide(UploadChoice choice, bool receiverConnected, bool bluetoothConnected) {
     // The firmware and web-page loaders probe the port themselves, so they open unconnected.
     const bool probesOwnPort = choice == UploadChoice::ReceiverFirmware || choice == UploadChoice::WebpageLoader;
-    if (link == ReceiverLink::NotConnected && !probesOwnPort)
+    if (!receiverConnected && !probesOwnPort)
         return Refuse("Not Connected; Please make a connection and try again.", kNotReady);
-    if (link == ReceiverLink::Bluetooth && choice != UploadChoice::None)
+    if (receiverConnected && bluetoothConnected && choice != UploadChoice::None)
         return Refuse("This Function is Not Supported over Bluetooth; Please re-connect and try again.", kNotReady);
     switch (choice) {
         case UploadChoice::LoadGGM02: return Open(Action::ShowGravityModelLoader);

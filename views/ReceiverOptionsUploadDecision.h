@@ -1,9 +1,8 @@
 #pragma once
-// What the upload pane's Upload button does for the checked choice and the receiver link:
+// What the upload pane's Upload button does for the checked choice and the receiver's connection:
 // open one of the loaders, or refuse with a warning box. No Qt.
 
 enum class UploadChoice { None, ReceiverFirmware, WebpageLoader, UnifiedFileLoader, LoadGGM02, GeoidHeightMap };
-enum class ReceiverLink { NotConnected, Serial, Network, Bluetooth };
 
 struct UploadDecision {
     enum class Action { Refuse, ShowGravityModelLoader, ShowUserGeoidLoader, ShowFirmwareLoader,
@@ -13,5 +12,6 @@ struct UploadDecision {
     const char* text;
     const char* caption;
 
-    static UploadDecision Decide(UploadChoice choice, ReceiverLink link);
+    // receiverConnected and bluetoothConnected as IsReceiverConnected and IsBluetoothConnected tell.
+    static UploadDecision Decide(UploadChoice choice, bool receiverConnected, bool bluetoothConnected);
 };

@@ -191,8 +191,8 @@ void CConfigureLoadFirmwareDlg::AskForceLoad() {
     if (!yes) {
         HideOptions();
         hide();
-        return;
     }
+    // Either answer arms the force-load path on the receiver's port 2; No also puts the dialog away.
     probe_.AssumePort(2);
     forceLoad_ = true;
     forceLoadBox_->setChecked(true);

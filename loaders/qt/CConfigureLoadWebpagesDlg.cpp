@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/ConfiguratorReceiverInputs.h"
 #include "loaders/WebPageLoaderEngine.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/Prompter.h"
@@ -113,11 +114,12 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         WebPageLoaderEngine::Port port;
         port.name = receiverPort_.portName;
         port.parityLetter = receiverPort_.ParityLetter();
+        const ConfiguratorReceiverInputs inputs(Configurator());
         CLoaderProgressDlg progress(
             Configurator(), receiverPort_, Prompts(),
             [&](LoaderHost& host) {
                 return std::make_unique<EngineLoaderRun<WebPageLoaderEngine>>(folder, probe_.ReceiverPortId(),
-                                                                              port, host, clock_);
+                                                                              port, host, inputs, clock_);
             },
             this);
         if (progress.exec() == QDialog::Accepted) hide();

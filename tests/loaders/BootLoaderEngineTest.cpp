@@ -291,6 +291,28 @@ TEST_F(BootLoaderEngineTest, CancelDuringDataResetsTheReceiver) {
     EXPECT_EQ(host_->outcomes_, std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kCancel});
 }
 
+TEST_F(BootLoaderEngineTest, UnansweredResetTellsOfTheLoadBeforeResettingByCommand) {
+    Make("1");
+    // Neither the reset nor the final reset is answered.
+    target_->DropReplies(ZB_ResetRep, 2);
+    Begin(Options("RED5", 1, 2), SRecordText::Image(0x1000, 300, 32));
+    Run(120);
+    ASSERT_TRUE(Succeeded()) << ::testing::PrintToString(host_->log_);
+    const std::vector<uint8_t> functions = target_->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), ZB_ResetCmd), 2);
+    const std::string received = receiver_->ReceivedBytes();
+    const size_t reset = received.find("[RESET]\r\n");
+    ASSERT_NE(reset, std::string::npos);
+    EXPECT_EQ(received.find("[RESET]\r\n", reset + 1), std::string::npos);
+    // The box came up before the command reached the receiver.
+    ASSERT_EQ(host_->messages_.size(), 1u);
+    EXPECT_LE(host_->messages_[0].receiverBytesBefore, reset);
+    EXPECT_EQ(host_->log_.back(), "Reset Receiver");
+    EXPECT_EQ(engine_->State(), 0);
+    EXPECT_EQ(host_->timerMs_, 0);
+    EXPECT_TRUE(host_->subscribed_.empty());
+}
+
 TEST_F(BootLoaderEngineTest, UnansweredResetAfterCancelIsAnErrorThenCancelCloses) {
     Make("1");
     target_->DropReplies(ZB_LoadRep, 1000);

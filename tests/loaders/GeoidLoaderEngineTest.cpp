@@ -161,11 +161,12 @@ TEST_F(GeoidLoaderEngineTest, UnansweredSetupEndsTheLoadAfterEightSeconds) {
     EXPECT_EQ(StepsSent(), std::vector<int>{kSetup});
 }
 
-TEST_F(GeoidLoaderEngineTest, UnansweredDataEndEndsWithAMessageAndTheChosenReset) {
+TEST_F(GeoidLoaderEngineTest, UnansweredDataEndResetsNothingAndLeavesTheWindowForClose) {
     for (bool restart : {true, false}) {
         SCOPED_TRACE(restart);
         host_.messages_.clear();
         host_.sentCommands_.clear();
+        host_.outcomes_.clear();
         elapsedMs_ = 0;
         store_->DropReplies(kDataEnd, 1);
         Begin(SmallMap(10), restart);
@@ -174,10 +175,19 @@ TEST_F(GeoidLoaderEngineTest, UnansweredDataEndEndsWithAMessageAndTheChosenReset
         EXPECT_EQ(elapsedMs_, 8000);
         EXPECT_TRUE(Logged("Error: No response from receiver to Data_End command"));
         ASSERT_EQ(host_.messages_.size(), 1u);
+        EXPECT_EQ(host_.messages_[0].text, GeoidLoaderEngine::kEndNotConfirmed);
         EXPECT_EQ(host_.messages_[0].icon, LoaderHost::Icon::kWarning);
-        EXPECT_EQ(host_.sentCommands_,
-                  restart ? std::vector<std::string>{"[RESET]\r\n"} : std::vector<std::string>{});
+        // The receiver may still be writing the table.
+        EXPECT_EQ(host_.sentCommands_, std::vector<std::string>{});
         EXPECT_EQ(host_.timerMs_, 0);
+        EXPECT_EQ(host_.status_, "End of load not confirmed");
+        EXPECT_TRUE(host_.outcomes_.empty());
+        // A late answer changes nothing; Close ends the window.
+        host_.Deliver(SimBulkStore::ReplyFrame(0x10, kDataEnd, 1));
+        EXPECT_TRUE(host_.outcomes_.empty());
+        engine_->Cancel();
+        EXPECT_EQ(host_.outcomes_, std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kCancel});
+        EXPECT_TRUE(host_.subscribed_.empty());
     }
 }
 

@@ -37,12 +37,16 @@ class SimLoaderHost : public LoaderHost {
     void LogRaw(const std::string& text) override { log_.push_back(text); }
     void SetStatus(const std::string& text) override { status_ = text; }
     void SetProgress(int percent) override { progress_ = percent; }
-    void ShowMessage(const std::string& text, Icon icon) override { messages_.push_back({text, icon}); }
+    void ShowMessage(const std::string& text, Icon icon) override {
+        messages_.push_back({text, icon, receiver_.ReceivedBytes().size()});
+    }
     void EndDialog(Outcome outcome) override { outcomes_.push_back(outcome); }
 
     struct Message {
         std::string text;
         Icon icon;
+        // How many bytes the receiver had been sent when the box came up.
+        size_t receiverBytesBefore;
     };
 
     int baud_ = 115200;

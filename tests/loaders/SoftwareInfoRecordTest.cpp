@@ -49,7 +49,7 @@ std::string Printed(const std::string& image, bool* found) {
     FILE* out = open_memstream(&text, &size);
     SRecordReader reader;
     SoftwareInfoRecord record;
-    *found = record.Find(reader, file.OpenForReading(), true, out);
+    *found = record.FindSoftwareInfo(reader, file.OpenForReading(), true, out);
     std::fclose(out);
     std::string printed(text, size);
     std::free(text);
@@ -78,7 +78,7 @@ TEST(SoftwareInfoRecord, RecordBytesAreTheConcatenatedDataWithTheLastByteCleared
                   SRecordText::Record(0, 0, 2, std::vector<uint8_t>(info.begin() + 40, info.end())));
     SRecordReader reader;
     SoftwareInfoRecord record;
-    ASSERT_TRUE(record.Find(reader, file.OpenForReading(), false, nullptr));
+    ASSERT_TRUE(record.FindSoftwareInfo(reader, file.OpenForReading(), false, nullptr));
     info[63] = 0;
     EXPECT_EQ(std::vector<uint8_t>(record.Bytes().begin(), record.Bytes().end()), info);
     EXPECT_EQ(record.CrcPointer(), 0x80000010u);

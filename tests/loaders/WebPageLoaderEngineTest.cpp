@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/WebPageLoaderEngine.h"
+#include "tests/flexio/FakeReceiverInputs.h"
 #include "tests/loaders/SimLoaderHost.h"
 #include "tests/sim/SimWebStore.h"
 #include "tests/support/FakeClock.h"
@@ -29,11 +31,13 @@ class WebPageLoaderEngineTest : public ::testing::Test {
         store_ = std::make_shared<SimWebStore>();
         SimWebStore::Install(*receiver_, store_);
         host_ = std::make_unique<SimLoaderHost>(*receiver_);
+        inputs_ = FakeReceiverInputs();
+        inputs_.serialIds[CQZTFlexIOConfigurator::kReceiverChannel] = 1;
     }
 
     void Begin(const std::string& folder, uint8_t portId) {
         engine_ = std::make_unique<WebPageLoaderEngine>(folder, portId, WebPageLoaderEngine::Port{}, *host_,
-                                                        clock_);
+                                                        inputs_, clock_);
         host_->SetPacketSink([this](const std::string& name, const uint8_t* data, size_t size) {
             engine_->OnPacket(name, data, size);
         });
@@ -75,6 +79,8 @@ class WebPageLoaderEngineTest : public ::testing::Test {
     std::unique_ptr<SimulatedReceiverProtocol> receiver_;
     std::shared_ptr<SimWebStore> store_;
     std::unique_ptr<SimLoaderHost> host_;
+    // The receiver port is open; the network input as the test sets it.
+    FakeReceiverInputs inputs_;
     std::unique_ptr<WebPageLoaderEngine> engine_;
 };
 
@@ -95,6 +101,51 @@ TEST_F(WebPageLoaderEngineTest, SerialUploadWritesEveryFileAndWaitsForTheUnit) {
     EXPECT_FALSE(engine_->WideCount());
     EXPECT_TRUE(host_->Logged("Checking if unit is up..."));
     EXPECT_TRUE(host_->subscribed_.empty());
+}
+
+TEST_F(WebPageLoaderEngineTest, TheLogNamesTheInputsListenedOnAndLetGo) {
+    dir_.Write("qzt/a.htm", Pattern(100, 6));
+    struct Case {
+        bool network;
+        bool cancelAtRestart;  // closed while waiting for the unit; else the upload runs to its end
+        std::vector<std::string> added;
+        std::vector<std::string> removed;
+    };
+    const std::vector<std::string> serial = {"Added Notification for COMPORT"};
+    const std::vector<std::string> both = {"Added Notification for COMPORT",
+                                           "Added Notification for ETHERNET"};
+    const std::vector<std::string> serialGone = {"Removed Notification for COMPORT"};
+    const std::vector<std::string> bothGone = {"Removed Notification for COMPORT",
+                                               "Removed Notification for ETHERNET"};
+    const Case cases[] = {
+        {false, true, serial, serialGone},
+        {true, true, both, bothGone},
+        {false, false, serial, serialGone},
+        {true, false, both, bothGone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.network ? "serial and network" : "serial") +
+                     (c.cancelAtRestart ? ", closed while waiting" : ", to the end"));
+        Make("1");
+        inputs_.networkId = c.network ? 2 : -1;
+        Begin(dir_.PathOf("qzt"), 1);
+        // Listening is logged before the folder is opened.
+        std::vector<std::string> opening(host_->log_.begin(), host_->log_.begin() + c.added.size() + 1);
+        std::vector<std::string> expected = c.added;
+        expected.push_back("Opening Directory:" + dir_.PathOf("qzt"));
+        EXPECT_EQ(opening, expected);
+        if (c.cancelAtRestart) {
+            ASSERT_EQ(engine_->State(), WebPageLoaderEngine::kWaitRestart);
+            engine_->Cancel();
+            EXPECT_EQ(host_->outcomes_, std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kCancel});
+        } else {
+            Run(120);
+            ASSERT_TRUE(Succeeded()) << ::testing::PrintToString(host_->log_);
+        }
+        EXPECT_TRUE(host_->subscribed_.empty());
+        const std::vector<std::string> closing(host_->log_.end() - long(c.removed.size()), host_->log_.end());
+        EXPECT_EQ(closing, c.removed);
+    }
 }
 
 TEST_F(WebPageLoaderEngineTest, WideCountsAfterFunctionElevenAndLargerFiles) {
@@ -174,8 +225,11 @@ TEST_F(WebPageLoaderEngineTest, CancelDuringDataPingsAndStops) {
     EXPECT_EQ(engine_->State(), 0);
     EXPECT_TRUE(host_->Logged("Webpage Download has been canceled..."));
     EXPECT_TRUE(host_->outcomes_.empty());
+    // Still listening until the window closes.
+    EXPECT_FALSE(host_->Logged("Removed Notification for COMPORT"));
     engine_->Cancel();
     EXPECT_EQ(host_->outcomes_, std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kCancel});
+    EXPECT_EQ(host_->log_.back(), "Removed Notification for COMPORT");
 }
 
 TEST_F(WebPageLoaderEngineTest, UsbReopensThePortAndSubscribesAgain) {

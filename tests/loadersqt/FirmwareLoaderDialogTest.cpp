@@ -146,16 +146,18 @@ TEST_F(FirmwareLoaderDialogTest, SilenceForAWholeSecondAsksOnceAndYesArmsForceLo
     EXPECT_TRUE(dialog->LoadOptions().forceLoad);
 }
 
-TEST_F(FirmwareLoaderDialogTest, AnsweringNoHidesTheDialogAndArmsNothing) {
+TEST_F(FirmwareLoaderDialogTest, AnsweringNoHidesTheDialogAndStillArmsForceLoadOnPortTwo) {
     prompter.QueueAnswer(PromptAnswer::No);
     dialog->show();
     Tick(1000);
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(dialog->ForceLoad());
-    EXPECT_FALSE(ForceLoadBox()->isChecked());
-    EXPECT_EQ(dialog->ReceiverPortId(), 0);
-    EXPECT_FALSE(dialog->LoadOptions().forceLoad);
+    EXPECT_TRUE(dialog->ForceLoad());
+    EXPECT_TRUE(ForceLoadBox()->isChecked());
+    EXPECT_FALSE(ForceLoadBox()->isEnabled());
+    EXPECT_EQ(dialog->ReceiverPortId(), 2);
+    EXPECT_TRUE(dialog->LoadOptions().forceLoad);
+    EXPECT_EQ(dialog->LoadOptions().receiverPortId, 2);
 }
 
 TEST_F(FirmwareLoaderDialogTest, HidingStopsTheTimerSoAHiddenDialogAsksNothing) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <sys/stat.h>
 #include <algorithm>
 #include <functional>
@@ -14,6 +15,9 @@
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
+#include "loaders/qt/CLoaderProgressDlg.h"
+#include "loaders/BootLoadFunction.h"
+#include "loaders/GeoidLoaderEngine.h"
 #include "loaders/tables/BuiltInGeoidTable.h"
 #include "loaders/tables/GeoidTableData.h"
 #include "loaders/tables/GeoidUserMap.h"
@@ -27,6 +31,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -45,6 +50,11 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
 
+    // The end is told over the progress window with its whole log.
+    prompter.beforeAnswer = [&] {
+        if (auto* progress = dialog.findChild<CLoaderProgressDlg*>())
+            SaveWidgetPicture(*progress, QStringLiteral("loader-firmware-loaded.png"));
+    };
     GuardModalRun(&dialog);
     dialog.OnLoad();
 
@@ -56,6 +66,35 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
     EXPECT_EQ(target->Programmed(), expected);
     EXPECT_EQ(target->SetupLow(), 0x8000u);
     EXPECT_EQ(target->SetupHigh(), 0x9000u + 99);
+}
+
+TEST_F(LoaderDialogsEndToEndTest, AnUnansweredResetIsToldOfBeforeTheReceiverIsResetByCommand) {
+    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
+    SimBootLoaderTarget::Install(receiver.Protocol(), target);
+    // Neither the reset nor the final reset is answered.
+    target->DropReplies(ZB_ResetRep, 2);
+    TempFile image(SRecordText::Image(0x8000, 200, 32));
+
+    CConfigureLoadFirmwareDlg dialog(configurator, prompter, receiverPort, clock, nullptr);
+    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
+        ->setText(QString::fromStdString(image.Path().string()));
+    qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    std::string receivedAtBox;
+    prompter.beforeAnswer = [&] { receivedAtBox = ReceivedSoFar(); };
+
+    GuardModalRun(&dialog);
+    dialog.OnLoad();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Load successfully!"});
+    const std::vector<uint8_t> functions = target->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), ZB_ResetCmd), 2);
+    EXPECT_EQ(receivedAtBox.find("[RESET]"), std::string::npos);
+    const std::string received = ReceivedSoFar();
+    const size_t reset = received.find("[RESET]\r\n");
+    ASSERT_NE(reset, std::string::npos);
+    EXPECT_EQ(received.find("[RESET]", reset + 1), std::string::npos);
 }
 
 TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDrive) {
@@ -72,11 +111,18 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
         ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    QString logAtBox;
+    prompter.beforeAnswer = [&] {
+        if (auto* progress = dialog.findChild<CLoaderProgressDlg*>()) logAtBox = progress->LogText();
+    };
 
     GuardModalRun(&dialog);
     dialog.OnLoad();
 
     EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded successfully!"});
+    // It listened on the receiver port, the one input open.
+    EXPECT_TRUE(logAtBox.contains(QStringLiteral("Added Notification for COMPORT")));
+    EXPECT_FALSE(logAtBox.contains(QStringLiteral("ETHERNET")));
     EXPECT_FALSE(dialog.isVisible());
     const std::map<std::string, std::string> expected = {{"A:/WEB/QZT/INDEX.HTM", "<html>tessaview</html>"},
                                                          {"A:/WEB/QZT/IMG/LOGO.GIF", big}};
@@ -112,6 +158,40 @@ TEST_F(LoaderDialogsEndToEndTest, TheBuiltInTableThroughItsDialogIsStoredWholeAn
     EXPECT_EQ(store->Stored(), AllFrames(BuiltInGeoidTable::Data()));
     EXPECT_EQ(store->Received(2), 519);
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[RESET]\r\n", 5000));
+}
+
+TEST_F(LoaderDialogsEndToEndTest, AnUnansweredDataEndResetsNothingAndLeavesTheProgressWindowForClose) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
+    store->DropReplies(3, 1);
+    CConfigureLoadGGM02Dlg dialog(configurator, prompter, receiverPort, clock, nullptr);
+    // The restart is asked for, and still not made.
+    ASSERT_TRUE(qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGGM02Dlg::kRestartCheck))->isChecked());
+    dialog.show();
+
+    QString logAfterBox;
+    bool openAfterBox = false;
+    prompter.beforeAnswer = [&] {
+        auto* progress = dialog.findChild<CLoaderProgressDlg*>();
+        ASSERT_NE(progress, nullptr);
+        // Once the box is answered, the window is looked at and closed as the user would.
+        QTimer::singleShot(0, progress, [&, progress] {
+            openAfterBox = progress->isVisible();
+            logAfterBox = progress->LogText();
+            SaveWidgetPicture(*progress, QStringLiteral("loader-geoid-end-unconfirmed.png"));
+            progress->reject();
+        });
+    };
+    GuardModalRun(&dialog);
+    dialog.OnStart();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{GeoidLoaderEngine::kEndNotConfirmed});
+    EXPECT_TRUE(openAfterBox);
+    EXPECT_TRUE(logAfterBox.contains(QStringLiteral("Error: No response from receiver to Data_End command")));
+    EXPECT_EQ(store->Received(3), 1);
+    // The load did not end with OK, so the loader stays for another try.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ReceivedSoFar().find("[RESET]"), std::string::npos);
 }
 
 TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCentimetres) {

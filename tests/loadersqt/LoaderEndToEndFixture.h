@@ -18,6 +18,7 @@
 #include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/supportqt/PumpEvents.h"
 
 inline constexpr int kEndToEndBaud = 115200;
@@ -48,6 +49,14 @@ class LoaderEndToEndFixture : public ::testing::Test {
             if (auto* progress = owner->findChild<CLoaderProgressDlg*>()) progress->done(QDialog::Rejected);
         });
     }
+    // What the receiver has been sent, once everything sent so far has arrived: a marker sent now
+    // comes in behind it.
+    std::string ReceivedSoFar() {
+        const std::string marker = "[PING]MARK" + std::to_string(++markers_) + "\r\n";
+        EXPECT_TRUE(configurator.SendCommand(marker, 0, CQZTFlexIOConfigurator::kReceiverChannel));
+        EXPECT_TRUE(receiver.Protocol().WaitForLine(marker, int(kGenerousDeadline.count())));
+        return receiver.Protocol().ReceivedBytes();
+    }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (const auto& question : prompter.questions) texts.push_back(question.text);
@@ -60,5 +69,8 @@ class LoaderEndToEndFixture : public ::testing::Test {
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     SteadyClock clock;
     ReceiverPortSettings receiverPort;
+
+  private:
+    int markers_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,31 @@ TEST_F(ReceiverOptionsUploadTest, UnconnectedOnlyTheLoadersThatProbeThePortOpenA
     EXPECT_EQ(prompter.questions.size(), 2u);
     v.WebpageLoader()->hide();
     v.FirmwareLoader()->hide();
+}
+
+TEST_F(ReceiverOptionsUploadTest, ConnectedIsTheReceiverPortOrTheNetworkAndBluetoothOnlyThePort) {
+    View& v = Make();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool connected;
+        bool bluetooth;
+    };
+    const Step steps[] = {
+        {"nothing open", [] {}, false, false},
+        {"Bluetooth chosen, no port open", [&] { configurator->SetBluetoothLink(true); }, false, false},
+        {"the network open", [&] { OpenNetwork(); }, true, false},
+        {"the receiver port open over Bluetooth", [&] { OpenSerial(); }, true, true},
+        {"a serial link chosen", [&] { configurator->SetBluetoothLink(false); }, true, false},
+        {"the receiver port closed", [&] { configurator->CloseSerialInput(kPort); }, true, false},
+        {"the network closed", [&] { configurator->CloseEthernetInput(); }, false, false},
+        {"the receiver port open", [&] { OpenSerial(); }, true, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(v.UploadPane()->IsReceiverConnected(), step.connected) << step.what;
+        EXPECT_EQ(v.UploadPane()->IsBluetoothConnected(), step.bluetooth) << step.what;
+    }
 }
 
 TEST_F(ReceiverOptionsUploadTest, OverBluetoothNothingOpens) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class WebPageFileSet {
+class CWebPageFileSet {
   public:
     enum NextResult {
         kLoaded = 1,

@@ -4,43 +4,43 @@
 #include <string>
 #include <vector>
 
-#include "loaders/WebPageFileSet.h"
+#include "loaders/CWebPageFileSet.h"
 #include "message/Crc.h"
 #include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;
 
-TEST(WebPageFileSet, NormalisesPaths) {
+TEST(CWebPageFileSet, NormalisesPaths) {
     const struct {
         const char* in;
         const char* out;
     } cases[] = {{"C:\\pages\\qzt\\", "C:/PAGES/QZT/"},
                  {"  /home//me/oem/ ", "/HOME/ME/OEM/"},
                  {"//server/share/qzt", "\\\\SERVER/SHARE/QZT"}};
-    for (const auto& c : cases) EXPECT_EQ(WebPageFileSet::NormalisePath(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(CWebPageFileSet::NormalisePath(c.in), c.out) << c.in;
 }
 
-TEST(WebPageFileSet, FolderOutsideBothTreesIsRefused) {
+TEST(CWebPageFileSet, FolderOutsideBothTreesIsRefused) {
     TempDirectory dir;
     dir.Write("pages/index.htm", "x");
-    WebPageFileSet set;
+    CWebPageFileSet set;
     EXPECT_FALSE(set.Open(dir.PathOf("pages")));
     EXPECT_EQ(set.GetErrorText(), "Please specify either an QZT or an OEM directory!");
-    EXPECT_EQ(set.NextFile(), WebPageFileSet::kEmptyList);
+    EXPECT_EQ(set.NextFile(), CWebPageFileSet::kEmptyList);
     EXPECT_EQ(set.GetErrorText(), "No file found in the list.");
 }
 
-TEST(WebPageFileSet, MixedCaseTreeGivesUpperCaseTargetsAndReadsTheRealFiles) {
+TEST(CWebPageFileSet, MixedCaseTreeGivesUpperCaseTargetsAndReadsTheRealFiles) {
     TempDirectory dir;
     dir.Write("web/qzt/Index.htm", std::string(3000, 'a'));
     dir.Write("web/qzt/img/Logo.gif", "GIF89a");
     dir.Write("web/qzt/.svn/entries", "hidden");
     dir.Write("web/qzt/.hidden", "hidden");
-    WebPageFileSet set;
+    CWebPageFileSet set;
     ASSERT_TRUE(set.Open(dir.PathOf("web/qzt"))) << set.GetErrorText();
     EXPECT_EQ(set.FileCount(), 2u);
-    ASSERT_EQ(set.NextFile(), WebPageFileSet::kLoaded) << set.GetErrorText();
-    const WebPageFileSet::CurrentFile* file = set.GetCurrentFile();
+    ASSERT_EQ(set.NextFile(), CWebPageFileSet::kLoaded) << set.GetErrorText();
+    const CWebPageFileSet::CurrentFile* file = set.GetCurrentFile();
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->targetName, "A:/WEB/QZT/INDEX.HTM");
     EXPECT_EQ(file->name, "INDEX.HTM");
@@ -54,81 +54,81 @@ TEST(WebPageFileSet, MixedCaseTreeGivesUpperCaseTargetsAndReadsTheRealFiles) {
     set.RestartFile();
     EXPECT_EQ(set.ReadChunk(chunk, 1400), 1400);
     EXPECT_TRUE(set.HasMoreFiles());
-    ASSERT_EQ(set.NextFile(), WebPageFileSet::kLoaded);
+    ASSERT_EQ(set.NextFile(), CWebPageFileSet::kLoaded);
     EXPECT_EQ(set.GetCurrentFile()->targetName, "A:/WEB/QZT/IMG/LOGO.GIF");
     EXPECT_EQ(set.GetCurrentFile()->name, "LOGO.GIF");
     EXPECT_FALSE(set.HasMoreFiles());
-    EXPECT_EQ(set.NextFile(), WebPageFileSet::kEndOfList);
+    EXPECT_EQ(set.NextFile(), CWebPageFileSet::kEndOfList);
     EXPECT_EQ(set.GetErrorText(), "Reached the end of file list.");
 }
 
-TEST(WebPageFileSet, LaterTreeFolderIsTheBase) {
+TEST(CWebPageFileSet, LaterTreeFolderIsTheBase) {
     TempDirectory dir;
     dir.Write("x/oem/qzt/a.htm", "1");
-    WebPageFileSet set;
+    CWebPageFileSet set;
     ASSERT_TRUE(set.Open(dir.PathOf("x/oem/qzt")));
-    ASSERT_EQ(set.NextFile(), WebPageFileSet::kLoaded);
+    ASSERT_EQ(set.NextFile(), CWebPageFileSet::kLoaded);
     EXPECT_EQ(set.GetCurrentFile()->targetName, "A:/WEB/QZT/A.HTM");
 }
 
-TEST(WebPageFileSet, SizeLimitsAndEmptyFiles) {
+TEST(CWebPageFileSet, SizeLimitsAndEmptyFiles) {
     TempDirectory dir;
     dir.Write("qzt/a.htm", std::string(50000, 'x'));
     dir.Write("qzt/b.htm", std::string(50001, 'x'));
     dir.Write("qzt/c.htm", "");
-    WebPageFileSet set;
+    CWebPageFileSet set;
     ASSERT_TRUE(set.Open(dir.PathOf("qzt")));
-    EXPECT_EQ(set.NextFile(), WebPageFileSet::kLoaded);
-    EXPECT_EQ(set.NextFile(), WebPageFileSet::kTooLarge);
+    EXPECT_EQ(set.NextFile(), CWebPageFileSet::kLoaded);
+    EXPECT_EQ(set.NextFile(), CWebPageFileSet::kTooLarge);
     EXPECT_EQ(set.GetErrorText(), "File is too large: B.HTM");
     set.SetLargeFileLimit(true);
-    EXPECT_EQ(set.NextFile(), WebPageFileSet::kLoaded);
-    EXPECT_EQ(set.NextFile(), WebPageFileSet::kEmptyFile);
+    EXPECT_EQ(set.NextFile(), CWebPageFileSet::kLoaded);
+    EXPECT_EQ(set.NextFile(), CWebPageFileSet::kEmptyFile);
     EXPECT_EQ(set.GetErrorText(), "File is empty or unavailable: C.HTM");
 }
 
-TEST(WebPageFileSet, SameTargetNameTwiceIsRefused) {
+TEST(CWebPageFileSet, SameTargetNameTwiceIsRefused) {
     TempDirectory dir;
     dir.Write("qzt/Index.htm", "1");
     dir.Write("qzt/INDEX.HTM", "2");
-    WebPageFileSet set;
+    CWebPageFileSet set;
     EXPECT_FALSE(set.Open(dir.PathOf("qzt")));
     EXPECT_NE(set.GetErrorText().find("same name on the receiver"), std::string::npos);
     EXPECT_EQ(set.FileCount(), 0u);
 }
 
-TEST(WebPageFileSet, NonAsciiNameIsRefused) {
+TEST(CWebPageFileSet, NonAsciiNameIsRefused) {
     TempDirectory dir;
     dir.Write("qzt/caf\xc3\xa9.htm", "1");
-    WebPageFileSet set;
+    CWebPageFileSet set;
     EXPECT_FALSE(set.Open(dir.PathOf("qzt")));
     EXPECT_NE(set.GetErrorText().find("not ASCII"), std::string::npos);
 }
 
-TEST(WebPageFileSet, FolderLinksAreNotFollowed) {
+TEST(CWebPageFileSet, FolderLinksAreNotFollowed) {
     TempDirectory dir;
     dir.Write("qzt/sub/page.htm", "1");
     fs::create_directory_symlink(dir.PathOf("qzt"), dir.PathOf("qzt/sub/loop"));
-    WebPageFileSet set;
+    CWebPageFileSet set;
     ASSERT_TRUE(set.Open(dir.PathOf("qzt")));
     EXPECT_EQ(set.FileCount(), 1u);
 }
 
-TEST(WebPageFileSet, UnreadableFileIsReportedNotPadded) {
+TEST(CWebPageFileSet, UnreadableFileIsReportedNotPadded) {
     TempDirectory dir;
     dir.Write("qzt/a.htm", "1");
-    WebPageFileSet set;
+    CWebPageFileSet set;
     ASSERT_TRUE(set.Open(dir.PathOf("qzt")));
     fs::remove(dir.PathOf("qzt/a.htm"));
-    EXPECT_EQ(set.NextFile(), WebPageFileSet::kCannotRead);
+    EXPECT_EQ(set.NextFile(), CWebPageFileSet::kCannotRead);
     EXPECT_EQ(set.GetErrorText(), "Could not open file: A.HTM");
     EXPECT_EQ(set.GetCurrentFile(), nullptr);
 }
 
-TEST(WebPageFileSet, EmptyTreeFolder) {
+TEST(CWebPageFileSet, EmptyTreeFolder) {
     TempDirectory dir;
     fs::create_directories(dir.PathOf("qzt/empty"));
-    WebPageFileSet set;
+    CWebPageFileSet set;
     EXPECT_FALSE(set.Open(dir.PathOf("qzt")));
     EXPECT_EQ(set.GetErrorText(), "Directory is not found or is empty!");
     EXPECT_FALSE(set.HasMoreFiles());

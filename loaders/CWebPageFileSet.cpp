@@ -1,5 +1,4 @@
-#include "loaders/WebPageFileSet.h"
-#include "platform/UniqueFile.h"
+#include "loaders/CWebPageFileSet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "message/Crc.h"
+#include "platform/UniqueFile.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ bool IsAscii(const std::string& text) {
 }
 }  // namespace
 
-std::string WebPageFileSet::NormalisePath(const std::string& path) {
+std::string CWebPageFileSet::NormalisePath(const std::string& path) {
     std::string p = path;
     std::replace(p.begin(), p.end(), '\\', '/');
     for (char& c : p) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -34,7 +34,7 @@ std::string WebPageFileSet::NormalisePath(const std::string& path) {
     return prefix + p;
 }
 
-bool WebPageFileSet::Open(const std::string& folder) {
+bool CWebPageFileSet::Open(const std::string& folder) {
     files_.clear();
     position_ = 0;
     loaded_ = false;
@@ -61,7 +61,7 @@ bool WebPageFileSet::Open(const std::string& folder) {
     return true;
 }
 
-bool WebPageFileSet::List(const fs::path& folder, const std::string& normalisedFolder) {
+bool CWebPageFileSet::List(const fs::path& folder, const std::string& normalisedFolder) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -98,7 +98,7 @@ bool WebPageFileSet::List(const fs::path& folder, const std::string& normalisedF
     return true;
 }
 
-int WebPageFileSet::NextFile() {
+int CWebPageFileSet::NextFile() {
     if (files_.empty()) {
         error_ = "No file found in the list.";
         return kEmptyList;
@@ -147,7 +147,7 @@ int WebPageFileSet::NextFile() {
     return kLoaded;
 }
 
-bool WebPageFileSet::HasMoreFiles() {
+bool CWebPageFileSet::HasMoreFiles() {
     if (files_.empty()) {
         error_ = "Reached the end of file list.";
         return false;
@@ -155,7 +155,7 @@ bool WebPageFileSet::HasMoreFiles() {
     return position_ < files_.size();
 }
 
-int WebPageFileSet::ReadChunk(uint8_t* destination, int maximum) {
+int CWebPageFileSet::ReadChunk(uint8_t* destination, int maximum) {
     if (!loaded_ || maximum <= 0) return 0;
     const uint32_t n = std::min<uint32_t>(uint32_t(maximum), current_.size - current_.sent);
     std::copy_n(buffer_.begin() + current_.sent, n, destination);
@@ -163,4 +163,4 @@ int WebPageFileSet::ReadChunk(uint8_t* destination, int maximum) {
     return int(n);
 }
 
-int WebPageFileSet::GetProgress() const { return files_.empty() ? 0 : int(position_ * 100 / files_.size()); }
+int CWebPageFileSet::GetProgress() const { return files_.empty() ? 0 : int(position_ * 100 / files_.size()); }
