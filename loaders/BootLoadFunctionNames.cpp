@@ -5,12 +5,25 @@
 namespace {
 
 // By function code 1 to 19.
-const char* const kSendNames[] = {
-    "Ping Command",          "Ping Response",          "Baud Command",        "Baud Response",
-    "Setup Command",         "Setup Response",         "Load Data Command",   "Load Data Response",
-    "Check CRC Command",     "Check CRC Response",     "Program Flash Command", "Program Flash Response",
-    "Erase Flash Command",   "Erase Flash Response",   "Write Flash Command", "Write Flash Response",
-    "Reset Command",         "Resst Response",         "...Working"};
+const char* const kSendNames[] = {"Ping Command",
+                                  "Ping Response",
+                                  "Baud Command",
+                                  "Baud Response",
+                                  "Setup Command",
+                                  "Setup Response",
+                                  "Load Data Command",
+                                  "Load Data Response",
+                                  "Check CRC Command",
+                                  "Check CRC Response",
+                                  "Program Flash Command",
+                                  "Program Flash Response",
+                                  "Erase Flash Command",
+                                  "Erase Flash Response",
+                                  "Write Flash Command",
+                                  "Write Flash Response",
+                                  "Reset Command",
+                                  "Resst Response",
+                                  "...Working"};
 const char* const kReceiveNames[] = {
     "Ping Cmd",          "Ping Rsp",          "Baud Cmd",        "Baud Rsp",        "Setup Cmd",
     "Setup Rsp",         "Load Data Cmd",     "Load Data Rsp",   "Check CRC Cmd",   "Check CRC Rsp",

@@ -147,14 +147,15 @@ void UnifileDownloadEngine::RunStateMachine(Event event) {
             SendZephPing();
             break;
         case kWaitBaud:
-            trace_.StateMachine(
-                FormatString("Run State Machine - ZephWaitBaud: negotiate baud rate change to %d", requestedBaud_));
+            trace_.StateMachine(FormatString(
+                "Run State Machine - ZephWaitBaud: negotiate baud rate change to %d", requestedBaud_));
             protocol_.SendBaud(uint32_t(requestedBaud_));
             trace_.User("Sent Baud Rate Request");
             break;
         case kWaitSetup:
-            trace_.StateMachine(FormatString("Run State Machine - ZephWaitSetup: Send setup for min 0x%X max 0x%X",
-                                             unsigned(minAddress_), unsigned(maxAddress_)));
+            trace_.StateMachine(
+                FormatString("Run State Machine - ZephWaitSetup: Send setup for min 0x%X max 0x%X",
+                             unsigned(minAddress_), unsigned(maxAddress_)));
             protocol_.SendSetup(minAddress_, maxAddress_);
             trace_.User("Sent Setup Request");
             break;
@@ -237,8 +238,9 @@ void UnifileDownloadEngine::EnterWaitPingBootloadA() {
                                          unsigned(BootLoadProtocol::kShortBlockThreshold)));
     } else if (IsEthernet()) {
         reader_.SetBlockThreshold(BootLoadProtocol::kLongBlockThreshold);
-        trace_.StateMachine(FormatString("RunStateMachine ZephWaitPingBootloadA Using Ethernet, buffer size is %u",
-                                         unsigned(BootLoadProtocol::kLongBlockThreshold)));
+        trace_.StateMachine(
+            FormatString("RunStateMachine ZephWaitPingBootloadA Using Ethernet, buffer size is %u",
+                         unsigned(BootLoadProtocol::kLongBlockThreshold)));
     } else {
         reader_.SetBlockThreshold(kLongSerialBlockThreshold);
         trace_.StateMachine(
@@ -246,7 +248,8 @@ void UnifileDownloadEngine::EnterWaitPingBootloadA() {
                          unsigned(kLongSerialBlockThreshold)));
     }
     if (target_ == kPio) {
-        trace_.StateMachine("RunStateMachine ZephWaitPingBootloadA Target is PIO going to ZephWaitPingBootloadB");
+        trace_.StateMachine(
+            "RunStateMachine ZephWaitPingBootloadA Target is PIO going to ZephWaitPingBootloadB");
         ChangeState(kWaitPingBootloadB);
     } else {
         trace_.StateMachine(
@@ -273,10 +276,11 @@ void UnifileDownloadEngine::EnterLinkReopened() {
                             : "Run State Machine - ZephWaitUSBPortOpen, Port is Ethernet; re-connecting");
     const std::string usbConfig = LoaderSerialConfig(setup_.portName, kHandOverBaud, setup_.parityLetter);
     if (linkReopen_.Reopen(usb, usbConfig)) return;
-    trace_.StateMachine(usb ? "Run State Machine - ZephWaitUSBPortOpen, Port is USB; re-connect failed going to "
-                              "ZephInitStateMachine"
-                            : "Run State Machine - ZephWaitUSBPortOpen, Port is Ethernet; re-connect failed "
-                              "going to ZephInitStateMachine");
+    trace_.StateMachine(
+        usb ? "Run State Machine - ZephWaitUSBPortOpen, Port is USB; re-connect failed going to "
+              "ZephInitStateMachine"
+            : "Run State Machine - ZephWaitUSBPortOpen, Port is Ethernet; re-connect failed "
+              "going to ZephInitStateMachine");
     GoTo(kInitStateMachine);
 }
 
@@ -286,18 +290,21 @@ void UnifileDownloadEngine::EnterFinalPioReset() {
     host_.SendCommand("[PIORESET]\r\n");
     trace_.User("PIO Board Not Loaded, Sending [PIORESET]");
     if (link_ == kUsb) {
-        trace_.StateMachine("Run State Machine - ZephSendFinalPioReset: m_nlpPortType == PPT_USB goto "
-                            "ZephWaitUSBPortClose");
+        trace_.StateMachine(
+            "Run State Machine - ZephSendFinalPioReset: m_nlpPortType == PPT_USB goto "
+            "ZephWaitUSBPortClose");
         GoTo(kWaitLinkClosed, kWriteReply);
     } else if (IsEthernet()) {
-        trace_.StateMachine("Run State Machine - ZephSendFinalPioReset: m_nlpPortType == Ethernet goto "
-                            "ZephWaitUSBPortClose");
+        trace_.StateMachine(
+            "Run State Machine - ZephSendFinalPioReset: m_nlpPortType == Ethernet goto "
+            "ZephWaitUSBPortClose");
         GoTo(kWaitLinkClosed, kWriteReply);
     }
 }
 
 void UnifileDownloadEngine::EnterRetryThisImage() {
-    trace_.StateMachine("Run State Machine - ZephRetryThisImage : sending [RESET]- going to ZephRetryResetWait");
+    trace_.StateMachine(
+        "Run State Machine - ZephRetryThisImage : sending [RESET]- going to ZephRetryResetWait");
     trace_.User(FormatString("Arrived Here to retry the last image, remaining retries: %d", retriesLeft_));
     host_.SetStatus(FormatString("Retrying Image #%d.", imageCount_ + 1));
     host_.SendCommand("[RESET]\r\n");
@@ -417,11 +424,13 @@ void UnifileDownloadEngine::OnWaitTimeout(UnifileWait::OnTimeout next) {
             trace_.User("Completing Retry -- Sending [PIORESET]");
             if (link_ == kUsb) {
                 trace_.StateMachine(
-                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == PPT_USB goto ZephWaitUSBPortClose");
+                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == PPT_USB goto "
+                    "ZephWaitUSBPortClose");
                 GoTo(kWaitLinkClosed, kWriteReply);
             } else if (IsEthernet()) {
                 trace_.StateMachine(
-                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == Ethernet goto ZephWaitUSBPortClose");
+                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == Ethernet goto "
+                    "ZephWaitUSBPortClose");
                 GoTo(kWaitLinkClosed, kWriteReply);
             } else {
                 trace_.StateMachine("Going to ZephRetryPIOResetWait");
@@ -465,9 +474,10 @@ void UnifileDownloadEngine::ResetTick(int t) {
     if (t < 20) return;
     // The I/O board restarts by itself: a late tick still moves on rather than waiting forever.
     if (t <= 30 || target_ == kPio) {
-        trace_.User(FormatString("Timeout expired after %u seconds (of %u) waiting for GNSSS Board to reply "
-                                 "to Reset, sending PIO Reset",
-                                 unsigned(t), 20u));
+        trace_.User(
+            FormatString("Timeout expired after %u seconds (of %u) waiting for GNSSS Board to reply "
+                         "to Reset, sending PIO Reset",
+                         unsigned(t), 20u));
         trace_.StateMachine("Going to ZephWaitPIOReset");
         GoTo(kWaitPioReset);
     } else {
@@ -486,8 +496,8 @@ void UnifileDownloadEngine::SearchRateTick() {
         if (autobaudRate_ == autobaudStart_) {
             if (workingBaud_ != autobaudStart_) SetBaudRate(autobaudStart_);
             if (state_ == kNormalPing) {
-                trace_.StateMachine(FormatString("ZephNormalPing baud rate %d okay - going to ZephNormalPing2",
-                                                 autobaudStart_));
+                trace_.StateMachine(FormatString(
+                    "ZephNormalPing baud rate %d okay - going to ZephNormalPing2", autobaudStart_));
                 GoTo(kNormalPing2);
             } else {
                 trace_.Error("AutoBaud failed, trying something else...");

@@ -73,7 +73,8 @@ void UnifileDownloadEngine::InitializeStateMachine() {
             unsigned(minAddress_)));
     }
     if (IsSerial())
-        trace_.StateMachine(FormatString("InitializeStateMachine Current working Baud Rate %d", workingBaud_));
+        trace_.StateMachine(
+            FormatString("InitializeStateMachine Current working Baud Rate %d", workingBaud_));
 
     loadDataRetries_ = 0;
     longBuffer_ = true;

@@ -20,17 +20,19 @@ struct UnifileExpectedReply {
     bool unexpectedIsError;  // else a State Machine trace
 };
 
-using E = UnifileDownloadEngine;
+using Engine = UnifileDownloadEngine;
 const UnifileExpectedReply kExpectedReplies[] = {
-    {E::kWaitPingBootloadB, ZB_PingRep, "Decode BOOTLOADB expecting Ping Reply %d, got %d :", true},
-    {E::kWaitBaud, ZB_BaudRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
-    {E::kWaitPingBaud, ZB_PingRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
-    {E::kWaitSetup, ZB_SetupRep, "Decode BOOTLOADB expecting Setup Reply %d, got %d :", false},
-    {E::kWaitLoadData, ZB_LoadRep, "Decode BOOTLOADB expecting Load Reply %d, got %d :", true},
-    {E::kWaitChkCrc, ZB_ChkCrcRep, "Decode BOOTLOADB expecting Check CRC Reply %d, got %d :", false},
-    {E::kWaitErase, ZB_EraseRep, "Decode BOOTLOADB expecting Program Erase Flash Reply %d, got %d :", true},
-    {E::kWaitWrite, ZB_WriteFRep, "Decode BOOTLOADB expecting Program Write Flash Reply %d, got %d :", true},
-    {E::kWaitReset, ZB_ResetRep, "Decode BOOTLOADB expecting Program Reset Reply %d, got %d :", true},
+    {Engine::kWaitPingBootloadB, ZB_PingRep, "Decode BOOTLOADB expecting Ping Reply %d, got %d :", true},
+    {Engine::kWaitBaud, ZB_BaudRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
+    {Engine::kWaitPingBaud, ZB_PingRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
+    {Engine::kWaitSetup, ZB_SetupRep, "Decode BOOTLOADB expecting Setup Reply %d, got %d :", false},
+    {Engine::kWaitLoadData, ZB_LoadRep, "Decode BOOTLOADB expecting Load Reply %d, got %d :", true},
+    {Engine::kWaitChkCrc, ZB_ChkCrcRep, "Decode BOOTLOADB expecting Check CRC Reply %d, got %d :", false},
+    {Engine::kWaitErase, ZB_EraseRep,
+     "Decode BOOTLOADB expecting Program Erase Flash Reply %d, got %d :", true},
+    {Engine::kWaitWrite, ZB_WriteFRep,
+     "Decode BOOTLOADB expecting Program Write Flash Reply %d, got %d :", true},
+    {Engine::kWaitReset, ZB_ResetRep, "Decode BOOTLOADB expecting Program Reset Reply %d, got %d :", true},
 };
 
 const UnifileExpectedReply* FindExpectedReply(int state) {
@@ -193,7 +195,8 @@ void UnifileDownloadEngine::OnBootLoadReply(const std::string& name, const BootL
             trace_.StateMachine("Decode BOOTLOADB ZephWaitPingBaud: func == ZB_PingRep");
             if (reply.address != pingSwType_) return;
             trace_.StateMachine(
-                "Pass == 1 Decode BOOTLOADB ZephWaitPingBaud: address == m_ePingSwType going to ZephWaitSetup");
+                "Pass == 1 Decode BOOTLOADB ZephWaitPingBaud: address == m_ePingSwType going to "
+                "ZephWaitSetup");
             GoTo(kWaitSetup);
             return;
         case kWaitSetup:
@@ -221,7 +224,8 @@ void UnifileDownloadEngine::OnBootLoadReply(const std::string& name, const BootL
             } else if (reply.function == ZB_WriteFRep) {
                 trace_.Error("Decode BOOTLOADB expecting Erase Reply, got Write Reply");
             } else if (Expect(reply)) {
-                trace_.StateMachine("Pass == 1 Decode BOOTLOADB ZephWaitErase: func == ZB_EraseRep goto ZephWaitWrite");
+                trace_.StateMachine(
+                    "Pass == 1 Decode BOOTLOADB ZephWaitErase: func == ZB_EraseRep goto ZephWaitWrite");
                 GoTo(kWaitWrite);
             }
             return;
@@ -263,10 +267,11 @@ bool UnifileDownloadEngine::Expect(const BootLoadReply& reply) {
 }
 
 void UnifileDownloadEngine::OnLoadDataAnswered(const BootLoadReply& reply) {
-    trace_.StateMachine(FormatString(
-        "Decode BOOTLOADB ZephWaitLoadData: len %d func %d pass %d count %d address 0x%X - continue with next "
-        "buffer",
-        reply.length, reply.function, reply.pass, reply.count, unsigned(reply.address)));
+    trace_.StateMachine(
+        FormatString("Decode BOOTLOADB ZephWaitLoadData: len %d func %d pass %d count %d address 0x%X - "
+                     "continue with next "
+                     "buffer",
+                     reply.length, reply.function, reply.pass, reply.count, unsigned(reply.address)));
     trace_.StateMachine("Pass == 1 Decode BOOTLOADB - going to ZephWaitLoadData");
     // Fill the freed slots and start the wait anew.
     RunStateMachine(kLoadDataReply);
@@ -277,7 +282,8 @@ void UnifileDownloadEngine::OnWriteAnswered() {
     trace_.StateMachine("Decode BOOTLOADB ZephWaitWrite: func == ZB_WriteFRep");
     if (target_ == kPio && link_ == kUsb) {
         trace_.StateMachine(
-            "Pass == 1 Decode BOOTLOADB ZephWaitWrite: + && m_nlpPortType == PPT_USB goto ZephWaitUSBPortClose");
+            "Pass == 1 Decode BOOTLOADB ZephWaitWrite: + && m_nlpPortType == PPT_USB goto "
+            "ZephWaitUSBPortClose");
         GoTo(kWaitLinkClosed, kWriteReply);
     } else if (target_ == kPio && IsEthernet()) {
         trace_.StateMachine(
@@ -296,8 +302,9 @@ void UnifileDownloadEngine::OnBootPingAnswered() {
     if (link_ == kCom) {
         trace_.User("Using a variable speed COM Port");
         if (workingBaud_ != 0 && workingBaud_ != requestedBaud_) {
-            trace_.StateMachine(FormatString("DecodeBOOTLOADB working baud %d != specified %d, going to ZephWaitBaud",
-                                             workingBaud_, requestedBaud_));
+            trace_.StateMachine(
+                FormatString("DecodeBOOTLOADB working baud %d != specified %d, going to ZephWaitBaud",
+                             workingBaud_, requestedBaud_));
             GoTo(kWaitBaud, kGotPingReply);
         } else {
             trace_.StateMachine("DecodeBOOTLOADB baud rate good going to ZephWaitSetup");
@@ -318,7 +325,8 @@ void UnifileDownloadEngine::OnBaudAnswered() {
         return;
     }
     trace_.User(FormatString("Pass == 1 Set PC Baud Rate to %d", requestedBaud_));
-    trace_.StateMachine(FormatString("Pass == 1 Set PC Baud Rate to %d - going to ZephWaitPingBaud", requestedBaud_));
+    trace_.StateMachine(
+        FormatString("Pass == 1 Set PC Baud Rate to %d - going to ZephWaitPingBaud", requestedBaud_));
     SetBaudRate(requestedBaud_);
     AfterPortSettles([this] { GoTo(kWaitPingBaud); });
 }

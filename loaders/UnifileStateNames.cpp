@@ -41,11 +41,10 @@ const UnifileStateNames kUnknownState = {"move to: UNKNOWN          ", "UNKNOWN"
                                          " - UNKNOWN         "};
 
 // By the event's number; 4 is no event.
-const char* const kEventNames[] = {"ZephEventAuto",    "ZephEventShort",    "ZephEventLong",
-                                   "ZephGotBootLoadA", "Unknown",           "ZephGotPingReply",
-                                   "ZephGotBaudReply", "ZephGotSetupReply", "ZephLoadDataReply",
-                                   "ZephCheckCrcReply", "ZephEraseReply",   "ZephWriteReply",
-                                   "ZephGotVersion",   "ZephGotEOF"};
+const char* const kEventNames[] = {
+    "ZephEventAuto",    "ZephEventShort",   "ZephEventLong",     "ZephGotBootLoadA",  "Unknown",
+    "ZephGotPingReply", "ZephGotBaudReply", "ZephGotSetupReply", "ZephLoadDataReply", "ZephCheckCrcReply",
+    "ZephEraseReply",   "ZephWriteReply",   "ZephGotVersion",    "ZephGotEOF"};
 
 }  // namespace
 

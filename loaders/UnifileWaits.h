@@ -49,6 +49,7 @@ const UnifileWait* FindUnifileWait(int state, bool usb);
 
 // The waiting texts: first while T is 0 or 1, then later (with T and shown) on the status line.
 void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, const char* first,
-                        const char* later, int shown, UnifileWait::FirstText firstText, bool laterTraced = false);
+                        const char* later, int shown, UnifileWait::FirstText firstText,
+                        bool laterTraced = false);
 // The same for a wait of the table.
 void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, const UnifileWait& wait);

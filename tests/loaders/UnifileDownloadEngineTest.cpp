@@ -125,12 +125,6 @@ class UnifileDownloadEngineTest : public ::testing::Test {
         std::snprintf(trailer, sizeof trailer, "*%04x\r\n", unsigned(CalcCrc16(body.data(), body.size())));
         return "[BOOTLOADB]" + std::string(body.begin(), body.end()) + trailer;
     }
-    // Frames sent to the receiver as text, in order.
-    std::vector<std::string> SentTexts() const {
-        std::vector<std::string> texts;
-        for (const std::vector<uint8_t>& frame : host_.port.sentFrames_) texts.emplace_back(frame.begin(), frame.end());
-        return texts;
-    }
 
     // Load Data frames sent so far, as (pass, address).
     std::vector<std::pair<int, uint32_t>> LoadFrames() const {
@@ -549,7 +543,8 @@ TEST_F(UnifileDownloadEngineTest, TheTraceOptionsShowStatesEventsTicksAndBlocksB
              "[sm] InitializeStateMachine assigning m_nTarget to PIO from VERIDON PIO APP",
              "[sm] InitializeStateMachine m_nlpPortType to PPT_COM, from GNSS port 1",
              "[sm] InitializeStateMachine m_nlpPortType = PPT_COM_FIXEDBAUD, from ~PIO port 1",
-             "[sm] InitializeStateMachine m_nMinAddr (0x10000) != ST_Bootblock1, m_ePingSwType = ST_Bootblock1",
+             "[sm] InitializeStateMachine m_nMinAddr (0x10000) != ST_Bootblock1, m_ePingSwType = "
+             "ST_Bootblock1",
              "[sm] GetSoftwareType for 0x10000 = nav program",
              "[sm] InitializeStateMachine m_nTarget is not RED5, not changing baud rate, going to "
              "ZephWaitPingBootloadA",

@@ -166,7 +166,8 @@ TEST_F(UnifileProgressDialogTest, ACleanDownloadTracedInFullShowsNoErrorLine) {
     QObject::connect(&user, &QTimer::timeout, [&] {
         auto* options = dialog->findChild<CUnifileOptions*>();
         if (options == nullptr || !options->isVisible()) return;
-        for (int id : {CUnifileOptions::kEntryExit, CUnifileOptions::kStateMachine, CUnifileOptions::kLoadData})
+        for (int id :
+             {CUnifileOptions::kEntryExit, CUnifileOptions::kStateMachine, CUnifileOptions::kLoadData})
             qobject_cast<QCheckBox*>(options->Control(id))->setChecked(true);
         qobject_cast<QPushButton*>(options->Control(CUnifileOptions::kOk))->click();
         optionsSet = true;
@@ -178,14 +179,16 @@ TEST_F(UnifileProgressDialogTest, ACleanDownloadTracedInFullShowsNoErrorLine) {
     ASSERT_TRUE(dialog->TraceSettings().stateMachine);
 
     StartButton(*dialog)->click();
-    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+    ASSERT_TRUE(
+        PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
         << dialog->LogText().toStdString();
     const QString log = dialog->LogText();
     EXPECT_FALSE(log.contains("[er] ")) << log.toStdString();
     EXPECT_FALSE(log.contains("Decode BOOTLOADB expecting"));
     EXPECT_TRUE(log.contains("[sm] state change: move to: WaitChkCrc       "));
     EXPECT_TRUE(log.contains("[sm] run fsm -- state: WaitLoadData, action: ZephLoadDataReply"));
-    EXPECT_TRUE(log.contains("[ld] <<-- [BOOTLOADB] len 11 func 8 pass 1 count 001 address 00010000 - Load Data Rsp"));
+    EXPECT_TRUE(log.contains(
+        "[ld] <<-- [BOOTLOADB] len 11 func 8 pass 1 count 001 address 00010000 - Load Data Rsp"));
     EXPECT_TRUE(log.contains("[nt] OnBtnStarting"));
     EXPECT_TRUE(log.contains("Finished All Downloads -- You may now push the Close button"));
     EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
