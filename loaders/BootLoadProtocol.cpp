@@ -34,7 +34,7 @@ void BootLoadProtocol::SendProgramFlash() { Send(ZB_ProgCmd, 0, 0, 0, nullptr, 0
 void BootLoadProtocol::SendReset() { Send(ZB_ResetCmd, 0, 0, 0, nullptr, 0); }
 
 BootLoadProtocol::Fill BootLoadProtocol::FillWindow(FILE* image, SRecordReader& reader) {
-    if (imageEnded_) return Fill::kImageEnded;
+    if (imageEnded_) return EndOfImage();
     Fill result = Fill::kNoneFree;
     for (int i = 0; i < window_.Size(); ++i) {
         if (!window_.IsFree(i)) continue;
@@ -43,7 +43,7 @@ BootLoadProtocol::Fill BootLoadProtocol::FillWindow(FILE* image, SRecordReader& 
         if (read == SRecordReader::RS_ERR) return Fill::kReadError;
         if (read == SRecordReader::RS_EOF) {
             imageEnded_ = true;
-            return Fill::kImageEnded;
+            return EndOfImage();
         }
         if (!Send(ZB_LoadCmd, window_.NextPass(), block.count, block.startAddress, block.data, i))
             return Fill::kNotBuilt;
@@ -51,6 +51,10 @@ BootLoadProtocol::Fill BootLoadProtocol::FillWindow(FILE* image, SRecordReader& 
         result = Fill::kSent;
     }
     return result;
+}
+
+BootLoadProtocol::Fill BootLoadProtocol::EndOfImage() const {
+    return window_.AllFree() ? Fill::kImageEnded : Fill::kLastInFlight;
 }
 
 void BootLoadProtocol::ShowProgress(uint32_t lowestAddress, uint32_t highestAddress) const {

@@ -36,7 +36,8 @@ class BootLoadProtocol {
     enum class Fill {
         kSent,         // the last block read went out
         kNoneFree,     // every slot still waits for its reply
-        kImageEnded,   // the image has no more blocks
+        kLastInFlight, // the image has no more blocks; some still wait for their reply
+        kImageEnded,   // the image has no more blocks and every one was answered
         kReadError,    // the reader's error text says why
         kNotBuilt,     // a block could not be built
     };
@@ -55,7 +56,9 @@ class BootLoadProtocol {
     void SendProgramFlash();
     void SendReset();
 
-    // Sends the image's next blocks into the free slots, stopping at the image's end.
+    // Sends the image's next blocks into the free slots, stopping at the image's end. The image
+    // has ended only once the boot loader has answered for every block, so the CRC check that
+    // follows covers them all.
     Fill FillWindow(FILE* image, SRecordReader& reader);
     // Load Data bytes sent of this image.
     uint32_t BytesSent() const { return bytesSent_; }
@@ -65,10 +68,10 @@ class BootLoadProtocol {
     // A reply frees, while data load, the slot of its address (and, with one data byte, its
     // pass); in every other step the whole window.
     void Acknowledge(const BootLoadReply& reply, bool loadingData);
-    bool AllAcknowledged() const { return window_.AllFree(); }
     void ResendUnacknowledged();
 
   private:
+    Fill EndOfImage() const;
     bool Send(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, const uint8_t* data,
               int slot);
 

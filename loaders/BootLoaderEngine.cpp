@@ -531,12 +531,12 @@ void BootLoaderEngine::FillWindow() {
             protocol_.ShowProgress(lowestAddress_, highestAddress_);
             break;
         case BootLoadProtocol::Fill::kImageEnded:
-            // The CRC check waits until the boot loader holds every block.
-            if (protocol_.AllAcknowledged()) SetState(kWaitCrcReply);
+            SetState(kWaitCrcReply);
             break;
         case BootLoadProtocol::Fill::kReadError:
             LogError(reader_.GetError());
             break;
+        case BootLoadProtocol::Fill::kLastInFlight:
         case BootLoadProtocol::Fill::kNoneFree:
         case BootLoadProtocol::Fill::kNotBuilt:
             break;

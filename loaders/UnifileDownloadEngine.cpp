@@ -1,7 +1,9 @@
 #include "loaders/UnifileDownloadEngine.h"
 
 #include "loaders/BootLoadFunction.h"
+#include "loaders/BootLoadFunctionNames.h"
 #include "loaders/LoaderSerialConfig.h"
+#include "loaders/UnifileStateNames.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -62,7 +64,7 @@ void UnifileDownloadEngine::RestartClock() { stateStartMs_ = clock_.NowMs(); }
 
 void UnifileDownloadEngine::ChangeState(int state) {
     if (state == state_) return;
-    trace_.StateMachine(FormatString("state change: %d", state));
+    trace_.StateMachine(FormatString("state change: %s", UnifileStateNamesOf(state).change));
     state_ = state;
 }
 
@@ -82,12 +84,12 @@ bool UnifileDownloadEngine::Settling() {
     return true;
 }
 
-void UnifileDownloadEngine::GoTo(int state) {
+void UnifileDownloadEngine::GoTo(int state, Event event) {
     settleUntilMs_ = -1;
     settled_ = nullptr;
     ChangeState(state);
     host_.SetTimer(0);
-    RunStateMachine();
+    RunStateMachine(event);
     FireUpTimer();
 }
 
@@ -96,21 +98,38 @@ void UnifileDownloadEngine::FireUpTimer() {
     if (settleUntilMs_ >= 0) return;
     host_.SetTimer(0);
     if (state_ == kStateNone) return;
-    host_.SetTimer(state_ <= kPingAfterChangeBaud ? 500 : state_ == kWaitPingBootloadB ? 200 : 1000);
+    const int periodMs = state_ <= kPingAfterChangeBaud ? 500 : state_ == kWaitPingBootloadB ? 200 : 1000;
+    if (state_ <= kPingAfterChangeBaud)
+        trace_.StateMachine(FormatString("FireUpStateMachineTimer() : Start Timer: %u", unsigned(periodMs)));
+    else if (state_ == kWaitPingBootloadB)
+        trace_.StateMachine(FormatString("FireUpStateMachineTimer() ZephWaitPingBootloadB: Start Timer: %u",
+                                         unsigned(periodMs)));
+    host_.SetTimer(periodMs);
 }
 
 // The entry action of the current state, with a fresh state clock.
-void UnifileDownloadEngine::RunStateMachine() {
+void UnifileDownloadEngine::RunStateMachine(Event event) {
     RestartClock();
+    trace_.StateMachine("RunStateMachine resetting m_tlpStateStartTime");
+    trace_.StateMachine(FormatString("run fsm -- state: %s, action: %s", UnifileStateNamesOf(state_).run,
+                                     UnifileEventName(event)));
     switch (state_) {
         case kNormalPing:
             EnterNormalPing();
             break;
         case kNormalPing2:
-        case kPingAfterChangeBaud:
+            trace_.StateMachine("RunStateMachine ZephNormalPing2 calling SendPingPort");
             Ping();
             break;
+        case kInterMissionCom:
+            trace_.StateMachine("RunStateMachine ZephInterMissionCOM doing nothing");
+            break;
+        case kPingAfterChangeBaud:
+            trace_.StateMachine("RunStateMachine ZephNormalPingAfterChangeBaud calling SendPingPort");
+            SendPingPort();
+            break;
         case kInitStateMachine:
+            trace_.StateMachine("RunStateMachine ZephInitStateMachine calling InitializeStateMachine");
             InitializeStateMachine();
             break;
         case kWaitVersion:
@@ -120,41 +139,50 @@ void UnifileDownloadEngine::RunStateMachine() {
             EnterWaitPingBootloadA();
             break;
         case kWaitPingBootloadB:
+            trace_.StateMachine("Run State Machine - ZephWaitPingBootloadB: SendZephPing");
+            SendZephPing();
+            break;
         case kWaitPingBaud:
+            trace_.StateMachine("Run State Machine - ZephWaitPingBaud: SendZephPing");
             SendZephPing();
             break;
         case kWaitBaud:
+            trace_.StateMachine(FormatString(
+                "Run State Machine - ZephWaitBaud: negotiate baud rate change to %d", requestedBaud_));
             protocol_.SendBaud(uint32_t(requestedBaud_));
             trace_.User("Sent Baud Rate Request");
             break;
         case kWaitSetup:
+            trace_.StateMachine(
+                FormatString("Run State Machine - ZephWaitSetup: Send setup for min 0x%X max 0x%X",
+                             unsigned(minAddress_), unsigned(maxAddress_)));
             protocol_.SendSetup(minAddress_, maxAddress_);
             trace_.User("Sent Setup Request");
             break;
         case kWaitLoadData:
+            trace_.StateMachine("Run State Machine - ZephWaitLoadData: SendZephDownload");
             SendZephDownload();
             break;
         case kWaitChkCrc:
+            trace_.StateMachine("Run State Machine - ZephWaitChkCrc: Send BOOTLOADB ZB_ChkCrcCmd");
             protocol_.SendCheckCrc();
             trace_.User("Sent Check CRC request");
             break;
         case kWaitErase:
-            protocol_.SendProgramFlash();
-            trace_.User("Sent Program Flash Request");
-            host_.SetStatus("Erasing Flash...");
-            // The I/O board does not answer the erase.
-            if (target_ == kPio) state_ = kWaitWrite;
+            EnterWaitErase();
             break;
         case kWaitWrite:
+            trace_.StateMachine("Run State Machine - ZephWaitWrite: Writing to Flash");
             trace_.User("Writing to Flash");
             host_.SetStatus("Writing to Flash...");
             break;
         case kWaitReset:
+            EnterWaitReset();
+            break;
         case kWaitPioReset:
-            if (target_ != kPio || state_ == kWaitPioReset) {
-                protocol_.SendReset();
-                trace_.User("Sent Reset Request");
-            }
+            trace_.StateMachine("Run State Machine - ZephWaitPIOReset: sending BOOTLOADB Reset command");
+            protocol_.SendReset();
+            trace_.User("Sent Reset Request");
             break;
         case kWaitLinkClosed:
             linkReopen_.StartClose(link_ == kUsb);
@@ -174,6 +202,7 @@ void UnifileDownloadEngine::RunStateMachine() {
 }
 
 void UnifileDownloadEngine::EnterNormalPing() {
+    trace_.StateMachine("RunStateMachine ZephNormalPing calling SendPingPort");
     if (resetBaud_ != 0 && resetBaud_ != workingBaud_) {
         trace_.User(FormatString("Change to reset baud rate %d. Waiting for reset...", resetBaud_));
         SetBaudRate(resetBaud_);
@@ -182,18 +211,57 @@ void UnifileDownloadEngine::EnterNormalPing() {
     Ping();
 }
 
+void UnifileDownloadEngine::EnterWaitErase() {
+    trace_.StateMachine("Run State Machine - ZephWaitErase: Send BOOTLOADB ZB_ProgCmd");
+    protocol_.SendProgramFlash();
+    trace_.User("Sent Program Flash Request");
+    host_.SetStatus("Erasing Flash...");
+    if (target_ == kPio) {
+        trace_.StateMachine(
+            "Run State Machine - ZephWaitErase: m_nTarget == PIO - going to ZephWaitWrite; the PIO doesn't "
+            "reply with Erase response");
+        state_ = kWaitWrite;
+    }
+}
+
+void UnifileDownloadEngine::EnterWaitReset() {
+    if (target_ == kPio) return;
+    trace_.StateMachine("Run State Machine - ZephWaitReset not PIO, Send BOOTLOADB ZB_ResetCmd");
+    protocol_.SendReset();
+    trace_.User("Sent Reset Request");
+}
+
 void UnifileDownloadEngine::EnterWaitPingBootloadA() {
-    reader_.SetBlockThreshold(longBuffer_ ? (IsEthernet() ? BootLoadProtocol::kLongBlockThreshold
-                                                          : kLongSerialBlockThreshold)
-                                          : BootLoadProtocol::kShortBlockThreshold);
-    if (target_ == kPio)
+    if (!longBuffer_) {
+        reader_.SetBlockThreshold(BootLoadProtocol::kShortBlockThreshold);
+        trace_.StateMachine(FormatString("RunStateMachine ZephWaitPingBootloadA Using buffer size of %u",
+                                         unsigned(BootLoadProtocol::kShortBlockThreshold)));
+    } else if (IsEthernet()) {
+        reader_.SetBlockThreshold(BootLoadProtocol::kLongBlockThreshold);
+        trace_.StateMachine(
+            FormatString("RunStateMachine ZephWaitPingBootloadA Using Ethernet, buffer size is %u",
+                         unsigned(BootLoadProtocol::kLongBlockThreshold)));
+    } else {
+        reader_.SetBlockThreshold(kLongSerialBlockThreshold);
+        trace_.StateMachine(
+            FormatString("RunStateMachine ZephWaitPingBootloadA Not using Ethernet, buffer size is %u",
+                         unsigned(kLongSerialBlockThreshold)));
+    }
+    if (target_ == kPio) {
+        trace_.StateMachine(
+            "RunStateMachine ZephWaitPingBootloadA Target is PIO going to ZephWaitPingBootloadB");
         ChangeState(kWaitPingBootloadB);
-    else
+    } else {
+        trace_.StateMachine(
+            "RunStateMachine ZephWaitPingBootloadA Target is not PIO Send BOOTLOADA PING Boot [1 2 NAV]");
         SendBootLoadAPing();
+    }
 }
 
 void UnifileDownloadEngine::EnterWaitVersion() {
-    if (minAddress_ == kBootBlockOne) {
+    trace_.StateMachine(
+        "RunStateMachine ZephWaitVersion Sending G5 level Version command to detect Boot Loader 1 or 2");
+    if (GetSoftwareType(minAddress_) == kPingBootBlockOne) {
         host_.SendCommand("[VERSION]BOOT2\r\n");
         trace_.User("Send G5 VERSION BOOT2");
     } else {
@@ -203,18 +271,40 @@ void UnifileDownloadEngine::EnterWaitVersion() {
 }
 
 void UnifileDownloadEngine::EnterLinkReopened() {
+    const bool usb = link_ == kUsb;
+    trace_.StateMachine(usb ? "Run State Machine - ZephWaitUSBPortOpen, Port is USB; re-connecting"
+                            : "Run State Machine - ZephWaitUSBPortOpen, Port is Ethernet; re-connecting");
     const std::string usbConfig = LoaderSerialConfig(setup_.portName, kHandOverBaud, setup_.parityLetter);
-    if (!linkReopen_.Reopen(link_ == kUsb, usbConfig)) GoTo(kInitStateMachine);
+    if (linkReopen_.Reopen(usb, usbConfig)) return;
+    trace_.StateMachine(
+        usb ? "Run State Machine - ZephWaitUSBPortOpen, Port is USB; re-connect failed going to "
+              "ZephInitStateMachine"
+            : "Run State Machine - ZephWaitUSBPortOpen, Port is Ethernet; re-connect failed "
+              "going to ZephInitStateMachine");
+    GoTo(kInitStateMachine);
 }
 
 void UnifileDownloadEngine::EnterFinalPioReset() {
     finalResetSent_ = true;
+    trace_.StateMachine("Run State Machine - ZephSendFinalPioReset: sending final [PIORESET] command");
     host_.SendCommand("[PIORESET]\r\n");
     trace_.User("PIO Board Not Loaded, Sending [PIORESET]");
-    if (link_ == kUsb || IsEthernet()) GoTo(kWaitLinkClosed);
+    if (link_ == kUsb) {
+        trace_.StateMachine(
+            "Run State Machine - ZephSendFinalPioReset: m_nlpPortType == PPT_USB goto "
+            "ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else if (IsEthernet()) {
+        trace_.StateMachine(
+            "Run State Machine - ZephSendFinalPioReset: m_nlpPortType == Ethernet goto "
+            "ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    }
 }
 
 void UnifileDownloadEngine::EnterRetryThisImage() {
+    trace_.StateMachine(
+        "Run State Machine - ZephRetryThisImage : sending [RESET]- going to ZephRetryResetWait");
     trace_.User(FormatString("Arrived Here to retry the last image, remaining retries: %d", retriesLeft_));
     host_.SetStatus(FormatString("Retrying Image #%d.", imageCount_ + 1));
     host_.SendCommand("[RESET]\r\n");
@@ -228,6 +318,8 @@ void UnifileDownloadEngine::EnterRetryThisImage() {
 void UnifileDownloadEngine::OnTimer() {
     if (Settling()) return;
     const int t = ElapsedSeconds();
+    trace_.StateMachine(UnifileStateNamesOf(state_).tick);
+    trace_.StateMachine(FormatString("TimePassed == %d", t));
     if (const UnifileWait* wait = FindUnifileWait(state_, link_ == kUsb)) {
         OnWaitTick(*wait, t);
         return;
@@ -247,7 +339,9 @@ void UnifileDownloadEngine::OnTimer() {
             ResetTick(t);
             break;
         case kWaitLinkClosed:
-            if (linkReopen_.CloseTick(link_ == kUsb, t)) GoTo(kWaitLinkReopened);
+            if (!linkReopen_.CloseTick(link_ == kUsb, t)) break;
+            trace_.StateMachine("Going to ZephWaitUSBPortOpen");
+            GoTo(kWaitLinkReopened);
             break;
         default:
             break;
@@ -256,12 +350,13 @@ void UnifileDownloadEngine::OnTimer() {
 
 void UnifileDownloadEngine::OnWaitTick(const UnifileWait& wait, int t) {
     if (t < wait.limit) {
-        ShowUnifileWaiting(trace_, host_, t, wait.first, wait.later, wait.shown, wait.firstText);
+        ShowUnifileWaiting(trace_, host_, t, wait);
         Resend(wait.resend);
         return;
     }
     for (const char* text : wait.timeoutTexts)
         if (text != nullptr) trace_.User(FormatString(text, unsigned(t)));
+    if (wait.timeoutTrace != nullptr) trace_.StateMachine(wait.timeoutTrace);
     OnWaitTimeout(wait.onTimeout);
 }
 
@@ -271,6 +366,9 @@ void UnifileDownloadEngine::Resend(UnifileWait::Resend resend) {
             break;
         case UnifileWait::Resend::kPing:
             Ping();
+            break;
+        case UnifileWait::Resend::kPortPing:
+            SendPingPort();
             break;
         case UnifileWait::Resend::kBootLoadAPing:
             SendBootLoadAPing();
@@ -324,13 +422,28 @@ void UnifileDownloadEngine::OnWaitTimeout(UnifileWait::OnTimeout next) {
         case Next::kResetIoBoard:
             host_.SendCommand("[PIORESET]\r\n");
             trace_.User("Completing Retry -- Sending [PIORESET]");
-            GoTo(link_ == kUsb || IsEthernet() ? kWaitLinkClosed : kRetryPioResetWait);
+            if (link_ == kUsb) {
+                trace_.StateMachine(
+                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == PPT_USB goto "
+                    "ZephWaitUSBPortClose");
+                GoTo(kWaitLinkClosed, kWriteReply);
+            } else if (IsEthernet()) {
+                trace_.StateMachine(
+                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == Ethernet goto "
+                    "ZephWaitUSBPortClose");
+                GoTo(kWaitLinkClosed, kWriteReply);
+            } else {
+                trace_.StateMachine("Going to ZephRetryPIOResetWait");
+                RestartClock();
+                GoTo(kRetryPioResetWait);
+            }
             break;
         case Next::kWaitForReceiver:
             GoToIntermission();
             break;
         case Next::kPingReopenedLink:
-            Ping();
+            // The receiver answers on the re-opened link whichever board the image was for.
+            SendPingPort();
             // The ping wait runs on the clock that started with the re-open.
             ChangeState(kWaitLinkPing);
             break;
@@ -361,9 +474,11 @@ void UnifileDownloadEngine::ResetTick(int t) {
     if (t < 20) return;
     // The I/O board restarts by itself: a late tick still moves on rather than waiting forever.
     if (t <= 30 || target_ == kPio) {
-        trace_.User(FormatString("Timeout expired after %u seconds (of %u) waiting for GNSSS Board to reply "
-                                 "to Reset, sending PIO Reset",
-                                 unsigned(t), 20u));
+        trace_.User(
+            FormatString("Timeout expired after %u seconds (of %u) waiting for GNSSS Board to reply "
+                         "to Reset, sending PIO Reset",
+                         unsigned(t), 20u));
+        trace_.StateMachine("Going to ZephWaitPIOReset");
         GoTo(kWaitPioReset);
     } else {
         trace_.User(FormatString("Timeout expired after %u seconds (of %u) waiting for reply to Reset",
@@ -381,6 +496,8 @@ void UnifileDownloadEngine::SearchRateTick() {
         if (autobaudRate_ == autobaudStart_) {
             if (workingBaud_ != autobaudStart_) SetBaudRate(autobaudStart_);
             if (state_ == kNormalPing) {
+                trace_.StateMachine(FormatString(
+                    "ZephNormalPing baud rate %d okay - going to ZephNormalPing2", autobaudStart_));
                 GoTo(kNormalPing2);
             } else {
                 trace_.Error("AutoBaud failed, trying something else...");
@@ -394,23 +511,28 @@ void UnifileDownloadEngine::SearchRateTick() {
         }
     }
     trace_.User(FormatString("Ping receiver at %d...", autobaudRate_));
-    Ping();
+    SendPingPort();
 }
 
 // ---- images ----
 
 void UnifileDownloadEngine::Start() {
+    trace_.EntryExit("OnBtnStarting");
     host_.SetFirmwareLoadActive(true);
     AddListeners();
-    imageCount_ = 0;
+    SetImageCount(0);
     retriesLeft_ = kImageRetries;
+    // Not errors: a clean download shows no error line.
     protocolError_ = timeoutError_ = false;
+    trace_.StateMachine("Clearing Protocol Errors.");
+    trace_.StateMachine("Clearing Timeout Errors.");
     file_.reset(std::fopen(setup_.filePath.c_str(), "rb"));
     if (!file_) {
         LoadError("Can't open the file " + setup_.filePath);
         return;
     }
     state_ = -1;
+    trace_.StateMachine("OnBtnStarting going to ZephNormalPing");
     GoTo(kNormalPing);
 }
 
@@ -419,6 +541,7 @@ void UnifileDownloadEngine::LoadError(const std::string& text) {
     RestartClock();
     host_.SetFirmwareLoadActive(false);
     RemoveListeners();
+    trace_.StateMachine("LoadError going to ZephStateNone");
     ChangeState(kStateNone);
     settleUntilMs_ = -1;
     settled_ = nullptr;
@@ -428,6 +551,8 @@ void UnifileDownloadEngine::LoadError(const std::string& text) {
 }
 
 void UnifileDownloadEngine::Close() {
+    trace_.EntryExit("OnBtnClosing");
+    trace_.EntryExit("EndDialogWithOkayStatus");
     host_.SetFirmwareLoadActive(false);
     RemoveListeners();
     host_.SetTimer(0);
@@ -452,10 +577,27 @@ void UnifileDownloadEngine::SendText(const std::string& text) {
         trace_.Error("Could not write to the receiver port");
 }
 
-void UnifileDownloadEngine::Ping() { SendText(target_ == kPio ? "[PIOPING]\r\n" : "[PING]\r\n"); }
+void UnifileDownloadEngine::Ping() {
+    if (target_ == kPio)
+        SendPioPingPort();
+    else
+        SendPingPort();
+}
+
+void UnifileDownloadEngine::SendPingPort() {
+    trace_.StateMachine("SendPingPort, sending [PING]");
+    SendText("[PING]\r\n");
+}
+
+void UnifileDownloadEngine::SendPioPingPort() {
+    trace_.StateMachine("SendPioPingPort(), sending [PIOPING]");
+    SendText("[PIOPING]\r\n");
+}
 
 void UnifileDownloadEngine::SendBootLoadAPing() {
-    SendText(pingSwType_ == kPingBootBlockOne ? "[BOOTLOADA]PING,BOOT1\r\n" : "[BOOTLOADA]PING,BOOT2\r\n");
+    const bool bootOne = pingSwType_ == kPingBootBlockOne;
+    SendText(bootOne ? "[BOOTLOADA]PING,BOOT1\r\n" : "[BOOTLOADA]PING,BOOT2\r\n");
+    trace_.StateMachine(bootOne ? "Sent [BOOTLOADA]PING BOOT1" : "Sent [BOOTLOADA]PING BOOT2");
 }
 
 void UnifileDownloadEngine::SendZephPing() {
@@ -474,7 +616,8 @@ void UnifileDownloadEngine::SendZephDownload() {
             break;
         case BootLoadProtocol::Fill::kImageEnded:
             trace_.LoadData("SendZephDownload result == RS_EOF");
-            GoTo(kWaitChkCrc);
+            trace_.StateMachine("SendZephDownload result == RS_EOF - going to ZephWaitChkCrc");
+            GoTo(kWaitChkCrc, kGotEof);
             break;
         case BootLoadProtocol::Fill::kReadError: {
             // A file that cannot be read stays unreadable: no check of a broken image, no retry.
@@ -483,6 +626,7 @@ void UnifileDownloadEngine::SendZephDownload() {
             LoadError(reason);
             break;
         }
+        case BootLoadProtocol::Fill::kLastInFlight:
         case BootLoadProtocol::Fill::kNoneFree:
         case BootLoadProtocol::Fill::kNotBuilt:
             break;
@@ -495,9 +639,12 @@ void UnifileDownloadEngine::WriteFailed() { trace_.Error("Could not write to the
 
 void UnifileDownloadEngine::BlockSent(uint8_t function, uint8_t pass, uint32_t count, uint32_t address,
                                       int slot) {
-    const std::string line = FormatString("-->> %s address %X func %u pass %u count %u index %u",
-                                          protocol_.Keyword(), unsigned(address), unsigned(function),
-                                          unsigned(pass), unsigned(count), unsigned(slot));
+    trace_.StateMachine(target_ == kPio ? "Sending [BOOTLOADPIOB] m_nTarget == PIO"
+                                        : "Sending [BOOTLOADB] m_nTarget != PIO");
+    const std::string line =
+        FormatString("-->> %s address %X func %u pass %u count %u index %u - ", protocol_.Keyword(),
+                     unsigned(address), unsigned(function), unsigned(pass), unsigned(count), unsigned(slot)) +
+        BootLoadSendName(function);
     if (function == ZB_LoadCmd)
         trace_.LoadData(line);
     else
@@ -509,4 +656,25 @@ void UnifileDownloadEngine::BlockResent(int slot, const BootLoadWindowSlot& kept
                                  int(kept.frame.size())));
 }
 
-void UnifileDownloadEngine::AddListeners() { host_.SubscribeKeywords(kReplyKeywords); }
+void UnifileDownloadEngine::AddListeners() {
+    trace_.EntryExit("Add Standard Message Listeners");
+    host_.SubscribeKeywords(kReplyKeywords);
+}
+
+void UnifileDownloadEngine::RemoveListeners() {
+    trace_.EntryExit("Remove Standard Message Listeners");
+    host_.UnsubscribeKeywords();
+}
+
+int UnifileDownloadEngine::GetSoftwareType(uint32_t address) {
+    if (address == kBootBlockOne) {
+        trace_.StateMachine(FormatString("GetSoftwareType for 0x%X = boot block 1", unsigned(address)));
+        return int(kPingBootBlockOne);
+    }
+    if (address == kBootBlockTwo) {
+        trace_.StateMachine(FormatString("GetSoftwareType for 0x%X = boot block 2", unsigned(address)));
+        return int(kPingBootBlockTwo);
+    }
+    trace_.StateMachine(FormatString("GetSoftwareType for 0x%X = nav program", unsigned(address)));
+    return kNavProgram;
+}

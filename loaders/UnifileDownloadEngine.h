@@ -67,6 +67,23 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
         kRetryResetWait,
         kRetryPioResetWait,
     };
+    // What a run of the state machine was asked with; only traced.
+    enum Event {
+        kEventAuto = 0,
+        kEventShort,
+        kEventLong,
+        kGotBootLoadA,
+        kGotPioPing,  // named "Unknown" in the trace
+        kGotPingReply,
+        kGotBaudReply,
+        kGotSetupReply,
+        kLoadDataReply,
+        kCheckCrcReply,
+        kEraseReply,
+        kWriteReply,
+        kGotVersion,
+        kGotEof,
+    };
     enum Link { kCom = 0, kUsb, kBluetooth, kEthernetUdp, kEthernetTcp, kComFixedBaud };
     enum Target { kRed5 = 0, kZeph, kPio };
     static constexpr int kMaxLoadDataRetries = 10;
@@ -100,47 +117,62 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     int ElapsedSeconds() const;
     void RestartClock();
     void ChangeState(int state);
-    void GoTo(int state);
+    void GoTo(int state, Event event = kEventAuto);
     // The PC's or the receiver's port changes speed: then runs from the timer after the pause,
     // so the UI thread never waits for it.
     void AfterPortSettles(std::function<void()> then);
     // True while a pause runs (and when it has just ended and run its step).
     bool Settling();
-    void RunStateMachine();
+    void RunStateMachine(Event event);
     void FireUpTimer();
     void Fatal();
     void HandleLoadFailure();
     void LoadError(const std::string& text);
     void FinishImage();
     void CountFinishedImage();
+    void SetImageCount(int count);
     void GoToIntermission();
     void InitializeStateMachine();
     void Report();
 
     void EnterNormalPing();
+    void EnterWaitErase();
+    void EnterWaitReset();
     void EnterWaitPingBootloadA();
     void EnterWaitVersion();
     void EnterLinkReopened();
     void EnterFinalPioReset();
     void EnterRetryThisImage();
     void ChooseTarget(const std::string& title);
+    void ChooseLink();
+    void ChooseNextStep();
+    // The boot block an address starts, as the pings name it; 2 for the navigation program.
+    int GetSoftwareType(uint32_t address);
     void SetBaudRate(int baud);
+    // The receiver's ping, or the I/O board's while an image goes to that board.
     void Ping();
+    void SendPingPort();
+    void SendPioPingPort();
     void SendText(const std::string& text);
     void SendZephPing();
     void SendBootLoadAPing();
     void SendZephDownload();
     void AddListeners();
-    void RemoveListeners() { host_.UnsubscribeKeywords(); }
+    void RemoveListeners();
     bool IsEthernet() const { return link_ == kEthernetUdp || link_ == kEthernetTcp; }
     bool IsSerial() const { return link_ == kCom || link_ == kComFixedBaud; }
 
-    void OnBootLoadReply(const BootLoadReply& reply);
+    void OnBootLoadReply(const std::string& name, const BootLoadReply& reply);
+    // False, traced, when the reply is not the state's expected one or is a refusal.
+    bool Expect(const BootLoadReply& reply);
     void OnRefused(const BootLoadReply& reply);
     void OnBootLoadA(const std::string& text);
     void OnVersion(const std::string& text);
     void OnPing();
+    void OnLinkPingAnswered();
     void OnBootPingAnswered();
+    void OnLoadDataAnswered(const BootLoadReply& reply);
+    void OnWriteAnswered();
     void OnBaudAnswered();
 
     void OnWaitTick(const UnifileWait& wait, int t);
@@ -174,10 +206,13 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     static constexpr int kPortSettleMs = 200;
     // The boot loader's speed once the navigation program has handed over.
     static constexpr int kHandOverBaud = 57600;
-    // An image at boot block 1 is loaded through boot loader 2: the software type its pings name.
+    // The boot blocks' addresses and the software types the boot loader's pings name; an image
+    // at boot block 1 is loaded through boot loader 2.
     static constexpr uint32_t kBootBlockOne = 0xFFF00000;
+    static constexpr uint32_t kBootBlockTwo = 0xFFF40000;
     static constexpr uint32_t kPingBootBlockOne = 0;
     static constexpr uint32_t kPingBootBlockTwo = 1;
+    static constexpr int kNavProgram = 2;
     int64_t settleUntilMs_ = -1;  // -1: no pause running
     std::function<void()> settled_;
     int64_t parseStartMs_ = 0;

@@ -2,10 +2,46 @@
 // answers and the receiver's ping answers, each moving the state machine where it fits.
 
 #include "loaders/BootLoadFunction.h"
+#include "loaders/BootLoadFunctionNames.h"
 #include "loaders/BootVersionRule.h"
 #include "loaders/ReplyWords.h"
 #include "loaders/UnifileDownloadEngine.h"
+#include "loaders/UnifileStateNames.h"
 #include "message/TextHelpers.h"
+
+namespace {
+
+// The reply a state waits for, and what any other reply in it is traced as (formatted with the
+// expected and the received function).
+struct UnifileExpectedReply {
+    int state;
+    uint8_t function;
+    const char* unexpected;
+    bool unexpectedIsError;  // else a State Machine trace
+};
+
+using Engine = UnifileDownloadEngine;
+const UnifileExpectedReply kExpectedReplies[] = {
+    {Engine::kWaitPingBootloadB, ZB_PingRep, "Decode BOOTLOADB expecting Ping Reply %d, got %d :", true},
+    {Engine::kWaitBaud, ZB_BaudRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
+    {Engine::kWaitPingBaud, ZB_PingRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
+    {Engine::kWaitSetup, ZB_SetupRep, "Decode BOOTLOADB expecting Setup Reply %d, got %d :", false},
+    {Engine::kWaitLoadData, ZB_LoadRep, "Decode BOOTLOADB expecting Load Reply %d, got %d :", true},
+    {Engine::kWaitChkCrc, ZB_ChkCrcRep, "Decode BOOTLOADB expecting Check CRC Reply %d, got %d :", false},
+    {Engine::kWaitErase, ZB_EraseRep,
+     "Decode BOOTLOADB expecting Program Erase Flash Reply %d, got %d :", true},
+    {Engine::kWaitWrite, ZB_WriteFRep,
+     "Decode BOOTLOADB expecting Program Write Flash Reply %d, got %d :", true},
+    {Engine::kWaitReset, ZB_ResetRep, "Decode BOOTLOADB expecting Program Reset Reply %d, got %d :", true},
+};
+
+const UnifileExpectedReply* FindExpectedReply(int state) {
+    for (const UnifileExpectedReply& expected : kExpectedReplies)
+        if (expected.state == state) return &expected;
+    return nullptr;
+}
+
+}  // namespace
 
 void UnifileDownloadEngine::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
     // While the port changes speed, nothing heard belongs to the next step.
@@ -15,7 +51,7 @@ void UnifileDownloadEngine::OnPacket(const std::string& name, const uint8_t* dat
     std::string text(reinterpret_cast<const char*>(body), bodySize);
     if (name == kBootLoadKeyword || name == kBootLoadPioKeyword) {
         BootLoadReply reply;
-        if (reply.Decode(body, bodySize)) OnBootLoadReply(reply);
+        if (reply.Decode(body, bodySize)) OnBootLoadReply(name, reply);
     } else if (name == "[BOOTLOADA]") {
         OnBootLoadA(text);
     } else if (name == "[VERSION]") {
@@ -53,55 +89,70 @@ void UnifileDownloadEngine::OnBootLoadA(const std::string& text) {
             SetBaudRate(kHandOverBaud);
         }
     }
-    GoTo(kWaitPingBootloadB);
+    trace_.StateMachine("Received BOOTLOADA PING NAV_PROG - going to ZephWaitPingBootloadB");
+    GoTo(kWaitPingBootloadB, kGotBootLoadA);
 }
 
 void UnifileDownloadEngine::OnVersion(const std::string& text) {
     if (state_ != kWaitVersion) return;
+    trace_.StateMachine("Decode VERSION ZephWaitVersion:");
     longBuffer_ = BootVersionTakesLongBlocks(text, 2000);
-    GoTo(kWaitPingBootloadA);
+    trace_.StateMachine("Decode VERSION going to ZephWaitPingBootloadA");
+    GoTo(kWaitPingBootloadA, kGotVersion);
 }
 
 void UnifileDownloadEngine::OnPing() {
     switch (state_) {
         case kStateNone:
+            trace_.StateMachine("DecodePING in Zeph StateNone mode - tossing it into the bit bucket");
             return;
         case kIntermission:
+            trace_.StateMachine("DecodePING ZephIntermission - going to ZephInitStateMachine");
             trace_.User("Received PING response - finished waiting for Reset.");
             GoTo(kInitStateMachine);
             return;
         case kNormalPing:
         case kNormalPing2:
         case kInterMissionCom:
+            trace_.StateMachine(state_ == kNormalPing    ? "DecodePING in ZephNormalPing mode"
+                                : state_ == kNormalPing2 ? "DecodePING in ZephNormalPing2 mode"
+                                                         : "DecodePING in ZephInterMissionCOM mode");
             trace_.User("Received PING response.");
+            trace_.StateMachine("DecodePING - going to ZephInitStateMachine");
             resetBaud_ = workingBaud_;
             GoTo(kInitStateMachine);
             return;
         case kPingAfterChangeBaud:
+            trace_.StateMachine("DecodePING in ZephNormalPingAfterChangeBaud mode");
             trace_.User("Received PING response.");
+            trace_.StateMachine("DecodePING going to ZephWaitPingBootloadA");
             GoTo(kWaitPingBootloadA);
             return;
         default:
             break;
     }
     if (state_ == kWaitLinkPing && (link_ == kUsb || IsEthernet())) {
-        trace_.User(link_ == kUsb ? "...Received return PING; the USB Port is Open."
-                                  : "...Received return PING; the Ethernet TCP Port is Open.");
-        if (finalResetSent_) {
-            // The final reset belongs to no image: nothing more to count.
-        } else if (protocolError_ || timeoutError_) {
-            trace_.User("Protocol Error Occurred; attempting retry\n");
-        } else {
-            CountFinishedImage();
-        }
-        RestartClock();
-        GoTo(kIntermission);
+        OnLinkPingAnswered();
         return;
     }
     if (target_ == kPio) {
         trace_.StateMachine("DecodePING m_nTarget == PIO");
-        GoTo(kWaitSetup);
+        GoTo(kWaitSetup, kGotPioPing);
     }
+}
+
+void UnifileDownloadEngine::OnLinkPingAnswered() {
+    trace_.User(link_ == kUsb ? "...Received return PING; the USB Port is Open."
+                              : "...Received return PING; the Ethernet TCP Port is Open.");
+    if (finalResetSent_) {
+        // The final reset belongs to no image: nothing more to count.
+    } else if (protocolError_ || timeoutError_) {
+        trace_.User("Protocol Error Occurred; attempting retry\n");
+    } else {
+        CountFinishedImage();
+    }
+    RestartClock();
+    GoTo(kIntermission);
 }
 
 void UnifileDownloadEngine::OnRefused(const BootLoadReply& reply) {
@@ -111,7 +162,16 @@ void UnifileDownloadEngine::OnRefused(const BootLoadReply& reply) {
     HandleLoadFailure();
 }
 
-void UnifileDownloadEngine::OnBootLoadReply(const BootLoadReply& reply) {
+void UnifileDownloadEngine::OnBootLoadReply(const std::string& name, const BootLoadReply& reply) {
+    const std::string line =
+        FormatString("<<-- %s len %u func %u pass %u count %03u address %08X - ", name.c_str(),
+                     unsigned(reply.length), unsigned(reply.function), unsigned(reply.pass),
+                     unsigned(reply.count), unsigned(reply.address)) +
+        BootLoadReceiveName(reply.function) + UnifileStateNamesOf(state_).reply;
+    if (reply.function == ZB_LoadCmd || reply.function == ZB_LoadRep)
+        trace_.LoadData(line);
+    else
+        trace_.StateMachine(line);
     if (reply.function < 1 || reply.function > 19) {
         trace_.Error(
             FormatString("Unknown or invalid return function code %u :(\n", unsigned(reply.function)));
@@ -119,66 +179,70 @@ void UnifileDownloadEngine::OnBootLoadReply(const BootLoadReply& reply) {
     }
     protocol_.Acknowledge(reply, state_ == kWaitLoadData);
 
-    const auto expect = [&](uint8_t function) {
-        if (reply.function != function) {
-            trace_.Error(
-                FormatString("Decode BOOTLOADB expecting reply %d, got %d :", function, reply.function));
-            return false;
-        }
-        if (reply.Ok()) return true;
-        if (state_ >= kWaitPingBootloadB && state_ <= kWaitWrite) OnRefused(reply);
-        return false;
-    };
     switch (state_) {
         case kWaitPingBootloadB:
-            if (expect(ZB_PingRep) && reply.address == pingSwType_) OnBootPingAnswered();
+            if (!Expect(reply)) return;
+            trace_.StateMachine("Decode BOOTLOADB ZephWaitPingBootloadB: func == ZB_PingRep ");
+            if (reply.address == pingSwType_) OnBootPingAnswered();
             return;
         case kWaitBaud:
-            if (expect(ZB_BaudRep)) OnBaudAnswered();
+            if (!Expect(reply)) return;
+            trace_.StateMachine("Decode BOOTLOADB ZephWaitBaud: func == ZB_BaudRep");
+            OnBaudAnswered();
             return;
         case kWaitPingBaud:
-            if (!expect(ZB_PingRep) || reply.address != pingSwType_) return;
+            if (!Expect(reply)) return;
+            trace_.StateMachine("Decode BOOTLOADB ZephWaitPingBaud: func == ZB_PingRep");
+            if (reply.address != pingSwType_) return;
+            trace_.StateMachine(
+                "Pass == 1 Decode BOOTLOADB ZephWaitPingBaud: address == m_ePingSwType going to "
+                "ZephWaitSetup");
             GoTo(kWaitSetup);
             return;
         case kWaitSetup:
-            if (!expect(ZB_SetupRep)) return;
+            if (!Expect(reply)) return;
+            trace_.StateMachine("Decode BOOTLOADB ZephWaitSetup: func == ZB_SetupRep");
+            trace_.StateMachine("Pass == 1 Decode BOOTLOADB ZephWaitSetup - going to ZephWaitLoadData");
             reader_.Reset();
             host_.SetStatus("Downloading data...");
             trace_.User("Received Setup Reply. Now Loading...");
-            GoTo(kWaitLoadData);
+            GoTo(kWaitLoadData, kGotSetupReply);
             return;
         case kWaitLoadData:
-            if (!expect(ZB_LoadRep)) return;
-            // Fill the freed slots and start the wait anew.
-            RunStateMachine();
-            FireUpTimer();
+            if (Expect(reply)) OnLoadDataAnswered(reply);
             return;
         case kWaitChkCrc:
-            if (!expect(ZB_ChkCrcRep)) return;
+            if (!Expect(reply)) return;
+            trace_.StateMachine("Decode BOOTLOADB ZephWaitChkCrc: func == ZB_ChkCrcRep");
+            trace_.StateMachine("Pass == 1 Decode BOOTLOADB - going to ZephWaitErase");
             trace_.User("Received CRC OK Reply");
-            GoTo(kWaitErase);
+            GoTo(kWaitErase, kCheckCrcReply);
             return;
         case kWaitErase:
-            if (reply.function == ZB_Working)
+            if (reply.function == ZB_Working) {
                 trace_.User("Received working msg (wait erase)");
-            else if (expect(ZB_EraseRep))
+            } else if (reply.function == ZB_WriteFRep) {
+                trace_.Error("Decode BOOTLOADB expecting Erase Reply, got Write Reply");
+            } else if (Expect(reply)) {
+                trace_.StateMachine(
+                    "Pass == 1 Decode BOOTLOADB ZephWaitErase: func == ZB_EraseRep goto ZephWaitWrite");
                 GoTo(kWaitWrite);
+            }
             return;
         case kWaitWrite:
             if (reply.function == ZB_Working) {
                 trace_.User("Received working msg (wait write)");
                 RestartClock();
-                return;
+            } else if (Expect(reply)) {
+                OnWriteAnswered();
             }
-            if (!expect(ZB_WriteFRep)) return;
-            GoTo(target_ == kPio && (link_ == kUsb || IsEthernet()) ? kWaitLinkClosed : kWaitReset);
             return;
         case kWaitReset:
             if (reply.function != ZB_ResetRep) {
-                trace_.Error(FormatString("Decode BOOTLOADB expecting Program Reset Reply %d, got %d :", 18,
-                                          reply.function));
+                Expect(reply);
                 return;
             }
+            trace_.StateMachine("Decode BOOTLOADB ZephWaitReset: func == ZB_ResetRep");
             FinishImage();
             return;
         default:
@@ -186,23 +250,83 @@ void UnifileDownloadEngine::OnBootLoadReply(const BootLoadReply& reply) {
     }
 }
 
+bool UnifileDownloadEngine::Expect(const BootLoadReply& reply) {
+    const UnifileExpectedReply* expected = FindExpectedReply(state_);
+    if (expected == nullptr) return false;
+    if (reply.function != expected->function) {
+        const std::string text = FormatString(expected->unexpected, expected->function, reply.function);
+        if (expected->unexpectedIsError)
+            trace_.Error(text);
+        else
+            trace_.StateMachine(text);
+        return false;
+    }
+    if (reply.Ok()) return true;
+    OnRefused(reply);
+    return false;
+}
+
+void UnifileDownloadEngine::OnLoadDataAnswered(const BootLoadReply& reply) {
+    trace_.StateMachine(
+        FormatString("Decode BOOTLOADB ZephWaitLoadData: len %d func %d pass %d count %d address 0x%X - "
+                     "continue with next "
+                     "buffer",
+                     reply.length, reply.function, reply.pass, reply.count, unsigned(reply.address)));
+    trace_.StateMachine("Pass == 1 Decode BOOTLOADB - going to ZephWaitLoadData");
+    // Fill the freed slots and start the wait anew.
+    RunStateMachine(kLoadDataReply);
+    FireUpTimer();
+}
+
+void UnifileDownloadEngine::OnWriteAnswered() {
+    trace_.StateMachine("Decode BOOTLOADB ZephWaitWrite: func == ZB_WriteFRep");
+    if (target_ == kPio && link_ == kUsb) {
+        trace_.StateMachine(
+            "Pass == 1 Decode BOOTLOADB ZephWaitWrite: + && m_nlpPortType == PPT_USB goto "
+            "ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else if (target_ == kPio && IsEthernet()) {
+        trace_.StateMachine(
+            "Pass == 1 Decode BOOTLOADB ZephWaitWrite: + && m_nlpPortType == PPT_ETHERNET goto "
+            "ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else {
+        trace_.StateMachine("Decode BOOTLOADB ZephWaitWrite: NOT (PIO AND USB) goto ZephWaitReset");
+        GoTo(kWaitReset, kWriteReply);
+    }
+}
+
 void UnifileDownloadEngine::OnBootPingAnswered() {
     trace_.User("Received Ping Boot Reply.");
+    trace_.StateMachine("Pass == 1 Decode BOOTLOADB ZephWaitPingBootloadB: address == m_ePingSwType");
     if (link_ == kCom) {
         trace_.User("Using a variable speed COM Port");
-        GoTo(workingBaud_ != 0 && workingBaud_ != requestedBaud_ ? kWaitBaud : kWaitSetup);
+        if (workingBaud_ != 0 && workingBaud_ != requestedBaud_) {
+            trace_.StateMachine(
+                FormatString("DecodeBOOTLOADB working baud %d != specified %d, going to ZephWaitBaud",
+                             workingBaud_, requestedBaud_));
+            GoTo(kWaitBaud, kGotPingReply);
+        } else {
+            trace_.StateMachine("DecodeBOOTLOADB baud rate good going to ZephWaitSetup");
+            GoTo(kWaitSetup);
+        }
     } else {
         if (link_ == kComFixedBaud) trace_.User("Using a fixed speed COM Port");
+        trace_.StateMachine("COM Port DecodeBOOTLOADB baud rate good - going to ZephWaitSetup");
         GoTo(kWaitSetup);
     }
 }
 
 void UnifileDownloadEngine::OnBaudAnswered() {
     if (link_ != kCom) {
-        GoTo(kWaitSetup);
+        trace_.StateMachine(
+            "Pass == 1 Decode BOOTLOADB ZephWaitBaud: PPT_COM != m_nlpPortType going to ZephWaitSetup");
+        GoTo(kWaitSetup, kGotBaudReply);
         return;
     }
     trace_.User(FormatString("Pass == 1 Set PC Baud Rate to %d", requestedBaud_));
+    trace_.StateMachine(
+        FormatString("Pass == 1 Set PC Baud Rate to %d - going to ZephWaitPingBaud", requestedBaud_));
     SetBaudRate(requestedBaud_);
     AfterPortSettles([this] { GoTo(kWaitPingBaud); });
 }

@@ -7,16 +7,20 @@ namespace {
 
 // The close wait lasts until T reaches this.
 constexpr int kCloseSeconds = 26;
-// Over the network the receiver is told of the close until this second, then the link closes.
+// Over the network the receiver is told of the close until this second, then the link closes on
+// the first tick from it on (a late tick may skip the second itself).
 constexpr int kEthernetCloseSecond = 5;
 
 }  // namespace
 
 void UnifileLinkReopen::StartClose(bool usb) {
+    ethernetClosed_ = false;
     if (!usb) {
+        trace_.StateMachine("Run State Machine - ZephWaitUSBPortClose Port is Ethernet; disconnecting");
         trace_.User("We must close and re-open the Ethernet port to be able to maintain the connection");
         return;
     }
+    trace_.StateMachine("Run State Machine - ZephWaitUSBPortClose, Port is USB; disconnecting");
     trace_.User("We must close and re-open the USB port to be able to maintain the connection");
     trace_.User("Closing the USB COM port now, ...Please Stand By");
     if (!host_.ClosePort()) trace_.Error("Disconnect USB Com Port returned failure status");
@@ -47,7 +51,8 @@ bool UnifileLinkReopen::EthernetCloseTick(int t) {
             trace_.Error("send ETHVCOM message returned FALSE\n");
         return false;
     }
-    if (t == kEthernetCloseSecond) {
+    if (!ethernetClosed_) {
+        ethernetClosed_ = true;
         host_.UnsubscribeKeywords();
         trace_.User("Closing the Ethernet port. ...Please Stand By");
         if (!host_.CloseEthernetPort()) trace_.Error("Disconnect Ethernet Port returned failure status");

@@ -1,7 +1,7 @@
 #pragma once
 // Closing and re-opening the USB or network link that a receiver's restart breaks, for the
 // multi-image download: the close and its wait (over the network the receiver is told first and
-// the link closed on the fifth second), then the re-open with the reply subscriptions anew.
+// the link closed from the fifth second on), then the re-open with the reply subscriptions anew.
 
 #include <string>
 #include <vector>
@@ -27,4 +27,5 @@ class UnifileLinkReopen {
     UnifileDownloadHost& host_;
     UnifileTrace& trace_;
     std::vector<std::string> replyKeywords_;
+    bool ethernetClosed_ = false;
 };

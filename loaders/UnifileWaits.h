@@ -10,7 +10,8 @@ struct UnifileWait {
     // Where the first waiting text goes.
     enum class FirstText { kUser, kTrace, kUserEveryTick };
     // What goes out again on every waiting tick.
-    enum class Resend { kNothing, kPing, kBootLoadAPing, kBootLoaderPing, kCheckCrc };
+    // kPing pings the board being loaded; kPortPing always the receiver ("[PING]").
+    enum class Resend { kNothing, kPing, kPortPing, kBootLoadAPing, kBootLoaderPing, kCheckCrc };
     // What follows the time-out.
     enum class OnTimeout {
         kFatal,
@@ -34,9 +35,12 @@ struct UnifileWait {
     const char* later;  // formatted with T and shown
     int shown;
     FirstText firstText;
+    bool laterTraced;  // the later text also goes to the State Machine trace
     Resend resend;
     // User lines at the time-out, formatted with T.
     const char* timeoutTexts[3];
+    // State Machine trace at the time-out; nullptr for none.
+    const char* timeoutTrace;
     OnTimeout onTimeout;
 };
 
@@ -45,4 +49,7 @@ const UnifileWait* FindUnifileWait(int state, bool usb);
 
 // The waiting texts: first while T is 0 or 1, then later (with T and shown) on the status line.
 void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, const char* first,
-                        const char* later, int shown, UnifileWait::FirstText firstText);
+                        const char* later, int shown, UnifileWait::FirstText firstText,
+                        bool laterTraced = false);
+// The same for a wait of the table.
+void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, const UnifileWait& wait);

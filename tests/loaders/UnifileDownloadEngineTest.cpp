@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "loaders/BootLoadFunction.h"
+#include "loaders/BootLoadFunctionNames.h"
 #include "loaders/SRecordFileSource.h"
 #include "loaders/UnifileDownloadEngine.h"
+#include "loaders/UnifileStateNames.h"
 #include "loaders/tables/BootLoaderErrorText.h"
 #include "loaders/tables/UnifileParser.h"
 #include "message/Crc.h"
@@ -106,6 +108,23 @@ class UnifileDownloadEngineTest : public ::testing::Test {
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
     bool Finished() const { return Said("Finished All Downloads -- You may now push the Close button"); }
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> errors;
+        for (const std::string& line : output_.lines)
+            if (line.find("[er] ") != std::string::npos) errors.push_back(line);
+        return errors;
+    }
+    // A boot loader's reply block as it comes over the line.
+    static std::string ReplyFrame(uint8_t function, uint8_t pass, uint32_t address) {
+        std::vector<uint8_t> body(10);
+        body[0] = 10;
+        body[2] = function;
+        body[3] = pass;
+        for (int i = 0; i < 4; ++i) body[size_t(6 + i)] = uint8_t(address >> (8 * i));
+        char trailer[8];
+        std::snprintf(trailer, sizeof trailer, "*%04x\r\n", unsigned(CalcCrc16(body.data(), body.size())));
+        return "[BOOTLOADB]" + std::string(body.begin(), body.end()) + trailer;
+    }
 
     // Load Data frames sent so far, as (pass, address).
     std::vector<std::pair<int, uint32_t>> LoadFrames() const {
@@ -465,4 +484,203 @@ TEST_F(UnifileDownloadEngineTest, ALineThatHangsUpOnThePortCommandEndsTheDownloa
     EXPECT_FALSE(Finished());
     EXPECT_TRUE(io_->BootLoader().Programmed().empty());
     EXPECT_FALSE(host_.port.portOpen_);
+}
+
+// Every block of an image is answered before the CRC check goes out, so a clean download of two
+// images through the default window of four writes no error line, whatever the trace shows.
+TEST_F(UnifileDownloadEngineTest, ACleanDownloadOfTwoImagesWritesNoErrorLine) {
+    for (bool traceAll : {false, true}) {
+        SCOPED_TRACE(traceAll);
+        writer_ = {};
+        output_.lines.clear();
+        settings_.entryExit = settings_.stateMachine = settings_.loadData = traceAll;
+        nav_ = std::make_shared<SimBootLoaderTarget>(clock_);
+        io_ = std::make_shared<SimIoBoard>(clock_);
+        SimBootLoaderTarget::Install(receiver_, nav_);
+        SimIoBoard::Install(receiver_, io_);
+        Add(NavImage(5000));
+        Add(PioImage(3000));
+        Begin(1);
+        Run(600);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+        EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+        EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(5000)));
+        EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(3000)));
+        EXPECT_EQ(Said("[sm] "), traceAll);
+        // Nor does the State Machine trace show a reply that came in the wrong state.
+        EXPECT_FALSE(Said("Decode BOOTLOADB expecting")) << ::testing::PrintToString(output_.lines);
+    }
+}
+
+// With its trace options on, the download names its states, events, ticks and blocks.
+TEST_F(UnifileDownloadEngineTest, TheTraceOptionsShowStatesEventsTicksAndBlocksByName) {
+    settings_.entryExit = settings_.stateMachine = settings_.loadData = true;
+    Add(NavImage(5000));
+    Add(PioImage(3000));
+    Begin(1);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    for (const char* line : {
+             "[nt] OnBtnStarting",
+             "[nt] Add Standard Message Listeners",
+             "[sm] Setting Image Count to 0",
+             "[sm] Setting Image Count to 1",
+             "[sm] Setting Image Count to 2",
+             "[sm] state change: move to: NormalPing       ",
+             "[sm] run fsm -- state: NormalPing, action: ZephEventAuto",
+             "[sm] state change: move to: WaitChkCrc       ",
+             "[sm] run fsm -- state: WaitPingBootloadB, action: ZephGotBootLoadA",
+             "[sm] run fsm -- state: WaitLoadData, action: ZephGotSetupReply",
+             "[sm] run fsm -- state: WaitLoadData, action: ZephLoadDataReply",
+             "[sm] run fsm -- state: WaitChkCrc, action: ZephGotEOF",
+             "[sm] run fsm -- state: WaitErase, action: ZephCheckCrcReply",
+             "[sm] RunStateMachine resetting m_tlpStateStartTime",
+             "[sm] OnTimer InterMissionCOM  ",
+             "[sm] TimePassed == 1",
+             "[sm] InitializeStateMachine 2 images found in the file",
+             "[sm] InitializeStateMachine found seek offset 0x",
+             "[sm] InitializeStateMachine setting m_nTarget to ZEPH, from VERIDON NAV",
+             "[sm] InitializeStateMachine assigning m_nTarget to PIO from VERIDON PIO APP",
+             "[sm] InitializeStateMachine m_nlpPortType to PPT_COM, from GNSS port 1",
+             "[sm] InitializeStateMachine m_nlpPortType = PPT_COM_FIXEDBAUD, from ~PIO port 1",
+             "[sm] InitializeStateMachine m_nMinAddr (0x10000) != ST_Bootblock1, m_ePingSwType = "
+             "ST_Bootblock1",
+             "[sm] GetSoftwareType for 0x10000 = nav program",
+             "[sm] InitializeStateMachine m_nTarget is not RED5, not changing baud rate, going to "
+             "ZephWaitPingBootloadA",
+             "[sm] -->> [BOOTLOADB] address 10000 func 5 pass 0 count 4 index 0 - Setup Command",
+             "[ld] -->> [BOOTLOADB] address 10000 func 7 pass 0 count 1952 index 0 - Load Data Command",
+             "[ld] <<-- [BOOTLOADB] len 11 func 8 pass 1 count 001 address 00010000 - Load Data Rsp - "
+             "WaitLoadData    ",
+             "[sm] <<-- [BOOTLOADPIOB] len 10 func 16 pass 1 count 000 address 00000000 - Write Flash Rsp - "
+             "WaitWrite       ",
+             "[sm] Sending [BOOTLOADPIOB] m_nTarget == PIO",
+             "[sm] SendPingPort, sending [PING]",
+             "[sm] SendPioPingPort(), sending [PIOPING]",
+             "[sm] InitializeStateMachine not sending PIO Reset - going to ZephStateNone",
+             "[nt] Remove Standard Message Listeners",
+         }) {
+        EXPECT_TRUE(Said(line)) << line;
+    }
+    // States are named, never numbered.
+    EXPECT_FALSE(Said("state change: 1")) << ::testing::PrintToString(output_.lines);
+}
+
+TEST(UnifileStateNamesTest, UnknownStatesAndEventsHaveTheirOwnNames) {
+    EXPECT_STREQ(UnifileStateNamesOf(UnifileDownloadEngine::kRetryResetWait).reply, " - UNKNOWN         ");
+    EXPECT_STREQ(UnifileStateNamesOf(UnifileDownloadEngine::kRetryPioResetWait).run, "ZephRetryPIOResetWait");
+    for (int state : {-1, 26}) {
+        EXPECT_STREQ(UnifileStateNamesOf(state).change, "move to: UNKNOWN          ");
+        EXPECT_STREQ(UnifileStateNamesOf(state).tick, "OnTimer UNKNOWN          ");
+    }
+    EXPECT_STREQ(UnifileEventName(UnifileDownloadEngine::kGotEof), "ZephGotEOF");
+    EXPECT_STREQ(UnifileEventName(UnifileDownloadEngine::kGotPioPing), "Unknown");
+    EXPECT_STREQ(UnifileEventName(14), "Unknown");
+    EXPECT_STREQ(BootLoadSendName(ZB_ResetRep), "Resst Response");
+    EXPECT_STREQ(BootLoadReceiveName(ZB_Working), "...Working");
+    EXPECT_STREQ(BootLoadSendName(0), "Dunno");
+    EXPECT_STREQ(BootLoadReceiveName(20), "Received Dunno");
+}
+
+// The answer for the image's first block is lost while the last ones are answered: the block is
+// sent again when the wait times out, and only then is the CRC checked.
+TEST_F(UnifileDownloadEngineTest, ALostBlockReplyAtTheImagesEndIsResentBeforeTheCrcCheck) {
+    settings_.loadData = true;
+    Add(NavImage(5000));  // three blocks, all in the first window
+    nav_->DropReplies(ZB_LoadRep, 1);
+    Begin(1);
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_TRUE(Said("[ld] Re-Sending idx 0 address 0x10000"));
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    const std::vector<uint8_t> functions = nav_->Functions();
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), ZB_LoadCmd), 4);
+    const auto lastLoad = std::find(functions.rbegin(), functions.rend(), ZB_LoadCmd);
+    const auto firstCrc = std::find(functions.begin(), functions.end(), ZB_ChkCrcCmd);
+    EXPECT_LT(functions.rend() - lastLoad - 1, firstCrc - functions.begin());
+    EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(5000)));
+}
+
+struct UnexpectedReplyCase {
+    uint8_t withheld;  // the reply the boot loader keeps back, so the download waits for it
+    int state;
+    uint8_t delivered;
+    const char* line;
+};
+
+class UnifileUnexpectedReplyTest : public UnifileDownloadEngineTest,
+                                   public ::testing::WithParamInterface<UnexpectedReplyCase> {};
+
+// A reply that does not fit its state is traced with that state's own text, an error in some
+// states and a State Machine line in others, and changes nothing.
+TEST_P(UnifileUnexpectedReplyTest, IsTracedWithItsStatesTextAndChangesNothing) {
+    const UnexpectedReplyCase& c = GetParam();
+    settings_.stateMachine = true;
+    nav_->DropReplies(c.withheld, 1000);
+    Add(NavImage(20000));
+    Begin(1);
+    Run(60, [&] { return engine_->CurrentState() == c.state; });
+    ASSERT_EQ(engine_->CurrentState(), c.state);
+    host_.port.Deliver(ReplyFrame(c.delivered, 1, 0));
+    EXPECT_TRUE(Said(c.line)) << ::testing::PrintToString(output_.lines);
+    EXPECT_EQ(engine_->CurrentState(), c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, UnifileUnexpectedReplyTest,
+    ::testing::Values(
+        UnexpectedReplyCase{ZB_SetupRep, Engine::kWaitSetup, ZB_LoadRep,
+                            "[sm] Decode BOOTLOADB expecting Setup Reply 6, got 8 :"},
+        UnexpectedReplyCase{ZB_LoadRep, Engine::kWaitLoadData, ZB_ChkCrcRep,
+                            "[er] Decode BOOTLOADB expecting Load Reply 8, got 10 :"},
+        UnexpectedReplyCase{ZB_ChkCrcRep, Engine::kWaitChkCrc, ZB_LoadRep,
+                            "[sm] Decode BOOTLOADB expecting Check CRC Reply 10, got 8 :"},
+        UnexpectedReplyCase{ZB_EraseRep, Engine::kWaitErase, ZB_WriteFRep,
+                            "[er] Decode BOOTLOADB expecting Erase Reply, got Write Reply"},
+        UnexpectedReplyCase{ZB_EraseRep, Engine::kWaitErase, ZB_SetupRep,
+                            "[er] Decode BOOTLOADB expecting Program Erase Flash Reply 14, got 6 :"}));
+
+namespace {
+
+SimFaultScript NoIoBoardPing() {
+    SimFaultRule rule;
+    rule.fault = SimFault::kDrop;
+    return SimFaultScript().OnCommand("PIOPING", rule);
+}
+
+}  // namespace
+
+// After an I/O-board image the receiver restarts and the link is opened again; it is pinged with
+// "[PING]" there whichever board the image was for, so a receiver whose I/O board does not answer
+// "[PIOPING]" yet is still found.
+TEST_F(UnifileDownloadEngineTest, TheReopenedLinkIsPingedWithTheReceiversPing) {
+    for (uint8_t portKind : {uint8_t(7), uint8_t(10)}) {
+        SCOPED_TRACE(int(portKind));
+        writer_ = {};
+        output_.lines.clear();
+        host_.port.sentFrames_.clear();
+        Add(PioImage(2000));
+        receiver_.SetFaultScript(NoIoBoardPing());
+        Begin(portKind);
+        Run(1200);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+        EXPECT_TRUE(Said(portKind == 7 ? "...Received return PING; the USB Port is Open."
+                                       : "...Received return PING; the Ethernet TCP Port is Open."));
+        EXPECT_EQ(engine_->TotalBytes(), 2000);
+        EXPECT_FALSE(Said("attempting retry"));
+    }
+}
+
+// A tick that comes late, past the fifth second of the close wait, still closes the network link
+// before it is opened again.
+TEST_F(UnifileDownloadEngineTest, ALateTickStillClosesTheNetworkLink) {
+    Add(PioImage(2000));
+    Begin(10);
+    Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkClosed; });
+    ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkClosed);
+    Advance(7000);
+    EXPECT_EQ(host_.events, std::vector<std::string>{"close network"});
+    Run(600);
+    ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    EXPECT_EQ(host_.events, (std::vector<std::string>{"close network", "open network"}));
 }

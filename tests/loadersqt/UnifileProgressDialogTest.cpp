@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <sys/stat.h>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
+#include "loaders/qt/CUnifileOptions.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
@@ -24,6 +26,7 @@
 #include "tests/supportqt/FakeFrame.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -67,18 +70,20 @@ class UnifileProgressDialogTest : public ::testing::Test {
         writer.AddImage(navImage);
         file = std::make_unique<TempFile>(writer.Text());
     }
-    std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2) {
+    std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
+                                                             const UnifileVersionRows& versions = {}) {
         UnifileReceiver found;
         found.filePath = file->Path().string();
         found.portKind = 1;
         found.productType = productType;
+        found.versions = versions;
         found.baud = 115200;
         return std::make_unique<CConfigureUnifileProgressDlg>(found, frame, frame, configurator, receiverPort,
                                                               prompter, clock, nullptr);
     }
     // The dialog once the file's images show: the file is parsed off the UI thread.
-    std::unique_ptr<CConfigureUnifileProgressDlg> MakeParsedDialog() {
-        auto dialog = MakeDialog();
+    std::unique_ptr<CConfigureUnifileProgressDlg> MakeParsedDialog(const UnifileVersionRows& versions = {}) {
+        auto dialog = MakeDialog(2, versions);
         EXPECT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); }))
             << dialog->LogText().toStdString();
         return dialog;
@@ -142,6 +147,53 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// The user switches the trace on through Options before Start: the whole download is traced by
+// state and block names, and a clean one shows no error line.
+TEST_F(UnifileProgressDialogTest, ACleanDownloadTracedInFullShowsNoErrorLine) {
+    UnifileVersionRows versions;
+    versions.boot1 = "BOOT1, 1.00.0";
+    versions.boot2 = "BOOT2, 1.00.1";
+    versions.nav = "NAV, 1.04.2";
+    versions.pioBoot = "PIOBOOT, 1.0.2";
+    versions.pioApp = "PIOAPP, 2.3.4";
+    auto dialog = MakeParsedDialog(versions);
+    dialog->show();
+    bool optionsSet = false;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* options = dialog->findChild<CUnifileOptions*>();
+        if (options == nullptr || !options->isVisible()) return;
+        for (int id :
+             {CUnifileOptions::kEntryExit, CUnifileOptions::kStateMachine, CUnifileOptions::kLoadData})
+            qobject_cast<QCheckBox*>(options->Control(id))->setChecked(true);
+        qobject_cast<QPushButton*>(options->Control(CUnifileOptions::kOk))->click();
+        optionsSet = true;
+    });
+    user.start();
+    qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kOptions))->click();
+    user.stop();
+    ASSERT_TRUE(optionsSet);
+    ASSERT_TRUE(dialog->TraceSettings().stateMachine);
+
+    StartButton(*dialog)->click();
+    ASSERT_TRUE(
+        PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
+        << dialog->LogText().toStdString();
+    const QString log = dialog->LogText();
+    EXPECT_FALSE(log.contains("[er] ")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Decode BOOTLOADB expecting"));
+    EXPECT_TRUE(log.contains("[sm] state change: move to: WaitChkCrc       "));
+    EXPECT_TRUE(log.contains("[sm] run fsm -- state: WaitLoadData, action: ZephLoadDataReply"));
+    EXPECT_TRUE(log.contains(
+        "[ld] <<-- [BOOTLOADB] len 11 func 8 pass 1 count 001 address 00010000 - Load Data Rsp"));
+    EXPECT_TRUE(log.contains("[nt] OnBtnStarting"));
+    EXPECT_TRUE(log.contains("Finished All Downloads -- You may now push the Close button"));
+    EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
+    SaveWidgetPicture(*dialog, QStringLiteral("loader-multi-image-download-traced.png"));
 }
 
 TEST_F(UnifileProgressDialogTest, AnUncheckedImageIsLeftAlone) {

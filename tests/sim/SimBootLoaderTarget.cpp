@@ -81,6 +81,11 @@ void SimBootLoaderTarget::RefuseNext(uint8_t function, uint32_t code) {
     refusals_[function] = code;
 }
 
+void SimBootLoaderTarget::SetNoEraseReply() {
+    std::lock_guard lock(mutex_);
+    eraseReply_ = false;
+}
+
 void SimBootLoaderTarget::SetProgramming(int workingCount, std::chrono::milliseconds period) {
     std::lock_guard lock(mutex_);
     workingCount_ = workingCount;
@@ -172,6 +177,7 @@ std::string SimBootLoaderTarget::Receive(const std::string& keyword, const std::
                     due += workingPeriod_;
                     pending_.push_back({due, working});
                 }
+                if (done == kErase + 1 && !eraseReply_) continue;
                 std::string reply = Answer(keyword, done, 0, {});
                 if (workingCount_ == 0)
                     now += reply;

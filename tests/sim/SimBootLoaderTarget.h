@@ -36,6 +36,8 @@ class SimBootLoaderTarget {
     void DropReplies(uint8_t function, int times);
     // The next reply with this function is a refusal carrying code.
     void RefuseNext(uint8_t function, uint32_t code);
+    // The I/O board's boot loader erases without an erase reply: only the write is answered.
+    void SetNoEraseReply();
     // Programming sends a working message every `period`, `count` times, before each of the erase
     // and write replies; replies due later come out of TakeDueReplies.
     void SetProgramming(int workingCount, std::chrono::milliseconds period);
@@ -75,6 +77,7 @@ class SimBootLoaderTarget {
     std::string navImage_;
     std::map<uint8_t, int> drops_;
     std::map<uint8_t, uint32_t> refusals_;
+    bool eraseReply_ = true;
     int workingCount_ = 0;
     std::chrono::milliseconds workingPeriod_{0};
     std::deque<Pending> pending_;

@@ -2,8 +2,8 @@
 // The simulated receiver's second board, the I/O board: its own boot loader answers
 // "[BOOTLOADPIOB]" blocks while the navigation board runs its application, and the receiver
 // answers "[PIOVERSION]" (the I/O board's boot and application rows), "[PRODUCTINFO]" (product
-// name and serial number) and "[PIORESET]" (counted). Faults are those of its boot loader target.
-// Safe from any thread.
+// name and serial number) and "[PIORESET]" (counted). Its boot loader gives no erase reply. Faults
+// are those of its boot loader target. Safe from any thread.
 
 #include <memory>
 #include <mutex>
@@ -16,7 +16,9 @@ class SimulatedReceiverProtocol;
 
 class SimIoBoard {
   public:
-    explicit SimIoBoard(const Clock& clock) : bootLoader_(std::make_shared<SimBootLoaderTarget>(clock)) {}
+    explicit SimIoBoard(const Clock& clock) : bootLoader_(std::make_shared<SimBootLoaderTarget>(clock)) {
+        bootLoader_->SetNoEraseReply();
+    }
 
     static void Install(SimulatedReceiverProtocol& protocol, const std::shared_ptr<SimIoBoard>& board);
 
