@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +27,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -192,12 +192,7 @@ TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
     EXPECT_EQ(searches, (QStringList{"Looking for start location ", "Start location found at "}));
     EXPECT_EQ(Edit(Dlg::kFoundPosition)->text().trimmed().toStdString(), std::to_string(log.pvts[150].end));
 
-    const QString picture = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
-    if (!picture.isEmpty()) {
-        dialog->show();
-        PumpEvents();
-        EXPECT_TRUE(dialog->grab().save(QDir(picture).filePath(QStringLiteral("dialogs2-playback.png"))));
-    }
+    SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback.png"));
 
     ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
     dialog->OnPlayPause();  // resumes from the byte behind the chosen frame
@@ -265,6 +260,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
     EXPECT_EQ(Edit(Dlg::kSearchStatus)->text(), QString());
     EXPECT_EQ(Edit(Dlg::kFoundPosition)->text(), QString());
+    SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback-absent.png"));
 
     const std::string absent = "No [HEADING7B] message was found in the log.";
     ASSERT_EQ(prompter.questions.size(), 2u);
