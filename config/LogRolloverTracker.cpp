@@ -97,8 +97,10 @@ std::string LogRolloverTracker::NewDayLine(const std::string& name, int64_t prev
         return FormatString("Skipping over %s - the week (%d) differs from last (%d).", name.c_str(), week,
                             previousWeek);
     }
-    return FormatString("Skipping over %s - the day (%d) differs from last (%d).", name.c_str(),
-                        int(epochMs % kGpsMsPerWeek / kGpsMsPerDay), int(previousMs % kGpsMsPerWeek / kGpsMsPerDay));
+    const int day = int(epochMs % kGpsMsPerWeek / kGpsMsPerDay);
+    const int previousDay = int(previousMs % kGpsMsPerWeek / kGpsMsPerDay);
+    return FormatString("Skipping over %s - the day (%d) differs from last (%d).", name.c_str(), day,
+                        previousDay);
 }
 
 LogFileStep LogRolloverTracker::OnTick() {

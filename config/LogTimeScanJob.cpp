@@ -47,7 +47,8 @@ LogScanResult LogTimeScanJob::Run(const LogScanRequest& request, const Event& st
     reporter.OnStatus(kScanDone);
     if (!result.read) return result;
     if (!result.span.found) {
-        result.notices.push_back(FormatString("No %s message was found in the log.", request.timeName.c_str()));
+        result.notices.push_back(
+            FormatString("No %s message was found in the log.", request.timeName.c_str()));
         return result;
     }
     if (!request.jumpSecond) return result;

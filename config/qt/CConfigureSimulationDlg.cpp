@@ -430,13 +430,19 @@ void CConfigureSimulationDlg::ShowSpan(const LogTimeScan::Span& span) {
 
 void CConfigureSimulationDlg::ApplyJump(const LogTimeScan::Jump& jump) {
     foundPosition_->setText(QString::fromStdString(FormatString("%12llu", (unsigned long long)jump.position)));
+    // A jump that cannot open the playback ends with its scan.
+    const auto notTaken = [this](const std::string& reason, bool error) {
+        scanStatus_->setText(QString::fromLatin1(LogTimeScanJob::kScanDone));
+        searchStatus_->clear();
+        Tell(reason, error);
+    };
     if (ReceiverPortOpen()) {
-        Tell("Please close the port before running a simulation!", true);
+        notTaken("Please close the port before running a simulation!", true);
         return;
     }
     const std::string path = fileEdit_->text().toStdString();
     if (!OpenPlayback(path, PlaybackDelay::Parse(delayEdit_->text().toStdString()))) {
-        Tell("Cannot open input file.");
+        notTaken("Cannot open input file.", false);
         return;
     }
     // A refused move leaves the playback at the start of the file.
@@ -459,7 +465,8 @@ void CConfigureSimulationDlg::ApplyJump(const LogTimeScan::Jump& jump) {
 }
 
 void CConfigureSimulationDlg::ClearScanResults() {
-    for (QLineEdit* edit : {scanStatus_, startTime_, endTime_, searchStatus_, foundPosition_, readTime_, bytesRead_})
+    for (QLineEdit* edit :
+         {scanStatus_, startTime_, endTime_, searchStatus_, foundPosition_, readTime_, bytesRead_})
         edit->clear();
     slider_->setValue(0);
 }

@@ -27,6 +27,15 @@ struct UiSide : WorkerReporter {
     bool finished = false;
 };
 
+// The reports of a scan, a jump, and a scan or jump of a message the log lacks.
+const std::vector<std::string> kScanned = {"status Scanning [PVT1B] ", "status Scan Done", "result",
+                                           "done Scan Done"};
+const std::vector<std::string> kJumped = {"status Scanning [PVT1B] ", "status Scan Done",
+                                          "status Jumping [PVT1B]", "search Looking for start location ",
+                                          "result", "done Scan Done"};
+const std::vector<std::string> kAbsent = {"status Scanning [MEAS2B] ", "status Scan Done", "result",
+                                          "done Scan Done"};
+
 class LogTimeScanJobTest : public ::testing::Test {
   protected:
     LogTimeScanJobTest() { MessageRouter::SetInstance(&router); }
@@ -54,9 +63,7 @@ TEST_F(LogTimeScanJobTest, ScanAndJumpReachTheUiThreadBeforeTheLastReport) {
     const GeneratedLog log = GeneratedLog::Pvt(2400, 300'000'000, 200, 1000, 300);
     const std::string path = temp.Write("LOG.DAT", log.bytes);
     RunToEnd({path, "[PVT1B]", 300'000 + 50});
-    EXPECT_EQ(ui.seen, (std::vector<std::string>{"status Scanning [PVT1B] ", "status Scan Done",
-                                                 "status Jumping [PVT1B]", "search Looking for start location ",
-                                                 "result", "done Scan Done"}));
+    EXPECT_EQ(ui.seen, kJumped);
     ASSERT_TRUE(ui.result && ui.result->jump);
     EXPECT_TRUE(ui.result->read);
     EXPECT_EQ(ui.result->span.endMs, 300'199'000u);
@@ -96,13 +103,6 @@ struct JobCase {
     int reachedEpoch;  // the frame the jump starts behind; -1: the start of the log; -2: no jump
 };
 
-const std::vector<std::string> kScanned = {"status Scanning [PVT1B] ", "status Scan Done", "result",
-                                           "done Scan Done"};
-const std::vector<std::string> kJumped = {"status Scanning [PVT1B] ", "status Scan Done",
-                                          "status Jumping [PVT1B]", "search Looking for start location ",
-                                          "result", "done Scan Done"};
-const std::vector<std::string> kAbsent = {"status Scanning [MEAS2B] ", "status Scan Done", "result",
-                                          "done Scan Done"};
 const std::string kNoMeas2b = "No [MEAS2B] message was found in the log.";
 
 class LogTimeScanJobCases : public LogTimeScanJobTest, public ::testing::WithParamInterface<JobCase> {};

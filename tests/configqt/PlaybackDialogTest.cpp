@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -244,6 +245,18 @@ TEST_F(PlaybackDialogTest, EachJumpShowsTheTimeOfWhereItsPlaybackStarts) {
     EXPECT_EQ(openWhileAsked, (std::vector<bool>{false, false}));
 }
 
+TEST_F(PlaybackDialogTest, JumpWhoseFileGoesWhileItsBoxIsOpenEndsWithTheScan) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
+    prompter.beforeAnswer = [&] { std::remove(path.c_str()); };
+    Jump("100");
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[1].text, "Cannot open input file.");
+    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_EQ(Edit(Dlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
+    EXPECT_EQ(Edit(Dlg::kSearchStatus)->text(), QString());
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+}
+
 TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
     Scan();
@@ -266,7 +279,8 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[0].text, absent);
     EXPECT_EQ(prompter.questions[1].text, absent);
-    EXPECT_EQ(statuses, (QStringList{"Scanning [HEADING7B] ", "Scan Done", "Scanning [HEADING7B] ", "Scan Done"}));
+    EXPECT_EQ(statuses,
+              (QStringList{"Scanning [HEADING7B] ", "Scan Done", "Scanning [HEADING7B] ", "Scan Done"}));
     EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled());
 }
 
