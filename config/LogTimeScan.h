@@ -30,8 +30,8 @@ class LogTimeScan {
 
     struct Jump {
         uint64_t position = 0;  // where the playback starts
-        // A frame of the message ends at or before the position: the last one read there, whose
-        // time follows.
+        // A frame of the message ends at or before the position; week and towMs are those of the
+        // last such frame, the one a playback from the position has read last.
         bool behindFrame = false;
         bool inWindow = false;  // and that frame lies within the window
         uint16_t week = 0;
