@@ -63,6 +63,7 @@ LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* 
         epochIntervalMs_.reset();
         return step;
     }
+    const std::optional<int64_t> previousEpochMs = lastEpochMs_;
     // A second message of the same epoch keeps the interval of the epochs before it.
     if (lastEpochMs_ && epochMs > *lastEpochMs_) epochIntervalMs_ = epochMs - *lastEpochMs_;
     lastEpochMs_ = epochMs;
@@ -83,7 +84,23 @@ LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* 
             return GpsStep(LogFileStep::Kind::kNextFile, LogFolderSource::kGpsNextEpoch, nextEpochMs);
         }
     }
+    // The first epoch of a day the file already moved to: it moves nothing.
+    if (previousEpochMs && day != *previousEpochMs / kGpsMsPerDay)
+        step.lines.push_back(NewDayLine(name, *previousEpochMs, epochMs));
     return step;
+}
+
+std::string LogRolloverTracker::NewDayLine(const std::string& name, int64_t previousMs, int64_t epochMs) {
+    const int week = int(epochMs / kGpsMsPerWeek);
+    const int previousWeek = int(previousMs / kGpsMsPerWeek);
+    if (week != previousWeek) {
+        return FormatString("Skipping over %s - the week (%d) differs from last (%d).", name.c_str(), week,
+                            previousWeek);
+    }
+    const int day = int(epochMs % kGpsMsPerWeek / kGpsMsPerDay);
+    const int previousDay = int(previousMs % kGpsMsPerWeek / kGpsMsPerDay);
+    return FormatString("Skipping over %s - the day (%d) differs from last (%d).", name.c_str(), day,
+                        previousDay);
 }
 
 LogFileStep LogRolloverTracker::OnTick() {

@@ -35,6 +35,8 @@ class LogRolloverTracker {
   private:
     LogFileStep GpsStep(LogFileStep::Kind kind, LogFolderSource source, int64_t gpsMs);
     LogFileStep LocalDateStep(LogFileStep::Kind kind) const;
+    // The line of an epoch that starts a new GPS week or day without moving the run.
+    static std::string NewDayLine(const std::string& name, int64_t previousMs, int64_t epochMs);
     // The local day a file belongs to: days start at the chosen second.
     int64_t LocalRolloverDay(const LocalDateTime& now) const;
 

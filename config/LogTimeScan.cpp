@@ -23,7 +23,8 @@ bool LogTimeScan::ScanSpan(Span* span) {
     return !failed_;
 }
 
-LogTimeScan::Jump LogTimeScan::FindJump(const Span& span, uint32_t jumpSecond) {
+LogTimeScan::Jump LogTimeScan::FindJump(const Span& span, uint32_t jumpSecond,
+                                        const std::function<void()>& readingOn) {
     Jump jump;
     failed_ = false;
     if (!span.found || fseeko(log_, 0, SEEK_END) != 0) return jump;
@@ -47,16 +48,25 @@ LogTimeScan::Jump LogTimeScan::FindJump(const Span& span, uint32_t jumpSecond) {
         mid = (lo + hi) / 2;
     }
     jump.position = uint64_t(mid);
+    if (readingOn) readingOn();
     // Read on to the last frame at or before the chosen time.
     std::optional<Frame> frame = FirstFrameFrom(uint64_t(mid));
     while (frame && frame->gpsMs <= target && !Stopped()) {
         if (frame->gpsMs > low) {
             jump.position = frame->end;
+            jump.behindFrame = true;
             jump.inWindow = true;
             jump.week = frame->week;
             jump.towMs = frame->towMs;
         }
         frame = NextFrame();
+    }
+    if (jump.inWindow || Stopped()) return jump;
+    // The playback starts where the bisection stopped: its time is that of the frame before.
+    if (const std::optional<Frame> before = LastFrameEndingBy(jump.position)) {
+        jump.behindFrame = true;
+        jump.week = before->week;
+        jump.towMs = before->towMs;
     }
     return jump;
 }
@@ -74,6 +84,18 @@ std::optional<LogTimeScan::Frame> LogTimeScan::LastFrameFrom(uint64_t offset) {
     for (std::optional<Frame> frame = FirstFrameFrom(offset); frame && !Stopped(); frame = NextFrame())
         last = frame;
     return last;
+}
+
+std::optional<LogTimeScan::Frame> LogTimeScan::LastFrameEndingBy(uint64_t offset) {
+    // Reads forward from ever further back until a frame ending by the offset turns up.
+    for (uint64_t back = kMaxFrameSize * 8;; back *= 2) {
+        const uint64_t from = offset > back ? offset - back : 0;
+        std::optional<Frame> last;
+        for (std::optional<Frame> frame = FirstFrameFrom(from); frame && frame->end <= offset && !Stopped();
+             frame = NextFrame())
+            last = frame;
+        if (last || from == 0 || failed_ || Stopped()) return last;
+    }
 }
 
 std::optional<LogTimeScan::Frame> LogTimeScan::NextFrame() {

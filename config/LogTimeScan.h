@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,10 @@ class LogTimeScan {
 
     struct Jump {
         uint64_t position = 0;  // where the playback starts
-        bool inWindow = false;  // a frame within the window was found; its time follows
+        // A frame of the message ends at or before the position; week and towMs are those of the
+        // last such frame, the one a playback from the position has read last.
+        bool behindFrame = false;
+        bool inWindow = false;  // and that frame lies within the window
         uint16_t week = 0;
         uint32_t towMs = 0;
     };
@@ -44,7 +48,8 @@ class LogTimeScan {
     // The offset just behind the last frame at or before the second of week (within the window),
     // read on from where the bisection stopped; that stop offset when no frame lies in the window.
     // A second before the span's start in a log that crosses a week counts in the later week.
-    Jump FindJump(const Span& span, uint32_t jumpSecond);
+    // readingOn, when given, is called as the bisection ends and the reading on begins.
+    Jump FindJump(const Span& span, uint32_t jumpSecond, const std::function<void()>& readingOn = {});
     // The last ScanSpan or FindJump could not read the log.
     bool ReadFailed() const { return failed_; }
 
@@ -58,6 +63,8 @@ class LogTimeScan {
 
     std::optional<Frame> FirstFrameFrom(uint64_t offset);
     std::optional<Frame> LastFrameFrom(uint64_t offset);
+    // The last frame that ends at or before offset.
+    std::optional<Frame> LastFrameEndingBy(uint64_t offset);
     std::optional<Frame> NextFrame();
     bool Stopped() const;
 

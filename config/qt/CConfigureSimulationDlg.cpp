@@ -70,6 +70,8 @@ QWidget* CConfigureSimulationDlg::Control(int id) const { return FindControl(*th
 
 void CConfigureSimulationDlg::BuildControls() {
     fileEdit_ = NameControl(new QLineEdit(this), kFileEdit);
+    // What was found and shown belongs to the file it came from.
+    connect(fileEdit_, &QLineEdit::textChanged, this, [this] { ClearScanResults(); });
     browse_ = NameControl(new QPushButton(QStringLiteral("..."), this), kBrowseButton);
     browse_->setAutoDefault(false);
     connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
@@ -275,10 +277,11 @@ void CConfigureSimulationDlg::OnSliderReleased() {
     UpdatePositionDisplay();
 }
 
-void CConfigureSimulationDlg::MoveTo(uint64_t position) {
-    position_ = position;
+bool CConfigureSimulationDlg::MoveTo(uint64_t position) {
     std::string text = PlaybackPositions::PositionText(position);
-    Configurator().ControlPlayback("SETPOS", &text);
+    if (!Configurator().ControlPlayback("SETPOS", &text)) return false;
+    position_ = position;
+    return true;
 }
 
 void CConfigureSimulationDlg::OnPacket(const CQZTFlexIOPacket* packet) {
@@ -392,50 +395,86 @@ void CConfigureSimulationDlg::StartScan(std::optional<uint32_t> jumpSecond) {
         return;
     }
     request.jumpSecond = jumpSecond;
-    if (!worker_.Start(LogTimeScanJob::Make(std::move(request), worker_.Handoff(),
-                                            [this](const LogScanResult& result) { ApplyScan(result); })))
+    if (!worker_.Start(LogTimeScanJob::Make(
+            std::move(request), worker_.Handoff(),
+            [this](const std::string& text) { searchStatus_->setText(QString::fromStdString(text)); },
+            [this](const LogScanResult& result) { ApplyScan(result); })))
         return;
     scanPending_ = true;
+    if (jumpSecond) {
+        // What an earlier jump found is not this one's.
+        searchStatus_->clear();
+        foundPosition_->clear();
+    }
     EnableControls(false);
 }
 
 void CConfigureSimulationDlg::ApplyScan(const LogScanResult& result) {
     if (!result.opened) return;
-    if (result.span.found) {
-        startTime_->setText(QString::fromStdString(LogTimeScanJob::StartText(result.span)));
-        endTime_->setText(QString::fromStdString(LogTimeScanJob::EndText(result.span)));
-    }
-    if (!result.jump) return;
-    const LogTimeScan::Jump& jump = *result.jump;
-    foundPosition_->setText(QString::fromStdString(FormatString("%12llu", (unsigned long long)jump.position)));
+    ShowSpan(result.span);
+    // A log that could not be read to the end is told by the last report.
+    if (!result.read) return;
     for (const std::string& notice : result.notices) Tell(notice);
+    if (result.jump) ApplyJump(*result.jump);
+}
+
+void CConfigureSimulationDlg::ShowSpan(const LogTimeScan::Span& span) {
+    if (!span.found) {
+        startTime_->clear();
+        endTime_->clear();
+        return;
+    }
+    startTime_->setText(QString::fromStdString(LogTimeScanJob::StartText(span)));
+    endTime_->setText(QString::fromStdString(LogTimeScanJob::EndText(span)));
+}
+
+void CConfigureSimulationDlg::ApplyJump(const LogTimeScan::Jump& jump) {
+    foundPosition_->setText(QString::fromStdString(FormatString("%12llu", (unsigned long long)jump.position)));
+    // A jump that cannot open the playback ends with its scan.
+    const auto notTaken = [this](const std::string& reason, bool error) {
+        scanStatus_->setText(QString::fromLatin1(LogTimeScanJob::kScanDone));
+        searchStatus_->clear();
+        Tell(reason, error);
+    };
     if (ReceiverPortOpen()) {
-        Tell("Please close the port before running a simulation!", true);
+        notTaken("Please close the port before running a simulation!", true);
         return;
     }
     const std::string path = fileEdit_->text().toStdString();
     if (!OpenPlayback(path, PlaybackDelay::Parse(delayEdit_->text().toStdString()))) {
-        Tell("Cannot open input file.");
+        notTaken("Cannot open input file.", false);
         return;
     }
-    MoveTo(jump.position);
+    // A refused move leaves the playback at the start of the file.
+    const bool moved = MoveTo(jump.position);
     UpdatePositionDisplay();
     state_ = kPlaying;
     TogglePause();
     if (state_ != kPaused) {
-        // The device would not pause: it plays from the found place.
+        // The device would not pause: it plays from the place reached.
         ShowPlayingControls();
     }
-    searchStatus_->setText(QStringLiteral("Start location found at "));
-    if (jump.inWindow)
+    scanStatus_->setText(QString::fromLatin1(LogTimeScanJob::kJumpDone));
+    searchStatus_->setText(QString::fromLatin1(LogTimeScanJob::kStartFound));
+    // The time of the last frame before the place the playback starts from; none before it.
+    if (moved && jump.behindFrame) {
         readTime_->setText(QString::fromStdString(PlaybackReadTime::Text(TimeName(), jump.towMs)));
+    } else {
+        readTime_->clear();
+    }
+}
+
+void CConfigureSimulationDlg::ClearScanResults() {
+    for (QLineEdit* edit :
+         {scanStatus_, startTime_, endTime_, searchStatus_, foundPosition_, readTime_, bytesRead_})
+        edit->clear();
+    slider_->setValue(0);
 }
 
 void CConfigureSimulationDlg::OnStatus(const std::string& text) { scanStatus_->setText(QString::fromStdString(text)); }
 
 void CConfigureSimulationDlg::OnFinished(bool ok, const std::string& text) {
     scanPending_ = false;
-    scanStatus_->setText(QStringLiteral("Scan Done"));
     if (!ok) Tell(text, true);
     if (state_ == kStopped) EnableControls(true);
 }

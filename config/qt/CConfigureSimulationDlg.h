@@ -95,7 +95,8 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     bool OpenPlayback(const std::string& path, int delayMs);
     bool ClosePlayback();
     void TogglePause();
-    void MoveTo(uint64_t position);
+    // False when the device refused the move.
+    bool MoveTo(uint64_t position);
     void UpdatePositionDisplay();
     void EnableControls(bool on);
     void ShowPausedControls();
@@ -104,6 +105,11 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     void StartScan(std::optional<uint32_t> jumpSecond);
     // The scan's result, on the UI thread ahead of its last report.
     void ApplyScan(const LogScanResult& result);
+    void ShowSpan(const LogTimeScan::Span& span);
+    // Opens the playback paused at the place the jump search found.
+    void ApplyJump(const LogTimeScan::Jump& jump);
+    // Empties the scan, jump and playback texts of the file shown before.
+    void ClearScanResults();
     std::string TimeName() const;
     void Tell(const std::string& text, bool error = false);
 

@@ -546,7 +546,7 @@ void UserJourneyTest::PlayBackAndJump() {
     // The file may start with the last epoch before midnight, on which the run switched.
     EXPECT_EQ(ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kStartTime)->text(),
               QStringLiteral("GPS Start Time = %1 : %2").arg(kWeek).arg(times.front() / 1000));
-    EXPECT_EQ(ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kScanStatus)->text(), "Scan Done");
+    EXPECT_EQ(ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kScanStatus)->text(), "Jump Done");
     Picture(*playback, "playback");
 
     // Resumed, the views show the time jumped to.

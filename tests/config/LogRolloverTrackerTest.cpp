@@ -166,6 +166,48 @@ TEST(LogRolloverTracker, ExplainsPvtsItCannotUse) {
         (std::vector<std::string>{"Skipping over [PVT1B] - the week (2399) differs from last (2400)."}));
 }
 
+struct NewDayCase {
+    const char* what;
+    std::vector<Epoch> epochs;
+    std::vector<std::string> lines;  // "index line" of every line but the folder's
+};
+
+class NewDayLines : public ::testing::TestWithParam<NewDayCase> {};
+
+// The first epoch of a new GPS day or week that the file already moved to is passed over with a
+// line; one that moves the run says where it goes instead.
+TEST_P(NewDayLines, TellOfTheEpochsPassedOver) {
+    FakeLocalClock clock;
+    LogRolloverTracker tracker(clock);
+    tracker.StartRun(LogRolloverMode::kGpsMidnight, 0);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < GetParam().epochs.size(); ++i) {
+        const Epoch& epoch = GetParam().epochs[i];
+        const std::string frame = PvtFrame(epoch);
+        for (const std::string& line : tracker.OnPvtFrame(epoch.name, frame.data(), int(frame.size())).lines)
+            if (line.rfind("Changing to folder", 0) != 0) lines.push_back(std::to_string(i) + " " + line);
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NewDayLines,
+    ::testing::Values(
+        NewDayCase{"midnight", EverySecond(2, 23, 59, 58, 4),
+                   {"2 Skipping over [PVT1B] - the day (3) differs from last (2)."}},
+        NewDayCase{"saturday", EverySecond(6, 23, 59, 58, 4),
+                   {"2 Skipping over [PVT1B] - the week (2401) differs from last (2400)."}},
+        // Once per epoch: the epoch's second message follows a message of its own day.
+        NewDayCase{"pvt1b and pvt2b", EverySecond(0, 23, 59, 58, 3, true),
+                   {"4 Skipping over [PVT1B] - the day (1) differs from last (0)."}},
+        // The new day's first epoch after a gap moves the run itself.
+        NewDayCase{"gap",
+                   {{"[PVT1B]", kWeek, Tow(0, 23, 59, 50)},
+                    {"[PVT1B]", kWeek, Tow(0, 23, 59, 51)},
+                    {"[PVT1B]", kWeek, Tow(1, 23, 0, 0)},
+                    {"[PVT1B]", kWeek, Tow(1, 23, 0, 1)}},
+                   {}}));
+
 TEST(LogRolloverTracker, RunsWithoutGpsRollOverIgnorePvts) {
     FakeLocalClock clock;
     clock.now = {2026, 1, 4, 12, 0, 0};

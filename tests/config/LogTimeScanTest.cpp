@@ -100,7 +100,8 @@ struct JumpCase {
     int epochs;
     uint32_t stepMs;
     uint32_t second;
-    int expectedEpoch;  // index of the frame the playback starts behind; -1: none in the window
+    bool inWindow;      // a frame lies within the window before the second
+    int expectedEpoch;  // index of the frame the playback starts behind
 };
 
 class LogJump : public ::testing::TestWithParam<JumpCase> {};
@@ -109,33 +110,40 @@ TEST_P(LogJump, StartsBehindTheLastFrameAtOrBeforeTheSecond) {
     const JumpCase& c = GetParam();
     const GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, c.epochs, c.stepMs, 600);
     const LogTimeScan::Jump jump = JumpIn(log.bytes, c.second);
-    if (c.expectedEpoch < 0) {
-        EXPECT_FALSE(jump.inWindow);
-        return;
-    }
-    ASSERT_TRUE(jump.inWindow);
+    EXPECT_EQ(jump.inWindow, c.inWindow);
+    ASSERT_TRUE(jump.behindFrame);
     const GeneratedLog::Mark& mark = log.pvts[size_t(c.expectedEpoch)];
-    EXPECT_EQ(jump.position, mark.end);
     EXPECT_EQ(jump.week, mark.week);
     EXPECT_EQ(jump.towMs, mark.towMs);
+    if (c.inWindow) {
+        EXPECT_EQ(jump.position, mark.end);
+    } else {
+        // Where the search stopped, before the next frame's end.
+        EXPECT_GE(jump.position, mark.end);
+        EXPECT_LT(jump.position, log.pvts[size_t(c.expectedEpoch) + 1].end);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LogJump,
-    ::testing::Values(JumpCase{"inside", 3000, 1000, kStartMs / 1000 + 1234, 1234},
-                      JumpCase{"inside early", 3000, 1000, kStartMs / 1000 + 3, 3},
-                      JumpCase{"last frame", 3000, 1000, kStartMs / 1000 + 2999, 2999},
-                      JumpCase{"between frames", 1500, 2000, kStartMs / 1000 + 1001, 500},
-                      JumpCase{"small log", 50, 1000, kStartMs / 1000 + 20, 20},
+    ::testing::Values(JumpCase{"inside", 3000, 1000, kStartMs / 1000 + 1234, true, 1234},
+                      JumpCase{"inside early", 3000, 1000, kStartMs / 1000 + 3, true, 3},
+                      JumpCase{"last frame", 3000, 1000, kStartMs / 1000 + 2999, true, 2999},
+                      JumpCase{"between frames", 1500, 2000, kStartMs / 1000 + 1001, true, 500},
+                      JumpCase{"small log", 50, 1000, kStartMs / 1000 + 20, true, 20},
                       // Within the window after the last frame.
-                      JumpCase{"just after the end", 100, 1000, kStartMs / 1000 + 150, 99},
-                      JumpCase{"far after the end", 100, 1000, kStartMs / 1000 + 1000, -1}));
+                      JumpCase{"just after the end", 100, 1000, kStartMs / 1000 + 150, true, 99},
+                      // The search stops at the start of the last frame: the one before was read.
+                      JumpCase{"far after the end", 100, 1000, kStartMs / 1000 + 1000, false, 98},
+                      JumpCase{"far after the end of a large log", 3000, 1000, kStartMs / 1000 + 9000, false,
+                               2998}));
 
 TEST(LogTimeScan, JumpBeforeTheStartStopsAtTheStartOfTheLog) {
     const GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 3000, 1000, 600);
     const LogTimeScan::Jump jump = JumpIn(log.bytes, kStartMs / 1000 - 500);
     EXPECT_FALSE(jump.inWindow);
     EXPECT_EQ(jump.position, 0u);
+    EXPECT_FALSE(jump.behindFrame);
 }
 
 TEST(LogTimeScan, JumpInAGapFindsNoFrame) {
@@ -144,6 +152,9 @@ TEST(LogTimeScan, JumpInAGapFindsNoFrame) {
     log.bytes += later.bytes;
     const LogTimeScan::Jump jump = JumpIn(log.bytes, kStartMs / 1000 + 300);
     EXPECT_FALSE(jump.inWindow);
+    // The frame before where the search stopped, from the first part of the log.
+    ASSERT_TRUE(jump.behindFrame);
+    EXPECT_LT(jump.towMs, kStartMs + 100'000);
 }
 
 TEST(LogTimeScan, JumpSixtySecondsIntoTheWeekOfALogThatCrossesIt) {

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
@@ -25,6 +28,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -49,6 +53,23 @@ class PlaybackDialogTest : public ::testing::Test {
         Edit(Dlg::kFileEdit)->setText(QString::fromStdString(path));
     }
     QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog->Control(id)); }
+    // Every text the edit shows from now on, in order; cleared texts are left out.
+    const QStringList& Record(int id) {
+        auto& texts = *recorded.emplace_back(std::make_unique<QStringList>());
+        QObject::connect(Edit(id), &QLineEdit::textChanged, [&texts](const QString& text) {
+            if (!text.isEmpty()) texts.push_back(text);
+        });
+        return texts;
+    }
+    void Jump(const char* second) {
+        Edit(Dlg::kJumpTime)->setText(QString::fromLatin1(second));
+        dialog->OnJumpToTime();
+        ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
+    }
+    void Scan() {
+        dialog->OnScanTimeSpan();
+        ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
+    }
     template <typename Widget>
     Widget* Control(int id) const {
         return qobject_cast<Widget*>(dialog->Control(id));
@@ -97,6 +118,7 @@ class PlaybackDialogTest : public ::testing::Test {
     std::unique_ptr<Dlg> dialog;
     GeneratedLog log;
     std::string path;
+    std::vector<std::unique_ptr<QStringList>> recorded;
 };
 
 TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
@@ -154,6 +176,8 @@ TEST_F(PlaybackDialogTest, RepeatStartsTheFileAgainAtItsEnd) {
 
 TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 0));
+    const QStringList& statuses = Record(Dlg::kScanStatus);
+    const QStringList& searches = Record(Dlg::kSearchStatus);
     Edit(Dlg::kJumpTime)->setText(QStringLiteral("350"));
     ASSERT_TRUE(Control<QPushButton>(Dlg::kJump)->isEnabled());
     dialog->OnJumpToTime();
@@ -165,14 +189,11 @@ TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
     EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
     EXPECT_EQ(Edit(Dlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
     EXPECT_EQ(Edit(Dlg::kEndTime)->text(), QStringLiteral("GPS End Time = 2300 : 000499"));
-    EXPECT_EQ(Edit(Dlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
+    EXPECT_EQ(statuses, (QStringList{"Scanning [PVT1B] ", "Scan Done", "Jumping [PVT1B]", "Jump Done"}));
+    EXPECT_EQ(searches, (QStringList{"Looking for start location ", "Start location found at "}));
+    EXPECT_EQ(Edit(Dlg::kFoundPosition)->text().trimmed().toStdString(), std::to_string(log.pvts[150].end));
 
-    const QString picture = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
-    if (!picture.isEmpty()) {
-        dialog->show();
-        PumpEvents();
-        EXPECT_TRUE(dialog->grab().save(QDir(picture).filePath(QStringLiteral("dialogs2-playback.png"))));
-    }
+    SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback.png"));
 
     ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
     dialog->OnPlayPause();  // resumes from the byte behind the chosen frame
@@ -192,6 +213,89 @@ TEST_F(PlaybackDialogTest, JumpBeforeTheStartIsToldAndPausesNearTheStart) {
     EXPECT_EQ(prompter.questions[0].text, "Jump Time entered is before Start Time.  Start Time will be used.");
     EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
     EXPECT_LT(dialog->Position(), log.pvts[2].end);
+}
+
+// Each jump's boxes are answered before its playback opens, and what the dialog shows afterwards
+// is that jump's, not the one before: no time before the start, the last frame read near the end.
+TEST_F(PlaybackDialogTest, EachJumpShowsTheTimeOfWhereItsPlaybackStarts) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 40));
+    std::vector<bool> openWhileAsked;
+    prompter.beforeAnswer = [&] {
+        openWhileAsked.push_back(configurator.IsPlaybackFileOpen() || dialog->GetState() != Dlg::kStopped);
+    };
+    Jump("350");
+    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
+    dialog->StopPlayback();
+
+    Jump("100");
+    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_EQ(dialog->Position(), 0u);
+    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QString());
+    EXPECT_EQ(Edit(Dlg::kScanStatus)->text(), QStringLiteral("Jump Done"));
+    dialog->StopPlayback();
+
+    Jump("900");
+    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_GE(dialog->Position(), log.pvts[298].end);
+    EXPECT_LT(dialog->Position(), log.pvts[299].end);
+    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000498 (s)"));
+
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[1].text, "Jump Time entered is after End Time.  End Time will be used.");
+    EXPECT_EQ(openWhileAsked, (std::vector<bool>{false, false}));
+}
+
+TEST_F(PlaybackDialogTest, JumpWhoseFileGoesWhileItsBoxIsOpenEndsWithTheScan) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
+    prompter.beforeAnswer = [&] { std::remove(path.c_str()); };
+    Jump("100");
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[1].text, "Cannot open input file.");
+    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_EQ(Edit(Dlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
+    EXPECT_EQ(Edit(Dlg::kSearchStatus)->text(), QString());
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+}
+
+TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
+    Scan();
+    ASSERT_EQ(Edit(Dlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
+    Control<QRadioButton>(Dlg::kRadioBinary)->click();
+    Edit(Dlg::kMessageName)->setText(QStringLiteral("HEADING7B"));
+    const QStringList& statuses = Record(Dlg::kScanStatus);
+
+    Scan();
+    EXPECT_EQ(Edit(Dlg::kStartTime)->text(), QString());
+    EXPECT_EQ(Edit(Dlg::kEndTime)->text(), QString());
+    Jump("210");
+    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    EXPECT_EQ(Edit(Dlg::kSearchStatus)->text(), QString());
+    EXPECT_EQ(Edit(Dlg::kFoundPosition)->text(), QString());
+    SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback-absent.png"));
+
+    const std::string absent = "No [HEADING7B] message was found in the log.";
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[0].text, absent);
+    EXPECT_EQ(prompter.questions[1].text, absent);
+    EXPECT_EQ(statuses,
+              (QStringList{"Scanning [HEADING7B] ", "Scan Done", "Scanning [HEADING7B] ", "Scan Done"}));
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+}
+
+TEST_F(PlaybackDialogTest, AnotherFileClearsWhatWasFoundInTheLastOne) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
+    Jump("210");
+    dialog->StopPlayback();
+    for (int id : {Dlg::kScanStatus, Dlg::kStartTime, Dlg::kEndTime, Dlg::kSearchStatus, Dlg::kFoundPosition,
+                   Dlg::kReadTime})
+        ASSERT_FALSE(Edit(id)->text().isEmpty()) << id;
+
+    Edit(Dlg::kFileEdit)->setText(QString::fromStdString(path + ".other"));
+    for (int id : {Dlg::kScanStatus, Dlg::kStartTime, Dlg::kEndTime, Dlg::kSearchStatus, Dlg::kFoundPosition,
+                   Dlg::kReadTime, Dlg::kBytesRead})
+        EXPECT_EQ(Edit(id)->text(), QString()) << id;
 }
 
 struct JumpTextCase {
