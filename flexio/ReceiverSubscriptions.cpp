@@ -62,6 +62,12 @@ void ReceiverSubscriptions::Add(const std::string& name) {
     }
 }
 
+bool ReceiverSubscriptions::HoldsAnInput() const {
+    for (const Held& held : held_)
+        if (held.deviceId != -1) return true;
+    return false;
+}
+
 void ReceiverSubscriptions::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled) {

@@ -37,6 +37,8 @@ class ReceiverSubscriptions {
     // held now.
     void Add(const std::string& name);
     const std::vector<std::string>& Names() const { return names_; }
+    // Whether the names are subscribed on an input now, open or closed since without its event.
+    bool HoldsAnInput() const;
 
     // Enabled: subscribes on the followed inputs open now and follows connection events.
     // Disabled: drops every subscription and ignores connection events.
