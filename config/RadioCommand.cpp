@@ -6,15 +6,6 @@
 
 namespace {
 
-// The number with up to six decimals and no trailing zeros: 450.125, 403.
-std::string FrequencyField(const std::string& text) {
-    if (text.empty()) return "";
-    std::string number = FormatString("%.6f", ParseRadioDouble(text));
-    while (number.back() == '0') number.pop_back();
-    if (number.back() == '.') number.pop_back();
-    return number;
-}
-
 const char* WidthField(RadioChannelWidth width) {
     switch (width) {
         case RadioChannelWidth::k12_5kHz:
@@ -39,7 +30,7 @@ std::string RadioCommand(const RadioSettings& settings) {
         return "";
     }
     std::string arguments = settings.on ? "ON" : "OFF";
-    arguments += "," + FrequencyField(settings.frequency);
+    arguments += "," + RadioFrequencyText(settings.frequency).value_or("");
     arguments += "," + settings.power;
     arguments += ",";
     if (!settings.threshold.empty()) arguments += FormatString("%f", ParseRadioDouble(settings.threshold));

@@ -17,10 +17,10 @@ struct RadioSettings {
     RadioProtocol protocol = RadioProtocol::kNone;
 };
 
-// "[RADIO]ON,450.125,500,-110.000000,12,12.5,1\r\n". The frequency goes out as the number read
-// from the text, so text after it (a ',' typed into the edit) cannot shift the fields; the
-// threshold as "%f" and the id as "%d" of their numbers; empty fields stay empty. "" when the
-// frequency, threshold or network id fails its check.
+// "[RADIO]ON,450.125,500,-110.000000,12,12.5,1\r\n". The frequency goes out as typed ("440.500"
+// stays "440.500"), which its check allows only for a plain decimal number, so nothing typed can
+// shift the fields; the threshold as "%f" and the id as "%d" of their numbers; empty fields stay
+// empty. "" when the frequency, threshold or network id fails its check.
 std::string RadioCommand(const RadioSettings& settings);
 
 // The status request of Retrieve and of an acknowledged "[RADIO]".

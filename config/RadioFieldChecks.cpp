@@ -24,13 +24,17 @@ RadioFieldCheck CheckRange(const std::string& text, double low, double high, con
     return RangeLabels(low, high);
 }
 
-// The whole text as a signed integer, blanks around it allowed.
-std::optional<long> WholeInteger(const std::string& text) {
+std::string WithoutBlanksAround(const std::string& text) {
     size_t begin = 0;
     while (begin < text.size() && IsBlank(text[begin])) ++begin;
     size_t end = text.size();
     while (end > begin && IsBlank(text[end - 1])) --end;
-    const std::string digits = text.substr(begin, end - begin);
+    return text.substr(begin, end - begin);
+}
+
+// The whole text as a signed integer, blanks around it allowed.
+std::optional<long> WholeInteger(const std::string& text) {
+    const std::string digits = WithoutBlanksAround(text);
     if (digits.empty()) return std::nullopt;
     errno = 0;
     char* stop = nullptr;
@@ -43,11 +47,28 @@ std::optional<long> WholeInteger(const std::string& text) {
 
 double ParseRadioDouble(const std::string& text) { return StringToDouble(text); }
 
-int ParseRadioInt(const std::string& text) {
-    return StringToIntInRange(text).value_or(0);
+int ParseRadioInt(const std::string& text) { return StringToIntInRange(text).value_or(0); }
+
+std::optional<std::string> RadioFrequencyText(const std::string& text) {
+    const std::string number = WithoutBlanksAround(text);
+    bool digit = false;
+    bool point = false;
+    for (char c : number) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
+    return number;
 }
 
 RadioFieldCheck CheckRadioFrequency(const std::string& text) {
+    if (!text.empty() && !RadioFrequencyText(text))
+        return RangeLabels(kMinRadioFrequency, kMaxRadioFrequency);
     return CheckRange(text, kMinRadioFrequency, kMaxRadioFrequency, "Frequency Valid");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The checks of the radio dialog's typed fields and the labels they show.
 
+#include <optional>
 #include <string>
 
 // The radio's over-the-air protocols in the order of their buttons; kNone while none is chosen.
@@ -28,7 +29,13 @@ double ParseRadioDouble(const std::string& text);
 // The integer at the start of the text, 0 when there is none or it does not fit an int.
 int ParseRadioInt(const std::string& text);
 
-// Empty text is valid (the field is sent empty); otherwise the number must lie in the range.
+// The frequency as it is sent: the typed text without the blanks around it, when that is a plain
+// decimal number (digits with at most one '.'), so that nothing typed after the number (a ',', a
+// line end, "MHz") reaches the command; none for any other text.
+std::optional<std::string> RadioFrequencyText(const std::string& text);
+
+// Empty text is valid (the field is sent empty); otherwise the number must lie in the range. The
+// frequency must also be a plain decimal number.
 RadioFieldCheck CheckRadioFrequency(const std::string& text);
 RadioFieldCheck CheckRadioThreshold(const std::string& text);
 // Empty or -1 (disabled) or 0 up to the protocol's limit (255 for the Pacific Crest protocols,

@@ -62,6 +62,12 @@ void ReceiverSubscriptions::Add(const std::string& name) {
     }
 }
 
+bool ReceiverSubscriptions::HoldsAnInput() const {
+    for (const Held& held : held_)
+        if (held.deviceId != -1) return true;
+    return false;
+}
+
 void ReceiverSubscriptions::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled) {
@@ -92,23 +98,32 @@ void ReceiverSubscriptions::OnConnectionEvent(int deviceId, int event) {
     }
 }
 
-bool ReceiverSubscriptions::SendCommand(const std::string& text) {
-    bool taken = false;
+template <typename SerialSend, typename NetworkSend>
+bool ReceiverSubscriptions::SendOnOpenInputs(SendResult result, SerialSend serial, NetworkSend network) {
+    bool anyTook = false;
+    bool last = false;
     if (inputs_.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) != -1) {
-        taken = inputs_.SendCommand(text, window_, CQZTFlexIOConfigurator::kReceiverChannel);
+        last = serial();
+        anyTook = last;
     }
-    if (inputs_.GetEthernetInputId() != -1) taken = inputs_.SendEthernetCommand(text, window_) || taken;
-    return taken;
+    if (inputs_.GetEthernetInputId() != -1) {
+        last = network();
+        anyTook = anyTook || last;
+    }
+    return result == SendResult::kLastSend ? last : anyTook;
 }
 
-bool ReceiverSubscriptions::SendBytes(const void* bytes, int length) {
-    bool taken = false;
-    if (inputs_.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) != -1) {
-        taken = inputs_.SendBytes(bytes, length, window_, CQZTFlexIOConfigurator::kReceiverChannel);
-    }
-    if (inputs_.GetEthernetInputId() != -1)
-        taken = inputs_.SendEthernetBytes(bytes, length, window_) || taken;
-    return taken;
+bool ReceiverSubscriptions::SendCommand(const std::string& text, SendResult result) {
+    return SendOnOpenInputs(
+        result, [&] { return inputs_.SendCommand(text, window_, CQZTFlexIOConfigurator::kReceiverChannel); },
+        [&] { return inputs_.SendEthernetCommand(text, window_); });
+}
+
+bool ReceiverSubscriptions::SendBytes(const void* bytes, int length, SendResult result) {
+    return SendOnOpenInputs(
+        result,
+        [&] { return inputs_.SendBytes(bytes, length, window_, CQZTFlexIOConfigurator::kReceiverChannel); },
+        [&] { return inputs_.SendEthernetBytes(bytes, length, window_); });
 }
 
 int ReceiverSubscriptions::OpenDeviceId(int index) const {

@@ -37,6 +37,8 @@ class ReceiverSubscriptions {
     // held now.
     void Add(const std::string& name);
     const std::vector<std::string>& Names() const { return names_; }
+    // Whether the names are subscribed on an input now, open or closed since without its event.
+    bool HoldsAnInput() const;
 
     // Enabled: subscribes on the followed inputs open now and follows connection events.
     // Disabled: drops every subscription and ignores connection events.
@@ -52,10 +54,14 @@ class ReceiverSubscriptions {
     // the subscriptions were made on: late events and events of other channels change nothing.
     void OnConnectionEvent(int deviceId, int event);
 
-    // On the receiver's serial channel and the network input, each when open; true when any
-    // of them took it. The caller supplies the line end.
-    bool SendCommand(const std::string& text);
-    bool SendBytes(const void* bytes, int length);
+    // What a send on the open inputs reports: whether any of them took it, or the result of the
+    // last send made (the network input's when both are open).
+    enum class SendResult { kAnyTook, kLastSend };
+
+    // On the receiver's serial channel and the network input, each when open; false when
+    // neither is open. The caller supplies the line end.
+    bool SendCommand(const std::string& text, SendResult result = SendResult::kAnyTook);
+    bool SendBytes(const void* bytes, int length, SendResult result = SendResult::kAnyTook);
 
   private:
     static constexpr int kSourceCount = 3;
@@ -65,6 +71,10 @@ class ReceiverSubscriptions {
         int deviceId = -1;
         std::vector<std::string> names;
     };
+
+    // Sends through serial on the receiver's channel and network on the network input, each when open.
+    template <typename SerialSend, typename NetworkSend>
+    bool SendOnOpenInputs(SendResult result, SerialSend serial, NetworkSend network);
 
     bool Follows(int index) const { return (sources_ & (1u << index)) != 0; }
     int OpenDeviceId(int index) const;

@@ -26,11 +26,8 @@ namespace {
 
 constexpr unsigned kFollowedInputs =
     ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource;
-
-bool ClosesAnInput(int event) {
-    return event == FLEXIO_SERIAL_CLOSED || event == FLEXIO_SERIAL_FAILED ||
-           event == FLEXIO_ETHERNET_CLOSED || event == FLEXIO_ETHERNET_FAILED;
-}
+constexpr ReceiverSubscriptions::Source kReplyInputs[] = {ReceiverSubscriptions::kSerialSource,
+                                                          ReceiverSubscriptions::kNetworkSource};
 
 }  // namespace
 
@@ -82,7 +79,7 @@ CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& promp
     standing_.Add("[??]");
     if (handle_ != kNoWindow) configurator_.RegisterEventWindow(handle_);
     standing_.SetEnabled(true);
-    ResetReplySubscriptions();
+    for (size_t input = 0; input < replies_.size(); ++input) ResetReplySubscriptions(input);
 }
 
 CTerminalWnd::~CTerminalWnd() {
@@ -115,21 +112,26 @@ intptr_t CTerminalWnd::OnPacketMessage(WindowMessage& msg) {
 
 void CTerminalWnd::OnLinkEvent(int deviceId, int event) {
     standing_.OnConnectionEvent(deviceId, event);
-    // The keywords typed for an input are dropped with it; the standing ones return on reopening.
-    if (ClosesAnInput(event)) {
-        ResetReplySubscriptions();
-    } else {
-        replies_->OnConnectionEvent(deviceId, event);
+    for (size_t input = 0; input < replies_.size(); ++input) {
+        ReceiverSubscriptions& replies = *replies_[input];
+        const bool held = replies.HoldsAnInput();
+        replies.OnConnectionEvent(deviceId, event);
+        // The keywords typed for an input are dropped with it; the standing ones return on reopening.
+        if (held && !replies.HoldsAnInput()) ResetReplySubscriptions(input);
     }
 }
 
-void CTerminalWnd::ResetReplySubscriptions() {
-    replies_.reset();
-    replies_ = std::make_unique<ReceiverSubscriptions>(configurator_, handle_, kFollowedInputs);
-    replies_->SetEnabled(true);
+void CTerminalWnd::ResetReplySubscriptions(size_t input) {
+    replies_[input].reset();
+    replies_[input] = std::make_unique<ReceiverSubscriptions>(configurator_, handle_, kReplyInputs[input]);
+    replies_[input]->SetEnabled(true);
 }
 
-std::vector<std::string> CTerminalWnd::ReplyKeywords() const { return replies_->Names(); }
+std::vector<std::string> CTerminalWnd::ReplyKeywords(ReceiverSubscriptions::Source input) const {
+    for (size_t index = 0; index < replies_.size(); ++index)
+        if (kReplyInputs[index] == input) return replies_[index]->Names();
+    return {};
+}
 
 void CTerminalWnd::FocusCommandEdit() { edit_->setFocus(Qt::OtherFocusReason); }
 
@@ -143,7 +145,11 @@ void CTerminalWnd::SendTypedCommand() {
     edit_->clear();
     if (text.empty()) return;
     AddOutputLine(text, false);
-    if (std::optional<std::string> keyword = TerminalReplyKeyword::For(text)) replies_->Add(*keyword);
+    if (std::optional<std::string> keyword = TerminalReplyKeyword::For(text)) {
+        // Only on the inputs open now: one that opens later does not take it.
+        for (const auto& replies : replies_)
+            if (replies->HoldsAnInput()) replies->Add(*keyword);
+    }
     // With no input open nothing is sent, and nothing is said.
     standing_.SendCommand(text + "\r\n");
 }

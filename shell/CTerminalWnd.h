@@ -8,6 +8,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -64,8 +65,9 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     bool IsScriptRunning() const { return runner_.IsRunning(); }
 
     const TerminalHistory& History() const { return history_; }
-    // The bracketed names subscribed for typed commands since their input opened.
-    std::vector<std::string> ReplyKeywords() const;
+    // The bracketed names typed while the input (kSerialSource or kNetworkSource) was open and
+    // subscribed on it until it closes.
+    std::vector<std::string> ReplyKeywords(ReceiverSubscriptions::Source input) const;
     CPaneTrafficList* GetOutputTree() const { return tree_; }
     QLineEdit* GetCommandEdit() const { return edit_; }
     QPushButton* GetSendButton() const { return sendButton_; }
@@ -86,8 +88,8 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     intptr_t OnPacketMessage(WindowMessage& msg);
     void OnLinkEvent(int deviceId, int event);
     void ShowScriptState();
-    // Replies of typed commands start again with none, on the inputs open now.
-    void ResetReplySubscriptions();
+    // The replies of typed commands on one input start again with none.
+    void ResetReplySubscriptions(size_t input);
 
     CQZTFlexIOConfigurator& configurator_;
     Prompter& prompter_;
@@ -107,5 +109,6 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     CInputByFile* fileDialog_ = nullptr;
     // Last: made after the handle and dropped before it goes.
     ReceiverSubscriptions standing_;
-    std::unique_ptr<ReceiverSubscriptions> replies_;
+    // Per input, in the order of kReplyInputs: each input's typed keywords go when it closes.
+    std::array<std::unique_ptr<ReceiverSubscriptions>, 2> replies_;
 };

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "config/ProfileFileEditFailure.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
@@ -232,8 +233,10 @@ void CConfigureUserProfileDlg::OnEditProfileFile() {
         ShowMessage("The Profile File Name is empty. Please choose a file and try again");
         return;
     }
-    if (!Prompts().OpenDocument(file))
-        ShowMessage("An unexpected error occurred trying to open file " + file + ".");
+    ProfileFileEditFailure failure = CheckProfileFileOpens(file);
+    if (failure == ProfileFileEditFailure::kNone && !Prompts().OpenDocument(file))
+        failure = ProfileFileEditFailure::kUnexpected;
+    if (failure != ProfileFileEditFailure::kNone) ShowMessage(ProfileFileEditFailureText(failure, file));
 }
 
 bool CConfigureUserProfileDlg::SendCommand(const std::string& text) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "config/RadioCommand.h"
 #include "config/RadioFieldChecks.h"
 #include "config/RadioStatus.h"
@@ -23,7 +25,18 @@ TEST(RadioFieldChecksTest, FrequencyAndThresholdRanges) {
         {"473.1", false, "Min 403.000000", "Max 473.000000"},
         {"abc", false, "Min 403.000000", "Max 473.000000"},
         {"", true, "Min 403.000000", "Max 473.000000"},
-        {"450.125MHz", true, "Frequency Valid", ""},
+        {"440.500", true, "Frequency Valid", ""},
+        {" 440.500 ", true, "Frequency Valid", ""},
+        {"403.", true, "Frequency Valid", ""},
+        {"450.125MHz", false, "Min 403.000000", "Max 473.000000"},
+        {"440,5", false, "Min 403.000000", "Max 473.000000"},
+        {"450.125,1000", false, "Min 403.000000", "Max 473.000000"},
+        {"+440", false, "Min 403.000000", "Max 473.000000"},
+        {"4.4e2", false, "Min 403.000000", "Max 473.000000"},
+        {"0x1B8", false, "Min 403.000000", "Max 473.000000"},
+        {"440.1.2", false, "Min 403.000000", "Max 473.000000"},
+        {".", false, "Min 403.000000", "Max 473.000000"},
+        {"  ", false, "Min 403.000000", "Max 473.000000"},
         {"NAN", false, "Min 403.000000", "Max 473.000000"},
         {"INF", false, "Min 403.000000", "Max 473.000000"},
         {"1e300", false, "Min 403.000000", "Max 473.000000"},
@@ -93,13 +106,30 @@ TEST(RadioCommandTest, BuildsTheFieldsFromTheCheckedValues) {
     wide.protocol = RadioProtocol::kTrimtalkGmsk;
     wide.networkId = "-1";
     EXPECT_EQ(RadioCommand(wide), "[RADIO]ON,403,500,-110.000000,-1,25.0,3\r\n");
+
+    RadioSettings typed{true, "440.500", "", "", "", RadioChannelWidth::kNone, RadioProtocol::kNone};
+    EXPECT_EQ(RadioCommand(typed), "[RADIO]ON,440.500,,,,,\r\n") << "the frequency goes out as typed";
+    typed.frequency = " 403.0 ";
+    EXPECT_EQ(RadioCommand(typed), "[RADIO]ON,403.0,,,,,\r\n");
+}
+
+TEST(RadioCommandTest, NumbersAreReadAndWrittenWithADecimalPointUnderACommaLocale) {
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    struct RestoreLocale {
+        ~RestoreLocale() { std::setlocale(LC_ALL, "C"); }
+    } restore;
+    RadioSettings settings{true, "440.500", "", "-110.5", "", RadioChannelWidth::kNone, RadioProtocol::kNone};
+    EXPECT_EQ(RadioCommand(settings), "[RADIO]ON,440.500,,-110.500000,,,\r\n");
+    settings.frequency = "440,5";
+    EXPECT_FALSE(CheckRadioFrequency(settings.frequency).valid);
+    EXPECT_EQ(RadioCommand(settings), "");
 }
 
 TEST(RadioCommandTest, TypedTextCannotShiftOrBreakTheFields) {
     RadioSettings settings{true, "450.125,1000", "", "", "", RadioChannelWidth::kNone, RadioProtocol::kNone};
-    EXPECT_EQ(RadioCommand(settings), "[RADIO]ON,450.125,,,,,\r\n");
+    EXPECT_EQ(RadioCommand(settings), "");
     settings.frequency = "450\r\n[RESET]";
-    EXPECT_EQ(RadioCommand(settings), "[RADIO]ON,450,,,,,\r\n");
+    EXPECT_EQ(RadioCommand(settings), "");
     settings.frequency = "500";  // out of range
     EXPECT_EQ(RadioCommand(settings), "");
     settings.frequency = "";

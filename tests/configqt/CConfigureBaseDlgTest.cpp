@@ -115,9 +115,9 @@ TEST_F(CConfigureBaseDlgTest, AnInputOpenedWhileVisibleIsFollowedAndAHiddenDialo
     EXPECT_TRUE(dialog.names.empty()) << "a hidden dialog ignores the opened event";
 }
 
-TEST_F(CConfigureBaseDlgTest, HidingDropsTheKeywordsSubscribedWhileVisibleAndTheResultIsTruthful) {
+TEST_F(CConfigureBaseDlgTest, HidingDropsTheKeywordsSubscribedWhileVisible) {
     dialog.show();
-    EXPECT_FALSE(dialog.SubscribeKeyword("[VERSION]")) << "no input is open";
+    EXPECT_TRUE(dialog.SubscribeKeyword("[VERSION]")) << "no input is open";
     EXPECT_EQ(dialog.GetReplyKeywordCount(), 0);
 
     OpenPort();
@@ -134,6 +134,18 @@ TEST_F(CConfigureBaseDlgTest, HidingDropsTheKeywordsSubscribedWhileVisibleAndThe
     dialog.show();
     AskReceiver();
     EXPECT_EQ(dialog.names.size(), 2u) << "listed, so the next show subscribes it again";
+}
+
+TEST_F(CConfigureBaseDlgTest, AHiddenDialogSubscribesNothingAndListsNothing) {
+    OpenPort();
+    EXPECT_TRUE(dialog.SubscribeKeyword("[VERSION]"));
+    EXPECT_EQ(dialog.GetReplyKeywordCount(), 0);
+    AskReceiver();
+    EXPECT_TRUE(dialog.names.empty());
+
+    dialog.show();
+    AskReceiver();
+    EXPECT_TRUE(dialog.names.empty()) << "not listed, so the show does not subscribe it";
 }
 
 TEST_F(CConfigureBaseDlgTest, RemovingAKeywordEndsItsPackets) {

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <functional>
 
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "platform/qt/DialogControl.h"
+#include "platform/qt/QtPrompter.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/support/FakeClock.h"
 
@@ -173,6 +178,66 @@ TEST_F(ProfileDialogTest, ListUseAndDeleteFollowTheReceiver) {
     FindControl<QPushButton>(*dialog, Dlg::kShowList)->click();
     ASSERT_TRUE(DrainUntil([&] { return list->count() == 1; }));
     EXPECT_EQ(list->itemText(0), QStringLiteral("ROVER"));
+}
+
+struct EditFailureCase {
+    const char* name;  // in the test's folder; "" for an empty edit
+    const char* text;  // with %1 for the whole path
+};
+
+TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
+    WriteFile("[DATUM]WGS84\r\n");
+    const EditFailureCase cases[] = {
+        {"", "The Profile File Name is empty. Please choose a file and try again"},
+        {"rover.kpf", "File %1 was not found."},
+        {"absent/rover.kpf", "The specified path for %1 was not found."},
+        {"base.kpf/rover.kpf", "The specified path for %1 was not found."},
+        {".", "The specified path for %1 was not found."},
+    };
+    for (const EditFailureCase& c : cases) {
+        prompter.questions.clear();
+        const QString file = *c.name != '\0' ? dir.filePath(QString::fromLatin1(c.name)) : QString();
+        Get<QLineEdit>(Dlg::kFileName)->setText(file);
+        FindControl<QPushButton>(*dialog, Dlg::kEditFile)->click();
+        ASSERT_EQ(prompter.questions.size(), 1u) << c.name;
+        EXPECT_EQ(prompter.questions[0].text, QString::fromLatin1(c.text).arg(file).toStdString());
+    }
+    EXPECT_TRUE(prompter.openedDocuments.empty());
+
+    prompter.questions.clear();
+    Get<QLineEdit>(Dlg::kFileName)->setText(path);
+    FindControl<QPushButton>(*dialog, Dlg::kEditFile)->click();
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_EQ(prompter.openedDocuments, std::vector<std::string>{path.toStdString()});
+
+    prompter.SetOpenResult(false);
+    FindControl<QPushButton>(*dialog, Dlg::kEditFile)->click();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text,
+              "An unexpected error occurred trying to open file " + path.toStdString() + ".");
+}
+
+// The box as the program shows it, through the desktop's message box.
+TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
+    QtPrompter desktop;
+    Dlg shown(configurator, *frame, receiverPort, desktop, clock, frame.get());
+    shown.show();
+    const QString file = dir.filePath(QStringLiteral("<b>rover&amp;.kpf"));
+    FindControl<QLineEdit>(shown, Dlg::kFileName)->setText(file);
+    QString boxText;
+    bool plain = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        boxText = box->text();
+        plain = box->textFormat() == Qt::PlainText;
+        SavePicture(shown, QStringLiteral("profiles-edit-failure-dialog.png"));
+        SavePicture(*box, QStringLiteral("profiles-edit-failure-box.png"));
+        box->accept();
+    });
+    FindControl<QPushButton>(shown, Dlg::kEditFile)->click();
+    EXPECT_EQ(boxText.toStdString(), QStringLiteral("File %1 was not found.").arg(file).toStdString());
+    EXPECT_TRUE(plain);
 }
 
 }  // namespace

@@ -55,24 +55,28 @@ TEST_F(RadioDialogTest, SendIsAcknowledgedAndTheStatusFillsTheControls) {
     EXPECT_FALSE(dialog->IsTimerRunning());
 
     Get<QRadioButton>(Dlg::kRadioOn)->click();
-    // Text after the number cannot shift the command's fields.
-    Get<QLineEdit>(Dlg::kFrequency)->setText(QStringLiteral("450.125,1000"));
     Get<QListWidget>(Dlg::kPower)->setCurrentRow(3);
     Get<QLineEdit>(Dlg::kThreshold)->setText(QStringLiteral("-110"));
     Get<QLineEdit>(Dlg::kNetworkId)->setText(QStringLiteral("12"));
     Get<QRadioButton>(Dlg::kWidth12_5)->click();
     Get<QRadioButton>(Dlg::kPacificCrest4Fsk)->click();
+    // Text after the number would shift the command's fields: it is refused.
+    Get<QLineEdit>(Dlg::kFrequency)->setText(QStringLiteral("450.125,1000"));
+    EXPECT_FALSE(SendEnabled());
+    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Min 403.000000"));
+    Get<QLineEdit>(Dlg::kFrequency)->setText(QStringLiteral("440.500"));
     EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Frequency Valid"));
     EXPECT_EQ(Get<QLabel>(Dlg::kThresholdMin)->text(), QStringLiteral("Threshold Valid"));
     EXPECT_EQ(Get<QLabel>(Dlg::kNetworkIdRange)->text(), QStringLiteral("Id Valid"));
     ASSERT_TRUE(SendEnabled());
     Get<QPushButton>(Dlg::kSend)->click();
-    EXPECT_TRUE(receiver.Protocol().WaitForLine("[RADIO]ON,450.125,500,-110.000000,12,12.5,1\r\n", kWaitMs));
+    // The frequency as typed, trailing zeros and all.
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[RADIO]ON,440.500,500,-110.000000,12,12.5,1\r\n", kWaitMs));
     ASSERT_TRUE(
         DrainUntil([&] { return Get<QLineEdit>(Dlg::kSerialNumber)->text() == QStringLiteral("SN123"); }));
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]RADIOSTAT,ONCE\r\n", kWaitMs));
 
-    EXPECT_EQ(Get<QLineEdit>(Dlg::kFrequency)->text(), QStringLiteral("450.125"));
+    EXPECT_EQ(Get<QLineEdit>(Dlg::kFrequency)->text(), QStringLiteral("440.500"));
     EXPECT_EQ(Get<QListWidget>(Dlg::kPower)->currentItem()->text(), QStringLiteral("500"));
     EXPECT_EQ(Get<QLineEdit>(Dlg::kThreshold)->text(), QStringLiteral("-110.000000"));
     EXPECT_EQ(Get<QLineEdit>(Dlg::kNetworkId)->text(), QStringLiteral("12"));

@@ -47,8 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Values, ObsforgeSettingTextTest,
                                            StoredCase{"Lon D", "-0", "-0"}, StoredCase{"Lat M", "5", "  5"},
                                            StoredCase{"Lat S", "34.5", "    34.500"},
                                            StoredCase{"Height", "10.25", "  10.250"},
-                                           StoredCase{"Start Week", "-2200", "2200"},
-                                           StoredCase{"Start Tow", "0345600", "345600"},
-                                           StoredCase{"End Tow", "604800", "604800"}));
+                                           StoredCase{"Start Week", "2200", "2200"},
+                                           StoredCase{"Start Week", "-204", " 204"},
+                                           StoredCase{"End Week", "22001", "2200"},
+                                           StoredCase{"Start Tow", "86400", " 86400"},
+                                           StoredCase{"End Tow", "604800", "604800"},
+                                           StoredCase{"End Tow", "6048001", "604800"}));
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(ObsforgeDialogTest, KeepsItsOptionsInTheProfileStore) {
     Edit(kObsforgeMarkerName)->setText("ABCDEFGHIJ");
     Check(kObsforgeStartTime)->setChecked(true);
     Edit(kObsforgeStartWeek)->setText("2200");
-    Edit(kObsforgeStartTow)->setText("0345600");
+    Edit(kObsforgeStartTow)->setText("345600");
     Edit(kObsforgeLatitudeDegrees)->setText("-0");
     dialog.SaveSettings();
 
@@ -172,6 +172,28 @@ TEST_F(ObsforgeDialogTest, KeepsItsOptionsInTheProfileStore) {
     EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeStartTow))->text(), "345600");
     EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeLatitudeDegrees))->text(), "-0");
     EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeAntennaHeight))->text(), " 0.750");
+}
+
+// Weeks are kept from their first 4 characters and times of week from their first 6.
+TEST_F(ObsforgeDialogTest, StoredWeeksAndTimesOfWeekKeepTheirWidths) {
+    folder.Write("obsforge.ini",
+                 "[Settings]\r\nCk Start Time=1\r\nStart Week=2200\r\nStart Tow=345600\r\n"
+                 "Ck End Time=1\r\nEnd Week=2201\r\nEnd Tow=86400\r\n");
+    CObsforgeDlg stored(&profile, prompter, nullptr);
+    auto box = [&](int id) { return dynamic_cast<QLineEdit*>(stored.Control(id)); };
+    EXPECT_EQ(box(kObsforgeStartWeek)->text(), "2200");
+    EXPECT_EQ(box(kObsforgeStartTow)->text(), "345600");
+    EXPECT_EQ(box(kObsforgeEndWeek)->text(), "2201");
+    EXPECT_EQ(box(kObsforgeEndTow)->text(), "86400");
+
+    box(kObsforgeStartWeek)->setText("22021");
+    box(kObsforgeEndTow)->setText("6048009");
+    stored.SaveSettings();
+    const QtProfileStore reread{QString::fromStdString(folder.PathOf("obsforge.ini"))};
+    EXPECT_EQ(reread.GetString(kObsforgeSettingsSection, "Start Week", ""), "2202");
+    EXPECT_EQ(reread.GetString(kObsforgeSettingsSection, "Start Tow", ""), "345600");
+    EXPECT_EQ(reread.GetString(kObsforgeSettingsSection, "End Week", ""), "2201");
+    EXPECT_EQ(reread.GetString(kObsforgeSettingsSection, "End Tow", ""), "604800");
 }
 
 TEST_F(ObsforgeDialogTest, StartWithAnEmptyListSaysCompleted) {

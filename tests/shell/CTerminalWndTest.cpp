@@ -15,8 +15,8 @@
 #include "shell/CTerminalWnd.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/TempFile.h"
-#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ class CTerminalWndTest : public MessageViewFixture {
 TEST_F(CTerminalWndTest, TypedPingReachesTheReceiverAndItsReplyIsShown) {
     Type(QStringLiteral("[PING]"), Qt::Key_Return);
     EXPECT_TRUE(terminal.GetCommandEdit()->text().isEmpty());
-    EXPECT_EQ(terminal.ReplyKeywords(), std::vector<std::string>{"[PING]"});
+    EXPECT_EQ(terminal.ReplyKeywords(ReceiverSubscriptions::kSerialSource),
+              std::vector<std::string>{"[PING]"});
     ASSERT_TRUE(Spin([&] { return Shows("[PING]1"); }));
     EXPECT_EQ(Lines().front(), "[PING]");
 
@@ -142,13 +143,15 @@ TEST_F(CTerminalWndTest, AMissingScriptFileIsReported) {
 TEST_F(CTerminalWndTest, PausedTerminalShowsNothingAndClosingThePortDropsTypedKeywords) {
     terminal.OnToggleListening();
     Type(QStringLiteral("[PING]"), Qt::Key_Return);
-    Spin([] { return false; }, std::chrono::milliseconds(200));  // room for a paused terminal to show something
+    Spin([] { return false; },
+         std::chrono::milliseconds(200));  // room for a paused terminal to show something
     EXPECT_TRUE(Lines().empty());
     terminal.OnToggleListening();
 
-    ASSERT_EQ(terminal.ReplyKeywords(), std::vector<std::string>{"[PING]"});
+    ASSERT_EQ(terminal.ReplyKeywords(ReceiverSubscriptions::kSerialSource),
+              std::vector<std::string>{"[PING]"});
     ASSERT_TRUE(configurator->CloseSerialInput(kPort));
-    ASSERT_TRUE(Spin([&] { return terminal.ReplyKeywords().empty(); }));
+    ASSERT_TRUE(Spin([&] { return terminal.ReplyKeywords(ReceiverSubscriptions::kSerialSource).empty(); }));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 struct FakeDeviceBehaviour {
     int configureResult = DEVICE_CONFIGURED;
     int openResult = DEVICE_OPEN;
+    int writeResult = FLEXIO_DONE;  // a refused packet is not recorded
     uint64_t position = 0;
 };
 
@@ -23,6 +24,7 @@ public:
 
     int WritePacket(CQZTFlexIOPacket packet, int* written) override {
         std::lock_guard lock(mutex_);
+        if (behaviour_.writeResult != FLEXIO_DONE) return behaviour_.writeResult;
         writtenPackets.emplace_back(packet.GetData(), packet.GetLength());
         if (written != nullptr) *written = packet.GetLength();
         return FLEXIO_DONE;
@@ -66,7 +68,10 @@ public:
         ++releases;
         return FLEXIO_DONE;
     }
-    void SetBehaviour(const Behaviour& behaviour) { behaviour_ = behaviour; }
+    void SetBehaviour(const Behaviour& behaviour) {
+        std::lock_guard lock(mutex_);
+        behaviour_ = behaviour;
+    }
 
     // Hands a packet to the data callback as the device thread would.
     int Emit(const std::string& bytes, int type) {

@@ -50,7 +50,7 @@ bool CConfigureBaseDlg::SubscribeKeyword(const std::string& keyword) {
     for (const std::string& listed : m_replyKeywords)
         if (listed == keyword) return true;
     // A hidden dialog holds no subscriptions.
-    if (!subscriptions_->IsEnabled()) return false;
+    if (!subscriptions_->IsEnabled()) return true;
     // Inputs opened since their events were delivered count too.
     subscriptions_->SubscribeAll();
     const long before = inputs_.SucceededCount();
@@ -58,7 +58,7 @@ bool CConfigureBaseDlg::SubscribeKeyword(const std::string& keyword) {
     if (inputs_.SucceededCount() == before) {
         // Subscribed nowhere: it must not come back at the next show either.
         RebuildSubscriptions();
-        return false;
+        return true;
     }
     m_replyKeywords.push_back(keyword);
     return true;
@@ -94,10 +94,12 @@ void CConfigureBaseDlg::SubscribeAllKeywords() { subscriptions_->SetEnabled(true
 
 void CConfigureBaseDlg::UnsubscribeAllKeywords() { subscriptions_->SetEnabled(false); }
 
-bool CConfigureBaseDlg::SendCommand(const std::string& text) { return subscriptions_->SendCommand(text); }
+bool CConfigureBaseDlg::SendCommand(const std::string& text) {
+    return subscriptions_->SendCommand(text, ReceiverSubscriptions::SendResult::kLastSend);
+}
 
 bool CConfigureBaseDlg::SendBytes(const void* data, int length) {
-    return subscriptions_->SendBytes(data, length);
+    return subscriptions_->SendBytes(data, length, ReceiverSubscriptions::SendResult::kLastSend);
 }
 
 bool CConfigureBaseDlg::StartTimer(unsigned milliseconds) {

@@ -41,7 +41,8 @@ class CConfigureBaseDlg : public QDialog, public MessageTarget {
     // Lists a keyword of 2 or more characters for the next show; false for a shorter one.
     bool AddReplyKeyword(const std::string& keyword);
     // For a visible dialog: subscribes the keyword on the open inputs and lists it when any
-    // subscription took. True when it is listed (already or now); false for a hidden dialog.
+    // subscription took. False only for a keyword under 2 characters; a hidden dialog, or one with
+    // no input open, leaves the list as it was.
     bool SubscribeKeyword(const std::string& keyword);
     // Removes the first equal entry; its subscriptions go with it.
     bool RemoveReplyKeyword(const std::string& keyword);
@@ -55,8 +56,9 @@ class CConfigureBaseDlg : public QDialog, public MessageTarget {
     void SubscribeAllKeywords();
     void UnsubscribeAllKeywords();
 
-    // On the receiver port and the network input, whichever are open; false when neither took it.
-    // The caller supplies the line end.
+    // On the receiver port and the network input, whichever are open: the result of the last send
+    // made (the network input's when both are open), false when neither is open. The caller
+    // supplies the line end.
     bool SendCommand(const std::string& text);
     bool SendBytes(const void* data, int length);
 
