@@ -33,6 +33,14 @@ constexpr ObsforgeSetting kSettings[] = {
     {"Ck Output v2.11", kObsforgeRinex211, S::kCheck, "", 0, ""},
 };
 
+// The text from its first significant digit on (its last zero when it has none).
+std::string SignificantDigits(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t+-0");
+    if (first != std::string::npos) return text.substr(first);
+    const size_t zero = text.rfind('0');
+    return zero == std::string::npos ? text : text.substr(zero);
+}
+
 }  // namespace
 
 std::span<const ObsforgeSetting> ObsforgeDlgSettings() { return kSettings; }
@@ -50,7 +58,9 @@ std::string ObsforgeSettingText(const ObsforgeSetting& setting, const std::strin
             return FormatString(setting.format, value);
         }
         case S::kMagnitude:
-            return FormatString(setting.format, std::abs(ReadFormInt(head)));
+            // Blanks, a sign or leading zeros take no digit's place: "0345600" keeps its last digit.
+            return FormatString(setting.format,
+                                std::abs(ReadFormInt(SignificantDigits(boxText).substr(0, setting.width))));
         case S::kCheck:
             break;
     }

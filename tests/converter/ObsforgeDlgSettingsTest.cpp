@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ObsforgeSettingTextTest,
                                            StoredCase{"End Week", "22001", "2200"},
                                            StoredCase{"Start Tow", "86400", " 86400"},
                                            StoredCase{"End Tow", "604800", "604800"},
-                                           StoredCase{"End Tow", "6048001", "604800"}));
+                                           StoredCase{"End Tow", "6048001", "604800"},
+                                           StoredCase{"Start Tow", "0345600", "345600"},
+                                           StoredCase{"End Tow", " +86400", " 86400"},
+                                           StoredCase{"End Week", "00204", " 204"},
+                                           StoredCase{"End Week", "000", "   0"}));
 
 }  // namespace
