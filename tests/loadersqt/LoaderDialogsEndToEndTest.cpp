@@ -37,6 +37,15 @@ namespace {
 
 using LoaderDialogsEndToEndTest = LoaderEndToEndFixture;
 
+// Shows the firmware dialog with the image and short buffers; true once it has found the receiver.
+bool ShowWithImage(CConfigureLoadFirmwareDlg& dialog, const TempFile& image) {
+    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
+        ->setText(QString::fromStdString(image.Path().string()));
+    qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
+    dialog.show();
+    return PumpUntil([&] { return dialog.ReceiverPortId() == 1; });
+}
+
 TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootLoaderAtItsAddresses) {
     auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
@@ -44,11 +53,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
                    SRecordText::Image(0x9000, 100, 20));
 
     CConfigureLoadFirmwareDlg dialog(configurator, prompter, receiverPort, clock, nullptr);
-    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
-        ->setText(QString::fromStdString(image.Path().string()));
-    qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
-    dialog.show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(ShowWithImage(dialog, image));
 
     // The end is told over the progress window with its whole log.
     prompter.beforeAnswer = [&] {
@@ -76,11 +81,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnUnansweredResetIsToldOfBeforeTheReceiverIsRe
     TempFile image(SRecordText::Image(0x8000, 200, 32));
 
     CConfigureLoadFirmwareDlg dialog(configurator, prompter, receiverPort, clock, nullptr);
-    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
-        ->setText(QString::fromStdString(image.Path().string()));
-    qobject_cast<QComboBox*>(dialog.Control(CConfigureLoadFirmwareDlg::kBufferList))->setCurrentText("Short");
-    dialog.show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(ShowWithImage(dialog, image));
     std::string receivedAtBox;
     prompter.beforeAnswer = [&] { receivedAtBox = ReceivedSoFar(); };
 
