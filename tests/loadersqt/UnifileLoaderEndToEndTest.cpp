@@ -32,6 +32,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -200,6 +201,42 @@ INSTANTIATE_TEST_SUITE_P(Rates, UnifileLoaderEndToEndTest,
                              return info.param.stepsDown ? std::string("PcAtAHigherRate")
                                                          : std::string("PcAtTheReceiversRate");
                          });
+
+// The serial number the receiver reports reaches the download dialog's hardware check: a
+// non-production receiver is warned of the file's odd-numbered I/O-board image.
+TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) {
+    Prepare({115200, 115200, false});
+    ASSERT_FALSE(HasFatalFailure());
+    io->SetProduct("VERIDON", "10500");
+    CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), *frame, *frame, configurator,
+                                receiverPort, prompter, loaderClock, nullptr, kSearchTickMs);
+    prompter.beforeAnswer = [&] {
+        if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
+            SaveWidgetPicture(*download, QStringLiteral("unifile-hardware-warning-receiver.png"));
+    };
+    std::string downloadLog;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>();
+        if (download == nullptr || !download->isVisible() || prompter.questions.empty()) return;
+        downloadLog = download->LogText().toStdString();
+        download->OnClose();
+    });
+    user.start();
+    dialog.show();
+
+    ASSERT_TRUE(PumpUntil([&] {
+        return !downloadLog.empty() && dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr;
+    }, kGiveUp))
+        << dialog.LogText().toStdString();
+    user.stop();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].caption, "Download Image Hardware Version Mis-Match!");
+    EXPECT_NE(downloadLog.find("Found 'E' (Non-Production) Serial Number 10500 (10000 to 10999)"),
+              std::string::npos)
+        << downloadLog;
+}
 
 // The connection dialog connects again only when it shows no link of its own: one that is still
 // connected is left as it is. An unsupported product ends the download dialog at once.
