@@ -1,7 +1,8 @@
 #include "loaders/UnifileFileParse.h"
 
-#include <cstdio>
 #include <sys/types.h>
+
+#include <cstdio>
 #include <utility>
 
 #include "loaders/SRecordFileSource.h"
@@ -35,13 +36,14 @@ UnifileFileParse UnifileFileParse::Run(const std::string& path, const UnifileTra
     RegularFile opened = OpenRegularFile(path);
     FILE* file = opened.file.get();
     if (!file) {
-        trace.Error(FormatString("Unable to open file '%s'. Please correct this and restart...", path.c_str()));
+        trace.Error(
+            FormatString("Unable to open file '%s'. Please correct this and restart...", path.c_str()));
         return parse;
     }
     const off_t size = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : off_t(-1);
     if (size < 0 || fseeko(file, 0, SEEK_SET) != 0) {
-        trace.Error(FormatString("Unable to determine the size of file %s, please specify another and restart...",
-                                 path.c_str()));
+        trace.Error(FormatString(
+            "Unable to determine the size of file %s, please specify another and restart...", path.c_str()));
         return parse;
     }
     if (size == 0) {

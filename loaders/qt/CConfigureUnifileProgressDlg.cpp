@@ -22,16 +22,17 @@
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
+#include "shell/CScrollEdit.h"
 #include "shell/ConnectionHost.h"
 #include "shell/StatusPanes.h"
-#include "shell/CScrollEdit.h"
 
 const int CConfigureUnifileProgressDlg::kNvramIds[kBoxCount] = {1504, 1505, 1507, 1509, 1512};
 const int CConfigureUnifileProgressDlg::kDiskIds[kBoxCount] = {1499, 1500, 1501, 1502, 1503};
 const char* const CConfigureUnifileProgressDlg::kCloseWhileProgrammingQuestion =
     "The receiver's flash is being erased or written. Closing now may leave the receiver unable to "
     "start.\r\nClose anyway?";
-const char* const CConfigureUnifileProgressDlg::kUnparsedFileText = "Unable to Parse download file, please recheck ...";
+const char* const CConfigureUnifileProgressDlg::kUnparsedFileText =
+    "Unable to Parse download file, please recheck ...";
 
 namespace {
 
@@ -144,7 +145,8 @@ void CConfigureUnifileProgressDlg::ShowParse(UnifileFileParse parse) {
     table_ = parse.table;
     boxes_ = UnifileImageSelector::Select(table_, receiver_.productType, receiver_.versions);
     if (table_.count > 0)
-        setWindowTitle(QStringLiteral("Ready To Downline Load File ") + QString::fromStdString(receiver_.filePath));
+        setWindowTitle(QStringLiteral("Ready To Downline Load File ") +
+                       QString::fromStdString(receiver_.filePath));
     for (size_t i = 0; i < boxes_.size() && i < size_t(kBoxCount); ++i) {
         disk_[i]->setText(Latin1Text(boxes_[i].text));
         disk_[i]->setChecked(boxes_[i].checked);
@@ -165,7 +167,8 @@ void CConfigureUnifileProgressDlg::OnFileParsed() {
                       PromptButtons::Ok, PromptIcon::Warning);
 }
 
-void CConfigureUnifileProgressDlg::Refuse(const std::string& caption, const std::string& text, PromptIcon icon) {
+void CConfigureUnifileProgressDlg::Refuse(const std::string& caption, const std::string& text,
+                                          PromptIcon icon) {
     WhenShown([this, caption, text, icon] {
         Prompts().Ask(text, caption, PromptButtons::Ok, icon);
         EndDialogWithCancelStatus();

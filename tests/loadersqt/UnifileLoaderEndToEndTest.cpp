@@ -22,7 +22,6 @@
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
-#include "tests/support/UnifileFileWriter.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
@@ -31,6 +30,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 
@@ -214,21 +214,33 @@ TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) 
         if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
             SaveWidgetPicture(*download, QStringLiteral("unifile-hardware-warning-receiver.png"));
     };
+    // The user closes the download dialog once it offers Start. The close is queued behind the
+    // dialog's own step that follows the parse, so a warning, if any, has been asked by then.
     std::string downloadLog;
+    bool closing = false;
+    bool closed = false;
     QTimer user;
     user.setInterval(50);
     QObject::connect(&user, &QTimer::timeout, [&] {
         auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>();
-        if (download == nullptr || !download->isVisible() || prompter.questions.empty()) return;
-        downloadLog = download->LogText().toStdString();
-        download->OnClose();
+        if (closing || download == nullptr || !download->isVisible() ||
+            !download->Control(CConfigureUnifileProgressDlg::kStart)->isEnabled())
+            return;
+        closing = true;
+        QMetaObject::invokeMethod(
+            download,
+            [&, download] {
+                downloadLog = download->LogText().toStdString();
+                download->OnClose();
+                closed = true;
+            },
+            Qt::QueuedConnection);
     });
     user.start();
     dialog.show();
 
-    ASSERT_TRUE(PumpUntil([&] {
-        return !downloadLog.empty() && dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr;
-    }, kGiveUp))
+    ASSERT_TRUE(PumpUntil(
+        [&] { return closed && dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr; }, kGiveUp))
         << dialog.LogText().toStdString();
     user.stop();
     ASSERT_EQ(prompter.questions.size(), 1u);

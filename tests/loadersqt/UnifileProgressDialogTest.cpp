@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <sys/stat.h>
 #include <map>
 #include <memory>
 
@@ -14,7 +14,6 @@
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "message/TextHelpers.h"
 #include "platform/qt/QtMessageRouter.h"
-#include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
@@ -23,8 +22,9 @@
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
-#include "tests/supportqt/FakeFrame.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UnifileFileWriter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 
@@ -231,8 +231,8 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
                                             nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
-            return dialog.LogText().contains(QString::fromStdString(
-                "[er] Unable to open file '" + fifo + "'. Please correct this and restart..."));
+            return dialog.LogText().contains(QString::fromStdString("[er] Unable to open file '" + fifo +
+                                                                    "'. Please correct this and restart..."));
         })) << dialog.LogText().toStdString();
         EXPECT_FALSE(StartButton(dialog)->isEnabled());
         dialog.OnClose();
@@ -260,7 +260,8 @@ TEST_F(UnifileProgressDialogTest, AFileWithoutACompleteImageStillOffersStart) {
     writer.AddImage(open);
     file = std::make_unique<TempFile>(writer.Text());
     auto dialog = MakeDialog();
-    ASSERT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); })) << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); }))
+        << dialog->LogText().toStdString();
     EXPECT_FALSE(Box(*dialog, 0)->isEnabled());
     EXPECT_FALSE(dialog->windowTitle().startsWith("Ready To Downline Load File"));
 }
@@ -271,6 +272,8 @@ struct UnparsedFileCase {
     std::string (*make)(const TempDirectory& dir);
     const char* error;  // with the path for %s
 };
+
+void PrintTo(const UnparsedFileCase& file, std::ostream* out) { *out << file.name; }
 
 class UnifileUnparsedFileTest : public UnifileProgressDialogTest,
                                 public ::testing::WithParamInterface<UnparsedFileCase> {};
@@ -295,13 +298,14 @@ TEST_P(UnifileUnparsedFileTest, IsReportedAndEndsTheDialogWithCancel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnifileUnparsedFileTest,
-    ::testing::Values(
-        UnparsedFileCase{"Missing", [](const TempDirectory& dir) { return dir.PathOf("gone.uni"); },
-                         "Unable to open file '%s'. Please correct this and restart..."},
-        UnparsedFileCase{"Folder", [](const TempDirectory& dir) { return dir.Path().string(); },
-                         "Unable to open file '%s'. Please correct this and restart..."},
-        UnparsedFileCase{"Empty", [](const TempDirectory& dir) { return dir.Write("empty.uni", ""); },
-                         "File '%s' is empty, please specify another and restart..."}),
+    ::testing::Values(UnparsedFileCase{"Missing",
+                                       [](const TempDirectory& dir) { return dir.PathOf("gone.uni"); },
+                                       "Unable to open file '%s'. Please correct this and restart..."},
+                      UnparsedFileCase{"Folder", [](const TempDirectory& dir) { return dir.Path().string(); },
+                                       "Unable to open file '%s'. Please correct this and restart..."},
+                      UnparsedFileCase{"Empty",
+                                       [](const TempDirectory& dir) { return dir.Write("empty.uni", ""); },
+                                       "File '%s' is empty, please specify another and restart..."}),
     [](const ::testing::TestParamInfo<UnparsedFileCase>& info) { return std::string(info.param.name); });
 
 // The file's I/O-board image is 01.02.03.04: odd, which only production receivers take.
@@ -314,6 +318,8 @@ struct HardwareCase {
     bool warns;
 };
 
+void PrintTo(const HardwareCase& receiver, std::ostream* out) { *out << receiver.name; }
+
 class UnifileHardwareWarningTest : public UnifileProgressDialogTest,
                                    public ::testing::WithParamInterface<HardwareCase> {};
 
@@ -323,7 +329,8 @@ TEST_P(UnifileHardwareWarningTest, ShowsOnceOnScreenWhenTheImagesDoNotSuit) {
     found.serialNumber = GetParam().serial;
     found.versions.pioApp = GetParam().pioAppRow;
     auto dialog = MakeDialog(found);
-    ASSERT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); })) << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); }))
+        << dialog->LogText().toStdString();
     EXPECT_TRUE(prompter.questions.empty());  // not before the dialog is on screen
     dialog->show();
     ASSERT_TRUE(PumpUntil([&] { return dialog->LogText().contains(GetParam().finding); }))
@@ -335,10 +342,11 @@ TEST_P(UnifileHardwareWarningTest, ShowsOnceOnScreenWhenTheImagesDoNotSuit) {
     }
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].caption, "Download Image Hardware Version Mis-Match!");
-    EXPECT_EQ(prompter.questions[0].text,
-              "Warning! - The PIO images in the download file are not compatible with the receiver hardware."
-              "\nLoading either could possibly render the receiver unable to communicate."
-              "\nPress START if you want to continue anyway, or CLOSE to exit and try another unified image file.");
+    EXPECT_EQ(
+        prompter.questions[0].text,
+        "Warning! - The PIO images in the download file are not compatible with the receiver hardware."
+        "\nLoading either could possibly render the receiver unable to communicate."
+        "\nPress START if you want to continue anyway, or CLOSE to exit and try another unified image file.");
     EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Warning);
     // The user decides: the boxes and Start stay as they were.
     EXPECT_TRUE(Box(*dialog, 0)->isChecked());
@@ -351,10 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HardwareCase{"NonProductionSerial", true, 10500, "",
                      "PIO App disk image version must be even-numbered, but is not)", true},
-        HardwareCase{"ProductionSerial", true, 11000, "", "Found 'P' (Production) Serial Number 11000 (>= 11000)",
-                     false},
+        HardwareCase{"ProductionSerial", true, 11000, "",
+                     "Found 'P' (Production) Serial Number 11000 (>= 11000)", false},
         HardwareCase{"NoSerialEvenReceiverImage", false, -1, "PIOAPP, \"VERIDON 1.2.4 Dec 14 2026",
-                     "PIO App disk image version does not match as even or odd with PIO App memory version", true}),
+                     "PIO App disk image version does not match as even or odd with PIO App memory version",
+                     true}),
     [](const ::testing::TestParamInfo<HardwareCase>& info) { return std::string(info.param.name); });
 
 // After the warning, Start loads the images anyway and Close leaves the receiver alone.
@@ -367,7 +376,9 @@ TEST_P(UnifileHardwareAnswerTest, TheUsersChoiceAfterTheWarningIsHonoured) {
     found.serialKnown = true;
     found.serialNumber = 10500;
     auto dialog = MakeDialog(found);
-    prompter.beforeAnswer = [&] { SaveWidgetPicture(*dialog, QStringLiteral("unifile-hardware-warning.png")); };
+    prompter.beforeAnswer = [&] {
+        SaveWidgetPicture(*dialog, QStringLiteral("unifile-hardware-warning.png"));
+    };
     dialog->show();
     ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); })) << dialog->LogText().toStdString();
     ASSERT_EQ(prompter.questions[0].caption, UnifileHardwareCheck::kWarningCaption);
@@ -375,9 +386,9 @@ TEST_P(UnifileHardwareAnswerTest, TheUsersChoiceAfterTheWarningIsHonoured) {
 
     if (startAnyway) {
         StartButton(*dialog)->click();
-        ASSERT_TRUE(
-            PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
-            << dialog->LogText().toStdString();
+        ASSERT_TRUE(PumpWithRepliesUntil([&] {
+            return dialog->windowTitle() == "Finished with All Downline Loads";
+        })) << dialog->LogText().toStdString();
         EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
         EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
     } else {
