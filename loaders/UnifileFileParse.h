@@ -11,6 +11,9 @@
 #include "loaders/tables/UnifileTraceSettings.h"
 
 struct UnifileFileParse {
+    // False when the file could not be opened, its size not told, or it is empty; a malformed line
+    // only ends the table early.
+    bool parsed = false;
     UnifileImageTable table;
     std::vector<std::string> windowLines;
 

@@ -12,26 +12,32 @@
 #include <QVBoxLayout>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/TraceFileAppender.h"
-#include "platform/Prompter.h"
+#include "loaders/tables/UnifileHardwareCheck.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
+#include "shell/CScrollEdit.h"
 #include "shell/ConnectionHost.h"
 #include "shell/StatusPanes.h"
-#include "shell/CScrollEdit.h"
 
 const int CConfigureUnifileProgressDlg::kNvramIds[kBoxCount] = {1504, 1505, 1507, 1509, 1512};
 const int CConfigureUnifileProgressDlg::kDiskIds[kBoxCount] = {1499, 1500, 1501, 1502, 1503};
 const char* const CConfigureUnifileProgressDlg::kCloseWhileProgrammingQuestion =
     "The receiver's flash is being erased or written. Closing now may leave the receiver unable to "
     "start.\r\nClose anyway?";
+const char* const CConfigureUnifileProgressDlg::kUnparsedFileText =
+    "Unable to Parse download file, please recheck ...";
 
 namespace {
+
+// Caption of the boxes that name no caption of their own.
+constexpr char kProgramCaption[] = "Tessaview";
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -69,11 +75,13 @@ CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver
                "The receiver may be experiencing connection problems,\n"
                "the power cable may not be properly connected, or\n"
                "the data cable may not be securely attached.\n"
-               "\nPlease recheck these items and try again!\n");
+               "\nPlease recheck these items and try again!\n",
+               PromptIcon::Warning);
     } else if (receiver_.productType < 1 || receiver_.productType > 3) {
-        Refuse("Unsupported Product type", "It may not be possible to safely load the firmware.\n");
+        Refuse("Unsupported Product type", "It may not be possible to safely load the firmware.\n",
+               PromptIcon::Warning);
     } else {
-        ParseFile();
+        ParseUnifile();
     }
 }
 
@@ -116,46 +124,83 @@ void CConfigureUnifileProgressDlg::BuildControls() {
     resize(760, 520);
 }
 
-void CConfigureUnifileProgressDlg::ParseFile() {
+void CConfigureUnifileProgressDlg::ParseUnifile() {
     const UiThreadHandoff& handoff = worker_.Handoff();
     const bool started = worker_.Start(
         [this, &handoff, path = receiver_.filePath, settings = settings_](const Event&, WorkerReporter&) {
             auto parse = std::make_shared<UnifileFileParse>(UnifileFileParse::Run(path, settings, &LocalNow));
-            handoff.Post([this, parse] { ShowImages(std::move(*parse)); });
+            handoff.Post([this, parse] { ShowParse(std::move(*parse)); });
         });
-    if (!started) trace_.Error("Can't open the file " + receiver_.filePath);
+    if (started) return;
+    trace_.Error("Can't start the parse of " + receiver_.filePath);
+    Refuse(kProgramCaption, kUnparsedFileText, PromptIcon::Error);
 }
 
-void CConfigureUnifileProgressDlg::ShowImages(UnifileFileParse parse) {
+void CConfigureUnifileProgressDlg::ShowParse(UnifileFileParse parse) {
     for (const std::string& line : parse.windowLines) AppendWindowLine(line);
+    if (!parse.parsed) {
+        Refuse(kProgramCaption, kUnparsedFileText, PromptIcon::Error);
+        return;
+    }
     table_ = parse.table;
     boxes_ = UnifileImageSelector::Select(table_, receiver_.productType, receiver_.versions);
+    if (table_.count > 0)
+        setWindowTitle(QStringLiteral("Ready To Downline Load File ") +
+                       QString::fromStdString(receiver_.filePath));
     for (size_t i = 0; i < boxes_.size() && i < size_t(kBoxCount); ++i) {
         disk_[i]->setText(Latin1Text(boxes_[i].text));
         disk_[i]->setChecked(boxes_[i].checked);
         disk_[i]->setEnabled(true);
     }
-    start_->setEnabled(!boxes_.empty());
+    parsed_ = true;
+    start_->setEnabled(true);
+    WhenShown([this] { OnFileParsed(); });
 }
 
-void CConfigureUnifileProgressDlg::Refuse(const std::string& caption, const std::string& text) {
-    refusalCaption_ = caption;
-    refusalText_ = text;
+void CConfigureUnifileProgressDlg::OnFileParsed() {
+    std::vector<std::string> boxTexts;
+    for (const UnifileCheckBox& box : boxes_) boxTexts.push_back(box.text);
+    const std::optional<int> serial =
+        receiver_.serialKnown ? std::optional<int>(receiver_.serialNumber) : std::nullopt;
+    if (UnifileHardwareCheck::Check(boxTexts, receiver_.versions, serial, trace_))
+        Prompts().Ask(UnifileHardwareCheck::kWarningText, UnifileHardwareCheck::kWarningCaption,
+                      PromptButtons::Ok, PromptIcon::Warning);
+}
+
+void CConfigureUnifileProgressDlg::Refuse(const std::string& caption, const std::string& text,
+                                          PromptIcon icon) {
+    WhenShown([this, caption, text, icon] {
+        Prompts().Ask(text, caption, PromptButtons::Ok, icon);
+        EndDialogWithCancelStatus();
+    });
+}
+
+void CConfigureUnifileProgressDlg::EndDialogWithCancelStatus() {
+    trace_.EntryExit("EndDialogWithCancelStatus");
+    SetFirmwareLoadActive(false);
+    EndDialog(Outcome::kCancel);
+}
+
+void CConfigureUnifileProgressDlg::WhenShown(std::function<void()> step) {
+    auto guarded = [this, step = std::move(step)] {
+        if (!Ended()) step();
+    };
+    if (isVisible())
+        QTimer::singleShot(0, this, guarded);
+    else
+        whenShown_.push_back(std::move(guarded));
 }
 
 void CConfigureUnifileProgressDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
-    if (checked_ || event->spontaneous() || refusalText_.empty()) return;
-    checked_ = true;
-    // From the event loop: the refusal ends the modal run its owner has started.
-    QTimer::singleShot(0, this, [this] {
-        Prompts().Ask(refusalText_, refusalCaption_, PromptButtons::Ok, PromptIcon::Warning);
-        EndDialog(Outcome::kCancel);
-    });
+    if (event->spontaneous()) return;
+    std::vector<std::function<void()>> steps = std::move(whenShown_);
+    whenShown_.clear();
+    for (std::function<void()>& step : steps) QTimer::singleShot(0, this, std::move(step));
 }
 
 void CConfigureUnifileProgressDlg::OnStart() {
-    if (engine_ || boxes_.empty()) return;
+    if (engine_ || !parsed_) return;
     std::vector<UnifileCheckBox> boxes = boxes_;
     for (size_t i = 0; i < boxes.size() && i < size_t(kBoxCount); ++i) boxes[i].checked = disk_[i]->isChecked();
     start_->setEnabled(false);

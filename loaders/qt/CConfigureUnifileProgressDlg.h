@@ -3,10 +3,13 @@
 // check box per suitable image of the file, the trace log, a status line, a progress bar and the
 // Options, Start and Close buttons. Start hands the checked images to the download engine; the
 // dialog is its host over the configurator and the output of its trace. The file is parsed on a
-// worker thread; its images show once the parse is handed back. Close while flash is erased or
-// written asks first. Created hidden; its owner runs it modally.
+// worker thread; its images show once the parse is handed back, and once the dialog is on screen
+// it warns of I/O-board images that do not suit the receiver's hardware, or, for a file it could
+// not parse, says so and ends. Close while flash is erased or written asks first. Created hidden;
+// its owner runs it modally.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "loaders/tables/UnifileVersionRows.h"
 #include "platform/Clock.h"
 #include "platform/OwnedWorker.h"
+#include "platform/Prompter.h"
 
 class ConnectionHost;
 class StatusPanes;
@@ -55,6 +59,7 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     static const int kNvramIds[kBoxCount];
     static const int kDiskIds[kBoxCount];
     static const char* const kCloseWhileProgrammingQuestion;
+    static const char* const kUnparsedFileText;
 
     // connection: the rate and the kept network settings; panes: the firmware-load flag; receiverPort:
     // the port the download runs on. They, the configurator and the clock must outlive the dialog.
@@ -95,10 +100,17 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
 
   private:
     void BuildControls();
-    void ParseFile();
-    void ShowImages(UnifileFileParse parse);
-    // Kept for the warning shown, once on screen, before the dialog ends.
-    void Refuse(const std::string& caption, const std::string& text);
+    // Starts the parse; its result comes back to ShowParse.
+    void ParseUnifile();
+    void ShowParse(UnifileFileParse parse);
+    // The hardware-revision check of the file's I/O-board images: warns, never blocks.
+    void OnFileParsed();
+    // Shows the warning once on screen, then ends the dialog.
+    void Refuse(const std::string& caption, const std::string& text, PromptIcon icon);
+    void EndDialogWithCancelStatus();
+    // Runs step from the event loop once the dialog is on screen: a box needs the window under it,
+    // and ending the dialog must end the modal run its owner has started.
+    void WhenShown(std::function<void()> step);
 
     UnifileReceiver receiver_;
     ConnectionHost& connection_;
@@ -110,9 +122,8 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     UnifileImageTable table_;
     std::vector<UnifileCheckBox> boxes_;
     std::unique_ptr<UnifileDownloadEngine> engine_;
-    std::string refusalCaption_;
-    std::string refusalText_;
-    bool checked_ = false;
+    std::vector<std::function<void()>> whenShown_;
+    bool parsed_ = false;
 
     QPushButton* start_ = nullptr;
     QLabel* nvram_[kBoxCount] = {};

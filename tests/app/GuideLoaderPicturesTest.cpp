@@ -142,6 +142,7 @@ TEST_F(GuideLoaderPicturesTest, TheMultiImageLoaderFindsTheReceiverAndOffersTheF
     UnifileImageSpec ioImage;
     ioImage.productRest = "PIO APP";
     ioImage.address = 0x400000;
+    ioImage.version[2] = 4;  // even, as the simulated non-production receiver takes
     UnifileImageSpec navImage;
     navImage.productRest = "NAV";
     UnifileFileWriter writer;

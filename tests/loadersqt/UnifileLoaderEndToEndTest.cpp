@@ -22,7 +22,6 @@
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
-#include "tests/support/UnifileFileWriter.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
@@ -31,7 +30,9 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UnifileFileWriter.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -200,6 +201,54 @@ INSTANTIATE_TEST_SUITE_P(Rates, UnifileLoaderEndToEndTest,
                              return info.param.stepsDown ? std::string("PcAtAHigherRate")
                                                          : std::string("PcAtTheReceiversRate");
                          });
+
+// The serial number the receiver reports reaches the download dialog's hardware check: a
+// non-production receiver is warned of the file's odd-numbered I/O-board image.
+TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) {
+    Prepare({115200, 115200, false});
+    ASSERT_FALSE(HasFatalFailure());
+    io->SetProduct("VERIDON", "10500");
+    CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), *frame, *frame, configurator,
+                                receiverPort, prompter, loaderClock, nullptr, kSearchTickMs);
+    prompter.beforeAnswer = [&] {
+        if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
+            SaveWidgetPicture(*download, QStringLiteral("unifile-hardware-warning-receiver.png"));
+    };
+    // The user closes the download dialog once it offers Start. The close is queued behind the
+    // dialog's own step that follows the parse, so a warning, if any, has been asked by then.
+    std::string downloadLog;
+    bool closing = false;
+    bool closed = false;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>();
+        if (closing || download == nullptr || !download->isVisible() ||
+            !download->Control(CConfigureUnifileProgressDlg::kStart)->isEnabled())
+            return;
+        closing = true;
+        QMetaObject::invokeMethod(
+            download,
+            [&, download] {
+                downloadLog = download->LogText().toStdString();
+                download->OnClose();
+                closed = true;
+            },
+            Qt::QueuedConnection);
+    });
+    user.start();
+    dialog.show();
+
+    ASSERT_TRUE(PumpUntil(
+        [&] { return closed && dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr; }, kGiveUp))
+        << dialog.LogText().toStdString();
+    user.stop();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].caption, "Download Image Hardware Version Mis-Match!");
+    EXPECT_NE(downloadLog.find("Found 'E' (Non-Production) Serial Number 10500 (10000 to 10999)"),
+              std::string::npos)
+        << downloadLog;
+}
 
 // The connection dialog connects again only when it shows no link of its own: one that is still
 // connected is left as it is. An unsupported product ends the download dialog at once.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <sys/stat.h>
 #include <map>
 #include <memory>
 
@@ -13,8 +13,9 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "loaders/qt/CUnifileOptions.h"
+#include "loaders/tables/UnifileHardwareCheck.h"
+#include "message/TextHelpers.h"
 #include "platform/qt/QtMessageRouter.h"
-#include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
@@ -23,8 +24,9 @@
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
-#include "tests/supportqt/FakeFrame.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/UnifileFileWriter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 
@@ -70,16 +72,22 @@ class UnifileProgressDialogTest : public ::testing::Test {
         writer.AddImage(navImage);
         file = std::make_unique<TempFile>(writer.Text());
     }
-    std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
-                                                             const UnifileVersionRows& versions = {}) {
+    UnifileReceiver Found(uint8_t productType = 2, const UnifileVersionRows& versions = {}) const {
         UnifileReceiver found;
         found.filePath = file->Path().string();
         found.portKind = 1;
         found.productType = productType;
         found.versions = versions;
         found.baud = 115200;
+        return found;
+    }
+    std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(const UnifileReceiver& found) {
         return std::make_unique<CConfigureUnifileProgressDlg>(found, frame, frame, configurator, receiverPort,
                                                               prompter, clock, nullptr);
+    }
+    std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
+                                                             const UnifileVersionRows& versions = {}) {
+        return MakeDialog(Found(productType, versions));
     }
     // The dialog once the file's images show: the file is parsed off the UI thread.
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeParsedDialog(const UnifileVersionRows& versions = {}) {
@@ -274,12 +282,178 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
                                             nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
-            return dialog.LogText().contains(QString::fromStdString("Can't open the file " + fifo));
+            return dialog.LogText().contains(QString::fromStdString("[er] Unable to open file '" + fifo +
+                                                                    "'. Please correct this and restart..."));
         })) << dialog.LogText().toStdString();
         EXPECT_FALSE(StartButton(dialog)->isEnabled());
         dialog.OnClose();
     }
     EXPECT_FALSE(watchdog.Fired());
 }
+
+TEST_F(UnifileProgressDialogTest, AParsedFileReadiesTheDialogForStart) {
+    auto dialog = MakeParsedDialog();
+    const QString path = QString::fromStdString(file->Path().string());
+    EXPECT_EQ(dialog->windowTitle(), "Ready To Downline Load File " + path);
+    EXPECT_TRUE(dialog->LogText().contains(": Process input hex file " + path))
+        << dialog->LogText().toStdString();
+    dialog->show();
+    PumpEvents();
+    EXPECT_TRUE(prompter.questions.empty());
+    SaveWidgetPicture(*dialog, QStringLiteral("unifile-download-parsed.png"));
+}
+
+// Start is offered for a file that parsed, even when no image in it was complete.
+TEST_F(UnifileProgressDialogTest, AFileWithoutACompleteImageStillOffersStart) {
+    UnifileImageSpec open;
+    open.endRecord = false;
+    UnifileFileWriter writer;
+    writer.AddImage(open);
+    file = std::make_unique<TempFile>(writer.Text());
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); }))
+        << dialog->LogText().toStdString();
+    EXPECT_FALSE(Box(*dialog, 0)->isEnabled());
+    EXPECT_FALSE(dialog->windowTitle().startsWith("Ready To Downline Load File"));
+}
+
+struct UnparsedFileCase {
+    const char* name;
+    // Makes the file in the folder; its path.
+    std::string (*make)(const TempDirectory& dir);
+    const char* error;  // with the path for %s
+};
+
+void PrintTo(const UnparsedFileCase& file, std::ostream* out) { *out << file.name; }
+
+class UnifileUnparsedFileTest : public UnifileProgressDialogTest,
+                                public ::testing::WithParamInterface<UnparsedFileCase> {};
+
+TEST_P(UnifileUnparsedFileTest, IsReportedAndEndsTheDialogWithCancel) {
+    TempDirectory dir;
+    UnifileReceiver found = Found();
+    found.filePath = GetParam().make(dir);
+    auto dialog = MakeDialog(found);
+    dialog->show();
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->isVisible(); })) << dialog->LogText().toStdString();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, CConfigureUnifileProgressDlg::kUnparsedFileText);
+    EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Error);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(StartButton(*dialog)->isEnabled());
+    const std::string error = FormatString(GetParam().error, found.filePath.c_str());
+    EXPECT_TRUE(dialog->LogText().contains(QString::fromStdString(": [er] " + error)))
+        << dialog->LogText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnifileUnparsedFileTest,
+    ::testing::Values(UnparsedFileCase{"Missing",
+                                       [](const TempDirectory& dir) { return dir.PathOf("gone.uni"); },
+                                       "Unable to open file '%s'. Please correct this and restart..."},
+                      UnparsedFileCase{"Folder", [](const TempDirectory& dir) { return dir.Path().string(); },
+                                       "Unable to open file '%s'. Please correct this and restart..."},
+                      UnparsedFileCase{"Empty",
+                                       [](const TempDirectory& dir) { return dir.Write("empty.uni", ""); },
+                                       "File '%s' is empty, please specify another and restart..."}),
+    [](const ::testing::TestParamInfo<UnparsedFileCase>& info) { return std::string(info.param.name); });
+
+// The file's I/O-board image is 01.02.03.04: odd, which only production receivers take.
+struct HardwareCase {
+    const char* name;
+    bool serialKnown;
+    int serial;
+    const char* pioAppRow;
+    const char* finding;  // a User line the check writes
+    bool warns;
+};
+
+void PrintTo(const HardwareCase& receiver, std::ostream* out) { *out << receiver.name; }
+
+class UnifileHardwareWarningTest : public UnifileProgressDialogTest,
+                                   public ::testing::WithParamInterface<HardwareCase> {};
+
+TEST_P(UnifileHardwareWarningTest, ShowsOnceOnScreenWhenTheImagesDoNotSuit) {
+    UnifileReceiver found = Found();
+    found.serialKnown = GetParam().serialKnown;
+    found.serialNumber = GetParam().serial;
+    found.versions.pioApp = GetParam().pioAppRow;
+    auto dialog = MakeDialog(found);
+    ASSERT_TRUE(PumpUntil([&] { return StartButton(*dialog)->isEnabled(); }))
+        << dialog->LogText().toStdString();
+    EXPECT_TRUE(prompter.questions.empty());  // not before the dialog is on screen
+    dialog->show();
+    ASSERT_TRUE(PumpUntil([&] { return dialog->LogText().contains(GetParam().finding); }))
+        << dialog->LogText().toStdString();
+    PumpEvents();
+    if (!GetParam().warns) {
+        EXPECT_TRUE(prompter.questions.empty());
+        return;
+    }
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].caption, "Download Image Hardware Version Mis-Match!");
+    EXPECT_EQ(
+        prompter.questions[0].text,
+        "Warning! - The PIO images in the download file are not compatible with the receiver hardware."
+        "\nLoading either could possibly render the receiver unable to communicate."
+        "\nPress START if you want to continue anyway, or CLOSE to exit and try another unified image file.");
+    EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Warning);
+    // The user decides: the boxes and Start stay as they were.
+    EXPECT_TRUE(Box(*dialog, 0)->isChecked());
+    EXPECT_TRUE(StartButton(*dialog)->isEnabled());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, UnifileHardwareWarningTest,
+    ::testing::Values(
+        HardwareCase{"NonProductionSerial", true, 10500, "",
+                     "PIO App disk image version must be even-numbered, but is not)", true},
+        HardwareCase{"ProductionSerial", true, 11000, "",
+                     "Found 'P' (Production) Serial Number 11000 (>= 11000)", false},
+        HardwareCase{"NoSerialEvenReceiverImage", false, -1, "PIOAPP, \"VERIDON 1.2.4 Dec 14 2026",
+                     "PIO App disk image version does not match as even or odd with PIO App memory version",
+                     true}),
+    [](const ::testing::TestParamInfo<HardwareCase>& info) { return std::string(info.param.name); });
+
+// After the warning, Start loads the images anyway and Close leaves the receiver alone.
+class UnifileHardwareAnswerTest : public UnifileProgressDialogTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnifileHardwareAnswerTest, TheUsersChoiceAfterTheWarningIsHonoured) {
+    const bool startAnyway = GetParam();
+    UnifileReceiver found = Found();
+    found.serialKnown = true;
+    found.serialNumber = 10500;
+    auto dialog = MakeDialog(found);
+    prompter.beforeAnswer = [&] {
+        SaveWidgetPicture(*dialog, QStringLiteral("unifile-hardware-warning.png"));
+    };
+    dialog->show();
+    ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); })) << dialog->LogText().toStdString();
+    ASSERT_EQ(prompter.questions[0].caption, UnifileHardwareCheck::kWarningCaption);
+    prompter.beforeAnswer = nullptr;
+
+    if (startAnyway) {
+        StartButton(*dialog)->click();
+        ASSERT_TRUE(PumpWithRepliesUntil([&] {
+            return dialog->windowTitle() == "Finished with All Downline Loads";
+        })) << dialog->LogText().toStdString();
+        EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
+        EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+    } else {
+        dialog->OnClose();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog->Engine(), nullptr);
+    }
+    EXPECT_EQ(prompter.questions.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnifileHardwareAnswerTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "StartAnyway" : "Close");
+                         });
 
 }  // namespace
