@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <map>
@@ -16,6 +18,7 @@
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "message/TextHelpers.h"
 #include "platform/qt/QtMessageRouter.h"
+#include "platform/qt/QtPrompter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
@@ -416,6 +419,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "PIO App disk image version does not match as even or odd with PIO App memory version",
                      true}),
     [](const ::testing::TestParamInfo<HardwareCase>& info) { return std::string(info.param.name); });
+
+// The warning as the program shows it, through the desktop's message box.
+TEST_F(UnifileProgressDialogTest, TheHardwareWarningIsADesktopWarningBoxInPlainText) {
+    QtPrompter desktop;
+    UnifileReceiver found = Found();
+    found.serialKnown = true;
+    found.serialNumber = 10500;
+    CConfigureUnifileProgressDlg dialog(found, frame, frame, configurator, receiverPort, desktop, clock, nullptr);
+    QString caption, text;
+    bool plain = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // The box runs its own event loop: a timer looks for it from inside that loop.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        watch.stop();
+        caption = box->windowTitle();
+        text = box->text();
+        plain = box->textFormat() == Qt::PlainText;
+        icon = box->icon();
+        SaveWidgetPicture(*box, QStringLiteral("unifile-hardware-warning-box.png"));
+        box->accept();
+    });
+    watch.start(20);
+    dialog.show();
+    ASSERT_TRUE(PumpUntil([&] { return !caption.isEmpty(); })) << dialog.LogText().toStdString();
+    EXPECT_EQ(caption.toStdString(), "Download Image Hardware Version Mis-Match!");
+    EXPECT_TRUE(text.startsWith("Warning! - The PIO images in the download file are not compatible")) << text.toStdString();
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+}
 
 // After the warning, Start loads the images anyway and Close leaves the receiver alone.
 class UnifileHardwareAnswerTest : public UnifileProgressDialogTest,
