@@ -42,7 +42,7 @@ struct FakeLogDevice final : LogFileDevice {
     uint64_t droppedBytes = 0;
 };
 
-LogFileStep Step(LogFileStep::Kind kind, const std::string& folder) {
+LogFileStep LoggedStep(LogFileStep::Kind kind, const std::string& folder) {
     LogFileStep step;
     step.kind = kind;
     step.folder = folder;
@@ -56,7 +56,7 @@ class LogFileRunTest : public ::testing::Test {
 
     // A run writing /logs/260104/X.DAT.
     void OpenFirst() {
-        ASSERT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104")).fileOpened);
+        ASSERT_TRUE(run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104")).fileOpened);
         device.calls.clear();
         device.filePresent.clear();
     }
@@ -69,7 +69,7 @@ class LogFileRunTest : public ::testing::Test {
 TEST_F(LogFileRunTest, FirstFileGoesIntoTheNewDatedFolderByItsAbsolutePath) {
     // What arrives before the first file is held for it from the Start on.
     EXPECT_EQ(device.holds, 1);
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));
     EXPECT_TRUE(outcome.fileOpened);
     EXPECT_FALSE(outcome.failed);
     EXPECT_TRUE(files.Exists("/logs/260104"));
@@ -81,13 +81,13 @@ TEST_F(LogFileRunTest, FirstFileGoesIntoTheNewDatedFolderByItsAbsolutePath) {
 
 TEST_F(LogFileRunTest, FirstFileWithoutDatedFolderGoesIntoTheDirectory) {
     files.paths.insert("/logs/X.DAT");
-    EXPECT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "")).fileOpened);
+    EXPECT_TRUE(run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "")).fileOpened);
     EXPECT_EQ(run.CurrentFile(), "/logs/X(1).DAT");
 }
 
 TEST_F(LogFileRunTest, RefusedFirstFileLeavesNothingNamed) {
     device.refused.insert("open /logs/260104/X.DAT,0,w,b,ZEPH,0");
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_FALSE(outcome.fileOpened);
     EXPECT_TRUE(run.CurrentFile().empty());
@@ -97,14 +97,14 @@ TEST_F(LogFileRunTest, RefusedFirstFileLeavesNothingNamed) {
 
 TEST_F(LogFileRunTest, WhatTheHoldCouldNotKeepIsToldWhenTheFirstFileOpens) {
     device.droppedBytes = 1234;
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));
     EXPECT_TRUE(outcome.fileOpened);
     EXPECT_EQ(outcome.lines.back(), "1234 bytes received before the file opened could not be kept");
 }
 
 TEST_F(LogFileRunTest, FolderThatCannotBeMadeOpensNothing) {
     files.refuseCreation = true;
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(outcome.lines.back(), "Unable to create directory 260104 in /logs");
@@ -114,7 +114,7 @@ TEST_F(LogFileRunTest, FolderThatCannotBeMadeOpensNothing) {
 TEST_F(LogFileRunTest, NextFolderThatCannotBeMadeKeepsTheCurrentFileAndSaysSo) {
     OpenFirst();
     files.refuseCreation = true;
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
@@ -128,13 +128,13 @@ TEST_F(LogFileRunTest, NameLimitReachedAtTheFirstFileOrANextOne) {
     files.paths = {"/logs/260104", "/logs/260104/X.DAT"};
     for (int version = 1; version < VersionedLogFileName::kVersionLimit; ++version)
         files.paths.insert("/logs/260104/X(" + std::to_string(version) + ").DAT");
-    const LogFileRun::Outcome first = run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104"));
+    const LogFileRun::Outcome first = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));
     EXPECT_TRUE(first.failed);
     EXPECT_EQ(first.problem, "Unable to create file X(99).DAT (max version is 100)");
 
     run.Start("/logs", "X.DAT");
-    ASSERT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "260103")).fileOpened);
-    const LogFileRun::Outcome next = run.Apply(Step(LogFileStep::Kind::kNextFile, "260104"));
+    ASSERT_TRUE(run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260103")).fileOpened);
+    const LogFileRun::Outcome next = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260104"));
     EXPECT_TRUE(next.failed);
     EXPECT_EQ(next.lines.back(), "Logging continues in /logs/260103/X.DAT");
     EXPECT_EQ(run.CurrentFile(), "/logs/260103/X.DAT");
@@ -144,7 +144,7 @@ TEST_F(LogFileRunTest, NextFileExistsBeforeTheDeviceLeavesTheCurrentOne) {
     OpenFirst();
     files.paths.insert("/logs/260105");
     files.paths.insert("/logs/260105/X.DAT");
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.fileOpened);
     EXPECT_EQ(device.calls, (std::vector<std::string>{"reconfigure /logs/260105/X(1).DAT,0,w,b,ZEPH,0"}));
     EXPECT_EQ(device.filePresent, (std::vector<bool>{true}));
@@ -156,7 +156,7 @@ TEST_F(LogFileRunTest, NextFileThatCannotBeCreatedKeepsTheDeviceOnTheCurrentFile
     OpenFirst();
     files.paths.insert("/logs/260105");
     files.refuseCreation = true;
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
@@ -168,7 +168,7 @@ TEST_F(LogFileRunTest, NextFileThatCannotBeCreatedKeepsTheDeviceOnTheCurrentFile
 TEST_F(LogFileRunTest, RefusedSwitchAppendsToTheCurrentFileAgain) {
     OpenFirst();
     device.refused.insert("reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0");
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(device.calls, (std::vector<std::string>{"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
                                                       "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0"}));
@@ -180,7 +180,7 @@ TEST_F(LogFileRunTest, DeviceLostWithTheSwitchIsOpenedAgainOnTheCurrentFile) {
     OpenFirst();
     device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
                       "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0"};
-    EXPECT_TRUE(run.Apply(Step(LogFileStep::Kind::kNextFile, "260105")).failed);
+    EXPECT_TRUE(run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105")).failed);
     EXPECT_EQ(device.calls.back(), "open /logs/260104/X.DAT,0,a,b,ZEPH,0");
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
 }
@@ -189,7 +189,7 @@ TEST_F(LogFileRunTest, RunThatCanWriteNoFileStopsNamingOneAndStartsAfreshAtTheNe
     OpenFirst();
     device.refused = {"reconfigure /logs/260105/X.DAT,0,w,b,ZEPH,0",
                       "reconfigure /logs/260104/X.DAT,0,a,b,ZEPH,0", "open /logs/260104/X.DAT,0,a,b,ZEPH,0"};
-    const LogFileRun::Outcome outcome = run.Apply(Step(LogFileStep::Kind::kNextFile, "260105"));
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(run.CurrentFile().empty());
     EXPECT_EQ(outcome.lines.back(), "Logging stopped: /logs/260104/X.DAT cannot be written");
@@ -197,7 +197,7 @@ TEST_F(LogFileRunTest, RunThatCanWriteNoFileStopsNamingOneAndStartsAfreshAtTheNe
 
     device.refused.clear();
     device.calls.clear();
-    EXPECT_TRUE(run.Apply(Step(LogFileStep::Kind::kNextFile, "260106")).fileOpened);
+    EXPECT_TRUE(run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260106")).fileOpened);
     EXPECT_EQ(device.calls, (std::vector<std::string>{"open /logs/260106/X.DAT,0,w,b,ZEPH,0"}));
     EXPECT_EQ(run.CurrentFile(), "/logs/260106/X.DAT");
 }
@@ -219,7 +219,7 @@ TEST(LogFileRunOnDisk, CommasReachTheDeviceAsStarsAndTheCurrentFolderStays) {
     FakeLogDevice device(unused);
     LogFileRun run(device, files);
     run.Start(directory, "c,d.DAT");
-    ASSERT_TRUE(run.Apply(Step(LogFileStep::Kind::kFirstFile, "260104")).fileOpened);
+    ASSERT_TRUE(run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104")).fileOpened);
     std::string expected = (directory / "260104" / "c,d.DAT").string();
     EXPECT_EQ(run.CurrentFile(), expected);
     std::replace(expected.begin(), expected.end(), ',', '*');

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "logtools/dump/DumpMessageHandler.h"
+#include "tests/logtools/dump/DumpGolden.h"
 #include "tests/support/FrameWriter.h"
 
 struct ChnlFixtureChannel {
@@ -50,3 +52,8 @@ std::string ChnlStatusPackedFrame(uint32_t towMs, const ChnlFixtureFrame& frame)
 // a position frame and one after the window (t = 500).
 std::string ChnlStatusFixtureLog();
 inline constexpr double kChnlFixtureEndTime = 400.0;
+
+// Dump settings that keep the fixture log's window: its end time, nothing more.
+inline DumpSettings ChnlFixtureWindow() {
+    return [](DumpMessageHandler& h) { h.SetEndTime(kChnlFixtureEndTime); };
+}

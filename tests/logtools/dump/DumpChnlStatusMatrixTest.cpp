@@ -28,14 +28,10 @@ std::unique_ptr<DumpMessageHandler> MakeMatrix(Matrix kind) {
     return nullptr;
 }
 
-DumpSettings WindowOnly() {
-    return [](DumpMessageHandler& h) { h.SetEndTime(kChnlFixtureEndTime); };
-}
-
 // The dump's lines as cells; the header is row 0.
 std::vector<std::vector<std::string>> DumpCells(DumpMessageHandler& dumper, const std::string& log) {
     std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : SplitDumpLines(RunDump(dumper, log, WindowOnly()))) {
+    for (const std::string& line : SplitDumpLines(RunDump(dumper, log, ChnlFixtureWindow()))) {
         rows.push_back(SplitCells(line));
     }
     return rows;
@@ -63,7 +59,7 @@ class ChnlStatusMatrixGoldenTest : public ::testing::TestWithParam<GoldenCase> {
 TEST_P(ChnlStatusMatrixGoldenTest, MatchesReviewedGolden) {
     const GoldenCase& c = GetParam();
     std::unique_ptr<DumpMessageHandler> dumper = MakeMatrix(c.kind);
-    ExpectMatchesGolden(RunDump(*dumper, ChnlStatusFixtureLog(), WindowOnly()), c.golden);
+    ExpectMatchesGolden(RunDump(*dumper, ChnlStatusFixtureLog(), ChnlFixtureWindow()), c.golden);
     EXPECT_EQ(dumper->GetLineCount(), 0);
 }
 
@@ -172,7 +168,7 @@ TEST(DumpChnlStatusMatrix, PrnFilterDoesNotApply) {
     filter.Add(5);
     DumpMessageCHNLSTATUS1B_TRK dumper;
     dumper.SetPrnFilter(&filter);
-    const std::string output = RunDump(dumper, ChnlStatusFixtureLog(), WindowOnly());
+    const std::string output = RunDump(dumper, ChnlStatusFixtureLog(), ChnlFixtureWindow());
     EXPECT_EQ(output.rfind("%%CHNLSTATUS1B:TRK\tWeek\tTime\tdT\tP120W\t", 0), 0u);
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : SplitDumpLines(output)) rows.push_back(SplitCells(line));

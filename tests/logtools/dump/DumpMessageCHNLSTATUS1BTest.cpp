@@ -10,17 +10,13 @@
 
 namespace {
 
-DumpSettings WindowOnly() {
-    return [](DumpMessageHandler& h) { h.SetEndTime(kChnlFixtureEndTime); };
-}
-
 TEST(DumpMessageCHNLSTATUS1B, MatchesReviewedGoldenWithPrnFilter) {
     DumpPrnFilter filter;
     filter.Add(7);
     filter.Add(5);
     DumpMessageCHNLSTATUS1B dumper;
     dumper.SetPrnFilter(&filter);
-    const std::string output = RunDump(dumper, ChnlStatusFixtureLog(), WindowOnly());
+    const std::string output = RunDump(dumper, ChnlStatusFixtureLog(), ChnlFixtureWindow());
     ExpectMatchesGolden(output, "DumpMessageCHNLSTATUS1B.txt");
     // GPS 7 and GLONASS 5 in the first epoch, GLONASS 5 and GPS 5 in the second.
     EXPECT_EQ(dumper.GetLineCount(), 6);
@@ -40,7 +36,7 @@ TEST(DumpMessageCHNLSTATUS1B, FilterLineEndsWithCrCrLfBeforeTheColumnHeader) {
 TEST(DumpMessageCHNLSTATUS1B, WithoutFilterEveryChannelOfEverySatelliteIsALine) {
     DumpMessageCHNLSTATUS1B dumper;
     const std::vector<std::string> lines =
-        SplitDumpLines(RunDump(dumper, ChnlStatusFixtureLog(), WindowOnly()));
+        SplitDumpLines(RunDump(dumper, ChnlStatusFixtureLog(), ChnlFixtureWindow()));
     // 12 channels in the first epoch, 2 in the second, after the header alone.
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0].rfind("%CHNLSTATUS1B:Week\t", 0), 0u);
@@ -58,7 +54,7 @@ TEST(DumpMessageCHNLSTATUS1B, WithoutFilterEveryChannelOfEverySatelliteIsALine) 
 TEST(DumpMessageCHNLSTATUS1B, ChannelFieldsAreScaledAndSplit) {
     DumpMessageCHNLSTATUS1B dumper;
     const std::vector<std::string> lines =
-        SplitDumpLines(RunDump(dumper, ChnlStatusFixtureLog(), WindowOnly()));
+        SplitDumpLines(RunDump(dumper, ChnlStatusFixtureLog(), ChnlFixtureWindow()));
     ASSERT_GE(lines.size(), 2u);
     const std::vector<std::string> cells = SplitCells(lines[1]);
     ASSERT_EQ(cells.size(), 31u);
