@@ -12,9 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 #include "flexio/SerialPortSettings.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -111,22 +111,22 @@ size_t PtyReceiver::UnreadBytes() const {
 bool PtyReceiver::WaitUntilAllRead(int timeoutMs) const {
     using Clock = std::chrono::steady_clock;
     constexpr auto kSettle = std::chrono::milliseconds(300);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     if (!WaitUntilSent(timeoutMs)) return false;
-    auto emptySince = Clock::now();
     bool empty = false;
-    while (Clock::now() < deadline) {
-        if (UnreadBytes() != 0) {
-            empty = false;
-        } else if (!empty) {
-            empty = true;
-            emptySince = Clock::now();
-        } else if (Clock::now() - emptySince >= kSettle) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    auto emptySince = Clock::now();
+    return WaitUntil(
+        [&] {
+            if (UnreadBytes() != 0) {
+                empty = false;
+                return false;
+            }
+            if (!empty) {
+                empty = true;
+                emptySince = Clock::now();
+            }
+            return Clock::now() - emptySince >= kSettle;
+        },
+        std::chrono::milliseconds(timeoutMs));
 }
 
 size_t PtyReceiver::SentCount() const { return link_.SentCount(); }
