@@ -49,34 +49,34 @@ bool CObsforgeMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) 
             const unsigned code = extendedWord ? Bits(word, 10, 11) : Bits(word, 10, 12);
             const ObsforgeSignalType type = ObsforgeSignalTypeOf(sat.system, band, code, extendedWord);
             if (!type.kept) continue;
-            const double wavelength = ObsforgeCarrierWavelength(type.carrier, sat.number, GlonassChannels());
-
             const bool rangePresent = fine != kMeasFineRangeInvalid;
             const uint32_t phaseField = phaseRate >> 12;
-            const bool phasePresent = phaseField != kMeasPhaseInvalid;
             const uint32_t rateField = Bits(phaseRate, 0, 11);
-            const bool ratePresent = rateField != kMeasDopplerInvalid;
 
-            MeasBlock m;
+            const auto channel = uint8_t(pending_.size());
+            // Filled in place: a record built aside and copied in stalls on its partial stores.
+            MeasBlock& m = pending_.emplace_back();
             m.prValid = rangePresent;
-            m.cpValid = phasePresent;
-            m.dpValid = ratePresent;
-            m.channel = uint8_t(pending_.size());
+            m.cpValid = phaseField != kMeasPhaseInvalid;
+            m.dpValid = rateField != kMeasDopplerInvalid;
+            m.channel = channel;
             m.prn = sat.number;
             m.measType = type.measType;
-            m.halfCycAdj = extendedWord ? Bits(word, 15, 15) : 0;
-            m.carPhQual = extendedWord ? Bits(word, 12, 12) : 0;
-            m.cn0 = float(Bits(word, 4, 9));
-            m.slipCount = Bits(word, 0, 3);
-            m.pseudorange = rangePresent ? coarseRange + double(int16_t(fine)) * 0.01 : 0.0;
-            m.carrierPhase = rangePresent && phasePresent
-                                 ? m.pseudorange / wavelength + double(SignExtend(phaseField, 20)) / 256.0
-                                 : 0.0;
-            m.doppler =
-                ratePresent ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength : 0.0;
             m.waveLenIdx = kMeasNoWaveLenIdx;
             m.constType = sat.system;
-            pending_.push_back(m);
+            if (valuesWanted_) {
+                const double wavelength = ObsforgeCarrierWavelength(type.carrier, sat.number, GlonassChannels());
+                m.halfCycAdj = extendedWord ? Bits(word, 15, 15) : 0;
+                m.carPhQual = extendedWord ? Bits(word, 12, 12) : 0;
+                m.cn0 = float(Bits(word, 4, 9));
+                m.slipCount = Bits(word, 0, 3);
+                m.pseudorange = rangePresent ? coarseRange + double(int16_t(fine)) * 0.01 : 0.0;
+                m.carrierPhase = rangePresent && m.cpValid
+                                     ? m.pseudorange / wavelength + double(SignExtend(phaseField, 20)) / 256.0
+                                     : 0.0;
+                m.doppler = m.dpValid ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength
+                                      : 0.0;
+            }
         }
     }
     blocks_.swap(pending_);

@@ -14,11 +14,22 @@ constexpr ByteRange kRanges[] = {
     {193, 197, kObsforgeQzss, 192},
 };
 
+// Every byte's satellite, filled from the ranges at compile time.
+struct SatelliteTable {
+    ObsforgeSatellite of[256];
+};
+
+constexpr SatelliteTable MakeSatelliteTable() {
+    SatelliteTable table{};
+    for (const ByteRange& r : kRanges) {
+        for (unsigned byte = r.first; byte <= r.last; ++byte)
+            table.of[byte] = {true, r.system, uint8_t(byte - r.offset)};
+    }
+    return table;
+}
+
+constexpr SatelliteTable kSatellites = MakeSatelliteTable();
+
 }  // namespace
 
-ObsforgeSatellite MapObsforgeSatellite(uint8_t byte) {
-    for (const ByteRange& r : kRanges) {
-        if (byte >= r.first && byte <= r.last) return {true, r.system, uint8_t(byte - r.offset)};
-    }
-    return {};
-}
+ObsforgeSatellite MapObsforgeSatellite(uint8_t byte) { return kSatellites.of[byte]; }

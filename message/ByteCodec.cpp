@@ -3,24 +3,10 @@
 #include <bit>
 #include <cstring>
 
-uint8_t ReadU8(const uint8_t** cursor) { return *(*cursor)++; }
-
-uint16_t ReadU16LE(const uint8_t** cursor) {
-    const uint8_t* p = *cursor;
-    *cursor += 2;
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
 UInt24 ReadU24LE(UInt24* record, const uint8_t** cursor) {
     record->low = ReadU16LE(cursor);
     record->high = ReadU8(cursor);
     return *record;
-}
-
-uint32_t ReadU32LE(const uint8_t** cursor) {
-    const uint8_t* p = *cursor;
-    *cursor += 4;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 float ReadF32LE(const uint8_t** cursor) { return std::bit_cast<float>(ReadU32LE(cursor)); }
@@ -58,12 +44,6 @@ ByteCursor ByteCursor::Failed() {
     return cursor;
 }
 
-bool ByteCursor::Need(size_t n) {
-    if (ok_ && size_t(end_ - pos_) >= n) return true;
-    ok_ = false;
-    return false;
-}
-
 bool ByteCursor::Skip(size_t n) {
     if (!Need(n)) return false;
     pos_ += n;
@@ -84,9 +64,6 @@ ByteCursor ByteCursor::Sub(size_t n) {
     return sub;
 }
 
-uint8_t ByteCursor::U8() { return Need(1) ? ReadU8(&pos_) : 0; }
-uint16_t ByteCursor::U16() { return Need(2) ? ReadU16LE(&pos_) : 0; }
-uint32_t ByteCursor::U32() { return Need(4) ? ReadU32LE(&pos_) : 0; }
 float ByteCursor::F32() { return Need(4) ? ReadF32LE(&pos_) : 0.0f; }
 double ByteCursor::F64() { return Need(8) ? ReadF64LE(&pos_) : 0.0; }
 

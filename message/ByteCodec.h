@@ -15,10 +15,19 @@ struct UInt24 {
     int32_t SignedValue() const { return int32_t(Value() << 8) >> 8; }
 };
 
-uint8_t ReadU8(const uint8_t** cursor);
-uint16_t ReadU16LE(const uint8_t** cursor);
+// The integer readers are inline: decoders call them for every field of every frame.
+inline uint8_t ReadU8(const uint8_t** cursor) { return *(*cursor)++; }
+inline uint16_t ReadU16LE(const uint8_t** cursor) {
+    const uint8_t* p = *cursor;
+    *cursor += 2;
+    return uint16_t(p[0] | (p[1] << 8));
+}
 UInt24 ReadU24LE(UInt24* record, const uint8_t** cursor);
-uint32_t ReadU32LE(const uint8_t** cursor);
+inline uint32_t ReadU32LE(const uint8_t** cursor) {
+    const uint8_t* p = *cursor;
+    *cursor += 4;
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 float ReadF32LE(const uint8_t** cursor);
 double ReadF64LE(const uint8_t** cursor);
 
@@ -43,17 +52,21 @@ public:
     const uint8_t* Position() const { return pos_; }
 
     // True when n more bytes are present; otherwise the cursor fails.
-    bool Need(size_t n);
+    bool Need(size_t n) {
+        if (ok_ && size_t(end_ - pos_) >= n) return true;
+        ok_ = false;
+        return false;
+    }
     bool Skip(size_t n);
     // Copies n bytes out; fails (copying nothing) when fewer are present.
     bool Bytes(void* out, size_t n);
     // A cursor over the next n bytes, this one moving past them.
     ByteCursor Sub(size_t n);
 
-    uint8_t U8();
-    uint16_t U16();
+    uint8_t U8() { return Need(1) ? ReadU8(&pos_) : 0; }
+    uint16_t U16() { return Need(2) ? ReadU16LE(&pos_) : 0; }
     UInt24 U24();
-    uint32_t U32();
+    uint32_t U32() { return Need(4) ? ReadU32LE(&pos_) : 0; }
     int8_t S8() { return int8_t(U8()); }
     int16_t S16() { return int16_t(U16()); }
     int32_t S32() { return int32_t(U32()); }

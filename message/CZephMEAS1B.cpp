@@ -43,14 +43,7 @@ CZephMEAS1B::CZephMEAS1B(GlonassChannelTable& channels) : CZephMEAS1B("[MEAS1B]"
 CZephMEAS1B::CZephMEAS1B(const char* frameName, GlonassChannelTable& channels)
     : CZephMessageBase(frameName), channels_(&channels) {}
 
-MeasBlock& CZephMEAS1B::GetMeasBlock(int index) {
-    if (index < 0 || size_t(index) >= blocks_.size()) throw std::invalid_argument("Invalid argument.");
-    return blocks_[size_t(index)];
-}
-
-const MeasBlock& CZephMEAS1B::GetMeasBlock(int index) const {
-    return const_cast<CZephMEAS1B*>(this)->GetMeasBlock(index);
-}
+void CZephMEAS1B::ThrowBadIndex() { throw std::invalid_argument("Invalid argument."); }
 
 MeasSatellite CZephMEAS1B::ClassifySatellite(uint8_t number) {
     if (number >= 1 && number <= 37) return {true, kMeasConstGps, number};

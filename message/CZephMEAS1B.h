@@ -51,13 +51,21 @@ class CZephMEAS1B : public CZephMessageBase {
     // bytes given); never throws.
     bool Decode(const char* frame, int length) override;
 
+    // Cleared: Decode may leave the records' values out (ranges, phases, Dopplers, C/N0, slip
+    // counters); their validity flags, PRN, measurement type and constellation stay as a full
+    // decode gives them. For scans that ask only which signals a message carries.
+    void SetValuesWanted(bool wanted) { valuesWanted_ = wanted; }
+
     int32_t GetMeasForm() const { return measForm_; }
     uint16_t GetNumMeasBlocks() const { return numMeasBlocks_; }
     uint32_t GetTimeSlew() const { return timeSlew_; }
     // Throws std::invalid_argument for an index outside the array (which may be larger than
     // GetNumMeasBlocks after a packed frame).
-    MeasBlock& GetMeasBlock(int index);
-    const MeasBlock& GetMeasBlock(int index) const;
+    MeasBlock& GetMeasBlock(int index) {
+        if (index < 0 || size_t(index) >= blocks_.size()) ThrowBadIndex();
+        return blocks_[size_t(index)];
+    }
+    const MeasBlock& GetMeasBlock(int index) const { return const_cast<CZephMEAS1B*>(this)->GetMeasBlock(index); }
 
     // 1-37 GPS, 38-61 GLONASS slot + 37, 62-111 the further constellation (number - 13, not
     // stored), 120-138 SBAS; anything else is skipped.
@@ -88,7 +96,10 @@ class CZephMEAS1B : public CZephMessageBase {
     int32_t measForm_ = 0;
     uint16_t numMeasBlocks_ = 0;
     uint32_t timeSlew_ = 0;
+    bool valuesWanted_ = true;
 
   private:
+    [[noreturn]] static void ThrowBadIndex();
+
     GlonassChannelTable* channels_;
 };

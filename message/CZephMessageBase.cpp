@@ -23,9 +23,12 @@ constexpr ZephFrameRules kFileFrameRules(ZephFrameRules::Limits{
 CZephMessageBase::CZephMessageBase(const char* frameName) : frameName_(frameName) {}
 
 bool CZephMessageBase::Decode(const char* frame, int length) {
-    std::memset(raw_, 0, sizeof raw_);
     size_t count = std::clamp(length, 0, kMaxFrameSize);
-    if (frame != nullptr && count > 0) std::memcpy(raw_, frame, count);
+    if (frame == nullptr) count = 0;
+    if (count > 0) std::memcpy(raw_, frame, count);
+    // Only what the frame before wrote beyond this one needs zeroing.
+    if (rawUsed_ > count) std::memset(raw_ + count, 0, rawUsed_ - count);
+    rawUsed_ = count;
     return true;
 }
 

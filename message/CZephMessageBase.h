@@ -69,5 +69,6 @@ private:
     uint8_t timeQuality_ = 0;
     uint8_t form_ = 0;
     uint8_t raw_[kMaxFrameSize] = {};
+    size_t rawUsed_ = 0;  // raw_ is zero from here on
     const char* frameName_;
 };

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObsWriter.h"
@@ -152,6 +154,37 @@ void Apply(Fill fill, SatObservation& sat, const MeasBlock& block, bool rinex211
     }
 }
 
+// Apply's presence marks alone, as bits by RinexObsType code: what the fill leaves of types.
+unsigned PresenceAfter(Fill fill, unsigned types, const MeasBlock& block, bool rinex211) {
+    const auto mark = [&types](int type, bool present) {
+        types = present ? types | (1u << type) : types & ~(1u << type);
+    };
+    const bool range = block.GetPrValid() != 0;
+    if (fill & kFillC1) mark(kObsC1, range);
+    if (fill & kFillL1) {
+        mark(kObsL1, block.GetCpValid() != 0);
+        mark(kObsD1, block.GetDpValid() != 0);
+    }
+    if (fill & kFillP1) mark(kObsP1, range);
+    if (fill & kFillP2) mark(kObsP2, range);
+    if (fill & kFillL2) {
+        mark(kObsL2, block.GetCpValid() != 0);
+        mark(kObsD2, block.GetDpValid() != 0);
+    }
+    if ((fill & kFillC2) && rinex211) mark(kObsC2, range);
+    if (fill & kFillC2Mark) mark(kObsC2, rinex211 && range);
+    return types;
+}
+
+// A time of week past the week's end moves into the following week(s).
+void TakeEpochTime(const CZephMEAS1B& meas, RinexProfile profile, uint16_t& week, double& seconds) {
+    const uint32_t towMs = meas.GetTowMs();
+    const int frameWeek =
+        profile == RinexProfile::Obsforge ? RinexObsforgeWeek(meas.GetWeek()) : meas.GetWeek();
+    week = static_cast<uint16_t>(frameWeek + towMs / kMillisecondsPerWeek);
+    seconds = (towMs % kMillisecondsPerWeek) / 1000.0;
+}
+
 // SBAS keeps a satellite with C1 or L1, every other system one with a code or phase on either
 // frequency.
 void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
@@ -166,11 +199,7 @@ void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
 }  // namespace
 
 void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch, RinexProfile profile) {
-    // A time of week past the week's end moves into the following week(s).
-    const uint32_t towMs = meas.GetTowMs();
-    const int week = profile == RinexProfile::Obsforge ? RinexObsforgeWeek(meas.GetWeek()) : meas.GetWeek();
-    epoch.week = static_cast<uint16_t>(week + towMs / kMillisecondsPerWeek);
-    epoch.seconds = (towMs % kMillisecondsPerWeek) / 1000.0;
+    TakeEpochTime(meas, profile, epoch.week, epoch.seconds);
     epoch.hasObservations = false;
 
     for (int system = 0; system < kRinexSystemCount; ++system) ClearMarks(epoch.Map(system));
@@ -191,4 +220,46 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
     for (int system = 0; system < kRinexSystemCount; ++system) {
         RemoveUnobserved(epoch.Map(system), system != kRinexSbas);
     }
+}
+
+void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
+                                RinexProfile profile) {
+    TakeEpochTime(meas, profile, presence.week, presence.seconds);
+    presence.hasObservations = false;
+    auto& satellites = presence.satellites;
+    satellites.clear();
+
+    for (int i = 0; i < meas.GetNumMeasBlocks(); ++i) {
+        const MeasBlock& block = meas.GetMeasBlock(i);
+        if (block.GetPrValid() == 0 || block.GetPRN() == 0) continue;
+        const FillRule* rule = RuleOf(block, profile);
+        if (rule == nullptr) continue;
+        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(rule->constellation), profile);
+        // A satellite's signals come together: its entry is nearly always the last one.
+        auto sat = std::find_if(satellites.rbegin(), satellites.rend(),
+                                [key](const RinexEpochPresence::Satellite& s) { return s.key == key; });
+        if (sat == satellites.rend()) {
+            satellites.push_back({key, 0});
+            sat = satellites.rbegin();
+        }
+        sat->types = PresenceAfter(rule->fill, sat->types, block, rinex211);
+        if (rule->observes) presence.hasObservations = true;
+    }
+
+    std::erase_if(satellites, [](const RinexEpochPresence::Satellite& sat) {
+        return (sat.types & (1u << kObsC1)) == 0;
+    });
+    std::sort(satellites.begin(), satellites.end(),
+              [](const auto& a, const auto& b) { return a.key < b.key; });
+}
+
+unsigned RinexPresentTypes(const SatObservation& sat) {
+    const std::pair<int, const RinexValue*> values[] = {
+        {kObsC1, &sat.c1}, {kObsC2, &sat.c2}, {kObsL1, &sat.l1}, {kObsL2, &sat.l2},
+        {kObsP2, &sat.p2}, {kObsP1, &sat.p1}, {kObsD1, &sat.d1}, {kObsD2, &sat.d2}};
+    unsigned types = 0;
+    for (const auto& [type, value] : values) {
+        if (value->present) types |= 1u << type;
+    }
+    return types;
 }

@@ -69,6 +69,11 @@ class RinexConversion {
     // The first pass's account of an epoch the filter took: satellites, types, first and last
     // observation, interval.
     void NoteHeaderEpoch(const RinexEpochFilter& filter);
+    // The same account from the presence of a measurement message.
+    void NoteHeaderPresence(const RinexEpochPresence& presence, const RinexEpochFilter& filter);
+    // A satellite with C1 and the types present in it (bits by RinexObsType code).
+    void NoteHeaderSatellite(const SatelliteKey& key, unsigned presentTypes);
+    void NoteHeaderTime(const RinexEpochFilter& filter, int week, double seconds);
     // True when Obsforge's epoch list can show the satellite; reports once per satellite the ones
     // it cannot.
     bool IsListable(const SatelliteKey& key);

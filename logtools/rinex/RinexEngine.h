@@ -33,3 +33,11 @@ bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* c
 // with its own fallback rule.
 void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
                         RinexProfile profile = RinexProfile::Tessaview);
+
+// What BuildEpochFromMeas would give the header scan from the message, without building the
+// epoch: by the same rules, only which satellites carry which types. The decoder may have left
+// its values out (CZephMEAS1B::SetValuesWanted).
+void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
+                                RinexProfile profile = RinexProfile::Tessaview);
+// The types present in a satellite's record, as bits by RinexObsType code.
+unsigned RinexPresentTypes(const SatObservation& sat);

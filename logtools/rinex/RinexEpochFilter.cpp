@@ -15,7 +15,7 @@ constexpr double kAlignmentTolerance = 0.01;
 constexpr uint32_t kLargestAlignedInterval = 30;
 
 // Week + seconds x 1e-6, the form of the job's start and end times.
-double WindowTime(const RinexEpoch& epoch) { return epoch.week + epoch.seconds * 1e-6; }
+double WindowTime(int week, double seconds) { return week + seconds * 1e-6; }
 
 }  // namespace
 
@@ -31,25 +31,25 @@ bool RinexEpochFilter::FollowsByOneInterval(double dt, double interval) {
     return dt >= interval - kIntervalTolerance && dt <= interval + kIntervalExcess;
 }
 
-EpochVerdict RinexEpochFilter::Check(const RinexEpoch& epoch) {
-    if (!epoch.hasObservations) return EpochVerdict::kSkip;
+EpochVerdict RinexEpochFilter::Check(int week, double seconds, bool hasObservations) {
+    if (!hasObservations) return EpochVerdict::kSkip;
 
     // Full weeks take part, so a gap of more than half a week does not read as going back.
     const double dt =
-        accepted_ ? (epoch.week - previousWeek_) * kSecondsPerWeek + (epoch.seconds - previousSeconds_) : 0.0;
+        accepted_ ? (week - previousWeek_) * kSecondsPerWeek + (seconds - previousSeconds_) : 0.0;
     if (accepted_ && intervalSet_ && interval_ > dt + kIntervalTolerance) return EpochVerdict::kSkip;
-    if (startSet_ && WindowTime(epoch) < start_) return EpochVerdict::kSkip;
-    if (endSet_ && WindowTime(epoch) > end_) return EpochVerdict::kEndOfPass;
+    if (startSet_ && WindowTime(week, seconds) < start_) return EpochVerdict::kSkip;
+    if (endSet_ && WindowTime(week, seconds) > end_) return EpochVerdict::kEndOfPass;
     if (!accepted_ && intervalSet_ && interval_ <= kLargestAlignedInterval) {
-        const double cycles = epoch.seconds / interval_;
+        const double cycles = seconds / interval_;
         if (std::fabs(cycles - RoundHalfAway(cycles)) > kAlignmentTolerance / interval_)
             return EpochVerdict::kSkip;
     }
     if (accepted_ && dt <= 0.0) return EpochVerdict::kSkip;
 
     lastDifference_ = dt;
-    previousWeek_ = epoch.week;
-    previousSeconds_ = epoch.seconds;
+    previousWeek_ = week;
+    previousSeconds_ = seconds;
     accepted_ = true;
     return EpochVerdict::kAccept;
 }

@@ -26,7 +26,10 @@ struct HeaderScanDecoders {
           secondPvt(set.MakeSecondPosition()),
           ephemeris(set.MakeEphemeris()),
           almanac(set.MakeAlmanac(channels)),
-          meas(set.MakeMeasurements(channels)) {}
+          meas(set.MakeMeasurements(channels)) {
+        // The header asks only which signals are there.
+        meas->SetValuesWanted(false);
+    }
 
     std::unique_ptr<CZephPVT1B> pvt;
     std::unique_ptr<CZephPVT1B> secondPvt;  // null: the set has no second position message
@@ -57,6 +60,7 @@ bool RinexConversion::ScanLogHeader() {
     bool glonassAlmanacTaken = false;
     // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
     bool pastEnd = false;
+    RinexEpochPresence presence;
     int percent = 0;
     ephemerisSpool_.Open();
 
@@ -110,10 +114,10 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochFromMeas(*decoders.meas, params_.rinex211, epoch_, params_.profile);
-            const EpochVerdict verdict = filter.Check(epoch_);
+            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, params_.profile);
+            const EpochVerdict verdict = filter.Check(presence.week, presence.seconds, presence.hasObservations);
             pastEnd = verdict == EpochVerdict::kEndOfPass;
-            if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
+            if (verdict == EpochVerdict::kAccept) NoteHeaderPresence(presence, filter);
         }
     }
     return std::ferror(log) == 0;

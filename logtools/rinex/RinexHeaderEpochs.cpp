@@ -1,6 +1,7 @@
 #include <bit>
 
 #include "logtools/rinex/RinexConversion.h"
+#include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochFilter.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexReporter.h"
@@ -11,45 +12,54 @@ namespace {
 // Two differences this close are equal: the interval is found.
 constexpr double kDifferenceTolerance = 1.0 / (1 << 23);
 
-// The types a satellite gives, as bits by RinexObsType code.
-unsigned TypesOf(const SatObservation& sat, bool secondFrequency, bool doppler, bool rinex211) {
-    unsigned types = 1u << kObsC1;
-    if (sat.l1.present) types |= 1u << kObsL1;
-    if (doppler && sat.d1.present) types |= 1u << kObsD1;
-    if (!secondFrequency) return types;
-    if (sat.p1.present) types |= 1u << kObsP1;
-    if (sat.l2.present) types |= 1u << kObsL2;
-    if (sat.p2.present) types |= 1u << kObsP2;
-    if (doppler && sat.d2.present) types |= 1u << kObsD2;
-    if (rinex211 && sat.c2.present) types |= 1u << kObsC2;
-    return types;
+// The types a satellite with C1 gives the header, from the types present (bits by RinexObsType
+// code).
+unsigned TypesOf(unsigned present, bool secondFrequency, bool doppler, bool rinex211) {
+    unsigned kept = 1u << kObsL1;
+    if (doppler) kept |= 1u << kObsD1;
+    if (secondFrequency) {
+        kept |= 1u << kObsP1 | 1u << kObsL2 | 1u << kObsP2;
+        if (doppler) kept |= 1u << kObsD2;
+        if (rinex211) kept |= 1u << kObsC2;
+    }
+    return (present & kept) | 1u << kObsC1;
 }
 
 }  // namespace
 
 void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
-    const bool rinex211 = params_.rinex211;
     for (int system = 0; system < kRinexSystemCount; ++system) {
-        const bool secondFrequency = system != kRinexSbas;
         for (const auto& [key, sat] : epoch_.Map(system)) {
-            if (!sat.c1.present) continue;
-            if (IsObsforge() && !IsListable(key)) continue;
-            // The sets take each satellite and type once; the bits spare them a lookup per epoch.
-            if (!observedSeen_[system].test(key.number)) {
-                observedSeen_[system].set(key.number);
-                header_.Observed(system).insert(key.number);
-            }
-            const unsigned types = TypesOf(sat, secondFrequency, params_.doppler, rinex211);
-            for (unsigned fresh = types & ~typesSeen_; fresh != 0; fresh &= fresh - 1) {
-                header_.obsTypes.insert(std::countr_zero(fresh));
-            }
-            typesSeen_ |= types;
+            if (sat.c1.present) NoteHeaderSatellite(key, RinexPresentTypes(sat));
         }
     }
+    NoteHeaderTime(filter, epoch_.week, epoch_.seconds);
+}
 
+void RinexConversion::NoteHeaderPresence(const RinexEpochPresence& presence, const RinexEpochFilter& filter) {
+    for (const RinexEpochPresence::Satellite& sat : presence.satellites) NoteHeaderSatellite(sat.key, sat.types);
+    NoteHeaderTime(filter, presence.week, presence.seconds);
+}
+
+void RinexConversion::NoteHeaderSatellite(const SatelliteKey& key, unsigned presentTypes) {
+    if (IsObsforge() && !IsListable(key)) return;
+    const int system = key.system;
+    // The sets take each satellite and type once; the bits spare them a lookup per epoch.
+    if (!observedSeen_[system].test(key.number)) {
+        observedSeen_[system].set(key.number);
+        header_.Observed(system).insert(key.number);
+    }
+    const unsigned types = TypesOf(presentTypes, system != kRinexSbas, params_.doppler, params_.rinex211);
+    for (unsigned fresh = types & ~typesSeen_; fresh != 0; fresh &= fresh - 1) {
+        header_.obsTypes.insert(std::countr_zero(fresh));
+    }
+    typesSeen_ |= types;
+}
+
+void RinexConversion::NoteHeaderTime(const RinexEpochFilter& filter, int week, double seconds) {
     RinexObsTime time;
-    time.week = epoch_.week;
-    time.seconds = epoch_.seconds;
+    time.week = week;
+    time.seconds = seconds;
     header_.lastObs = time;
     if (headerEpochs_++ == 0) {
         header_.firstObs = time;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "logtools/rinex/RinexMessageSet.h"
 #include "logtools/rinex/SortedVectorMap.h"
@@ -99,8 +100,8 @@ enum RinexConstellation : uint8_t {
 
 // The RinexSystem of a constellation number; -1 for a number of none.
 inline int RinexSystemOfConstellation(int constellation) {
-    constexpr int kSystems[] = {kRinexGps,     kRinexGalileo, kRinexSbas,
-                                kRinexGlonass, kRinexBeidou,  kRinexQzss};
+    static constexpr int kSystems[] = {kRinexGps,     kRinexGalileo, kRinexSbas,
+                                       kRinexGlonass, kRinexBeidou,  kRinexQzss};
     return constellation >= 0 && constellation < kRinexSystemCount ? kSystems[constellation] : -1;
 }
 
@@ -182,6 +183,20 @@ enum RinexObsType : int {
     kObsP1 = 5,
     kObsD1 = 6,
     kObsD2 = 7,
+};
+
+// What the header scan learns from one measurement message: its time, whether it counts as
+// observed, and each satellite with C1 and the types it carries, as bits by RinexObsType code
+// (every type present, before the job's frequency and Doppler choices), in list order.
+struct RinexEpochPresence {
+    struct Satellite {
+        SatelliteKey key;
+        unsigned types = 0;
+    };
+    uint16_t week = 0;
+    double seconds = 0.0;
+    bool hasObservations = false;
+    std::vector<Satellite> satellites;
 };
 
 struct RinexCalendar {

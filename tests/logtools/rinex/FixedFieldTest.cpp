@@ -151,6 +151,55 @@ TEST(FormatFixedField, MatchesPrintfForOtherWidthsAndDecimals) {
     ExpectFormMatchesPrintf<2, 6>(6);
 }
 
+// Values whose text steps from one digit count to the next (10^k units of the last decimal, one
+// unit either side, the doubles next to them, both signs) against printf.
+template <int Decimals, int Width>
+void ExpectDigitCountStepsMatchPrintf() {
+    const double scale = std::pow(10.0, Decimals);
+    for (int k = 0; k <= 17; ++k) {
+        const double power = std::pow(10.0, k);
+        for (const double units : {power - 1.0, power - 0.5, power, power + 0.5, power + 1.0}) {
+            const double value = units / scale;
+            for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)}) {
+                for (const double signed_ : {v, -v}) {
+                    std::string expected, text;
+                    const bool fits = PrintfField(signed_, expected, Decimals, Width);
+                    ASSERT_EQ((OurField<Decimals, Width>(signed_, text)), fits)
+                        << signed_ << " as %" << Width << "." << Decimals << "f";
+                    if (fits) {
+                        ASSERT_EQ(text, expected) << signed_ << " as %" << Width << "." << Decimals << "f";
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(FormatFixedField, EveryDigitCountStepMatchesPrintf) {
+    ExpectDigitCountStepsMatchPrintf<3, 14>();
+    ExpectDigitCountStepsMatchPrintf<7, 11>();
+    ExpectDigitCountStepsMatchPrintf<0, 1>();
+    ExpectDigitCountStepsMatchPrintf<0, 16>();
+    ExpectDigitCountStepsMatchPrintf<9, 16>();
+    ExpectDigitCountStepsMatchPrintf<1, 5>();
+}
+
+// The sizes observation files hold (ranges, phases, Dopplers, both signs) against printf.
+TEST(FormatFixedField, ObservationSizedValuesMatchPrintf) {
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> range(1.9e7, 2.6e7);
+    std::uniform_real_distribution<double> phase(-2e8, 2e8);
+    std::uniform_real_distribution<double> doppler(-6000.0, 6000.0);
+    for (int i = 0; i < 300000; ++i) {
+        for (const double value : {range(random), phase(random), doppler(random)}) {
+            std::string expected, text;
+            ASSERT_TRUE(PrintfField(value, expected)) << value;
+            ASSERT_TRUE((OurField<3, 14>(value, text))) << value;
+            ASSERT_EQ(text, expected) << value;
+        }
+    }
+}
+
 TEST(FormatFixedField, RefusesTextsWiderThanTheField) {
     std::string text;
     EXPECT_TRUE((OurField<3, 5>(1.0, text)));
