@@ -55,17 +55,12 @@ constexpr SignalRow kRows[] = {
     {kObsforgeQzss, 2, 1, 1, 34, C::kL5},
 };
 
-constexpr unsigned kSystemCount = 6;
-constexpr unsigned kBandCount = 8;  // three bits of the signal word
-constexpr unsigned kCodeCount = 8;
+constexpr unsigned kBandCount = ObsforgeSignalTypeTable::kBandCount;
+constexpr unsigned kCodeCount = ObsforgeSignalTypeTable::kCodeCount;
 
-// Every combination's type for both words, filled from the rows once, at compile time.
-struct SignalTypeTable {
-    ObsforgeSignalType of[2][kSystemCount][kBandCount][kCodeCount];
-};
-
-constexpr SignalTypeTable MakeSignalTypeTable() {
-    SignalTypeTable table{};
+// Filled from the rows once, at compile time.
+constexpr ObsforgeSignalTypeTable MakeSignalTypeTable() {
+    ObsforgeSignalTypeTable table{};
     for (int extended = 0; extended < 2; ++extended) {
         for (const SignalRow& row : kRows) {
             const int code = extended != 0 ? row.extendedWordCode : row.shortWordCode;
@@ -87,14 +82,9 @@ constexpr SignalTypeTable MakeSignalTypeTable() {
     return table;
 }
 
-constexpr SignalTypeTable kSignalTypes = MakeSignalTypeTable();
-
 }  // namespace
 
-ObsforgeSignalType ObsforgeSignalTypeOf(uint8_t system, unsigned band, unsigned code, bool extendedWord) {
-    if (system >= kSystemCount || band >= kBandCount || code >= kCodeCount) return {};
-    return kSignalTypes.of[extendedWord ? 1 : 0][system][band][code];
-}
+constexpr ObsforgeSignalTypeTable kObsforgeSignalTypes = MakeSignalTypeTable();
 
 double ObsforgeCarrierWavelength(ObsforgeCarrier carrier, uint8_t glonassSlot,
                                  const GlonassChannelTable& channels) {

@@ -22,9 +22,22 @@ struct ObsforgeSignalType {
     ObsforgeCarrier carrier = ObsforgeCarrier::kL1;
 };
 
+// Every combination's type for both words (0 short, 1 extended), by system, band and code.
+struct ObsforgeSignalTypeTable {
+    static constexpr unsigned kSystemCount = 6;
+    static constexpr unsigned kBandCount = 8;  // three bits of the signal word
+    static constexpr unsigned kCodeCount = 8;
+    ObsforgeSignalType of[2][kSystemCount][kBandCount][kCodeCount];
+};
+extern const ObsforgeSignalTypeTable kObsforgeSignalTypes;
+
 // system: an ObsforgeSatSystem. In the short word Galileo and BeiDou signals take the GPS types of
-// the same band and code.
-ObsforgeSignalType ObsforgeSignalTypeOf(uint8_t system, unsigned band, unsigned code, bool extendedWord);
+// the same band and code. Inline: the decoder asks for every signal of every frame.
+inline ObsforgeSignalType ObsforgeSignalTypeOf(uint8_t system, unsigned band, unsigned code, bool extendedWord) {
+    using T = ObsforgeSignalTypeTable;
+    if (system >= T::kSystemCount || band >= T::kBandCount || code >= T::kCodeCount) return {};
+    return kObsforgeSignalTypes.of[extendedWord ? 1 : 0][system][band][code];
+}
 
 // Wavelength of a carrier, m; G1 and G2 are those of the GLONASS slot (1-24) as channels hold
 // them now, 0 for any other slot.

@@ -14,10 +14,11 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table() {
 
 constexpr auto kCrc32Table = MakeCrc32Table();
 
-// Slice k, entry b: the CRC-16 of byte b followed by k zero bytes, so eight bytes are folded into
-// the register with eight look-ups and no dependency between them.
-constexpr std::array<std::array<uint16_t, 256>, 8> MakeCrc16Slices() {
-    std::array<std::array<uint16_t, 256>, 8> slices{};
+// Slice k, entry b: the CRC-16 of byte b followed by k zero bytes, so sixteen bytes are folded
+// into the register with sixteen look-ups and no dependency between them (the register waits for
+// one fold per sixteen bytes).
+constexpr std::array<std::array<uint16_t, 256>, 16> MakeCrc16Slices() {
+    std::array<std::array<uint16_t, 256>, 16> slices{};
     slices[0] = g_crc16Table;
     for (size_t k = 1; k < slices.size(); ++k) {
         for (unsigned b = 0; b < 256; ++b) {
@@ -43,9 +44,11 @@ uint16_t CalcCrc16(const void* data, size_t length) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     const auto& t = kCrc16Slices;
     uint16_t reg = 0;
-    for (; length >= 8; length -= 8, bytes += 8) {
-        reg = uint16_t(t[7][bytes[0] ^ (reg >> 8)] ^ t[6][bytes[1] ^ (reg & 0xFF)] ^ t[5][bytes[2]] ^
-                       t[4][bytes[3]] ^ t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]]);
+    for (; length >= 16; length -= 16, bytes += 16) {
+        reg = uint16_t(t[15][bytes[0] ^ (reg >> 8)] ^ t[14][bytes[1] ^ (reg & 0xFF)] ^ t[13][bytes[2]] ^
+                       t[12][bytes[3]] ^ t[11][bytes[4]] ^ t[10][bytes[5]] ^ t[9][bytes[6]] ^ t[8][bytes[7]] ^
+                       t[7][bytes[8]] ^ t[6][bytes[9]] ^ t[5][bytes[10]] ^ t[4][bytes[11]] ^ t[3][bytes[12]] ^
+                       t[2][bytes[13]] ^ t[1][bytes[14]] ^ t[0][bytes[15]]);
     }
     for (; length > 0; --length, ++bytes) reg = uint16_t((reg << 8) ^ g_crc16Table[(reg >> 8) ^ *bytes]);
     return reg;

@@ -100,7 +100,7 @@ bool FormatFixedField(double value, char* field) {
     // the sign.
     std::memset(field, ' ', Width);
     uint64_t whole = units / kScale;
-    uint64_t fraction = units - whole * kScale;
+    auto fraction = uint32_t(units - whole * kScale);
     char* p = field + Width;
     int left = Decimals;
     for (; left >= 2; left -= 2) {
@@ -110,16 +110,26 @@ bool FormatFixedField(double value, char* field) {
     }
     if (left == 1) *--p = char('0' + fraction);
     if (Decimals > 0) *--p = '.';
-    while (whole >= 100) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (whole % 100), 2);
-        whole /= 100;
+    // Four digits at a time, so the divisions of one group's two pairs overlap the next group's.
+    while (whole >= 10000) {
+        const uint64_t rest = whole / 10000;
+        const auto group = uint32_t(whole - rest * 10000);
+        p -= 4;
+        std::memcpy(p, kDigitPairs + 2 * (group / 100), 2);
+        std::memcpy(p + 2, kDigitPairs + 2 * (group % 100), 2);
+        whole = rest;
     }
-    if (whole >= 10) {
+    auto last = uint32_t(whole);
+    if (last >= 100) {
         p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * whole, 2);
+        std::memcpy(p, kDigitPairs + 2 * (last % 100), 2);
+        last /= 100;
+    }
+    if (last >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * last, 2);
     } else {
-        *--p = char('0' + whole);
+        *--p = char('0' + last);
     }
     if (negative) *--p = '-';
     return true;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kFirstYear = 1981;  // day 1 of the day count is 1 January 1981
+constexpr int kDaysInFourYears = 4 * 365 + 1;
 constexpr int kCumulativeDays[2][13] = {
     {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
@@ -37,6 +38,11 @@ void RinexGpsToCalendar(int week, double seconds, RinexCalendar& out) {
     const long long s = static_cast<long long>(whole);
     long long days = s / 86400 + static_cast<long long>(week) * 7 - 360;
     int year = kFirstYear;
+    // Four years from 1981 on hold one leap day each, up to 2100: whole blocks of them first.
+    while (days > kDaysInFourYears && year + 3 < 2100) {
+        days -= kDaysInFourYears;
+        year += 4;
+    }
     while (days > DaysInYear(year)) {
         days -= DaysInYear(year);
         ++year;

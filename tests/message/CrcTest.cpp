@@ -26,7 +26,7 @@ TEST(Crc16, XmodemCheckValueAndEmptyInput) {
 }
 
 // Every length from 0 to 80 at every start offset within 16 bytes, over pseudo-random bytes, so
-// each split between the eight-byte steps and the byte-wise tail meets every alignment.
+// each split between the sixteen-byte steps and the byte-wise tail meets every alignment.
 TEST(Crc16, AgreesWithTheBitwiseFormAtEveryLengthAndAlignment) {
     std::vector<uint8_t> bytes(4096);
     uint32_t state = 2463534242u;

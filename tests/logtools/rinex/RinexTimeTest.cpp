@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +44,25 @@ INSTANTIATE_TEST_SUITE_P(Weeks, GpsToCalendar,
                              CalendarCase{2303, 86400.0 * 4, 2024, 2, 29, 0, 0, 0.0},
                              CalendarCase{2347, 86400.0 * 2, 2024, 12, 31, 0, 0, 0.0},
                              CalendarCase{2300, 262923.25, 2024, 2, 7, 1, 2, 3.25}));
+
+// Every day of weeks 980 to 3599 (October 1998 into 2049) against the civil calendar counted from
+// the GPS epoch, 6 January 1980.
+TEST(RinexGpsToCalendar, EveryDayMatchesTheCivilCalendar) {
+    using namespace std::chrono;
+    for (int week = 980; week < 3600; ++week) {
+        for (int day = 0; day < 7; ++day) {
+            RinexCalendar out;
+            RinexGpsToCalendar(week, day * 86400.0 + 3723.5, out);
+            const year_month_day expected{sys_days{1980y / January / 6} + days{week * 7 + day}};
+            ASSERT_EQ(out.year, int(expected.year())) << week << " " << day;
+            ASSERT_EQ(out.month, int(unsigned(expected.month()))) << week << " " << day;
+            ASSERT_EQ(out.day, int(unsigned(expected.day()))) << week << " " << day;
+            ASSERT_EQ(out.hour, 1);
+            ASSERT_EQ(out.minute, 2);
+            ASSERT_EQ(out.seconds, 3.5);
+        }
+    }
+}
 
 TEST(RinexDayOfYear, CountsFromTheFirstOfJanuary) {
     struct Case {
