@@ -229,28 +229,36 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
     auto& satellites = presence.satellites;
     satellites.clear();
 
-    for (int i = 0; i < meas.GetNumMeasBlocks(); ++i) {
-        const MeasBlock& block = meas.GetMeasBlock(i);
-        if (block.GetPrValid() == 0 || block.GetPRN() == 0) continue;
-        const FillRule* rule = RuleOf(block, profile);
+    const int count = meas.GetNumMeasBlocks();
+    const MeasBlock* const blocks = count > 0 ? &meas.GetMeasBlock(0) : nullptr;
+    for (const MeasBlock* block = blocks; block != blocks + count; ++block) {
+        if (block->GetPrValid() == 0 || block->GetPRN() == 0) continue;
+        const FillRule* rule = RuleOf(*block, profile);
         if (rule == nullptr) continue;
-        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(rule->constellation), profile);
+        const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(rule->constellation), profile);
         // A satellite's signals come together: its entry is nearly always the last one.
-        auto sat = std::find_if(satellites.rbegin(), satellites.rend(),
-                                [key](const RinexEpochPresence::Satellite& s) { return s.key == key; });
-        if (sat == satellites.rend()) {
-            satellites.push_back({key, 0});
-            sat = satellites.rbegin();
+        auto sat = satellites.end();
+        if (satellites.empty() || !(satellites.back().key == key)) {
+            sat = std::find_if(satellites.begin(), satellites.end(),
+                               [key](const RinexEpochPresence::Satellite& s) { return s.key == key; });
+            if (sat == satellites.end()) sat = satellites.insert(sat, {key, 0});
+        } else {
+            sat = satellites.end() - 1;
         }
-        sat->types = PresenceAfter(rule->fill, sat->types, block, rinex211);
+        sat->types = PresenceAfter(rule->fill, sat->types, *block, rinex211);
         if (rule->observes) presence.hasObservations = true;
     }
 
     std::erase_if(satellites, [](const RinexEpochPresence::Satellite& sat) {
         return (sat.types & (1u << kObsC1)) == 0;
     });
-    std::sort(satellites.begin(), satellites.end(),
-              [](const auto& a, const auto& b) { return a.key < b.key; });
+    // Insertion order: a message's satellites are few and mostly in order already.
+    for (size_t i = 1; i < satellites.size(); ++i) {
+        const RinexEpochPresence::Satellite moved = satellites[i];
+        size_t at = i;
+        for (; at > 0 && moved.key < satellites[at - 1].key; --at) satellites[at] = satellites[at - 1];
+        satellites[at] = moved;
+    }
 }
 
 unsigned RinexPresentTypes(const SatObservation& sat) {
