@@ -26,8 +26,9 @@ class SortedVectorMap {
 
     // The value of the key, inserted in its place when new. Lookups in key order (the records of a
     // measurement message come satellite by satellite) are answered at the last place found or the
-    // one after it, without a search.
-    Value& operator[](const Key& key) {
+    // one after it, without a search. The key comes by value: a small key just built by the caller
+    // is read back from memory otherwise, a stall on every lookup.
+    Value& operator[](Key key) {
         for (size_t at = hint_; at < entries_.size() && at <= hint_ + 1; ++at) {
             if (entries_[at].first == key) {
                 hint_ = at;
