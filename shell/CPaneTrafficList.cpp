@@ -37,8 +37,6 @@ void CPaneTrafficList::CatchUp() {
     if (backlog_.IsEmpty()) return;
     const auto& lines = journal_.Lines();
     const PaneJournalBacklog::Plan plan = backlog_.Take(size_t(count()), lines.size());
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
     if (plan.removeFromFront > 0) model()->removeRows(0, int(plan.removeFromFront));
     for (auto line = lines.end() - std::ptrdiff_t(plan.appendFromBack); line != lines.end(); ++line) {
         // Receiver text is shown as it came: Latin-1 bytes, never markup.
@@ -46,7 +44,6 @@ void CPaneTrafficList::CatchUp() {
                                     QString::fromLatin1(line->text.data(), qsizetype(line->text.size()))));
     }
     scrollToBottom();
-    if (updates) setUpdatesEnabled(true);
 }
 
 void CPaneTrafficList::Clear() {

@@ -68,8 +68,8 @@ void CScrollEdit::OnFlushTimer() {
 }
 
 void CScrollEdit::Apply(int linesToDrop, const QString& text) {
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    // Repaints wait for the event loop anyway; switching updates off and on would repaint the
+    // scroll bars too, changed or not.
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     // Positions, not cursor moves: a move lays its block out, which a fast log cannot afford.
@@ -85,7 +85,6 @@ void CScrollEdit::Apply(int linesToDrop, const QString& text) {
     cursor.endEditBlock();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
-    if (updates) setUpdatesEnabled(true);
 }
 
 void CScrollEdit::showEvent(QShowEvent* event) {
