@@ -70,10 +70,9 @@ void CScrollEdit::OnFlushTimer() {
 void CScrollEdit::Apply(int linesToDrop, const QString& text) {
     // Repaints wait for the event loop anyway; switching updates off and on would repaint the
     // scroll bars too, changed or not.
-    // Two edits, not one edit block: the layout lays out again every line between the first and
-    // the last change of one edit, and here that is every line kept. Positions, not cursor moves:
-    // a move lays its block out, which a fast log cannot afford.
     QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    // Positions, not cursor moves: a move lays its block out, which a fast log cannot afford.
     if (linesToDrop > 0) {
         const QTextBlock firstKept = document()->findBlockByNumber(linesToDrop);
         cursor.setPosition(0);
@@ -83,6 +82,7 @@ void CScrollEdit::Apply(int linesToDrop, const QString& text) {
     // The document splits CR LF, LF and CR into lines itself.
     cursor.setPosition(EndPosition());
     cursor.insertText(text);
+    cursor.endEditBlock();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
 }

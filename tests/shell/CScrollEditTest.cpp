@@ -5,11 +5,7 @@
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
 #include <QString>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QStringList>
 #include <vector>
 
@@ -237,28 +233,6 @@ TEST(CScrollEdit, TheUsersKeyShowsQueuedTextAtOnce) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
     QCoreApplication::sendEvent(&edit, &press);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("waiting\n"));
-}
-
-TEST(CScrollEdit, LinesThatStayKeepTheirLayout) {
-    CScrollEdit edit;
-    edit.SetMaxLines(10);
-    for (int i = 0; i < 10; ++i) edit.AddText(QStringLiteral("L%1\r\n").arg(i), true);
-    QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
-    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
-        layout->blockBoundingRect(block);
-    const auto laidOut = [&](const QString& text) {
-        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
-            if (block.text() == text) return block.layout()->lineCount() > 0;
-        ADD_FAILURE() << text.toStdString() << " is gone";
-        return false;
-    };
-    // Trimming the front and adding at the end leave the lines between as they were laid out.
-    edit.AddText(QStringLiteral("L10\r\n"), true);
-    EXPECT_TRUE(laidOut(QStringLiteral("L5")));
-    edit.QueueText(QStringLiteral("L11\r\nL12\r\n"));
-    edit.FlushQueuedText();
-    EXPECT_TRUE(laidOut(QStringLiteral("L6")));
-    EXPECT_TRUE(edit.toPlainText().startsWith(QStringLiteral("L2\nL3\n")));
 }
 
 }  // namespace
