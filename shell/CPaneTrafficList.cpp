@@ -57,13 +57,3 @@ void CPaneTrafficList::keyPressEvent(QKeyEvent* event) {
     CatchUp();
     QListWidget::keyPressEvent(event);
 }
-
-void CPaneTrafficList::mousePressEvent(QMouseEvent* event) {
-    CatchUp();
-    QListWidget::mousePressEvent(event);
-}
-
-void CPaneTrafficList::wheelEvent(QWheelEvent* event) {
-    CatchUp();
-    QListWidget::wheelEvent(event);
-}

@@ -1,9 +1,9 @@
 #pragma once
 // The list of a traffic pane (the communication pane, the input terminal), kept in step with its
 // journal: lines trimmed from the front and appended at the end, each with its arrow image, shown
-// as plain text. It catches up with the journal a few times a second, at once when the user acts
-// on it, and then scrolls to its newest line: laying out and scrolling for each packet of a fast
-// stream costs too much.
+// as plain text. It catches up with the journal a few times a second, at once when it takes a key
+// or its owner asks, and then scrolls to its newest line: laying out and scrolling for each packet
+// of a fast stream costs too much.
 
 #include <QListWidget>
 #include <QTimer>
@@ -33,8 +33,6 @@ class CPaneTrafficList : public QListWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void OnCatchUpTimer();

@@ -98,15 +98,7 @@ void CScrollEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void CScrollEdit::mousePressEvent(QMouseEvent* event) {
-    FlushQueuedText();
-    QPlainTextEdit::mousePressEvent(event);
-}
 
-void CScrollEdit::wheelEvent(QWheelEvent* event) {
-    FlushQueuedText();
-    QPlainTextEdit::wheelEvent(event);
-}
 
 void CScrollEdit::SetFont(const QString& faceName, int height) {
     QFont replaced = font();

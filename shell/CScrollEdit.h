@@ -25,7 +25,7 @@ class CScrollEdit : public QPlainTextEdit {
     // text goes in first; text that replaces everything drops it.
     void AddText(const QString& text, bool append);
     // An appending AddText that waits for the box's next update: as the pacer allows while the
-    // box is on screen, at once when it is shown or the user acts on it.
+    // box is on screen, at once when it is shown or takes a key.
     void QueueText(const QString& text);
     bool HasQueuedText() const { return !batch_.IsEmpty(); }
     void FlushQueuedText();
@@ -42,8 +42,6 @@ class CScrollEdit : public QPlainTextEdit {
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The position after the last character.

@@ -23,13 +23,13 @@ std::u16string AsDocument(const std::u16string& text) {
     return lines;
 }
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::string NarrowBatchText(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+std::u16string WidenBatchText(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // The box after each appending AddText in turn.
 std::u16string OneByOne(std::u16string box, const std::vector<BatchAppend>& appends) {
     for (const BatchAppend& append : appends)
-        box = Widen(ScrollEditText::Compose(Narrow(box), Narrow(AsDocument(append.text)), true, append.maxLines));
+        box = WidenBatchText(ScrollEditText::Compose(NarrowBatchText(box), NarrowBatchText(AsDocument(append.text)), true, append.maxLines));
     return box;
 }
 
@@ -37,11 +37,11 @@ std::u16string OneByOne(std::u16string box, const std::vector<BatchAppend>& appe
 std::u16string Batched(std::u16string box, const std::vector<BatchAppend>& appends, int* lineCount) {
     ScrollEditBatch batch;
     for (const BatchAppend& append : appends)
-        batch.Append(append.text, append.maxLines, ScrollEditText::CountLines(Narrow(box)));
+        batch.Append(append.text, append.maxLines, ScrollEditText::CountLines(NarrowBatchText(box)));
     *lineCount = batch.LineCount();
     const ScrollEditBatch::Plan plan = batch.Take();
     EXPECT_TRUE(batch.IsEmpty());
-    const size_t kept = ScrollEditText::LineStart(Narrow(box), plan.linesToDrop);
+    const size_t kept = ScrollEditText::LineStart(NarrowBatchText(box), plan.linesToDrop);
     box = kept == std::string::npos ? std::u16string() : box.substr(kept);
     return box + plan.text;
 }
@@ -71,8 +71,8 @@ TEST(ScrollEditBatch, ABatchLeavesWhatAppendingOneByOneLeaves) {
     for (const Case& c : cases) {
         int lineCount = 0;
         const std::u16string expected = OneByOne(c.box, c.appends);
-        EXPECT_EQ(Narrow(Batched(c.box, c.appends, &lineCount)), Narrow(expected)) << c.name;
-        EXPECT_EQ(lineCount, ScrollEditText::CountLines(Narrow(expected))) << c.name;
+        EXPECT_EQ(NarrowBatchText(Batched(c.box, c.appends, &lineCount)), NarrowBatchText(expected)) << c.name;
+        EXPECT_EQ(lineCount, ScrollEditText::CountLines(NarrowBatchText(expected))) << c.name;
     }
 }
 
@@ -84,13 +84,13 @@ TEST(ScrollEditBatch, StartsAfreshAfterATakeOrAClear) {
     batch.Append(u"c", 100, 2);
     const ScrollEditBatch::Plan plan = batch.Take();
     EXPECT_EQ(plan.linesToDrop, 0);
-    EXPECT_EQ(Narrow(plan.text), "c");
+    EXPECT_EQ(NarrowBatchText(plan.text), "c");
 
     batch.Append(u"d\r\n", 0, 7);
     batch.Clear();
     EXPECT_TRUE(batch.IsEmpty());
     batch.Append(u"e", 100, 1);
-    EXPECT_EQ(Narrow(batch.Take().text), "e");
+    EXPECT_EQ(NarrowBatchText(batch.Take().text), "e");
 }
 
 }  // namespace
