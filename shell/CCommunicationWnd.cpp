@@ -20,7 +20,7 @@ CCommunicationWnd::CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeO
       handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
       traffic_(std::move(clock)),
       strip_(new QLabel(QStringLiteral("ControlArea"), this)),
-      tree_(new CPaneTrafficList(kTreeId, this)),
+      tree_(new CPaneTrafficList(traffic_.Journal(), kTreeId, this)),
       clearButton_(new CPaneStripButton(kClearButtonId, 0, this)),
       pauseButton_(new CPaneStripButton(kPauseButtonId, 1, this)),
       subscriptions_(configurator, handle_,
@@ -67,23 +67,24 @@ intptr_t CCommunicationWnd::OnPacketMessage(WindowMessage& msg) {
     // The pane owns the packet from here; it is freed on every way out.
     std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
     if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(payload.get()))
-        tree_->Follow(traffic_.Journal(), traffic_.AddReceived(*packet));
+        tree_->Follow(traffic_.AddReceived(*packet));
     return 1;
 }
 
 intptr_t CCommunicationWnd::OnCommandSent(uintptr_t byteCount, intptr_t bytes) {
     if (bytes == 0) return 0;
-    tree_->Follow(traffic_.Journal(),
-                  traffic_.AddSent(reinterpret_cast<const char*>(bytes), size_t(byteCount)));
+    tree_->Follow(traffic_.AddSent(reinterpret_cast<const char*>(bytes), size_t(byteCount)));
     return 1;
 }
 
 void CCommunicationWnd::OnClear() {
     traffic_.Clear();
-    tree_->clear();
+    tree_->Clear();
 }
 
 void CCommunicationWnd::OnToggleListening() {
+    // What arrived before the pause is listed at once.
+    tree_->CatchUp();
     const bool listening = traffic_.ToggleListening();
     // Paused, the pane holds no subscription; resumed, it takes "ALL" on the inputs open now.
     subscriptions_.SetEnabled(listening);

@@ -1,31 +1,59 @@
 #include "shell/CPaneTrafficList.h"
 
-#include <QTimer>
-
 #include "shell/ImageListBitmaps.h"
 
-CPaneTrafficList::CPaneTrafficList(int controlId, QWidget* parent)
+CPaneTrafficList::CPaneTrafficList(const PaneJournal& journal, int controlId, QWidget* parent)
     : QListWidget(parent),
+      journal_(journal),
       images_(ImageListBitmaps::kTrafficBitmap, ImageListBitmaps::kImageSize, ImageListBitmaps::kImageSize, 0,
               0, ImageListBitmaps::kMaskColor) {
     setObjectName(QStringLiteral("Tree%1").arg(controlId));
     setUniformItemSizes(true);
     setIconSize(images_.GetImageSize());
     setSelectionMode(QAbstractItemView::SingleSelection);
+    catchUpTimer_.setSingleShot(true);
+    connect(&catchUpTimer_, &QTimer::timeout, this, &CPaneTrafficList::OnCatchUpTimer);
 }
 
-void CPaneTrafficList::Follow(const PaneJournal& journal, int trimmed) {
-    if (trimmed < 0 || journal.Lines().empty()) return;
-    for (int i = 0; i < trimmed && count() > 0; ++i) delete takeItem(0);
-    const PaneJournal::Line& line = journal.Lines().back();
-    // Receiver text is shown as it came: Latin-1 bytes, never markup.
-    auto* item = new QListWidgetItem(images_.GetIcon(line.image, line.selectedImage),
-                                     QString::fromLatin1(line.text.data(), qsizetype(line.text.size())));
-    addItem(item);
-    if (scrollQueued_) return;
-    scrollQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        scrollQueued_ = false;
-        if (count() > 0) scrollToItem(this->item(count() - 1));
-    });
+void CPaneTrafficList::Follow(int trimmed) {
+    if (trimmed < 0) return;
+    backlog_.Note(trimmed);
+    pacer_.Arrived();
+    if (!catchUpTimer_.isActive()) catchUpTimer_.start(pacer_.DueIn());
+}
+
+void CPaneTrafficList::OnCatchUpTimer() {
+    const auto left = pacer_.DueIn();
+    if (left.count() > 0) {
+        catchUpTimer_.start(left);
+        return;
+    }
+    CatchUp();
+}
+
+void CPaneTrafficList::CatchUp() {
+    catchUpTimer_.stop();
+    pacer_.Flushed();
+    if (backlog_.IsEmpty()) return;
+    const auto& lines = journal_.Lines();
+    const PaneJournalBacklog::Plan plan = backlog_.Take(size_t(count()), lines.size());
+    if (plan.removeFromFront > 0) model()->removeRows(0, int(plan.removeFromFront));
+    for (auto line = lines.end() - std::ptrdiff_t(plan.appendFromBack); line != lines.end(); ++line) {
+        // Receiver text is shown as it came: Latin-1 bytes, never markup.
+        addItem(new QListWidgetItem(images_.GetIcon(line->image, line->selectedImage),
+                                    QString::fromLatin1(line->text.data(), qsizetype(line->text.size()))));
+    }
+    scrollToBottom();
+}
+
+void CPaneTrafficList::Clear() {
+    backlog_.Clear();
+    pacer_.Flushed();
+    catchUpTimer_.stop();
+    clear();
+}
+
+void CPaneTrafficList::keyPressEvent(QKeyEvent* event) {
+    CatchUp();
+    QListWidget::keyPressEvent(event);
 }

@@ -15,38 +15,90 @@ CScrollEdit::CScrollEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    flushTimer_.setSingleShot(true);
+    connect(&flushTimer_, &QTimer::timeout, this, &CScrollEdit::OnFlushTimer);
 }
 
 int CScrollEdit::EndPosition() const { return document()->characterCount() - 1; }
 
-int CScrollEdit::GetLineCount() const { return document()->blockCount(); }
+int CScrollEdit::GetLineCount() const {
+    return batch_.IsEmpty() ? document()->blockCount() : batch_.LineCount();
+}
 
 void CScrollEdit::AddText(const QString& text, bool append) {
+    if (append) {
+        FlushQueuedText();
+        Apply(ScrollEditText::LinesToDrop(document()->blockCount(), maxLines_), text);
+        return;
+    }
+    batch_.Clear();
+    pacer_.Flushed();
+    flushTimer_.stop();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    if (append) {
-        QTextCursor cursor(document());
-        cursor.beginEditBlock();
-        // Positions, not cursor moves: a move lays its block out, which a fast log cannot afford.
-        const int drop = ScrollEditText::LinesToDrop(document()->blockCount(), maxLines_);
-        if (drop > 0) {
-            const QTextBlock firstKept = document()->findBlockByNumber(drop);
-            cursor.setPosition(0);
-            cursor.setPosition(firstKept.isValid() ? firstKept.position() : EndPosition(),
-                               QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-        // The document splits CR LF, LF and CR into lines itself.
-        cursor.setPosition(EndPosition());
-        cursor.insertText(text);
-        cursor.endEditBlock();
-    } else {
-        setPlainText(text);
-    }
+    setPlainText(text);
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
     if (updates) setUpdatesEnabled(true);
 }
+
+void CScrollEdit::QueueText(const QString& text) {
+    batch_.Append(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())),
+                  maxLines_, document()->blockCount());
+    pacer_.Arrived();
+    if (isVisible() && !flushTimer_.isActive()) flushTimer_.start(pacer_.DueIn());
+}
+
+void CScrollEdit::FlushQueuedText() {
+    flushTimer_.stop();
+    pacer_.Flushed();
+    if (batch_.IsEmpty()) return;
+    ScrollEditBatch::Plan plan = batch_.Take();
+    Apply(plan.linesToDrop, QString::fromStdU16String(plan.text));
+}
+
+void CScrollEdit::OnFlushTimer() {
+    if (!isVisible()) return;
+    const auto left = pacer_.DueIn();
+    if (left.count() > 0) {
+        flushTimer_.start(left);
+        return;
+    }
+    FlushQueuedText();
+}
+
+void CScrollEdit::Apply(int linesToDrop, const QString& text) {
+    // Repaints wait for the event loop anyway; switching updates off and on would repaint the
+    // scroll bars too, changed or not.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    // Positions, not cursor moves: a move lays its block out, which a fast log cannot afford.
+    if (linesToDrop > 0) {
+        const QTextBlock firstKept = document()->findBlockByNumber(linesToDrop);
+        cursor.setPosition(0);
+        cursor.setPosition(firstKept.isValid() ? firstKept.position() : EndPosition(), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    // The document splits CR LF, LF and CR into lines itself.
+    cursor.setPosition(EndPosition());
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void CScrollEdit::showEvent(QShowEvent* event) {
+    QPlainTextEdit::showEvent(event);
+    // Once the show has finished: the box paints nothing that is added during it.
+    if (!batch_.IsEmpty()) QMetaObject::invokeMethod(this, &CScrollEdit::FlushQueuedText, Qt::QueuedConnection);
+}
+
+void CScrollEdit::keyPressEvent(QKeyEvent* event) {
+    FlushQueuedText();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+
 
 void CScrollEdit::SetFont(const QString& faceName, int height) {
     QFont replaced = font();

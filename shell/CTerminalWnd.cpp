@@ -38,7 +38,7 @@ CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& promp
       router_(MessageRouter::Instance()),
       handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
       strip_(new QFrame(this)),
-      tree_(new CPaneTrafficList(kTreeId, this)),
+      tree_(new CPaneTrafficList(output_.Journal(), kTreeId, this)),
       edit_(new QLineEdit(this)),
       clearButton_(new CPaneStripButton(kClearButtonId, 0, this)),
       scriptButton_(new CPaneStripButton(kScriptButtonId, 1, this)),
@@ -106,7 +106,7 @@ intptr_t CTerminalWnd::OnPacketMessage(WindowMessage& msg) {
     // The pane owns the packet from here; it is freed on every way out.
     std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
     if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(payload.get()))
-        tree_->Follow(output_.Journal(), output_.AddReceived(packet->GetData(), packet->GetLength()));
+        tree_->Follow(output_.AddReceived(packet->GetData(), packet->GetLength()));
     return 1;
 }
 
@@ -136,7 +136,9 @@ std::vector<std::string> CTerminalWnd::ReplyKeywords(ReceiverSubscriptions::Sour
 void CTerminalWnd::FocusCommandEdit() { edit_->setFocus(Qt::OtherFocusReason); }
 
 void CTerminalWnd::AddOutputLine(const std::string& text, bool incoming) {
-    tree_->Follow(output_.Journal(), output_.AddLine(text, incoming));
+    tree_->Follow(output_.AddLine(text, incoming));
+    // What the user sends is listed at once.
+    if (!incoming) tree_->CatchUp();
 }
 
 void CTerminalWnd::SendTypedCommand() {
@@ -156,10 +158,12 @@ void CTerminalWnd::SendTypedCommand() {
 
 void CTerminalWnd::OnClear() {
     output_.Clear();
-    tree_->clear();
+    tree_->Clear();
 }
 
 void CTerminalWnd::OnToggleListening() {
+    // What arrived before the pause is listed at once.
+    tree_->CatchUp();
     const bool listening = output_.ToggleListening();
     pauseButton_->SetImage(tree_->Images(), listening ? kPaneImagePause : kPaneImagePlay);
     pauseButton_->SetPushed(!listening);

@@ -5,9 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 
 #include "platform/qt/Latin1Text.h"
@@ -43,10 +41,7 @@ CConfigureViewDataDlg::CConfigureViewDataDlg(QWidget* parent)
     layout->addWidget(text_, 1);
 
     connect(pauseButton_, &QPushButton::clicked, this, [this] { OnPause(); });
-    connect(clearButton_, &QPushButton::clicked, this, [this] {
-        pending_.clear();
-        text_->AddText(QString(), false);
-    });
+    connect(clearButton_, &QPushButton::clicked, this, [this] { text_->AddText(QString(), false); });
     const auto checkFilter = [this] { filterCheck_->setChecked(true); };
     connect(filterCombo_, &QComboBox::currentIndexChanged, this, checkFilter);
     connect(filterCombo_, &QComboBox::editTextChanged, this, checkFilter);
@@ -70,38 +65,12 @@ void CConfigureViewDataDlg::OnPacket(const CQZTFlexIOPacket& packet) {
     }
 }
 
-void CConfigureViewDataDlg::Append(QString text) {
-    pending_.push_back(std::move(text));
-    // Each entry is a line at least; older ones would be trimmed off the box anyway.
-    while (pending_.size() > size_t(kMaxLines) + 1) pending_.pop_front();
-    if (!isVisible()) return;
-    const qint64 wait = sinceShown_.isValid() ? kShowPeriodMs - sinceShown_.elapsed() : 0;
-    QueueShow(int(std::max<qint64>(0, wait)));
-}
+bool CConfigureViewDataDlg::HasLinesToShow() const { return text_->HasQueuedText(); }
 
-void CConfigureViewDataDlg::QueueShow(int delayMs) {
-    if (showQueued_) return;
-    showQueued_ = true;
-    QTimer::singleShot(delayMs, this, [this] {
-        showQueued_ = false;
-        ShowPending();
-    });
-}
-
-void CConfigureViewDataDlg::ShowPending() {
-    if (!isVisible() || pending_.empty()) return;
-    for (const QString& text : pending_) text_->AddText(text, true);
-    pending_.clear();
-    sinceShown_.start();
-}
-
-void CConfigureViewDataDlg::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Once the show has finished: the box paints nothing that is added during it.
-    if (!pending_.empty()) QueueShow(0);
-}
+void CConfigureViewDataDlg::Append(const QString& text) { text_->QueueText(text); }
 
 void CConfigureViewDataDlg::OnPause() {
+    text_->FlushQueuedText();
     running_ = !running_;
     pauseButton_->setText(running_ ? QStringLiteral("Pause") : QStringLiteral("Resume"));
 }

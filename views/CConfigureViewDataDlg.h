@@ -1,14 +1,10 @@
 #pragma once
 // The raw-data panel: display mode, message filter with its remembered texts, pause and clear
-// over a text box of the last 50 lines. The view hands it every packet. Lines reach the text box
-// at most every kShowPeriodMs and only while the panel is visible: laying out and painting the
-// box costs far more than making a line, and nobody reads a fast stream line by line; a hidden
-// panel keeps its newest lines for when it is shown.
+// over a text box of the last 50 lines. The view hands it every packet; the box queues the lines
+// and shows them a few at a time while it is on screen, a hidden panel's newest when it is shown.
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
-#include <deque>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "views/RawDataFilter.h"
@@ -25,7 +21,6 @@ class CConfigureViewDataDlg : public QWidget {
 
   public:
     static constexpr int kMaxLines = 50;
-    static constexpr int kShowPeriodMs = 100;
     static constexpr const char* kUnknownInput = "\r\n...Unknown Input Data String...\r\n";
 
     explicit CConfigureViewDataDlg(QWidget* parent = nullptr);
@@ -43,15 +38,10 @@ class CConfigureViewDataDlg : public QWidget {
     QRadioButton* NmeaButton() const { return nmea_; }
     bool IsDisplayRunning() const { return running_; }
     // Lines made but not yet in the text box.
-    bool HasLinesToShow() const { return !pending_.empty(); }
-
-  protected:
-    void showEvent(QShowEvent* event) override;
+    bool HasLinesToShow() const;
 
   private:
-    void Append(QString text);
-    void QueueShow(int delayMs);
-    void ShowPending();
+    void Append(const QString& text);
     void OnPause();
     RawDataFormatter::Mode CurrentMode() const;
     void RememberFilters();
@@ -66,8 +56,4 @@ class CConfigureViewDataDlg : public QWidget {
     CScrollEdit* text_;
     RawDataFilter filter_;
     bool running_ = true;
-    // Lines not in the text box yet, at most the ones it would still hold.
-    std::deque<QString> pending_;
-    bool showQueued_ = false;
-    QElapsedTimer sinceShown_;
 };

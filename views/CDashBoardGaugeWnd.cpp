@@ -15,31 +15,38 @@ CDashBoardGaugeWnd::CDashBoardGaugeWnd(std::string faceName, std::string needleN
 void CDashBoardGaugeWnd::SetValue(double value) {
     if (!std::isfinite(value)) return;
     value_ = value;
-    Render();
+    renderSize_ = size();
+    stale_ = true;
     update();
 }
 
-void CDashBoardGaugeWnd::Render() {
-    rendered_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+const QImage& CDashBoardGaugeWnd::Rendered() const {
+    if (stale_) Render();
+    return rendered_;
+}
+
+void CDashBoardGaugeWnd::Render() const {
+    if (face_.isNull()) face_ = CDashBoardArtwork::Image(faceName_);
+    if (needle_.isNull()) needle_ = CDashBoardArtwork::Image(needleName_);
+    rendered_ = QImage(renderSize_.isValid() ? renderSize_ : size(), QImage::Format_ARGB32_Premultiplied);
     rendered_.fill(palette().color(QPalette::Button));
+    stale_ = false;
     QPainter painter(&rendered_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(0, 0, CDashBoardArtwork::Image(faceName_));
-    const QImage needle = CDashBoardArtwork::Image(needleName_);
-    const double halfWidth = needle.width() / 2.0;
-    const double halfHeight = needle.height() / 2.0;
+    painter.drawImage(0, 0, face_);
+    const double halfWidth = needle_.width() / 2.0;
+    const double halfHeight = needle_.height() / 2.0;
     // Qt applies the last-given step first: about the image's centre.
     QTransform turn;
     turn.translate(halfWidth, halfHeight);
     turn.rotate(value_ - offset_);
     turn.translate(-halfWidth, -halfHeight);
     painter.setTransform(turn);
-    painter.drawImage(0, 0, needle);
+    painter.drawImage(0, 0, needle_);
 }
 
 void CDashBoardGaugeWnd::paintEvent(QPaintEvent*) {
-    if (rendered_.isNull()) Render();
     QPainter painter(this);
-    painter.drawImage(0, 0, rendered_);
+    painter.drawImage(0, 0, Rendered());
 }

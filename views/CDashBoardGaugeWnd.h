@@ -1,7 +1,8 @@
 #pragma once
 // A round gauge: a face image with a needle image turned about its centre by (value - offset)
-// degrees, clockwise on screen. The picture is rendered when the value changes and keeps its
-// size until the next value. The value text is shown by the pane, not by the gauge.
+// degrees, clockwise on screen. The picture is of the size the gauge had when the value changed,
+// kept until the next value; it is drawn when first needed, so a hidden gauge fed a fast stream
+// draws nothing. The value text is shown by the pane, not by the gauge.
 
 #include <QImage>
 #include <QString>
@@ -22,18 +23,25 @@ class CDashBoardGaugeWnd : public QWidget {
     void SetText(const QString& text) { text_ = text; }
     const QString& GetText() const { return text_; }
 
-    // Builds the picture at the widget's current size.
-    void Render();
-    const QImage& Rendered() const { return rendered_; }
+    // The picture for the present value.
+    const QImage& Rendered() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void Render() const;
+
     QString text_;
     std::string faceName_;
     std::string needleName_;
-    QImage rendered_;
     double value_ = 0;
     double offset_;
+    // Invalid until the first value: the picture then takes the size at its first drawing.
+    QSize renderSize_;
+    // Drawn on demand from a const Rendered(); the artwork is drawn once.
+    mutable QImage rendered_;
+    mutable bool stale_ = true;
+    mutable QImage face_;
+    mutable QImage needle_;
 };

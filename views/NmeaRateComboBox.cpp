@@ -11,6 +11,8 @@ NmeaRateComboBox::NmeaRateComboBox(const NmeaRateTable& table, QWidget* parent) 
 }
 
 void NmeaRateComboBox::ShowRate(OutputRate rate) {
+    // The view shows its rows again for each sentence; the rate seldom changes.
+    if (currentIndex() >= 0 && itemData(currentIndex()).toInt() == int(rate)) return;
     const QSignalBlocker blocker(this);
     setCurrentIndex(findData(int(rate)));
 }

@@ -10,7 +10,6 @@
 #include "shell/CCommunicationWnd.h"
 #include "shell/CPaneStripButton.h"
 #include "shell/CPaneTrafficList.h"
-#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
 
 namespace {
@@ -28,7 +27,7 @@ class CCommunicationWndTest : public MessageViewFixture {
         return lines;
     }
     bool WaitForLines(const std::vector<std::string>& expected) {
-        return router.DrainUntil([&] { return LinesBesideSync() == expected; });
+        return Spin([&] { return LinesBesideSync() == expected; });
     }
 
     std::vector<std::string> Lines() const {
@@ -61,16 +60,14 @@ TEST_F(CCommunicationWndTest, ABurstOf150PacketsLeavesTheNewest101LinesScrolledT
     }
     Receive(port, packets);
     // The pane hears the sync packet after all the others.
-    ASSERT_TRUE(
-        router.DrainUntil([&] { return !Lines().empty() && Lines().back().rfind("[SYNC]", 0) == 0; }));
+    ASSERT_TRUE(Spin([&] { return !Lines().empty() && Lines().back().rfind("[SYNC]", 0) == 0; }));
 
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 101u);
     EXPECT_EQ(lines.front(), "[Q050],  8 bytes - 14:03:07");
     EXPECT_EQ(lines[99], "[Q149],  8 bytes - 14:03:07");
     EXPECT_EQ(lines.back(), "[SYNC],  8 bytes - 14:03:07");
-    // The burst is followed by one scroll to its newest line.
-    PumpEvents();
+    // The burst is listed together and scrolled to its newest line.
     const CPaneTrafficList* tree = pane.GetTree();
     const QRect shown = tree->viewport()->rect();
     EXPECT_TRUE(shown.contains(tree->visualItemRect(tree->item(100)))) << tree->verticalScrollBar()->value();
@@ -95,6 +92,7 @@ TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnR
     FakeDevice* port = OpenSerial();
     Receive(port, {"[A]\r\n"});
     ASSERT_TRUE(configurator->SendCommand("[PING]\r\n", probe.Handle(), kPort));
+    ASSERT_TRUE(Spin([&] { return !pane.GetTree()->IsBehind(); }));
     EXPECT_TRUE(LinesBesideSync().empty());
 
     pane.GetPauseButton()->click();

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "shell/CScrollEdit.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -134,6 +139,100 @@ TEST(CScrollEdit, SetFontHeightRules) {
     edit.SetFont(QStringLiteral("Monospace"), 0);
     EXPECT_EQ(edit.font().family(), QStringLiteral("Monospace"));
     EXPECT_EQ(edit.font().pixelSize(), 20);
+}
+
+TEST(CScrollEdit, QueuedTextIsShownTogetherAfterTheFlush) {
+    CScrollEdit edit;
+    edit.resize(240, 120);
+    edit.show();
+    QStringList shownTexts;
+    QObject::connect(&edit, &QPlainTextEdit::textChanged, &edit,
+                     [&] { shownTexts.push_back(edit.toPlainText()); });
+    for (const char* line : {"one\r\n", "two\r\n", "three\r\n"}) edit.QueueText(QString::fromLatin1(line));
+    EXPECT_TRUE(edit.toPlainText().isEmpty());
+    EXPECT_EQ(edit.GetLineCount(), 4);
+    EXPECT_TRUE(PumpUntil([&] { return !edit.HasQueuedText(); }));
+    EXPECT_EQ(shownTexts, QStringList{QStringLiteral("one\ntwo\nthree\n")});
+    QScrollBar* bar = edit.verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(CScrollEdit, AQueuedBatchLeavesWhatAppendingOneByOneLeaves) {
+    struct Case {
+        const char* name;
+        QString initial;
+        int maxLines;
+        int count;
+        QString line;
+    };
+    const Case cases[] = {
+        {"below the maximum", "a\r\nb\r\n", 10, 3, "x\r\n"},
+        {"the batch trims the box", "a\r\nb\r\nc\r\nd\r\n", 4, 2, "x\r\n"},
+        {"the batch trims itself", "a\r\nb\r\n", 50, 120, "line\r\n"},
+        {"texts run on without line ends", "a\r\nb", 3, 7, "x"},
+        {"two-line texts", "", 5, 9, "x\r\ny\r\n"},
+        {"maximum 0", "a\r\nb", 0, 4, "x\r\n"},
+        {"a lone CR ending each text", "a", 3, 6, "x\r"},
+    };
+    for (const Case& c : cases) {
+        CScrollEdit oneByOne;
+        CScrollEdit batched;
+        for (CScrollEdit* edit : {&oneByOne, &batched}) {
+            edit->AddText(c.initial, false);
+            edit->SetMaxLines(c.maxLines);
+        }
+        for (int i = 0; i < c.count; ++i) {
+            const QString text = QString::number(i) + c.line;
+            oneByOne.AddText(text, true);
+            batched.QueueText(text);
+        }
+        EXPECT_EQ(batched.GetLineCount(), oneByOne.GetLineCount()) << c.name;
+        batched.FlushQueuedText();
+        EXPECT_FALSE(batched.HasQueuedText()) << c.name;
+        EXPECT_EQ(batched.toPlainText(), oneByOne.toPlainText()) << c.name;
+        EXPECT_EQ(batched.GetLineCount(), oneByOne.GetLineCount()) << c.name;
+    }
+}
+
+TEST(CScrollEdit, AQuietStreamsLastLinesAreShown) {
+    CScrollEdit edit;
+    edit.SetMaxLines(3);
+    edit.show();
+    for (int i = 0; i < 10; ++i) edit.QueueText(QStringLiteral("L%1\r\n").arg(i));
+    EXPECT_TRUE(PumpUntil([&] { return edit.toPlainText() == QStringLiteral("L7\nL8\nL9\n"); }))
+        << edit.toPlainText().toStdString();
+}
+
+TEST(CScrollEdit, AHiddenEditKeepsItsQueuedTextUntilShown) {
+    CScrollEdit edit;
+    edit.SetMaxLines(2);
+    for (int i = 0; i < 5; ++i) edit.QueueText(QStringLiteral("L%1\r\n").arg(i));
+    PumpFor(FlushPacer::kLatency * 2);
+    EXPECT_TRUE(edit.toPlainText().isEmpty());
+    edit.show();
+    PumpEvents();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("L3\nL4\n"));
+}
+
+TEST(CScrollEdit, AppendingPutsQueuedTextFirstAndReplacingDropsIt) {
+    CScrollEdit edit;
+    edit.QueueText(QStringLiteral("queued\r\n"));
+    edit.AddText(QStringLiteral("added\r\n"), true);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("queued\nadded\n"));
+
+    edit.QueueText(QStringLiteral("dropped\r\n"));
+    edit.AddText(QStringLiteral("new"), false);
+    EXPECT_FALSE(edit.HasQueuedText());
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("new"));
+}
+
+TEST(CScrollEdit, TheUsersKeyShowsQueuedTextAtOnce) {
+    CScrollEdit edit;
+    edit.show();
+    edit.QueueText(QStringLiteral("waiting\r\n"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &press);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("waiting\n"));
 }
 
 }  // namespace

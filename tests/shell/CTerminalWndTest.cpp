@@ -99,6 +99,7 @@ TEST_F(CTerminalWndTest, ScriptDelayWaitsWithoutBlockingAndStopEndsIt) {
     terminal.OnRunScript();  // the script button stops a running script
     EXPECT_FALSE(terminal.IsScriptRunning());
     Spin([] { return false; }, std::chrono::milliseconds(100));  // room for a stopped script to go on
+    ASSERT_TRUE(Spin([&] { return !terminal.GetOutputTree()->IsBehind(); }));
     EXPECT_FALSE(Shows("[DYNAMICS]"));
     EXPECT_FALSE(Shows("[DYNAMICS]8"));
 }
@@ -145,6 +146,7 @@ TEST_F(CTerminalWndTest, PausedTerminalShowsNothingAndClosingThePortDropsTypedKe
     Type(QStringLiteral("[PING]"), Qt::Key_Return);
     Spin([] { return false; },
          std::chrono::milliseconds(200));  // room for a paused terminal to show something
+    ASSERT_TRUE(Spin([&] { return !terminal.GetOutputTree()->IsBehind(); }));
     EXPECT_TRUE(Lines().empty());
     terminal.OnToggleListening();
 

@@ -24,8 +24,10 @@ class TerminalTwoInputsTest : public MessageViewFixture {
         terminal.GetCommandEdit()->setText(QString::fromLatin1(text));
         terminal.SendTypedCommand();
     }
-    bool Shows(const std::string& line) const {
+    // Once the list has caught up with what was delivered.
+    bool Shows(const std::string& line) {
         CPaneTrafficList* tree = terminal.GetOutputTree();
+        EXPECT_TRUE(Spin([&] { return !tree->IsBehind(); }));
         for (int i = 0; i < tree->count(); ++i)
             if (tree->item(i)->text().toStdString() == line) return true;
         return false;
