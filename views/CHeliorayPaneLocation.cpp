@@ -11,7 +11,7 @@
 namespace {
 
 // The 13 x 13 status icons the table uses: grey, green, orange; drawn once.
-const QIcon& StatusIcon(CorrectionSatelliteTable::Icon icon) {
+const QIcon& InUseIcon(CorrectionSatelliteTable::Icon icon) {
     static const std::array<QIcon, 3> kIcons = [] {
         static const QColor kColours[] = {QColor(0xA0, 0xA0, 0xA0), QColor(0x2E, 0xB8, 0x3C),
                                           QColor(0xF0, 0x8C, 0x10)};
@@ -64,7 +64,7 @@ void ShowStatus(QTableWidget& table, int row, int column, CorrectionSatelliteTab
     QTableWidgetItem* item = CellAt(table, row, column, Qt::AlignHCenter);
     const QVariant shown = item->data(Qt::UserRole);
     if (shown.isValid() && shown.toInt() == int(icon)) return;
-    item->setIcon(StatusIcon(icon));
+    item->setIcon(InUseIcon(icon));
     item->setData(Qt::UserRole, int(icon));
 }
 
