@@ -91,7 +91,9 @@ const std::vector<LocationStep> kLocationSteps = {
     {"the same list again", {{400, -98.0, 0x01, 0x00}, {600, -15.5, 0x02, 0x01}}, 600},
     {"one longitude moves", {{400, -97.5, 0x01, 0x00}, {600, -15.5, 0x02, 0x01}}, 600},
     {"the receiver chooses one", {{400, -97.5, 0x01, 0x10}, {600, -15.5, 0x02, 0x01}}, 600},
-    {"a satellite appears", {{400, -97.5, 0x01, 0x10}, {600, -15.5, 0x02, 0x01}, {620, 33.0, 0x03, 0x01}}, 600},
+    {"a satellite appears",
+     {{400, -97.5, 0x01, 0x10}, {600, -15.5, 0x02, 0x01}, {620, 33.0, 0x03, 0x01}},
+     600},
     {"the first one goes", {{600, -15.5, 0x02, 0x01}, {620, 33.0, 0x03, 0x01}}, 620},
     {"all go", {}, 0},
     {"three come back", {{400, -98.0, 0x01, 0x00}, {600, -15.5, 0x02, 0x10}, {620, 33.0, 0x03, 0x01}}, 0},
@@ -105,7 +107,8 @@ TEST(CHeliorayPaneLocationTest, UpdatesInPlaceAndShowsWhatAFreshPaneShows) {
     QObject::connect(table.model(), &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                          for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
-                             for (int c = topLeft.column(); c <= bottomRight.column(); ++c) signalled.insert({r, c});
+                             for (int c = topLeft.column(); c <= bottomRight.column(); ++c)
+                                 signalled.insert({r, c});
                      });
 
     for (const LocationStep& step : kLocationSteps) {
