@@ -363,7 +363,12 @@ void CQZTFlexIO::RunWorker(const Event& stop) {
         const WaitResult woken = WaitAny({&stop, &queue_.Queued()}, timeoutMs);
         if (woken.index == 0) return;
         if (woken.index == 1 && queue_.TakeAll(&batch)) {
-            const size_t handled = ProcessBatch(batch, stop);
+            size_t handled = 0;
+            {
+                // The windows' thread is woken once for all the batch posts to them.
+                MessageRouter::WakeBatch wakeOnce(MessageRouter::Instance());
+                handled = ProcessBatch(batch, stop);
+            }
             if (handled < batch.entries.size()) {
                 // Stopped while a window was full: the rest still belongs in the logs.
                 DrainToOutputs(batch, handled);

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "flexio/CQZTLock.h"
+#include "flexio/FlexIOPacketQueue.h"
 #include "flexio/SerialPortIo.h"
 #include "platform/WaitAny.h"
 
@@ -230,6 +231,8 @@ int CQZTFlexIODeviceCOMPort::WriteQueuedPacket(const CQZTFlexIOPacket& packet, c
 void CQZTFlexIODeviceCOMPort::ReadPort(int* pollFd) {
     const ssize_t n = read(*pollFd, readBuffer_, sizeof readBuffer_);
     if (n > 0) {
+        // The packets of one read wake the I/O worker once.
+        FlexIOPacketQueue::SignalBatch oneWake;
         FrameAndDeliver(readBuffer_, int(n));
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOErrorLog.h"
+#include "flexio/FlexIOPacketQueue.h"
 #include "platform/WaitAny.h"
 
 namespace {
@@ -368,6 +369,8 @@ bool CQZTFlexIODeviceEthernet::SendQueued(const Event& stop, CUDPSocket* socket,
 }
 
 bool CQZTFlexIODeviceEthernet::Receive(CUDPSocket* socket) {
+    // The packets of what the socket holds now wake the I/O worker once.
+    FlexIOPacketQueue::SignalBatch oneWake;
     switch (socket->ReceiveAll()) {
         case CUDPSocket::ReceiveResult::kOpen:
             return true;

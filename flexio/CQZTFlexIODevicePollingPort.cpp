@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "flexio/CQZTLock.h"
+#include "flexio/FlexIOPacketQueue.h"
 #include "flexio/SerialPortIo.h"
 
 namespace {
@@ -170,6 +171,8 @@ void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
     // after a fixed amount would leave the rest to overflow the port's buffer.
     uint64_t total = 0;
     int readError = 0;
+    // The packets of one round wake the I/O worker once.
+    FlexIOPacketQueue::SignalBatch oneWake;
     while (total < uint64_t(kReadRoundLimit)) {
         const ssize_t n = read(*pollFd, readBuffer_, sizeof readBuffer_);
         if (n > 0) {

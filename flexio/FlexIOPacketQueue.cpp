@@ -20,7 +20,29 @@ void FlexIOPacketQueue::Batch::CopyPacket(const Entry& entry, CQZTFlexIOPacket* 
     packet->SetSourceId(entry.sourceId);
 }
 
+namespace {
+// The innermost batch open on this thread.
+thread_local FlexIOPacketQueue::SignalBatch* openSignalBatch = nullptr;
+}  // namespace
+
+FlexIOPacketQueue::SignalBatch::SignalBatch() : outer_(openSignalBatch) { openSignalBatch = this; }
+
+FlexIOPacketQueue::SignalBatch::~SignalBatch() {
+    openSignalBatch = outer_;
+    // The worker resets the event as it takes the queue, so a late set costs at most an empty pass.
+    if (owedQueue_ != nullptr) owedQueue_->queued_.Set();
+}
+
 FlexIOPacketQueue::FlexIOPacketQueue(size_t budgetBytes) : budget_(budgetBytes) {}
+
+void FlexIOPacketQueue::SignalQueued() {
+    SignalBatch* batch = openSignalBatch;
+    if (batch != nullptr && (batch->owedQueue_ == nullptr || batch->owedQueue_ == this)) {
+        batch->owedQueue_ = this;
+        return;
+    }
+    queued_.Set();
+}
 
 bool FlexIOPacketQueue::MustWait(int deviceId, size_t cost) const {
     // An empty queue always takes one packet, so a budget smaller than a packet cannot wedge it.
@@ -34,6 +56,13 @@ void FlexIOPacketQueue::PushPacket(const CQZTFlexIOPacket& packet) {
     {
         std::unique_lock lock(mutex_);
         if (MustWait(packet.GetSourceId(), cost)) {
+            // A held wake-up would leave the worker asleep and this wait without end.
+            for (SignalBatch* batch = openSignalBatch; batch != nullptr; batch = batch->outer_) {
+                if (batch->owedQueue_ == this) {
+                    batch->owedQueue_ = nullptr;
+                    queued_.Set();
+                }
+            }
             ++waiting_;
             room_.wait(lock, [&] { return !MustWait(packet.GetSourceId(), cost); });
             --waiting_;
@@ -44,13 +73,13 @@ void FlexIOPacketQueue::PushPacket(const CQZTFlexIOPacket& packet) {
         pending_.entries.push_back({packet.GetSourceId(), packet.GetType(), offset, uint32_t(length)});
         queuedBytes_ += cost;
         // Set under the lock, so TakeAll's reset cannot pass it.
-        if (wasEmpty) queued_.Set();
+        if (wasEmpty) SignalQueued();
     }
 }
 
 void FlexIOPacketQueue::PushEvent(const FlexIODeviceEvent& event) {
     std::lock_guard lock(mutex_);
-    if (pending_.entries.empty()) queued_.Set();
+    if (pending_.entries.empty()) SignalQueued();
     pending_.entries.push_back(
         {event.deviceId, Batch::kEventEntry, uint32_t(pending_.events.size()), 0});
     pending_.events.push_back(event);

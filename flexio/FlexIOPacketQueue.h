@@ -40,6 +40,22 @@ class FlexIOPacketQueue {
         void CopyPacket(const Entry& entry, CQZTFlexIOPacket* packet) const;
     };
 
+    // Opened on a device thread around the delivery of one read: the packets it pushes wake the
+    // worker once, when it closes, rather than whenever the worker has just taken the queue.
+    // A push that must wait for room gives the wake-up first. Batches nest.
+    class SignalBatch {
+      public:
+        SignalBatch();
+        ~SignalBatch();  // wakes the worker if a push was held
+        SignalBatch(const SignalBatch&) = delete;
+        SignalBatch& operator=(const SignalBatch&) = delete;
+
+      private:
+        friend class FlexIOPacketQueue;
+        SignalBatch* const outer_;
+        FlexIOPacketQueue* owedQueue_ = nullptr;
+    };
+
     explicit FlexIOPacketQueue(size_t budgetBytes = kDefaultBudgetBytes);
     FlexIOPacketQueue(const FlexIOPacketQueue&) = delete;
     FlexIOPacketQueue& operator=(const FlexIOPacketQueue&) = delete;
@@ -69,6 +85,8 @@ class FlexIOPacketQueue {
 
   private:
     bool MustWait(int deviceId, size_t cost) const;
+    // Under the lock: wakes the worker now, or leaves it to the thread's open batch.
+    void SignalQueued();
 
     const size_t budget_;
     mutable std::mutex mutex_;

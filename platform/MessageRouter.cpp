@@ -11,7 +11,28 @@ std::atomic<MessageRouter*> installedRouter{nullptr};
 // A second waiter may reset the taken event before the first sees it, so every waiter also
 // looks again after this long.
 constexpr int kRecheckMs = 20;
+// The innermost batch open on this thread.
+thread_local MessageRouter::WakeBatch* openWakeBatch = nullptr;
 }  // namespace
+
+MessageRouter::WakeBatch::WakeBatch(MessageRouter* router) : router_(router), outer_(openWakeBatch) {
+    openWakeBatch = this;
+}
+
+MessageRouter::WakeBatch::~WakeBatch() {
+    openWakeBatch = outer_;
+    if (wakeHeld_) router_->WakeOwner();
+}
+
+void MessageRouter::GiveHeldWake() {
+    for (WakeBatch* batch = openWakeBatch; batch != nullptr; batch = batch->outer_) {
+        if (batch->router_ == this && batch->wakeHeld_) {
+            batch->wakeHeld_ = false;
+            WakeOwner();
+            return;
+        }
+    }
+}
 
 WindowHandle MessageRouter::Register(MessageTarget* target) {
     std::lock_guard lock(mutex_);
@@ -57,7 +78,16 @@ bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
     }
     if (queued) {
         // One wake-up per batch: the owner drains everything queued behind the first post.
-        if (wasEmpty) WakeOwner();
+        if (wasEmpty) {
+            // A batch open on this thread owes the wake-up and gives it when it closes.
+            WakeBatch* batch = openWakeBatch;
+            while (batch != nullptr && batch->router_ != this) batch = batch->outer_;
+            if (batch != nullptr) {
+                batch->wakeHeld_ = true;
+            } else {
+                WakeOwner();
+            }
+        }
         return true;
     }
     msg.payload.reset();
@@ -97,11 +127,13 @@ size_t MessageRouter::PendingFor(WindowHandle handle) const {
     return it != windows_.end() ? it->second.pending : 0;
 }
 
-bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop) const {
+bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop) {
     for (;;) {
         // Reset before looking, so a drain that follows the look wakes the wait.
         taken_.Reset();
         if (PendingFor(handle) < limit) return true;
+        // A held wake-up would leave the owner asleep and this wait without end.
+        GiveHeldWake();
         if (WaitAny({&stop, &taken_}, kRecheckMs).index == 0) return false;
     }
 }

@@ -46,7 +46,25 @@ class MessageRouter {
     size_t PendingFor(WindowHandle handle) const;
     // For a producer on another thread: waits until the window has fewer than limit messages
     // pending (or is gone). False when stop was set first. Never call it on the owning thread.
-    bool WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop) const;
+    // A wake-up the thread's open WakeBatch holds is given first, so the owner can make room.
+    bool WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop);
+
+    // Opened on a posting thread around a run of posts: the posts it makes to this router wake
+    // the owner once, when it closes, rather than whenever the owner has just drained the queue.
+    // Batches nest; a null router holds nothing.
+    class WakeBatch {
+      public:
+        explicit WakeBatch(MessageRouter* router);
+        ~WakeBatch();  // wakes the owner if a post was held
+        WakeBatch(const WakeBatch&) = delete;
+        WakeBatch& operator=(const WakeBatch&) = delete;
+
+      private:
+        friend class MessageRouter;
+        MessageRouter* const router_;
+        WakeBatch* const outer_;
+        bool wakeHeld_ = false;
+    };
 
     // The process-wide router; install it before any thread posts, uninstall before destroying it.
     static void SetInstance(MessageRouter* router);
@@ -62,6 +80,9 @@ class MessageRouter {
     size_t DeliverPending();
 
   private:
+    // Wakes the owner now for a post the calling thread's batch holds on this router.
+    void GiveHeldWake();
+
     struct Window {
         MessageTarget* target;
         size_t pending;

@@ -5,36 +5,75 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTableWidget>
+#include <array>
 #include <utility>
 
 namespace {
 
-// The 13 x 13 status icons the table uses: grey, green, orange.
-QIcon StatusIcon(CorrectionSatelliteTable::Icon icon) {
-    static const QColor kColours[] = {QColor(0xA0, 0xA0, 0xA0), QColor(0x2E, 0xB8, 0x3C),
-                                      QColor(0xF0, 0x8C, 0x10)};
-    QPixmap pixmap(13, 13);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0x60, 0x60, 0x60));
-    painter.setBrush(kColours[icon]);
-    painter.drawEllipse(QRectF(1.5, 1.5, 10, 10));
-    return QIcon(pixmap);
+// The 13 x 13 status icons the table uses: grey, green, orange; drawn once.
+const QIcon& InUseIcon(CorrectionSatelliteTable::Icon icon) {
+    static const std::array<QIcon, 3> kIcons = [] {
+        static const QColor kColours[] = {QColor(0xA0, 0xA0, 0xA0), QColor(0x2E, 0xB8, 0x3C),
+                                          QColor(0xF0, 0x8C, 0x10)};
+        std::array<QIcon, 3> icons;
+        for (size_t i = 0; i < icons.size(); ++i) {
+            QPixmap pixmap(13, 13);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QColor(0x60, 0x60, 0x60));
+            painter.setBrush(kColours[i]);
+            painter.drawEllipse(QRectF(1.5, 1.5, 10, 10));
+            painter.end();
+            icons[i] = QIcon(pixmap);
+        }
+        return icons;
+    }();
+    return kIcons[size_t(icon)];
 }
 
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
+// The cell at row and column, made when the row is new, aligned as its row now needs.
+QTableWidgetItem* CellAt(QTableWidget& table, int row, int column, Qt::Alignment alignment) {
+    const Qt::Alignment aligned = alignment | Qt::AlignVCenter;
+    QTableWidgetItem* item = table.item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setTextAlignment(aligned);
+        table.setItem(row, column, item);
+    } else if (qvariant_cast<Qt::Alignment>(item->data(Qt::TextAlignmentRole)) != aligned) {
+        item->setTextAlignment(aligned);
+    }
     return item;
 }
 
-QTableWidgetItem* CheckCell(bool checked) {
-    QTableWidgetItem* item = Cell(QString(), Qt::AlignHCenter);
+// Each setter leaves an unchanged cell alone, so an unchanged list repaints nothing.
+void ShowText(QTableWidget& table, int row, int column, const QString& text) {
+    QTableWidgetItem* item = CellAt(table, row, column, Qt::AlignRight);
+    if (item->text() != text) item->setText(text);
+}
+
+void ShowCheck(QTableWidget& table, int row, int column, bool checked) {
     // Shown, not toggled by the user: the click handler sets it.
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    return item;
+    QTableWidgetItem* item = CellAt(table, row, column, Qt::AlignHCenter);
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    if (item->data(Qt::CheckStateRole).isNull() || item->checkState() != state) item->setCheckState(state);
+}
+
+void ShowStatus(QTableWidget& table, int row, int column, CorrectionSatelliteTable::Icon icon) {
+    QTableWidgetItem* item = CellAt(table, row, column, Qt::AlignHCenter);
+    const QVariant shown = item->data(Qt::UserRole);
+    if (shown.isValid() && shown.toInt() == int(icon)) return;
+    item->setIcon(InUseIcon(icon));
+    item->setData(Qt::UserRole, int(icon));
+}
+
+// The "Auto" row has no status: a cell that held one loses it.
+void ShowNoStatus(QTableWidget& table, int row, int column) {
+    QTableWidgetItem* item = CellAt(table, row, column, Qt::AlignRight);
+    if (!item->data(Qt::UserRole).isValid()) return;
+    item->setIcon(QIcon());
+    item->setData(Qt::UserRole, QVariant());
 }
 
 }  // namespace
@@ -93,25 +132,22 @@ void CHeliorayPaneLocation::OnTableClick(int row, int column) {
 }
 
 void CHeliorayPaneLocation::Populate() {
+    // Updated in place: rows come and go only with the satellites, and only changed cells change.
     const auto& rows = model_.Rows();
-    table_->setRowCount(int(rows.size()) + 1);
-    const Qt::Alignment right = Qt::AlignRight;
+    QTableWidget& table = *table_;
+    if (table.rowCount() != int(rows.size()) + 1) table.setRowCount(int(rows.size()) + 1);
     for (int r = 0; r < int(rows.size()); ++r) {
         const CorrectionSatelliteTable::Row& row = rows[size_t(r)];
-        table_->setItem(r, CorrectionSatelliteTable::kColumnId, Cell(QString::fromStdString(row.id), right));
-        table_->setItem(r, CorrectionSatelliteTable::kColumnAngle,
-                        Cell(QString::fromStdString(row.angle), right));
-        table_->setItem(r, CorrectionSatelliteTable::kColumnLongitude,
-                        Cell(QString::fromStdString(row.longitude), right));
-        QTableWidgetItem* inUse = Cell(QString(), Qt::AlignHCenter);
-        inUse->setIcon(StatusIcon(row.inUse));
-        inUse->setData(Qt::UserRole, int(row.inUse));
-        table_->setItem(r, CorrectionSatelliteTable::kColumnInUse, inUse);
-        table_->setItem(r, CorrectionSatelliteTable::kColumnSelect, CheckCell(row.selected));
+        ShowText(table, r, CorrectionSatelliteTable::kColumnId, QString::fromStdString(row.id));
+        ShowText(table, r, CorrectionSatelliteTable::kColumnAngle, QString::fromStdString(row.angle));
+        ShowText(table, r, CorrectionSatelliteTable::kColumnLongitude, QString::fromStdString(row.longitude));
+        ShowStatus(table, r, CorrectionSatelliteTable::kColumnInUse, row.inUse);
+        ShowCheck(table, r, CorrectionSatelliteTable::kColumnSelect, row.selected);
     }
     const int autoRow = int(rows.size());
-    table_->setItem(autoRow, CorrectionSatelliteTable::kColumnId, Cell(QStringLiteral("Auto"), right));
-    for (int c = CorrectionSatelliteTable::kColumnAngle; c < CorrectionSatelliteTable::kColumnSelect; ++c)
-        table_->setItem(autoRow, c, Cell(QString(), right));
-    table_->setItem(autoRow, CorrectionSatelliteTable::kColumnSelect, CheckCell(model_.IsAutoSelected()));
+    ShowText(table, autoRow, CorrectionSatelliteTable::kColumnId, QStringLiteral("Auto"));
+    ShowText(table, autoRow, CorrectionSatelliteTable::kColumnAngle, QString());
+    ShowText(table, autoRow, CorrectionSatelliteTable::kColumnLongitude, QString());
+    ShowNoStatus(table, autoRow, CorrectionSatelliteTable::kColumnInUse);
+    ShowCheck(table, autoRow, CorrectionSatelliteTable::kColumnSelect, model_.IsAutoSelected());
 }

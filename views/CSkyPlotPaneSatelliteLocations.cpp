@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <memory>
+#include <utility>
 
 #include "message/CZephCHNLSTATUS1B.h"
 #include "message/CZephHRSATLIST1B.h"
@@ -70,18 +71,21 @@ void CSkyPlotPaneSatelliteLocations::BuildMarkup() {
         // Room for the half dots that stand over the horizon ring.
         const int size = SkyPlotGeometry::PlotSize(width() - SkyPlotGeometry::kDotSize,
                                                    height() - SkyPlotGeometry::kDotSize);
-        plot_ = QRect((width() - size) / 2, (height() - size) / 2, size, size);
-        dots_.clear();
+        const QRect plot((width() - size) / 2, (height() - size) / 2, size, size);
+        std::vector<Dot> dots;
         for (const SkyPlotSatellite& satellite : table_.Drawn()) {
             if (!Shows(satellite.kind)) continue;
             const SkyPlotGeometry::Point place =
                 SkyPlotGeometry::DotPlace(size, satellite.elevation, satellite.azimuth);
             // The dot is centred on the satellite's place.
             const int half = SkyPlotGeometry::kDotSize / 2;
-            dots_.push_back(
-                {satellite, QRect(plot_.left() + place.left - half, plot_.top() + place.top - half,
-                                  SkyPlotGeometry::kDotSize, SkyPlotGeometry::kDotSize)});
+            dots.push_back({satellite, QRect(plot.left() + place.left - half, plot.top() + place.top - half,
+                                             SkyPlotGeometry::kDotSize, SkyPlotGeometry::kDotSize)});
         }
+        // Most frames move nothing: the plot is left as it is painted.
+        if (plot == plot_ && dots == dots_) return;
+        plot_ = plot;
+        dots_ = std::move(dots);
         update();
     });
 }

@@ -19,6 +19,8 @@ class CSkyPlotPaneSatelliteLocations : public QWidget {
     struct Dot {
         SkyPlotSatellite satellite;
         QRect rect;  // in the pane
+
+        bool operator==(const Dot&) const = default;
     };
 
     // The table, which the program's sky-plot panes share, and the prompter outlive the pane.
@@ -26,7 +28,7 @@ class CSkyPlotPaneSatelliteLocations : public QWidget {
 
     // Takes a "[CHNLSTATUS1B]", "[PVT1B]" or "[HRSATLIST1B]" packet; others change nothing.
     void UpdateFromPacket(const CQZTFlexIOPacket& packet);
-    // Lays the plot out for the current size and table and repaints.
+    // Lays the plot out for the current size and table; repaints only when that moved a dot.
     void BuildMarkup();
 
     void SetShowGPS(bool show) { showGps_ = show; }

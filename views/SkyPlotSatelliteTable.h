@@ -19,6 +19,8 @@ struct SkyPlotSatellite {
     int azimuth = 0;     // degrees
     int signalCode = 0;  // the code of the satellite's last channel block; 0 for correction satellites
     SkyPlotClass kind = SkyPlotClass::Gps;
+
+    bool operator==(const SkyPlotSatellite&) const = default;
 };
 
 class SkyPlotSatelliteTable {

@@ -52,8 +52,7 @@ CConfigureCOMPortDlg::CConfigureCOMPortDlg(ConnectionHost& connection, StatusPan
     // The handshake's timer keeps ticking until it is stopped.
     m_bAutoStopTimer = false;
     LoadSettings();
-    connect(&relistTimer_, &QTimer::timeout, this, [this] { CheckPortChanges(); });
-    relistTimer_.start(kRelistPeriodMs);
+    WatchPortChanges();
 }
 
 CConfigureCOMPortDlg::~CConfigureCOMPortDlg() {
@@ -234,6 +233,17 @@ void CConfigureCOMPortDlg::FillPortList() {
     for (int rate : g_baudRates) baudList_->addItem(QString::number(rate));
     baudList_->setCurrentIndex(baudIndex);
     if (parityList_->count() > 0 && parityList_->currentIndex() < 0) parityList_->setCurrentIndex(0);
+}
+
+void CConfigureCOMPortDlg::WatchPortChanges() {
+    // A port's node comes and goes in the device folder as it arrives or leaves: a change there
+    // re-lists at once. A folder that cannot be watched is re-listed on a timer.
+    if (portWatcher_.addPath(QString::fromStdString(roots_.dev))) {
+        connect(&portWatcher_, &QFileSystemWatcher::directoryChanged, this, [this] { CheckPortChanges(); });
+        return;
+    }
+    connect(&relistTimer_, &QTimer::timeout, this, [this] { CheckPortChanges(); });
+    relistTimer_.start(kRelistPeriodMs);
 }
 
 void CConfigureCOMPortDlg::CheckPortChanges() {

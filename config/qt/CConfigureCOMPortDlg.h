@@ -5,6 +5,7 @@
 // the controls, carries out the handshake's calls through the configurator, shows the connected
 // look in the main frame, keeps settings 0-8 and follows device arrival, removal and hang-ups.
 
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
   public:
     static constexpr unsigned kTemplateId = 243;
     static constexpr int kTimerPeriodMs = 1000;
-    // How often the port list is compared with the machine's ports.
+    // How often the port list is compared with the machine's ports when the device folder cannot
+    // be watched.
     static constexpr int kRelistPeriodMs = 2000;
 
     enum ControlId {
@@ -131,12 +133,14 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     QString CheckedLinkKind() const;
     QString CheckedSocket() const;
     void CheckUsbRemoval();
+    void WatchPortChanges();
 
     ConnectionHost& connection_;
     StatusPanes& panes_;
     const ProgramStatus& program_;
     const SerialPortRoots roots_;
     std::vector<SSerInfo> lastPorts_;
+    QFileSystemWatcher portWatcher_;
     QTimer relistTimer_;
 
     QRadioButton* radioCom_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ class ConnectionDialogFixture : public ::testing::Test {
         frame.reset();
         frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
         ASSERT_TRUE(frame->Create());
+        // The device folder is there before the dialog, as /dev is, so the dialog watches it.
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dev")));
         dialog = std::make_unique<CConfigureCOMPortDlg>(*frame, *frame, *frame, configurator, receiverPort,
                                                         prompter, clock, frame.get(), Machine());
     }

@@ -1,5 +1,5 @@
-// The connection dialog's port list on a machine of the test's own: arrival and removal found by
-// re-listing, the probe of serial nodes, the list of each link kind.
+// The connection dialog's port list on a machine of the test's own: arrival and removal found as
+// the device folder changes or by re-listing, the probe of serial nodes, the list of each link kind.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "tests/configqt/ConnectionDialogFixture.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -53,6 +54,21 @@ TEST_F(ConnectionDialogPortListTest, ReListingShowsArrivalAndRemoval) {
     Unplug("rfcomm0");
     dialog->CheckPortChanges();
     EXPECT_TRUE(Entries().isEmpty());
+}
+
+TEST_F(ConnectionDialogPortListTest, ANodeComingOrGoingInTheDeviceFolderChangesTheListByItself) {
+    Control<QRadioButton>(Dlg::kRadioBluetooth)->click();
+    EXPECT_TRUE(Entries().isEmpty());
+    const QString entry = QString::fromStdString((Dev() / "rfcomm3").string()) + "  (Bluetooth)";
+    // The folder's watch reports a change as it is made: what is queued then is all it takes,
+    // no re-listing period has to pass.
+    PlugBluetooth("rfcomm3");
+    PumpEvents();
+    EXPECT_EQ(Entries(), QStringList{entry});
+
+    Unplug("rfcomm3");
+    PumpEvents();
+    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(", ").toStdString();
 }
 
 TEST_F(ConnectionDialogPortListTest, ThePortListOfEachLinkKindAndTheProbeOfSerialNodes) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/WaitUntil.h"
+
 namespace {
 
 CQZTFlexIOPacket Packet(const std::string& bytes, int sourceId, int type = PACKET_ZEPH) {
@@ -86,4 +88,51 @@ TEST(FlexIOPacketQueue, FullQueueHoldsTheDeviceUntilTheWorkerTakesItOrItIsClosin
     }
     // The closing device's packet was queued over the budget all the same.
     EXPECT_EQ(queue.QueuedBytes(), 3 * FlexIOPacketQueue::CostOf(bytes.size()));
+}
+
+TEST(FlexIOPacketQueue, PacketsOfOneReadWakeTheWorkerOnceEvenWhenItTakesThemAsTheyCome) {
+    FlexIOPacketQueue queue;
+    FlexIOPacketQueue::Batch taken;
+    {
+        FlexIOPacketQueue::SignalBatch oneRead;
+        for (int i = 0; i < 6; ++i) {
+            queue.PushPacket(Packet("[OK]\r\n", 1));
+            if (i == 3) queue.PushEvent(EventOf(1, DEVICE_EVENT_HUNG_UP));
+            EXPECT_FALSE(queue.Queued().IsSet()) << "push " << i;
+            // A worker woken by an earlier read takes the queue between the pushes: every push
+            // finds it empty, which would wake the worker each time.
+            if (i % 2 == 1) {
+                ASSERT_TRUE(queue.TakeAll(&taken));
+                taken.Clear();
+            }
+        }
+    }
+    EXPECT_TRUE(queue.Queued().IsSet()) << "one wake-up when the read's delivery ends";
+
+    // Without a batch the first push wakes the worker at once.
+    ASSERT_FALSE(queue.TakeAll(&taken));
+    queue.PushPacket(Packet("[OK]\r\n", 1));
+    EXPECT_TRUE(queue.Queued().IsSet());
+}
+
+TEST(FlexIOPacketQueue, APushThatMustWaitForRoomWakesTheWorkerItsBatchHeldBack) {
+    const std::string bytes(1000, 'z');
+    FlexIOPacketQueue queue(FlexIOPacketQueue::CostOf(bytes.size()));
+    std::thread device([&] {
+        FlexIOPacketQueue::SignalBatch oneRead;
+        queue.PushPacket(Packet(bytes, 7));
+        queue.PushPacket(Packet(bytes, 7));  // over the budget: waits until the worker takes the first
+    });
+    // The worker only takes the queue once woken; a held wake-up would leave the device waiting.
+    const bool woken = queue.Queued().Wait(int(kGenerousDeadline.count()));
+    FlexIOPacketQueue::Batch taken;
+    if (woken) {
+        EXPECT_TRUE(queue.TakeAll(&taken));
+    } else {
+        queue.Stop();  // lets the device go, so the test ends
+    }
+    device.join();
+    EXPECT_TRUE(woken);
+    EXPECT_EQ(taken.entries.size(), 1u);
+    EXPECT_EQ(queue.QueuedBytes(), FlexIOPacketQueue::CostOf(bytes.size()));
 }

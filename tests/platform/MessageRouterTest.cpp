@@ -10,6 +10,7 @@
 
 #include "RouterTestTypes.h"
 #include "platform/MessageRouter.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -80,6 +81,71 @@ TEST_F(MessageRouterTest, PostDuringADrainWakesTheOwnerOnceMore) {
     EXPECT_EQ(router.wakes, before + 1);
     EXPECT_EQ(router.DeliverPending(), 1u);
     EXPECT_EQ(router.wakes, before + 1) << "nothing left, no wake-up";
+}
+
+TEST_F(MessageRouterTest, PostsOfABatchThatTheOwnerDrainsAsTheyComeWakeItOnce) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    {
+        MessageRouter::WakeBatch batch(&router);
+        for (uint32_t id = 1; id <= 6; ++id) {
+            EXPECT_TRUE(router.PostMessage(handle, Msg(id)));
+            // The owner, woken by someone else, drains between the posts: each post finds the
+            // queue empty, which would cost a wake-up each.
+            if (id % 2 == 0) EXPECT_EQ(router.DeliverPending(), 2u);
+        }
+        EXPECT_EQ(router.wakes, 0) << "held while the batch is open";
+    }
+    EXPECT_EQ(router.wakes, 1);
+    EXPECT_EQ(target.received.size(), 6u);
+
+    // Without a batch, the same run wakes the owner at every post after a drain.
+    for (uint32_t id = 1; id <= 6; ++id) {
+        router.PostMessage(handle, Msg(id));
+        if (id % 2 == 0) router.DeliverPending();
+    }
+    EXPECT_EQ(router.wakes, 4);
+}
+
+TEST_F(MessageRouterTest, ABatchHoldsOnlyItsOwnThreadsPostsToItsOwnRouter) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    TestRouter other;
+    const WindowHandle otherHandle = other.Register(&target);
+    MessageRouter::WakeBatch batch(&router);
+    {
+        MessageRouter::WakeBatch nothingHeld(nullptr);
+        std::thread([&] { router.PostMessage(handle, Msg(1)); }).join();
+    }
+    EXPECT_EQ(router.wakes, 1) << "another thread's post wakes at once";
+    router.DeliverPending();
+    other.PostMessage(otherHandle, Msg(2));
+    EXPECT_EQ(other.wakes, 1) << "a post to another router wakes at once";
+    router.PostMessage(handle, Msg(3));
+    EXPECT_EQ(router.wakes, 1);
+}
+
+TEST_F(MessageRouterTest, AProducerWaitingForRoomInsideABatchWakesTheOwnerFirst) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    Event stop(EventReset::Manual);
+    std::atomic<bool> result{false};
+    std::thread producer([&] {
+        MessageRouter::WakeBatch batch(&router);
+        for (int i = 0; i < 5; ++i) router.PostMessage(handle, Msg(1));
+        result = router.WaitUntilPendingBelow(handle, 5, stop);
+    });
+    // The owner only drains once woken; a held wake-up would leave the producer waiting for ever.
+    const bool woken = WaitUntil([&] { return router.wakes > 0; });
+    if (woken) {
+        router.DeliverPending();
+    } else {
+        stop.Set();  // lets the producer go, so the test ends
+    }
+    producer.join();
+    EXPECT_TRUE(woken);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(router.wakes, 1) << "the wake-up given early is not given again";
 }
 
 TEST_F(MessageRouterTest, DeliveryIsFifoAcrossWindows) {

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <set>
 
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewSkyPlot.h"
 #include "views/CSkyPlotPaneSatelliteLocations.h"
@@ -72,6 +73,54 @@ TEST_F(CNewMessageViewSkyPlotTest, UncheckedSystemsDisappearAtTheNextPacket) {
 
     SendAndDeliver(receiver.Protocol().BuildOutput("HRSATLIST1B"));
     EXPECT_EQ(DrawnIds(), (std::set<int>{8, 17, 133}));
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+CQZTFlexIOPacket PacketOf(const std::string& frame) {
+    CQZTFlexIOPacket packet;
+    packet.SetData(frame.data(), unsigned(frame.size()), PACKET_ZEPH);
+    return packet;
+}
+
+TEST_F(CNewMessageViewSkyPlotTest, AFrameThatMovesNoDotRepaintsNothingAndOneThatDoesRepaints) {
+    SkyPlotSatelliteTable table;
+    CSkyPlotPaneSatelliteLocations plot(table, prompter, nullptr);
+    plot.resize(400, 400);
+    plot.show();
+    PaintCounter counter(plot);
+    const CQZTFlexIOPacket list = PacketOf(receiver.Protocol().BuildOutput("HRSATLIST1B"));
+    for (const CQZTFlexIOPacket& packet : {PacketOf(receiver.Protocol().BuildOutput("PVT1B")), list}) {
+        plot.UpdateFromPacket(packet);
+        plot.BuildMarkup();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return counter.paints > 0; }));
+    ASSERT_FALSE(plot.Dots().empty());
+    const auto dots = plot.Dots();
+
+    counter.paints = 0;
+    plot.UpdateFromPacket(list);
+    plot.BuildMarkup();
+    PumpEvents();
+    EXPECT_TRUE(plot.Dots() == dots);
+    EXPECT_EQ(counter.paints, 0) << "the same list again";
+
+    plot.SetShowHelioray(false);
+    plot.UpdateFromPacket(list);
+    plot.BuildMarkup();
+    EXPECT_TRUE(PumpUntil([&] { return counter.paints > 0; })) << "the list's dots go";
+    EXPECT_TRUE(plot.Dots().empty());
 }
 
 }  // namespace
