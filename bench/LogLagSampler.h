@@ -14,6 +14,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <time.h>
 #include <utility>
 
 class LogLagSampler {
@@ -45,6 +46,8 @@ class LogLagSampler {
     int Samples() const { return samples_; }
     // Samples at which some sent byte was not yet in a file.
     int LaggingSamples() const { return laggingSamples_; }
+    // The sampler's own CPU time: part of the process's, not of the program it watches.
+    double CpuSeconds() const { return cpuSeconds_; }
 
     // Bytes in every file below folder now, as another process would see them.
     static uint64_t BytesOnDisk(const std::filesystem::path& folder) {
@@ -85,6 +88,8 @@ class LogLagSampler {
                 std::chrono::duration<double, std::milli>(now - pending.front().first).count();
             maxLagMs_ = std::max(maxLagMs_, waitedMs);
         }
+        timespec used{};
+        if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) == 0) cpuSeconds_ = double(used.tv_sec) + used.tv_nsec / 1e9;
     }
 
     const std::filesystem::path folder_;
@@ -97,5 +102,6 @@ class LogLagSampler {
     double maxLagMs_ = 0;
     int samples_ = 0;
     int laggingSamples_ = 0;
+    double cpuSeconds_ = 0;
     std::thread thread_;
 };

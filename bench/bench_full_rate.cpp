@@ -9,8 +9,8 @@
 //        bench_full_rate --soak [SECONDS]   eight receiver hours in SECONDS (default 600), GPS
 //                                           midnight half-way: each 50 ms epoch moves the
 //                                           receiver's time 8 h / (20 x SECONDS) on
-// Prints the program's CPU time in per cent of one core, the longest lateness of a 10 ms timer on
-// the UI thread, router drops, peak and start/end memory (the soak: memory each receiver hour),
+// Prints the program's CPU time in per cent of one core (the log-lag sampler's own left out), the
+// longest lateness of a 10 ms timer on the UI thread, router drops, peak and start/end memory (the soak: memory each receiver hour),
 // bytes the receiver sent against bytes in the log files, how far the log on disk trailed the
 // receiver (bytes and time, sampled from a second reader's view of the files), and frames shown
 // per second; grabs the main window with each view to /tmp/fullrate-*.png.
@@ -73,7 +73,10 @@ const char* const kOutputs[] = {"PVT1B",   "MEAS1B",  "CHNLSTATUS1B", "HRSATLIST
                                 "NMEARMC", "NMEAGSA", "NMEAGSV",      "NMEAVTG",     "NMEAZDA"};
 
 struct Targets {
-    static constexpr double kCpuPercent = 15.0;
+    // The real-time stream, and the soak, whose epochs each move the receiver's time seconds on
+    // so that every view shows every epoch.
+    static constexpr double kCpuPercent = 5.0;
+    static constexpr double kSoakCpuPercent = 15.0;
     static constexpr double kStallMs = 100.0;
     // What was received is in the file within a second.
     static constexpr double kLogLagMs = 1000.0;
@@ -329,7 +332,8 @@ int main(int argc, char** argv) {
     sampler.stop();
     lag.Stop();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    const double cpu = CpuSeconds() - cpuBefore;
+    // The log-lag sampler is the bench's own thread: its time is left out.
+    const double cpu = CpuSeconds() - cpuBefore - lag.CpuSeconds();
     const uint64_t shown = ShownPackets(views) - shownBefore;
     const uint64_t pvtShown = (pvtView ? pvtView->GetShownPacketCount() : 0) - pvtShownBefore;
     const uint64_t drops = MessageRouter::Instance()->DroppedCount() - dropsBefore;
@@ -350,10 +354,12 @@ int main(int argc, char** argv) {
 
     // The figures.
     const double cpuPercent = 100.0 * cpu / elapsed;
+    const double cpuTarget = soak ? Targets::kSoakCpuPercent : Targets::kCpuPercent;
     std::printf("%s: %.1f s, receiver epochs every %u ms of receiver time\n", soak ? "soak" : "full rate",
                 elapsed, stepMs);
-    std::printf("CPU               %6.2f %% of one core (%.2f s)  [target < %.0f %%: %s]\n", cpuPercent, cpu,
-                Targets::kCpuPercent, Verdict(cpuPercent < Targets::kCpuPercent));
+    std::printf("CPU               %6.2f %% of one core (%.2f s; the bench's log-lag sampler's own %.2f s left out)"
+                "  [target < %.0f %%: %s]\n",
+                cpuPercent, cpu, lag.CpuSeconds(), cpuTarget, Verdict(cpuPercent < cpuTarget));
     std::printf(
         "UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms "
         " [%s]\n",
@@ -400,7 +406,7 @@ int main(int argc, char** argv) {
     io.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
     app.ExitInstance();
     receiver.Stop();
-    const bool met = cpuPercent < Targets::kCpuPercent && maxLateMs <= Targets::kStallMs && drops == 0 &&
+    const bool met = cpuPercent < cpuTarget && maxLateMs <= Targets::kStallMs && drops == 0 &&
                      stopped && sent >= 0 && uint64_t(sent) == logged && updating && lagMet &&
                      prompter.questions.empty();
     return met ? 0 : 2;

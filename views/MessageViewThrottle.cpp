@@ -20,26 +20,33 @@ bool MessageViewThrottle::ShouldDisplay(const std::string& name, const char* fra
     }
     if (entry == nullptr) return true;
 
+    // A frame that comes too soon changes nothing whether it decodes or not, so its header's
+    // time settles it; at 20 Hz that spares nineteen decodes in twenty.
+    if (entry->kind.headerTime) {
+        const std::optional<FrameTime> headerTime = entry->kind.headerTime(frame, length);
+        if (headerTime && Judge(entry->state, *headerTime) == Verdict::kTooSoon) return false;
+    }
     const std::optional<FrameTime> time =
         entry->kind.decode ? entry->kind.decode(frame, length) : std::nullopt;
     if (!time) return false;
 
-    State& state = entry->state;
-    const int week = time->week;
-    const int ms = time->towMs;
-    // 64-bit so a garbage time of week cannot overflow the sum across a week boundary.
-    const int64_t sinceLast =
-        week == state.lastWeek ? int64_t(ms) - state.lastMs : int64_t(ms) + kWeekMs - state.lastMs;
+    const Verdict verdict = Judge(entry->state, *time);
+    if (verdict != Verdict::kTooSoon) entry->state = {time->week, time->towMs};
+    return verdict == Verdict::kShow;
+}
 
+MessageViewThrottle::Verdict MessageViewThrottle::Judge(const State& state, FrameTime time) {
+    const int week = time.week;
+    const int ms = time.towMs;
     // The first frame, and one older than the last shown (another receiver, a restart), start a
     // new baseline rather than silencing the view until the old time comes round again.
     if (state.lastWeek < 0 || week < state.lastWeek || (week == state.lastWeek && ms <= state.lastMs)) {
-        state = {week, ms};
-        return false;
+        return Verdict::kNewBaseline;
     }
-    if (sinceLast < 1000) return false;
-    state = {week, ms};
-    return true;
+    // 64-bit so a garbage time of week cannot overflow the sum across a week boundary.
+    const int64_t sinceLast =
+        week == state.lastWeek ? int64_t(ms) - state.lastMs : int64_t(ms) + kWeekMs - state.lastMs;
+    return sinceLast < 1000 ? Verdict::kTooSoon : Verdict::kShow;
 }
 
 void MessageViewThrottle::Reset() {

@@ -23,6 +23,9 @@ class MessageViewThrottle {
     struct Kind {
         std::string name;  // exact packet name, such as "[PVT1B]"
         FrameTimeDecoder decode;
+        // Optional and cheap: the time a frame would decode to, read without decoding it. A frame
+        // it places within the second of the last one shown is dropped without a decode.
+        FrameTimeDecoder headerTime = nullptr;
     };
     struct State {
         int lastWeek = -1;  // below 0: no frame of the kind seen
@@ -42,6 +45,9 @@ class MessageViewThrottle {
     std::optional<State> GetState(const std::string& name) const;
 
   private:
+    enum class Verdict { kNewBaseline, kTooSoon, kShow };
+    static Verdict Judge(const State& state, FrameTime time);
+
     struct Entry {
         Kind kind;
         State state;

@@ -1,6 +1,7 @@
 // The sky-plot view fed by the simulated receiver through the real configurator.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QImage>
 #include <QTableWidget>
 #include <set>

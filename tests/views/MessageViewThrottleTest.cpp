@@ -31,6 +31,13 @@ MessageViewThrottle HeaderThrottle() {
         {{"[PVT1B]", HeaderTime}, {"[MEAS1B]", HeaderTime}, {"[CHNLSTATUS1B]", HeaderTime}});
 }
 
+// The same, judging frames that come too soon on the cheap header time first.
+MessageViewThrottle ShortcutThrottle() {
+    return MessageViewThrottle({{"[PVT1B]", HeaderTime, HeaderTime},
+                                {"[MEAS1B]", HeaderTime, HeaderTime},
+                                {"[CHNLSTATUS1B]", HeaderTime, HeaderTime}});
+}
+
 std::string Frame(const std::string& name, int week, int ms) {
     return BuildFrame(name, FrameHeader{uint16_t(week), uint32_t(ms), 0, 0}, "payload");
 }
@@ -62,12 +69,35 @@ constexpr int kT = 345600000;  // Wednesday 00:00 of the GPS week
 TEST_P(MessageViewThrottleSequenceTest, ShowsAtMostOneFramePerGpsSecond) {
     for (const char* name : {"[PVT1B]", "[MEAS1B]", "[CHNLSTATUS1B]"}) {
         MessageViewThrottle throttle = HeaderThrottle();
+        MessageViewThrottle shortcut = ShortcutThrottle();
         const auto& steps = GetParam().steps;
         for (size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(Show(throttle, name, steps[i].week, steps[i].ms), steps[i].shown)
                 << GetParam().what << ", " << name << ", frame " << i;
+            EXPECT_EQ(Show(shortcut, name, steps[i].week, steps[i].ms), steps[i].shown)
+                << GetParam().what << ", " << name << ", frame " << i << ", judged on the header first";
+            EXPECT_EQ(shortcut.GetState(name)->lastMs, throttle.GetState(name)->lastMs);
+            EXPECT_EQ(shortcut.GetState(name)->lastWeek, throttle.GetState(name)->lastWeek);
         }
     }
+}
+
+TEST(MessageViewThrottleTest, FramesThatComeTooSoonAreDroppedWithoutADecode) {
+    int decodes = 0;
+    const FrameTimeDecoder countingDecode = [&decodes](const char* frame, int length) {
+        ++decodes;
+        return HeaderTime(frame, length);
+    };
+    MessageViewThrottle throttle({{"[PVT1B]", countingDecode, HeaderTime}});
+    std::vector<int> shownAt;
+    for (int ms = 0; ms <= 2000; ms += 50) {
+        if (Show(throttle, "[PVT1B]", 2000, kT + ms)) shownAt.push_back(ms);
+    }
+    EXPECT_EQ(shownAt, (std::vector<int>{1000, 2000}));
+    EXPECT_EQ(decodes, 3) << "the baseline and the two shown frames";
+    // A frame whose header cannot be read goes through the decoder, which refuses it.
+    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, false));
+    EXPECT_EQ(decodes, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
