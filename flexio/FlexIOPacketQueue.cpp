@@ -20,28 +20,10 @@ void FlexIOPacketQueue::Batch::CopyPacket(const Entry& entry, CQZTFlexIOPacket* 
     packet->SetSourceId(entry.sourceId);
 }
 
-namespace {
-// The innermost batch open on this thread.
-thread_local FlexIOPacketQueue::SignalBatch* openSignalBatch = nullptr;
-}  // namespace
-
-FlexIOPacketQueue::SignalBatch::SignalBatch() : outer_(openSignalBatch) { openSignalBatch = this; }
-
-FlexIOPacketQueue::SignalBatch::~SignalBatch() {
-    openSignalBatch = outer_;
-    // The worker resets the event as it takes the queue, so a late set costs at most an empty pass.
-    if (owedQueue_ != nullptr) owedQueue_->queued_.Set();
-}
-
 FlexIOPacketQueue::FlexIOPacketQueue(size_t budgetBytes) : budget_(budgetBytes) {}
 
 void FlexIOPacketQueue::SignalQueued() {
-    SignalBatch* batch = openSignalBatch;
-    if (batch != nullptr && (batch->owedQueue_ == nullptr || batch->owedQueue_ == this)) {
-        batch->owedQueue_ = this;
-        return;
-    }
-    queued_.Set();
+    if (!SignalBatch::Take(this)) queued_.Set();
 }
 
 bool FlexIOPacketQueue::MustWait(int deviceId, size_t cost) const {
@@ -56,13 +38,7 @@ void FlexIOPacketQueue::PushPacket(const CQZTFlexIOPacket& packet) {
     {
         std::unique_lock lock(mutex_);
         if (MustWait(packet.GetSourceId(), cost)) {
-            // A held wake-up would leave the worker asleep and this wait without end.
-            for (SignalBatch* batch = openSignalBatch; batch != nullptr; batch = batch->outer_) {
-                if (batch->owedQueue_ == this) {
-                    batch->owedQueue_ = nullptr;
-                    queued_.Set();
-                }
-            }
+            SignalBatch::GiveNow(this);
             ++waiting_;
             room_.wait(lock, [&] { return !MustWait(packet.GetSourceId(), cost); });
             --waiting_;

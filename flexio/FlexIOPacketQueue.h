@@ -14,6 +14,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIODeviceEvent.h"
 #include "platform/Event.h"
+#include "platform/WakeHold.h"
 
 class FlexIOPacketQueue {
   public:
@@ -41,20 +42,8 @@ class FlexIOPacketQueue {
     };
 
     // Opened on a device thread around the delivery of one read: the packets it pushes wake the
-    // worker once, when it closes, rather than whenever the worker has just taken the queue.
-    // A push that must wait for room gives the wake-up first. Batches nest.
-    class SignalBatch {
-      public:
-        SignalBatch();
-        ~SignalBatch();  // wakes the worker if a push was held
-        SignalBatch(const SignalBatch&) = delete;
-        SignalBatch& operator=(const SignalBatch&) = delete;
-
-      private:
-        friend class FlexIOPacketQueue;
-        SignalBatch* const outer_;
-        FlexIOPacketQueue* owedQueue_ = nullptr;
-    };
+    // worker once, when it closes. A push that must wait for room gives the wake-up first.
+    using SignalBatch = WakeHold<FlexIOPacketQueue>;
 
     explicit FlexIOPacketQueue(size_t budgetBytes = kDefaultBudgetBytes);
     FlexIOPacketQueue(const FlexIOPacketQueue&) = delete;
@@ -87,6 +76,9 @@ class FlexIOPacketQueue {
     bool MustWait(int deviceId, size_t cost) const;
     // Under the lock: wakes the worker now, or leaves it to the thread's open batch.
     void SignalQueued();
+    friend class WakeHold<FlexIOPacketQueue>;
+    // The worker resets the event as it takes the queue, so a late set costs at most an empty pass.
+    void WakeFromHold() { queued_.Set(); }
 
     const size_t budget_;
     mutable std::mutex mutex_;

@@ -11,28 +11,7 @@ std::atomic<MessageRouter*> installedRouter{nullptr};
 // A second waiter may reset the taken event before the first sees it, so every waiter also
 // looks again after this long.
 constexpr int kRecheckMs = 20;
-// The innermost batch open on this thread.
-thread_local MessageRouter::WakeBatch* openWakeBatch = nullptr;
 }  // namespace
-
-MessageRouter::WakeBatch::WakeBatch(MessageRouter* router) : router_(router), outer_(openWakeBatch) {
-    openWakeBatch = this;
-}
-
-MessageRouter::WakeBatch::~WakeBatch() {
-    openWakeBatch = outer_;
-    if (wakeHeld_) router_->WakeOwner();
-}
-
-void MessageRouter::GiveHeldWake() {
-    for (WakeBatch* batch = openWakeBatch; batch != nullptr; batch = batch->outer_) {
-        if (batch->router_ == this && batch->wakeHeld_) {
-            batch->wakeHeld_ = false;
-            WakeOwner();
-            return;
-        }
-    }
-}
 
 WindowHandle MessageRouter::Register(MessageTarget* target) {
     std::lock_guard lock(mutex_);
@@ -80,13 +59,7 @@ bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
         // One wake-up per batch: the owner drains everything queued behind the first post.
         if (wasEmpty) {
             // A batch open on this thread owes the wake-up and gives it when it closes.
-            WakeBatch* batch = openWakeBatch;
-            while (batch != nullptr && batch->router_ != this) batch = batch->outer_;
-            if (batch != nullptr) {
-                batch->wakeHeld_ = true;
-            } else {
-                WakeOwner();
-            }
+            if (!WakeBatch::Take(this)) WakeOwner();
         }
         return true;
     }
@@ -133,7 +106,7 @@ bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, con
         taken_.Reset();
         if (PendingFor(handle) < limit) return true;
         // A held wake-up would leave the owner asleep and this wait without end.
-        GiveHeldWake();
+        WakeBatch::GiveNow(this);
         if (WaitAny({&stop, &taken_}, kRecheckMs).index == 0) return false;
     }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/Event.h"
 #include "platform/MessageTarget.h"
+#include "platform/WakeHold.h"
 #include "platform/WindowMessage.h"
 
 using WindowHandle = int;
@@ -50,21 +51,8 @@ class MessageRouter {
     bool WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop);
 
     // Opened on a posting thread around a run of posts: the posts it makes to this router wake
-    // the owner once, when it closes, rather than whenever the owner has just drained the queue.
-    // Batches nest; a null router holds nothing.
-    class WakeBatch {
-      public:
-        explicit WakeBatch(MessageRouter* router);
-        ~WakeBatch();  // wakes the owner if a post was held
-        WakeBatch(const WakeBatch&) = delete;
-        WakeBatch& operator=(const WakeBatch&) = delete;
-
-      private:
-        friend class MessageRouter;
-        MessageRouter* const router_;
-        WakeBatch* const outer_;
-        bool wakeHeld_ = false;
-    };
+    // the owner once, when it closes. A null router holds nothing.
+    using WakeBatch = WakeHold<MessageRouter>;
 
     // The process-wide router; install it before any thread posts, uninstall before destroying it.
     static void SetInstance(MessageRouter* router);
@@ -80,8 +68,8 @@ class MessageRouter {
     size_t DeliverPending();
 
   private:
-    // Wakes the owner now for a post the calling thread's batch holds on this router.
-    void GiveHeldWake();
+    friend class WakeHold<MessageRouter>;
+    void WakeFromHold() { WakeOwner(); }
 
     struct Window {
         MessageTarget* target;

@@ -13,26 +13,12 @@
 #include "message/CZephHRSATLIST1B.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/ServiceSatelliteListPayload.h"
 #include "views/CHeliorayPaneLocation.h"
 
 namespace {
 
-struct LocatedSatellite {
-    uint16_t id;
-    double longitude;
-    uint8_t look;
-    uint8_t mode;
-};
-
-CZephHRSATLIST1B LocationList(const std::vector<LocatedSatellite>& satellites) {
-    PayloadBuilder p;
-    p.U8(uint32_t(satellites.size()));
-    for (const LocatedSatellite& s : satellites) p.U16(s.id).F64(s.longitude).U8(s.look).U8(s.mode);
-    const std::string frame = BuildFrame("[HRSATLIST1B]", {2300, 1000, 0, 7}, p.Build());
-    CZephHRSATLIST1B list;
-    EXPECT_TRUE(list.Decode(frame.data(), int(frame.size())));
-    return list;
-}
+using LocatedSatellite = ListedServiceSatellite;
 
 // Everything a cell shows.
 struct ShownCell {
@@ -116,7 +102,7 @@ TEST(CHeliorayPaneLocationTest, UpdatesInPlaceAndShowsWhatAFreshPaneShows) {
         const auto shownBefore = Shown(table);
         const auto itemsBefore = Items(table);
         signalled.clear();
-        const CZephHRSATLIST1B list = LocationList(step.satellites);
+        const CZephHRSATLIST1B list = DecodedServiceSatelliteList(step.satellites);
         const uint32_t marked = pane.UpdateSatelliteTable(list, step.statusSatelliteId);
 
         CHeliorayPaneLocation fresh([](const std::string&) {}, prompter);
@@ -142,7 +128,7 @@ TEST(CHeliorayPaneLocationTest, AClickChangesOnlyTheSelectCellsItMoves) {
     std::vector<std::string> sent;
     CHeliorayPaneLocation pane([&](const std::string& command) { sent.push_back(command); }, prompter);
     QTableWidget& table = *pane.Table();
-    pane.UpdateSatelliteTable(LocationList(kLocationSteps[0].satellites), 600);
+    pane.UpdateSatelliteTable(DecodedServiceSatelliteList(kLocationSteps[0].satellites), 600);
     const auto before = Shown(table);
     CellSet signalled;
     QObject::connect(table.model(), &QAbstractItemModel::dataChanged,

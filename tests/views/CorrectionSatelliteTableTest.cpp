@@ -5,26 +5,12 @@
 
 #include "message/CZephHRSATLIST1B.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/ServiceSatelliteListPayload.h"
 #include "views/CorrectionSatelliteTable.h"
 
 namespace {
 
-struct Satellite {
-    uint16_t id;
-    double longitude;
-    uint8_t look;
-    uint8_t mode;
-};
-
-CZephHRSATLIST1B List(const std::vector<Satellite>& satellites) {
-    PayloadBuilder p;
-    p.U8(uint32_t(satellites.size()));
-    for (const Satellite& s : satellites) p.U16(s.id).F64(s.longitude).U8(s.look).U8(s.mode);
-    const std::string frame = BuildFrame("[HRSATLIST1B]", {2300, 1000, 0, 7}, p.Build());
-    CZephHRSATLIST1B list;
-    EXPECT_TRUE(list.Decode(frame.data(), int(frame.size())));
-    return list;
-}
+using Satellite = ListedServiceSatellite;
 
 using Icon = CorrectionSatelliteTable::Icon;
 
@@ -44,7 +30,7 @@ const std::vector<Satellite> kThree = {{400, 25.0, 35, 1}, {563, -15.5, 30, 0x11
 
 TEST(CorrectionSatelliteTableTest, RowsShowIdLookAndLongitude) {
     CorrectionSatelliteTable table;
-    table.Update(List(kThree), 0);
+    table.Update(DecodedServiceSatelliteList(kThree), 0);
     ASSERT_EQ(table.Rows().size(), 3u);
     EXPECT_EQ(table.Rows()[0].id, "400");
     EXPECT_EQ(table.Rows()[0].angle, "< 35");
@@ -57,7 +43,7 @@ TEST(CorrectionSatelliteTableTest, RowsShowIdLookAndLongitude) {
 TEST(CorrectionSatelliteTableTest, ReceiversChoiceIsOrangeAndWinsOverTheSignalStatus) {
     CorrectionSatelliteTable table;
     // The status names the third satellite, but the second carries mode bit 0x10.
-    EXPECT_EQ(table.Update(List(kThree), 620), 563u);
+    EXPECT_EQ(table.Update(DecodedServiceSatelliteList(kThree), 620), 563u);
     EXPECT_EQ(Icons(table), (std::vector<Icon>{Icon::kIconGrey, Icon::kIconOrange, Icon::kIconGrey}));
     EXPECT_EQ(Selected(table), (std::vector<bool>{false, true, false}));
 }
@@ -66,17 +52,17 @@ TEST(CorrectionSatelliteTableTest, WithoutAChoiceTheStatusSatelliteIsGreenElseNo
     std::vector<Satellite> satellites = kThree;
     satellites[1].mode = 0x01;
     CorrectionSatelliteTable table;
-    EXPECT_EQ(table.Update(List(satellites), 620), 620u);
+    EXPECT_EQ(table.Update(DecodedServiceSatelliteList(satellites), 620), 620u);
     EXPECT_EQ(Icons(table), (std::vector<Icon>{Icon::kIconGrey, Icon::kIconGrey, Icon::kIconGreen}));
     EXPECT_EQ(Selected(table), (std::vector<bool>{false, false, true}));
 
-    EXPECT_EQ(table.Update(List(satellites), 0), 0u);
+    EXPECT_EQ(table.Update(DecodedServiceSatelliteList(satellites), 0), 0u);
     EXPECT_EQ(Selected(table), (std::vector<bool>{false, false, false}));
 }
 
 TEST(CorrectionSatelliteTableTest, ClicksInTheSelectColumnChooseTheSatelliteOrAuto) {
     CorrectionSatelliteTable table;
-    table.Update(List(kThree), 0);
+    table.Update(DecodedServiceSatelliteList(kThree), 0);
     const int select = CorrectionSatelliteTable::kColumnSelect;
 
     EXPECT_EQ(table.Click(2, select), "[HELIORAYALTSAT]ON,620\r\n");
@@ -94,7 +80,7 @@ TEST(CorrectionSatelliteTableTest, ClicksInTheSelectColumnChooseTheSatelliteOrAu
 
 TEST(CorrectionSatelliteTableTest, ClicksOutsideTheSelectColumnOrTheRowsDoNothing) {
     CorrectionSatelliteTable table;
-    table.Update(List(kThree), 0);
+    table.Update(DecodedServiceSatelliteList(kThree), 0);
     for (int column = 0; column < CorrectionSatelliteTable::kColumnSelect; ++column)
         EXPECT_EQ(table.Click(1, column), "") << column;
     EXPECT_EQ(table.Click(-1, CorrectionSatelliteTable::kColumnSelect), "");
@@ -108,7 +94,7 @@ TEST(CorrectionSatelliteTableTest, AutoWithAnEmptyTableAndASatelliteWithIdZero) 
     EXPECT_EQ(table.Click(0, CorrectionSatelliteTable::kColumnSelect), "[HELIORAYALTSAT]OFF\r\n");
     EXPECT_TRUE(table.IsAutoSelected());
 
-    table.Update(List({{0, 5.0, 10, 0x10}, {500, 6.0, 10, 0}}), 0);
+    table.Update(DecodedServiceSatelliteList({{0, 5.0, 10, 0x10}, {500, 6.0, 10, 0}}), 0);
     EXPECT_EQ(table.Click(0, CorrectionSatelliteTable::kColumnSelect), "");
     EXPECT_EQ(Selected(table), (std::vector<bool>{false, false}));
 }

@@ -7,6 +7,7 @@
 #include "message/CZephHRSATLIST1B.h"
 #include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/ServiceSatelliteListPayload.h"
 #include "views/SkyPlotGeometry.h"
 #include "views/SkyPlotSatelliteTable.h"
 
@@ -28,20 +29,10 @@ ChnlStatusSatellite Satellite(uint8_t prn, uint8_t type, uint8_t lastCode, uint1
             elevation, 0,    {{1, 3, 24, 2, 160, 90, 0, 0}, {2, lastCode, 24, 2, 160, 90, 0, 0}}};
 }
 
-struct ServiceSatellite {
-    uint16_t id;
-    double longitude;
-    uint8_t look;
-};
+using ServiceSatellite = ListedServiceSatellite;
 
 CZephHRSATLIST1B CorrectionList(const std::vector<ServiceSatellite>& satellites) {
-    PayloadBuilder p;
-    p.U8(uint32_t(satellites.size()));
-    for (const ServiceSatellite& s : satellites) p.U16(s.id).F64(s.longitude).U8(s.look).U8(1);
-    const std::string frame = BuildFrame("[HRSATLIST1B]", FrameHeader{2250, 345600000, 0, 0}, p.Build());
-    CZephHRSATLIST1B message;
-    EXPECT_TRUE(message.Decode(frame.data(), int(frame.size())));
-    return message;
+    return DecodedServiceSatelliteList(satellites, FrameHeader{2250, 345600000, 0, 0});
 }
 
 TEST(SkyPlotSatelliteTableTest, ClassComesFromTheSatelliteTypeFirst) {

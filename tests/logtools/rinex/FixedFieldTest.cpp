@@ -35,6 +35,18 @@ bool OurField(double value, std::string& text) {
     return true;
 }
 
+// Our field and printf's agree on value: both refuse it, or both give the same text.
+template <int Decimals, int Width>
+::testing::AssertionResult FieldMatchesPrintf(double value) {
+    std::string expected, text;
+    const bool fits = PrintfField(value, expected, Decimals, Width);
+    if (OurField<Decimals, Width>(value, text) != fits || (fits && text != expected)) {
+        return ::testing::AssertionFailure() << value << " as %" << Width << "." << Decimals << "f: \"" << text
+                                             << "\", printf " << (fits ? "\"" + expected + "\"" : "refuses it");
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The field FormatFixedField writes for an observation value, behind the text already there; the
 // text unchanged when nothing is written.
 bool AppendObsValue(std::string& text, double value) {
@@ -109,12 +121,7 @@ TEST(FormatFixedField, ExactTiesGoToTheEvenDigitAtEveryMagnitude) {
         const double whole = double(random() % 10000000000ull) / double(uint64_t{1} << (random() % 34));
         const double tie = std::floor(whole) + double(random() % 16) / 16.0 + 1.0 / 32.0;
         for (const double value : {tie, -tie, std::floor(whole) + 0.0625, -(std::floor(whole) + 0.1875)}) {
-            std::string expected, text;
-            const bool fits = PrintfField(value, expected);
-            ASSERT_EQ((OurField<3, 14>(value, text)), fits) << value;
-            if (fits) {
-                ASSERT_EQ(text, expected) << value;
-            }
+            ASSERT_TRUE((FieldMatchesPrintf<3, 14>(value)));
         }
     }
 }
@@ -130,13 +137,7 @@ void ExpectFormMatchesPrintf(uint64_t seed) {
         double value = std::ldexp(mantissa(random), exponent(random));
         if (i % 3 == 0) value = std::round(value * tieScale) / tieScale;  // near the ties
         if (i % 5 == 0) value = std::fmod(std::fabs(value), 60.0);        // seconds of a minute
-        std::string expected, text;
-        const bool fits = PrintfField(value, expected, Decimals, Width);
-        ASSERT_EQ((OurField<Decimals, Width>(value, text)), fits)
-            << value << " as %" << Width << "." << Decimals << "f";
-        if (fits) {
-            ASSERT_EQ(text, expected) << value << " as %" << Width << "." << Decimals << "f";
-        }
+        ASSERT_TRUE((FieldMatchesPrintf<Decimals, Width>(value)));
     }
 }
 
@@ -162,13 +163,7 @@ void ExpectDigitCountStepsMatchPrintf() {
             const double value = units / scale;
             for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)}) {
                 for (const double signed_ : {v, -v}) {
-                    std::string expected, text;
-                    const bool fits = PrintfField(signed_, expected, Decimals, Width);
-                    ASSERT_EQ((OurField<Decimals, Width>(signed_, text)), fits)
-                        << signed_ << " as %" << Width << "." << Decimals << "f";
-                    if (fits) {
-                        ASSERT_EQ(text, expected) << signed_ << " as %" << Width << "." << Decimals << "f";
-                    }
+                    ASSERT_TRUE((FieldMatchesPrintf<Decimals, Width>(signed_)));
                 }
             }
         }
