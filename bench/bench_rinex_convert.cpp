@@ -9,25 +9,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <map>
-#include <vector>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexReporter.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 
 namespace fs = std::filesystem;
 
@@ -136,27 +136,43 @@ void BM_Convbin(benchmark::State& state, const std::string& name) {
     }
 }
 
-// Peak resident memory of a fresh process converting the log.
-long ConversionPeakKb(const fs::path& log, const std::string& folderName) {
-    const ChildProcessResult run = RunChildProcess(
-        {"/proc/self/exe", "--convert-only", log.string(), (WorkFolder() / folderName).string()});
+// A command's own peak resident memory, as GNU time reads it. The peak wait4 gives for a child of
+// this process starts at this process's own: a spawned child shares its parent's memory until it
+// execs, and exec keeps the larger peak.
+long PeakResidentKb(std::vector<std::string> command) {
+    const fs::path report = WorkFolder() / "peak.kb";
+    command.insert(command.begin(), {"/usr/bin/time", "-f", "%M", "-o", report.string()});
+    const ChildProcessResult run = RunChildProcess(command);
     if (!run.started || run.exitStatus != 0)
-        throw std::runtime_error("the measuring child failed: " + run.error);
-    return run.maxResidentKb;
+        throw std::runtime_error(command[5] + " under /usr/bin/time failed: " + run.error);
+    long kb = 0;
+    if (!(std::ifstream(report) >> kb)) throw std::runtime_error("no peak memory in " + report.string());
+    return kb;
 }
 
-// Runs obsforge in batch mode on the log, writing into the folder; its figures.
-ChildProcessResult RunObsforge(const fs::path& log, const fs::path& outputFolder) {
+// Peak resident memory of a fresh process converting the log.
+long ConversionPeakKb(const fs::path& log, const std::string& folderName) {
+    return PeakResidentKb({fs::read_symlink("/proc/self/exe").string(), "--convert-only", log.string(),
+                           (WorkFolder() / folderName).string()});
+}
+
+// The command line that runs obsforge in batch mode on the log, writing into the folder.
+std::vector<std::string> ObsforgeCommand(const fs::path& log, const fs::path& outputFolder) {
     fs::remove_all(outputFolder);
     fs::create_directories(outputFolder);
     const fs::path list = outputFolder.string() + ".list";
     const fs::path dir = outputFolder.string() + ".dir";
     std::ofstream(list) << log.string() << "\r\n";
     std::ofstream(dir) << outputFolder.string() << "\r\n";
-    const ChildProcessResult run =
-        RunChildProcess({OBSFORGE_BINARY, "-F", list.string(), "-D", dir.string()});
+    return {OBSFORGE_BINARY, "-F", list.string(), "-D", dir.string()};
+}
+
+// Runs obsforge in batch mode on the log, writing into the folder; its figures.
+ChildProcessResult RunObsforge(const fs::path& log, const fs::path& outputFolder) {
+    const ChildProcessResult run = RunChildProcess(ObsforgeCommand(log, outputFolder));
     if (!run.started || run.exitStatus != 0)
-        throw std::runtime_error("obsforge failed: " + (run.error.empty() ? std::string("exit status") : run.error));
+        throw std::runtime_error("obsforge failed: " +
+                                 (run.error.empty() ? std::string("exit status") : run.error));
     return run;
 }
 
@@ -227,9 +243,9 @@ int main(int argc, char** argv) {
         for (const auto& [name, log] : logs) CompareObsforgeWithConvbin(name, log);
         const fs::path threeDays = MakeLog(3 * kDaySeconds);
         std::printf("peak memory of obsforge: 1 h log %ld kB, 24 h log %ld kB, 72 h log %ld kB\n",
-                    RunObsforge(logs[0].second, WorkFolder() / "obsforge-memory").maxResidentKb,
-                    RunObsforge(logs[1].second, WorkFolder() / "obsforge-memory").maxResidentKb,
-                    RunObsforge(threeDays, WorkFolder() / "obsforge-memory").maxResidentKb);
+                    PeakResidentKb(ObsforgeCommand(logs[0].second, WorkFolder() / "obsforge-memory")),
+                    PeakResidentKb(ObsforgeCommand(logs[1].second, WorkFolder() / "obsforge-memory")),
+                    PeakResidentKb(ObsforgeCommand(threeDays, WorkFolder() / "obsforge-memory")));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config mold
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  rtklib locales xvfb xauth
+  rtklib locales xvfb xauth time
   proj-data
 )
 

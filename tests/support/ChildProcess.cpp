@@ -1,7 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -35,10 +34,9 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& args, const s
         return result;
     }
     int status = 0;
-    struct rusage usage {};
     pid_t waited = 0;
     do {
-        waited = wait4(pid, &status, 0, &usage);
+        waited = waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (waited != pid) {
@@ -46,7 +44,6 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& args, const s
         return result;
     }
     result.started = true;
-    result.maxResidentKb = usage.ru_maxrss;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

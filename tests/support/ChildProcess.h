@@ -7,7 +7,6 @@
 struct ChildProcessResult {
     bool started = false;    // false: the program was not found or could not be run (see error)
     int exitStatus = -1;     // the exit code, or -1 when it ended by a signal
-    long maxResidentKb = 0;  // peak resident memory of the child
     double seconds = 0.0;    // wall-clock time from start to end
     std::string error;
 };
