@@ -11,29 +11,16 @@ CPaneTrafficList::CPaneTrafficList(const PaneJournal& journal, int controlId, QW
     setUniformItemSizes(true);
     setIconSize(images_.GetImageSize());
     setSelectionMode(QAbstractItemView::SingleSelection);
-    catchUpTimer_.setSingleShot(true);
-    connect(&catchUpTimer_, &QTimer::timeout, this, &CPaneTrafficList::OnCatchUpTimer);
 }
 
 void CPaneTrafficList::Follow(int trimmed) {
     if (trimmed < 0) return;
     backlog_.Note(trimmed);
-    pacer_.Arrived();
-    if (!catchUpTimer_.isActive()) catchUpTimer_.start(pacer_.DueIn());
-}
-
-void CPaneTrafficList::OnCatchUpTimer() {
-    const auto left = pacer_.DueIn();
-    if (left.count() > 0) {
-        catchUpTimer_.start(left);
-        return;
-    }
-    CatchUp();
+    catchUpTimer_.Arrived();
 }
 
 void CPaneTrafficList::CatchUp() {
-    catchUpTimer_.stop();
-    pacer_.Flushed();
+    catchUpTimer_.Flushed();
     if (backlog_.IsEmpty()) return;
     const auto& lines = journal_.Lines();
     const PaneJournalBacklog::Plan plan = backlog_.Take(size_t(count()), lines.size());
@@ -48,8 +35,7 @@ void CPaneTrafficList::CatchUp() {
 
 void CPaneTrafficList::Clear() {
     backlog_.Clear();
-    pacer_.Flushed();
-    catchUpTimer_.stop();
+    catchUpTimer_.Flushed();
     clear();
 }
 

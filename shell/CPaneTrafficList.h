@@ -6,11 +6,9 @@
 // of a fast stream costs too much.
 
 #include <QListWidget>
-#include <QTimer>
 
-#include "platform/SteadyClock.h"
 #include "shell/CImageListEx.h"
-#include "shell/FlushPacer.h"
+#include "shell/PacedFlushTimer.h"
 #include "shell/PaneJournal.h"
 #include "shell/PaneJournalBacklog.h"
 
@@ -35,12 +33,8 @@ class CPaneTrafficList : public QListWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void OnCatchUpTimer();
-
     const PaneJournal& journal_;
     CImageListEx images_;
-    SteadyClock clock_;
-    FlushPacer pacer_{clock_};
     PaneJournalBacklog backlog_;
-    QTimer catchUpTimer_;
+    PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }};
 };

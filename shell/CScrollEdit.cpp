@@ -15,8 +15,6 @@ CScrollEdit::CScrollEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    flushTimer_.setSingleShot(true);
-    connect(&flushTimer_, &QTimer::timeout, this, &CScrollEdit::OnFlushTimer);
 }
 
 int CScrollEdit::EndPosition() const { return document()->characterCount() - 1; }
@@ -32,8 +30,7 @@ void CScrollEdit::AddText(const QString& text, bool append) {
         return;
     }
     batch_.Clear();
-    pacer_.Flushed();
-    flushTimer_.stop();
+    flushTimer_.Flushed();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     setPlainText(text);
@@ -45,26 +42,14 @@ void CScrollEdit::AddText(const QString& text, bool append) {
 void CScrollEdit::QueueText(const QString& text) {
     batch_.Append(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())),
                   maxLines_, document()->blockCount());
-    pacer_.Arrived();
-    if (isVisible() && !flushTimer_.isActive()) flushTimer_.start(pacer_.DueIn());
+    flushTimer_.Arrived(isVisible());
 }
 
 void CScrollEdit::FlushQueuedText() {
-    flushTimer_.stop();
-    pacer_.Flushed();
+    flushTimer_.Flushed();
     if (batch_.IsEmpty()) return;
     ScrollEditBatch::Plan plan = batch_.Take();
     Apply(plan.linesToDrop, QString::fromStdU16String(plan.text));
-}
-
-void CScrollEdit::OnFlushTimer() {
-    if (!isVisible()) return;
-    const auto left = pacer_.DueIn();
-    if (left.count() > 0) {
-        flushTimer_.start(left);
-        return;
-    }
-    FlushQueuedText();
 }
 
 void CScrollEdit::Apply(int linesToDrop, const QString& text) {
@@ -97,8 +82,6 @@ void CScrollEdit::keyPressEvent(QKeyEvent* event) {
     FlushQueuedText();
     QPlainTextEdit::keyPressEvent(event);
 }
-
-
 
 void CScrollEdit::SetFont(const QString& faceName, int height) {
     QFont replaced = font();

@@ -6,10 +6,8 @@
 
 #include <QPlainTextEdit>
 #include <QString>
-#include <QTimer>
 
-#include "platform/SteadyClock.h"
-#include "shell/FlushPacer.h"
+#include "shell/PacedFlushTimer.h"
 #include "shell/ScrollEditBatch.h"
 #include "shell/ScrollEditText.h"
 
@@ -49,11 +47,11 @@ class CScrollEdit : public QPlainTextEdit {
     // Removes the first lines (every character when that is all of them), adds text at the end
     // and shows the end.
     void Apply(int linesToDrop, const QString& text);
-    void OnFlushTimer();
 
     int maxLines_ = ScrollEditText::kDefaultMaxLines;
-    SteadyClock clock_;
-    FlushPacer pacer_{clock_};
     ScrollEditBatch batch_;
-    QTimer flushTimer_;
+    // Flushes only while the box is on screen; a shown box flushes at once.
+    PacedFlushTimer flushTimer_{[this] {
+        if (isVisible()) FlushQueuedText();
+    }};
 };
