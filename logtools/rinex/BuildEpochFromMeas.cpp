@@ -252,13 +252,10 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
     std::erase_if(satellites, [](const RinexEpochPresence::Satellite& sat) {
         return (sat.types & (1u << kObsC1)) == 0;
     });
-    // Insertion order: a message's satellites are few and mostly in order already.
-    for (size_t i = 1; i < satellites.size(); ++i) {
-        const RinexEpochPresence::Satellite moved = satellites[i];
-        size_t at = i;
-        for (; at > 0 && moved.key < satellites[at - 1].key; --at) satellites[at] = satellites[at - 1];
-        satellites[at] = moved;
-    }
+    std::sort(satellites.begin(), satellites.end(),
+              [](const RinexEpochPresence::Satellite& a, const RinexEpochPresence::Satellite& b) {
+                  return a.key < b.key;
+              });
 }
 
 unsigned RinexPresentTypes(const SatObservation& sat) {
