@@ -377,24 +377,23 @@ void CConfigureObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
 }
 
 void CConfigureObsforgeDlg::OnRinexResult(int code) {
-    // The bar counts each pass of the log on its own, so it may stand anywhere when the result
-    // comes: full only for a conversion that completed, empty for one that did not.
-    if (code == RINEX_RESULT_COMPLETED) {
-        progress_->setValue(kProgressRange);
-        Tell(RinexResultText(code), "Information");
-    } else if (code >= RINEX_RESULT_FORM_INVALID && code <= RINEX_RESULT_FAILED) {
-        progress_->setValue(0);
-        Tell(RinexResultText(code));
-    } else if (code != RINEX_RESULT_FILE_DONE) {
-        return;
-    }
-    // The thread posted its result as its last act: joining it is short.
+    const bool completed = code == RINEX_RESULT_COMPLETED;
+    const bool failed = code >= RINEX_RESULT_FORM_INVALID && code <= RINEX_RESULT_FAILED;
+    if (!completed && !failed && code != RINEX_RESULT_FILE_DONE) return;
+    // The job is over before its box opens: nothing is left to cancel. The thread posted its
+    // result as its last act, so joining it is short.
     thread_.reset();
     job_.input = nullptr;  // the conversion closed it
-    caption_->setText(QStringLiteral("Progress"));
-    start_->setEnabled(true);
     cancel_->setEnabled(false);
+    // The bar and caption count each pass of the log on their own, so they may stand anywhere when
+    // the result comes: at 100 % only for a conversion that completed.
+    progress_->setValue(completed ? kProgressRange : 0);
+    caption_->setText(completed ? Text(FormatString("Progress: %d %%", 100)) : QStringLiteral("Progress"));
+    if (completed) Tell(RinexResultText(code), "Information");
+    if (failed) Tell(RinexResultText(code));
+    caption_->setText(QStringLiteral("Progress"));
     progress_->setValue(0);
+    start_->setEnabled(true);
     if (closeRequested_) {
         closeRequested_ = false;
         OnCloseButton();

@@ -7,7 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -115,13 +117,30 @@ TEST_F(RinexDialogTest, ConvertsTheRealDataLogAndConvbinReadsTheResult) {
     SaveWidgetPicture(dialog, QStringLiteral("tooldlg-rinex.png"));
 }
 
-// Each pass of the log runs the bar up on its own: a completed conversion ends on a full bar, one
-// whose output cannot be opened (after the first pass read the whole log) on an empty one.
-TEST_F(RinexDialogTest, TheBarIsFullOnlyForACompletedConversion) {
+// What the dialog shows while a result box is up.
+struct ShownAtBox {
+    int bar;
+    std::string caption;
+    bool cancelEnabled;
+    bool operator==(const ShownAtBox&) const = default;
+    friend void PrintTo(const ShownAtBox& shown, std::ostream* out) {
+        *out << "{bar " << shown.bar << ", \"" << shown.caption << "\", Cancel "
+             << (shown.cancelEnabled ? "enabled" : "disabled") << "}";
+    }
+};
+
+// Each pass of the log runs the bar and its caption up on their own: while the result box is up, a
+// completed conversion shows a full bar and 100 %, one whose output cannot be opened (after the
+// first pass read the whole log) an empty bar and no figure; neither can be cancelled any more.
+TEST_F(RinexDialogTest, AtTheResultBoxOnlyACompletedConversionShowsAHundredPerCentAndNoneCanBeCancelled) {
     auto* bar = Control<QProgressBar>(Dlg::kProgress);
+    auto* caption = Control<QLabel>(Dlg::kProgressCaption);
+    auto* cancel = Control<QPushButton>(Dlg::kCancel);
     ASSERT_NE(bar, nullptr);
-    std::vector<int> barAtBox;
-    prompter.beforeAnswer = [&] { barAtBox.push_back(bar->value()); };
+    std::vector<ShownAtBox> atBox;
+    prompter.beforeAnswer = [&] {
+        atBox.push_back({bar->value(), caption->text().toStdString(), cancel->isEnabled()});
+    };
 
     ChooseFixtureLog();
     dialog.OnStart();
@@ -131,8 +150,12 @@ TEST_F(RinexDialogTest, TheBarIsFullOnlyForACompletedConversion) {
     ASSERT_TRUE(ConversionEnded());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Rinex output completed.",
                                                  "Unable to Open Observations Output File."}));
-    EXPECT_EQ(barAtBox, (std::vector<int>{Dlg::kProgressRange, 0}));
+    EXPECT_EQ(atBox, (std::vector<ShownAtBox>{{Dlg::kProgressRange, "Progress: 100 %", false}, {0, "Progress", false}}));
+    // Afterwards the dialog is idle again.
     EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(caption->text(), "Progress");
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kStart)->isEnabled());
 }
 
 TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {
