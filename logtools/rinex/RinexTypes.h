@@ -49,7 +49,7 @@ struct RinexJobParams {
     std::string inputTitle;
     std::string markerName;      // at most 60 characters
     double antennaHeight = 0.0;  // m above the marker
-    bool rinex211 = true;        // clear: RINEX 2.10
+    bool rinex211 = false;       // set: RINEX 2.11, which a job asks for
     bool useDefaultAntenna = true;
     std::string antennaType;  // at most 20 characters
     bool intervalSet = false;

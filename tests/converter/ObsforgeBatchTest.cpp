@@ -276,6 +276,53 @@ TEST_F(ObsforgeBatch, ASettingsFileThatCannotBeOpenedIsReportedAndTheBatchGoesOn
     EXPECT_TRUE(fs::is_regular_file(OutPath("07590920.05O")));
 }
 
+// A batch writes RINEX 2.10, as both dialogs do with their box unticked, unless its settings ask for
+// 2.11.
+TEST_F(ObsforgeBatch, WritesRinex210UnlessTheSettingsAskFor211) {
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
+    const std::string list = WriteLines("list.txt", {log});
+    struct Case {
+        const char* title;
+        bool settingsFile;
+        std::vector<std::string> settings;
+        const char* version;
+    };
+    for (const Case& c : {Case{"no-settings-file", false, {}, "     2.10"},
+                          Case{"settings-without-the-key", true, {"MARKERNAME=ROOF"}, "     2.10"},
+                          Case{"asked-for-2.11", true, {"outputv211=t"}, "     2.11"}}) {
+        SCOPED_TRACE(c.title);
+        const std::string out = folder_.PathOf(std::string("out-") + c.title);
+        fs::create_directory(out);
+        std::vector<std::string> args = {"-F", list, "-D", WriteLines(std::string(c.title) + ".dir", {out})};
+        if (c.settingsFile) args.insert(args.end(), {"-C", WriteLines(std::string(c.title) + ".txt", c.settings)});
+        const BatchRun run = Run(args);
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const std::string version = FileHeaderLine(out + "/07590920.05O", "RINEX VERSION / TYPE");
+        EXPECT_TRUE(version.starts_with(c.version)) << version;
+    }
+}
+
+// The example of the README, as it stands there.
+TEST_F(ObsforgeBatch, TheReadmeExampleWritesWhatTheReadmeSays) {
+    const std::string rover = WriteFixtureLogIn(folder_, "logs/ROVER.DAT", {});
+    const std::string base = WriteFixtureLogIn(folder_, "logs/BASE.DAT", {});
+    const std::string list = folder_.Write("list.txt", rover + "\n" + base + "\n");
+    const std::string dir = folder_.Write("outdir.txt", outDir_ + "\n");
+    const std::string settings = folder_.Write("settings.txt", "MARKERNAME=ROOF\nANTENNAHEIGHT=1.25\nOUTPUTV211=1\n");
+
+    const BatchRun run = Run({"-F", list, "-D", dir, "-C", settings});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(OutputNames(),
+              (std::vector<std::string>{"BASE0920.05N", "BASE0920.05O", "ROVE0920.05N", "ROVE0920.05O"}));
+    for (const char* name : {"ROVE0920.05O", "BASE0920.05O"}) {
+        SCOPED_TRACE(name);
+        const std::string obs = OutPath(name);
+        EXPECT_TRUE(FileHeaderLine(obs, "RINEX VERSION / TYPE").starts_with("     2.11"));
+        EXPECT_TRUE(FileHeaderLine(obs, "MARKER NAME").starts_with("ROOF "));
+        EXPECT_TRUE(FileHeaderLine(obs, "ANTENNA: DELTA H/E/N").starts_with("        1.2500"));
+    }
+}
+
 TEST_F(ObsforgeBatch, AnOutputDirectoryThatDoesNotExistFailsEveryFile) {
     const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const std::string list = WriteLines("list.txt", {log});
