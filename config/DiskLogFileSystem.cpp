@@ -8,6 +8,11 @@ bool DiskLogFileSystem::Exists(const std::filesystem::path& path) const {
     return std::filesystem::exists(path, error);
 }
 
+bool DiskLogFileSystem::IsFolder(const std::filesystem::path& path) const {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
 bool DiskLogFileSystem::CreateFolder(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directory(path, error);

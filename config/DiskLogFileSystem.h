@@ -6,6 +6,7 @@
 class DiskLogFileSystem final : public LogFileSystem {
   public:
     bool Exists(const std::filesystem::path& path) const override;
+    bool IsFolder(const std::filesystem::path& path) const override;
     bool CreateFolder(const std::filesystem::path& path) override;
     bool CreateEmptyFile(const std::filesystem::path& path) override;
 };

@@ -3,13 +3,13 @@
 #include "config/FileDeviceConfig.h"
 #include "message/TextHelpers.h"
 
-void LogFileRun::Start(const std::filesystem::path& directory, const std::string& name) {
+bool LogFileRun::Start(const std::filesystem::path& directory, const std::string& name) {
     directory_ = directory;
     name_ = name;
     names_.StartRun();
     // A refused hold is in the I/O layer's error log; the first file then starts with what comes
     // after it opens.
-    (void)device_.Hold();
+    return device_.Hold();
 }
 
 LogFileRun::Outcome LogFileRun::Apply(const LogFileStep& step) {
@@ -50,12 +50,19 @@ bool LogFileRun::Close() {
 std::filesystem::path LogFileRun::MakeFolder(const std::string& folder, Outcome& outcome) {
     if (folder.empty()) return directory_;
     const std::filesystem::path path = directory_ / folder;
-    if (!files_.Exists(path) && !files_.CreateFolder(path)) {
-        outcome.lines.push_back(
-            FormatString("Unable to create directory %s in %s", folder.c_str(), directory_.c_str()));
+    const auto refuse = [&](const std::string& line) {
+        outcome.lines.push_back(line);
         outcome.problem = FormatString("Could not create folder %s.", path.c_str());
-        return {};
-    }
+        return std::filesystem::path();
+    };
+    // The process keeps its current directory: the run checks the folders it would have entered.
+    if (!files_.IsFolder(directory_))
+        return refuse(FormatString("Unable to set current directory to %s", directory_.c_str()));
+    if (!files_.Exists(path) && !files_.CreateFolder(path))
+        return refuse(FormatString("Unable to create directory %s in %s", folder.c_str(), directory_.c_str()));
+    outcome.lines.push_back(FormatString("Setting current directory to %s", path.c_str()));
+    if (!files_.IsFolder(path))
+        return refuse(FormatString("Unable to set new current directory to %s", path.c_str()));
     return path;
 }
 

@@ -26,8 +26,8 @@ class LogFileRun {
     LogFileRun(LogFileDevice& device, LogFileSystem& files) : device_(device), files_(files) {}
 
     // A new run into directory (absolute) with the name as typed; numbering starts again, and the
-    // device holds what arrives until the first file opens.
-    void Start(const std::filesystem::path& directory, const std::string& name);
+    // device holds what arrives until the first file opens. False when the device holds nothing.
+    bool Start(const std::filesystem::path& directory, const std::string& name);
     Outcome Apply(const LogFileStep& step);
     // Ends the run; false when the device refused to close.
     bool Close();

@@ -173,11 +173,10 @@ void CConfigureLoggingDlg::OnStart() {
         return;
     }
     const std::string upperName = Upper(typedName);
+    // Yes gives the name its extension and the start goes on with it.
     if (upperName.find(".DAT") == std::string::npos &&
-        Ask("The Data Parsing tools expect the file name to end in .DAT\r\nWould you like to add that?")) {
+        Ask("The Data Parsing tools expect the file name to end in .DAT\r\nWould you like to add that?"))
         nameEdit_->setText(QString::fromStdString(upperName + ".DAT"));
-        return;
-    }
     const std::filesystem::path directory = ResolveDirectory(typedDirectory);
     if (directory.empty()) return;
     directoryEdit_->setText(QString::fromStdString(directory.string()));
@@ -195,8 +194,12 @@ void CConfigureLoggingDlg::OnStart() {
     running_ = true;
     mode_ = mode;
     EnableControls(false);
-    run_.Start(directory, nameEdit_->text().toStdString());
-    ApplyStep(tracker_.StartRun(mode, localSecond));
+    const bool holding = run_.Start(directory, nameEdit_->text().toStdString());
+    const LogFileStep first = tracker_.StartRun(mode, localSecond);
+    // A run that waits for its first folder keeps what arrives meanwhile for that file: asking now
+    // makes it begin with the replies, as a file opened at once does.
+    preambleHeld_ = holding && first.kind == LogFileStep::Kind::kNone && SendPreamble();
+    ApplyStep(first);
     if (!running_) return;
     if (mode == LogRolloverMode::kGpsMidnight) StartTimer(kGpsTimerMs);
     if (mode == LogRolloverMode::kLocalTime) StartTimer(kLocalTimerMs);
@@ -251,7 +254,8 @@ void CConfigureLoggingDlg::ApplyStep(const LogFileStep& step) {
     if (outcome.fileOpened) {
         loggingActive_ = true;
         ShowLogFile(run_.CurrentFile());
-        SendPreamble();
+        if (!preambleHeld_) SendPreamble();
+        preambleHeld_ = false;
         if (step.kind == LogFileStep::Kind::kFirstFile && closeWhenLogging_->isChecked()) hide();
         return;
     }
@@ -274,10 +278,10 @@ void CConfigureLoggingDlg::EndRun() {
     EnableControls(true);
 }
 
-void CConfigureLoggingDlg::SendPreamble() {
+bool CConfigureLoggingDlg::SendPreamble() {
     for (const char* request : {"[VERSION]\r\n", "[PRODUCTINFO]\r\n", "[OUTPUT]START1B,ONCE\r\n",
                                 "[OUTPUT]NAVCONFIG1B,ONCE\r\n"})
-        if (!SendCommand(request)) return;
+        if (!SendCommand(request)) return false;
     if (includeProfile_->isChecked()) {
         // The almanac and ephemerides follow the profile's end.
         SendCommand("[PROFILE]OUTPUT\r\n");
@@ -287,6 +291,7 @@ void CConfigureLoggingDlg::SendPreamble() {
     }
     pingPending_ = true;
     preambleSecond_ = LocalSeconds();
+    return true;
 }
 
 void CConfigureLoggingDlg::StopLogging() {

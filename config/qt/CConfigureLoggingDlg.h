@@ -86,7 +86,8 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     void ApplyStep(const LogFileStep& step);
     // Ends the run: no subscription, no timer, no file, and nothing claimed in the status pane.
     void EndRun();
-    void SendPreamble();
+    // True when the receiver was asked for all of it.
+    bool SendPreamble();
     void OnLogFailed(const std::string& cause);
     void LogText(const std::string& text);
     void EnableControls(bool idle);
@@ -119,6 +120,8 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     bool stopping_ = false;
     int stopTicks_ = 0;
     bool pingPending_ = false;
+    // The preamble went out at Start and its replies are held for the first file.
+    bool preambleHeld_ = false;
     // Local time of the last preamble, in seconds from 1970-01-01.
     int64_t preambleSecond_ = 0;
 

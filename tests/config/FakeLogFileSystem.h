@@ -8,10 +8,13 @@
 
 class FakeLogFileSystem final : public LogFileSystem {
   public:
-    bool Exists(const std::filesystem::path& path) const override { return paths.count(path.string()) != 0; }
+    bool Exists(const std::filesystem::path& path) const override {
+        return paths.count(path.string()) != 0 || IsFolder(path);
+    }
+    bool IsFolder(const std::filesystem::path& path) const override { return folders.count(path.string()) != 0; }
     bool CreateFolder(const std::filesystem::path& path) override {
         if (refuseCreation) return false;
-        paths.insert(path.string());
+        folders.insert(path.string());
         return true;
     }
     bool CreateEmptyFile(const std::filesystem::path& path) override {
@@ -20,6 +23,7 @@ class FakeLogFileSystem final : public LogFileSystem {
         return true;
     }
 
-    std::set<std::string> paths;
+    std::set<std::string> paths;    // files
+    std::set<std::string> folders;
     bool refuseCreation = false;
 };

@@ -52,7 +52,10 @@ LogFileStep LoggedStep(LogFileStep::Kind kind, const std::string& folder) {
 
 class LogFileRunTest : public ::testing::Test {
   protected:
-    LogFileRunTest() { run.Start("/logs", "X.DAT"); }
+    LogFileRunTest() {
+        files.folders.insert("/logs");
+        run.Start("/logs", "X.DAT");
+    }
 
     // A run writing /logs/260104/X.DAT.
     void OpenFirst() {
@@ -75,8 +78,9 @@ TEST_F(LogFileRunTest, FirstFileGoesIntoTheNewDatedFolderByItsAbsolutePath) {
     EXPECT_TRUE(files.Exists("/logs/260104"));
     EXPECT_EQ(device.calls, (std::vector<std::string>{"open /logs/260104/X.DAT,0,w,b,ZEPH,0"}));
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
-    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Target logging file is X.DAT",
-                                                       "Start Logging to /logs/260104/X.DAT\n"}));
+    EXPECT_EQ(outcome.lines,
+              (std::vector<std::string>{"step line", "Setting current directory to /logs/260104",
+                                        "Target logging file is X.DAT", "Start Logging to /logs/260104/X.DAT\n"}));
 }
 
 TEST_F(LogFileRunTest, FirstFileWithoutDatedFolderGoesIntoTheDirectory) {
@@ -124,8 +128,53 @@ TEST_F(LogFileRunTest, NextFolderThatCannotBeMadeKeepsTheCurrentFileAndSaysSo) {
     EXPECT_EQ(outcome.problem, "Logging continues in /logs/260104/X.DAT");
 }
 
+// Where the run would have entered a folder: the chosen directory and the dated folder must both
+// be folders, or the next file is not begun there.
+struct FolderCase {
+    const char* title;
+    bool directoryGone;  // the chosen directory is no longer a folder
+    bool plainFile;      // a file stands where the dated folder goes
+    std::vector<std::string> lines;
+};
+
+class LogFileRunFolderTest : public LogFileRunTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(LogFileRunFolderTest, NextFileGoesOnlyIntoAFolderThatCanBeEntered) {
+    const FolderCase& c = GetParam();
+    OpenFirst();
+    if (c.directoryGone) files.folders.erase("/logs");
+    if (c.plainFile) files.paths.insert("/logs/260105");
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
+    std::vector<std::string> expected = {"step line"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    const bool entered = !c.directoryGone && !c.plainFile;
+    if (entered) {
+        expected.insert(expected.end(),
+                        {"Target logging file is X.DAT", "Continue Logging to /logs/260105/X.DAT\n"});
+    } else {
+        expected.push_back("Logging continues in /logs/260104/X.DAT");
+    }
+    EXPECT_EQ(outcome.lines, expected);
+    EXPECT_EQ(outcome.failed, !entered);
+    EXPECT_EQ(device.calls.empty(), !entered);
+    EXPECT_EQ(run.CurrentFile(), entered ? "/logs/260105/X.DAT" : "/logs/260104/X.DAT");
+    EXPECT_EQ(files.IsFolder("/logs/260105"), entered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LogFileRunFolderTest,
+    ::testing::Values(FolderCase{"Entered", false, false, {"Setting current directory to /logs/260105"}},
+                      FolderCase{"DirectoryGone", true, false, {"Unable to set current directory to /logs"}},
+                      FolderCase{"FileInTheFolderPlace",
+                                 false,
+                                 true,
+                                 {"Setting current directory to /logs/260105",
+                                  "Unable to set new current directory to /logs/260105"}}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.title); });
+
 TEST_F(LogFileRunTest, NameLimitReachedAtTheFirstFileOrANextOne) {
-    files.paths = {"/logs/260104", "/logs/260104/X.DAT"};
+    files.folders.insert("/logs/260104");
+    files.paths = {"/logs/260104/X.DAT"};
     for (int version = 1; version < VersionedLogFileName::kVersionLimit; ++version)
         files.paths.insert("/logs/260104/X(" + std::to_string(version) + ").DAT");
     const LogFileRun::Outcome first = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));
@@ -142,7 +191,7 @@ TEST_F(LogFileRunTest, NameLimitReachedAtTheFirstFileOrANextOne) {
 
 TEST_F(LogFileRunTest, NextFileExistsBeforeTheDeviceLeavesTheCurrentOne) {
     OpenFirst();
-    files.paths.insert("/logs/260105");
+    files.folders.insert("/logs/260105");
     files.paths.insert("/logs/260105/X.DAT");
     const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.fileOpened);
@@ -154,13 +203,14 @@ TEST_F(LogFileRunTest, NextFileExistsBeforeTheDeviceLeavesTheCurrentOne) {
 
 TEST_F(LogFileRunTest, NextFileThatCannotBeCreatedKeepsTheDeviceOnTheCurrentFile) {
     OpenFirst();
-    files.paths.insert("/logs/260105");
+    files.folders.insert("/logs/260105");
     files.refuseCreation = true;
     const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kNextFile, "260105"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
-    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Target logging file is X.DAT",
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Setting current directory to /logs/260105",
+                                                       "Target logging file is X.DAT",
                                                        "Unable to create file X.DAT in folder /logs/260105.",
                                                        "Logging continues in /logs/260104/X.DAT"}));
 }

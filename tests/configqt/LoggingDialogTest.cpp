@@ -30,6 +30,8 @@
 #include "shell/CScrollEdit.h"
 #include "tests/support/FakeLocalClock.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SharedSteadyClock.h"
+#include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SimFaultScript.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
@@ -285,6 +287,36 @@ TEST_F(LoggingDialogTest, GpsRunFileHoldsTheEpochThatNamedItsFolderFromTheFirstB
     EXPECT_EQ(ReadFile(file), receiver.SentBytes());
 }
 
+// A GPS-midnight run holds what arrives from Start until the first PVT names its folder: the
+// receiver is asked for its version and product information at Start, so the file begins with the
+// replies and the first epoch follows them.
+TEST_F(LoggingDialogTest, GpsRunFileBeginsWithTheVersionAndProductInformation) {
+    auto ioBoard = std::make_shared<SimIoBoard>(SharedSteadyClock());  // answers "[PRODUCTINFO]"
+    SimIoBoard::Install(receiver.Protocol(), ioBoard);
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 1);
+    dialog->OnStart();
+    EXPECT_TRUE(dialog->CurrentFile().empty());  // no folder named yet
+    AwaitReceived(kPreamble);
+    EXPECT_EQ(receiver.Protocol().ReceivedBytes(), kPreamble);
+    const uint32_t towMs = 3'600'000;
+    const std::string epoch = BuildFrame("[MEAS1B]", {2300, towMs, 0, 1}, "measurements of the first epoch");
+    SendAndDeliver(epoch + Pvt(2300, towMs));
+    const fs::path file = logRoot / DatedLogFolder::ForGpsTime(2300 * kGpsMsPerWeek + towMs) / "RUN.DAT";
+    ASSERT_EQ(dialog->CurrentFile(), file);
+    // The file opened: the preamble is not asked for a second time.
+    SendAndDeliver("");
+    EXPECT_EQ(receiver.Protocol().ReceivedBytes(), kPreamble);
+    StopAndClose();
+
+    const std::string log = ReadFile(file);
+    EXPECT_EQ(log, receiver.SentBytes());
+    EXPECT_EQ(log.rfind("[VERSION]", 0), 0u) << log.substr(0, 80);
+    const size_t product = log.find("[PRODUCTINFO]VERIDON,12345\r\n");
+    EXPECT_NE(product, std::string::npos);
+    EXPECT_LT(product, log.find(epoch));
+}
+
 TEST_F(LoggingDialogTest, DialogClosedWhileWaitingForTheFirstFolderLeavesNothingHeld) {
     Connect();
     Prepare(QStringLiteral("RUN.DAT"), 1);
@@ -355,14 +387,17 @@ TEST_P(LoggingFirstFileFailureTest, EndsTheRunWithABox) {
     EXPECT_TRUE(dialog->CurrentFile().empty());
     SavePicture(*dialog, QStringLiteral("logging-first-file-failed-%1.png").arg(QLatin1String(c.title)));
 
-    // Ended: later positions, ticks and profile ends try nothing, write nothing and ask for nothing.
+    // Ended: later positions, ticks and profile ends try nothing, write nothing and ask for nothing
+    // beyond the preamble that a GPS run sent at Start.
+    const std::string asked = c.rollover == 1 ? kPreamble : "";
+    AwaitReceived(asked);
     const QString log = DialogLog();
     SendAndDeliver(Pvt(2300, towMs + 1000) + "[PROFILE_END]\r\n");
     Tick();
     PumpEvents();
     EXPECT_EQ(DialogLog(), log);
     EXPECT_EQ(prompter.questions.size(), 1u);
-    EXPECT_EQ(receiver.Protocol().ReceivedBytes(), "");
+    EXPECT_EQ(receiver.Protocol().ReceivedBytes(), asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,9 +472,10 @@ TEST_F(LoggingDialogTest, ProfileEndDuringARunAsksForAlmanacAndEphemerides) {
 
 struct NameCase {
     const char* typed;
-    PromptAnswer answer;
+    PromptAnswer answer;  // to the ".DAT" question, when it is asked
     const char* nameAfter;  // the name edit after Start
-    const char* file;       // the file written; "" for none
+    const char* file;       // the file written
+    bool asked;
 };
 
 class LoggingNameTest : public LoggingDialogTest, public ::testing::WithParamInterface<NameCase> {};
@@ -449,16 +485,20 @@ TEST_P(LoggingNameTest, DatQuestion) {
     Prepare(QString::fromLatin1(c.typed), 0);
     prompter.QueueAnswer(c.answer);
     dialog->OnStart();
+    EXPECT_EQ(prompter.questions.size(), c.asked ? 1u : 0u);
     EXPECT_EQ(Control<QLineEdit>(CConfigureLoggingDlg::kNameEdit)->text().toStdString(), c.nameAfter);
-    EXPECT_EQ(dialog->CurrentFile(), *c.file ? logRoot / c.file : fs::path());
-    if (*c.file) StopAndClose();
+    // Whichever the answer, the start goes on and logs.
+    EXPECT_EQ(dialog->CurrentFile(), logRoot / c.file);
+    EXPECT_TRUE(fs::is_regular_file(logRoot / c.file));
+    EXPECT_TRUE(frame->IsLogging());
+    StopAndClose();
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LoggingNameTest,
-                         ::testing::Values(NameCase{"log", PromptAnswer::Yes, "LOG.DAT", ""},
-                                           NameCase{"log", PromptAnswer::No, "log", "log"},
-                                           NameCase{"a.dat.txt", PromptAnswer::No, "a.dat.txt", "a.dat.txt"},
-                                           NameCase{"a,b.DAT", PromptAnswer::No, "a,b.DAT", "a,b.DAT"}));
+                         ::testing::Values(NameCase{"log", PromptAnswer::Yes, "LOG.DAT", "LOG.DAT", true},
+                                           NameCase{"log", PromptAnswer::No, "log", "log", true},
+                                           NameCase{"a.dat.txt", PromptAnswer::No, "a.dat.txt", "a.dat.txt", false},
+                                           NameCase{"a,b.DAT", PromptAnswer::No, "a,b.DAT", "a,b.DAT", false}));
 
 TEST_F(LoggingDialogTest, RelativeDirectoryIsAskedAboutAndNeverChangesTheCurrentFolder) {
     const fs::path before = fs::current_path();
@@ -484,6 +524,31 @@ TEST_F(LoggingDialogTest, LocalRollOverAtTheChosenSecondCrossedBetweenTicks) {
     EXPECT_EQ(dialog->CurrentFile(), logRoot / "260315" / "RUN.DAT");
     Tick();
     EXPECT_EQ(dialog->CurrentFile(), logRoot / "260315" / "RUN.DAT");
+    StopAndClose();
+}
+
+// The process never enters a folder; the log says where the run would have, and that it could not
+// when the chosen directory has gone.
+TEST_F(LoggingDialogTest, RollOverLogsTheFolderItUsesAndAChosenDirectoryThatHasGone) {
+    Prepare(QStringLiteral("RUN.DAT"), 2);
+    dialog->OnStart();
+    const fs::path first = logRoot / "260314" / "RUN.DAT";
+    ASSERT_EQ(dialog->CurrentFile(), first);
+    EXPECT_TRUE(DialogLog().contains(
+        QString::fromStdString("Setting current directory to " + (logRoot / "260314").string())));
+    EXPECT_EQ(fs::current_path().string().find(logRoot.string()), std::string::npos);
+
+    fs::rename(logRoot, logRoot.string() + "-moved");
+    clock.now = {2026, 3, 15, 0, 0, 0};
+    Tick();
+    ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));
+    EXPECT_TRUE(DialogLog().contains(QString::fromStdString("Unable to set current directory to " + logRoot.string())));
+    EXPECT_FALSE(DialogLog().contains(
+        QString::fromStdString("Setting current directory to " + (logRoot / "260315").string())));
+    EXPECT_EQ(prompter.questions[0].text, "Logging continues in " + first.string());
+    EXPECT_EQ(dialog->CurrentFile(), first);
+    EXPECT_FALSE(fs::exists(logRoot));
+    SavePicture(*dialog, QStringLiteral("logging-directory-gone.png"));
     StopAndClose();
 }
 
