@@ -140,6 +140,7 @@ TEST_F(RinexDialogTest, AtTheResultBoxOnlyACompletedConversionShowsAHundredPerCe
     std::vector<ShownAtBox> atBox;
     prompter.beforeAnswer = [&] {
         atBox.push_back({bar->value(), caption->text().toStdString(), cancel->isEnabled()});
+        SaveWidgetPicture(dialog, QStringLiteral("tooldlg-rinex-at-box-%1.png").arg(atBox.size()));
     };
 
     ChooseFixtureLog();
