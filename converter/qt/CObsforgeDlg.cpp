@@ -479,7 +479,7 @@ void CObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
         progressStart_ = std::time(nullptr);
         return;
     }
-    const int elapsed = int(std::time(nullptr) - progressStart_);
+    const int elapsed = SecondsSinceProgressStart();
     if (percent >= 2 && percent <= 100) {
         progress_->setValue(percent * 10);
         caption_->setText(Text(FormatString("[%d] : Progress: %d %%", elapsed, percent)));
@@ -490,6 +490,8 @@ void CObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
     }
 }
 
+int CObsforgeDlg::SecondsSinceProgressStart() const { return int(std::time(nullptr) - progressStart_); }
+
 void CObsforgeDlg::EndList(int code) {
     runner_.WaitForResult();
     converting_ = false;
@@ -499,9 +501,12 @@ void CObsforgeDlg::EndList(int code) {
         closeRequested_ = false;
         accept();
     }
-    // Full only when the list is done; a refused file or a cancel leaves it empty.
-    progress_->setValue(code == RINEX_RESULT_COMPLETED ? kProgressRange : 0);
-    if (code == RINEX_RESULT_COMPLETED) {
+    // Full, at 100 %, only when the list is done; a refused file or a cancel leaves it empty.
+    const bool completed = code == RINEX_RESULT_COMPLETED;
+    progress_->setValue(completed ? kProgressRange : 0);
+    caption_->setText(completed ? Text(FormatString("[%d] : Progress: %d %%", SecondsSinceProgressStart(), 100))
+                                : QStringLiteral("Progress:"));
+    if (completed) {
         Tell(RinexResultText(code), "Information", int(PromptIcon::Information));
         Edit(kObsforgeWorkingOn)->clear();
     } else {
@@ -525,6 +530,7 @@ void CObsforgeDlg::OnRinexResult(int code) {
         case RINEX_RESULT_FAILED:
             // The bar shows how far a pass of the log got, not a finished file.
             progress_->setValue(0);
+            caption_->setText(QStringLiteral("Progress:"));
             Tell(RinexResultText(code), kProgramName, int(PromptIcon::None));
             [[fallthrough]];
         case RINEX_RESULT_FILE_DONE:

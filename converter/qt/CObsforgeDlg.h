@@ -87,6 +87,8 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     RinexFormFields ReadFields() const;
     void WriteFields(const RinexFormFields& fields);
     void OnRinexProgress(int64_t bytes, int percent);
+    // The "[%d]" of the progress caption.
+    int SecondsSinceProgressStart() const;
     void OnRinexResult(int code);
     // Back to idle after the list ends or stops.
     void EndList(int code);

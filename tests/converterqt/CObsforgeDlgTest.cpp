@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <filesystem>
 #include <string>
 
@@ -97,21 +98,34 @@ TEST_F(ObsforgeDialogTest, AFileThatFailsItsChecksStaysInTheList) {
     EXPECT_EQ(Edit(kObsforgeWorkingOn)->text().toStdString(), log);
 }
 
-// A file whose output cannot be written is reported with an empty bar, although its first pass
-// read the whole log; the bar is full only for the end of the list.
+// A file whose output cannot be written is reported with an empty bar and no figure, although its
+// first pass read the whole log; the bar is full, at 100 %, only for the end of the list.
 TEST_F(ObsforgeDialogTest, TheBarIsFullOnlyWhenTheListIsDone) {
     const std::string log = FixtureLog("aaaa.dat");
     dialog.AddInputFiles({QString::fromStdString(log)});
     Edit(kObsforgeOutputDirectory)->setText(QString::fromStdString(folder.PathOf("missing")));
     auto* bar = dynamic_cast<QProgressBar*>(dialog.Control(kObsforgeProgress));
+    auto* caption = dynamic_cast<QLabel*>(dialog.Control(kObsforgeProgressCaption));
     ASSERT_NE(bar, nullptr);
+    ASSERT_NE(caption, nullptr);
     std::vector<int> barAtBox;
-    prompter.beforeAnswer = [&] { barAtBox.push_back(bar->value()); };
+    std::vector<std::string> captionAtBox;
+    prompter.beforeAnswer = [&] {
+        barAtBox.push_back(bar->value());
+        captionAtBox.push_back(caption->text().toStdString());
+        SaveWidgetPicture(dialog, QStringLiteral("tooldlg-obsforge-at-box-%1.png").arg(captionAtBox.size()));
+    };
     dialog.OnStart();
     ASSERT_TRUE(ListEnded());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to Open Observations Output File.",
                                                  "Rinex output completed."}));
     EXPECT_EQ(barAtBox, (std::vector<int>{0, 1000}));
+    ASSERT_EQ(captionAtBox.size(), 2u);
+    EXPECT_EQ(captionAtBox[0], "Progress:");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d+\\] : Progress: 100 %$"))
+                    .match(QString::fromStdString(captionAtBox[1]))
+                    .hasMatch())
+        << captionAtBox[1];
 }
 
 TEST_F(ObsforgeDialogTest, CancelAnsweredNoKeepsConvertingAndYesCancels) {
