@@ -321,6 +321,7 @@ TEST_F(LoggingDialogTest, DialogClosedWhileWaitingForTheFirstFolderLeavesNothing
     Connect();
     Prepare(QStringLiteral("RUN.DAT"), 1);
     dialog->OnStart();
+    AwaitReceived(kPreamble);  // its replies, too, are held for the first file
     SendAndDeliver("[OK]while the run waited\r\n");
     dialog.reset();
     // A log opened afterwards starts with what comes after it.
