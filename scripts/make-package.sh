@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the Debian package of both programs from a release build (build-release/, with Debian's
+# hardening flags) with CPack, then checks it with lintian, which must find no error. The package
+# is build-release/tessaview_<version>_<architecture>.deb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh dpkg-dev lintian
+
+# Debian's compiler and linker flags, without debugging information: the package is stripped.
+CXXFLAGS="$(DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
+
+# Only the programs are built: installing does not build everything first.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+cmake --build build-release -j "$(nproc)" --target tessaview obsforge obsforge-dialog
+rm -f build-release/tessaview_*.deb
+(cd build-release && cpack -G DEB)
+
+package=$(ls build-release/tessaview_*.deb)
+echo "Package: $package ($(du -h "$package" | cut -f1))"
+lintian --info "$package"
