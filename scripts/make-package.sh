@@ -12,10 +12,11 @@ CXXFLAGS="$(DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get CXXFLAGS) $(dpkg-b
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
-# Only the programs are built: installing does not build everything first.
+# Only the programs are built: installing does not build everything first. CMAKE_BUILD_PARALLEL_LEVEL
+# limits the jobs on a shared machine.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build build-release -j "$(nproc)" --target tessaview obsforge obsforge-dialog
+cmake --build build-release --target tessaview obsforge obsforge-dialog
 rm -f build-release/tessaview_*.deb
 (cd build-release && cpack -G DEB)
 
