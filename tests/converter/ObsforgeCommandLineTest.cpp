@@ -12,6 +12,29 @@
 
 namespace {
 
+// The program name, then the arguments: argv as main gets it, pointing into args.
+std::vector<const char*> Argv(const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {"obsforge"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    return argv;
+}
+
+struct AppRun {
+    int exitStatus = -1;
+    std::string out;
+    std::string err;
+};
+
+// CObsforgeApp::Run on the arguments, in this process.
+AppRun RunApp(const std::vector<std::string>& args) {
+    const std::vector<const char*> argv = Argv(args);
+    std::ostringstream out;
+    std::ostringstream err;
+    CObsforgeApp app;
+    const int status = app.Run(static_cast<int>(argv.size()), argv.data(), out, err);
+    return AppRun{status, out.str(), err.str()};
+}
+
 struct CommandLineCase {
     const char* name;
     std::vector<std::string> args;  // after the program name
@@ -32,8 +55,7 @@ class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTable, SetsTheSwitchesAndTheirPaths) {
     const CommandLineCase& c = GetParam();
-    std::vector<const char*> argv = {"obsforge"};
-    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
+    const std::vector<const char*> argv = Argv(c.args);
     CRinexCommandLineInfo info;
     info.ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(Describe(info), c.parsed);
@@ -97,14 +119,10 @@ class StartUpWithoutBatch : public ::testing::TestWithParam<StartUpCase> {};
 // Neither case may read a file: the named ones do not exist.
 TEST_P(StartUpWithoutBatch, SaysWhatIsMissingAndFails) {
     const StartUpCase& c = GetParam();
-    std::vector<const char*> argv = {"obsforge"};
-    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    CObsforgeApp app;
-    EXPECT_EQ(app.Run(static_cast<int>(argv.size()), argv.data(), out, err), c.exitStatus);
-    EXPECT_EQ(err.str(), "");
-    const std::string text = out.str();
+    const AppRun run = RunApp(c.args);
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    EXPECT_EQ(run.err, "");
+    const std::string& text = run.out;
     EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
     EXPECT_NE(text.find("obsforge -F <input list file> -D <output directory file> [-C <settings file>]\n"),
               std::string::npos)
@@ -139,8 +157,7 @@ class ShellFormTable : public ::testing::TestWithParam<ShellFormCase> {};
 
 TEST_P(ShellFormTable, ReadsTheOptionsAndTheLogs) {
     const ShellFormCase& c = GetParam();
-    std::vector<const char*> argv = {"obsforge"};
-    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
+    const std::vector<const char*> argv = Argv(c.args);
     const ObsforgeShellCommandLine line =
         ObsforgeShellCommandLine::Parse(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.action, c.action);
@@ -197,15 +214,11 @@ class InfoRequest : public ::testing::TestWithParam<InfoCase> {};
 // Neither reads a file nor converts anything: the named log does not exist.
 TEST_P(InfoRequest, PrintsToStandardOutputAndSucceeds) {
     const InfoCase& c = GetParam();
-    std::vector<const char*> argv = {"obsforge"};
-    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    CObsforgeApp app;
-    EXPECT_EQ(app.Run(static_cast<int>(argv.size()), argv.data(), out, err), CObsforgeApp::kExitSuccess);
-    EXPECT_TRUE(out.str().starts_with(c.outputStart)) << out.str();
-    EXPECT_EQ(out.str().find("Converting"), std::string::npos) << out.str();
-    EXPECT_EQ(err.str(), "");
+    const AppRun run = RunApp(c.args);
+    EXPECT_EQ(run.exitStatus, CObsforgeApp::kExitSuccess);
+    EXPECT_TRUE(run.out.starts_with(c.outputStart)) << run.out;
+    EXPECT_EQ(run.out.find("Converting"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,14 +246,10 @@ class ShellMistake : public ::testing::TestWithParam<ShellMistakeCase> {};
 // output, and the batch form's messages are not given for the shell form.
 TEST_P(ShellMistake, GoesToStandardErrorWithTheUsageStatus) {
     const ShellMistakeCase& c = GetParam();
-    std::vector<const char*> argv = {"obsforge"};
-    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    CObsforgeApp app;
-    EXPECT_EQ(app.Run(static_cast<int>(argv.size()), argv.data(), out, err), CObsforgeApp::kExitUsage);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), c.firstLine + "\nTry 'obsforge --help' for more information.\n");
+    const AppRun run = RunApp(c.args);
+    EXPECT_EQ(run.exitStatus, CObsforgeApp::kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.firstLine + "\nTry 'obsforge --help' for more information.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
