@@ -116,7 +116,8 @@ int CObsforgeApp::RunShellForm(const ObsforgeShellCommandLine& line, BatchConsol
     BatchRequest request;
     request.paths = line.logs;
     request.outputDirectoryGiven = !line.outputDirectory.empty();
-    request.outputDirectory = WithTrailingSeparator(request.outputDirectoryGiven ? line.outputDirectory : ".");
+    request.outputDirectory =
+        WithTrailingSeparator(request.outputDirectoryGiven ? line.outputDirectory : ".");
     request.hasSettingsFile = line.hasSettingsFile;
     request.settingsFile = line.settingsFile;
     return ConvertFiles(request, console);

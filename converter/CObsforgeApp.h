@@ -33,16 +33,15 @@ class CObsforgeApp {
     // What one batch converts, and where, from either form of the command line.
     struct BatchRequest {
         std::vector<std::string> paths;
-        std::string listFile;         // the -F file, named for a skipped empty line; empty: none
-        std::string outputDirectory;  // with its trailing separator
+        std::string listFile;               // the -F file, named for a skipped empty line; empty: none
+        std::string outputDirectory;        // with its trailing separator
         bool outputDirectoryGiven = false;  // on the command line: the settings' folder does not replace it
         bool hasSettingsFile = false;
         std::string settingsFile;
     };
 
     int RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReporter& console);
-    int RunShellForm(const ObsforgeShellCommandLine& line, BatchConsoleReporter& console,
-                     std::ostream& err);
+    int RunShellForm(const ObsforgeShellCommandLine& line, BatchConsoleReporter& console, std::ostream& err);
     int ConvertFiles(const BatchRequest& request, BatchConsoleReporter& console);
     // Converts one listed path with the batch's job record, which keeps the path's title (and
     // marker name); true when its files are written.

@@ -10,7 +10,8 @@ ProgramInfoRequest FindProgramInfoRequest(int argc, const char* const argv[]) {
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") break;
-        if (const ProgramInfoRequest request = ProgramInfoRequestOf(argument); request != ProgramInfoRequest::kNone)
+        if (const ProgramInfoRequest request = ProgramInfoRequestOf(argument);
+            request != ProgramInfoRequest::kNone)
             return request;
     }
     return ProgramInfoRequest::kNone;

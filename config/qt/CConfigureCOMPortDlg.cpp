@@ -490,8 +490,8 @@ void CConfigureCOMPortDlg::ShowDisconnected() {
 
 void CConfigureCOMPortDlg::ShowConnectFailure() {
     const QString caption = program_.GetTitle();
-    Prompts().Ask(PortOpenFailureText(portOpenFailure_, portOpenName_), caption.toStdString(), PromptButtons::Ok,
-                  PromptIcon::Information);
+    Prompts().Ask(PortOpenFailureText(portOpenFailure_, portOpenName_), caption.toStdString(),
+                  PromptButtons::Ok, PromptIcon::Information);
 }
 
 void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {

@@ -1,7 +1,7 @@
 // Obsforge: converts receiver logs to RINEX. With arguments it runs in batch mode, which loads no
 // window library and needs no display; without any it hands over to the dialog program, which
-// stands beside it in the build and in the installed program folder (OBSFORGE_DIALOG_FOLDER,
-// relative to this program's folder) once installed.
+// stands beside it in the build tree and, once installed, in OBSFORGE_DIALOG_FOLDER (relative to
+// this program's folder).
 
 #include <unistd.h>
 
