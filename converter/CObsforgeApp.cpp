@@ -14,9 +14,11 @@
 #include "converter/BatchStopSignals.h"
 #include "converter/CRinexCommandLineInfo.h"
 #include "converter/ObsforgeConversionRunner.h"
+#include "converter/ObsforgeShellCommandLine.h"
 #include "converter/TextFileLines.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/TextHelpers.h"
+#include "platform/ProgramVersion.h"
 
 namespace {
 
@@ -42,14 +44,21 @@ FILE* OpenInputFile(const std::string& path) {
 
 }  // namespace
 
-int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out) {
+int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
     CRinexCommandLineInfo info;
     info.ParseCommandLine(argc, argv);
     BatchConsoleReporter console(out);
+    if (argc <= 1) {
+        // Without arguments the program opens its dialog; only a build without it comes here.
+        console.Message("The Obsforge dialog is not available in this build.");
+        console.Message(kUsage);
+        return kExitUsage;
+    }
+    if (!info.hasInputList && !info.hasOutputDirFile) {
+        return RunShellForm(ObsforgeShellCommandLine::Parse(argc, argv), console, err);
+    }
     if (!info.hasInputList) {
-        // Without any switch the program opens its dialog; only a build without it comes here.
-        console.Message(argc <= 1 ? "The Obsforge dialog is not available in this build."
-                                  : "Missing -F parameter: no input list file given.");
+        console.Message("Missing -F parameter: no input list file given.");
         console.Message(kUsage);
         return kExitUsage;
     }
@@ -62,18 +71,16 @@ int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out) {
 }
 
 int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReporter& console) {
-    RinexJobParams job;
-    job.profile = RinexProfile::Obsforge;
-
-    std::vector<std::string> paths;
-    if (!ReadTextFileLines(info.inputList, paths)) {
+    BatchRequest request;
+    if (!ReadTextFileLines(info.inputList, request.paths)) {
         console.Message("Unable to open -F parameter: " + info.inputList);
         return kExitFailure;
     }
-    if (paths.empty() || paths.front().empty()) {
+    if (request.paths.empty() || request.paths.front().empty()) {
         console.Message("No File Entries found in -F parameter: " + info.inputList);
         return kExitFailure;
     }
+    request.listFile = info.inputList;
 
     std::vector<std::string> directoryLines;
     if (!ReadTextFileLines(info.outputDirFile, directoryLines)) {
@@ -84,13 +91,49 @@ int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReport
         console.Message("No File Entries found in -D parameter: " + info.outputDirFile);
         return kExitFailure;
     }
-    job.outputDirectory = WithTrailingSeparator(directoryLines.front());
+    request.outputDirectory = WithTrailingSeparator(directoryLines.front());
+    request.hasSettingsFile = info.hasSettingsFile;
+    request.settingsFile = info.settingsFile;
+    return ConvertFiles(request, console);
+}
+
+int CObsforgeApp::RunShellForm(const ObsforgeShellCommandLine& line, BatchConsoleReporter& console,
+                               std::ostream& err) {
+    switch (line.action) {
+        case ObsforgeShellCommandLine::Action::kHelp:
+            console.Message(ObsforgeUsageText());
+            return kExitSuccess;
+        case ObsforgeShellCommandLine::Action::kVersion:
+            console.Message(std::string("obsforge ") + kProgramVersion);
+            return kExitSuccess;
+        case ObsforgeShellCommandLine::Action::kMistake:
+            err << "obsforge: " << line.mistake << "\nTry 'obsforge --help' for more information.\n";
+            err.flush();
+            return kExitUsage;
+        case ObsforgeShellCommandLine::Action::kConvert:
+            break;
+    }
+    BatchRequest request;
+    request.paths = line.logs;
+    request.outputDirectoryGiven = !line.outputDirectory.empty();
+    request.outputDirectory =
+        WithTrailingSeparator(request.outputDirectoryGiven ? line.outputDirectory : ".");
+    request.hasSettingsFile = line.hasSettingsFile;
+    request.settingsFile = line.settingsFile;
+    return ConvertFiles(request, console);
+}
+
+int CObsforgeApp::ConvertFiles(const BatchRequest& request, BatchConsoleReporter& console) {
+    RinexJobParams job;
+    job.profile = RinexProfile::Obsforge;
+    job.outputDirectory = request.outputDirectory;
 
     BatchSettings settings(job);
-    if (info.hasSettingsFile && !settings.ReadFile(info.settingsFile)) {
-        console.Message("Unable to Open -C parameter: " + info.settingsFile);
+    if (request.hasSettingsFile && !settings.ReadFile(request.settingsFile)) {
+        console.Message("Unable to Open -C parameter: " + request.settingsFile);
     }
     for (const std::string& refusal : settings.Refusals()) console.Message(refusal);
+    if (request.outputDirectoryGiven) job.outputDirectory = request.outputDirectory;
 
     BatchStopSignals stopSignals;
     if (!stopSignals.Error().empty()) console.Message(stopSignals.Error());
@@ -99,15 +142,15 @@ int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReport
     BatchOutputGuard guard(job.outputDirectory);
     int listed = 0;
     int converted = 0;
-    for (size_t line = 0; line < paths.size() && stopSignals.Signal() == 0; ++line) {
-        if (paths[line].empty()) {
+    for (size_t line = 0; line < request.paths.size() && stopSignals.Signal() == 0; ++line) {
+        const std::string& path = request.paths[line];
+        if (path.empty() && !request.listFile.empty()) {
             console.Message(FormatString("Skipping empty line %zu of -F parameter: ", line + 1) +
-                            info.inputList);
+                            request.listFile);
             continue;
         }
         ++listed;
-        if (ConvertListedFile(paths[line], settings.UseInputFileAsMarkerName(), job, runner, guard,
-                              console)) {
+        if (ConvertListedFile(path, settings.UseInputFileAsMarkerName(), job, runner, guard, console)) {
             ++converted;
         }
     }

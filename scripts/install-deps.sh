@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the programs need.
+# Installs every Debian package the build, the tests and the programs need, and the packages named
+# as arguments.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   rtklib locales xvfb xauth time
   proj-data
+  desktop-file-utils appstream man-db
+  "$@"
 )
 
 sudo_cmd=()

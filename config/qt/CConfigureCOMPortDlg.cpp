@@ -15,6 +15,7 @@
 #include "config/BaudRates.h"
 #include "config/ListEntryMatch.h"
 #include "config/PortListEntries.h"
+#include "config/PortOpenFailureText.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
@@ -367,7 +368,10 @@ NetworkChoice CConfigureCOMPortDlg::SelectedNetwork() const {
 }
 
 bool CConfigureCOMPortDlg::OpenSerialInput(const std::string& config, bool overlapped) {
-    return Configurator().OpenSerialInput(config, overlapped, kReceiverPort);
+    const bool opened = Configurator().OpenSerialInput(config, overlapped, kReceiverPort);
+    portOpenFailure_ = opened ? FlexIOFailure{} : Configurator().GetLastFailure();
+    portOpenName_ = SelectedSerialPort().portName;
+    return opened;
 }
 
 bool CConfigureCOMPortDlg::ReconfigureSerialInput(const std::string& config) {
@@ -486,7 +490,7 @@ void CConfigureCOMPortDlg::ShowDisconnected() {
 
 void CConfigureCOMPortDlg::ShowConnectFailure() {
     const QString caption = program_.GetTitle();
-    Prompts().Ask("Unable to Connect to port, please consider trying another port.", caption.toStdString(),
+    Prompts().Ask(PortOpenFailureText(portOpenFailure_, portOpenName_), caption.toStdString(),
                   PromptButtons::Ok, PromptIcon::Information);
 }
 

@@ -13,6 +13,7 @@
 #include "config/ConnectionHandshake.h"
 #include "config/HandshakeHost.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/FlexIOFailure.h"
 #include "flexio/SerialPortDiscovery.h"
 #include "shell/ConnectionDialogControl.h"
 
@@ -165,6 +166,9 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     QPushButton* disconnect_ = nullptr;
     QPushButton* autoBaud_ = nullptr;
     QCheckBox* closeOnConnect_ = nullptr;
+    // Why the last open of the receiver's port failed; a default one after a good open.
+    FlexIOFailure portOpenFailure_;
+    std::string portOpenName_;
 
     // Last: it calls back into the controls above.
     ConnectionHandshake handshake_;

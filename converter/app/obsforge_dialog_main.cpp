@@ -12,6 +12,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Ties the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.korvextechnology.Obsforge"));
     std::setlocale(LC_NUMERIC, "C");
     QtMessageRouter router;
     MessageRouter::SetInstance(&router);

@@ -1,6 +1,7 @@
-// Obsforge: converts receiver logs to RINEX. With switches it runs in batch mode, which loads no
-// window library and needs no display; without any it hands over to the dialog program that
-// stands beside it.
+// Obsforge: converts receiver logs to RINEX. With arguments it runs in batch mode, which loads no
+// window library and needs no display; without any it hands over to the dialog program, which
+// stands beside it in the build tree and, once installed, in OBSFORGE_DIALOG_FOLDER (relative to
+// this program's folder).
 
 #include <unistd.h>
 
@@ -31,7 +32,8 @@ int RunDialog(char* argv[]) {
         std::cerr << "obsforge: cannot find its own folder\n";
         return CObsforgeApp::kExitFailure;
     }
-    const std::string dialog = folder + kDialogProgram;
+    std::string dialog = folder + kDialogProgram;
+    if (access(dialog.c_str(), X_OK) != 0) dialog = folder + OBSFORGE_DIALOG_FOLDER "/" + kDialogProgram;
     execv(dialog.c_str(), argv);
     std::cerr << "obsforge: cannot start " << dialog << ": " << std::strerror(errno) << '\n';
     return CObsforgeApp::kExitFailure;
@@ -42,5 +44,5 @@ int RunDialog(char* argv[]) {
 int main(int argc, char* argv[]) {
     if (argc <= 1) return RunDialog(argv);
     CObsforgeApp app;
-    return app.Run(argc, argv, std::cout);
+    return app.Run(argc, argv, std::cout, std::cerr);
 }

@@ -2,8 +2,10 @@
 // is typed into the port list.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <string>
 
@@ -149,6 +151,23 @@ TEST_F(ConnectionDialogSerialTest, AFailedOpenSaysSoAndKeepsTheLinkKind) {
     EXPECT_EQ(dialog->Handshake().Mode(), LINK_COM);
     EXPECT_TRUE(Enabled(Dlg::kConnect));
     EXPECT_FALSE(Enabled(Dlg::kDisconnect));
+}
+
+TEST_F(ConnectionDialogSerialTest, APortThisUserMayNotOpenSaysHowToGetTheRight) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may open any port";
+    const QString path = dir.filePath(QStringLiteral("locked-port"));
+    {
+        QFile port(path);
+        ASSERT_TRUE(port.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    TypePort(path.toStdString());
+    Control<QPushButton>(Dlg::kConnect)->click();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Permission denied opening " + path.toStdString() +
+                                              ". Serial ports belong to the \"dialout\" group: join it with "
+                                              "\"sudo adduser $USER dialout\", then log out and in again.");
+    EXPECT_TRUE(Enabled(Dlg::kConnect));
 }
 
 TEST_F(ConnectionDialogSerialTest, TheFrameSelectsBaudRatesThroughTheToolsBand) {

@@ -35,10 +35,12 @@ class ObsforgeBatch : public ::testing::Test {
     void SetUp() override { fs::create_directory(outDir_); }
 
     // Runs obsforge with the arguments, no display and no usable window platform (an application
-    // object would end the program there); its exit status and what it printed.
-    BatchRun Run(const std::vector<std::string>& args) {
-        std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                            "QT_QPA_PLATFORM=no-such-platform", OBSFORGE_BINARY};
+    // object would end the program there), in workFolder when one is given; its exit status and
+    // what it printed.
+    BatchRun Run(const std::vector<std::string>& args, const std::string& workFolder = "") {
+        std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+        if (!workFolder.empty()) command.insert(command.end(), {"-C", workFolder});
+        command.insert(command.end(), {"QT_QPA_PLATFORM=no-such-platform", OBSFORGE_BINARY});
         command.insert(command.end(), args.begin(), args.end());
         const std::string outputPath = folder_.PathOf("obsforge.out");
         const ChildProcessResult child = RunChildProcess(command, outputPath);
@@ -71,6 +73,15 @@ std::string FileHeaderLine(const std::string& path, const std::string& label) {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// The file without the header's creation date, which differs from run to run.
+std::string WithoutRunDate(const std::string& path) {
+    std::string kept;
+    for (const std::string& line : SplitCrLf(ReadFileBytes(path))) {
+        if (!Contains(line, "PGM / RUN BY / DATE")) kept += line + "\n";
+    }
+    return kept;
 }
 
 TEST_F(ObsforgeBatch, ConvertsTheListedLogsAndReportsEmptyLinesAndMissingFiles) {
@@ -208,6 +219,70 @@ TEST_F(ObsforgeBatch, AFailedConversionIsFollowedByTheNextFile) {
     EXPECT_TRUE(Contains(run.output, "Converted " + log + "\n")) << run.output;
     EXPECT_TRUE(run.output.ends_with("Converted 1 of 2 listed files.\n")) << run.output;
     EXPECT_TRUE(fs::is_regular_file(OutPath("07590920.05O")));
+}
+
+TEST_F(ObsforgeBatch, ShellFormConvertsTheGoodLogsAroundAMissingOne) {
+    const std::string first = WriteFixtureLogIn(folder_, "0759.log", {});
+    FixtureLogOptions fewer;
+    fewer.maxSatellites = 5;
+    const std::string second = WriteFixtureLogIn(folder_, "logs/other.log", fewer);
+    const std::string missing = folder_.PathOf("missing.log");
+
+    const BatchRun run = Run({"-o", outDir_, first, missing, second});
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "Converted " + first + "\n")) << run.output;
+    EXPECT_TRUE(
+        Contains(run.output, "Unable to open input file: " + missing + ": No such file or directory\n"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, "Converted " + second + "\n")) << run.output;
+    EXPECT_LT(run.output.find("Converting " + missing), run.output.find("Converting " + second));
+    EXPECT_TRUE(run.output.ends_with("Converted 2 of 3 listed files.\n")) << run.output;
+    EXPECT_EQ(OutputNames(),
+              (std::vector<std::string>{"07590920.05N", "07590920.05O", "othe0920.05N", "othe0920.05O"}));
+}
+
+TEST_F(ObsforgeBatch, ShellFormWritesIntoTheCurrentFolderUnlessTheSettingsNameOne) {
+    const std::string log = WriteFixtureLogIn(folder_, "logs/ab.log", {});
+    const std::string work = folder_.PathOf("work");
+    fs::create_directory(work);
+
+    const BatchRun plain = Run({log}, work);
+    EXPECT_EQ(plain.exitStatus, 0) << plain.output;
+    EXPECT_TRUE(plain.output.ends_with("Converted 1 of 1 listed files.\n")) << plain.output;
+    EXPECT_TRUE(fs::is_regular_file(work + "/ab.l0920.05O")) << plain.output;
+    EXPECT_TRUE(fs::is_regular_file(work + "/ab.l0920.05N")) << plain.output;
+
+    // The settings' folder replaces the default, but not a folder given with -o.
+    const std::string settings = WriteLines("settings.txt", {"OUITPUTDIR=" + outDir_});
+    const std::string other = folder_.PathOf("other");
+    fs::create_directory(other);
+    const BatchRun fromSettings = Run({"-c", settings, log}, work);
+    EXPECT_EQ(fromSettings.exitStatus, 0) << fromSettings.output;
+    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"ab.l0920.05N", "ab.l0920.05O"}));
+    const BatchRun fromCommandLine = Run({"-c", settings, "-o", other, log}, work);
+    EXPECT_EQ(fromCommandLine.exitStatus, 0) << fromCommandLine.output;
+    EXPECT_TRUE(fs::is_regular_file(other + "/ab.l0920.05O")) << fromCommandLine.output;
+}
+
+// Both forms run the same conversion with the same settings: the files differ only in their date.
+TEST_F(ObsforgeBatch, ShellFormWritesWhatTheListFormWrites) {
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
+    const std::string settings =
+        WriteLines("settings.txt", {"MARKERNAME=ROOF", "ANTENNAHEIGHT=1.25", "OUTPUTDOPPLER=1", "OUTPUTV211=0"});
+    const std::string listed = folder_.PathOf("listed");
+    fs::create_directory(listed);
+    const BatchRun listRun = Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {listed}),
+                                  "-C", settings});
+    ASSERT_EQ(listRun.exitStatus, 0) << listRun.output;
+
+    const BatchRun shellRun = Run({"--output=" + outDir_, "--settings", settings, log});
+    ASSERT_EQ(shellRun.exitStatus, 0) << shellRun.output;
+    EXPECT_EQ(shellRun.output, listRun.output);
+    ASSERT_EQ(OutputNames(), (std::vector<std::string>{"07590920.05N", "07590920.05O"}));
+    for (const std::string& name : OutputNames()) {
+        EXPECT_EQ(WithoutRunDate(OutPath(name)), WithoutRunDate(listed + "/" + name)) << name;
+    }
+    EXPECT_TRUE(FileHeaderLine(OutPath("07590920.05O"), "MARKER NAME").starts_with("ROOF "));
 }
 
 struct RefusedBatchCase {

@@ -1,13 +1,39 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "converter/CObsforgeApp.h"
 #include "converter/CRinexCommandLineInfo.h"
+#include "converter/ObsforgeShellCommandLine.h"
+#include "platform/ProgramVersion.h"
 
 namespace {
+
+// The program name, then the arguments: argv as main gets it, pointing into args.
+std::vector<const char*> Argv(const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {"obsforge"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    return argv;
+}
+
+struct AppRun {
+    int exitStatus = -1;
+    std::string out;
+    std::string err;
+};
+
+// CObsforgeApp::Run on the arguments, in this process.
+AppRun RunApp(const std::vector<std::string>& args) {
+    const std::vector<const char*> argv = Argv(args);
+    std::ostringstream out;
+    std::ostringstream err;
+    CObsforgeApp app;
+    const int status = app.Run(static_cast<int>(argv.size()), argv.data(), out, err);
+    return AppRun{status, out.str(), err.str()};
+}
 
 struct CommandLineCase {
     const char* name;
@@ -29,8 +55,7 @@ class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTable, SetsTheSwitchesAndTheirPaths) {
     const CommandLineCase& c = GetParam();
-    std::vector<const char*> argv = {"obsforge"};
-    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
+    const std::vector<const char*> argv = Argv(c.args);
     CRinexCommandLineInfo info;
     info.ParseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(Describe(info), c.parsed);
@@ -94,12 +119,10 @@ class StartUpWithoutBatch : public ::testing::TestWithParam<StartUpCase> {};
 // Neither case may read a file: the named ones do not exist.
 TEST_P(StartUpWithoutBatch, SaysWhatIsMissingAndFails) {
     const StartUpCase& c = GetParam();
-    std::vector<const char*> argv = {"obsforge"};
-    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
-    std::ostringstream out;
-    CObsforgeApp app;
-    EXPECT_EQ(app.Run(static_cast<int>(argv.size()), argv.data(), out), c.exitStatus);
-    const std::string text = out.str();
+    const AppRun run = RunApp(c.args);
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    EXPECT_EQ(run.err, "");
+    const std::string& text = run.out;
     EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
     EXPECT_NE(text.find("obsforge -F <input list file> -D <output directory file> [-C <settings file>]\n"),
               std::string::npos)
@@ -113,11 +136,131 @@ INSTANTIATE_TEST_SUITE_P(
     Obsforge, StartUpWithoutBatch,
     ::testing::Values(StartUpCase{"NoArguments", Args{}, CObsforgeApp::kExitUsage, kNoDialog},
                       StartUpCase{"OutputDirectoryFileOnly", Args{"-D", "/nonexistent/d.txt"},
-                                  CObsforgeApp::kExitUsage, "Missing -F parameter: no input list file given."},
+                                  CObsforgeApp::kExitUsage,
+                                  "Missing -F parameter: no input list file given."},
                       StartUpCase{"InputListWithoutOutputDirectoryFile",
                                   Args{"-F", "/nonexistent/l.txt", "-C", "/nonexistent/s.txt"},
                                   CObsforgeApp::kExitUsage,
                                   "Missing -D parameter: no output directory file given."}),
     [](const ::testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
+
+struct ShellFormCase {
+    const char* name;
+    std::vector<std::string> args;  // after the program name
+    ObsforgeShellCommandLine::Action action;
+    std::string outputDirectory;
+    std::string settingsFile;  // empty: none given
+    std::vector<std::string> logs;
+    std::string mistake;
+};
+
+class ShellFormTable : public ::testing::TestWithParam<ShellFormCase> {};
+
+TEST_P(ShellFormTable, ReadsTheOptionsAndTheLogs) {
+    const ShellFormCase& c = GetParam();
+    const std::vector<const char*> argv = Argv(c.args);
+    const ObsforgeShellCommandLine line =
+        ObsforgeShellCommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.outputDirectory, c.outputDirectory);
+    EXPECT_EQ(line.hasSettingsFile, !c.settingsFile.empty());
+    EXPECT_EQ(line.settingsFile, c.settingsFile);
+    EXPECT_EQ(line.logs, c.logs);
+    EXPECT_EQ(line.mistake, c.mistake);
+}
+
+using Action = ObsforgeShellCommandLine::Action;
+
+INSTANTIATE_TEST_SUITE_P(
+    Obsforge, ShellFormTable,
+    ::testing::Values(ShellFormCase{"LogsOnlyKeepTheDefaults", Args{"a.DAT", "b.DAT"}, Action::kConvert, "",
+                                    "", Args{"a.DAT", "b.DAT"}, ""},
+                      ShellFormCase{"OutputAndSettingsBeforeTheLogs",
+                                    Args{"-o", "rinex/", "-c", "s.txt", "/data/a.DAT", "b.DAT"},
+                                    Action::kConvert, "rinex/", "s.txt", Args{"/data/a.DAT", "b.DAT"}, ""},
+                      ShellFormCase{"OptionsAmongTheLogsAndJoinedToTheirValues",
+                                    Args{"a.DAT", "-orinex", "b.DAT", "--settings=s.txt", "c.DAT"},
+                                    Action::kConvert, "rinex", "s.txt", Args{"a.DAT", "b.DAT", "c.DAT"}, ""},
+                      ShellFormCase{"LongOptionsWithSeparateValues",
+                                    Args{"--output", "out", "--settings", "s.txt", "a.DAT"}, Action::kConvert,
+                                    "out", "s.txt", Args{"a.DAT"}, ""},
+                      ShellFormCase{"UpperCaseSettingsSwitchAsInTheBatchForm", Args{"-C", "s.txt", "a.DAT"},
+                                    Action::kConvert, "", "s.txt", Args{"a.DAT"}, ""},
+                      ShellFormCase{"TheLastOfARepeatedOptionCounts", Args{"-o", "one", "-o", "two", "a.DAT"},
+                                    Action::kConvert, "two", "", Args{"a.DAT"}, ""},
+                      ShellFormCase{"DoubleDashEndsTheOptions", Args{"-o", "out", "--", "-o", "--help", "-"},
+                                    Action::kConvert, "out", "", Args{"-o", "--help", "-"}, ""},
+                      ShellFormCase{"ALoneDashIsALog", Args{"-"}, Action::kConvert, "", "", Args{"-"}, ""},
+                      ShellFormCase{"HelpWinsOverEverythingElse", Args{"a.DAT", "--help", "-x"},
+                                    Action::kHelp, "", "", Args{}, ""},
+                      ShellFormCase{"ShortHelp", Args{"-h"}, Action::kHelp, "", "", Args{}, ""},
+                      ShellFormCase{"Version", Args{"--version"}, Action::kVersion, "", "", Args{}, ""},
+                      ShellFormCase{"NoLog", Args{"-o", "out"}, Action::kMistake, "", "", Args{},
+                                    "no log to convert given"},
+                      ShellFormCase{"UnknownOption", Args{"-x", "a.DAT"}, Action::kMistake, "", "", Args{},
+                                    "unknown option '-x'"},
+                      ShellFormCase{"OptionWithoutItsValue", Args{"a.DAT", "-o"}, Action::kMistake, "", "",
+                                    Args{}, "option '-o' needs a value"},
+                      ShellFormCase{"OptionWithAnEmptyValue", Args{"--output=", "a.DAT"}, Action::kMistake,
+                                    "", "", Args{}, "option '--output=' needs a value"}),
+    [](const ::testing::TestParamInfo<ShellFormCase>& info) { return std::string(info.param.name); });
+
+struct InfoCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string outputStart;
+};
+
+class InfoRequest : public ::testing::TestWithParam<InfoCase> {};
+
+// Neither reads a file nor converts anything: the named log does not exist.
+TEST_P(InfoRequest, PrintsToStandardOutputAndSucceeds) {
+    const InfoCase& c = GetParam();
+    const AppRun run = RunApp(c.args);
+    EXPECT_EQ(run.exitStatus, CObsforgeApp::kExitSuccess);
+    EXPECT_TRUE(run.out.starts_with(c.outputStart)) << run.out;
+    EXPECT_EQ(run.out.find("Converting"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obsforge, InfoRequest,
+    ::testing::Values(InfoCase{"Help", Args{"--help"}, "Usage: obsforge [-o DIR] [-c SETTINGS] LOG...\n"},
+                      InfoCase{"HelpAfterALog", Args{"/nonexistent/a.DAT", "-h"}, "Usage: obsforge "},
+                      InfoCase{"Version", Args{"--version"},
+                               std::string("obsforge ") + kProgramVersion + "\n"}),
+    [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
+
+TEST(ObsforgeVersion, IsTheProjectsDottedVersion) {
+    const std::string version = kProgramVersion;
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+}
+
+struct ShellMistakeCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string firstLine;
+};
+
+class ShellMistake : public ::testing::TestWithParam<ShellMistakeCase> {};
+
+// A mistake goes to standard error with the usual hint; nothing is converted or printed on standard
+// output, and the batch form's messages are not given for the shell form.
+TEST_P(ShellMistake, GoesToStandardErrorWithTheUsageStatus) {
+    const ShellMistakeCase& c = GetParam();
+    const AppRun run = RunApp(c.args);
+    EXPECT_EQ(run.exitStatus, CObsforgeApp::kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.firstLine + "\nTry 'obsforge --help' for more information.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obsforge, ShellMistake,
+    ::testing::Values(ShellMistakeCase{"SettingsWithoutALog", Args{"-C", "/nonexistent/s.txt"},
+                                       "obsforge: no log to convert given"},
+                      ShellMistakeCase{"UnknownOption", Args{"--verbose", "/nonexistent/a.DAT"},
+                                       "obsforge: unknown option '--verbose'"}),
+    [](const ::testing::TestParamInfo<ShellMistakeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Installs a build (default: build/) into a temporary prefix and checks what was installed:
+# obsforge in both command-line forms against the build's own obsforge, obsforge handing over to
+# its installed dialog, tessaview started offscreen and quit, the desktop entries' commands and
+# icons, and every desktop entry, AppStream file and man page through its validator.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/usr
+failures=0
+fail() {
+    echo "check-install: $*" >&2
+    failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log"
+bin=$prefix/bin
+share=$prefix/share
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+# Validators.
+for entry in "$share"/applications/*.desktop; do
+    desktop-file-validate "$entry" || fail "desktop-file-validate refused $entry"
+    command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    [ -x "$bin/$command" ] || fail "$entry: Exec command $command is not installed in $bin"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    compgen -G "$share/icons/hicolor/*/apps/$icon.*" > /dev/null || fail "$entry: icon $icon is not installed"
+done
+for metainfo in "$share"/metainfo/*.metainfo.xml; do
+    appstreamcli validate --no-net "$metainfo" > "$work/appstream.log" 2>&1 ||
+        { cat "$work/appstream.log"; fail "appstreamcli refused $metainfo"; }
+done
+for page in "$share"/man/man1/*.1.gz; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null) || fail "man could not render $page"
+    [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+done
+[ "$(ls "$share"/applications/*.desktop | wc -l)" -eq 2 ] || fail "not two desktop entries"
+[ "$(ls "$share"/man/man1/*.1.gz | wc -l)" -eq 2 ] || fail "not two man pages"
+[ -f "$share/tessaview/doc/README.md" ] || fail "the User Guide folder share/tessaview/doc is not the documentation"
+
+# Both programs answer --version and --help without a display.
+for program in tessaview obsforge; do
+    [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --version)" = "$program $version" ] ||
+        fail "$program --version does not print '$program $version'"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --help | grep -q "^Usage: $program" ||
+        fail "$program --help prints no usage"
+done
+
+# obsforge: the installed one in both forms writes what the build's writes.
+log=tests/logtools/data/07590920.log
+mkdir -p "$work/built" "$work/shell" "$work/listed"
+printf 'MARKERNAME=ROOF\nANTENNAHEIGHT=1.25\n' > "$work/settings.txt"
+printf '%s\n' "$PWD/$log" > "$work/list.txt"
+printf '%s\n' "$work/listed" > "$work/dir.txt"
+"$build/converter/app/obsforge" -o "$work/built" -c "$work/settings.txt" "$log" > "$work/built.out" ||
+    fail "the build's obsforge failed: $(cat "$work/built.out")"
+"$bin/obsforge" -o "$work/shell" -c "$work/settings.txt" "$log" > "$work/shell.out" ||
+    fail "obsforge -o failed: $(cat "$work/shell.out")"
+"$bin/obsforge" -F "$work/list.txt" -D "$work/dir.txt" -C "$work/settings.txt" > "$work/listed.out" ||
+    fail "obsforge -F -D -C failed: $(cat "$work/listed.out")"
+undated() { grep -v 'PGM / RUN BY / DATE' "$1"; }
+built_files=$(cd "$work/built" && ls)
+[ -n "$built_files" ] || fail "the build's obsforge wrote nothing"
+for form in shell listed; do
+    [ "$(cd "$work/$form" && ls)" = "$built_files" ] || fail "obsforge ($form form) wrote other files"
+    for name in $built_files; do
+        cmp -s <(undated "$work/built/$name") <(undated "$work/$form/$name") ||
+            fail "obsforge ($form form) wrote another $name"
+    done
+done
+
+# obsforge without arguments hands over to its installed dialog.
+export XDG_CONFIG_HOME=$work/config
+QT_QPA_PLATFORM=offscreen "$bin/obsforge" > "$work/dialog.out" 2>&1 &
+dialog_pid=$!
+dialog=$prefix/libexec/tessaview/obsforge-dialog
+for _ in $(seq 1 100); do
+    [ "$(readlink "/proc/$dialog_pid/exe" 2> /dev/null)" = "$dialog" ] && break
+    kill -0 "$dialog_pid" 2> /dev/null || break
+    sleep 0.1
+done
+[ "$(readlink "/proc/$dialog_pid/exe" 2> /dev/null)" = "$dialog" ] ||
+    fail "obsforge without arguments did not start $dialog: $(cat "$work/dialog.out")"
+kill "$dialog_pid" 2> /dev/null || true
+wait "$dialog_pid" 2> /dev/null || true
+
+# tessaview starts offscreen, shows its main window and quits.
+TESSAVIEW_GRAB=$work/tessaview.png QT_QPA_PLATFORM=offscreen timeout 120 "$bin/tessaview" > "$work/tessaview.out" 2>&1 ||
+    fail "tessaview did not start and quit: $(cat "$work/tessaview.out")"
+[ -s "$work/tessaview.png" ] || fail "tessaview showed no main window"
+
+if [ "$failures" -gt 0 ]; then
+    echo "check-install: $failures failures" >&2
+    exit 1
+fi
+echo "check-install: the installed files of $build pass"
