@@ -55,7 +55,11 @@ int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out, std
         return kExitUsage;
     }
     if (!info.hasInputList && !info.hasOutputDirFile) {
-        return RunShellForm(ObsforgeShellCommandLine::Parse(argc, argv), console, err);
+        const ObsforgeShellCommandLine line = ObsforgeShellCommandLine::Parse(argc, argv);
+        // A settings file with nothing else is the batch switches left incomplete: their message.
+        const bool settingsAlone = info.hasSettingsFile && line.action == ObsforgeShellCommandLine::Action::kMistake &&
+                                   line.logs.empty() && line.outputDirectory.empty();
+        if (!settingsAlone) return RunShellForm(line, console, err);
     }
     if (!info.hasInputList) {
         console.Message("Missing -F parameter: no input list file given.");

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartUpCase{"OutputDirectoryFileOnly", Args{"-D", "/nonexistent/d.txt"},
                                   CObsforgeApp::kExitUsage,
                                   "Missing -F parameter: no input list file given."},
+                      StartUpCase{"SettingsFileOnly", Args{"-C", "/nonexistent/s.txt"}, CObsforgeApp::kExitUsage,
+                                  "Missing -F parameter: no input list file given."},
                       StartUpCase{"InputListWithoutOutputDirectoryFile",
                                   Args{"-F", "/nonexistent/l.txt", "-C", "/nonexistent/s.txt"},
                                   CObsforgeApp::kExitUsage,
@@ -257,7 +259,7 @@ TEST_P(ShellMistake, GoesToStandardErrorWithTheUsageStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, ShellMistake,
-    ::testing::Values(ShellMistakeCase{"SettingsWithoutALog", Args{"-C", "/nonexistent/s.txt"},
+    ::testing::Values(ShellMistakeCase{"OutputFolderWithoutALog", Args{"-o", "/nonexistent"},
                                        "obsforge: no log to convert given"},
                       ShellMistakeCase{"UnknownOption", Args{"--verbose", "/nonexistent/a.DAT"},
                                        "obsforge: unknown option '--verbose'"}),
