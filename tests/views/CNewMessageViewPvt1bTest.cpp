@@ -162,6 +162,15 @@ TEST_F(CNewMessageViewPvt1bTest, ReceiverTextIsShownPlainAndCutAtItsLineEnd) {
     EXPECT_EQ(Row(View::kPvtPane, 6), QStringLiteral("Nav Rate: <b> Hz"));
 }
 
+TEST_F(CNewMessageViewPvt1bTest, AProfileListingGivesItsRatesWithoutTheirCheckSuffix) {
+    // What logging with "Include user profile" or "[PROFILE]OUTPUT" in the Input Terminal brings:
+    // the profile's lines, "[PROCESSRATE]5,10*9518" among them.
+    SendAndDeliver(receiver.Protocol().Receive("[PROFILE]OUTPUT\r\n"));
+    ASSERT_TRUE(ProbeSaw("[PROFILE_END]"));
+    EXPECT_EQ(Row(View::kPvtPane, 6), QStringLiteral("Nav Rate: 5 Hz"));
+    EXPECT_EQ(Row(View::kPvtPane, 7), QStringLiteral("Meas Rate: 10 Hz"));
+}
+
 TEST_F(CNewMessageViewPvt1bTest, UndecodableFrameChangesNoTextButStillReportsTheCorrectionKind) {
     StreamSeconds(1);
     const QString latitude = Row(View::kPvtPane, 0);
