@@ -109,7 +109,7 @@ void PvtViewModel::ClearForInvalidFrame() {
     status.summary = "Nav invalid";
     status.navigationMode = status.correctionAge = status.correctionKind = " ";
     status.constellation.clear();
-    texts_.position = PvtPaneTexts::Position{"", "", "", "", "", "", ""};
+    texts_.position = PvtPaneTexts::Position{};
     texts_.velocity = PvtPaneTexts::Velocity{"", "", "", "", ""};
     texts_.errorEstimate = PvtPaneTexts::ErrorEstimate{"", "", "", "", "", "", "", ""};
     summary_.clear();

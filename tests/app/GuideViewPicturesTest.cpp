@@ -79,8 +79,9 @@ void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.picture; }
 const ViewCase kViews[] = {
     {"view-pvt.png", ViewId::kPvt,
      [](TabbedView* v) {
+         // "LAT: " alone until a position came.
          const QString latitude = As<CNewMessageViewPvt1b>(v)->Pane(CNewMessageViewPvt1b::kPvtPane)->RowText(0);
-         return !latitude.isEmpty() && !latitude.contains(QStringLiteral("XX"));
+         return latitude.startsWith(QStringLiteral("LAT: N")) || latitude.startsWith(QStringLiteral("LAT: S"));
      }},
     {"view-helioray.png", ViewId::kHelioray,
      [](TabbedView* v) { return As<CNewMessageViewHelioray>(v)->StatusPane()->SatelliteIdText() != "n/a"; }},

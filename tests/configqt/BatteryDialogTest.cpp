@@ -109,6 +109,7 @@ TEST_F(BatteryDialogTest, EachBatteryStateIsReadableInTheStatusBar) {
         const QWidget* pane = frame->GetStatusBar()->PaneLabel(CMainFrame::kPaneBattery2);
         const QRect onFrame(pane->mapTo(frame.get(), QPoint(0, 0)), pane->size());
         EXPECT_GE(TextContrast(frame->grab(onFrame).toImage()), 4.5) << c.pane;
+        SavePicture(*frame->GetStatusBar(), QStringLiteral("status-bar-battery-%1.png").arg(QLatin1String(c.word)));
     }
 }
 
