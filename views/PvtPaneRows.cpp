@@ -23,7 +23,9 @@ PvtPaneRow Pair(PvtPaneRow left, const std::string& label, const std::string& va
 
 std::vector<PvtPaneRow> PvtPaneRows::Position(const PvtPaneTexts::Position& t) {
     // No unit where there is no value.
-    const auto unit = [](const std::string& value, const char* suffix) { return value.empty() ? "" : suffix; };
+    const auto unit = [](const std::string& value, const char* suffix) {
+        return value.empty() ? "" : suffix;
+    };
     return {Row("LAT:", t.latitude),
             Row("LON:", t.longitude),
             Row("HT:", t.height, unit(t.height, " m")),

@@ -81,7 +81,8 @@ const ViewCase kViews[] = {
      [](TabbedView* v) {
          // "LAT: " alone until a position came.
          const QString latitude = As<CNewMessageViewPvt1b>(v)->Pane(CNewMessageViewPvt1b::kPvtPane)->RowText(0);
-         return latitude.startsWith(QStringLiteral("LAT: N")) || latitude.startsWith(QStringLiteral("LAT: S"));
+         return latitude.startsWith(QStringLiteral("LAT: N")) ||
+                latitude.startsWith(QStringLiteral("LAT: S"));
      }},
     {"view-helioray.png", ViewId::kHelioray,
      [](TabbedView* v) { return As<CNewMessageViewHelioray>(v)->StatusPane()->SatelliteIdText() != "n/a"; }},
@@ -94,7 +95,9 @@ const ViewCase kViews[] = {
          return !As<CNewMessageViewMeas1b>(v)->List(MeasurementViewModel::kGps)->GetItemText(0, 1).isEmpty();
      }},
     {"view-receiver-options.png", ViewId::kReceiverOptions,
-     [](TabbedView* v) { return !As<CNewMessageViewReceiverOptions>(v)->Versions().VersionOf("NAV").empty(); },
+     [](TabbedView* v) {
+         return !As<CNewMessageViewReceiverOptions>(v)->Versions().VersionOf("NAV").empty();
+     },
      // The refresh button of "Firmware Info".
      [](TabbedView* v) {
          CDockingPaneWnd* panes = As<CNewMessageViewReceiverOptions>(v)->GetDockingPanes();

@@ -26,7 +26,8 @@ using View = CNewMessageViewPvt1b;
 class PvtPaneLayoutTest : public GuideProgramFixture, public ::testing::WithParamInterface<QSize> {
   protected:
     View* OpenPvtView() {
-        const ViewToolCatalog::Row* row = ViewToolCatalog::FindByTarget(ViewToolCatalog::Kind::View, ViewId::kPvt);
+        const ViewToolCatalog::Row* row =
+            ViewToolCatalog::FindByTarget(ViewToolCatalog::Kind::View, ViewId::kPvt);
         if (row == nullptr) return nullptr;
         frame->OnCommand(row->menuCommand);
         TabbedView* view = frame->FindView(ViewId::kPvt);
@@ -61,9 +62,11 @@ TEST_P(PvtPaneLayoutTest, ThePaneFillsItsColumnShowsWholeTextsAndNoValueBeforeOn
     ASSERT_EQ(dock->widget(), &pane);
 
     // Nothing from the receiver yet: the labels alone.
-    const char* const labelsAlone[] = {"LAT: ", "LON: ", "HT: ", "ALT: ", "DATUM ", " ", "Nav Rate: ", "Meas Rate: "};
+    const char* const labelsAlone[] = {
+        "LAT: ", "LON: ", "HT: ", "ALT: ", "DATUM ", " ", "Nav Rate: ", "Meas Rate: "};
     ASSERT_EQ(pane.RowCount(), 8);
-    for (int row = 0; row < pane.RowCount(); ++row) EXPECT_EQ(pane.RowText(row), QString::fromLatin1(labelsAlone[row]));
+    for (int row = 0; row < pane.RowCount(); ++row)
+        EXPECT_EQ(pane.RowText(row), QString::fromLatin1(labelsAlone[row]));
 
     StreamSecond();
     ASSERT_TRUE(PumpUntil([&] { return pane.RowText(0).startsWith(QStringLiteral("LAT: N")); }));
@@ -83,9 +86,11 @@ TEST_P(PvtPaneLayoutTest, ThePaneFillsItsColumnShowsWholeTextsAndNoValueBeforeOn
                       PictureSize::kAsItIs);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, PvtPaneLayoutTest, ::testing::Values(QSize(1100, 830), QSize(1280, 900)),
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PvtPaneLayoutTest,
+                         ::testing::Values(QSize(1100, 830), QSize(1280, 900)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
                          });
 
 }  // namespace

@@ -317,7 +317,8 @@ TEST(ConnectionHandshakeBluetoothRateTest, TheCycleReopensThePortAtTheRateOfTheL
             t.Tick();
             ASSERT_EQ(t.handshake.BluetoothState(), BTCYCLE_PING) << c.name;
             EXPECT_EQ(t.host.CallsStartingWith("open").back(), rate.reopened) << c.name;
-            EXPECT_EQ(t.receiverPort.baudRate, rate.movedTo != 0 ? rate.movedTo : g_baudRates[size_t(rate.connectIndex)])
+            EXPECT_EQ(t.receiverPort.baudRate,
+                      rate.movedTo != 0 ? rate.movedTo : g_baudRates[size_t(rate.connectIndex)])
                 << c.name;
         }
     }

@@ -71,9 +71,12 @@ TEST(ReplyCheckSuffixTest, EachDialogTakesTheSameValuesWithACheckSuffix) {
          }},
         {"[PORT]1,115200,N\r\n", [](const std::string& reply) { return PcPortRate(reply).value_or(""); }},
         {"[USEPROFILE]\"BASE\"\r\n", [](const std::string& reply) { return ProfileInUseFromReply(reply); }},
-        {"[PROFILE]\"BASE\",\"ROVER\"\r\n", [](const std::string& reply) { return Joined(ParseProfileList(reply)); }},
+        {"[PROFILE]\"BASE\",\"ROVER\"\r\n",
+         [](const std::string& reply) { return Joined(ParseProfileList(reply)); }},
         {"[OK]ALM1B\r\n",
-         [](const std::string& reply) { return std::to_string(IsCommandAck("[OK]", reply, ACK_OK, "ALM1B")); }},
+         [](const std::string& reply) {
+             return std::to_string(IsCommandAck("[OK]", reply, ACK_OK, "ALM1B"));
+         }},
     };
     for (const ReaderCase& c : cases) {
         const std::string plain = c.taken(c.reply);

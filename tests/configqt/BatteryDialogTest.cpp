@@ -103,13 +103,15 @@ TEST_F(BatteryDialogTest, EachBatteryStateIsReadableInTheStatusBar) {
         const std::string reply = std::string("[BATSTAT]BAT1,0,12.0,7.9,30,GOOD,7.6,20,") + c.word + "\r\n";
         receiver.Protocol().AddTextOutput("BATSTAT", [reply] { return reply; });
         FindControl<QPushButton>(*dialog, Dlg::kRequestStatus)->click();
-        ASSERT_TRUE(DrainUntil([&] { return Pane(CMainFrame::kPaneBattery2) == QString::fromLatin1(c.pane); }))
-            << c.word;
+        ASSERT_TRUE(DrainUntil([&] {
+            return Pane(CMainFrame::kPaneBattery2) == QString::fromLatin1(c.pane);
+        })) << c.word;
         PumpEvents();
         const QWidget* pane = frame->GetStatusBar()->PaneLabel(CMainFrame::kPaneBattery2);
         const QRect onFrame(pane->mapTo(frame.get(), QPoint(0, 0)), pane->size());
         EXPECT_GE(TextContrast(frame->grab(onFrame).toImage()), 4.5) << c.pane;
-        SavePicture(*frame->GetStatusBar(), QStringLiteral("status-bar-battery-%1.png").arg(QLatin1String(c.word)));
+        SavePicture(*frame->GetStatusBar(),
+                    QStringLiteral("status-bar-battery-%1.png").arg(QLatin1String(c.word)));
     }
 }
 

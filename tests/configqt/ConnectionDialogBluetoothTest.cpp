@@ -29,7 +29,9 @@ class ConnectionDialogBluetoothTest : public ConnectionDialogFixture {
     QString ConnectedPane() const {
         return QStringLiteral("Connected Port: %1 ").arg(QString::fromStdString(NodePath()));
     }
-    QString ConnectedTitle() const { return QStringLiteral("Tessaview: %1").arg(QString::fromStdString(NodePath())); }
+    QString ConnectedTitle() const {
+        return QStringLiteral("Tessaview: %1").arg(QString::fromStdString(NodePath()));
+    }
     // baudText: the baud list's entry to connect at; the list's own choice when empty.
     void ConnectOverBluetooth(const QString& baudText = QString()) {
         Control<QRadioButton>(Dlg::kRadioBluetooth)->click();
@@ -132,8 +134,8 @@ TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAnd
     // title both keep naming the port.
     for (int second = 5; second < kReopenAfter; ++second) {
         router.Router().Drain();
-        EXPECT_EQ(PaneText(), ConnectedPane()) << "second " << second << " after the loss";
-        EXPECT_EQ(frame->windowTitle(), ConnectedTitle()) << "second " << second << " after the loss";
+        EXPECT_EQ(PaneText().toStdString(), ConnectedPane().toStdString()) << "second " << second;
+        EXPECT_EQ(frame->windowTitle().toStdString(), ConnectedTitle().toStdString()) << "second " << second;
         Tick();
     }
     ASSERT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_PING);

@@ -7,4 +7,5 @@
 class QWidget;
 
 enum class PictureSize { kAtLeastPreferred, kAsItIs };
-void SaveWidgetPicture(QWidget& widget, const QString& name, PictureSize size = PictureSize::kAtLeastPreferred);
+void SaveWidgetPicture(QWidget& widget, const QString& name,
+                       PictureSize size = PictureSize::kAtLeastPreferred);

@@ -196,7 +196,8 @@ TEST_F(CMessageViewDashBoardTest, RefreshAsksForEverythingAndReadsBatteriesAndRt
 
 TEST_F(CMessageViewDashBoardTest, AnRtkModeFieldThatContainsBaseNamesABaseWithAReadableMode) {
     // "BASE" not at the start of the field: the mode is the rest of the field.
-    const std::pair<const char*, const char*> replies[] = {{"RTKBASEFIXED", "RTKFIXED"}, {"FIXEDBASE", "FIXED"}};
+    const std::pair<const char*, const char*> replies[] = {{"RTKBASEFIXED", "RTKFIXED"},
+                                                           {"FIXEDBASE", "FIXED"}};
     for (const auto& [reply, shown] : replies) {
         receiver.Protocol().SetSetting("RTKMODE", reply);
         ClickRefresh(Dashboard::kPvtPane);

@@ -67,9 +67,11 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
 
 TEST_F(CNewMessageViewPvt1bTest, PanesStartWithTheirPlaceholdersAndThePvtPaneWithNoValues) {
     // Nothing has come yet: the "PVT" pane shows its labels alone, no placeholder and no unit.
-    const char* const labelsAlone[] = {"LAT: ", "LON: ", "HT: ", "ALT: ", "DATUM ", " ", "Nav Rate: ", "Meas Rate: "};
+    const char* const labelsAlone[] = {
+        "LAT: ", "LON: ", "HT: ", "ALT: ", "DATUM ", " ", "Nav Rate: ", "Meas Rate: "};
     ASSERT_EQ(pvtView->Pane(View::kPvtPane)->RowCount(), 8);
-    for (int row = 0; row < 8; ++row) EXPECT_EQ(Row(View::kPvtPane, row), QString::fromLatin1(labelsAlone[row]));
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(Row(View::kPvtPane, row), QString::fromLatin1(labelsAlone[row]));
     EXPECT_EQ(Row(View::kNavigationStatusPane, 3), QStringLiteral("Helioray Engine Mode: Not Defined"));
     EXPECT_EQ(Row(View::kVelocityPane, 4), QStringLiteral("Ground Track: n/ao"));
     for (int id : {View::kPvtPane, View::kVelocityPane, View::kErrorEstimatePane, View::kSolutionPlotPane,
