@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,18 +17,9 @@
 #include "config/RadioStatus.h"
 #include "config/ZephReplyLine.h"
 #include "message/TextHelpers.h"
+#include "tests/support/CheckSuffixReaders.h"
 
 namespace {
-
-struct ReaderCase {
-    const char* reply;  // ends in CR LF; the suffix goes before it
-    // What the dialog takes from the reply, as one text.
-    std::function<std::string(const std::string&)> taken;
-};
-
-std::string WithCheckSuffix(const std::string& reply) {
-    return reply.substr(0, reply.size() - 2) + "*9518\r\n";
-}
 
 std::string Joined(const std::vector<std::string>& fields) {
     std::string text;
@@ -38,7 +28,7 @@ std::string Joined(const std::vector<std::string>& fields) {
 }
 
 TEST(ReplyCheckSuffixTest, EachDialogTakesTheSameValuesWithACheckSuffix) {
-    const ReaderCase cases[] = {
+    ExpectSameValuesWithCheckSuffix({
         {"[QJVQUICKSTART]2,20,5,0,0,0\r\n",
          [](const std::string& reply) { return Joined(QuickStartStatusFields(reply)); }},
         {"[SETPOSITION]33,30,0,151,15,0,42.5\r\n",
@@ -77,12 +67,7 @@ TEST(ReplyCheckSuffixTest, EachDialogTakesTheSameValuesWithACheckSuffix) {
          [](const std::string& reply) {
              return std::to_string(IsCommandAck("[OK]", reply, ACK_OK, "ALM1B"));
          }},
-    };
-    for (const ReaderCase& c : cases) {
-        const std::string plain = c.taken(c.reply);
-        ASSERT_FALSE(plain.empty()) << c.reply;
-        EXPECT_EQ(c.taken(WithCheckSuffix(c.reply)), plain) << c.reply;
-    }
+    });
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "tests/support/CheckSuffixReaders.h"
 #include "views/DashboardReplies.h"
 #include "views/FirmwareVersionTable.h"
 #include "views/NmeaRateModel.h"
@@ -14,18 +14,8 @@
 
 namespace {
 
-struct ReaderCase {
-    const char* reply;  // ends in CR LF; the suffix goes before it
-    // What the view shows of the reply, as one text.
-    std::function<std::string(const std::string&)> shown;
-};
-
-std::string WithCheckSuffix(const std::string& reply) {
-    return reply.substr(0, reply.size() - 2) + "*9518\r\n";
-}
-
 TEST(ReplyCheckSuffixTest, EachViewReadsTheSameValuesWithACheckSuffix) {
-    const ReaderCase cases[] = {
+    ExpectSameValuesWithCheckSuffix({
         {"[PROCESSRATE]10,10\r\n",
          [](const std::string& reply) {
              PvtViewModel model;
@@ -75,12 +65,7 @@ TEST(ReplyCheckSuffixTest, EachViewReadsTheSameValuesWithACheckSuffix) {
              form.ApplyDefineReply(reply, &edits);
              return edits.satelliteId + "|" + edits.frequency;
          }},
-    };
-    for (const ReaderCase& c : cases) {
-        const std::string plain = c.shown(c.reply);
-        ASSERT_FALSE(plain.empty()) << c.reply;
-        EXPECT_EQ(c.shown(WithCheckSuffix(c.reply)), plain) << c.reply;
-    }
+    });
 }
 
 }  // namespace
