@@ -92,7 +92,9 @@ TEST_F(MessageRouterTest, PostsOfABatchThatTheOwnerDrainsAsTheyComeWakeItOnce) {
             EXPECT_TRUE(router.PostMessage(handle, Msg(id)));
             // The owner, woken by someone else, drains between the posts: each post finds the
             // queue empty, which would cost a wake-up each.
-            if (id % 2 == 0) EXPECT_EQ(router.DeliverPending(), 2u);
+            if (id % 2 == 0) {
+                EXPECT_EQ(router.DeliverPending(), 2u);
+            }
         }
         EXPECT_EQ(router.wakes, 0) << "held while the batch is open";
     }
