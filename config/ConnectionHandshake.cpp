@@ -238,7 +238,9 @@ void ConnectionHandshake::TickBluetooth() {
             }
             return;
         case BTCYCLE_REOPEN:
-            if (Elapsed() > kBluetoothReopenAfter && OpenReceiverPort(kDefaultBaudIndex, false)) {
+            // At the rate the link was opened with (or moved to since), the one the baud list
+            // shows: a receiver on a line whose rate matters hears nothing at any other.
+            if (Elapsed() > kBluetoothReopenAfter && OpenReceiverPort(baudIndex_, false)) {
                 bluetoothCycle_ = BTCYCLE_PING;
                 StampHandshakeTime();
                 host_.Subscribe(HandshakeInput::kReceiverPort, kPioPing);

@@ -1,6 +1,9 @@
 #include "config/ZephReplyLine.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "message/TextHelpers.h"
 
 std::string NormalizeReplyText(const std::string& text) {
     std::string normalized;
@@ -23,20 +26,13 @@ bool ReplyContains(const std::string& text, const std::string& expected) {
 std::string ReplyTextAfterKeyword(const std::string& text, const std::string& keyword) {
     const std::string normalized = NormalizeReplyText(text);
     if (!normalized.starts_with(keyword)) return "";
-    return normalized.substr(keyword.size());
+    const size_t lineEnd = std::min(normalized.find_first_of("\r\n"), normalized.size());
+    const std::string line = ReplyLineText(normalized);
+    const std::string after = line.size() > keyword.size() ? line.substr(keyword.size()) : std::string();
+    return after + normalized.substr(lineEnd);
 }
 
 std::string WithoutLineEnd(std::string text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
     return text;
-}
-
-std::string StripReplyChecksum(const std::string& line) {
-    const std::string body = WithoutLineEnd(line);
-    const size_t star = body.rfind('*');
-    if (star == std::string::npos) return body;
-    for (size_t i = star + 1; i < body.size(); ++i) {
-        if (!std::isxdigit(static_cast<unsigned char>(body[i]))) return body;
-    }
-    return body.substr(0, star);
 }

@@ -12,13 +12,10 @@ bool ReplyBeginsWith(const std::string& text, const std::string& expected);
 // True when the normalised text contains expected.
 bool ReplyContains(const std::string& text, const std::string& expected);
 
-// The normalised text after the bracketed keyword ("[PING]ETH2\r\n" after "[PING]" gives
-// "ETH2\r\n"); "" when the normalised text does not begin with the keyword.
+// The normalised text after the bracketed keyword, up to a check suffix (see ReplyLineText) and
+// with its line end ("[PING]ETH2\r\n" and "[PING]ETH2*3C\r\n" after "[PING]" give "ETH2\r\n");
+// "" when the normalised text does not begin with the keyword.
 std::string ReplyTextAfterKeyword(const std::string& text, const std::string& keyword);
 
 // The text without the CR and LF at its end.
 std::string WithoutLineEnd(std::string text);
-
-// The line without its line end and without a trailing '*' and the hex digits after it:
-// "[PRDGPSMODE]WAAS,ON*3C\r\n" gives "[PRDGPSMODE]WAAS,ON".
-std::string StripReplyChecksum(const std::string& line);

@@ -114,6 +114,8 @@ std::string GetReplyField(const std::string& reply, int index, bool removeSpaces
     return result;
 }
 
+std::string ReplyLineText(const std::string& reply) { return reply.substr(0, reply.find_first_of("\r\n*")); }
+
 bool DegreesToDMS(double degrees, int* deg, int* min, double* sec) {
     if (!(degrees > -360.0 && degrees < 360.0)) {
         return false;

@@ -34,6 +34,11 @@ inline bool ContainsText(const std::string& text, const char* part) { return tex
 // string.
 std::string GetReplyField(const std::string& reply, int index, bool removeSpaces);
 
+// What a reply's values are read from: its text up to the first CR, LF or '*', as GetReplyField
+// reads it. A check suffix ('*' and hexadecimal digits, as the lines of a profile listing carry)
+// is never part of a value: "[PROCESSRATE]10,10*9518\r\n" gives "[PROCESSRATE]10,10".
+std::string ReplyLineText(const std::string& reply);
+
 // Splits an angle into whole degrees (always the magnitude), whole minutes and seconds. Returns false, with
 // nothing written, unless -360 < degrees < 360.
 bool DegreesToDMS(double degrees, int* deg, int* min, double* sec);

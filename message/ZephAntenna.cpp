@@ -26,7 +26,7 @@ bool ZephAntenna::Decode(const char* text, int length) {
         if (reply.find(GetFrameName()) == std::string::npos) return false;
         const size_t bracket = reply.find(']');
         if (bracket == std::string::npos) return false;
-        const std::string rest = reply.substr(bracket + 1);
+        const std::string rest = ReplyLineText(reply.substr(bracket + 1));
 
         const size_t off = rest.find("OFF");
         if (off != std::string::npos) {
@@ -37,8 +37,7 @@ bool ZephAntenna::Decode(const char* text, int length) {
         const size_t on = rest.find("ON");
         if (on == std::string::npos) return false;
         // Field 0 is the ON itself; the three numbers follow it.
-        std::string fields = "]" + rest.substr(on);
-        fields.resize(std::min(fields.size(), fields.find_first_of("\r\n*")));
+        const std::string fields = "]" + rest.substr(on);
         if (std::count(fields.begin(), fields.end(), ',') < 3) return false;
         applied_ = 1;
         phaseCenterH1_ = LeadingInt16(GetReplyField(fields, 1, false));

@@ -569,11 +569,13 @@ struct BatteryLook {
     QColor background;
 };
 
-// The two batteries' texts differ in the blank before the colon; each is shown as it is.
+// The two batteries' texts differ in the blank before the colon; each is shown as it is. A
+// battery not installed has no colours of its own: white on the bar's light grey could hardly
+// be read, so it takes the bar's own text colour too.
 BatteryLook BatteryLookOf(int state) {
     switch (state) {
         case 1:
-            return {"Battery 1 Not Installed", "Battery 2 Not Installed", QColor(255, 255, 255), QColor()};
+            return {"Battery 1 Not Installed", "Battery 2 Not Installed", QColor(), QColor()};
         case -1:
             return {"Battery 1 : Time To Replace", "Battery 2: Time To Replace", QColor(255, 255, 255),
                     QColor(128, 0, 0)};

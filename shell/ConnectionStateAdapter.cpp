@@ -59,7 +59,8 @@ void ConnectionStateAdapter::ReceiverLinkOpened(AppState::LinkKind kind) {
 }
 
 void ConnectionStateAdapter::ReceiverLinkEnded() {
+    // The port's name stays: the connection dialog gives it and takes it back. A Bluetooth link
+    // counts as connected while its keep-alive cycle closes the port and opens it again.
     state_.SetPortActive(false);
     state_.SetLinkKind(AppState::LinkKind::None);
-    state_.SetPortName(std::string());
 }

@@ -1,5 +1,6 @@
 #include "views/CNewMessageViewPvt1b.h"
 
+#include <QDockWidget>
 #include <QMenu>
 
 #include "message/CZephPVT1B.h"
@@ -43,14 +44,15 @@ CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurato
                            Side::Right, refresh);
     panes.CreatePaneNextTo(kSolidEarthPane, QStringLiteral("Solid Earth Tide"), QSize(160, 600), kAntennaPane,
                            Side::Bottom, refresh);
-    // The PVT pane's track size: its minimum and maximum are both 210 x 120.
-    position_->setFixedSize(kPvtPaneTrackSize);
     BuildPlotMenu();
     plot_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { plotMenu_->popup(plot_->mapToGlobal(at)); });
     ShowPanes();
     AttachPaneWindows();
+    // The track size is the docked pane's, not its content's: the content fills the pane, which
+    // is as wide as its column. It is the least size only, so the whole text always shows.
+    panes.FindPane(kPvtPane)->setMinimumSize(kPvtPaneTrackSize);
 }
 
 void CNewMessageViewPvt1b::BuildPlotMenu() {

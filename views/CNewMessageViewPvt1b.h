@@ -31,6 +31,7 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
     static constexpr int kNavigationStatusPane = 7744;
     static constexpr int kAntennaPane = 7745;
     static constexpr int kSolidEarthPane = 7746;
+    // The least size of the docked "PVT" pane.
     static constexpr QSize kPvtPaneTrackSize{210, 120};
     static constexpr const char* kRefreshRequest =
         "[OUTPUT]PVT1B,ONCE\r\n[PROCESSRATE]\r\n[RTKTIMEOUT]\r\n[PRDGPSTIMEOUT]\r\n[ANTENNAHEIGHT]\r\n"

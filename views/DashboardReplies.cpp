@@ -20,11 +20,12 @@ DashboardReplies::RtkMode DashboardReplies::ReadRtkMode(const std::string& reply
     if (first == "ROVER") {
         mode.namesMode = true;
         mode.text = GetReplyField(reply, 1, true);
-    } else if (first.find(kBase) != std::string::npos) {
-        // The mode follows the field's first four characters, wherever "BASE" stands.
+    } else if (const size_t base = first.find(kBase); base != std::string::npos) {
+        // The mode is what the field holds besides "BASE": "BASEFIXED" and "FIXEDBASE" are both
+        // a FIXED base, wherever the word stands.
         mode.namesMode = true;
         mode.isBase = true;
-        mode.text = first.substr(kBase.size());
+        mode.text = first.substr(0, base) + first.substr(base + kBase.size());
     } else {
         mode.text = first;
     }

@@ -29,8 +29,7 @@ class DashboardReplies {
     // The battery's state from a whole "[BATSTAT]" reply.
     static int BatteryStateOf(const std::string& reply, int field);
     // Field 0 "ROVER": the mode is field 1; a field 0 that contains "BASE": a base whose mode is
-    // the field without its first four characters; anything else names no mode and passes field
-    // 0 as it is.
+    // the field without that word; anything else names no mode and passes field 0 as it is.
     static RtkMode ReadRtkMode(const std::string& reply);
     static std::string RadioModeText(uint8_t rtkMode);
     // " " for a type with no name.

@@ -1,5 +1,6 @@
 #include "views/FirmwareVersionTable.h"
 
+#include "message/TextHelpers.h"
 #include "views/FirmwareComponent.h"
 
 FirmwareVersionTable::FirmwareVersionTable()
@@ -11,7 +12,7 @@ FirmwareVersionTable::FirmwareVersionTable()
              {FirmwareComponent::COMPONENT_BLUETOOTH, "Bluetooth:", {}}}} {}
 
 bool FirmwareVersionTable::ApplyLine(const std::string& componentLine) {
-    const std::string line = componentLine.substr(0, componentLine.find_first_of("\r\n"));
+    const std::string line = ReplyLineText(componentLine);
     const size_t comma = line.find(',');
     if (comma == std::string::npos) return false;
     const size_t wordStart = line.find_first_not_of(' ');

@@ -16,8 +16,9 @@ class FirmwareVersionTable {
 
     FirmwareVersionTable();
 
-    // One reply line after "[VERSION]" ("NAV, 2.3.1\r\n"): cut at its line end, split at its
-    // first comma; a known component word (exact case) stores the rest, blanks before it skipped.
+    // One reply line after "[VERSION]" ("NAV, 2.3.1\r\n"): cut at its line end and check suffix,
+    // split at its first comma; a known component word (exact case) stores the rest, blanks before
+    // it skipped.
     // Returns true when a row was stored.
     bool ApplyLine(const std::string& componentLine);
     void Clear();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "message/TextFields.h"
+#include "message/TextHelpers.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ bool NmeaRateModel::TakeSentence(const std::string& sentence) {
 }
 
 bool NmeaRateModel::TakeListingLine(const std::string& line) {
-    // The line ends at its CR, LF or checksum.
-    const std::string text = line.substr(0, line.find_first_of("\r\n*"));
+    const std::string text = ReplyLineText(line);
     if (text.size() <= kListingPrefixLength) return false;
     const std::vector<std::string> tokens =
         SplitFields(text.substr(kListingPrefixLength), ",", EmptyFields::kDrop);

@@ -22,14 +22,18 @@ PvtPaneRow Pair(PvtPaneRow left, const std::string& label, const std::string& va
 }  // namespace
 
 std::vector<PvtPaneRow> PvtPaneRows::Position(const PvtPaneTexts::Position& t) {
+    // No unit where there is no value.
+    const auto unit = [](const std::string& value, const char* suffix) {
+        return value.empty() ? "" : suffix;
+    };
     return {Row("LAT:", t.latitude),
             Row("LON:", t.longitude),
-            Row("HT:", t.height, " m"),
-            Row("ALT:", t.altitude, " m"),
+            Row("HT:", t.height, unit(t.height, " m")),
+            Row("ALT:", t.altitude, unit(t.altitude, " m")),
             Row("DATUM", t.datum),
             PvtPaneRow{},
-            Row("Nav Rate:", t.navigationRate, " Hz"),
-            Row("Meas Rate:", t.measurementRate, " Hz")};
+            Row("Nav Rate:", t.navigationRate, unit(t.navigationRate, " Hz")),
+            Row("Meas Rate:", t.measurementRate, unit(t.measurementRate, " Hz"))};
 }
 
 std::vector<PvtPaneRow> PvtPaneRows::Velocity(const PvtPaneTexts::Velocity& t) {

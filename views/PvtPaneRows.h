@@ -1,5 +1,6 @@
 #pragma once
-// The rows each position pane shows, in order, from the view's texts. An empty row keeps its place.
+// The rows each position pane shows, in order, from the view's texts. An empty row keeps its place;
+// in the "PVT" pane a value not known shows no unit either.
 
 #include <vector>
 

@@ -5,17 +5,12 @@
 #include <string>
 
 struct PvtPaneTexts {
-    // "XX°XX'XX.XXXX" followed by a double quote: an angle not yet known or not shown.
+    // "XX°XX'XX.XXXX" followed by a double quote: an angle that came but cannot be shown.
     static constexpr const char* kAnglePlaceholder = "XX\xC2\xB0XX'XX.XXXX\"";
 
+    // Empty until the receiver gives a value: a placeholder would read as one.
     struct Position {
-        std::string latitude = kAnglePlaceholder;
-        std::string longitude = kAnglePlaceholder;
-        std::string height = "XX.XX";
-        std::string altitude = "XX.XX";
-        std::string datum = "WGSX";
-        std::string navigationRate = "1";
-        std::string measurementRate = "1";
+        std::string latitude, longitude, height, altitude, datum, navigationRate, measurementRate;
     };
     struct Velocity {
         std::string east = "n/a", north = "n/a", up = "n/a", groundTrack = "n/a", groundSpeed = "n/a";

@@ -35,10 +35,6 @@ std::string PvtViewModel::AngleText(double degrees, char positive, char negative
     return text.empty() ? PvtPaneTexts::kAnglePlaceholder : text;
 }
 
-std::string PvtViewModel::ReplyLine(const std::string& reply) {
-    return reply.substr(0, reply.find_first_of("\r\n"));
-}
-
 void PvtViewModel::ApplyFrame(const CZephPVT1B& pvt) {
     texts_.position.datum = pvt.GetDatumText();
     if (!pvt.IsNavValid()) {
@@ -113,7 +109,7 @@ void PvtViewModel::ClearForInvalidFrame() {
     status.summary = "Nav invalid";
     status.navigationMode = status.correctionAge = status.correctionKind = " ";
     status.constellation.clear();
-    texts_.position = PvtPaneTexts::Position{"", "", "", "", "", "", ""};
+    texts_.position = PvtPaneTexts::Position{};
     texts_.velocity = PvtPaneTexts::Velocity{"", "", "", "", ""};
     texts_.errorEstimate = PvtPaneTexts::ErrorEstimate{"", "", "", "", "", "", "", ""};
     summary_.clear();
@@ -122,7 +118,8 @@ void PvtViewModel::ClearForInvalidFrame() {
 
 bool PvtViewModel::ApplyProcessRate(const std::string& reply) {
     static constexpr size_t kKeywordLength = 13;  // "[PROCESSRATE]"
-    const std::string line = ReplyLine(reply);
+    // A profile listing's line carries a check suffix: no part of the measurement rate.
+    const std::string line = ReplyLineText(reply);
     if (line.size() <= kKeywordLength) return false;
     const std::vector<std::string> tokens =
         SplitFields(line.substr(kKeywordLength), ", ", EmptyFields::kDrop);

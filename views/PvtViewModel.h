@@ -1,7 +1,7 @@
 #pragma once
 // The position view's texts, fed with decoded position frames and the receiver's replies about
 // process rates, antenna offsets, the correction engine's mode and correction age limits.
-// Receiver text is kept as it came, cut at its line end.
+// Receiver text is kept as it came, cut at its line end and its check suffix.
 
 #include <string>
 
@@ -31,8 +31,6 @@ class PvtViewModel {
     // "%c %3d° %02d' %.4f\"" of an angle, hemisphere from its sign; the placeholder when the
     // angle cannot be split into degrees, minutes and seconds.
     static std::string AngleText(double degrees, char positive, char negative);
-    // The reply up to its first CR or LF.
-    static std::string ReplyLine(const std::string& reply);
 
   private:
     void ClearForInvalidFrame();

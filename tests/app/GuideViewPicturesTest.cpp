@@ -79,8 +79,10 @@ void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.picture; }
 const ViewCase kViews[] = {
     {"view-pvt.png", ViewId::kPvt,
      [](TabbedView* v) {
+         // "LAT: " alone until a position came.
          const QString latitude = As<CNewMessageViewPvt1b>(v)->Pane(CNewMessageViewPvt1b::kPvtPane)->RowText(0);
-         return !latitude.isEmpty() && !latitude.contains(QStringLiteral("XX"));
+         return latitude.startsWith(QStringLiteral("LAT: N")) ||
+                latitude.startsWith(QStringLiteral("LAT: S"));
      }},
     {"view-helioray.png", ViewId::kHelioray,
      [](TabbedView* v) { return As<CNewMessageViewHelioray>(v)->StatusPane()->SatelliteIdText() != "n/a"; }},
@@ -93,7 +95,9 @@ const ViewCase kViews[] = {
          return !As<CNewMessageViewMeas1b>(v)->List(MeasurementViewModel::kGps)->GetItemText(0, 1).isEmpty();
      }},
     {"view-receiver-options.png", ViewId::kReceiverOptions,
-     [](TabbedView* v) { return !As<CNewMessageViewReceiverOptions>(v)->Versions().VersionOf("NAV").empty(); },
+     [](TabbedView* v) {
+         return !As<CNewMessageViewReceiverOptions>(v)->Versions().VersionOf("NAV").empty();
+     },
      // The refresh button of "Firmware Info".
      [](TabbedView* v) {
          CDockingPaneWnd* panes = As<CNewMessageViewReceiverOptions>(v)->GetDockingPanes();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/BaudRates.h"
 #include "config/ConnectionHandshake.h"
 #include "config/ReceiverPortSettings.h"
 #include "tests/config/FakeHandshakeHost.h"
@@ -274,6 +275,53 @@ TEST_F(ConnectionHandshakeTest, BluetoothSilentClosesAndReopens) {
     EXPECT_EQ(host.CallsStartingWith("open").back(), "open /dev/ttyUSB0,57600,N,ZEPH,0,0 polled");
     EXPECT_EQ(handshake.BluetoothState(), BTCYCLE_PING);
     EXPECT_TRUE(host.subscribed.count("port:[PIOPING]"));
+}
+
+TEST(ConnectionHandshakeBluetoothRateTest, TheCycleReopensThePortAtTheRateOfTheLink) {
+    // How the port went away: silence after a keep-alive, or a line that hung up.
+    const struct Case {
+        const char* name;
+        std::function<void(HandshakeBench&)> lose;
+        // Seconds from the end of lose() to the re-open.
+        int reopenAfter;
+    } cases[] = {
+        {"silence", [](HandshakeBench& t) { t.Ticks(6); }, 6 + 11},
+        {"hang-up", [](HandshakeBench& t) { EXPECT_FALSE(t.handshake.LinkLost()); }, 11},
+    };
+    // The rate chosen at Connect, or the one the link was moved to since (a profile or a loader
+    // moving the receiver's port through the frame).
+    const struct Rate {
+        int connectIndex;
+        int movedTo;  // 0: not moved
+        const char* reopened;
+    } rates[] = {
+        {7, 0, "open /dev/ttyUSB0,115200,N,ZEPH,0,0 polled"},
+        {3, 0, "open /dev/ttyUSB0,9600,N,ZEPH,0,0 polled"},
+        {7, 19200, "open /dev/ttyUSB0,19200,N,ZEPH,0,0 polled"},
+    };
+    for (const Case& c : cases) {
+        for (const Rate& rate : rates) {
+            HandshakeBench t;
+            t.handshake.SelectLinkKind(LINK_BLUETOOTH);
+            t.handshake.SetBaudIndex(rate.connectIndex);
+            t.handshake.Connect();
+            t.Ticks(6);
+            t.handshake.OnPacket("[PIOPING]", "[PIOPING]BT\r\n");
+            ASSERT_TRUE(t.handshake.IsConnected()) << c.name;
+            if (rate.movedTo != 0) {
+                ASSERT_TRUE(t.handshake.SelectBaudRate(rate.movedTo));
+            }
+            c.lose(t);
+            t.Ticks(c.reopenAfter - 1);
+            ASSERT_EQ(t.handshake.BluetoothState(), BTCYCLE_REOPEN) << c.name;
+            t.Tick();
+            ASSERT_EQ(t.handshake.BluetoothState(), BTCYCLE_PING) << c.name;
+            EXPECT_EQ(t.host.CallsStartingWith("open").back(), rate.reopened) << c.name;
+            EXPECT_EQ(t.receiverPort.baudRate,
+                      rate.movedTo != 0 ? rate.movedTo : g_baudRates[size_t(rate.connectIndex)])
+                << c.name;
+        }
+    }
 }
 
 TEST_F(ConnectionHandshakeTest, BluetoothReopenFailureIsRetriedAtTheNextTick) {

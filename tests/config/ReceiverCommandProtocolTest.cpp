@@ -63,27 +63,12 @@ TEST(ZephReplyLineTest, TextAfterKeywordIsNormalisedAndKeepsTheLineEnd) {
     EXPECT_EQ(ReplyTextAfterKeyword("[PIOPING]1\r\n", "[PING]"), "");
 }
 
-TEST(ZephReplyLineTest, ChecksumAndLineEndAreStripped) {
-    struct Case {
-        const char* line;
-        const char* stripped;
-    } cases[] = {
-        {"[PRDGPSMODE]WAAS,ON*3C\r\n", "[PRDGPSMODE]WAAS,ON"},
-        {"[PRDGPSMODE]WAAS,ON\r\n", "[PRDGPSMODE]WAAS,ON"},
-        {"[PRDGPSMODE]WAAS,ON*\r\n", "[PRDGPSMODE]WAAS,ON"},
-        {"[NAME]a*x\r\n", "[NAME]a*x"},  // not hex digits after the star: text, kept
-        {"", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(StripReplyChecksum(c.line), c.stripped) << c.line;
-}
-
-TEST(ZephReplyLineTest, FieldsOfALineWithChecksumEqualThoseWithout) {
-    const std::string with = "[PRDGPSMODE]WAAS,ON*3C\r\n";
-    const std::string without = "[PRDGPSMODE]WAAS,ON\r\n";
-    for (int field = 0; field < 3; ++field) {
-        EXPECT_EQ(GetReplyField(with, field, true), GetReplyField(without, field, true));
-    }
-    EXPECT_EQ(GetReplyField(StripReplyChecksum(with), 1, true), "ON");
+TEST(ZephReplyLineTest, TextAfterKeywordHasNoCheckSuffixAndKeepsTheLineEnd) {
+    EXPECT_EQ(ReplyTextAfterKeyword("[PING]ETH2*3C\r\n", "[PING]"), "ETH2\r\n");
+    EXPECT_EQ(ReplyTextAfterKeyword("[QJVQUICKSTART]2,45.1*9518\r\n", "[QJVQUICKSTART]"), "2,45.1\r\n");
+    EXPECT_EQ(ReplyTextAfterKeyword("[PING]*3C\r\n", "[PING]"), "\r\n");
+    EXPECT_EQ(ReplyTextAfterKeyword("[NAME]A*3C,B\r\n", "[NAME]"), "A\r\n");
+    EXPECT_EQ(ReplyTextAfterKeyword("[NAME]A,B", "[NAME]"), "A,B");
 }
 
 TEST(CommandAckTest, NameMustMatchExactlyAndTextAfterNormalisation) {

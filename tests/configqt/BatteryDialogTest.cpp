@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRect>
 
 #include "config/qt/CConfigureBrasketBattery.h"
 #include "platform/qt/DialogControl.h"
 #include "shell/CStatusPaneBar.h"
 #include "tests/configqt/ReceiverDialogFixture.h"
+#include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/TextContrast.h"
 
 namespace {
 
@@ -82,6 +85,34 @@ TEST_F(BatteryDialogTest, RequestFillsTheFieldsAndTheBatteryPanes) {
               QStringLiteral("Power Source : Using Battery 2"));
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Starting to Run Down"));
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2 : Good"));
+}
+
+TEST_F(BatteryDialogTest, EachBatteryStateIsReadableInTheStatusBar) {
+    const struct {
+        const char* word;  // battery 2's state word in the receiver's reply
+        const char* pane;
+    } cases[] = {{"NONE", "Battery 2 Not Installed"},
+                 {"LOW", "Battery 2: Starting to Run Down"},
+                 {"SWITCHED", "Battery 2: Time To Replace"},
+                 {"GOOD", "Battery 2 : Good"}};
+    Connect();
+    frame->resize(1100, 830);
+    frame->show();
+    dialog->show();
+    for (const auto& c : cases) {
+        const std::string reply = std::string("[BATSTAT]BAT1,0,12.0,7.9,30,GOOD,7.6,20,") + c.word + "\r\n";
+        receiver.Protocol().AddTextOutput("BATSTAT", [reply] { return reply; });
+        FindControl<QPushButton>(*dialog, Dlg::kRequestStatus)->click();
+        ASSERT_TRUE(DrainUntil([&] {
+            return Pane(CMainFrame::kPaneBattery2) == QString::fromLatin1(c.pane);
+        })) << c.word;
+        PumpEvents();
+        const QWidget* pane = frame->GetStatusBar()->PaneLabel(CMainFrame::kPaneBattery2);
+        const QRect onFrame(pane->mapTo(frame.get(), QPoint(0, 0)), pane->size());
+        EXPECT_GE(TextContrast(frame->grab(onFrame).toImage()), 4.5) << c.pane;
+        SavePicture(*frame->GetStatusBar(),
+                    QStringLiteral("status-bar-battery-%1.png").arg(QLatin1String(c.word)));
+    }
 }
 
 TEST_F(BatteryDialogTest, AFailedSendIsReportedAndChangesNothing) {

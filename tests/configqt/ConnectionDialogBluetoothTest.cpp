@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/ConnectionStateAdapter.h"
 #include "tests/configqt/ConnectionDialogFixture.h"
 #include "tests/sim/SimBluetoothPort.h"
 #include "tests/supportqt/WidgetPicture.h"
@@ -28,9 +29,14 @@ class ConnectionDialogBluetoothTest : public ConnectionDialogFixture {
     QString ConnectedPane() const {
         return QStringLiteral("Connected Port: %1 ").arg(QString::fromStdString(NodePath()));
     }
-    void ConnectOverBluetooth() {
+    QString ConnectedTitle() const {
+        return QStringLiteral("Tessaview: %1").arg(QString::fromStdString(NodePath()));
+    }
+    // baudText: the baud list's entry to connect at; the list's own choice when empty.
+    void ConnectOverBluetooth(const QString& baudText = QString()) {
         Control<QRadioButton>(Dlg::kRadioBluetooth)->click();
         Control<QComboBox>(Dlg::kPortList)->setEditText(QString::fromStdString(NodePath()));
+        if (!baudText.isEmpty()) Control<QComboBox>(Dlg::kBaudList)->setCurrentText(baudText);
         Control<QPushButton>(Dlg::kConnect)->click();
         ASSERT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_PING);
     }
@@ -106,6 +112,53 @@ TEST_F(ConnectionDialogBluetoothTest, ALineThatDropsDuringTheCycleIsOpenedAgainW
     EXPECT_FALSE(dialog->IsConnected());
     EXPECT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_IDLE);
     EXPECT_FALSE(configurator.IsSerialInputOpen(kReceiverChannel));
+}
+
+TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAndStaysNamedMeanwhile) {
+    // A receiver that hears only 115200, as a radio bridge with a set serial rate does.
+    SimBluetoothPort port(NodePath(), 115200);
+    ConnectionStateAdapter events(state);
+    ASSERT_TRUE(configurator.RegisterEventWindow(events.GetWindowHandle()));
+    ASSERT_NO_FATAL_FAILURE(ConnectOverBluetooth(QStringLiteral("115200")));
+    ASSERT_NO_FATAL_FAILURE(KeepAlivePeriod());
+    ASSERT_TRUE(dialog->IsConnected());
+    EXPECT_EQ(frame->windowTitle(), ConnectedTitle());
+
+    // The line hangs up for 5 s.
+    ASSERT_TRUE(port.GoOutOfRange());
+    ASSERT_TRUE(DrainUntil([&] { return dialog->Handshake().BluetoothState() == BTCYCLE_REOPEN; }));
+    ASSERT_TRUE(DrainUntil([&] { return !state.IsPortActive(); }));
+    for (int second = 0; second < 5; ++second) Tick();
+    port.ComeBack();
+    // The link counts as connected while the cycle opens the port again: the status bar and the
+    // title both keep naming the port.
+    for (int second = 5; second < kReopenAfter; ++second) {
+        router.Router().Drain();
+        EXPECT_EQ(PaneText().toStdString(), ConnectedPane().toStdString()) << "second " << second;
+        EXPECT_EQ(frame->windowTitle().toStdString(), ConnectedTitle().toStdString()) << "second " << second;
+        Tick();
+    }
+    ASSERT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_PING);
+    ASSERT_TRUE(configurator.IsConnectedPort(NodePath()));
+    termios line{};
+    ASSERT_TRUE(port.Receiver().GetLineSettings(&line));
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B115200));
+    EXPECT_EQ(receiverPort.baudRate, 115200);
+    EXPECT_EQ(Control<QComboBox>(Dlg::kBaudList)->currentText(), QStringLiteral("115200"));
+
+    // The receiver hears the keep-alives again, so the cycle keeps the port open.
+    for (int period = 0; period < 3; ++period) ASSERT_NO_FATAL_FAILURE(KeepAlivePeriod());
+    EXPECT_EQ(port.Receiver().Protocol().Lines(), std::vector<std::string>(3, "[PIOPING]\r\n"));
+    EXPECT_TRUE(configurator.IsConnectedPort(NodePath()));
+    EXPECT_TRUE(state.IsPortActive());
+    EXPECT_EQ(PaneText(), ConnectedPane());
+    EXPECT_EQ(frame->windowTitle(), ConnectedTitle());
+
+    Control<QPushButton>(Dlg::kDisconnect)->click();
+    router.Router().Drain();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
+    EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
+    configurator.UnregisterEventWindow(events.GetWindowHandle());
 }
 
 }  // namespace

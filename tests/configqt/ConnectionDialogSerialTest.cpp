@@ -96,6 +96,7 @@ TEST_F(ConnectionDialogSerialTest, AHangUpIsShownAsALostConnection) {
     ASSERT_TRUE(DrainUntil([&] { return !dialog->IsConnected(); }));
     EXPECT_FALSE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
     EXPECT_TRUE(dialog->isVisible()) << "the dialog comes forward to show the loss";
     EXPECT_TRUE(Enabled(Dlg::kConnect));
     EXPECT_FALSE(Enabled(Dlg::kDisconnect));

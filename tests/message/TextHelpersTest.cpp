@@ -91,6 +91,34 @@ struct DmsCase {
     double sec;
 };
 
+TEST(ReplyLineTextTest, TheTextBeforeTheLineEndOrTheCheckSuffix) {
+    struct Case {
+        const char* reply;
+        const char* text;
+    } cases[] = {
+        {"[PROCESSRATE]10,10*9518\r\n", "[PROCESSRATE]10,10"},
+        {"[PRDGPSMODE]WAAS,ON*3C\r\n", "[PRDGPSMODE]WAAS,ON"},
+        {"[PRDGPSMODE]WAAS,ON*3c", "[PRDGPSMODE]WAAS,ON"},
+        {"[PRDGPSMODE]WAAS,ON\r\n", "[PRDGPSMODE]WAAS,ON"},
+        {"[PRDGPSMODE]WAAS,ON*\r\n", "[PRDGPSMODE]WAAS,ON"},
+        // A star ends the text, as it ends GetReplyField's fields.
+        {"[NAME]a*x\r\n", "[NAME]a"},
+        {"[NAME]a*3C,b\r\n", "[NAME]a"},
+        {"[PROCESSRATE]5,10\r\n[PROCESSRATE]1,1*0000\r\n", "[PROCESSRATE]5,10"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReplyLineText(c.reply), c.text) << c.reply;
+}
+
+TEST(ReplyLineTextTest, FieldsOfALineWithACheckSuffixEqualThoseWithout) {
+    const std::string with = "[PRDGPSMODE]WAAS,ON*3C\r\n";
+    const std::string without = "[PRDGPSMODE]WAAS,ON\r\n";
+    for (int field = 0; field < 3; ++field) {
+        EXPECT_EQ(GetReplyField(with, field, true), GetReplyField(without, field, true));
+        EXPECT_EQ(GetReplyField(ReplyLineText(with), field, true), GetReplyField(without, field, true));
+    }
+}
+
 TEST(DegreesToDMSTest, SplitsAngles) {
     const DmsCase cases[] = {
         {0.0, 0, 0, 0.0},

@@ -58,7 +58,6 @@ struct EventCase {
     int channel;  // -2: the event comes without its payload
     bool active;
     AppState::LinkKind link;
-    bool portNameKept;
     bool logging;
     int playback;
 };
@@ -94,7 +93,8 @@ TEST_P(ConnectionStateAdapterTest, EventMovesTheState) {
 
     EXPECT_EQ(state.IsPortActive(), c.active);
     EXPECT_EQ(state.GetLinkKind(), c.link);
-    EXPECT_EQ(state.GetPortName(), c.portNameKept ? "/dev/ttyUSB0" : "");
+    // The name is the connection dialog's: no event of the I/O layer takes it away.
+    EXPECT_EQ(state.GetPortName(), "/dev/ttyUSB0");
     EXPECT_EQ(state.IsLogging(), c.logging);
     EXPECT_EQ(state.GetPlaybackState(), c.playback);
 }
@@ -105,46 +105,44 @@ constexpr int kStopped = AppState::kPlaybackStopped;
 
 INSTANTIATE_TEST_SUITE_P(
     Events, ConnectionStateAdapterTest,
-    ::testing::Values(EventCase{"SerialOpenedOnTheReceiverChannel", false, Link::None, FLEXIO_SERIAL_OPENED,
-                                3, true, Link::Serial, true, true, kPaused},
-                      EventCase{"SerialOpenedWithoutPayload", false, Link::None, FLEXIO_SERIAL_OPENED,
-                                kNoPayload, true, Link::Serial, true, true, kPaused},
-                      EventCase{"SerialOpenedOnAnotherChannel", false, Link::None, FLEXIO_SERIAL_OPENED, 1,
-                                false, Link::None, true, true, kPaused},
-                      EventCase{"SerialClosed", true, Link::Serial, FLEXIO_SERIAL_CLOSED, 3, false,
-                                Link::None, false, true, kPaused},
-                      EventCase{"SerialFailed", true, Link::Serial, FLEXIO_SERIAL_FAILED, 3, false,
-                                Link::None, false, true, kPaused},
-                      EventCase{"SerialClosedOnAnotherChannel", true, Link::Serial, FLEXIO_SERIAL_CLOSED, 0,
-                                true, Link::Serial, true, true, kPaused},
-                      EventCase{"SerialClosedWhileTheLinkIsNetwork", true, Link::Ethernet,
-                                FLEXIO_SERIAL_CLOSED, 3, true, Link::Ethernet, true, true, kPaused},
-                      EventCase{"EthernetOpened", false, Link::None, FLEXIO_ETHERNET_OPENED, -1, true,
-                                Link::Ethernet, true, true, kPaused},
-                      EventCase{"EthernetClosed", true, Link::Ethernet, FLEXIO_ETHERNET_CLOSED, -1, false,
-                                Link::None, false, true, kPaused},
-                      EventCase{"EthernetFailed", true, Link::Ethernet, FLEXIO_ETHERNET_FAILED, -1, false,
-                                Link::None, false, true, kPaused},
-                      EventCase{"EthernetClosedWhileTheLinkIsSerial", true, Link::Serial,
-                                FLEXIO_ETHERNET_CLOSED, -1, true, Link::Serial, true, true, kPaused},
-                      EventCase{"LogOpenedChangesNothing", true, Link::Serial, FLEXIO_LOG_OPENED, 3, true,
-                                Link::Serial, true, true, kPaused},
-                      EventCase{"LogClosed", true, Link::Serial, FLEXIO_LOG_CLOSED, 3, true, Link::Serial,
-                                true, false, kPaused},
-                      EventCase{"LogFailed", true, Link::Serial, FLEXIO_LOG_FAILED, 3, true, Link::Serial,
-                                true, false, kPaused},
-                      EventCase{"LogFailedOnAnotherChannel", true, Link::Serial, FLEXIO_LOG_FAILED, 2, true,
-                                Link::Serial, true, true, kPaused},
-                      EventCase{"PlaybackOpened", false, Link::None, FLEXIO_PLAYBACK_OPENED, -1, false,
-                                Link::None, true, true, kPlaying},
-                      EventCase{"PlaybackClosed", false, Link::None, FLEXIO_PLAYBACK_CLOSED, -1, false,
-                                Link::None, true, true, kStopped},
-                      EventCase{"PlaybackEnded", false, Link::None, FLEXIO_PLAYBACK_ENDED, -1, false,
-                                Link::None, true, true, kStopped},
-                      EventCase{"PlaybackFailed", false, Link::None, FLEXIO_PLAYBACK_FAILED, -1, false,
-                                Link::None, true, true, kStopped},
-                      EventCase{"UnknownEvent", true, Link::Serial, 99, 3, true, Link::Serial, true, true,
-                                kPaused}),
+    ::testing::Values(
+        EventCase{"SerialOpenedOnTheReceiverChannel", false, Link::None, FLEXIO_SERIAL_OPENED, 3, true,
+                  Link::Serial, true, kPaused},
+        EventCase{"SerialOpenedWithoutPayload", false, Link::None, FLEXIO_SERIAL_OPENED, kNoPayload, true,
+                  Link::Serial, true, kPaused},
+        EventCase{"SerialOpenedOnAnotherChannel", false, Link::None, FLEXIO_SERIAL_OPENED, 1, false,
+                  Link::None, true, kPaused},
+        EventCase{"SerialClosed", true, Link::Serial, FLEXIO_SERIAL_CLOSED, 3, false, Link::None, true,
+                  kPaused},
+        EventCase{"SerialFailed", true, Link::Serial, FLEXIO_SERIAL_FAILED, 3, false, Link::None, true,
+                  kPaused},
+        EventCase{"SerialClosedOnAnotherChannel", true, Link::Serial, FLEXIO_SERIAL_CLOSED, 0, true,
+                  Link::Serial, true, kPaused},
+        EventCase{"SerialClosedWhileTheLinkIsNetwork", true, Link::Ethernet, FLEXIO_SERIAL_CLOSED, 3, true,
+                  Link::Ethernet, true, kPaused},
+        EventCase{"EthernetOpened", false, Link::None, FLEXIO_ETHERNET_OPENED, -1, true, Link::Ethernet, true,
+                  kPaused},
+        EventCase{"EthernetClosed", true, Link::Ethernet, FLEXIO_ETHERNET_CLOSED, -1, false, Link::None, true,
+                  kPaused},
+        EventCase{"EthernetFailed", true, Link::Ethernet, FLEXIO_ETHERNET_FAILED, -1, false, Link::None, true,
+                  kPaused},
+        EventCase{"EthernetClosedWhileTheLinkIsSerial", true, Link::Serial, FLEXIO_ETHERNET_CLOSED, -1, true,
+                  Link::Serial, true, kPaused},
+        EventCase{"LogOpenedChangesNothing", true, Link::Serial, FLEXIO_LOG_OPENED, 3, true, Link::Serial,
+                  true, kPaused},
+        EventCase{"LogClosed", true, Link::Serial, FLEXIO_LOG_CLOSED, 3, true, Link::Serial, false, kPaused},
+        EventCase{"LogFailed", true, Link::Serial, FLEXIO_LOG_FAILED, 3, true, Link::Serial, false, kPaused},
+        EventCase{"LogFailedOnAnotherChannel", true, Link::Serial, FLEXIO_LOG_FAILED, 2, true, Link::Serial,
+                  true, kPaused},
+        EventCase{"PlaybackOpened", false, Link::None, FLEXIO_PLAYBACK_OPENED, -1, false, Link::None, true,
+                  kPlaying},
+        EventCase{"PlaybackClosed", false, Link::None, FLEXIO_PLAYBACK_CLOSED, -1, false, Link::None, true,
+                  kStopped},
+        EventCase{"PlaybackEnded", false, Link::None, FLEXIO_PLAYBACK_ENDED, -1, false, Link::None, true,
+                  kStopped},
+        EventCase{"PlaybackFailed", false, Link::None, FLEXIO_PLAYBACK_FAILED, -1, false, Link::None, true,
+                  kStopped},
+        EventCase{"UnknownEvent", true, Link::Serial, 99, 3, true, Link::Serial, true, kPaused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnectionStateAdapterOtherMessagesTest, OnlyConnectionEventsCount) {

@@ -49,9 +49,12 @@ TEST_F(CMainFrameStateTest, ThePortIsActiveWhenTheIoLayerSaysSoNotWhenADialogNam
     events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr);
     EXPECT_TRUE(frame->IsPortActive());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview: /dev/ttyUSB0"));
-    // An unplugged adapter ends the link: the title drops the port at once.
+    // An unplugged adapter ends the link at once; the name in the title is the connection
+    // dialog's, which takes it back when it shows the loss.
     events.OnConnectionEvent(FLEXIO_SERIAL_FAILED, nullptr);
     EXPECT_FALSE(frame->IsPortActive());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview: /dev/ttyUSB0"));
+    frame->SetConnectedPort(QString());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
 }
 

@@ -106,7 +106,7 @@ struct BatteryCase {
 
 TEST_F(CMainFrameTest, BatteryPanesFollowTheTableWithTheirOwnTexts) {
     const BatteryCase cases[] = {
-        {1, "Battery 1 Not Installed", "Battery 2 Not Installed", QColor(255, 255, 255), QColor()},
+        {1, "Battery 1 Not Installed", "Battery 2 Not Installed", QColor(), QColor()},
         {-1, "Battery 1 : Time To Replace", "Battery 2: Time To Replace", QColor(255, 255, 255),
          QColor(128, 0, 0)},
         {2, "Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down", QColor(0, 0, 0),

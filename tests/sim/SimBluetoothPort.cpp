@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
-SimBluetoothPort::SimBluetoothPort(std::string nodePath, const Clock& clock)
-    : nodePath_(std::move(nodePath)), clock_(clock) {
+SimBluetoothPort::SimBluetoothPort(std::string nodePath, int baud, const Clock& clock)
+    : nodePath_(std::move(nodePath)), baud_(baud), clock_(clock) {
     ComeBack();
 }
 
@@ -23,7 +23,7 @@ bool SimBluetoothPort::GoOutOfRange(int timeoutMs) {
 
 void SimBluetoothPort::ComeBack() {
     if (inRange_) return;
-    receiver_ = std::make_unique<PtyReceiver>(kIdentity, PtyReceiver::kAnySpeed, clock_);
+    receiver_ = std::make_unique<PtyReceiver>(kIdentity, baud_, clock_);
     std::error_code error;
     std::filesystem::create_symlink(receiver_->SlavePath(), nodePath_, error);
     if (error) throw std::runtime_error("Bluetooth node " + nodePath_ + ": " + error.message());

@@ -11,8 +11,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Profiles {
+    // Each line carries a check suffix; the process rates are those "[PROCESSRATE]" answers.
     Lines current = {"[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n", "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n",
-                     "[PORT]1,115200,N*0F1E\r\n"};
+                     "[PROCESSRATE]5,10*9518\r\n", "[PORT]1,115200,N*0F1E\r\n"};
     std::map<std::string, Lines> stored = {{"BASE", {"[OUTPUT]MEAS1B,ONTIME,1*0102\r\n"}},
                                            {"ROVER", {"[OUTPUT]PVT1B,ONTIME,.2*0304\r\n"}}};
     std::string inUse = "BASE";

@@ -194,14 +194,18 @@ TEST_F(CMessageViewDashBoardTest, RefreshAsksForEverythingAndReadsBatteriesAndRt
     EXPECT_EQ(state.GetBatteryState(2), -1);
 }
 
-TEST_F(CMessageViewDashBoardTest, AnRtkModeFieldThatContainsBaseNamesABase) {
-    // The mode is the field without its first four characters.
-    receiver.Protocol().SetSetting("RTKMODE", "DUALBASE");
-    ClickRefresh(Dashboard::kPvtPane);
-    DeliverOnceSent("DUALBASE");
-    EXPECT_TRUE(dashboard->IsRtkModeKnown());
-    EXPECT_FALSE(frame->GetInfoPanel()->Model().IsRover());
-    EXPECT_EQ(InfoValue(InfoPanelModel::kRoverBase, ""), "BASE");
+TEST_F(CMessageViewDashBoardTest, AnRtkModeFieldThatContainsBaseNamesABaseWithAReadableMode) {
+    // "BASE" not at the start of the field: the mode is the rest of the field.
+    const std::pair<const char*, const char*> replies[] = {{"RTKBASEFIXED", "RTKFIXED"},
+                                                           {"FIXEDBASE", "FIXED"}};
+    for (const auto& [reply, shown] : replies) {
+        receiver.Protocol().SetSetting("RTKMODE", reply);
+        ClickRefresh(Dashboard::kPvtPane);
+        DeliverOnceSent(reply);
+        EXPECT_TRUE(dashboard->IsRtkModeKnown()) << reply;
+        EXPECT_FALSE(frame->GetInfoPanel()->Model().IsRover()) << reply;
+        EXPECT_EQ(InfoValue(InfoPanelModel::kRoverBase, ""), shown) << reply;
+    }
 }
 
 TEST_F(CMessageViewDashBoardTest, PaneMenusAndClearingTheAlerts) {

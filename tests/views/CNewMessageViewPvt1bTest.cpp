@@ -65,11 +65,13 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
     std::vector<QString> ageLimits;
 };
 
-TEST_F(CNewMessageViewPvt1bTest, PanesStartWithTheirPlaceholders) {
-    EXPECT_EQ(Row(View::kPvtPane, 0), QString::fromUtf8("LAT: XX\xC2\xB0XX'XX.XXXX\""));
-    EXPECT_EQ(Row(View::kPvtPane, 2), QStringLiteral("HT: XX.XX m"));
-    EXPECT_EQ(Row(View::kPvtPane, 4), QStringLiteral("DATUM WGSX"));
-    EXPECT_EQ(Row(View::kPvtPane, 6), QStringLiteral("Nav Rate: 1 Hz"));
+TEST_F(CNewMessageViewPvt1bTest, PanesStartWithTheirPlaceholdersAndThePvtPaneWithNoValues) {
+    // Nothing has come yet: the "PVT" pane shows its labels alone, no placeholder and no unit.
+    const char* const labelsAlone[] = {
+        "LAT: ", "LON: ", "HT: ", "ALT: ", "DATUM ", " ", "Nav Rate: ", "Meas Rate: "};
+    ASSERT_EQ(pvtView->Pane(View::kPvtPane)->RowCount(), 8);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(Row(View::kPvtPane, row), QString::fromLatin1(labelsAlone[row]));
     EXPECT_EQ(Row(View::kNavigationStatusPane, 3), QStringLiteral("Helioray Engine Mode: Not Defined"));
     EXPECT_EQ(Row(View::kVelocityPane, 4), QStringLiteral("Ground Track: n/ao"));
     for (int id : {View::kPvtPane, View::kVelocityPane, View::kErrorEstimatePane, View::kSolutionPlotPane,
@@ -83,7 +85,7 @@ TEST_F(CNewMessageViewPvt1bTest, PanesStartWithTheirPlaceholders) {
               QStringLiteral("Solution Plot"));
 }
 
-TEST_F(CNewMessageViewPvt1bTest, EachPaneIsItsNamedClassAndThePvtPaneKeepsItsTrackSize) {
+TEST_F(CNewMessageViewPvt1bTest, EachPaneIsItsNamedClassAndTheDockedPvtPaneKeepsItsTrackSize) {
     EXPECT_NE(dynamic_cast<CPVTPanePVT*>(pvtView->Pane(View::kPvtPane)), nullptr);
     EXPECT_NE(dynamic_cast<CPVTPaneVelocity*>(pvtView->Pane(View::kVelocityPane)), nullptr);
     EXPECT_NE(dynamic_cast<CPVTPaneErrorEstimate*>(pvtView->Pane(View::kErrorEstimatePane)), nullptr);
@@ -91,13 +93,16 @@ TEST_F(CNewMessageViewPvt1bTest, EachPaneIsItsNamedClassAndThePvtPaneKeepsItsTra
     EXPECT_NE(dynamic_cast<CPVTPaneAntenna*>(pvtView->Pane(View::kAntennaPane)), nullptr);
     EXPECT_NE(dynamic_cast<CPVTPaneSolidEarth*>(pvtView->Pane(View::kSolidEarthPane)), nullptr);
 
-    // Minimum and maximum are both 210 x 120, and the view on screen gives it just that.
+    // 210 x 120 is the docked pane's least size; its content fills it.
     pvtView->show();
     PumpEvents();
     const QWidget* pvtPane = pvtView->Pane(View::kPvtPane);
-    EXPECT_EQ(pvtPane->minimumSize(), QSize(210, 120));
-    EXPECT_EQ(pvtPane->maximumSize(), QSize(210, 120));
-    EXPECT_EQ(pvtPane->size(), QSize(210, 120));
+    const QDockWidget* docked = pvtView->GetDockingPanes()->FindPane(View::kPvtPane);
+    EXPECT_GE(docked->minimumWidth(), 210);
+    EXPECT_GE(docked->minimumHeight(), 120);
+    EXPECT_GE(docked->width(), 210);
+    EXPECT_EQ(pvtPane->width(), docked->width());
+    EXPECT_GE(pvtPane->height(), pvtPane->minimumSizeHint().height());
     // Its last row still fits.
     const QRect lastRow = pvtPane->childrenRect();
     EXPECT_LE(lastRow.bottom(), pvtPane->height()) << lastRow.bottom();
@@ -160,6 +165,15 @@ TEST_F(CNewMessageViewPvt1bTest, ReceiverTextIsShownPlainAndCutAtItsLineEnd) {
     EXPECT_EQ(Row(View::kPvtPane, 7), QStringLiteral("Meas Rate: &amp; Hz"));
     SendAndDeliver("[PROCESSRATE]5\r\n");
     EXPECT_EQ(Row(View::kPvtPane, 6), QStringLiteral("Nav Rate: <b> Hz"));
+}
+
+TEST_F(CNewMessageViewPvt1bTest, AProfileListingGivesItsRatesWithoutTheirCheckSuffix) {
+    // What logging with "Include user profile" or "[PROFILE]OUTPUT" in the Input Terminal brings:
+    // the profile's lines, "[PROCESSRATE]5,10*9518" among them.
+    SendAndDeliver(receiver.Protocol().Receive("[PROFILE]OUTPUT\r\n"));
+    ASSERT_TRUE(ProbeSaw("[PROFILE_END]"));
+    EXPECT_EQ(Row(View::kPvtPane, 6), QStringLiteral("Nav Rate: 5 Hz"));
+    EXPECT_EQ(Row(View::kPvtPane, 7), QStringLiteral("Meas Rate: 10 Hz"));
 }
 
 TEST_F(CNewMessageViewPvt1bTest, UndecodableFrameChangesNoTextButStillReportsTheCorrectionKind) {

@@ -46,9 +46,11 @@ TEST(DashboardReplies, RtkModeNamesABaseWhereverItsFieldHoldsBase) {
         {"[RTKMODE]BASEFIXED\r\n", true, true, "FIXED"},
         {"[RTKMODE] BASE MOVING ,X\r\n", true, true, "MOVING"},
         {"[RTKMODE]BASE\r\n", true, true, ""},
-        // A field that holds "BASE" anywhere names a base; its first four characters go.
-        {"[RTKMODE]DUALBASE,1\r\n", true, true, "BASE"},
-        {"[RTKMODE]RTKBASEFIXED\r\n", true, true, "ASEFIXED"},
+        // A field that holds "BASE" anywhere names a base; the word goes, the mode stays readable.
+        {"[RTKMODE]DUALBASE,1\r\n", true, true, "DUAL"},
+        {"[RTKMODE]RTKBASEFIXED\r\n", true, true, "RTKFIXED"},
+        {"[RTKMODE]FIXEDBASE\r\n", true, true, "FIXED"},
+        {"[RTKMODE] fixed BASE\r\n", true, true, "fixed"},
         {"[RTKMODE]BAS\r\n", false, false, "BAS"},
         {"[RTKMODE]ROVERX,FLOAT\r\n", false, false, "ROVERX"},
         {"[RTKMODE]\r\n", false, false, ""},

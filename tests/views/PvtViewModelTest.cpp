@@ -122,8 +122,8 @@ TEST(PvtViewModelTest, InvalidFrameClearsTheValuesButKeepsTheRatesSuffixesAndKin
     EXPECT_EQ(t.velocity.groundTrack, "");
     EXPECT_EQ(t.errorEstimate.pdop, "");
     EXPECT_EQ(model.GetCorrectionKind(), PvtCorrectionKind::kRtk);
-    // The suffix stays with an empty value.
-    EXPECT_EQ(PvtPaneRows::Position(t.position)[2].suffix, " m");
+    // The suffix stays with an empty value, but for the "PVT" pane, which shows nothing then.
+    EXPECT_EQ(PvtPaneRows::Position(t.position)[2].suffix, "");
     EXPECT_EQ(PvtPaneRows::Velocity(t.velocity)[0].suffix, " m/s");
 }
 
@@ -162,12 +162,14 @@ TEST(PvtViewModelTest, ProcessRateNeedsTwoValuesAndKeepsTextAsItCame) {
     };
     const Case cases[] = {
         {"[PROCESSRATE]5,10\r\n", true, "5", "10"},
-        {"[PROCESSRATE]5\r\n", false, "1", "1"},
-        {"[PROCESSRATE]\r\n", false, "1", "1"},
+        {"[PROCESSRATE]5\r\n", false, "", ""},
+        {"[PROCESSRATE]\r\n", false, "", ""},
+        {"[PROCESSRATE]10,10*9518\r\n", true, "10", "10"},
+        {"[PROCESSRATE]10*9518\r\n", false, "", ""},
         {"[PROCESSRATE]<b>,&\r\n", true, "<b>", "&"},
         {"[PROCESSRATE] 20 , 20 \r\n", true, "20", "20"},
         // Only the first line counts.
-        {"[PROCESSRATE]5\r\n10\r\n", false, "1", "1"},
+        {"[PROCESSRATE]5\r\n10\r\n", false, "", ""},
     };
     for (const Case& c : cases) {
         PvtViewModel model;

@@ -50,6 +50,23 @@ TEST(SimBluetoothPortTest, OutOfRangeTheLineHangsUpAndTheNodeGoesAndComingBackRe
     EXPECT_EQ(fs::read_symlink(port.NodePath()).string(), port.Receiver().SlavePath());
 }
 
+TEST(SimBluetoothPortTest, MadeWithARateItHearsOnlyThatRateAlsoAfterComingBack) {
+    TempDirectory folder;
+    SimBluetoothPort port(folder.PathOf("rfcomm0"), 115200);
+    for (int visit = 0; visit < 2; ++visit) {
+        PtyProgramSide program(port.NodePath(), B57600);
+        // At another rate the keep-alive reaches it as noise and no command is heard.
+        program.Write("[PIOPING]\r\n");
+        ASSERT_TRUE(port.Receiver().WaitForNoise(std::string("[PIOPING]\r\n").size(), kBluetoothTimeoutMs));
+        EXPECT_TRUE(port.Receiver().Protocol().Lines().empty()) << "visit " << visit;
+        program.SetSpeed(B115200);
+        EXPECT_EQ(KeepAliveReply(program), "[PIOPING]BT\r\n") << "visit " << visit;
+        EXPECT_EQ(port.Receiver().Protocol().Lines(), std::vector<std::string>{"[PIOPING]\r\n"});
+        ASSERT_TRUE(port.GoOutOfRange());
+        port.ComeBack();
+    }
+}
+
 TEST(SimBluetoothPortTest, TheNodeGoesWithThePort) {
     TempDirectory folder;
     const std::string node = folder.PathOf("rfcomm0");
