@@ -720,7 +720,8 @@ TEST_F(UnifileDownloadEngineTest, TheLinksCloseAndReopenAreInTheEntryExitTrace) 
     };
     const Case cases[] = {
         {7, {"[nt] Disconnect from the USB Com Port"}},
-        {10, {"[nt] Disconnect from the Ethernet Port", "[nt] Connect to the Ethernet Port() 127.0.0.1,5017,1"}},
+        {10,
+         {"[nt] Disconnect from the Ethernet Port", "[nt] Connect to the Ethernet Port() 127.0.0.1,5017,1"}},
     };
     settings_.entryExit = true;
     host_.ethernetSettings = "127.0.0.1,5017,1";
@@ -734,7 +735,8 @@ TEST_F(UnifileDownloadEngineTest, TheLinksCloseAndReopenAreInTheEntryExitTrace) 
         ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
         std::vector<std::string> traced;
         for (const std::string& line : output_.lines)
-            if (line.find("[nt] Disconnect") != std::string::npos || line.find("[nt] Connect") != std::string::npos)
+            if (line.find("[nt] Disconnect") != std::string::npos ||
+                line.find("[nt] Connect") != std::string::npos)
                 traced.push_back(line.substr(line.find("[nt] "), line.find('\r') - line.find("[nt] ")));
         EXPECT_EQ(traced, c.lines);
     }
@@ -785,9 +787,10 @@ TEST(UnifileBlockNotBuiltTest, SaysWhyABlockCannotBeBuilt) {
         const char* text;
     };
     const std::vector<uint8_t> data(4096, 0x5A);
-    for (const Case& c : {Case{2049, true, "Data Transfer Count Too Large at : 2049 bytes, skipping transmit..."},
-                          Case{4096, false, "Data Transfer Count Too Large at : 4096 bytes, skipping transmit..."},
-                          Case{5, false, "SendBOOTLOADB detected a NULL data pointer, skipping transmit..."}}) {
+    for (const Case& c :
+         {Case{2049, true, "Data Transfer Count Too Large at : 2049 bytes, skipping transmit..."},
+          Case{4096, false, "Data Transfer Count Too Large at : 4096 bytes, skipping transmit..."},
+          Case{5, false, "SendBOOTLOADB detected a NULL data pointer, skipping transmit..."}}) {
         SCOPED_TRACE(c.count);
         BootLoadBlock block;
         block.function = ZB_LoadCmd;
