@@ -152,7 +152,11 @@ int Stream(const Run& run, int seconds) {
     std::atomic<bool> stop{false};
     const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    std::thread feeder([&] { Feed(feedFd, run.bytesPerSecond, stop, &sent); });
+    std::atomic<bool> feederDone{false};
+    std::thread feeder([&] {
+        Feed(feedFd, run.bytesPerSecond, stop, &sent);
+        feederDone = true;
+    });
     uint64_t peakRssKb = 0;
     // One window: what a drain takes is what the window had pending.
     size_t mostTaken = 0;
@@ -161,6 +165,10 @@ int Stream(const Run& run, int seconds) {
         peakRssKb = std::max(peakRssKb, StatusKb("VmRSS:"));
     }
     stop = true;
+    // The feeder may be in a write that only ends once the window is drained and the worker reads on.
+    while (!feederDone) {
+        if (router.WaitForMessages(50)) mostTaken = std::max(mostTaken, router.Drain());
+    }
     feeder.join();
     const double fed = std::chrono::duration<double>(Clock::now() - start).count();
     // Let the pipeline empty: the window has everything once nothing new came for a second.
