@@ -171,15 +171,14 @@ void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
     // after a fixed amount would leave the rest to overflow the port's buffer.
     uint64_t total = 0;
     int readError = 0;
+    // The packets of one round wake the I/O worker once.
+    FlexIOPacketQueue::SignalBatch oneWake;
     while (total < uint64_t(kReadRoundLimit)) {
         const ssize_t n = read(*pollFd, readBuffer_, sizeof readBuffer_);
         if (n > 0) {
             total += uint64_t(n);
             // Counted before delivery, so whoever sees the bytes also sees the round's size.
             if (total > mostBytesInOneRound_) mostBytesInOneRound_ = total;
-            // The packets of one read wake the I/O worker once; held over the whole round, the
-            // wake-up would leave the worker idle while the round reads on.
-            FlexIOPacketQueue::SignalBatch oneWake;
             // Bytes that came before a hang-up are delivered first.
             FrameAndDeliver(readBuffer_, int(n));
             continue;

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOErrorLog.h"
 #include "flexio/FlexIOMessages.h"
-#include "flexio/FlexIOPacketQueue.h"
 #include "tests/flexio/DeviceEventRecorder.h"
 #include "tests/flexio/PacketCollector.h"
 #include "tests/sim/PtyReceiver.h"
@@ -395,54 +393,6 @@ TEST(CQZTFlexIODevicePollingPortRoundTest, CloseInterruptsTheRoundWait) {
     device.Close();
     EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kLongRoundMs / 3));
     EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
-}
-
-// A round reads on while the line has bytes; the packets of each read wake the I/O worker as soon
-// as they are queued, so it works while the round goes on instead of waiting for its end.
-TEST(CQZTFlexIODevicePollingPortRoundTest, EachReadOfARoundWakesTheWorker) {
-    // Long enough for the burst to fill the line before the first round reads it.
-    constexpr int kSlowRoundMs = 500;
-    PtyReceiver receiver;
-    FlexIOPacketQueue queue;
-    struct Seen {
-        uint64_t round;
-        size_t bytes;
-        bool workerWoken;
-    };
-    std::mutex seenLock;
-    std::vector<Seen> seen;
-    size_t seenBytes = 0;
-    CQZTFlexIODevicePollingPort device(kSlowRoundMs);
-    device.SetDataCallback([&](int, CQZTFlexIOPacket* packet) {
-        queue.PushPacket(*packet);
-        std::lock_guard lock(seenLock);
-        seen.push_back({device.GetServicePasses(), size_t(packet->GetLength()), queue.Queued().IsSet()});
-        seenBytes += size_t(packet->GetLength());
-        return 0;
-    });
-    ASSERT_EQ(device.Configure(Connection(receiver.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
-    ASSERT_EQ(device.Open(), DEVICE_OPEN);
-    receiver.SendBurst("PVT1B", 200);
-    ASSERT_TRUE(receiver.WaitUntilSent(kTimeoutMs));
-    const size_t sent = receiver.SentBytes().size();
-    ASSERT_TRUE(WaitUntil([&] {
-        std::lock_guard lock(seenLock);
-        return seenBytes >= sent;
-    }));
-    device.Close();
-
-    // The first round that read anything: nobody takes from the queue, so only its own reads can
-    // have woken the worker.
-    size_t firstRoundBytes = 0;
-    bool wokenInFirstRound = false;
-    for (const Seen& s : seen) {
-        if (s.round != seen.front().round) break;
-        firstRoundBytes += s.bytes;
-        wokenInFirstRound = wokenInFirstRound || s.workerWoken;
-    }
-    ASSERT_GT(firstRoundBytes, size_t(2 * CQZTFlexIODevicePollingPort::kReadBufferSize))
-        << "the first round read the line in several reads";
-    EXPECT_TRUE(wokenInFirstRound);
 }
 
 // ---------------------------------------------------------------------------------------------
