@@ -1,8 +1,10 @@
 // Timed end-to-end run of the receive path: a mixed receiver stream (binary frames, replies,
-// NMEA sentences and line noise) goes from a pseudo-terminal or a loopback TCP peer through a
-// real device, the I/O manager and the configurator into a log file and a counting window on
-// the owning thread. Prints bytes in and out, frames lost, router drops, peak memory and CPU per
-// MB. Usage: bench_io_stream [seconds per run, default 60] [pty92k | pty | tcp | all]
+// NMEA sentences and line noise) goes from a pseudo-terminal (through the COM port, or the
+// polling port for "poll") or a loopback TCP peer through a real device, the I/O manager and the
+// configurator into a log file and a counting window on the owning thread. Prints bytes in and
+// out, frames lost, router drops, the most messages the window had pending when the owning thread
+// took them, peak memory and CPU per MB.
+// Usage: bench_io_stream [seconds per run, default 60] [pty92k | pty | poll | tcp | all]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -102,6 +104,7 @@ struct Run {
     const char* name;
     bool tcp;
     uint64_t bytesPerSecond;
+    bool pollingPort = false;
 };
 
 int Stream(const Run& run, int seconds) {
@@ -139,7 +142,8 @@ int Stream(const Run& run, int seconds) {
             std::perror("openpty");
             return 1;
         }
-        if (!io->OpenSerialInput(std::string(slavePath) + ",57600,N,ZEPH,0,0", true, kChannel)) return 1;
+        if (!io->OpenSerialInput(std::string(slavePath) + ",57600,N,ZEPH,0,0", !run.pollingPort, kChannel))
+            return 1;
         io->SubscribeToSerialInput("ALL", handle, kChannel);
     }
     if (!io->OpenLogFile(logPath + ",0,w,b,ZEPH,0", kChannel)) return 1;
@@ -148,13 +152,23 @@ int Stream(const Run& run, int seconds) {
     std::atomic<bool> stop{false};
     const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    std::thread feeder([&] { Feed(feedFd, run.bytesPerSecond, stop, &sent); });
+    std::atomic<bool> feederDone{false};
+    std::thread feeder([&] {
+        Feed(feedFd, run.bytesPerSecond, stop, &sent);
+        feederDone = true;
+    });
     uint64_t peakRssKb = 0;
+    // One window: what a drain takes is what the window had pending.
+    size_t mostTaken = 0;
     while (Clock::now() - start < std::chrono::seconds(seconds)) {
-        if (router.WaitForMessages(50)) router.Drain();
+        if (router.WaitForMessages(50)) mostTaken = std::max(mostTaken, router.Drain());
         peakRssKb = std::max(peakRssKb, StatusKb("VmRSS:"));
     }
     stop = true;
+    // The feeder may be in a write that only ends once the window is drained and the worker reads on.
+    while (!feederDone) {
+        if (router.WaitForMessages(50)) mostTaken = std::max(mostTaken, router.Drain());
+    }
     feeder.join();
     const double fed = std::chrono::duration<double>(Clock::now() - start).count();
     // Let the pipeline empty: the window has everything once nothing new came for a second.
@@ -182,6 +196,8 @@ int Stream(const Run& run, int seconds) {
                 (long long)(sent.frames - window.frames), (unsigned long long)sent.frames,
                 (long long)(sent.replies - window.replies), (long long)(sent.sentences - window.sentences),
                 (unsigned long long)dropped);
+    std::printf("        most pending for the window at a drain %zu (cap %zu)\n", mostTaken,
+                MessageRouter::kMaxPendingPerWindow);
     std::printf("        peak memory VmHWM %llu kB (VmRSS max %llu kB), CPU %.3f s per MB\n",
                 (unsigned long long)StatusKb("VmHWM:"), (unsigned long long)peakRssKb, mb > 0 ? cpu / mb : 0.0);
     std::fflush(stdout);
@@ -193,7 +209,8 @@ int Stream(const Run& run, int seconds) {
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     const std::string which = argc > 2 ? argv[2] : "all";
-    const Run runs[] = {{"pty92k", false, 92 * 1024}, {"pty", false, 0}, {"tcp", true, 0}};
+    const Run runs[] = {
+        {"pty92k", false, 92 * 1024}, {"pty", false, 0}, {"poll", false, 0, true}, {"tcp", true, 0}};
     int result = 0;
     for (const Run& run : runs) {
         if (which == "all" || which == run.name) result |= Stream(run, seconds > 0 ? seconds : 60);

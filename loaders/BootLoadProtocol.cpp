@@ -1,8 +1,8 @@
 #include "loaders/BootLoadProtocol.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "loaders/BootLoadBlock.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/UploadFrame.h"
 #include "message/ByteCodec.h"
@@ -57,9 +57,13 @@ BootLoadProtocol::Fill BootLoadProtocol::EndOfImage() const {
     return window_.AllFree() ? Fill::kImageEnded : Fill::kLastInFlight;
 }
 
-void BootLoadProtocol::ShowProgress(uint32_t lowestAddress, uint32_t highestAddress) const {
+void BootLoadProtocol::ShowProgress(uint32_t lowestAddress, uint32_t highestAddress, bool imageDone) const {
     const uint32_t span = highestAddress - lowestAddress;
-    if (span != 0) host_.SetProgress(int(uint64_t(bytesSent_) * 100 / span));
+    // A bar given more than its range ignores it.
+    if (imageDone)
+        host_.SetProgress(100);
+    else if (span != 0)
+        host_.SetProgress(int(std::min<uint64_t>(uint64_t(bytesSent_) * 100 / span, 100)));
     host_.SetStatus(
         FormatString("Downloading data %u of %u bytes...", unsigned(bytesSent_), unsigned(span + 1)));
 }
@@ -92,7 +96,7 @@ bool BootLoadProtocol::Send(uint8_t function, uint8_t pass, uint32_t count, uint
     std::vector<uint8_t> body;
     std::string error;
     if (!block.BuildBody(false, &body, &error)) {
-        report_.BlockNotBuilt(error);
+        report_.BlockNotBuilt(block, error);
         return false;
     }
     std::vector<uint8_t> frame = BuildUploadFrame(Keyword(), body);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "loaders/BootLoadBlock.h"
 #include "loaders/BootLoadReply.h"
 #include "loaders/BootLoadWindow.h"
 #include "loaders/LoaderHost.h"
@@ -25,8 +26,9 @@ class BootLoadProtocol {
     class Report {
       public:
         virtual ~Report() = default;
-        // Too long or without its data: nothing was sent or kept.
-        virtual void BlockNotBuilt(const std::string& error) = 0;
+        // Too long or without its data: nothing was sent or kept. error is the upload block's own
+        // text of it.
+        virtual void BlockNotBuilt(const BootLoadBlock& block, const std::string& error) = 0;
         virtual void WriteFailed() = 0;
         virtual void BlockSent(uint8_t function, uint8_t pass, uint32_t count, uint32_t address,
                                int slot) = 0;
@@ -62,8 +64,9 @@ class BootLoadProtocol {
     Fill FillWindow(FILE* image, SRecordReader& reader);
     // Load Data bytes sent of this image.
     uint32_t BytesSent() const { return bytesSent_; }
-    // Progress bar and status line for the bytes sent of an image covering lowest to highest.
-    void ShowProgress(uint32_t lowestAddress, uint32_t highestAddress) const;
+    // Progress bar and status line for the bytes sent of an image covering lowest to highest; the
+    // bar is full once the image is done.
+    void ShowProgress(uint32_t lowestAddress, uint32_t highestAddress, bool imageDone = false) const;
 
     // A reply frees, while data load, the slot of its address (and, with one data byte, its
     // pass); in every other step the whole window.

@@ -530,20 +530,24 @@ void BootLoaderEngine::FillWindow() {
             stateClock_.ClearRetries();
             protocol_.ShowProgress(lowestAddress_, highestAddress_);
             break;
+        case BootLoadProtocol::Fill::kLastInFlight:
+            // The image's last blocks may have gone out in this very fill.
+            protocol_.ShowProgress(lowestAddress_, highestAddress_);
+            break;
         case BootLoadProtocol::Fill::kImageEnded:
+            protocol_.ShowProgress(lowestAddress_, highestAddress_, true);
             SetState(kWaitCrcReply);
             break;
         case BootLoadProtocol::Fill::kReadError:
             LogError(reader_.GetError());
             break;
-        case BootLoadProtocol::Fill::kLastInFlight:
         case BootLoadProtocol::Fill::kNoneFree:
         case BootLoadProtocol::Fill::kNotBuilt:
             break;
     }
 }
 
-void BootLoaderEngine::BlockNotBuilt(const std::string& error) { LogError(error); }
+void BootLoaderEngine::BlockNotBuilt(const BootLoadBlock&, const std::string& error) { LogError(error); }
 
 void BootLoaderEngine::WriteFailed() { host_.Log("Error: could not write to the receiver port"); }
 

@@ -102,7 +102,7 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     void Finish();
     const char* BootName() const;
 
-    void BlockNotBuilt(const std::string& error) override;
+    void BlockNotBuilt(const BootLoadBlock& block, const std::string& error) override;
     void WriteFailed() override;
     void BlockSent(uint8_t function, uint8_t pass, uint32_t count, uint32_t address, int slot) override;
     void BlockResent(int slot, const BootLoadWindowSlot& kept) override;

@@ -3,6 +3,7 @@
 #include "loaders/BootLoadFunction.h"
 #include "loaders/BootLoadFunctionNames.h"
 #include "loaders/LoaderSerialConfig.h"
+#include "loaders/UnifileBlockNotBuilt.h"
 #include "loaders/UnifileStateNames.h"
 #include "message/TextHelpers.h"
 
@@ -614,7 +615,12 @@ void UnifileDownloadEngine::SendZephDownload() {
             loadDataRetries_ = 0;
             protocol_.ShowProgress(minAddress_, maxAddress_);
             break;
+        case BootLoadProtocol::Fill::kLastInFlight:
+            // The image's last blocks may have gone out in this very fill.
+            protocol_.ShowProgress(minAddress_, maxAddress_);
+            break;
         case BootLoadProtocol::Fill::kImageEnded:
+            protocol_.ShowProgress(minAddress_, maxAddress_, true);
             trace_.LoadData("SendZephDownload result == RS_EOF");
             trace_.StateMachine("SendZephDownload result == RS_EOF - going to ZephWaitChkCrc");
             GoTo(kWaitChkCrc, kGotEof);
@@ -626,14 +632,15 @@ void UnifileDownloadEngine::SendZephDownload() {
             LoadError(reason);
             break;
         }
-        case BootLoadProtocol::Fill::kLastInFlight:
         case BootLoadProtocol::Fill::kNoneFree:
         case BootLoadProtocol::Fill::kNotBuilt:
             break;
     }
 }
 
-void UnifileDownloadEngine::BlockNotBuilt(const std::string& error) { trace_.Error(error); }
+void UnifileDownloadEngine::BlockNotBuilt(const BootLoadBlock& block, const std::string&) {
+    trace_.Error(UnifileBlockNotBuiltText(block));
+}
 
 void UnifileDownloadEngine::WriteFailed() { trace_.Error("Could not write to the receiver port"); }
 

@@ -12,8 +12,9 @@ class UnifileDownloadHost : public virtual LoaderHost {
     // Sends a command on the network input.
     virtual bool SendEthernetCommand(const std::string& text) = 0;
     virtual bool CloseEthernetPort() = 0;
-    // Re-opens the network input with the main window's kept settings.
-    virtual bool OpenEthernetPort() = 0;
+    // The main window's kept settings of the network input.
+    virtual std::string EthernetSettings() const = 0;
+    virtual bool OpenEthernetPort(const std::string& settings) = 0;
     virtual void SetWindowTitle(const std::string& title) = 0;
     virtual void SetBoxText(int box, const std::string& text) = 0;
     virtual void SetFirmwareLoadActive(bool active) = 0;

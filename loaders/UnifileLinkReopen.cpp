@@ -23,6 +23,7 @@ void UnifileLinkReopen::StartClose(bool usb) {
     trace_.StateMachine("Run State Machine - ZephWaitUSBPortClose, Port is USB; disconnecting");
     trace_.User("We must close and re-open the USB port to be able to maintain the connection");
     trace_.User("Closing the USB COM port now, ...Please Stand By");
+    trace_.EntryExit("Disconnect from the USB Com Port");
     if (!host_.ClosePort()) trace_.Error("Disconnect USB Com Port returned failure status");
 }
 
@@ -55,6 +56,7 @@ bool UnifileLinkReopen::EthernetCloseTick(int t) {
         ethernetClosed_ = true;
         host_.UnsubscribeKeywords();
         trace_.User("Closing the Ethernet port. ...Please Stand By");
+        trace_.EntryExit("Disconnect from the Ethernet Port");
         if (!host_.CloseEthernetPort()) trace_.Error("Disconnect Ethernet Port returned failure status");
         return false;
     }
@@ -75,7 +77,9 @@ bool UnifileLinkReopen::Reopen(bool usb, const std::string& serialConfig) {
         host_.SubscribeKeywords(replyKeywords_);
         opened = host_.OpenPort(serialConfig);
     } else {
-        opened = host_.OpenEthernetPort();
+        const std::string settings = host_.EthernetSettings();
+        trace_.EntryExit(FormatString("Connect to the Ethernet Port() %s", settings.c_str()));
+        opened = host_.OpenEthernetPort(settings);
     }
     if (opened) {
         trace_.User(usb ? "Connected to USB Port Successful" : "Connected to Ethernet Port Successful");
@@ -84,6 +88,7 @@ bool UnifileLinkReopen::Reopen(bool usb, const std::string& serialConfig) {
     }
     trace_.User(usb ? "Waiting for the USB Port to Re-Open." : "Waiting for the Ethernet Port to Re-Open.");
     trace_.User("The last downline load succeeded, but the connection may have been lost...");
-    trace_.User("...you might have to reconnect the port to use the new firmware...");
+    trace_.User(usb ? "...you might have to reconnect the port to use the new firmware..."
+                    : "...you might have to reconnect the port to use the new firmware.");
     return false;
 }

@@ -41,6 +41,7 @@ bool MessageRouter::IsWindow(WindowHandle handle) const {
 bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
     bool queued = false;
     bool wasEmpty = false;
+    size_t queuedNow = 0;
     DropObserver observer;
     {
         std::lock_guard lock(mutex_);
@@ -49,6 +50,7 @@ bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
             ++it->second.pending;
             wasEmpty = queue_.empty();
             queue_.push_back({handle, std::move(msg)});
+            queuedNow = queue_.size();
             queued = true;
         } else {
             ++dropped_;
@@ -60,6 +62,9 @@ bool MessageRouter::PostMessage(WindowHandle handle, WindowMessage msg) {
         if (wasEmpty) {
             // A batch open on this thread owes the wake-up and gives it when it closes.
             if (!WakeBatch::Take(this)) WakeOwner();
+        } else if (queuedNow % kPostsPerHeldWake == 0) {
+            // A long batch gives it on the way, so the owner drains as the posts come.
+            WakeBatch::GiveNow(this);
         }
         return true;
     }

@@ -23,6 +23,8 @@ inline constexpr WindowHandle kNoWindow = 0;
 class MessageRouter {
   public:
     static constexpr size_t kMaxPendingPerWindow = 10000;
+    // An open WakeBatch holds the owner's wake-up for at most this many queued messages.
+    static constexpr size_t kPostsPerHeldWake = 256;
     using DropObserver = std::function<void(WindowHandle, uint32_t msgId)>;
 
     MessageRouter() = default;
@@ -51,7 +53,8 @@ class MessageRouter {
     bool WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop);
 
     // Opened on a posting thread around a run of posts: the posts it makes to this router wake
-    // the owner once, when it closes. A null router holds nothing.
+    // the owner once, when it closes, or as soon as kPostsPerHeldWake messages are queued. A null
+    // router holds nothing.
     using WakeBatch = WakeHold<MessageRouter>;
 
     // The process-wide router; install it before any thread posts, uninstall before destroying it.

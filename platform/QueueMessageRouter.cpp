@@ -14,4 +14,10 @@ bool QueueMessageRouter::WaitForMessages(int timeoutMs) {
     }
 }
 
-void QueueMessageRouter::WakeOwner() { posted_.Set(); }
+void QueueMessageRouter::WakeOwner() {
+    const size_t pending = PendingCount();
+    size_t most = mostPendingAtWake_;
+    while (pending > most && !mostPendingAtWake_.compare_exchange_weak(most, pending)) {
+    }
+    posted_.Set();
+}

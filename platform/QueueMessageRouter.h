@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "platform/Event.h"
@@ -10,8 +11,12 @@ class QueueMessageRouter final : public MessageRouter {
   public:
     size_t Drain();  // delivers on the calling thread what is pending now; returns how many
     bool WaitForMessages(int timeoutMs);  // true once something is pending; -1 waits forever
+    // The most messages that were queued when a posting thread woke the owner: how far a held
+    // wake-up let the owner's backlog grow before it was told.
+    size_t MostPendingAtWake() const { return mostPendingAtWake_; }
 
   private:
     void WakeOwner() override;
     Event posted_{EventReset::Auto};
+    std::atomic<size_t> mostPendingAtWake_{0};
 };

@@ -260,8 +260,12 @@ bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) 
 
 bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return Configurator().CloseEthernetInput(); }
 
-bool CConfigureUnifileProgressDlg::OpenEthernetPort() {
-    return Configurator().OpenEthernetInput(connection_.GetEthernetSettings().toStdString());
+std::string CConfigureUnifileProgressDlg::EthernetSettings() const {
+    return connection_.GetEthernetSettings().toStdString();
+}
+
+bool CConfigureUnifileProgressDlg::OpenEthernetPort(const std::string& settings) {
+    return Configurator().OpenEthernetInput(settings);
 }
 
 void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1Text(title)); }

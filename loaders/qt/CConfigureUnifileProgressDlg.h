@@ -85,7 +85,8 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     // UnifileDownloadHost
     bool SendEthernetCommand(const std::string& text) override;
     bool CloseEthernetPort() override;
-    bool OpenEthernetPort() override;
+    std::string EthernetSettings() const override;
+    bool OpenEthernetPort(const std::string& settings) override;
     void SetWindowTitle(const std::string& title) override;
     void SetBoxText(int box, const std::string& text) override;
     void SetFirmwareLoadActive(bool active) override;

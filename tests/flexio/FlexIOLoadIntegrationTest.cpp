@@ -1,9 +1,11 @@
 // Real devices under load through the configurator: a shutdown while the worker is held up by a
-// busy window still leaves every byte read in the log, and a playback opened while the UI thread
-// is busy reaches a view from its first frame.
+// busy window still leaves every byte read in the log, a playback opened while the UI thread
+// is busy reaches a view from its first frame, and a fast TCP stream leaves a window's backlog
+// far below the router's cap.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
+#include "tests/sim/SocketReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
@@ -36,6 +39,27 @@ class PlaybackView : public RecordingWindow {
 
   private:
     CQZTFlexIOConfigurator& configurator_;
+};
+
+// A view that keeps up with any stream: it only counts the packets it is given.
+class CountingWindow : public MessageTarget {
+  public:
+    CountingWindow() : handle_(MessageRouter::Instance()->Register(this)) {}
+    ~CountingWindow() override { MessageRouter::Instance()->Unregister(handle_); }
+    CountingWindow(const CountingWindow&) = delete;
+    CountingWindow& operator=(const CountingWindow&) = delete;
+
+    WindowHandle Handle() const { return handle_; }
+    intptr_t OnWindowMessage(WindowMessage& msg) override {
+        if (msg.id != WM_FLEXIO_PACKET) return 0;
+        ++packets;
+        return 1;
+    }
+
+    size_t packets = 0;
+
+  private:
+    const WindowHandle handle_;
 };
 
 std::string Joined(const std::vector<RecordingWindow::Packet>& packets) {
@@ -102,4 +126,35 @@ TEST(FlexIOLoadIntegrationTest, PlaybackOpenedWhileTheUiThreadIsBusyReachesTheVi
     view.packets.pop_back();
     EXPECT_EQ(Joined(view.packets), log) << "every frame, the first included";
     EXPECT_EQ(view.packets.front().name, "[PVT1B]");
+}
+
+// The worker hands a fast stream's packets on in long batches; the UI thread is woken as a batch
+// goes, not only at its end, so it drains while the batch is posted.
+TEST(FlexIOLoadIntegrationTest, AFastTcpStreamKeepsAWindowsBacklogFarBelowTheRoutersCap) {
+    ScopedQueueRouter router;
+    SocketReceiver receiver(SocketReceiver::Transport::kTcp);
+    RecordingWindow events;
+    CountingWindow window;
+    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    ASSERT_TRUE(configurator.RegisterEventWindow(events.Handle()));
+    ASSERT_TRUE(configurator.OpenEthernetInput(receiver.ConnectionString()));
+    ASSERT_TRUE(router.DrainUntil([&] { return !events.connections.empty(); }));
+    ASSERT_EQ(events.connections[0].event, FLEXIO_ETHERNET_OPENED);
+    ASSERT_TRUE(configurator.SubscribeToEthernetInput("ALL", window.Handle()));
+
+    const size_t frames = 60000;
+    receiver.SendBurst("PVT1B", int(frames));
+    // The UI thread's loop: it sleeps until woken, then takes everything pending at once.
+    size_t mostTaken = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        while (router.Router().WaitForMessages(50)) mostTaken = std::max(mostTaken, router.Router().Drain());
+        return window.packets >= frames;
+    })) << window.packets << " of " << frames << " frames";
+    EXPECT_EQ(router.Router().DroppedCount(), 0u);
+    // Woken only as each batch ended, the window filled up to the worker's high-water mark before
+    // the UI thread was told. (A post from another thread may land on the count the worker's
+    // batch looks for, so it can give its wake-up one run late.)
+    EXPECT_LE(router.Router().MostPendingAtWake(), 2 * MessageRouter::kPostsPerHeldWake);
+    // What the UI thread found also depends on how the machine schedules it.
+    EXPECT_LT(mostTaken, MessageRouter::kMaxPendingPerWindow / 2);
 }

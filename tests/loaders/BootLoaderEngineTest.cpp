@@ -121,6 +121,25 @@ TEST_F(BootLoaderEngineTest, Red5OverSerialChangesSpeedLoadsAndResets) {
     EXPECT_TRUE(host_->subscribed_.empty());
 }
 
+// The bar is full once the image's data is done, also when its blocks all went out in the first
+// window (two long blocks in a window of three).
+TEST_F(BootLoaderEngineTest, TheProgressBarIsFullOnceTheImagesDataIsDone) {
+    for (uint32_t bytes : {2000u, 20000u}) {
+        SCOPED_TRACE(bytes);
+        receiver_.reset();
+        FirmwareLoadOptions options = Options("GNSS", 3, 1);
+        options.chosenBaud = 57600;
+        Begin(options, SRecordText::Image(0x20000, bytes, 50, InfoHeader("QZT GNSS NAV")));
+        Run(120);
+        ASSERT_TRUE(Succeeded()) << ::testing::PrintToString(host_->log_);
+        // The bar empties when the dialog's run ends.
+        const std::vector<int>& shown = host_->progressShown_;
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[shown.size() - 2], 100) << ::testing::PrintToString(shown);
+        EXPECT_EQ(*std::max_element(shown.begin(), shown.end()), 100);
+    }
+}
+
 TEST_F(BootLoaderEngineTest, GnssOnANavigationPortUsesTheWindow) {
     FirmwareLoadOptions options = Options("GNSS", 3, 1);
     options.chosenBaud = 57600;

@@ -14,7 +14,7 @@ struct WordsCase {
     Words expected;
 };
 
-TEST(ReplyWordsTest, SplitsAtRunsOfSeparatorsAndUpperCases) {
+TEST(ReplyWordsTest, SkipsLeadingBlanksSplitsAtRunsOfSeparatorsAndUpperCases) {
     const WordsCase cases[] = {
         {"boot v1.2,ok\r\n", {"BOOT", "V1.2", "OK"}},
         {"a, b ,c\t;d/e", {"A", "B", "C", "D", "E"}},
@@ -22,6 +22,9 @@ TEST(ReplyWordsTest, SplitsAtRunsOfSeparatorsAndUpperCases) {
         {"done,", {"DONE"}},
         {",a", {"", "A"}},
         {"  ,a", {"", "A"}},
+        {" ping,nav_prog\r\n", {"PING", "NAV_PROG"}},
+        {"\t \tping,nav_prog", {"PING", "NAV_PROG"}},
+        {" \t", {}},
         {"", {}},
         {std::string("a\0b", 3), {std::string("A\0B", 3)}},
     };

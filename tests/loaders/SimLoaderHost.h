@@ -36,7 +36,10 @@ class SimLoaderHost : public LoaderHost {
     void Log(const std::string& text) override { log_.push_back(text); }
     void LogRaw(const std::string& text) override { log_.push_back(text); }
     void SetStatus(const std::string& text) override { status_ = text; }
-    void SetProgress(int percent) override { progress_ = percent; }
+    void SetProgress(int percent) override {
+        progress_ = percent;
+        progressShown_.push_back(percent);
+    }
     void ShowMessage(const std::string& text, Icon icon) override {
         messages_.push_back({text, icon, receiver_.ReceivedBytes().size()});
     }
@@ -58,6 +61,8 @@ class SimLoaderHost : public LoaderHost {
     std::vector<std::vector<uint8_t>> sentFrames_;
     std::string status_;
     int progress_ = 0;
+    // Every value the bar was given, in order.
+    std::vector<int> progressShown_;
     std::vector<Message> messages_;
     std::vector<Outcome> outcomes_;
     std::set<std::string> subscribed_;

@@ -48,8 +48,9 @@ class SimUnifileHost : public UnifileDownloadHost {
         events.push_back("close network");
         return port.ClosePort();
     }
-    bool OpenEthernetPort() override {
-        events.push_back("open network");
+    std::string EthernetSettings() const override { return ethernetSettings; }
+    bool OpenEthernetPort(const std::string& settings) override {
+        events.push_back("open network " + settings);
         return port.OpenPort("network");
     }
     void SetWindowTitle(const std::string& text) override { title = text; }
@@ -58,6 +59,7 @@ class SimUnifileHost : public UnifileDownloadHost {
 
     SimLoaderHost port;
     std::vector<std::string> events;
+    std::string ethernetSettings = "127.0.0.1,5017,1";
     std::string title;
     std::map<int, std::string> boxTexts;
     bool loadActive = false;

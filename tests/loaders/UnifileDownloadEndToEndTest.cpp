@@ -46,7 +46,8 @@ class ConfiguratorUnifileHost : public UnifileDownloadHost {
     void EndDialog(Outcome outcome) override { port_.EndDialog(outcome); }
     bool SendEthernetCommand(const std::string&) override { return false; }
     bool CloseEthernetPort() override { return false; }
-    bool OpenEthernetPort() override { return false; }
+    std::string EthernetSettings() const override { return {}; }
+    bool OpenEthernetPort(const std::string&) override { return false; }
     void SetWindowTitle(const std::string& text) override { title = text; }
     void SetBoxText(int, const std::string&) override {}
     void SetFirmwareLoadActive(bool) override {}

@@ -8,6 +8,7 @@
 #include "loaders/BootLoadFunction.h"
 #include "loaders/BootLoadFunctionNames.h"
 #include "loaders/SRecordFileSource.h"
+#include "loaders/UnifileBlockNotBuilt.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileStateNames.h"
 #include "loaders/tables/BootLoaderErrorText.h"
@@ -15,6 +16,7 @@
 #include "message/Crc.h"
 #include "tests/loaders/SimUnifileHost.h"
 #include "tests/support/UnifileFileWriter.h"
+#include "tests/sim/SimBootLoaderCommands.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/FakeClock.h"
@@ -332,7 +334,7 @@ TEST_F(UnifileDownloadEngineTest, IoBoardImageOverEthernetNotifiesClosesAndReope
     // One notice a second until the close at 5 s.
     std::vector<std::string> expected(4, "network [ETHVCOM]ON,0.0.0.0,0\r\n");
     expected.push_back("close network");
-    expected.push_back("open network");
+    expected.push_back("open network 127.0.0.1,5017,1");
     EXPECT_EQ(host_.events, expected);
     EXPECT_TRUE(Said("...Received return PING; the Ethernet TCP Port is Open."));
     EXPECT_EQ(engine_->TotalBytes(), 2000);
@@ -682,5 +684,122 @@ TEST_F(UnifileDownloadEngineTest, ALateTickStillClosesTheNetworkLink) {
     EXPECT_EQ(host_.events, std::vector<std::string>{"close network"});
     Run(600);
     ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
-    EXPECT_EQ(host_.events, (std::vector<std::string>{"close network", "open network"}));
+    EXPECT_EQ(host_.events, (std::vector<std::string>{"close network", "open network 127.0.0.1,5017,1"}));
+}
+
+// After an I/O-board image the first ping on the re-opened link goes unanswered: the pings of the
+// wait that follows are the receiver's own "[PING]" too (the I/O board's "[PIOPING]" is never
+// answered here), so the receiver is found without a retry of the image.
+TEST_F(UnifileDownloadEngineTest, ThePingsWhileWaitingOnTheReopenedLinkAreTheReceiversPing) {
+    for (uint8_t portKind : {uint8_t(7), uint8_t(10)}) {
+        SCOPED_TRACE(int(portKind));
+        writer_ = {};
+        output_.lines.clear();
+        Add(PioImage(2000));
+        receiver_.SetFaultScript(NoIoBoardPing());
+        Begin(portKind);
+        Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkReopened; });
+        ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkReopened);
+        SimFaultRule firstPingLost;
+        firstPingLost.fault = SimFault::kDrop;
+        firstPingLost.times = 1;
+        receiver_.SetFaultScript(NoIoBoardPing().OnCommand("PING", firstPingLost));
+        Run(1200);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+        EXPECT_FALSE(Said("attempting retry")) << ::testing::PrintToString(output_.lines);
+        EXPECT_EQ(engine_->TotalBytes(), 2000);
+    }
+}
+
+// The link's close and re-open show in the Entry/Exit trace, the network's with the settings it is
+// opened with.
+TEST_F(UnifileDownloadEngineTest, TheLinksCloseAndReopenAreInTheEntryExitTrace) {
+    struct Case {
+        uint8_t portKind;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {7, {"[nt] Disconnect from the USB Com Port"}},
+        {10,
+         {"[nt] Disconnect from the Ethernet Port", "[nt] Connect to the Ethernet Port() 127.0.0.1,5017,1"}},
+    };
+    settings_.entryExit = true;
+    host_.ethernetSettings = "127.0.0.1,5017,1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.portKind));
+        writer_ = {};
+        output_.lines.clear();
+        Add(PioImage(2000));
+        Begin(c.portKind);
+        Run(600);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+        std::vector<std::string> traced;
+        for (const std::string& line : output_.lines)
+            if (line.find("[nt] Disconnect") != std::string::npos ||
+                line.find("[nt] Connect") != std::string::npos)
+                traced.push_back(line.substr(line.find("[nt] "), line.find('\r') - line.find("[nt] ")));
+        EXPECT_EQ(traced, c.lines);
+    }
+}
+
+// The bar is full once an image's data is done, also for an image whose blocks all fit the first
+// window.
+TEST_F(UnifileDownloadEngineTest, TheProgressBarIsFullOnceAnImagesDataIsDone) {
+    for (size_t bytes : {size_t(3000), size_t(20000)}) {
+        SCOPED_TRACE(bytes);
+        writer_ = {};
+        output_.lines.clear();
+        host_.port.progressShown_.clear();
+        Add(NavImage(bytes));
+        Begin(1);
+        Run(600);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+        const std::vector<int>& shown = host_.port.progressShown_;
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), 100);
+        EXPECT_EQ(*std::max_element(shown.begin(), shown.end()), 100);
+    }
+}
+
+// A receiver whose hand-over answer starts with blanks or tabs is handed over at once.
+TEST_F(UnifileDownloadEngineTest, AHandOverAnswerLedByBlanksOrTabsIsTaken) {
+    for (const char* lead : {" ", "\t", " \t "}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(lead)));
+        writer_ = {};
+        output_.lines.clear();
+        nav_ = std::make_shared<SimBootLoaderTarget>(clock_);
+        SimBootLoaderTarget::Install(receiver_, nav_);
+        SetBootLoaderPingLead(receiver_, lead);
+        Add(NavImage(3000));
+        Begin(1);
+        Run(600);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+        EXPECT_TRUE(Said("Received BOOTLOADA PING NAV_PROG"));
+        EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+        EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(3000)));
+    }
+}
+
+TEST(UnifileBlockNotBuiltTest, SaysWhyABlockCannotBeBuilt) {
+    struct Case {
+        uint32_t count;
+        bool hasData;
+        const char* text;
+    };
+    const std::vector<uint8_t> data(4096, 0x5A);
+    for (const Case& c :
+         {Case{2049, true, "Data Transfer Count Too Large at : 2049 bytes, skipping transmit..."},
+          Case{4096, false, "Data Transfer Count Too Large at : 4096 bytes, skipping transmit..."},
+          Case{5, false, "SendBOOTLOADB detected a NULL data pointer, skipping transmit..."}}) {
+        SCOPED_TRACE(c.count);
+        BootLoadBlock block;
+        block.function = ZB_LoadCmd;
+        block.count = c.count;
+        block.dataSize = c.count;
+        block.data = c.hasData ? data.data() : nullptr;
+        std::vector<uint8_t> body;
+        std::string error;
+        ASSERT_FALSE(block.BuildBody(false, &body, &error));
+        EXPECT_EQ(UnifileBlockNotBuiltText(block), c.text);
+    }
 }

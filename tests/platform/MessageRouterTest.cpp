@@ -109,6 +109,27 @@ TEST_F(MessageRouterTest, PostsOfABatchThatTheOwnerDrainsAsTheyComeWakeItOnce) {
     EXPECT_EQ(router.wakes, 4);
 }
 
+// A batch longer than a run of held posts wakes the owner on the way, so the owner drains while
+// the batch goes on instead of finding all of it at the end.
+TEST_F(MessageRouterTest, ALongBatchWakesTheOwnerOnceARunOfPostsIsQueued) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    const size_t run = MessageRouter::kPostsPerHeldWake;
+    {
+        MessageRouter::WakeBatch batch(&router);
+        for (size_t i = 1; i < run; ++i) router.PostMessage(handle, Msg(1));
+        EXPECT_EQ(router.wakes, 0);
+        router.PostMessage(handle, Msg(1));
+        EXPECT_EQ(router.wakes, 1) << "woken once a run is queued";
+        for (size_t i = 0; i < run; ++i) router.PostMessage(handle, Msg(1));
+        EXPECT_EQ(router.wakes, 1) << "not again before the owner drains";
+        EXPECT_EQ(router.DeliverPending(), 2 * run);
+        router.PostMessage(handle, Msg(1));
+        EXPECT_EQ(router.wakes, 1) << "the first post after the drain is held again";
+    }
+    EXPECT_EQ(router.wakes, 2) << "and given when the batch closes";
+}
+
 TEST_F(MessageRouterTest, ABatchHoldsOnlyItsOwnThreadsPostsToItsOwnRouter) {
     RecordingTarget target;
     const WindowHandle handle = router.Register(&target);

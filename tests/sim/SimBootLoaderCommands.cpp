@@ -4,21 +4,27 @@
 
 namespace {
 
-std::string BootLoaderPing(SimReceiverState& rx, const SimCommand& command) {
-    if (command.arguments.rfind("PING", 0) != 0) return {};
-    // The boot loader talks at 57600: the line changes once this answer is out.
-    if (rx.Mode() == SimMode::kApplication) rx.RequestLineSpeed(kBootLoaderBaud);
-    rx.SetMode(SimMode::kBootLoader);
-    return "[BOOTLOADA]PING,NAV_PROG\r\n";
+SimulatedReceiverProtocol::Handler BootLoaderPing(const std::string& lead) {
+    return [lead](SimReceiverState& rx, const SimCommand& command) {
+        if (command.arguments.rfind("PING", 0) != 0) return std::string();
+        // The boot loader talks at 57600: the line changes once this answer is out.
+        if (rx.Mode() == SimMode::kApplication) rx.RequestLineSpeed(kBootLoaderBaud);
+        rx.SetMode(SimMode::kBootLoader);
+        return "[BOOTLOADA]" + lead + "PING,NAV_PROG\r\n";
+    };
 }
 
 }  // namespace
 
 void AddBootLoaderCommands(SimulatedReceiverProtocol& protocol) {
-    protocol.Handle("BOOTLOADA", BootLoaderPing);
-    protocol.HandleInBootLoader("BOOTLOADA", BootLoaderPing);
+    SetBootLoaderPingLead(protocol, "");
     protocol.HandleInBootLoader("RESET", [](SimReceiverState& rx, const SimCommand&) {
         rx.SetMode(SimMode::kApplication);
         return std::string();
     });
+}
+
+void SetBootLoaderPingLead(SimulatedReceiverProtocol& protocol, const std::string& lead) {
+    protocol.Handle("BOOTLOADA", BootLoaderPing(lead));
+    protocol.HandleInBootLoader("BOOTLOADA", BootLoaderPing(lead));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class SimulatedReceiverProtocol;
 
 // The line speed of the boot loader after the hand-over.
@@ -12,3 +14,6 @@ inline constexpr int kBootLoaderBaud = 57600;
 // its upload blocks): application commands meet silence, as on a receiver whose application is
 // not running.
 void AddBootLoaderCommands(SimulatedReceiverProtocol& protocol);
+
+// From now on the answer to "[BOOTLOADA]PING..." has lead (blanks or tabs) before its words.
+void SetBootLoaderPingLead(SimulatedReceiverProtocol& protocol, const std::string& lead);
