@@ -59,7 +59,8 @@ class OwnedWorker {
     // Forwards every report through the handoff; the last one through EndWith.
     class JobReporter final : public WorkerReporter {
       public:
-        JobReporter(OwnedWorker& worker, WorkerReporter& target) : worker_(worker), queued_(worker.handoff_, target) {}
+        JobReporter(OwnedWorker& worker, WorkerReporter& target)
+            : worker_(worker), queued_(worker.handoff_, target) {}
         void OnProgress(int percent) override { queued_.OnProgress(percent); }
         void OnStatus(const std::string& text) override { queued_.OnStatus(text); }
         void OnFinished(bool ok, const std::string& text) override;

@@ -3,8 +3,8 @@
 // table, or scans it for the time span of each ticked row, on an owned worker. One run at a
 // time: a start while a run goes on is refused. Start and Wait belong to the owner's thread; Cancel
 // and IsRunning are safe from any thread. Finished is the run's last report: made once the run is
-// over, so the owner may start the next run as soon as it has it. A fault inside a run ends that run only: it is reported
-// as a notice, the run's files are closed and the worker can start again.
+// over, so the owner may start the next run as soon as it has it. A fault inside a run ends that run only: it
+// is reported as a notice, the run's files are closed and the worker can start again.
 
 #include <atomic>
 #include <filesystem>

@@ -61,7 +61,8 @@ TEST_F(GuideToolPicturesTest, DataParsingScansTheLogForTheTimeSpanOfEachMessage)
     dialog->OnCheckAll();
     dialog->OnScan();
     // The scan's last report gives the controls back.
-    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning() && dialog->Control(DumpZeph::kStart)->isEnabled(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !dialog->IsRunning() && dialog->Control(DumpZeph::kStart)->isEnabled(); }));
     // The log's measurements were found and counted.
     bool measurementsCounted = false;
     for (int row = 0; row < dialog->List()->topLevelItemCount(); ++row) {

@@ -13,13 +13,13 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "shell/CBrowseEdit.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
-#include "tests/support/rinex/RtklibChecks.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RtklibChecks.h"
 #include "tests/supportqt/WidgetPicture.h"
 
 namespace {
@@ -165,8 +165,9 @@ TEST_F(RinexDialogTest, AfterACancelledConversionTheNextStartsWhileTheThreadStil
     ASSERT_TRUE(ConversionEnded());
     ASSERT_TRUE(held.WaitHeld(2));
     // The cancel was the last conversion's only.
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Are you sure you want to cancel operation?",
-                                                 "Rinex output canceled by user.", "Rinex output completed."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"Are you sure you want to cancel operation?",
+                                        "Rinex output canceled by user.", "Rinex output completed."}));
     EXPECT_TRUE(Control<QPushButton>(Dlg::kStart)->isEnabled());
 }
 

@@ -214,7 +214,7 @@ TEST_F(RinexThread, AFaultEndsItsJobOnlyWithItsTextAndTheFilesClosed) {
 
     // The next job runs as if nothing had happened.
     RecordingRinexReporter nextReporter;
-    RinexJobParams next = MakeJob(dir_, OneHertzLog(400), "other");
+    RinexJobParams next = LongJob();
     CRinexThread thread(nextReporter);
     thread.SetParams(&next);
     ASSERT_TRUE(thread.CreateThread());
