@@ -84,6 +84,11 @@ for round in $(seq 1 "$rounds"); do
             { echo "==== round $round: $program"; grep -E -A40 "^ *[0-9]+/[0-9]+ Test +#[0-9]+: ${program%% *} " "$log" | head -n 60; } >>"$logs/lines"
         done <<<"$crashed"
     fi
+    # A program that failed otherwise (an exit code of its own) is named by CTest alone.
+    if [ -z "$(echo "$found" | sed '/^$/d')" ]; then
+        found=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: *\([^ ]*\) .*\*\*\*Failed.*/\1 (failed, no case named)\t'"$round"'/p' "$log")
+        grep -E -A40 '\*\*\*Failed' "$log" | head -n 60 | sed "1i ==== round $round" >>"$logs/lines"
+    fi
     echo "$found" | sed '/^$/d' >>"$logs/cases"
     echo "round $round: FAILED ($(echo "$found" | sed '/^$/d' | cut -f1 | sort -u | paste -sd ' '))"
 done
@@ -96,7 +101,7 @@ if [ -s "$logs/lines" ]; then
 fi
 echo "==== summary ===="
 echo "rounds: $rounds, failed rounds: $failed_rounds"
-if [ -s "$logs/cases" ]; then
+if [ "$failed_rounds" -gt 0 ]; then
     echo "failures per case:"
     cut -f1 "$logs/cases" | sort | uniq -c | sort -rn
     exit 1
