@@ -1,5 +1,6 @@
 #include "platform/OwnedWorker.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -17,9 +18,23 @@ WorkerReporter& Unused() {
     return reporter;
 }
 
+std::mutex& HookMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void()>& Hook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
 
-OwnedWorker::OwnedWorker(WorkerReporter& uiReporter) : reporter_(handoff_, uiReporter) {}
+void OwnedWorker::JobReporter::OnFinished(bool ok, const std::string& text) {
+    worker_.EndWith([this, ok, text] { queued_.OnFinished(ok, text); });
+}
+
+OwnedWorker::OwnedWorker(WorkerReporter& uiReporter) : reporter_(*this, uiReporter) {}
 
 OwnedWorker::OwnedWorker() : OwnedWorker(Unused()) {}
 
@@ -27,5 +42,26 @@ OwnedWorker::~OwnedWorker() { thread_.Stop(); }
 
 bool OwnedWorker::Start(Job job) {
     if (!job) return false;
-    return thread_.Start([this, job = std::move(job)](const Event& stop) { job(stop, reporter_); });
+    return thread_.Start([this, job = std::move(job)](const Event& stop) { job(stop, reporter_); },
+                         [this] { WindDown(); });
+}
+
+void OwnedWorker::EndWith(std::function<void()> lastReport) {
+    if (lastReport_) std::exchange(lastReport_, nullptr)();
+    lastReport_ = std::move(lastReport);
+}
+
+void OwnedWorker::WindDown() {
+    if (lastReport_) std::exchange(lastReport_, nullptr)();
+    std::function<void()> hook;
+    {
+        const std::lock_guard lock(HookMutex());
+        hook = Hook();
+    }
+    if (hook) hook();
+}
+
+void OwnedWorker::SetWindDownHook(std::function<void()> hook) {
+    const std::lock_guard lock(HookMutex());
+    Hook() = std::move(hook);
 }

@@ -13,6 +13,11 @@
 // wait on it). Every report reaches the UI-side reporter on the UI thread, in order, through a
 // UiThreadHandoff; the job never touches a widget.
 //
+// A run is over for its owner from its last report on: the last report is made once the job has
+// returned and the worker no longer runs, so its handler finds IsRunning false and can start the
+// next job. The thread that made it may still be winding down; the next job's thread waits for it,
+// the owner never does.
+//
 // Owned by a UI object and destroyed on the UI thread: the destructor stops and joins the job,
 // and reports still pending are dropped, so the UI-side reporter need only outlive the worker.
 class OwnedWorker {
@@ -29,20 +34,49 @@ class OwnedWorker {
 
     // False when a job is still running, the job is empty or the system gives no thread.
     bool Start(Job job);
+    // From the job, for its last report: lastReport is called on the job's thread once the job
+    // has returned and IsRunning is false. A job's OnFinished comes this way; a job that reports
+    // through an interface of its own makes its last report this way too. A second call makes
+    // the report held before at once.
+    void EndWith(std::function<void()> lastReport);
     // Asks the job to stop at its next checkpoint; does not wait.
     void Cancel() { thread_.RequestStop(); }
     // Cancels and waits for the job to return.
     void Stop() { thread_.Stop(); }
     // Waits for the job to return without asking it to stop.
     void Wait() { thread_.Join(); }
+    // Safe from any thread.
     bool IsRunning() const { return thread_.IsRunning(); }
 
     // Hands any further call to the UI thread (for results that are not reports).
     const UiThreadHandoff& Handoff() const { return handoff_; }
 
+    // For tests: runs on every worker's thread after its last report, before the thread ends, so a
+    // test can hold a thread there. Set it while no worker runs; an empty hook removes it.
+    static void SetWindDownHook(std::function<void()> hook);
+
   private:
+    // Forwards every report through the handoff; the last one through EndWith.
+    class JobReporter final : public WorkerReporter {
+      public:
+        JobReporter(OwnedWorker& worker, WorkerReporter& target)
+            : worker_(worker), queued_(worker.handoff_, target) {}
+        void OnProgress(int percent) override { queued_.OnProgress(percent); }
+        void OnStatus(const std::string& text) override { queued_.OnStatus(text); }
+        void OnFinished(bool ok, const std::string& text) override;
+
+      private:
+        OwnedWorker& worker_;
+        QueuedWorkerReporter queued_;
+    };
+
+    // On the job's thread after the job: the last report, then the wind-down hook.
+    void WindDown();
+
     UiThreadHandoff handoff_;
-    QueuedWorkerReporter reporter_;
+    JobReporter reporter_;
+    // Touched only by the thread of the run under way (the next run's thread joins it first).
+    std::function<void()> lastReport_;
     // Last: stops before what the job uses goes away.
     WorkerThread thread_;
 };

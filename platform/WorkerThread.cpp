@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -13,17 +14,21 @@ constexpr int kNiceStep = 2;
 
 WorkerThread::~WorkerThread() { Stop(); }
 
-bool WorkerThread::Start(Body body) {
+bool WorkerThread::Start(Body body, std::function<void()> afterBody) {
     if (!body || running_) return false;
-    Join();  // the previous body has returned; collect its thread
     stop_.Reset();
     running_ = true;
+    // The thread before has run its body; it may still be winding down.
+    auto previous = std::make_shared<std::thread>(std::move(thread_));
     try {
-        thread_ = std::thread([this, body = std::move(body)] {
+        thread_ = std::thread([this, previous, body = std::move(body), afterBody = std::move(afterBody)] {
+            if (previous->joinable()) previous->join();
             body(stop_);
             running_ = false;
+            if (afterBody) afterBody();
         });
     } catch (const std::system_error&) {
+        thread_ = std::move(*previous);
         running_ = false;
         return false;
     }

@@ -54,11 +54,12 @@ void TerminalScriptRunner::Continue() {
 }
 
 bool TerminalScriptRunner::FinishLine() {
-    host_.ShowScriptLine(script_.lines[line_].shown);
-    if (!running_) return false;
+    const std::string shown = script_.lines[line_].shown;
     if (++line_ == script_.lines.size()) {
         line_ = 0;
         if (++pass_ >= script_.passes) running_ = false;
     }
+    // The last line shown is the run's last report: the run is over when it comes.
+    host_.ShowScriptLine(shown);
     return running_;
 }

@@ -128,10 +128,9 @@ void CConfigureLoadGeoid99::OnPathChanged() {
     checking_ = !path.empty();
     if (!checking_) return;
     const uint64_t number = pathNumber_;
-    const UiThreadHandoff& handoff = worker_.Handoff();
-    RunOffUiThread([this, &handoff, number, path](const Event&, WorkerReporter&) {
+    RunOffUiThread([this, number, path](const Event&, WorkerReporter&) {
         auto map = std::make_shared<GeoidUserMapFile>(GeoidUserMapFile::Open(path));
-        handoff.Post([this, number, map] { ShowChecked(number, std::move(*map)); });
+        EndWithResult([this, number, map] { ShowChecked(number, std::move(*map)); });
     });
 }
 
@@ -156,12 +155,11 @@ void CConfigureLoadGeoid99::OnStart() {
     start_->setEnabled(false);
     const uint64_t number = pathNumber_;
     auto file = std::make_shared<UniqueFile>(std::move(file_));
-    const UiThreadHandoff& handoff = worker_.Handoff();
-    RunOffUiThread([this, &handoff, number, file](const Event&, WorkerReporter&) {
+    RunOffUiThread([this, number, file](const Event&, WorkerReporter&) {
         auto error = std::make_shared<std::string>();
         auto table =
             std::make_shared<std::optional<GeoidTableData>>(GeoidUserMap::ReadTable(file->get(), *error));
-        handoff.Post([this, number, file, table, error] {
+        EndWithResult([this, number, file, table, error] {
             LoadRead(number, std::move(*file), std::move(*table), *error);
         });
     });
@@ -200,10 +198,12 @@ void CConfigureLoadGeoid99::RunOffUiThread(OwnedWorker::Job job) {
         waiting_ = std::move(job);
         return;
     }
-    // The job before has handed its result over: it has returned, or is returning.
-    worker_.Wait();
     busy_ = worker_.Start(std::move(job));
     if (!busy_) Refuse(GeoidUserMap::kFileError);
+}
+
+void CConfigureLoadGeoid99::EndWithResult(std::function<void()> show) {
+    worker_.EndWith([this, show = std::move(show)] { worker_.Handoff().Post(show); });
 }
 
 void CConfigureLoadGeoid99::JobReturned() {

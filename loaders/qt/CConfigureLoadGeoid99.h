@@ -7,6 +7,7 @@
 // path changes.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -60,6 +61,8 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     void Browse();
     // Runs the job on the worker, or after the one running; a job waiting is replaced.
     void RunOffUiThread(OwnedWorker::Job job);
+    // From a job: show is its result, handed to the UI thread as its last report.
+    void EndWithResult(std::function<void()> show);
     // The end of a job, on the UI thread: the one waiting starts.
     void JobReturned();
     void ShowChecked(uint64_t path, GeoidUserMapFile map);

@@ -125,11 +125,12 @@ void CConfigureUnifileProgressDlg::BuildControls() {
 }
 
 void CConfigureUnifileProgressDlg::ParseUnifile() {
-    const UiThreadHandoff& handoff = worker_.Handoff();
-    const bool started = worker_.Start(
-        [this, &handoff, path = receiver_.filePath, settings = settings_](const Event&, WorkerReporter&) {
+    const bool started =
+        worker_.Start([this, path = receiver_.filePath, settings = settings_](const Event&, WorkerReporter&) {
             auto parse = std::make_shared<UnifileFileParse>(UnifileFileParse::Run(path, settings, &LocalNow));
-            handoff.Post([this, parse] { ShowParse(std::move(*parse)); });
+            // The parse is the job's last report.
+            worker_.EndWith(
+                [this, parse] { worker_.Handoff().Post([this, parse] { ShowParse(std::move(*parse)); }); });
         });
     if (started) return;
     trace_.Error("Can't start the parse of " + receiver_.filePath);

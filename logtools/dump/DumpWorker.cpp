@@ -50,19 +50,14 @@ DumpStartResult DumpWorker::StartScan(std::filesystem::path logPath, std::vector
 }
 
 DumpStartResult DumpWorker::Launch(const std::filesystem::path& logPath, std::function<void()> run) {
-    if (running_) return DumpStartResult::kBusy;
+    if (IsRunning()) return DumpStartResult::kBusy;
     if (logPath.empty()) return DumpStartResult::kNoInputFile;
-    Wait();  // the previous run has ended; collect its thread
     cancel_ = false;
-    running_ = true;
     const bool started = worker_.Start([this, run = std::move(run)](const Event&, WorkerReporter&) {
         RunGuarded(run);
-        running_ = false;
-        reporter_.Finished();
+        worker_.EndWith([this] { reporter_.Finished(); });
     });
-    if (started) return DumpStartResult::kStarted;
-    running_ = false;
-    return DumpStartResult::kNoThread;
+    return started ? DumpStartResult::kStarted : DumpStartResult::kNoThread;
 }
 
 void DumpWorker::RunGuarded(const std::function<void()>& run) {

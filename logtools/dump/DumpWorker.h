@@ -2,8 +2,9 @@
 // The data-parsing tool's worker: dumps a log to one text file per ticked row of the handler
 // table, or scans it for the time span of each ticked row, on an owned worker. One run at a
 // time: a start while a run goes on is refused. Start and Wait belong to the owner's thread; Cancel
-// and IsRunning are safe from any thread. A fault inside a run ends that run only: it is reported
-// as a notice, the run's files are closed and the worker can start again.
+// and IsRunning are safe from any thread. Finished is the run's last report: made once the run is
+// over, so the owner may start the next run as soon as it has it. A fault inside a run ends that run only: it
+// is reported as a notice, the run's files are closed and the worker can start again.
 
 #include <atomic>
 #include <filesystem>
@@ -42,7 +43,7 @@ class DumpWorker {
     void Cancel() { cancel_ = true; }
     // Waits for the current run to end.
     void Wait();
-    bool IsRunning() const { return running_; }
+    bool IsRunning() const { return worker_.IsRunning(); }
 
   private:
     DumpStartResult Launch(const std::filesystem::path& logPath, std::function<void()> run);
@@ -60,7 +61,6 @@ class DumpWorker {
     DumpReporter& reporter_;
     DumpHandlerTable table_;
     std::atomic<bool> cancel_{false};
-    std::atomic<bool> running_{false};
     // Last: the run ends before what it uses goes away.
     OwnedWorker worker_;
 };

@@ -48,7 +48,8 @@ CConfigureObsforgeDlg::CConfigureObsforgeDlg(CQZTFlexIOConfigurator& configurato
 
 CConfigureObsforgeDlg::~CConfigureObsforgeDlg() {
     // The conversion ends, closing its input, before the record and the controls it reports to.
-    thread_.reset();
+    thread_.Cancel();
+    thread_.Join();
 }
 
 QWidget* CConfigureObsforgeDlg::Control(int id) const { return FindControl(*this, id); }
@@ -291,47 +292,45 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
 }
 
 void CConfigureObsforgeDlg::OnStart() {
-    if (thread_) return;
+    if (converting_) return;
     if (!ValidateForm()) return OnRinexResult(RINEX_RESULT_FORM_INVALID);
     if (!GetScreenValues()) return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
     Edit(kLeapSeconds)->setText(QStringLiteral("None"));
-    RinexReporter& reporter = *this;
-    auto thread = std::make_unique<CRinexThread>(reporter);
-    thread->SetParams(&job_);
-    if (!thread->CreateThread()) {
+    thread_.SetParams(&job_);
+    if (!thread_.CreateThread()) {
         std::fclose(job_.input);
         job_.input = nullptr;
         Tell("Unable to start the conversion thread.");
         return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
     }
-    thread_ = std::move(thread);
+    converting_ = true;
     start_->setEnabled(false);
     cancel_->setEnabled(true);
 }
 
 bool CConfigureObsforgeDlg::AskHeld(const char* question) {
-    thread_->Suspend();
+    thread_.Suspend();
     held_.Hold();
     const bool yes = Prompts().Ask(question, std::string(), PromptButtons::YesNo, PromptIcon::Question) ==
                      PromptAnswer::Yes;
-    if (yes) thread_->Cancel();
-    thread_->Resume();
+    if (yes) thread_.Cancel();
+    thread_.Resume();
     held_.Release();
     return yes;
 }
 
 void CConfigureObsforgeDlg::OnCancelConversion() {
-    if (!thread_ || held_.IsHeld()) return;
+    if (!converting_ || held_.IsHeld()) return;
     AskHeld("Are you sure you want to cancel operation?");
 }
 
 void CConfigureObsforgeDlg::OnClose() {
-    if (!thread_) {
+    if (!converting_) {
         OnCloseButton();
         return;
     }
     if (held_.IsHeld()) return;
-    if (AskHeld("Rinex output in progress. Are you sure you want to exit the program?") && thread_)
+    if (AskHeld("Rinex output in progress. Are you sure you want to exit the program?") && converting_)
         closeRequested_ = true;
 }
 
@@ -380,9 +379,9 @@ void CConfigureObsforgeDlg::OnRinexResult(int code) {
     const bool completed = code == RINEX_RESULT_COMPLETED;
     const bool failed = code >= RINEX_RESULT_FORM_INVALID && code <= RINEX_RESULT_FAILED;
     if (!completed && !failed && code != RINEX_RESULT_FILE_DONE) return;
-    // The job is over before its box opens: nothing is left to cancel. The thread posted its
-    // result as its last act, so joining it is short.
-    thread_.reset();
+    // The result is the conversion's last report: the job is over before its box opens, nothing
+    // is left to cancel and the thread is free for the next one.
+    converting_ = false;
     job_.input = nullptr;  // the conversion closed it
     cancel_->setEnabled(false);
     // The bar and caption count each pass of the log on their own, so they may stand anywhere when

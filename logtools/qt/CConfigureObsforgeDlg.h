@@ -69,7 +69,7 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     ~CConfigureObsforgeDlg() override;
 
     QWidget* Control(int id) const;
-    bool IsConverting() const { return thread_ != nullptr; }
+    bool IsConverting() const { return converting_; }
 
     void OnStart();
     void OnCancelConversion();
@@ -122,7 +122,9 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     RinexJobParams job_;
     uint64_t progressTotal_ = 0;  // twice the input's size
     bool closeRequested_ = false;
+    // A conversion was started and its result has not come yet.
+    bool converting_ = false;
     HeldCalls held_;
     UiThreadHandoff handoff_;
-    std::unique_ptr<CRinexThread> thread_;  // last: cancelled and joined before the rest goes
+    CRinexThread thread_{*this};  // last: cancelled and joined before the rest goes
 };

@@ -9,15 +9,13 @@
 CUserThread::~CUserThread() { Join(); }
 
 bool CUserThread::CreateThread() {
-    if (unjoined_) return false;
-    unjoined_ = worker_.Start([this](const Event&, WorkerReporter&) { exitCode_ = DoWork(); });
-    return unjoined_;
+    return worker_.Start([this](const Event&, WorkerReporter&) {
+        exitCode_ = DoWork();
+        worker_.EndWith([this, code = exitCode_.load()] { ReportEnd(code); });
+    });
 }
 
-void CUserThread::Join() {
-    worker_.Wait();
-    unjoined_ = false;
-}
+void CUserThread::Join() { worker_.Wait(); }
 
 bool CUserThread::IsRunning() const { return worker_.IsRunning(); }
 
@@ -28,7 +26,10 @@ CRinexThread::~CRinexThread() {
     Join();
 }
 
-void CRinexThread::SetParams(RinexJobParams* params) { params_ = params; }
+void CRinexThread::SetParams(RinexJobParams* params) {
+    params_ = params;
+    control_.Clear();
+}
 
 int CRinexThread::DoWork() {
     int result = RINEX_RESULT_SCREEN_VALUES;
@@ -43,6 +44,7 @@ int CRinexThread::DoWork() {
         reporter_.Notice("The conversion failed: unknown error");
         result = RINEX_RESULT_FAILED;
     }
-    reporter_.Result(result);
     return result;
 }
+
+void CRinexThread::ReportEnd(int exitCode) { reporter_.Result(exitCode); }

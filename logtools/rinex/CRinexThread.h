@@ -10,16 +10,17 @@
 
 class RinexReporter;
 
-// Runs DoWork once on an owned worker and keeps its exit code. A subclass whose DoWork uses
-// its own members must join in its own destructor, before those members go.
+// Runs DoWork on an owned worker and keeps its exit code; ReportEnd is the run's last report,
+// made once the run is over, so its receiver may start the next run at once. A subclass whose
+// DoWork uses its own members must join in its own destructor, before those members go.
 class CUserThread {
   public:
     virtual ~CUserThread();  // joins
     CUserThread(const CUserThread&) = delete;
     CUserThread& operator=(const CUserThread&) = delete;
 
-    bool CreateThread();  // false when already started or when no thread can be created
-    void Join();          // waits for DoWork to return; never call it from DoWork
+    bool CreateThread();  // false while a run goes on or when no thread can be created
+    void Join();          // waits for the run's thread to end; never call it from DoWork
     bool IsRunning() const;
     // DoWork's result once the thread has ended (0 before).
     int ExitCode() const { return exitCode_.load(); }
@@ -27,9 +28,10 @@ class CUserThread {
   protected:
     CUserThread() = default;
     virtual int DoWork() = 0;
+    // On the run's thread, once IsRunning is false.
+    virtual void ReportEnd(int exitCode) = 0;
 
   private:
-    bool unjoined_ = false;  // a run was started and not joined yet
     std::atomic<int> exitCode_{0};
     // Last: DoWork has returned before the exit code goes away.
     OwnedWorker worker_;
@@ -40,6 +42,7 @@ class CRinexThread : public CUserThread {
     explicit CRinexThread(RinexReporter& reporter);
     ~CRinexThread() override;  // cancels and joins a running conversion
 
+    // The job of the next run; a cancel or pause of the run before ends with it.
     void SetParams(RinexJobParams* params);
     // Cooperative: seen at the engine's next cancel point; the result then is RINEX_RESULT_CANCELLED.
     void Cancel() { control_.Cancel(); }
@@ -51,8 +54,9 @@ class CRinexThread : public CUserThread {
     void Resume() { control_.Resume(); }
 
   protected:
-    // Converts, reports the result as the job's last report and returns it.
+    // Converts and returns the result, which ReportEnd reports as the job's last report.
     int DoWork() override;
+    void ReportEnd(int exitCode) override;
 
   private:
     RinexReporter& reporter_;

@@ -21,6 +21,12 @@ void RinexControl::Resume() {
     resumed_.notify_all();
 }
 
+void RinexControl::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancel_.store(false);
+    paused_ = false;
+}
+
 bool RinexControl::IsPaused() const { return paused_.load(); }
 
 void RinexControl::CheckPoint() const {

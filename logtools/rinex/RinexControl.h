@@ -14,6 +14,8 @@ class RinexControl {
     void Cancel();
     void Pause();
     void Resume();
+    // Before a new conversion: neither cancelled nor paused.
+    void Clear();
     // A flag raised elsewhere (a signal handler, which cannot call Cancel) that cancels as Cancel
     // does at the next cancel point; a cancel point already held by a pause sees it only once
     // resumed. It must outlive the conversion; null for none.

@@ -60,8 +60,9 @@ TEST_F(GuideToolPicturesTest, DataParsingScansTheLogForTheTimeSpanOfEachMessage)
     dynamic_cast<CBrowseEdit*>(dialog->Control(DumpZeph::kFileBox))->SetText(QString::fromStdString(log));
     dialog->OnCheckAll();
     dialog->OnScan();
-    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsRunning(); }));
-    PumpEvents();
+    // The scan's last report gives the controls back.
+    ASSERT_TRUE(
+        PumpUntil([&] { return !dialog->IsRunning() && dialog->Control(DumpZeph::kStart)->isEnabled(); }));
     // The log's measurements were found and counted.
     bool measurementsCounted = false;
     for (int row = 0; row < dialog->List()->topLevelItemCount(); ++row) {

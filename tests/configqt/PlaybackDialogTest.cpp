@@ -23,6 +23,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "message/CZephPVT1B.h"
 #include "tests/support/GeneratedLog.h"
+#include "tests/support/HeldWorkerThreads.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -282,6 +283,35 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     EXPECT_EQ(statuses,
               (QStringList{"Scanning [HEADING7B] ", "Scan Done", "Scanning [HEADING7B] ", "Scan Done"}));
     EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+}
+
+TEST_F(PlaybackDialogTest, ScanAndJumpComeBackWhileTheScanThreadIsStillWindingDown) {
+    WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
+    Control<QRadioButton>(Dlg::kRadioBinary)->click();
+    Edit(Dlg::kMessageName)->setText(QStringLiteral("HEADING7B"));
+    Edit(Dlg::kJumpTime)->setText(QStringLiteral("210"));
+    // Each thread is held after its last report (released before the fixture closes the dialog); the
+    // dialog must not need it to end.
+    HeldWorkerThreads held;
+    const auto expectScanAndJumpEnabled = [&](const char* after) {
+        EXPECT_FALSE(dialog->IsScanning()) << after;
+        EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled()) << after;
+        EXPECT_TRUE(Control<QPushButton>(Dlg::kJump)->isEnabled()) << after;
+    };
+
+    Scan();
+    ASSERT_TRUE(held.WaitHeld(1));
+    expectScanAndJumpEnabled("the scan");
+    dialog->OnJumpToTime();
+    EXPECT_TRUE(dialog->IsScanning()) << "the jump did not start";
+    held.Release(1);
+    ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
+    ASSERT_TRUE(held.WaitHeld(2));
+    expectScanAndJumpEnabled("the jump");
+    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    const std::string absent = "No [HEADING7B] message was found in the log.";
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[1].text, absent);
 }
 
 TEST_F(PlaybackDialogTest, AnotherFileClearsWhatWasFoundInTheLastOne) {

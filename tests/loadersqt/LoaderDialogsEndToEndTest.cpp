@@ -23,6 +23,7 @@
 #include "loaders/tables/GeoidUserMap.h"
 #include "tests/support/SRecordText.h"
 #include "tests/support/GeoidGridFile.h"
+#include "tests/support/HeldWorkerThreads.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimBulkStore.h"
@@ -200,6 +201,8 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GridFile(GridSpec{}));
     CConfigureLoadGeoid99 dialog(configurator, receiverPort, prompter, clock, nullptr);
+    // The check's thread is held after it has handed the header back: the load must not wait for it.
+    HeldWorkerThreads held;
     qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
@@ -207,6 +210,7 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)), "");
     ASSERT_TRUE(
         PumpUntil([&] { return !FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)).isEmpty(); }));
+    ASSERT_TRUE(held.WaitHeld(1));
     EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kSouthLatitude)), "35.50000000");
     EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kWestLongitude)), "-120.25000000");
     EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)), "6");
@@ -217,6 +221,8 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     dialog.OnStart();
     // So is the whole map; the progress window runs once it is back.
     EXPECT_FALSE(dialog.Control(CConfigureLoadGeoid99::kStartButton)->isEnabled());
+    EXPECT_EQ(FieldText(dialog.Control(CConfigureLoadGeoid99::kMessage)), "") << "the read did not start";
+    held.Release(2);
     ASSERT_TRUE(PumpUntil([&] { return !Messages().empty(); }));
 
     EXPECT_EQ(Messages(), std::vector<std::string>{

@@ -15,12 +15,13 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "shell/CBrowseEdit.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
-#include "tests/support/rinex/RtklibChecks.h"
+#include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RtklibChecks.h"
 #include "tests/supportqt/WidgetPicture.h"
 
 namespace {
@@ -168,6 +169,30 @@ TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {
     ASSERT_EQ(Texts(), (std::vector<std::string>{"Are you sure you want to cancel operation?",
                                                  "Rinex output completed."}));
     EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);
+}
+
+TEST_F(RinexDialogTest, AfterACancelledConversionTheNextStartsWhileTheThreadStillWindsDown) {
+    HeldWorkerThreads held;  // each thread is held after its last report
+    LongLogConversion();
+    prompter.QueueAnswer(PromptAnswer::Yes);
+    dialog.OnStart();
+    dialog.OnCancelConversion();
+    ASSERT_TRUE(ConversionEnded());
+    ASSERT_TRUE(held.WaitHeld(1));
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kStart)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(Dlg::kCancel)->isEnabled());
+
+    ChooseFixtureLog();
+    dialog.OnStart();
+    EXPECT_TRUE(dialog.IsConverting()) << "the conversion did not start";
+    held.Release(1);
+    ASSERT_TRUE(ConversionEnded());
+    ASSERT_TRUE(held.WaitHeld(2));
+    // The cancel was the last conversion's only.
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"Are you sure you want to cancel operation?",
+                                        "Rinex output canceled by user.", "Rinex output completed."}));
+    EXPECT_TRUE(Control<QPushButton>(Dlg::kStart)->isEnabled());
 }
 
 TEST_F(RinexDialogTest, ClosingDuringAConversionAnsweredYesClosesOnTheCancelResult) {

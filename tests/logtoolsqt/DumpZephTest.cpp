@@ -14,6 +14,7 @@
 #include "logtools/qt/DumpZeph.h"
 #include "shell/CBrowseEdit.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
@@ -90,6 +91,26 @@ TEST_F(DumpZephTest, DumpsTwoRowsOfALogAndShowsDone) {
               "[VERSION]ZX-1,2.04\r\r\n[VERSION]ZX-1,2.05\r\r\n");
     EXPECT_FALSE(Control<QPushButton>(DumpZeph::kStop)->isEnabled());
     EXPECT_FALSE(Control<QProgressBar>(DumpZeph::kProgress)->isVisible());
+}
+
+TEST_F(DumpZephTest, TheNextRunStartsWhileTheLastRunsThreadStillWindsDown) {
+    ChooseLog();
+    Tick(0);
+    HeldWorkerThreads held;  // each thread is held after its last report
+    dialog.OnScan();
+    ASSERT_TRUE(held.WaitHeld(1));
+    ASSERT_TRUE(RunEnded());
+    EXPECT_TRUE(Control<QPushButton>(DumpZeph::kScan)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(DumpZeph::kStop)->isEnabled());
+
+    QTest::mouseClick(Control<QPushButton>(DumpZeph::kStart), Qt::LeftButton);
+    EXPECT_TRUE(dialog.IsRunning()) << "the dump did not start";
+    EXPECT_TRUE(Questions().empty());
+    held.Release(1);
+    ASSERT_TRUE(held.WaitHeld(2));
+    ASSERT_TRUE(RunEnded());
+    EXPECT_EQ(Control<QLineEdit>(DumpZeph::kStatus)->text(), "Done");
+    EXPECT_EQ(folder.FileNames(), (std::set<std::string>{"day1.dat", "day1_PVT1B_.txt"}));
 }
 
 TEST_F(DumpZephTest, RefusedInputsStartNothing) {

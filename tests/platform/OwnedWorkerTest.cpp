@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "platform/Event.h"
 #include "platform/OwnedWorker.h"
 #include "platform/QueueMessageRouter.h"
+#include "tests/support/HeldWorkerThreads.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ struct RecordingReporter : WorkerReporter {
     void OnStatus(const std::string& text) override { Record("status " + text); }
     void OnFinished(bool ok, const std::string& text) override {
         Record(std::string(ok ? "done " : "failed ") + text);
+        if (onFinished) onFinished();
     }
     void Record(std::string entry) {
         reports.push_back(std::move(entry));
@@ -26,6 +30,7 @@ struct RecordingReporter : WorkerReporter {
     }
     std::vector<std::string> reports;
     std::vector<std::thread::id> threads;
+    std::function<void()> onFinished;
 };
 
 class OwnedWorkerTest : public ::testing::Test {
@@ -92,6 +97,60 @@ TEST_F(OwnedWorkerTest, CancelEndsAJobWaitingOnItsStopEvent) {
     EXPECT_TRUE(worker.Start([](const Event&, WorkerReporter& reporter) { reporter.OnProgress(100); }));
     DrainUntil(2);
     EXPECT_EQ(ui.reports.back(), "progress 100");
+}
+
+TEST_F(OwnedWorkerTest, TheLastReportFindsTheJobOverWhileItsThreadStillWindsDown) {
+    std::atomic<bool> secondRan{false};
+    OwnedWorker worker(ui);
+    HeldWorkerThreads held;  // released before the worker joins
+    std::optional<bool> runningAtLastReport;
+    std::optional<bool> startedFromLastReport;
+    ui.onFinished = [&] {
+        runningAtLastReport = worker.IsRunning();
+        startedFromLastReport = worker.Start([&](const Event&, WorkerReporter&) { secondRan = true; });
+    };
+    ASSERT_TRUE(worker.Start([](const Event&, WorkerReporter& reporter) {
+        reporter.OnProgress(50);
+        reporter.OnFinished(true, "first");
+    }));
+    ASSERT_TRUE(held.WaitHeld(1));
+    DrainUntil(2);
+    EXPECT_EQ(ui.reports, (std::vector<std::string>{"progress 50", "done first"}));
+    ASSERT_TRUE(runningAtLastReport.has_value());
+    EXPECT_FALSE(*runningAtLastReport);
+    ASSERT_TRUE(startedFromLastReport.has_value());
+    EXPECT_TRUE(*startedFromLastReport) << "the start did not wait for the winding-down thread";
+    // The new job begins only once the thread before has ended.
+    EXPECT_FALSE(secondRan.load());
+    held.Release(2);
+    worker.Wait();
+    EXPECT_TRUE(secondRan.load());
+    EXPECT_FALSE(worker.IsRunning());
+}
+
+TEST_F(OwnedWorkerTest, AJobWithAnInterfaceOfItsOwnMarksItsLastReport) {
+    std::vector<std::string> made;  // on the job's thread, read after the hold
+    std::atomic<bool> runningAtLastReport{true};
+    std::atomic<bool> nextRan{false};
+    OwnedWorker worker;
+    HeldWorkerThreads held;
+    ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter&) {
+        worker.EndWith([&] { made.push_back("first end"); });
+        // A second last report makes the one held before at once, in order.
+        worker.EndWith([&] {
+            runningAtLastReport = worker.IsRunning();
+            made.push_back("last");
+        });
+        made.push_back("job returns");
+    }));
+    ASSERT_TRUE(held.WaitHeld(1));
+    EXPECT_EQ(made, (std::vector<std::string>{"first end", "job returns", "last"}));
+    EXPECT_FALSE(runningAtLastReport.load());
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_TRUE(worker.Start([&](const Event&, WorkerReporter&) { nextRan = true; }));
+    held.Release(2);
+    worker.Wait();
+    EXPECT_TRUE(nextRan.load());
 }
 
 TEST_F(OwnedWorkerTest, ReportsPendingWhenTheWorkerGoesAreDroppedNotRun) {

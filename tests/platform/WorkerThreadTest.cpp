@@ -65,6 +65,35 @@ TEST(WorkerThreadTest, BodyThatReturnsByItselfIsNoLongerRunningAndCanBeRestarted
     EXPECT_EQ(runs, 2);
 }
 
+TEST(WorkerThreadTest, AfterTheBodyTheThreadIsFreeForTheNextBodyWhichWaitsForIt) {
+    WorkerThread worker;
+    Event afterBodyReached(EventReset::Manual);
+    Event release(EventReset::Manual);
+    std::atomic<bool> runningAfterBody{true};
+    ASSERT_TRUE(worker.Start([](const Event&) {},
+                             [&] {
+                                 runningAfterBody = worker.IsRunning();
+                                 afterBodyReached.Set();
+                                 release.Wait(10000);
+                             }));
+    ASSERT_TRUE(afterBodyReached.Wait(10000));
+    EXPECT_FALSE(runningAfterBody.load());
+    EXPECT_FALSE(worker.IsRunning());
+    // The start returns at once although the thread before has not ended.
+    std::atomic<bool> releasedFirst{false};
+    std::atomic<bool> secondRan{false};
+    ASSERT_TRUE(worker.Start([&](const Event&) {
+        releasedFirst = release.IsSet();
+        secondRan = true;
+    }));
+    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_FALSE(secondRan.load());
+    release.Set();
+    worker.Join();
+    EXPECT_TRUE(secondRan.load());
+    EXPECT_TRUE(releasedFirst.load()) << "the second body began before the first thread ended";
+}
+
 TEST(WorkerThreadTest, DestructorStopsAndJoins) {
     std::atomic<bool> finished{false};
     {

@@ -16,7 +16,10 @@ class FakeScriptWindow : public TerminalScriptHost {
         events.push_back(Stamp("send:" + text));
         if (stopOnSend && runner != nullptr) runner->Stop();
     }
-    void ShowScriptLine(const std::string& text) override { events.push_back(Stamp("show:" + text)); }
+    void ShowScriptLine(const std::string& text) override {
+        events.push_back(Stamp("show:" + text));
+        if (runner != nullptr) runningAtShow.push_back(runner->IsRunning());
+    }
     void StartScriptTimer(int milliseconds) override { dueMs = nowMs + milliseconds; }
     void CancelScriptTimer() override {
         dueMs.reset();
@@ -34,6 +37,7 @@ class FakeScriptWindow : public TerminalScriptHost {
     }
 
     std::vector<std::string> events;
+    std::vector<bool> runningAtShow;  // what the runner said while each line was shown
     std::optional<long> dueMs;
     long nowMs = 0;
     int cancels = 0;
@@ -122,6 +126,19 @@ TEST_F(TerminalScriptRunnerTest, ATimerItDidNotAskForIsIgnored) {
     runner.OnTimer();
     EXPECT_EQ(window.events.size(), shown);
     EXPECT_EQ(window.events.back(), "20 show:[B]");
+}
+
+TEST_F(TerminalScriptRunnerTest, TheRunIsOverWhenItsLastLineIsShown) {
+    // With and without a wait before the end, one pass and two.
+    for (const char* script : {"[A]\n[B]\n", "[A]\n$20\n[B]", "[A]\n#2\n"}) {
+        window.runningAtShow.clear();
+        runner.Start(TerminalScriptReader::Parse(script));
+        ASSERT_TRUE(window.RunTimers()) << script;
+        ASSERT_GE(window.runningAtShow.size(), 2u) << script;
+        EXPECT_FALSE(window.runningAtShow.back()) << script;
+        for (size_t i = 0; i + 1 < window.runningAtShow.size(); ++i)
+            EXPECT_TRUE(window.runningAtShow[i]) << script << " line " << i;
+    }
 }
 
 TEST_F(TerminalScriptRunnerTest, AnEmptyScriptDoesNotRun) {

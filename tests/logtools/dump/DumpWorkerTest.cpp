@@ -12,6 +12,7 @@
 #include "logtools/dump/DumpWorker.h"
 #include "message/TextHelpers.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempDirectory.h"
 
@@ -38,7 +39,9 @@ class RecordingReporter : public DumpReporter {
         Add(FormatString("span %d: ", row) + span.StartText() + " | " + span.EndText() + " | " +
             span.EpochsText());
     }
-    void Finished() override { Add("finished"); }
+    void Finished() override {
+        Add(watched_ != nullptr && watched_->IsRunning() ? "finished while running" : "finished");
+    }
 
     std::vector<std::string> Reports() {
         std::lock_guard lock(mutex_);
@@ -63,6 +66,8 @@ class RecordingReporter : public DumpReporter {
         held_.notify_all();
     }
     void CancelOnProgress(DumpWorker* worker) { cancelOnProgress_ = worker; }
+    // Finished tells whether the worker still ran when it came.
+    void Watch(const DumpWorker* worker) { watched_ = worker; }
     // The next progress report throws, once: a fault in the middle of a row.
     void FaultOnProgress(const std::string& text) { faultOnProgress_ = text; }
 
@@ -76,6 +81,7 @@ class RecordingReporter : public DumpReporter {
     std::condition_variable held_;
     bool holding_ = false;
     DumpWorker* cancelOnProgress_ = nullptr;
+    const DumpWorker* watched_ = nullptr;
     std::string faultOnProgress_;
     std::vector<std::string> reports_;
 };
@@ -214,6 +220,21 @@ TEST_F(DumpWorkerTest, ASecondStartWhileARunGoesOnIsRefused) {
     worker_.Wait();
     EXPECT_EQ(folder_.FileNames(),
               (std::set<std::string>{"day1.log", "day1_PVT1B_.txt", "day1_MEAS1B_.txt"}));
+}
+
+TEST_F(DumpWorkerTest, TheRunIsOverAtItsLastReportWhileItsThreadStillWindsDown) {
+    HeldWorkerThreads held;  // released before the fixture's worker joins
+    reporter_.Watch(&worker_);
+    ASSERT_EQ(worker_.StartDump(Job({0})), DumpStartResult::kStarted);
+    ASSERT_TRUE(held.WaitHeld(1));
+    EXPECT_EQ(reporter_.Reports().back(), "finished");
+    EXPECT_FALSE(worker_.IsRunning());
+    // The next run starts without waiting for the thread; it begins once that thread has ended.
+    ASSERT_EQ(worker_.StartScan(log_, {0}), DumpStartResult::kStarted);
+    held.Release(2);
+    worker_.Wait();
+    EXPECT_EQ(reporter_.Reports().back(), "finished");
+    EXPECT_EQ(reporter_.LastSpan(0), "2200 : 00100000 | 2200 : 00104000 | 5");
 }
 
 TEST_F(DumpWorkerTest, RefusesToStartWithoutALog) {

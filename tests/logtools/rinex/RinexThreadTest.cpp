@@ -12,6 +12,7 @@
 #include "message/CZephMEAS1B.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/WaitUntil.h"
 
@@ -68,6 +69,29 @@ TEST_F(RinexThread, RunsTheJobAndReportsItsResultLast) {
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_COMPLETED);
     ExpectLastReportIsResult(RINEX_RESULT_COMPLETED);
+}
+
+TEST_F(RinexThread, TheResultFindsTheRunOverAndANewRunStartsWhileTheThreadStillWindsDown) {
+    RinexJobParams cancelled = LongJob();
+    RinexJobParams next = MakeJob(dir_, OneHertzLog(400), "other");
+    CRinexThread thread(reporter_);
+    HeldWorkerThreads held;  // released before the thread joins
+    thread.SetParams(&cancelled);
+    ASSERT_TRUE(thread.CreateThread());
+    thread.Cancel();
+    ASSERT_TRUE(held.WaitHeld(1));
+    ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_CANCELLED);
+
+    // The cancel ends with its run.
+    thread.SetParams(&next);
+    ASSERT_TRUE(thread.CreateThread());
+    held.Release(2);
+    thread.Join();
+    EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_COMPLETED);
+    EXPECT_EQ(reporter_.Texts(RinexReport::kResult).size(), 2u);
+    EXPECT_EQ(reporter_.Reports().back().value, RINEX_RESULT_COMPLETED);
 }
 
 TEST_F(RinexThread, WithoutAJobReportsResult4) {

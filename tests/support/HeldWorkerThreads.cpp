@@ -1,0 +1,33 @@
+#include "tests/support/HeldWorkerThreads.h"
+
+#include <climits>
+
+#include "platform/OwnedWorker.h"
+#include "tests/support/WaitUntil.h"
+
+HeldWorkerThreads::HeldWorkerThreads() {
+    OwnedWorker::SetWindDownHook([state = state_] {
+        std::unique_lock lock(state->mutex);
+        const int place = state->arrived++;
+        state->changed.notify_all();
+        state->changed.wait(lock, [&] { return place < state->released; });
+    });
+}
+
+HeldWorkerThreads::~HeldWorkerThreads() {
+    Release(INT_MAX);
+    OwnedWorker::SetWindDownHook({});
+}
+
+bool HeldWorkerThreads::WaitHeld(int count) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, kGenerousDeadline, [&] { return state_->arrived >= count; });
+}
+
+void HeldWorkerThreads::Release(int count) {
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->released = count;
+    }
+    state_->changed.notify_all();
+}
