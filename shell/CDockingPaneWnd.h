@@ -90,7 +90,7 @@ class CDockingPaneWnd : public QObject {
     void NotifyRefresh(QDockWidget* pane);
     void NotifyContextMenu(QDockWidget* pane, const QPoint& screenPoint);
 
-  signals:
+  Q_SIGNALS:
     // Delivered at once; the record lives for the call.
     void PaneNotification(CDockingPaneWnd::Notification* record);
 

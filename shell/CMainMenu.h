@@ -34,7 +34,7 @@ class CMainMenu : public QObject {
     // The first menu item with the command, null when there is none.
     QAction* FindCommand(int command) const;
 
-  signals:
+  Q_SIGNALS:
     void Command(int id);
 
   private:

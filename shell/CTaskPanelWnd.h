@@ -49,7 +49,7 @@ class CTaskPanelWnd : public QWidget {
     // Every unfolded item's height: a scroll area around the panel scrolls rather than cutting items off.
     QSize minimumSizeHint() const override;
 
-  signals:
+  Q_SIGNALS:
     // Code 1 of the task-panel notification: an item was clicked.
     void ItemClicked(int itemId);
 

@@ -46,7 +46,7 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
     // Menu 160, the scatter plot's commands; its actions carry the command ids as data.
     QMenu* PlotMenu() const { return plotMenu_; }
 
-  signals:
+  Q_SIGNALS:
     // For the information panel: the correction kind after every position frame, the age limit
     // after an accepted time-out reply.
     void InfoCorrections(const QString& text);

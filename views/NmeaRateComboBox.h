@@ -19,7 +19,7 @@ class NmeaRateComboBox : public QComboBox {
     void showPopup() override;
     void hidePopup() override;
 
-  signals:
+  Q_SIGNALS:
     void ListOpen(bool open);
     void RateChosen(OutputRate rate);
 };

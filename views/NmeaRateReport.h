@@ -22,7 +22,7 @@ class NmeaRateReport : public QTableWidget {
     void Populate();
     NmeaRateComboBox* RateList(int row) const { return rateLists_[size_t(row)]; }
 
-  signals:
+  Q_SIGNALS:
     void RateChosen(int row, OutputRate rate);
     void PausedChanged(int row, bool paused);
     void Editing(bool editing);

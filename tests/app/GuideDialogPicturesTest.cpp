@@ -125,14 +125,6 @@ const ReceiverDialogCase kReceiverDialogs[] = {
     {"batteries.png", CommandId::kToolBatteries, CConfigureBrasketBattery::kRequestStatus, "BATSTAT"},
 };
 
-// "navigation-modes.png" -> "navigation_modes".
-std::string TestName(const std::string& picture) {
-    std::string name = picture.substr(0, picture.find('.'));
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name;
-}
-
 class GuideReceiverDialogPictureTest : public GuideProgramFixture,
                                        public ::testing::WithParamInterface<ReceiverDialogCase> {
   protected:
@@ -166,9 +158,10 @@ TEST_P(GuideReceiverDialogPictureTest, TheDialogOpensFromItsCommandAndAsksTheRec
     SaveGuidePicture(*dialog, QString::fromUtf8(c.picture));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachReceiverDialog, GuideReceiverDialogPictureTest, ::testing::ValuesIn(kReceiverDialogs),
+INSTANTIATE_TEST_SUITE_P(EachReceiverDialog, GuideReceiverDialogPictureTest,
+                         ::testing::ValuesIn(kReceiverDialogs),
                          [](const ::testing::TestParamInfo<ReceiverDialogCase>& info) {
-                             return TestName(info.param.picture);
+                             return GuidePictureTestName(info.param.picture);
                          });
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "tests/app/GuidePicture.h"
-#include "tests/supportqt/PumpEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,11 @@
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -46,4 +48,10 @@ void SaveGuidePicture(QWidget& window, const QString& name) {
     const QImage reduced =
         picture.convertToFormat(QImage::Format_Indexed8, MostUsedColours(picture), Qt::ThresholdDither);
     EXPECT_TRUE(reduced.save(QDir(folder).filePath(name), "PNG", 0)) << name.toStdString();
+}
+
+std::string GuidePictureTestName(const std::string& picture) {
+    std::string name = picture.substr(0, picture.find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }

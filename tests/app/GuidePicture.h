@@ -5,7 +5,11 @@
 // Nothing is saved when the variable is not set.
 
 #include <QString>
+#include <string>
 
 class QWidget;
 
 void SaveGuidePicture(QWidget& window, const QString& name);
+
+// The test name of a case showing a picture: "view-raw-data.png" -> "view_raw_data".
+std::string GuidePictureTestName(const std::string& picture);

@@ -118,13 +118,6 @@ const ViewCase kViews[] = {
      }},
 };
 
-// "view-raw-data.png" -> "view_raw_data".
-std::string TestName(const std::string& picture) {
-    std::string name = picture.substr(0, picture.find('.'));
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
 class GuideViewPictureTest : public GuideProgramFixture, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(GuideViewPictureTest, TheViewOpensFromItsItemAndShowsTheReceiversData) {
@@ -146,6 +139,8 @@ TEST_P(GuideViewPictureTest, TheViewOpensFromItsItemAndShowsTheReceiversData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachView, GuideViewPictureTest, ::testing::ValuesIn(kViews),
-                         [](const ::testing::TestParamInfo<ViewCase>& info) { return TestName(info.param.picture); });
+                         [](const ::testing::TestParamInfo<ViewCase>& info) {
+                             return GuidePictureTestName(info.param.picture);
+                         });
 
 }  // namespace

@@ -15,13 +15,13 @@
 
 namespace {
 
-using Dlg = CConfigureAlm1BDlg;
+using AlmanacDlg = CConfigureAlm1BDlg;
 
 class AlmanacDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, prompter, frame.get());
+        dialog = std::make_unique<AlmanacDlg>(configurator, prompter, frame.get());
         path = dir.filePath(QStringLiteral("receiver.alm"));
     }
     void TearDown() override {
@@ -43,17 +43,17 @@ class AlmanacDialogTest : public ReceiverDialogFixture {
         return false;
     }
 
-    std::unique_ptr<Dlg> dialog;
+    std::unique_ptr<AlmanacDlg> dialog;
     QString path;
 };
 
 TEST_F(AlmanacDialogTest, SavedFrameEqualsTheReceiversAndInjectingItBackIsAcknowledged) {
     Connect();
     dialog->show();
-    EXPECT_TRUE(Get<QPushButton>(Dlg::kSave)->isEnabled());
-    EXPECT_FALSE(Get<QPushButton>(Dlg::kInject)->isEnabled());
-    Get<QLineEdit>(Dlg::kFileName)->setText(path);
-    Get<QPushButton>(Dlg::kSave)->click();
+    EXPECT_TRUE(Get<QPushButton>(AlmanacDlg::kSave)->isEnabled());
+    EXPECT_FALSE(Get<QPushButton>(AlmanacDlg::kInject)->isEnabled());
+    Get<QLineEdit>(AlmanacDlg::kFileName)->setText(path);
+    Get<QPushButton>(AlmanacDlg::kSave)->click();
     EXPECT_EQ(dialog->Operation(), ALM_SAVE);
     ASSERT_TRUE(DrainUntil([&] { return dialog->Operation() == ALM_NONE; }));
     EXPECT_TRUE(Asked("Saving GPS Almanac data completed!"));
@@ -68,10 +68,10 @@ TEST_F(AlmanacDialogTest, SavedFrameEqualsTheReceiversAndInjectingItBackIsAcknow
     EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
 
     dialog->show();
-    Get<QCheckBox>(Dlg::kCloseWhenCompleted)->setChecked(false);
-    Get<QRadioButton>(Dlg::kInjectOption)->click();
-    EXPECT_FALSE(Get<QPushButton>(Dlg::kSave)->isEnabled());
-    Get<QPushButton>(Dlg::kInject)->click();
+    Get<QCheckBox>(AlmanacDlg::kCloseWhenCompleted)->setChecked(false);
+    Get<QRadioButton>(AlmanacDlg::kInjectOption)->click();
+    EXPECT_FALSE(Get<QPushButton>(AlmanacDlg::kSave)->isEnabled());
+    Get<QPushButton>(AlmanacDlg::kInject)->click();
     EXPECT_EQ(dialog->Operation(), ALM_INJECT);
     ASSERT_TRUE(receiver.Protocol().WaitForReceived(saved.size(), kWaitMs));
     EXPECT_NE(receiver.Protocol().ReceivedBytes().find(saved), std::string::npos);
@@ -89,9 +89,9 @@ TEST_F(AlmanacDialogTest, SavingOverAnExistingFileAfterNoSendsAndWritesNothing) 
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old");
     }
-    Get<QLineEdit>(Dlg::kFileName)->setText(path);
+    Get<QLineEdit>(AlmanacDlg::kFileName)->setText(path);
     prompter.QueueAnswer(PromptAnswer::No);
-    Get<QPushButton>(Dlg::kSave)->click();
+    Get<QPushButton>(AlmanacDlg::kSave)->click();
     EXPECT_TRUE(Asked("File already exists. Do you want to overwrite it?"));
     EXPECT_EQ(dialog->Operation(), ALM_NONE);
     Deliver();
@@ -103,8 +103,8 @@ TEST_F(AlmanacDialogTest, AFileThatCannotBeCreatedIsReportedNotCompleted) {
     Connect();
     dialog->show();
     path = dir.filePath(QStringLiteral("no-such-folder/receiver.alm"));
-    Get<QLineEdit>(Dlg::kFileName)->setText(path);
-    Get<QPushButton>(Dlg::kSave)->click();
+    Get<QLineEdit>(AlmanacDlg::kFileName)->setText(path);
+    Get<QPushButton>(AlmanacDlg::kSave)->click();
     ASSERT_TRUE(DrainUntil([&] { return dialog->Operation() == ALM_NONE; }));
     EXPECT_FALSE(Asked("Saving GPS Almanac data completed!"));
     ASSERT_EQ(prompter.questions.size(), 1u);

@@ -18,13 +18,13 @@
 
 namespace {
 
-using Dlg = CConfigureBrasketBattery;
+using BatteryDlg = CConfigureBrasketBattery;
 
 class BatteryDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, *frame, prompter, frame.get());
+        dialog = std::make_unique<BatteryDlg>(configurator, *frame, prompter, frame.get());
     }
     void TearDown() override {
         dialog.reset();
@@ -35,37 +35,38 @@ class BatteryDialogTest : public ReceiverDialogFixture {
     QString Pane(int pane) const { return frame->GetStatusBar()->GetPaneText(pane); }
     void Post(const std::string& line) { PostLine(dialog->Window(), line); }
 
-    std::unique_ptr<Dlg> dialog;
+    std::unique_ptr<BatteryDlg> dialog;
 };
 
 TEST_F(BatteryDialogTest, RequestFillsTheFieldsAndTheBatteryPanes) {
     Connect();
     dialog->show();
-    EXPECT_EQ(Bar(Dlg::kBattery1Bar)->maximum(), 100);
-    EXPECT_EQ(Bar(Dlg::kBattery1Bar)->value(), 0);
-    FindControl<QPushButton>(*dialog, Dlg::kRequestStatus)->click();
-    ASSERT_TRUE(DrainUntil(
-        [&] { return !Field(Dlg::kStatusLine).isEmpty() && !Field(Dlg::kThresholdLine).isEmpty(); }));
+    EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->maximum(), 100);
+    EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->value(), 0);
+    FindControl<QPushButton>(*dialog, BatteryDlg::kRequestStatus)->click();
+    ASSERT_TRUE(DrainUntil([&] {
+        return !Field(BatteryDlg::kStatusLine).isEmpty() && !Field(BatteryDlg::kThresholdLine).isEmpty();
+    }));
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PWALARMLVL]\r\n", kWaitMs));
 
-    EXPECT_EQ(FindControl<QLabel>(*dialog, Dlg::kPowerSource)->text(),
+    EXPECT_EQ(FindControl<QLabel>(*dialog, BatteryDlg::kPowerSource)->text(),
               QStringLiteral("Power Source : Using External Power"));
-    EXPECT_EQ(Field(Dlg::kSourceVoltage), QStringLiteral("12.1"));
-    EXPECT_EQ(Field(Dlg::kBattery1Voltage), QStringLiteral("7.9"));
-    EXPECT_EQ(Field(Dlg::kBattery1Temperature), QStringLiteral("30"));
-    EXPECT_EQ(Field(Dlg::kBattery1Verdict),
+    EXPECT_EQ(Field(BatteryDlg::kSourceVoltage), QStringLiteral("12.1"));
+    EXPECT_EQ(Field(BatteryDlg::kBattery1Voltage), QStringLiteral("7.9"));
+    EXPECT_EQ(Field(BatteryDlg::kBattery1Temperature), QStringLiteral("30"));
+    EXPECT_EQ(Field(BatteryDlg::kBattery1Verdict),
               QStringLiteral(" - above threshold; battery is operating properly"));
-    EXPECT_EQ(Field(Dlg::kBattery2Temperature), QStringLiteral("-5"));
-    EXPECT_EQ(Field(Dlg::kBattery2Verdict),
+    EXPECT_EQ(Field(BatteryDlg::kBattery2Temperature), QStringLiteral("-5"));
+    EXPECT_EQ(Field(BatteryDlg::kBattery2Verdict),
               QStringLiteral(" - under voltage threshold; replace battery soon"));
-    EXPECT_EQ(Field(Dlg::kStatusLine), QStringLiteral("[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW"));
-    EXPECT_EQ(Field(Dlg::kLowThreshold), QStringLiteral("7.1"));
-    EXPECT_EQ(Field(Dlg::kNormalThreshold), QStringLiteral("7.2"));
-    EXPECT_EQ(Field(Dlg::kHighThreshold), QStringLiteral("7.3"));
-    EXPECT_EQ(Field(Dlg::kThresholdLine), QStringLiteral("[PWALARMLVL]0,7.1,7.2,7.3"));
-    EXPECT_EQ(Bar(Dlg::kBattery1Bar)->maximum(), 120);
-    EXPECT_EQ(Bar(Dlg::kBattery1Bar)->value(), 75);
-    EXPECT_EQ(Bar(Dlg::kBattery2Bar)->value(), 40);
+    EXPECT_EQ(Field(BatteryDlg::kStatusLine), QStringLiteral("[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW"));
+    EXPECT_EQ(Field(BatteryDlg::kLowThreshold), QStringLiteral("7.1"));
+    EXPECT_EQ(Field(BatteryDlg::kNormalThreshold), QStringLiteral("7.2"));
+    EXPECT_EQ(Field(BatteryDlg::kHighThreshold), QStringLiteral("7.3"));
+    EXPECT_EQ(Field(BatteryDlg::kThresholdLine), QStringLiteral("[PWALARMLVL]0,7.1,7.2,7.3"));
+    EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->maximum(), 120);
+    EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->value(), 75);
+    EXPECT_EQ(Bar(BatteryDlg::kBattery2Bar)->value(), 40);
     EXPECT_EQ(state.GetBatteryState(1), 0);
     EXPECT_EQ(state.GetBatteryState(2), 2);
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Good"));
@@ -74,14 +75,14 @@ TEST_F(BatteryDialogTest, RequestFillsTheFieldsAndTheBatteryPanes) {
 
     // Another source case keeps the sentence; the verdicts and the bars follow the new line.
     Post("[BATSTAT]Ext,0,12.0,6.1,-50,SWITCHED,0.1,80,NONE\r\n");
-    EXPECT_EQ(FindControl<QLabel>(*dialog, Dlg::kPowerSource)->text(),
+    EXPECT_EQ(FindControl<QLabel>(*dialog, BatteryDlg::kPowerSource)->text(),
               QStringLiteral("Power Source : Using External Power"));
-    EXPECT_EQ(Bar(Dlg::kBattery1Bar)->value(), 0);
-    EXPECT_EQ(Bar(Dlg::kBattery2Bar)->value(), 120);
+    EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->value(), 0);
+    EXPECT_EQ(Bar(BatteryDlg::kBattery2Bar)->value(), 120);
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Time To Replace"));
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2 Not Installed"));
     Post("[BATSTAT]BAT2,0,12.0,6.1,20,LOWGOOD,7.5,20,GOOD\r\n");
-    EXPECT_EQ(FindControl<QLabel>(*dialog, Dlg::kPowerSource)->text(),
+    EXPECT_EQ(FindControl<QLabel>(*dialog, BatteryDlg::kPowerSource)->text(),
               QStringLiteral("Power Source : Using Battery 2"));
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Starting to Run Down"));
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2 : Good"));
@@ -117,12 +118,12 @@ TEST_F(BatteryDialogTest, EachBatteryStateIsReadableInTheStatusBar) {
 
 TEST_F(BatteryDialogTest, AFailedSendIsReportedAndChangesNothing) {
     dialog->show();
-    FindControl<QPushButton>(*dialog, Dlg::kRequestStatus)->click();
+    FindControl<QPushButton>(*dialog, BatteryDlg::kRequestStatus)->click();
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(
         prompter.questions[0].text.rfind("Unable to Retrieve Battery Status data from the receiver.", 0), 0u);
     EXPECT_EQ(state.GetBatteryState(1), AppState::kBatteryUnknown);
-    EXPECT_TRUE(Field(Dlg::kStatusLine).isEmpty());
+    EXPECT_TRUE(Field(BatteryDlg::kStatusLine).isEmpty());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
+constexpr int kBaseDialogPort = CQZTFlexIOConfigurator::kReceiverChannel;
 constexpr unsigned kTemplateId = 151;
 constexpr int kWaitMs = int(kGenerousDeadline.count());
 
@@ -60,15 +60,16 @@ class CConfigureBaseDlgTest : public ::testing::Test {
   protected:
     std::string Connection() const { return receiver.SlavePath() + ",57600,N,ZEPH,0,0"; }
     void OpenPort() {
-        ASSERT_TRUE(configurator.OpenSerialInput(Connection(), true, kPort));
-        ASSERT_TRUE(configurator.SubscribeToSerialInput("[PIOPING]", witness.Handle(), kPort));
+        ASSERT_TRUE(configurator.OpenSerialInput(Connection(), true, kBaseDialogPort));
+        ASSERT_TRUE(configurator.SubscribeToSerialInput("[PIOPING]", witness.Handle(), kBaseDialogPort));
     }
     // Asks the receiver for "[VERSION]", "[PING]" and "[PIOPING]" replies. The witness hears only
     // the last, which is dispatched after the others: when it arrives, whatever the dialog was
     // sent is queued too.
     void AskReceiver() {
         const size_t before = witness.packets.size();
-        ASSERT_TRUE(configurator.SendCommand("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow, kPort));
+        ASSERT_TRUE(
+            configurator.SendCommand("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow, kBaseDialogPort));
         ASSERT_TRUE(router.DrainUntil([&] { return witness.packets.size() > before; }));
         router.Router().Drain();
     }
@@ -107,7 +108,7 @@ TEST_F(CConfigureBaseDlgTest, AnInputOpenedWhileVisibleIsFollowedAndAHiddenDialo
     EXPECT_EQ(dialog.names.size(), 2u) << "the opened event subscribed it without a new show";
 
     dialog.hide();
-    ASSERT_TRUE(configurator.CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator.CloseSerialInput(kBaseDialogPort));
     OpenPort();
     ASSERT_TRUE(router.DrainUntil([&] { return witness.connections.size() >= 3; }));
     dialog.names.clear();

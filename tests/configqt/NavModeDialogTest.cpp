@@ -12,13 +12,13 @@
 
 namespace {
 
-using Dlg = CConfigureNavModeDlg;
+using NavModeDlg = CConfigureNavModeDlg;
 
 class NavModeDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, prompter, frame.get());
+        dialog = std::make_unique<NavModeDlg>(configurator, prompter, frame.get());
     }
     void TearDown() override {
         dialog.reset();
@@ -27,14 +27,14 @@ class NavModeDialogTest : public ReceiverDialogFixture {
     QRadioButton* Button(int id) const { return FindControl<QRadioButton>(*dialog, id); }
     void Click(int id) const { FindControl<QPushButton>(*dialog, id)->click(); }
     bool AnyChecked() const {
-        for (int id :
-             {Dlg::kRtcmOn, Dlg::kRtcmOff, Dlg::kSbasOn, Dlg::kSbasOff, Dlg::kHelioOn, Dlg::kHelioOff})
+        for (int id : {NavModeDlg::kRtcmOn, NavModeDlg::kRtcmOff, NavModeDlg::kSbasOn, NavModeDlg::kSbasOff,
+                       NavModeDlg::kHelioOn, NavModeDlg::kHelioOff})
             if (Button(id)->isChecked()) return true;
         return false;
     }
     void Post(const std::string& line) { PostLine(dialog->Window(), line); }
 
-    std::unique_ptr<Dlg> dialog;
+    std::unique_ptr<NavModeDlg> dialog;
 };
 
 TEST_F(NavModeDialogTest, RetrieveApplyRetrieveRoundTrip) {
@@ -45,44 +45,44 @@ TEST_F(NavModeDialogTest, RetrieveApplyRetrieveRoundTrip) {
     Deliver();
     EXPECT_TRUE(receiver.Protocol().Lines().empty());
 
-    Click(Dlg::kRetrieve);
+    Click(NavModeDlg::kRetrieve);
     ASSERT_TRUE(DrainUntil([&] {
-        return Button(Dlg::kRtcmOn)->isChecked() && Button(Dlg::kSbasOff)->isChecked() &&
-               Button(Dlg::kHelioOff)->isChecked();
+        return Button(NavModeDlg::kRtcmOn)->isChecked() && Button(NavModeDlg::kSbasOff)->isChecked() &&
+               Button(NavModeDlg::kHelioOff)->isChecked();
     }));
-    EXPECT_FALSE(Button(Dlg::kRtcmOff)->isChecked());
+    EXPECT_FALSE(Button(NavModeDlg::kRtcmOff)->isChecked());
     SavePicture(*dialog, QStringLiteral("dialogs3-navmode.png"));
 
-    Button(Dlg::kRtcmOff)->setChecked(true);
-    Button(Dlg::kSbasOn)->setChecked(true);
-    Click(Dlg::kApply);
+    Button(NavModeDlg::kRtcmOff)->setChecked(true);
+    Button(NavModeDlg::kSbasOn)->setChecked(true);
+    Click(NavModeDlg::kApply);
     for (const char* line :
          {"[PRDGPSMODE]RTCM1,OFF\r\n", "[PRDGPSMODE]WAASEGNOS,ON\r\n", "[PRDGPSMODE]HRQJV,OFF\r\n"})
         EXPECT_TRUE(receiver.Protocol().WaitForLine(line, kWaitMs)) << line;
 
-    Click(Dlg::kRetrieve);
+    Click(NavModeDlg::kRetrieve);
     EXPECT_FALSE(AnyChecked());
     ASSERT_TRUE(DrainUntil([&] {
-        return Button(Dlg::kRtcmOff)->isChecked() && Button(Dlg::kSbasOn)->isChecked() &&
-               Button(Dlg::kHelioOff)->isChecked();
+        return Button(NavModeDlg::kRtcmOff)->isChecked() && Button(NavModeDlg::kSbasOn)->isChecked() &&
+               Button(NavModeDlg::kHelioOff)->isChecked();
     }));
-    EXPECT_FALSE(Button(Dlg::kRtcmOn)->isChecked());
-    EXPECT_FALSE(Button(Dlg::kSbasOff)->isChecked());
+    EXPECT_FALSE(Button(NavModeDlg::kRtcmOn)->isChecked());
+    EXPECT_FALSE(Button(NavModeDlg::kSbasOff)->isChecked());
 }
 
 TEST_F(NavModeDialogTest, ReplyLinesSetTheirRowOnlyAndUnselectedRowsApplyAsOff) {
     Connect();
     dialog->show();
     Post("[PRDGPSMODE] waasegnos , on\r\n");
-    EXPECT_TRUE(Button(Dlg::kSbasOn)->isChecked());
-    EXPECT_FALSE(Button(Dlg::kSbasOff)->isChecked());
+    EXPECT_TRUE(Button(NavModeDlg::kSbasOn)->isChecked());
+    EXPECT_FALSE(Button(NavModeDlg::kSbasOff)->isChecked());
     Post("[PRDGPSMODE]RTCM2,ON\r\n");
-    EXPECT_FALSE(Button(Dlg::kRtcmOn)->isChecked());
-    EXPECT_FALSE(Button(Dlg::kRtcmOff)->isChecked());
+    EXPECT_FALSE(Button(NavModeDlg::kRtcmOn)->isChecked());
+    EXPECT_FALSE(Button(NavModeDlg::kRtcmOff)->isChecked());
     Post("[PRDGPSMODE]HRQJV,\r\n");
-    EXPECT_TRUE(Button(Dlg::kHelioOff)->isChecked());
+    EXPECT_TRUE(Button(NavModeDlg::kHelioOff)->isChecked());
 
-    Click(Dlg::kApply);
+    Click(NavModeDlg::kApply);
     for (const char* line :
          {"[PRDGPSMODE]RTCM1,OFF\r\n", "[PRDGPSMODE]WAASEGNOS,ON\r\n", "[PRDGPSMODE]HRQJV,OFF\r\n"})
         EXPECT_TRUE(receiver.Protocol().WaitForLine(line, kWaitMs)) << line;

@@ -33,13 +33,13 @@
 
 namespace {
 
-using Dlg = CConfigureSimulationDlg;
+using PlaybackDlg = CConfigureSimulationDlg;
 
 class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<Dlg>(program, configurator, prompter, nullptr);
+        dialog = std::make_unique<PlaybackDlg>(program, configurator, prompter, nullptr);
     }
     void TearDown() override {
         dialog.reset();
@@ -51,7 +51,7 @@ class PlaybackDialogTest : public ::testing::Test {
         log = generated;
         path = dir.filePath(QStringLiteral("play,back.DAT")).toStdString();
         std::ofstream(path, std::ios::binary) << log.bytes;
-        Edit(Dlg::kFileEdit)->setText(QString::fromStdString(path));
+        Edit(PlaybackDlg::kFileEdit)->setText(QString::fromStdString(path));
     }
     QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(dialog->Control(id)); }
     // Every text the edit shows from now on, in order; cleared texts are left out.
@@ -63,7 +63,7 @@ class PlaybackDialogTest : public ::testing::Test {
         return texts;
     }
     void Jump(const char* second) {
-        Edit(Dlg::kJumpTime)->setText(QString::fromLatin1(second));
+        Edit(PlaybackDlg::kJumpTime)->setText(QString::fromLatin1(second));
         dialog->OnJumpToTime();
         ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     }
@@ -78,7 +78,7 @@ class PlaybackDialogTest : public ::testing::Test {
     // Plays with the probe subscribed before the device is released.
     void Play() {
         dialog->OnPlayPause();
-        ASSERT_EQ(dialog->GetState(), Dlg::kPlaying);
+        ASSERT_EQ(dialog->GetState(), PlaybackDlg::kPlaying);
         ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
     }
     bool Drain(const std::function<bool()>& done, int timeoutMs = 10000) {
@@ -116,7 +116,7 @@ class PlaybackDialogTest : public ::testing::Test {
     CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
     FakeFrame program;
     RecordingWindow probe;
-    std::unique_ptr<Dlg> dialog;
+    std::unique_ptr<PlaybackDlg> dialog;
     GeneratedLog log;
     std::string path;
     std::vector<std::unique_ptr<QStringList>> recorded;
@@ -124,20 +124,21 @@ class PlaybackDialogTest : public ::testing::Test {
 
 TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
     WriteLog(GeneratedLog::Pvt(2300, 100'000, 6, 1000, 120));
-    Edit(Dlg::kDelayEdit)->setText(QStringLiteral("3"));  // played at the 25 ms floor
+    Edit(PlaybackDlg::kDelayEdit)->setText(QStringLiteral("3"));  // played at the 25 ms floor
     Play();
-    EXPECT_FALSE(Edit(Dlg::kFileEdit)->isEnabled());
-    ASSERT_TRUE(Drain([&] { return dialog->GetState() == Dlg::kStopped; }));
+    EXPECT_FALSE(Edit(PlaybackDlg::kFileEdit)->isEnabled());
+    ASSERT_TRUE(Drain([&] { return dialog->GetState() == PlaybackDlg::kStopped; }));
     EXPECT_EQ(PvtTimes(), LogTimes());
     std::string played;
     for (const auto& packet : probe.packets)
         if (std::strcmp(packet.bytes.c_str(), "EOF") != 0) played += packet.bytes;
     EXPECT_EQ(played, log.bytes);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
-    EXPECT_TRUE(Edit(Dlg::kFileEdit)->isEnabled());
-    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
-    EXPECT_EQ(Edit(Dlg::kBytesRead)->text().toStdString(),
-              std::to_string(log.bytes.size()) + " of " + std::to_string(log.bytes.size()) + " bytes read...");
+    EXPECT_TRUE(Edit(PlaybackDlg::kFileEdit)->isEnabled());
+    EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
+    EXPECT_EQ(
+        Edit(PlaybackDlg::kBytesRead)->text().toStdString(),
+        std::to_string(log.bytes.size()) + " of " + std::to_string(log.bytes.size()) + " bytes read...");
 }
 
 TEST_F(PlaybackDialogTest, PauseResumeAndForwardOnASmallFileGoesToTheStart) {
@@ -145,19 +146,19 @@ TEST_F(PlaybackDialogTest, PauseResumeAndForwardOnASmallFileGoesToTheStart) {
     ASSERT_LT(log.bytes.size(), 2048u);
     Play();
     dialog->OnPlayPause();
-    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
-    EXPECT_TRUE(Control<QToolButton>(Dlg::kForward)->isEnabled());
-    EXPECT_FALSE(Control<QToolButton>(Dlg::kPlayPause)->icon().isNull());
-    Control<QSlider>(Dlg::kSlider)->setValue(100);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
+    EXPECT_TRUE(Control<QToolButton>(PlaybackDlg::kForward)->isEnabled());
+    EXPECT_FALSE(Control<QToolButton>(PlaybackDlg::kPlayPause)->icon().isNull());
+    Control<QSlider>(PlaybackDlg::kSlider)->setValue(100);
     dialog->OnSliderReleased();
     EXPECT_EQ(dialog->Position(), log.bytes.size());
-    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
     dialog->OnForward();  // past the end of a file shorter than one read block
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "You are close to the end of the file.  Will start near end of file.");
     EXPECT_EQ(dialog->Position(), 0u);
-    EXPECT_EQ(dialog->GetState(), Dlg::kPlaying);  // forward resumes
-    ASSERT_TRUE(Drain([&] { return dialog->GetState() == Dlg::kStopped; }));
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPlaying);  // forward resumes
+    ASSERT_TRUE(Drain([&] { return dialog->GetState() == PlaybackDlg::kStopped; }));
     const std::vector<uint32_t> times = PvtTimes();
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(times.back(), log.pvts.back().towMs);
@@ -165,34 +166,35 @@ TEST_F(PlaybackDialogTest, PauseResumeAndForwardOnASmallFileGoesToTheStart) {
 
 TEST_F(PlaybackDialogTest, RepeatStartsTheFileAgainAtItsEnd) {
     WriteLog(GeneratedLog::Pvt(2300, 100'000, 3, 1000, 60));
-    Control<QCheckBox>(Dlg::kRepeat)->setChecked(true);
+    Control<QCheckBox>(PlaybackDlg::kRepeat)->setChecked(true);
     Play();
     ASSERT_TRUE(Drain([&] { return Count(FLEXIO_PLAYBACK_OPENED) >= 2; }));
-    EXPECT_EQ(dialog->GetState(), Dlg::kPlaying);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPlaying);
     EXPECT_TRUE(configurator.IsPlaybackFileOpen());
     dialog->StopPlayback();
-    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 
 TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 0));
-    const QStringList& statuses = Record(Dlg::kScanStatus);
-    const QStringList& searches = Record(Dlg::kSearchStatus);
-    Edit(Dlg::kJumpTime)->setText(QStringLiteral("350"));
-    ASSERT_TRUE(Control<QPushButton>(Dlg::kJump)->isEnabled());
+    const QStringList& statuses = Record(PlaybackDlg::kScanStatus);
+    const QStringList& searches = Record(PlaybackDlg::kSearchStatus);
+    Edit(PlaybackDlg::kJumpTime)->setText(QStringLiteral("350"));
+    ASSERT_TRUE(Control<QPushButton>(PlaybackDlg::kJump)->isEnabled());
     dialog->OnJumpToTime();
-    EXPECT_FALSE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled());
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     EXPECT_TRUE(prompter.questions.empty());
-    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
     EXPECT_EQ(dialog->Position(), log.pvts[150].end);
-    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
-    EXPECT_EQ(Edit(Dlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
-    EXPECT_EQ(Edit(Dlg::kEndTime)->text(), QStringLiteral("GPS End Time = 2300 : 000499"));
+    EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
+    EXPECT_EQ(Edit(PlaybackDlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
+    EXPECT_EQ(Edit(PlaybackDlg::kEndTime)->text(), QStringLiteral("GPS End Time = 2300 : 000499"));
     EXPECT_EQ(statuses, (QStringList{"Scanning [PVT1B] ", "Scan Done", "Jumping [PVT1B]", "Jump Done"}));
     EXPECT_EQ(searches, (QStringList{"Looking for start location ", "Start location found at "}));
-    EXPECT_EQ(Edit(Dlg::kFoundPosition)->text().trimmed().toStdString(), std::to_string(log.pvts[150].end));
+    EXPECT_EQ(Edit(PlaybackDlg::kFoundPosition)->text().trimmed().toStdString(),
+              std::to_string(log.pvts[150].end));
 
     SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback.png"));
 
@@ -207,12 +209,12 @@ TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
 
 TEST_F(PlaybackDialogTest, JumpBeforeTheStartIsToldAndPausesNearTheStart) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 0));
-    Edit(Dlg::kJumpTime)->setText(QStringLiteral("100"));
+    Edit(PlaybackDlg::kJumpTime)->setText(QStringLiteral("100"));
     dialog->OnJumpToTime();
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "Jump Time entered is before Start Time.  Start Time will be used.");
-    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
     EXPECT_LT(dialog->Position(), log.pvts[2].end);
 }
 
@@ -222,24 +224,25 @@ TEST_F(PlaybackDialogTest, EachJumpShowsTheTimeOfWhereItsPlaybackStarts) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 40));
     std::vector<bool> openWhileAsked;
     prompter.beforeAnswer = [&] {
-        openWhileAsked.push_back(configurator.IsPlaybackFileOpen() || dialog->GetState() != Dlg::kStopped);
+        openWhileAsked.push_back(configurator.IsPlaybackFileOpen() ||
+                                 dialog->GetState() != PlaybackDlg::kStopped);
     };
     Jump("350");
-    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
+    EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
     dialog->StopPlayback();
 
     Jump("100");
-    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
     EXPECT_EQ(dialog->Position(), 0u);
-    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QString());
-    EXPECT_EQ(Edit(Dlg::kScanStatus)->text(), QStringLiteral("Jump Done"));
+    EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QString());
+    EXPECT_EQ(Edit(PlaybackDlg::kScanStatus)->text(), QStringLiteral("Jump Done"));
     dialog->StopPlayback();
 
     Jump("900");
-    EXPECT_EQ(dialog->GetState(), Dlg::kPaused);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
     EXPECT_GE(dialog->Position(), log.pvts[298].end);
     EXPECT_LT(dialog->Position(), log.pvts[299].end);
-    EXPECT_EQ(Edit(Dlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000498 (s)"));
+    EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000498 (s)"));
 
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[1].text, "Jump Time entered is after End Time.  End Time will be used.");
@@ -252,28 +255,28 @@ TEST_F(PlaybackDialogTest, JumpWhoseFileGoesWhileItsBoxIsOpenEndsWithTheScan) {
     Jump("100");
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[1].text, "Cannot open input file.");
-    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
-    EXPECT_EQ(Edit(Dlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
-    EXPECT_EQ(Edit(Dlg::kSearchStatus)->text(), QString());
-    EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
+    EXPECT_EQ(Edit(PlaybackDlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
+    EXPECT_EQ(Edit(PlaybackDlg::kSearchStatus)->text(), QString());
+    EXPECT_TRUE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled());
 }
 
 TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
     Scan();
-    ASSERT_EQ(Edit(Dlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
-    Control<QRadioButton>(Dlg::kRadioBinary)->click();
-    Edit(Dlg::kMessageName)->setText(QStringLiteral("HEADING7B"));
-    const QStringList& statuses = Record(Dlg::kScanStatus);
+    ASSERT_EQ(Edit(PlaybackDlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
+    Control<QRadioButton>(PlaybackDlg::kRadioBinary)->click();
+    Edit(PlaybackDlg::kMessageName)->setText(QStringLiteral("HEADING7B"));
+    const QStringList& statuses = Record(PlaybackDlg::kScanStatus);
 
     Scan();
-    EXPECT_EQ(Edit(Dlg::kStartTime)->text(), QString());
-    EXPECT_EQ(Edit(Dlg::kEndTime)->text(), QString());
+    EXPECT_EQ(Edit(PlaybackDlg::kStartTime)->text(), QString());
+    EXPECT_EQ(Edit(PlaybackDlg::kEndTime)->text(), QString());
     Jump("210");
-    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
-    EXPECT_EQ(Edit(Dlg::kSearchStatus)->text(), QString());
-    EXPECT_EQ(Edit(Dlg::kFoundPosition)->text(), QString());
+    EXPECT_EQ(Edit(PlaybackDlg::kSearchStatus)->text(), QString());
+    EXPECT_EQ(Edit(PlaybackDlg::kFoundPosition)->text(), QString());
     SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback-absent.png"));
 
     const std::string absent = "No [HEADING7B] message was found in the log.";
@@ -282,7 +285,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     EXPECT_EQ(prompter.questions[1].text, absent);
     EXPECT_EQ(statuses,
               (QStringList{"Scanning [HEADING7B] ", "Scan Done", "Scanning [HEADING7B] ", "Scan Done"}));
-    EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled());
 }
 
 TEST_F(PlaybackDialogTest, ScanAndJumpComeBackWhileTheScanThreadIsStillWindingDown) {
@@ -318,13 +321,14 @@ TEST_F(PlaybackDialogTest, AnotherFileClearsWhatWasFoundInTheLastOne) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
     Jump("210");
     dialog->StopPlayback();
-    for (int id : {Dlg::kScanStatus, Dlg::kStartTime, Dlg::kEndTime, Dlg::kSearchStatus, Dlg::kFoundPosition,
-                   Dlg::kReadTime})
+    for (int id : {PlaybackDlg::kScanStatus, PlaybackDlg::kStartTime, PlaybackDlg::kEndTime,
+                   PlaybackDlg::kSearchStatus, PlaybackDlg::kFoundPosition, PlaybackDlg::kReadTime})
         ASSERT_FALSE(Edit(id)->text().isEmpty()) << id;
 
-    Edit(Dlg::kFileEdit)->setText(QString::fromStdString(path + ".other"));
-    for (int id : {Dlg::kScanStatus, Dlg::kStartTime, Dlg::kEndTime, Dlg::kSearchStatus, Dlg::kFoundPosition,
-                   Dlg::kReadTime, Dlg::kBytesRead})
+    Edit(PlaybackDlg::kFileEdit)->setText(QString::fromStdString(path + ".other"));
+    for (int id : {PlaybackDlg::kScanStatus, PlaybackDlg::kStartTime, PlaybackDlg::kEndTime,
+                   PlaybackDlg::kSearchStatus, PlaybackDlg::kFoundPosition, PlaybackDlg::kReadTime,
+                   PlaybackDlg::kBytesRead})
         EXPECT_EQ(Edit(id)->text(), QString()) << id;
 }
 
@@ -336,8 +340,8 @@ struct JumpTextCase {
 class JumpButtonTest : public PlaybackDialogTest, public ::testing::WithParamInterface<JumpTextCase> {};
 
 TEST_P(JumpButtonTest, EnabledOnlyForASecondOfTheWeek) {
-    Edit(Dlg::kJumpTime)->setText(QString::fromLatin1(GetParam().text));
-    EXPECT_EQ(Control<QPushButton>(Dlg::kJump)->isEnabled(), GetParam().enabled);
+    Edit(PlaybackDlg::kJumpTime)->setText(QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(Control<QPushButton>(PlaybackDlg::kJump)->isEnabled(), GetParam().enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JumpButtonTest,
@@ -350,14 +354,14 @@ TEST_F(PlaybackDialogTest, PlayAndJumpAreRefusedWhileTheReceiverPortIsOpen) {
     ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
                                              CQZTFlexIOConfigurator::kReceiverChannel));
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 10, 1000, 0));
-    Edit(Dlg::kJumpTime)->setText(QStringLiteral("205"));
+    Edit(PlaybackDlg::kJumpTime)->setText(QStringLiteral("205"));
     dialog->OnPlayPause();
     dialog->OnJumpToTime();
     ASSERT_EQ(prompter.questions.size(), 2u);
     for (const auto& question : prompter.questions)
         EXPECT_EQ(question.text, "Please close the port before running a simulation!");
     EXPECT_FALSE(dialog->IsScanning());
-    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 

@@ -23,13 +23,14 @@
 
 namespace {
 
-using Dlg = CConfigureUserProfileDlg;
+using ProfileDlg = CConfigureUserProfileDlg;
 
 class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, *frame, receiverPort, prompter, clock, frame.get());
+        dialog =
+            std::make_unique<ProfileDlg>(configurator, *frame, receiverPort, prompter, clock, frame.get());
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
@@ -45,7 +46,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
         for (int i = 0; i < ticks && !done(); ++i) {
             DrainUntil([] { return false; }, 20);
             clock.Advance(std::chrono::milliseconds(stepMs));
-            if (dialog->IsTimerRunning()) dialog->OnTimer(Dlg::kTemplateId);
+            if (dialog->IsTimerRunning()) dialog->OnTimer(ProfileDlg::kTemplateId);
         }
         Deliver();
         return done();
@@ -76,15 +77,15 @@ class ProfileDialogTest : public ReceiverDialogFixture {
         return false;
     }
     void SaveCurrent() {
-        Get<QLineEdit>(Dlg::kFileName)->setText(path);
-        Get<QRadioButton>(Dlg::kSaveOption)->click();
-        FindControl<QWidget>(*dialog, Dlg::kSaveCurrent)->setProperty("checked", true);
-        Get<QPushButton>(Dlg::kSave)->click();
+        Get<QLineEdit>(ProfileDlg::kFileName)->setText(path);
+        Get<QRadioButton>(ProfileDlg::kSaveOption)->click();
+        FindControl<QWidget>(*dialog, ProfileDlg::kSaveCurrent)->setProperty("checked", true);
+        Get<QPushButton>(ProfileDlg::kSave)->click();
     }
 
     FakeClock clock;
     ReceiverPortSettings receiverPort;
-    std::unique_ptr<Dlg> dialog;
+    std::unique_ptr<ProfileDlg> dialog;
     QString path;
 };
 
@@ -111,9 +112,9 @@ TEST_F(ProfileDialogTest, SaveAmidStreamingKeepsOnlyProfileLinesAndLoadsBackTheS
     // The save's "ALL" subscription is gone with it.
     EXPECT_EQ(dialog->GetReplyKeywordCount(), 5);
 
-    Get<QRadioButton>(Dlg::kLoadOption)->click();
-    Get<QPushButton>(Dlg::kLoad)->click();
-    EXPECT_EQ(Get<QComboBox>(Dlg::kProfileList)->currentText(), QStringLiteral("BASE"));
+    Get<QRadioButton>(ProfileDlg::kLoadOption)->click();
+    Get<QPushButton>(ProfileDlg::kLoad)->click();
+    EXPECT_EQ(Get<QComboBox>(ProfileDlg::kProfileList)->currentText(), QStringLiteral("BASE"));
     ASSERT_TRUE(TickUntil([&] { return dialog->Session().Operation() == PROFILE_NONE; }, 100));
     EXPECT_TRUE(Asked("Load completed!"));
     for (const char* line : {"[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n", "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n",
@@ -155,27 +156,27 @@ TEST_F(ProfileDialogTest, ASaveThatTimesOutLeavesTheOldFileIntact) {
 
 TEST_F(ProfileDialogTest, ListUseAndDeleteFollowTheReceiver) {
     ShowAndHandshake();
-    FindControl<QPushButton>(*dialog, Dlg::kShowList)->click();
-    QComboBox* list = Get<QComboBox>(Dlg::kProfileList);
+    FindControl<QPushButton>(*dialog, ProfileDlg::kShowList)->click();
+    QComboBox* list = Get<QComboBox>(ProfileDlg::kProfileList);
     ASSERT_TRUE(DrainUntil([&] { return list->count() == 2; }));
     EXPECT_EQ(list->itemText(0), QStringLiteral("BASE"));
     EXPECT_EQ(list->itemText(1), QStringLiteral("ROVER"));
 
     list->setCurrentIndex(1);
-    Get<QRadioButton>(Dlg::kUseOption)->click();
-    Get<QPushButton>(Dlg::kUse)->click();
-    ASSERT_TRUE(
-        DrainUntil([&] { return Get<QLineEdit>(Dlg::kProfileInUse)->text() == QStringLiteral("ROVER"); }));
+    Get<QRadioButton>(ProfileDlg::kUseOption)->click();
+    Get<QPushButton>(ProfileDlg::kUse)->click();
+    ASSERT_TRUE(DrainUntil(
+        [&] { return Get<QLineEdit>(ProfileDlg::kProfileInUse)->text() == QStringLiteral("ROVER"); }));
     EXPECT_TRUE(Asked("Use Profile Complete."));
 
     list->setCurrentIndex(0);
-    Get<QRadioButton>(Dlg::kDeleteOption)->click();
-    Get<QPushButton>(Dlg::kDelete)->click();
+    Get<QRadioButton>(ProfileDlg::kDeleteOption)->click();
+    Get<QPushButton>(ProfileDlg::kDelete)->click();
     ASSERT_TRUE(DrainUntil(
         [&] { return Asked("Delete Succeeded") && dialog->Session().Operation() == PROFILE_NONE; }));
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PROFILE]DELETE,\"BASE\"\r\n", kWaitMs));
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[USEPROFILE]\r\n", kWaitMs));
-    FindControl<QPushButton>(*dialog, Dlg::kShowList)->click();
+    FindControl<QPushButton>(*dialog, ProfileDlg::kShowList)->click();
     ASSERT_TRUE(DrainUntil([&] { return list->count() == 1; }));
     EXPECT_EQ(list->itemText(0), QStringLiteral("ROVER"));
 }
@@ -197,21 +198,21 @@ TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
     for (const EditFailureCase& c : cases) {
         prompter.questions.clear();
         const QString file = *c.name != '\0' ? dir.filePath(QString::fromLatin1(c.name)) : QString();
-        Get<QLineEdit>(Dlg::kFileName)->setText(file);
-        FindControl<QPushButton>(*dialog, Dlg::kEditFile)->click();
+        Get<QLineEdit>(ProfileDlg::kFileName)->setText(file);
+        FindControl<QPushButton>(*dialog, ProfileDlg::kEditFile)->click();
         ASSERT_EQ(prompter.questions.size(), 1u) << c.name;
         EXPECT_EQ(prompter.questions[0].text, QString::fromLatin1(c.text).arg(file).toStdString());
     }
     EXPECT_TRUE(prompter.openedDocuments.empty());
 
     prompter.questions.clear();
-    Get<QLineEdit>(Dlg::kFileName)->setText(path);
-    FindControl<QPushButton>(*dialog, Dlg::kEditFile)->click();
+    Get<QLineEdit>(ProfileDlg::kFileName)->setText(path);
+    FindControl<QPushButton>(*dialog, ProfileDlg::kEditFile)->click();
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(prompter.openedDocuments, std::vector<std::string>{path.toStdString()});
 
     prompter.SetOpenResult(false);
-    FindControl<QPushButton>(*dialog, Dlg::kEditFile)->click();
+    FindControl<QPushButton>(*dialog, ProfileDlg::kEditFile)->click();
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text,
               "An unexpected error occurred trying to open file " + path.toStdString() + ".");
@@ -220,10 +221,10 @@ TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
 // The box as the program shows it, through the desktop's message box.
 TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
     QtPrompter desktop;
-    Dlg shown(configurator, *frame, receiverPort, desktop, clock, frame.get());
+    ProfileDlg shown(configurator, *frame, receiverPort, desktop, clock, frame.get());
     shown.show();
     const QString file = dir.filePath(QStringLiteral("<b>rover&amp;.kpf"));
-    FindControl<QLineEdit>(shown, Dlg::kFileName)->setText(file);
+    FindControl<QLineEdit>(shown, ProfileDlg::kFileName)->setText(file);
     QString boxText;
     bool plain = false;
     QTimer::singleShot(0, [&] {
@@ -235,7 +236,7 @@ TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
         SavePicture(*box, QStringLiteral("profiles-edit-failure-box.png"));
         box->accept();
     });
-    FindControl<QPushButton>(shown, Dlg::kEditFile)->click();
+    FindControl<QPushButton>(shown, ProfileDlg::kEditFile)->click();
     EXPECT_EQ(boxText.toStdString(), QStringLiteral("File %1 was not found.").arg(file).toStdString());
     EXPECT_TRUE(plain);
 }

@@ -19,14 +19,14 @@
 
 namespace {
 
-using Dlg = CConfigureQJVQuickStartDlg;
+using QuickStartDlg = CConfigureQJVQuickStartDlg;
 using StatusDlg = CConfigureQJVQuickStartStatusDlg;
 
 class QuickStartDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, prompter, clock, frame.get());
+        dialog = std::make_unique<QuickStartDlg>(configurator, prompter, clock, frame.get());
     }
     void TearDown() override {
         dialog.reset();
@@ -58,7 +58,7 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
     }
     // Starts from the shown dialog and waits for the acknowledgement to start the polling.
     void StartRun() {
-        FindControl<QPushButton>(*dialog, Dlg::kStart)->click();
+        FindControl<QPushButton>(*dialog, QuickStartDlg::kStart)->click();
         ASSERT_NE(Status(), nullptr);
         EXPECT_TRUE(Status()->isVisible());
         ASSERT_TRUE(DrainUntil([&] { return Status()->IsTimerRunning(); }));
@@ -73,13 +73,13 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
     }
 
     FakeClock clock;
-    std::unique_ptr<Dlg> dialog;
+    std::unique_ptr<QuickStartDlg> dialog;
 };
 
 TEST_F(QuickStartDialogTest, CurrentSolutionFillsThePositionAndTheRunCompletes) {
     Connect();
     dialog->show();
-    FindControl<QPushButton>(*dialog, Dlg::kUseCurrentSolution)->click();
+    FindControl<QPushButton>(*dialog, QuickStartDlg::kUseCurrentSolution)->click();
     ASSERT_TRUE(DrainUntil([&] { return dialog->LatLon().GetHeight() != 0; }));
     EXPECT_DOUBLE_EQ(dialog->LatLon().GetLatitude(), -33.5);
     EXPECT_DOUBLE_EQ(dialog->LatLon().GetLongitude(), 151.25);
@@ -126,7 +126,7 @@ TEST_F(QuickStartDialogTest, AReceiverThatStaysIdleRunsIntoTheTimeOut) {
 
 TEST_F(QuickStartDialogTest, StartWithoutALinkOpensNoStatusDialog) {
     dialog->show();
-    FindControl<QPushButton>(*dialog, Dlg::kStart)->click();
+    FindControl<QPushButton>(*dialog, QuickStartDlg::kStart)->click();
     EXPECT_EQ(Status(), nullptr);
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "Port is not open!");

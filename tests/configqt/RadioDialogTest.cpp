@@ -18,13 +18,13 @@
 
 namespace {
 
-using Dlg = CConfigureBrasketRadio;
+using RadioDlg = CConfigureBrasketRadio;
 
 class RadioDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<Dlg>(configurator, prompter, clock, frame.get());
+        dialog = std::make_unique<RadioDlg>(configurator, prompter, clock, frame.get());
     }
     void TearDown() override {
         dialog.reset();
@@ -34,57 +34,57 @@ class RadioDialogTest : public ReceiverDialogFixture {
     Widget* Get(int id) const {
         return FindControl<Widget>(*dialog, id);
     }
-    QString Status() const { return Get<QPlainTextEdit>(Dlg::kStatusText)->toPlainText(); }
-    bool SendEnabled() const { return Get<QPushButton>(Dlg::kSend)->isEnabled(); }
+    QString Status() const { return Get<QPlainTextEdit>(RadioDlg::kStatusText)->toPlainText(); }
+    bool SendEnabled() const { return Get<QPushButton>(RadioDlg::kSend)->isEnabled(); }
     void Post(const std::string& line) { PostLine(dialog->Window(), line); }
 
     FakeClock clock;
-    std::unique_ptr<Dlg> dialog;
+    std::unique_ptr<RadioDlg> dialog;
 };
 
 TEST_F(RadioDialogTest, SendIsAcknowledgedAndTheStatusFillsTheControls) {
     Connect();
     dialog->show();
     EXPECT_FALSE(SendEnabled());
-    Get<QPushButton>(Dlg::kRetrieve)->click();
+    Get<QPushButton>(RadioDlg::kRetrieve)->click();
     EXPECT_EQ(Status(), QStringLiteral("Stand By for the Radio To Respond with Status"));
-    ASSERT_TRUE(DrainUntil([&] { return Get<QRadioButton>(Dlg::kRadioOff)->isChecked(); }));
+    ASSERT_TRUE(DrainUntil([&] { return Get<QRadioButton>(RadioDlg::kRadioOff)->isChecked(); }));
     EXPECT_TRUE(Status().contains(
         QStringLiteral("The radio is off.\nThe receiver reports the following:\n[RADIOSTAT]Radio off")));
     EXPECT_TRUE(SendEnabled());
     EXPECT_FALSE(dialog->IsTimerRunning());
 
-    Get<QRadioButton>(Dlg::kRadioOn)->click();
-    Get<QListWidget>(Dlg::kPower)->setCurrentRow(3);
-    Get<QLineEdit>(Dlg::kThreshold)->setText(QStringLiteral("-110"));
-    Get<QLineEdit>(Dlg::kNetworkId)->setText(QStringLiteral("12"));
-    Get<QRadioButton>(Dlg::kWidth12_5)->click();
-    Get<QRadioButton>(Dlg::kPacificCrest4Fsk)->click();
+    Get<QRadioButton>(RadioDlg::kRadioOn)->click();
+    Get<QListWidget>(RadioDlg::kPower)->setCurrentRow(3);
+    Get<QLineEdit>(RadioDlg::kThreshold)->setText(QStringLiteral("-110"));
+    Get<QLineEdit>(RadioDlg::kNetworkId)->setText(QStringLiteral("12"));
+    Get<QRadioButton>(RadioDlg::kWidth12_5)->click();
+    Get<QRadioButton>(RadioDlg::kPacificCrest4Fsk)->click();
     // Text after the number would shift the command's fields: it is refused.
-    Get<QLineEdit>(Dlg::kFrequency)->setText(QStringLiteral("450.125,1000"));
+    Get<QLineEdit>(RadioDlg::kFrequency)->setText(QStringLiteral("450.125,1000"));
     EXPECT_FALSE(SendEnabled());
-    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Min 403.000000"));
-    Get<QLineEdit>(Dlg::kFrequency)->setText(QStringLiteral("440.500"));
-    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Frequency Valid"));
-    EXPECT_EQ(Get<QLabel>(Dlg::kThresholdMin)->text(), QStringLiteral("Threshold Valid"));
-    EXPECT_EQ(Get<QLabel>(Dlg::kNetworkIdRange)->text(), QStringLiteral("Id Valid"));
+    EXPECT_EQ(Get<QLabel>(RadioDlg::kFrequencyMin)->text(), QStringLiteral("Min 403.000000"));
+    Get<QLineEdit>(RadioDlg::kFrequency)->setText(QStringLiteral("440.500"));
+    EXPECT_EQ(Get<QLabel>(RadioDlg::kFrequencyMin)->text(), QStringLiteral("Frequency Valid"));
+    EXPECT_EQ(Get<QLabel>(RadioDlg::kThresholdMin)->text(), QStringLiteral("Threshold Valid"));
+    EXPECT_EQ(Get<QLabel>(RadioDlg::kNetworkIdRange)->text(), QStringLiteral("Id Valid"));
     ASSERT_TRUE(SendEnabled());
-    Get<QPushButton>(Dlg::kSend)->click();
+    Get<QPushButton>(RadioDlg::kSend)->click();
     // The frequency as typed, trailing zeros and all.
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[RADIO]ON,440.500,500,-110.000000,12,12.5,1\r\n", kWaitMs));
-    ASSERT_TRUE(
-        DrainUntil([&] { return Get<QLineEdit>(Dlg::kSerialNumber)->text() == QStringLiteral("SN123"); }));
+    ASSERT_TRUE(DrainUntil(
+        [&] { return Get<QLineEdit>(RadioDlg::kSerialNumber)->text() == QStringLiteral("SN123"); }));
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]RADIOSTAT,ONCE\r\n", kWaitMs));
 
-    EXPECT_EQ(Get<QLineEdit>(Dlg::kFrequency)->text(), QStringLiteral("440.500"));
-    EXPECT_EQ(Get<QListWidget>(Dlg::kPower)->currentItem()->text(), QStringLiteral("500"));
-    EXPECT_EQ(Get<QLineEdit>(Dlg::kThreshold)->text(), QStringLiteral("-110.000000"));
-    EXPECT_EQ(Get<QLineEdit>(Dlg::kNetworkId)->text(), QStringLiteral("12"));
-    EXPECT_EQ(Get<QLineEdit>(Dlg::kSoftwareVersion)->text(), QStringLiteral("V1.0"));
-    EXPECT_TRUE(Get<QRadioButton>(Dlg::kRadioOn)->isChecked());
-    EXPECT_FALSE(Get<QRadioButton>(Dlg::kRadioOff)->isChecked());
-    EXPECT_TRUE(Get<QRadioButton>(Dlg::kWidth12_5)->isChecked());
-    EXPECT_TRUE(Get<QRadioButton>(Dlg::kPacificCrest4Fsk)->isChecked());
+    EXPECT_EQ(Get<QLineEdit>(RadioDlg::kFrequency)->text(), QStringLiteral("440.500"));
+    EXPECT_EQ(Get<QListWidget>(RadioDlg::kPower)->currentItem()->text(), QStringLiteral("500"));
+    EXPECT_EQ(Get<QLineEdit>(RadioDlg::kThreshold)->text(), QStringLiteral("-110.000000"));
+    EXPECT_EQ(Get<QLineEdit>(RadioDlg::kNetworkId)->text(), QStringLiteral("12"));
+    EXPECT_EQ(Get<QLineEdit>(RadioDlg::kSoftwareVersion)->text(), QStringLiteral("V1.0"));
+    EXPECT_TRUE(Get<QRadioButton>(RadioDlg::kRadioOn)->isChecked());
+    EXPECT_FALSE(Get<QRadioButton>(RadioDlg::kRadioOff)->isChecked());
+    EXPECT_TRUE(Get<QRadioButton>(RadioDlg::kWidth12_5)->isChecked());
+    EXPECT_TRUE(Get<QRadioButton>(RadioDlg::kPacificCrest4Fsk)->isChecked());
     EXPECT_TRUE(
         Status().endsWith(QStringLiteral("Channel Width: 12.5 kHz, Protocol option is Pacific Crest 4-FSK")))
         << Status().toStdString();
@@ -97,15 +97,15 @@ TEST_F(RadioDialogTest, AStatusRequestWithoutAnswerTimesOutAfterFiveSeconds) {
     receiver.Protocol().AddTextOutput("RADIOSTAT", [] { return std::string(); });
     Connect();
     dialog->show();
-    Get<QPushButton>(Dlg::kRetrieve)->click();
+    Get<QPushButton>(RadioDlg::kRetrieve)->click();
     ASSERT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]RADIOSTAT,ONCE\r\n", kWaitMs));
     Deliver();
     ASSERT_TRUE(dialog->IsTimerRunning());
     clock.Advance(std::chrono::milliseconds(4999));
-    dialog->OnTimer(Dlg::kTemplateId);
+    dialog->OnTimer(RadioDlg::kTemplateId);
     EXPECT_EQ(Status(), QStringLiteral("Stand By for the Radio To Respond with Status"));
     clock.Advance(std::chrono::milliseconds(1));
-    dialog->OnTimer(Dlg::kTemplateId);
+    dialog->OnTimer(RadioDlg::kTemplateId);
     EXPECT_EQ(Status(),
               QStringLiteral(
                   "Stand By for the Radio To Respond with Status\nThere was no response received to "
@@ -117,12 +117,12 @@ TEST_F(RadioDialogTest, SendWithAFieldFromTheReceiverOutOfRangeSendsNothingAndSh
     Connect();
     dialog->show();
     Post("[RADIOSTAT]-95dBm,480.000MHz,500mW,-110dBm,12,V1.0,SN123,12.5kHz,1\r\n");
-    ASSERT_EQ(Get<QLineEdit>(Dlg::kFrequency)->text(), QStringLiteral("480.000"));
+    ASSERT_EQ(Get<QLineEdit>(RadioDlg::kFrequency)->text(), QStringLiteral("480.000"));
     ASSERT_TRUE(SendEnabled());
-    Get<QPushButton>(Dlg::kSend)->click();
+    Get<QPushButton>(RadioDlg::kSend)->click();
     EXPECT_FALSE(SendEnabled());
-    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMin)->text(), QStringLiteral("Min 403.000000"));
-    EXPECT_EQ(Get<QLabel>(Dlg::kFrequencyMax)->text(), QStringLiteral("Max 473.000000"));
+    EXPECT_EQ(Get<QLabel>(RadioDlg::kFrequencyMin)->text(), QStringLiteral("Min 403.000000"));
+    EXPECT_EQ(Get<QLabel>(RadioDlg::kFrequencyMax)->text(), QStringLiteral("Max 473.000000"));
     Deliver();
     EXPECT_TRUE(receiver.Protocol().Lines().empty());
 }
@@ -136,22 +136,22 @@ struct NetworkIdCase {
 
 TEST_F(RadioDialogTest, NetworkIdFollowsTheProtocolAndOtherAcknowledgementsChangeNothing) {
     dialog->show();
-    Get<QRadioButton>(Dlg::kRadioOff)->click();
+    Get<QRadioButton>(RadioDlg::kRadioOff)->click();
     const NetworkIdCase cases[] = {
         {0, "4090", true, "Id Valid"},
         {0, "4091", false, "0 to 4090 (-1 to Disable)"},
-        {Dlg::kPacificCrestGmsk, "300", false, "0 to 255 (-1 to Disable)"},
-        {Dlg::kTrimtalk, "300", true, "Id Not Used"},
-        {Dlg::kSatel, "-1", true, "Id Valid"},
-        {Dlg::kSatel, "-2", false, "0 to 4090 (-1 to Disable)"},
+        {RadioDlg::kPacificCrestGmsk, "300", false, "0 to 255 (-1 to Disable)"},
+        {RadioDlg::kTrimtalk, "300", true, "Id Not Used"},
+        {RadioDlg::kSatel, "-1", true, "Id Valid"},
+        {RadioDlg::kSatel, "-2", false, "0 to 4090 (-1 to Disable)"},
     };
     for (const NetworkIdCase& c : cases) {
         if (c.protocolButton != 0) Get<QRadioButton>(c.protocolButton)->click();
-        Get<QLineEdit>(Dlg::kNetworkId)->setText(QString::fromLatin1(c.id));
+        Get<QLineEdit>(RadioDlg::kNetworkId)->setText(QString::fromLatin1(c.id));
         EXPECT_EQ(SendEnabled(), c.valid) << c.id;
-        EXPECT_EQ(Get<QLabel>(Dlg::kNetworkIdRange)->text(), QString::fromLatin1(c.label)) << c.id;
+        EXPECT_EQ(Get<QLabel>(RadioDlg::kNetworkIdRange)->text(), QString::fromLatin1(c.label)) << c.id;
     }
-    Get<QLineEdit>(Dlg::kNetworkId)->setText(QStringLiteral("12"));
+    Get<QLineEdit>(RadioDlg::kNetworkId)->setText(QStringLiteral("12"));
     Post("[OK]PRDGPSMODE\r\n");
     EXPECT_FALSE(dialog->IsTimerRunning());
     EXPECT_TRUE(Status().isEmpty());

@@ -15,25 +15,15 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/SteadyClock.h"
-#include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportqt/InstalledQtRouter.h"
 #include "tests/supportqt/PumpEvents.h"
 
 inline constexpr int kEndToEndBaud = 115200;
 // Long enough for the web loader's restart wait, which pings the unit only after 5 s.
 inline constexpr int kEndToEndGiveUpMs = 30000;
-
-// The GUI's router as the process-wide one for the life of the object.
-class InstalledQtRouter {
-  public:
-    InstalledQtRouter() { MessageRouter::SetInstance(&router_); }
-    ~InstalledQtRouter() { MessageRouter::SetInstance(nullptr); }
-
-  private:
-    QtMessageRouter router_;
-};
 
 class LoaderEndToEndFixture : public ::testing::Test {
   protected:

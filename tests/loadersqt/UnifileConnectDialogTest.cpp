@@ -8,25 +8,16 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "platform/SteadyClock.h"
-#include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/FakeFrame.h"
+#include "tests/supportqt/InstalledQtRouter.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
-
-class InstalledQtRouter {
-  public:
-    InstalledQtRouter() { MessageRouter::SetInstance(&router_); }
-    ~InstalledQtRouter() { MessageRouter::SetInstance(nullptr); }
-
-  private:
-    QtMessageRouter router_;
-};
 
 // The connect window's search on a simulated receiver on port 1 with its I/O board, in real time
 // (one step a second).

@@ -42,12 +42,6 @@ constexpr std::chrono::milliseconds kGiveUp{60000};
 constexpr int kSearchTickMs = 200;
 constexpr char kFinished[] = "Finished with All Downline Loads";
 
-std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
-    std::map<uint32_t, uint8_t> bytes;
-    for (size_t i = 0; i < spec.dataBytes; ++i) bytes[spec.address + uint32_t(i)] = uint8_t(i);
-    return bytes;
-}
-
 // The receiver's port runs at pcBaud when the loader starts and comes back at powerOnBaud after a
 // restart. When they differ, the receiver's first version list is lost, so the search resets it,
 // finds it silent at the PC's rate and re-opens the port at lower rates until it answers.
@@ -169,8 +163,8 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
 
     EXPECT_NE(downloadLog.find("Finished All Downloads -- You may now push the Close button"), std::string::npos)
         << downloadLog;
-    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
-    EXPECT_EQ(navigation->Programmed(), ImageBytes(nav));
+    EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
+    EXPECT_EQ(navigation->Programmed(), UnifileImageBytes(nav));
     EXPECT_EQ(io->Resets(), 1);  // the navigation image came last
 
     const std::string log = dialog.LogText().toStdString();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,7 +17,6 @@
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "message/TextHelpers.h"
-#include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtPrompter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
@@ -30,27 +29,13 @@
 #include "tests/support/TempFile.h"
 #include "tests/support/UnifileFileWriter.h"
 #include "tests/supportqt/FakeFrame.h"
+#include "tests/supportqt/InstalledQtRouter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
-constexpr std::chrono::milliseconds kGiveUp{30000};
-
-class InstalledQtRouter {
-  public:
-    InstalledQtRouter() { MessageRouter::SetInstance(&router_); }
-    ~InstalledQtRouter() { MessageRouter::SetInstance(nullptr); }
-
-  private:
-    QtMessageRouter router_;
-};
-
-std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
-    std::map<uint32_t, uint8_t> bytes;
-    for (size_t i = 0; i < spec.dataBytes; ++i) bytes[spec.address + uint32_t(i)] = uint8_t(i);
-    return bytes;
-}
+constexpr std::chrono::milliseconds kProgressGiveUp{30000};
 
 // A VERIDON receiver on serial port 1 of the simulator, with both boards' boot loaders, and a file
 // of an I/O-board image followed by a navigation image. The loader clock runs 8 times faster than
@@ -110,7 +95,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
                 if (!due.empty()) receiver.Send(std::move(due));
                 return done();
             },
-            kGiveUp);
+            kProgressGiveUp);
     }
     static QCheckBox* Box(const CConfigureUnifileProgressDlg& dialog, int i) {
         return qobject_cast<QCheckBox*>(dialog.Control(CConfigureUnifileProgressDlg::kDiskIds[i]));
@@ -147,8 +132,8 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
 
     ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
         << dialog->LogText().toStdString();
-    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
-    EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+    EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
+    EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
     EXPECT_EQ(io->Resets(), 1);
     EXPECT_TRUE(dialog->LogText().contains("Finished All Downloads -- You may now push the Close button"));
     EXPECT_TRUE(dialog->isVisible());  // the user closes it
@@ -202,8 +187,8 @@ TEST_F(UnifileProgressDialogTest, ACleanDownloadTracedInFullShowsNoErrorLine) {
         "[ld] <<-- [BOOTLOADB] len 11 func 8 pass 1 count 001 address 00010000 - Load Data Rsp"));
     EXPECT_TRUE(log.contains("[nt] OnBtnStarting"));
     EXPECT_TRUE(log.contains("Finished All Downloads -- You may now push the Close button"));
-    EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
-    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
+    EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
+    EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
     SaveWidgetPicture(*dialog, QStringLiteral("loader-multi-image-download-traced.png"));
 }
 
@@ -215,7 +200,7 @@ TEST_F(UnifileProgressDialogTest, AnUncheckedImageIsLeftAlone) {
     ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
         << dialog->LogText().toStdString();
     EXPECT_TRUE(io->BootLoader().Programmed().empty());
-    EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+    EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
 }
 
 TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownloadGoing) {
@@ -235,7 +220,7 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownl
 
     ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
         << dialog->LogText().toStdString();
-    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
+    EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
 }
 
 TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenEndsTheDialogOnYes) {
@@ -475,8 +460,8 @@ TEST_P(UnifileHardwareAnswerTest, TheUsersChoiceAfterTheWarningIsHonoured) {
         ASSERT_TRUE(PumpWithRepliesUntil([&] {
             return dialog->windowTitle() == "Finished with All Downline Loads";
         })) << dialog->LogText().toStdString();
-        EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
-        EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+        EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
+        EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
     } else {
         dialog->OnClose();
         EXPECT_FALSE(dialog->isVisible());

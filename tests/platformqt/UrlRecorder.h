@@ -11,6 +11,6 @@ class UrlRecorder : public QObject {
   public:
     std::vector<QUrl> opened;
 
-  public slots:
+  public Q_SLOTS:
     void Open(const QUrl& url) { opened.push_back(url); }
 };

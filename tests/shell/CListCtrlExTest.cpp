@@ -9,13 +9,9 @@
 #include "shell/CListCtrlEx.h"
 #include "shell/ColorRef.h"
 #include "shell/ListCtrlModel.h"
+#include "tests/shell/ListCtrlTestColors.h"
 
 namespace {
-
-constexpr uint32_t kRed = ColorRef::Rgb(255, 0, 0);
-constexpr uint32_t kYellow = ColorRef::Rgb(255, 255, 0);
-constexpr uint32_t kBlue = ColorRef::Rgb(0, 0, 255);
-constexpr uint32_t kGreen = ColorRef::Rgb(0, 128, 0);
 
 uint32_t RoleColor(const CListCtrlEx& list, int row, int column, int role) {
     const QVariant value = list.model()->data(list.model()->index(row, column), role);

@@ -158,17 +158,17 @@ TEST_F(CMessageTabTest, HidingAViewWithoutATabChangesNothing) {
     EXPECT_TRUE(log.empty());
 }
 
-struct CloseCase {
+struct TabCloseCase {
     const char* name;
     int flags;
     bool recorded;
     bool closes;
 };
 
-class CMessageTabCloseTest : public CMessageTabTest, public ::testing::WithParamInterface<CloseCase> {};
+class CMessageTabCloseTest : public CMessageTabTest, public ::testing::WithParamInterface<TabCloseCase> {};
 
 TEST_P(CMessageTabCloseTest, TheCloseButtonFollowsTheViewRecord) {
-    const CloseCase& c = GetParam();
+    const TabCloseCase& c = GetParam();
     RecordingView* first = MakeView("First", 2);
     RecordingView* view = MakeView("Other", c.flags, c.recorded);
     first->SendShow(true);
@@ -186,10 +186,10 @@ TEST_P(CMessageTabCloseTest, TheCloseButtonFollowsTheViewRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CMessageTabCloseTest,
-                         ::testing::Values(CloseCase{"FlagBit0ClearCloses", 2, true, true},
-                                           CloseCase{"FlagBit0SetRefuses", 5, true, false},
-                                           CloseCase{"OnlyBit0Counts", 1, true, false},
-                                           CloseCase{"UnrecordedViewRefuses", 2, false, false}),
+                         ::testing::Values(TabCloseCase{"FlagBit0ClearCloses", 2, true, true},
+                                           TabCloseCase{"FlagBit0SetRefuses", 5, true, false},
+                                           TabCloseCase{"OnlyBit0Counts", 1, true, false},
+                                           TabCloseCase{"UnrecordedViewRefuses", 2, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CMessageTabTest, AClosedTabComesBackWhenTheViewIsShownAgain) {

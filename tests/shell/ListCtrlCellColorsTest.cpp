@@ -2,13 +2,10 @@
 
 #include "shell/ColorRef.h"
 #include "shell/ListCtrlCellColors.h"
+#include "tests/shell/ListCtrlTestColors.h"
 
 namespace {
 
-constexpr uint32_t kRed = ColorRef::Rgb(255, 0, 0);
-constexpr uint32_t kYellow = ColorRef::Rgb(255, 255, 0);
-constexpr uint32_t kBlue = ColorRef::Rgb(0, 0, 255);
-constexpr uint32_t kGreen = ColorRef::Rgb(0, 128, 0);
 constexpr uint32_t kShade = ColorRef::Rgb(245, 245, 245);
 
 struct Expected {

@@ -62,6 +62,12 @@ void UnifileFileWriter::AddImage(const UnifileImageSpec& image) {
     if (image.endRecord) AddRecord(7, image.address, {});
 }
 
+std::map<uint32_t, uint8_t> UnifileImageBytes(const UnifileImageSpec& image) {
+    std::map<uint32_t, uint8_t> bytes;
+    for (size_t i = 0; i < image.dataBytes; ++i) bytes[image.address + uint32_t(i)] = uint8_t(i);
+    return bytes;
+}
+
 int64_t UnifileFileWriter::OffsetOf(size_t index) const {
     int64_t offset = 0;
     for (size_t i = 0; i < index; ++i) offset += int64_t(lines_[i].text.size());

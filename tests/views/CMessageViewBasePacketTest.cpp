@@ -22,7 +22,7 @@ class CountedPacket : public CQZTFlexIOPacket {
     ~CountedPacket() override { --livePackets; }
 };
 
-constexpr int kT = 345600000;
+constexpr int kWednesdayMs = 345600000;
 
 // A "[PVT1B]" frame of the full form that its message class decodes.
 std::string Pvt1(int ms, size_t payload = 91) {
@@ -56,20 +56,20 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
 TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
     TestView& v = MakeView({"[PVT1B]", "[PVT2B]"});
     ASSERT_TRUE(Post("[PVT2B]shown\r\n"));
-    ASSERT_TRUE(Post(Pvt1(kT)));              // first of its kind: baseline only
-    ASSERT_TRUE(Post(Pvt1(kT + 200)));        // within the second
-    ASSERT_TRUE(Post(Pvt1(kT + 1000, 10)));   // does not decode
-    ASSERT_TRUE(Post(Pvt1(kT + 1000)));       // shown
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs)));             // first of its kind: baseline only
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 200)));       // within the second
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1000, 10)));  // does not decode
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1000)));      // shown
     ASSERT_TRUE(Post(std::string(4, '\0')));  // no name at all
     EXPECT_EQ(livePackets, 6);
     EXPECT_EQ(router.Router().Drain(), 6u);
     EXPECT_EQ(livePackets, 0);
     EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", ""}));
-    EXPECT_EQ(TowMs(v.seen[1].bytes), kT + 1000);
+    EXPECT_EQ(TowMs(v.seen[1].bytes), kWednesdayMs + 1000);
     // The view counts what it was handed and tells the time of the last frame it showed.
     EXPECT_EQ(v.GetShownPacketCount(), 3u);
     ASSERT_TRUE(v.Throttle().GetState("[PVT1B]").has_value());
-    EXPECT_EQ(v.Throttle().GetState("[PVT1B]")->lastMs, kT + 1000);
+    EXPECT_EQ(v.Throttle().GetState("[PVT1B]")->lastMs, kWednesdayMs + 1000);
 
     // Still queued when the view goes, or posted after: the router frees them.
     ASSERT_TRUE(Post("[PVT2B]late\r\n"));
@@ -105,35 +105,35 @@ TEST_F(CMessageViewBasePacketTest, ReceiverFramesAreThrottledToOnePerGpsSecond) 
     MakeView({"[PVT1B]"});
     Show(true);
     FakeDevice* port = OpenSerial();
-    for (int ms = kT; ms <= kT + 2000; ms += 200) Deliver(port, Pvt1(ms));
-    EXPECT_EQ(SeenTimes(), (std::vector<int>{kT + 1000, kT + 2000}));
+    for (int ms = kWednesdayMs; ms <= kWednesdayMs + 2000; ms += 200) Deliver(port, Pvt1(ms));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs + 1000, kWednesdayMs + 2000}));
 }
 
 TEST_F(CMessageViewBasePacketTest, OpeningASourceStartsTheThrottleAfresh) {
     TestView& v = MakeView({"[PVT1B]"});
     Show(true);
     FakeDevice* port = OpenSerial();
-    Deliver(port, Pvt1(kT));
-    Deliver(port, Pvt1(kT + 1000));
+    Deliver(port, Pvt1(kWednesdayMs));
+    Deliver(port, Pvt1(kWednesdayMs + 1000));
     ASSERT_EQ(v.seen.size(), 1u);
 
     ASSERT_TRUE(configurator->CloseSerialInput(kPort));
     port = OpenSerial();
-    Deliver(port, Pvt1(kT + 5000));  // a first frame again
-    Deliver(port, Pvt1(kT + 5400));
-    Deliver(port, Pvt1(kT + 6000));
-    EXPECT_EQ(SeenTimes(), (std::vector<int>{kT + 1000, kT + 6000}));
+    Deliver(port, Pvt1(kWednesdayMs + 5000));  // a first frame again
+    Deliver(port, Pvt1(kWednesdayMs + 5400));
+    Deliver(port, Pvt1(kWednesdayMs + 6000));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs + 1000, kWednesdayMs + 6000}));
 }
 
 TEST_F(CMessageViewBasePacketTest, HiddenViewAlsoForgetsTheOldTimesWhenASourceOpens) {
     MakeView({"[PVT1B]"});
-    ASSERT_TRUE(Post(Pvt1(kT)));
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs)));
     router.Router().Drain();
     OpenSerial();  // hidden: not subscribed, but the times of before say nothing of this source
-    ASSERT_TRUE(Post(Pvt1(kT + 3000)));
-    ASSERT_TRUE(Post(Pvt1(kT + 4000)));
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 3000)));
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 4000)));
     router.Router().Drain();
-    EXPECT_EQ(SeenTimes(), (std::vector<int>{kT + 4000}));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs + 4000}));
 }
 
 TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrottleKeepsItsTimes) {
@@ -141,17 +141,17 @@ TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrott
     Show(true);
     FakeDevice* port = OpenSerial();
     OpenPlayback();
-    Deliver(port, Pvt1(kT));
-    Deliver(port, Pvt1(kT + 100));
-    Deliver(port, Pvt1(kT + 200, 10));
+    Deliver(port, Pvt1(kWednesdayMs));
+    Deliver(port, Pvt1(kWednesdayMs + 100));
+    Deliver(port, Pvt1(kWednesdayMs + 200, 10));
     EXPECT_EQ(v.seen.size(), 3u) << "even one that does not decode";
 
     ASSERT_TRUE(configurator->ClosePlaybackFile());
     router.Router().Drain();
-    Deliver(port, Pvt1(kT + 1000));  // the first live frame: played-back times were not kept
-    Deliver(port, Pvt1(kT + 2000));
+    Deliver(port, Pvt1(kWednesdayMs + 1000));  // the first live frame: played-back times were not kept
+    Deliver(port, Pvt1(kWednesdayMs + 2000));
     EXPECT_EQ(v.seen.size(), 4u);
-    EXPECT_EQ(TowMs(v.seen.back().bytes), kT + 2000);
+    EXPECT_EQ(TowMs(v.seen.back().bytes), kWednesdayMs + 2000);
 }
 
 TEST_F(CMessageViewBasePacketTest, TwoRunTimeExceptionsShowOneBoxWithTheFirstText) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using List = MeasurementViewModel::List;
+using MeasurementList = MeasurementViewModel::List;
 
 class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
   protected:
@@ -25,7 +25,7 @@ class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
     }
     void TearDown() override { measView.reset(); }
 
-    QString Text(List list, int row, int column) const {
+    QString Text(MeasurementList list, int row, int column) const {
         return measView->List(list)->GetItemText(row, column);
     }
 
@@ -34,35 +34,35 @@ class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
 };
 
 TEST_F(CNewMessageViewMeas1bTest, ListsFillFromTheStream) {
-    EXPECT_EQ(measView->List(List::kGps)->GetItemCount(), 32);
-    EXPECT_EQ(measView->List(List::kGlonass)->GetItemCount(), 24);
-    EXPECT_EQ(measView->List(List::kSbas)->GetItemCount(), 19);
-    EXPECT_EQ(measView->List(List::kGps)->GetColumnCount(), 16);
-    EXPECT_EQ(measView->List(List::kGlonass)->GetColumnCount(), 14);
+    EXPECT_EQ(measView->List(MeasurementList::kGps)->GetItemCount(), 32);
+    EXPECT_EQ(measView->List(MeasurementList::kGlonass)->GetItemCount(), 24);
+    EXPECT_EQ(measView->List(MeasurementList::kSbas)->GetItemCount(), 19);
+    EXPECT_EQ(measView->List(MeasurementList::kGps)->GetColumnCount(), 16);
+    EXPECT_EQ(measView->List(MeasurementList::kGlonass)->GetColumnCount(), 14);
 
     // Eleven frames over one second: the view sees the last one.
     SendAndDeliver(receiver.Protocol().BuildBurst("MEAS1B", 11));
-    EXPECT_EQ(Text(List::kGps, 0, 0), QStringLiteral("5"));
-    EXPECT_EQ(Text(List::kGps, 0, 1), QStringLiteral("21563400.12"));
-    EXPECT_TRUE(Text(List::kGps, 0, 2).endsWith(QStringLiteral("  +")));
-    EXPECT_EQ(Text(List::kGps, 0, 4), QStringLiteral("0.25"));
+    EXPECT_EQ(Text(MeasurementList::kGps, 0, 0), QStringLiteral("5"));
+    EXPECT_EQ(Text(MeasurementList::kGps, 0, 1), QStringLiteral("21563400.12"));
+    EXPECT_TRUE(Text(MeasurementList::kGps, 0, 2).endsWith(QStringLiteral("  +")));
+    EXPECT_EQ(Text(MeasurementList::kGps, 0, 4), QStringLiteral("0.25"));
     // The L2C phase under "L2C-CA (m)", its code under "L2C(code)-CA (m)".
-    const QAbstractItemModel* gpsModel = measView->List(List::kGps)->Model();
+    const QAbstractItemModel* gpsModel = measView->List(MeasurementList::kGps)->Model();
     EXPECT_EQ(gpsModel->headerData(6, Qt::Horizontal).toString(), QStringLiteral("L2C-CA (m)"));
-    EXPECT_EQ(Text(List::kGps, 0, 6), QStringLiteral("0.656"));
-    EXPECT_EQ(Text(List::kGps, 0, 7), QStringLiteral("0.29"));
-    EXPECT_EQ(Text(List::kGps, 1, 0), QStringLiteral("12"));
-    EXPECT_EQ(Text(List::kGps, 1, 12), QStringLiteral("0.750"));
-    const QAbstractItemModel* model = measView->List(List::kGps)->Model();
+    EXPECT_EQ(Text(MeasurementList::kGps, 0, 6), QStringLiteral("0.656"));
+    EXPECT_EQ(Text(MeasurementList::kGps, 0, 7), QStringLiteral("0.29"));
+    EXPECT_EQ(Text(MeasurementList::kGps, 1, 0), QStringLiteral("12"));
+    EXPECT_EQ(Text(MeasurementList::kGps, 1, 12), QStringLiteral("0.750"));
+    const QAbstractItemModel* model = measView->List(MeasurementList::kGps)->Model();
     EXPECT_EQ(model->data(model->index(1, 12), Qt::BackgroundRole).value<QBrush>().color(),
               QColor(0, 255, 255));
-    EXPECT_EQ(Text(List::kGps, 2, 0), QStringLiteral("29"));
-    EXPECT_TRUE(Text(List::kGps, 3, 0).isEmpty());
-    EXPECT_EQ(Text(List::kGlonass, 0, 0), QStringLiteral("8"));
-    EXPECT_EQ(Text(List::kGlonass, 0, 6), QStringLiteral("0.11"));
-    EXPECT_EQ(Text(List::kGlonass, 1, 0), QStringLiteral("17"));
-    EXPECT_EQ(Text(List::kSbas, 0, 0), QStringLiteral("133"));
-    EXPECT_EQ(Text(List::kSbas, 0, 8), QStringLiteral("37.000"));
+    EXPECT_EQ(Text(MeasurementList::kGps, 2, 0), QStringLiteral("29"));
+    EXPECT_TRUE(Text(MeasurementList::kGps, 3, 0).isEmpty());
+    EXPECT_EQ(Text(MeasurementList::kGlonass, 0, 0), QStringLiteral("8"));
+    EXPECT_EQ(Text(MeasurementList::kGlonass, 0, 6), QStringLiteral("0.11"));
+    EXPECT_EQ(Text(MeasurementList::kGlonass, 1, 0), QStringLiteral("17"));
+    EXPECT_EQ(Text(MeasurementList::kSbas, 0, 0), QStringLiteral("133"));
+    EXPECT_EQ(Text(MeasurementList::kSbas, 0, 8), QStringLiteral("37.000"));
     SavePicture(*measView, QStringLiteral("views1-meas.png"));
 }
 

@@ -11,18 +11,13 @@
 
 #include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/views/NmeaRateTableRow.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/NmeaRateComboBox.h"
 #include "views/NmeaRateReport.h"
 
 namespace {
-
-int RowOf(const NmeaRateTable& table, const std::string& id) {
-    for (size_t i = 0; i < table.Rows().size(); ++i)
-        if (table.Rows()[i].sentenceId == id) return int(i);
-    return -1;
-}
 
 class CNewMessageViewNmeaTest : public SimulatedReceiverViewFixture {
   protected:

@@ -20,19 +20,21 @@
 namespace {
 
 using Pane = CReceiverOptionsPaneFileUpload;
-using View = CNewMessageViewReceiverOptions;
+using OptionsView = CNewMessageViewReceiverOptions;
 
-void ClickRefresh(View& view) {
-    QDockWidget* pane = view.GetDockingPanes()->FindPane(View::kFirmwareInfoPane);
+void ClickRefresh(OptionsView& view) {
+    QDockWidget* pane = view.GetDockingPanes()->FindPane(OptionsView::kFirmwareInfoPane);
     ASSERT_NE(pane, nullptr);
     auto* caption = qobject_cast<CDockingPaneTabbedContainer*>(pane->titleBarWidget());
     ASSERT_NE(caption, nullptr);
     caption->ClickButton(CDockingPaneTabbedContainer::kRefreshButtonId);
 }
 
-QRadioButton* Radio(View& view, int id) { return qobject_cast<QRadioButton*>(view.UploadPane()->Control(id)); }
+QRadioButton* Radio(OptionsView& view, int id) {
+    return qobject_cast<QRadioButton*>(view.UploadPane()->Control(id));
+}
 
-std::vector<std::string> Rows(View& view) {
+std::vector<std::string> Rows(OptionsView& view) {
     std::vector<std::string> rows;
     for (int r = 0; r < FirmwareVersionTable::kRowCount; ++r)
         rows.push_back((view.FirmwareInfoPane()->LabelText(r) + " " + view.FirmwareInfoPane()->ValueText(r))
@@ -48,7 +50,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    View view(&host, *configurator, prompter, {});
+    OptionsView view(&host, *configurator, prompter, {});
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil(
@@ -67,12 +69,12 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
 class ReceiverOptionsUploadTest : public MessageViewFixture {
   protected:
     // The firmware and web-page loaders are plain stand-in dialogs unless the test gives its own.
-    View& Make(ReceiverOptionsLoaders loaders = {}, bool standIns = true) {
+    OptionsView& Make(ReceiverOptionsLoaders loaders = {}, bool standIns = true) {
         if (standIns && !loaders.makeFirmwareLoader)
             loaders.makeFirmwareLoader = [this](QWidget* parent) { return Made(firmwareMade, parent); };
         if (standIns && !loaders.makeWebpageLoader)
             loaders.makeWebpageLoader = [this](QWidget* parent) { return Made(webpageMade, parent); };
-        options = std::make_unique<View>(&host, *configurator, prompter, std::move(loaders));
+        options = std::make_unique<OptionsView>(&host, *configurator, prompter, std::move(loaders));
         return *options;
     }
     static QDialog* Made(int& count, QWidget* parent) {
@@ -91,11 +93,11 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
 
     int firmwareMade = 0;
     int webpageMade = 0;
-    std::unique_ptr<View> options;
+    std::unique_ptr<OptionsView> options;
 };
 
 TEST_F(ReceiverOptionsUploadTest, UnifiedFileLoaderWantsAPathTheOthersDisableIt) {
-    View& v = Make();
+    OptionsView& v = Make();
     auto* upload = v.UploadPane()->Control(Pane::kUploadButton);
     auto* path = qobject_cast<QLineEdit*>(v.UploadPane()->Control(Pane::kPathEdit));
     EXPECT_FALSE(upload->isEnabled());
@@ -119,7 +121,7 @@ TEST_F(ReceiverOptionsUploadTest, UnifiedFileLoaderWantsAPathTheOthersDisableIt)
 }
 
 TEST_F(ReceiverOptionsUploadTest, UnconnectedOnlyTheLoadersThatProbeThePortOpenAndTheSameWindowShowsAgain) {
-    View& v = Make();
+    OptionsView& v = Make();
     Upload(Pane::kLoadGGM02);
     Upload(Pane::kGeoidHeightMap);
     EXPECT_EQ(Messages(), std::vector<std::string>(
@@ -138,7 +140,7 @@ TEST_F(ReceiverOptionsUploadTest, UnconnectedOnlyTheLoadersThatProbeThePortOpenA
 }
 
 TEST_F(ReceiverOptionsUploadTest, ConnectedIsTheReceiverPortOrTheNetworkAndBluetoothOnlyThePort) {
-    View& v = Make();
+    OptionsView& v = Make();
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -163,7 +165,7 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedIsTheReceiverPortOrTheNetworkAndBluet
 }
 
 TEST_F(ReceiverOptionsUploadTest, OverBluetoothNothingOpens) {
-    View& v = Make();
+    OptionsView& v = Make();
     configurator->SetBluetoothLink(true);
     OpenSerial();
     Upload(Pane::kReceiverFirmware);
@@ -186,7 +188,7 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpen) {
     };
     loaders.makeUserGeoidLoader = [&](QWidget* parent) { return userGeoidLoader = new QDialog(parent); };
     loaders.runMultiImageLoader = [&](const QString& path, QWidget*) { multiImagePath = path; };
-    View& v = Make(std::move(loaders));
+    OptionsView& v = Make(std::move(loaders));
     OpenNetwork();
 
     Upload(Pane::kLoadGGM02);
@@ -205,7 +207,7 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedTheMadeLoadersOpen) {
 }
 
 TEST_F(ReceiverOptionsUploadTest, WithoutFirmwareAndWebPageLoadersTheirChoicesOpenNothing) {
-    View& v = Make({}, false);
+    OptionsView& v = Make({}, false);
     EXPECT_EQ(v.FirmwareLoader(), nullptr);
     EXPECT_EQ(v.WebpageLoader(), nullptr);
     Upload(Pane::kReceiverFirmware);
@@ -216,7 +218,7 @@ TEST_F(ReceiverOptionsUploadTest, WithoutFirmwareAndWebPageLoadersTheirChoicesOp
 }
 
 TEST_F(ReceiverOptionsUploadTest, RefreshOnTheNetworkOnlyEmptiesTheRowsAndAsksThere) {
-    View& v = Make();
+    OptionsView& v = Make();
     FakeDevice* network = OpenNetwork();
     ASSERT_EQ(SendMessage(v.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
     router.Router().Drain();

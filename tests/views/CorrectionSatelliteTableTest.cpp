@@ -10,7 +10,7 @@
 
 namespace {
 
-using Satellite = ListedServiceSatellite;
+using ListedSatellite = ListedServiceSatellite;
 
 using Icon = CorrectionSatelliteTable::Icon;
 
@@ -26,7 +26,7 @@ std::vector<bool> Selected(const CorrectionSatelliteTable& table) {
     return selected;
 }
 
-const std::vector<Satellite> kThree = {{400, 25.0, 35, 1}, {563, -15.5, 30, 0x11}, {620, 143.5, 9, 0}};
+const std::vector<ListedSatellite> kThree = {{400, 25.0, 35, 1}, {563, -15.5, 30, 0x11}, {620, 143.5, 9, 0}};
 
 TEST(CorrectionSatelliteTableTest, RowsShowIdLookAndLongitude) {
     CorrectionSatelliteTable table;
@@ -49,7 +49,7 @@ TEST(CorrectionSatelliteTableTest, ReceiversChoiceIsOrangeAndWinsOverTheSignalSt
 }
 
 TEST(CorrectionSatelliteTableTest, WithoutAChoiceTheStatusSatelliteIsGreenElseNothingIsMarked) {
-    std::vector<Satellite> satellites = kThree;
+    std::vector<ListedSatellite> satellites = kThree;
     satellites[1].mode = 0x01;
     CorrectionSatelliteTable table;
     EXPECT_EQ(table.Update(DecodedServiceSatelliteList(satellites), 620), 620u);

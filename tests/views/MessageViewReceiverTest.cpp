@@ -30,7 +30,7 @@ class MessageViewReceiverTest : public MessageViewFixture {
     PtyReceiver receiver;
 };
 
-uint32_t TowMs(const std::string& frame) {
+uint32_t DecodedTowMs(const std::string& frame) {
     auto message = std::make_unique<CZephPVT1B>();
     EXPECT_TRUE(message->Decode(frame.data(), int(frame.size())));
     return message->GetTowMs();
@@ -56,11 +56,11 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
     // Eleven frames 200 ms apart span two seconds: the first sets the baseline, then one a second.
     std::vector<std::string> pvt;
     for (int i = 0; i <= 10; ++i) pvt.push_back(NextPvtFrame());
-    ASSERT_EQ(TowMs(pvt[10]) - TowMs(pvt[0]), 2000u);
+    ASSERT_EQ(DecodedTowMs(pvt[10]) - DecodedTowMs(pvt[0]), 2000u);
     const std::string pvt2a =
-        BuildFrame("[PVT2B]", FrameHeader{2200, TowMs(pvt[0]), 0, 0}, std::string(40, '\x11'));
+        BuildFrame("[PVT2B]", FrameHeader{2200, DecodedTowMs(pvt[0]), 0, 0}, std::string(40, '\x11'));
     const std::string pvt2b =
-        BuildFrame("[PVT2B]", FrameHeader{2200, TowMs(pvt[0]) + 200, 0, 0}, std::string(40, '\x22'));
+        BuildFrame("[PVT2B]", FrameHeader{2200, DecodedTowMs(pvt[0]) + 200, 0, 0}, std::string(40, '\x22'));
     const std::string reply = "[OK]OUTPUT\r\n";
 
     receiver.Send(pvt[0] + pvt2a);

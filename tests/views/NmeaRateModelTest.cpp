@@ -3,16 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/views/NmeaRateTableRow.h"
 #include "views/NmeaRateModel.h"
 
 namespace {
-
-// The row of a table whose address is id.
-int RowOf(const NmeaRateTable& table, const std::string& id) {
-    for (size_t i = 0; i < table.Rows().size(); ++i)
-        if (table.Rows()[i].sentenceId == id) return int(i);
-    return -1;
-}
 
 TEST(NmeaRateModelTest, TablesHoldTheirSentencesInOrder) {
     NmeaRateModel model;
