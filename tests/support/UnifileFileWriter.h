@@ -4,6 +4,7 @@
 // as S-record lines with their offsets; also damaged lines and stray records.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct UnifileImageSpec {
     int extraHeaderRecords = 0;  // further S0 records after the four the writer always puts
     bool endRecord = true;       // the closing S7
 };
+
+// The memory an image written by UnifileFileWriter programs: its data bytes by address.
+std::map<uint32_t, uint8_t> UnifileImageBytes(const UnifileImageSpec& image);
 
 struct WrittenLine {
     UnifileRecord record;
