@@ -4,29 +4,25 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 
-namespace {
-constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
-}
-
 ConfiguratorDialogLink::ConfiguratorDialogLink(CQZTFlexIOConfigurator& configurator)
     : configurator_(configurator), window_(MessageRouter::Instance()->Register(this)) {}
 
 ConfiguratorDialogLink::~ConfiguratorDialogLink() { MessageRouter::Instance()->Unregister(window_); }
 
 bool ConfiguratorDialogLink::Send(const std::string& text) {
-    return configurator_.SendCommand(text, window_, kReceiverPort);
+    return configurator_.SendCommand(text, window_, CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 bool ConfiguratorDialogLink::SendBytes(const std::string& bytes) {
-    return configurator_.SendBytes(bytes.data(), int(bytes.size()), window_, kReceiverPort);
+    return configurator_.SendBytes(bytes.data(), int(bytes.size()), window_, CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 bool ConfiguratorDialogLink::Subscribe(const std::string& name) {
-    return configurator_.SubscribeToSerialInput(name, window_, kReceiverPort);
+    return configurator_.SubscribeToSerialInput(name, window_, CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 bool ConfiguratorDialogLink::Unsubscribe(const std::string& name) {
-    return configurator_.UnsubscribeFromSerialInput(name, window_, kReceiverPort);
+    return configurator_.UnsubscribeFromSerialInput(name, window_, CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 intptr_t ConfiguratorDialogLink::OnWindowMessage(WindowMessage& msg) {

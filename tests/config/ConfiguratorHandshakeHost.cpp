@@ -6,12 +6,6 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 
-namespace {
-
-constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
-
-}  // namespace
-
 ConfiguratorHandshakeHost::ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator, const Clock& clock)
     : configurator_(configurator),
       window_(MessageRouter::Instance()->Register(this)),
@@ -28,20 +22,20 @@ intptr_t ConfiguratorHandshakeHost::OnWindowMessage(WindowMessage& msg) {
 }
 
 bool ConfiguratorHandshakeHost::OpenSerialInput(const std::string& config, bool overlapped) {
-    if (!configurator_.OpenSerialInput(config, overlapped, kReceiverPort)) return false;
+    if (!configurator_.OpenSerialInput(config, overlapped, CQZTFlexIOConfigurator::kReceiverChannel)) return false;
     serialConfig_ = config;
     return true;
 }
 
 bool ConfiguratorHandshakeHost::ReconfigureSerialInput(const std::string& config) {
-    if (!configurator_.ReconfigureSerialInput(config, kReceiverPort)) return false;
+    if (!configurator_.ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel)) return false;
     serialConfig_ = config;
     return true;
 }
 
 bool ConfiguratorHandshakeHost::CloseSerialInput() {
     serialConfig_.clear();
-    return configurator_.CloseSerialInput(kReceiverPort);
+    return configurator_.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
 }
 
 bool ConfiguratorHandshakeHost::IsConnectedPort(const std::string& port) const {
@@ -56,9 +50,9 @@ bool ConfiguratorHandshakeHost::CloseEthernetInput() { return configurator_.Clos
 
 bool ConfiguratorHandshakeHost::SendCommand(const std::string& text) {
     bool result = false;
-    if (configurator_.IsSerialInputOpen(kReceiverPort)) {
+    if (configurator_.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel)) {
         sent.push_back({text, serialConfig_});
-        result = configurator_.SendCommand(text, window_, kReceiverPort);
+        result = configurator_.SendCommand(text, window_, CQZTFlexIOConfigurator::kReceiverChannel);
     }
     if (configurator_.IsEthernetInputOpen()) result = configurator_.SendEthernetCommand(text, window_);
     return result;
@@ -70,7 +64,7 @@ bool ConfiguratorHandshakeHost::SendEthernetCommand(const std::string& text) {
 
 void ConfiguratorHandshakeHost::Subscribe(HandshakeInput input, const std::string& name) {
     const bool subscribed = input == HandshakeInput::kReceiverPort
-                                ? configurator_.SubscribeToSerialInput(name, window_, kReceiverPort)
+                                ? configurator_.SubscribeToSerialInput(name, window_, CQZTFlexIOConfigurator::kReceiverChannel)
                                 : configurator_.SubscribeToEthernetInput(name, window_);
     // The handshake would only see silence: the test says why.
     if (!subscribed) ADD_FAILURE() << "subscription of " << name << " refused";
@@ -78,7 +72,7 @@ void ConfiguratorHandshakeHost::Subscribe(HandshakeInput input, const std::strin
 
 void ConfiguratorHandshakeHost::Unsubscribe(HandshakeInput input, const std::string& name) {
     if (input == HandshakeInput::kReceiverPort) {
-        configurator_.UnsubscribeFromSerialInput(name, window_, kReceiverPort);
+        configurator_.UnsubscribeFromSerialInput(name, window_, CQZTFlexIOConfigurator::kReceiverChannel);
     } else {
         configurator_.UnsubscribeFromEthernetInput(name, window_);
     }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,13 +22,6 @@
 #include "tests/support/TempDirectory.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class LinkedAlmanacHost : public FakeAlmanacHost {
   public:
@@ -117,7 +108,7 @@ TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsB
     ASSERT_NE(start, std::string::npos);
     const size_t length = uint8_t(sent[start + 7]) | (size_t(uint8_t(sent[start + 8])) << 8);
     const std::string frame = sent.substr(start, 7 + length + 7);
-    EXPECT_EQ(ReadAll(path), frame);
+    EXPECT_EQ(ReadFileBytes(path), frame);
 
     exchange.Inject(path);
     ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }));
@@ -158,7 +149,7 @@ TEST_F(DialogCoresEndToEndTest, ProfileSavedWhileTheReceiverStreamsHoldsOnlyProf
     session.Save(path, "", true, true);
     ASSERT_TRUE(router.DrainUntil([&] { return !session.IsBusy(); }));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Save Complete."});
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(ReadFileBytes(path),
               "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE]WAASEGNOS,ON\r\r\n[PORT]1,115200,N\r\r\n");
     EXPECT_FALSE(host.allSubscribed);
 }

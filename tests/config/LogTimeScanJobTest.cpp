@@ -9,10 +9,9 @@
 #include "platform/QueueMessageRouter.h"
 #include "tests/support/GeneratedLog.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
-
-constexpr int kHangGuardMs = 10000;  // only bounds a hang
 
 // The UI side: reports and the applied result, in the order they arrive.
 struct UiSide : WorkerReporter {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 2400;
+constexpr uint16_t kScanWeek = 2400;
 constexpr uint32_t kStartMs = 300'000'000;
 
 LogTimeScan::Span ScanOf(const std::string& bytes, const std::string& name = "[PVT1B]") {
@@ -38,10 +38,10 @@ struct SpanCase {
 class LogSpan : public ::testing::TestWithParam<SpanCase> {};
 
 TEST_P(LogSpan, FindsTheFirstAndLastTimeOfTheMessage) {
-    const GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, GetParam().epochs, 1000, GetParam().filler);
+    const GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, GetParam().epochs, 1000, GetParam().filler);
     const LogTimeScan::Span span = ScanOf(log.bytes);
     ASSERT_TRUE(span.found);
-    EXPECT_EQ(span.startWeek, kWeek);
+    EXPECT_EQ(span.startWeek, kScanWeek);
     EXPECT_EQ(span.startMs, kStartMs);
     EXPECT_EQ(span.endWeek, log.pvts.back().week);
     EXPECT_EQ(span.endMs, log.pvts.back().towMs);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LogSpan,
                                            SpanCase{"large frames", 1200, 1950}));
 
 TEST(LogTimeScan, MessageMissingFromTheLastMebibyteEndsAtItsLastFrameBefore) {
-    GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 20, 1000, 100);
+    GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, 20, 1000, 100);
     for (int i = 0; i < 1000; ++i) log.AddFiller(1500);
     ASSERT_GT(log.bytes.size() - log.pvts.back().end, LogTimeScan::kTailSize);
     const LogTimeScan::Span span = ScanOf(log.bytes);
@@ -62,33 +62,33 @@ TEST(LogTimeScan, MessageMissingFromTheLastMebibyteEndsAtItsLastFrameBefore) {
 }
 
 TEST(LogTimeScan, OnlyWholeFramesOfTheNameCount) {
-    GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 10, 1000, 100);
-    log.bytes += WithWrongCrc(BuildFrame("[PVT1B]", {kWeek, kStartMs + 60'000, 0, 1}, std::string(91, '\0')));
-    log.bytes += BuildFrame("[PVT1BX]", {kWeek, kStartMs + 70'000, 0, 1}, std::string(91, '\0'));
-    log.bytes += BuildFrame("[PVT1B]", {kWeek, kStartMs + 80'000, 0, 1}, std::string(91, '\0')).substr(0, 60);
+    GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, 10, 1000, 100);
+    log.bytes += WithWrongCrc(BuildFrame("[PVT1B]", {kScanWeek, kStartMs + 60'000, 0, 1}, std::string(91, '\0')));
+    log.bytes += BuildFrame("[PVT1BX]", {kScanWeek, kStartMs + 70'000, 0, 1}, std::string(91, '\0'));
+    log.bytes += BuildFrame("[PVT1B]", {kScanWeek, kStartMs + 80'000, 0, 1}, std::string(91, '\0')).substr(0, 60);
     const LogTimeScan::Span span = ScanOf(log.bytes);
     EXPECT_EQ(span.endMs, kStartMs + 9'000);
 }
 
 TEST(LogTimeScan, AnyBinaryNameServes) {
-    GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 5, 1000, 100);
-    log.bytes += BuildFrame("[HEADING7B]", {kWeek, 1'000, 0, 1}, std::string(12, 'h'));
-    log.bytes += BuildFrame("[HEADING7B]", {kWeek + 1, 2'000, 0, 1}, std::string(12, 'h'));
+    GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, 5, 1000, 100);
+    log.bytes += BuildFrame("[HEADING7B]", {kScanWeek, 1'000, 0, 1}, std::string(12, 'h'));
+    log.bytes += BuildFrame("[HEADING7B]", {kScanWeek + 1, 2'000, 0, 1}, std::string(12, 'h'));
     const LogTimeScan::Span span = ScanOf(log.bytes, "[HEADING7B]");
-    EXPECT_EQ(span.startWeek, kWeek);
+    EXPECT_EQ(span.startWeek, kScanWeek);
     EXPECT_EQ(span.startMs, 1'000u);
-    EXPECT_EQ(span.endWeek, kWeek + 1);
+    EXPECT_EQ(span.endWeek, kScanWeek + 1);
     EXPECT_EQ(span.WeekSpan(), 1);
 }
 
 TEST(LogTimeScan, LogWithoutTheMessageHasNoSpan) {
-    const GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 5, 1000, 100);
+    const GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, 5, 1000, 100);
     EXPECT_FALSE(ScanOf(log.bytes, "[MEAS2B]").found);
     EXPECT_FALSE(ScanOf("").found);
 }
 
 TEST(LogTimeScan, NameLongerThanAFrameNameIsRefused) {
-    TempFile file(GeneratedLog::Pvt(kWeek, kStartMs, 5, 1000, 100).bytes);
+    TempFile file(GeneratedLog::Pvt(kScanWeek, kStartMs, 5, 1000, 100).bytes);
     LogTimeScan scan(file.OpenForReading(), "[ANAMEFARTOOLONGFORAFRAME1B]");
     LogTimeScan::Span span;
     EXPECT_FALSE(scan.ScanSpan(&span));
@@ -108,7 +108,7 @@ class LogJump : public ::testing::TestWithParam<JumpCase> {};
 
 TEST_P(LogJump, StartsBehindTheLastFrameAtOrBeforeTheSecond) {
     const JumpCase& c = GetParam();
-    const GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, c.epochs, c.stepMs, 600);
+    const GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, c.epochs, c.stepMs, 600);
     const LogTimeScan::Jump jump = JumpIn(log.bytes, c.second);
     EXPECT_EQ(jump.inWindow, c.inWindow);
     ASSERT_TRUE(jump.behindFrame);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                2998}));
 
 TEST(LogTimeScan, JumpBeforeTheStartStopsAtTheStartOfTheLog) {
-    const GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 3000, 1000, 600);
+    const GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, 3000, 1000, 600);
     const LogTimeScan::Jump jump = JumpIn(log.bytes, kStartMs / 1000 - 500);
     EXPECT_FALSE(jump.inWindow);
     EXPECT_EQ(jump.position, 0u);
@@ -147,8 +147,8 @@ TEST(LogTimeScan, JumpBeforeTheStartStopsAtTheStartOfTheLog) {
 }
 
 TEST(LogTimeScan, JumpInAGapFindsNoFrame) {
-    GeneratedLog log = GeneratedLog::Pvt(kWeek, kStartMs, 100, 1000, 600);
-    const GeneratedLog later = GeneratedLog::Pvt(kWeek, kStartMs + 400'000, 100, 1000, 600);
+    GeneratedLog log = GeneratedLog::Pvt(kScanWeek, kStartMs, 100, 1000, 600);
+    const GeneratedLog later = GeneratedLog::Pvt(kScanWeek, kStartMs + 400'000, 100, 1000, 600);
     log.bytes += later.bytes;
     const LogTimeScan::Jump jump = JumpIn(log.bytes, kStartMs / 1000 + 300);
     EXPECT_FALSE(jump.inWindow);
@@ -159,16 +159,16 @@ TEST(LogTimeScan, JumpInAGapFindsNoFrame) {
 
 TEST(LogTimeScan, JumpSixtySecondsIntoTheWeekOfALogThatCrossesIt) {
     // Ten minutes before the end of week 2400 to ten minutes into week 2401.
-    const GeneratedLog log = GeneratedLog::Pvt(kWeek, 604'800'000 - 600'000, 1200, 1000, 900);
+    const GeneratedLog log = GeneratedLog::Pvt(kScanWeek, 604'800'000 - 600'000, 1200, 1000, 900);
     const LogTimeScan::Jump jump = JumpIn(log.bytes, 60);
     ASSERT_TRUE(jump.inWindow);
-    EXPECT_EQ(jump.week, kWeek + 1);
+    EXPECT_EQ(jump.week, kScanWeek + 1);
     EXPECT_EQ(jump.towMs, 60'000u);
     EXPECT_EQ(jump.position, log.pvts[660].end);
 }
 
 TEST(LogTimeScan, JumpSixtySecondsIntoTheWeekOfALogThatStartsWithIt) {
-    const GeneratedLog log = GeneratedLog::Pvt(kWeek, 0, 600, 1000, 900);
+    const GeneratedLog log = GeneratedLog::Pvt(kScanWeek, 0, 600, 1000, 900);
     const LogTimeScan::Jump jump = JumpIn(log.bytes, 60);
     ASSERT_TRUE(jump.inWindow);
     EXPECT_EQ(jump.towMs, 60'000u);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "config/ProfileFileReader.h"
 #include "config/ProfileFileWriter.h"
@@ -15,13 +13,6 @@
 #include "tests/support/TempDirectory.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(ProfileNamesTest, ListingFileNamesAndValidity) {
     EXPECT_EQ(ParseProfileList("[PROFILE]\"BASE\",\"ROVER 2\",\"\"\r\n"),
@@ -130,22 +121,22 @@ TEST(ProfileFileWriterTest, ReplacesTheFileOnlyOnCommit) {
         ProfileFileWriter writer;
         ASSERT_TRUE(writer.Open(path));
         EXPECT_TRUE(writer.WriteLine("[OUTPUT]A\r\n"));
-        EXPECT_EQ(ReadAll(path), "OLD\r\n");
+        EXPECT_EQ(ReadFileBytes(path), "OLD\r\n");
     }  // never committed
-    EXPECT_EQ(ReadAll(path), "OLD\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "OLD\r\n");
 
     ProfileFileWriter writer;
     ASSERT_TRUE(writer.Open(path));
     writer.Discard();
     EXPECT_FALSE(writer.WriteLine("[X]\r\n"));
-    EXPECT_EQ(ReadAll(path), "OLD\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "OLD\r\n");
 
     ASSERT_TRUE(writer.Open(path));
     EXPECT_TRUE(writer.WriteLine("[OUTPUT]A\r\n"));
     EXPECT_TRUE(writer.WriteLine("[PORT]1,9600\r\n"));
     EXPECT_TRUE(writer.Commit());
     // Written as the receiver tools' text-mode stream: each LF as CR LF.
-    EXPECT_EQ(ReadAll(path), "[OUTPUT]A\r\r\n[PORT]1,9600\r\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[OUTPUT]A\r\r\n[PORT]1,9600\r\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
     EXPECT_FALSE(writer.Open(dir.PathOf("no/such/dir.kpf")));

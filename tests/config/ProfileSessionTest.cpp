@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "config/ProfileSession.h"
 #include "tests/config/FakeProfileHost.h"
@@ -14,13 +12,6 @@
 #include "tests/support/TempDirectory.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class ProfileSessionTest : public ::testing::Test {
   protected:
@@ -82,9 +73,9 @@ TEST_F(ProfileSessionTest, SaveKeepsOnlyProfileLinesAndReplacesTheFileAtTheEnd) 
     Reply("[PVT1B]", "[PVT1B]binary");
     Reply("[PING]", "[PING]1\r\n");
     Reply("[PORT]", "[PORT]1,115200\r\n");
-    EXPECT_EQ(ReadAll(path), "OLD\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "OLD\r\n");
     Reply("[PROFILE_END]", "[PROFILE_END]\r\n");
-    EXPECT_EQ(ReadAll(path), "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PORT]1,115200\r\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PORT]1,115200\r\r\n");
     EXPECT_EQ(host.messages, std::vector<std::string>{"Save Complete."});
     EXPECT_FALSE(host.allSubscribed);
     EXPECT_FALSE(session.IsBusy());
@@ -110,7 +101,7 @@ TEST_F(ProfileSessionTest, FailedSavesLeaveTheOldFile) {
         Reply("[PROFILE_BEGIN]", "[PROFILE_BEGIN]\r\n");
         Reply("[OUTPUT]", "[OUTPUT]A\r\n");
         c.end();
-        EXPECT_EQ(ReadAll(path), "OLD\r\n") << c.what;
+        EXPECT_EQ(ReadFileBytes(path), "OLD\r\n") << c.what;
         EXPECT_FALSE(host.allSubscribed) << c.what;
         EXPECT_EQ(host.messages, c.messages) << c.what;
         session.CancelOperation();
@@ -124,7 +115,7 @@ TEST_F(ProfileSessionTest, FailedSavesLeaveTheOldFile) {
     EXPECT_FALSE(host.allSubscribed);
     EXPECT_EQ(host.events.back(), "remove ALL");
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(ReadAll(path), "OLD\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "OLD\r\n");
 }
 
 TEST_F(ProfileSessionTest, NamesThatWouldBreakTheCommandAreRefused) {

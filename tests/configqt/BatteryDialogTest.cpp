@@ -103,7 +103,7 @@ TEST_F(BatteryDialogTest, EachBatteryStateIsReadableInTheStatusBar) {
     for (const auto& c : cases) {
         const std::string reply = std::string("[BATSTAT]BAT1,0,12.0,7.9,30,GOOD,7.6,20,") + c.word + "\r\n";
         receiver.Protocol().AddTextOutput("BATSTAT", [reply] { return reply; });
-        FindControl<QPushButton>(*dialog, Dlg::kRequestStatus)->click();
+        FindControl<QPushButton>(*dialog, BatteryDlg::kRequestStatus)->click();
         ASSERT_TRUE(DrainUntil([&] {
             return Pane(CMainFrame::kPaneBattery2) == QString::fromLatin1(c.pane);
         })) << c.word;

@@ -290,16 +290,16 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
 
 TEST_F(PlaybackDialogTest, ScanAndJumpComeBackWhileTheScanThreadIsStillWindingDown) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 30, 1000, 40));
-    Control<QRadioButton>(Dlg::kRadioBinary)->click();
-    Edit(Dlg::kMessageName)->setText(QStringLiteral("HEADING7B"));
-    Edit(Dlg::kJumpTime)->setText(QStringLiteral("210"));
+    Control<QRadioButton>(PlaybackDlg::kRadioBinary)->click();
+    Edit(PlaybackDlg::kMessageName)->setText(QStringLiteral("HEADING7B"));
+    Edit(PlaybackDlg::kJumpTime)->setText(QStringLiteral("210"));
     // Each thread is held after its last report (released before the fixture closes the dialog); the
     // dialog must not need it to end.
     HeldWorkerThreads held;
     const auto expectScanAndJumpEnabled = [&](const char* after) {
         EXPECT_FALSE(dialog->IsScanning()) << after;
-        EXPECT_TRUE(Control<QPushButton>(Dlg::kScan)->isEnabled()) << after;
-        EXPECT_TRUE(Control<QPushButton>(Dlg::kJump)->isEnabled()) << after;
+        EXPECT_TRUE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled()) << after;
+        EXPECT_TRUE(Control<QPushButton>(PlaybackDlg::kJump)->isEnabled()) << after;
     };
 
     Scan();
@@ -311,7 +311,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpComeBackWhileTheScanThreadIsStillWindingDo
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     ASSERT_TRUE(held.WaitHeld(2));
     expectScanAndJumpEnabled("the jump");
-    EXPECT_EQ(dialog->GetState(), Dlg::kStopped);
+    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
     const std::string absent = "No [HEADING7B] message was found in the log.";
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[1].text, absent);

@@ -17,12 +17,12 @@
 namespace {
 
 // Satellite bytes of one satellite per system.
-constexpr uint8_t kGpsByte = 5;       // PRN 5
-constexpr uint8_t kGlonassByte = 42;  // slot 5
-constexpr uint8_t kGalileoByte = 70;  // E09
-constexpr uint8_t kSbasByte = 130;
-constexpr uint8_t kBeiDouByte = 150;  // C12
-constexpr uint8_t kQzssByte = 194;    // J02
+constexpr uint8_t kMeasGpsByte = 5;       // PRN 5
+constexpr uint8_t kMeasGlonassByte = 42;  // slot 5
+constexpr uint8_t kMeasGalileoByte = 70;  // E09
+constexpr uint8_t kMeasSbasByte = 130;
+constexpr uint8_t kMeasBeiDouByte = 150;  // C12
+constexpr uint8_t kMeasQzssByte = 194;    // J02
 
 // 10,000 km of coarse range: the carrier phase is 1e7 / wavelength.
 constexpr uint32_t kCoarseRange = 100000;
@@ -106,90 +106,90 @@ TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
     };
     const Row rows[] = {
         // Extended word (form 2).
-        {"GPS L1 C/A", 2, kGpsByte, 0, 0, 0, kLambdaL1},
-        {"GPS L1 P", 2, kGpsByte, 0, 1, 1, kLambdaL1},
-        {"GPS L1 code 2", 2, kGpsByte, 0, 2, 12, kLambdaL1},
-        {"GPS L1 code 3", 2, kGpsByte, 0, 3, 13, kLambdaL1},
-        {"GPS L2 code 0", 2, kGpsByte, 1, 0, 3, kLambdaL2},
-        {"GPS L2 code 1", 2, kGpsByte, 1, 1, 2, kLambdaL2},
-        {"GPS L2 code 2", 2, kGpsByte, 1, 2, 11, kLambdaL2},
-        {"GPS L2 code 3", 2, kGpsByte, 1, 3, -1, 0},
-        {"GPS L5 code 0", 2, kGpsByte, 2, 0, 4, kLambdaL5},
-        {"GPS L5 code 1", 2, kGpsByte, 2, 1, 5, kLambdaL5},
-        {"GPS L5 code 2", 2, kGpsByte, 2, 2, -1, 0},
-        {"GPS band 3", 2, kGpsByte, 3, 0, -1, 0},
-        {"SBAS L1", 2, kSbasByte, 0, 0, 0, kLambdaL1},
-        {"SBAS L1 code 1", 2, kSbasByte, 0, 1, -1, 0},
-        {"SBAS band 1", 2, kSbasByte, 1, 0, -1, 0},
-        {"GLONASS G1 code 0", 2, kGlonassByte, 0, 0, 6, g1},
-        {"GLONASS G1 code 1", 2, kGlonassByte, 0, 1, 8, g1},
-        {"GLONASS G2 code 0", 2, kGlonassByte, 1, 0, 7, g2},
-        {"GLONASS G2 code 1", 2, kGlonassByte, 1, 1, 9, g2},
-        {"GLONASS G1 code 2", 2, kGlonassByte, 0, 2, -1, 0},
-        {"GLONASS band 2", 2, kGlonassByte, 2, 0, -1, 0},
-        {"Galileo band 0 code 0", 2, kGalileoByte, 0, 0, 10, kLambdaL1},
-        {"Galileo band 0 code 1", 2, kGalileoByte, 0, 1, 14, kLambdaL1},
-        {"Galileo band 0 code 2", 2, kGalileoByte, 0, 2, -1, 0},
-        {"Galileo band 1 code 0", 2, kGalileoByte, 1, 0, 15, kLambdaL5},
-        {"Galileo band 1 code 1", 2, kGalileoByte, 1, 1, 16, kLambdaL5},
-        {"Galileo band 2 code 0", 2, kGalileoByte, 2, 0, 17, kLambdaE5b},
-        {"Galileo band 2 code 1", 2, kGalileoByte, 2, 1, 18, kLambdaE5b},
-        {"Galileo band 3 code 2", 2, kGalileoByte, 3, 2, 19, kLambdaE5},
-        {"Galileo band 3 code 0", 2, kGalileoByte, 3, 0, -1, 0},
-        {"Galileo band 3 code 1", 2, kGalileoByte, 3, 1, -1, 0},
-        {"Galileo band 3 code 3", 2, kGalileoByte, 3, 3, -1, 0},
-        {"BeiDou band 0 code 0", 2, kBeiDouByte, 0, 0, 22, kLambdaB1},
-        {"BeiDou band 0 code 1", 2, kBeiDouByte, 0, 1, 23, kLambdaB1},
-        {"BeiDou band 1 code 0", 2, kBeiDouByte, 1, 0, 24, kLambdaE5b},
-        {"BeiDou band 1 code 1", 2, kBeiDouByte, 1, 1, 25, kLambdaE5b},
-        {"BeiDou band 2 code 0", 2, kBeiDouByte, 2, 0, 26, kLambdaE5b},
-        {"BeiDou band 2 code 1", 2, kBeiDouByte, 2, 1, 27, kLambdaE5b},
-        {"BeiDou band 0 code 2", 2, kBeiDouByte, 0, 2, -1, 0},
-        {"BeiDou band 3", 2, kBeiDouByte, 3, 0, -1, 0},
-        {"QZSS band 0 code 0", 2, kQzssByte, 0, 0, 28, kLambdaL1},
-        {"QZSS band 0 code 1", 2, kQzssByte, 0, 1, -1, 0},
-        {"QZSS band 0 code 2", 2, kQzssByte, 0, 2, 29, kLambdaL1},
-        {"QZSS band 0 code 3", 2, kQzssByte, 0, 3, 30, kLambdaL1},
-        {"QZSS band 1 code 0", 2, kQzssByte, 1, 0, 31, kLambdaL2},
-        {"QZSS band 1 code 1", 2, kQzssByte, 1, 1, -1, 0},
-        {"QZSS band 1 code 2", 2, kQzssByte, 1, 2, 32, kLambdaL2},
-        {"QZSS band 2 code 0", 2, kQzssByte, 2, 0, 33, kLambdaL5},
-        {"QZSS band 2 code 1", 2, kQzssByte, 2, 1, 34, kLambdaL5},
+        {"GPS L1 C/A", 2, kMeasGpsByte, 0, 0, 0, kLambdaL1},
+        {"GPS L1 P", 2, kMeasGpsByte, 0, 1, 1, kLambdaL1},
+        {"GPS L1 code 2", 2, kMeasGpsByte, 0, 2, 12, kLambdaL1},
+        {"GPS L1 code 3", 2, kMeasGpsByte, 0, 3, 13, kLambdaL1},
+        {"GPS L2 code 0", 2, kMeasGpsByte, 1, 0, 3, kLambdaL2},
+        {"GPS L2 code 1", 2, kMeasGpsByte, 1, 1, 2, kLambdaL2},
+        {"GPS L2 code 2", 2, kMeasGpsByte, 1, 2, 11, kLambdaL2},
+        {"GPS L2 code 3", 2, kMeasGpsByte, 1, 3, -1, 0},
+        {"GPS L5 code 0", 2, kMeasGpsByte, 2, 0, 4, kLambdaL5},
+        {"GPS L5 code 1", 2, kMeasGpsByte, 2, 1, 5, kLambdaL5},
+        {"GPS L5 code 2", 2, kMeasGpsByte, 2, 2, -1, 0},
+        {"GPS band 3", 2, kMeasGpsByte, 3, 0, -1, 0},
+        {"SBAS L1", 2, kMeasSbasByte, 0, 0, 0, kLambdaL1},
+        {"SBAS L1 code 1", 2, kMeasSbasByte, 0, 1, -1, 0},
+        {"SBAS band 1", 2, kMeasSbasByte, 1, 0, -1, 0},
+        {"GLONASS G1 code 0", 2, kMeasGlonassByte, 0, 0, 6, g1},
+        {"GLONASS G1 code 1", 2, kMeasGlonassByte, 0, 1, 8, g1},
+        {"GLONASS G2 code 0", 2, kMeasGlonassByte, 1, 0, 7, g2},
+        {"GLONASS G2 code 1", 2, kMeasGlonassByte, 1, 1, 9, g2},
+        {"GLONASS G1 code 2", 2, kMeasGlonassByte, 0, 2, -1, 0},
+        {"GLONASS band 2", 2, kMeasGlonassByte, 2, 0, -1, 0},
+        {"Galileo band 0 code 0", 2, kMeasGalileoByte, 0, 0, 10, kLambdaL1},
+        {"Galileo band 0 code 1", 2, kMeasGalileoByte, 0, 1, 14, kLambdaL1},
+        {"Galileo band 0 code 2", 2, kMeasGalileoByte, 0, 2, -1, 0},
+        {"Galileo band 1 code 0", 2, kMeasGalileoByte, 1, 0, 15, kLambdaL5},
+        {"Galileo band 1 code 1", 2, kMeasGalileoByte, 1, 1, 16, kLambdaL5},
+        {"Galileo band 2 code 0", 2, kMeasGalileoByte, 2, 0, 17, kLambdaE5b},
+        {"Galileo band 2 code 1", 2, kMeasGalileoByte, 2, 1, 18, kLambdaE5b},
+        {"Galileo band 3 code 2", 2, kMeasGalileoByte, 3, 2, 19, kLambdaE5},
+        {"Galileo band 3 code 0", 2, kMeasGalileoByte, 3, 0, -1, 0},
+        {"Galileo band 3 code 1", 2, kMeasGalileoByte, 3, 1, -1, 0},
+        {"Galileo band 3 code 3", 2, kMeasGalileoByte, 3, 3, -1, 0},
+        {"BeiDou band 0 code 0", 2, kMeasBeiDouByte, 0, 0, 22, kLambdaB1},
+        {"BeiDou band 0 code 1", 2, kMeasBeiDouByte, 0, 1, 23, kLambdaB1},
+        {"BeiDou band 1 code 0", 2, kMeasBeiDouByte, 1, 0, 24, kLambdaE5b},
+        {"BeiDou band 1 code 1", 2, kMeasBeiDouByte, 1, 1, 25, kLambdaE5b},
+        {"BeiDou band 2 code 0", 2, kMeasBeiDouByte, 2, 0, 26, kLambdaE5b},
+        {"BeiDou band 2 code 1", 2, kMeasBeiDouByte, 2, 1, 27, kLambdaE5b},
+        {"BeiDou band 0 code 2", 2, kMeasBeiDouByte, 0, 2, -1, 0},
+        {"BeiDou band 3", 2, kMeasBeiDouByte, 3, 0, -1, 0},
+        {"QZSS band 0 code 0", 2, kMeasQzssByte, 0, 0, 28, kLambdaL1},
+        {"QZSS band 0 code 1", 2, kMeasQzssByte, 0, 1, -1, 0},
+        {"QZSS band 0 code 2", 2, kMeasQzssByte, 0, 2, 29, kLambdaL1},
+        {"QZSS band 0 code 3", 2, kMeasQzssByte, 0, 3, 30, kLambdaL1},
+        {"QZSS band 1 code 0", 2, kMeasQzssByte, 1, 0, 31, kLambdaL2},
+        {"QZSS band 1 code 1", 2, kMeasQzssByte, 1, 1, -1, 0},
+        {"QZSS band 1 code 2", 2, kMeasQzssByte, 1, 2, 32, kLambdaL2},
+        {"QZSS band 2 code 0", 2, kMeasQzssByte, 2, 0, 33, kLambdaL5},
+        {"QZSS band 2 code 1", 2, kMeasQzssByte, 2, 1, 34, kLambdaL5},
         // Short word (form 1): 3-bit band and code.
-        {"form 1 GPS L1 C/A", 1, kGpsByte, 0, 0, 0, kLambdaL1},
-        {"form 1 GPS L1 P", 1, kGpsByte, 0, 1, 1, kLambdaL1},
-        {"form 1 GPS L1 code 2", 1, kGpsByte, 0, 2, -1, 0},
-        {"form 1 GPS L1 code 3", 1, kGpsByte, 0, 3, -1, 0},
-        {"form 1 GPS L1 code 4", 1, kGpsByte, 0, 4, -1, 0},
-        {"form 1 GPS L2 code 0", 1, kGpsByte, 1, 0, 3, kLambdaL2},
-        {"form 1 GPS L2 code 1", 1, kGpsByte, 1, 1, 2, kLambdaL2},
-        {"form 1 GPS L2 code 2", 1, kGpsByte, 1, 2, -1, 0},
-        {"form 1 GPS L5 code 0", 1, kGpsByte, 2, 0, 4, kLambdaL5},
-        {"form 1 GPS L5 code 1", 1, kGpsByte, 2, 1, 5, kLambdaL5},
-        {"form 1 GPS band 4", 1, kGpsByte, 4, 0, -1, 0},
-        {"form 1 SBAS L1", 1, kSbasByte, 0, 0, 0, kLambdaL1},
-        {"form 1 GLONASS G1 code 0", 1, kGlonassByte, 0, 0, 6, g1},
-        {"form 1 GLONASS G2 code 1", 1, kGlonassByte, 1, 1, 9, g2},
-        {"form 1 Galileo band 0 code 0", 1, kGalileoByte, 0, 0, 0, kLambdaL1},
-        {"form 1 Galileo band 0 code 1", 1, kGalileoByte, 0, 1, 1, kLambdaL1},
-        {"form 1 Galileo band 1 code 0", 1, kGalileoByte, 1, 0, 3, kLambdaL2},
-        {"form 1 Galileo band 1 code 1", 1, kGalileoByte, 1, 1, 2, kLambdaL2},
-        {"form 1 Galileo band 2 code 0", 1, kGalileoByte, 2, 0, 4, kLambdaL5},
-        {"form 1 Galileo band 2 code 1", 1, kGalileoByte, 2, 1, 5, kLambdaL5},
-        {"form 1 Galileo band 3 code 2", 1, kGalileoByte, 3, 2, -1, 0},
-        {"form 1 BeiDou band 0 code 0", 1, kBeiDouByte, 0, 0, 0, kLambdaL1},
-        {"form 1 BeiDou band 1 code 1", 1, kBeiDouByte, 1, 1, 2, kLambdaL2},
-        {"form 1 BeiDou band 2 code 0", 1, kBeiDouByte, 2, 0, 4, kLambdaL5},
-        {"form 1 BeiDou band 0 code 2", 1, kBeiDouByte, 0, 2, -1, 0},
-        {"form 1 QZSS band 0 code 0", 1, kQzssByte, 0, 0, 28, kLambdaL1},
-        {"form 1 QZSS band 0 code 1", 1, kQzssByte, 0, 1, -1, 0},
-        {"form 1 QZSS band 0 code 2", 1, kQzssByte, 0, 2, 29, kLambdaL1},
-        {"form 1 QZSS band 0 code 3", 1, kQzssByte, 0, 3, 30, kLambdaL1},
-        {"form 1 QZSS band 1 code 0", 1, kQzssByte, 1, 0, 31, kLambdaL2},
-        {"form 1 QZSS band 1 code 1", 1, kQzssByte, 1, 1, 32, kLambdaL2},
-        {"form 1 QZSS band 1 code 2", 1, kQzssByte, 1, 2, -1, 0},
-        {"form 1 QZSS band 2 code 0", 1, kQzssByte, 2, 0, 33, kLambdaL5},
-        {"form 1 QZSS band 2 code 1", 1, kQzssByte, 2, 1, 34, kLambdaL5},
+        {"form 1 GPS L1 C/A", 1, kMeasGpsByte, 0, 0, 0, kLambdaL1},
+        {"form 1 GPS L1 P", 1, kMeasGpsByte, 0, 1, 1, kLambdaL1},
+        {"form 1 GPS L1 code 2", 1, kMeasGpsByte, 0, 2, -1, 0},
+        {"form 1 GPS L1 code 3", 1, kMeasGpsByte, 0, 3, -1, 0},
+        {"form 1 GPS L1 code 4", 1, kMeasGpsByte, 0, 4, -1, 0},
+        {"form 1 GPS L2 code 0", 1, kMeasGpsByte, 1, 0, 3, kLambdaL2},
+        {"form 1 GPS L2 code 1", 1, kMeasGpsByte, 1, 1, 2, kLambdaL2},
+        {"form 1 GPS L2 code 2", 1, kMeasGpsByte, 1, 2, -1, 0},
+        {"form 1 GPS L5 code 0", 1, kMeasGpsByte, 2, 0, 4, kLambdaL5},
+        {"form 1 GPS L5 code 1", 1, kMeasGpsByte, 2, 1, 5, kLambdaL5},
+        {"form 1 GPS band 4", 1, kMeasGpsByte, 4, 0, -1, 0},
+        {"form 1 SBAS L1", 1, kMeasSbasByte, 0, 0, 0, kLambdaL1},
+        {"form 1 GLONASS G1 code 0", 1, kMeasGlonassByte, 0, 0, 6, g1},
+        {"form 1 GLONASS G2 code 1", 1, kMeasGlonassByte, 1, 1, 9, g2},
+        {"form 1 Galileo band 0 code 0", 1, kMeasGalileoByte, 0, 0, 0, kLambdaL1},
+        {"form 1 Galileo band 0 code 1", 1, kMeasGalileoByte, 0, 1, 1, kLambdaL1},
+        {"form 1 Galileo band 1 code 0", 1, kMeasGalileoByte, 1, 0, 3, kLambdaL2},
+        {"form 1 Galileo band 1 code 1", 1, kMeasGalileoByte, 1, 1, 2, kLambdaL2},
+        {"form 1 Galileo band 2 code 0", 1, kMeasGalileoByte, 2, 0, 4, kLambdaL5},
+        {"form 1 Galileo band 2 code 1", 1, kMeasGalileoByte, 2, 1, 5, kLambdaL5},
+        {"form 1 Galileo band 3 code 2", 1, kMeasGalileoByte, 3, 2, -1, 0},
+        {"form 1 BeiDou band 0 code 0", 1, kMeasBeiDouByte, 0, 0, 0, kLambdaL1},
+        {"form 1 BeiDou band 1 code 1", 1, kMeasBeiDouByte, 1, 1, 2, kLambdaL2},
+        {"form 1 BeiDou band 2 code 0", 1, kMeasBeiDouByte, 2, 0, 4, kLambdaL5},
+        {"form 1 BeiDou band 0 code 2", 1, kMeasBeiDouByte, 0, 2, -1, 0},
+        {"form 1 QZSS band 0 code 0", 1, kMeasQzssByte, 0, 0, 28, kLambdaL1},
+        {"form 1 QZSS band 0 code 1", 1, kMeasQzssByte, 0, 1, -1, 0},
+        {"form 1 QZSS band 0 code 2", 1, kMeasQzssByte, 0, 2, 29, kLambdaL1},
+        {"form 1 QZSS band 0 code 3", 1, kMeasQzssByte, 0, 3, 30, kLambdaL1},
+        {"form 1 QZSS band 1 code 0", 1, kMeasQzssByte, 1, 0, 31, kLambdaL2},
+        {"form 1 QZSS band 1 code 1", 1, kMeasQzssByte, 1, 1, 32, kLambdaL2},
+        {"form 1 QZSS band 1 code 2", 1, kMeasQzssByte, 1, 2, -1, 0},
+        {"form 1 QZSS band 2 code 0", 1, kMeasQzssByte, 2, 0, 33, kLambdaL5},
+        {"form 1 QZSS band 2 code 1", 1, kMeasQzssByte, 2, 1, 34, kLambdaL5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -245,7 +245,7 @@ TEST_F(CObsforgeMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         // Galileo band 2 code 0: type 17 on E5b.
-        const PackedSatellite sat{kGalileoByte,
+        const PackedSatellite sat{kMeasGalileoByte,
                                   kCoarseRange,
                                   r.coarseRate,
                                   {{ExtWord(2, 0), r.fine, PhaseDoppler(r.phase, r.rate)}}};
@@ -278,7 +278,7 @@ TEST_F(CObsforgeMEAS1BTest, RecordFieldsFromTheSignalWord) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.form) + "/" + std::to_string(r.word));
         CObsforgeMEAS1B meas;
-        ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({OneSignal(kGpsByte, r.word)}))));
+        ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({OneSignal(kMeasGpsByte, r.word)}))));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
         EXPECT_EQ(meas.GetMeasForm(), r.form);
@@ -318,9 +318,9 @@ TEST_F(CObsforgeMEAS1BTest, UnconvertedSatelliteIsPassedOverWithItsSignals) {
 
 TEST_F(CObsforgeMEAS1BTest, ChannelIsARunningSignalNumber) {
     const std::string payload = PackedPayload({
-        {kGpsByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(3, 3)}, {ExtWord(1, 0)}}},
+        {kMeasGpsByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(3, 3)}, {ExtWord(1, 0)}}},
         {100, kCoarseRange, 0, {{ExtWord(0, 0)}}},
-        {kQzssByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(2, 1)}}},
+        {kMeasQzssByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(2, 1)}}},
     });
     CObsforgeMEAS1B meas;
     ASSERT_TRUE(DecodeExact(meas, Frame(2, payload)));
@@ -335,7 +335,7 @@ TEST_F(CObsforgeMEAS1BTest, ChannelIsARunningSignalNumber) {
 }
 
 TEST_F(CObsforgeMEAS1BTest, GlonassSlotUsesTheWavelengthsTheTableHoldsNow) {
-    const PackedSatellite sat{kGlonassByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(1, 0)}}};
+    const PackedSatellite sat{kMeasGlonassByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(1, 0)}}};
     const std::string frame = Frame(2, PackedPayload({sat}));
     // One message decoding the same frame after each move of the slot.
     CObsforgeMEAS1B meas;
@@ -377,11 +377,11 @@ TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
 TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
     CObsforgeMEAS1B meas;
     ASSERT_TRUE(
-        DecodeExact(meas, Frame(2, PackedPayload({{kGpsByte, 200000, 0, {{ExtWord(0, 0), 1234, 0}}}}))));
+        DecodeExact(meas, Frame(2, PackedPayload({{kMeasGpsByte, 200000, 0, {{ExtWord(0, 0), 1234, 0}}}}))));
 
     const std::string payload = PackedPayload({
-        {kGalileoByte, 150000, 4, {{ExtWord(0, 0), 10, PhaseDoppler(512, 7)}, {ExtWord(2, 1), 20, 0}}},
-        {kBeiDouByte, 160000, 8, {{ExtWord(0, 1), 30, PhaseDoppler(768, 3)}}},
+        {kMeasGalileoByte, 150000, 4, {{ExtWord(0, 0), 10, PhaseDoppler(512, 7)}, {ExtWord(2, 1), 20, 0}}},
+        {kMeasBeiDouByte, 160000, 8, {{ExtWord(0, 1), 30, PhaseDoppler(768, 3)}}},
     });
     // Every cut of the payload with a length field that agrees, then with the length field whole
     // and fewer bytes handed over.
@@ -390,7 +390,7 @@ TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
         EXPECT_FALSE(DecodeExact(meas, Frame(2, payload.substr(0, cut))));
         EXPECT_FALSE(DecodeExact(meas, Frame(2, payload), 8 + 9 + cut));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
-        EXPECT_EQ(meas.GetMeasBlock(0).GetPRN(), kGpsByte);
+        EXPECT_EQ(meas.GetMeasBlock(0).GetPRN(), kMeasGpsByte);
         EXPECT_DOUBLE_EQ(meas.GetMeasBlock(0).GetPseudorange(), 20000012.34);
     }
     // More satellites announced than present.
@@ -420,12 +420,12 @@ TEST_F(CObsforgeMEAS1BTest, FormZeroKeepsTheFifteenByteRecords) {
 
 TEST_F(CObsforgeMEAS1BTest, DamagedFramesStayInsideTheirBytes) {
     const std::string payload = PackedPayload({
-        {kGlonassByte,
+        {kMeasGlonassByte,
          150000,
          0x1FF,
          {{ExtWord(0, 0), 10, PhaseDoppler(512, 7)}, {ExtWord(1, 1), 0x8000, 0}}},
         {100, 1, 1, {{ExtWord(0, 0), 1, 1}}},
-        {kQzssByte, 170000, 2, {{ExtWord(0, 2), 40, PhaseDoppler(1, 2)}}},
+        {kMeasQzssByte, 170000, 2, {{ExtWord(0, 2), 40, PhaseDoppler(1, 2)}}},
     });
     for (uint8_t form : {1, 2}) {
         SCOPED_TRACE(int(form));

@@ -60,7 +60,7 @@ class CountedCodec : public FailingCodec {
 };
 
 // 02 99 66, id, length field n + 4, payload, XOR of id, length field and payload, 03.
-std::string Frame(uint8_t id, std::string_view payload) {
+std::string CodecFrame(uint8_t id, std::string_view payload) {
     std::string frame("\x02\x99\x66", 3);
     frame += char(id);
     frame += char((payload.size() + 4) & 0xFF);
@@ -153,9 +153,9 @@ TEST(CQZTFlexIOCodec, EncodeFramesTheCodecsPayload) {
     const Case cases[] = {
         {"0AA", std::string("\x02\x99\x66\x0A\x05\x00\x41\x4E\x03", 9)},
         {"0aA", std::string("\x02\x99\x66\x0A\x05\x00\x41\x4E\x03", 9)},
-        {"0A", Frame(0x0A, "")},
-        {"FF\x03\x02\x99\x66 any bytes", Frame(0xFF, "\x03\x02\x99\x66 any bytes")},
-        {"ff" + longest, Frame(0xFF, longest)},
+        {"0A", CodecFrame(0x0A, "")},
+        {"FF\x03\x02\x99\x66 any bytes", CodecFrame(0xFF, "\x03\x02\x99\x66 any bytes")},
+        {"ff" + longest, CodecFrame(0xFF, longest)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.substr(0, 16));
@@ -188,7 +188,7 @@ TEST(CQZTFlexIOCodec, EncodeNeverWritesBeyondTheGivenRoom) {
     // "01hello" makes a frame of 13 bytes.
     std::vector<char> out(32, '\x5A');
     EXPECT_EQ(codec.Encode("01hello", 7, out.data(), 13, nullptr), CQZTFlexIOCodec::kEncoded);
-    EXPECT_EQ(std::string(out.data(), 13), Frame(0x01, "hello"));
+    EXPECT_EQ(std::string(out.data(), 13), CodecFrame(0x01, "hello"));
     EXPECT_EQ(out[13], '\x5A');
     EXPECT_EQ(errors.Total(), 0);
 
@@ -222,7 +222,7 @@ TEST(CQZTFlexIOCodec, DecodeChecksTheFrameBeforeItsCodecRuns) {
     EchoCodec& echoRef = *echo;
     codec.RegisterCodec(0x0A, std::move(echo));
 
-    const std::string good = Frame(0x0A, "hello");
+    const std::string good = CodecFrame(0x0A, "hello");
     std::string badCheck = good;
     badCheck[11] = char(badCheck[11] ^ 1);
     struct Case {
@@ -235,14 +235,14 @@ TEST(CQZTFlexIOCodec, DecodeChecksTheFrameBeforeItsCodecRuns) {
     const Case cases[] = {
         {"4 bytes", good.substr(0, 4), CQZTFlexIOCodec::kDecodeTooShort, 103, ""},
         {"5 bytes", good.substr(0, 5), CQZTFlexIOCodec::kDecodeNoPayload, 104, ""},
-        {"empty payload", Frame(0x0A, ""), CQZTFlexIOCodec::kDecodeNoPayload, 104, ""},
+        {"empty payload", CodecFrame(0x0A, ""), CQZTFlexIOCodec::kDecodeNoPayload, 104, ""},
         {"wrong check byte", badCheck, CQZTFlexIOCodec::kDecodeBadCheckByte, 105, ""},
         // Cut before its check byte: the byte read in its place is a payload byte.
         {"frame longer than its buffer", good.substr(0, 11), CQZTFlexIOCodec::kDecodeBadCheckByte, 105, ""},
-        {"no codec for the id", Frame(0x0B, "hello"), CQZTFlexIOCodec::kDecodeNoCodec, 0, ""},
+        {"no codec for the id", CodecFrame(0x0B, "hello"), CQZTFlexIOCodec::kDecodeNoCodec, 0, ""},
         {"frame", good, 0, 0, "hello"},
         {"bytes after the frame are not payload", good + "\x02\x99trailing", 0, 0, "hello"},
-        {"one payload byte", Frame(0x0A, "\x03"), 0, 0, "\x03"},
+        {"one payload byte", CodecFrame(0x0A, "\x03"), 0, 0, "\x03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

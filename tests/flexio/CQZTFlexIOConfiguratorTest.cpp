@@ -43,12 +43,12 @@ protected:
     std::unique_ptr<CQZTFlexIOConfigurator> configurator;
 };
 
-const char kSerial[] = "/dev/ttyUSB0,57600,N,ZEPH,0,0";
+const char kConfiguratorSerial[] = "/dev/ttyUSB0,57600,N,ZEPH,0,0";
 
 }  // namespace
 
 TEST_F(CQZTFlexIOConfiguratorTest, ReopeningThePortClosesTheOldOneFirst) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
     const int first = configurator->GetSerialInputId(kPort);
     ASSERT_TRUE(configurator->OpenSerialInput("/dev/ttyUSB1,57600,N,ZEPH,0,0", false, kPort));
     const int second = configurator->GetSerialInputId(kPort);
@@ -71,7 +71,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, ClosingAClosedPortSucceedsQuietly) {
 TEST_F(CQZTFlexIOConfiguratorTest, FailedOpenLeavesNoPortBehind) {
     nextBehaviour.openResult = DEVICE_ERROR;
     const int before = GetFlexIOErrorCount(188);
-    EXPECT_FALSE(configurator->OpenSerialInput(kSerial, true, kPort));
+    EXPECT_FALSE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
     EXPECT_EQ(GetFlexIOErrorCount(188), before + 1);
     EXPECT_FALSE(configurator->IsSerialInputOpen(kPort));
     EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB0"));
@@ -79,8 +79,8 @@ TEST_F(CQZTFlexIOConfiguratorTest, FailedOpenLeavesNoPortBehind) {
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureReportsWhetherThePortTookIt) {
-    EXPECT_FALSE(configurator->ReconfigureSerialInput(kSerial, kPort)) << "no port open";
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    EXPECT_FALSE(configurator->ReconfigureSerialInput(kConfiguratorSerial, kPort)) << "no port open";
+    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
     EXPECT_TRUE(configurator->ReconfigureSerialInput("/dev/ttyUSB0,115200,N,ZEPH,0,0", kPort));
     EXPECT_TRUE(devices.back()->reconfigured);
     devices.back()->SetBehaviour({DEVICE_BAD_CONFIG, DEVICE_OPEN, 0});
@@ -89,7 +89,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureReportsWhetherThePortTookIt) {
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, RoleHelpersOnAClosedRoleDoNothing) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
     RecordingWindow window;
     EXPECT_TRUE(configurator->SubscribeToSerialInput("[PVT1B]", window.Handle(), kPort));
     EXPECT_FALSE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
@@ -115,7 +115,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, SendCommandLogsFirstThenSendsAndTellsTheEvent
     router.Router().Drain();
     EXPECT_TRUE(events.commandsSent.empty());
 
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
     FakeDevice* port = devices.back();
     EXPECT_TRUE(configurator->SendCommand("[VERSION]\r\n", kNoWindow, kPort));
     EXPECT_EQ(port->Packets(), std::vector<std::string>{"[VERSION]\r\n"});
@@ -129,7 +129,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, SendCommandLogsFirstThenSendsAndTellsTheEvent
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
     FakeDevice* port = devices.back();
     ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
     FakeDevice* log = devices.back();
@@ -165,7 +165,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, CloseEthernetWithNothingOpenLogs243) {
 
 TEST_F(CQZTFlexIOConfiguratorTest, EventWindowsAreListedOnce) {
     EXPECT_TRUE(configurator->RegisterEventWindow(events.Handle()));
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
     EXPECT_EQ(ConnectionEvents().size(), 1u);
     configurator->UnregisterEventWindow(events.Handle());
     ASSERT_TRUE(configurator->CloseSerialInput(kPort));

@@ -28,8 +28,8 @@ using SteadyTime = std::chrono::steady_clock;
 using Transport = SocketReceiver::Transport;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
-constexpr int kTimeoutMs = 10000;
-constexpr int kDeviceId = 23;
+constexpr int kEthernetTimeoutMs = 10000;
+constexpr int kEthernetDeviceId = 23;
 const std::string kPingReply = "[PING]ETH1\r\n";
 
 // A loopback socket that owns a port for the life of the object and answers nothing on it.
@@ -154,21 +154,21 @@ TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsInTheBackground) {
     ASSERT_GT(closed.Port(), 0);
     DeviceEventRecorder events;
     CQZTFlexIODeviceEthernet device;
-    device.SetId(kDeviceId);
+    device.SetId(kEthernetDeviceId);
     device.SetEventCallback(events.Callback());
     const std::string text = "127.0.0.1," + std::to_string(closed.Port()) + ",1";
     ASSERT_EQ(device.Configure(text.c_str(), 0), DEVICE_CONFIGURED);
     const int before = GetFlexIOErrorCount(33);
     EXPECT_EQ(device.Open(), DEVICE_OPENING);
 
-    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_TRUE(events.WaitForEvents(1, kEthernetTimeoutMs));
     ASSERT_TRUE(WaitUntil([&] { return device.GetState() == DEVICE_ERROR; }));
     const std::vector<FlexIODeviceEvent> reported = events.Events();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].kind, DEVICE_EVENT_CONNECT_FAILED);
     EXPECT_EQ(reported[0].error, ECONNREFUSED);
     EXPECT_EQ(reported[0].text, FlexIOSystemErrorText(ECONNREFUSED));
-    EXPECT_EQ(reported[0].deviceId, kDeviceId);
+    EXPECT_EQ(reported[0].deviceId, kEthernetDeviceId);
     EXPECT_EQ(GetFlexIOErrorCount(33), before + 1);
     EXPECT_EQ(device.GetLocalPort(), 0);
     EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
@@ -194,7 +194,7 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
         fillers.back()->SetConnectTimeoutMs(200);
         ASSERT_EQ(fillers.back()->Configure(text.c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(fillers.back()->Open(), DEVICE_OPENING);
-        ASSERT_TRUE(fillerEvents.back()->WaitForEvents(1, kTimeoutMs));
+        ASSERT_TRUE(fillerEvents.back()->WaitForEvents(1, kEthernetTimeoutMs));
     }
 
     DeviceEventRecorder events;
@@ -229,13 +229,13 @@ TEST(CQZTFlexIODeviceEthernetTest, APeerThatTakesNothingFailsTheWriteOnce) {
     constexpr int kRoomWaitMs = 100;
     DeviceEventRecorder events;
     CQZTFlexIODeviceEthernet device;
-    device.SetId(kDeviceId);
+    device.SetId(kEthernetDeviceId);
     device.SetEventCallback(events.Callback());
     device.SetSendRoomWaitMs(kRoomWaitMs);
     ASSERT_EQ(device.Configure(("127.0.0.1," + std::to_string(listener.Port()) + ",1").c_str(), 0),
               DEVICE_CONFIGURED);
     ASSERT_EQ(device.Open(), DEVICE_OPENING);
-    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_TRUE(events.WaitForEvents(1, kEthernetTimeoutMs));
     // Taken, and never read.
     const int peer = accept(listener.Fd(), nullptr, nullptr);
     ASSERT_GE(peer, 0);
@@ -243,7 +243,7 @@ TEST(CQZTFlexIODeviceEthernetTest, APeerThatTakesNothingFailsTheWriteOnce) {
     // More than both ends' buffers hold.
     const std::string bytes(8 * 1024 * 1024, 'w');
     EXPECT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
-    const bool failed = events.WaitForEvents(2, kTimeoutMs);
+    const bool failed = events.WaitForEvents(2, kEthernetTimeoutMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));  // nothing more may follow
     const std::vector<FlexIODeviceEvent> reported = events.Events();
     close(peer);
@@ -252,7 +252,7 @@ TEST(CQZTFlexIODeviceEthernetTest, APeerThatTakesNothingFailsTheWriteOnce) {
     EXPECT_EQ(reported[0].kind, DEVICE_EVENT_CONNECTED);
     EXPECT_EQ(reported[1].kind, DEVICE_EVENT_WRITE_FAILED);
     EXPECT_EQ(reported[1].error, ETIMEDOUT);
-    EXPECT_EQ(reported[1].deviceId, kDeviceId);
+    EXPECT_EQ(reported[1].deviceId, kEthernetDeviceId);
     EXPECT_EQ(device.GetState(), DEVICE_ERROR);
     EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
     device.Close();
@@ -269,7 +269,7 @@ std::string TransportName(const ::testing::TestParamInfo<Transport>& info) {
 class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transport> {
   protected:
     void SetUp() override {
-        device_.SetId(kDeviceId);
+        device_.SetId(kEthernetDeviceId);
         device_.SetDataCallback(collector_.Callback());
         device_.SetEventCallback(events_.Callback());
     }
@@ -281,7 +281,7 @@ class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transpor
     }
     void OpenAndWait(size_t connections) {
         ASSERT_EQ(device_.Open(), DEVICE_OPENING);
-        ASSERT_TRUE(events_.WaitForEvents(connections, kTimeoutMs));
+        ASSERT_TRUE(events_.WaitForEvents(connections, kEthernetTimeoutMs));
         ASSERT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>(connections, DEVICE_EVENT_CONNECTED));
         // A receiver still streaming may have sent something already.
         const int state = device_.GetState();
@@ -297,7 +297,7 @@ class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transpor
     // Also tells a UDP receiver where its peer is.
     void ExpectPingRoundTrip(size_t replies = 1) {
         Write("[PING]\r\n");
-        EXPECT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs, replies));
+        EXPECT_TRUE(collector_.WaitForPacket(kPingReply, kEthernetTimeoutMs, replies));
     }
 
     SocketReceiver receiver_{GetParam()};
@@ -314,16 +314,16 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, PingReplyArrivesAsOnePacketFromThisDevic
     ConfigureAndOpen();
     EXPECT_GT(device_.GetLocalPort(), 0);
     Write("[PING]\r\n");
-    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
-    ASSERT_TRUE(collector_.WaitForPackets(1, kTimeoutMs));
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kEthernetTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPackets(1, kEthernetTimeoutMs));
     std::this_thread::sleep_for(100ms);  // nothing else may follow
 
     const std::vector<CollectedPacket> packets = collector_.Packets();
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].bytes, kPingReply);
     EXPECT_EQ(packets[0].type, PACKET_ZEPH);
-    EXPECT_EQ(packets[0].sourceId, kDeviceId);
-    EXPECT_EQ(packets[0].deviceId, kDeviceId);
+    EXPECT_EQ(packets[0].sourceId, kEthernetDeviceId);
+    EXPECT_EQ(packets[0].deviceId, kEthernetDeviceId);
     EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "[PING]\r\n");
     EXPECT_EQ(device_.GetState(), DEVICE_DATA_READY);
 }
@@ -351,15 +351,15 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, BurstArrivesWholeInOrderAndIsRelayed) {
     receiver_.SendBurst("PVT1B", kFrames / 2);
     receiver_.Send(nmea + "\x01\x02garbage\xff" + "[BATSTAT]12.1,OK\r\n" + frame);
     receiver_.SendBurst("PVT1B", kFrames / 2);
-    ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
+    ASSERT_TRUE(receiver_.WaitUntilSent(kEthernetTimeoutMs));
 
     const std::string sent = receiver_.SentBytes();
-    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kTimeoutMs))
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kEthernetTimeoutMs))
         << collector_.Bytes().size() << " of " << sent.size();
     EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
     int frames = 0;
     for (const CollectedPacket& p : collector_.Packets()) {
-        EXPECT_EQ(p.sourceId, kDeviceId);
+        EXPECT_EQ(p.sourceId, kEthernetDeviceId);
         if (p.bytes.rfind("[PVT1B]", 0) == 0) ++frames;
     }
     EXPECT_EQ(frames, kFrames);
@@ -378,14 +378,14 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, BlocksHandedOverBackToBackAreAllFramedIn
         ASSERT_EQ(device_.DeliverReceived(line.data(), int(line.size())), FLEXIO_DONE);
         expected += line;
     }
-    ASSERT_TRUE(collector_.WaitForPackets(kBlocks, kTimeoutMs)) << collector_.Packets().size();
+    ASSERT_TRUE(collector_.WaitForPackets(kBlocks, kEthernetTimeoutMs)) << collector_.Packets().size();
     EXPECT_EQ(collector_.Bytes(), expected);
 }
 
 TEST_P(CQZTFlexIODeviceEthernetSimTest, CloseStopsDeliveryAndReopenWorks) {
     ConfigureAndOpen();
     Write("[OUTPUT]PVT1B,ONTIME,.1\r\n");
-    ASSERT_TRUE(collector_.WaitForPackets(4, kTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPackets(4, kEthernetTimeoutMs));
     device_.Close();
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
     EXPECT_EQ(device_.GetLocalPort(), 0);
@@ -416,20 +416,20 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
 
     ASSERT_TRUE(configurator.OpenEthernetInput(receiver_.ConnectionString()));
     const int id = configurator.GetEthernetInputId();
-    ASSERT_TRUE(router.DrainUntil([&] { return !window.connections.empty(); }, kTimeoutMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !window.connections.empty(); }, kEthernetTimeoutMs));
     EXPECT_EQ(window.connections[0].deviceId, id);
     EXPECT_EQ(window.connections[0].event, FLEXIO_ETHERNET_OPENED);
 
     ASSERT_TRUE(configurator.SubscribeToEthernetInput("[PING]", window.Handle()));
     ASSERT_TRUE(configurator.SendEthernetCommand("[PING]\r\n", kNoWindow));
     EXPECT_EQ(window.commandsSent, std::vector<std::string>{"[PING]\r\n"});
-    EXPECT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
-    ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kTimeoutMs));
+    EXPECT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kEthernetTimeoutMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kEthernetTimeoutMs));
     EXPECT_EQ(window.packets[0].bytes, kPingReply);
     EXPECT_EQ(window.packets[0].sourceId, id);
 
     ASSERT_TRUE(configurator.CloseEthernetInput());
-    ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 2; }, kTimeoutMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 2; }, kEthernetTimeoutMs));
     EXPECT_EQ(window.connections[1].deviceId, id);
     EXPECT_EQ(window.connections[1].event, FLEXIO_ETHERNET_CLOSED);
     EXPECT_FALSE(configurator.SendEthernetCommand("[PING]\r\n", kNoWindow));
@@ -441,14 +441,14 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
 class CQZTFlexIODeviceEthernetTcpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        device_.SetId(kDeviceId);
+        device_.SetId(kEthernetDeviceId);
         device_.SetDataCallback(collector_.Callback());
         device_.SetEventCallback(events_.Callback());
         ASSERT_EQ(device_.Configure(receiver_.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(device_.Open(), DEVICE_OPENING);
         // Queued while connecting, sent once connected.
         ASSERT_EQ(device_.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
-        ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs));
+        ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kEthernetTimeoutMs));
         ASSERT_EQ(events_.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_CONNECTED});
     }
 
@@ -464,7 +464,7 @@ TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseIsReportedOnceAndSetsErrorWitho
     ASSERT_TRUE(receiver_.DropConnection());
     ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
     EXPECT_EQ(GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28), before + 1);
-    ASSERT_TRUE(events_.WaitForEvents(2, kTimeoutMs));
+    ASSERT_TRUE(events_.WaitForEvents(2, kEthernetTimeoutMs));
     const FlexIODeviceEvent lost = events_.Events()[1];
     // An orderly close is the peer closing; a reset is a failed read with its error.
     if (lost.kind == DEVICE_EVENT_READ_FAILED) {
@@ -472,7 +472,7 @@ TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseIsReportedOnceAndSetsErrorWitho
     } else {
         EXPECT_EQ(lost.kind, DEVICE_EVENT_PEER_CLOSED);
     }
-    EXPECT_EQ(lost.deviceId, kDeviceId);
+    EXPECT_EQ(lost.deviceId, kEthernetDeviceId);
 
     const uint64_t passes = device_.GetServicePasses();
     std::this_thread::sleep_for(300ms);
@@ -492,7 +492,7 @@ TEST_F(CQZTFlexIODeviceEthernetTcpTest, CloseDeliversTheBytesHeldInTheFramerAsRa
     collector_.Clear();
     // One send: once the reply is out the cut frame behind it has been read as well.
     receiver_.Send("[PING]ETH1\r\n" + cut);
-    ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPacket(kPingReply, kEthernetTimeoutMs));
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(collector_.Packets().size(), 1u) << "the cut frame came out before Close";
 
@@ -501,7 +501,7 @@ TEST_F(CQZTFlexIODeviceEthernetTcpTest, CloseDeliversTheBytesHeldInTheFramerAsRa
     ASSERT_EQ(packets.size(), 2u);
     EXPECT_EQ(packets[1].bytes, cut);
     EXPECT_EQ(packets[1].type, PACKET_RAW);
-    EXPECT_EQ(packets[1].sourceId, kDeviceId);
+    EXPECT_EQ(packets[1].sourceId, kEthernetDeviceId);
     EXPECT_EQ(events_.Events().size(), 1u) << "a Close is no failure";
 }
 
@@ -518,7 +518,7 @@ TEST(CQZTFlexIODeviceEthernetUdpTest, ABurstOfDatagramsSentBackToBackAllArrive) 
     ASSERT_EQ(device.Configure(("127.0.0.1," + std::to_string(sender.Port()) + ",2").c_str(), 0),
               DEVICE_CONFIGURED);
     ASSERT_EQ(device.Open(), DEVICE_OPENING);
-    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_TRUE(events.WaitForEvents(1, kEthernetTimeoutMs));
     ASSERT_EQ(events.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_CONNECTED});
 
     sockaddr_in target{};
@@ -534,7 +534,7 @@ TEST(CQZTFlexIODeviceEthernetUdpTest, ABurstOfDatagramsSentBackToBackAllArrive) 
                   ssize_t(line.size()));
         expected += line;
     }
-    ASSERT_TRUE(collector.WaitForBytes(expected.size(), kTimeoutMs))
+    ASSERT_TRUE(collector.WaitForBytes(expected.size(), kEthernetTimeoutMs))
         << collector.Packets().size() << " of " << kDatagrams << " datagrams";
     EXPECT_EQ(collector.Packets().size(), size_t(kDatagrams));
     EXPECT_TRUE(collector.Bytes() == expected) << "datagrams lost or reordered";
@@ -548,7 +548,7 @@ TEST(CQZTFlexIODeviceEthernetUdpTest, DatagramFromAnotherPortIsIgnored) {
     ASSERT_EQ(device.Configure(receiver.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device.Open(), DEVICE_OPENING);
     ASSERT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
-    ASSERT_TRUE(collector.WaitForPacket(kPingReply, kTimeoutMs));
+    ASSERT_TRUE(collector.WaitForPacket(kPingReply, kEthernetTimeoutMs));
 
     // A well-formed reply line from a loopback port that is not the receiver's.
     ClosedLoopbackPort stranger(SOCK_DGRAM);
@@ -565,7 +565,7 @@ TEST(CQZTFlexIODeviceEthernetUdpTest, DatagramFromAnotherPortIsIgnored) {
 
     // Had the stray datagram got in, it would be framed before this reply.
     ASSERT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_DONE);
-    ASSERT_TRUE(collector.WaitForPacket(kPingReply, kTimeoutMs, 2));
+    ASSERT_TRUE(collector.WaitForPacket(kPingReply, kEthernetTimeoutMs, 2));
     for (const CollectedPacket& p : collector.Packets()) EXPECT_EQ(p.bytes, kPingReply);
     EXPECT_EQ(device.GetState(), DEVICE_DATA_READY);
 }

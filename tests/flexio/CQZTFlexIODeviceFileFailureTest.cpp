@@ -17,6 +17,7 @@
 #include "tests/flexio/DeviceEventRecorder.h"
 #include "tests/flexio/PacketCollector.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/MakePacket.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -24,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
-constexpr int kTimeoutMs = 10000;
-constexpr int kDeviceId = 31;
+constexpr int kFileFailureTimeoutMs = 10000;
+constexpr int kFileFailureDeviceId = 31;
 
 // Receiver frames of varied lengths, each different, so a file cut anywhere but between two of
 // them shows.
@@ -57,12 +58,6 @@ int WholeFramesIn(const std::string& bytes, const std::vector<std::string>& fram
         offset += frames[i].size();
     }
     return -1;
-}
-
-CQZTFlexIOPacket MakePacket(const std::string& bytes) {
-    CQZTFlexIOPacket packet;
-    packet.SetData(bytes.data(), unsigned(bytes.size()), PACKET_ZEPH);
-    return packet;
 }
 
 // A small file system of its own, so a test can fill it and free it again. Needs root.
@@ -114,7 +109,7 @@ TEST(FileDeviceFullDiskTest, LogEndsAtItsLastWholePacketAndWritesNothingMore) {
 
         DeviceEventRecorder events;
         CQZTFlexIODeviceFile device;
-        device.SetId(kDeviceId);
+        device.SetId(kFileFailureDeviceId);
         device.SetEventCallback(events.Callback());
         ASSERT_EQ(device.Configure((path + ",0,w,b,ZEPH,1").c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(device.Open(), DEVICE_OPEN);
@@ -151,7 +146,7 @@ TEST(FileDeviceFullDiskTest, LogEndsAtItsLastWholePacketAndWritesNothingMore) {
         ASSERT_EQ(reported.size(), 1u);
         EXPECT_EQ(reported[0].kind, DEVICE_EVENT_WRITE_FAILED);
         EXPECT_EQ(reported[0].error, ENOSPC);
-        EXPECT_EQ(reported[0].deviceId, kDeviceId);
+        EXPECT_EQ(reported[0].deviceId, kFileFailureDeviceId);
         EXPECT_FALSE(reported[0].text.empty());
 
         const std::string logged = ReadFileBytes(path);
@@ -167,7 +162,7 @@ TEST(FileDeviceFullDiskTest, LogEndsAtItsLastWholePacketAndWritesNothingMore) {
 std::unique_ptr<CQZTFlexIODeviceFile> OpenPlayback(const std::string& path, PacketCollector& collector,
                                                    DeviceEventRecorder& events, bool release = true) {
     auto device = std::make_unique<CQZTFlexIODeviceFile>();
-    device->SetId(kDeviceId);
+    device->SetId(kFileFailureDeviceId);
     device->SetDataCallback(collector.Callback());
     device->SetEventCallback(events.Callback());
     EXPECT_EQ(device->Configure((path + ",0,r,b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
@@ -194,7 +189,7 @@ TEST(FileDevicePlaybackReleaseTest, NothingIsReadBeforeRelease) {
     EXPECT_TRUE(events.Events().empty());
 
     ASSERT_EQ(device->Release(), FLEXIO_DONE);
-    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_TRUE(events.WaitForEvents(1, kFileFailureTimeoutMs));
     EXPECT_EQ(events.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_END_OF_PLAYBACK});
     EXPECT_EQ(collector.Packets().size(), frames.size());
     EXPECT_EQ(collector.Bytes(), Join(frames, frames.size()));
@@ -222,14 +217,14 @@ TEST(FileDevicePlaybackFailureTest, AReadErrorEndsThePlaybackWithReadFailed) {
     PacketCollector collector;
     DeviceEventRecorder events;
     auto device = OpenPlayback(unreadable, collector, events);
-    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_TRUE(events.WaitForEvents(1, kFileFailureTimeoutMs));
     std::this_thread::sleep_for(50ms);  // nothing else may follow
 
     const std::vector<FlexIODeviceEvent> reported = events.Events();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].kind, DEVICE_EVENT_READ_FAILED);
     EXPECT_EQ(reported[0].error, EIO);
-    EXPECT_EQ(reported[0].deviceId, kDeviceId);
+    EXPECT_EQ(reported[0].deviceId, kFileFailureDeviceId);
     EXPECT_EQ(device->GetState(), DEVICE_ERROR);
     EXPECT_TRUE(collector.Packets().empty());
 }
@@ -247,7 +242,7 @@ TEST(FileDevicePlaybackTest, ALogLinkedToAPlaybackGetsTheFileAndNothingElse) {
     ASSERT_EQ(log.Open(), DEVICE_OPEN);
     DeviceEventRecorder events;
     CQZTFlexIODeviceFile playback;
-    playback.SetId(kDeviceId);
+    playback.SetId(kFileFailureDeviceId);
     // As the manager does: every packet of the input goes to the log linked to it.
     playback.SetDataCallback(
         [&log](int, CQZTFlexIOPacket* packet) { return log.WritePacket(*packet, nullptr); });
@@ -256,7 +251,7 @@ TEST(FileDevicePlaybackTest, ALogLinkedToAPlaybackGetsTheFileAndNothingElse) {
     ASSERT_EQ(playback.Open(), DEVICE_OPEN);
     ASSERT_EQ(playback.Release(), FLEXIO_DONE);
 
-    ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+    ASSERT_TRUE(events.WaitForEvents(1, kFileFailureTimeoutMs));
     EXPECT_EQ(events.Kinds(), std::vector<FlexIODeviceEventKind>{DEVICE_EVENT_END_OF_PLAYBACK});
     playback.Close();
     log.Close();

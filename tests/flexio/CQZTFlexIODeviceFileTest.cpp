@@ -23,6 +23,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/MakePacket.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/WaitUntil.h"
 
@@ -32,8 +33,8 @@ using namespace std::chrono_literals;
 using SteadyTime = std::chrono::steady_clock;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
-constexpr int kTimeoutMs = 10000;
-constexpr int kDeviceId = 7;
+constexpr int kFileTimeoutMs = 10000;
+constexpr int kFileDeviceId = 7;
 
 struct Received {
     int sourceId;
@@ -80,7 +81,7 @@ class Collector {
         return packets_;
     }
     // True once the device has reported any event.
-    bool WaitForEnd(int timeoutMs = kTimeoutMs) {
+    bool WaitForEnd(int timeoutMs = kFileTimeoutMs) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                  [&] { return !events_.empty(); });
@@ -168,7 +169,7 @@ std::vector<Message> RecordedStream(size_t size, bool zephOnly = false) {
     return messages;
 }
 
-std::string Join(const std::vector<Message>& messages) {
+std::string FileJoin(const std::vector<Message>& messages) {
     std::string bytes;
     for (const Message& message : messages) bytes += message.bytes;
     return bytes;
@@ -189,7 +190,7 @@ std::vector<std::string> Played(const std::vector<Message>& messages, size_t fro
 
 std::unique_ptr<CQZTFlexIODeviceFile> NewDevice(Collector* collector = nullptr) {
     auto device = std::make_unique<CQZTFlexIODeviceFile>();
-    device->SetId(kDeviceId);
+    device->SetId(kFileDeviceId);
     if (collector != nullptr) {
         device->SetDataCallback(collector->Callback());
         device->SetEventCallback(collector->EventCallback());
@@ -198,7 +199,7 @@ std::unique_ptr<CQZTFlexIODeviceFile> NewDevice(Collector* collector = nullptr) 
 }
 
 // Configured, opened for playback and released; null (test failed) when a step is refused.
-std::unique_ptr<CQZTFlexIODeviceFile> OpenPlayback(const std::string& path, Collector& collector,
+std::unique_ptr<CQZTFlexIODeviceFile> FileOpenPlayback(const std::string& path, Collector& collector,
                                                    int delayMs = 0, const std::string& parser = "ZEPH") {
     auto device = NewDevice(&collector);
     const std::string connection = Field(path) + ",0,r,b," + parser + "," + std::to_string(delayMs);
@@ -214,7 +215,7 @@ void ExpectEndedOnceAfterTheLastPacket(Collector& collector) {
     const std::vector<FlexIODeviceEvent> events = collector.Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, DEVICE_EVENT_END_OF_PLAYBACK);
-    EXPECT_EQ(events[0].deviceId, kDeviceId);
+    EXPECT_EQ(events[0].deviceId, kFileDeviceId);
     EXPECT_EQ(collector.PacketsAtEvents(), std::vector<size_t>{collector.Count()});
 }
 
@@ -222,7 +223,7 @@ void ExpectEndedOnceAfterTheLastPacket(Collector& collector) {
 std::vector<Received> PlayToEnd(const std::string& path, int delayMs = 0, const std::string& parser = "ZEPH",
                                 int* endState = nullptr) {
     Collector collector;
-    auto device = OpenPlayback(path, collector, delayMs, parser);
+    auto device = FileOpenPlayback(path, collector, delayMs, parser);
     if (device == nullptr) return {};
     EXPECT_TRUE(collector.WaitForEnd());
     if (endState != nullptr) *endState = device->GetState();
@@ -231,16 +232,10 @@ std::vector<Received> PlayToEnd(const std::string& path, int delayMs = 0, const 
     return collector.Packets();
 }
 
-CQZTFlexIOPacket MakePacket(const std::string& bytes, int type = PACKET_ZEPH) {
-    CQZTFlexIOPacket packet;
-    packet.SetData(bytes.data(), unsigned(bytes.size()), type);
-    return packet;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Connection strings
 
-struct ConfigureCase {
+struct FileConfigureCase {
     std::string connection;
     int state;
     // Checked when the string is accepted:
@@ -253,7 +248,7 @@ struct ConfigureCase {
 };
 
 TEST(FileDeviceConfigureTest, ReadsEveryFieldOfTheConnectionString) {
-    const std::vector<ConfigureCase> cases = {
+    const std::vector<FileConfigureCase> cases = {
         {"/logs/run.dat,0,w,b,ZEPH,0", DEVICE_CONFIGURED, "wb"},
         {"/logs/run.dat,0,w,b,ZEPH,1", DEVICE_CONFIGURED, "wb", PARSER_ZEPH, true, true},
         {"/logs/run.dat,0,w,b,ZEPH,2", DEVICE_CONFIGURED, "wb", PARSER_ZEPH, false, true},
@@ -275,7 +270,7 @@ TEST(FileDeviceConfigureTest, ReadsEveryFieldOfTheConnectionString) {
         {"/logs/run.dat,0,w,b,ZEPH", DEVICE_BAD_CONFIG},
         {"", DEVICE_BAD_CONFIG},
     };
-    for (const ConfigureCase& c : cases) {
+    for (const FileConfigureCase& c : cases) {
         SCOPED_TRACE(c.connection);
         auto device = NewDevice();
         EXPECT_EQ(device->Configure(c.connection.c_str(), 0), c.state);
@@ -392,7 +387,7 @@ TEST(FileDeviceLogTest, WritesWithoutAWritableFileAreRefusedAndLogged) {
 
     // A played-back file is never written to.
     Collector collector;
-    auto playback = OpenPlayback(path, collector);
+    auto playback = FileOpenPlayback(path, collector);
     ASSERT_NE(playback, nullptr);
     const int notWritableBefore = GetFlexIOErrorCount(166);
     EXPECT_EQ(playback->WritePacket(MakePacket("x"), &written), FLEXIO_NO_FILE);
@@ -512,14 +507,14 @@ TEST(FileDevicePlaybackTest, DeliversTheFramesInOrderThenTheEndOnce) {
         const std::vector<Message> messages = RecordedStream(c.size, c.zephOnly);
         int state = DEVICE_CLOSED;
         const std::vector<Received> got =
-            PlayToEnd(dir.Write("play.log", Join(messages)), c.delayMs, "ZEPH", &state);
+            PlayToEnd(dir.Write("play.log", FileJoin(messages)), c.delayMs, "ZEPH", &state);
         EXPECT_EQ(state, DEVICE_END_OF_FILE);
         ASSERT_EQ(got.size(), messages.size());
         for (size_t i = 0; i < messages.size(); ++i) {
             EXPECT_EQ(got[i].bytes, messages[i].bytes) << i;
             EXPECT_EQ(got[i].type, messages[i].type) << i;
         }
-        for (const Received& p : got) EXPECT_EQ(p.sourceId, kDeviceId);
+        for (const Received& p : got) EXPECT_EQ(p.sourceId, kFileDeviceId);
     }
 }
 
@@ -562,7 +557,7 @@ TEST(FileDevicePlaybackTest, StrayStartBytesAndFramesCutShortCostNoMessage) {
 
 TEST(FileDevicePlaybackTest, AFrameCutShortByTheEndLeavesAsRawBytesBeforeTheEnd) {
     const std::vector<Message> messages = RecordedStream(5000);
-    const std::string whole = Join(messages);
+    const std::string whole = FileJoin(messages);
     const std::string frame = BuildFrame("[PVT1B]", {2300, 77000, 0, 3}, std::string(300, '\x5A'));
     const std::string nmea = SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N");
     struct Cut {
@@ -610,7 +605,7 @@ TEST(FileDevicePlaybackTest, BlockFramesPlayBackWithTheBlockFramer) {
 class PausedPlayback {
   public:
     PausedPlayback(const ScratchDir& dir, const std::vector<Message>& messages, int delayMs = 0) {
-        const std::string path = dir.Write("paused.log", Join(messages));
+        const std::string path = dir.Write("paused.log", FileJoin(messages));
         collector.onPacket = [this](size_t count) {
             if (count == 1) device->Pause();
         };
@@ -743,9 +738,9 @@ TEST(FileDevicePlaybackTest, RepositionedPlaybackGoesOnCleanlyFromTheNewPlace) {
 
 TEST(FileDevicePlaybackTest, MovingThePositionAfterTheEndReadsNothingMore) {
     ScratchDir dir;
-    const std::string path = dir.Write("end.log", Join(RecordedStream(3000)));
+    const std::string path = dir.Write("end.log", FileJoin(RecordedStream(3000)));
     Collector collector;
-    auto device = OpenPlayback(path, collector);
+    auto device = FileOpenPlayback(path, collector);
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(collector.WaitForEnd());
     const size_t count = collector.Count();
@@ -766,7 +761,7 @@ TEST(FileDevicePlaybackTest, PacingHoldsOnlyReplyAndBinaryMessages) {
     const std::string nmea = SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N");
     const std::string path = dir.Write("paced.log", nmea + "[OK]OUTPUT\r\n" + nmea);
     Collector collector;
-    auto device = OpenPlayback(path, collector, 60000);
+    auto device = FileOpenPlayback(path, collector, 60000);
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return collector.Count() == 1; }));
     std::this_thread::sleep_for(100ms);
@@ -780,7 +775,7 @@ TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
     auto closesAtOnce = [](CQZTFlexIODeviceFile& device) {
         const SteadyTime::time_point start = SteadyTime::now();
         device.Close();
-        EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kTimeoutMs));
+        EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kFileTimeoutMs));
         EXPECT_EQ(device.GetState(), DEVICE_CLOSED);
         EXPECT_FALSE(device.IsPaused());
         uint64_t position = 0;
@@ -789,9 +784,9 @@ TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
     };
     {
         SCOPED_TRACE("pacing a minute before the first message");
-        const std::string path = dir.Write("paced.log", Join(messages));
+        const std::string path = dir.Write("paced.log", FileJoin(messages));
         Collector collector;
-        auto device = OpenPlayback(path, collector, 60000);
+        auto device = FileOpenPlayback(path, collector, 60000);
         ASSERT_NE(device, nullptr);
         uint64_t position = 0;
         ASSERT_TRUE(
@@ -812,7 +807,7 @@ TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
         ASSERT_TRUE(playback.HeldAfter(1));
         const SteadyTime::time_point start = SteadyTime::now();
         playback.device.reset();
-        EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kTimeoutMs));
+        EXPECT_LT(SteadyTime::now() - start, std::chrono::milliseconds(kFileTimeoutMs));
     }
 }
 
@@ -837,7 +832,7 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     receiver.Send(SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N"));
     receiver.SendBurst("CHNLSTATUS1B", 3);
     receiver.Send("[OK]OUTPUT\r\n");
-    ASSERT_TRUE(receiver.WaitUntilSent(kTimeoutMs));
+    ASSERT_TRUE(receiver.WaitUntilSent(kFileTimeoutMs));
     const std::string sent = receiver.SentBytes();
     std::string received;
     ASSERT_TRUE(router.DrainUntil(
@@ -846,7 +841,7 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
             for (const auto& p : live.packets) received += p.bytes;
             return received.size() >= sent.size();
         },
-        kTimeoutMs));
+        kFileTimeoutMs));
     ASSERT_EQ(received, sent);
     ASSERT_GE(live.packets.size(), 11u);
     // The log takes no raw bytes: a sent command stays out of it.
@@ -867,7 +862,7 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
         }
         return false;
     };
-    ASSERT_TRUE(router.DrainUntil(ended, kTimeoutMs));
+    ASSERT_TRUE(router.DrainUntil(ended, kFileTimeoutMs));
     // The player's end-of-file packet comes alone, after the last packet of the file.
     ASSERT_EQ(replay.packets.size(), live.packets.size() + 1);
     EXPECT_EQ(replay.packets.back().bytes, std::string("EOF", 4));
@@ -897,8 +892,8 @@ TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedH
     auto deliver = [&](const std::string& bytes) {
         const size_t before = live.packets.size();
         receiver.Send(bytes);
-        ASSERT_TRUE(receiver.WaitUntilSent(kTimeoutMs));
-        ASSERT_TRUE(router.DrainUntil([&] { return live.packets.size() > before; }, kTimeoutMs));
+        ASSERT_TRUE(receiver.WaitUntilSent(kFileTimeoutMs));
+        ASSERT_TRUE(router.DrainUntil([&] { return live.packets.size() > before; }, kFileTimeoutMs));
     };
 
     // A run that ends before its file opens: what it held goes with it.

@@ -25,10 +25,10 @@ using namespace std::chrono_literals;
 using SteadyTime = std::chrono::steady_clock;
 
 // Generous: a slow or loaded machine must not fail a test, but a hang must.
-constexpr int kTimeoutMs = 10000;
-constexpr int kDeviceId = 17;
+constexpr int kPollingTimeoutMs = 10000;
+constexpr int kPollingDeviceId = 17;
 
-std::string Connection(const std::string& port, int baud = 57600, const char* keyword = "ZEPH") {
+std::string PollingConnection(const std::string& port, int baud = 57600, const char* keyword = "ZEPH") {
     return port + "," + std::to_string(baud) + ",N," + keyword + ",0,0";
 }
 
@@ -42,14 +42,14 @@ std::string Pattern(size_t length, unsigned seed) {
 // ---------------------------------------------------------------------------------------------
 // Without a port
 
-struct ConfigureCase {
+struct PollingConfigureCase {
     const char* what;
     std::string connection;
     int state;
 };
 
 TEST(CQZTFlexIODevicePollingPortTest, ConfigureTable) {
-    const std::vector<ConfigureCase> cases = {
+    const std::vector<PollingConfigureCase> cases = {
         {"plain", "/dev/rfcomm0,115200,E,zeph,1,0", DEVICE_CONFIGURED},
         {"five fields", "/dev/rfcomm0,57600,N,ZEPH,0", DEVICE_BAD_CONFIG},
         {"unknown keyword", "/dev/rfcomm0,57600,N,XYZ,0,0", DEVICE_BAD_CONFIG},
@@ -57,7 +57,7 @@ TEST(CQZTFlexIODevicePollingPortTest, ConfigureTable) {
         {"rate termios has not", "/dev/rfcomm0,12345,N,ZEPH,0,0", DEVICE_BAD_CONFIG},
         {"empty", "", DEVICE_BAD_CONFIG},
     };
-    for (const ConfigureCase& c : cases) {
+    for (const PollingConfigureCase& c : cases) {
         SCOPED_TRACE(c.what);
         CQZTFlexIODevicePollingPort device;
         EXPECT_EQ(device.Configure(c.connection.c_str(), 0), c.state);
@@ -81,22 +81,22 @@ TEST(CQZTFlexIODevicePollingPortTest, ConfigureTable) {
     EXPECT_EQ(device.Configure(nullptr, 0), DEVICE_BAD_CONFIG);
 }
 
-struct OpenFailureCase {
+struct PollingOpenFailureCase {
     const char* what;
     std::string port;
     int error;
 };
 
 TEST(CQZTFlexIODevicePollingPortTest, OpenFailuresGiveErrorState) {
-    const std::vector<OpenFailureCase> cases = {
+    const std::vector<PollingOpenFailureCase> cases = {
         {"missing port", "/dev/does-not-exist", 17},
         {"empty port name", "", 17},
         {"not a terminal", "/dev/null", 43},
     };
-    for (const OpenFailureCase& c : cases) {
+    for (const PollingOpenFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         CQZTFlexIODevicePollingPort device;
-        ASSERT_EQ(device.Configure(Connection(c.port).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device.Configure(PollingConnection(c.port).c_str(), 0), DEVICE_CONFIGURED);
         const int before = GetFlexIOErrorCount(c.error);
         EXPECT_EQ(device.Open(), DEVICE_ERROR);
         EXPECT_EQ(device.GetState(), DEVICE_ERROR);
@@ -121,13 +121,13 @@ TEST(CQZTFlexIODevicePollingPortTest, OpenOnlyFromConfiguredOrClosed) {
 class CQZTFlexIODevicePollingPortSimTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        device_.SetId(kDeviceId);
+        device_.SetId(kPollingDeviceId);
         device_.SetDataCallback(collector_.Callback());
         device_.SetEventCallback(events_.Callback());
     }
 
     void ConfigureAndOpen(int baud = 57600) {
-        ASSERT_EQ(device_.Configure(Connection(receiver_.SlavePath(), baud).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device_.Configure(PollingConnection(receiver_.SlavePath(), baud).c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(device_.Open(), DEVICE_OPEN);
     }
 
@@ -140,7 +140,7 @@ class CQZTFlexIODevicePollingPortSimTest : public ::testing::Test {
     void ExpectPingRoundTrip() {
         collector_.Clear();
         Write("[PING]\r\n");
-        EXPECT_TRUE(collector_.WaitForPacket("[PING]BT\r\n", kTimeoutMs));
+        EXPECT_TRUE(collector_.WaitForPacket("[PING]BT\r\n", kPollingTimeoutMs));
     }
 
     speed_t LineSpeed() {
@@ -159,21 +159,21 @@ class CQZTFlexIODevicePollingPortSimTest : public ::testing::Test {
 TEST_F(CQZTFlexIODevicePollingPortSimTest, PingReplyArrivesAsOnePacketFromThisDevice) {
     ConfigureAndOpen();
     Write("[PING]\r\n");
-    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
-    ASSERT_TRUE(collector_.WaitForPackets(1, kTimeoutMs));
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kPollingTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPackets(1, kPollingTimeoutMs));
     std::this_thread::sleep_for(150ms);  // nothing else may follow
 
     const std::vector<CollectedPacket> packets = collector_.Packets();
     ASSERT_EQ(packets.size(), 1u);
     EXPECT_EQ(packets[0].bytes, "[PING]BT\r\n");
     EXPECT_EQ(packets[0].type, PACKET_ZEPH);
-    EXPECT_EQ(packets[0].sourceId, kDeviceId);
-    EXPECT_EQ(packets[0].deviceId, kDeviceId);
+    EXPECT_EQ(packets[0].sourceId, kPollingDeviceId);
+    EXPECT_EQ(packets[0].deviceId, kPollingDeviceId);
     EXPECT_EQ(receiver_.Protocol().ReceivedBytes(), "[PING]\r\n");
 }
 
 TEST_F(CQZTFlexIODevicePollingPortSimTest, WriteBeforeOpenQueuesNothing) {
-    ASSERT_EQ(device_.Configure(Connection(receiver_.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device_.Configure(PollingConnection(receiver_.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
     int written = -1;
     EXPECT_EQ(device_.Write("[VERSION]\r\n", 11, &written), FLEXIO_FAILED);
     EXPECT_EQ(written, 0);
@@ -194,18 +194,18 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, BurstArrivesWholeAndInOrder) {
     receiver_.SendBurst("PVT1B", kFrames / 2);
     receiver_.Send(nmea + "\x01\x02garbage\xff" + "[BATSTAT]12.1,OK\r\n");
     Write("[PING]\r\n[VERSION]\r\n");
-    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
+    ASSERT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kPollingTimeoutMs));
     receiver_.SendBurst("PVT1B", kFrames / 2);
     receiver_.Send(nmea);
-    ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
+    ASSERT_TRUE(receiver_.WaitUntilSent(kPollingTimeoutMs));
 
     const std::string sent = receiver_.SentBytes();
-    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kTimeoutMs))
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kPollingTimeoutMs))
         << collector_.Bytes().size() << " of " << sent.size();
     EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
 
     int frames = 0, nmeaPackets = 0, replies = 0;
-    TallyBurst(collector_.Packets(), kDeviceId, "[PVT1B]", frame.size(), nmea, "[PING]BT\r\n", &frames,
+    TallyBurst(collector_.Packets(), kPollingDeviceId, "[PVT1B]", frame.size(), nmea, "[PING]BT\r\n", &frames,
                &nmeaPackets, &replies);
     EXPECT_EQ(frames, kFrames);
     EXPECT_EQ(nmeaPackets, 2);
@@ -220,17 +220,17 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, AMegabyteBurstIsReadWithoutThrottling
     const int count = int((1024 * 1024 + frame.size() - 1) / frame.size());
     ConfigureAndOpen();
     receiver_.SendBurst("PVT1B", count);
-    ASSERT_TRUE(receiver_.WaitUntilSent(kTimeoutMs));
+    ASSERT_TRUE(receiver_.WaitUntilSent(kPollingTimeoutMs));
     const std::string sent = receiver_.SentBytes();
     ASSERT_GE(sent.size(), 1024u * 1024u);
-    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kTimeoutMs))
+    ASSERT_TRUE(collector_.WaitForBytes(sent.size(), kPollingTimeoutMs))
         << collector_.Bytes().size() << " of " << sent.size();
     EXPECT_TRUE(collector_.Bytes() == sent) << "delivered bytes differ from the bytes sent";
 
     // The line holds far more than 2047 bytes after a round's wait; one round takes all of it.
     EXPECT_GT(device_.GetMostBytesInOneRound(), uint64_t(4 * CQZTFlexIODevicePollingPort::kReadBufferSize));
     int frames = 0, nmeaPackets = 0, replies = 0;
-    TallyBurst(collector_.Packets(), kDeviceId, "[PVT1B]", frame.size(), "", "", &frames, &nmeaPackets,
+    TallyBurst(collector_.Packets(), kPollingDeviceId, "[PVT1B]", frame.size(), "", "", &frames, &nmeaPackets,
                &replies);
     EXPECT_EQ(frames, count);
 }
@@ -241,7 +241,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseDeliversTheBytesHeldInTheFramerA
     ConfigureAndOpen();
     // One write: once the reply is out the cut frame behind it has been read as well.
     receiver_.Send("[PING]BT\r\n" + cut);
-    ASSERT_TRUE(collector_.WaitForPacket("[PING]BT\r\n", kTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPacket("[PING]BT\r\n", kPollingTimeoutMs));
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(collector_.Packets().size(), 1u) << "the cut frame came out before Close";
 
@@ -250,7 +250,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseDeliversTheBytesHeldInTheFramerA
     ASSERT_EQ(packets.size(), 2u);
     EXPECT_EQ(packets[1].bytes, cut);
     EXPECT_EQ(packets[1].type, PACKET_RAW);
-    EXPECT_EQ(packets[1].sourceId, kDeviceId);
+    EXPECT_EQ(packets[1].sourceId, kPollingDeviceId);
     EXPECT_TRUE(events_.Events().empty()) << "a Close is no failure";
 }
 
@@ -265,7 +265,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, WritesArriveWholeAndInOrder) {
         Write(bytes);
         expected += bytes;
     }
-    ASSERT_TRUE(receiver_.Protocol().WaitForReceived(expected.size(), kTimeoutMs))
+    ASSERT_TRUE(receiver_.Protocol().WaitForReceived(expected.size(), kPollingTimeoutMs))
         << receiver_.Protocol().ReceivedBytes().size() << " of " << expected.size();
     std::this_thread::sleep_for(150ms);  // nothing may follow
     EXPECT_TRUE(receiver_.Protocol().ReceivedBytes() == expected) << "bytes lost, changed or reordered";
@@ -276,8 +276,8 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, WritePacketSendsThePacketBytes) {
     CQZTFlexIOPacket packet;
     packet.SetData("[VERSION]\r\n", 11, PACKET_ZEPH);
     EXPECT_EQ(device_.WritePacket(packet, nullptr), FLEXIO_DONE);
-    EXPECT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kTimeoutMs));
-    EXPECT_TRUE(collector_.WaitForPackets(2, kTimeoutMs));
+    EXPECT_TRUE(receiver_.Protocol().WaitForLine("[VERSION]\r\n", kPollingTimeoutMs));
+    EXPECT_TRUE(collector_.WaitForPackets(2, kPollingTimeoutMs));
 }
 
 TEST_F(CQZTFlexIODevicePollingPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
@@ -287,8 +287,8 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, HangUpPutsDeviceInErrorWithoutSpinnin
     EXPECT_TRUE(events_.Events().empty());
     ASSERT_TRUE(receiver_.HangUp());
     ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
-    ASSERT_TRUE(events_.WaitForEvents(1, kTimeoutMs));
-    EXPECT_EQ(events_.Events()[0].deviceId, kDeviceId);
+    ASSERT_TRUE(events_.WaitForEvents(1, kPollingTimeoutMs));
+    EXPECT_EQ(events_.Events()[0].deviceId, kPollingDeviceId);
 
     const uint64_t rounds = device_.GetServicePasses();
     std::this_thread::sleep_for(300ms);
@@ -307,7 +307,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, ReconfigureWhileOpenAppliesAtOnceAndK
     ConfigureAndOpen(57600);
     EXPECT_EQ(LineSpeed(), speed_t(B57600));
 
-    EXPECT_EQ(device_.Configure(Connection(receiver_.SlavePath(), 115200).c_str(), 1), DEVICE_CONFIGURED);
+    EXPECT_EQ(device_.Configure(PollingConnection(receiver_.SlavePath(), 115200).c_str(), 1), DEVICE_CONFIGURED);
     EXPECT_EQ(device_.GetState(), DEVICE_OPEN);
     EXPECT_EQ(LineSpeed(), speed_t(B115200));
     ExpectPingRoundTrip();
@@ -315,8 +315,8 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, ReconfigureWhileOpenAppliesAtOnceAndK
     // Refused strings change the result only: the port keeps its line settings and stays open.
     const std::vector<std::string> refused = {
         receiver_.SlavePath() + ",9600,N,ZEPH,0",
-        Connection(receiver_.SlavePath(), 9600, "XYZ"),
-        Connection(receiver_.SlavePath(), 12345),
+        PollingConnection(receiver_.SlavePath(), 9600, "XYZ"),
+        PollingConnection(receiver_.SlavePath(), 12345),
     };
     for (const std::string& connection : refused) {
         SCOPED_TRACE(connection);
@@ -338,7 +338,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, OpenWhileOpenReopensThePort) {
 TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseStopsDeliveryAndReopenWorks) {
     ConfigureAndOpen();
     Write("[OUTPUT]PVT1B,ONTIME,.1\r\n");
-    ASSERT_TRUE(collector_.WaitForPackets(4, kTimeoutMs));
+    ASSERT_TRUE(collector_.WaitForPackets(4, kPollingTimeoutMs));
     device_.Close();
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
     const size_t after = collector_.Packets().size();
@@ -359,14 +359,14 @@ TEST(CQZTFlexIODevicePollingPortRoundTest, APortThatTakesNoBytesFailsTheWriteOnc
     DeviceEventRecorder events;
     {
         CQZTFlexIODevicePollingPort device(CQZTFlexIODevicePollingPort::kRoundMs, kRoomWaitMs);
-        device.SetId(kDeviceId);
+        device.SetId(kPollingDeviceId);
         device.SetEventCallback(events.Callback());
-        ASSERT_EQ(device.Configure(Connection(name).c_str(), 0), DEVICE_CONFIGURED);
+        ASSERT_EQ(device.Configure(PollingConnection(name).c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(device.Open(), DEVICE_OPEN);
         const int shortWrites = GetFlexIOErrorCount(98);
         const std::string bytes(256 * 1024, 'c');
         ASSERT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
-        ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
+        ASSERT_TRUE(events.WaitForEvents(1, kPollingTimeoutMs));
         // What was queued behind the failed batch is dropped, not tried round after round.
         std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));
         EXPECT_EQ(GetFlexIOErrorCount(98), shortWrites + 1);
@@ -377,7 +377,7 @@ TEST(CQZTFlexIODevicePollingPortRoundTest, APortThatTakesNoBytesFailsTheWriteOnc
     const std::vector<FlexIODeviceEvent> reported = events.Events();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].kind, DEVICE_EVENT_WRITE_FAILED);
-    EXPECT_EQ(reported[0].deviceId, kDeviceId);
+    EXPECT_EQ(reported[0].deviceId, kPollingDeviceId);
     EXPECT_FALSE(reported[0].text.empty());
 }
 
@@ -386,7 +386,7 @@ TEST(CQZTFlexIODevicePollingPortRoundTest, CloseInterruptsTheRoundWait) {
     constexpr int kLongRoundMs = 60000;
     PtyReceiver receiver;
     CQZTFlexIODevicePollingPort device(kLongRoundMs);
-    ASSERT_EQ(device.Configure(Connection(receiver.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
+    ASSERT_EQ(device.Configure(PollingConnection(receiver.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device.Open(), DEVICE_OPEN);
     std::this_thread::sleep_for(100ms);  // the thread is in its wait by now
     const SteadyTime::time_point start = SteadyTime::now();
@@ -409,13 +409,13 @@ TEST(CQZTFlexIODevicePollingPortConfiguratorTest, NonOverlappedSerialInputPingsT
     });
     RecordingWindow window;
 
-    ASSERT_TRUE(configurator.OpenSerialInput(Connection(receiver.SlavePath()), false, kChannel));
+    ASSERT_TRUE(configurator.OpenSerialInput(PollingConnection(receiver.SlavePath()), false, kChannel));
     EXPECT_EQ(made, std::vector<int>{FLEXIO_DEVICE_POLLINGPORT});
     const int id = configurator.GetSerialInputId(kChannel);
     ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kChannel));
     ASSERT_TRUE(configurator.SendCommand("[PING]\r\n", kNoWindow, kChannel));
-    EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", kTimeoutMs));
-    ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kTimeoutMs));
+    EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", kPollingTimeoutMs));
+    ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kPollingTimeoutMs));
     EXPECT_EQ(window.packets[0].bytes, "[PING]BT\r\n");
     EXPECT_EQ(window.packets[0].sourceId, id);
     EXPECT_TRUE(configurator.CloseSerialInput(kChannel));

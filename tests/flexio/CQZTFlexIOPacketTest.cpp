@@ -6,16 +6,7 @@
 
 #include "flexio/FlexIOErrorLog.h"
 #include "tests/support/FrameWriter.h"
-
-namespace {
-
-CQZTFlexIOPacket MakePacket(const std::string& bytes, int type) {
-    CQZTFlexIOPacket packet;
-    packet.SetData(bytes.data(), unsigned(bytes.size()), type);
-    return packet;
-}
-
-}  // namespace
+#include "tests/support/MakePacket.h"
 
 TEST(CQZTFlexIOPacket, NamesByType) {
     const std::string pvt = BuildFrame("[PVT1B]", {1, 2, 0, 0}, "abc");

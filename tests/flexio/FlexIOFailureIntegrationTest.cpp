@@ -176,17 +176,17 @@ TEST_F(FlexIOFailureIntegrationTest, RefusedLinkFailsWithTheSystemsReason) {
 }
 
 // A small file system of its own, mounted for the test; needs root.
-class SmallFileSystem {
+class FailureSmallFileSystem {
   public:
-    explicit SmallFileSystem(const std::string& path) : path_(path) {
+    explicit FailureSmallFileSystem(const std::string& path) : path_(path) {
         mounted_ = mkdir(path.c_str(), 0700) == 0 && mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k") == 0;
     }
-    ~SmallFileSystem() {
+    ~FailureSmallFileSystem() {
         if (mounted_) umount(path_.c_str());
         rmdir(path_.c_str());
     }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    FailureSmallFileSystem(const FailureSmallFileSystem&) = delete;
+    FailureSmallFileSystem& operator=(const FailureSmallFileSystem&) = delete;
     bool Mounted() const { return mounted_; }
 
   private:
@@ -197,7 +197,7 @@ class SmallFileSystem {
 TEST_F(FlexIOFailureIntegrationTest, LogOnAFullDiskEndsAtAWholePacketAndSaysSo) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     TempDirectory folder;
-    SmallFileSystem disk(folder.PathOf("disk"));
+    FailureSmallFileSystem disk(folder.PathOf("disk"));
     if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     const std::string path = folder.PathOf("disk") + "/run.log";
 

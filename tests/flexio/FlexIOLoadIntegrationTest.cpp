@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
+constexpr int kLoadPort = CQZTFlexIOConfigurator::kReceiverChannel;
 
 // Subscribes to the playback when it learns that the playback opened, as the views do.
 class PlaybackView : public RecordingWindow {
@@ -77,9 +77,9 @@ TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEver
     const std::string path = folder.PathOf("run.log");
     RecordingWindow window;
     auto configurator = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
-    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kPort));
-    ASSERT_TRUE(configurator->OpenLogFile(path + ",0,w,b,ZEPH,0", kPort));
-    ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", window.Handle(), kPort));
+    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kLoadPort));
+    ASSERT_TRUE(configurator->OpenLogFile(path + ",0,w,b,ZEPH,0", kLoadPort));
+    ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", window.Handle(), kLoadPort));
 
     // More frames than the window may have pending: nobody drains, so the worker stops at the
     // window's high-water mark while the port goes on reading into the queue.

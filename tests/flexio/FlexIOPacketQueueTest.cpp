@@ -9,7 +9,7 @@
 
 namespace {
 
-CQZTFlexIOPacket Packet(const std::string& bytes, int sourceId, int type = PACKET_ZEPH) {
+CQZTFlexIOPacket QueuedPacket(const std::string& bytes, int sourceId, int type = PACKET_ZEPH) {
     CQZTFlexIOPacket packet;
     packet.SetData(bytes.data(), unsigned(bytes.size()), type);
     packet.SetSourceId(sourceId);
@@ -27,8 +27,8 @@ FlexIODeviceEvent EventOf(int deviceId, FlexIODeviceEventKind kind) {
 
 TEST(FlexIOPacketQueue, PacketCostsItsOwnLengthNotTheFullBuffer) {
     FlexIOPacketQueue queue;
-    queue.PushPacket(Packet("[OK]\r\n", 1));
-    queue.PushPacket(Packet(std::string(2000, 'x'), 1, PACKET_RAW));
+    queue.PushPacket(QueuedPacket("[OK]\r\n", 1));
+    queue.PushPacket(QueuedPacket(std::string(2000, 'x'), 1, PACKET_RAW));
     EXPECT_EQ(queue.QueuedBytes(), FlexIOPacketQueue::CostOf(6) + FlexIOPacketQueue::CostOf(2000));
     EXPECT_LT(FlexIOPacketQueue::CostOf(6), 64u);
     FlexIOPacketQueue::Batch batch;
@@ -39,9 +39,9 @@ TEST(FlexIOPacketQueue, PacketCostsItsOwnLengthNotTheFullBuffer) {
 
 TEST(FlexIOPacketQueue, EventsKeepTheirPlaceAmongThePacketsAndPacketsComeBackWhole) {
     FlexIOPacketQueue queue;
-    queue.PushPacket(Packet("[OK]1\r\n", 4));
+    queue.PushPacket(QueuedPacket("[OK]1\r\n", 4));
     queue.PushEvent(EventOf(4, DEVICE_EVENT_END_OF_PLAYBACK));
-    queue.PushPacket(Packet("$GPGGA,1*00\r\n", 5, PACKET_NMEA));
+    queue.PushPacket(QueuedPacket("$GPGGA,1*00\r\n", 5, PACKET_NMEA));
     EXPECT_TRUE(queue.Queued().IsSet());
 
     FlexIOPacketQueue::Batch batch;
@@ -59,7 +59,7 @@ TEST(FlexIOPacketQueue, EventsKeepTheirPlaceAmongThePacketsAndPacketsComeBackWho
 
 TEST(FlexIOPacketQueue, DrainedBurstGivesItsStorageBack) {
     FlexIOPacketQueue queue(size_t(1) << 20);
-    for (int i = 0; i < 400; ++i) queue.PushPacket(Packet(std::string(2048, 'b'), 1, PACKET_RAW));
+    for (int i = 0; i < 400; ++i) queue.PushPacket(QueuedPacket(std::string(2048, 'b'), 1, PACKET_RAW));
     FlexIOPacketQueue::Batch batch;
     ASSERT_TRUE(queue.TakeAll(&batch));
     EXPECT_GE(batch.bytes.capacity(), 400u * 2048);
@@ -71,10 +71,10 @@ TEST(FlexIOPacketQueue, DrainedBurstGivesItsStorageBack) {
 TEST(FlexIOPacketQueue, FullQueueHoldsTheDeviceUntilTheWorkerTakesItOrItIsClosing) {
     const std::string bytes(1000, 'z');
     FlexIOPacketQueue queue(2 * FlexIOPacketQueue::CostOf(bytes.size()));
-    queue.PushPacket(Packet(bytes, 7));
-    queue.PushPacket(Packet(bytes, 7));
+    queue.PushPacket(QueuedPacket(bytes, 7));
+    queue.PushPacket(QueuedPacket(bytes, 7));
     for (int round = 0; round < 2; ++round) {
-        std::thread device([&] { queue.PushPacket(Packet(bytes, 7)); });
+        std::thread device([&] { queue.PushPacket(QueuedPacket(bytes, 7)); });
         while (queue.WaitingDevices() == 0) std::this_thread::yield();
         if (round == 0) {
             FlexIOPacketQueue::Batch batch;
@@ -84,7 +84,7 @@ TEST(FlexIOPacketQueue, FullQueueHoldsTheDeviceUntilTheWorkerTakesItOrItIsClosin
             queue.BeginClosing(7);
         }
         device.join();
-        if (round == 0) queue.PushPacket(Packet(bytes, 7));
+        if (round == 0) queue.PushPacket(QueuedPacket(bytes, 7));
     }
     // The closing device's packet was queued over the budget all the same.
     EXPECT_EQ(queue.QueuedBytes(), 3 * FlexIOPacketQueue::CostOf(bytes.size()));
@@ -96,7 +96,7 @@ TEST(FlexIOPacketQueue, PacketsOfOneReadWakeTheWorkerOnceEvenWhenItTakesThemAsTh
     {
         FlexIOPacketQueue::SignalBatch oneRead;
         for (int i = 0; i < 6; ++i) {
-            queue.PushPacket(Packet("[OK]\r\n", 1));
+            queue.PushPacket(QueuedPacket("[OK]\r\n", 1));
             if (i == 3) queue.PushEvent(EventOf(1, DEVICE_EVENT_HUNG_UP));
             EXPECT_FALSE(queue.Queued().IsSet()) << "push " << i;
             // A worker woken by an earlier read takes the queue between the pushes: every push
@@ -111,7 +111,7 @@ TEST(FlexIOPacketQueue, PacketsOfOneReadWakeTheWorkerOnceEvenWhenItTakesThemAsTh
 
     // Without a batch the first push wakes the worker at once.
     ASSERT_FALSE(queue.TakeAll(&taken));
-    queue.PushPacket(Packet("[OK]\r\n", 1));
+    queue.PushPacket(QueuedPacket("[OK]\r\n", 1));
     EXPECT_TRUE(queue.Queued().IsSet());
 }
 
@@ -120,8 +120,8 @@ TEST(FlexIOPacketQueue, APushThatMustWaitForRoomWakesTheWorkerItsBatchHeldBack) 
     FlexIOPacketQueue queue(FlexIOPacketQueue::CostOf(bytes.size()));
     std::thread device([&] {
         FlexIOPacketQueue::SignalBatch oneRead;
-        queue.PushPacket(Packet(bytes, 7));
-        queue.PushPacket(Packet(bytes, 7));  // over the budget: waits until the worker takes the first
+        queue.PushPacket(QueuedPacket(bytes, 7));
+        queue.PushPacket(QueuedPacket(bytes, 7));  // over the budget: waits until the worker takes the first
     });
     // The worker only takes the queue once woken; a held wake-up would leave the device waiting.
     const bool woken = queue.Queued().Wait(int(kGenerousDeadline.count()));

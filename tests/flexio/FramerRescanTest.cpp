@@ -19,7 +19,7 @@ namespace {
 
 using framer_test::Packet;
 
-constexpr int kSourceId = 4;
+constexpr int kRescanSourceId = 4;
 
 std::string FromHex(const char* hex) {
     std::string bytes;
@@ -60,7 +60,7 @@ struct FramerKind {
 
 Packet FramePacket(const FramerKind& kind, const Piece& piece) {
     CQZTFlexIOPacket packet;
-    packet.SetSourceId(kSourceId);
+    packet.SetSourceId(kRescanSourceId);
     const int type = piece.otherType != 0 ? piece.otherType : kind.frameType;
     const size_t leftOff = piece.otherType != 0 ? 0 : kind.trailerLeftOff;
     packet.SetData(piece.bytes.data(), unsigned(piece.bytes.size() - leftOff), type);
@@ -76,7 +76,7 @@ std::vector<Packet> CutRaw(const std::vector<Packet>& packets) {
             continue;
         }
         for (size_t at = 0; at < p.bytes.size(); at += CQZTFlexIOPacket::kCapacity) {
-            cut.push_back({PACKET_RAW, p.bytes.substr(at, CQZTFlexIOPacket::kCapacity), "00", kSourceId});
+            cut.push_back({PACKET_RAW, p.bytes.substr(at, CQZTFlexIOPacket::kCapacity), "00", kRescanSourceId});
         }
     }
     return cut;
@@ -88,7 +88,7 @@ std::vector<Packet> Expected(const FramerKind& kind, const Case& c) {
         if (piece.frame) {
             packets.push_back(FramePacket(kind, piece));
         } else {
-            packets.push_back({PACKET_RAW, piece.bytes, "00", kSourceId});
+            packets.push_back({PACKET_RAW, piece.bytes, "00", kRescanSourceId});
         }
     }
     return CutRaw(framer_test::JoinRaw(packets));
@@ -130,14 +130,14 @@ void ExpectEveryGoodFrameAndEveryByteOnce(const FramerKind& kind, std::vector<Ca
     }
 }
 
-FramerKind Zeph() {
-    return {"ZEPH", [] { return std::make_unique<CQZTFlexIOZephStreamProc>(kSourceId); }, PACKET_ZEPH, 0};
+FramerKind ZephKind() {
+    return {"ZEPH", [] { return std::make_unique<CQZTFlexIOZephStreamProc>(kRescanSourceId); }, PACKET_ZEPH, 0};
 }
-FramerKind Block() {
-    return {"block", [] { return std::make_unique<CQZTFlexIOByteStreamProc>(kSourceId); }, PACKET_BLOCK, 0};
+FramerKind BlockKind() {
+    return {"block", [] { return std::make_unique<CQZTFlexIOByteStreamProc>(kRescanSourceId); }, PACKET_BLOCK, 0};
 }
-FramerKind Kd7730() {
-    return {"KD7730", [] { return std::make_unique<CQZTFlexIOKD7730StreamProc>(kSourceId); }, PACKET_KD7730,
+FramerKind Kd7730Kind() {
+    return {"KD7730", [] { return std::make_unique<CQZTFlexIOKD7730StreamProc>(kRescanSourceId); }, PACKET_KD7730,
             2};
 }
 
@@ -158,7 +158,7 @@ TEST(FramerRescan, ZephStrayStartBytesAndDamagedFramesCostNoGoodFrame) {
     const std::string longPromise = std::string("[Z1B]") + char(0xE8) + char(0x03);
 
     ExpectEveryGoodFrameAndEveryByteOnce(
-        Zeph(), {
+        ZephKind(), {
                     {"a stray '[' then a frame", {Noise("["), Good(x1b)}},
                     {"a stray '$' then a frame", {Noise("$"), Good(x1b)}},
                     {"start bytes of every kind before a frame", {Noise("[$[[$$"), Good(x1b)}},
@@ -202,7 +202,7 @@ TEST(FramerRescan, BlockStrayStartBytesAndDamagedFramesCostNoGoodFrame) {
     std::string wrongEnd = big;
     wrongEnd.back() = '\x04';
     ExpectEveryGoodFrameAndEveryByteOnce(
-        Block(),
+        BlockKind(),
         {
             {"a stray 02 then a frame", {Noise("\x02"), Good(example)}},
             {"02 99 then a frame", {Noise("\x02\x99"), Good(example)}},
@@ -231,7 +231,7 @@ TEST(FramerRescan, Kd7730StrayStartBytesAndDamagedFramesCostNoGoodFrame) {
     std::string badCrc = big;
     badCrc.back() = char(badCrc.back() ^ 0x01);
     ExpectEveryGoodFrameAndEveryByteOnce(
-        Kd7730(),
+        Kd7730Kind(),
         {
             {"a stray 66 then a frame", {Noise("\x66"), Good(example)}},
             {"66 99 then a frame", {Noise("\x66\x99"), Good(example)}},
@@ -275,11 +275,11 @@ TEST(FramerRescan, ZephNoisyStreamDeliversEveryFrameInAnyChunking) {
     }
     const Case stream{"noisy stream", pieces};
     const std::string input = Input(stream);
-    const std::vector<Packet> expected = Expected(Zeph(), stream);
+    const std::vector<Packet> expected = Expected(ZephKind(), stream);
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         std::string error;
-        auto framer = Zeph().make();
+        auto framer = ZephKind().make();
         std::vector<Packet> packets =
             framer_test::FeedChunks(*framer, framer_test::RandomChunks(input, seed, 700), &error);
         framer->Flush();
@@ -295,10 +295,10 @@ TEST(FramerRescan, ZephNoisyStreamDeliversEveryFrameInAnyChunking) {
 TEST(FramerRescan, FlushFindsAFrameInsideACandidateCutShort) {
     const std::string reply = "[OK]PING\r\n";
     const std::string open = std::string("[Z1B]") + char(0xE8) + char(0x03);
-    const std::vector<Packet> expected = {{PACKET_RAW, open, "00", kSourceId},
-                                          {PACKET_ZEPH, reply, "[OK]", kSourceId},
-                                          {PACKET_RAW, "tail", "00", kSourceId}};
-    auto framer = Zeph().make();
+    const std::vector<Packet> expected = {{PACKET_RAW, open, "00", kRescanSourceId},
+                                          {PACKET_ZEPH, reply, "[OK]", kRescanSourceId},
+                                          {PACKET_RAW, "tail", "00", kRescanSourceId}};
+    auto framer = ZephKind().make();
     const std::string input = open + reply + "tail";
     EXPECT_EQ(framer->Feed(input.data(), int(input.size())), 0);
     EXPECT_FALSE(framer->HasPacket());

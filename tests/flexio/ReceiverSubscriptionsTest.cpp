@@ -59,9 +59,9 @@ struct Step {
     int b = 0;
 };
 
-enum Input { kReceiverPort, kChannel1Port, kPlayback, kNetwork };
+enum SubscriptionInput { kReceiverPort, kChannel1Port, kPlayback, kNetwork };
 
-Step SetId(Input input, int id) { return {Step::kSetId, input, id}; }
+Step SetId(SubscriptionInput input, int id) { return {Step::kSetId, input, id}; }
 Step Event(int event, int deviceId) { return {Step::kEvent, event, deviceId}; }
 Step Enable() { return {Step::kEnable}; }
 Step Disable() { return {Step::kDisable}; }
@@ -82,7 +82,7 @@ class ReceiverSubscriptionsSequenceTest : public ReceiverSubscriptionsTest,
     void Run(const Step& step) {
         switch (step.op) {
             case Step::kSetId:
-                *IdOf(Input(step.a)) = step.b;
+                *IdOf(SubscriptionInput(step.a)) = step.b;
                 break;
             case Step::kEvent:
                 subscriptions->OnConnectionEvent(step.b, step.a);
@@ -99,7 +99,7 @@ class ReceiverSubscriptionsSequenceTest : public ReceiverSubscriptionsTest,
         }
     }
 
-    int* IdOf(Input input) {
+    int* IdOf(SubscriptionInput input) {
         switch (input) {
             case kReceiverPort:
                 return &inputs.serialIds[3];

@@ -4,18 +4,12 @@
 
 #include "loaders/SRecordFileSource.h"
 #include "loaders/tables/UnifileParser.h"
+#include "tests/support/RecordingTraceOutput.h"
 #include "tests/support/UnifileFileWriter.h"
 #include "tests/support/WrittenLineSource.h"
 #include "tests/support/TempFile.h"
 
 namespace {
-
-class RecordingOutput : public UnifileTraceOutput {
-  public:
-    void AppendWindowLine(const std::string& line) override { lines.push_back(line); }
-    bool AppendFileLine(const std::string&, const std::string&) override { return false; }
-    std::vector<std::string> lines;
-};
 
 UnifileImageSpec Image(uint32_t address, size_t bytes) {
     UnifileImageSpec spec;
@@ -71,7 +65,7 @@ TEST(SRecordFileSourceTest, ParsedFromDiskLikeTheWrittenLines) {
     TempFile file(writer.Text());
 
     UnifileTraceSettings settings;
-    RecordingOutput diskOutput, writtenOutput;
+    RecordingTraceOutput diskOutput, writtenOutput;
     UnifileTrace diskTrace{settings, diskOutput, [] { return std::tm{}; }};
     UnifileTrace writtenTrace{settings, writtenOutput, [] { return std::tm{}; }};
     SRecordFileSource disk(file.OpenForReading());

@@ -8,6 +8,7 @@
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/tables/UnifileParser.h"
 #include "tests/loaders/ConfiguratorLoaderHost.h"
+#include "tests/support/RecordingTraceOutput.h"
 #include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
@@ -58,19 +59,6 @@ class ConfiguratorUnifileHost : public UnifileDownloadHost {
     ConfiguratorLoaderHost& port_;
 };
 
-class RecordingOutput : public UnifileTraceOutput {
-  public:
-    void AppendWindowLine(const std::string& line) override { lines.push_back(line); }
-    bool AppendFileLine(const std::string&, const std::string&) override { return false; }
-    std::vector<std::string> lines;
-};
-
-std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
-    std::map<uint32_t, uint8_t> bytes;
-    for (size_t i = 0; i < spec.dataBytes; ++i) bytes[spec.address + uint32_t(i)] = uint8_t(i);
-    return bytes;
-}
-
 }  // namespace
 
 TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
@@ -98,7 +86,7 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
     TempFile file(writer.Text());
 
     UnifileTraceSettings settings;
-    RecordingOutput output;
+    RecordingTraceOutput output;
     UnifileTrace trace(settings, output, [] { return std::tm{}; });
     SRecordFileSource source(file.OpenForReading());
     const UnifileImageTable table = UnifileParser::Parse(source, trace);
@@ -132,8 +120,8 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
         << ::testing::PrintToString(output.lines);
 
     EXPECT_EQ(host.title, "Finished with All Downline Loads") << ::testing::PrintToString(output.lines);
-    EXPECT_EQ(io->BootLoader().Programmed(), ImageBytes(pio));
-    EXPECT_EQ(nav->Programmed(), ImageBytes(navImage));
+    EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
+    EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
     EXPECT_EQ(io->Resets(), 1);  // the navigation image came last
     EXPECT_EQ(engine.TotalBytes(), 9000);
 }

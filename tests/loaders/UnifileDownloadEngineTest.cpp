@@ -15,6 +15,7 @@
 #include "loaders/tables/UnifileParser.h"
 #include "message/Crc.h"
 #include "tests/loaders/SimUnifileHost.h"
+#include "tests/support/RecordingTraceOutput.h"
 #include "tests/support/UnifileFileWriter.h"
 #include "tests/sim/SimBootLoaderCommands.h"
 #include "tests/sim/SimBootLoaderTarget.h"
@@ -25,13 +26,6 @@
 namespace {
 
 using Engine = UnifileDownloadEngine;
-
-class RecordingOutput : public UnifileTraceOutput {
-  public:
-    void AppendWindowLine(const std::string& line) override { lines.push_back(line); }
-    bool AppendFileLine(const std::string&, const std::string&) override { return false; }
-    std::vector<std::string> lines;
-};
 
 UnifileImageSpec NavImage(size_t bytes, uint32_t address = 0x10000) {
     UnifileImageSpec spec;
@@ -52,12 +46,6 @@ UnifileImageSpec PioImage(size_t bytes, uint32_t address = 0x400000) {
 }
 
 // What the test writer puts into an image's data records.
-std::map<uint32_t, uint8_t> ImageBytes(const UnifileImageSpec& spec) {
-    std::map<uint32_t, uint8_t> bytes;
-    for (size_t i = 0; i < spec.dataBytes; ++i) bytes[spec.address + uint32_t(i)] = uint8_t(i);
-    return bytes;
-}
-
 class UnifileDownloadEngineTest : public ::testing::Test {
   protected:
     UnifileDownloadEngineTest() {
@@ -155,7 +143,7 @@ class UnifileDownloadEngineTest : public ::testing::Test {
     UnifileImageTable table_;
     bool checked_ = true;
     UnifileTraceSettings settings_;
-    RecordingOutput output_;
+    RecordingTraceOutput output_;
     UnifileTrace trace_{settings_, output_, [] { return std::tm{}; }};
     std::unique_ptr<Engine> engine_;
 };
@@ -182,8 +170,8 @@ TEST_F(UnifileDownloadEngineTest, TwoImagesLandOnTheirBoardsAndOnlyANavigationIm
         Begin(1);
         Run(600);
         ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
-        EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(5000)));
-        EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(3000)));
+        EXPECT_EQ(nav_->Programmed(), UnifileImageBytes(NavImage(5000)));
+        EXPECT_EQ(io_->BootLoader().Programmed(), UnifileImageBytes(PioImage(3000)));
         EXPECT_EQ(io_->Resets(), navigationLast ? 1 : 0);
         EXPECT_EQ(engine_->TotalBytes(), 8000);
         EXPECT_TRUE(Said("Performance: "));
@@ -231,7 +219,7 @@ TEST_F(UnifileDownloadEngineTest, PassNumbersWrapFrom255ToOne) {
     EXPECT_EQ(passes[1], 1);
     EXPECT_EQ(passes[255], 255);
     EXPECT_EQ(passes[256], 1);
-    EXPECT_EQ(nav_->Programmed(), ImageBytes(spec));
+    EXPECT_EQ(nav_->Programmed(), UnifileImageBytes(spec));
 }
 
 TEST_F(UnifileDownloadEngineTest, ResendThatCannotBeWrittenIsReported) {
@@ -309,7 +297,7 @@ TEST_F(UnifileDownloadEngineTest, RefusalRetriesOnPortOneAndEndsOnPortFour) {
         EXPECT_EQ(Finished(), retried);
         EXPECT_EQ(Said("Error : There is no recovery from this error"), !retried);
         if (retried) {
-            EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(3000)));
+            EXPECT_EQ(nav_->Programmed(), UnifileImageBytes(NavImage(3000)));
         }
     }
 }
@@ -322,7 +310,7 @@ TEST_F(UnifileDownloadEngineTest, IoBoardImageOverUsbClosesAndReopensThePort) {
     EXPECT_EQ(host_.events,
               (std::vector<std::string>{"close port", "open port /dev/ttyS9,57600,N,ZEPH,0,0"}));
     EXPECT_TRUE(Said("...Received return PING; the USB Port is Open."));
-    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+    EXPECT_EQ(io_->BootLoader().Programmed(), UnifileImageBytes(PioImage(2000)));
     EXPECT_EQ(engine_->TotalBytes(), 2000);
 }
 
@@ -428,8 +416,8 @@ TEST_F(UnifileDownloadEngineTest, ARefusedFinalIoBoardResetStillEndsWithTheRepor
     EXPECT_TRUE(Said("PIO Board Not Loaded, Sending [PIORESET]"));
     EXPECT_TRUE(Said("Timeout expired after waiting 20 seconds for PIORESET to finish"));
     EXPECT_EQ(io_->Resets(), 0);
-    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
-    EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(3000)));
+    EXPECT_EQ(io_->BootLoader().Programmed(), UnifileImageBytes(PioImage(2000)));
+    EXPECT_EQ(nav_->Programmed(), UnifileImageBytes(NavImage(3000)));
 }
 
 // A block of the I/O board's boot loader lost once on its way is sent again and the image lands.
@@ -439,7 +427,7 @@ TEST_F(UnifileDownloadEngineTest, ADroppedIoBootLoaderBlockIsSentAgain) {
     Begin(1);
     Run(600);
     ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
-    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+    EXPECT_EQ(io_->BootLoader().Programmed(), UnifileImageBytes(PioImage(2000)));
     // The first block (the boot loader's ping) never arrived, its repeat did.
     std::vector<std::string> blocks;
     for (const std::vector<uint8_t>& frame : host_.port.sentFrames_) {
@@ -464,7 +452,7 @@ TEST_F(UnifileDownloadEngineTest, AnIoBoardImageOnANavigationPortMovesTheReceive
     EXPECT_TRUE(Said("Set receiver baud rate to 115200"));
     EXPECT_EQ(receiver_.PortSpeed("1"), 115200);
     EXPECT_EQ(host_.port.baud_, 115200);
-    EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(2000)));
+    EXPECT_EQ(io_->BootLoader().Programmed(), UnifileImageBytes(PioImage(2000)));
 }
 
 // The receiver is found at a lower rate than the download's, so an I/O-board image on a port of the
@@ -506,8 +494,8 @@ TEST_F(UnifileDownloadEngineTest, ACleanDownloadOfTwoImagesWritesNoErrorLine) {
         Run(600);
         ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
         EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
-        EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(5000)));
-        EXPECT_EQ(io_->BootLoader().Programmed(), ImageBytes(PioImage(3000)));
+        EXPECT_EQ(nav_->Programmed(), UnifileImageBytes(NavImage(5000)));
+        EXPECT_EQ(io_->BootLoader().Programmed(), UnifileImageBytes(PioImage(3000)));
         EXPECT_EQ(Said("[sm] "), traceAll);
         // Nor does the State Machine trace show a reply that came in the wrong state.
         EXPECT_FALSE(Said("Decode BOOTLOADB expecting")) << ::testing::PrintToString(output_.lines);
@@ -600,7 +588,7 @@ TEST_F(UnifileDownloadEngineTest, ALostBlockReplyAtTheImagesEndIsResentBeforeThe
     const auto lastLoad = std::find(functions.rbegin(), functions.rend(), ZB_LoadCmd);
     const auto firstCrc = std::find(functions.begin(), functions.end(), ZB_ChkCrcCmd);
     EXPECT_LT(functions.rend() - lastLoad - 1, firstCrc - functions.begin());
-    EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(5000)));
+    EXPECT_EQ(nav_->Programmed(), UnifileImageBytes(NavImage(5000)));
 }
 
 struct UnexpectedReplyCase {

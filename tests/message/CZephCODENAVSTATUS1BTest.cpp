@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char kName[] = "[CODENAVSTATUS1B]";
+constexpr char kCodeNavName[] = "[CODENAVSTATUS1B]";
 
 // One satellite record's wire values; 16-bit signed fields as their raw bits.
 struct SatValues {
@@ -63,7 +63,7 @@ struct FullValues {
     std::vector<SatValues> sats;
 };
 
-std::string FullPayload(const FullValues& v) {
+std::string CodeNavFullPayload(const FullValues& v) {
     PayloadBuilder b;
     b.U8(v.status).U8(v.dgpsMode).F64(v.latitude).F64(v.longitude).F64(v.height);
     b.U32(v.gpsUsed).U32(v.gpsCorr).U8(uint32_t(v.sats.size()));
@@ -71,11 +71,11 @@ std::string FullPayload(const FullValues& v) {
     return b.Build();
 }
 
-std::string Frame(uint8_t form, const std::string& payload) {
-    return BuildFrame(kName, {2210, 86400000, form, 3}, payload);
+std::string CodeNavFrame(uint8_t form, const std::string& payload) {
+    return BuildFrame(kCodeNavName, {2210, 86400000, form, 3}, payload);
 }
 
-bool DecodeFrame(CZephCODENAVSTATUS1B& m, const std::string& frame) {
+bool CodeNavDecodeFrame(CZephCODENAVSTATUS1B& m, const std::string& frame) {
     return m.Decode(frame.data(), int(frame.size()));
 }
 
@@ -162,8 +162,8 @@ TEST(CZephCODENAVSTATUS1B, ConstructedEmpty) {
 
 TEST(CZephCODENAVSTATUS1B, CompactFormReadsEveryField) {
     CZephCODENAVSTATUS1B m;
-    const std::string frame = Frame(1, CompactPayload(SampleCompact()));
-    ASSERT_TRUE(DecodeFrame(m, frame));
+    const std::string frame = CodeNavFrame(1, CompactPayload(SampleCompact()));
+    ASSERT_TRUE(CodeNavDecodeFrame(m, frame));
 
     EXPECT_EQ(m.GetLength(), 9 + 40 + 2 * 25);
     EXPECT_EQ(m.GetWeek(), 2210);
@@ -230,7 +230,7 @@ TEST(CZephCODENAVSTATUS1B, CompactFirstByteGivesTypeAndPrn) {
         s.first = c.first;
         v.sats = {s};
         CZephCODENAVSTATUS1B m;
-        ASSERT_TRUE(DecodeFrame(m, Frame(1, CompactPayload(v)))) << int(c.first);
+        ASSERT_TRUE(CodeNavDecodeFrame(m, CodeNavFrame(1, CompactPayload(v)))) << int(c.first);
         EXPECT_EQ(m.GetSatBlock(0).GetSatType(), c.type) << int(c.first);
         EXPECT_EQ(m.GetSatBlock(0).GetPRN(), c.prn) << int(c.first);
     }
@@ -238,7 +238,7 @@ TEST(CZephCODENAVSTATUS1B, CompactFirstByteGivesTypeAndPrn) {
 
 TEST(CZephCODENAVSTATUS1B, FullFormReadsEveryField) {
     CZephCODENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(0, FullPayload(SampleFull()))));
+    ASSERT_TRUE(CodeNavDecodeFrame(m, CodeNavFrame(0, CodeNavFullPayload(SampleFull()))));
 
     EXPECT_EQ(m.GetLength(), 9 + 35 + 27);
     EXPECT_EQ(m.IsCompact(), 0);
@@ -268,11 +268,11 @@ TEST(CZephCODENAVSTATUS1B, FullFormReadsEveryField) {
 
 TEST(CZephCODENAVSTATUS1B, FullFrameAfterCompactUsesFullColumns) {
     CZephCODENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(1, CompactPayload(SampleCompact()))));
+    ASSERT_TRUE(CodeNavDecodeFrame(m, CodeNavFrame(1, CompactPayload(SampleCompact()))));
     ASSERT_EQ(m.IsCompact(), 1);
 
     // Any form other than 1 is the full layout.
-    ASSERT_TRUE(DecodeFrame(m, Frame(5, FullPayload(SampleFull()))));
+    ASSERT_TRUE(CodeNavDecodeFrame(m, CodeNavFrame(5, CodeNavFullPayload(SampleFull()))));
     EXPECT_EQ(m.IsCompact(), 0);
     EXPECT_DOUBLE_EQ(m.GetLatitude(), -33.865143);
     EXPECT_DOUBLE_EQ(m.GetHeight(), 58.125);
@@ -291,7 +291,7 @@ TEST(CZephCODENAVSTATUS1B, LengthFieldMustCoverEveryRecord) {
     const std::string compact = CompactPayload(SampleCompact());  // 40 + 2 x 25 bytes
     FullValues two = SampleFull();
     two.sats.push_back(two.sats[0]);
-    const std::string full = FullPayload(two);  // 35 + 2 x 27 bytes
+    const std::string full = CodeNavFullPayload(two);  // 35 + 2 x 27 bytes
     const struct {
         uint8_t form;
         const std::string* payload;
@@ -307,8 +307,8 @@ TEST(CZephCODENAVSTATUS1B, LengthFieldMustCoverEveryRecord) {
     };
     for (const auto& c : cases) {
         CZephCODENAVSTATUS1B m;
-        const std::string frame = Frame(c.form, c.payload->substr(0, c.keep));
-        EXPECT_EQ(DecodeFrame(m, frame), c.decoded) << int(c.form) << " " << c.keep;
+        const std::string frame = CodeNavFrame(c.form, c.payload->substr(0, c.keep));
+        EXPECT_EQ(CodeNavDecodeFrame(m, frame), c.decoded) << int(c.form) << " " << c.keep;
         EXPECT_EQ(m.GetLength(), 9 + c.keep);
         EXPECT_EQ(m.GetNumSats(), c.decoded ? 2 : 0);
     }
@@ -318,7 +318,7 @@ TEST(CZephCODENAVSTATUS1B, NoRecordsNeedsHeaderOnly) {
     CompactValues v = SampleCompact();
     v.sats.clear();
     CZephCODENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(1, CompactPayload(v))));
+    ASSERT_TRUE(CodeNavDecodeFrame(m, CodeNavFrame(1, CompactPayload(v))));
     EXPECT_EQ(m.GetLength(), 49);
     EXPECT_EQ(m.GetNumSats(), 0);
     EXPECT_THROW(m.GetSatBlock(0), std::invalid_argument);
@@ -326,8 +326,8 @@ TEST(CZephCODENAVSTATUS1B, NoRecordsNeedsHeaderOnly) {
 
 TEST(CZephCODENAVSTATUS1B, LengthFieldBeyondBytesPresentIsRefused) {
     // The length field covers both records but the buffer ends inside the second one.
-    const std::string frame = Frame(1, CompactPayload(SampleCompact()));
-    const int nameLength = int(sizeof kName - 1);
+    const std::string frame = CodeNavFrame(1, CompactPayload(SampleCompact()));
+    const int nameLength = int(sizeof kCodeNavName - 1);
     CZephCODENAVSTATUS1B m;
     EXPECT_FALSE(m.Decode(frame.data(), nameLength + 9 + 40 + 25 + 10));
     EXPECT_EQ(m.GetLength(), 99);
@@ -336,12 +336,12 @@ TEST(CZephCODENAVSTATUS1B, LengthFieldBeyondBytesPresentIsRefused) {
 
 TEST(CZephCODENAVSTATUS1B, CountBeyondPayloadKeepsPreviousContents) {
     CZephCODENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(0, FullPayload(SampleFull()))));
+    ASSERT_TRUE(CodeNavDecodeFrame(m, CodeNavFrame(0, CodeNavFullPayload(SampleFull()))));
 
     CompactValues overrun = SampleCompact();
     overrun.countOverride = 3;
-    const std::string frame = Frame(1, CompactPayload(overrun));
-    EXPECT_FALSE(DecodeFrame(m, frame));
+    const std::string frame = CodeNavFrame(1, CompactPayload(overrun));
+    EXPECT_FALSE(CodeNavDecodeFrame(m, frame));
     // The header follows the refused frame; nothing else does.
     EXPECT_EQ(m.GetForm(), 1);
     EXPECT_EQ(m.IsCompact(), 0);
@@ -355,9 +355,9 @@ TEST(CZephCODENAVSTATUS1B, DamagedFramesNeverReadOutOfBounds) {
     FullValues noSats = SampleFull();
     noSats.sats.clear();
     const std::vector<std::string> fixtures = {
-        Frame(1, CompactPayload(SampleCompact())),
-        Frame(0, FullPayload(SampleFull())),
-        Frame(0, FullPayload(noSats)),
+        CodeNavFrame(1, CompactPayload(SampleCompact())),
+        CodeNavFrame(0, CodeNavFullPayload(SampleFull())),
+        CodeNavFrame(0, CodeNavFullPayload(noSats)),
     };
     for (const std::string& fixture : fixtures) {
         int decoded = 0;

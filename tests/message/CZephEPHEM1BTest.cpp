@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr int kNameLength = 9;  // "[EPHEM1B]"
+constexpr double kEphemPi = std::numbers::pi;
+constexpr int kEphemNameLength = 9;  // "[EPHEM1B]"
 
 double Pow2(int exponent) { return std::ldexp(1.0, exponent); }
 
@@ -61,7 +61,7 @@ double (CZephEPHEM1B::*GetterOf(double GpsEphemeris::*value))() const {
     return nullptr;
 }
 
-const double kSc31 = kPi * Pow2(-31);
+const double kSc31 = kEphemPi * Pow2(-31);
 
 // Signs flipped against the recorded one and fields at the ends of their ranges: the most
 // negative af0, M0 = -pi (the most negative S32), Crc = -1024 m, the largest Crs and toc.
@@ -81,7 +81,7 @@ const GpsEphemeris kSynthetic = {.prn = 32,
                                  .af0 = -Pow2(-10),
                                  .crs = 1023.96875,
                                  .deltaN = -1.1e-8,
-                                 .m0 = -kPi,
+                                 .m0 = -kEphemPi,
                                  .cuc = 6.1e-5,
                                  .e = 0.0299,
                                  .cus = -6.1e-5,
@@ -111,7 +111,7 @@ int WordIndex(int subframe, int word) { return (subframe - 1) * 8 + word - 3; }
 // ---------------------------------------------------------------------------------------------
 // GLONASS: strings 1-4 of three words each, fields placed by their bit positions.
 
-struct GlnString {
+struct EphemGlnString {
     uint32_t w[3] = {0, 0, 0};
 };
 
@@ -131,7 +131,7 @@ SignMag ToSignMag(double value, double scale) {
 }
 
 // Position (m), velocity (m/s), acceleration (m/s^2) of strings 1-3.
-void SetAxis(GlnString& s, double position, double velocity, double acceleration) {
+void SetAxis(EphemGlnString& s, double position, double velocity, double acceleration) {
     const SignMag p = ToSignMag(position / 1000.0, Pow2(-11));
     const SignMag v = ToSignMag(velocity / 1000.0, Pow2(-20));
     const SignMag a = ToSignMag(acceleration / 1000.0, Pow2(-30));
@@ -148,10 +148,10 @@ void SetAxis(GlnString& s, double position, double velocity, double acceleration
     Set(s.w[1], 19, 1, a.sign);
 }
 
-std::string GlonassFrame(const FrameHeader& header, uint8_t slot, const std::array<GlnString, 4>& strings) {
+std::string GlonassFrame(const FrameHeader& header, uint8_t slot, const std::array<EphemGlnString, 4>& strings) {
     PayloadBuilder payload;
     payload.U8(CZephEPHEM1B::kTypeGlonass).U8(slot);
-    for (const GlnString& s : strings) payload.U32(s.w[0]).U32(s.w[1]).U32(s.w[2]);
+    for (const EphemGlnString& s : strings) payload.U32(s.w[0]).U32(s.w[1]).U32(s.w[2]);
     return BuildFrame("[EPHEM1B]", header, payload.Build());
 }
 
@@ -169,8 +169,8 @@ struct GlonassValues {
 
 const FrameHeader kGlonassHeader{1525, 260115000, 1, 0};
 
-std::array<GlnString, 4> EncodeGlonass(const GlonassValues& g) {
-    std::array<GlnString, 4> s{};
+std::array<EphemGlnString, 4> EphemEncodeGlonass(const GlonassValues& g) {
+    std::array<EphemGlnString, 4> s{};
     // String 1: P1 index 2 (45 min), tk = 3 h 14 min 30 s, H.
     Set(s[0].w[0], 24, 2, 2);
     Set(s[0].w[0], 19, 5, 3);
@@ -208,7 +208,7 @@ std::array<GlnString, 4> EncodeGlonass(const GlonassValues& g) {
     return s;
 }
 
-GlnEphemerisRecord DecodeGlonass(const std::array<GlnString, 4>& strings, uint8_t slot = 3) {
+GlnEphemerisRecord DecodeGlonass(const std::array<EphemGlnString, 4>& strings, uint8_t slot = 3) {
     const std::string frame = GlonassFrame(kGlonassHeader, slot, strings);
     CZephEPHEM1B eph;
     EXPECT_TRUE(eph.Decode(frame.data(), int(frame.size())));
@@ -217,7 +217,7 @@ GlnEphemerisRecord DecodeGlonass(const std::array<GlnString, 4>& strings, uint8_
     return record;
 }
 
-bool DecodeFrame(CZephEPHEM1B& eph, const std::string& frame) {
+bool EphemDecodeFrame(CZephEPHEM1B& eph, const std::string& frame) {
     return eph.Decode(frame.data(), int(frame.size()));
 }
 
@@ -233,7 +233,7 @@ TEST_P(EPHEM1BGpsRoundTrip, EveryTermComesBackWithinOneLsb) {
     const uint16_t headerWeek = uint16_t(eph.week + 1);  // logged in the following week
     CZephEPHEM1B message;
     ASSERT_TRUE(
-        DecodeFrame(message, GpsFrame({headerWeek, 12000, 0, 3}, uint8_t(eph.prn), EncodeSubframes(eph))));
+        EphemDecodeFrame(message, GpsFrame({headerWeek, 12000, 0, 3}, uint8_t(eph.prn), EncodeSubframes(eph))));
 
     EXPECT_EQ(message.GetValid(), 1);
     EXPECT_EQ(message.GetEphemerisType(), 0);
@@ -273,7 +273,7 @@ TEST_P(EPHEM1BRawWord, DecodesToTheExpectedValue) {
     GpsSubframeWords words{};
     words[WordIndex(c.subframe, c.word)] = c.bits;
     CZephEPHEM1B message;
-    ASSERT_TRUE(DecodeFrame(message, GpsFrame({2300, 0, 0, 0}, 7, GpsSubframeBytes(words))));
+    ASSERT_TRUE(EphemDecodeFrame(message, GpsFrame({2300, 0, 0, 0}, 7, GpsSubframeBytes(words))));
     EXPECT_DOUBLE_EQ((message.*c.get)(), c.expected);
 }
 
@@ -283,10 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
         RawWordCase{"Af0AllOnes", 1, 10, 0x3FFFFFu << 2, &CZephEPHEM1B::GetAF0, -Pow2(-31)},
         RawWordCase{"Af0Largest", 1, 10, (0x1FFFFFu << 2) | 3u, &CZephEPHEM1B::GetAF0,
                     (Pow2(21) - 1) * Pow2(-31)},
-        RawWordCase{"IdotSignBit", 3, 10, 1u << 15, &CZephEPHEM1B::GetIDOT, -Pow2(13) * kPi* Pow2(-43)},
-        RawWordCase{"IdotIgnoresIode", 3, 10, 0xFF0004u, &CZephEPHEM1B::GetIDOT, kPi* Pow2(-43)},
+        RawWordCase{"IdotSignBit", 3, 10, 1u << 15, &CZephEPHEM1B::GetIDOT, -Pow2(13) * kEphemPi* Pow2(-43)},
+        RawWordCase{"IdotIgnoresIode", 3, 10, 0xFF0004u, &CZephEPHEM1B::GetIDOT, kEphemPi* Pow2(-43)},
         RawWordCase{"OmegaDotSignBit", 3, 9, 0x800000u, &CZephEPHEM1B::GetOmegaDotE,
-                    -Pow2(23) * kPi* Pow2(-43)},
+                    -Pow2(23) * kEphemPi* Pow2(-43)},
         RawWordCase{"TgdMinusOne", 1, 7, 0xFFFFFFu, &CZephEPHEM1B::GetTGD, -Pow2(-31)},
         RawWordCase{"Af2MinusOne", 1, 9, 0xFF0000u, &CZephEPHEM1B::GetAF2, -Pow2(-55)},
         RawWordCase{"Af1MinusOne", 1, 9, 0x00FFFFu, &CZephEPHEM1B::GetAF1, -Pow2(-43)},
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         RawWordCase{"TocLargest", 1, 8, 0xFFFFFFu, &CZephEPHEM1B::GetTOC, 65535.0 * 16},
         RawWordCase{"ToeIgnoresFitAndAodo", 2, 10, 0x0001FFu, &CZephEPHEM1B::GetTOE, 16.0},
         // Top byte alone: 0x80 in the top byte of an S32 is -2^31, of a U32 +2^31.
-        RawWordCase{"M0HighByte", 2, 4, 0x000080u, &CZephEPHEM1B::GetM0, -kPi},
+        RawWordCase{"M0HighByte", 2, 4, 0x000080u, &CZephEPHEM1B::GetM0, -kEphemPi},
         RawWordCase{"EHighByteUnsigned", 2, 6, 0x000080u, &CZephEPHEM1B::GetE, Pow2(31) * Pow2(-33)},
         RawWordCase{"SqrtAHighByteUnsigned", 2, 8, 0x0000FFu, &CZephEPHEM1B::GetSQRTA,
                     255.0 * Pow2(24) * Pow2(-19)},
@@ -335,7 +335,7 @@ TEST(EPHEM1BWeek, DecodeUsesTheFrameHeaderWeek) {
         GpsSubframeWords words{};
         words[WordIndex(1, 3)] = uint32_t(c.week10) << 14;
         CZephEPHEM1B message;
-        ASSERT_TRUE(DecodeFrame(message, GpsFrame({c.headerWeek, 0, 0, 0}, 5, GpsSubframeBytes(words))));
+        ASSERT_TRUE(EphemDecodeFrame(message, GpsFrame({c.headerWeek, 0, 0, 0}, 5, GpsSubframeBytes(words))));
         EXPECT_EQ(message.GetTxWeek(), c.expected) << "header week " << c.headerWeek;
         EXPECT_EQ(message.GetTxWeekRaw(), c.week10);
     }
@@ -344,7 +344,7 @@ TEST(EPHEM1BWeek, DecodeUsesTheFrameHeaderWeek) {
 TEST(EPHEM1BForm, FormZeroIsGpsEvenWhenTheFirstByteIsThree) {
     CZephEPHEM1B message;
     const std::string words = EncodeSubframes(kBroadcastPrn1Of20050402);
-    ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 3, words)));
+    ASSERT_TRUE(EphemDecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 3, words)));
     EXPECT_EQ(message.GetEphemerisType(), 0);
     EXPECT_EQ(message.GetSVID(), 3);
     EXPECT_EQ(message.GetValid(), 1);
@@ -355,7 +355,7 @@ TEST(EPHEM1BForm, FormsOtherThanOneCarryGpsWithoutATypeByte) {
     const std::string words = EncodeSubframes(kBroadcastPrn1Of20050402);
     for (uint8_t form : {0, 2, 9, 15}) {
         CZephEPHEM1B message;
-        ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, form, 0}, 1, words))) << int(form);
+        ASSERT_TRUE(EphemDecodeFrame(message, GpsFrame({1316, 0, form, 0}, 1, words))) << int(form);
         EXPECT_NEAR(message.GetSQRTA(), kBroadcastPrn1Of20050402.sqrtA, Pow2(-19)) << int(form);
     }
 }
@@ -363,7 +363,7 @@ TEST(EPHEM1BForm, FormsOtherThanOneCarryGpsWithoutATypeByte) {
 TEST(EPHEM1BForm, FormOneReadsTheTypeByteFirst) {
     CZephEPHEM1B message;
     ASSERT_TRUE(
-        DecodeFrame(message, GpsFrame({1316, 0, 1, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402), true)));
+        EphemDecodeFrame(message, GpsFrame({1316, 0, 1, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402), true)));
     EXPECT_EQ(message.GetEphemerisType(), 0);
     EXPECT_EQ(message.GetSVID(), 1);
     EXPECT_EQ(message.GetIODC(), 396);
@@ -373,14 +373,14 @@ TEST(EPHEM1BForm, FormOneReadsTheTypeByteFirst) {
 TEST(EPHEM1BForm, KeepsTheSubframeWordsOfTheLastGpsEphemeris) {
     const GpsSubframeWords first = EncodeGpsSubframes(kBroadcastPrn1Of20050402);
     CZephEPHEM1B message;
-    ASSERT_TRUE(DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, GpsSubframeBytes(first))));
+    ASSERT_TRUE(EphemDecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, GpsSubframeBytes(first))));
     for (int i = 0; i < CZephEPHEM1B::kNavWordCount; ++i)
         EXPECT_EQ(message.GetNavWords()[i], first[size_t(i)]) << i;
 
     // A GLONASS ephemeris and a truncated GPS one leave them alone.
-    ASSERT_TRUE(DecodeFrame(message, GlonassFrame(kGlonassHeader, 3, EncodeGlonass(GlonassValues{}))));
+    ASSERT_TRUE(EphemDecodeFrame(message, GlonassFrame(kGlonassHeader, 3, EphemEncodeGlonass(GlonassValues{}))));
     const std::string truncated = GpsFrame({1316, 0, 0, 0}, 2, EncodeSubframes(kSynthetic));
-    EXPECT_FALSE(message.Decode(truncated.data(), kNameLength + 81));
+    EXPECT_FALSE(message.Decode(truncated.data(), kEphemNameLength + 81));
     for (int i = 0; i < CZephEPHEM1B::kNavWordCount; ++i)
         EXPECT_EQ(message.GetNavWords()[i], first[size_t(i)]) << i;
 }
@@ -388,11 +388,11 @@ TEST(EPHEM1BForm, KeepsTheSubframeWordsOfTheLastGpsEphemeris) {
 TEST(EPHEM1BForm, UnknownTypeIsRefusedAndChangesOnlyHeaderAndType) {
     CZephEPHEM1B message;
     ASSERT_TRUE(
-        DecodeFrame(message, GpsFrame({1316, 1000, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402))));
+        EphemDecodeFrame(message, GpsFrame({1316, 1000, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402))));
 
     PayloadBuilder payload;
     payload.U8(2).U8(9).Bytes(EncodeSubframes(kSynthetic));
-    EXPECT_FALSE(DecodeFrame(message, BuildFrame("[EPHEM1B]", {1400, 2000, 1, 5}, payload.Build())));
+    EXPECT_FALSE(EphemDecodeFrame(message, BuildFrame("[EPHEM1B]", {1400, 2000, 1, 5}, payload.Build())));
     EXPECT_EQ(message.GetEphemerisType(), 2);
     EXPECT_EQ(message.GetWeek(), 1400);
     EXPECT_EQ(message.GetTowMs(), 2000u);
@@ -411,7 +411,7 @@ TEST(EPHEM1BLength, ShortBodiesAreRefused) {
     {
         PayloadBuilder payload;
         payload.U8(3);
-        for (const GlnString& s : EncodeGlonass(GlonassValues{})) payload.U32(s.w[0]).U32(s.w[1]).U32(s.w[2]);
+        for (const EphemGlnString& s : EphemEncodeGlonass(GlonassValues{})) payload.U32(s.w[0]).U32(s.w[1]).U32(s.w[2]);
         glonassBody = payload.Build();
     }
     struct Case {
@@ -438,13 +438,13 @@ TEST(EPHEM1BLength, ShortBodiesAreRefused) {
     for (const Case& c : cases) {
         const std::string frame = BuildFrame("[EPHEM1B]", {1316, 0, c.form, 0}, c.payload);
         CZephEPHEM1B message;
-        EXPECT_EQ(DecodeFrame(message, frame), c.expected) << c.name;
+        EXPECT_EQ(EphemDecodeFrame(message, frame), c.expected) << c.name;
     }
 }
 
 TEST(EPHEM1BLength, LengthFieldLongerThanTheBytesGivenIsRefused) {
     const std::string frame = GpsFrame({1316, 0, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402));
-    const int payloadEnd = kNameLength + 82;
+    const int payloadEnd = kEphemNameLength + 82;
     CZephEPHEM1B message;
     EXPECT_FALSE(message.Decode(frame.data(), payloadEnd - 1));
     EXPECT_EQ(message.GetValid(), 0);
@@ -457,7 +457,7 @@ TEST(EPHEM1BLength, LengthFieldLongerThanTheBytesGivenIsRefused) {
 TEST(EPHEM1BGlonass, RecordedEphemerisRoundTrip) {
     const GlonassValues g;
     CZephEPHEM1B message;
-    ASSERT_TRUE(DecodeFrame(message, GlonassFrame(kGlonassHeader, 3, EncodeGlonass(g))));
+    ASSERT_TRUE(EphemDecodeFrame(message, GlonassFrame(kGlonassHeader, 3, EphemEncodeGlonass(g))));
     EXPECT_EQ(message.GetEphemerisType(), 3);
     EXPECT_EQ(message.GetSVID(), 3);
 
@@ -516,7 +516,7 @@ TEST(EPHEM1BGlonass, SignMagnitudeFields) {
     };
     for (const Case& c : cases) {
         for (uint32_t sign : {0u, 1u}) {
-            std::array<GlnString, 4> s{};
+            std::array<EphemGlnString, 4> s{};
             Set(s[c.string].w[c.word], c.magnitudeLo, c.magnitudeWidth, c.magnitude);
             Set(s[c.string].w[c.word], c.signBit, 1, sign);
             const GlnEphemerisRecord r = DecodeGlonass(s);
@@ -528,7 +528,7 @@ TEST(EPHEM1BGlonass, SignMagnitudeFields) {
 
 TEST(EPHEM1BGlonass, SplitPositionAndVelocityMagnitudes) {
     // Largest magnitudes with the sign set, on the z axis (string 3).
-    std::array<GlnString, 4> s{};
+    std::array<EphemGlnString, 4> s{};
     s[2].w[1] = 0x3FFFu | (1u << 14) | (0xFFFu << 20);
     s[2].w[2] = 0xFFFu << 8;
     s[2].w[0] = 0x7FFu | (1u << 11);
@@ -539,7 +539,7 @@ TEST(EPHEM1BGlonass, SplitPositionAndVelocityMagnitudes) {
     EXPECT_DOUBLE_EQ(r.px, 0.0);
 
     // Upper magnitude bits alone, positive, on the y axis (string 2).
-    std::array<GlnString, 4> t{};
+    std::array<EphemGlnString, 4> t{};
     t[1].w[1] = 1u;
     t[1].w[0] = 1u;
     const GlnEphemerisRecord q = DecodeGlonass(t);
@@ -552,7 +552,7 @@ TEST(EPHEM1BGlonass, FrequencyChannel) {
         {0x01A00000u, -6}, {0x00D00000u, 13}, {0x01900000u, -7}, {0x01F00000u, -1}, {0x01800000u, 24}, {0, 0},
     };
     for (const auto& [w2, expected] : cases) {
-        std::array<GlnString, 4> s{};
+        std::array<EphemGlnString, 4> s{};
         s[0].w[2] = w2;
         EXPECT_EQ(DecodeGlonass(s).H, expected) << std::hex << w2;
     }
@@ -565,7 +565,7 @@ TEST(EPHEM1BGlonass, ValidityFromHealthAndLn) {
     };
     const Case cases[] = {{0, 0, 1}, {3, 0, 1}, {4, 0, 0}, {7, 0, 0}, {0, 1, 0}, {3, 1, 0}};
     for (const Case& c : cases) {
-        std::array<GlnString, 4> s{};
+        std::array<EphemGlnString, 4> s{};
         Set(s[1].w[0], 25, 3, c.bn);
         Set(s[2].w[0], 12, 1, c.ln);
         const GlnEphemerisRecord r = DecodeGlonass(s);
@@ -578,13 +578,13 @@ TEST(EPHEM1BGlonass, ValidityFromHealthAndLn) {
 TEST(EPHEM1BGlonass, LookupTables) {
     const float ft[16] = {1, 2, 2.5f, 4, 5, 7, 10, 12, 14, 16, 32, 64, 128, 256, 512, 516};
     for (uint32_t i = 0; i < 16; ++i) {
-        std::array<GlnString, 4> s{};
+        std::array<EphemGlnString, 4> s{};
         Set(s[3].w[1], 9, 4, i);
         EXPECT_FLOAT_EQ(DecodeGlonass(s).Ft, ft[i]) << "Ft index " << i;
     }
     const uint8_t p1[4] = {0, 30, 45, 60};
     for (uint32_t i = 0; i < 4; ++i) {
-        std::array<GlnString, 4> s{};
+        std::array<EphemGlnString, 4> s{};
         Set(s[0].w[0], 24, 2, i);
         EXPECT_EQ(DecodeGlonass(s).P1, p1[i]) << "P1 index " << i;
     }
@@ -593,8 +593,8 @@ TEST(EPHEM1BGlonass, LookupTables) {
 TEST(EPHEM1BGlonass, GpsTermsAreLeftAlone) {
     CZephEPHEM1B message;
     ASSERT_TRUE(
-        DecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402))));
-    ASSERT_TRUE(DecodeFrame(message, GlonassFrame(kGlonassHeader, 21, EncodeGlonass(GlonassValues{}))));
+        EphemDecodeFrame(message, GpsFrame({1316, 0, 0, 0}, 1, EncodeSubframes(kBroadcastPrn1Of20050402))));
+    ASSERT_TRUE(EphemDecodeFrame(message, GlonassFrame(kGlonassHeader, 21, EphemEncodeGlonass(GlonassValues{}))));
     EXPECT_EQ(message.GetSVID(), 21);
     EXPECT_EQ(message.GetEphemerisType(), 3);
     EXPECT_NEAR(message.GetSQRTA(), kBroadcastPrn1Of20050402.sqrtA, Pow2(-19));
@@ -609,7 +609,7 @@ TEST(EPHEM1BDamage, TruncatedAndMutatedFramesStayInBounds) {
     const std::vector<std::string> fixtures = {
         GpsFrame({1316, 525600000, 0, 3}, 1, EncodeSubframes(kBroadcastPrn1Of20050402)),
         GpsFrame({2201, 1000, 1, 3}, 32, EncodeSubframes(kSynthetic), true),
-        GlonassFrame(kGlonassHeader, 3, EncodeGlonass(GlonassValues{})),
+        GlonassFrame(kGlonassHeader, 3, EphemEncodeGlonass(GlonassValues{})),
     };
     for (const std::string& fixture : fixtures) {
         const int full = int(fixture.size());

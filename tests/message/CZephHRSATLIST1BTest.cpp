@@ -42,11 +42,11 @@ std::vector<SatRecord> Records(size_t n) {
     return out;
 }
 
-std::string Frame(const std::string& payload, uint16_t week = 2300) {
+std::string SatListFrame(const std::string& payload, uint16_t week = 2300) {
     return BuildFrame("[HRSATLIST1B]", {week, 1000, 0, 2}, payload);
 }
 
-bool DecodeFrame(CZephHRSATLIST1B& message, const std::string& frame) {
+bool SatListDecodeFrame(CZephHRSATLIST1B& message, const std::string& frame) {
     return message.Decode(frame.data(), int(frame.size()));
 }
 
@@ -72,7 +72,7 @@ TEST(CZephHRSATLIST1B, NewObjectHasNameAndNoRecords) {
 TEST(CZephHRSATLIST1B, DecodesRecordsInOrder) {
     const std::vector<SatRecord> records(std::begin(kRecords), std::end(kRecords));
     CZephHRSATLIST1B message;
-    ASSERT_TRUE(DecodeFrame(message, Frame(Payload(3, records), 2301)));
+    ASSERT_TRUE(SatListDecodeFrame(message, SatListFrame(Payload(3, records), 2301)));
     EXPECT_EQ(message.GetLength(), 9 + 1 + 36);
     EXPECT_EQ(message.GetWeek(), 2301);
     EXPECT_EQ(message.GetTimeQuality(), 2);
@@ -103,8 +103,8 @@ TEST(CZephHRSATLIST1B, PayloadLengthBoundaries) {
     };
     for (const Case& c : cases) {
         CZephHRSATLIST1B message;
-        const std::string frame = Frame(c.payload);
-        EXPECT_EQ(DecodeFrame(message, frame), c.decoded) << c.what;
+        const std::string frame = SatListFrame(c.payload);
+        EXPECT_EQ(SatListDecodeFrame(message, frame), c.decoded) << c.what;
         EXPECT_EQ(message.GetLength(), 9 + c.payload.size()) << c.what;
         if (c.decoded) {
             ExpectRecords(message, Records(c.count));
@@ -117,27 +117,27 @@ TEST(CZephHRSATLIST1B, PayloadLengthBoundaries) {
 TEST(CZephHRSATLIST1B, EveryTruncationShortOfThePayloadIsRefused) {
     const size_t name = std::strlen("[HRSATLIST1B]");
     for (size_t n : {size_t(0), size_t(2), size_t(3)}) {
-        const std::string frame = Frame(Payload(uint8_t(n), Records(n)));
+        const std::string frame = SatListFrame(Payload(uint8_t(n), Records(n)));
         const size_t payloadEnd = name + kFrameHeaderSize + 1 + 12 * n;
         for (size_t size = 0; size <= frame.size(); ++size) {
             CZephHRSATLIST1B message;
-            EXPECT_EQ(DecodeFrame(message, frame.substr(0, size)), size >= payloadEnd) << n << " " << size;
+            EXPECT_EQ(SatListDecodeFrame(message, frame.substr(0, size)), size >= payloadEnd) << n << " " << size;
         }
     }
 }
 
 TEST(CZephHRSATLIST1B, LengthFieldBoundsTheRecords) {
     // L one short of two records: the last mode byte lies behind the payload.
-    std::string frame = Frame(Payload(2, Records(2)));
+    std::string frame = SatListFrame(Payload(2, Records(2)));
     frame[std::strlen("[HRSATLIST1B]")] = char(33);
     CZephHRSATLIST1B message;
-    EXPECT_FALSE(DecodeFrame(message, frame));
+    EXPECT_FALSE(SatListDecodeFrame(message, frame));
     EXPECT_EQ(message.GetNumSatBlocks(), 0);
 }
 
 TEST(CZephHRSATLIST1B, IndexOutsideTheRecordsThrows) {
     CZephHRSATLIST1B message;
-    ASSERT_TRUE(DecodeFrame(message, Frame(Payload(2, Records(2)))));
+    ASSERT_TRUE(SatListDecodeFrame(message, SatListFrame(Payload(2, Records(2)))));
     EXPECT_NO_THROW(message.GetSatBlock(1));
     EXPECT_THROW(message.GetSatBlock(2), std::invalid_argument);
     EXPECT_THROW(message.GetSatBlock(-1), std::invalid_argument);
@@ -146,26 +146,26 @@ TEST(CZephHRSATLIST1B, IndexOutsideTheRecordsThrows) {
 TEST(CZephHRSATLIST1B, RefusedFrameKeepsTheList) {
     const std::vector<SatRecord> records(std::begin(kRecords), std::end(kRecords));
     CZephHRSATLIST1B message;
-    ASSERT_TRUE(DecodeFrame(message, Frame(Payload(3, records), 2301)));
-    EXPECT_FALSE(DecodeFrame(message, Frame(Payload(5, Records(4)), 2400)));
+    ASSERT_TRUE(SatListDecodeFrame(message, SatListFrame(Payload(3, records), 2301)));
+    EXPECT_FALSE(SatListDecodeFrame(message, SatListFrame(Payload(5, Records(4)), 2400)));
     EXPECT_EQ(message.GetWeek(), 2400);
     ExpectRecords(message, records);
 }
 
 TEST(CZephHRSATLIST1B, RedecodingResizesTheList) {
     CZephHRSATLIST1B message;
-    ASSERT_TRUE(DecodeFrame(message, Frame(Payload(3, Records(3)))));
-    ASSERT_TRUE(DecodeFrame(message, Frame(Payload(1, {kRecords[1]}))));
+    ASSERT_TRUE(SatListDecodeFrame(message, SatListFrame(Payload(3, Records(3)))));
+    ASSERT_TRUE(SatListDecodeFrame(message, SatListFrame(Payload(1, {kRecords[1]}))));
     ExpectRecords(message, {kRecords[1]});
-    ASSERT_TRUE(DecodeFrame(message, Frame(Payload(0, {}))));
+    ASSERT_TRUE(SatListDecodeFrame(message, SatListFrame(Payload(0, {}))));
     ExpectRecords(message, {});
 }
 
 TEST(CZephHRSATLIST1B, DamagedFramesNeverEscapeDecode) {
     const std::vector<std::string> fixtures = {
-        Frame(Payload(0, {})),
-        Frame(Payload(3, std::vector<SatRecord>(std::begin(kRecords), std::end(kRecords)))),
-        Frame(Payload(17, Records(17), 1)),
+        SatListFrame(Payload(0, {})),
+        SatListFrame(Payload(3, std::vector<SatRecord>(std::begin(kRecords), std::end(kRecords)))),
+        SatListFrame(Payload(17, Records(17), 1)),
     };
     for (const std::string& frame : fixtures) {
         CZephHRSATLIST1B reused;

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Payload fields in wire order.
+// HrStatusPayload fields in wire order.
 struct StatusValues {
     uint32_t word = 0;
     uint8_t beam = 0;
@@ -38,7 +38,7 @@ StatusValues Sample() {
 }
 
 // The 31 bytes up to the unused byte, then the channel step when withChStep is set.
-std::string Payload(const StatusValues& v, bool withChStep) {
+std::string HrStatusPayload(const StatusValues& v, bool withChStep) {
     PayloadBuilder b;
     b.U32(v.word).U8(v.beam).U8(v.signalStatus).F32(v.strength).F32(v.agc).F32(v.good).F32(v.idle);
     b.U32(v.resync).F32(v.freqOffset).U8(v.unused);
@@ -46,11 +46,11 @@ std::string Payload(const StatusValues& v, bool withChStep) {
     return b.Build();
 }
 
-std::string Frame(uint8_t form, const std::string& payload, uint16_t week = 2300) {
+std::string HrStatusFrame(uint8_t form, const std::string& payload, uint16_t week = 2300) {
     return BuildFrame("[HRSTATUS1B]", {week, 86400000, form, 7}, payload);
 }
 
-bool DecodeFrame(CZephHRSTATUS1B& message, const std::string& frame) {
+bool HrStatusDecodeFrame(CZephHRSTATUS1B& message, const std::string& frame) {
     return message.Decode(frame.data(), int(frame.size()));
 }
 
@@ -66,7 +66,7 @@ TEST(CZephHRSTATUS1B, NewObjectHasNameAndZeroFields) {
 TEST(CZephHRSTATUS1B, FormOneDecodesEveryField) {
     const StatusValues v = Sample();
     CZephHRSTATUS1B message;
-    ASSERT_TRUE(DecodeFrame(message, Frame(1, Payload(v, true), 2301)));
+    ASSERT_TRUE(HrStatusDecodeFrame(message, HrStatusFrame(1, HrStatusPayload(v, true), 2301)));
     EXPECT_EQ(message.GetLength(), 44);
     EXPECT_EQ(message.GetWeek(), 2301);
     EXPECT_EQ(message.GetTowMs(), 86400000u);
@@ -109,7 +109,7 @@ TEST(CZephHRSTATUS1B, FirstWordIsSplitFromFormTwoOn) {
         StatusValues v = Sample();
         v.word = c.word;
         CZephHRSTATUS1B message;
-        ASSERT_TRUE(DecodeFrame(message, Frame(c.form, Payload(v, true)))) << int(c.form);
+        ASSERT_TRUE(HrStatusDecodeFrame(message, HrStatusFrame(c.form, HrStatusPayload(v, true)))) << int(c.form);
         EXPECT_EQ(message.GetSatelliteId(), c.satelliteId) << int(c.form) << " " << std::hex << c.word;
         EXPECT_EQ(message.GetFrequency(), c.frequency) << int(c.form) << " " << std::hex << c.word;
     }
@@ -131,8 +131,8 @@ TEST(CZephHRSTATUS1B, ChannelStepDependsOnFormAndLength) {
     };
     for (const Case& c : cases) {
         CZephHRSTATUS1B message;
-        const std::string payload = Payload(Sample(), c.withChStep);
-        ASSERT_TRUE(DecodeFrame(message, Frame(c.form, payload))) << int(c.form) << " " << c.withChStep;
+        const std::string payload = HrStatusPayload(Sample(), c.withChStep);
+        ASSERT_TRUE(HrStatusDecodeFrame(message, HrStatusFrame(c.form, payload))) << int(c.form) << " " << c.withChStep;
         EXPECT_EQ(message.GetLength(), 9 + payload.size());
         EXPECT_EQ(message.GetChStep(), c.chStep) << int(c.form) << " " << c.withChStep;
         EXPECT_EQ(message.GetFreqOffset(), -315.125f);
@@ -142,21 +142,21 @@ TEST(CZephHRSTATUS1B, ChannelStepDependsOnFormAndLength) {
 TEST(CZephHRSTATUS1B, ChannelStepNeedsAllFourBytes) {
     // L = 41 to 43: the step is not all in the frame, so it stays 0.
     for (int extra = 1; extra <= 3; ++extra) {
-        const std::string payload = Payload(Sample(), false) + std::string(size_t(extra), '\x7F');
+        const std::string payload = HrStatusPayload(Sample(), false) + std::string(size_t(extra), '\x7F');
         CZephHRSTATUS1B message;
-        ASSERT_TRUE(DecodeFrame(message, Frame(1, payload))) << extra;
+        ASSERT_TRUE(HrStatusDecodeFrame(message, HrStatusFrame(1, payload))) << extra;
         EXPECT_EQ(message.GetLength(), 40 + extra);
         EXPECT_EQ(message.GetChStep(), 0u) << extra;
     }
 }
 
 TEST(CZephHRSTATUS1B, LengthBelowFortyIsRefused) {
-    const std::string full = Payload(Sample(), false);
+    const std::string full = HrStatusPayload(Sample(), false);
     for (uint8_t form : {0, 1, 2}) {
         // L = 39, then the empty payload.
         for (size_t size : {full.size() - 1, size_t(0)}) {
             CZephHRSTATUS1B message;
-            EXPECT_FALSE(DecodeFrame(message, Frame(form, full.substr(0, size)))) << int(form) << " " << size;
+            EXPECT_FALSE(HrStatusDecodeFrame(message, HrStatusFrame(form, full.substr(0, size)))) << int(form) << " " << size;
             EXPECT_EQ(message.GetLength(), 9 + size);
         }
     }
@@ -166,11 +166,11 @@ TEST(CZephHRSTATUS1B, EveryTruncationShortOfThePayloadIsRefused) {
     const size_t name = std::strlen("[HRSTATUS1B]");
     for (uint8_t form : {0, 1, 2}) {
         for (bool withChStep : {false, true}) {
-            const std::string frame = Frame(form, Payload(Sample(), withChStep));
+            const std::string frame = HrStatusFrame(form, HrStatusPayload(Sample(), withChStep));
             const size_t payloadEnd = name + kFrameHeaderSize + (withChStep ? 35 : 31);
             for (size_t size = 0; size <= frame.size(); ++size) {
                 CZephHRSTATUS1B message;
-                EXPECT_EQ(DecodeFrame(message, frame.substr(0, size)), size >= payloadEnd)
+                EXPECT_EQ(HrStatusDecodeFrame(message, frame.substr(0, size)), size >= payloadEnd)
                     << int(form) << " " << withChStep << " " << size;
             }
         }
@@ -179,27 +179,27 @@ TEST(CZephHRSTATUS1B, EveryTruncationShortOfThePayloadIsRefused) {
 
 TEST(CZephHRSTATUS1B, LengthFieldBoundsThePayload) {
     // With L = 43 the fourth channel-step byte lies behind the payload and must not be read.
-    std::string frame = Frame(1, Payload(Sample(), true));
+    std::string frame = HrStatusFrame(1, HrStatusPayload(Sample(), true));
     const size_t name = std::strlen("[HRSTATUS1B]");
     frame[name] = char(43);
     CZephHRSTATUS1B message;
-    ASSERT_TRUE(DecodeFrame(message, frame));
+    ASSERT_TRUE(HrStatusDecodeFrame(message, frame));
     EXPECT_EQ(message.GetLength(), 43);
     EXPECT_EQ(message.GetChStep(), 0u);
 }
 
 TEST(CZephHRSTATUS1B, RefusedFrameKeepsPayloadFields) {
     CZephHRSTATUS1B message;
-    ASSERT_TRUE(DecodeFrame(message, Frame(2, Payload(Sample(), true), 2301)));
+    ASSERT_TRUE(HrStatusDecodeFrame(message, HrStatusFrame(2, HrStatusPayload(Sample(), true), 2301)));
 
     StatusValues other = Sample();
     other.word = 0x12345678;
     other.beam = 9;
     other.strength = 1.0f;
     other.chStep = 7;
-    std::string shortPayload = Payload(other, false);
+    std::string shortPayload = HrStatusPayload(other, false);
     shortPayload.pop_back();
-    EXPECT_FALSE(DecodeFrame(message, Frame(1, shortPayload, 2400)));
+    EXPECT_FALSE(HrStatusDecodeFrame(message, HrStatusFrame(1, shortPayload, 2400)));
 
     // The header follows the refused frame; the payload fields keep the last good one.
     EXPECT_EQ(message.GetWeek(), 2400);
@@ -213,12 +213,12 @@ TEST(CZephHRSTATUS1B, RefusedFrameKeepsPayloadFields) {
 
 TEST(CZephHRSTATUS1B, RedecodingReplacesEveryField) {
     CZephHRSTATUS1B message;
-    ASSERT_TRUE(DecodeFrame(message, Frame(1, Payload(Sample(), true))));
+    ASSERT_TRUE(HrStatusDecodeFrame(message, HrStatusFrame(1, HrStatusPayload(Sample(), true))));
     StatusValues v;
     v.word = 0x00400001;
     v.beam = 1;
     v.unused = 0;
-    ASSERT_TRUE(DecodeFrame(message, Frame(2, Payload(v, false))));
+    ASSERT_TRUE(HrStatusDecodeFrame(message, HrStatusFrame(2, HrStatusPayload(v, false))));
     EXPECT_EQ(message.GetSatelliteId(), 1u);
     EXPECT_EQ(message.GetFrequency(), 1u);
     EXPECT_EQ(message.GetBeam(), 1);
@@ -231,8 +231,8 @@ TEST(CZephHRSTATUS1B, RedecodingReplacesEveryField) {
 TEST(CZephHRSTATUS1B, DamagedFramesNeverEscapeDecode) {
     std::vector<std::string> fixtures;
     for (uint8_t form : {0, 1, 2}) {
-        fixtures.push_back(Frame(form, Payload(Sample(), false)));
-        fixtures.push_back(Frame(form, Payload(Sample(), true)));
+        fixtures.push_back(HrStatusFrame(form, HrStatusPayload(Sample(), false)));
+        fixtures.push_back(HrStatusFrame(form, HrStatusPayload(Sample(), true)));
     }
     for (const std::string& frame : fixtures) {
         CZephHRSTATUS1B reused;

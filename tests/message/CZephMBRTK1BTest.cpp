@@ -21,7 +21,7 @@ struct Values {
     uint16_t baseDPLatency = 1200;
 };
 
-std::string Payload(const Values& v) {
+std::string MovingBasePayload(const Values& v) {
     PayloadBuilder b;
     b.U32(v.tow).U16(v.baseId).U8(v.status);
     for (int i = 0; i < 5; ++i) b.F32(v.f[i]);
@@ -35,7 +35,7 @@ std::string Mbrtk(const std::string& payload) {
     return BuildFrame("[MBRTK1B]", FrameHeader{2202, 77}, payload);
 }
 
-bool Decode(CZephMBRTK1B& m, const std::string& frame) { return m.Decode(frame.data(), int(frame.size())); }
+bool MovingBaseDecode(CZephMBRTK1B& m, const std::string& frame) { return m.Decode(frame.data(), int(frame.size())); }
 
 float Float(const CZephMBRTK1B& m, int index) {
     switch (index) {
@@ -61,9 +61,9 @@ float Float(const CZephMBRTK1B& m, int index) {
 TEST(CZephMBRTK1BTest, ReadsEveryField) {
     const Values v;
     CZephMBRTK1B m;
-    const std::string payload = Payload(v);
+    const std::string payload = MovingBasePayload(v);
     ASSERT_EQ(payload.size(), 49u);
-    ASSERT_TRUE(Decode(m, Mbrtk(payload)));
+    ASSERT_TRUE(MovingBaseDecode(m, Mbrtk(payload)));
     EXPECT_EQ(m.GetLength(), 58);
     EXPECT_EQ(m.GetTow(), 123456789u);
     EXPECT_EQ(m.GetBaseID(), 0x0ABC);
@@ -92,7 +92,7 @@ TEST(CZephMBRTK1BTest, StatusBits) {
         Values v;
         v.status = row.status;
         CZephMBRTK1B m;
-        ASSERT_TRUE(Decode(m, Mbrtk(Payload(v))));
+        ASSERT_TRUE(MovingBaseDecode(m, Mbrtk(MovingBasePayload(v))));
         SCOPED_TRACE(int(row.status));
         EXPECT_EQ(m.IsNavValid(), row.navValid);
         EXPECT_EQ(m.Is3D(), row.is3D);
@@ -109,7 +109,7 @@ TEST(CZephMBRTK1BTest, NonFiniteFloatsBecomeZero) {
             Values v;
             std::memcpy(&v.f[i], &bits, sizeof bits);
             CZephMBRTK1B m;
-            ASSERT_TRUE(Decode(m, Mbrtk(Payload(v))));
+            ASSERT_TRUE(MovingBaseDecode(m, Mbrtk(MovingBasePayload(v))));
             for (int j = 0; j < 8; ++j) {
                 const float expected = j == i ? 0.0f : Values{}.f[j];
                 EXPECT_EQ(Float(m, j), expected)
@@ -122,28 +122,28 @@ TEST(CZephMBRTK1BTest, NonFiniteFloatsBecomeZero) {
     v.f[0] = std::numeric_limits<float>::max();
     v.f[7] = -std::numeric_limits<float>::denorm_min();
     CZephMBRTK1B m;
-    ASSERT_TRUE(Decode(m, Mbrtk(Payload(v))));
+    ASSERT_TRUE(MovingBaseDecode(m, Mbrtk(MovingBasePayload(v))));
     EXPECT_EQ(m.GetHeading(), std::numeric_limits<float>::max());
     EXPECT_EQ(m.GetVelUp(), -std::numeric_limits<float>::denorm_min());
 }
 
 TEST(CZephMBRTK1BTest, LengthBoundaries) {
-    const std::string full = Payload(Values{});
+    const std::string full = MovingBasePayload(Values{});
     CZephMBRTK1B m;
-    EXPECT_FALSE(Decode(m, Mbrtk(full.substr(0, 48))));  // L = 57
+    EXPECT_FALSE(MovingBaseDecode(m, Mbrtk(full.substr(0, 48))));  // L = 57
     EXPECT_EQ(m.GetLength(), 57);
     EXPECT_EQ(m.GetTow(), 0u);
-    EXPECT_TRUE(Decode(m, Mbrtk(full + "xyz")));  // longer frames are accepted
+    EXPECT_TRUE(MovingBaseDecode(m, Mbrtk(full + "xyz")));  // longer frames are accepted
     EXPECT_EQ(m.GetBaseDPLatency(), 1200);
 }
 
 TEST(CZephMBRTK1BTest, RefusedFrameKeepsPayloadFields) {
     CZephMBRTK1B m;
-    ASSERT_TRUE(Decode(m, Mbrtk(Payload(Values{}))));
+    ASSERT_TRUE(MovingBaseDecode(m, Mbrtk(MovingBasePayload(Values{}))));
     Values other;
     other.tow = 1;
     other.rtkLatency = 2;
-    const std::string frame = Mbrtk(Payload(other));
+    const std::string frame = Mbrtk(MovingBasePayload(other));
     // L says 58 but the frame stops inside the payload.
     EXPECT_FALSE(m.Decode(frame.data(), int(frame.size()) - 7 - 3));
     EXPECT_EQ(m.GetTow(), 123456789u);
@@ -151,7 +151,7 @@ TEST(CZephMBRTK1BTest, RefusedFrameKeepsPayloadFields) {
 }
 
 TEST(CZephMBRTK1BTest, DamagedFramesStayInBounds) {
-    const std::string fixture = Mbrtk(Payload(Values{}));
+    const std::string fixture = Mbrtk(MovingBasePayload(Values{}));
     int truncations = 0;
     ForEachDamagedFrame(fixture, [&](const char* data, int length) {
         CZephMBRTK1B m;

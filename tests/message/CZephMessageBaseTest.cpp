@@ -30,7 +30,7 @@ public:
     uint32_t value = 0;
 };
 
-std::string Payload(size_t size) {
+std::string BasePayload(size_t size) {
     std::string payload(size, '\0');
     for (size_t i = 0; i < size; ++i) payload[i] = char(i * 7 + 3);
     return payload;
@@ -49,7 +49,7 @@ ReadResult ReadNext(FILE* file, const char* name, char* out, int maxScan = -1) {
 }  // namespace
 
 TEST(ReadFrame, FrameOfLength100IsReadWhole) {
-    const std::string frame = BuildFrame("[PVT1B]", {1500, 345678, 2, 3}, Payload(91));
+    const std::string frame = BuildFrame("[PVT1B]", {1500, 345678, 2, 3}, BasePayload(91));
     ASSERT_EQ(frame.size(), 114u);
     TempFile file(frame);
     char out[kMaxFrameSize];
@@ -60,12 +60,12 @@ TEST(ReadFrame, FrameOfLength100IsReadWhole) {
 TEST(ReadFrame, WalksALogWithNoiseDamageAndATruncatedFrame) {
     const std::string garbage = "\x01\x02[PV garbage [[ \xff";
     const std::string stray = "[";
-    const std::string first = BuildFrame("[PVT1B]", {2000, 1000, 0, 0}, Payload(20));
-    std::string damaged = BuildFrame("[PVT1B]", {2000, 2000, 0, 0}, Payload(20));
+    const std::string first = BuildFrame("[PVT1B]", {2000, 1000, 0, 0}, BasePayload(20));
+    std::string damaged = BuildFrame("[PVT1B]", {2000, 2000, 0, 0}, BasePayload(20));
     damaged[12] ^= 0x01;  // one payload bit
-    const std::string other = BuildFrame("[MEAS1B]", {2000, 2500, 0, 0}, Payload(30));
-    const std::string second = BuildFrame("[PVT1B]", {2000, 3000, 0, 0}, Payload(20), true);
-    const std::string truncated = BuildFrame("[PVT1B]", {2000, 4000, 0, 0}, Payload(20)).substr(0, 30);
+    const std::string other = BuildFrame("[MEAS1B]", {2000, 2500, 0, 0}, BasePayload(30));
+    const std::string second = BuildFrame("[PVT1B]", {2000, 3000, 0, 0}, BasePayload(20), true);
+    const std::string truncated = BuildFrame("[PVT1B]", {2000, 4000, 0, 0}, BasePayload(20)).substr(0, 30);
 
     const std::string log = garbage + stray + first + damaged + other + second + truncated;
     TempFile file(log);
@@ -88,7 +88,7 @@ TEST(ReadFrame, WalksALogWithNoiseDamageAndATruncatedFrame) {
 }
 
 TEST(ReadFrame, ByteThatBreaksAPartialMatchCanStartTheName) {
-    const std::string frame = BuildFrame("[PVT1B]", {1, 2, 0, 0}, Payload(4));
+    const std::string frame = BuildFrame("[PVT1B]", {1, 2, 0, 0}, BasePayload(4));
     const char* prefixes[] = {"[", "[P", "[PVT1", "[PVT1B", "[[["};
     for (const char* prefix : prefixes) {
         TempFile file(prefix + frame);
@@ -100,14 +100,14 @@ TEST(ReadFrame, ByteThatBreaksAPartialMatchCanStartTheName) {
 
 TEST(ReadFrame, NameWithARepeatedPrefixIsFoundAfterAFalseStart) {
     // "[A[A[AB]" only matches from its third byte; the fallback must not skip it.
-    const std::string frame = BuildFrame("[A[AB]", {1, 2, 0, 0}, Payload(4));
+    const std::string frame = BuildFrame("[A[AB]", {1, 2, 0, 0}, BasePayload(4));
     TempFile file("[A[A" + frame);
     char out[kMaxFrameSize];
     EXPECT_EQ(CZephMessageBase::ReadFrame(file.OpenForReading(), "[A[AB]", out, -1), int(frame.size()));
 }
 
 TEST(ReadFrame, TrailerFaults) {
-    const std::string good = BuildFrame("[X1B]", {1, 2, 0, 0}, Payload(10));
+    const std::string good = BuildFrame("[X1B]", {1, 2, 0, 0}, BasePayload(10));
     const size_t star = good.size() - kFrameTrailerSize;
     struct Case {
         const char* what;
@@ -185,7 +185,7 @@ TEST(ReadFrame, ScanLimitCountsOnlyBytesThatDoNotContinueAMatch) {
     }
     {
         // Partial matches that continue the name are not counted against the limit.
-        const std::string frame = BuildFrame("[PVT1B]", {1, 2, 0, 0}, Payload(4));
+        const std::string frame = BuildFrame("[PVT1B]", {1, 2, 0, 0}, BasePayload(4));
         TempFile file(std::string(9, 'x') + "[PVT1" + frame);
         EXPECT_EQ(CZephMessageBase::ReadFrame(file.OpenForReading(), "[PVT1B]", out, 11), int(frame.size()));
     }
@@ -196,7 +196,7 @@ TEST(CZephMessageBaseDecode, KeepsAZeroPaddedCopyOfTheFrame) {
     const std::string full(kMaxFrameSize, '\x7F');
     message.CZephMessageBase::Decode(full.data(), kMaxFrameSize);
 
-    const std::string frame = BuildFrame("[TEST1B]", {10, 20, 1, 0}, Payload(60 - 8 - 9 - 7));
+    const std::string frame = BuildFrame("[TEST1B]", {10, 20, 1, 0}, BasePayload(60 - 8 - 9 - 7));
     ASSERT_EQ(frame.size(), 60u);
     EXPECT_TRUE(message.CZephMessageBase::Decode(frame.data(), int(frame.size())));
     const uint8_t* raw = message.GetRawFrame();

@@ -134,7 +134,7 @@ void WriteField(PayloadBuilder& b, const FieldCase& c) {
     }
 }
 
-std::string Payload(const std::vector<int32_t>& modes, const std::vector<uint8_t>& precedences,
+std::string NavConfigPayload(const std::vector<int32_t>& modes, const std::vector<uint8_t>& precedences,
                     int countOverride = -1) {
     PayloadBuilder b;
     for (const FieldCase& c : kFields) {
@@ -150,7 +150,7 @@ std::string Payload(const std::vector<int32_t>& modes, const std::vector<uint8_t
     return b.Build();
 }
 
-std::string Frame(const std::string& payload, uint8_t form = 0) {
+std::string NavConfigFrame(const std::string& payload, uint8_t form = 0) {
     return BuildFrame("[NAVCONFIG1B]", FrameHeader{2250, 86400000, form, 3}, payload);
 }
 
@@ -165,9 +165,9 @@ TEST(CZephNAVCONFIG1BTest, PayloadSizeIsFixedPartPlusFourPerModePlusOnePerPreced
         {{1, 2, 3, 4, 5}, {9}, 178},
     };
     for (const auto& c : cases) {
-        const std::string payload = Payload(c.modes, c.precedences);
+        const std::string payload = NavConfigPayload(c.modes, c.precedences);
         ASSERT_EQ(payload.size(), c.expected);
-        const std::string frame = Frame(payload);
+        const std::string frame = NavConfigFrame(payload);
         CZephNAVCONFIG1B m;
         EXPECT_TRUE(m.Decode(frame.data(), int(frame.size())));
         EXPECT_EQ(m.GetLength(), c.expected + 9);
@@ -179,7 +179,7 @@ TEST(CZephNAVCONFIG1BTest, PayloadSizeIsFixedPartPlusFourPerModePlusOnePerPreced
 TEST(CZephNAVCONFIG1BTest, EveryFixedFieldReadsInWireOrder) {
     for (const auto& lists : {std::pair<std::vector<int32_t>, std::vector<uint8_t>>{{}, {}},
                               std::pair<std::vector<int32_t>, std::vector<uint8_t>>{{5, -6}, {4, 3, 2}}}) {
-        const std::string frame = Frame(Payload(lists.first, lists.second));
+        const std::string frame = NavConfigFrame(NavConfigPayload(lists.first, lists.second));
         CZephNAVCONFIG1B m;
         ASSERT_TRUE(m.Decode(frame.data(), int(frame.size())));
         for (const FieldCase& c : kFields) EXPECT_EQ(c.get(m), ValueFor(c)) << "field " << c.number;
@@ -187,7 +187,7 @@ TEST(CZephNAVCONFIG1BTest, EveryFixedFieldReadsInWireOrder) {
 }
 
 TEST(CZephNAVCONFIG1BTest, ListsHoldTheirEntriesAndRefuseIndicesOutside) {
-    const std::string frame = Frame(Payload({0x01020304, -70000}, {9, 8, 7}));
+    const std::string frame = NavConfigFrame(NavConfigPayload({0x01020304, -70000}, {9, 8, 7}));
     CZephNAVCONFIG1B m;
     ASSERT_TRUE(m.Decode(frame.data(), int(frame.size())));
     EXPECT_EQ(m.GetNavMode(0), 0x01020304);
@@ -202,7 +202,7 @@ TEST(CZephNAVCONFIG1BTest, ListsHoldTheirEntriesAndRefuseIndicesOutside) {
 
 TEST(CZephNAVCONFIG1BTest, AnyFormDecodesTheSameLayout) {
     for (uint8_t form : {0, 1, 7, 15}) {
-        const std::string frame = Frame(Payload({42}, {1}), form);
+        const std::string frame = NavConfigFrame(NavConfigPayload({42}, {1}), form);
         CZephNAVCONFIG1B m;
         ASSERT_TRUE(m.Decode(frame.data(), int(frame.size()))) << int(form);
         EXPECT_EQ(m.GetForm(), form);
@@ -213,8 +213,8 @@ TEST(CZephNAVCONFIG1BTest, AnyFormDecodesTheSameLayout) {
 TEST(CZephNAVCONFIG1BTest, LengthFieldMustCoverBothLists) {
     const std::vector<int32_t> modes = {1, 2};
     const std::vector<uint8_t> precedences = {3, 4, 5};
-    const std::string full = Payload(modes, precedences);
-    // Payload lengths around the 168 bytes the lists need; longer payloads carry trailing bytes.
+    const std::string full = NavConfigPayload(modes, precedences);
+    // NavConfigPayload lengths around the 168 bytes the lists need; longer payloads carry trailing bytes.
     const struct {
         size_t payloadLength;
         bool decodes;
@@ -222,7 +222,7 @@ TEST(CZephNAVCONFIG1BTest, LengthFieldMustCoverBothLists) {
     for (const auto& c : cases) {
         std::string payload = full;
         payload.resize(c.payloadLength, '\x5A');
-        const std::string frame = Frame(payload);
+        const std::string frame = NavConfigFrame(payload);
         CZephNAVCONFIG1B m;
         EXPECT_EQ(m.Decode(frame.data(), int(frame.size())), c.decodes) << c.payloadLength;
     }
@@ -230,17 +230,17 @@ TEST(CZephNAVCONFIG1BTest, LengthFieldMustCoverBothLists) {
 
 TEST(CZephNAVCONFIG1BTest, CountThatOverrunsThePayloadIsRefused) {
     // 255 modes announced, 2 present: the length field cannot cover them.
-    const std::string frame = Frame(Payload({1, 2}, {}, 255));
+    const std::string frame = NavConfigFrame(NavConfigPayload({1, 2}, {}, 255));
     CZephNAVCONFIG1B m;
     EXPECT_FALSE(m.Decode(frame.data(), int(frame.size())));
     EXPECT_EQ(m.GetNumNavModes(), 0);
 }
 
 TEST(CZephNAVCONFIG1BTest, RefusedFrameChangesOnlyTheHeader) {
-    const std::string good = Frame(Payload({11}, {2}));
+    const std::string good = NavConfigFrame(NavConfigPayload({11}, {2}));
     CZephNAVCONFIG1B m;
     ASSERT_TRUE(m.Decode(good.data(), int(good.size())));
-    std::string shortPayload = Payload({}, {});
+    std::string shortPayload = NavConfigPayload({}, {});
     shortPayload.pop_back();
     const std::string bad = BuildFrame("[NAVCONFIG1B]", FrameHeader{999, 1234, 2, 1}, shortPayload);
     EXPECT_FALSE(m.Decode(bad.data(), int(bad.size())));
@@ -252,7 +252,7 @@ TEST(CZephNAVCONFIG1BTest, RefusedFrameChangesOnlyTheHeader) {
 }
 
 TEST(CZephNAVCONFIG1BTest, TruncatedOrDamagedFramesNeverReadOutOfBounds) {
-    const std::string fixtures[] = {Frame(Payload({}, {})), Frame(Payload({1, -2, 3}, {4, 5}))};
+    const std::string fixtures[] = {NavConfigFrame(NavConfigPayload({}, {})), NavConfigFrame(NavConfigPayload({1, -2, 3}, {4, 5}))};
     for (const std::string& fixture : fixtures) {
         const int needed = int(fixture.size()) - kFrameTrailerSize;
         ForEachDamagedFrame(fixture, [&](const char* data, int length) {

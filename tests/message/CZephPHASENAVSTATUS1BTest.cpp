@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr char kName[] = "[PHASENAVSTATUS1B]";
+constexpr char kPhaseNavName[] = "[PHASENAVSTATUS1B]";
 
-struct SatValues {
+struct PhaseNavSatValues {
     uint8_t first = 0;  // compact: type << 5 | PRN; full: PRN
     uint32_t status = 0;
     uint16_t azimuth = 0;  // compact: one byte of 2-degree units
@@ -20,7 +20,7 @@ struct SatValues {
     uint16_t values[7] = {};  // RCCode, RCPhase, Amb, AmbSigma, DGPSCorr, IonoCorr, CorrAge
 };
 
-void AppendSat(PayloadBuilder& b, const SatValues& s, bool compact) {
+void PhaseNavAppendSat(PayloadBuilder& b, const PhaseNavSatValues& s, bool compact) {
     b.U8(s.first).U32(s.status);
     if (compact) {
         b.U8(s.azimuth).U8(s.elevation);
@@ -45,11 +45,11 @@ struct HeaderValues {
     uint16_t formalScale = 0;
     int16_t tropo = 0;
     uint16_t tropoSigma = 0, quickStartMode = 0, startStatus = 0, delayTime = 0;
-    std::vector<SatValues> sats;
+    std::vector<PhaseNavSatValues> sats;
     int countOverride = -1;
 };
 
-std::string Payload(const HeaderValues& v, bool compact) {
+std::string PhaseNavPayload(const HeaderValues& v, bool compact) {
     PayloadBuilder b;
     if (compact) {
         b.U32(uint32_t(v.latitude)).U32(uint32_t(v.longitude)).U8(v.extension).U32(uint32_t(v.heightMm));
@@ -66,19 +66,19 @@ std::string Payload(const HeaderValues& v, bool compact) {
     b.U16(v.formalScale).U16(uint16_t(v.tropo)).U16(v.tropoSigma);
     b.U16(v.quickStartMode).U16(v.startStatus).U16(v.delayTime);
     b.U8(v.countOverride >= 0 ? uint32_t(v.countOverride) : uint32_t(v.sats.size()));
-    for (const SatValues& s : v.sats) AppendSat(b, s, compact);
+    for (const PhaseNavSatValues& s : v.sats) PhaseNavAppendSat(b, s, compact);
     return b.Build();
 }
 
-std::string Frame(uint8_t form, const std::string& payload) {
-    return BuildFrame(kName, {2300, 5000, form, 9}, payload);
+std::string PhaseNavFrame(uint8_t form, const std::string& payload) {
+    return BuildFrame(kPhaseNavName, {2300, 5000, form, 9}, payload);
 }
 
-bool DecodeFrame(CZephPHASENAVSTATUS1B& m, const std::string& frame) {
+bool PhaseNavDecodeFrame(CZephPHASENAVSTATUS1B& m, const std::string& frame) {
     return m.Decode(frame.data(), int(frame.size()));
 }
 
-HeaderValues Sample() {
+HeaderValues PhaseNavSample() {
     HeaderValues v;
     v.latitude = -2048 * 3600 * 10;
     v.longitude = 2048 * 3600 * 100;
@@ -110,7 +110,7 @@ HeaderValues Sample() {
     v.quickStartMode = 1;
     v.startStatus = 0x8001;
     v.delayTime = 65535;
-    SatValues a;
+    PhaseNavSatValues a;
     a.first = 0x65;  // type 3, PRN 125
     a.status = 0x1234'5678;
     a.azimuth = 90;  // 180 degrees
@@ -122,7 +122,7 @@ HeaderValues Sample() {
     a.values[4] = 5;
     a.values[5] = 6;
     a.values[6] = 65535;
-    SatValues b;
+    PhaseNavSatValues b;
     b.first = 0x25;  // type 1, PRN 5
     b.status = 7;
     b.azimuth = 1;
@@ -132,7 +132,7 @@ HeaderValues Sample() {
     return v;
 }
 
-void ExpectRecordValues(const CPhaseNavSatStatus& s, const SatValues& v) {
+void ExpectRecordValues(const CPhaseNavSatStatus& s, const PhaseNavSatValues& v) {
     EXPECT_EQ(s.GetRCCode(), v.values[0]);
     EXPECT_EQ(s.GetRCPhase(), v.values[1]);
     EXPECT_EQ(s.GetAmb(), v.values[2]);
@@ -158,9 +158,9 @@ TEST(CZephPHASENAVSTATUS1B, ConstructedZero) {
 }
 
 TEST(CZephPHASENAVSTATUS1B, CompactFormReadsEveryField) {
-    const HeaderValues v = Sample();
+    const HeaderValues v = PhaseNavSample();
     CZephPHASENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(1, Payload(v, true))));
+    ASSERT_TRUE(PhaseNavDecodeFrame(m, PhaseNavFrame(1, PhaseNavPayload(v, true))));
 
     EXPECT_EQ(m.GetLength(), 9 + 66 + 2 * 21);
     EXPECT_EQ(m.GetWeek(), 2300);
@@ -212,13 +212,13 @@ TEST(CZephPHASENAVSTATUS1B, CompactFormReadsEveryField) {
 }
 
 TEST(CZephPHASENAVSTATUS1B, FullFormReadsEveryField) {
-    HeaderValues v = Sample();
+    HeaderValues v = PhaseNavSample();
     v.sats[0].first = 17;
     v.sats[0].azimuth = 359;
     v.sats[0].elevation = 88;
     v.sats.resize(1);
     CZephPHASENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(0, Payload(v, false))));
+    ASSERT_TRUE(PhaseNavDecodeFrame(m, PhaseNavFrame(0, PhaseNavPayload(v, false))));
 
     EXPECT_EQ(m.GetLength(), 9 + 67 + 23);
     EXPECT_EQ(m.IsCompact(), 0);
@@ -258,13 +258,13 @@ TEST(CZephPHASENAVSTATUS1B, FullFormReadsEveryField) {
 
 TEST(CZephPHASENAVSTATUS1B, FullFrameAfterCompactKeepsGlonassAndSbasSets) {
     CZephPHASENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(1, Payload(Sample(), true))));
+    ASSERT_TRUE(PhaseNavDecodeFrame(m, PhaseNavFrame(1, PhaseNavPayload(PhaseNavSample(), true))));
 
-    HeaderValues full = Sample();
+    HeaderValues full = PhaseNavSample();
     full.gpsAmb = 0x0000'0001;
     full.tropo = 250;
     full.sats.clear();
-    ASSERT_TRUE(DecodeFrame(m, Frame(2, Payload(full, false))));
+    ASSERT_TRUE(PhaseNavDecodeFrame(m, PhaseNavFrame(2, PhaseNavPayload(full, false))));
     EXPECT_EQ(m.IsCompact(), 0);
     EXPECT_DOUBLE_EQ(m.GetLatitude(), 48.8584);
     EXPECT_FLOAT_EQ(m.GetRmsN(), 0.015f);
@@ -277,10 +277,10 @@ TEST(CZephPHASENAVSTATUS1B, FullFrameAfterCompactKeepsGlonassAndSbasSets) {
 }
 
 TEST(CZephPHASENAVSTATUS1B, HeaderLengthBoundaries) {
-    HeaderValues empty = Sample();
+    HeaderValues empty = PhaseNavSample();
     empty.sats.clear();
-    const std::string compact = Payload(empty, true);  // 66 bytes
-    const std::string full = Payload(empty, false);    // 67 bytes
+    const std::string compact = PhaseNavPayload(empty, true);  // 66 bytes
+    const std::string full = PhaseNavPayload(empty, false);    // 67 bytes
     ASSERT_EQ(compact.size(), 66u);
     ASSERT_EQ(full.size(), 67u);
     const struct {
@@ -298,7 +298,7 @@ TEST(CZephPHASENAVSTATUS1B, HeaderLengthBoundaries) {
     };
     for (const auto& c : cases) {
         CZephPHASENAVSTATUS1B m;
-        EXPECT_EQ(DecodeFrame(m, Frame(c.form, c.payload)), c.decoded)
+        EXPECT_EQ(PhaseNavDecodeFrame(m, PhaseNavFrame(c.form, c.payload)), c.decoded)
             << int(c.form) << " " << c.payload.size();
         EXPECT_EQ(m.GetLength(), 9 + c.payload.size());
         EXPECT_EQ(m.GetFilterTime(), c.decoded ? 3600 : 0);
@@ -307,9 +307,9 @@ TEST(CZephPHASENAVSTATUS1B, HeaderLengthBoundaries) {
 }
 
 TEST(CZephPHASENAVSTATUS1B, RecordsMustFitThePayload) {
-    const std::string compact = Payload(Sample(), true);  // 66 + 2 x 21
-    HeaderValues fullValues = Sample();
-    const std::string full = Payload(fullValues, false);  // 67 + 2 x 23
+    const std::string compact = PhaseNavPayload(PhaseNavSample(), true);  // 66 + 2 x 21
+    HeaderValues fullValues = PhaseNavSample();
+    const std::string full = PhaseNavPayload(fullValues, false);  // 67 + 2 x 23
     const struct {
         uint8_t form;
         const std::string* payload;
@@ -321,7 +321,7 @@ TEST(CZephPHASENAVSTATUS1B, RecordsMustFitThePayload) {
     };
     for (const auto& c : cases) {
         CZephPHASENAVSTATUS1B m;
-        EXPECT_EQ(DecodeFrame(m, Frame(c.form, c.payload->substr(0, c.keep))), c.decoded)
+        EXPECT_EQ(PhaseNavDecodeFrame(m, PhaseNavFrame(c.form, c.payload->substr(0, c.keep))), c.decoded)
             << int(c.form) << " " << c.keep;
         EXPECT_EQ(m.GetNumSatBlocks(), c.decoded ? 2 : 0);
     }
@@ -329,12 +329,12 @@ TEST(CZephPHASENAVSTATUS1B, RecordsMustFitThePayload) {
 
 TEST(CZephPHASENAVSTATUS1B, RefusedFrameKeepsPreviousContents) {
     CZephPHASENAVSTATUS1B m;
-    ASSERT_TRUE(DecodeFrame(m, Frame(1, Payload(Sample(), true))));
+    ASSERT_TRUE(PhaseNavDecodeFrame(m, PhaseNavFrame(1, PhaseNavPayload(PhaseNavSample(), true))));
 
-    HeaderValues overrun = Sample();
+    HeaderValues overrun = PhaseNavSample();
     overrun.filterTime = 1;
     overrun.countOverride = 3;
-    EXPECT_FALSE(DecodeFrame(m, Frame(0, Payload(overrun, false))));
+    EXPECT_FALSE(PhaseNavDecodeFrame(m, PhaseNavFrame(0, PhaseNavPayload(overrun, false))));
     EXPECT_EQ(m.GetForm(), 0);
     EXPECT_EQ(m.IsCompact(), 1);
     EXPECT_EQ(m.GetFilterTime(), 3600);
@@ -344,8 +344,8 @@ TEST(CZephPHASENAVSTATUS1B, RefusedFrameKeepsPreviousContents) {
 }
 
 TEST(CZephPHASENAVSTATUS1B, LengthFieldBeyondBytesPresentIsRefused) {
-    const std::string frame = Frame(1, Payload(Sample(), true));
-    const int nameLength = int(sizeof kName - 1);
+    const std::string frame = PhaseNavFrame(1, PhaseNavPayload(PhaseNavSample(), true));
+    const int nameLength = int(sizeof kPhaseNavName - 1);
     CZephPHASENAVSTATUS1B m;
     EXPECT_FALSE(m.Decode(frame.data(), nameLength + 9 + 66 + 21 + 20));
     EXPECT_FALSE(m.Decode(frame.data(), nameLength + 9 + 60));
@@ -354,12 +354,12 @@ TEST(CZephPHASENAVSTATUS1B, LengthFieldBeyondBytesPresentIsRefused) {
 }
 
 TEST(CZephPHASENAVSTATUS1B, DamagedFramesNeverReadOutOfBounds) {
-    HeaderValues empty = Sample();
+    HeaderValues empty = PhaseNavSample();
     empty.sats.clear();
     const std::vector<std::string> fixtures = {
-        Frame(1, Payload(Sample(), true)),
-        Frame(0, Payload(Sample(), false)),
-        Frame(1, Payload(empty, true)),
+        PhaseNavFrame(1, PhaseNavPayload(PhaseNavSample(), true)),
+        PhaseNavFrame(0, PhaseNavPayload(PhaseNavSample(), false)),
+        PhaseNavFrame(1, PhaseNavPayload(empty, true)),
     };
     for (const std::string& fixture : fixtures) {
         int decoded = 0;

@@ -23,7 +23,7 @@ std::string Pvt2(uint8_t form, const std::string& payload) {
     return BuildFrame("[PVT2B]", {2200, 1000, form, 5}, payload);
 }
 
-bool DecodeFrame(CZephPVT1B& message, const std::string& frame) {
+bool PvtDecodeFrame(CZephPVT1B& message, const std::string& frame) {
     return message.Decode(frame.data(), int(frame.size()));
 }
 
@@ -33,13 +33,13 @@ std::string Patched(std::string payload, size_t offset, const std::string& bytes
 }
 
 // The frame with its length field (behind the seven name bytes) set to length.
-std::string WithLengthField(std::string frame, uint16_t length) {
+std::string PvtWithLengthField(std::string frame, uint16_t length) {
     frame[7] = char(length & 0xFF);
     frame[8] = char(length >> 8);
     return frame;
 }
 
-PvtCompactValues SampleCompact() {
+PvtCompactValues PvtSampleCompact() {
     PvtCompactValues v;
     v.navSts = 0x37;                   // valid, tides, 3-D, datum 3
     v.latitude = 2048 * 3600 * 45;     // 45 degrees
@@ -72,7 +72,7 @@ PvtCompactValues SampleCompact() {
 TEST(CZephPVT1B, FullFormReadsEveryField) {
     const PvtFullValues v = SamplePvtFullValues();
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(v), 2201, 123456789)));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(0, PvtFullPayload(v), 2201, 123456789)));
 
     EXPECT_EQ(m.GetWeek(), 2201);
     EXPECT_EQ(m.GetTowMs(), 123456789u);
@@ -113,13 +113,13 @@ TEST(CZephPVT1B, FullFormReadsEveryField) {
 }
 
 TEST(CZephPVT1B, CompactFormScalesEveryField) {
-    PvtCompactValues v = SampleCompact();
+    PvtCompactValues v = PvtSampleCompact();
     v.maskFlags = 0x01;
     v.masks[0] = 0x0000'00FF;
     v.masks[1] = 0x8000'0001;
     v.navSts2 = 0x11;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
 
     EXPECT_EQ(m.IsCompact(), 1);
     EXPECT_EQ(m.GetNavSts(), 0x37);
@@ -180,12 +180,12 @@ TEST(CZephPVT1B, CompactAnglesAddTheExtensionNibbles) {
         {2048 * 3600 * 90, -2048 * 3600 * 180, 0x00, 90.0, -180.0},
     };
     for (const Case& c : cases) {
-        PvtCompactValues v = SampleCompact();
+        PvtCompactValues v = PvtSampleCompact();
         v.latitude = c.latitude;
         v.longitude = c.longitude;
         v.extension = c.extension;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
+        ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
         EXPECT_DOUBLE_EQ(m.GetLatitude(), c.lat) << c.latitude << " ext " << int(c.extension);
         EXPECT_DOUBLE_EQ(m.GetLongitude(), c.lon) << c.longitude << " ext " << int(c.extension);
     }
@@ -206,9 +206,9 @@ TEST(CZephPVT1B, CompactTwentyFourBitFieldsAreSigned) {
     for (const Case& c : cases) {
         for (size_t offset : offsets) {
             const std::string payload =
-                Patched(PvtCompactPayload(SampleCompact()), offset, std::string(c.bytes, 3));
+                Patched(PvtCompactPayload(PvtSampleCompact()), offset, std::string(c.bytes, 3));
             CZephPVT1B m;
-            ASSERT_TRUE(DecodeFrame(m, Pvt1(1, payload)));
+            ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(1, payload)));
             const float got = offset == 14   ? m.GetGeoidSeparation()
                               : offset == 26 ? m.GetNVel()
                               : offset == 29 ? m.GetEVel()
@@ -242,12 +242,12 @@ TEST(CZephPVT1B, CompactMaskGroupsFollowTheirFlagsInOrder) {
                  &CZephPVT1B::GetGLNNumUsedVel, &CZephPVT1B::GetWASNumUsedPos, &CZephPVT1B::GetWASNumUsedVel};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.flags));
-        PvtCompactValues v = SampleCompact();
+        PvtCompactValues v = PvtSampleCompact();
         v.maskFlags = c.flags;
         std::copy(std::begin(c.masks), std::end(c.masks), v.masks);
         v.navSts2 = 0x01;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
+        ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
         EXPECT_EQ(m.HasGPSSatMasks(), (c.flags & 0x01) != 0);
         EXPECT_EQ(m.HasGLNSatMasks(), (c.flags & 0x02) != 0);
         for (int i = 0; i < 6; ++i) {
@@ -261,9 +261,9 @@ TEST(CZephPVT1B, CompactMaskGroupsFollowTheirFlagsInOrder) {
 
 TEST(CZephPVT1B, NameAndFormChooseTheLayout) {
     const std::string full = PvtFullPayload(SamplePvtFullValues());
-    PvtCompactValues withNavSts2 = SampleCompact();
+    PvtCompactValues withNavSts2 = PvtSampleCompact();
     withNavSts2.navSts2 = 0x10;
-    const std::string compact = PvtCompactPayload(SampleCompact());
+    const std::string compact = PvtCompactPayload(PvtSampleCompact());
     const std::string compact2 = PvtCompactPayload(withNavSts2);
     struct Case {
         const char* name;
@@ -288,7 +288,7 @@ TEST(CZephPVT1B, NameAndFormChooseTheLayout) {
     };
     for (const Case& c : cases) {
         CZephPVT1B m;
-        EXPECT_EQ(DecodeFrame(m, BuildFrame(c.name, {2200, 1000, c.form, 0}, c.payload)), c.decoded)
+        EXPECT_EQ(PvtDecodeFrame(m, BuildFrame(c.name, {2200, 1000, c.form, 0}, c.payload)), c.decoded)
             << c.name << " form " << int(c.form);
         EXPECT_EQ(m.IsCompact(), c.compact) << c.name << " form " << int(c.form);
         EXPECT_EQ(m.GetForm(), c.form);
@@ -299,12 +299,12 @@ TEST(CZephPVT1B, NameAndFormChooseTheLayout) {
 }
 
 TEST(CZephPVT1B, LengthBoundariesOfEachForm) {
-    PvtCompactValues gps = SampleCompact();
+    PvtCompactValues gps = PvtSampleCompact();
     gps.maskFlags = 0x01;
-    PvtCompactValues all = SampleCompact();
+    PvtCompactValues all = PvtSampleCompact();
     all.maskFlags = 0x13;
     all.navSts2 = 0;
-    PvtCompactValues plain2 = SampleCompact();
+    PvtCompactValues plain2 = PvtSampleCompact();
     plain2.navSts2 = 0;
     struct Case {
         const char* what;
@@ -320,8 +320,8 @@ TEST(CZephPVT1B, LengthBoundariesOfEachForm) {
         {"full L=120", Pvt1(0, fullPayload + std::string(20, '\x55')), true},
         {"[PVT2B] full L=99", Pvt2(0, cut(fullPayload, 99)), false},
         {"[PVT2B] full L=100", Pvt2(1, fullPayload), true},
-        {"compact L=58", Pvt1(1, cut(PvtCompactPayload(SampleCompact()), 58)), false},
-        {"compact L=59", Pvt1(1, PvtCompactPayload(SampleCompact())), true},
+        {"compact L=58", Pvt1(1, cut(PvtCompactPayload(PvtSampleCompact()), 58)), false},
+        {"compact L=59", Pvt1(1, PvtCompactPayload(PvtSampleCompact())), true},
         {"compact+NavSts2 L=59", Pvt1(2, cut(PvtCompactPayload(plain2), 59)), false},
         {"compact+NavSts2 L=60", Pvt1(2, PvtCompactPayload(plain2)), true},
         {"GPS masks L=66", Pvt1(1, cut(PvtCompactPayload(gps), 66)), false},
@@ -332,22 +332,22 @@ TEST(CZephPVT1B, LengthBoundariesOfEachForm) {
     };
     for (const Case& c : cases) {
         CZephPVT1B m;
-        EXPECT_EQ(DecodeFrame(m, c.frame), c.decoded) << c.what;
+        EXPECT_EQ(PvtDecodeFrame(m, c.frame), c.decoded) << c.what;
     }
 }
 
 TEST(CZephPVT1B, ReadsNothingBeyondTheLengthField) {
     // Mask flags announce GPS words, but L ends at the flags byte; the words sit behind it.
-    PvtCompactValues v = SampleCompact();
+    PvtCompactValues v = PvtSampleCompact();
     v.maskFlags = 0x01;
     v.masks[0] = 0x1234'5678;
-    std::string frame = WithLengthField(Pvt1(1, PvtCompactPayload(v)), 59);
+    std::string frame = PvtWithLengthField(Pvt1(1, PvtCompactPayload(v)), 59);
     CZephPVT1B m;
-    EXPECT_FALSE(DecodeFrame(m, frame));
+    EXPECT_FALSE(PvtDecodeFrame(m, frame));
     EXPECT_EQ(m.IsCompact(), 0);
 
     // A full frame whose length field is one short of the 91 payload bytes present.
-    EXPECT_FALSE(DecodeFrame(m, WithLengthField(Pvt1(0, PvtFullPayload(SamplePvtFullValues())), 99)));
+    EXPECT_FALSE(PvtDecodeFrame(m, PvtWithLengthField(Pvt1(0, PvtFullPayload(SamplePvtFullValues())), 99)));
 
     // A length field promising more than the bytes given.
     const std::string full = Pvt1(0, PvtFullPayload(SamplePvtFullValues()));
@@ -356,17 +356,17 @@ TEST(CZephPVT1B, ReadsNothingBeyondTheLengthField) {
 }
 
 TEST(CZephPVT1B, RefusedFrameKeepsThePayloadOfTheLastDecode) {
-    PvtCompactValues v = SampleCompact();
+    PvtCompactValues v = PvtSampleCompact();
     v.maskFlags = 0x02;
     v.masks[2] = 0xF0;
     v.masks[3] = 0x0F;
     v.navSts2 = 0x01;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v), 2200, 5000)));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(2, PvtCompactPayload(v), 2200, 5000)));
 
     // An unknown form, then a compact frame cut inside its mask words: the header is new,
     // the payload is not, not even the fields read before the cut.
-    PvtCompactValues other = SampleCompact();
+    PvtCompactValues other = PvtSampleCompact();
     other.latitude = 2048 * 3600 * 10;
     other.nVel = 0x000400;
     other.maskFlags = 0x13;
@@ -375,7 +375,7 @@ TEST(CZephPVT1B, RefusedFrameKeepsThePayloadOfTheLastDecode) {
                                    Pvt1(1, cutInMasks, 2302, 7000)};
     uint16_t week = 2301;
     for (const std::string& frame : refused) {
-        EXPECT_FALSE(DecodeFrame(m, frame));
+        EXPECT_FALSE(PvtDecodeFrame(m, frame));
         EXPECT_EQ(m.GetWeek(), week++);
         EXPECT_EQ(m.IsCompact(), 1);
         EXPECT_DOUBLE_EQ(m.GetLatitude(), 45.0);
@@ -389,17 +389,17 @@ TEST(CZephPVT1B, RefusedFrameKeepsThePayloadOfTheLastDecode) {
 }
 
 TEST(CZephPVT1B, FullFrameAfterCompactUsesTheFullColumns) {
-    PvtCompactValues v = SampleCompact();
+    PvtCompactValues v = PvtSampleCompact();
     v.maskFlags = 0x13;
     v.masks[2] = 0xFF;
     v.navSts2 = 0x11;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
     ASSERT_EQ(m.IsCompact(), 1);
 
     PvtFullValues f = SamplePvtFullValues();
     f.navStatus = 2;
-    ASSERT_TRUE(DecodeFrame(m, Pvt2(1, PvtFullPayload(f))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt2(1, PvtFullPayload(f))));
     EXPECT_EQ(m.IsCompact(), 0);
     EXPECT_DOUBLE_EQ(m.GetLatitude(), f.lat);
     EXPECT_FLOAT_EQ(m.GetNVel(), -1.25f);
@@ -424,21 +424,21 @@ TEST(CZephPVT1B, FullFrameAfterCompactUsesTheFullColumns) {
 }
 
 TEST(CZephPVT1B, NavSts2OnlyFromForm2) {
-    PvtCompactValues v = SampleCompact();
+    PvtCompactValues v = PvtSampleCompact();
     v.navSts2 = 0x11;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(2, PvtCompactPayload(v))));
     EXPECT_TRUE(m.IsDopplerUsed());
     EXPECT_TRUE(m.IsRapidRecoveryActive());
 
     // Form 1 carries no NavSts2; a trailing byte is not read as one.
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
     EXPECT_EQ(m.GetNavSts2(), 0);
     EXPECT_FALSE(m.IsDopplerUsed());
     EXPECT_FALSE(m.IsRapidRecoveryActive());
 
     v.navSts2 = 0x10;
-    ASSERT_TRUE(DecodeFrame(m, Pvt2(2, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt2(2, PvtCompactPayload(v))));
     EXPECT_FALSE(m.IsDopplerUsed());
     EXPECT_TRUE(m.IsRapidRecoveryActive());
 }
@@ -453,11 +453,11 @@ TEST(CZephPVT1B, StatusBitsOfEachForm) {
                                  {0x02, false, true, false, 0},  {0x04, false, false, true, 0},
                                  {0x08, false, false, false, 0}, {0xF0, false, false, false, 15}};
     for (const Case& c : compactCases) {
-        PvtCompactValues v = SampleCompact();
+        PvtCompactValues v = PvtSampleCompact();
         v.navSts = c.navSts;
         v.navStatus = 7;  // the compact nav_status byte does not decide validity
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
+        ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
         EXPECT_EQ(m.IsNavValid(), c.valid) << int(c.navSts);
         EXPECT_EQ(m.IsSetCorrApplied(), c.tides) << int(c.navSts);
         EXPECT_EQ(m.Is3D(), c.threeD) << int(c.navSts);
@@ -468,7 +468,7 @@ TEST(CZephPVT1B, StatusBitsOfEachForm) {
         PvtFullValues f = SamplePvtFullValues();
         f.navStatus = status;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
+        ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
         EXPECT_EQ(m.IsNavValid(), status == 1) << int(status);
         EXPECT_FALSE(m.IsSetCorrApplied());
         EXPECT_FALSE(m.Is3D());
@@ -487,20 +487,20 @@ TEST(CZephPVT1B, DatumTextFromEitherForm) {
         PvtFullValues f = SamplePvtFullValues();
         f.datumIdNum = c.datum;
         CZephPVT1B full;
-        ASSERT_TRUE(DecodeFrame(full, Pvt1(0, PvtFullPayload(f))));
+        ASSERT_TRUE(PvtDecodeFrame(full, Pvt1(0, PvtFullPayload(f))));
         EXPECT_EQ(full.GetDatumText(), c.text);
 
-        PvtCompactValues v = SampleCompact();
+        PvtCompactValues v = PvtSampleCompact();
         v.navSts = uint8_t(c.datum << 4 | 0x01);
         CZephPVT1B compact;
-        ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
+        ASSERT_TRUE(PvtDecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
         EXPECT_EQ(compact.GetDatumText(), c.text);
     }
 }
 
 TEST(CZephPVT1B, DopsCombineTheComponents) {
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(SampleCompact()))));  // 0.3, 0.4, 1.2
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(1, PvtCompactPayload(PvtSampleCompact()))));  // 0.3, 0.4, 1.2
     EXPECT_FLOAT_EQ(m.GetHDop(), 0.5f);
     EXPECT_FLOAT_EQ(m.GetPDop(), 1.3f);
     EXPECT_FLOAT_EQ(m.GetVDop(), 1.2f);
@@ -509,7 +509,7 @@ TEST(CZephPVT1B, DopsCombineTheComponents) {
     f.nDop = 3;
     f.eDop = 4;
     f.uDop = -12;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
     EXPECT_FLOAT_EQ(m.GetHDop(), 5.0f);
     EXPECT_FLOAT_EQ(m.GetPDop(), 13.0f);
     EXPECT_FLOAT_EQ(m.GetVDop(), -12.0f);  // the full form's up DOP as sent
@@ -521,12 +521,12 @@ TEST(CZephPVT1B, SpeedIgnoresTheVerticalVelocity) {
     f.eVel = 4;
     f.uVel = 100;
     CZephPVT1B m;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
     EXPECT_FLOAT_EQ(m.GetSpeed(), 5.0f);
 
-    PvtCompactValues v = SampleCompact();  // north 3, east -4
+    PvtCompactValues v = PvtSampleCompact();  // north 3, east -4
     v.uVel = 0x7FFFFF;
-    ASSERT_TRUE(DecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(1, PvtCompactPayload(v))));
     EXPECT_FLOAT_EQ(m.GetSpeed(), 5.0f);
 }
 
@@ -541,7 +541,7 @@ TEST(CZephPVT1B, HeadingFromNorthAndEastVelocity) {
         f.nVel = c.north;
         f.eVel = c.east;
         CZephPVT1B m;
-        ASSERT_TRUE(DecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
+        ASSERT_TRUE(PvtDecodeFrame(m, Pvt1(0, PvtFullPayload(f))));
         EXPECT_NEAR(m.GetHeading(), c.heading, 1e-4) << c.north << ", " << c.east;
     }
 }
@@ -555,31 +555,31 @@ TEST(CZephPVT1B, SlowMovementKeepsTheCourseOfTheSameObject) {
     };
     CZephPVT1B stream;
     CZephPVT1B other;
-    ASSERT_TRUE(DecodeFrame(stream, full(0.005f, 0.005f)));
+    ASSERT_TRUE(PvtDecodeFrame(stream, full(0.005f, 0.005f)));
     EXPECT_FLOAT_EQ(stream.GetHeading(), 0.0f);  // no course yet
 
-    ASSERT_TRUE(DecodeFrame(stream, full(-1, 0)));
+    ASSERT_TRUE(PvtDecodeFrame(stream, full(-1, 0)));
     EXPECT_FLOAT_EQ(stream.GetHeading(), 180.0f);
-    ASSERT_TRUE(DecodeFrame(stream, full(0.005f, 0.005f)));
+    ASSERT_TRUE(PvtDecodeFrame(stream, full(0.005f, 0.005f)));
     EXPECT_FLOAT_EQ(stream.GetHeading(), 180.0f);
 
     // Another stream's course does not reach this one, nor this one's the other.
-    ASSERT_TRUE(DecodeFrame(other, full(0, -1)));
+    ASSERT_TRUE(PvtDecodeFrame(other, full(0, -1)));
     EXPECT_FLOAT_EQ(other.GetHeading(), -90.0f);
     EXPECT_FLOAT_EQ(stream.GetHeading(), 180.0f);
-    ASSERT_TRUE(DecodeFrame(other, full(0, 0)));
+    ASSERT_TRUE(PvtDecodeFrame(other, full(0, 0)));
     EXPECT_FLOAT_EQ(other.GetHeading(), -90.0f);
 
     // Compact velocities of 10/1024 m/s are below the threshold, 11/1024 are not.
     CZephPVT1B compact;
-    PvtCompactValues v = SampleCompact();
+    PvtCompactValues v = PvtSampleCompact();
     v.nVel = 0xFFFFF6;  // -10
     v.eVel = 11;
-    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
     const float expected = float(std::atan2(11.0, -10.0) * 180.0 / std::numbers::pi);
     EXPECT_NEAR(compact.GetHeading(), expected, 1e-4);
     v.eVel = 10;
-    ASSERT_TRUE(DecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
+    ASSERT_TRUE(PvtDecodeFrame(compact, Pvt1(1, PvtCompactPayload(v))));
     EXPECT_NEAR(compact.GetHeading(), expected, 1e-4);
 }
 
@@ -602,12 +602,12 @@ TEST(CZephPVT1B, StreamsOnOtherThreadsKeepTheirOwnCourse) {
             const std::string stillFrame = Pvt1(0, PvtFullPayload(s));
             CZephPVT1B stream;
             for (int i = 0; i < 500; ++i) {
-                if (!DecodeFrame(stream, movingFrame)) {
+                if (!PvtDecodeFrame(stream, movingFrame)) {
                     stray[t] = -1;
                     return;
                 }
                 stream.GetHeading();
-                if (!DecodeFrame(stream, stillFrame)) {
+                if (!PvtDecodeFrame(stream, stillFrame)) {
                     stray[t] = -1;
                     return;
                 }
@@ -630,16 +630,16 @@ TEST(CZephPVT1B, MissingOrNegativeInputIsRefused) {
 }
 
 TEST(CZephPVT1B, DamagedFramesNeverReadOutOfBounds) {
-    PvtCompactValues gps = SampleCompact();
+    PvtCompactValues gps = PvtSampleCompact();
     gps.maskFlags = 0x01;
     gps.masks[0] = 0xFFFF'FFFF;
-    PvtCompactValues all = SampleCompact();
+    PvtCompactValues all = PvtSampleCompact();
     all.maskFlags = 0x13;
     all.navSts2 = 0x11;
     const std::string fixtures[] = {
         Pvt1(0, PvtFullPayload(SamplePvtFullValues())),
         Pvt2(1, PvtFullPayload(SamplePvtFullValues())),
-        Pvt1(1, PvtCompactPayload(SampleCompact())),
+        Pvt1(1, PvtCompactPayload(PvtSampleCompact())),
         Pvt1(1, PvtCompactPayload(gps)),
         Pvt1(2, PvtCompactPayload(all)),
         Pvt2(2, PvtCompactPayload(all)),

@@ -12,12 +12,12 @@ std::string Radio(uint8_t form, const std::string& payload) {
     return BuildFrame("[RTKRADIOSTATUS1B]", FrameHeader{2201, 5000, form, 3}, payload);
 }
 
-bool Decode(CZephRTKRADIOSTATUS1B& m, const std::string& frame) {
+bool RtkRadioDecode(CZephRTKRADIOSTATUS1B& m, const std::string& frame) {
     return m.Decode(frame.data(), int(frame.size()));
 }
 
 // All 29 payload bytes with distinct values.
-std::string FullPayload() {
+std::string RtkRadioFullPayload() {
     PayloadBuilder b;
     b.U8(0x11).U8(4).U16(0x1234).U8(17).U16(87);
     b.U32(0xDEADBEEF).U8(0x55).U8(9).U16(0xAAAA);
@@ -27,9 +27,9 @@ std::string FullPayload() {
 
 TEST(CZephRTKRADIOSTATUS1BTest, Form1ReadsEveryField) {
     CZephRTKRADIOSTATUS1B m;
-    const std::string payload = FullPayload();
+    const std::string payload = RtkRadioFullPayload();
     ASSERT_EQ(payload.size(), 29u);
-    ASSERT_TRUE(Decode(m, Radio(1, payload)));
+    ASSERT_TRUE(RtkRadioDecode(m, Radio(1, payload)));
     EXPECT_EQ(m.GetForm(), 1);
     EXPECT_EQ(m.GetWeek(), 2201);
     EXPECT_EQ(m.GetFirstByte(), 0x11);
@@ -54,7 +54,7 @@ TEST(CZephRTKRADIOSTATUS1BTest, SecondSatelliteCountOnlyFromForm1Up) {
     } rows[] = {{0, 0}, {1, 11}, {2, 11}, {15, 11}};
     for (const auto& row : rows) {
         CZephRTKRADIOSTATUS1B m;
-        ASSERT_TRUE(Decode(m, Radio(row.form, FullPayload())));
+        ASSERT_TRUE(RtkRadioDecode(m, Radio(row.form, RtkRadioFullPayload())));
         EXPECT_EQ(m.GetNumSatsCorr2(), row.count) << "form " << int(row.form);
         EXPECT_EQ(m.GetConnectionType(), 3);
     }
@@ -62,9 +62,9 @@ TEST(CZephRTKRADIOSTATUS1BTest, SecondSatelliteCountOnlyFromForm1Up) {
 
 TEST(CZephRTKRADIOSTATUS1BTest, ShortPayloadReadsOnlyTheBytesPresent) {
     CZephRTKRADIOSTATUS1B m;
-    ASSERT_TRUE(Decode(m, Radio(1, FullPayload())));
+    ASSERT_TRUE(RtkRadioDecode(m, Radio(1, RtkRadioFullPayload())));
     // Mode, network id and channel present; the frame's trailer follows and must not be read as fields.
-    ASSERT_TRUE(Decode(m, Radio(1, FullPayload().substr(0, 5))));
+    ASSERT_TRUE(RtkRadioDecode(m, Radio(1, RtkRadioFullPayload().substr(0, 5))));
     EXPECT_EQ(m.GetRTKMode(), 4);
     EXPECT_EQ(m.GetNetworkId(), 0x1234);
     EXPECT_EQ(m.GetChannel(), 17);
@@ -74,23 +74,23 @@ TEST(CZephRTKRADIOSTATUS1BTest, ShortPayloadReadsOnlyTheBytesPresent) {
     EXPECT_EQ(m.GetNumSatsCorr2(), 0);
 
     // L = 9: an empty payload is still a frame.
-    ASSERT_TRUE(Decode(m, Radio(1, "")));
+    ASSERT_TRUE(RtkRadioDecode(m, Radio(1, "")));
     EXPECT_EQ(m.GetRTKMode(), 0);
     EXPECT_EQ(m.GetLength(), 9);
 }
 
 TEST(CZephRTKRADIOSTATUS1BTest, LengthFieldBelowNineIsRefused) {
-    std::string frame = Radio(1, FullPayload());
+    std::string frame = Radio(1, RtkRadioFullPayload());
     frame[18] = 8;  // low byte of L behind the 18-byte name
     frame[19] = 0;
     CZephRTKRADIOSTATUS1B m;
-    EXPECT_FALSE(Decode(m, frame));
+    EXPECT_FALSE(RtkRadioDecode(m, frame));
     EXPECT_EQ(m.GetRTKMode(), 0);
 }
 
 TEST(CZephRTKRADIOSTATUS1BTest, DamagedFramesStayInBounds) {
     for (uint8_t form : {0, 1}) {
-        const std::string fixture = Radio(form, FullPayload());
+        const std::string fixture = Radio(form, RtkRadioFullPayload());
         int truncations = 0;
         ForEachDamagedFrame(fixture, [&](const char* data, int length) {
             CZephRTKRADIOSTATUS1B m;

@@ -9,7 +9,7 @@
 namespace {
 
 // Payload fields in wire order, shared by both forms; masks indexed [system][L1, L2, WL].
-struct Values {
+struct Rtk1Values {
     uint8_t navStatus = 3;
     uint8_t posSolMode = 0x0A;
     uint8_t dgpsMode = 0x05;
@@ -28,7 +28,7 @@ struct Values {
     uint16_t corrAge = 250;
 };
 
-std::string CompactPayload(const Values& v) {
+std::string Rtk1CompactPayload(const Rtk1Values& v) {
     PayloadBuilder b;
     b.U8(v.navStatus).U8(uint32_t(v.posSolMode << 4 | v.dgpsMode)).U16(v.refStnId);
     b.U8(v.numSatTrackBase).U8(v.numSatTrackRover).U8(v.numUsedL1).U8(v.numUsedL2);
@@ -43,7 +43,7 @@ std::string CompactPayload(const Values& v) {
     return b.Build();
 }
 
-std::string FullPayload(const Values& v) {
+std::string Rtk1FullPayload(const Rtk1Values& v) {
     PayloadBuilder b;
     b.U8(v.navStatus).U8(v.posSolMode).U8(v.dgpsMode).U16(v.refStnId);
     b.U16(v.numSatTrackBase).U16(v.numSatTrackRover).U16(v.numUsedL1).U16(v.numUsedL2);
@@ -53,15 +53,15 @@ std::string FullPayload(const Values& v) {
     return b.Build();
 }
 
-std::string Frame(uint8_t form, const std::string& payload) {
+std::string Rtk1Frame(uint8_t form, const std::string& payload) {
     return BuildFrame("[RTKSTATUS1B]", FrameHeader{2300, 302400000, form, 2}, payload);
 }
 
-bool Decode(CZephRTKSTATUS1B& m, const std::string& frame) {
+bool Rtk1Decode(CZephRTKSTATUS1B& m, const std::string& frame) {
     return m.Decode(frame.data(), int(frame.size()));
 }
 
-void ExpectCommonFields(const CZephRTKSTATUS1B& m, const Values& v) {
+void ExpectCommonFields(const CZephRTKSTATUS1B& m, const Rtk1Values& v) {
     EXPECT_EQ(m.GetNavStatus(), v.navStatus);
     EXPECT_EQ(m.GetPosSolMode(), v.posSolMode);
     EXPECT_EQ(m.GetDGPSMode(), v.dgpsMode);
@@ -79,11 +79,11 @@ void ExpectCommonFields(const CZephRTKSTATUS1B& m, const Values& v) {
 }
 
 TEST(CZephRTKSTATUS1BTest, CompactFrameWithEveryMaskGroup) {
-    const Values v;
-    const std::string payload = CompactPayload(v);
+    const Rtk1Values v;
+    const std::string payload = Rtk1CompactPayload(v);
     ASSERT_EQ(payload.size(), 65u);  // 9 mask words
     CZephRTKSTATUS1B m;
-    ASSERT_TRUE(Decode(m, Frame(1, payload)));
+    ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(1, payload)));
     EXPECT_EQ(m.GetLength(), 74);
     EXPECT_EQ(m.IsCompact(), 1);
     ExpectCommonFields(m, v);
@@ -106,10 +106,10 @@ TEST(CZephRTKSTATUS1BTest, AbsentMaskGroupsReadZero) {
     for (const auto& c : cases) {
         CZephRTKSTATUS1B m;
         // A frame with every group first, so that stale masks would show.
-        ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(Values{}))));
-        Values v;
+        ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(1, Rtk1CompactPayload(Rtk1Values{}))));
+        Rtk1Values v;
         v.maskFlags = c.flags;
-        ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(v)))) << int(c.flags);
+        ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(1, Rtk1CompactPayload(v)))) << int(c.flags);
         ExpectCommonFields(m, v);
         for (int system = 0; system < 3; ++system) {
             const uint32_t l1 = c.present[system] ? v.masks[system][0] : 0;
@@ -121,19 +121,19 @@ TEST(CZephRTKSTATUS1BTest, AbsentMaskGroupsReadZero) {
 }
 
 TEST(CZephRTKSTATUS1BTest, CompactFrameWithoutMasksIs29PayloadBytes) {
-    Values v;
+    Rtk1Values v;
     v.maskFlags = 0;
-    const std::string payload = CompactPayload(v);
+    const std::string payload = Rtk1CompactPayload(v);
     EXPECT_EQ(payload.size(), 29u);
     CZephRTKSTATUS1B m;
-    ASSERT_TRUE(Decode(m, Frame(1, payload)));
+    ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(1, payload)));
     EXPECT_EQ(m.GetLength(), 38);
     ExpectCommonFields(m, v);
 }
 
 TEST(CZephRTKSTATUS1BTest, SystemNumberOutsideTheThreeGivesZero) {
     CZephRTKSTATUS1B m;
-    ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(Values{}))));
+    ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(1, Rtk1CompactPayload(Rtk1Values{}))));
     for (int system : {3, -1, 255}) {
         EXPECT_EQ(m.GetL1AmbMask(system), 0u);
         EXPECT_EQ(m.GetL2AmbMask(system), 0u);
@@ -143,15 +143,15 @@ TEST(CZephRTKSTATUS1BTest, SystemNumberOutsideTheThreeGivesZero) {
 
 TEST(CZephRTKSTATUS1BTest, FullFrameOfAnyFormButOne) {
     for (uint8_t form : {0, 2, 15}) {
-        Values v;
+        Rtk1Values v;
         v.posSolMode = 0xC7;  // a whole byte of its own in this form
         v.dgpsMode = 0x91;
         v.numSatTrackBase = 0x1234;
         v.numUsedL2 = 0xFFFF;
-        const std::string payload = FullPayload(v);
+        const std::string payload = Rtk1FullPayload(v);
         ASSERT_EQ(payload.size(), 45u);
         CZephRTKSTATUS1B m;
-        ASSERT_TRUE(Decode(m, Frame(form, payload))) << int(form);
+        ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(form, payload))) << int(form);
         EXPECT_EQ(m.IsCompact(), 0);
         ExpectCommonFields(m, v);
         EXPECT_EQ(m.GetL1AmbMask(0), v.masks[0][0]);
@@ -164,13 +164,13 @@ TEST(CZephRTKSTATUS1BTest, FullFrameOfAnyFormButOne) {
 
 TEST(CZephRTKSTATUS1BTest, FullAfterCompactReadsItsOwnModesAndKeepsOtherSystemsMasks) {
     CZephRTKSTATUS1B m;
-    const Values compact;
-    ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(compact))));
-    Values full;
+    const Rtk1Values compact;
+    ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(1, Rtk1CompactPayload(compact))));
+    Rtk1Values full;
     full.posSolMode = 0x42;
     full.dgpsMode = 0x07;
     full.masks[0][0] = 0xAAAA0000;
-    ASSERT_TRUE(Decode(m, Frame(0, FullPayload(full))));
+    ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(0, Rtk1FullPayload(full))));
     EXPECT_EQ(m.IsCompact(), 0);
     EXPECT_EQ(m.GetPosSolMode(), 0x42);
     EXPECT_EQ(m.GetDGPSMode(), 0x07);
@@ -181,7 +181,7 @@ TEST(CZephRTKSTATUS1BTest, FullAfterCompactReadsItsOwnModesAndKeepsOtherSystemsM
 }
 
 TEST(CZephRTKSTATUS1BTest, LengthBoundaries) {
-    Values noMasks;
+    Rtk1Values noMasks;
     noMasks.maskFlags = 0;
     const struct {
         const char* name;
@@ -189,16 +189,16 @@ TEST(CZephRTKSTATUS1BTest, LengthBoundaries) {
         std::string payload;
         int minimumLength;
     } cases[] = {
-        {"compact without masks", 1, CompactPayload(noMasks), 38},
-        {"compact with 9 masks", 1, CompactPayload(Values{}), 74},
-        {"full", 0, FullPayload(Values{}), 54},
+        {"compact without masks", 1, Rtk1CompactPayload(noMasks), 38},
+        {"compact with 9 masks", 1, Rtk1CompactPayload(Rtk1Values{}), 74},
+        {"full", 0, Rtk1FullPayload(Rtk1Values{}), 54},
     };
     for (const auto& c : cases) {
         for (int length : {c.minimumLength - 1, c.minimumLength, c.minimumLength + 3}) {
             std::string payload = c.payload;
             payload.resize(size_t(length - 9), '\x7E');
             CZephRTKSTATUS1B m;
-            EXPECT_EQ(Decode(m, Frame(c.form, payload)), length >= c.minimumLength)
+            EXPECT_EQ(Rtk1Decode(m, Rtk1Frame(c.form, payload)), length >= c.minimumLength)
                 << c.name << " L=" << length;
             EXPECT_EQ(m.GetLength(), length);
         }
@@ -207,12 +207,12 @@ TEST(CZephRTKSTATUS1BTest, LengthBoundaries) {
 
 TEST(CZephRTKSTATUS1BTest, RefusedFrameChangesOnlyTheHeader) {
     CZephRTKSTATUS1B m;
-    const Values v;
-    ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(v))));
-    std::string shortPayload = FullPayload(Values{});
+    const Rtk1Values v;
+    ASSERT_TRUE(Rtk1Decode(m, Rtk1Frame(1, Rtk1CompactPayload(v))));
+    std::string shortPayload = Rtk1FullPayload(Rtk1Values{});
     shortPayload.pop_back();
     const std::string bad = BuildFrame("[RTKSTATUS1B]", FrameHeader{77, 88, 0, 9}, shortPayload);
-    EXPECT_FALSE(Decode(m, bad));
+    EXPECT_FALSE(Rtk1Decode(m, bad));
     EXPECT_EQ(m.GetWeek(), 77);
     EXPECT_EQ(m.GetTowMs(), 88u);
     EXPECT_EQ(m.GetForm(), 0);
@@ -222,10 +222,10 @@ TEST(CZephRTKSTATUS1BTest, RefusedFrameChangesOnlyTheHeader) {
 }
 
 TEST(CZephRTKSTATUS1BTest, TruncatedOrDamagedFramesNeverReadOutOfBounds) {
-    Values noMasks;
+    Rtk1Values noMasks;
     noMasks.maskFlags = 0;
-    const std::string fixtures[] = {Frame(1, CompactPayload(Values{})), Frame(1, CompactPayload(noMasks)),
-                                    Frame(0, FullPayload(Values{}))};
+    const std::string fixtures[] = {Rtk1Frame(1, Rtk1CompactPayload(Rtk1Values{})), Rtk1Frame(1, Rtk1CompactPayload(noMasks)),
+                                    Rtk1Frame(0, Rtk1FullPayload(Rtk1Values{}))};
     for (const std::string& fixture : fixtures) {
         const int needed = int(fixture.size()) - kFrameTrailerSize;
         ForEachDamagedFrame(fixture, [&](const char* data, int length) {

@@ -37,7 +37,7 @@ void WriteResiduals(PayloadBuilder& b, const Record& r) {
     for (int16_t v : {r.ca, r.p1, r.l1, r.p2, r.l2, r.iono, r.sigmaIono}) b.U16(uint16_t(v));
 }
 
-std::string CompactPayload(const Header& h, const std::vector<Record>& records, int count = -1) {
+std::string Rtk2CompactPayload(const Header& h, const std::vector<Record>& records, int count = -1) {
     PayloadBuilder b;
     b.U8(h.state);
     for (const auto& system : h.masks) {
@@ -53,7 +53,7 @@ std::string CompactPayload(const Header& h, const std::vector<Record>& records, 
     return b.Build();
 }
 
-std::string FullPayload(const Header& h, const std::vector<Record>& records, int count = -1) {
+std::string Rtk2FullPayload(const Header& h, const std::vector<Record>& records, int count = -1) {
     PayloadBuilder b;
     b.U8(h.state);
     for (uint32_t mask : h.masks[0]) b.U32(mask);
@@ -67,11 +67,11 @@ std::string FullPayload(const Header& h, const std::vector<Record>& records, int
     return b.Build();
 }
 
-std::string Frame(uint8_t form, const std::string& payload) {
+std::string Rtk2Frame(uint8_t form, const std::string& payload) {
     return BuildFrame("[RTKSTATUS2B]", FrameHeader{2301, 500, form, 1}, payload);
 }
 
-bool Decode(CZephRTKSTATUS2B& m, const std::string& frame) {
+bool Rtk2Decode(CZephRTKSTATUS2B& m, const std::string& frame) {
     return m.Decode(frame.data(), int(frame.size()));
 }
 
@@ -102,7 +102,7 @@ void ExpectResiduals(const CRTKSatStatus& s, const Record& r) {
 TEST(CZephRTKSTATUS2BTest, CompactHeaderAndMasksOfEverySystem) {
     const Header h;
     CZephRTKSTATUS2B m;
-    ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(h, {}))));
+    ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(1, Rtk2CompactPayload(h, {}))));
     EXPECT_EQ(m.GetLength(), 9 + 55);
     EXPECT_EQ(m.IsCompact(), 1);
     ExpectCommonHeader(m, h);
@@ -135,8 +135,8 @@ TEST(CZephRTKSTATUS2BTest, StateBitsAreMaskedNotShifted) {
         h.state = c.state;
         for (uint8_t form : {0, 1}) {
             CZephRTKSTATUS2B m;
-            const std::string payload = form == 1 ? CompactPayload(h, {}) : FullPayload(h, {});
-            ASSERT_TRUE(Decode(m, Frame(form, payload)));
+            const std::string payload = form == 1 ? Rtk2CompactPayload(h, {}) : Rtk2FullPayload(h, {});
+            ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(form, payload)));
             EXPECT_EQ(m.GetKFPosState(), c.kfPos) << int(c.state);
             EXPECT_EQ(m.GetTropoState(), c.tropo) << int(c.state);
             EXPECT_EQ(m.GetL1L2Offset(), c.offset) << int(c.state);
@@ -164,7 +164,7 @@ TEST(CZephRTKSTATUS2BTest, CompactRecordsUnpackIdentityAndAzimuth) {
         records.push_back(r);
     }
     CZephRTKSTATUS2B m;
-    ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(Header{}, records))));
+    ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(1, Rtk2CompactPayload(Header{}, records))));
     ASSERT_EQ(m.GetNumSat(), records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const CRTKSatStatus& s = m.GetSatBlock(uint8_t(i));
@@ -186,7 +186,7 @@ TEST(CZephRTKSTATUS2BTest, FullHeaderAndRecords) {
     b.azim = 0x1234;
     b.sigmaIono = -7;
     CZephRTKSTATUS2B m;
-    ASSERT_TRUE(Decode(m, Frame(0, FullPayload(h, {a, b}))));
+    ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(0, Rtk2FullPayload(h, {a, b}))));
     EXPECT_EQ(m.IsCompact(), 0);
     ExpectCommonHeader(m, h);
     EXPECT_FLOAT_EQ(m.GetAccuracy(), 12.34f);
@@ -208,14 +208,14 @@ TEST(CZephRTKSTATUS2BTest, FullHeaderAndRecords) {
 TEST(CZephRTKSTATUS2BTest, FormSwitchesAccuracyAndKeepsWhatTheFullFormLacks) {
     const Header h;
     CZephRTKSTATUS2B m;
-    ASSERT_TRUE(Decode(m, Frame(0, FullPayload(h, {}))));
+    ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(0, Rtk2FullPayload(h, {}))));
     EXPECT_FLOAT_EQ(m.GetAccuracy(), 12.34f);
-    ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(h, {}))));
+    ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(1, Rtk2CompactPayload(h, {}))));
     EXPECT_FLOAT_EQ(m.GetAccuracy(), 0.0f);
     EXPECT_FLOAT_EQ(m.GetRawAmbRatio(), 3.5f);
     Header next;
     next.masks[0][0] = 0x5;
-    ASSERT_TRUE(Decode(m, Frame(3, FullPayload(next, {}))));
+    ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(3, Rtk2FullPayload(next, {}))));
     EXPECT_EQ(m.IsCompact(), 0);
     EXPECT_EQ(m.GetL1AmbMask(0), 0x5u);
     EXPECT_EQ(m.GetIonoBitMask(1), h.masks[1][2]);
@@ -230,19 +230,19 @@ TEST(CZephRTKSTATUS2BTest, LengthFieldMustCoverTheAnnouncedRecords) {
         std::string payload;
         int minimumLength;
     } cases[] = {
-        {"compact, 3 records", 1, CompactPayload(Header{}, three), 127},
-        {"full, 3 records", 0, FullPayload(Header{}, three), 110},
-        {"compact, 2 records", 1, CompactPayload(Header{}, {Record{}, Record{}}), 9 + 55 + 42},
-        {"full, 2 records", 2, FullPayload(Header{}, {Record{}, Record{}}), 9 + 35 + 44},
-        {"compact, none", 1, CompactPayload(Header{}, {}), 64},
-        {"full, none", 0, FullPayload(Header{}, {}), 44},
+        {"compact, 3 records", 1, Rtk2CompactPayload(Header{}, three), 127},
+        {"full, 3 records", 0, Rtk2FullPayload(Header{}, three), 110},
+        {"compact, 2 records", 1, Rtk2CompactPayload(Header{}, {Record{}, Record{}}), 9 + 55 + 42},
+        {"full, 2 records", 2, Rtk2FullPayload(Header{}, {Record{}, Record{}}), 9 + 35 + 44},
+        {"compact, none", 1, Rtk2CompactPayload(Header{}, {}), 64},
+        {"full, none", 0, Rtk2FullPayload(Header{}, {}), 44},
     };
     for (const auto& c : cases) {
         for (int length : {c.minimumLength - 1, c.minimumLength, c.minimumLength + 5}) {
             std::string payload = c.payload;
             payload.resize(size_t(length - 9), '\x33');
             CZephRTKSTATUS2B m;
-            EXPECT_EQ(Decode(m, Frame(c.form, payload)), length >= c.minimumLength)
+            EXPECT_EQ(Rtk2Decode(m, Rtk2Frame(c.form, payload)), length >= c.minimumLength)
                 << c.name << " L=" << length;
         }
     }
@@ -252,9 +252,9 @@ TEST(CZephRTKSTATUS2BTest, CountThatOverrunsThePayloadIsRefused) {
     for (uint8_t form : {0, 1}) {
         const std::vector<Record> two(2);
         const std::string payload =
-            form == 1 ? CompactPayload(Header{}, two, 3) : FullPayload(Header{}, two, 255);
+            form == 1 ? Rtk2CompactPayload(Header{}, two, 3) : Rtk2FullPayload(Header{}, two, 255);
         CZephRTKSTATUS2B m;
-        EXPECT_FALSE(Decode(m, Frame(form, payload))) << int(form);
+        EXPECT_FALSE(Rtk2Decode(m, Rtk2Frame(form, payload))) << int(form);
         EXPECT_EQ(m.GetNumSat(), 0);
         EXPECT_THROW(m.GetSatBlock(0), std::invalid_argument);
     }
@@ -265,12 +265,12 @@ TEST(CZephRTKSTATUS2BTest, RefusedFrameChangesOnlyTheHeader) {
     Record r;
     r.id = 0x65;
     CZephRTKSTATUS2B m;
-    ASSERT_TRUE(Decode(m, Frame(1, CompactPayload(h, {r}))));
+    ASSERT_TRUE(Rtk2Decode(m, Rtk2Frame(1, Rtk2CompactPayload(h, {r}))));
     Header other;
     other.state = 0x01;
     other.resetCause = 9;
-    const std::string bad = BuildFrame("[RTKSTATUS2B]", FrameHeader{55, 66, 0, 4}, FullPayload(other, {}, 1));
-    EXPECT_FALSE(Decode(m, bad));
+    const std::string bad = BuildFrame("[RTKSTATUS2B]", FrameHeader{55, 66, 0, 4}, Rtk2FullPayload(other, {}, 1));
+    EXPECT_FALSE(Rtk2Decode(m, bad));
     EXPECT_EQ(m.GetWeek(), 55);
     EXPECT_EQ(m.GetTowMs(), 66u);
     EXPECT_EQ(m.IsCompact(), 1);
@@ -282,9 +282,9 @@ TEST(CZephRTKSTATUS2BTest, RefusedFrameChangesOnlyTheHeader) {
 
 TEST(CZephRTKSTATUS2BTest, TruncatedOrDamagedFramesNeverReadOutOfBounds) {
     const std::vector<Record> three(3);
-    const std::string fixtures[] = {Frame(1, CompactPayload(Header{}, three)),
-                                    Frame(0, FullPayload(Header{}, three)),
-                                    Frame(1, CompactPayload(Header{}, {}))};
+    const std::string fixtures[] = {Rtk2Frame(1, Rtk2CompactPayload(Header{}, three)),
+                                    Rtk2Frame(0, Rtk2FullPayload(Header{}, three)),
+                                    Rtk2Frame(1, Rtk2CompactPayload(Header{}, {}))};
     for (const std::string& fixture : fixtures) {
         const int needed = int(fixture.size()) - kFrameTrailerSize;
         ForEachDamagedFrame(fixture, [&](const char* data, int length) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Decode(ZephAntenna& m, const std::string& text) { return m.Decode(text.data(), int(text.size())); }
+bool AntennaDecode(ZephAntenna& m, const std::string& text) { return m.Decode(text.data(), int(text.size())); }
 
 struct Row {
     const char* text;
@@ -38,7 +38,7 @@ TEST(ZephAntennaTest, RepliesTable) {
     };
     for (const Row& row : rows) {
         ZephAntenna m;
-        EXPECT_EQ(Decode(m, row.text), row.ok) << row.text;
+        EXPECT_EQ(AntennaDecode(m, row.text), row.ok) << row.text;
         EXPECT_EQ(m.IsApplied(), row.applied) << row.text;
         EXPECT_EQ(m.GetPhaseCenterH1(), row.h1) << row.text;
         EXPECT_EQ(m.GetSlantRange(), row.slant) << row.text;
@@ -48,17 +48,17 @@ TEST(ZephAntennaTest, RepliesTable) {
 
 TEST(ZephAntennaTest, OffClearsAppliedAndFailureKeepsSetting) {
     ZephAntenna m;
-    ASSERT_TRUE(Decode(m, "[ANTENNAHEIGHT]ON,120,35,80"));
-    EXPECT_FALSE(Decode(m, "[ANTENNAHEIGHT]ON,1,2"));
+    ASSERT_TRUE(AntennaDecode(m, "[ANTENNAHEIGHT]ON,120,35,80"));
+    EXPECT_FALSE(AntennaDecode(m, "[ANTENNAHEIGHT]ON,1,2"));
     EXPECT_TRUE(m.IsApplied());
     EXPECT_EQ(m.GetPhaseCenterH1(), 120);
-    ASSERT_TRUE(Decode(m, "[ANTENNAHEIGHT]OFF"));
+    ASSERT_TRUE(AntennaDecode(m, "[ANTENNAHEIGHT]OFF"));
     EXPECT_FALSE(m.IsApplied());
 }
 
 TEST(ZephAntennaTest, FormatDirectivesAreOrdinaryText) {
     ZephAntenna m;
-    ASSERT_TRUE(Decode(m, "[ANTENNAHEIGHT]ON,%n%s%s,%d,%x"));
+    ASSERT_TRUE(AntennaDecode(m, "[ANTENNAHEIGHT]ON,%n%s%s,%d,%x"));
     EXPECT_TRUE(m.IsApplied());
     EXPECT_EQ(m.GetPhaseCenterH1(), 0);
     EXPECT_EQ(m.GetSlantRange(), 0);

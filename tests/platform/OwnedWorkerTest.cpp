@@ -11,10 +11,9 @@
 #include "platform/OwnedWorker.h"
 #include "platform/QueueMessageRouter.h"
 #include "tests/support/HeldWorkerThreads.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
-
-constexpr int kHangGuardMs = 10000;  // only bounds a hang
 
 // A UI-side reporter: records each report with the thread it arrived on.
 struct RecordingReporter : WorkerReporter {

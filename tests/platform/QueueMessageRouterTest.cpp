@@ -6,13 +6,12 @@
 
 #include "RouterTestTypes.h"
 #include "platform/QueueMessageRouter.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using SteadyTime = std::chrono::steady_clock;
-
-constexpr int kHangGuardMs = 10000;  // only bounds a hang
 
 TEST(QueueMessageRouterTest, DrainDeliversOnTheCallingThread) {
     QueueMessageRouter router;

@@ -21,8 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyTime = std::chrono::steady_clock;
 
-constexpr int kHangGuardMs = 10000;  // only bounds a hang
-
 class Pipe {
   public:
     Pipe() {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr size_t kReadSize = 4096;
+constexpr size_t kPtyReadSize = 4096;
 // The speed the line starts at when the receiver has none of its own.
 constexpr speed_t kDefaultSpeed = B57600;
 
@@ -146,7 +146,7 @@ void PtyReceiver::AddWaitables(std::vector<Waitable>& list, bool wantRoom) {
 void PtyReceiver::Read(std::string& bytes) {
     std::lock_guard lock(lineMutex_);
     while (polling_ && master_ >= 0) {
-        char buffer[kReadSize];
+        char buffer[kPtyReadSize];
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n > 0) {
             bytes.append(buffer, size_t(n));

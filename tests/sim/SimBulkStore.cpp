@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint8_t kAck = 0x10;
 constexpr uint8_t kNak = 0x20;
-enum : uint8_t { kSetup = 1, kData = 2, kDataEnd = 3 };
+enum : uint8_t { kBulkSetup = 1, kBulkData = 2, kBulkDataEnd = 3 };
 enum : uint8_t {
     kInvalidDataId = 1,
     kSizeMismatch = 2,
@@ -74,7 +74,7 @@ std::string SimBulkStore::Ack(uint8_t step, const std::vector<uint8_t>& fields) 
 
 std::string SimBulkStore::Nak(uint8_t step, uint8_t errorType) {
     std::vector<uint8_t> fields{errorType};
-    if (errorType == kInvalidDataId && step != kSetup) {
+    if (errorType == kInvalidDataId && step != kBulkSetup) {
         const std::vector<uint8_t> last = U32Field(lastFrame_);
         fields.insert(fields.end(), last.begin(), last.end());
     }
@@ -109,7 +109,7 @@ std::string SimBulkStore::Receive(const std::string& arguments) {
     const uint8_t step = cursor.U8();
     const uint8_t type = cursor.U8();
     ++received_[step];
-    if (step == kSetup) type_ = type;
+    if (step == kBulkSetup) type_ = type;
     if (const auto refusal = refusals_.find(step); refusal != refusals_.end()) {
         const uint8_t errorType = refusal->second;
         refusals_.erase(refusal);
@@ -117,36 +117,36 @@ std::string SimBulkStore::Receive(const std::string& arguments) {
     }
     if (type != type_) return Nak(step, kInvalidDataId);
     switch (step) {
-        case kSetup:
+        case kBulkSetup:
             frames_ = cursor.U16();
             total_ = cursor.U32();
             lastFrame_ = 0;
             loading_.clear();
-            return Ack(kSetup);
-        case kData: {
+            return Ack(kBulkSetup);
+        case kBulkData: {
             const uint32_t frame = cursor.U16();
             const size_t size = size_t(length) - 6;
-            if (!cursor.Ok()) return Nak(kData, kSizeMismatch);
-            if (frame == lastFrame_ && frame > 0) return Ack(kData, U32Field(frame));
-            if (frame != lastFrame_ + 1 || frame > frames_) return Nak(kData, kFrameNumberError);
-            if (loading_.size() + size > total_) return Nak(kData, kSizeMismatch);
+            if (!cursor.Ok()) return Nak(kBulkData, kSizeMismatch);
+            if (frame == lastFrame_ && frame > 0) return Ack(kBulkData, U32Field(frame));
+            if (frame != lastFrame_ + 1 || frame > frames_) return Nak(kBulkData, kFrameNumberError);
+            if (loading_.size() + size > total_) return Nak(kBulkData, kSizeMismatch);
             loading_.insert(loading_.end(), cursor.Position(), cursor.Position() + size);
             lastFrame_ = frame;
-            std::string reply = Ack(kData, U32Field(frame));
+            std::string reply = Ack(kBulkData, U32Field(frame));
             if (frame == repeatAck_) {
                 repeatAck_ = 0;
-                reply += ReplyFrame(kAck, kData, type_, U32Field(frame));
+                reply += ReplyFrame(kAck, kBulkData, type_, U32Field(frame));
             }
             return reply;
         }
-        case kDataEnd: {
+        case kBulkDataEnd: {
             const uint32_t check = cursor.U32();
-            if (lastFrame_ != frames_) return Nak(kDataEnd, kOutOfSequence);
-            if (loading_.size() != total_) return Nak(kDataEnd, kSizeMismatch);
-            if (!cursor.Ok() || check != CheckValue()) return Nak(kDataEnd, kCrcFailed);
+            if (lastFrame_ != frames_) return Nak(kBulkDataEnd, kOutOfSequence);
+            if (loading_.size() != total_) return Nak(kBulkDataEnd, kSizeMismatch);
+            if (!cursor.Ok() || check != CheckValue()) return Nak(kBulkDataEnd, kCrcFailed);
             stored_ = loading_;
             storedType_ = type_;
-            return Ack(kDataEnd);
+            return Ack(kBulkDataEnd);
         }
         default:
             return Answer(step, ReplyFrame(kNak, step, type_, {7}));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint8_t kGps = 0, kSbas = 2, kGlonass = 3;
+constexpr uint8_t kGpsType = 0, kSbasType = 2, kGlonassType = 3;
 
 // Channel number, code byte, state, C/N0 (quarter dB-Hz), costas byte, time-out, mode (allocation
 // in the high, multipath in the low nibble).
@@ -21,16 +21,16 @@ ChnlStatusFullValues TrackedSky() {
     v.satBitMask = 0x10000810;
     v.satellites = {
         {5,
-         kGps,
+         kGpsType,
          45,
          60,
          0,
          {Channel(1, 3, 24, 184), Channel(2, 0x80 | 13, 21, 160), Channel(3, 12, 3, 120)}},
-        {12, kGps, 300, 25, 0, {Channel(4, 3, 5, 140), Channel(5, 5, 23, 150)}},
-        {29, kGps, 170, 10, 0, {Channel(6, 3, 24, 130)}},
-        {8, kGlonass, 90, 45, 0, {Channel(7, 26, 24, 170), Channel(8, 27, 2, 110)}},
-        {17, kGlonass, 220, 70, 0, {Channel(9, 26, 21, 175)}},
-        {133, kSbas, 200, 30, 0, {Channel(10, 3, 24, 150)}},
+        {12, kGpsType, 300, 25, 0, {Channel(4, 3, 5, 140), Channel(5, 5, 23, 150)}},
+        {29, kGpsType, 170, 10, 0, {Channel(6, 3, 24, 130)}},
+        {8, kGlonassType, 90, 45, 0, {Channel(7, 26, 24, 170), Channel(8, 27, 2, 110)}},
+        {17, kGlonassType, 220, 70, 0, {Channel(9, 26, 21, 175)}},
+        {133, kSbasType, 200, 30, 0, {Channel(10, 3, 24, 150)}},
     };
     return v;
 }

@@ -9,13 +9,13 @@
 namespace {
 
 enum : uint8_t {
-    kPing = 1,
-    kPingReply = 2,
-    kSetup = 3,
-    kData = 5,
-    kCheckCrc = 7,
-    kWrite = 9,
-    kPingReplyWide = 11
+    kWebPing = 1,
+    kWebPingReply = 2,
+    kWebSetup = 3,
+    kWebData = 5,
+    kWebCheckCrc = 7,
+    kWebWrite = 9,
+    kWebPingReplyWide = 11
 };
 
 }  // namespace
@@ -73,39 +73,39 @@ std::string SimWebStore::Receive(const std::string& arguments) {
     if (!cursor.Ok() || cursor.Remaining() < 5) return {};
     const std::string data(reinterpret_cast<const char*>(cursor.Position()), cursor.Remaining() - 5);
     switch (function) {
-        case kPing:
+        case kWebPing:
             // The answer's own count already has the announced width.
             wide_ = wideAnnounced_;
             name_.clear();
             file_.clear();
-            return Reply(wide_ ? kPingReplyWide : kPingReply, true);
-        case kSetup:
+            return Reply(wide_ ? kWebPingReplyWide : kWebPingReply, true);
+        case kWebSetup:
             ++setups_;
             name_ = data.substr(0, data.find('\0'));
             size_ = count;
             file_.clear();
-            return Reply(kSetup + 1, !name_.empty());
-        case kData:
+            return Reply(kWebSetup + 1, !name_.empty());
+        case kWebData:
             chunks_.push_back(count);
-            if (count != data.size()) return Reply(kData + 1, false, "Bad count");
+            if (count != data.size()) return Reply(kWebData + 1, false, "Bad count");
             file_ += data;
-            return Reply(kData + 1, true);
-        case kCheckCrc: {
+            return Reply(kWebData + 1, true);
+        case kWebCheckCrc: {
             ByteCursor crc(data.data(), data.size());
             const uint16_t expected = crc.U16();
             const bool match =
                 crc.Ok() && file_.size() == size_ && CalcCrc16(file_.data(), file_.size()) == expected;
             if (crcRefusals_ > 0 || !match) {
                 if (crcRefusals_ > 0) --crcRefusals_;
-                return Reply(kCheckCrc + 1, false, "CRC mismatch");
+                return Reply(kWebCheckCrc + 1, false, "CRC mismatch");
             }
             checked_[name_] = file_;
-            return Reply(kCheckCrc + 1, true);
+            return Reply(kWebCheckCrc + 1, true);
         }
-        case kWrite:
+        case kWebWrite:
             for (const auto& [name, bytes] : checked_) drive_[name] = bytes;
             checked_.clear();
-            return Reply(kWrite + 1, true);
+            return Reply(kWebWrite + 1, true);
         default:
             return {};
     }

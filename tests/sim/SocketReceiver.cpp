@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr size_t kReadSize = 65536;
+constexpr size_t kSocketReadSize = 65536;
 
 std::runtime_error SocketError(const char* what) {
     return std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -117,7 +117,7 @@ void SocketReceiver::Accept() {
 
 void SocketReceiver::Read(std::string& bytes) {
     if (transport_ == Transport::kTcp) Accept();
-    char buffer[kReadSize];
+    char buffer[kSocketReadSize];
     while (PeerFd() >= 0) {
         sockaddr_in from{};
         socklen_t size = sizeof from;

@@ -27,6 +27,8 @@ std::string BuildFrame(std::string_view name, const FrameHeader& header, std::st
     return frame;
 }
 
+std::string ZeroPvtFrame(uint32_t towMs) { return BuildFrame("[PVT1B]", {2200, towMs, 0, 1}, std::string(91, '\0')); }
+
 std::string BuildNmeaSentence(std::string_view body, bool lowerCaseChecksum) {
     uint8_t sum = 0;
     for (char c : body) sum ^= uint8_t(c);

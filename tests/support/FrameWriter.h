@@ -21,6 +21,9 @@ std::string BuildFrame(std::string_view name, const FrameHeader& header, std::st
                        bool lowerCaseCrc = false);
 
 // "$" + body + "*" + the XOR of the body's bytes as two hex digits + CR LF.
+// A "[PVT1B]" frame of week 2200 with an all-zero payload.
+std::string ZeroPvtFrame(uint32_t towMs);
+
 std::string BuildNmeaSentence(std::string_view body, bool lowerCaseChecksum = false);
 
 // Little-endian payload bytes built field by field.

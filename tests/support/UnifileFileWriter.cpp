@@ -19,6 +19,12 @@ void PutText(std::vector<uint8_t>& bytes, size_t offset, const std::string& text
 
 }  // namespace
 
+std::map<uint32_t, uint8_t> UnifileImageBytes(const UnifileImageSpec& image) {
+    std::map<uint32_t, uint8_t> bytes;
+    for (size_t i = 0; i < image.dataBytes; ++i) bytes[image.address + uint32_t(i)] = uint8_t(i);
+    return bytes;
+}
+
 void UnifileFileWriter::AddRecord(int type, uint32_t address, std::vector<uint8_t> data) {
     int addressBytes = SRecordAddressBytes(type);
     unsigned count = unsigned(addressBytes + data.size() + 1);
@@ -60,12 +66,6 @@ void UnifileFileWriter::AddImage(const UnifileImageSpec& image) {
         AddRecord(3, image.address + uint32_t(done), std::move(data));
     }
     if (image.endRecord) AddRecord(7, image.address, {});
-}
-
-std::map<uint32_t, uint8_t> UnifileImageBytes(const UnifileImageSpec& image) {
-    std::map<uint32_t, uint8_t> bytes;
-    for (size_t i = 0; i < image.dataBytes; ++i) bytes[image.address + uint32_t(i)] = uint8_t(i);
-    return bytes;
 }
 
 int64_t UnifileFileWriter::OffsetOf(size_t index) const {

@@ -4,7 +4,7 @@
 
 namespace {
 
-class RecordingOutput : public UnifileTraceOutput {
+class HardwareCheckOutput : public UnifileTraceOutput {
   public:
     void AppendWindowLine(const std::string& line) override { lines.push_back(line.substr(10)); }
     bool AppendFileLine(const std::string&, const std::string&) override { return true; }
@@ -44,7 +44,7 @@ struct HardwareCheckFixture : testing::Test {
                                    "VERIDON PIO BOOT, 01.02.03.04 - DEC 14 2026 12:34:56"};
     UnifileVersionRows rows;
     UnifileTraceSettings settings;
-    RecordingOutput output;
+    HardwareCheckOutput output;
     UnifileTrace trace{settings, output, [] { return std::tm{}; }};
 };
 

@@ -4,16 +4,10 @@
 
 #include "loaders/tables/UnifileImageTexts.h"
 #include "loaders/tables/UnifileParser.h"
+#include "tests/support/RecordingTraceOutput.h"
 #include "tests/support/WrittenLineSource.h"
 
 namespace {
-
-class RecordingOutput : public UnifileTraceOutput {
-  public:
-    void AppendWindowLine(const std::string& line) override { lines.push_back(line); }
-    bool AppendFileLine(const std::string&, const std::string&) override { return false; }
-    std::vector<std::string> lines;
-};
 
 struct UnifileParserFixture : testing::Test {
     UnifileImageTable Parse() {
@@ -34,7 +28,7 @@ struct UnifileParserFixture : testing::Test {
     }
     UnifileFileWriter writer;
     UnifileTraceSettings settings;
-    RecordingOutput output;
+    RecordingTraceOutput output;
     UnifileTrace trace{settings, output, [] { return std::tm{}; }};
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class RecordingOutput : public UnifileTraceOutput {
+class WindowAndFileOutput : public UnifileTraceOutput {
   public:
     void AppendWindowLine(const std::string& line) override { window.push_back(line); }
     bool AppendFileLine(const std::string& path, const std::string& line) override {
@@ -39,7 +39,7 @@ struct UnifileTraceFixture : testing::Test {
         trace.User("user");
     }
     UnifileTraceSettings settings;
-    RecordingOutput output;
+    WindowAndFileOutput output;
     UnifileTrace trace{settings, output, [] { return At(9, 5, 7); }};
 };
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 2301;
+constexpr uint16_t kChnlWeek = 2301;
 constexpr uint8_t kTimeQuality = 6;
 
 ChnlFixtureFrame FirstEpoch() {
@@ -69,7 +69,7 @@ std::string ChnlStatusFullFrame(uint32_t towMs, const ChnlFixtureFrame& frame) {
             p.U8(uint32_t(ch.alloc << 4 | ch.multipath));
         }
     }
-    return BuildFrame("[CHNLSTATUS1B]", {kWeek, towMs, 0, kTimeQuality}, p.Build());
+    return BuildFrame("[CHNLSTATUS1B]", {kChnlWeek, towMs, 0, kTimeQuality}, p.Build());
 }
 
 std::string ChnlStatusPackedFrame(uint32_t towMs, const ChnlFixtureFrame& frame) {
@@ -86,12 +86,12 @@ std::string ChnlStatusPackedFrame(uint32_t towMs, const ChnlFixtureFrame& frame)
             p.U8(uint32_t(ch.timeout << 2 | ch.multipath));
         }
     }
-    return BuildFrame("[CHNLSTATUS1B]", {kWeek, towMs, 1, kTimeQuality}, p.Build());
+    return BuildFrame("[CHNLSTATUS1B]", {kChnlWeek, towMs, 1, kTimeQuality}, p.Build());
 }
 
 std::string ChnlStatusFixtureLog() {
     return ChnlStatusFullFrame(300000, FirstEpoch()) +
            WithWrongCrc(ChnlStatusFullFrame(301000, SecondEpoch())) +
-           BuildFrame("[PVT1B]", {kWeek, 301500, 0, 5}, std::string(91, '\0')) +
+           BuildFrame("[PVT1B]", {kChnlWeek, 301500, 0, 5}, std::string(91, '\0')) +
            ChnlStatusPackedFrame(302000, SecondEpoch()) + ChnlStatusFullFrame(500000, FirstEpoch());
 }

@@ -11,6 +11,9 @@
 
 using DumpSettings = std::function<void(DumpMessageHandler&)>;
 
+// Dump settings that end the dump at 518650 s, where the fixture logs' window closes.
+inline void InWindow(DumpMessageHandler& handler) { handler.SetEndTime(518650.0); }
+
 // The bytes the handler writes to its output file for the given log bytes.
 std::string RunDump(DumpMessageHandler& handler, const std::string& log, const DumpSettings& settings = {});
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 1316;
-constexpr double kWindowStart = 518400.0;
-constexpr double kWindowEnd = 518650.0;
+constexpr uint16_t kAlmWeek = 1316;
+constexpr double kAlmWindowStart = 518400.0;
+constexpr double kAlmWindowEnd = 518650.0;
 constexpr uint32_t kToa = 61440;  // 15 x 4096 s
 
 // Sets bits lo..lo + width - 1 of word to value.
@@ -38,7 +38,7 @@ void SetIonoPage(GpsAlmanacBody& b) {
     io[2] = Put(Put(Put(0, 16, 8, 1), 8, 8, 0xFD), 0, 8, 0xFE);
     io[3] = 0xFFFFFA;
     io[4] = 0xFFFFFF;
-    io[5] = Put(Put(Put(0, 16, 8, 0xFD), 8, 8, 15), 0, 8, kWeek & 0xFF);
+    io[5] = Put(Put(Put(0, 16, 8, 0xFD), 8, 8, 15), 0, 8, kAlmWeek & 0xFF);
     io[6] = Put(Put(Put(0, 16, 8, 13), 8, 8, 37), 0, 8, 7);
     io[7] = Put(0, 16, 8, 14);
 }
@@ -47,9 +47,9 @@ void SetIonoPage(GpsAlmanacBody& b) {
 // six-bit health is 0x3F; PRN 1, 7 and 31 have anti-spoofing flags 9, 9 and 11.
 GpsAlmanacBody FixtureGpsBody() {
     GpsAlmanacBody b;
-    b.rcvdWeek = kWeek;
+    b.rcvdWeek = kAlmWeek;
     b.rcvdMsecs = 518436000;
-    b.almWeek = kWeek;
+    b.almWeek = kAlmWeek;
     b.toa = kToa;
     b.prn = 7;
     SetGpsAlmanacPage(b, 1,
@@ -151,11 +151,11 @@ std::string SbasPayload(const std::vector<SbasEntry>& entries) {
 // ---------------------------------------------------------------------------------------------
 
 std::string AlmFrame(uint32_t towMs, const std::string& payload) {
-    return BuildFrame("[ALM1B]", {kWeek, towMs, 0, 3}, payload);
+    return BuildFrame("[ALM1B]", {kAlmWeek, towMs, 0, 3}, payload);
 }
 
 // GPS, GLONASS and SBAS almanacs, with a damaged frame and frames before and after the window.
-std::string FixtureLog() {
+std::string AlmFixtureLog() {
     const std::string gps = GpsPayload(FixtureGpsBody(), false);
     std::string log = AlmFrame(518399999, gps);
     log += AlmFrame(518440000, gps);
@@ -170,8 +170,8 @@ std::string FixtureLog() {
 SplitDumpOutput DumpAlmanacs(const std::string& log, bool withGlonassFile, GlonassChannelTable& channels) {
     DumpMessageALM1B handler(channels);
     return RunSplitDump(handler, log, withGlonassFile, [](DumpMessageHandler& h) {
-        h.SetStartTime(kWindowStart);
-        h.SetEndTime(kWindowEnd);
+        h.SetStartTime(kAlmWindowStart);
+        h.SetEndTime(kAlmWindowEnd);
     });
 }
 
@@ -199,13 +199,13 @@ TEST_F(DumpMessageALM1BTest, AsksForAGlonassFile) {
 }
 
 TEST_F(DumpMessageALM1BTest, GlonassAlmanacMovesTheJobsChannelsOnly) {
-    Dump(FixtureLog(), true);
+    Dump(AlmFixtureLog(), true);
     EXPECT_NE(channels_.GetSlotChannels(), GlonassChannelTable().GetSlotChannels());
     EXPECT_EQ(GlonassChannelTable::Process().GetSlotChannels(), GlonassChannelTable().GetSlotChannels());
 }
 
 TEST_F(DumpMessageALM1BTest, MatchesGoldens) {
-    const SplitDumpOutput dump = Dump(FixtureLog(), true);
+    const SplitDumpOutput dump = Dump(AlmFixtureLog(), true);
     ExpectMatchesGolden(dump.main, "DumpMessageALM1B.txt");
     ExpectMatchesGolden(dump.glonass, "DumpMessageALM1B_GLN.txt");
     // GPS: the parameter and UTC lines count as one, plus three AG lines; SBAS: two lines;
@@ -214,7 +214,7 @@ TEST_F(DumpMessageALM1BTest, MatchesGoldens) {
 }
 
 TEST_F(DumpMessageALM1BTest, GlonassFrameWritesTwoCommentsAndEverySlot) {
-    const std::vector<std::string> lines = SplitDumpLines(Dump(FixtureLog(), true).glonass);
+    const std::vector<std::string> lines = SplitDumpLines(Dump(AlmFixtureLog(), true).glonass);
     ASSERT_EQ(lines.size(), 2u + 2u + 24u);
     EXPECT_EQ(lines[2].rfind("%GLN utc Msg:518441.000\t92\t", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], "%GLN msg: 518441.000");
@@ -226,7 +226,7 @@ TEST_F(DumpMessageALM1BTest, GlonassFrameWritesTwoCommentsAndEverySlot) {
 }
 
 TEST_F(DumpMessageALM1BTest, GpsFrameWritesParameterUtcAndAlmanacLines) {
-    const std::vector<std::string> lines = SplitDumpLines(Dump(FixtureLog(), true).main);
+    const std::vector<std::string> lines = SplitDumpLines(Dump(AlmFixtureLog(), true).main);
     ASSERT_EQ(lines.size(), 3u + 2u + 3u + 2u);
     EXPECT_EQ(lines[3],
               "* 1316\t518440.0000\t3\t1316\t518436000\t1316\t61440\t7\t1\t0.000000\t0.000000\t-0.000000\t"
@@ -241,8 +241,8 @@ TEST_F(DumpMessageALM1BTest, GpsFrameWritesParameterUtcAndAlmanacLines) {
 }
 
 TEST_F(DumpMessageALM1BTest, WithoutGlonassFileGlonassFramesWriteNothing) {
-    const SplitDumpOutput withFile = Dump(FixtureLog(), true);
-    const SplitDumpOutput withoutFile = Dump(FixtureLog(), false);
+    const SplitDumpOutput withFile = Dump(AlmFixtureLog(), true);
+    const SplitDumpOutput withoutFile = Dump(AlmFixtureLog(), false);
     EXPECT_EQ(withoutFile.main, withFile.main);
     EXPECT_EQ(withoutFile.glonass, "");
     EXPECT_EQ(withoutFile.lineCount, 4 + 2);

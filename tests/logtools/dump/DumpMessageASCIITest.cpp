@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string Pvt(uint32_t towMs) { return BuildFrame("[PVT1B]", {2200, towMs, 0, 1}, std::string(91, '\0')); }
-
 DumpSettings VersionDump(bool matlab = false) {
     return [matlab](DumpMessageHandler& handler) {
         handler.SetMessageName("[VERSION]");
@@ -23,8 +21,8 @@ DumpSettings VersionDump(bool matlab = false) {
 
 // Replies of several keywords among binary frames, with one "[VERSION]" reply astride the
 // 10000-byte read of a DumpNext call and one closing the log.
-std::string FixtureLog() {
-    std::string log = Pvt(345600000);
+std::string AsciiFixtureLog() {
+    std::string log = ZeroPvtFrame(345600000);
     log += "[VERSION]ZX-1,2.04,SN 12345\r\n";
     log += BuildNmeaSentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
     log += "[VERSION]100% ready %s %n\r\n";
@@ -35,20 +33,20 @@ std::string FixtureLog() {
         "[VERSION]temp 25\xB0"
         "C\r\n";
     log += "[VERSION]cut off";
-    log += WithWrongCrc(Pvt(345601000));
+    log += WithWrongCrc(ZeroPvtFrame(345601000));
     log += "[VERSION]line feed only\n";
-    log += Pvt(345602000);
+    log += ZeroPvtFrame(345602000);
     log += "[PADDING]";
     log.append(9990 - log.size(), '.');
     log += "\r\n[VERSION]astride the read of one call\r\n";
-    log += Pvt(345603000);
+    log += ZeroPvtFrame(345603000);
     log += "[VERSION]last reply\r\n";
     return log;
 }
 
 TEST(DumpMessageASCII, CopiesTheRepliesOfTheKeyword) {
     DumpMessageASCII handler;
-    const std::string output = RunDump(handler, FixtureLog(), [](DumpMessageHandler& h) {
+    const std::string output = RunDump(handler, AsciiFixtureLog(), [](DumpMessageHandler& h) {
         VersionDump()(h);
         // Neither the window nor the interval applies to replies.
         h.SetStartTime(500000);
@@ -80,7 +78,7 @@ TEST(DumpMessageASCII, ReplyEndsAtTheNextBracketOrDollarOrTheEndOfTheLog) {
 
 TEST(DumpMessageASCII, MatlabFormatLeavesTheKeywordOut) {
     DumpMessageASCII handler;
-    const std::string log = "[VERSION]abc,1\r\n[PING]x\r\n[VERSION]\r\n" + Pvt(0) + "[VERSION]d\r\n";
+    const std::string log = "[VERSION]abc,1\r\n[PING]x\r\n[VERSION]\r\n" + ZeroPvtFrame(0) + "[VERSION]d\r\n";
     EXPECT_EQ(RunDump(handler, log, VersionDump(true)), "abc,1\r\r\nd\r\r\n");
     EXPECT_EQ(handler.GetLineCount(), 2);
 }

@@ -54,7 +54,7 @@ std::string Qzt5ePayload(uint32_t ms) {
 }
 
 // One frame of every type the dump tells apart, with a damaged frame and one after the window end.
-std::string FixtureLog() {
+std::string EchoFixtureLog() {
     std::string log = EchoFrame(518400000, Block(0x10, BlockWithTime(8, 4, 345678)));
     log += EchoFrame(518400500, Block(0x20, BlockWithTime(19, 2, 518400250u << 2)));
     log += EchoFrame(518401000, StationPayload());
@@ -68,20 +68,18 @@ std::string FixtureLog() {
     return log;
 }
 
-void InWindow(DumpMessageHandler& handler) { handler.SetEndTime(518650.0); }
-
 }  // namespace
 
 TEST(DumpMessageECHODGPSB, MatchesGolden) {
     DumpMessageECHODGPSB handler;
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, EchoFixtureLog(), InWindow);
     ExpectMatchesGolden(output, "DumpMessageECHODGPSB.txt");
     EXPECT_EQ(handler.GetLineCount(), 8);
 }
 
 TEST(DumpMessageECHODGPSB, IdsAndTimeStampsFollowTheEchoedType) {
     DumpMessageECHODGPSB handler;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, EchoFixtureLog(), InWindow));
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0],
               "%ECHODGPSB: Week\tEchoTime\tBodyLen\tType\tCorrID\tTimeStamp\tFrameID\tStationID\tzCount");

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 1316;
-constexpr double kWindowStart = 518400.0;
-constexpr double kWindowEnd = 518650.0;
+constexpr uint16_t kEphemWeek = 1316;
+constexpr double kEphemWindowStart = 518400.0;
+constexpr double kEphemWindowEnd = 518650.0;
 
 double Pow2(int exponent) { return std::ldexp(1.0, exponent); }
 
@@ -167,7 +167,7 @@ const GlonassEphemeris kSlot7 = {.slot = 7,
                                  .vz = 3529.14524078,
                                  .az = -0.186264514923e-05};
 
-struct GlnString {
+struct EphemGlnString {
     uint32_t w[3] = {0, 0, 0};
 };
 
@@ -179,7 +179,7 @@ void Set(uint32_t& word, int lo, int width, uint32_t value) {
 uint32_t Magnitude(double value, double scale) { return uint32_t(std::llround(std::fabs(value) / scale)); }
 uint32_t Sign(double value) { return value < 0 ? 1u : 0u; }
 
-void SetAxis(GlnString& s, double position, double velocity, double acceleration) {
+void SetAxis(EphemGlnString& s, double position, double velocity, double acceleration) {
     const uint32_t p = Magnitude(position / 1000.0, Pow2(-11));
     const uint32_t v = Magnitude(velocity / 1000.0, Pow2(-20));
     Set(s.w[1], 0, 14, p >> 12);
@@ -193,7 +193,7 @@ void SetAxis(GlnString& s, double position, double velocity, double acceleration
 }
 
 std::string GlonassFrame(const FrameHeader& header, const GlonassEphemeris& g) {
-    std::array<GlnString, 4> s{};
+    std::array<EphemGlnString, 4> s{};
     // String 1: P1 index 1 (30 min), tk, frequency channel (negative ones as 32 + k).
     Set(s[0].w[0], 24, 2, 1);
     Set(s[0].w[0], 19, 5, uint32_t(g.tkHours));
@@ -224,36 +224,36 @@ std::string GlonassFrame(const FrameHeader& header, const GlonassEphemeris& g) {
 
     PayloadBuilder payload;
     payload.U8(CZephEPHEM1B::kTypeGlonass).U8(uint32_t(g.slot));
-    for (const GlnString& string : s) payload.U32(string.w[0]).U32(string.w[1]).U32(string.w[2]);
+    for (const EphemGlnString& string : s) payload.U32(string.w[0]).U32(string.w[1]).U32(string.w[2]);
     return BuildFrame("[EPHEM1B]", header, payload.Build());
 }
 
 // ---------------------------------------------------------------------------------------------
 
-const FrameHeader kPrn3Header{kWeek, 518418000, 0, 3};
-const FrameHeader kSlot2Header{kWeek, 518420000, 1, 3};
-const FrameHeader kPrn32Header{kWeek, 518425500, 1, 2};
-const FrameHeader kSlot7Header{kWeek, 518430000, 1, 3};
+const FrameHeader kPrn3Header{kEphemWeek, 518418000, 0, 3};
+const FrameHeader kSlot2Header{kEphemWeek, 518420000, 1, 3};
+const FrameHeader kPrn32Header{kEphemWeek, 518425500, 1, 2};
+const FrameHeader kSlot7Header{kEphemWeek, 518430000, 1, 3};
 
 // GPS and GLONASS ephemerides with a damaged frame, a frame of an unknown ephemeris type (refused
 // by the decoder) and a frame after the window end.
-std::string FixtureLog() {
+std::string EphemFixtureLog() {
     std::string log = GpsFrame(kPrn3Header, kRecordedPrn3);
     log += GlonassFrame(kSlot2Header, kSlot2);
-    log += WithWrongCrc(GpsFrame({kWeek, 518422000, 0, 3}, kSyntheticPrn32));
+    log += WithWrongCrc(GpsFrame({kEphemWeek, 518422000, 0, 3}, kSyntheticPrn32));
     log += GpsFrame(kPrn32Header, kSyntheticPrn32);
-    log += BuildFrame("[EPHEM1B]", {kWeek, 518426000, 1, 3},
+    log += BuildFrame("[EPHEM1B]", {kEphemWeek, 518426000, 1, 3},
                       std::string("\x02\x09", 2) + GpsSubframeBytes(EncodeGpsSubframes(kRecordedPrn3)));
     log += GlonassFrame(kSlot7Header, kSlot7);
-    log += GpsFrame({kWeek, 518800000, 0, 3}, kRecordedPrn3);
+    log += GpsFrame({kEphemWeek, 518800000, 0, 3}, kRecordedPrn3);
     return log;
 }
 
 SplitDumpOutput Dump(bool withGlonassFile) {
     DumpMessageEPHEM1B handler;
-    return RunSplitDump(handler, FixtureLog(), withGlonassFile, [](DumpMessageHandler& h) {
-        h.SetStartTime(kWindowStart);
-        h.SetEndTime(kWindowEnd);
+    return RunSplitDump(handler, EphemFixtureLog(), withGlonassFile, [](DumpMessageHandler& h) {
+        h.SetStartTime(kEphemWindowStart);
+        h.SetEndTime(kEphemWindowEnd);
     });
 }
 

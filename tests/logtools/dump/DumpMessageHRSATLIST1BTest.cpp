@@ -30,7 +30,7 @@ const std::vector<Satellite> kSixSatellites = {{610, -97.65, 1, 0x0A}, {611, 143
                                                {614, 98.0, 1, 0x10},   {615, 0.254, 0, 0xFF}};
 
 // Two accepted frames, a damaged one and one after the window end.
-std::string FixtureLog() {
+std::string SatListFixtureLog() {
     std::string log = SatListFrame(518400000, 2, kSixSatellites);
     log += WithWrongCrc(SatListFrame(518401000, 2, {{620, 1.0, 1, 1}}));
     log += SatListFrame(518401500, 3, {{616, -179.999, 12, 0x30}, {617, 180.0, 255, 0x01}});
@@ -38,20 +38,18 @@ std::string FixtureLog() {
     return log;
 }
 
-void InWindow(DumpMessageHandler& handler) { handler.SetEndTime(518650.0); }
-
 }  // namespace
 
 TEST(DumpMessageHRSATLIST1B, MatchesGolden) {
     DumpMessageHRSATLIST1B handler;
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, SatListFixtureLog(), InWindow);
     ExpectMatchesGolden(output, "DumpMessageHRSATLIST1B.txt");
     EXPECT_EQ(handler.GetLineCount(), 8);
 }
 
 TEST(DumpMessageHRSATLIST1B, EverySatelliteLineRepeatsTheFrameTime) {
     DumpMessageHRSATLIST1B handler;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, SatListFixtureLog(), InWindow));
     ASSERT_EQ(lines.size(), 1u + 6u + 2u);
     for (size_t i = 1; i <= 6; ++i) {
         const std::vector<std::string> cells = SplitCells(lines[i]);

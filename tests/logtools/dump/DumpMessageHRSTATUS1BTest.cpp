@@ -32,7 +32,7 @@ uint32_t SatelliteAndFrequency(uint32_t satelliteId, uint32_t kHz) { return sate
 
 // A tracked satellite, a search without a satellite id (frequency only), a form-0 frame, a
 // damaged frame and one after the window end.
-std::string FixtureLog() {
+std::string HrStatusFixtureLog() {
     std::string log = StatusFrame(
         518400000, 2, {SatelliteAndFrequency(612, 1545905), 1, 3, 182.0f, 12.25f, 998.0f, 2.0f, 4, -1.75f},
         120);
@@ -45,20 +45,18 @@ std::string FixtureLog() {
     return log;
 }
 
-void InWindow(DumpMessageHandler& handler) { handler.SetEndTime(518650.0); }
-
 }  // namespace
 
 TEST(DumpMessageHRSTATUS1B, MatchesGolden) {
     DumpMessageHRSTATUS1B handler;
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, HrStatusFixtureLog(), InWindow);
     ExpectMatchesGolden(output, "DumpMessageHRSTATUS1B.txt");
     EXPECT_EQ(handler.GetLineCount(), 3);
 }
 
 TEST(DumpMessageHRSTATUS1B, ChannelIsTheSatelliteOrElseTheFrequency) {
     DumpMessageHRSTATUS1B handler;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, HrStatusFixtureLog(), InWindow));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(
         lines[0],

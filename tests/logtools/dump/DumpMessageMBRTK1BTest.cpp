@@ -51,7 +51,7 @@ const MovingBase kFixed = {.towMs = 518399800,
 
 // The fixed solution, one without a valid heading (NaN decodes as 0), a damaged frame and one
 // after the window end.
-std::string FixtureLog() {
+std::string MovingBaseFixtureLog() {
     std::string log = MovingBaseFrame(518400000, kFixed);
     log += WithWrongCrc(MovingBaseFrame(518400500, kFixed));
     MovingBase lost = kFixed;
@@ -64,20 +64,18 @@ std::string FixtureLog() {
     return log;
 }
 
-void InWindow(DumpMessageHandler& handler) { handler.SetEndTime(518650.0); }
-
 }  // namespace
 
 TEST(DumpMessageMBRTK1B, MatchesGolden) {
     DumpMessageMBRTK1B handler;
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, MovingBaseFixtureLog(), InWindow);
     ExpectMatchesGolden(output, "DumpMessageMBRTK1B.txt");
     EXPECT_EQ(handler.GetLineCount(), 2);
 }
 
 TEST(DumpMessageMBRTK1B, ShowsHeaderTimeAndPayloadTime) {
     DumpMessageMBRTK1B handler;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, MovingBaseFixtureLog(), InWindow));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(SplitCells(lines[0]).size(), 24u);
     EXPECT_EQ(

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 1316;
-constexpr double kWindowStart = 518400.0;
-constexpr double kWindowEnd = 518650.0;
+constexpr uint16_t kMeasWeek = 1316;
+constexpr double kMeasWindowStart = 518400.0;
+constexpr double kMeasWindowEnd = 518650.0;
 
 // GPS PRN 5, 12 and GLONASS slot 3, at the window start.
 std::string LegacyFrame() {
-    return BuildFrame("[MEAS1B]", {kWeek, 518400000, 0, 3},
+    return BuildFrame("[MEAS1B]", {kMeasWeek, 518400000, 0, 3},
                       LegacyMeasPayload(0, {{0x07, 1, 5, 0, 87, 45, 2, 21456789, -1234567},
                                             {0x01, 2, 12, 2, 60, 38, 0, 23987654, 765432},
                                             {0x03, 7, 3, 6, 72, 41, 1, 19876543, 1000}}));
@@ -31,7 +31,7 @@ std::string LegacyFrame() {
 // a range.
 std::string Form2Frame() {
     return BuildFrame(
-        "[MEAS1B]", {kWeek, 518401000, 2, 3},
+        "[MEAS1B]", {kMeasWeek, 518401000, 2, 3},
         PackedPayload({{5,
                         214568,
                         0x1F6,
@@ -44,7 +44,7 @@ std::string Form2Frame() {
 // GPS PRN 3 on L1 and PRN 12 on L1 and L2.
 std::string Form1Frame() {
     return BuildFrame(
-        "[MEAS1B]", {kWeek, 518403500, 1, 2},
+        "[MEAS1B]", {kMeasWeek, 518403500, 1, 2},
         PackedPayload({{3, 201234, 0x005, {{Form1Word(0, 0, 47, 0), 77, PhaseDoppler(1024, 40)}}},
                        {12,
                         239877,
@@ -54,31 +54,31 @@ std::string Form1Frame() {
 }
 
 // Accepted frames, a frame of another message, a damaged frame and one after the window end.
-std::string FixtureLog() {
+std::string MeasFixtureLog() {
     std::string log = LegacyFrame();
-    log += BuildFrame("[CHNLSTATUS1B]", {kWeek, 518400500, 0, 3}, std::string(12, '\x11'));
+    log += BuildFrame("[CHNLSTATUS1B]", {kMeasWeek, 518400500, 0, 3}, std::string(12, '\x11'));
     log += Form2Frame();
-    log += WithWrongCrc(BuildFrame("[MEAS1B]", {kWeek, 518402000, 0, 3},
+    log += WithWrongCrc(BuildFrame("[MEAS1B]", {kMeasWeek, 518402000, 0, 3},
                                    LegacyMeasPayload(0, {{0x01, 4, 9, 0, 50, 40, 0, 22000000, 0}})));
     log += Form1Frame();
-    log += BuildFrame("[MEAS1B]", {kWeek, 518700000, 0, 3},
+    log += BuildFrame("[MEAS1B]", {kMeasWeek, 518700000, 0, 3},
                       LegacyMeasPayload(0, {{0x01, 4, 9, 0, 50, 40, 0, 22000000, 0}}));
     return log;
 }
 
-void InWindow(DumpMessageHandler& handler) {
-    handler.SetStartTime(kWindowStart);
-    handler.SetEndTime(kWindowEnd);
+void InMeasWindow(DumpMessageHandler& handler) {
+    handler.SetStartTime(kMeasWindowStart);
+    handler.SetEndTime(kMeasWindowEnd);
 }
 
-// The dump reads GLONASS wavelengths from the job's table; Decoded below uses the process table.
+// The dump reads GLONASS wavelengths from the job's table; DecodedMeas below uses the process table.
 class DumpMessageMEAS1BTest : public ::testing::Test {
   protected:
     GlonassChannelTable channels_;
     GlonassTableReset processTable_;
 };
 
-CZephMEAS1B Decoded(const std::string& frame) {
+CZephMEAS1B DecodedMeas(const std::string& frame) {
     CZephMEAS1B message;
     EXPECT_TRUE(message.Decode(frame.data(), int(frame.size())));
     return message;
@@ -88,7 +88,7 @@ CZephMEAS1B Decoded(const std::string& frame) {
 
 TEST_F(DumpMessageMEAS1BTest, MatchesGolden) {
     DumpMessageMEAS1B handler(channels_);
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, MeasFixtureLog(), InMeasWindow);
     ExpectMatchesGolden(output, "DumpMessageMEAS1B.txt");
     // Three legacy records, four packed form-2 signals, three form-1 signals.
     EXPECT_EQ(handler.GetLineCount(), 10);
@@ -97,13 +97,13 @@ TEST_F(DumpMessageMEAS1BTest, MatchesGolden) {
 
 TEST_F(DumpMessageMEAS1BTest, ColumnsCarryTheDecodedValues) {
     DumpMessageMEAS1B handler(channels_);
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, MeasFixtureLog(), InMeasWindow));
     struct Frame {
         CZephMEAS1B message;
         double dT;
     };
     const Frame frames[] = {
-        {Decoded(LegacyFrame()), 0.0}, {Decoded(Form2Frame()), 1.0}, {Decoded(Form1Frame()), 2.5}};
+        {DecodedMeas(LegacyFrame()), 0.0}, {DecodedMeas(Form2Frame()), 1.0}, {DecodedMeas(Form1Frame()), 2.5}};
 
     size_t line = 1;  // behind the header
     for (const Frame& frame : frames) {
@@ -137,7 +137,7 @@ TEST_F(DumpMessageMEAS1BTest, ColumnsCarryTheDecodedValues) {
 
 TEST_F(DumpMessageMEAS1BTest, LegacyRecordsAppearUnscaled) {
     DumpMessageMEAS1B handler(channels_);
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, MeasFixtureLog(), InMeasWindow));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1],
               "1316\t518400.0000\t0.0000\t3\t1\t1\t1\t2\t4\t1\t5\t0\t0\t0\t87.00\t45.00\t2\t21456789.0000\t"
@@ -151,7 +151,7 @@ TEST_F(DumpMessageMEAS1BTest, PrnFilterKeepsThatNumberInEveryConstellation) {
     filter.Add(3);
     DumpMessageMEAS1B handler(channels_);
     handler.SetPrnFilter(&filter);
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, MeasFixtureLog(), InMeasWindow);
 
     const std::string filterLine = "The following PRNs are filtered: 3\r\r\n";
     ASSERT_EQ(output.compare(0, filterLine.size(), filterLine), 0) << output;
@@ -172,7 +172,7 @@ TEST_F(DumpMessageMEAS1BTest, UnsetFilterWritesNoFilterLine) {
     DumpPrnFilter filter;
     DumpMessageMEAS1B handler(channels_);
     handler.SetPrnFilter(&filter);
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, MeasFixtureLog(), InMeasWindow);
     EXPECT_EQ(output.rfind("%MEAS1B: Week\tTimeSec\t", 0), 0u);
     EXPECT_EQ(handler.GetLineCount(), 10);
 }
@@ -180,7 +180,7 @@ TEST_F(DumpMessageMEAS1BTest, UnsetFilterWritesNoFilterLine) {
 TEST_F(DumpMessageMEAS1BTest, GlonassWavelengthsComeFromTheJobsTableOnly) {
     auto dump = [](GlonassChannelTable& channels) {
         DumpMessageMEAS1B handler(channels);
-        return RunDump(handler, FixtureLog(), InWindow);
+        return RunDump(handler, MeasFixtureLog(), InMeasWindow);
     };
     const std::string withDefaults = dump(channels_);
     // Slot 3 (satellite 40 of the form-2 frame) moves in the live receiver's table only.

@@ -36,7 +36,7 @@ std::string NavConfigFrame(uint32_t towMs, const std::vector<int32_t>& modes,
     return BuildFrame("[NAVCONFIG1B]", {2100, towMs, 0, 9}, p.Build());
 }
 
-std::string FixtureLog() {
+std::string NavConfigFixtureLog() {
     return NavConfigFrame(60000, {1, -2, 300}, {5, 0}, 0) + WithWrongCrc(NavConfigFrame(61000, {}, {}, 1)) +
            NavConfigFrame(62000, {}, {}, 2) + NavConfigFrame(9000, {7}, {1}, 3);
 }
@@ -47,7 +47,7 @@ DumpSettings FromMinuteOne() {
 
 TEST(DumpMessageNAVCONFIG1B, MatchesReviewedGolden) {
     DumpMessageNAVCONFIG1B dumper;
-    ExpectMatchesGolden(RunDump(dumper, FixtureLog(), FromMinuteOne()), "DumpMessageNAVCONFIG1B.txt");
+    ExpectMatchesGolden(RunDump(dumper, NavConfigFixtureLog(), FromMinuteOne()), "DumpMessageNAVCONFIG1B.txt");
     // These lines never count towards a file split.
     EXPECT_EQ(dumper.GetLineCount(), 0);
 }
@@ -68,7 +68,7 @@ TEST(DumpMessageNAVCONFIG1B, HeaderNamesEveryColumnAndBothLists) {
 
 TEST(DumpMessageNAVCONFIG1B, ListsFollowTheFixedColumnsAndEveryFieldEndsWithATab) {
     DumpMessageNAVCONFIG1B dumper;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(dumper, FixtureLog(), FromMinuteOne()));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(dumper, NavConfigFixtureLog(), FromMinuteOne()));
     ASSERT_EQ(lines.size(), 3u);
     const std::vector<std::string> withLists = SplitCells(lines[1]);
     // 67 fixed fields, 3 modes and 2 precedences, each with its TAB, so an empty piece at the end.

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 2200;
+constexpr uint16_t kPvtWeek = 2200;
 
 std::string FullFrame(uint32_t towMs, const PvtFullValues& v) {
-    return BuildFrame("[PVT1B]", {kWeek, towMs, 0, 5}, PvtFullPayload(v));
+    return BuildFrame("[PVT1B]", {kPvtWeek, towMs, 0, 5}, PvtFullPayload(v));
 }
 
 // Form 1 compact, form 2 compact followed by NavSts2.
 std::string CompactFrame(uint32_t towMs, uint8_t form, const PvtCompactValues& v) {
-    return BuildFrame("[PVT1B]", {kWeek, towMs, form, 7}, PvtCompactPayload(v));
+    return BuildFrame("[PVT1B]", {kPvtWeek, towMs, form, 7}, PvtCompactPayload(v));
 }
 
 constexpr int32_t kUnitsPerDegree = 2048 * 3600;
@@ -70,7 +70,7 @@ PvtFullValues SampleFull() {
 
 // Compact, damaged, full, another message, compact with NavSts2 and no valid fix, and one
 // record after the window.
-std::string FixtureLog() {
+std::string PvtFixtureLog() {
     PvtCompactValues noFix = SampleCompact();
     noFix.navSts = 0x04;  // 3-D flag without a valid fix
     noFix.navStatus = 2;
@@ -79,7 +79,7 @@ std::string FixtureLog() {
     noFix.navSts2 = 0x11;
     return CompactFrame(100000, 1, SampleCompact()) + WithWrongCrc(CompactFrame(101000, 1, SampleCompact())) +
            FullFrame(102000, SampleFull()) +
-           BuildFrame("[PVT2B]", {kWeek, 102500, 0, 5}, std::string(91, '\0')) +
+           BuildFrame("[PVT2B]", {kPvtWeek, 102500, 0, 5}, std::string(91, '\0')) +
            CompactFrame(103500, 2, noFix) + CompactFrame(400000, 1, SampleCompact());
 }
 
@@ -93,13 +93,13 @@ DumpSettings FixtureSettings() {
 
 TEST(DumpMessagePVT1B, MatchesReviewedGolden) {
     DumpMessagePVT1B dumper;
-    ExpectMatchesGolden(RunDump(dumper, FixtureLog(), FixtureSettings()), "DumpMessagePVT1B.txt");
+    ExpectMatchesGolden(RunDump(dumper, PvtFixtureLog(), FixtureSettings()), "DumpMessagePVT1B.txt");
     EXPECT_EQ(dumper.GetLineCount(), 3);
 }
 
 TEST(DumpMessagePVT1B, CompactLinesHave46ColumnsAndFullLines35UnderOneHeader) {
     DumpMessagePVT1B dumper;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(dumper, FixtureLog(), FixtureSettings()));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(dumper, PvtFixtureLog(), FixtureSettings()));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(SplitCells(lines[0]).size(), 46u);
     EXPECT_EQ(SplitCells(lines[1]).size(), 46u);
@@ -111,7 +111,7 @@ TEST(DumpMessagePVT1B, CompactLinesHave46ColumnsAndFullLines35UnderOneHeader) {
 
 TEST(DumpMessagePVT1B, OffsetsFromTheTruthPositionInMetres) {
     DumpMessagePVT1B dumper;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(dumper, FixtureLog(), FixtureSettings()));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(dumper, PvtFixtureLog(), FixtureSettings()));
     ASSERT_EQ(lines.size(), 4u);
     // 1 arc-second north of the truth point on a 6378137 m sphere, 1.25 m up.
     const std::vector<std::string> compact = SplitCells(lines[1]);
@@ -130,7 +130,7 @@ TEST(DumpMessagePVT1B, NoOffsetsWhenAnyTruthCoordinateIsZero) {
     for (const auto& truth : truths) {
         DumpMessagePVT1B dumper;
         const std::vector<std::string> lines =
-            SplitDumpLines(RunDump(dumper, FixtureLog(), [&](DumpMessageHandler& h) {
+            SplitDumpLines(RunDump(dumper, PvtFixtureLog(), [&](DumpMessageHandler& h) {
                 h.SetTruthPosition(truth[0], truth[1], truth[2]);
             }));
         ASSERT_GE(lines.size(), 2u);

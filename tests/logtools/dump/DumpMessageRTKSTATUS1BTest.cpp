@@ -54,7 +54,7 @@ std::string CompactFrame(uint32_t towMs, const RtkStatus& s, uint8_t maskFlags) 
     return BuildFrame("[RTKSTATUS1B]", {1316, towMs, 1, 2}, p.Build());
 }
 
-const RtkStatus kFixed = {.navStatus = 1,
+const RtkStatus kFixedRtk = {.navStatus = 1,
                           .posSolMode = 4,
                           .dgpsMode = 2,
                           .refStation = 1023,
@@ -74,34 +74,32 @@ const RtkStatus kFixed = {.navStatus = 1,
 
 // A full-form frame, compact frames with all mask groups and with the GLONASS group only, a
 // damaged frame and one after the window end.
-std::string FixtureLog() {
-    std::string log = FullFrame(518400000, kFixed);
-    log += CompactFrame(518401000, kFixed, 0x13);
-    log += WithWrongCrc(FullFrame(518401500, kFixed));
-    RtkStatus floating = kFixed;
+std::string RtkStatusFixtureLog() {
+    std::string log = FullFrame(518400000, kFixedRtk);
+    log += CompactFrame(518401000, kFixedRtk, 0x13);
+    log += WithWrongCrc(FullFrame(518401500, kFixedRtk));
+    RtkStatus floating = kFixedRtk;
     floating.navStatus = 0;
     floating.posSolMode = 3;
     floating.baseN = -4096;
     floating.corrAge = 65535;
     log += CompactFrame(518402000, floating, 0x02);
-    log += FullFrame(518700000, kFixed);
+    log += FullFrame(518700000, kFixedRtk);
     return log;
 }
-
-void InWindow(DumpMessageHandler& handler) { handler.SetEndTime(518650.0); }
 
 }  // namespace
 
 TEST(DumpMessageRTKSTATUS1B, MatchesGolden) {
     DumpMessageRTKSTATUS1B handler;
-    const std::string output = RunDump(handler, FixtureLog(), InWindow);
+    const std::string output = RunDump(handler, RtkStatusFixtureLog(), InWindow);
     ExpectMatchesGolden(output, "DumpMessageRTKSTATUS1B.txt");
     EXPECT_EQ(handler.GetLineCount(), 3);
 }
 
 TEST(DumpMessageRTKSTATUS1B, OnlyTheCompactFormShowsGlonassAndSbasMasks) {
     DumpMessageRTKSTATUS1B handler;
-    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, FixtureLog(), InWindow));
+    const std::vector<std::string> lines = SplitDumpLines(RunDump(handler, RtkStatusFixtureLog(), InWindow));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(SplitCells(lines[0]).size(), 26u);
     EXPECT_EQ(

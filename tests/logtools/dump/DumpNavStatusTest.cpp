@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr uint16_t kWeek = 2250;
-constexpr int32_t kUnitsPerDegree = 2048 * 3600;
+constexpr uint16_t kNavStatusWeek = 2250;
+constexpr int32_t kNavStatusUnitsPerDegree = 2048 * 3600;
 
 // The compact position: 1/2048 arc-second angles, an extension byte and millimetres.
 void CompactPosition(PayloadBuilder& p, double latDeg, double lonDeg, int32_t heightMm) {
-    p.U32(uint32_t(int32_t(latDeg * kUnitsPerDegree))).U32(uint32_t(int32_t(lonDeg * kUnitsPerDegree)));
+    p.U32(uint32_t(int32_t(latDeg * kNavStatusUnitsPerDegree))).U32(uint32_t(int32_t(lonDeg * kNavStatusUnitsPerDegree)));
     p.U8(0).U32(uint32_t(heightMm));
 }
 
@@ -60,7 +60,7 @@ std::string CodeCompactFrame(uint32_t towMs, const std::vector<CodeSat>& sats) {
     p.U32(0x8000'0041).U32(0x0000'0007).U32(0x0000'0400).U32(0x0000'0041).U32(0x0000'0003).U32(0);
     p.U8(uint32_t(sats.size()));
     for (const CodeSat& s : sats) CodeSatRecord(p, s, true);
-    return BuildFrame("[CODENAVSTATUS1B]", {kWeek, towMs, 1, 4}, p.Build());
+    return BuildFrame("[CODENAVSTATUS1B]", {kNavStatusWeek, towMs, 1, 4}, p.Build());
 }
 
 std::string CodeFullFrame(uint32_t towMs, const std::vector<CodeSat>& sats) {
@@ -68,7 +68,7 @@ std::string CodeFullFrame(uint32_t towMs, const std::vector<CodeSat>& sats) {
     p.U8(0x01).U8(0).F64(-33.856789123).F64(151.215432198).F64(-12.345);
     p.U32(0x0012'3456).U32(0x0000'00FF).U8(uint32_t(sats.size()));
     for (const CodeSat& s : sats) CodeSatRecord(p, s, false);
-    return BuildFrame("[CODENAVSTATUS1B]", {kWeek, towMs, 0, 3}, p.Build());
+    return BuildFrame("[CODENAVSTATUS1B]", {kNavStatusWeek, towMs, 0, 3}, p.Build());
 }
 
 const CodeSat kGps12{{12, 0x1F, 246, 37}, 150, -25, 7, 300, -120, 455, -1, 25};
@@ -78,7 +78,7 @@ const CodeSat kFull3{{3, 0xABCDEF01, 359, 90}, 4294967, 1, -1, 0, 5, -5, 10, 1};
 std::string CodeLog() {
     return CodeCompactFrame(200000, {kGps12, kSbas133}) + WithWrongCrc(CodeCompactFrame(200500, {kGps12})) +
            CodeFullFrame(201000, {kFull3}) +
-           BuildFrame("[PVT1B]", {kWeek, 201000, 0, 5}, std::string(91, '\0')) +
+           BuildFrame("[PVT1B]", {kNavStatusWeek, 201000, 0, 5}, std::string(91, '\0')) +
            CodeCompactFrame(202250, {}) + CodeFullFrame(700000, {kFull3});
 }
 
@@ -144,7 +144,7 @@ std::string PhaseCompactFrame(uint32_t towMs, const std::vector<PhaseSat>& sats)
     p.U32(0x0000'1234).U32(0x0000'00F0).U32(0x0000'0001);
     PhaseTail(p, sats.size());
     for (const PhaseSat& s : sats) PhaseSatRecord(p, s, true);
-    return BuildFrame("[PHASENAVSTATUS1B]", {kWeek, towMs, 1, 8}, p.Build());
+    return BuildFrame("[PHASENAVSTATUS1B]", {kNavStatusWeek, towMs, 1, 8}, p.Build());
 }
 
 std::string PhaseFullFrame(uint32_t towMs, const std::vector<PhaseSat>& sats) {
@@ -155,7 +155,7 @@ std::string PhaseFullFrame(uint32_t towMs, const std::vector<PhaseSat>& sats) {
     p.U32(0x8000'0000);
     PhaseTail(p, sats.size());
     for (const PhaseSat& s : sats) PhaseSatRecord(p, s, false);
-    return BuildFrame("[PHASENAVSTATUS1B]", {kWeek, towMs, 0, 2}, p.Build());
+    return BuildFrame("[PHASENAVSTATUS1B]", {kNavStatusWeek, towMs, 0, 2}, p.Build());
 }
 
 // RC code -1.5 m, RC phase 0.004 m, ambiguity -32.768 m, sigma 65.535 m, corrections 1 mm and

@@ -86,12 +86,10 @@ class RecordingReporter : public DumpReporter {
     std::vector<std::string> reports_;
 };
 
-std::string Pvt(uint32_t towMs) { return BuildFrame("[PVT1B]", {2200, towMs, 0, 1}, std::string(91, '\0')); }
-
 // Five positions a second apart from t = 100 s, with version replies among them.
 std::string DayLog() {
     std::string log = "[VERSION]ZX-1,2.04\r\n";
-    for (uint32_t t = 100; t < 105; ++t) log += Pvt(t * 1000);
+    for (uint32_t t = 100; t < 105; ++t) log += ZeroPvtFrame(t * 1000);
     log += "[VERSION]ZX-1,2.05\r\n";
     return log;
 }

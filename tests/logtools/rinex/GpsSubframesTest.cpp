@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 double Lsb(int exponent) { return std::ldexp(1.0, exponent); }
 
@@ -30,7 +29,7 @@ const GpsEphemerisValues kExtremes = {.prn = 32,
                                       .af0 = -Lsb(-10),
                                       .crs = 1023.96875,
                                       .deltaN = -1.1e-8,
-                                      .m0 = -kPi,
+                                      .m0 = -std::numbers::pi,
                                       .cuc = 6.1e-5,
                                       .e = 0.0299,
                                       .cus = -6.1e-5,
@@ -43,7 +42,7 @@ const GpsEphemerisValues kExtremes = {.prn = 32,
                                       .crc = -1024.0,
                                       .omega = 3.14,
                                       .omegaDot = -2.9e-6,
-                                      .idot = -Lsb(13) * kPi * Lsb(-43)};
+                                      .idot = -Lsb(13) * std::numbers::pi * Lsb(-43)};
 
 double GpsEphemerisRecord::*RecordTerm(double GpsEphemerisValues::*value) {
     using V = GpsEphemerisValues;
@@ -104,11 +103,11 @@ TEST(GpsSubframes, TwosComplementFieldsAndScales) {
     w.Put(3, 241, 24, 0x7FFFFF);    // Omega-dot: most positive
     const GpsEphemerisRecord r = Decode(w.Words(), 2300);
     EXPECT_DOUBLE_EQ(r.af0, -Lsb(21) * Lsb(-31));
-    EXPECT_DOUBLE_EQ(r.m0, -kPi * Lsb(-31));
+    EXPECT_DOUBLE_EQ(r.m0, -std::numbers::pi * Lsb(-31));
     EXPECT_DOUBLE_EQ(r.e, (Lsb(32) - 1) * Lsb(-33));
-    EXPECT_DOUBLE_EQ(r.idot, -Lsb(13) * kPi * Lsb(-43));
+    EXPECT_DOUBLE_EQ(r.idot, -Lsb(13) * std::numbers::pi * Lsb(-43));
     EXPECT_DOUBLE_EQ(r.tgd, -128 * Lsb(-31));
-    EXPECT_DOUBLE_EQ(r.omegaDot, (Lsb(23) - 1) * kPi * Lsb(-43));
+    EXPECT_DOUBLE_EQ(r.omegaDot, (Lsb(23) - 1) * std::numbers::pi * Lsb(-43));
 }
 
 TEST(GpsSubframes, SvAccuracyByUraIndex) {

@@ -398,7 +398,7 @@ struct HeaderBoundsCase {
     const char* antennaDeltaH;
 };
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNaNLatitude = std::numeric_limits<double>::quiet_NaN();
 constexpr double kQuarterPi = 0.7853981633974483;  // 45 degrees
 
 class HeaderBounds : public RinexEngine, public ::testing::WithParamInterface<HeaderBoundsCase> {};
@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "     0.000",
                          "        0.0000"},
         HeaderBoundsCase{"PositionWithNaNLatitude",
-                         FramedLogAfter(PositionFrame(kNaN, 10.0, 50.0f)),
+                         FramedLogAfter(PositionFrame(kNaNLatitude, 10.0, 50.0f)),
                          {},
                          true,
                          "     1.000",

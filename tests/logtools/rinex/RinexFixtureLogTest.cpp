@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int64_t kWeekMs = 604800000;
 // Slack for the arithmetic of the checks themselves.
 constexpr double kEps = 1e-9;
@@ -190,8 +189,8 @@ TEST_F(RinexFixtureLogTest, EphemerisFramesDecodeToTheNavigationFilesValues) {
         double RinexTextNavRecord::*value;
         double lsb;
     };
-    const double sc31 = kPi * std::ldexp(1.0, -31);
-    const double sc43 = kPi * std::ldexp(1.0, -43);
+    const double sc31 = std::numbers::pi * std::ldexp(1.0, -31);
+    const double sc43 = std::numbers::pi * std::ldexp(1.0, -43);
     const Term terms[] = {
         {"af0", &CZephEPHEM1B::GetAF0, &RinexTextNavRecord::af0, std::ldexp(1.0, -31)},
         {"af1", &CZephEPHEM1B::GetAF1, &RinexTextNavRecord::af1, std::ldexp(1.0, -43)},
@@ -275,7 +274,7 @@ TEST_F(RinexFixtureLogTest, PositionIsTheApproximatePositionOfTheFile) {
     ASSERT_EQ(pvt.ReadFromFile(log.get(), -1), 0);
     EXPECT_TRUE(pvt.IsNavValid());
     Vector3 xyz{};
-    CQZTConversionUtils().GeodeticToECEF(pvt.GetLatitude() * kPi / 180, pvt.GetLongitude() * kPi / 180,
+    CQZTConversionUtils().GeodeticToECEF(pvt.GetLatitude() * std::numbers::pi / 180, pvt.GetLongitude() * std::numbers::pi / 180,
                                          pvt.GetHeight(), &xyz);
     EXPECT_NEAR(xyz.x, obs_->approxX, 1e-3);
     EXPECT_NEAR(xyz.y, obs_->approxY, 1e-3);

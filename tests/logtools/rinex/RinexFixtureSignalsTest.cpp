@@ -21,7 +21,7 @@
 namespace {
 
 
-constexpr double kEps = 1e-9;
+constexpr double kSignalTolerance = 1e-9;
 
 // Values of the hand-made epochs: C1 L1 D1 P1 C2 P2 L2 D2.
 struct SatelliteValues {
@@ -50,20 +50,20 @@ std::string ObsText() {
         RinexHeaderLine("    30.000", "INTERVAL") + RinexHeaderLine("", "END OF HEADER");
     // Epoch 0: every signal of G07, SBAS S20 on L1, a GLONASS satellite that the log leaves out.
     text += RinexEpochLines(2005, 4, 2, 0, 0, 0.0, 0, {"G07", "S20", "R05"});
-    text += ValueLines({"G07", RinexValue(kRange0), RinexValue(L1(kRange0, 0.3), ' ', '8'),
-                        RinexValue(-1000.0), RinexValue(kRange0 + 0.5), RinexValue(kRange0 - 2.25),
-                        RinexValue(kRange0 - 3.5), RinexValue(L2(kRange0 - 3.5, 0.6)), RinexValue(-779.25)});
-    text += ValueLines({"S20", RinexValue(kRange0 + 15000000.0), RinexValue(L1(kRange0 + 15000000.0, 0.2)),
-                        RinexValue(500.0), kBlank, kBlank, kBlank, kBlank, kBlank});
-    text += ValueLines({"R05", RinexValue(kRange0), kBlank, kBlank, kBlank, kBlank, kBlank, kBlank, kBlank});
+    text += ValueLines({"G07", RinexValueField(kRange0), RinexValueField(L1(kRange0, 0.3), ' ', '8'),
+                        RinexValueField(-1000.0), RinexValueField(kRange0 + 0.5), RinexValueField(kRange0 - 2.25),
+                        RinexValueField(kRange0 - 3.5), RinexValueField(L2(kRange0 - 3.5, 0.6)), RinexValueField(-779.25)});
+    text += ValueLines({"S20", RinexValueField(kRange0 + 15000000.0), RinexValueField(L1(kRange0 + 15000000.0, 0.2)),
+                        RinexValueField(500.0), kBlank, kBlank, kBlank, kBlank, kBlank});
+    text += ValueLines({"R05", RinexValueField(kRange0), kBlank, kBlank, kBlank, kBlank, kBlank, kBlank, kBlank});
     // Epoch 1: an L1 slip in the file, an L2 phase that jumps far from its range.
     text += RinexEpochLines(2005, 4, 2, 0, 0, 30.0, 0, {"G07"});
-    text += ValueLines({"G07", RinexValue(kRange1), RinexValue(L1(kRange1, 0.7), '1', '1'), kBlank, kBlank,
-                        kBlank, RinexValue(kRange1 - 3.5), RinexValue(L2(kRange1 - 3.5, 5000.9)), kBlank});
+    text += ValueLines({"G07", RinexValueField(kRange1), RinexValueField(L1(kRange1, 0.7), '1', '1'), kBlank, kBlank,
+                        kBlank, RinexValueField(kRange1 - 3.5), RinexValueField(L2(kRange1 - 3.5, 5000.9)), kBlank});
     // Epoch 2: L1 without its phase, L2 phase without P2, C2 alone.
     text += RinexEpochLines(2005, 4, 2, 0, 1, 0.0, 0, {"G07"});
-    text += ValueLines({"G07", RinexValue(kRange1), kBlank, kBlank, kBlank, RinexValue(kRange1 - 2.0), kBlank,
-                        RinexValue(L2(kRange1, 0.1)), kBlank});
+    text += ValueLines({"G07", RinexValueField(kRange1), kBlank, kBlank, kBlank, RinexValueField(kRange1 - 2.0), kBlank,
+                        RinexValueField(L2(kRange1, 0.1)), kBlank});
     return text;
 }
 
@@ -101,7 +101,7 @@ TEST(RinexFixtureSignalsTest, EachRinexValueGoesToItsSignal) {
     const std::vector<CZephMEAS1B> frames = ReadAllMeas(log.get());
     ASSERT_EQ(frames.size(), 3u);
 
-    const double rangeTolerance = kFixtureRangeResolution / 2 + kEps;
+    const double rangeTolerance = kFixtureRangeResolution / 2 + kSignalTolerance;
     const double phaseTolerance = kFixturePhaseResolution / 2 + 1e-6;
     {
         const CZephMEAS1B& m = frames[0];
@@ -115,18 +115,18 @@ TEST(RinexFixtureSignalsTest, EachRinexValueGoesToItsSignal) {
         EXPECT_NEAR(c1->GetPseudorange(), kRange0, rangeTolerance);
         EXPECT_NEAR(Fraction(c1->GetCarrierPhase() - L1(kRange0, 0.3)), 0.0, phaseTolerance);
         EXPECT_NEAR(c1->GetCarrierPhase(), kRange0 / kGpsL1Wavelength, 0.5) << "sent near its range";
-        EXPECT_NEAR(c1->GetDoppler(), -1000.0, kFixtureDopplerResolution / 2 / kGpsL1Wavelength + kEps);
+        EXPECT_NEAR(c1->GetDoppler(), -1000.0, kFixtureDopplerResolution / 2 / kGpsL1Wavelength + kSignalTolerance);
         EXPECT_FLOAT_EQ(c1->GetCN0(), 47.0f) << "strength 8";
         EXPECT_NEAR(p1->GetPseudorange(), kRange0 + 0.5, rangeTolerance);
         EXPECT_EQ(p1->GetCpValid(), 0);
         EXPECT_NEAR(c2->GetPseudorange(), kRange0 - 2.25, rangeTolerance);
         EXPECT_NEAR(p2->GetPseudorange(), kRange0 - 3.5, rangeTolerance);
         EXPECT_NEAR(Fraction(p2->GetCarrierPhase() - L2(kRange0 - 3.5, 0.6)), 0.0, phaseTolerance);
-        EXPECT_NEAR(p2->GetDoppler(), -779.25, kFixtureDopplerResolution / 2 / kGpsL2Wavelength + kEps);
+        EXPECT_NEAR(p2->GetDoppler(), -779.25, kFixtureDopplerResolution / 2 / kGpsL2Wavelength + kSignalTolerance);
         EXPECT_FLOAT_EQ(p2->GetCN0(), float(kFixtureDefaultCn0));
         EXPECT_EQ(sbas->GetConstType(), kMeasConstSbas);
         EXPECT_NEAR(sbas->GetPseudorange(), kRange0 + 15000000.0, rangeTolerance);
-        EXPECT_NEAR(sbas->GetDoppler(), 500.0, kFixtureDopplerResolution / 2 / kGpsL1Wavelength + kEps);
+        EXPECT_NEAR(sbas->GetDoppler(), 500.0, kFixtureDopplerResolution / 2 / kGpsL1Wavelength + kSignalTolerance);
         for (const MeasBlock* b : {c1, p2}) EXPECT_EQ(b->GetSlipCount(), 0);
     }
     {

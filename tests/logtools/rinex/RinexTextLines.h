@@ -27,7 +27,7 @@ inline std::string RinexEpochLines(int year, int month, int day, int hour, int m
 }
 
 // One 16-column observation field; a blank digit is written as a blank.
-inline std::string RinexValue(double value, char lossOfLock = ' ', char strength = ' ') {
+inline std::string RinexValueField(double value, char lossOfLock = ' ', char strength = ' ') {
     char field[32];
     std::snprintf(field, sizeof field, "%14.3f%c%c", value, lossOfLock, strength);
     return field;

@@ -22,8 +22,8 @@ std::string ObsHeader() {
 // Six values of one satellite: five on the first line, one on the second.
 std::string SixValues(double base) {
     std::string text;
-    for (int i = 0; i < 5; ++i) text += RinexValue(base + i);
-    return text + "\n" + RinexValue(base + 5) + "\n";
+    for (int i = 0; i < 5; ++i) text += RinexValueField(base + i);
+    return text + "\n" + RinexValueField(base + 5) + "\n";
 }
 
 std::string ObsFile() {
@@ -37,8 +37,8 @@ std::string ObsFile() {
     text += std::string(28, ' ') + "4  2\n";
     text += RinexHeaderLine("A COMMENT", "COMMENT") + RinexHeaderLine("SITE B", "MARKER NAME");
     text += RinexEpochLines(2005, 4, 2, 0, 0, 30.005, 1, {" 07"});
-    text += kRinexBlankValue + RinexValue(0.0) + RinexValue(123456.789, '1', '7') + RinexValue(20000001.5) +
-            RinexValue(20000002.25, ' ', '5') + "\n" + RinexValue(-1234.567) + "\n";
+    text += kRinexBlankValue + RinexValueField(0.0) + RinexValueField(123456.789, '1', '7') + RinexValueField(20000001.5) +
+            RinexValueField(20000002.25, ' ', '5') + "\n" + RinexValueField(-1234.567) + "\n";
     return text;
 }
 
@@ -182,9 +182,9 @@ TEST(RinexTextReaderTest, DamagedFilesAreRefusedNamingTheLine) {
     const Case cases[] = {
         {"no end of header", ObsHeader().substr(0, ObsHeader().rfind(RinexHeaderLine("", "END OF HEADER"))),
          false, "no END OF HEADER"},
-        {"bad value", obs.substr(0, obs.rfind(RinexValue(-1234.567))) + "      12x4.567\n", false,
+        {"bad value", obs.substr(0, obs.rfind(RinexValueField(-1234.567))) + "      12x4.567\n", false,
          "line 40: bad observation value"},
-        {"record cut short", obs.substr(0, obs.rfind(RinexValue(-1234.567))), false,
+        {"record cut short", obs.substr(0, obs.rfind(RinexValueField(-1234.567))), false,
          "observation record cut short"},
         {"bad epoch line", ObsHeader() + " 05 13  4  0  0  0.0000000  0  1G01\n" + SixValues(1.0), false,
          "line 7: bad epoch line"},

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// How long a test waits for the receiver's reply on the program side.
+inline constexpr int kReplyTimeoutMs = 3000;
+
 struct SeenPacket {
     std::string name;
     std::string bytes;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 3000;
-
 TEST(SimCommandTableTest, HandlerRegisteredByATestAnswersOnTheLine) {
     PtyReceiver receiver("USB1");
     std::vector<std::string> arguments;
@@ -23,7 +21,7 @@ TEST(SimCommandTableTest, HandlerRegisteredByATestAnswersOnTheLine) {
     });
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[PRDGPSMODE]WAASEGNOS,ON\r\n");
-    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PRDGPSMODE]", kTimeoutMs);
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PRDGPSMODE]", kReplyTimeoutMs);
     ASSERT_EQ(Names(packets), std::vector<std::string>{"[PRDGPSMODE]"});
     EXPECT_EQ(packets[0].bytes, "[PRDGPSMODE]WAASEGNOS,ON,USB1\r\n");
     EXPECT_EQ(arguments, std::vector<std::string>{"WAASEGNOS,ON"});

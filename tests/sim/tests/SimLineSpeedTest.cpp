@@ -8,20 +8,19 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 3000;
 constexpr char kPing[] = "[PING]\r\n";
 
 TEST(SimLineSpeedTest, AtAnotherSpeedTheReceiverHearsNoiseAndAnswersAtItsOwn) {
     PtyReceiver receiver("1", 115200);
     PtyProgramSide program(receiver.SlavePath(), B9600);
     program.Write(kPing);
-    ASSERT_TRUE(receiver.WaitForNoise(sizeof kPing - 1, kTimeoutMs));
+    ASSERT_TRUE(receiver.WaitForNoise(sizeof kPing - 1, kReplyTimeoutMs));
     EXPECT_TRUE(receiver.Protocol().Lines().empty());
     EXPECT_EQ(receiver.SentBytes(), "");
 
     program.SetSpeed(B115200);
     program.Write(kPing);
-    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PING]", kTimeoutMs);
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PING]", kReplyTimeoutMs);
     ASSERT_EQ(Names(packets), std::vector<std::string>{"[PING]"});
     EXPECT_EQ(packets[0].bytes, "[PING]1\r\n");
     EXPECT_EQ(receiver.Protocol().Lines(), std::vector<std::string>{kPing});
@@ -32,7 +31,7 @@ TEST(SimLineSpeedTest, OutputsAtAnotherSpeedArriveAsGarbage) {
     PtyProgramSide program(receiver.SlavePath(), B115200);
     const std::string frame = receiver.Protocol().BuildOutput("CHNLSTATUS1B");
     receiver.Send(frame);
-    const std::string arrived = program.ReadBytes(frame.size(), kTimeoutMs);
+    const std::string arrived = program.ReadBytes(frame.size(), kReplyTimeoutMs);
     ASSERT_EQ(arrived.size(), frame.size());
     for (size_t i = 0; i < arrived.size(); ++i) EXPECT_EQ(uint8_t(arrived[i]), uint8_t(frame[i]) | 0x80) << i;
     for (const SeenPacket& packet : PtyProgramSide::Frame(arrived)) EXPECT_NE(packet.name, "[CHNLSTATUS1B]");
@@ -47,10 +46,10 @@ TEST(SimLineSpeedTest, ReceiverThatChangesItsSpeedAnswersAtTheNewOne) {
 
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write(kPing);
-    ASSERT_TRUE(receiver.WaitForNoise(sizeof kPing - 1, kTimeoutMs));
+    ASSERT_TRUE(receiver.WaitForNoise(sizeof kPing - 1, kReplyTimeoutMs));
     program.SetSpeed(B19200);
     program.Write(kPing);
-    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kReplyTimeoutMs)), std::vector<std::string>{"[PING]"});
 }
 
 TEST(SimLineSpeedTest, WithoutASpeedOfItsOwnItAnswersAtAny) {
@@ -58,7 +57,7 @@ TEST(SimLineSpeedTest, WithoutASpeedOfItsOwnItAnswersAtAny) {
     for (speed_t speed : {B1200, B57600, B115200}) {
         PtyProgramSide program(receiver.SlavePath(), speed);
         program.Write(kPing);
-        EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+        EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kReplyTimeoutMs)), std::vector<std::string>{"[PING]"});
     }
 }
 

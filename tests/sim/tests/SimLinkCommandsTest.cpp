@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 3000;
-
 TEST(SimLinkCommandsTest, EthvcomSetsAndListsTheOwnSocketsParameters) {
     struct Case {
         const char* what;
@@ -88,20 +86,20 @@ TEST(SimLinkCommandsTest, PortByNumberMovesTheLineOnlyForItsOwnPort) {
     EXPECT_EQ(receiver.Protocol().PortSpeed("2"), 57600);
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[PORT]4,9600\r\n");
-    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kReplyTimeoutMs)), std::vector<std::string>{"[OK]"});
     program.Write("[PORT]4\r\n");
-    const std::vector<SeenPacket> query = program.ReadUntilPacket("[PORT]", kTimeoutMs);
+    const std::vector<SeenPacket> query = program.ReadUntilPacket("[PORT]", kReplyTimeoutMs);
     ASSERT_EQ(Names(query), std::vector<std::string>{"[PORT]"});
     EXPECT_EQ(query[0].bytes, "[PORT]4,9600\r\n");
     EXPECT_EQ(receiver.LineSpeed(), 57600);
 
     program.Write("[PORT]2,19200\r\n");
-    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kReplyTimeoutMs)), std::vector<std::string>{"[OK]"});
     program.Write("[PING]\r\n");
-    ASSERT_TRUE(receiver.WaitForNoise(8, kTimeoutMs));
+    ASSERT_TRUE(receiver.WaitForNoise(8, kReplyTimeoutMs));
     program.SetSpeed(B19200);
     program.Write("[PING]\r\n");
-    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kReplyTimeoutMs)), std::vector<std::string>{"[PING]"});
     EXPECT_EQ(receiver.LineSpeed(), 19200);
     EXPECT_EQ(receiver.Protocol().PortSpeed("2"), 19200);
 }
@@ -112,36 +110,36 @@ TEST(SimLinkCommandsTest, ResetPutsEveryPortBackToItsPowerOnSpeed) {
     PtyReceiver receiver("1", 57600);
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[PORT]3,9600\r\n");
-    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kReplyTimeoutMs)), std::vector<std::string>{"[OK]"});
     program.Write("[PORT],115200\r\n");
-    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    ASSERT_EQ(Names(program.ReadUntilPacket("[OK]", kReplyTimeoutMs)), std::vector<std::string>{"[OK]"});
     program.SetSpeed(B115200);
     program.Write("[PING]\r\n");
-    ASSERT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+    ASSERT_EQ(Names(program.ReadUntilPacket("[PING]", kReplyTimeoutMs)), std::vector<std::string>{"[PING]"});
 
     program.Write("[RESET]\r\n");
-    ASSERT_TRUE(receiver.Protocol().WaitForLine("[RESET]\r\n", kTimeoutMs));
+    ASSERT_TRUE(receiver.Protocol().WaitForLine("[RESET]\r\n", kReplyTimeoutMs));
     program.Write("[PING]\r\n");
-    ASSERT_TRUE(receiver.WaitForNoise(8, kTimeoutMs)) << "the ping after the restart came at the old speed";
+    ASSERT_TRUE(receiver.WaitForNoise(8, kReplyTimeoutMs)) << "the ping after the restart came at the old speed";
     EXPECT_EQ(receiver.LineSpeed(), 57600);
     EXPECT_EQ(receiver.Protocol().PortSpeed("1"), 57600);
     EXPECT_EQ(receiver.Protocol().PortSpeed("3"), 115200);
     program.SetSpeed(B57600);
     program.Write("[PING]\r\n");
-    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kReplyTimeoutMs)), std::vector<std::string>{"[PING]"});
 }
 
 TEST(SimLinkCommandsTest, PortAcknowledgesAtTheOldSpeedThenAnswersAtTheNew) {
     PtyReceiver receiver("1", 57600);
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[PORT],19200\r\n");
-    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[OK]", kTimeoutMs);
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[OK]", kReplyTimeoutMs);
     ASSERT_EQ(Names(packets), std::vector<std::string>{"[OK]"});
     EXPECT_EQ(packets[0].bytes, "[OK]PORT\r\n");
 
     program.SetSpeed(B19200);
     program.Write("[PING]\r\n");
-    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kTimeoutMs)), std::vector<std::string>{"[PING]"});
+    EXPECT_EQ(Names(program.ReadUntilPacket("[PING]", kReplyTimeoutMs)), std::vector<std::string>{"[PING]"});
     EXPECT_EQ(receiver.LineSpeed(), 19200);
 }
 
@@ -150,13 +148,13 @@ TEST(SimLinkCommandsTest, HandOverToTheBootLoaderAnswersAtTheOldSpeedThenAtItsOw
     PtyReceiver receiver("1", 115200);
     PtyProgramSide program(receiver.SlavePath(), B115200);
     program.Write("[BOOTLOADA]PING\r\n");
-    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[BOOTLOADA]", kTimeoutMs);
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[BOOTLOADA]", kReplyTimeoutMs);
     ASSERT_EQ(Names(packets), std::vector<std::string>{"[BOOTLOADA]"});
     EXPECT_EQ(packets[0].bytes, "[BOOTLOADA]PING,NAV_PROG\r\n");
 
     program.SetSpeed(B57600);
     program.Write("[BOOTLOADA]PING\r\n");
-    EXPECT_EQ(Names(program.ReadUntilPacket("[BOOTLOADA]", kTimeoutMs)), std::vector<std::string>{"[BOOTLOADA]"});
+    EXPECT_EQ(Names(program.ReadUntilPacket("[BOOTLOADA]", kReplyTimeoutMs)), std::vector<std::string>{"[BOOTLOADA]"});
     EXPECT_EQ(receiver.LineSpeed(), kBootLoaderBaud);
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTimeoutMs = 3000;
-
 uint32_t TowOf(const std::string& frame) {
     CZephPVT1B pvt;
     EXPECT_TRUE(pvt.Decode(frame.data(), int(frame.size())));
@@ -100,12 +98,12 @@ TEST(SimReceiverClockOutputsTest, FakeClockDrivesTheStreamOnThePseudoTerminal) {
     PtyReceiver receiver("1", PtyReceiver::kAnySpeed, clock);
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[OUTPUT]CHNLSTATUS1B,ONTIME,1\r\n");
-    EXPECT_EQ(Names(program.ReadUntilPacket("[OK]", kTimeoutMs)), std::vector<std::string>{"[OK]"});
+    EXPECT_EQ(Names(program.ReadUntilPacket("[OK]", kReplyTimeoutMs)), std::vector<std::string>{"[OK]"});
 
     for (int second = 0; second < 3; ++second) {
         clock.Advance(1s);
         receiver.Wake();
-        EXPECT_EQ(Names(program.ReadUntilPacket("[CHNLSTATUS1B]", kTimeoutMs)),
+        EXPECT_EQ(Names(program.ReadUntilPacket("[CHNLSTATUS1B]", kReplyTimeoutMs)),
                   std::vector<std::string>{"[CHNLSTATUS1B]"});
     }
     // One frame per period the clock moved on, none of its own accord.

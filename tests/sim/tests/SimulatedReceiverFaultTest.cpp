@@ -17,7 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTimeoutMs = 3000;
 constexpr char kFence[] = "[PIOPING]\r\n";
 
 struct CommandFaultCase {
@@ -29,7 +28,7 @@ struct CommandFaultCase {
 
 // What the program's framer makes of the replies up to the fence's.
 std::vector<SeenPacket> RepliesBeforeFence(PtyProgramSide& program) {
-    std::vector<SeenPacket> packets = program.ReadUntilPacket("[PIOPING]", kTimeoutMs);
+    std::vector<SeenPacket> packets = program.ReadUntilPacket("[PIOPING]", kReplyTimeoutMs);
     EXPECT_FALSE(packets.empty());
     if (!packets.empty() && packets.back().name == "[PIOPING]") packets.pop_back();
     return packets;
@@ -92,11 +91,11 @@ TEST(SimulatedReceiverFaultTest, FallSilentAnswersNothingUntilTheTimeIsOver) {
         SimFaultScript().OnCommand("PING", {SimFault::kFallSilent, 1, 5000ms}));
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[PING]\r\n[VERSION]\r\n[PIOPING]\r\n");
-    ASSERT_TRUE(receiver.Protocol().WaitForLine(kFence, kTimeoutMs));
+    ASSERT_TRUE(receiver.Protocol().WaitForLine(kFence, kReplyTimeoutMs));
     clock.Advance(4999ms);
     program.Write("[VERSION]\r\n");
     ASSERT_TRUE(receiver.Protocol().WaitForReceived(
-        std::string("[PING]\r\n[VERSION]\r\n[PIOPING]\r\n[VERSION]\r\n").size(), kTimeoutMs));
+        std::string("[PING]\r\n[VERSION]\r\n[PIOPING]\r\n[VERSION]\r\n").size(), kReplyTimeoutMs));
     clock.Advance(1ms);
     program.Write(kFence);
     // Only the fence sent after the silence is answered.
@@ -109,7 +108,7 @@ TEST(SimulatedReceiverFaultTest, HangUpClosesTheLine) {
     receiver.Protocol().SetFaultScript(SimFaultScript().OnCommand("PING", {SimFault::kHangUp}));
     PtyProgramSide program(receiver.SlavePath(), B57600);
     program.Write("[PING]\r\n");
-    EXPECT_TRUE(program.WaitForHangUp(kTimeoutMs));
+    EXPECT_TRUE(program.WaitForHangUp(kReplyTimeoutMs));
     termios settings{};
     EXPECT_FALSE(receiver.GetLineSettings(&settings));
     EXPECT_EQ(receiver.SentBytes(), "");

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+constexpr int kTessasimTimeoutMs = 5000;
 
 struct StopCase {
     const char* what;
@@ -37,17 +37,17 @@ TEST(TessasimTest, PrintsItsPathAnswersAPingAndStops) {
         RunningChildProcess child({TESSASIM_BINARY, "--baud", "115200"});
         ASSERT_TRUE(child.Started()) << child.Error();
         std::string path;
-        ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs));
+        ASSERT_TRUE(child.ReadLine(&path, kTessasimTimeoutMs));
         EXPECT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
         {
             PtyProgramSide program(path, B115200);
             program.Write("[PING]\r\n");
-            const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PING]", kTimeoutMs);
+            const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PING]", kTessasimTimeoutMs);
             ASSERT_EQ(Names(packets), std::vector<std::string>{"[PING]"});
             EXPECT_EQ(packets[0].bytes, "[PING]1\r\n");
         }
         c.stop(child);
-        EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+        EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
     }
 }
 
@@ -56,13 +56,13 @@ TEST(TessasimTest, PrintsItsPathAnswersAPingAndStops) {
 TEST(TessasimTest, HasTwoBoardsAProductAndAGeoidStore) {
     RunningChildProcess child({TESSASIM_BINARY, "--baud", "115200", "--product", "BRASKET,77"});
     std::string path;
-    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    ASSERT_TRUE(child.ReadLine(&path, kTessasimTimeoutMs)) << child.Error();
     PtyProgramSide program(path, B115200);
     // Every reply to a command: a ping after it marks their end.
     const auto reply = [&](const std::string& command, const std::string& name) {
         program.Write(command + "[PING]\r\n");
         std::string bytes;
-        for (const SeenPacket& packet : program.ReadUntilPacket("[PING]", kTimeoutMs))
+        for (const SeenPacket& packet : program.ReadUntilPacket("[PING]", kTessasimTimeoutMs))
             if (packet.name == name) bytes += packet.bytes;
         return bytes;
     };
@@ -78,7 +78,7 @@ TEST(TessasimTest, HasTwoBoardsAProductAndAGeoidStore) {
     std::snprintf(trailer, sizeof trailer, "*%04x\r\n", unsigned(CalcCrc16(setup.data(), setup.size())));
     EXPECT_EQ(reply("[LOADBULKB]" + setup + trailer, "[LOADBULKB]"), SimBulkStore::ReplyFrame(0x10, 1, 0));
     child.CloseInput();
-    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+    EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
 }
 
 // A loopback port free a moment ago.
@@ -97,13 +97,13 @@ uint16_t FreeTcpPort() {
 TEST(TessasimTest, StreamsTheOutputsSwitchedOnFromTheStart) {
     RunningChildProcess child({TESSASIM_BINARY, "--baud", "any", "--output", "PVT1B,0.1"});
     std::string path;
-    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    ASSERT_TRUE(child.ReadLine(&path, kTessasimTimeoutMs)) << child.Error();
     PtyProgramSide program(path, B9600);
-    const std::vector<std::string> names = Names(program.ReadUntilPacket("[PVT1B]", kTimeoutMs));
+    const std::vector<std::string> names = Names(program.ReadUntilPacket("[PVT1B]", kTessasimTimeoutMs));
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "[PVT1B]");
     child.CloseInput();
-    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+    EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
 }
 
 // Sends request to 127.0.0.1:port and returns what comes back, once at least atLeast bytes came or
@@ -119,7 +119,7 @@ std::string ExchangeOverTcp(uint16_t port, const std::string& request, size_t at
         send(peer, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
         while (reply.size() < atLeast) {
             pollfd ready{peer, POLLIN, 0};
-            if (poll(&ready, 1, kTimeoutMs) <= 0) break;
+            if (poll(&ready, 1, kTessasimTimeoutMs) <= 0) break;
             char buffer[256];
             const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
             if (n <= 0) break;
@@ -135,8 +135,8 @@ TEST(TessasimTest, ServesTcpOnTheGivenPortWithTheSameBoards) {
     ASSERT_NE(port, 0);
     RunningChildProcess child({TESSASIM_BINARY, "--tcp", std::to_string(port)});
     std::string path, connection;
-    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
-    ASSERT_TRUE(child.ReadLine(&connection, kTimeoutMs));
+    ASSERT_TRUE(child.ReadLine(&path, kTessasimTimeoutMs)) << child.Error();
+    ASSERT_TRUE(child.ReadLine(&connection, kTessasimTimeoutMs));
     EXPECT_EQ(connection, "127.0.0.1," + std::to_string(port) + ",1");
 
     EXPECT_EQ(ExchangeOverTcp(port, "[PING]\r\n", std::string("[PING]ETH1\r\n").size()), "[PING]ETH1\r\n");
@@ -146,18 +146,18 @@ TEST(TessasimTest, ServesTcpOnTheGivenPortWithTheSameBoards) {
                                  "[VERSION]NAV,SIMNAV 1.0.0\r\n[PRODUCTINFO]VERIDON,12345\r\n";
     EXPECT_EQ(ExchangeOverTcp(port, "[VERSION]\r\n[PRODUCTINFO]\r\n", expected.size()), expected);
     child.Signal(SIGTERM);
-    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+    EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
 }
 
 TEST(TessasimTest, EpochsRunFromTheGivenTimeAndSentCountsEveryByteWritten) {
     RunningChildProcess child(
         {TESSASIM_BINARY, "--baud", "any", "--sky", "full", "--epochs", "2201,7000,2000"});
     std::string path;
-    ASSERT_TRUE(child.ReadLine(&path, kTimeoutMs)) << child.Error();
+    ASSERT_TRUE(child.ReadLine(&path, kTessasimTimeoutMs)) << child.Error();
     PtyProgramSide program(path, B115200);
     std::string read;
     const auto readUntil = [&](const std::string& name) {
-        const std::vector<SeenPacket> packets = program.ReadUntilPacket(name, kTimeoutMs);
+        const std::vector<SeenPacket> packets = program.ReadUntilPacket(name, kTessasimTimeoutMs);
         for (const SeenPacket& packet : packets) read += packet.bytes;
         return packets;
     };
@@ -178,13 +178,13 @@ TEST(TessasimTest, EpochsRunFromTheGivenTimeAndSentCountsEveryByteWritten) {
     // Nothing streams any more: the receiver has sent exactly what was read.
     ASSERT_TRUE(child.WriteInput("sent\n"));
     std::string answer;
-    ASSERT_TRUE(child.ReadLine(&answer, kTimeoutMs));
+    ASSERT_TRUE(child.ReadLine(&answer, kTessasimTimeoutMs));
     EXPECT_EQ(answer, "sent " + std::to_string(read.size()));
     ASSERT_TRUE(child.WriteInput("what\n"));
-    ASSERT_TRUE(child.ReadLine(&answer, kTimeoutMs));
+    ASSERT_TRUE(child.ReadLine(&answer, kTessasimTimeoutMs));
     EXPECT_EQ(answer, "unknown request: what");
     child.CloseInput();
-    EXPECT_EQ(child.Wait(kTimeoutMs), 0);
+    EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
 }
 
 TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
@@ -210,8 +210,8 @@ TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
         RunningChildProcess child(args);
         ASSERT_TRUE(child.Started()) << child.Error();
         std::string line;
-        EXPECT_FALSE(child.ReadLine(&line, kTimeoutMs)) << line;
-        EXPECT_EQ(child.Wait(kTimeoutMs), c.exitStatus);
+        EXPECT_FALSE(child.ReadLine(&line, kTessasimTimeoutMs)) << line;
+        EXPECT_EQ(child.Wait(kTessasimTimeoutMs), c.exitStatus);
     }
 }
 
