@@ -764,7 +764,7 @@ TEST_F(UnifileDownloadEngineTest, AHandOverAnswerLedByBlanksOrTabsIsTaken) {
         ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
         EXPECT_TRUE(Said("Received BOOTLOADA PING NAV_PROG"));
         EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
-        EXPECT_EQ(nav_->Programmed(), ImageBytes(NavImage(3000)));
+        EXPECT_EQ(nav_->Programmed(), UnifileImageBytes(NavImage(3000)));
     }
 }
 
