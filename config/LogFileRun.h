@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LogFileDevice.h"
+#include "flexio/LogFileDevice.h"
 #include "config/LogFileStep.h"
 #include "config/LogFileSystem.h"
 #include "config/VersionedLogFileName.h"

@@ -34,8 +34,8 @@ constexpr size_t kKeptBatchBytes = 256 * 1024;
 
 }  // namespace
 
-CQZTFlexIO::CQZTFlexIO(DeviceFactory factory, size_t queueBudgetBytes)
-    : factory_(std::move(factory)), queue_(queueBudgetBytes) {}
+CQZTFlexIO::CQZTFlexIO(MessageRouter& router, DeviceFactory factory, size_t queueBudgetBytes)
+    : router_(router), factory_(std::move(factory)), queue_(queueBudgetBytes) {}
 
 CQZTFlexIO::~CQZTFlexIO() {
     SetEventSink(nullptr);
@@ -366,7 +366,7 @@ void CQZTFlexIO::RunWorker(const Event& stop) {
             size_t handled = 0;
             {
                 // The windows' thread is woken once for all the batch posts to them.
-                MessageRouter::WakeBatch wakeOnce(MessageRouter::Instance());
+                MessageRouter::WakeBatch wakeOnce(&router_);
                 handled = ProcessBatch(batch, stop);
             }
             if (handled < batch.entries.size()) {
@@ -473,13 +473,12 @@ bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, const Event& sto
             }
         }
     }
-    MessageRouter* router = MessageRouter::Instance();
     for (WindowHandle window : dispatchTargets_) {
         // A slow window slows the worker, and through the full queue the devices, rather than
         // losing packets at the router's cap.
-        if (router != nullptr && !router->WaitUntilPendingBelow(window, kWindowHighWater, stop)) return false;
+        if (!router_.WaitUntilPendingBelow(window, kWindowHighWater, stop)) return false;
         // A refused post frees its copy; nothing more to do for that window.
-        PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CQZTFlexIOPacket>(packet));
+        router_.PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CQZTFlexIOPacket>(packet));
     }
     return true;
 }

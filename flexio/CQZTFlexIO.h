@@ -39,7 +39,9 @@ public:
     // Longest time written log bytes wait in a buffer before the worker flushes them.
     static constexpr int kOutputFlushMs = 200;
 
-    explicit CQZTFlexIO(DeviceFactory factory, size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
+    // Packets are posted through the router, which outlives the manager.
+    CQZTFlexIO(MessageRouter& router, DeviceFactory factory,
+               size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
     // Closes the inputs (their held bytes join the queue), lets the worker write what is queued to
     // the logs, stops it, then closes the outputs: the logs get every byte read, nothing is
     // written to a deleted log and nothing is posted after the manager is gone. No event reaches
@@ -141,6 +143,7 @@ private:
     bool DispatchPacket(const CQZTFlexIOPacket& packet, const Event& stop);
     void DropSubscriptionsOf(int deviceId);
 
+    MessageRouter& router_;
     DeviceFactory factory_;
     mutable CQZTCriticalSection inputsLock_;
     mutable CQZTCriticalSection outputsLock_;

@@ -38,11 +38,12 @@ int FailureEventOf(FlexIOConnectionRole role, FlexIODeviceEventKind kind) {
 
 }  // namespace
 
-CQZTFlexIOConfigurator::CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory, size_t queueBudgetBytes)
-    : worker_(std::make_unique<CQZTFlexIO>(std::move(factory), queueBudgetBytes)),
+CQZTFlexIOConfigurator::CQZTFlexIOConfigurator(MessageRouter& router, CQZTFlexIO::DeviceFactory factory,
+                                               size_t queueBudgetBytes)
+    : worker_(std::make_unique<CQZTFlexIO>(router, std::move(factory), queueBudgetBytes)),
       ownerThread_(std::this_thread::get_id()),
-      router_(MessageRouter::Instance()) {
-    if (router_ != nullptr) ownWindow_ = router_->Register(this);
+      router_(router),
+      ownWindow_(router.Register(this)) {
     worker_->SetEventSink([this](const FlexIODeviceEvent& event) { OnDeviceEvent(event); });
     if (!worker_->Start()) {
         LogError(kErrConfigManagerNotStarted);
@@ -58,7 +59,7 @@ CQZTFlexIOConfigurator::~CQZTFlexIOConfigurator() {
         worker_->SetEventSink(nullptr);
         worker_.reset();
     }
-    if (MessageRouter* router = OwnRouter()) router->Unregister(ownWindow_);
+    router_.Unregister(ownWindow_);
 }
 
 void CQZTFlexIOConfigurator::LogError(int code) const {
@@ -73,15 +74,10 @@ FlexIOFailure CQZTFlexIOConfigurator::GetLastFailure() const {
     return lastFailure_;
 }
 
-MessageRouter* CQZTFlexIOConfigurator::OwnRouter() const {
-    MessageRouter* router = MessageRouter::Instance();
-    return router != nullptr && router == router_ && ownWindow_ != kNoWindow ? router : nullptr;
-}
-
 int CQZTFlexIOConfigurator::PostConnectionEvent(const FlexIOConnectionInfo& info) {
     int failed = 0;
     for (WindowHandle window : eventWindows_) {
-        if (!PostMessage(window, WM_FLEXIO_CONNECTION, uintptr_t(info.deviceId), info.event,
+        if (!router_.PostMessage(window, WM_FLEXIO_CONNECTION, uintptr_t(info.deviceId), info.event,
                          std::make_unique<FlexIOConnectionInfo>(info))) {
             ++failed;
         }
@@ -104,7 +100,7 @@ void CQZTFlexIOConfigurator::NotifyCommandSent(const std::vector<WindowHandle>& 
     if (std::this_thread::get_id() == ownerThread_) {
         const std::string text(bytes, length);
         for (WindowHandle window : windows) {
-            SendMessage(window, WM_FLEXIO_COMMAND_SENT, length, reinterpret_cast<intptr_t>(text.c_str()));
+            router_.SendMessage(window, WM_FLEXIO_COMMAND_SENT, length, reinterpret_cast<intptr_t>(text.c_str()));
         }
         return;
     }
@@ -113,23 +109,16 @@ void CQZTFlexIOConfigurator::NotifyCommandSent(const std::vector<WindowHandle>& 
         auto payload = std::make_unique<FlexIOCommandText>();
         payload->text.assign(bytes, length);
         const auto text = reinterpret_cast<intptr_t>(payload->text.c_str());
-        PostMessage(window, WM_FLEXIO_COMMAND_SENT, length, text, std::move(payload));
+        router_.PostMessage(window, WM_FLEXIO_COMMAND_SENT, length, text, std::move(payload));
     }
 }
 
 // Device events.
 
 void CQZTFlexIOConfigurator::OnDeviceEvent(const FlexIODeviceEvent& event) {
-    if (MessageRouter* router = OwnRouter()) {
-        auto payload = std::make_unique<FlexIODeviceEventPayload>();
-        payload->event = event;
-        router->PostMessage(ownWindow_, WindowMessage{WM_FLEXIO_DEVICE_EVENT, 0, 0, std::move(payload)});
-        return;
-    }
-    // No router (a headless program or test): handled here on the worker thread. The manager
-    // lets a device that is being closed go on without waiting, and the destructor clears the
-    // sink before it stops the manager, so closing the role from here cannot deadlock.
-    HandleDeviceEvent(event);
+    auto payload = std::make_unique<FlexIODeviceEventPayload>();
+    payload->event = event;
+    router_.PostMessage(ownWindow_, WindowMessage{WM_FLEXIO_DEVICE_EVENT, 0, 0, std::move(payload)});
 }
 
 intptr_t CQZTFlexIOConfigurator::OnWindowMessage(WindowMessage& msg) {
@@ -386,11 +375,7 @@ bool CQZTFlexIOConfigurator::OpenPlaybackFile(const std::string& config) {
     }
     PostConnectionEvent(playbackFileId_, FLEXIO_PLAYBACK_OPENED, FLEXIO_ROLE_PLAYBACK, -1);
     // The router is one queue, so the release comes after every window's opened event.
-    if (MessageRouter* router = OwnRouter()) {
-        router->PostMessage(ownWindow_, WindowMessage{WM_FLEXIO_RELEASE_PLAYBACK, uintptr_t(playbackFileId_), 0, {}});
-    } else {
-        worker_->ReleaseInputDevice(playbackFileId_);
-    }
+    router_.PostMessage(ownWindow_, WindowMessage{WM_FLEXIO_RELEASE_PLAYBACK, uintptr_t(playbackFileId_), 0, {}});
     return true;
 }
 
@@ -745,4 +730,8 @@ int CQZTFlexIOConfigurator::GetMessageThrottle() const {
         return 0;
     }
     return worker_->GetMessageThrottle();
+}
+
+bool CQZTFlexIOConfigurator::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
+    return SubscribeWindow(deviceId, name, window, CALLBACK_POST_PACKET);
 }

@@ -3,6 +3,10 @@
 // link, log and playback files by role, sends commands, subscribes windows to message names,
 // and tells its event windows of every open, close, failure and sent command.
 //
+// Windows see it through its roles (ReceiverLink, ConnectionEvents, PlaybackControl,
+// ReceiverPortControl), which work on the receiver's channel; only the program that makes it
+// walks every channel.
+//
 // Device events (a port that hung up, a full disk, the end of a playback, a background connect)
 // reach the configurator from the manager's worker as posts to a window of its own, so they are
 // handled on the UI thread in order with the packets of that device. There it closes the failed
@@ -16,20 +20,28 @@
 
 #include "flexio/CQZTFlexIO.h"
 #include "flexio/CQZTLockableObject.h"
+#include "flexio/ConnectionEvents.h"
 #include "flexio/FlexIOFailure.h"
 #include "flexio/FlexIOMessages.h"
+#include "flexio/PlaybackControl.h"
+#include "flexio/ReceiverLink.h"
+#include "flexio/ReceiverPortControl.h"
 #include "platform/MessageRouter.h"
 
-class CQZTFlexIOConfigurator : private MessageTarget {
+class CQZTFlexIOConfigurator final : public ReceiverLink,
+                                     public ConnectionEvents,
+                                     public PlaybackControl,
+                                     public ReceiverPortControl,
+                                     private MessageTarget {
 public:
     static constexpr int kChannels = 4;
     // The channel of the receiver's port and of the log of all inputs.
     static constexpr int kReceiverChannel = 3;
 
-    // Made on the UI thread, which it takes as the owning thread; registers its window with the
-    // router installed now.
-    explicit CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory,
-                                    size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
+    // Made on the UI thread, which it takes as the owning thread and the router's; registers its
+    // window with the router, which outlives it.
+    CQZTFlexIOConfigurator(MessageRouter& router, CQZTFlexIO::DeviceFactory factory,
+                           size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
     ~CQZTFlexIOConfigurator() override;
     CQZTFlexIOConfigurator(const CQZTFlexIOConfigurator&) = delete;
     CQZTFlexIOConfigurator& operator=(const CQZTFlexIOConfigurator&) = delete;
@@ -41,26 +53,26 @@ public:
     bool ReconfigureSerialInput(const std::string& config, int channel);
     bool IsSerialInputOpen(int channel) const;
     int GetSerialInputId(int channel) const;
-    void SetBluetoothLink(bool on);
-    bool IsBluetoothLink() const;
-    bool IsConnectedPort(const std::string& port) const;
+    void SetBluetoothLink(bool on) override;
+    bool IsBluetoothLink() const override;
+    bool IsConnectedPort(const std::string& port) const override;
 
     // True when the connect was started; FLEXIO_ETHERNET_OPENED or FLEXIO_ETHERNET_FAILED follows.
-    bool OpenEthernetInput(const std::string& config);
-    bool CloseEthernetInput();
+    bool OpenEthernetInput(const std::string& config) override;
+    bool CloseEthernetInput() override;
     // Only once the link is up.
-    bool IsEthernetInputOpen() const;
+    bool IsEthernetInputOpen() const override;
     bool IsEthernetInputConnecting() const;
-    int GetEthernetInputId() const;
+    int GetEthernetInputId() const override;
 
     // The playback starts delivering only after every event window has handled
     // FLEXIO_PLAYBACK_OPENED, so each can subscribe before the first packet.
-    bool OpenPlaybackFile(const std::string& config);
-    bool ClosePlaybackFile();
+    bool OpenPlaybackFile(const std::string& config) override;
+    bool ClosePlaybackFile() override;
     // "GETPOS" writes the position into *value; "SETPOS" reads it from there.
-    bool ControlPlayback(const std::string& command, std::string* value);
-    bool IsPlaybackFileOpen() const;
-    int GetPlaybackFileId() const;
+    bool ControlPlayback(const std::string& command, std::string* value) override;
+    bool IsPlaybackFileOpen() const override;
+    int GetPlaybackFileId() const override;
 
     // What a log that waits for its file keeps at most: many seconds of the fastest stream.
     static constexpr size_t kLogHoldBytes = 4 * 1024 * 1024;
@@ -81,21 +93,21 @@ public:
 
     bool SendCommand(const std::string& text, WindowHandle sender, int channel);
     bool SendBytes(const void* bytes, int length, WindowHandle sender, int channel);
-    bool SendEthernetCommand(const std::string& text, WindowHandle sender);
-    bool SendEthernetBytes(const void* bytes, int length, WindowHandle sender);
+    bool SendEthernetCommand(const std::string& text, WindowHandle sender) override;
+    bool SendEthernetBytes(const void* bytes, int length, WindowHandle sender) override;
 
     bool SubscribeWindow(int deviceId, const std::string& name, WindowHandle window, int kind);
-    void UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window);
+    void UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window) override;
     // The role helpers do nothing, returning false, while their role is closed.
     bool SubscribeToSerialInput(const std::string& name, WindowHandle window, int channel);
     bool UnsubscribeFromSerialInput(const std::string& name, WindowHandle window, int channel);
-    bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window);
-    bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window);
-    bool SubscribeToEthernetInput(const std::string& name, WindowHandle window);
-    bool UnsubscribeFromEthernetInput(const std::string& name, WindowHandle window);
+    bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window) override;
+    bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) override;
+    bool SubscribeToEthernetInput(const std::string& name, WindowHandle window) override;
+    bool UnsubscribeFromEthernetInput(const std::string& name, WindowHandle window) override;
 
-    bool RegisterEventWindow(WindowHandle window);
-    void UnregisterEventWindow(WindowHandle window);
+    bool RegisterEventWindow(WindowHandle window) override;
+    void UnregisterEventWindow(WindowHandle window) override;
 
     void SetMessageThrottle(int value);
     int GetMessageThrottle() const;
@@ -103,7 +115,31 @@ public:
     // Logs the code and keeps it, with the system's errno and text, as the last failure.
     void LogError(int code) const;
     // Why the last failed operation failed.
-    FlexIOFailure GetLastFailure() const;
+    FlexIOFailure GetLastFailure() const override;
+
+    // The roles, on the receiver's channel.
+    int GetSerialInputId() const override { return GetSerialInputId(kReceiverChannel); }
+    bool IsSerialInputOpen() const override { return IsSerialInputOpen(kReceiverChannel); }
+    bool SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) override;
+    bool SendCommand(const std::string& text, WindowHandle sender) override {
+        return SendCommand(text, sender, kReceiverChannel);
+    }
+    bool SendBytes(const void* bytes, int length, WindowHandle sender) override {
+        return SendBytes(bytes, length, sender, kReceiverChannel);
+    }
+    bool OpenSerialInput(const std::string& config, bool overlapped) override {
+        return OpenSerialInput(config, overlapped, kReceiverChannel);
+    }
+    bool CloseSerialInput() override { return CloseSerialInput(kReceiverChannel); }
+    bool ReconfigureSerialInput(const std::string& config) override {
+        return ReconfigureSerialInput(config, kReceiverChannel);
+    }
+    bool SubscribeToSerialInput(const std::string& name, WindowHandle window) override {
+        return SubscribeToSerialInput(name, window, kReceiverChannel);
+    }
+    bool UnsubscribeFromSerialInput(const std::string& name, WindowHandle window) override {
+        return UnsubscribeFromSerialInput(name, window, kReceiverChannel);
+    }
 
 private:
     struct SendRoute {
@@ -137,8 +173,6 @@ private:
     // Closes the role the failed device held and says so; false when no role holds it.
     bool CloseFailedRole(const FlexIODeviceEvent& event, FlexIOConnectionInfo* info);
     void ReleasePlayback(int deviceId);
-    // The router this configurator's window lives on, when it is still the installed one.
-    MessageRouter* OwnRouter() const;
 
     mutable CQZTCriticalSection lock_;
     std::unique_ptr<CQZTFlexIO> worker_;
@@ -154,6 +188,6 @@ private:
     std::vector<WindowHandle> eventWindows_;
     mutable FlexIOFailure lastFailure_;
     const std::thread::id ownerThread_;
-    MessageRouter* const router_;
-    WindowHandle ownWindow_ = kNoWindow;
+    MessageRouter& router_;
+    const WindowHandle ownWindow_;
 };

@@ -1,7 +1,5 @@
 #include "flexio/ReceiverSubscriptions.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorReceiverInputs.h"
 #include "flexio/FlexIOMessages.h"
 
 namespace {
@@ -41,22 +39,15 @@ EventTarget TargetOf(int event) {
 
 }  // namespace
 
-ReceiverSubscriptions::ReceiverSubscriptions(CQZTFlexIOConfigurator& configurator, WindowHandle window,
-                                             unsigned sources)
-    : ownInputs_(std::make_unique<ConfiguratorReceiverInputs>(configurator)),
-      inputs_(*ownInputs_),
-      window_(window),
-      sources_(sources) {}
-
-ReceiverSubscriptions::ReceiverSubscriptions(ReceiverInputs& inputs, WindowHandle window, unsigned sources)
-    : inputs_(inputs), window_(window), sources_(sources) {}
+ReceiverSubscriptions::ReceiverSubscriptions(ReceiverLink& link, WindowHandle window, unsigned sources)
+    : link_(link), window_(window), sources_(sources) {}
 
 ReceiverSubscriptions::~ReceiverSubscriptions() { UnsubscribeAll(); }
 
 void ReceiverSubscriptions::Add(const std::string& name) {
     names_.push_back(name);
     for (Held& held : held_) {
-        if (held.deviceId != -1 && inputs_.SubscribeWindow(held.deviceId, name, window_)) {
+        if (held.deviceId != -1 && link_.SubscribeWindow(held.deviceId, name, window_)) {
             held.names.push_back(name);
         }
     }
@@ -102,11 +93,11 @@ template <typename SerialSend, typename NetworkSend>
 bool ReceiverSubscriptions::SendOnOpenInputs(SendResult result, SerialSend serial, NetworkSend network) {
     bool anyTook = false;
     bool last = false;
-    if (inputs_.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) != -1) {
+    if (link_.GetSerialInputId() != -1) {
         last = serial();
         anyTook = last;
     }
-    if (inputs_.GetEthernetInputId() != -1) {
+    if (link_.GetEthernetInputId() != -1) {
         last = network();
         anyTook = anyTook || last;
     }
@@ -115,25 +106,25 @@ bool ReceiverSubscriptions::SendOnOpenInputs(SendResult result, SerialSend seria
 
 bool ReceiverSubscriptions::SendCommand(const std::string& text, SendResult result) {
     return SendOnOpenInputs(
-        result, [&] { return inputs_.SendCommand(text, window_, CQZTFlexIOConfigurator::kReceiverChannel); },
-        [&] { return inputs_.SendEthernetCommand(text, window_); });
+        result, [&] { return link_.SendCommand(text, window_); },
+        [&] { return link_.SendEthernetCommand(text, window_); });
 }
 
 bool ReceiverSubscriptions::SendBytes(const void* bytes, int length, SendResult result) {
     return SendOnOpenInputs(
         result,
-        [&] { return inputs_.SendBytes(bytes, length, window_, CQZTFlexIOConfigurator::kReceiverChannel); },
-        [&] { return inputs_.SendEthernetBytes(bytes, length, window_); });
+        [&] { return link_.SendBytes(bytes, length, window_); },
+        [&] { return link_.SendEthernetBytes(bytes, length, window_); });
 }
 
 int ReceiverSubscriptions::OpenDeviceId(int index) const {
     switch (index) {
         case kSerial:
-            return inputs_.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel);
+            return link_.GetSerialInputId();
         case kPlayback:
-            return inputs_.GetPlaybackFileId();
+            return link_.GetPlaybackFileId();
         default:
-            return inputs_.GetEthernetInputId();
+            return link_.GetEthernetInputId();
     }
 }
 
@@ -141,11 +132,11 @@ void ReceiverSubscriptions::Hold(int index, int deviceId) {
     Held& held = held_[index];
     if (held.deviceId == deviceId) return;
     // By the device they were made on: with its input closed, -1 would mean every open input.
-    for (const std::string& name : held.names) inputs_.UnsubscribeWindow(held.deviceId, name, window_);
+    for (const std::string& name : held.names) link_.UnsubscribeWindow(held.deviceId, name, window_);
     held = Held{};
     if (deviceId == -1) return;
     held.deviceId = deviceId;
     for (const std::string& name : names_) {
-        if (inputs_.SubscribeWindow(deviceId, name, window_)) held.names.push_back(name);
+        if (link_.SubscribeWindow(deviceId, name, window_)) held.names.push_back(name);
     }
 }

@@ -1,20 +1,17 @@
 #pragma once
 // One window's subscriptions to the receiver's inputs, kept in step with the connection events.
 //
-// A window builds one with the configurator and its handle (and the inputs it follows), Add()s
+// A window builds one with the receiver link and its handle (and the inputs it follows), Add()s
 // its message names, registers itself as an event window and hands every WM_FLEXIO_CONNECTION
 // to OnConnectionEvent(). It calls SetEnabled(true) while it wants packets (a dialog while
 // visible, a view while shown) and SetEnabled(false) to drop them all. SendCommand() reaches
 // the receiver on every open input.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "flexio/ReceiverInputs.h"
-
-class CQZTFlexIOConfigurator;
+#include "flexio/ReceiverLink.h"
 
 class ReceiverSubscriptions {
   public:
@@ -25,9 +22,7 @@ class ReceiverSubscriptions {
         kAllSources = kSerialSource | kPlaybackSource | kNetworkSource,
     };
 
-    ReceiverSubscriptions(CQZTFlexIOConfigurator& configurator, WindowHandle window,
-                          unsigned sources = kAllSources);
-    ReceiverSubscriptions(ReceiverInputs& inputs, WindowHandle window, unsigned sources = kAllSources);
+    ReceiverSubscriptions(ReceiverLink& link, WindowHandle window, unsigned sources = kAllSources);
     // Drops every subscription it holds.
     ~ReceiverSubscriptions();
     ReceiverSubscriptions(const ReceiverSubscriptions&) = delete;
@@ -81,8 +76,7 @@ class ReceiverSubscriptions {
     // Moves the input's subscriptions to deviceId; -1 drops them.
     void Hold(int index, int deviceId);
 
-    std::unique_ptr<ReceiverInputs> ownInputs_;
-    ReceiverInputs& inputs_;
+    ReceiverLink& link_;
     WindowHandle window_;
     unsigned sources_;
     bool enabled_ = false;

@@ -7,7 +7,6 @@
 #include "platform/WaitAny.h"
 
 namespace {
-std::atomic<MessageRouter*> installedRouter{nullptr};
 // A second waiter may reset the taken event before the first sees it, so every waiter also
 // looks again after this long.
 constexpr int kRecheckMs = 20;
@@ -116,10 +115,6 @@ bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, con
     }
 }
 
-void MessageRouter::SetInstance(MessageRouter* router) { installedRouter = router; }
-
-MessageRouter* MessageRouter::Instance() { return installedRouter; }
-
 size_t MessageRouter::DeliverPending() {
     struct Taken {
         WindowHandle handle;
@@ -167,14 +162,12 @@ size_t MessageRouter::DeliverPending() {
     return delivered;
 }
 
-bool PostMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
-                 std::unique_ptr<MessagePayload> payload) {
-    MessageRouter* router = MessageRouter::Instance();
-    return router && router->PostMessage(handle, WindowMessage{id, wParam, lParam, std::move(payload)});
+bool MessageRouter::PostMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
+                                std::unique_ptr<MessagePayload> payload) {
+    return PostMessage(handle, WindowMessage{id, wParam, lParam, std::move(payload)});
 }
 
-intptr_t SendMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
-                     std::unique_ptr<MessagePayload> payload) {
-    MessageRouter* router = MessageRouter::Instance();
-    return router ? router->SendMessage(handle, WindowMessage{id, wParam, lParam, std::move(payload)}) : 0;
+intptr_t MessageRouter::SendMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
+                                    std::unique_ptr<MessagePayload> payload) {
+    return SendMessage(handle, WindowMessage{id, wParam, lParam, std::move(payload)});
 }

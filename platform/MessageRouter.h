@@ -41,6 +41,10 @@ class MessageRouter {
     // the drop counted and reported to the observer.
     bool PostMessage(WindowHandle handle, WindowMessage msg);
     intptr_t SendMessage(WindowHandle handle, WindowMessage msg);  // direct call; 0 for a dead handle
+    bool PostMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
+                     std::unique_ptr<MessagePayload> payload = nullptr);
+    intptr_t SendMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
+                         std::unique_ptr<MessagePayload> payload = nullptr);
 
     void SetDropObserver(DropObserver observer);
     uint64_t DroppedCount() const;
@@ -56,10 +60,6 @@ class MessageRouter {
     // the owner once, when it closes, or as soon as kPostsPerHeldWake messages are queued. A null
     // router holds nothing.
     using WakeBatch = WakeHold<MessageRouter>;
-
-    // The process-wide router; install it before any thread posts, uninstall before destroying it.
-    static void SetInstance(MessageRouter* router);
-    static MessageRouter* Instance();
 
   protected:
     // Called on the posting thread when a post finds the queue empty (a drain empties it at once),
@@ -94,9 +94,3 @@ class MessageRouter {
     // Set whenever a drain takes messages, so producers waiting for room look again.
     mutable Event taken_{EventReset::Manual};
 };
-
-// Post and send through the process-wide router; with none installed they fail and free the payload.
-bool PostMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
-                 std::unique_ptr<MessagePayload> payload = nullptr);
-intptr_t SendMessage(WindowHandle handle, uint32_t id, uintptr_t wParam, intptr_t lParam,
-                     std::unique_ptr<MessagePayload> payload = nullptr);

@@ -34,9 +34,10 @@ void OwnedWorker::JobReporter::OnFinished(bool ok, const std::string& text) {
     worker_.EndWith([this, ok, text] { queued_.OnFinished(ok, text); });
 }
 
-OwnedWorker::OwnedWorker(WorkerReporter& uiReporter) : reporter_(*this, uiReporter) {}
+OwnedWorker::OwnedWorker(MessageRouter& router, WorkerReporter& uiReporter)
+    : handoff_(router), reporter_(*this, uiReporter) {}
 
-OwnedWorker::OwnedWorker() : OwnedWorker(Unused()) {}
+OwnedWorker::OwnedWorker(MessageRouter& router) : OwnedWorker(router, Unused()) {}
 
 OwnedWorker::~OwnedWorker() { thread_.Stop(); }
 

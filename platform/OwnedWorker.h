@@ -24,10 +24,11 @@ class OwnedWorker {
   public:
     using Job = std::function<void(const Event& stop, WorkerReporter& reporter)>;
 
-    explicit OwnedWorker(WorkerReporter& uiReporter);
+    // The router is the UI thread's; it outlives the worker.
+    OwnedWorker(MessageRouter& router, WorkerReporter& uiReporter);
     // For jobs that report through an interface of their own, which finds its own way to its
     // owner: the WorkerReporter such a job is given is not used.
-    OwnedWorker();
+    explicit OwnedWorker(MessageRouter& router);
     ~OwnedWorker();
     OwnedWorker(const OwnedWorker&) = delete;
     OwnedWorker& operator=(const OwnedWorker&) = delete;

@@ -12,21 +12,16 @@ struct HandedOffCall final : MessagePayload {
 
 }  // namespace
 
-UiThreadHandoff::UiThreadHandoff() : router_(MessageRouter::Instance()) {
-    if (router_ != nullptr) handle_ = router_->Register(this);
-}
+UiThreadHandoff::UiThreadHandoff(MessageRouter& router) : router_(router), handle_(router.Register(this)) {}
 
-UiThreadHandoff::~UiThreadHandoff() {
-    // A router replaced or removed since has forgotten this handle already.
-    if (handle_ != kNoWindow && MessageRouter::Instance() == router_) router_->Unregister(handle_);
-}
+UiThreadHandoff::~UiThreadHandoff() { router_.Unregister(handle_); }
 
 bool UiThreadHandoff::Post(std::function<void()> call) const {
-    if (handle_ == kNoWindow || !call) return false;
+    if (!call) return false;
     WindowMessage msg;
     msg.id = kMessageId;
     msg.payload = std::make_unique<HandedOffCall>(std::move(call));
-    return router_->PostMessage(handle_, std::move(msg));
+    return router_.PostMessage(handle_, std::move(msg));
 }
 
 intptr_t UiThreadHandoff::OnWindowMessage(WindowMessage& msg) {

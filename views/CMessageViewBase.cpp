@@ -10,23 +10,20 @@
 #include <memory>
 #include <utility>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
 #include "shell/CDockingPaneWndTheme.h"
 #include "shell/MessageTabHost.h"
 #include "shell/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
 
-CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator,
-                                   Prompter& prompter)
+CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, QWidget* owner)
     : QWidget(owner),
-      configurator_(&configurator),
-      router_(MessageRouter::Instance()),
-      handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
-      subscriptions_(*configurator_, handle_),
+      services_(services),
+      handle_(services.router.Register(this)),
+      subscriptions_(services.link, handle_),
       owner_(owner),
       throttle_(ReceiverThrottleKinds()),
-      exceptionReport_(prompter),
+      exceptionReport_(services.prompter),
       content_(new QWidget) {
     // The content keeps at least its minimum size; a smaller view scrolls it.
     QPalette white = content_->palette();
@@ -45,16 +42,14 @@ CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& confi
 }
 
 CMessageViewBase::~CMessageViewBase() {
-    if (handle_ == kNoWindow) return;
     UnsubscribeAll();
-    configurator_->UnregisterEventWindow(handle_);
-    // A router replaced or removed since has forgotten this handle already.
-    if (MessageRouter::Instance() == router_) router_->Unregister(handle_);
+    services_.events.UnregisterEventWindow(handle_);
+    services_.router.Unregister(handle_);
 }
 
 bool CMessageViewBase::AddSubscription(const std::string& name) {
     subscriptions_.Add(name);
-    return configurator_->RegisterEventWindow(handle_);
+    return services_.events.RegisterEventWindow(handle_);
 }
 
 void CMessageViewBase::SetViewFlags(int flags) {
@@ -89,7 +84,7 @@ intptr_t CMessageViewBase::OnPacketMessage(WindowMessage& msg) {
     auto* packet = dynamic_cast<CQZTFlexIOPacket*>(payload.get());
     if (packet == nullptr) return 1;
     if (throttle_.ShouldDisplay(packet->GetName(), packet->GetData(), packet->GetLength(),
-                                configurator_->IsPlaybackFileOpen())) {
+                                services_.link.IsPlaybackFileOpen())) {
         ++shownPackets_;
         OnPacket(*packet);
     }

@@ -10,15 +10,14 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/ReceiverSubscriptions.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "platform/MessageRouter.h"
 #include "shell/CDockingPaneWnd.h"
 #include "shell/RunTimeExceptionReport.h"
 #include "shell/TabbedView.h"
 #include "views/MessageViewThrottle.h"
 
-class CQZTFlexIOConfigurator;
 class MessageTabHost;
-class Prompter;
 class QMainWindow;
 class QShowEvent;
 
@@ -28,8 +27,7 @@ class QShowEvent;
 // view is smaller than the content's minimum size; a view with panes gets its docking site
 // there instead (DockingPanes). views/README.md says how a view is built.
 //
-// The view is a window of the process-wide router for as long as it lives; the configurator
-// must outlive it.
+// The view is a window of the router for as long as it lives; its services outlive it.
 class CMessageViewBase : public QWidget, public TabbedView {
     Q_OBJECT
 
@@ -41,9 +39,9 @@ class CMessageViewBase : public QWidget, public TabbedView {
                                                CDockingPaneWnd::kPaneNoHideable |
                                                CDockingPaneWnd::kPaneNoFloatable;
 
-    // owner is the tab host; the view starts as its hidden child. The configurator and the prompter
-    // (the boxes of the view and its panes) outlive the view.
-    CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // owner is the tab host; the view starts as its hidden child. The prompter of the services asks
+    // the boxes of the view and its panes.
+    CMessageViewBase(const ReceiverWindowServices& services, QWidget* owner);
     ~CMessageViewBase() override;
 
     WindowHandle GetWindowHandle() const { return handle_; }
@@ -110,7 +108,8 @@ class CMessageViewBase : public QWidget, public TabbedView {
 
     // Bit 0 keeps the view's subscriptions, and their following of the inputs, while it is hidden.
     void SetViewFlags(int flags);
-    CQZTFlexIOConfigurator* Configurator() const { return configurator_; }
+    const ReceiverWindowServices& Services() const { return services_; }
+    ReceiverLink& Link() const { return services_.link; }
     // The view's own report of the first run-time exception its update code catches.
     RunTimeExceptionReport& ExceptionReport() { return exceptionReport_; }
 
@@ -124,9 +123,8 @@ class CMessageViewBase : public QWidget, public TabbedView {
     bool FollowsInputs() const { return shown_ || (viewFlags_ & kViewFlagAlwaysSubscribed) != 0; }
     void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
 
-    CQZTFlexIOConfigurator* configurator_;
-    MessageRouter* router_;
-    WindowHandle handle_;
+    const ReceiverWindowServices services_;
+    const WindowHandle handle_;
     ReceiverSubscriptions subscriptions_;
     QString title_;
     int viewId_ = 0;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "config/ConfiguratorLogFileDevice.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "config/DiskLogFileSystem.h"
 #include "config/GatheredNotices.h"
 #include "config/LogFileRun.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/ConfiguratorLogFileDevice.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "config/DiskLogFileSystem.h"
 #include "config/LogFileRun.h"
 #include "flexio/FlexIODeviceFactory.h"

@@ -4,11 +4,9 @@
 
 #include "flexio/FlexIOMessages.h"
 
-RecordingWindow::RecordingWindow() : handle_(MessageRouter::Instance()->Register(this)) {}
+RecordingWindow::RecordingWindow(MessageRouter& router) : router_(router), handle_(router.Register(this)) {}
 
-RecordingWindow::~RecordingWindow() {
-    if (MessageRouter::Instance() != nullptr) MessageRouter::Instance()->Unregister(handle_);
-}
+RecordingWindow::~RecordingWindow() { router_.Unregister(handle_); }
 
 intptr_t RecordingWindow::OnWindowMessage(WindowMessage& msg) {
     order.push_back(msg.id);
@@ -39,12 +37,9 @@ intptr_t RecordingWindow::OnWindowMessage(WindowMessage& msg) {
     return 0;
 }
 
-ScopedQueueRouter::ScopedQueueRouter() { MessageRouter::SetInstance(&router_); }
+ScopedQueueRouter::ScopedQueueRouter() = default;
 
-ScopedQueueRouter::~ScopedQueueRouter() {
-    router_.Drain();
-    MessageRouter::SetInstance(nullptr);
-}
+ScopedQueueRouter::~ScopedQueueRouter() { router_.Drain(); }
 
 bool ScopedQueueRouter::DrainUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -31,8 +31,8 @@ public:
         std::string text;
     };
 
-    // Registers with the process-wide router.
-    RecordingWindow();
+    // Registers with the router, which outlives it.
+    explicit RecordingWindow(MessageRouter& router);
     ~RecordingWindow() override;
     RecordingWindow(const RecordingWindow&) = delete;
     RecordingWindow& operator=(const RecordingWindow&) = delete;
@@ -47,10 +47,11 @@ public:
     std::vector<uint32_t> order;
 
 private:
+    MessageRouter& router_;
     WindowHandle handle_;
 };
 
-// Installs a QueueMessageRouter as the process-wide router for the life of the object.
+// A test's router, drained of what is left when it goes.
 class ScopedQueueRouter {
 public:
     ScopedQueueRouter();
@@ -59,6 +60,7 @@ public:
     ScopedQueueRouter& operator=(const ScopedQueueRouter&) = delete;
 
     QueueMessageRouter& Router() { return router_; }
+    operator MessageRouter&() { return router_; }
     // Delivers messages until done() holds or timeoutMs passes; returns done().
     bool DrainUntil(const std::function<bool()>& done, int timeoutMs = int(kGenerousDeadline.count()));
 

@@ -4,7 +4,6 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/qt/DialogControl.h"
@@ -15,18 +14,16 @@ constexpr size_t kMinimumKeywordLength = 2;
 
 }  // namespace
 
-CConfigureBaseDlg::CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
-                                     Prompter& prompter, QWidget* parent)
+CConfigureBaseDlg::CConfigureBaseDlg(unsigned templateId, const ReceiverWindowServices& services, QWidget* parent)
     : QDialog(parent),
       templateId_(templateId),
-      configurator_(configurator),
-      prompter_(prompter),
-      inputs_(configurator) {
+      services_(services),
+      window_(services.router.Register(this)),
+      countingLink_(services.link) {
     setObjectName(QStringLiteral("Dialog%1").arg(templateId));
     setModal(false);
     setMinimumSize(kMinimumSize, kMinimumSize);
-    if (MessageRouter* router = MessageRouter::Instance()) window_ = router->Register(this);
-    configurator_.RegisterEventWindow(window_);
+    services_.events.RegisterEventWindow(window_);
     RebuildSubscriptions();
     timer_.setSingleShot(false);
     connect(&timer_, &QTimer::timeout, this, [this] { OnTimer(templateId_); });
@@ -34,8 +31,8 @@ CConfigureBaseDlg::CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator
 
 CConfigureBaseDlg::~CConfigureBaseDlg() {
     subscriptions_.reset();
-    configurator_.UnregisterEventWindow(window_);
-    if (MessageRouter* router = MessageRouter::Instance()) router->Unregister(window_);
+    services_.events.UnregisterEventWindow(window_);
+    services_.router.Unregister(window_);
 }
 
 bool CConfigureBaseDlg::AddReplyKeyword(const std::string& keyword) {
@@ -53,9 +50,9 @@ bool CConfigureBaseDlg::SubscribeKeyword(const std::string& keyword) {
     if (!subscriptions_->IsEnabled()) return true;
     // Inputs opened since their events were delivered count too.
     subscriptions_->SubscribeAll();
-    const long before = inputs_.SucceededCount();
+    const long before = countingLink_.SucceededCount();
     subscriptions_->Add(keyword);
-    if (inputs_.SucceededCount() == before) {
+    if (countingLink_.SucceededCount() == before) {
         // Subscribed nowhere: it must not come back at the next show either.
         RebuildSubscriptions();
         return true;
@@ -171,7 +168,7 @@ void CConfigureBaseDlg::CentreOverParent() {
 void CConfigureBaseDlg::RebuildSubscriptions() {
     const bool visible = subscriptions_ && subscriptions_->IsEnabled();
     subscriptions_.reset();
-    subscriptions_ = std::make_unique<ReceiverSubscriptions>(inputs_, window_);
+    subscriptions_ = std::make_unique<ReceiverSubscriptions>(countingLink_, window_);
     for (const std::string& keyword : m_replyKeywords) subscriptions_->Add(keyword);
     subscriptions_->SetEnabled(visible);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Base of every dialog that talks to the receiver: a window of the process-wide message router
+// Base of every dialog that talks to the receiver: a window of the message router
 // with a list of reply keywords, subscribed on every open input (receiver port, playback file,
 // network input) while the dialog is visible and dropped while it is hidden; every packet
 // delivered through them reaches OnPacket and is freed after it. One timer per dialog, whose id
@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/base/SubscriptionCountingInputs.h"
+#include "config/qt/base/SubscriptionCountingLink.h"
 #include "flexio/ReceiverSubscriptions.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 
-class CQZTFlexIOConfigurator;
 class CQZTFlexIOPacket;
-class Prompter;
 
 class CConfigureBaseDlg : public QDialog, public MessageTarget {
     Q_OBJECT
@@ -27,16 +26,16 @@ class CConfigureBaseDlg : public QDialog, public MessageTarget {
     static constexpr int kCloseButtonId = 1148;
     static constexpr int kMinimumSize = 100;
 
-    // Registers with the process-wide router and as an event window of the configurator; it and the
-    // prompter, which asks the dialog's boxes, must outlive the dialog.
-    CConfigureBaseDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                      QWidget* parent);
+    // Registers with the router and for connection events; the services outlive the dialog.
+    CConfigureBaseDlg(unsigned templateId, const ReceiverWindowServices& services, QWidget* parent);
     ~CConfigureBaseDlg() override;
 
     unsigned TemplateId() const { return templateId_; }
     WindowHandle Window() const { return window_; }
-    CQZTFlexIOConfigurator& Configurator() const { return configurator_; }
-    Prompter& Prompts() const { return prompter_; }
+    const ReceiverWindowServices& Services() const { return services_; }
+    MessageRouter& Router() const { return services_.router; }
+    ReceiverLink& Link() const { return services_.link; }
+    Prompter& Prompts() const { return services_.prompter; }
 
     // Lists a keyword of 2 or more characters for the next show; false for a shorter one.
     bool AddReplyKeyword(const std::string& keyword);
@@ -97,11 +96,10 @@ class CConfigureBaseDlg : public QDialog, public MessageTarget {
     void RebuildSubscriptions();
 
     const unsigned templateId_;
-    CQZTFlexIOConfigurator& configurator_;
-    Prompter& prompter_;
-    WindowHandle window_ = kNoWindow;
+    const ReceiverWindowServices services_;
+    const WindowHandle window_;
     std::vector<std::string> m_replyKeywords;
-    SubscriptionCountingInputs inputs_;
+    SubscriptionCountingLink countingLink_;
     std::unique_ptr<ReceiverSubscriptions> subscriptions_;
     QTimer timer_;
 };

@@ -1,4 +1,4 @@
-#include "config/ConfiguratorLogFileDevice.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 
 bool ConfiguratorLogFileDevice::Hold() {
     return configurator_.HoldLogFile(CQZTFlexIOConfigurator::kReceiverChannel);
@@ -19,4 +19,8 @@ bool ConfiguratorLogFileDevice::Reconfigure(const std::string& config) {
 bool ConfiguratorLogFileDevice::Close() {
     // With no file open (a run stopped before its first file) this only drops the hold.
     return configurator_.CloseLogFile(CQZTFlexIOConfigurator::kReceiverChannel);
+}
+
+bool ConfiguratorLogFileDevice::IsOpen() const {
+    return configurator_.IsLogFileOpen(CQZTFlexIOConfigurator::kReceiverChannel);
 }

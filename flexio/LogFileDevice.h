@@ -18,4 +18,5 @@ class LogFileDevice {
     virtual bool Reconfigure(const std::string& config) = 0;
     // Also forgets what is held.
     virtual bool Close() = 0;
+    virtual bool IsOpen() const = 0;
 };

@@ -1,26 +1,31 @@
 #pragma once
-// ReceiverInputs for tests: the ids a test sets as open, the subscriptions held by device id and
+// The receiver link and connection events for tests: the ids a test sets as open, the subscriptions held by device id and
 // name (one name can be refused), every command sent. It counts calls made with device id -1 or
 // another window, and unsubscriptions of what is not subscribed. Closing an input here drops
-// nothing, so whatever a caller leaves behind stays visible.
+// nothing, so whatever a caller leaves behind stays visible. Event windows registered are listed.
 
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "flexio/ReceiverInputs.h"
+#include "flexio/ConnectionEvents.h"
+#include "flexio/ReceiverLink.h"
 
-class FakeReceiverInputs : public ReceiverInputs {
+class FakeReceiverLink : public ReceiverLink, public ConnectionEvents {
   public:
     struct Sent {
-        std::string input;  // "serial 3", "network"
+        std::string input;  // "serial", "network"
         std::string bytes;
     };
 
-    int GetSerialInputId(int channel) const override { return serialIds[channel]; }
+    int GetSerialInputId() const override { return serialId; }
     int GetPlaybackFileId() const override { return playbackId; }
     int GetEthernetInputId() const override { return networkId; }
+    bool IsSerialInputOpen() const override { return serialId != -1; }
+    bool IsPlaybackFileOpen() const override { return playbackId != -1; }
+    bool IsEthernetInputOpen() const override { return networkId != -1; }
+    bool IsBluetoothLink() const override { return bluetooth; }
 
     bool SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) override {
         if (deviceId == -1) ++anyDeviceCalls;
@@ -36,17 +41,16 @@ class FakeReceiverInputs : public ReceiverInputs {
         if (subscriptions.erase({deviceId, name}) == 0) ++strayUnsubscribes;
     }
 
-    bool SendCommand(const std::string& text, WindowHandle, int channel) override {
-        sent.push_back({"serial " + std::to_string(channel), text});
+    bool SendCommand(const std::string& text, WindowHandle) override {
+        sent.push_back({"serial", text});
         return serialTakes;
     }
     bool SendEthernetCommand(const std::string& text, WindowHandle) override {
         sent.push_back({"network", text});
         return networkTakes;
     }
-    bool SendBytes(const void* bytes, int length, WindowHandle, int channel) override {
-        sent.push_back(
-            {"serial " + std::to_string(channel), std::string(static_cast<const char*>(bytes), length)});
+    bool SendBytes(const void* bytes, int length, WindowHandle) override {
+        sent.push_back({"serial", std::string(static_cast<const char*>(bytes), length)});
         return serialTakes;
     }
     bool SendEthernetBytes(const void* bytes, int length, WindowHandle) override {
@@ -54,11 +58,18 @@ class FakeReceiverInputs : public ReceiverInputs {
         return networkTakes;
     }
 
-    int serialIds[4] = {-1, -1, -1, -1};
+    bool RegisterEventWindow(WindowHandle window) override {
+        if (eventWindows.count(window) == 0) eventWindows.insert(window);
+        return true;
+    }
+    void UnregisterEventWindow(WindowHandle window) override { eventWindows.erase(window); }
+
+    int serialId = -1;
     int playbackId = -1;
     int networkId = -1;
     bool serialTakes = true;
     bool networkTakes = true;
+    bool bluetooth = false;
     WindowHandle expectedWindow = 0;
     std::string refusedName;  // subscriptions of this name fail
 
@@ -68,4 +79,5 @@ class FakeReceiverInputs : public ReceiverInputs {
     int foreignWindowCalls = 0;
     int strayUnsubscribes = 0;
     std::vector<Sent> sent;
+    std::set<WindowHandle> eventWindows;
 };

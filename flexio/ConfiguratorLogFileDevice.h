@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/LogFileDevice.h"
+#include "flexio/LogFileDevice.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 
 // The log of every input on the receiver channel, through the I/O configurator.
@@ -13,6 +13,7 @@ class ConfiguratorLogFileDevice final : public LogFileDevice {
     uint64_t HeldBytesDropped() const override;
     bool Reconfigure(const std::string& config) override;
     bool Close() override;
+    bool IsOpen() const override;
 
   private:
     CQZTFlexIOConfigurator& configurator_;

@@ -1,0 +1,7 @@
+#include "config/qt/base/SubscriptionCountingLink.h"
+
+bool SubscriptionCountingLink::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
+    const bool subscribed = link_.SubscribeWindow(deviceId, name, window);
+    if (subscribed) ++succeeded_;
+    return subscribed;
+}
