@@ -141,7 +141,7 @@ int CObsforgeApp::ConvertFiles(const BatchRequest& request, BatchConsoleReporter
 
     BatchStopSignals stopSignals;
     if (!stopSignals.Error().empty()) console.Message(stopSignals.Error());
-    ObsforgeConversionRunner runner(console);
+    ObsforgeConversionRunner runner(router_, console);
     runner.StopWhen(&stopSignals.StopFlag());
     BatchOutputGuard guard(job.outputDirectory);
     int listed = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logtools/rinex/RinexTypes.h"
+#include "platform/MessageRouter.h"
 
 class BatchConsoleReporter;
 class BatchOutputGuard;
@@ -18,6 +19,10 @@ struct ObsforgeShellCommandLine;
 
 class CObsforgeApp {
   public:
+    // The router the conversions' threads are made with; it outlives the app. A run reports on the
+    // conversion's own thread and never needs it delivered.
+    explicit CObsforgeApp(MessageRouter& router) : router_(router) {}
+
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitFailure = 1;  // a batch in which a file failed or none converted
     static constexpr int kExitUsage = 2;    // no batch: a switch, its file or a log is missing
@@ -48,4 +53,6 @@ class CObsforgeApp {
     bool ConvertListedFile(const std::string& path, bool titleAsMarkerName, RinexJobParams& job,
                            ObsforgeConversionRunner& runner, BatchOutputGuard& guard,
                            BatchConsoleReporter& console);
+
+    MessageRouter& router_;
 };

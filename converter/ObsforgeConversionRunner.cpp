@@ -13,7 +13,7 @@ bool ObsforgeConversionRunner::StartConversion(RinexJobParams& job) {
     job.profile = RinexProfile::Obsforge;
     job.messages = ObsforgeMessageSet();
 
-    auto thread = std::make_unique<CRinexThread>(reporter_);
+    auto thread = std::make_unique<CRinexThread>(router_, reporter_);
     thread->SetParams(&job);
     thread->StopWhen(stopFlag_);
     try {

@@ -13,7 +13,8 @@ class RinexReporter;
 
 class ObsforgeConversionRunner {
   public:
-    explicit ObsforgeConversionRunner(RinexReporter& reporter) : reporter_(reporter) {}
+    // The router is the starting thread's; both outlive the runner.
+    ObsforgeConversionRunner(MessageRouter& router, RinexReporter& reporter) : router_(router), reporter_(reporter) {}
     virtual ~ObsforgeConversionRunner() = default;  // the thread's own destructor cancels and joins
     ObsforgeConversionRunner(const ObsforgeConversionRunner&) = delete;
     ObsforgeConversionRunner& operator=(const ObsforgeConversionRunner&) = delete;
@@ -42,6 +43,7 @@ class ObsforgeConversionRunner {
     virtual void LaunchThread(CRinexThread& thread);
 
   private:
+    MessageRouter& router_;
     RinexReporter& reporter_;
     const std::atomic<bool>* stopFlag_ = nullptr;
     std::unique_ptr<CRinexThread> thread_;

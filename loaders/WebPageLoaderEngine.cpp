@@ -1,6 +1,5 @@
 #include "loaders/WebPageLoaderEngine.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/BootLoadBlock.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/LoaderSerialConfig.h"
@@ -10,8 +9,8 @@
 #include "message/TextHelpers.h"
 
 WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port,
-                                         LoaderHost& host, const ReceiverInputs& inputs, const Clock& clock)
-    : folder_(std::move(folder)), port_(std::move(port)), host_(host), inputs_(inputs), stateClock_(clock) {
+                                         LoaderHost& host, const ReceiverLink& link, const Clock& clock)
+    : folder_(std::move(folder)), port_(std::move(port)), host_(host), receiverLink_(link), stateClock_(clock) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;
     if (receiverPortId >= 9 && receiverPortId <= 12) link_ = kEthernet;
@@ -353,10 +352,10 @@ void WebPageLoaderEngine::Abandon(const std::string& text) {
 }
 
 bool WebPageLoaderEngine::SerialInputOpen() const {
-    return inputs_.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) >= 0;
+    return receiverLink_.GetSerialInputId() >= 0;
 }
 
-bool WebPageLoaderEngine::NetworkInputOpen() const { return inputs_.GetEthernetInputId() >= 0; }
+bool WebPageLoaderEngine::NetworkInputOpen() const { return receiverLink_.GetEthernetInputId() >= 0; }
 
 void WebPageLoaderEngine::AddNotifications() {
     host_.SubscribeKeywords(keywords_);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flexio/ReceiverInputs.h"
+#include "flexio/ReceiverLink.h"
 #include "loaders/CWebPageFileSet.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderStateClock.h"
@@ -42,9 +42,9 @@ class WebPageLoaderEngine {
         char parityLetter = 'N';
     };
 
-    // The host, the inputs and the clock must outlive the engine.
+    // The host, the link and the clock must outlive the engine.
     WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port, LoaderHost& host,
-                        const ReceiverInputs& inputs, const Clock& clock);
+                        const ReceiverLink& link, const Clock& clock);
 
     void Start();
     void OnTimer();
@@ -84,7 +84,7 @@ class WebPageLoaderEngine {
     std::string folder_;
     Port port_;
     LoaderHost& host_;
-    const ReceiverInputs& inputs_;
+    const ReceiverLink& receiverLink_;
     LoaderStateClock stateClock_;
     CWebPageFileSet files_;
     int link_ = kSerial;

@@ -5,7 +5,6 @@
 
 #include "converter/CObsforgeApp.h"
 #include "converter/qt/CObsforgeDlg.h"
-#include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "platform/qt/QtPrompter.h"
@@ -16,13 +15,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.korvextechnology.Obsforge"));
     std::setlocale(LC_NUMERIC, "C");
     QtMessageRouter router;
-    MessageRouter::SetInstance(&router);
     QtPrompter prompter;
     QtProfileStore profile(QtProfileStore::DefaultPath(QStringLiteral("Obsforge")));
-    {
-        CObsforgeDlg dialog(&profile, prompter, nullptr);
-        dialog.exec();
-    }
-    MessageRouter::SetInstance(nullptr);
+    CObsforgeDlg dialog(router, &profile, prompter, nullptr);
+    dialog.exec();
     return CObsforgeApp::kExitSuccess;
 }

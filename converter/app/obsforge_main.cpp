@@ -11,6 +11,7 @@
 #include <string>
 
 #include "converter/CObsforgeApp.h"
+#include "platform/QueueMessageRouter.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int RunDialog(char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (argc <= 1) return RunDialog(argv);
-    CObsforgeApp app;
+    // Batch mode has no window: nothing is ever delivered on this router.
+    QueueMessageRouter router;
+    CObsforgeApp app(router);
     return app.Run(argc, argv, std::cout, std::cerr);
 }

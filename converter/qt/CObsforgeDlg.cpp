@@ -43,8 +43,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-CObsforgeDlg::CObsforgeDlg(ProfileStore* profile, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), profile_(profile), prompter_(prompter) {
+CObsforgeDlg::CObsforgeDlg(MessageRouter& router, ProfileStore* profile, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), profile_(profile), prompter_(prompter), handoff_(router), runner_(router, *this) {
     setWindowTitle(QStringLiteral("Obsforge - Press 'About' for version"));
     BuildControls();
     RestoreSettings();

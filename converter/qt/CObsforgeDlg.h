@@ -37,9 +37,10 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     static constexpr int kProgressRange = 1000;
     static constexpr char kProgramName[] = "Obsforge";
 
-    // profile: where the options are kept (may be null: nothing kept); prompter: asks the window's
-    // boxes. Both must outlive the dialog.
-    CObsforgeDlg(ProfileStore* profile, Prompter& prompter, QWidget* parent);
+    // router: the UI thread's, where the conversion's reports come back; profile: where the options
+    // are kept (may be null: nothing kept); prompter: asks the window's boxes. All must outlive the
+    // dialog.
+    CObsforgeDlg(MessageRouter& router, ProfileStore* profile, Prompter& prompter, QWidget* parent);
     ~CObsforgeDlg() override;
 
     QWidget* Control(int id) const;
@@ -111,5 +112,5 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     bool closeRequested_ = false;
     HeldCalls held_;
     UiThreadHandoff handoff_;
-    ObsforgeConversionRunner runner_{*this};  // last: its thread ends before the rest goes
+    ObsforgeConversionRunner runner_;  // last: its thread ends before the rest goes
 };

@@ -56,12 +56,10 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "downline load starts, quickly turn the power ON to the unit, and the downline load will start.\r\n"
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
-CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
-                                                     QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
-      clock_(clock),
-      receiverPort_(receiverPort) {
+CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(const ReceiverWindowServices& services,
+                                                     ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
+                                                     const Clock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), clock_(clock), port_(port), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();
     AddReplyKeyword("[PING]");
@@ -226,7 +224,7 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
     const FirmwareLoadOptions options = LoadOptions();
     forceLoad_ = options.forceLoad;
     try {
-        CLoaderProgressDlg progress(Configurator(), receiverPort_, Prompts(),
+        CLoaderProgressDlg progress(Services(), port_, receiverPort_,
                                     [&](LoaderHost& host) {
                                         return std::make_unique<EngineLoaderRun<BootLoaderEngine>>(
                                             options, host, clock_);

@@ -9,6 +9,7 @@
 
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/ReceiverPortControl.h"
 #include "loaders/FirmwareLoadOptions.h"
 #include "loaders/LoaderPortProbe.h"
 #include "platform/Clock.h"
@@ -39,9 +40,9 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     };
     static const char* const kForceLoadQuestion;
 
-    // The configurator, the prompter, the clock and receiverPort (the port the upload runs on) must outlive
-    // the dialog.
-    CConfigureLoadFirmwareDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+    // The services, port, receiverPort (the port the upload runs on) and the clock must outlive the
+    // dialog.
+    CConfigureLoadFirmwareDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                               ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
@@ -68,6 +69,7 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     void HideOptions();
 
     const Clock& clock_;
+    ReceiverPortControl& port_;
     ReceiverPortSettings& receiverPort_;
     LoaderPortProbe probe_{PortWordTable::kFirmware};
     bool moreOptions_ = false;

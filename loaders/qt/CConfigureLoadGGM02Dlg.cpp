@@ -13,10 +13,10 @@
 #include "loaders/tables/GeoidTableData.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                                                ReceiverPortSettings& receiverPort, const Clock& /*clock*/,
                                                QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), receiverPort_(receiverPort) {
+    : CConfigureBaseDlg(kTemplateId, services, parent), port_(port), receiverPort_(receiverPort) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));
 
@@ -55,7 +55,7 @@ QWidget* CConfigureLoadGGM02Dlg::Control(int id) const { return FindControl(*thi
 void CConfigureLoadGGM02Dlg::OnStart() {
     const bool restart = restart_->isChecked();
     CLoaderProgressDlg progress(
-        Configurator(), receiverPort_, Prompts(),
+        Services(), port_, receiverPort_,
         [&](LoaderHost& host) {
             return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
                 BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText, restart, host);

@@ -5,6 +5,7 @@
 
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/ReceiverPortControl.h"
 #include "platform/Clock.h"
 
 class QCheckBox;
@@ -21,10 +22,10 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
         kCloseButton = 2,
     };
 
-    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
-    // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
-    // timer.
-    CConfigureLoadGGM02Dlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+    // The services, port and receiverPort (the port the upload runs on) must outlive the dialog. The
+    // clock is taken for a constructor shared by the loader dialogs; this load waits on nothing but
+    // the dialog's timer.
+    CConfigureLoadGGM02Dlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                            ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
@@ -33,5 +34,6 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
 
   private:
     QCheckBox* restart_ = nullptr;
+    ReceiverPortControl& port_;
     ReceiverPortSettings& receiverPort_;
 };

@@ -20,10 +20,10 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadGeoid99::CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator,
-                                             ReceiverPortSettings& receiverPort, Prompter& prompter,
-                                             const Clock& /*clock*/, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), receiverPort_(receiverPort) {
+CConfigureLoadGeoid99::CConfigureLoadGeoid99(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                                             ReceiverPortSettings& receiverPort, const Clock& /*clock*/,
+                                             QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), port_(port), receiverPort_(receiverPort), worker_(Router()) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();
 }
@@ -184,7 +184,7 @@ void CConfigureLoadGeoid99::LoadRead(uint64_t path, UniqueFile file, std::option
     }
     const bool restart = restart_->isChecked();
     CLoaderProgressDlg progress(
-        Configurator(), receiverPort_, Prompts(),
+        Services(), port_, receiverPort_,
         [&](LoaderHost& host) {
             return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
                 std::move(*table), GeoidUserMap::kVersionText, restart, host);

@@ -13,6 +13,7 @@
 
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/ReceiverPortControl.h"
 #include "loaders/GeoidUserMapFile.h"
 #include "loaders/tables/GeoidTableData.h"
 #include "platform/Clock.h"
@@ -43,11 +44,11 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
         kMessage = 1415,
     };
 
-    // The configurator and receiverPort (the port the upload runs on) must outlive the dialog. The clock is
-    // taken for a constructor shared by the loader dialogs; this load waits on nothing but the dialog's
-    // timer.
-    CConfigureLoadGeoid99(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                          Prompter& prompter, const Clock& clock, QWidget* parent);
+    // The services, port and receiverPort (the port the upload runs on) must outlive the dialog. The
+    // clock is taken for a constructor shared by the loader dialogs; this load waits on nothing but
+    // the dialog's timer.
+    CConfigureLoadGeoid99(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                          ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
 
@@ -80,6 +81,7 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     QLineEdit* message_ = nullptr;
     QPushButton* start_ = nullptr;
     QCheckBox* restart_ = nullptr;
+    ReceiverPortControl& port_;
     ReceiverPortSettings& receiverPort_;
     // Last: stops before what its jobs hand back to goes away.
     OwnedWorker worker_;

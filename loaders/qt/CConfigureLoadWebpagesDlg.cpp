@@ -12,18 +12,15 @@
 #include <exception>
 
 #include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/ConfiguratorReceiverInputs.h"
 #include "loaders/WebPageLoaderEngine.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
-                                                     QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
-      clock_(clock),
-      receiverPort_(receiverPort) {
+CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(const ReceiverWindowServices& services,
+                                                     ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
+                                                     const Clock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), clock_(clock), port_(port), receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =
         new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);
@@ -114,12 +111,11 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         WebPageLoaderEngine::Port port;
         port.name = receiverPort_.portName;
         port.parityLetter = receiverPort_.ParityLetter();
-        const ConfiguratorReceiverInputs inputs(Configurator());
         CLoaderProgressDlg progress(
-            Configurator(), receiverPort_, Prompts(),
+            Services(), port_, receiverPort_,
             [&](LoaderHost& host) {
                 return std::make_unique<EngineLoaderRun<WebPageLoaderEngine>>(folder, probe_.ReceiverPortId(),
-                                                                              port, host, inputs, clock_);
+                                                                              port, host, Link(), clock_);
             },
             this);
         if (progress.exec() == QDialog::Accepted) hide();

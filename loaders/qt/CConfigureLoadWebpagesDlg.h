@@ -6,6 +6,7 @@
 
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/ReceiverPortControl.h"
 #include "loaders/LoaderPortProbe.h"
 #include "platform/Clock.h"
 
@@ -25,9 +26,9 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
         kHintLabel = 1594,
     };
 
-    // The configurator, the prompter, the clock and receiverPort (the port the upload runs on) must outlive
-    // the dialog.
-    CConfigureLoadWebpagesDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+    // The services, port, receiverPort (the port the upload runs on) and the clock must outlive the
+    // dialog.
+    CConfigureLoadWebpagesDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                               ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
@@ -43,6 +44,7 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
 
   private:
     const Clock& clock_;
+    ReceiverPortControl& port_;
     ReceiverPortSettings& receiverPort_;
     LoaderPortProbe probe_{PortWordTable::kWebPages};
     QLineEdit* folder_ = nullptr;

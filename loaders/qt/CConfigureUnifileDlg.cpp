@@ -8,7 +8,6 @@
 #include <exception>
 #include <string>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/UnifileTransferError.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
@@ -29,11 +28,12 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 
 }  // namespace
 
-CConfigureUnifileDlg::CConfigureUnifileDlg(const QString& filePath, ConnectionHost& connection,
-                                           StatusPanes& panes, CQZTFlexIOConfigurator& configurator,
-                                           ReceiverPortSettings& receiverPort, Prompter& prompter,
+CConfigureUnifileDlg::CConfigureUnifileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                                           const QString& filePath, ConnectionHost& connection,
+                                           StatusPanes& panes, ReceiverPortSettings& receiverPort,
                                            const Clock& clock, QWidget* parent, int tickMs)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      port_(port),
       filePath_(filePath),
       connection_(connection),
       panes_(panes),
@@ -108,7 +108,7 @@ void CConfigureUnifileDlg::Log(const std::string& text) {
 }
 
 bool CConfigureUnifileDlg::ReopenPort(const std::string& config, int baud) {
-    if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel)) return false;
+    if (!port_.ReconfigureSerialInput(config)) return false;
     // The connection dialog reconnects later at the rate the receiver answers at.
     receiverPort_.baudRate = baud;
     connection_.SetBaudRate(baud);
@@ -144,8 +144,8 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.serialNumber = search_->SerialNumber();
     try {
         {
-            CConfigureUnifileProgressDlg download(receiver, connection_, panes_, Configurator(), receiverPort_,
-                                                  Prompts(), clock_, this);
+            CConfigureUnifileProgressDlg download(Services(), port_, receiver, connection_, panes_, receiverPort_,
+                                                  clock_, this);
             if (download.exec() == QDialog::Accepted) show();
         }
         ReconnectThroughConnectionDialog();

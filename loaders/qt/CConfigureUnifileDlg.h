@@ -9,6 +9,7 @@
 
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/ReceiverPortControl.h"
 #include "loaders/UnifileConnectHost.h"
 #include "loaders/UnifileConnectSearch.h"
 #include "platform/Clock.h"
@@ -27,13 +28,14 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     enum ControlId { kStopButton = 1494, kLog = 1498 };
     static const char* const kNotConnectedText;
 
-    // connection: the rate and link the run leaves for the connection dialog; panes: the download's
-    // firmware-load flag; receiverPort: the port searched and re-opened. They, the configurator and the
-    // clock (for the download window) must outlive it. tickMs: the search's step period (tests run it
-    // faster).
-    CConfigureUnifileDlg(const QString& filePath, ConnectionHost& connection, StatusPanes& panes,
-                         CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                         Prompter& prompter, const Clock& clock, QWidget* parent, int tickMs = kTickMs);
+    // port: the receiver port searched and re-opened; connection: the rate and link the run leaves
+    // for the connection dialog; panes: the download's firmware-load flag; receiverPort: the
+    // settings of the port searched. They, the services and the clock (for the download window)
+    // must outlive it. tickMs: the search's step period (tests run it faster).
+    CConfigureUnifileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                         const QString& filePath, ConnectionHost& connection, StatusPanes& panes,
+                         ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent,
+                         int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
     QWidget* Control(int id) const;
@@ -66,6 +68,7 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     // A failure while the download window ran, in a warning box.
     void ReportTransferFailure(const std::string& text);
 
+    ReceiverPortControl& port_;
     QString filePath_;
     ConnectionHost& connection_;
     StatusPanes& panes_;

@@ -15,7 +15,6 @@
 #include <optional>
 #include <utility>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/TraceFileAppender.h"
@@ -48,19 +47,20 @@ std::tm LocalNow() {
 
 }  // namespace
 
-CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const UnifileReceiver& receiver,
+CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const ReceiverWindowServices& services,
+                                                           ReceiverPortControl& port,
+                                                           const UnifileReceiver& receiver,
                                                            ConnectionHost& connection, StatusPanes& panes,
-                                                           CQZTFlexIOConfigurator& configurator,
-                                                           ReceiverPortSettings& receiverPort,
-                                                           Prompter& prompter, const Clock& clock,
+                                                           ReceiverPortSettings& receiverPort, const Clock& clock,
                                                            QWidget* parent)
-    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, prompter, kLogLines, parent),
+    : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent),
       receiver_(receiver),
       connection_(connection),
       panes_(panes),
       clock_(clock),
       receiverPort_(receiverPort),
-      trace_(settings_, *this, &LocalNow) {
+      trace_(settings_, *this, &LocalNow),
+      worker_(Router()) {
     BuildControls();
     AddReplyKeyword("[PING]");
     AddReplyKeyword("[PIOPING]");
@@ -256,17 +256,17 @@ bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, in
 }
 
 bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) {
-    return Configurator().SendEthernetCommand(text, Window());
+    return Link().SendEthernetCommand(text, Window());
 }
 
-bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return Configurator().CloseEthernetInput(); }
+bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return PortControl().CloseEthernetInput(); }
 
 std::string CConfigureUnifileProgressDlg::EthernetSettings() const {
     return connection_.GetEthernetSettings().toStdString();
 }
 
 bool CConfigureUnifileProgressDlg::OpenEthernetPort(const std::string& settings) {
-    return Configurator().OpenEthernetInput(settings);
+    return PortControl().OpenEthernetInput(settings);
 }
 
 void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1Text(title)); }

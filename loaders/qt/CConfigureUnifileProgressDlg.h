@@ -2,7 +2,7 @@
 // The multi-image download window (template 231, "Progress"): the receiver's image versions, one
 // check box per suitable image of the file, the trace log, a status line, a progress bar and the
 // Options, Start and Close buttons. Start hands the checked images to the download engine; the
-// dialog is its host over the configurator and the output of its trace. The file is parsed on a
+// dialog is its host over the receiver's link and port and the output of its trace. The file is parsed on a
 // worker thread; its images show once the parse is handed back, and once the dialog is on screen
 // it warns of I/O-board images that do not suit the receiver's hardware, or, for a file it could
 // not parse, says so and ends. Close while flash is erased or written asks first. Created hidden;
@@ -61,12 +61,12 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     static const char* const kCloseWhileProgrammingQuestion;
     static const char* const kUnparsedFileText;
 
-    // connection: the rate and the kept network settings; panes: the firmware-load flag; receiverPort:
-    // the port the download runs on. They, the configurator and the clock must outlive the dialog.
-    CConfigureUnifileProgressDlg(const UnifileReceiver& receiver, ConnectionHost& connection,
-                                 StatusPanes& panes, CQZTFlexIOConfigurator& configurator,
-                                 ReceiverPortSettings& receiverPort, Prompter& prompter, const Clock& clock,
-                                 QWidget* parent);
+    // port: the receiver port and network input the download re-opens; connection: the rate and the
+    // kept network settings; panes: the firmware-load flag; receiverPort: the port the download runs
+    // on. They, the services and the clock must outlive the dialog.
+    CConfigureUnifileProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                                 const UnifileReceiver& receiver, ConnectionHost& connection, StatusPanes& panes,
+                                 ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     const UnifileTraceSettings& TraceSettings() const { return settings_; }

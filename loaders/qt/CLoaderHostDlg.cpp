@@ -10,11 +10,10 @@
 #include "platform/qt/Latin1Text.h"
 #include "shell/CScrollEdit.h"
 
-CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
-                               ReceiverPortSettings& receiverPort, Prompter& prompter, int logLines,
+CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, const ReceiverWindowServices& services,
+                               ReceiverPortControl& port, ReceiverPortSettings& receiverPort, int logLines,
                                QWidget* parent)
-    : CConfigureBaseDlg(templateId, configurator, prompter, parent),
-      port_(configurator, receiverPort.baudRate) {
+    : CConfigureBaseDlg(templateId, services, parent), portControl_(port), port_(port, receiverPort.baudRate) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(true);
     m_bAutoStopTimer = false;

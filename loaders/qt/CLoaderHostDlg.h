@@ -1,6 +1,6 @@
 #pragma once
 // The modal "Progress" window of an upload as its engine's LoaderHost: sends and subscribes
-// through the dialog base, moves and re-opens the receiver port through the configurator, runs the
+// through the dialog base, moves and re-opens the receiver port through its port control, runs the
 // engine's timer as the dialog's timer, and shows the timestamped log, the status line and the
 // progress bar, which each subclass lays out with its own controls. EndDialog ends the modal run.
 
@@ -8,7 +8,8 @@
 
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
-#include "loaders/ConfiguratorPortLink.h"
+#include "flexio/ReceiverPortControl.h"
+#include "loaders/ReceiverPortLink.h"
 #include "loaders/LoaderHost.h"
 
 class CScrollEdit;
@@ -42,10 +43,12 @@ class CLoaderHostDlg : public CConfigureBaseDlg, public virtual LoaderHost {
     void EndDialog(Outcome outcome) override;
 
   protected:
-    // The configurator, receiverPort and prompter must outlive the dialog; a speed change is kept in
+    // The services, port and receiverPort must outlive the dialog; a speed change is kept in
     // receiverPort. The log keeps its last logLines lines.
-    CLoaderHostDlg(unsigned templateId, CQZTFlexIOConfigurator& configurator,
-                   ReceiverPortSettings& receiverPort, Prompter& prompter, int logLines, QWidget* parent);
+    CLoaderHostDlg(unsigned templateId, const ReceiverWindowServices& services, ReceiverPortControl& port,
+                   ReceiverPortSettings& receiverPort, int logLines, QWidget* parent);
+
+    ReceiverPortControl& PortControl() const { return portControl_; }
 
     // True once EndDialog ran.
     bool Ended() const { return ended_; }
@@ -55,6 +58,7 @@ class CLoaderHostDlg : public CConfigureBaseDlg, public virtual LoaderHost {
     QProgressBar* progress_ = nullptr;
 
   private:
-    ConfiguratorPortLink port_;
+    ReceiverPortControl& portControl_;
+    ReceiverPortLink port_;
     bool ended_ = false;
 };

@@ -10,11 +10,10 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "shell/CScrollEdit.h"
 
-CLoaderProgressDlg::CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator,
-                                       ReceiverPortSettings& receiverPort, Prompter& prompter,
-                                       const RunMaker& makeRun, QWidget* parent,
-                                       const std::vector<std::string>& replyKeywords)
-    : CLoaderHostDlg(kTemplateId, configurator, receiverPort, prompter, kLogLines, parent) {
+CLoaderProgressDlg::CLoaderProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                                       ReceiverPortSettings& receiverPort, const RunMaker& makeRun,
+                                       QWidget* parent, const std::vector<std::string>& replyKeywords)
+    : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent) {
     for (const std::string& keyword : replyKeywords) AddReplyKeyword(keyword);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

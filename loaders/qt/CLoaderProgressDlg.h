@@ -20,10 +20,10 @@ class CLoaderProgressDlg : public CLoaderHostDlg {
     static constexpr int kLogLines = 100;
     using RunMaker = std::function<std::unique_ptr<LoaderRun>(LoaderHost& host)>;
 
-    // The configurator, receiverPort and prompter must outlive the dialog. replyKeywords are listed
-    // before the run starts.
-    CLoaderProgressDlg(CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                       Prompter& prompter, const RunMaker& makeRun, QWidget* parent,
+    // The services, port and receiverPort must outlive the dialog. replyKeywords are listed before
+    // the run starts.
+    CLoaderProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                       ReceiverPortSettings& receiverPort, const RunMaker& makeRun, QWidget* parent,
                        const std::vector<std::string>& replyKeywords = {});
     // The run stops a running upload through this dialog, which is still whole here.
     ~CLoaderProgressDlg() override;

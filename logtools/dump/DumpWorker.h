@@ -27,7 +27,8 @@ enum class DumpStartResult {
 
 class DumpWorker {
   public:
-    explicit DumpWorker(DumpReporter& reporter) : reporter_(reporter) {}
+    // The router is the owner's thread's; both outlive the worker.
+    DumpWorker(MessageRouter& router, DumpReporter& reporter) : reporter_(reporter), worker_(router) {}
     ~DumpWorker();  // cancels a run and waits for it
     DumpWorker(const DumpWorker&) = delete;
     DumpWorker& operator=(const DumpWorker&) = delete;

@@ -38,9 +38,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-CConfigureObsforgeDlg::CConfigureObsforgeDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                             QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
+CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& services, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent) {
     BuildControls();
     setWindowTitle(QStringLiteral("Obsforge"));
     UpdateOptionControls();

@@ -64,8 +64,8 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
         kProgress = 1005,
     };
 
-    // configurator and prompter must outlive the dialog. Created hidden.
-    CConfigureObsforgeDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent);
+    // The services must outlive the dialog. Created hidden.
+    CConfigureObsforgeDlg(const ReceiverWindowServices& services, QWidget* parent);
     ~CConfigureObsforgeDlg() override;
 
     QWidget* Control(int id) const;
@@ -125,6 +125,6 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     // A conversion was started and its result has not come yet.
     bool converting_ = false;
     HeldCalls held_;
-    UiThreadHandoff handoff_;
-    CRinexThread thread_{*this};  // last: cancelled and joined before the rest goes
+    UiThreadHandoff handoff_{Router()};
+    CRinexThread thread_{Router(), *this};  // last: cancelled and joined before the rest goes
 };

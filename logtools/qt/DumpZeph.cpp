@@ -37,8 +37,8 @@ std::string BoxText(const QLineEdit* edit) { return edit->text().toStdString(); 
 
 }  // namespace
 
-DumpZeph::DumpZeph(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
+DumpZeph::DumpZeph(const ReceiverWindowServices& services, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent) {
     setWindowTitle(QStringLiteral("Data Parsing"));
     BuildControls();
     FillList();

@@ -50,8 +50,8 @@ class DumpZeph : public CConfigureBaseDlg, private DumpReporter {
     // Columns of the list.
     enum Column { kColumnCheck, kColumnName, kColumnSubId, kColumnStart, kColumnEnd, kColumnEpochs };
 
-    // configurator and prompter must outlive the dialog. Created hidden.
-    DumpZeph(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent);
+    // The services must outlive the dialog. Created hidden.
+    DumpZeph(const ReceiverWindowServices& services, QWidget* parent);
     ~DumpZeph() override;
 
     // The widget with a control id; null for an unknown id.
@@ -102,6 +102,6 @@ class DumpZeph : public CConfigureBaseDlg, private DumpReporter {
     QPushButton* stop_ = nullptr;
     QPushButton* scan_ = nullptr;
 
-    UiThreadHandoff handoff_;
-    DumpWorker worker_{*this};  // last: joined before the handoff and the controls go
+    UiThreadHandoff handoff_{Router()};
+    DumpWorker worker_{Router(), *this};  // last: joined before the handoff and the controls go
 };

@@ -19,7 +19,8 @@ void CUserThread::Join() { worker_.Wait(); }
 
 bool CUserThread::IsRunning() const { return worker_.IsRunning(); }
 
-CRinexThread::CRinexThread(RinexReporter& reporter) : reporter_(reporter) {}
+CRinexThread::CRinexThread(MessageRouter& router, RinexReporter& reporter)
+    : CUserThread(router), reporter_(reporter) {}
 
 CRinexThread::~CRinexThread() {
     Cancel();

@@ -26,7 +26,8 @@ class CUserThread {
     int ExitCode() const { return exitCode_.load(); }
 
   protected:
-    CUserThread() = default;
+    // The router is the owner's thread's; it outlives the thread object.
+    explicit CUserThread(MessageRouter& router) : worker_(router) {}
     virtual int DoWork() = 0;
     // On the run's thread, once IsRunning is false.
     virtual void ReportEnd(int exitCode) = 0;
@@ -39,7 +40,8 @@ class CUserThread {
 
 class CRinexThread : public CUserThread {
   public:
-    explicit CRinexThread(RinexReporter& reporter);
+    // The router is the owner's thread's; both outlive the thread object.
+    CRinexThread(MessageRouter& router, RinexReporter& reporter);
     ~CRinexThread() override;  // cancels and joins a running conversion
 
     // The job of the next run; a cancel or pause of the run before ends with it.
