@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/TessaviewServices.h"
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureAlm1BDlg.h"
 #include "config/qt/CConfigureBrasketBattery.h"
@@ -43,9 +44,12 @@ const SteadyClock kSteadyClock;
 
 }  // namespace
 
-TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
-                               Prompter& prompter)
-    : io_(io), skyPlotTable_(skyPlotTable), prompter_(prompter) {
+TessaviewParts::TessaviewParts(TessaviewServices& services)
+    : windows_(services.Windows()),
+      io_(services.Io()),
+      logFile_(services.LogFile()),
+      skyPlotTable_(services.SkyPlotTable()),
+      prompter_(services.Windows().prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();

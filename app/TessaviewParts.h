@@ -6,6 +6,7 @@
 #include <map>
 
 #include "config/ReceiverPortSettings.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "shell/MainFrameParts.h"
 #include "shell/ViewToolCatalog.h"
 #include "views/ReceiverOptionsLoaders.h"
@@ -14,10 +15,12 @@ class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
+class LogFileDevice;
 class Prompter;
 class QWidget;
 class SkyPlotSatelliteTable;
 class TabbedView;
+class TessaviewServices;
 class ViewNavigator;
 
 // The program's composition: one maker per view and tool dialog of the catalog, called in catalog
@@ -37,9 +40,9 @@ class TessaviewParts final : public MainFrameParts {
         CMessageTab* tabs = nullptr;
     };
 
-    // With the makers of every view and tool dialog of the catalog, on the program's I/O layer,
-    // sky-plot table and prompter, which outlive the parts.
-    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter);
+    // With the makers of every view and tool dialog of the catalog, on the program's services,
+    // which outlive the parts.
+    explicit TessaviewParts(TessaviewServices& services);
     // The makers hold on to this object.
     TessaviewParts(const TessaviewParts&) = delete;
     TessaviewParts& operator=(const TessaviewParts&) = delete;
@@ -65,7 +68,11 @@ class TessaviewParts final : public MainFrameParts {
     // The tool dialogs that talk to the receiver: almanac, quick start, navigation modes, radio, batteries.
     void AddReceiverDialogs();
 
+    // What every receiver window is given.
+    const ReceiverWindowServices windows_;
+    // The I/O layer, for the wider roles of the connection, playback and loader dialogs.
     CQZTFlexIOConfigurator& io_;
+    LogFileDevice& logFile_;
     SkyPlotSatelliteTable& skyPlotTable_;
     Prompter& prompter_;
     // The program's one record of the serial port the connection dialog opened.
