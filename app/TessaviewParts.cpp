@@ -96,21 +96,21 @@ void TessaviewParts::AddViews() {
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(io_, prompter_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadFirmwareDlg(windows_, io_, receiverPort_, kSteadyClock, parent);
     };
     loaders.makeWebpageLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadWebpagesDlg(io_, prompter_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadWebpagesDlg(windows_, io_, receiverPort_, kSteadyClock, parent);
     };
     loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGGM02Dlg(io_, prompter_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadGGM02Dlg(windows_, io_, receiverPort_, kSteadyClock, parent);
     };
     loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGeoid99(io_, receiverPort_, prompter_, kSteadyClock, parent);
+        return new CConfigureLoadGeoid99(windows_, io_, receiverPort_, kSteadyClock, parent);
     };
     // The multi-image run is a window of its own that searches, downloads and closes itself.
     loaders.runMultiImageLoader = [this, &frame](const QString& path, QWidget* parent) {
         auto* run =
-            new CConfigureUnifileDlg(path, frame, frame, io_, receiverPort_, prompter_, kSteadyClock, parent);
+            new CConfigureUnifileDlg(windows_, io_, path, frame, frame, receiverPort_, kSteadyClock, parent);
         run->setAttribute(Qt::WA_DeleteOnClose);
         run->show();
     };
@@ -118,10 +118,9 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
 }
 
 void TessaviewParts::AddPostProcessingDialogs() {
-    SetToolMaker(ToolId::kDataParsing,
-                 [this](CMainFrame& frame) { return new DumpZeph(io_, prompter_, &frame); });
+    SetToolMaker(ToolId::kDataParsing, [this](CMainFrame& frame) { return new DumpZeph(windows_, &frame); });
     SetToolMaker(ToolId::kRinex,
-                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(io_, prompter_, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(windows_, &frame); });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
         auto* playback = new CConfigureSimulationDlg(frame, io_, prompter_, &frame);
         frame.SetPlaybackStateSource(playback);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logtools/dump/DumpWorker.h"
+#include "platform/QueueMessageRouter.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PackedMeasPayload.h"
 #include "tests/support/PvtPayload.h"
@@ -93,7 +94,8 @@ class SilentReporter : public DumpReporter {
 void DumpRow(benchmark::State& state, int row) {
     const BenchLog& log = Log();
     SilentReporter reporter;
-    DumpWorker worker(reporter);
+    QueueMessageRouter router;
+    DumpWorker worker(router, reporter);
     for (auto _ : state) {
         DumpJob job;
         job.logPath = log.path;

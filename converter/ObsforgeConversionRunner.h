@@ -14,7 +14,8 @@ class RinexReporter;
 class ObsforgeConversionRunner {
   public:
     // The router is the starting thread's; both outlive the runner.
-    ObsforgeConversionRunner(MessageRouter& router, RinexReporter& reporter) : router_(router), reporter_(reporter) {}
+    ObsforgeConversionRunner(MessageRouter& router, RinexReporter& reporter)
+        : router_(router), reporter_(reporter) {}
     virtual ~ObsforgeConversionRunner() = default;  // the thread's own destructor cancels and joins
     ObsforgeConversionRunner(const ObsforgeConversionRunner&) = delete;
     ObsforgeConversionRunner& operator=(const ObsforgeConversionRunner&) = delete;

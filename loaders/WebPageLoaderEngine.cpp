@@ -10,7 +10,11 @@
 
 WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPortId, Port port,
                                          LoaderHost& host, const ReceiverLink& link, const Clock& clock)
-    : folder_(std::move(folder)), port_(std::move(port)), host_(host), receiverLink_(link), stateClock_(clock) {
+    : folder_(std::move(folder)),
+      port_(std::move(port)),
+      host_(host),
+      receiverLink_(link),
+      stateClock_(clock) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;
     if (receiverPortId >= 9 && receiverPortId <= 12) link_ = kEthernet;
@@ -351,9 +355,7 @@ void WebPageLoaderEngine::Abandon(const std::string& text) {
     SetState(kWaitCancelReply);
 }
 
-bool WebPageLoaderEngine::SerialInputOpen() const {
-    return receiverLink_.GetSerialInputId() >= 0;
-}
+bool WebPageLoaderEngine::SerialInputOpen() const { return receiverLink_.GetSerialInputId() >= 0; }
 
 bool WebPageLoaderEngine::NetworkInputOpen() const { return receiverLink_.GetEthernetInputId() >= 0; }
 

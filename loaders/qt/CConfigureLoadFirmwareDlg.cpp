@@ -57,9 +57,13 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
 CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(const ReceiverWindowServices& services,
-                                                     ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
-                                                     const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent), clock_(clock), port_(port), receiverPort_(receiverPort) {
+                                                     ReceiverPortControl& port,
+                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
+                                                     QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      clock_(clock),
+      port_(port),
+      receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();
     AddReplyKeyword("[PING]");

@@ -13,9 +13,9 @@
 #include "loaders/tables/GeoidTableData.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                               ReceiverPortSettings& receiverPort, const Clock& /*clock*/,
-                                               QWidget* parent)
+CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(const ReceiverWindowServices& services,
+                                               ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
+                                               const Clock& /*clock*/, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent), port_(port), receiverPort_(receiverPort) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));

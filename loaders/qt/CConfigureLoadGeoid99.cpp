@@ -20,10 +20,13 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
-CConfigureLoadGeoid99::CConfigureLoadGeoid99(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                             ReceiverPortSettings& receiverPort, const Clock& /*clock*/,
-                                             QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent), port_(port), receiverPort_(receiverPort), worker_(Router()) {
+CConfigureLoadGeoid99::CConfigureLoadGeoid99(const ReceiverWindowServices& services,
+                                             ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
+                                             const Clock& /*clock*/, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      port_(port),
+      receiverPort_(receiverPort),
+      worker_(Router()) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();
 }

@@ -18,9 +18,13 @@
 #include "platform/qt/DialogControl.h"
 
 CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(const ReceiverWindowServices& services,
-                                                     ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
-                                                     const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent), clock_(clock), port_(port), receiverPort_(receiverPort) {
+                                                     ReceiverPortControl& port,
+                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
+                                                     QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      clock_(clock),
+      port_(port),
+      receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =
         new QLabel(QStringLiteral("Please select QZT or OEM directory containing the webpages:"), this);

@@ -13,9 +13,9 @@
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ConnectionHost.h"
 #include "shell/CScrollEdit.h"
 #include "shell/ConnectionDialogControl.h"
+#include "shell/ConnectionHost.h"
 
 const char* const CConfigureUnifileDlg::kNotConnectedText =
     "This unit did not receive a PING from a GPS receiver\n"
@@ -144,8 +144,8 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.serialNumber = search_->SerialNumber();
     try {
         {
-            CConfigureUnifileProgressDlg download(Services(), port_, receiver, connection_, panes_, receiverPort_,
-                                                  clock_, this);
+            CConfigureUnifileProgressDlg download(Services(), port_, receiver, connection_, panes_,
+                                                  receiverPort_, clock_, this);
             if (download.exec() == QDialog::Accepted) show();
         }
         ReconnectThroughConnectionDialog();

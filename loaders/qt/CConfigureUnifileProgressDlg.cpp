@@ -51,8 +51,8 @@ CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const ReceiverWindowS
                                                            ReceiverPortControl& port,
                                                            const UnifileReceiver& receiver,
                                                            ConnectionHost& connection, StatusPanes& panes,
-                                                           ReceiverPortSettings& receiverPort, const Clock& clock,
-                                                           QWidget* parent)
+                                                           ReceiverPortSettings& receiverPort,
+                                                           const Clock& clock, QWidget* parent)
     : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent),
       receiver_(receiver),
       connection_(connection),

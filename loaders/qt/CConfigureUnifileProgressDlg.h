@@ -65,8 +65,9 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     // kept network settings; panes: the firmware-load flag; receiverPort: the port the download runs
     // on. They, the services and the clock must outlive the dialog.
     CConfigureUnifileProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                 const UnifileReceiver& receiver, ConnectionHost& connection, StatusPanes& panes,
-                                 ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+                                 const UnifileReceiver& receiver, ConnectionHost& connection,
+                                 StatusPanes& panes, ReceiverPortSettings& receiverPort, const Clock& clock,
+                                 QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     const UnifileTraceSettings& TraceSettings() const { return settings_; }

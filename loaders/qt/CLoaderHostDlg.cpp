@@ -13,7 +13,9 @@
 CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, const ReceiverWindowServices& services,
                                ReceiverPortControl& port, ReceiverPortSettings& receiverPort, int logLines,
                                QWidget* parent)
-    : CConfigureBaseDlg(templateId, services, parent), portControl_(port), port_(port, receiverPort.baudRate) {
+    : CConfigureBaseDlg(templateId, services, parent),
+      portControl_(port),
+      port_(port, receiverPort.baudRate) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(true);
     m_bAutoStopTimer = false;

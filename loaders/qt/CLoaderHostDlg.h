@@ -9,8 +9,8 @@
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
-#include "loaders/ReceiverPortLink.h"
 #include "loaders/LoaderHost.h"
+#include "loaders/ReceiverPortLink.h"
 
 class CScrollEdit;
 class QLabel;

@@ -1,27 +1,27 @@
 #include "tests/loaders/ConfiguratorLoaderHost.h"
 
-ConfiguratorLoaderHost::ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator,
+ConfiguratorLoaderHost::ConfiguratorLoaderHost(ReceiverLink& link, ReceiverPortControl& port,
                                                ScopedQueueRouter& router, const Clock& clock, int baud)
-    : configurator_(configurator), router_(router), clock_(clock), baud_(baud) {}
+    : link_(link), portControl_(port), router_(router), clock_(clock), window_(router), baud_(baud) {}
 
 bool ConfiguratorLoaderHost::SendBytes(const std::vector<uint8_t>& bytes) {
-    return configurator_.SendBytes(bytes.data(), int(bytes.size()), window_.Handle(), kChannel);
+    return link_.SendBytes(bytes.data(), int(bytes.size()), window_.Handle());
 }
 
 bool ConfiguratorLoaderHost::SendCommand(const std::string& text) {
-    return configurator_.SendCommand(text, window_.Handle(), kChannel);
+    return link_.SendCommand(text, window_.Handle());
 }
 
 void ConfiguratorLoaderHost::SubscribeKeywords(const std::vector<std::string>& keywords) {
     for (const std::string& keyword : keywords) {
-        if (configurator_.SubscribeToSerialInput(keyword, window_.Handle(), kChannel))
+        if (portControl_.SubscribeToSerialInput(keyword, window_.Handle()))
             subscribed_.push_back(keyword);
     }
 }
 
 void ConfiguratorLoaderHost::UnsubscribeKeywords() {
     for (const std::string& keyword : subscribed_)
-        configurator_.UnsubscribeFromSerialInput(keyword, window_.Handle(), kChannel);
+        portControl_.UnsubscribeFromSerialInput(keyword, window_.Handle());
     subscribed_.clear();
 }
 

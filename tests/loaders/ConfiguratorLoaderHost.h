@@ -1,14 +1,15 @@
 #pragma once
-// A loader dialog stand-in over the real I/O layer: sends and subscribes through a configurator
-// on the receiver channel, receives packets in a recording window, and runs the engine's timer
-// from the engine's clock. Records what the user would see.
+// A loader dialog stand-in over the real I/O layer: sends and subscribes through the receiver's
+// link and port (a configurator in the end-to-end tests), receives packets in a recording window,
+// and runs the engine's timer from the engine's clock. Records what the user would see.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "loaders/ConfiguratorPortLink.h"
+#include "flexio/ReceiverLink.h"
+#include "flexio/ReceiverPortControl.h"
+#include "loaders/ReceiverPortLink.h"
 #include "loaders/LoaderHost.h"
 #include "platform/Clock.h"
 #include "tests/support/RecordingWindow.h"
@@ -18,7 +19,7 @@ class ConfiguratorLoaderHost : public LoaderHost {
     using PacketSink = std::function<void(const std::string& name, const uint8_t* data, size_t size)>;
     using TimerSink = std::function<void()>;
 
-    ConfiguratorLoaderHost(CQZTFlexIOConfigurator& configurator, ScopedQueueRouter& router,
+    ConfiguratorLoaderHost(ReceiverLink& link, ReceiverPortControl& port, ScopedQueueRouter& router,
                            const Clock& clock, int baud);
 
     // Delivers packets and timer ticks until the dialog ends or timeoutMs passes; true when it ended.
@@ -45,15 +46,14 @@ class ConfiguratorLoaderHost : public LoaderHost {
     std::vector<Outcome> outcomes_;
 
   private:
-    static constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
-
-    CQZTFlexIOConfigurator& configurator_;
+    ReceiverLink& link_;
+    ReceiverPortControl& portControl_;
     ScopedQueueRouter& router_;
     const Clock& clock_;
     RecordingWindow window_;
     std::vector<std::string> subscribed_;
     int baud_;
-    ConfiguratorPortLink port_{configurator_, baud_};
+    ReceiverPortLink port_{portControl_, baud_};
     int timerMs_ = 0;
     int64_t nextTickMs_ = 0;
 };

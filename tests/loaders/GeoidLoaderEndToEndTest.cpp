@@ -17,13 +17,12 @@ TEST(GeoidLoaderEndToEnd, BuiltInTableOverAPseudoTerminalIsStoredWhole) {
     PtyReceiver receiver("1");
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                             CQZTFlexIOConfigurator::kReceiverChannel));
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
+    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
 
     const GeoidTableData table = BuiltInGeoidTable::Data();
     SteadyClock clock;
-    ConfiguratorLoaderHost host(configurator, router, clock, 115200);
+    ConfiguratorLoaderHost host(configurator, configurator, router, clock, 115200);
     GeoidLoaderEngine engine(table, BuiltInGeoidTable::kVersionText, false, host);
     engine.Start();
     ASSERT_TRUE(host.RunUntilEnded(

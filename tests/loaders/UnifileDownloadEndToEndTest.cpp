@@ -68,9 +68,8 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
     auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     SimBootLoaderTarget::Install(receiver.Protocol(), nav);
     SimIoBoard::Install(receiver.Protocol(), io);
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                             CQZTFlexIOConfigurator::kReceiverChannel));
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
+    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
 
     UnifileImageSpec pio;
     pio.productRest = "PIO APP";
@@ -94,7 +93,7 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
 
     // 20 loader seconds pass in one real second: the resets' waits take about a second each.
     FakeClock clock(20);
-    ConfiguratorLoaderHost port(configurator, router, clock, 115200);
+    ConfiguratorLoaderHost port(configurator, configurator, router, clock, 115200);
     ConfiguratorUnifileHost host(port);
     UnifileDownloadSetup setup;
     setup.filePath = file.Path().string();

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "loaders/BootLoadFunction.h"
 #include "loaders/WebPageLoaderEngine.h"
-#include "tests/flexio/FakeReceiverInputs.h"
 #include "tests/loaders/SimLoaderHost.h"
 #include "tests/sim/SimWebStore.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverLink.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -31,13 +30,13 @@ class WebPageLoaderEngineTest : public ::testing::Test {
         store_ = std::make_shared<SimWebStore>();
         SimWebStore::Install(*receiver_, store_);
         host_ = std::make_unique<SimLoaderHost>(*receiver_);
-        inputs_ = FakeReceiverInputs();
-        inputs_.serialIds[CQZTFlexIOConfigurator::kReceiverChannel] = 1;
+        link_ = FakeReceiverLink();
+        link_.serialId = 1;
     }
 
     void Begin(const std::string& folder, uint8_t portId) {
         engine_ = std::make_unique<WebPageLoaderEngine>(folder, portId, WebPageLoaderEngine::Port{}, *host_,
-                                                        inputs_, clock_);
+                                                        link_, clock_);
         host_->SetPacketSink([this](const std::string& name, const uint8_t* data, size_t size) {
             engine_->OnPacket(name, data, size);
         });
@@ -80,7 +79,7 @@ class WebPageLoaderEngineTest : public ::testing::Test {
     std::shared_ptr<SimWebStore> store_;
     std::unique_ptr<SimLoaderHost> host_;
     // The receiver port is open; the network input as the test sets it.
-    FakeReceiverInputs inputs_;
+    FakeReceiverLink link_;
     std::unique_ptr<WebPageLoaderEngine> engine_;
 };
 
@@ -127,7 +126,7 @@ TEST_F(WebPageLoaderEngineTest, TheLogNamesTheInputsListenedOnAndLetGo) {
         SCOPED_TRACE(std::string(c.network ? "serial and network" : "serial") +
                      (c.cancelAtRestart ? ", closed while waiting" : ", to the end"));
         Make("1");
-        inputs_.networkId = c.network ? 2 : -1;
+        link_.networkId = c.network ? 2 : -1;
         Begin(dir_.PathOf("qzt"), 1);
         // Listening is logged before the folder is opened.
         std::vector<std::string> opening(host_->log_.begin(), host_->log_.begin() + c.added.size() + 1);
