@@ -9,6 +9,7 @@
 #include "converter/CRinexCommandLineInfo.h"
 #include "converter/ObsforgeShellCommandLine.h"
 #include "platform/ProgramVersion.h"
+#include "tests/support/RecordingWindow.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ AppRun RunApp(const std::vector<std::string>& args) {
     const std::vector<const char*> argv = Argv(args);
     std::ostringstream out;
     std::ostringstream err;
-    CObsforgeApp app;
+    ScopedQueueRouter router;
+    CObsforgeApp app(router);
     const int status = app.Run(static_cast<int>(argv.size()), argv.data(), out, err);
     return AppRun{status, out.str(), err.str()};
 }

@@ -2,16 +2,17 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
-#include <vector>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "converter/BatchConsoleReporter.h"
 #include "converter/ObsforgeConversionRunner.h"
 #include "tests/converter/BatchTestFiles.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 
@@ -45,11 +46,12 @@ class ConversionRunner : public ::testing::Test {
     TempDirectory folder_;
     std::ostringstream out_;
     BatchConsoleReporter console_{out_};
+    ScopedQueueRouter router_;
 };
 
 TEST_F(ConversionRunner, ConvertsOnItsThreadByObsforgesRules) {
     RinexJobParams job = FixtureJob();
-    ObsforgeConversionRunner runner(console_);
+    ObsforgeConversionRunner runner(router_, console_);
     ASSERT_TRUE(runner.StartConversion(job));
     EXPECT_EQ(runner.WaitForResult(), RINEX_RESULT_FILE_DONE) << out_.str();
     EXPECT_EQ(job.profile, RinexProfile::Obsforge);
@@ -65,7 +67,7 @@ TEST_F(ConversionRunner, ACancelledConversionEndsWithItsResult) {
     longLog.repeatToSeconds = 6 * 3600;
     longLog.intervalSeconds = 1;
     RinexJobParams job = FixtureJob(longLog);
-    ObsforgeConversionRunner runner(console_);
+    ObsforgeConversionRunner runner(router_, console_);
     ASSERT_TRUE(runner.StartConversion(job));
     runner.Cancel();
     EXPECT_EQ(runner.WaitForResult(), RINEX_RESULT_CANCELLED);
@@ -78,7 +80,7 @@ TEST_F(ConversionRunner, APausedConversionReportsNoResultUntilResumed) {
     longLog.intervalSeconds = 1;
     RinexJobParams job = FixtureJob(longLog);
     RecordingRinexReporter reporter;
-    ObsforgeConversionRunner runner(reporter);
+    ObsforgeConversionRunner runner(router_, reporter);
     ASSERT_TRUE(runner.StartConversion(job));
     ASSERT_TRUE(reporter.WaitFor(RinexReport::kProgress, 20000));
     runner.Pause();
@@ -92,7 +94,7 @@ TEST_F(ConversionRunner, APausedConversionReportsNoResultUntilResumed) {
 
 TEST_F(ConversionRunner, AThreadThatCannotStartIsAnErrorResultNotAHang) {
     RinexJobParams job = FixtureJob();
-    RefusedThreadRunner runner(console_);
+    RefusedThreadRunner runner(router_, console_);
     EXPECT_FALSE(runner.StartConversion(job));
     EXPECT_EQ(job.input, nullptr);  // closed: no conversion will close it
     EXPECT_EQ(runner.WaitForResult(), RINEX_RESULT_SCREEN_VALUES);
@@ -103,7 +105,7 @@ TEST_F(ConversionRunner, AThreadThatCannotStartIsAnErrorResultNotAHang) {
 }
 
 TEST_F(ConversionRunner, NothingStartedGivesNoResult) {
-    ObsforgeConversionRunner runner(console_);
+    ObsforgeConversionRunner runner(router_, console_);
     EXPECT_EQ(runner.WaitForResult(), 0);
     runner.Cancel();
     EXPECT_TRUE(out_.str().empty());

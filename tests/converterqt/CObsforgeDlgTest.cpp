@@ -56,7 +56,7 @@ class ObsforgeDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     TempDirectory folder;
     QtProfileStore profile{QString::fromStdString(folder.PathOf("obsforge.ini"))};
-    CObsforgeDlg dialog{&profile, prompter, nullptr};
+    CObsforgeDlg dialog{router, &profile, prompter, nullptr};
 };
 
 TEST_F(ObsforgeDialogTest, ConvertsTwoLogsInOrderAndShowsOneFinalBox) {
@@ -178,7 +178,7 @@ TEST_F(ObsforgeDialogTest, KeepsItsOptionsInTheProfileStore) {
     Edit(kObsforgeLatitudeDegrees)->setText("-0");
     dialog.SaveSettings();
 
-    CObsforgeDlg next(&profile, prompter, nullptr);
+    CObsforgeDlg next(router, &profile, prompter, nullptr);
     EXPECT_EQ(dynamic_cast<QLineEdit*>(next.Control(kObsforgeMarkerName))->text(), "ABCDEFGH");
     EXPECT_TRUE(dynamic_cast<QCheckBox*>(next.Control(kObsforgeStartTime))->isChecked());
     EXPECT_TRUE(dynamic_cast<QLineEdit*>(next.Control(kObsforgeStartWeek))->isEnabled());
@@ -193,7 +193,7 @@ TEST_F(ObsforgeDialogTest, StoredWeeksAndTimesOfWeekKeepTheirWidths) {
     folder.Write("obsforge.ini",
                  "[Settings]\r\nCk Start Time=1\r\nStart Week=2200\r\nStart Tow=345600\r\n"
                  "Ck End Time=1\r\nEnd Week=2201\r\nEnd Tow=86400\r\n");
-    CObsforgeDlg stored(&profile, prompter, nullptr);
+    CObsforgeDlg stored(router, &profile, prompter, nullptr);
     auto box = [&](int id) { return dynamic_cast<QLineEdit*>(stored.Control(id)); };
     EXPECT_EQ(box(kObsforgeStartWeek)->text(), "2200");
     EXPECT_EQ(box(kObsforgeStartTow)->text(), "345600");

@@ -14,8 +14,7 @@ bool ConfiguratorLoaderHost::SendCommand(const std::string& text) {
 
 void ConfiguratorLoaderHost::SubscribeKeywords(const std::vector<std::string>& keywords) {
     for (const std::string& keyword : keywords) {
-        if (portControl_.SubscribeToSerialInput(keyword, window_.Handle()))
-            subscribed_.push_back(keyword);
+        if (portControl_.SubscribeToSerialInput(keyword, window_.Handle())) subscribed_.push_back(keyword);
     }
 }
 

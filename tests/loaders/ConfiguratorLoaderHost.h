@@ -9,8 +9,8 @@
 
 #include "flexio/ReceiverLink.h"
 #include "flexio/ReceiverPortControl.h"
-#include "loaders/ReceiverPortLink.h"
 #include "loaders/LoaderHost.h"
+#include "loaders/ReceiverPortLink.h"
 #include "platform/Clock.h"
 #include "tests/support/RecordingWindow.h"
 

@@ -9,6 +9,7 @@
 #include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
@@ -23,8 +24,7 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
   protected:
     void Connect(const std::string& portIdentity) {
         receiver = std::make_unique<PtyReceiver>(portIdentity);
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true));
     }
     template <typename Widget>
     Widget* Control(int id) const {
@@ -44,11 +44,12 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     FakeClock clock;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadFirmwareDlg> dialog =
-        std::make_unique<CConfigureLoadFirmwareDlg>(configurator, prompter, receiverPort, clock, nullptr);
+        std::make_unique<CConfigureLoadFirmwareDlg>(services, configurator, receiverPort, clock, nullptr);
 };
 
 TEST_F(FirmwareLoaderDialogTest, StartsHiddenWithTheDefaultChoicesAndTheOptionsHidden) {
@@ -82,7 +83,7 @@ TEST_F(FirmwareLoaderDialogTest, ShowingPingsForTheTargetsBoards) {
         ASSERT_TRUE(receiver->Protocol().WaitForReceived(before + expected.size(), 5000)) << c.target;
         EXPECT_EQ(receiver->Protocol().ReceivedBytes().substr(before), expected) << c.target;
         dialog->hide();
-        configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        configurator.CloseSerialInput();
         receiver.reset();
     }
 }
@@ -108,7 +109,7 @@ TEST_F(FirmwareLoaderDialogTest, ThePortReplyDecidesWhetherTheSpeedMayBeChosen) 
         EXPECT_EQ(Baud()->isEnabled(), c.baudEnabled) << c.identity << " " << c.target;
         EXPECT_TRUE(ForceLoadBox()->isEnabled());
         dialog->hide();
-        configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        configurator.CloseSerialInput();
         receiver.reset();
     }
 }

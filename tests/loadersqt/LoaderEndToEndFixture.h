@@ -1,7 +1,8 @@
 #pragma once
 // The real I/O layer on a pseudo-terminal with the simulated receiver, the GUI's router (the
 // modal progress window runs its own event loop) and the real clock: a connection as the
-// connection dialog leaves it, for uploads through the loader dialogs from end to end.
+// connection dialog leaves it, for uploads through the loader dialogs from end to end. The
+// configurator is every role the dialogs are given.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,13 @@
 #include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "platform/SteadyClock.h"
+#include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/supportqt/InstalledQtRouter.h"
 #include "tests/supportqt/PumpEvents.h"
 
 inline constexpr int kEndToEndBaud = 115200;
@@ -28,8 +30,7 @@ inline constexpr int kEndToEndGiveUpMs = 30000;
 class LoaderEndToEndFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         receiverPort = {receiver.SlavePath(), kEndToEndBaud, "N"};
     }
 
@@ -43,7 +44,7 @@ class LoaderEndToEndFixture : public ::testing::Test {
     // comes in behind it.
     std::string ReceivedSoFar() {
         const std::string marker = "[PING]MARK" + std::to_string(++markers_) + "\r\n";
-        EXPECT_TRUE(configurator.SendCommand(marker, 0, CQZTFlexIOConfigurator::kReceiverChannel));
+        EXPECT_TRUE(configurator.SendCommand(marker, 0));
         EXPECT_TRUE(receiver.Protocol().WaitForLine(marker, int(kGenerousDeadline.count())));
         return receiver.Protocol().ReceivedBytes();
     }
@@ -54,9 +55,10 @@ class LoaderEndToEndFixture : public ::testing::Test {
     }
 
     ScriptedPrompter prompter;
-    InstalledQtRouter router;
+    QtMessageRouter router;
     PtyReceiver receiver{"1"};
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     SteadyClock clock;
     ReceiverPortSettings receiverPort;
 

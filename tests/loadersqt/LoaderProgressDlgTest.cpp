@@ -11,6 +11,7 @@
 #include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
@@ -18,8 +19,6 @@
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
-
-constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
 
 // What a run that only records was asked by its progress window.
 struct RunRecord {
@@ -46,9 +45,7 @@ class RecordingRun : public LoaderRun {
 
 class LoaderProgressDlgTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(configurator.OpenSerialInput(Config(), true, kChannel));
-    }
+    void SetUp() override { ASSERT_TRUE(configurator.OpenSerialInput(Config(), true)); }
     std::string Config() const { return receiver.SlavePath() + ",115200,N,ZEPH,0,0"; }
     bool DrainUntil(const std::function<bool()>& done) {
         return router.DrainUntil(
@@ -64,14 +61,15 @@ class LoaderProgressDlgTest : public ::testing::Test {
     }
     std::unique_ptr<CLoaderProgressDlg> MakeDialog(RunRecord& record) {
         return std::make_unique<CLoaderProgressDlg>(
-            configurator, receiverPort, prompter,
+            services, configurator, receiverPort,
             [&record](LoaderHost&) { return std::make_unique<RecordingRun>(record); }, nullptr);
     }
 
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     PtyReceiver receiver{"1"};
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     ReceiverPortSettings receiverPort;
     RunRecord run;
     std::unique_ptr<CLoaderProgressDlg> dialog = MakeDialog(run);
@@ -91,7 +89,7 @@ TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstSh
 
 TEST_F(LoaderProgressDlgTest, TheGivenReplyKeywordsAreListed) {
     RunRecord pioRun;
-    CLoaderProgressDlg withKeywords(configurator, receiverPort, prompter,
+    CLoaderProgressDlg withKeywords(services, configurator, receiverPort,
                                     [&](LoaderHost&) { return std::make_unique<RecordingRun>(pioRun); },
                                     nullptr, {"[PIOPING]"});
     EXPECT_EQ(withKeywords.GetReplyKeywordCount(), 1);
@@ -133,7 +131,7 @@ TEST_F(LoaderProgressDlgTest, SubscribedRepliesReachTheEngineAlsoAfterThePortIsR
     // The USB port closed and re-opened after the receiver's reset.
     ASSERT_TRUE(dialog->ClosePort());
     ASSERT_TRUE(dialog->OpenPort(Config()));
-    EXPECT_TRUE(configurator.IsSerialInputOpen(kChannel));
+    EXPECT_TRUE(configurator.IsSerialInputOpen());
     router.DrainUntil([] { return false; }, 200);
     ASSERT_TRUE(PingAndWait(2));
     EXPECT_EQ(run.packets[1], "[PING]|[PING]1\r\n");

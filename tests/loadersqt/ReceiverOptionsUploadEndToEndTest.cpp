@@ -26,9 +26,9 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
 
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(configurator, prompter, receiverPort, clock, parent);
+        return new CConfigureLoadFirmwareDlg(services, configurator, receiverPort, clock, parent);
     };
-    CNewMessageViewReceiverOptions view(nullptr, configurator, prompter, std::move(loaders));
+    CNewMessageViewReceiverOptions view(services, std::move(loaders), nullptr);
     CReceiverOptionsPaneFileUpload& pane = *view.UploadPane();
     qobject_cast<QRadioButton*>(pane.Control(CReceiverOptionsPaneFileUpload::kReceiverFirmware))->click();
     pane.OnUpload();

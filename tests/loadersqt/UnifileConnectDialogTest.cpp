@@ -6,15 +6,16 @@
 #include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "platform/SteadyClock.h"
+#include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/FakeFrame.h"
-#include "tests/supportqt/InstalledQtRouter.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -23,19 +24,19 @@ namespace {
 // (one step a second).
 TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheReceiver) {
     ScriptedPrompter prompter;
-    InstalledQtRouter router;
+    QtMessageRouter router;
     PtyReceiver receiver("1");
     auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     io->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), io);
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                             CQZTFlexIOConfigurator::kReceiverChannel));
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
+    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
     SteadyClock clock;
 
     FakeFrame frame;
-    CConfigureUnifileDlg dialog("/tmp/firmware.uni", frame, frame, configurator, receiverPort, prompter,
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    CConfigureUnifileDlg dialog(services, configurator, "/tmp/firmware.uni", frame, frame, receiverPort,
                                 clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();

@@ -15,6 +15,7 @@
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
@@ -55,13 +56,13 @@ class UnifileLoaderTest : public ::testing::Test {
   protected:
     void Prepare(const RateCase& rates) {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
+        frame = std::make_unique<CMainFrame>(services, configurator, logFile, *store, state);
         ASSERT_TRUE(frame->Create());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};
-        connection =
-            new CConfigureCOMPortDlg(*frame, *frame, *frame, configurator, receiverPort, prompter,
-                                     handshakeClock, frame.get(), machine);
+        connection = new CConfigureCOMPortDlg(
+            ReceiverWindowServices{router, configurator, configurator, prompter}, configurator, *frame,
+            *frame, *frame, receiverPort, handshakeClock, frame.get(), machine);
         frame->GetToolsBand()->SetConnectionDialog(connection);
 
         receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);
@@ -83,8 +84,7 @@ class UnifileLoaderTest : public ::testing::Test {
             ->setEditText(QString::fromStdString(receiver->SlavePath()));
         connection->SelectBaudRate(rates.pcBaud);
         ASSERT_TRUE(configurator.OpenSerialInput(
-            receiver->SlavePath() + "," + std::to_string(rates.pcBaud) + ",N,ZEPH,0,0", true,
-            CQZTFlexIOConfigurator::kReceiverChannel));
+            receiver->SlavePath() + "," + std::to_string(rates.pcBaud) + ",N,ZEPH,0,0", true));
         receiverPort = {receiver->SlavePath(), rates.pcBaud, "N"};
 
         pio.productRest = "PIO APP";
@@ -100,16 +100,18 @@ class UnifileLoaderTest : public ::testing::Test {
     }
     void TearDown() override {
         if (!frame) return;
-        configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        configurator.CloseSerialInput();
         frame.reset();
     }
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    InstalledQtRouter router;
+    QtMessageRouter router;
     std::unique_ptr<QtProfileStore> store;
     AppState state;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorLogFileDevice logFile{configurator};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeClock handshakeClock;
     ReceiverPortSettings receiverPort;
     std::unique_ptr<CMainFrame> frame;
@@ -132,8 +134,8 @@ class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::Wi
 
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
     const RateCase& rates = GetParam();
-    CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), *frame, *frame, configurator,
-                                receiverPort, prompter, loaderClock, nullptr, kSearchTickMs);
+    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()), *frame,
+                                *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
 
     // The user's part in the download dialog, which runs modally inside the search's step: Start
     // once it is shown, Close once it has finished.
@@ -182,7 +184,7 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
     EXPECT_EQ(log.find("No images found in the receiver, sending reset") != std::string::npos, rates.stepsDown);
     // The connection dialog holds the link again, at the rate the receiver answers at.
     EXPECT_FALSE(connection->IsIdle());
-    EXPECT_TRUE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_TRUE(configurator.IsSerialInputOpen());
     EXPECT_EQ(receiverPort.baudRate, rates.powerOnBaud);
     EXPECT_EQ(receiver->LineSpeed(), rates.powerOnBaud);
     EXPECT_EQ(receiverPort.portName, receiver->SlavePath());
@@ -202,8 +204,8 @@ TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) 
     Prepare({115200, 115200, false});
     ASSERT_FALSE(HasFatalFailure());
     io->SetProduct("VERIDON", "10500");
-    CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), *frame, *frame, configurator,
-                                receiverPort, prompter, loaderClock, nullptr, kSearchTickMs);
+    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()), *frame,
+                                *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
     prompter.beforeAnswer = [&] {
         if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
             SaveWidgetPicture(*download, QStringLiteral("unifile-hardware-warning-receiver.png"));
@@ -257,12 +259,11 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
             qobject_cast<QPushButton*>(connection->Control(CConfigureCOMPortDlg::kConnect))->click();
             ASSERT_TRUE(PumpUntil([&] { return connection->IsConnected(); }, kGiveUp));
         }
-        const int linkBefore = configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel);
+        const int linkBefore = configurator.GetSerialInputId();
         prompter.questions.clear();
 
-        CConfigureUnifileDlg dialog(QString::fromStdString(file->Path().string()), *frame, *frame,
-                                    configurator, receiverPort, prompter, loaderClock, nullptr,
-                                    kSearchTickMs);
+        CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()),
+                                    *frame, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
         dialog.show();
         // Done once the download dialog has gone and the connection dialog holds a link.
         ASSERT_TRUE(PumpUntil([&] {
@@ -271,8 +272,7 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
         }, kGiveUp))
             << dialog.LogText().toStdString();
         EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
-        EXPECT_EQ(configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel) == linkBefore,
-                  connectedBefore);
+        EXPECT_EQ(configurator.GetSerialInputId() == linkBefore, connectedBefore);
         EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->text(), "Close");
     }
 }

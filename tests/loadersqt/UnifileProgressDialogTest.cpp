@@ -13,10 +13,12 @@
 #include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "message/TextHelpers.h"
+#include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtPrompter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
@@ -29,7 +31,6 @@
 #include "tests/support/TempFile.h"
 #include "tests/support/UnifileFileWriter.h"
 #include "tests/supportqt/FakeFrame.h"
-#include "tests/supportqt/InstalledQtRouter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 
@@ -46,8 +47,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     void SetUp() override {
         SimBootLoaderTarget::Install(receiver.Protocol(), nav);
         SimIoBoard::Install(receiver.Protocol(), io);
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         receiverPort = {receiver.SlavePath(), 115200, "N"};
         pio.productRest = "PIO APP";
         pio.address = 0x400000;
@@ -70,8 +70,8 @@ class UnifileProgressDialogTest : public ::testing::Test {
         return found;
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(const UnifileReceiver& found) {
-        return std::make_unique<CConfigureUnifileProgressDlg>(found, frame, frame, configurator, receiverPort,
-                                                              prompter, clock, nullptr);
+        return std::make_unique<CConfigureUnifileProgressDlg>(services, configurator, found, frame, frame,
+                                                              receiverPort, clock, nullptr);
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
                                                              const UnifileVersionRows& versions = {}) {
@@ -102,11 +102,12 @@ class UnifileProgressDialogTest : public ::testing::Test {
     }
 
     ScriptedPrompter prompter;
-    InstalledQtRouter router;
+    QtMessageRouter router;
     PtyReceiver receiver{"1"};
     std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     ReceiverPortSettings receiverPort;
     FakeFrame frame;
     FakeClock clock{8};
@@ -266,7 +267,7 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
     found.baud = 115200;
     FifoWatchdog watchdog(fifo);
     {
-        CConfigureUnifileProgressDlg dialog(found, frame, frame, configurator, receiverPort, prompter, clock,
+        CConfigureUnifileProgressDlg dialog(services, configurator, found, frame, frame, receiverPort, clock,
                                             nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
@@ -411,7 +412,9 @@ TEST_F(UnifileProgressDialogTest, TheHardwareWarningIsADesktopWarningBoxInPlainT
     UnifileReceiver found = Found();
     found.serialKnown = true;
     found.serialNumber = 10500;
-    CConfigureUnifileProgressDlg dialog(found, frame, frame, configurator, receiverPort, desktop, clock, nullptr);
+    const ReceiverWindowServices desktopServices{router, configurator, configurator, desktop};
+    CConfigureUnifileProgressDlg dialog(desktopServices, configurator, found, frame, frame, receiverPort,
+                                        clock, nullptr);
     QString caption, text;
     bool plain = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -6,6 +6,7 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
@@ -19,8 +20,7 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
   protected:
     void Connect(const std::string& portIdentity) {
         receiver = std::make_unique<PtyReceiver>(portIdentity);
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true));
     }
     void Tick(int ms) {
         clock.Advance(std::chrono::milliseconds(ms));
@@ -34,11 +34,12 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     FakeClock clock;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadWebpagesDlg> dialog =
-        std::make_unique<CConfigureLoadWebpagesDlg>(configurator, prompter, receiverPort, clock, nullptr);
+        std::make_unique<CConfigureLoadWebpagesDlg>(services, configurator, receiverPort, clock, nullptr);
 };
 
 TEST_F(WebpagesLoaderDialogTest, ShowingPingsBothBoardsAndTheReplyNamesThePortByTheWebTable) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "shell/CBrowseEdit.h"
+#include "tests/support/FakeReceiverLink.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingWindow.h"
@@ -74,9 +74,10 @@ class RinexDialogTest : public ::testing::Test {
 
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    FakeReceiverLink link;
+    const ReceiverWindowServices services{router, link, link, prompter};
     TempDirectory folder;
-    Dlg dialog{configurator, prompter, nullptr};
+    Dlg dialog{services, nullptr};
 };
 
 TEST_F(RinexDialogTest, StartsWithItsDefaultsAndTheSharedAntennaList) {

@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "logtools/qt/DumpZeph.h"
 #include "shell/CBrowseEdit.h"
+#include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/RecordingWindow.h"
@@ -56,10 +56,11 @@ class DumpZephTest : public ::testing::Test {
 
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    FakeReceiverLink link;
+    const ReceiverWindowServices services{router, link, link, prompter};
     TempDirectory folder;
     std::string log = folder.Write("day1.dat", DayLog());
-    DumpZeph dialog{configurator, prompter, nullptr};
+    DumpZeph dialog{services, nullptr};
 };
 
 TEST_F(DumpZephTest, StartsIdleWithTheSeventeenRows) {

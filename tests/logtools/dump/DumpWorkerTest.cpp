@@ -14,6 +14,7 @@
 #include "tests/support/FrameWriter.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -141,7 +142,8 @@ class DumpWorkerTest : public ::testing::Test {
     TempDirectory folder_;
     std::filesystem::path log_ = folder_.Write("day1.log", DayLog());
     RecordingReporter reporter_;
-    DumpWorker worker_{reporter_};
+    ScopedQueueRouter router_;
+    DumpWorker worker_{router_, reporter_};
 };
 
 TEST_F(DumpWorkerTest, WritesOneFilePerTickedRow) {
@@ -268,7 +270,7 @@ TEST_F(DumpWorkerTest, TellsWhatWasNotDumped) {
     for (const auto& c : cases) {
         TempDirectory folder;
         RecordingReporter reporter;
-        DumpWorker worker(reporter);
+        DumpWorker worker(router_, reporter);
         DumpJob job;
         job.logPath = folder.Write("day1.log", DayLog());
         job.rows = c.rows;
@@ -295,7 +297,7 @@ TEST_F(DumpWorkerTest, DoneFollowsEveryRowIndexTickedOrNot) {
     };
     for (const auto& c : cases) {
         RecordingReporter reporter;
-        DumpWorker worker(reporter);
+        DumpWorker worker(router_, reporter);
         ASSERT_EQ(worker.StartDump(Job(c.rows)), DumpStartResult::kStarted);
         worker.Wait();
         EXPECT_EQ(reporter.Reports(), c.reports);

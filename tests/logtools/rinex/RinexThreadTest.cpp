@@ -10,11 +10,12 @@
 
 #include "logtools/rinex/CRinexThread.h"
 #include "message/CZephMEAS1B.h"
-#include "tests/support/rinex/RecordingRinexReporter.h"
-#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexTestLog.h"
 
 namespace {
 
@@ -57,11 +58,12 @@ class RinexThread : public ::testing::Test {
     TempDirectory dir_;
     RecordingRinexReporter reporter_;
     std::atomic<bool> suspended_{false};
+    ScopedQueueRouter router_;
 };
 
 TEST_F(RinexThread, RunsTheJobAndReportsItsResultLast) {
     RinexJobParams params = LongJob();
-    CRinexThread thread(reporter_);
+    CRinexThread thread(router_, reporter_);
     thread.SetParams(&params);
     ASSERT_TRUE(thread.CreateThread());
     EXPECT_FALSE(thread.CreateThread());
@@ -74,7 +76,7 @@ TEST_F(RinexThread, RunsTheJobAndReportsItsResultLast) {
 TEST_F(RinexThread, TheResultFindsTheRunOverAndANewRunStartsWhileTheThreadStillWindsDown) {
     RinexJobParams cancelled = LongJob();
     RinexJobParams next = MakeJob(dir_, OneHertzLog(400), "other");
-    CRinexThread thread(reporter_);
+    CRinexThread thread(router_, reporter_);
     HeldWorkerThreads held;  // released before the thread joins
     thread.SetParams(&cancelled);
     ASSERT_TRUE(thread.CreateThread());
@@ -95,7 +97,7 @@ TEST_F(RinexThread, TheResultFindsTheRunOverAndANewRunStartsWhileTheThreadStillW
 }
 
 TEST_F(RinexThread, WithoutAJobReportsResult4) {
-    CRinexThread thread(reporter_);
+    CRinexThread thread(router_, reporter_);
     ASSERT_TRUE(thread.CreateThread());
     thread.Join();
     EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_SCREEN_VALUES);
@@ -106,7 +108,7 @@ TEST_F(RinexThread, WithoutAJobReportsResult4) {
 // ended, and the thread over.
 TEST_F(RinexThread, CancelMidPassEndsWithResult5AndClosedFiles) {
     RinexJobParams params = LongJob();
-    CRinexThread thread(reporter_);
+    CRinexThread thread(router_, reporter_);
     std::atomic<int> cancelledAt{-1};
     // The third pass starts with its status; cancel once it is half through.
     reporter_.onProgress = [&](int percent) {
@@ -135,7 +137,7 @@ TEST_F(RinexThread, CancelMidPassEndsWithResult5AndClosedFiles) {
 
 TEST_F(RinexThread, PauseHoldsTheJobAndResumeLetsItFinish) {
     RinexJobParams params = LongJob();
-    CRinexThread thread(reporter_);
+    CRinexThread thread(router_, reporter_);
     ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 30));
     // Held at the cancel point right after the report that paused it.
     const size_t held = reporter_.Count();
@@ -153,7 +155,7 @@ TEST_F(RinexThread, PauseHoldsTheJobAndResumeLetsItFinish) {
 
 TEST_F(RinexThread, CancelWhilePausedEndsWithResult5) {
     RinexJobParams params = LongJob();
-    CRinexThread thread(reporter_);
+    CRinexThread thread(router_, reporter_);
     ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 30));
     thread.Cancel();
     ASSERT_TRUE(reporter_.WaitFor(RinexReport::kResult, kWaitMs));
@@ -165,7 +167,7 @@ TEST_F(RinexThread, CancelWhilePausedEndsWithResult5) {
 TEST_F(RinexThread, DestroyingARunningThreadCancelsAndJoinsIt) {
     RinexJobParams params = LongJob();
     {
-        CRinexThread thread(reporter_);
+        CRinexThread thread(router_, reporter_);
         ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 10));
     }
     ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
@@ -197,7 +199,7 @@ TEST_F(RinexThread, AFaultEndsItsJobOnlyWithItsTextAndTheFilesClosed) {
         return std::make_unique<FaultyMeasurements>(channels, decodes, kEpochs + 2);
     };
     {
-        CRinexThread thread(reporter_);
+        CRinexThread thread(router_, reporter_);
         thread.SetParams(&params);
         ASSERT_TRUE(thread.CreateThread());
         thread.Join();
@@ -215,7 +217,7 @@ TEST_F(RinexThread, AFaultEndsItsJobOnlyWithItsTextAndTheFilesClosed) {
     // The next job runs as if nothing had happened.
     RecordingRinexReporter nextReporter;
     RinexJobParams next = LongJob();
-    CRinexThread thread(nextReporter);
+    CRinexThread thread(router_, nextReporter);
     thread.SetParams(&next);
     ASSERT_TRUE(thread.CreateThread());
     thread.Join();
