@@ -26,9 +26,9 @@ constexpr int kInitialBarRange = 100;
 
 }  // namespace
 
-CConfigureBrasketBattery::CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, StatusPanes& panes,
-                                                   Prompter& prompter, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), panes_(panes) {
+CConfigureBrasketBattery::CConfigureBrasketBattery(const ReceiverWindowServices& services, StatusPanes& panes,
+                                                   QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), panes_(panes) {
     setWindowTitle(QStringLiteral("KM-7410 Battery Configuration And Status"));
     AddReplyKeyword("[BATSTAT]");
     AddReplyKeyword("[PWALARMLVL]");

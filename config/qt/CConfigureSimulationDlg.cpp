@@ -25,7 +25,6 @@
 #include "config/PlaybackPositions.h"
 #include "config/PlaybackReadTime.h"
 #include "config/TimeMessageName.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "message/TextHelpers.h"
@@ -52,10 +51,12 @@ QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
 
 }  // namespace
 
-CConfigureSimulationDlg::CConfigureSimulationDlg(const ProgramStatus& program,
-                                                 CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                                 QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), program_(program), worker_(*this) {
+CConfigureSimulationDlg::CConfigureSimulationDlg(const ReceiverWindowServices& services, PlaybackControl& playback,
+                                                 const ProgramStatus& program, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      playback_(playback),
+      program_(program),
+      worker_(Router(), *this) {
     setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
     BuildControls();
     EnableControls(true);
@@ -63,7 +64,7 @@ CConfigureSimulationDlg::CConfigureSimulationDlg(const ProgramStatus& program,
 
 CConfigureSimulationDlg::~CConfigureSimulationDlg() {
     worker_.Stop();
-    if (Configurator().IsPlaybackFileOpen()) ClosePlayback();
+    if (Link().IsPlaybackFileOpen()) ClosePlayback();
 }
 
 QWidget* CConfigureSimulationDlg::Control(int id) const { return FindControl(*this, id); }
@@ -185,8 +186,7 @@ void CConfigureSimulationDlg::OnMoreLessOptions() {
 }
 
 bool CConfigureSimulationDlg::ReceiverPortOpen() const {
-    return Configurator().IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel) ||
-           Configurator().IsEthernetInputOpen();
+    return Link().IsSerialInputOpen() || Link().IsEthernetInputOpen();
 }
 
 void CConfigureSimulationDlg::OnPlayPause() {
@@ -194,7 +194,7 @@ void CConfigureSimulationDlg::OnPlayPause() {
         Tell("Please close the port before running a simulation!", true);
         return;
     }
-    if (Configurator().IsPlaybackFileOpen()) {
+    if (Link().IsPlaybackFileOpen()) {
         TogglePause();
         return;
     }
@@ -217,9 +217,9 @@ bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs)
     if (error) return false;
     const uintmax_t size = std::filesystem::file_size(full, error);
     if (error) return false;
-    if (!Configurator().OpenPlaybackFile(FileDeviceConfig::Playback(full, delayMs))) return false;
-    if (!Configurator().SubscribeToPlaybackFile("ALL", Window())) {
-        Configurator().ClosePlaybackFile();
+    if (!playback_.OpenPlaybackFile(FileDeviceConfig::Playback(full, delayMs))) return false;
+    if (!playback_.SubscribeToPlaybackFile("ALL", Window())) {
+        playback_.ClosePlaybackFile();
         return false;
     }
     fileSize_ = size;
@@ -229,20 +229,20 @@ bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs)
 }
 
 bool CConfigureSimulationDlg::ClosePlayback() {
-    if (!Configurator().ClosePlaybackFile()) return false;
-    Configurator().UnsubscribeFromPlaybackFile("ALL", Window());
+    if (!playback_.ClosePlaybackFile()) return false;
+    playback_.UnsubscribeFromPlaybackFile("ALL", Window());
     return true;
 }
 
 void CConfigureSimulationDlg::TogglePause() {
     std::string none;
     if (paused_) {
-        if (!Configurator().ControlPlayback("RESUME", &none)) return;
+        if (!playback_.ControlPlayback("RESUME", &none)) return;
         paused_ = false;
         state_ = kPlaying;
         ShowPlayingControls();
     } else {
-        if (!Configurator().ControlPlayback("PAUSE", &none)) return;
+        if (!playback_.ControlPlayback("PAUSE", &none)) return;
         paused_ = true;
         state_ = kPaused;
         ShowPausedControls();
@@ -251,12 +251,12 @@ void CConfigureSimulationDlg::TogglePause() {
 
 void CConfigureSimulationDlg::StopPlayback() {
     state_ = kStopped;
-    if (Configurator().IsPlaybackFileOpen() && !ClosePlayback()) return;
+    if (Link().IsPlaybackFileOpen() && !ClosePlayback()) return;
     EnableControls(true);
 }
 
 void CConfigureSimulationDlg::OnRewind() {
-    if (!Configurator().IsPlaybackFileOpen()) return;
+    if (!Link().IsPlaybackFileOpen()) return;
     const PlaybackPositions::Move move = PlaybackPositions::Rewind(position_, fileSize_);
     if (!move.notice.empty()) Tell(move.notice);
     MoveTo(move.position);
@@ -264,7 +264,7 @@ void CConfigureSimulationDlg::OnRewind() {
 }
 
 void CConfigureSimulationDlg::OnForward() {
-    if (!Configurator().IsPlaybackFileOpen()) return;
+    if (!Link().IsPlaybackFileOpen()) return;
     const PlaybackPositions::Move move = PlaybackPositions::Forward(position_, fileSize_);
     if (!move.notice.empty()) Tell(move.notice);
     MoveTo(move.position);
@@ -272,14 +272,14 @@ void CConfigureSimulationDlg::OnForward() {
 }
 
 void CConfigureSimulationDlg::OnSliderReleased() {
-    if (!Configurator().IsPlaybackFileOpen()) return;
+    if (!Link().IsPlaybackFileOpen()) return;
     MoveTo(PlaybackPositions::FromSlider(fileSize_, slider_->value()));
     UpdatePositionDisplay();
 }
 
 bool CConfigureSimulationDlg::MoveTo(uint64_t position) {
     std::string text = PlaybackPositions::PositionText(position);
-    if (!Configurator().ControlPlayback("SETPOS", &text)) return false;
+    if (!playback_.ControlPlayback("SETPOS", &text)) return false;
     position_ = position;
     return true;
 }
@@ -304,7 +304,7 @@ void CConfigureSimulationDlg::OnPacket(const CQZTFlexIOPacket* packet) {
         readTime_->setText(QString::fromStdString(*text));
     std::string device;
     uint64_t devicePosition = UINT64_MAX;
-    if (Configurator().ControlPlayback("GETPOS", &device)) devicePosition = std::strtoull(device.c_str(), nullptr, 10);
+    if (playback_.ControlPlayback("GETPOS", &device)) devicePosition = std::strtoull(device.c_str(), nullptr, 10);
     position_ = PlaybackPositions::AfterPacket(position_, packet->GetLength(), devicePosition);
     UpdatePositionDisplay();
 }
@@ -314,7 +314,7 @@ intptr_t CConfigureSimulationDlg::OnWindowMessage(WindowMessage& msg) {
     if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED && state_ != kStopped) {
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
         // The device is gone; only the subscription and the look are left to undo.
-        Configurator().UnsubscribeFromPlaybackFile("ALL", Window());
+        playback_.UnsubscribeFromPlaybackFile("ALL", Window());
         state_ = kStopped;
         EnableControls(true);
         Tell("Cannot read input file." + (info && !info->text.empty() ? " (" + info->text + ")" : std::string()),

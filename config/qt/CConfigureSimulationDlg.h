@@ -11,6 +11,7 @@
 
 #include "config/LogTimeScanJob.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/PlaybackControl.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
 #include "shell/PlaybackStateSource.h"
@@ -59,9 +60,10 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
         kFoundPosition = 4083,
     };
 
-    // program: the caption of its boxes. It, the configurator and the prompter must outlive the dialog.
-    CConfigureSimulationDlg(const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
-                            Prompter& prompter, QWidget* parent);
+    // playback: the log file played back; program: the caption of its boxes. Both must outlive the
+    // dialog.
+    CConfigureSimulationDlg(const ReceiverWindowServices& services, PlaybackControl& playback,
+                            const ProgramStatus& program, QWidget* parent);
     ~CConfigureSimulationDlg() override;
 
     QWidget* Control(int id) const;
@@ -118,6 +120,7 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     void OnStatus(const std::string& text) override;
     void OnFinished(bool ok, const std::string& text) override;
 
+    PlaybackControl& playback_;
     const ProgramStatus& program_;
     int state_ = kStopped;
     bool paused_ = false;
