@@ -43,9 +43,13 @@ const SteadyClock kSteadyClock;
 
 }  // namespace
 
-TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
-                               Prompter& prompter)
-    : io_(io), skyPlotTable_(skyPlotTable), prompter_(prompter) {
+TessaviewParts::TessaviewParts(MessageRouter& router, CQZTFlexIOConfigurator& io,
+                               SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter)
+    : io_(io),
+      skyPlotTable_(skyPlotTable),
+      prompter_(prompter),
+      services_{router, io, io, prompter},
+      receiverLog_(io) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();
@@ -119,7 +123,7 @@ void TessaviewParts::AddPostProcessingDialogs() {
     SetToolMaker(ToolId::kRinex,
                  [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(io_, prompter_, &frame); });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(frame, io_, prompter_, &frame);
+        auto* playback = new CConfigureSimulationDlg(services_, io_, frame, &frame);
         frame.SetPlaybackStateSource(playback);
         return playback;
     });
@@ -127,17 +131,17 @@ void TessaviewParts::AddPostProcessingDialogs() {
 
 void TessaviewParts::AddReceiverDialogs() {
     SetToolMaker(ToolId::kAlmanac,
-                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(io_, prompter_, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(services_, &frame); });
     SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(io_, prompter_, kSteadyClock, &frame);
+        return new CConfigureQJVQuickStartDlg(services_, kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kNavigationModes,
-                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(io_, prompter_, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(services_, &frame); });
     SetToolMaker(ToolId::kRadio, [this](CMainFrame& frame) {
-        return new CConfigureBrasketRadio(io_, prompter_, kSteadyClock, &frame);
+        return new CConfigureBrasketRadio(services_, kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kBatteries, [this](CMainFrame& frame) {
-        return new CConfigureBrasketBattery(io_, frame, prompter_, &frame);
+        return new CConfigureBrasketBattery(services_, frame, &frame);
     });
 }
 
@@ -156,13 +160,13 @@ TessaviewParts::FrameWindow TessaviewParts::MadeFrame() const {
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     connectionDialog_ =
-        new CConfigureCOMPortDlg(frame, frame, frame, io_, receiverPort_, prompter_, kSteadyClock, &frame);
+        new CConfigureCOMPortDlg(services_, io_, frame, frame, frame, receiverPort_, kSteadyClock, &frame);
     band.SetConnectionDialog(connectionDialog_.data());
     static const SystemLocalClock localClock;
-    loggingDialog_ = new CConfigureLoggingDlg(frame, frame, io_, prompter_, localClock, &frame);
+    loggingDialog_ = new CConfigureLoggingDlg(services_, receiverLog_, frame, frame, localClock, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
     band.SetProfileDialog(
-        new CConfigureUserProfileDlg(io_, frame, receiverPort_, prompter_, kSteadyClock, &frame));
+        new CConfigureUserProfileDlg(services_, io_, frame, receiverPort_, kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

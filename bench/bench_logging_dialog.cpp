@@ -25,6 +25,7 @@
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
@@ -81,10 +82,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    CQZTFlexIOConfigurator io(CreateFlexIODevice);
+    CQZTFlexIOConfigurator io(router, CreateFlexIODevice);
+    ConfiguratorLogFileDevice receiverLog(io);
     const SystemLocalClock clock;
     FakeFrame frame;
-    CConfigureLoggingDlg dialog(frame, frame, io, prompter, clock, nullptr);
+    CConfigureLoggingDlg dialog(ReceiverWindowServices{router, io, io, prompter}, receiverLog, frame, frame,
+                                clock, nullptr);
 
     int feedFd = -1, slaveFd = -1;
     char slavePath[256] = {};

@@ -15,8 +15,8 @@
 #include "platform/qt/DialogControl.h"
 #include "shell/CQZTLatLonControl.h"
 
-CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services, const Clock& clock,
-                                                       QWidget* parent)
+CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services,
+                                                       const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent), clock_(clock) {
     setWindowTitle(QStringLiteral("Helioray QuickStart"));
     AddReplyKeyword("[SETPOSITION]");

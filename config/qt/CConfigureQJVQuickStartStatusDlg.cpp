@@ -22,8 +22,8 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 
 CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services,
                                                                    const QuickStartPosition& position,
-                                                                   const std::string& datum, const Clock& clock,
-                                                                   QWidget* parent)
+                                                                   const std::string& datum,
+                                                                   const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
       position_(position),
       datum_(datum),

@@ -27,8 +27,9 @@ class CConfigureQJVQuickStartStatusDlg : public CConfigureBaseDlg, public QuickS
     };
 
     // The clock must outlive the dialog. The run starts when it is first shown.
-    CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services, const QuickStartPosition& position,
-                                     const std::string& datum, const Clock& clock, QWidget* parent);
+    CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services,
+                                     const QuickStartPosition& position, const std::string& datum,
+                                     const Clock& clock, QWidget* parent);
 
     const QuickStartRun& Run() const { return run_; }
     void OnTimer(unsigned id) override;

@@ -51,8 +51,9 @@ QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
 
 }  // namespace
 
-CConfigureSimulationDlg::CConfigureSimulationDlg(const ReceiverWindowServices& services, PlaybackControl& playback,
-                                                 const ProgramStatus& program, QWidget* parent)
+CConfigureSimulationDlg::CConfigureSimulationDlg(const ReceiverWindowServices& services,
+                                                 PlaybackControl& playback, const ProgramStatus& program,
+                                                 QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
       playback_(playback),
       program_(program),
@@ -304,7 +305,8 @@ void CConfigureSimulationDlg::OnPacket(const CQZTFlexIOPacket* packet) {
         readTime_->setText(QString::fromStdString(*text));
     std::string device;
     uint64_t devicePosition = UINT64_MAX;
-    if (playback_.ControlPlayback("GETPOS", &device)) devicePosition = std::strtoull(device.c_str(), nullptr, 10);
+    if (playback_.ControlPlayback("GETPOS", &device))
+        devicePosition = std::strtoull(device.c_str(), nullptr, 10);
     position_ = PlaybackPositions::AfterPacket(position_, packet->GetLength(), devicePosition);
     UpdatePositionDisplay();
 }

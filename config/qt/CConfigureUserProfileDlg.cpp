@@ -37,8 +37,8 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 
 CConfigureUserProfileDlg::CConfigureUserProfileDlg(const ReceiverWindowServices& services,
                                                    ReceiverPortControl& port, ConnectionHost& connection,
-                                                   const ReceiverPortSettings& receiverPort, const Clock& clock,
-                                                   QWidget* parent)
+                                                   const ReceiverPortSettings& receiverPort,
+                                                   const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
       port_(port),
       connection_(connection),

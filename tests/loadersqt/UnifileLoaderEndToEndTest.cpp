@@ -59,9 +59,9 @@ class UnifileLoaderTest : public ::testing::Test {
         ASSERT_TRUE(frame->Create());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};
-        connection =
-            new CConfigureCOMPortDlg(*frame, *frame, *frame, configurator, receiverPort, prompter,
-                                     handshakeClock, frame.get(), machine);
+        connection = new CConfigureCOMPortDlg(
+            ReceiverWindowServices{router, configurator, configurator, prompter}, configurator, *frame,
+            *frame, *frame, receiverPort, handshakeClock, frame.get(), machine);
         frame->GetToolsBand()->SetConnectionDialog(connection);
 
         receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);
