@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/TessaviewServices.h"
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureAlm1BDlg.h"
 #include "config/qt/CConfigureBrasketBattery.h"
@@ -43,13 +44,12 @@ const SteadyClock kSteadyClock;
 
 }  // namespace
 
-TessaviewParts::TessaviewParts(MessageRouter& router, CQZTFlexIOConfigurator& io,
-                               SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter)
-    : io_(io),
-      skyPlotTable_(skyPlotTable),
-      prompter_(prompter),
-      services_{router, io, io, prompter},
-      receiverLog_(io) {
+TessaviewParts::TessaviewParts(TessaviewServices& services)
+    : windows_(services.Windows()),
+      io_(services.Io()),
+      logFile_(services.LogFile()),
+      skyPlotTable_(services.SkyPlotTable()),
+      prompter_(services.Windows().prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();
@@ -123,7 +123,7 @@ void TessaviewParts::AddPostProcessingDialogs() {
     SetToolMaker(ToolId::kRinex,
                  [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(io_, prompter_, &frame); });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(services_, io_, frame, &frame);
+        auto* playback = new CConfigureSimulationDlg(windows_, io_, frame, &frame);
         frame.SetPlaybackStateSource(playback);
         return playback;
     });
@@ -131,17 +131,17 @@ void TessaviewParts::AddPostProcessingDialogs() {
 
 void TessaviewParts::AddReceiverDialogs() {
     SetToolMaker(ToolId::kAlmanac,
-                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(services_, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(windows_, &frame); });
     SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(services_, kSteadyClock, &frame);
+        return new CConfigureQJVQuickStartDlg(windows_, kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kNavigationModes,
-                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(services_, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(windows_, &frame); });
     SetToolMaker(ToolId::kRadio, [this](CMainFrame& frame) {
-        return new CConfigureBrasketRadio(services_, kSteadyClock, &frame);
+        return new CConfigureBrasketRadio(windows_, kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kBatteries, [this](CMainFrame& frame) {
-        return new CConfigureBrasketBattery(services_, frame, &frame);
+        return new CConfigureBrasketBattery(windows_, frame, &frame);
     });
 }
 
@@ -160,13 +160,13 @@ TessaviewParts::FrameWindow TessaviewParts::MadeFrame() const {
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     connectionDialog_ =
-        new CConfigureCOMPortDlg(services_, io_, frame, frame, frame, receiverPort_, kSteadyClock, &frame);
+        new CConfigureCOMPortDlg(windows_, io_, frame, frame, frame, receiverPort_, kSteadyClock, &frame);
     band.SetConnectionDialog(connectionDialog_.data());
     static const SystemLocalClock localClock;
-    loggingDialog_ = new CConfigureLoggingDlg(services_, receiverLog_, frame, frame, localClock, &frame);
+    loggingDialog_ = new CConfigureLoggingDlg(windows_, logFile_, frame, frame, localClock, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
     band.SetProfileDialog(
-        new CConfigureUserProfileDlg(services_, io_, frame, receiverPort_, kSteadyClock, &frame));
+        new CConfigureUserProfileDlg(windows_, io_, frame, receiverPort_, kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

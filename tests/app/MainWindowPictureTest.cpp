@@ -38,7 +38,7 @@ class MainWindowPictureTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Router(), services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;
