@@ -21,7 +21,7 @@ class AlmanacDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<AlmanacDlg>(configurator, prompter, frame.get());
+        dialog = std::make_unique<AlmanacDlg>(services, frame.get());
         path = dir.filePath(QStringLiteral("receiver.alm"));
     }
     void TearDown() override {

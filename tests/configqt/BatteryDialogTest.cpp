@@ -24,7 +24,7 @@ class BatteryDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<BatteryDlg>(configurator, *frame, prompter, frame.get());
+        dialog = std::make_unique<BatteryDlg>(services, *frame, frame.get());
     }
     void TearDown() override {
         dialog.reset();

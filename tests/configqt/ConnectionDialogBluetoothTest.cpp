@@ -117,7 +117,7 @@ TEST_F(ConnectionDialogBluetoothTest, ALineThatDropsDuringTheCycleIsOpenedAgainW
 TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAndStaysNamedMeanwhile) {
     // A receiver that hears only 115200, as a radio bridge with a set serial rate does.
     SimBluetoothPort port(NodePath(), 115200);
-    ConnectionStateAdapter events(state);
+    ConnectionStateAdapter events(router, state);
     ASSERT_TRUE(configurator.RegisterEventWindow(events.GetWindowHandle()));
     ASSERT_NO_FATAL_FAILURE(ConnectOverBluetooth(QStringLiteral("115200")));
     ASSERT_NO_FATAL_FAILURE(KeepAlivePeriod());

@@ -14,6 +14,7 @@
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -40,12 +41,12 @@ class ConnectionDialogFixture : public ::testing::Test {
     void Restart() {
         dialog.reset();
         frame.reset();
-        frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
+        frame = std::make_unique<CMainFrame>(services, configurator, receiverLog, *store, state);
         ASSERT_TRUE(frame->Create());
         // The device folder is there before the dialog, as /dev is, so the dialog watches it.
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dev")));
-        dialog = std::make_unique<CConfigureCOMPortDlg>(*frame, *frame, *frame, configurator, receiverPort,
-                                                        prompter, clock, frame.get(), Machine());
+        dialog = std::make_unique<CConfigureCOMPortDlg>(services, configurator, *frame, *frame, *frame,
+                                                        receiverPort, clock, frame.get(), Machine());
     }
     SerialPortRoots Machine() const {
         return {dir.filePath(QStringLiteral("sys")).toStdString(),
@@ -71,7 +72,9 @@ class ConnectionDialogFixture : public ::testing::Test {
     ScriptedPrompter prompter;
     std::unique_ptr<QtProfileStore> store;
     AppState state;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorLogFileDevice receiverLog{configurator};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeClock clock;
     ReceiverPortSettings receiverPort;
     std::unique_ptr<CMainFrame> frame;

@@ -110,7 +110,7 @@ TEST_F(ConnectionDialogNetworkTest, AnAddressThatNeverAnswersFailsWhileTheDialog
         // before the next tick.
         ASSERT_TRUE(DrainUntil([&] { return peer.Received().size() == size_t(second); }));
         // While it waits, the dialog still takes its messages: a packet posted now is handled.
-        ASSERT_TRUE(PostMessage(dialog->Window(), WM_FLEXIO_PACKET, 0, 0));
+        ASSERT_TRUE(router.Router().PostMessage(dialog->Window(), WM_FLEXIO_PACKET, 0, 0));
         EXPECT_EQ(router.Router().Drain(), 1u);
         Tick();
     }

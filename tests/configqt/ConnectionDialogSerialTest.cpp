@@ -172,7 +172,7 @@ TEST_F(ConnectionDialogSerialTest, APortThisUserMayNotOpenSaysHowToGetTheRight) 
 }
 
 TEST_F(ConnectionDialogSerialTest, TheFrameSelectsBaudRatesThroughTheToolsBand) {
-    auto* registered = new CConfigureCOMPortDlg(*frame, *frame, *frame, configurator, receiverPort, prompter,
+    auto* registered = new CConfigureCOMPortDlg(services, configurator, *frame, *frame, *frame, receiverPort,
                                                 clock, frame.get(), Machine());
     frame->GetToolsBand()->SetConnectionDialog(registered);
     auto* baud = qobject_cast<QComboBox*>(registered->Control(Dlg::kBaudList));

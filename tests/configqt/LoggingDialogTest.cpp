@@ -22,6 +22,7 @@
 #include "config/DatedLogFolder.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/qt/QtProfileStore.h"
@@ -70,11 +71,10 @@ class LoggingDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
+        frame = std::make_unique<CMainFrame>(services, configurator, receiverLog, *store, state);
         ASSERT_TRUE(frame->Create());
         clock.now = {2026, 3, 14, 12, 0, 0};
-        dialog = std::make_unique<CConfigureLoggingDlg>(*frame, *frame, configurator, prompter, clock,
-                                                        frame.get());
+        dialog = std::make_unique<CConfigureLoggingDlg>(services, receiverLog, *frame, *frame, clock, frame.get());
         logRoot = fs::path(dir.path().toStdString()) / "logs";
         fs::create_directory(logRoot);
     }
@@ -137,10 +137,12 @@ class LoggingDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     std::unique_ptr<QtProfileStore> store;
     AppState state;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorLogFileDevice receiverLog{configurator};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeLocalClock clock;
     PtyReceiver receiver;
-    RecordingWindow probe;
+    RecordingWindow probe{router};
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CConfigureLoggingDlg> dialog;
     fs::path logRoot;

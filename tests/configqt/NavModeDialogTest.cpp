@@ -18,7 +18,7 @@ class NavModeDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<NavModeDlg>(configurator, prompter, frame.get());
+        dialog = std::make_unique<NavModeDlg>(services, frame.get());
     }
     void TearDown() override {
         dialog.reset();

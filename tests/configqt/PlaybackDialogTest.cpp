@@ -39,7 +39,7 @@ class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<PlaybackDlg>(program, configurator, prompter, nullptr);
+        dialog = std::make_unique<PlaybackDlg>(services, configurator, program, nullptr);
     }
     void TearDown() override {
         dialog.reset();
@@ -113,9 +113,10 @@ class PlaybackDialogTest : public ::testing::Test {
     QTemporaryDir dir;
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeFrame program;
-    RecordingWindow probe;
+    RecordingWindow probe{router};
     std::unique_ptr<PlaybackDlg> dialog;
     GeneratedLog log;
     std::string path;

@@ -30,7 +30,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
         dialog =
-            std::make_unique<ProfileDlg>(configurator, *frame, receiverPort, prompter, clock, frame.get());
+            std::make_unique<ProfileDlg>(services, configurator, *frame, receiverPort, clock, frame.get());
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
@@ -221,7 +221,8 @@ TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
 // The box as the program shows it, through the desktop's message box.
 TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
     QtPrompter desktop;
-    ProfileDlg shown(configurator, *frame, receiverPort, desktop, clock, frame.get());
+    ProfileDlg shown(ReceiverWindowServices{router, configurator, configurator, desktop}, configurator, *frame,
+                     receiverPort, clock, frame.get());
     shown.show();
     const QString file = dir.filePath(QStringLiteral("<b>rover&amp;.kpf"));
     FindControl<QLineEdit>(shown, ProfileDlg::kFileName)->setText(file);

@@ -26,7 +26,7 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<QuickStartDlg>(configurator, prompter, clock, frame.get());
+        dialog = std::make_unique<QuickStartDlg>(services, clock, frame.get());
     }
     void TearDown() override {
         dialog.reset();

@@ -24,7 +24,7 @@ class RadioDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<RadioDlg>(configurator, prompter, clock, frame.get());
+        dialog = std::make_unique<RadioDlg>(services, clock, frame.get());
     }
     void TearDown() override {
         dialog.reset();

@@ -10,7 +10,7 @@
 
 void ReceiverDialogFixture::SetUp() {
     store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-    frame = std::make_unique<CMainFrame>(*store, state, configurator, prompter);
+    frame = std::make_unique<CMainFrame>(services, configurator, receiverLog, *store, state);
     ASSERT_TRUE(frame->Create());
 }
 
@@ -32,7 +32,7 @@ void ReceiverDialogFixture::Deliver() {
 void ReceiverDialogFixture::PostLine(WindowHandle window, const std::string& line) {
     auto packet = std::make_unique<CQZTFlexIOPacket>();
     packet->SetData(line.data(), unsigned(line.size()), PACKET_ZEPH);
-    ASSERT_TRUE(PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::move(packet)));
+    ASSERT_TRUE(router.Router().PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::move(packet)));
     Deliver();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -45,7 +46,9 @@ class ReceiverDialogFixture : public ::testing::Test {
     ScriptedPrompter prompter;
     std::unique_ptr<QtProfileStore> store;
     AppState state;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorLogFileDevice receiverLog{configurator};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     std::unique_ptr<CMainFrame> frame;
     PtyReceiver receiver;
 };
