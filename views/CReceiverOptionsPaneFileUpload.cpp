@@ -11,10 +11,10 @@
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/ReceiverConnection.h"
 
-CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(const CQZTFlexIOConfigurator& configurator,
-                                                               Prompter& prompter, QWidget* parent)
+CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(const ReceiverLink& link, Prompter& prompter,
+                                                               QWidget* parent)
     : QWidget(parent),
-      configurator_(configurator),
+      link_(link),
       prompter_(prompter),
       path_(new QLineEdit(this)),
       browse_(new QToolButton(this)),
@@ -93,11 +93,11 @@ void CReceiverOptionsPaneFileUpload::Browse() {
 }
 
 bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const {
-    return ::IsReceiverConnected(configurator_);
+    return ::IsReceiverConnected(link_);
 }
 
 bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const {
-    return ::IsBluetoothConnected(configurator_);
+    return ::IsBluetoothConnected(link_);
 }
 
 void CReceiverOptionsPaneFileUpload::OnUpload() {
