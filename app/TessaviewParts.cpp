@@ -43,9 +43,9 @@ const SteadyClock kSteadyClock;
 
 }  // namespace
 
-TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
-                               Prompter& prompter)
-    : io_(io), skyPlotTable_(skyPlotTable), prompter_(prompter) {
+TessaviewParts::TessaviewParts(MessageRouter& router, CQZTFlexIOConfigurator& io,
+                               SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter)
+    : io_(io), skyPlotTable_(skyPlotTable), prompter_(prompter), services_{router, io, io, prompter} {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();
@@ -54,16 +54,16 @@ TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable
 
 void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(tabHost, io_, prompter_, skyPlotTable_, frame, frame, frame);
+        return new CMessageViewDashBoard(services_, skyPlotTable_, frame, frame, frame, tabHost);
     });
     SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(tabHost, io_, prompter_);
+        return new CNewMessageViewChannelStatus(services_, tabHost);
     });
     SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(tabHost, io_, prompter_);
+        return new CNewMessageViewMeas1b(services_, tabHost);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* pvt = new CNewMessageViewPvt1b(tabHost, io_, prompter_);
+        auto* pvt = new CNewMessageViewPvt1b(services_, tabHost);
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
                          [&frame](const QString& text) { frame.SetInfoCorrections(text); });
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
@@ -71,21 +71,21 @@ void TessaviewParts::AddViews() {
         return pvt;
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(tabHost, io_, prompter_, skyPlotTable_);
+        return new CNewMessageViewSkyPlot(services_, skyPlotTable_, tabHost);
     });
     SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewNmea(tabHost, io_, prompter_);
+        return new CNewMessageViewNmea(services_, tabHost);
     });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* helioray = new CNewMessageViewHelioray(tabHost, io_, prompter_);
+        auto* helioray = new CNewMessageViewHelioray(services_, tabHost);
         helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
         return helioray;
     });
     SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
-        return new MessageViewRawData(tabHost, io_, prompter_);
+        return new MessageViewRawData(services_, tabHost);
     });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(tabHost, io_, prompter_, MakeReceiverOptionsLoaders(frame));
+        return new CNewMessageViewReceiverOptions(services_, MakeReceiverOptionsLoaders(frame), tabHost);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "config/ReceiverPortSettings.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "shell/MainFrameParts.h"
 #include "shell/ViewToolCatalog.h"
 #include "views/ReceiverOptionsLoaders.h"
@@ -14,6 +15,7 @@ class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
+class MessageRouter;
 class Prompter;
 class QWidget;
 class SkyPlotSatelliteTable;
@@ -37,9 +39,10 @@ class TessaviewParts final : public MainFrameParts {
         CMessageTab* tabs = nullptr;
     };
 
-    // With the makers of every view and tool dialog of the catalog, on the program's I/O layer,
-    // sky-plot table and prompter, which outlive the parts.
-    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter);
+    // With the makers of every view and tool dialog of the catalog, on the program's router, I/O
+    // layer, sky-plot table and prompter, which outlive the parts.
+    TessaviewParts(MessageRouter& router, CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
+                   Prompter& prompter);
     // The makers hold on to this object.
     TessaviewParts(const TessaviewParts&) = delete;
     TessaviewParts& operator=(const TessaviewParts&) = delete;
@@ -68,6 +71,8 @@ class TessaviewParts final : public MainFrameParts {
     CQZTFlexIOConfigurator& io_;
     SkyPlotSatelliteTable& skyPlotTable_;
     Prompter& prompter_;
+    // What every receiver window is given: the router, the I/O layer as link and events, the prompter.
+    const ReceiverWindowServices services_;
     // The program's one record of the serial port the connection dialog opened.
     ReceiverPortSettings receiverPort_;
     QPointer<CConfigureCOMPortDlg> connectionDialog_;
