@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/TessaviewServices.h"
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureAlm1BDlg.h"
 #include "config/qt/CConfigureBrasketBattery.h"
@@ -43,9 +44,12 @@ const SteadyClock kSteadyClock;
 
 }  // namespace
 
-TessaviewParts::TessaviewParts(MessageRouter& router, CQZTFlexIOConfigurator& io,
-                               SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter)
-    : io_(io), skyPlotTable_(skyPlotTable), prompter_(prompter), services_{router, io, io, prompter} {
+TessaviewParts::TessaviewParts(TessaviewServices& services)
+    : windows_(services.Windows()),
+      io_(services.Io()),
+      logFile_(services.LogFile()),
+      skyPlotTable_(services.SkyPlotTable()),
+      prompter_(services.Windows().prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();
@@ -54,16 +58,16 @@ TessaviewParts::TessaviewParts(MessageRouter& router, CQZTFlexIOConfigurator& io
 
 void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(services_, skyPlotTable_, frame, frame, frame, tabHost);
+        return new CMessageViewDashBoard(windows_, skyPlotTable_, frame, frame, frame, tabHost);
     });
     SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(services_, tabHost);
+        return new CNewMessageViewChannelStatus(windows_, tabHost);
     });
     SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(services_, tabHost);
+        return new CNewMessageViewMeas1b(windows_, tabHost);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* pvt = new CNewMessageViewPvt1b(services_, tabHost);
+        auto* pvt = new CNewMessageViewPvt1b(windows_, tabHost);
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
                          [&frame](const QString& text) { frame.SetInfoCorrections(text); });
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
@@ -71,21 +75,21 @@ void TessaviewParts::AddViews() {
         return pvt;
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(services_, skyPlotTable_, tabHost);
+        return new CNewMessageViewSkyPlot(windows_, skyPlotTable_, tabHost);
     });
     SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewNmea(services_, tabHost);
+        return new CNewMessageViewNmea(windows_, tabHost);
     });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* helioray = new CNewMessageViewHelioray(services_, tabHost);
+        auto* helioray = new CNewMessageViewHelioray(windows_, tabHost);
         helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
         return helioray;
     });
     SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
-        return new MessageViewRawData(services_, tabHost);
+        return new MessageViewRawData(windows_, tabHost);
     });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(services_, MakeReceiverOptionsLoaders(frame), tabHost);
+        return new CNewMessageViewReceiverOptions(windows_, MakeReceiverOptionsLoaders(frame), tabHost);
     });
 }
 

@@ -15,11 +15,12 @@ class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
-class MessageRouter;
+class LogFileDevice;
 class Prompter;
 class QWidget;
 class SkyPlotSatelliteTable;
 class TabbedView;
+class TessaviewServices;
 class ViewNavigator;
 
 // The program's composition: one maker per view and tool dialog of the catalog, called in catalog
@@ -39,10 +40,9 @@ class TessaviewParts final : public MainFrameParts {
         CMessageTab* tabs = nullptr;
     };
 
-    // With the makers of every view and tool dialog of the catalog, on the program's router, I/O
-    // layer, sky-plot table and prompter, which outlive the parts.
-    TessaviewParts(MessageRouter& router, CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
-                   Prompter& prompter);
+    // With the makers of every view and tool dialog of the catalog, on the program's services,
+    // which outlive the parts.
+    explicit TessaviewParts(TessaviewServices& services);
     // The makers hold on to this object.
     TessaviewParts(const TessaviewParts&) = delete;
     TessaviewParts& operator=(const TessaviewParts&) = delete;
@@ -68,11 +68,13 @@ class TessaviewParts final : public MainFrameParts {
     // The tool dialogs that talk to the receiver: almanac, quick start, navigation modes, radio, batteries.
     void AddReceiverDialogs();
 
+    // What every receiver window is given.
+    const ReceiverWindowServices windows_;
+    // The I/O layer, for the wider roles of the connection, playback and loader dialogs.
     CQZTFlexIOConfigurator& io_;
+    LogFileDevice& logFile_;
     SkyPlotSatelliteTable& skyPlotTable_;
     Prompter& prompter_;
-    // What every receiver window is given: the router, the I/O layer as link and events, the prompter.
-    const ReceiverWindowServices services_;
     // The program's one record of the serial port the connection dialog opened.
     ReceiverPortSettings receiverPort_;
     QPointer<CConfigureCOMPortDlg> connectionDialog_;

@@ -2,28 +2,38 @@
 
 #include <memory>
 
+#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 class CQZTFlexIOConfigurator;
 class MessageRouter;
+class Prompter;
 
 // The services the program makes once and hands down: the window-message router, the I/O layer
-// (which registers with the router as it is made, so it comes second) and the table every sky
-// plot draws. Nothing below the program reaches them but through what it is given.
+// (which registers with the router as it is made, so it comes second), the receiver channel's
+// log file and the table every sky plot draws. Nothing below the program reaches them but
+// through what it is given.
 class TessaviewServices {
   public:
-    // Installs the Qt router unless one is installed, then makes the I/O layer.
-    TessaviewServices();
-    // The I/O layer goes, then the router this installed.
+    // The prompter asks every window's boxes; it outlives the services.
+    explicit TessaviewServices(Prompter& prompter);
+    // The I/O layer goes, then the router.
     ~TessaviewServices();
     TessaviewServices(const TessaviewServices&) = delete;
     TessaviewServices& operator=(const TessaviewServices&) = delete;
 
+    MessageRouter& Router() { return *router_; }
     CQZTFlexIOConfigurator& Io() { return *io_; }
+    // What every receiver window is given.
+    const ReceiverWindowServices& Windows() const { return windows_; }
+    LogFileDevice& LogFile() { return logFile_; }
     SkyPlotSatelliteTable& SkyPlotTable() { return skyPlotTable_; }
 
   private:
-    std::unique_ptr<MessageRouter> ownRouter_;
+    std::unique_ptr<MessageRouter> router_;
     std::unique_ptr<CQZTFlexIOConfigurator> io_;
+    ConfiguratorLogFileDevice logFile_;
+    const ReceiverWindowServices windows_;
     SkyPlotSatelliteTable skyPlotTable_;
 };

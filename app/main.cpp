@@ -48,9 +48,9 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
 
     QtPrompter prompter;
-    TessaviewServices services;
-    TessaviewParts parts(services.Io(), services.SkyPlotTable(), prompter);
-    CTessaviewApp app(nullptr, &parts, services.Io(), prompter);
+    TessaviewServices services(prompter);
+    TessaviewParts parts(services);
+    CTessaviewApp app(services.Windows(), services.Io(), services.LogFile(), services.Io(), nullptr, &parts);
     int result = 1;
     if (app.InitInstance()) {
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.

@@ -735,3 +735,12 @@ int CQZTFlexIOConfigurator::GetMessageThrottle() const {
 bool CQZTFlexIOConfigurator::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
     return SubscribeWindow(deviceId, name, window, CALLBACK_POST_PACKET);
 }
+
+void CQZTFlexIOConfigurator::CloseAllDevices() {
+    if (IsPlaybackFileOpen()) ClosePlaybackFile();
+    if (IsEthernetInputOpen()) CloseEthernetInput();
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (IsSerialInputOpen(channel)) CloseSerialInput(channel);
+        if (IsLogFileOpen(channel)) CloseLogFile(channel);
+    }
+}

@@ -21,6 +21,7 @@
 #include "flexio/CQZTFlexIO.h"
 #include "flexio/CQZTLockableObject.h"
 #include "flexio/ConnectionEvents.h"
+#include "flexio/DeviceShutdown.h"
 #include "flexio/FlexIOFailure.h"
 #include "flexio/FlexIOMessages.h"
 #include "flexio/PlaybackControl.h"
@@ -32,6 +33,7 @@ class CQZTFlexIOConfigurator final : public ReceiverLink,
                                      public ConnectionEvents,
                                      public PlaybackControl,
                                      public ReceiverPortControl,
+                                     public DeviceShutdown,
                                      private MessageTarget {
 public:
     static constexpr int kChannels = 4;
@@ -116,6 +118,9 @@ public:
     void LogError(int code) const;
     // Why the last failed operation failed.
     FlexIOFailure GetLastFailure() const override;
+
+    // The playback, the network input, and the port and log of every channel.
+    void CloseAllDevices() override;
 
     // The roles, on the receiver's channel.
     int GetSerialInputId() const override { return GetSerialInputId(kReceiverChannel); }

@@ -4,7 +4,6 @@
 #include <QResizeEvent>
 #include <memory>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/MessageRouter.h"
@@ -12,18 +11,17 @@
 #include "shell/CPaneTrafficList.h"
 #include "shell/PaneImages.h"
 
-CCommunicationWnd::CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeOfDayClock clock,
+CCommunicationWnd::CCommunicationWnd(const ReceiverWindowServices& services, TimeOfDayClock clock,
                                      QWidget* parent)
     : QWidget(parent),
-      configurator_(configurator),
-      router_(MessageRouter::Instance()),
-      handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
+      services_(services),
+      handle_(services.router.Register(this)),
       traffic_(std::move(clock)),
       strip_(new QLabel(QStringLiteral("ControlArea"), this)),
       tree_(new CPaneTrafficList(traffic_.Journal(), kTreeId, this)),
       clearButton_(new CPaneStripButton(kClearButtonId, 0, this)),
       pauseButton_(new CPaneStripButton(kPauseButtonId, 1, this)),
-      subscriptions_(configurator, handle_,
+      subscriptions_(services.link, handle_,
                      ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource) {
     setObjectName(QStringLiteral("Window%1").arg(kControlId));
     strip_->setObjectName(QStringLiteral("ControlArea"));
@@ -37,16 +35,14 @@ CCommunicationWnd::CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeO
     connect(pauseButton_, &QToolButton::clicked, this, &CCommunicationWnd::OnToggleListening);
 
     subscriptions_.Add("ALL");
-    if (handle_ != kNoWindow) configurator_.RegisterEventWindow(handle_);
+    services_.events.RegisterEventWindow(handle_);
     // Inputs already open are heard from the start, not only after their next opening.
     subscriptions_.SetEnabled(true);
 }
 
 CCommunicationWnd::~CCommunicationWnd() {
-    if (handle_ == kNoWindow) return;
-    configurator_.UnregisterEventWindow(handle_);
-    // A router replaced since has forgotten this handle already.
-    if (MessageRouter::Instance() == router_) router_->Unregister(handle_);
+    services_.events.UnregisterEventWindow(handle_);
+    services_.router.Unregister(handle_);
 }
 
 intptr_t CCommunicationWnd::OnWindowMessage(WindowMessage& msg) {

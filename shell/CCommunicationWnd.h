@@ -7,12 +7,12 @@
 #include <QWidget>
 
 #include "flexio/ReceiverSubscriptions.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
 #include "shell/CommunicationTraffic.h"
 
 class CPaneStripButton;
 class CPaneTrafficList;
-class CQZTFlexIOConfigurator;
 class MessageRouter;
 class QLabel;
 
@@ -26,8 +26,8 @@ class CCommunicationWnd : public QWidget, public MessageTarget {
     static constexpr int kTreeId = 1002;
     static constexpr int kStripWidth = 20;
 
-    // The configurator must outlive the pane.
-    CCommunicationWnd(CQZTFlexIOConfigurator& configurator, TimeOfDayClock clock = TimeOfDay::Now,
+    // The services outlive the pane.
+    CCommunicationWnd(const ReceiverWindowServices& services, TimeOfDayClock clock = TimeOfDay::Now,
                       QWidget* parent = nullptr);
     ~CCommunicationWnd() override;
 
@@ -49,8 +49,7 @@ class CCommunicationWnd : public QWidget, public MessageTarget {
     intptr_t OnPacketMessage(WindowMessage& msg);
     intptr_t OnCommandSent(uintptr_t byteCount, intptr_t bytes);
 
-    CQZTFlexIOConfigurator& configurator_;
-    MessageRouter* router_;
+    const ReceiverWindowServices services_;
     WindowHandle handle_;
     CommunicationTraffic traffic_;
     QLabel* strip_;

@@ -18,7 +18,8 @@
 #include <locale>
 #include <sstream>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/LogFileDevice.h"
+#include "flexio/ReceiverPortControl.h"
 #include "platform/Prompter.h"
 #include "shell/AppCommands.h"
 #include "shell/AppState.h"
@@ -48,19 +49,20 @@
 
 namespace {
 
-constexpr int kReceiverChannel = CQZTFlexIOConfigurator::kReceiverChannel;
 constexpr const char* kNotConnected = "Control port: not connected";
 
 }  // namespace
 
-CMainFrame::CMainFrame(ProfileStore& profile, AppState& state, CQZTFlexIOConfigurator& configurator,
-                       Prompter& prompter, MainFrameParts* parts, QWidget* parent)
+CMainFrame::CMainFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
+                       ProfileStore& profile, AppState& state, MainFrameParts* parts, QWidget* parent)
     : QMainWindow(parent),
       profile_(profile),
       state_(state),
       parts_(parts),
-      configurator_(configurator),
-      prompter_(prompter) {
+      services_(services),
+      port_(port),
+      log_(log),
+      prompter_(services.prompter) {
     state_.SetFirmwareLoadActive(false);
     state_.AddObserver(this);
     setObjectName(QStringLiteral("XTPMainFrame"));
@@ -88,7 +90,7 @@ bool CMainFrame::Create() {
     setMinimumSize(600, 450);
     setDockOptions(QMainWindow::AnimatedDocks);
 
-    mainView_ = new CMainView(this);
+    mainView_ = new CMainView(services_.router, this);
     setCentralWidget(mainView_);
     CreateStatusBar();
 
@@ -210,10 +212,10 @@ void CMainFrame::OnDockingPaneNotify(CDockingPaneWnd::Notification* record) {
     const int id = dockingPanes_->GetPaneId(record->pane);
     if (dockingPanes_->HasWindow(id)) return;
     if (id == kPaneCommunication) {
-        communicationWnd_ = new CCommunicationWnd(configurator_, TimeOfDay::Now, this);
+        communicationWnd_ = new CCommunicationWnd(services_, TimeOfDay::Now, this);
         dockingPanes_->AttachWindow(id, communicationWnd_);
     } else if (id == kPaneInputTerminal) {
-        terminalWnd_ = new CTerminalWnd(configurator_, prompter_, this);
+        terminalWnd_ = new CTerminalWnd(services_, this);
         dockingPanes_->AttachWindow(id, terminalWnd_);
     } else if (id == kPaneViews) {
         dockingPanes_->AttachWindow(id, shortcutBar_);
@@ -687,7 +689,7 @@ void CMainFrame::StopLogging() {
         logging->StopLogging();
         return;
     }
-    if (configurator_.IsLogFileOpen(kReceiverChannel)) configurator_.CloseLogFile(kReceiverChannel);
+    if (log_.IsOpen()) log_.Close();
     SetLogFile(QString());
 }
 
@@ -697,8 +699,8 @@ void CMainFrame::DisconnectPort() {
         return;
     }
     // The closed events that follow clear the port-active state.
-    if (configurator_.IsSerialInputOpen(kReceiverChannel)) configurator_.CloseSerialInput(kReceiverChannel);
-    if (configurator_.IsEthernetInputOpen()) configurator_.CloseEthernetInput();
+    if (services_.link.IsSerialInputOpen()) port_.CloseSerialInput();
+    if (services_.link.IsEthernetInputOpen()) port_.CloseEthernetInput();
     SetControlPortText(QString());
     SetConnectedPort(QString());
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "flexio/ReceiverWindowServices.h"
 #include "shell/AppStateObserver.h"
 #include "shell/CConnectionSettings.h"
 #include "shell/CDockingPaneWnd.h"
@@ -26,7 +27,8 @@ class AppCommands;
 class CAboutDlg;
 class CCommunicationWnd;
 class CInfoPanel;
-class CQZTFlexIOConfigurator;
+class LogFileDevice;
+class ReceiverPortControl;
 class CTerminalWnd;
 class CDockBarTools;
 class CMainMenu;
@@ -38,7 +40,6 @@ class CStatusPaneBar;
 class CTaskPanelWnd;
 class MainFrameParts;
 class PlaybackStateSource;
-class Prompter;
 class ProfileStore;
 class QDialog;
 class TabbedView;
@@ -73,10 +74,10 @@ class CMainFrame : public QMainWindow,
     static constexpr int kCloseWaitPollMs = 100;
     static constexpr int kTitleId = 52187;
 
-    // state, configurator (the I/O layer the panes and the close talk to) and prompter outlive
-    // the frame; parts null: the frame has no views or dialogs.
-    CMainFrame(ProfileStore& profile, AppState& state, CQZTFlexIOConfigurator& configurator,
-               Prompter& prompter, MainFrameParts* parts = nullptr, QWidget* parent = nullptr);
+    // The services (the panes' and the boxes'), the port and log the close ends, the profile and
+    // the state outlive the frame; parts null: the frame has no views or dialogs.
+    CMainFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
+               ProfileStore& profile, AppState& state, MainFrameParts* parts = nullptr, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The About box and the manuals; without them those commands do nothing. It must outlive the frame.
@@ -210,7 +211,9 @@ class CMainFrame : public QMainWindow,
     CAboutDlg* splash_ = nullptr;
     int splashCountdown_ = 0;
     CMainView* mainView_ = nullptr;
-    CQZTFlexIOConfigurator& configurator_;
+    const ReceiverWindowServices services_;
+    ReceiverPortControl& port_;
+    LogFileDevice& log_;
     Prompter& prompter_;
     AppCommands* appCommands_ = nullptr;
     // Contents of the "Communication" and "Input Terminal" panes: null until those windows exist.

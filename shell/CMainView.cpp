@@ -5,7 +5,8 @@
 
 #include "shell/CMessageTab.h"
 
-CMainView::CMainView(QWidget* parent) : QWidget(parent), tabHost_(new CMessageTab(this)) {
+CMainView::CMainView(MessageRouter& router, QWidget* parent)
+    : QWidget(parent), tabHost_(new CMessageTab(router, this)) {
     setObjectName(QStringLiteral("MainView"));
     setWindowTitle(QStringLiteral("CMessageFrame"));
     auto* layout = new QVBoxLayout(this);

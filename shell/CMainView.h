@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CMessageTab;
+class MessageRouter;
 
 class CMainView : public QWidget {
     Q_OBJECT
@@ -12,7 +13,8 @@ class CMainView : public QWidget {
     static constexpr int kControlId = 0xE900;
     static constexpr QRgb kBorderColour = 0xFF505050;  // RGB(80, 80, 80)
 
-    explicit CMainView(QWidget* parent = nullptr);
+    // The tab host is a window of the router.
+    explicit CMainView(MessageRouter& router, QWidget* parent = nullptr);
 
     // The parent window of every message view.
     CMessageTab* GetTabHost() const { return tabHost_; }

@@ -6,7 +6,8 @@
 
 #include "shell/MessageViewMessages.h"
 
-CMessageTab::CMessageTab(QWidget* parent) : QTabWidget(parent), router_(MessageRouter::Instance()) {
+CMessageTab::CMessageTab(MessageRouter& router, QWidget* parent)
+    : QTabWidget(parent), router_(router), handle_(router.Register(this)) {
     setObjectName(QStringLiteral("MessageTab%1").arg(kControlId));
     setDocumentMode(false);
     setMovable(false);
@@ -14,12 +15,11 @@ CMessageTab::CMessageTab(QWidget* parent) : QTabWidget(parent), router_(MessageR
     tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
     setStyleSheet(colorSet_.StyleSheet());
     connect(this, &QTabWidget::currentChanged, this, &CMessageTab::OnCurrentChanged);
-    if (router_) handle_ = router_->Register(this);
 }
 
 CMessageTab::~CMessageTab() {
     disconnect(this, &QTabWidget::currentChanged, this, &CMessageTab::OnCurrentChanged);
-    if (handle_ != kNoWindow && MessageRouter::Instance() == router_) router_->Unregister(handle_);
+    router_.Unregister(handle_);
 }
 
 bool CMessageTab::AddView(const QString& title, const int& value, const int& flags, TabbedView* view) {

@@ -36,7 +36,8 @@ class CMessageTab : public QTabWidget, public MessageTabHost, public MessageTarg
         QString title;
     };
 
-    explicit CMessageTab(QWidget* parent = nullptr);
+    // A window of the router, which outlives the tab host.
+    explicit CMessageTab(MessageRouter& router, QWidget* parent = nullptr);
     ~CMessageTab() override;
 
     // Titles the view, makes the host its parent, hides it and records it; no tab is added.
@@ -66,6 +67,6 @@ class CMessageTab : public QTabWidget, public MessageTabHost, public MessageTarg
     std::vector<_CGridItemInternal> records_;
     QPointer<QWidget> activeView_;
     CMessageTabColorSet colorSet_;
-    MessageRouter* router_ = nullptr;
-    WindowHandle handle_ = kNoWindow;
+    MessageRouter& router_;
+    const WindowHandle handle_;
 };

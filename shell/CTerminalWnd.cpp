@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/MessageRouter.h"
@@ -31,12 +30,10 @@ constexpr ReceiverSubscriptions::Source kReplyInputs[] = {ReceiverSubscriptions:
 
 }  // namespace
 
-CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent)
+CTerminalWnd::CTerminalWnd(const ReceiverWindowServices& services, QWidget* parent)
     : QWidget(parent),
-      configurator_(configurator),
-      prompter_(prompter),
-      router_(MessageRouter::Instance()),
-      handle_(router_ != nullptr ? router_->Register(this) : kNoWindow),
+      services_(services),
+      handle_(services.router.Register(this)),
       strip_(new QFrame(this)),
       tree_(new CPaneTrafficList(output_.Journal(), kTreeId, this)),
       edit_(new QLineEdit(this)),
@@ -44,7 +41,7 @@ CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& promp
       scriptButton_(new CPaneStripButton(kScriptButtonId, 1, this)),
       pauseButton_(new CPaneStripButton(kPauseButtonId, 2, this)),
       sendButton_(new QPushButton(QStringLiteral("Send"), this)),
-      standing_(configurator, handle_, kFollowedInputs) {
+      standing_(services.link, handle_, kFollowedInputs) {
     setObjectName(QStringLiteral("Window%1").arg(kControlId));
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(edit_);
@@ -77,17 +74,15 @@ CTerminalWnd::CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& promp
     for (std::string_view keyword : TerminalProfileKeywords::kKeywords) standing_.Add(std::string(keyword));
     standing_.Add("[OK]");
     standing_.Add("[??]");
-    if (handle_ != kNoWindow) configurator_.RegisterEventWindow(handle_);
+    services_.events.RegisterEventWindow(handle_);
     standing_.SetEnabled(true);
     for (size_t input = 0; input < replies_.size(); ++input) ResetReplySubscriptions(input);
 }
 
 CTerminalWnd::~CTerminalWnd() {
     runner_.Stop();
-    if (handle_ == kNoWindow) return;
-    configurator_.UnregisterEventWindow(handle_);
-    // A router replaced since has forgotten this handle already.
-    if (MessageRouter::Instance() == router_) router_->Unregister(handle_);
+    services_.events.UnregisterEventWindow(handle_);
+    services_.router.Unregister(handle_);
 }
 
 intptr_t CTerminalWnd::OnWindowMessage(WindowMessage& msg) {
@@ -123,7 +118,7 @@ void CTerminalWnd::OnLinkEvent(int deviceId, int event) {
 
 void CTerminalWnd::ResetReplySubscriptions(size_t input) {
     replies_[input].reset();
-    replies_[input] = std::make_unique<ReceiverSubscriptions>(configurator_, handle_, kReplyInputs[input]);
+    replies_[input] = std::make_unique<ReceiverSubscriptions>(services_.link, handle_, kReplyInputs[input]);
     replies_[input]->SetEnabled(true);
 }
 
@@ -187,7 +182,7 @@ void CTerminalWnd::OnRunScript() {
 void CTerminalWnd::RunScriptFile(const std::string& path) {
     TerminalScriptReader::FileResult file = TerminalScriptReader::ReadFile(path);
     if (!file.ok) {
-        prompter_.Ask(file.errorText, "Tessaview", PromptButtons::Ok, PromptIcon::None);
+        services_.prompter.Ask(file.errorText, "Tessaview", PromptButtons::Ok, PromptIcon::None);
         return;
     }
     runner_.Start(std::move(file.script));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "flexio/ReceiverSubscriptions.h"
+#include "flexio/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
 #include "shell/TerminalHistory.h"
 #include "shell/TerminalOutput.h"
@@ -22,9 +23,7 @@
 class CInputByFile;
 class CPaneStripButton;
 class CPaneTrafficList;
-class CQZTFlexIOConfigurator;
 class MessageRouter;
-class Prompter;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -44,8 +43,8 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     static constexpr int kEditHeight = 20;
     static constexpr int kSendWidth = 35;
 
-    // The configurator and the prompter must outlive the pane.
-    CTerminalWnd(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent = nullptr);
+    // The services outlive the pane.
+    explicit CTerminalWnd(const ReceiverWindowServices& services, QWidget* parent = nullptr);
     ~CTerminalWnd() override;
 
     WindowHandle GetWindowHandle() const { return handle_; }
@@ -91,10 +90,8 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     // The replies of typed commands on one input start again with none.
     void ResetReplySubscriptions(size_t input);
 
-    CQZTFlexIOConfigurator& configurator_;
-    Prompter& prompter_;
-    MessageRouter* router_;
-    WindowHandle handle_;
+    const ReceiverWindowServices services_;
+    const WindowHandle handle_;
     TerminalOutput output_;
     TerminalHistory history_;
     TerminalScriptRunner runner_{*this};

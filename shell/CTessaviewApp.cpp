@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <exception>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/DeviceShutdown.h"
 #include "platform/Prompter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CAboutDlg.h"
@@ -16,21 +16,11 @@ namespace {
 
 constexpr const char* kCaption = "Tessaview";
 
-// Closes every device, so no packet is on its way to a window while the windows are destroyed.
-void StopAllDevices(CQZTFlexIOConfigurator& io) {
-    if (io.IsPlaybackFileOpen()) io.ClosePlaybackFile();
-    if (io.IsEthernetInputOpen()) io.CloseEthernetInput();
-    for (int channel = 0; channel < CQZTFlexIOConfigurator::kChannels; ++channel) {
-        if (io.IsSerialInputOpen(channel)) io.CloseSerialInput(channel);
-        if (io.IsLogFileOpen(channel)) io.CloseLogFile(channel);
-    }
-}
-
 }  // namespace
 
-CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts,
-                             CQZTFlexIOConfigurator& io, Prompter& prompter)
-    : profile_(std::move(profile)), parts_(parts), io_(io), prompter_(prompter) {}
+CTessaviewApp::CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
+                             DeviceShutdown& devices, std::unique_ptr<ProfileStore> profile, MainFrameParts* parts)
+    : profile_(std::move(profile)), parts_(parts), services_(services), port_(port), log_(log), devices_(devices) {}
 
 CTessaviewApp::~CTessaviewApp() = default;
 
@@ -44,24 +34,24 @@ bool CTessaviewApp::InitInstance() {
     bigIcon_ = CShellArtwork::ProgramIcon();
     QCoreApplication::setOrganizationName(QStringLiteral("Korvex Technology"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaview"));
-    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, io_, prompter_, parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(services_, port_, log_, GetProfileStore(), state_, parts_);
     mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
-    connectionState_ = std::make_unique<ConnectionStateAdapter>(state_);
-    io_.RegisterEventWindow(connectionState_->GetWindowHandle());
+    connectionState_ = std::make_unique<ConnectionStateAdapter>(services_.router, state_);
+    services_.events.RegisterEventWindow(connectionState_->GetWindowHandle());
     mainWnd_->show();
     return true;
 }
 
 int CTessaviewApp::ExitInstance() {
     try {
-        StopAllDevices(io_);
+        devices_.CloseAllDevices();
         mainWnd_.reset();
     } catch (const std::exception& error) {
         ReportShutdownException(error.what());
     }
     if (connectionState_) {
-        io_.UnregisterEventWindow(connectionState_->GetWindowHandle());
+        services_.events.UnregisterEventWindow(connectionState_->GetWindowHandle());
         connectionState_.reset();
     }
     return 0;
@@ -71,11 +61,11 @@ void CTessaviewApp::ReportShutdownException(const char* text) {
     if (exceptionReported_) return;
     exceptionReported_ = true;
     lastErrorText_ = QStringLiteral("E150: ") + QString::fromLocal8Bit(text);
-    prompter_.Ask(lastErrorText_.toStdString(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+    services_.prompter.Ask(lastErrorText_.toStdString(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
 }
 
 void CTessaviewApp::OnAppAbout() {
-    CAboutDlg about(prompter_, mainWnd_.get());
+    CAboutDlg about(services_.prompter, mainWnd_.get());
     about.SetShowLinks(true);
     about.exec();
 }
@@ -88,12 +78,12 @@ void CTessaviewApp::OpenManualPdf(const QString& documentNumber) {
     const auto folders = CManualFinder::SearchFolders(QCoreApplication::applicationDirPath().toStdString());
     const auto manual = CManualFinder::Find(folders, documentNumber.toStdString());
     if (!manual) {
-        prompter_.Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
+        services_.prompter.Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
                       PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
     // A directory or an unreadable entry with the number in its name ends the command silently.
     if (!CManualFinder::IsOpenable(*manual)) return;
-    if (!prompter_.OpenDocument(manual->string()))
-        prompter_.Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+    if (!services_.prompter.OpenDocument(manual->string()))
+        services_.prompter.Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
 }

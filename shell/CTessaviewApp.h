@@ -7,15 +7,17 @@
 #include <QString>
 #include <memory>
 
+#include "flexio/ReceiverWindowServices.h"
 #include "platform/ProfileStore.h"
-#include "platform/Prompter.h"
 #include "shell/AppCommands.h"
 #include "shell/AppState.h"
 
 class CMainFrame;
-class CQZTFlexIOConfigurator;
 class ConnectionStateAdapter;
+class DeviceShutdown;
+class LogFileDevice;
 class MainFrameParts;
+class ReceiverPortControl;
 
 class CTessaviewApp : public QObject, public AppCommands {
     Q_OBJECT
@@ -25,15 +27,15 @@ class CTessaviewApp : public QObject, public AppCommands {
     static constexpr const char* kUserGuideNumber = "KM7510-UG";
     static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
 
-    // profile null: the per-user INI file of the program. parts: the program's views and dialogs
-    // (null: none), io: the program's I/O layer and prompter: its message boxes, all outliving
-    // the application object.
-    CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts, CQZTFlexIOConfigurator& io,
-                  Prompter& prompter);
+    // The services, the roles of the program's I/O layer the frame and the shut-down use, and parts
+    // (the program's views and dialogs; null: none) outlive the application object. profile null:
+    // the per-user INI file of the program.
+    CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
+                  DeviceShutdown& devices, std::unique_ptr<ProfileStore> profile, MainFrameParts* parts);
     ~CTessaviewApp() override;
 
     // Creates and shows the main frame, and lets the I/O layer's connection events update the
-    // application state. The window-message router is installed before. False ends the program.
+    // application state. False ends the program.
     bool InitInstance();
     // Closes every device of the I/O layer and destroys the frame. The I/O layer's owner destroys
     // it after.
@@ -59,8 +61,10 @@ class CTessaviewApp : public QObject, public AppCommands {
     QString lastErrorText_;
     std::unique_ptr<ProfileStore> profile_;
     MainFrameParts* parts_;
-    CQZTFlexIOConfigurator& io_;
-    Prompter& prompter_;
+    const ReceiverWindowServices services_;
+    ReceiverPortControl& port_;
+    LogFileDevice& log_;
+    DeviceShutdown& devices_;
     AppState state_;
     std::unique_ptr<ConnectionStateAdapter> connectionState_;
     std::unique_ptr<CMainFrame> mainWnd_;

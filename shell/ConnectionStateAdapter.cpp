@@ -3,15 +3,10 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
 
-ConnectionStateAdapter::ConnectionStateAdapter(AppState& state)
-    : state_(state), router_(MessageRouter::Instance()) {
-    if (router_ != nullptr) handle_ = router_->Register(this);
-}
+ConnectionStateAdapter::ConnectionStateAdapter(MessageRouter& router, AppState& state)
+    : state_(state), router_(router), handle_(router.Register(this)) {}
 
-ConnectionStateAdapter::~ConnectionStateAdapter() {
-    // A router replaced or removed since has forgotten this handle already.
-    if (handle_ != kNoWindow && MessageRouter::Instance() == router_) router_->Unregister(handle_);
-}
+ConnectionStateAdapter::~ConnectionStateAdapter() { router_.Unregister(handle_); }
 
 intptr_t ConnectionStateAdapter::OnWindowMessage(WindowMessage& msg) {
     if (msg.id != WM_FLEXIO_CONNECTION) return 0;

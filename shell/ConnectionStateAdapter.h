@@ -14,11 +14,11 @@ struct FlexIOConnectionInfo;
 // serial and log channels change nothing; an event without its payload is taken as the receiver
 // channel's.
 //
-// A window of the process-wide router for as long as it lives; register GetWindowHandle() as an
-// event window of the configurator.
+// A window of the router for as long as it lives; register GetWindowHandle() as an event window
+// of the configurator.
 class ConnectionStateAdapter final : public MessageTarget {
   public:
-    explicit ConnectionStateAdapter(AppState& state);
+    ConnectionStateAdapter(MessageRouter& router, AppState& state);
     ~ConnectionStateAdapter() override;
     ConnectionStateAdapter(const ConnectionStateAdapter&) = delete;
     ConnectionStateAdapter& operator=(const ConnectionStateAdapter&) = delete;
@@ -35,6 +35,6 @@ class ConnectionStateAdapter final : public MessageTarget {
     void ReceiverLinkEnded();
 
     AppState& state_;
-    MessageRouter* router_;
-    WindowHandle handle_ = kNoWindow;
+    MessageRouter& router_;
+    const WindowHandle handle_;
 };
