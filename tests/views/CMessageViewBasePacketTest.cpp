@@ -40,7 +40,7 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
     ~CMessageViewBasePacketTest() override { livePackets = 0; }
 
     bool Post(const std::string& bytes) {
-        return PostMessage(view->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
+        return router.Router().PostMessage(view->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
                            std::make_unique<CountedPacket>(bytes));
     }
 
@@ -77,7 +77,7 @@ TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
     view.reset();
     EXPECT_EQ(livePackets, 0);
     EXPECT_FALSE(
-        PostMessage(handle, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[PVT2B]x\r\n")));
+        router.Router().PostMessage(handle, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[PVT2B]x\r\n")));
     EXPECT_EQ(livePackets, 0);
 }
 
@@ -92,11 +92,11 @@ TEST_F(CMessageViewBasePacketTest, PacketIsFreedWhenOnPacketThrows) {
 TEST_F(CMessageViewBasePacketTest, PacketMessageAnswersOneAndOtherMessagesZero) {
     TestView& v = MakeView({});
     EXPECT_EQ(
-        SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[X]\r\n")),
+        router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[X]\r\n")),
         1);
-    EXPECT_EQ(SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0), 1) << "no packet: nothing to show";
-    EXPECT_EQ(SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_SERIAL_OPENED), 0);
-    EXPECT_EQ(SendMessage(v.GetWindowHandle(), 0x1234, 0, 0), 0);
+    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0), 1) << "no packet: nothing to show";
+    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_SERIAL_OPENED), 0);
+    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), 0x1234, 0, 0), 0);
     EXPECT_EQ(v.seen.size(), 1u);
     EXPECT_EQ(livePackets, 0);
 }
