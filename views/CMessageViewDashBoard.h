@@ -47,7 +47,8 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
     // statusPanes: the battery panes; info: the information panel. They and the services outlive
     // the view.
     CMessageViewDashBoard(const ReceiverWindowServices& services, SkyPlotSatelliteTable& skyPlotTable,
-                          ViewNavigator& views, StatusPanes& statusPanes, InfoPanelTexts& info, QWidget* owner);
+                          ViewNavigator& views, StatusPanes& statusPanes, InfoPanelTexts& info,
+                          QWidget* owner);
 
     // The dashboard behind a registered view, or null when the view is another one.
     static CMessageViewDashBoard* FromView(TabbedView* view);

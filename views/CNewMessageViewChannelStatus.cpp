@@ -17,7 +17,8 @@ constexpr int kL5Group = 4;
 
 }  // namespace
 
-CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(const ReceiverWindowServices& services, QWidget* owner)
+CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(const ReceiverWindowServices& services,
+                                                           QWidget* owner)
     : CMessageViewBase(services, owner) {
     AddSubscription("[CHNLSTATUS1B]");
     ExceptionReport().Guard(20, [&] {

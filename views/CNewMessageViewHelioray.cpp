@@ -17,10 +17,10 @@
 CNewMessageViewHelioray::CNewMessageViewHelioray(const ReceiverWindowServices& services, QWidget* owner)
     : CMessageViewBase(services, owner),
       status_(new CHeliorayPaneHelioray(services.prompter, this)),
-      defineSatellite_(
-          new CHeliorayPaneDefineSatellite([this](const std::string& text) { SendToReceiver(text); },
+      defineSatellite_(new CHeliorayPaneDefineSatellite(
+          [this](const std::string& text) { SendToReceiver(text); }, services.prompter, this)),
+      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); },
                                            services.prompter, this)),
-      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); }, services.prompter, this)),
       findView_() {
     for (const char* name : {"[HRSTATUS1B]", "[HRSATLIST1B]", "[DEFINEHRSAT]"}) AddSubscription(name);
     CDockingPaneWnd& panes = DockingPanes();

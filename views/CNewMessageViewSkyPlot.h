@@ -18,7 +18,8 @@ class CNewMessageViewSkyPlot : public CMessageViewBase {
         "[OUTPUT]CHNLSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[OUTPUT]PVT1B,ONCE\r\n\r\n";
 
     // The services and the sky-plot table outlive the view.
-    CNewMessageViewSkyPlot(const ReceiverWindowServices& services, SkyPlotSatelliteTable& table, QWidget* owner);
+    CNewMessageViewSkyPlot(const ReceiverWindowServices& services, SkyPlotSatelliteTable& table,
+                           QWidget* owner);
 
     CSkyPlotPaneSatelliteLocations* Plot() const { return plot_; }
     QTableWidget* Constellation() const { return constellation_; }

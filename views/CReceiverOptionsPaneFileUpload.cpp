@@ -92,13 +92,9 @@ void CReceiverOptionsPaneFileUpload::Browse() {
     if (!file.isEmpty()) path_->setText(file);
 }
 
-bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const {
-    return ::IsReceiverConnected(link_);
-}
+bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const { return ::IsReceiverConnected(link_); }
 
-bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const {
-    return ::IsBluetoothConnected(link_);
-}
+bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const { return ::IsBluetoothConnected(link_); }
 
 void CReceiverOptionsPaneFileUpload::OnUpload() {
     exceptionReport_.Guard(80, [&] {

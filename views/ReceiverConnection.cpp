@@ -2,6 +2,10 @@
 
 #include "flexio/ReceiverLink.h"
 
-bool IsReceiverConnected(const ReceiverLink& link) { return link.IsSerialInputOpen() || link.IsEthernetInputOpen(); }
+bool IsReceiverConnected(const ReceiverLink& link) {
+    return link.IsSerialInputOpen() || link.IsEthernetInputOpen();
+}
 
-bool IsBluetoothConnected(const ReceiverLink& link) { return link.IsBluetoothLink() && link.IsSerialInputOpen(); }
+bool IsBluetoothConnected(const ReceiverLink& link) {
+    return link.IsBluetoothLink() && link.IsSerialInputOpen();
+}

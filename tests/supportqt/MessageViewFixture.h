@@ -17,13 +17,13 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
 #include "flexio/ReceiverWindowServices.h"
+#include "shell/MessageViewMessages.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/FakeTabHost.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/TestView.h"
-#include "shell/MessageViewMessages.h"
 
 class MessageViewFixture : public ::testing::Test {
   protected:
@@ -36,7 +36,8 @@ class MessageViewFixture : public ::testing::Test {
     // A configurator on the given devices; null: fakes, listed in devices.
     explicit MessageViewFixture(CQZTFlexIO::DeviceFactory factory)
         : configurator(std::make_unique<CQZTFlexIOConfigurator>(
-              router, factory ? std::move(factory) : [this](int) -> std::unique_ptr<CQZTFlexIODevice> {
+              router,
+              factory ? std::move(factory) : [this](int) -> std::unique_ptr<CQZTFlexIODevice> {
                   auto device = std::make_unique<FakeDevice>();
                   devices.push_back(device.get());
                   return device;
