@@ -38,9 +38,8 @@ void BM_DispatchToThreeWindows(benchmark::State& state) {
     const std::string frame = BuildFrame("[PVT1B]", {2200, 1000, 0, 0}, std::string(91, 'p'));
 
     QueueMessageRouter router;
-    MessageRouter::SetInstance(&router);
     FakeDevice* input = nullptr;
-    CQZTFlexIO manager([&input](int) {
+    CQZTFlexIO manager(router, [&input](int) {
         auto device = std::make_unique<FakeDevice>();
         input = device.get();
         return device;
@@ -71,7 +70,6 @@ void BM_DispatchToThreeWindows(benchmark::State& state) {
     const double total = double(state.iterations()) * packets;
     state.SetItemsProcessed(int64_t(total));
     state.counters["owner_cpu_ns_per_packet"] = ownerCpu * 1e9 / total;
-    MessageRouter::SetInstance(nullptr);
 }
 BENCHMARK(BM_DispatchToThreeWindows)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

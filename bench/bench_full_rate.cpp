@@ -248,11 +248,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TessaviewServices services;
+    TessaviewServices services(prompter);
     CQZTFlexIOConfigurator& io = services.Io();
-    TessaviewParts parts(io, services.SkyPlotTable(), prompter);
-    CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-                      &parts, io, prompter);
+    TessaviewParts parts(services);
+    CTessaviewApp app(services.Windows(), io, services.LogFile(), io,
+                      std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
     if (!app.InitInstance()) return 1;
     const TessaviewParts::FrameWindow frame = parts.MadeFrame();
     QWidget& window = *frame.window;
@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     const uint64_t shownBefore = ShownPackets(views);
     const uint64_t pvtShownBefore = pvtView ? pvtView->GetShownPacketCount() : 0;
-    const uint64_t dropsBefore = MessageRouter::Instance()->DroppedCount();
+    const uint64_t dropsBefore = services.Router().DroppedCount();
     const auto sentSinceLogStart = [&receiver, sentBefore] {
         const long long sent = receiver.Sent();
         return sent < 0 ? -1 : sent - sentBefore;
@@ -336,7 +336,7 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds() - cpuBefore - lag.CpuSeconds();
     const uint64_t shown = ShownPackets(views) - shownBefore;
     const uint64_t pvtShown = (pvtView ? pvtView->GetShownPacketCount() : 0) - pvtShownBefore;
-    const uint64_t drops = MessageRouter::Instance()->DroppedCount() - dropsBefore;
+    const uint64_t drops = services.Router().DroppedCount() - dropsBefore;
 
     GrabEveryView(window, frame.tabs);
     // The stream stops: what it sent last must still reach the disk while the log stays open.

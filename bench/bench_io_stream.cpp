@@ -111,11 +111,10 @@ int Stream(const Run& run, int seconds) {
     // Peak memory is measured per run.
     std::ofstream("/proc/self/clear_refs") << "5";
     QueueMessageRouter router;
-    MessageRouter::SetInstance(&router);
     CountingWindow window;
     const WindowHandle handle = router.Register(&window);
     const std::string logPath = (std::filesystem::temp_directory_path() / "bench_io_stream.log").string();
-    auto io = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
+    auto io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
     io->RegisterEventWindow(handle);
 
     int feedFd = -1, slaveFd = -1, listenFd = -1;
@@ -182,7 +181,6 @@ int Stream(const Run& run, int seconds) {
     io.reset();
     const uint64_t logged = std::filesystem::file_size(logPath);
     router.Unregister(handle);
-    MessageRouter::SetInstance(nullptr);
     if (feedFd >= 0) close(feedFd);
     if (slaveFd >= 0) close(slaveFd);
     if (listenFd >= 0) close(listenFd);

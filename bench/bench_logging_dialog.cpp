@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    CQZTFlexIOConfigurator io(CreateFlexIODevice);
+    CQZTFlexIOConfigurator io(router, CreateFlexIODevice);
     const SystemLocalClock clock;
     FakeFrame frame;
     CConfigureLoggingDlg dialog(frame, frame, io, prompter, clock, nullptr);

@@ -55,7 +55,7 @@ class CQZTFlexIOBackPressureTest : public ::testing::Test {
     static constexpr size_t kBudget = 4096;
 
     void MakeManager(size_t budget = kBudget) {
-        manager = std::make_unique<CQZTFlexIO>(
+        manager = std::make_unique<CQZTFlexIO>(router, 
             [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
                 if (type == FLEXIO_DEVICE_FILE) return std::make_unique<StreamingFakeDevice>(Script{}, log);
                 return std::make_unique<StreamingFakeDevice>(inputScript, input);
@@ -133,7 +133,7 @@ TEST_F(CQZTFlexIOBackPressureTest, ShutdownUnderFullLoadLeavesTheLogEqualToEvery
     MakeManager(CQZTFlexIOBackPressureTest::kBudget * 16);
     ASSERT_TRUE(manager->OpenOutputDevice(FLEXIO_DEVICE_FILE, "log", -1, &logId));
     ASSERT_TRUE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "port", &inputId));
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(inputId, "ALL", CALLBACK_POST_PACKET, window.Handle());
     ASSERT_TRUE(WaitUntil([&] { return input->Delivered().size() > 100000; }));
     manager.reset();
@@ -148,7 +148,7 @@ TEST_F(CQZTFlexIOBackPressureTest, WorkerWaitsForASlowWindowInsteadOfOverrunning
     inputScript.waitForRelease = true;
     MakeManager(FlexIOPacketQueue::kDefaultBudgetBytes);
     ASSERT_TRUE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "port", &inputId));
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(inputId, "ALL", CALLBACK_POST_PACKET, window.Handle());
     manager->ReleaseInputDevice(inputId);
 
@@ -173,7 +173,7 @@ TEST_F(CQZTFlexIOBackPressureTest, ShutdownIsNotHeldUpByAFullWindowAndStillFills
     MakeManager(FlexIOPacketQueue::kDefaultBudgetBytes);
     ASSERT_TRUE(manager->OpenOutputDevice(FLEXIO_DEVICE_FILE, "log", -1, &logId));
     ASSERT_TRUE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "port", &inputId));
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(inputId, "ALL", CALLBACK_POST_PACKET, window.Handle());
     manager->ReleaseInputDevice(inputId);
     ASSERT_TRUE(WaitUntil([&] { return router.Router().PendingFor(window.Handle()) >= CQZTFlexIO::kWindowHighWater; }));

@@ -25,7 +25,7 @@ using Script = StreamingFakeDevice::Script;
 class CQZTFlexIOConfiguratorEventTest : public ::testing::Test {
   protected:
     CQZTFlexIOConfiguratorEventTest()
-        : configurator(std::make_unique<CQZTFlexIOConfigurator>([this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+        : configurator(std::make_unique<CQZTFlexIOConfigurator>(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
               records.push_back(std::make_shared<Record>());
               Script script = nextScript;
               if (type == FLEXIO_DEVICE_ETHERNET) script.openResult = ethernetOpenResult;
@@ -45,7 +45,7 @@ class CQZTFlexIOConfiguratorEventTest : public ::testing::Test {
 
     static constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
     ScopedQueueRouter router;
-    RecordingWindow events;
+    RecordingWindow events{router};
     Script nextScript;
     int ethernetOpenResult = DEVICE_OPENING;
     std::vector<std::shared_ptr<Record>> records;
@@ -75,7 +75,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, DeviceFailureClosesItsRoleAndTellsEveryE
         {"peer went away", DEVICE_EVENT_PEER_CLOSED, FLEXIO_ETHERNET_FAILED, FLEXIO_ROLE_ETHERNET, -1},
         {"connect refused", DEVICE_EVENT_CONNECT_FAILED, FLEXIO_ETHERNET_FAILED, FLEXIO_ROLE_ETHERNET, -1},
     };
-    RecordingWindow second;
+    RecordingWindow second{router};
     configurator->RegisterEventWindow(second.Handle());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +138,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, EndOfPlaybackReachesTheWindowsAfterTheLa
     const std::shared_ptr<Record> log = records.back();
     nextScript.packets = {"[OK]1\r\n", "[OK]2\r\n"};
     nextScript.waitForRelease = true;
-    RecordingWindow view;
+    RecordingWindow view{router};
     configurator->RegisterEventWindow(view.Handle());
     ASSERT_TRUE(configurator->OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
     ASSERT_TRUE(configurator->SubscribeToPlaybackFile("ALL", view.Handle()));
@@ -208,7 +208,8 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, LinkThatIsUpAtOnceOpensAtOnce) {
 // views and the playback dialog do, and records when the device was released.
 class SubscribingWindow : public RecordingWindow {
   public:
-    explicit SubscribingWindow(CQZTFlexIOConfigurator& configurator) : configurator_(configurator) {}
+    SubscribingWindow(MessageRouter& router, CQZTFlexIOConfigurator& configurator)
+        : RecordingWindow(router), configurator_(configurator) {}
     intptr_t OnWindowMessage(WindowMessage& msg) override {
         if (msg.id == WM_FLEXIO_CONNECTION && msg.lParam == FLEXIO_PLAYBACK_OPENED) {
             configurator_.SubscribeToPlaybackFile("ALL", Handle());
@@ -223,7 +224,7 @@ class SubscribingWindow : public RecordingWindow {
 TEST_F(CQZTFlexIOConfiguratorEventTest, PlaybackIsReleasedOnlyAfterTheOpenedEventWasHandled) {
     nextScript.packets = {"[OK]first\r\n", "[OK]second\r\n"};
     nextScript.waitForRelease = true;
-    SubscribingWindow view(*configurator);
+    SubscribingWindow view(router, *configurator);
     configurator->RegisterEventWindow(view.Handle());
     bool viewHadTheEventAtRelease = false;
     ASSERT_TRUE(configurator->OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));

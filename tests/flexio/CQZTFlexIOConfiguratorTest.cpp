@@ -18,7 +18,7 @@ using Events = std::vector<std::pair<int, int>>;
 class CQZTFlexIOConfiguratorTest : public ::testing::Test {
 protected:
     CQZTFlexIOConfiguratorTest()
-        : configurator(std::make_unique<CQZTFlexIOConfigurator>([this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+        : configurator(std::make_unique<CQZTFlexIOConfigurator>(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
               auto device = std::make_unique<FakeDevice>(nextBehaviour);
               devices.push_back(device.get());
               types.push_back(type);
@@ -36,7 +36,7 @@ protected:
 
     static constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
     ScopedQueueRouter router;
-    RecordingWindow events;
+    RecordingWindow events{router};
     FakeDevice::Behaviour nextBehaviour;
     std::vector<FakeDevice*> devices;
     std::vector<int> types;
@@ -90,7 +90,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureReportsWhetherThePortTookIt) {
 
 TEST_F(CQZTFlexIOConfiguratorTest, RoleHelpersOnAClosedRoleDoNothing) {
     ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
-    RecordingWindow window;
+    RecordingWindow window{router};
     EXPECT_TRUE(configurator->SubscribeToSerialInput("[PVT1B]", window.Handle(), kPort));
     EXPECT_FALSE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
     EXPECT_FALSE(configurator->UnsubscribeFromPlaybackFile("[PVT1B]", window.Handle()));
@@ -137,7 +137,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
     EXPECT_FALSE(configurator->OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0", 1)) << "channel 1 has no port";
     EXPECT_FALSE(configurator->OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0", 4));
 
-    RecordingWindow window;
+    RecordingWindow window{router};
     configurator->SubscribeToSerialInput("ALL", window.Handle(), kPort);
     port->Emit("[OK]PING\r\n", PACKET_ZEPH);
     port->Emit("[OK]AGAIN\r\n", PACKET_ZEPH);

@@ -410,8 +410,8 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, OpenWhileOpenConnectsAgain) {
 
 TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
     ScopedQueueRouter router;
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    RecordingWindow window;
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
+    RecordingWindow window{router};
     ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
 
     ASSERT_TRUE(configurator.OpenEthernetInput(receiver_.ConnectionString()));

@@ -822,9 +822,9 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     ScratchDir dir;
     const std::string path = dir.File("receiver,run.log");
     ASSERT_NE(dynamic_cast<CQZTFlexIODeviceFile*>(CreateFlexIODevice(FLEXIO_DEVICE_FILE).get()), nullptr);
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
 
-    RecordingWindow live;
+    RecordingWindow live{router};
     ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kChannel));
     ASSERT_TRUE(configurator.OpenLogFile(Field(path) + ",0,w,b,ZEPH,0", kChannel));
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
@@ -851,7 +851,7 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     EXPECT_EQ(ReadFile(path), sent);
 
     // The playback starts once the windows have been told it opened, so subscribing then is in time.
-    RecordingWindow replay;
+    RecordingWindow replay{router};
     ASSERT_TRUE(configurator.RegisterEventWindow(replay.Handle()));
     ASSERT_TRUE(configurator.OpenPlaybackFile(Field(path) + ",0,r,b,ZEPH,0"));
     ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", replay.Handle()));
@@ -884,8 +884,8 @@ TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedH
     ScopedQueueRouter router;
     PtyReceiver receiver;
     ScratchDir dir;
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    RecordingWindow live;
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
+    RecordingWindow live{router};
     ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kChannel));
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
     // Every packet sent so far has passed the log's place in the worker.
@@ -923,7 +923,7 @@ TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedH
 TEST(FileDeviceRoundTripTest, ReconfigureLogFileTellsWhetherTheNewFileOpened) {
     ScopedQueueRouter router;
     ScratchDir dir;
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     ASSERT_TRUE(configurator.OpenLogFile(dir.File("a.log") + ",0,w,b,ZEPH,1", kChannel));
     ASSERT_TRUE(configurator.WriteTextToLogFile("first", kChannel));
 

@@ -403,11 +403,11 @@ TEST(CQZTFlexIODevicePollingPortConfiguratorTest, NonOverlappedSerialInputPingsT
     ScopedQueueRouter router;
     PtyReceiver receiver("BT");
     std::vector<int> made;
-    CQZTFlexIOConfigurator configurator([&made](int type) {
+    CQZTFlexIOConfigurator configurator(router, [&made](int type) {
         made.push_back(type);
         return CreateFlexIODevice(type);
     });
-    RecordingWindow window;
+    RecordingWindow window{router};
 
     ASSERT_TRUE(configurator.OpenSerialInput(PollingConnection(receiver.SlavePath()), false, kChannel));
     EXPECT_EQ(made, std::vector<int>{FLEXIO_DEVICE_POLLINGPORT});

@@ -17,7 +17,7 @@ namespace {
 class CQZTFlexIOTest : public ::testing::Test {
 protected:
     CQZTFlexIOTest()
-        : manager(std::make_unique<CQZTFlexIO>([this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+        : manager(std::make_unique<CQZTFlexIO>(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
               if (type != FLEXIO_DEVICE_COMPORT && type != FLEXIO_DEVICE_FILE) return nullptr;
               auto device = std::make_unique<FakeDevice>(nextBehaviour);
               device->onClose = [this] { ++closes; };
@@ -80,7 +80,7 @@ TEST_F(CQZTFlexIOTest, RefusedConfigurationOrOpenClosesTheDevice) {
 // Appends its tag to a shared log for every packet, so the order across windows shows.
 class TaggedWindow : public RecordingWindow {
 public:
-    TaggedWindow(char tag, std::string& log) : tag_(tag), log_(log) {}
+    TaggedWindow(MessageRouter& router, char tag, std::string& log) : RecordingWindow(router), tag_(tag), log_(log) {}
     intptr_t OnWindowMessage(WindowMessage& msg) override {
         if (msg.id == WM_FLEXIO_PACKET) log_ += tag_;
         return RecordingWindow::OnWindowMessage(msg);
@@ -96,7 +96,7 @@ TEST_F(CQZTFlexIOTest, NameSubscribersComeBeforeAllAndDeviceIdsFilter) {
     FakeDevice* first = OpenInput(&one);
     FakeDevice* second = OpenInput(&two);
     std::string log;
-    TaggedWindow byAll('a', log), byName('n', log), both('b', log);
+    TaggedWindow byAll(router, 'a', log), byName(router, 'n', log), both(router, 'b', log);
     ASSERT_EQ(manager->SubscribeWindow(one, "ALL", CALLBACK_POST_PACKET, byAll.Handle()), FLEXIO_DONE);
     ASSERT_EQ(manager->SubscribeWindow(one, "ALL", CALLBACK_POST_PACKET, both.Handle()), FLEXIO_DONE);
     ASSERT_EQ(manager->SubscribeWindow(one, "[PVT1B]", CALLBACK_POST_PACKET, byName.Handle()), FLEXIO_DONE);
@@ -123,7 +123,7 @@ TEST_F(CQZTFlexIOTest, NameSubscribersComeBeforeAllAndDeviceIdsFilter) {
 TEST_F(CQZTFlexIOTest, AWindowGetsEachPacketOnceHoweverOftenItIsSubscribed) {
     int one = 0;
     FakeDevice* input = OpenInput(&one);
-    RecordingWindow window;
+    RecordingWindow window{router};
     // Every-input subscriptions are stored again each time; with the name and ALL that is four.
     ASSERT_EQ(manager->SubscribeWindow(-1, "[OK]", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
     ASSERT_EQ(manager->SubscribeWindow(-1, "[OK]", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
@@ -142,7 +142,7 @@ TEST_F(CQZTFlexIOTest, AWindowGetsEachPacketOnceHoweverOftenItIsSubscribed) {
 TEST_F(CQZTFlexIOTest, DuplicateSubscriptionIsRefusedWithFour) {
     int one = 0;
     FakeDevice* input = OpenInput(&one);
-    RecordingWindow window;
+    RecordingWindow window{router};
     EXPECT_EQ(manager->SubscribeWindow(one, "[OK]", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
     EXPECT_EQ(manager->SubscribeWindow(one, "[OK]", CALLBACK_POST_PACKET, window.Handle()), 4);
     input->Emit("[OK]A\r\n", PACKET_ZEPH);
@@ -156,7 +156,7 @@ TEST_F(CQZTFlexIOTest, EveryInputSubscriptionIsStoredPerDevice) {
     int one = 0, two = 0;
     OpenInput(&one);
     OpenInput(&two);
-    RecordingWindow window;
+    RecordingWindow window{router};
     EXPECT_EQ(manager->SubscribeWindow(-1, "$GPGGA", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
     EXPECT_EQ(manager->GetSubscriptions().size(), 2u);
     EXPECT_EQ(manager->SubscribeWindow(-1, "$GPGGA", CALLBACK_POST_PACKET, window.Handle()), FLEXIO_DONE);
@@ -171,7 +171,7 @@ TEST_F(CQZTFlexIOTest, ClosingAnInputDropsOnlyItsSubscriptions) {
     int one = 0, two = 0;
     OpenInput(&one);
     OpenInput(&two);
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(one, "ALL", CALLBACK_POST_PACKET, window.Handle());
     manager->SubscribeWindow(two, "ALL", CALLBACK_POST_PACKET, window.Handle());
     EXPECT_EQ(manager->CloseInputDevice(two), FLEXIO_DONE);
@@ -193,7 +193,7 @@ TEST_F(CQZTFlexIOTest, OutputsLogTheirLinkedInput) {
     FakeDevice* allLog = devices.back();
     ASSERT_TRUE(manager->OpenOutputDevice(FLEXIO_DEVICE_FILE, "two", two, &onlyTwo));
     FakeDevice* twoLog = devices.back();
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(two, "ALL", CALLBACK_POST_PACKET, window.Handle());
 
     first->Emit("[OK]1\r\n", PACKET_ZEPH);
@@ -221,7 +221,7 @@ TEST_F(CQZTFlexIOTest, HeldPacketsAreWrittenFirstWhenTheOutputOpens) {
     int one = 0, two = 0, log = 0;
     FakeDevice* first = OpenInput(&one);
     FakeDevice* second = OpenInput(&two);
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(-1, "ALL", CALLBACK_POST_PACKET, window.Handle());
     manager->HoldOutput(two, 1000);
     first->Emit("[OK]other input\r\n", PACKET_ZEPH);
@@ -246,7 +246,7 @@ TEST_F(CQZTFlexIOTest, HeldPacketsAreWrittenFirstWhenTheOutputOpens) {
 TEST_F(CQZTFlexIOTest, HoldKeepsAnUnbrokenStartUpToItsCapAndCountsTheRest) {
     int input = 0, log = 0;
     FakeDevice* receiver = OpenInput(&input);
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(input, "ALL", CALLBACK_POST_PACKET, window.Handle());
     manager->HoldOutput(-1, 20);
     const int fullBefore = GetFlexIOErrorCount(265);
@@ -264,7 +264,7 @@ TEST_F(CQZTFlexIOTest, HoldKeepsAnUnbrokenStartUpToItsCapAndCountsTheRest) {
 TEST_F(CQZTFlexIOTest, DroppedHoldLeavesTheNextOutputNothing) {
     int input = 0, log = 0;
     FakeDevice* receiver = OpenInput(&input);
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(input, "ALL", CALLBACK_POST_PACKET, window.Handle());
     manager->HoldOutput(-1, 1000);
     receiver->Emit("[OK]before the run ended\r\n", PACKET_ZEPH);
@@ -279,9 +279,9 @@ TEST_F(CQZTFlexIOTest, DroppedHoldLeavesTheNextOutputNothing) {
 TEST_F(CQZTFlexIOTest, PacketsForADestroyedWindowAreFreed) {
     int one = 0;
     FakeDevice* input = OpenInput(&one);
-    auto window = std::make_unique<RecordingWindow>();
+    auto window = std::make_unique<RecordingWindow>(router);
     manager->SubscribeWindow(one, "ALL", CALLBACK_POST_PACKET, window->Handle());
-    RecordingWindow witness;
+    RecordingWindow witness{router};
     manager->SubscribeWindow(one, "ALL", CALLBACK_POST_PACKET, witness.Handle());
     window.reset();
     for (int i = 0; i < 50; ++i) input->Emit(kPvt, PACKET_ZEPH);
@@ -327,7 +327,7 @@ TEST_F(CQZTFlexIOTest, DestroyingWhileInputsStreamEndsCleanly) {
     FakeDevice* input = OpenInput(&one);
     int logId = 0;
     ASSERT_TRUE(manager->OpenOutputDevice(FLEXIO_DEVICE_FILE, "log", -1, &logId));
-    RecordingWindow window;
+    RecordingWindow window{router};
     manager->SubscribeWindow(one, "ALL", CALLBACK_POST_PACKET, window.Handle());
     for (int i = 0; i < 1000; ++i) input->Emit(kPvt, PACKET_ZEPH);
     manager.reset();

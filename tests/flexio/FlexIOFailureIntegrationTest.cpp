@@ -74,7 +74,7 @@ bool ConnectNonBlocking(LoopbackSocket& client, uint16_t port) {
 class FlexIOFailureIntegrationTest : public ::testing::Test {
   protected:
     FlexIOFailureIntegrationTest()
-        : configurator([](int type) {
+        : configurator(router, [](int type) {
               auto device = CreateFlexIODevice(type);
               if (auto* link = dynamic_cast<CQZTFlexIODeviceEthernet*>(device.get())) {
                   link->SetConnectTimeoutMs(kConnectTimeoutMs);
@@ -99,7 +99,7 @@ class FlexIOFailureIntegrationTest : public ::testing::Test {
     }
 
     ScopedQueueRouter router;
-    RecordingWindow events;
+    RecordingWindow events{router};
     CQZTFlexIOConfigurator configurator;
 };
 
@@ -205,7 +205,7 @@ TEST_F(FlexIOFailureIntegrationTest, LogOnAFullDiskEndsAtAWholePacketAndSaysSo) 
     ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kPort));
     ASSERT_TRUE(configurator.OpenLogFile(path + ",0,w,b,ZEPH,0", kPort));
     const int logId = configurator.GetSerialInputId(kPort) + 1;
-    RecordingWindow window;
+    RecordingWindow window{router};
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", window.Handle(), kPort));
     // Twice what the disk holds.
     const size_t frameSize = receiver.Protocol().BuildOutput("CHNLSTATUS1B").size();

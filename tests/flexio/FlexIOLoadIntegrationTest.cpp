@@ -29,7 +29,8 @@ constexpr int kLoadPort = CQZTFlexIOConfigurator::kReceiverChannel;
 // Subscribes to the playback when it learns that the playback opened, as the views do.
 class PlaybackView : public RecordingWindow {
   public:
-    explicit PlaybackView(CQZTFlexIOConfigurator& configurator) : configurator_(configurator) {}
+    PlaybackView(MessageRouter& router, CQZTFlexIOConfigurator& configurator)
+        : RecordingWindow(router), configurator_(configurator) {}
     intptr_t OnWindowMessage(WindowMessage& msg) override {
         if (msg.id == WM_FLEXIO_CONNECTION && msg.lParam == FLEXIO_PLAYBACK_OPENED) {
             configurator_.SubscribeToPlaybackFile("ALL", Handle());
@@ -44,8 +45,8 @@ class PlaybackView : public RecordingWindow {
 // A view that keeps up with any stream: it only counts the packets it is given.
 class CountingWindow : public MessageTarget {
   public:
-    CountingWindow() : handle_(MessageRouter::Instance()->Register(this)) {}
-    ~CountingWindow() override { MessageRouter::Instance()->Unregister(handle_); }
+    explicit CountingWindow(MessageRouter& router) : router_(router), handle_(router.Register(this)) {}
+    ~CountingWindow() override { router_.Unregister(handle_); }
     CountingWindow(const CountingWindow&) = delete;
     CountingWindow& operator=(const CountingWindow&) = delete;
 
@@ -59,6 +60,7 @@ class CountingWindow : public MessageTarget {
     size_t packets = 0;
 
   private:
+    MessageRouter& router_;
     const WindowHandle handle_;
 };
 
@@ -75,8 +77,8 @@ TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEver
     PtyReceiver receiver;
     TempDirectory folder;
     const std::string path = folder.PathOf("run.log");
-    RecordingWindow window;
-    auto configurator = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
+    RecordingWindow window{router};
+    auto configurator = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
     ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kLoadPort));
     ASSERT_TRUE(configurator->OpenLogFile(path + ",0,w,b,ZEPH,0", kLoadPort));
     ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", window.Handle(), kLoadPort));
@@ -107,8 +109,8 @@ TEST(FlexIOLoadIntegrationTest, PlaybackOpenedWhileTheUiThreadIsBusyReachesTheVi
     log += source.BuildBurst("CHNLSTATUS1B", 100);
     const std::string path = folder.Write("play.log", log);
 
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
-    PlaybackView view(configurator);
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
+    PlaybackView view(router, configurator);
     ASSERT_TRUE(configurator.RegisterEventWindow(view.Handle()));
     // The fastest pace: no wait after each frame.
     ASSERT_TRUE(configurator.OpenPlaybackFile(path + ",0,r,b,ZEPH,0"));
@@ -133,9 +135,9 @@ TEST(FlexIOLoadIntegrationTest, PlaybackOpenedWhileTheUiThreadIsBusyReachesTheVi
 TEST(FlexIOLoadIntegrationTest, AFastTcpStreamKeepsAWindowsBacklogFarBelowTheRoutersCap) {
     ScopedQueueRouter router;
     SocketReceiver receiver(SocketReceiver::Transport::kTcp);
-    RecordingWindow events;
-    CountingWindow window;
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    RecordingWindow events{router};
+    CountingWindow window(router);
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     ASSERT_TRUE(configurator.RegisterEventWindow(events.Handle()));
     ASSERT_TRUE(configurator.OpenEthernetInput(receiver.ConnectionString()));
     ASSERT_TRUE(router.DrainUntil([&] { return !events.connections.empty(); }));

@@ -19,7 +19,7 @@ constexpr int kReceiverPortNumber = CQZTFlexIOConfigurator::kReceiverChannel;
 class ReceiverPortIntegrationTest : public ::testing::Test {
 protected:
     ReceiverPortIntegrationTest()
-        : configurator([this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+        : configurator(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
               // The real serial port; a fake stands in for the log file.
               if (type != FLEXIO_DEVICE_FILE) return CreateFlexIODevice(type);
               auto log = std::make_unique<FakeDevice>();
@@ -38,7 +38,7 @@ protected:
 }  // namespace
 
 TEST_F(ReceiverPortIntegrationTest, PingRoundTripLoggingAndClose) {
-    RecordingWindow window;
+    RecordingWindow window{router};
     ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
     ASSERT_TRUE(configurator.OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kReceiverPortNumber));
     ASSERT_TRUE(configurator.OpenSerialInput(Connection(), true, kReceiverPortNumber));

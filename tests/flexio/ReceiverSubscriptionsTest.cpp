@@ -9,7 +9,7 @@
 
 #include "flexio/FlexIOMessages.h"
 #include "flexio/ReceiverSubscriptions.h"
-#include "tests/flexio/FakeReceiverInputs.h"
+#include "tests/support/FakeReceiverLink.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ class ReceiverSubscriptionsTest : public ::testing::Test {
         EXPECT_EQ(inputs.strayUnsubscribes, 0);
     }
 
-    FakeReceiverInputs inputs;
+    FakeReceiverLink inputs;
+    // A port of another serial channel: the receiver link never lists it.
+    int otherChannelPort = -1;
     std::unique_ptr<ReceiverSubscriptions> subscriptions;
 };
 
@@ -102,9 +104,9 @@ class ReceiverSubscriptionsSequenceTest : public ReceiverSubscriptionsTest,
     int* IdOf(SubscriptionInput input) {
         switch (input) {
             case kReceiverPort:
-                return &inputs.serialIds[3];
+                return &inputs.serialId;
             case kChannel1Port:
-                return &inputs.serialIds[1];
+                return &otherChannelPort;
             case kPlayback:
                 return &inputs.playbackId;
             case kNetwork:
@@ -256,7 +258,7 @@ TEST_F(ReceiverSubscriptionsTest, NameAddedLaterIsSubscribedOnTheHeldInputsAtOnc
     ReceiverSubscriptions& s = Make();
     s.Add("[ALM1B]");
     EXPECT_TRUE(inputs.subscriptions.empty()) << "nothing held yet";
-    inputs.serialIds[3] = 5;
+    inputs.serialId = 5;
     inputs.networkId = 6;
     s.SetEnabled(true);
     s.Add("[EPHEM1B]");
@@ -275,7 +277,7 @@ TEST_F(ReceiverSubscriptionsTest, NameAddedLaterIsSubscribedOnTheHeldInputsAtOnc
 TEST_F(ReceiverSubscriptionsTest, RefusedSubscriptionIsNotUnsubscribed) {
     inputs.refusedName = "[OK]";
     ReceiverSubscriptions& s = Make();
-    inputs.serialIds[3] = 5;
+    inputs.serialId = 5;
     s.SetEnabled(true);
     EXPECT_EQ(inputs.subscriptions, (Held{{5, "[PVT1B]"}}));
     s.OnConnectionEvent(5, FLEXIO_SERIAL_CLOSED);
@@ -285,7 +287,7 @@ TEST_F(ReceiverSubscriptionsTest, RefusedSubscriptionIsNotUnsubscribed) {
 
 TEST_F(ReceiverSubscriptionsTest, RepeatedEnableAndOpenEventsSubscribeNothingTwice) {
     ReceiverSubscriptions& s = Make();
-    inputs.serialIds[3] = 5;
+    inputs.serialId = 5;
     s.SetEnabled(true);
     const int calls = inputs.subscribeCalls;
     EXPECT_EQ(calls, 2);
@@ -300,12 +302,12 @@ TEST_F(ReceiverSubscriptionsTest, RepeatedEnableAndOpenEventsSubscribeNothingTwi
 }
 
 TEST_F(ReceiverSubscriptionsTest, DestroyingDropsWhatItHolds) {
-    inputs.serialIds[3] = 5;
+    inputs.serialId = 5;
     inputs.playbackId = 8;
     Make().SetEnabled(true);
     EXPECT_EQ(inputs.subscriptions, On({5, 8}));
     // The port is gone from the configurator; its id is what the subscriptions were made on.
-    inputs.serialIds[3] = -1;
+    inputs.serialId = -1;
     ExpectCleanEnd();
 }
 
@@ -327,8 +329,7 @@ class ReceiverSubscriptionsSendTest : public ReceiverSubscriptionsTest,
                                       public ::testing::WithParamInterface<SendCase> {
   protected:
     ReceiverSubscriptionsSendTest() {
-        inputs.serialIds[1] = 4;  // never the receiver's port
-        if (GetParam().receiverPortOpen) inputs.serialIds[3] = 5;
+        if (GetParam().receiverPortOpen) inputs.serialId = 5;
         if (GetParam().networkOpen) inputs.networkId = 6;
         inputs.serialTakes = GetParam().serialTakes;
         inputs.networkTakes = GetParam().networkTakes;
@@ -346,13 +347,13 @@ class ReceiverSubscriptionsSendTest : public ReceiverSubscriptionsTest,
 
 const SendCase kSends[] = {
     {"NothingOpen", false, false, true, true, {}, false},
-    {"ReceiverPortOnly", true, false, true, true, {"serial 3"}, true},
+    {"ReceiverPortOnly", true, false, true, true, {"serial"}, true},
     {"NetworkOnly", false, true, true, true, {"network"}, true},
-    {"Both", true, true, true, true, {"serial 3", "network"}, true},
-    {"PortRefusesNetworkTakes", true, true, false, true, {"serial 3", "network"}, true},
-    {"PortTakesNetworkRefuses", true, true, true, false, {"serial 3", "network"}, true},
-    {"BothRefuse", true, true, false, false, {"serial 3", "network"}, false},
-    {"PortRefusesAlone", true, false, false, true, {"serial 3"}, false},
+    {"Both", true, true, true, true, {"serial", "network"}, true},
+    {"PortRefusesNetworkTakes", true, true, false, true, {"serial", "network"}, true},
+    {"PortTakesNetworkRefuses", true, true, true, false, {"serial", "network"}, true},
+    {"BothRefuse", true, true, false, false, {"serial", "network"}, false},
+    {"PortRefusesAlone", true, false, false, true, {"serial"}, false},
 };
 
 }  // namespace

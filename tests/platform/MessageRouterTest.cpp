@@ -407,34 +407,21 @@ TEST_F(MessageRouterTest, PayloadsAreFreedOutsideTheLock) {
     EXPECT_EQ(freed, 3);
 }
 
-class ProcessRouterTest : public MessageRouterTest {
-  protected:
-    void TearDown() override { MessageRouter::SetInstance(nullptr); }
-};
-
-TEST_F(ProcessRouterTest, FreeFunctionsFailAndFreeThePayloadWithoutARouter) {
-    MessageRouter::SetInstance(nullptr);
-    EXPECT_EQ(MessageRouter::Instance(), nullptr);
-    EXPECT_FALSE(PostMessage(1, 2, 3, 4, Payload()));
-    EXPECT_EQ(SendMessage(1, 2, 3, 4, Payload()), 0);
-    EXPECT_EQ(destroyed, 2);
-}
-
-TEST_F(ProcessRouterTest, FreeFunctionsGoToTheInstalledRouter) {
+TEST_F(MessageRouterTest, PostAndSendByFieldsBuildTheMessageAndFreeItsPayload) {
     RecordingTarget target;
     target.onMessage = [](WindowMessage& m) { return static_cast<intptr_t>(m.id) * 2; };
     const WindowHandle handle = router.Register(&target);
-    MessageRouter::SetInstance(&router);
-    EXPECT_EQ(MessageRouter::Instance(), &router);
 
-    EXPECT_TRUE(PostMessage(handle, 0x464, 1, 2, Payload()));
+    EXPECT_TRUE(router.PostMessage(handle, 0x464, 1, 2, Payload()));
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(router.DeliverPending(), 1u);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(SendMessage(handle, 21, 0, 0), 42);
-    EXPECT_FALSE(PostMessage(handle + 1, 1, 0, 0, Payload()));
-    EXPECT_EQ(router.DroppedCount(), 1u);
+    EXPECT_EQ(router.SendMessage(handle, 21, 0, 0), 42);
+    EXPECT_EQ(router.SendMessage(handle + 1, 21, 0, 0, Payload()), 0);
     EXPECT_EQ(destroyed, 2);
+    EXPECT_FALSE(router.PostMessage(handle + 1, 1, 0, 0, Payload()));
+    EXPECT_EQ(router.DroppedCount(), 1u);
+    EXPECT_EQ(destroyed, 3);
     ASSERT_EQ(target.received.size(), 2u);
     EXPECT_EQ(target.received[0].wParam, 1u);
     EXPECT_EQ(target.received[0].lParam, 2);

@@ -34,9 +34,6 @@ struct RecordingReporter : WorkerReporter {
 
 class OwnedWorkerTest : public ::testing::Test {
   protected:
-    OwnedWorkerTest() { MessageRouter::SetInstance(&router); }
-    ~OwnedWorkerTest() override { MessageRouter::SetInstance(nullptr); }
-
     // Drains the router until the reporter has seen count reports or the guard ends.
     void DrainUntil(size_t count) {
         while (ui.reports.size() < count && router.WaitForMessages(kHangGuardMs)) router.Drain();
@@ -47,7 +44,7 @@ class OwnedWorkerTest : public ::testing::Test {
 };
 
 TEST_F(OwnedWorkerTest, ReportsReachTheUiThreadInOrderOnlyWhenItDrains) {
-    OwnedWorker worker(ui);
+    OwnedWorker worker(router, ui);
     Event reported(EventReset::Manual);
     ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter& reporter) {
         reporter.OnStatus("scanning");
@@ -64,7 +61,7 @@ TEST_F(OwnedWorkerTest, ReportsReachTheUiThreadInOrderOnlyWhenItDrains) {
 }
 
 TEST_F(OwnedWorkerTest, AResultHandedOffKeepsItsPlaceAmongTheReports) {
-    OwnedWorker worker(ui);
+    OwnedWorker worker(router, ui);
     std::vector<int> result;
     ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter& reporter) {
         reporter.OnProgress(90);
@@ -81,7 +78,7 @@ TEST_F(OwnedWorkerTest, AResultHandedOffKeepsItsPlaceAmongTheReports) {
 }
 
 TEST_F(OwnedWorkerTest, CancelEndsAJobWaitingOnItsStopEvent) {
-    OwnedWorker worker(ui);
+    OwnedWorker worker(router, ui);
     ASSERT_TRUE(worker.Start([](const Event& stop, WorkerReporter& reporter) {
         const bool stopped = stop.Wait(kHangGuardMs);
         reporter.OnFinished(!stopped, stopped ? "cancelled" : "timed out");
@@ -100,7 +97,7 @@ TEST_F(OwnedWorkerTest, CancelEndsAJobWaitingOnItsStopEvent) {
 
 TEST_F(OwnedWorkerTest, TheLastReportFindsTheJobOverWhileItsThreadStillWindsDown) {
     std::atomic<bool> secondRan{false};
-    OwnedWorker worker(ui);
+    OwnedWorker worker(router, ui);
     HeldWorkerThreads held;  // released before the worker joins
     std::optional<bool> runningAtLastReport;
     std::optional<bool> startedFromLastReport;
@@ -131,7 +128,7 @@ TEST_F(OwnedWorkerTest, AJobWithAnInterfaceOfItsOwnMarksItsLastReport) {
     std::vector<std::string> made;  // on the job's thread, read after the hold
     std::atomic<bool> runningAtLastReport{true};
     std::atomic<bool> nextRan{false};
-    OwnedWorker worker;
+    OwnedWorker worker(router);
     HeldWorkerThreads held;
     ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter&) {
         worker.EndWith([&] { made.push_back("first end"); });
@@ -154,7 +151,7 @@ TEST_F(OwnedWorkerTest, AJobWithAnInterfaceOfItsOwnMarksItsLastReport) {
 
 TEST_F(OwnedWorkerTest, ReportsPendingWhenTheWorkerGoesAreDroppedNotRun) {
     {
-        OwnedWorker worker(ui);
+        OwnedWorker worker(router, ui);
         ASSERT_TRUE(worker.Start([](const Event&, WorkerReporter& reporter) { reporter.OnProgress(10); }));
         worker.Stop();
         EXPECT_EQ(router.PendingCount(), 1u);
@@ -166,7 +163,7 @@ TEST_F(OwnedWorkerTest, ReportsPendingWhenTheWorkerGoesAreDroppedNotRun) {
 
 TEST_F(OwnedWorkerTest, WaitLetsTheJobFinishWithoutAskingItToStop) {
     // A worker whose job reports through an interface of its own needs no UI-side reporter.
-    OwnedWorker worker;
+    OwnedWorker worker(router);
     std::atomic<int> steps{0};
     std::atomic<bool> askedToStop{false};
     ASSERT_TRUE(worker.Start([&](const Event& stop, WorkerReporter&) {
@@ -180,12 +177,14 @@ TEST_F(OwnedWorkerTest, WaitLetsTheJobFinishWithoutAskingItToStop) {
     EXPECT_EQ(router.PendingCount(), 0u);
 }
 
-TEST_F(OwnedWorkerTest, HandoffWithoutARouterRefusesTheCall) {
-    MessageRouter::SetInstance(nullptr);
-    UiThreadHandoff handoff;
+TEST_F(OwnedWorkerTest, HandoffRefusesAnEmptyCallAndRunsOthersOnlyWhenTheRouterDrains) {
+    UiThreadHandoff handoff(router);
+    EXPECT_FALSE(handoff.Post({}));
     bool ran = false;
-    EXPECT_FALSE(handoff.Post([&] { ran = true; }));
+    EXPECT_TRUE(handoff.Post([&] { ran = true; }));
     EXPECT_FALSE(ran);
+    router.Drain();
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     void SetUp() override {
         // The GUI's router, installed by the test so that it outlives the exit and can be examined.
         MessageRouter::SetInstance(&router);
-        ioLayer = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
+        ioLayer = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
             nullptr, *ioLayer, prompter);
@@ -98,7 +98,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     EXPECT_GT(ThreadCount(), threadsBefore) << "the port reads on its own thread";
 
     {
-        RecordingWindow watcher;
+        RecordingWindow watcher{router};
         ASSERT_TRUE(io->SubscribeToSerialInput("[PVT1B]", watcher.Handle(), kPort));
         receiver.SendBurst("PVT1B", kBurst);
         ASSERT_TRUE(receiver.WaitUntilSent(10000));
@@ -140,7 +140,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     // No window is left with the router, and nothing waits for one.
     EXPECT_FALSE(router.IsWindow(viewHandle));
     EXPECT_EQ(router.PendingCount(), 0u);
-    RecordingWindow last;
+    RecordingWindow last{router};
     for (WindowHandle handle = kNoWindow + 1; handle < last.Handle(); ++handle)
         EXPECT_FALSE(router.IsWindow(handle)) << "window " << handle;
 }

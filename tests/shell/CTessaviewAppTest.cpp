@@ -24,7 +24,7 @@ class CTessaviewAppTest : public ::testing::Test {
     // The router first: the I/O layer registers with it as it is made.
     void SetUp() override {
         MessageRouter::SetInstance(&router);
-        io = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
+        io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         app = std::make_unique<CTessaviewApp>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *io,
             prompter);
