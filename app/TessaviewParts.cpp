@@ -58,16 +58,16 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
 
 void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(tabHost, io_, prompter_, skyPlotTable_, frame, frame, frame);
+        return new CMessageViewDashBoard(windows_, skyPlotTable_, frame, frame, frame, tabHost);
     });
     SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(tabHost, io_, prompter_);
+        return new CNewMessageViewChannelStatus(windows_, tabHost);
     });
     SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(tabHost, io_, prompter_);
+        return new CNewMessageViewMeas1b(windows_, tabHost);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* pvt = new CNewMessageViewPvt1b(tabHost, io_, prompter_);
+        auto* pvt = new CNewMessageViewPvt1b(windows_, tabHost);
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
                          [&frame](const QString& text) { frame.SetInfoCorrections(text); });
         QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
@@ -75,21 +75,21 @@ void TessaviewParts::AddViews() {
         return pvt;
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(tabHost, io_, prompter_, skyPlotTable_);
+        return new CNewMessageViewSkyPlot(windows_, skyPlotTable_, tabHost);
     });
     SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewNmea(tabHost, io_, prompter_);
+        return new CNewMessageViewNmea(windows_, tabHost);
     });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* helioray = new CNewMessageViewHelioray(tabHost, io_, prompter_);
+        auto* helioray = new CNewMessageViewHelioray(windows_, tabHost);
         helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
         return helioray;
     });
     SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
-        return new MessageViewRawData(tabHost, io_, prompter_);
+        return new MessageViewRawData(windows_, tabHost);
     });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(tabHost, io_, prompter_, MakeReceiverOptionsLoaders(frame));
+        return new CNewMessageViewReceiverOptions(windows_, MakeReceiverOptionsLoaders(frame), tabHost);
     });
 }
 

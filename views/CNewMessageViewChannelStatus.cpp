@@ -17,8 +17,9 @@ constexpr int kL5Group = 4;
 
 }  // namespace
 
-CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter) {
+CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(const ReceiverWindowServices& services,
+                                                           QWidget* owner)
+    : CMessageViewBase(services, owner) {
     AddSubscription("[CHNLSTATUS1B]");
     ExceptionReport().Guard(20, [&] {
         for (int list = 0; list < ChannelStatusModel::kListCount; ++list)

@@ -14,14 +14,13 @@
 #include "views/CoverageMapFollower.h"
 #include "views/HelioraySignalGauge.h"
 
-CNewMessageViewHelioray::CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator,
-                                                 Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter),
-      status_(new CHeliorayPaneHelioray(prompter, this)),
-      defineSatellite_(
-          new CHeliorayPaneDefineSatellite([this](const std::string& text) { SendToReceiver(text); },
-                                           prompter, this)),
-      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); }, prompter, this)),
+CNewMessageViewHelioray::CNewMessageViewHelioray(const ReceiverWindowServices& services, QWidget* owner)
+    : CMessageViewBase(services, owner),
+      status_(new CHeliorayPaneHelioray(services.prompter, this)),
+      defineSatellite_(new CHeliorayPaneDefineSatellite(
+          [this](const std::string& text) { SendToReceiver(text); }, services.prompter, this)),
+      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); },
+                                           services.prompter, this)),
       findView_() {
     for (const char* name : {"[HRSTATUS1B]", "[HRSATLIST1B]", "[DEFINEHRSAT]"}) AddSubscription(name);
     CDockingPaneWnd& panes = DockingPanes();

@@ -12,7 +12,6 @@
 class CHeliorayPaneDefineSatellite;
 class CHeliorayPaneHelioray;
 class CHeliorayPaneLocation;
-class Prompter;
 class TabbedView;
 
 class CNewMessageViewHelioray : public CMessageViewBase {
@@ -27,8 +26,8 @@ class CNewMessageViewHelioray : public CMessageViewBase {
     // The view with a view id, or null; by default the main frame's.
     using ViewFinder = std::function<TabbedView*(int viewId)>;
 
-    // The configurator and the prompter of the panes' boxes outlive the view.
-    CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // The services, whose prompter asks the panes' boxes, outlive the view.
+    CNewMessageViewHelioray(const ReceiverWindowServices& services, QWidget* owner);
 
     // Shows the satellite's map and id, here and in the dashboard's coverage pane.
     void ShowSatellite(uint16_t id);

@@ -52,8 +52,8 @@ std::unique_ptr<CZephMEAS1B> MessageOfName(const std::string& name) {
 
 }  // namespace
 
-CNewMessageViewMeas1b::CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter) {
+CNewMessageViewMeas1b::CNewMessageViewMeas1b(const ReceiverWindowServices& services, QWidget* owner)
+    : CMessageViewBase(services, owner) {
     for (const char* name : {"[MEAS1B]", "[MEAS2B]", "[MEAS3B]"}) AddSubscription(name);
     ExceptionReport().Guard(30, [&] {
         for (int list = 0; list < MeasurementViewModel::kListCount; ++list)

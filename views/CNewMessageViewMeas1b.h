@@ -18,8 +18,8 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     static constexpr int kGlonassPane = 7771;
     static constexpr int kSbasPane = 7772;
 
-    // The configurator and the prompter outlive the view.
-    CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // The services outlive the view.
+    CNewMessageViewMeas1b(const ReceiverWindowServices& services, QWidget* owner);
 
     CListCtrlEx* List(MeasurementViewModel::List list) const { return lists_[list]; }
 

@@ -13,8 +13,8 @@
 #include "views/CPVTPaneVelocity.h"
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
 
-CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter),
+CNewMessageViewPvt1b::CNewMessageViewPvt1b(const ReceiverWindowServices& services, QWidget* owner)
+    : CMessageViewBase(services, owner),
       navigationStatus_(new CPVTPaneNavigationStatus(this)),
       position_(new CPVTPanePVT(this)),
       velocity_(new CPVTPaneVelocity(this)),

@@ -37,8 +37,8 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
         "[OUTPUT]PVT1B,ONCE\r\n[PROCESSRATE]\r\n[RTKTIMEOUT]\r\n[PRDGPSTIMEOUT]\r\n[ANTENNAHEIGHT]\r\n"
         "[HELIORAYMODE]\r\n";
 
-    // The configurator and the prompter outlive the view.
-    CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // The services outlive the view.
+    CNewMessageViewPvt1b(const ReceiverWindowServices& services, QWidget* owner);
 
     const PvtViewModel& Model() const { return model_; }
     CPVTLabelValuePane* Pane(int paneId) const;

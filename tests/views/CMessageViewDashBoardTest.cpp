@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CDockingPaneTabbedContainer.h"
@@ -17,6 +18,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CatalogIds.h"
 #include "tests/sim/SimDashboardOutputs.h"
+#include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 #include "tests/support/WaitUntil.h"
@@ -65,9 +67,9 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, *configurator, prompter);
+        frame = std::make_unique<CMainFrame>(services, *configurator, logFile, *store, state);
         ASSERT_TRUE(frame->Create());
-        dashboard = std::make_unique<Dashboard>(&host, *configurator, prompter, skyPlotTable, *frame, *frame, *frame);
+        dashboard = std::make_unique<Dashboard>(services, skyPlotTable, *frame, *frame, *frame, &host);
         ShowAndConnect(*dashboard, 1000, 800);
     }
     void TearDown() override { dashboard.reset(); }
@@ -103,6 +105,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
 
     QTemporaryDir dir;
     SkyPlotSatelliteTable skyPlotTable;
+    ConfiguratorLogFileDevice logFile{*configurator};
     AppState state;
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
@@ -256,12 +259,13 @@ TEST_F(CMessageViewDashBoardTest, CoverageMapIsChosenBySatelliteAndCentred) {
 }
 
 TEST(CMessageViewDashBoardMenus, EachPaneMenuShowsItsViewThroughTheNavigator) {
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    ScopedQueueRouter router;
+    FakeReceiverLink link;
     ScriptedPrompter prompter;
     SkyPlotSatelliteTable skyPlotTable;
     FakeFrame frame;
     QWidget host;
-    CMessageViewDashBoard dashboard(&host, configurator, prompter, skyPlotTable, frame, frame, frame);
+    CMessageViewDashBoard dashboard({router, link, link, prompter}, skyPlotTable, frame, frame, frame, &host);
     for (int pane : {CMessageViewDashBoard::kPvtPane, CMessageViewDashBoard::kVelocityPane,
                      CMessageViewDashBoard::kHeliorayPane, CMessageViewDashBoard::kSkyplotPane})
         dashboard.OnCommand(CMessageViewDashBoard::PaneMenuCommand(pane));
@@ -270,10 +274,11 @@ TEST(CMessageViewDashBoardMenus, EachPaneMenuShowsItsViewThroughTheNavigator) {
 }
 
 TEST(CMessageViewDashBoardLookup, OnlyTheDashboardIsFoundAsOne) {
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    ScopedQueueRouter router;
+    FakeReceiverLink link;
     ScriptedPrompter prompter;
     QWidget host;
-    CMessageViewBase other(&host, configurator, prompter);
+    CMessageViewBase other({router, link, link, prompter}, &host);
     EXPECT_EQ(CMessageViewDashBoard::FromView(&other), nullptr);
     EXPECT_EQ(CMessageViewDashBoard::FromView(nullptr), nullptr);
 }

@@ -39,13 +39,13 @@ class FakeDashboard : public TestView, public CoverageMapFollower {
 class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        dashboard = std::make_unique<FakeDashboard>(nullptr, *configurator, prompter);
-        helioray = std::make_unique<CNewMessageViewHelioray>(&host, *configurator, prompter);
+        dashboard = std::make_unique<FakeDashboard>(services, nullptr);
+        helioray = std::make_unique<CNewMessageViewHelioray>(services, &host);
         helioray->SetViewFinder([this](int viewId) -> TabbedView* {
             if (viewId != ViewId::kDashboard) return nullptr;
             return dashboardFound ? static_cast<TabbedView*>(dashboard.get()) : otherView.get();
         });
-        otherView = std::make_unique<TestView>(nullptr, *configurator, prompter);
+        otherView = std::make_unique<TestView>(services, nullptr);
         ShowAndConnect(*helioray, 1100, 760);
     }
 

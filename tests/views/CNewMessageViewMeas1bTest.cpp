@@ -20,7 +20,7 @@ using MeasurementList = MeasurementViewModel::List;
 class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        measView = std::make_unique<CNewMessageViewMeas1b>(&host, *configurator, prompter);
+        measView = std::make_unique<CNewMessageViewMeas1b>(services, &host);
         ShowAndConnect(*measView, 1300, 800);
     }
     void TearDown() override { measView.reset(); }

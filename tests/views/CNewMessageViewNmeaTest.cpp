@@ -22,7 +22,7 @@ namespace {
 class CNewMessageViewNmeaTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        nmeaView = std::make_unique<CNewMessageViewNmea>(&host, *configurator, prompter);
+        nmeaView = std::make_unique<CNewMessageViewNmea>(services, &host);
         ShowAndConnect(*nmeaView, 900, 700);
     }
     void TearDown() override { nmeaView.reset(); }

@@ -32,7 +32,7 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         receiver.Protocol().AddOutput("PVT1B", SimMovingFix::kForm, SimMovingFix::PayloadSource());
-        pvtView = std::make_unique<View>(&host, *configurator, prompter);
+        pvtView = std::make_unique<View>(services, &host);
         QObject::connect(pvtView.get(), &View::InfoCorrections,
                          [this](const QString& text) { corrections.push_back(text); });
         QObject::connect(pvtView.get(), &View::InfoAgeLimit,
