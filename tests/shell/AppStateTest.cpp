@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flexio/FlexIOMessages.h"
+#include "platform/QueueMessageRouter.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStateAdapter.h"
 
@@ -77,7 +78,8 @@ TEST_P(ConnectionStateAdapterTest, EventMovesTheState) {
     state.SetPortName("/dev/ttyUSB0");
     state.SetLogFile("/logs/a.dat");
     state.SetPlaybackState(AppState::kPlaybackPaused);
-    ConnectionStateAdapter adapter(state);
+    QueueMessageRouter router;
+    ConnectionStateAdapter adapter(router, state);
 
     WindowMessage msg;
     msg.id = WM_FLEXIO_CONNECTION;
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectionStateAdapterOtherMessagesTest, OnlyConnectionEventsCount) {
     AppState state;
-    ConnectionStateAdapter adapter(state);
+    QueueMessageRouter router;
+    ConnectionStateAdapter adapter(router, state);
     WindowMessage msg;
     msg.id = WM_FLEXIO_PACKET;
     msg.lParam = FLEXIO_SERIAL_OPENED;

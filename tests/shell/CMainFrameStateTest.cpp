@@ -43,7 +43,7 @@ TEST_F(CMainFrameStateTest, TitleAndStatusPanesFollowTheState) {
 }
 
 TEST_F(CMainFrameStateTest, ThePortIsActiveWhenTheIoLayerSaysSoNotWhenADialogNamesIt) {
-    ConnectionStateAdapter events(state);
+    ConnectionStateAdapter events(router, state);
     frame->SetConnectedPort(QStringLiteral("/dev/ttyUSB0"));
     EXPECT_FALSE(frame->IsPortActive());
     events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr);
@@ -82,7 +82,7 @@ TEST_F(CMainFrameStateTest, BaudRateCloseStopAndDisconnectReachTheToolsBandDialo
     frame->SetBaudRate(4800);
     EXPECT_EQ(connection->rates, (std::vector<int>{4800}));
 
-    ConnectionStateAdapter events(state);
+    ConnectionStateAdapter events(router, state);
     events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr);
     frame->SetLogFile(QStringLiteral("/logs/a.dat"));
     frame->SetCloseWaitLimit(0);

@@ -160,9 +160,9 @@ class ViewRegistryTest : public CMainFrameTest {
     void SetUp() override {
         CMainFrameTest::SetUp();
         CMessageTab* tabs = frame->GetTabHost();
-        dashboard = new RecordingView(tabs, configurator, prompter, &log, "dashboard", 5);
-        pvt = new RecordingView(tabs, configurator, prompter, &log, "pvt", 2);
-        raw = new RecordingView(tabs, configurator, prompter, &log, "raw", 2);
+        dashboard = new RecordingView(services, &log, "dashboard", 5, tabs);
+        pvt = new RecordingView(services, &log, "pvt", 2, tabs);
+        raw = new RecordingView(services, &log, "raw", 2, tabs);
         ASSERT_TRUE(frame->AddView(50008, dashboard));
         dashboard->SendShow(true);
         ASSERT_TRUE(frame->AddView(50112, pvt));
