@@ -208,7 +208,7 @@ void CConfigureSimulationDlg::OnPlayPause() {
         return;
     }
     EnableControls(false);
-    state_ = kPlaying;
+    state_ = PlaybackState::Playing;
 }
 
 bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs) {
@@ -224,7 +224,6 @@ bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs)
     }
     fileSize_ = size;
     position_ = 0;
-    paused_ = false;
     return true;
 }
 
@@ -236,22 +235,21 @@ bool CConfigureSimulationDlg::ClosePlayback() {
 
 void CConfigureSimulationDlg::TogglePause() {
     std::string none;
-    if (paused_) {
+    if (state_ == PlaybackState::Paused) {
         if (!Configurator().ControlPlayback("RESUME", &none)) return;
-        paused_ = false;
-        state_ = kPlaying;
+        state_ = PlaybackState::Playing;
         ShowPlayingControls();
     } else {
         if (!Configurator().ControlPlayback("PAUSE", &none)) return;
-        paused_ = true;
-        state_ = kPaused;
+        state_ = PlaybackState::Paused;
         ShowPausedControls();
     }
 }
 
 void CConfigureSimulationDlg::StopPlayback() {
-    state_ = kStopped;
+    // A playback that would not close goes on as it was.
     if (Configurator().IsPlaybackFileOpen() && !ClosePlayback()) return;
+    state_ = PlaybackState::Stopped;
     EnableControls(true);
 }
 
@@ -311,11 +309,12 @@ void CConfigureSimulationDlg::OnPacket(const CQZTFlexIOPacket* packet) {
 
 intptr_t CConfigureSimulationDlg::OnWindowMessage(WindowMessage& msg) {
     const intptr_t result = CConfigureBaseDlg::OnWindowMessage(msg);
-    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED && state_ != kStopped) {
+    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED &&
+        state_ != PlaybackState::Stopped) {
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
         // The device is gone; only the subscription and the look are left to undo.
         Configurator().UnsubscribeFromPlaybackFile("ALL", Window());
-        state_ = kStopped;
+        state_ = PlaybackState::Stopped;
         EnableControls(true);
         Tell("Cannot read input file." + (info && !info->text.empty() ? " (" + info->text + ")" : std::string()),
              true);
@@ -338,7 +337,6 @@ void CConfigureSimulationDlg::EnableControls(bool on) {
     for (QWidget* control : std::initializer_list<QWidget*>{fileEdit_, browse_, delayEdit_, repeat_, jumpTime_})
         control->setEnabled(on);
     messageName_->setEnabled(on && radioBinary_->isChecked());
-    paused_ = false;
     if (on) {
         ShowPausedControls();
     } else {
@@ -382,7 +380,7 @@ void CConfigureSimulationDlg::OnJumpToTime() {
 
 void CConfigureSimulationDlg::StartScan(std::optional<uint32_t> jumpSecond) {
     // One scan at a time, and only while nothing plays.
-    if (IsScanning() || state_ != kStopped) return;
+    if (IsScanning() || state_ != PlaybackState::Stopped) return;
     LogScanRequest request;
     request.path = fileEdit_->text().toStdString();
     if (request.path.empty()) {
@@ -448,9 +446,9 @@ void CConfigureSimulationDlg::ApplyJump(const LogTimeScan::Jump& jump) {
     // A refused move leaves the playback at the start of the file.
     const bool moved = MoveTo(jump.position);
     UpdatePositionDisplay();
-    state_ = kPlaying;
+    state_ = PlaybackState::Playing;
     TogglePause();
-    if (state_ != kPaused) {
+    if (state_ != PlaybackState::Paused) {
         // The device would not pause: it plays from the place reached.
         ShowPlayingControls();
     }
@@ -476,7 +474,7 @@ void CConfigureSimulationDlg::OnStatus(const std::string& text) { scanStatus_->s
 void CConfigureSimulationDlg::OnFinished(bool ok, const std::string& text) {
     scanPending_ = false;
     if (!ok) Tell(text, true);
-    if (state_ == kStopped) EnableControls(true);
+    if (state_ == PlaybackState::Stopped) EnableControls(true);
 }
 
 std::string CConfigureSimulationDlg::TimeName() const {

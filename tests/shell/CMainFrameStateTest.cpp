@@ -28,7 +28,7 @@ TEST_F(CMainFrameStateTest, TitleAndStatusPanesFollowTheState) {
     state.SetLogFile("/logs/KM0101.DAT");
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Logging to File /logs/KM0101.DAT"));
     EXPECT_TRUE(frame->IsLogging());
-    state.SetBatteryState(2, -1);
+    state.SetBatteryState(2, BatteryState::Replace);
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2: Time To Replace"));
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneBattery1), QString()) << "battery 1 was never reported";
     state.SetFirmwareLoadActive(true);
