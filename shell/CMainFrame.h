@@ -117,8 +117,8 @@ class CMainFrame : public QMainWindow,
     void SetConnectedPort(const QString& port) override;
     void SetControlPortText(const QString& text) override;
     void SetLogFile(const QString& path) override;
-    void SetBattery1Status(int state) override;
-    void SetBattery2Status(int state) override;
+    void SetBattery1Status(BatteryState state) override;
+    void SetBattery2Status(BatteryState state) override;
     void SetEthernetSettings(const QString& settings) override { ethernetSettings_ = settings; }
     QString GetEthernetSettings() const override { return ethernetSettings_; }
     void SetEthernetTcp(bool tcp) override { ethernetTcp_ = tcp; }

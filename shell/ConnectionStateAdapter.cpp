@@ -36,12 +36,12 @@ void ConnectionStateAdapter::OnConnectionEvent(int event, const FlexIOConnection
             if (receiverChannel) state_.SetLogFile(std::string());
             break;
         case FLEXIO_PLAYBACK_OPENED:
-            state_.SetPlaybackState(AppState::kPlaybackPlaying);
+            state_.SetPlaybackState(PlaybackState::Playing);
             break;
         case FLEXIO_PLAYBACK_CLOSED:
         case FLEXIO_PLAYBACK_ENDED:
         case FLEXIO_PLAYBACK_FAILED:
-            state_.SetPlaybackState(AppState::kPlaybackStopped);
+            state_.SetPlaybackState(PlaybackState::Stopped);
             break;
         default:
             break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramStatus.h"
+#include "shell/PlaybackState.h"
 
 // What the main frame asks of the playback dialog, which registers itself with
 // CMainFrame::SetPlaybackStateSource.

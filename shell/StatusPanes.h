@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "config/BatteryState.h"
+
 // What the dialogs and views tell the main frame's title and status panes; each goes through the
 // application state.
 class StatusPanes {
@@ -12,8 +14,7 @@ class StatusPanes {
     // The connection dialog's line in the control-port pane.
     virtual void SetControlPortText(const QString& text) = 0;
     virtual void SetLogFile(const QString& path) = 0;
-    // Battery states as the battery replies give them: 0 good, 1 not installed, -1 replace, 2 running down.
-    virtual void SetBattery1Status(int state) = 0;
-    virtual void SetBattery2Status(int state) = 0;
+    virtual void SetBattery1Status(BatteryState state) = 0;
+    virtual void SetBattery2Status(BatteryState state) = 0;
     virtual void SetFirmwareLoadActive(bool active) = 0;
 };

@@ -138,8 +138,8 @@ void CConfigureBrasketBattery::ShowStatus(const BatteryStatusReply& reply) {
     sourceVoltage_->setText(Latin1Text(reply.sourceVoltage));
     ShowBattery(battery1_, reply.battery1);
     ShowBattery(battery2_, reply.battery2);
-    panes_.SetBattery1Status(reply.battery1.verdict.code);
-    panes_.SetBattery2Status(reply.battery2.verdict.code);
+    panes_.SetBattery1Status(reply.battery1.verdict.state);
+    panes_.SetBattery2Status(reply.battery2.verdict.state);
     statusLine_->setText(Latin1Text(reply.line));
     if (reply.powerSourceSentence) powerSource_->setText(Latin1Text(*reply.powerSourceSentence));
 }

@@ -209,7 +209,7 @@ void CConfigureSimulationDlg::OnPlayPause() {
         return;
     }
     EnableControls(false);
-    state_ = kPlaying;
+    state_ = PlaybackState::Playing;
 }
 
 bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs) {
@@ -225,7 +225,6 @@ bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs)
     }
     fileSize_ = size;
     position_ = 0;
-    paused_ = false;
     return true;
 }
 
@@ -237,22 +236,21 @@ bool CConfigureSimulationDlg::ClosePlayback() {
 
 void CConfigureSimulationDlg::TogglePause() {
     std::string none;
-    if (paused_) {
+    if (state_ == PlaybackState::Paused) {
         if (!playback_.ControlPlayback("RESUME", &none)) return;
-        paused_ = false;
-        state_ = kPlaying;
+        state_ = PlaybackState::Playing;
         ShowPlayingControls();
     } else {
         if (!playback_.ControlPlayback("PAUSE", &none)) return;
-        paused_ = true;
-        state_ = kPaused;
+        state_ = PlaybackState::Paused;
         ShowPausedControls();
     }
 }
 
 void CConfigureSimulationDlg::StopPlayback() {
-    state_ = kStopped;
+    // A playback that would not close goes on as it was.
     if (Link().IsPlaybackFileOpen() && !ClosePlayback()) return;
+    state_ = PlaybackState::Stopped;
     EnableControls(true);
 }
 
@@ -313,11 +311,12 @@ void CConfigureSimulationDlg::OnPacket(const CQZTFlexIOPacket* packet) {
 
 intptr_t CConfigureSimulationDlg::OnWindowMessage(WindowMessage& msg) {
     const intptr_t result = CConfigureBaseDlg::OnWindowMessage(msg);
-    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED && state_ != kStopped) {
+    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED &&
+        state_ != PlaybackState::Stopped) {
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
         // The device is gone; only the subscription and the look are left to undo.
         playback_.UnsubscribeFromPlaybackFile("ALL", Window());
-        state_ = kStopped;
+        state_ = PlaybackState::Stopped;
         EnableControls(true);
         Tell("Cannot read input file." + (info && !info->text.empty() ? " (" + info->text + ")" : std::string()),
              true);
@@ -340,7 +339,6 @@ void CConfigureSimulationDlg::EnableControls(bool on) {
     for (QWidget* control : std::initializer_list<QWidget*>{fileEdit_, browse_, delayEdit_, repeat_, jumpTime_})
         control->setEnabled(on);
     messageName_->setEnabled(on && radioBinary_->isChecked());
-    paused_ = false;
     if (on) {
         ShowPausedControls();
     } else {
@@ -384,7 +382,7 @@ void CConfigureSimulationDlg::OnJumpToTime() {
 
 void CConfigureSimulationDlg::StartScan(std::optional<uint32_t> jumpSecond) {
     // One scan at a time, and only while nothing plays.
-    if (IsScanning() || state_ != kStopped) return;
+    if (IsScanning() || state_ != PlaybackState::Stopped) return;
     LogScanRequest request;
     request.path = fileEdit_->text().toStdString();
     if (request.path.empty()) {
@@ -450,9 +448,9 @@ void CConfigureSimulationDlg::ApplyJump(const LogTimeScan::Jump& jump) {
     // A refused move leaves the playback at the start of the file.
     const bool moved = MoveTo(jump.position);
     UpdatePositionDisplay();
-    state_ = kPlaying;
+    state_ = PlaybackState::Playing;
     TogglePause();
-    if (state_ != kPaused) {
+    if (state_ != PlaybackState::Paused) {
         // The device would not pause: it plays from the place reached.
         ShowPlayingControls();
     }
@@ -478,7 +476,7 @@ void CConfigureSimulationDlg::OnStatus(const std::string& text) { scanStatus_->s
 void CConfigureSimulationDlg::OnFinished(bool ok, const std::string& text) {
     scanPending_ = false;
     if (!ok) Tell(text, true);
-    if (state_ == kStopped) EnableControls(true);
+    if (state_ == PlaybackState::Stopped) EnableControls(true);
 }
 
 std::string CConfigureSimulationDlg::TimeName() const {

@@ -32,8 +32,6 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     static constexpr unsigned kTemplateId = 153;
     static constexpr int kOptionsHeight = 250;
 
-    enum State { kStopped = 0, kPlaying = 1, kPaused = 2 };
-
     enum ControlId {
         kFileEdit = 1206,
         kBrowseButton = 1207,
@@ -67,9 +65,8 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     ~CConfigureSimulationDlg() override;
 
     QWidget* Control(int id) const;
-    // 0 stopped, 1 playing, 2 paused; the frame reads it as a PlaybackState.
-    int GetState() const { return state_; }
-    PlaybackState GetPlaybackState() const override { return PlaybackState(state_); }
+    // Stopped, playing or paused.
+    PlaybackState GetPlaybackState() const override { return state_; }
     uint64_t Position() const { return position_; }
     bool IsScanning() const { return worker_.IsRunning() || scanPending_; }
 
@@ -122,8 +119,7 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
 
     PlaybackControl& playback_;
     const ProgramStatus& program_;
-    int state_ = kStopped;
-    bool paused_ = false;
+    PlaybackState state_ = PlaybackState::Stopped;
     bool dragging_ = false;
     bool optionsCollapsed_ = false;
     // A scan was started and its last report has not come yet.

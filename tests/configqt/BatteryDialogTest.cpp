@@ -67,8 +67,8 @@ TEST_F(BatteryDialogTest, RequestFillsTheFieldsAndTheBatteryPanes) {
     EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->maximum(), 120);
     EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->value(), 75);
     EXPECT_EQ(Bar(BatteryDlg::kBattery2Bar)->value(), 40);
-    EXPECT_EQ(state.GetBatteryState(1), 0);
-    EXPECT_EQ(state.GetBatteryState(2), 2);
+    EXPECT_EQ(state.GetBatteryState(1), BatteryState::Good);
+    EXPECT_EQ(state.GetBatteryState(2), BatteryState::RunningDown);
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Good"));
     EXPECT_EQ(Pane(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2: Starting to Run Down"));
     SavePicture(*dialog, QStringLiteral("dialogs3-battery.png"));
@@ -122,7 +122,7 @@ TEST_F(BatteryDialogTest, AFailedSendIsReportedAndChangesNothing) {
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(
         prompter.questions[0].text.rfind("Unable to Retrieve Battery Status data from the receiver.", 0), 0u);
-    EXPECT_EQ(state.GetBatteryState(1), AppState::kBatteryUnknown);
+    EXPECT_FALSE(state.GetBatteryState(1).has_value());
     EXPECT_TRUE(Field(BatteryDlg::kStatusLine).isEmpty());
 }
 

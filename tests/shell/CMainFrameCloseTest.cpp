@@ -20,7 +20,9 @@ const char* const kPortText = "The data communications port is active.\nAre you 
 // never (-1). The port is opened and closed by the I/O layer's events, as in the program.
 class GuardedFrame : public CMainFrame {
   public:
-    using CMainFrame::CMainFrame;
+    GuardedFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
+                 ProfileStore& profile, AppState& state)
+        : CMainFrame(services, port, log, profile, state), events{services.router, GetAppState()} {}
 
     void OpenPort() { events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr); }
 
@@ -49,7 +51,7 @@ class GuardedFrame : public CMainFrame {
     }
 
   private:
-    ConnectionStateAdapter events{GetAppState()};
+    ConnectionStateAdapter events;
 
     template <typename F>
     void Clear(int delay, F clear) {

@@ -28,7 +28,7 @@ TEST_F(CMainFrameStateTest, TitleAndStatusPanesFollowTheState) {
     state.SetLogFile("/logs/KM0101.DAT");
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Logging to File /logs/KM0101.DAT"));
     EXPECT_TRUE(frame->IsLogging());
-    state.SetBatteryState(2, -1);
+    state.SetBatteryState(2, BatteryState::Replace);
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2: Time To Replace"));
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneBattery1), QString()) << "battery 1 was never reported";
     state.SetFirmwareLoadActive(true);
@@ -43,7 +43,7 @@ TEST_F(CMainFrameStateTest, TitleAndStatusPanesFollowTheState) {
 }
 
 TEST_F(CMainFrameStateTest, ThePortIsActiveWhenTheIoLayerSaysSoNotWhenADialogNamesIt) {
-    ConnectionStateAdapter events(state);
+    ConnectionStateAdapter events(router, state);
     frame->SetConnectedPort(QStringLiteral("/dev/ttyUSB0"));
     EXPECT_FALSE(frame->IsPortActive());
     events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr);
@@ -82,7 +82,7 @@ TEST_F(CMainFrameStateTest, BaudRateCloseStopAndDisconnectReachTheToolsBandDialo
     frame->SetBaudRate(4800);
     EXPECT_EQ(connection->rates, (std::vector<int>{4800}));
 
-    ConnectionStateAdapter events(state);
+    ConnectionStateAdapter events(router, state);
     events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr);
     frame->SetLogFile(QStringLiteral("/logs/a.dat"));
     frame->SetCloseWaitLimit(0);

@@ -97,7 +97,7 @@ TEST_F(CMainFrameTest, LogFilePaneShowsTheLoggingStateInItsColours) {
 }
 
 struct BatteryCase {
-    int state;
+    BatteryState state;
     const char* text1;
     const char* text2;
     QColor text;
@@ -106,22 +106,23 @@ struct BatteryCase {
 
 TEST_F(CMainFrameTest, BatteryPanesFollowTheTableWithTheirOwnTexts) {
     const BatteryCase cases[] = {
-        {1, "Battery 1 Not Installed", "Battery 2 Not Installed", QColor(), QColor()},
-        {-1, "Battery 1 : Time To Replace", "Battery 2: Time To Replace", QColor(255, 255, 255),
-         QColor(128, 0, 0)},
-        {2, "Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down", QColor(0, 0, 0),
-         QColor(255, 128, 0)},
-        {0, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)},
-        {7, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)},
+        {BatteryState::NotInstalled, "Battery 1 Not Installed", "Battery 2 Not Installed", QColor(),
+         QColor()},
+        {BatteryState::Replace, "Battery 1 : Time To Replace", "Battery 2: Time To Replace",
+         QColor(255, 255, 255), QColor(128, 0, 0)},
+        {BatteryState::RunningDown, "Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down",
+         QColor(0, 0, 0), QColor(255, 128, 0)},
+        {BatteryState::Good, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255),
+         QColor(0, 128, 0)},
     };
     for (const BatteryCase& c : cases) {
         frame->SetBattery1Status(c.state);
         frame->SetBattery2Status(c.state);
-        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(171), QString::fromLatin1(c.text1)) << c.state;
-        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(172), QString::fromLatin1(c.text2)) << c.state;
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(171), QString::fromLatin1(c.text1)) << int(c.state);
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(172), QString::fromLatin1(c.text2)) << int(c.state);
         for (int pane : {171, 172}) {
-            EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(pane), c.text) << c.state;
-            EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(pane), c.background) << c.state;
+            EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(pane), c.text) << int(c.state);
+            EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(pane), c.background) << int(c.state);
         }
     }
 }
@@ -160,9 +161,9 @@ class ViewRegistryTest : public CMainFrameTest {
     void SetUp() override {
         CMainFrameTest::SetUp();
         CMessageTab* tabs = frame->GetTabHost();
-        dashboard = new RecordingView(tabs, configurator, prompter, &log, "dashboard", 5);
-        pvt = new RecordingView(tabs, configurator, prompter, &log, "pvt", 2);
-        raw = new RecordingView(tabs, configurator, prompter, &log, "raw", 2);
+        dashboard = new RecordingView(services, &log, "dashboard", 5, tabs);
+        pvt = new RecordingView(services, &log, "pvt", 2, tabs);
+        raw = new RecordingView(services, &log, "raw", 2, tabs);
         ASSERT_TRUE(frame->AddView(50008, dashboard));
         dashboard->SendShow(true);
         ASSERT_TRUE(frame->AddView(50112, pvt));

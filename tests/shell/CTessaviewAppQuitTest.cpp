@@ -9,10 +9,12 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
@@ -45,18 +47,19 @@ std::string ReadFile(const QString& path) {
 class CTessaviewAppQuitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The GUI's router, installed by the test so that it outlives the exit and can be examined.
-        MessageRouter::SetInstance(&router);
+        // The GUI's router, the test's so that it outlives the exit and can be examined.
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
+        logFile = std::make_unique<ConfiguratorLogFileDevice>(*ioLayer);
+        services.emplace(ReceiverWindowServices{router, *ioLayer, *ioLayer, prompter});
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            nullptr, *ioLayer, prompter);
+            *services, *ioLayer, *logFile, *ioLayer,
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
     }
     void TearDown() override {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();
         app.reset();
+        logFile.reset();
         ioLayer.reset();
-        if (MessageRouter::Instance() == &router) MessageRouter::SetInstance(nullptr);
     }
 
     QTemporaryDir dir;
@@ -65,6 +68,8 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     PtyReceiver receiver;
     // The program's I/O layer, which its owner destroys after the exit.
     std::unique_ptr<CQZTFlexIOConfigurator> ioLayer;
+    std::unique_ptr<ConfiguratorLogFileDevice> logFile;
+    std::optional<ReceiverWindowServices> services;
     std::unique_ptr<CTessaviewApp> app;
 };
 
@@ -75,11 +80,10 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     ASSERT_TRUE(app->InitInstance());
     CMainFrame* frame = app->GetMainWnd();
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(MessageRouter::Instance(), &router);
 
     // A shown view on the program's I/O layer, subscribed to the port as the program's views are.
     std::vector<std::string> tabLog;
-    auto* view = new RecordingView(frame->GetTabHost(), *ioLayer, prompter, &tabLog, "pvt");
+    auto* view = new RecordingView(*services, &tabLog, "pvt", 2, frame->GetTabHost());
     ASSERT_TRUE(frame->AddView(50112, view));
     view->AddSubscription("[PVT1B]");
     frame->ShowView(50112);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
@@ -23,16 +24,16 @@ class CTessaviewAppTest : public ::testing::Test {
   protected:
     // The router first: the I/O layer registers with it as it is made.
     void SetUp() override {
-        MessageRouter::SetInstance(&router);
         io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
+        logFile = std::make_unique<ConfiguratorLogFileDevice>(*io);
         app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *io,
-            prompter);
+            ReceiverWindowServices{router, *io, *io, prompter}, *io, *logFile, *io,
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
     }
     void TearDown() override {
         app.reset();
+        logFile.reset();
         io.reset();
-        MessageRouter::SetInstance(nullptr);
         std::error_code ignored;
         fs::remove_all(docFolder, ignored);
     }
@@ -47,11 +48,12 @@ class CTessaviewAppTest : public ::testing::Test {
     ScriptedPrompter prompter;
     QtMessageRouter router;
     std::unique_ptr<CQZTFlexIOConfigurator> io;
+    std::unique_ptr<ConfiguratorLogFileDevice> logFile;
     std::unique_ptr<CTessaviewApp> app;
     fs::path docFolder;
 };
 
-TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndLeavesTheRouter) {
+TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndItsWindows) {
     ASSERT_TRUE(app->InitInstance());
     CMainFrame* frame = app->GetMainWnd();
     ASSERT_NE(frame, nullptr);
@@ -61,9 +63,11 @@ TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndLeavesTheR
     // Nothing asked at start-up, and the prompter installed by the caller stays.
     EXPECT_TRUE(prompter.questions.empty());
 
+    const WindowHandle tabHost = frame->GetTabHost()->GetWindowHandle();
+    ASSERT_TRUE(router.IsWindow(tabHost));
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(app->GetMainWnd(), nullptr);
-    EXPECT_EQ(MessageRouter::Instance(), &router);
+    EXPECT_FALSE(router.IsWindow(tabHost));
     EXPECT_TRUE(app->GetLastErrorText().isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -41,11 +42,12 @@ class MainFramePanesPictureTest : public MessageViewFixture {
     QTemporaryDir dir;
     QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
     AppState state;
+    ConfiguratorLogFileDevice logFile{*configurator};
     std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsTexts) {
-    frame = std::make_unique<CMainFrame>(store, state, *configurator, prompter);
+    frame = std::make_unique<CMainFrame>(services, *configurator, logFile, store, state);
     ASSERT_TRUE(frame->Create());
     frame->resize(1100, 830);
     frame->show();

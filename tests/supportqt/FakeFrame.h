@@ -3,6 +3,7 @@
 // answers from the connection settings' defaults.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "shell/CConnectionSettings.h"
@@ -21,8 +22,8 @@ class FakeFrame : public StatusPanes,
     void SetConnectedPort(const QString& port) override { connectedPort = port; }
     void SetControlPortText(const QString& text) override { controlPortText = text; }
     void SetLogFile(const QString& path) override { logFile = path; }
-    void SetBattery1Status(int state) override { battery1 = state; }
-    void SetBattery2Status(int state) override { battery2 = state; }
+    void SetBattery1Status(BatteryState state) override { battery1 = state; }
+    void SetBattery2Status(BatteryState state) override { battery2 = state; }
     void SetFirmwareLoadActive(bool active) override { firmwareLoadActive = active; }
 
     void SetInfoNavigation(const std::vector<QString>& texts) override { navigation = texts; }
@@ -64,8 +65,8 @@ class FakeFrame : public StatusPanes,
     QString connectedPort;
     QString controlPortText;
     QString logFile;
-    int battery1 = 0;
-    int battery2 = 0;
+    std::optional<BatteryState> battery1;
+    std::optional<BatteryState> battery2;
     bool firmwareLoadActive = false;
     std::vector<QString> navigation;
     QString corrections;

@@ -180,8 +180,8 @@ TEST_F(CMessageViewDashBoardTest, RefreshAsksForEverythingAndReadsBatteriesAndRt
     EXPECT_NE(asked.find(Dashboard::kRefreshRequest), std::string::npos) << asked;
     DeliverOnceSent(std::string("[BATSTAT]") + kSimBatteryLine);
 
-    EXPECT_EQ(state.GetBatteryState(1), 0);
-    EXPECT_EQ(state.GetBatteryState(2), 1);
+    EXPECT_EQ(state.GetBatteryState(1), BatteryState::Good);
+    EXPECT_EQ(state.GetBatteryState(2), BatteryState::NotInstalled);
     EXPECT_TRUE(dashboard->IsRtkModeKnown());
     EXPECT_TRUE(frame->GetInfoPanel()->Model().IsRover());
     EXPECT_EQ(InfoValue(InfoPanelModel::kRoverBase, ""), "CMR");
@@ -193,8 +193,8 @@ TEST_F(CMessageViewDashBoardTest, RefreshAsksForEverythingAndReadsBatteriesAndRt
     DeliverOnceSent("SWITCHED");
     EXPECT_FALSE(frame->GetInfoPanel()->Model().IsRover());
     EXPECT_EQ(InfoValue(InfoPanelModel::kRoverBase, ""), "FIXED");
-    EXPECT_EQ(state.GetBatteryState(1), 2);
-    EXPECT_EQ(state.GetBatteryState(2), -1);
+    EXPECT_EQ(state.GetBatteryState(1), BatteryState::RunningDown);
+    EXPECT_EQ(state.GetBatteryState(2), BatteryState::Replace);
 }
 
 TEST_F(CMessageViewDashBoardTest, AnRtkModeFieldThatContainsBaseNamesABaseWithAReadableMode) {
