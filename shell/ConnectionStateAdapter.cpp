@@ -1,6 +1,6 @@
 #include "shell/ConnectionStateAdapter.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ReceiverChannelEvent.h"
 #include "flexio/FlexIOMessages.h"
 
 ConnectionStateAdapter::ConnectionStateAdapter(MessageRouter& router, AppState& state)
@@ -15,7 +15,7 @@ intptr_t ConnectionStateAdapter::OnWindowMessage(WindowMessage& msg) {
 }
 
 void ConnectionStateAdapter::OnConnectionEvent(int event, const FlexIOConnectionInfo* info) {
-    const bool receiverChannel = !info || info->channel == CQZTFlexIOConfigurator::kReceiverChannel;
+    const bool receiverChannel = IsReceiverChannelEvent(info);
     switch (event) {
         case FLEXIO_SERIAL_OPENED:
             if (receiverChannel) ReceiverLinkOpened(AppState::LinkKind::Serial);
