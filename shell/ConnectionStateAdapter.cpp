@@ -1,7 +1,7 @@
 #include "shell/ConnectionStateAdapter.h"
 
-#include "flexio/ReceiverChannelEvent.h"
 #include "flexio/FlexIOMessages.h"
+#include "flexio/ReceiverChannelEvent.h"
 
 ConnectionStateAdapter::ConnectionStateAdapter(MessageRouter& router, AppState& state)
     : state_(state), router_(router), handle_(router.Register(this)) {}
