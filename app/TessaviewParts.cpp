@@ -13,6 +13,8 @@
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/TabbedView.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
@@ -24,8 +26,6 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "shell/CatalogIds.h"
-#include "shell/TabbedView.h"
 #include "views/CMessageViewDashBoard.h"
 #include "views/CNewMessageViewChannelStatus.h"
 #include "views/CNewMessageViewHelioray.h"
@@ -63,12 +63,7 @@ void TessaviewParts::AddViews() {
         return new CNewMessageViewMeas1b(tabHost, io_, prompter_);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* pvt = new CNewMessageViewPvt1b(tabHost, io_, prompter_);
-        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
-                         [&frame](const QString& text) { frame.SetInfoCorrections(text); });
-        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
-                         [&frame](const QString& seconds) { frame.SetInfoAgeLimit(seconds); });
-        return pvt;
+        return new CNewMessageViewPvt1b(tabHost, io_, prompter_, frame);
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
         return new CNewMessageViewSkyPlot(tabHost, io_, prompter_, skyPlotTable_);
@@ -77,9 +72,7 @@ void TessaviewParts::AddViews() {
         return new CNewMessageViewNmea(tabHost, io_, prompter_);
     });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* helioray = new CNewMessageViewHelioray(tabHost, io_, prompter_);
-        helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
-        return helioray;
+        return new CNewMessageViewHelioray(tabHost, io_, prompter_, frame);
     });
     SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
         return new MessageViewRawData(tabHost, io_, prompter_);

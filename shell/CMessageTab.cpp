@@ -4,7 +4,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "shell/MessageViewMessages.h"
+#include "frameapi/MessageViewMessages.h"
 
 CMessageTab::CMessageTab(QWidget* parent) : QTabWidget(parent), router_(MessageRouter::Instance()) {
     setObjectName(QStringLiteral("MessageTab%1").arg(kControlId));

@@ -5,12 +5,10 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/Prompter.h"
-#include "platform/qt/QtProfileStore.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CManualFinder.h"
-#include "shell/CShellArtwork.h"
-#include "shell/ConnectionStateAdapter.h"
+#include "widgets/CShellArtwork.h"
 
 namespace {
 
@@ -28,27 +26,19 @@ void StopAllDevices(CQZTFlexIOConfigurator& io) {
 
 }  // namespace
 
-CTessaviewApp::CTessaviewApp(std::unique_ptr<ProfileStore> profile, MainFrameParts* parts,
+CTessaviewApp::CTessaviewApp(ProfileStore& profile, AppState& state, MainFrameParts* parts,
                              CQZTFlexIOConfigurator& io, Prompter& prompter)
-    : profile_(std::move(profile)), parts_(parts), io_(io), prompter_(prompter) {}
+    : profile_(profile), state_(state), parts_(parts), io_(io), prompter_(prompter) {}
 
 CTessaviewApp::~CTessaviewApp() = default;
-
-ProfileStore& CTessaviewApp::GetProfileStore() {
-    if (!profile_)
-        profile_ = std::make_unique<QtProfileStore>(QtProfileStore::DefaultPath(QStringLiteral("Tessaview")));
-    return *profile_;
-}
 
 bool CTessaviewApp::InitInstance() {
     bigIcon_ = CShellArtwork::ProgramIcon();
     QCoreApplication::setOrganizationName(QStringLiteral("Korvex Technology"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaview"));
-    mainWnd_ = std::make_unique<CMainFrame>(GetProfileStore(), state_, io_, prompter_, parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(profile_, state_, io_, prompter_, parts_);
     mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
-    connectionState_ = std::make_unique<ConnectionStateAdapter>(state_);
-    io_.RegisterEventWindow(connectionState_->GetWindowHandle());
     mainWnd_->show();
     return true;
 }
@@ -59,10 +49,6 @@ int CTessaviewApp::ExitInstance() {
         mainWnd_.reset();
     } catch (const std::exception& error) {
         ReportShutdownException(error.what());
-    }
-    if (connectionState_) {
-        io_.UnregisterEventWindow(connectionState_->GetWindowHandle());
-        connectionState_.reset();
     }
     return 0;
 }

@@ -12,9 +12,9 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
-#include "shell/CDockingPaneWndTheme.h"
-#include "shell/MessageTabHost.h"
-#include "shell/MessageViewMessages.h"
+#include "widgets/CDockingPaneWndTheme.h"
+#include "frameapi/MessageTabHost.h"
+#include "frameapi/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
 
 CMessageViewBase::CMessageViewBase(QWidget* owner, CQZTFlexIOConfigurator& configurator,

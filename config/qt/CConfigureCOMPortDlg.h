@@ -15,7 +15,7 @@
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/FlexIOFailure.h"
 #include "flexio/SerialPortDiscovery.h"
-#include "shell/ConnectionDialogControl.h"
+#include "frameapi/ConnectionDialogControl.h"
 
 class ConnectionHost;
 class ProgramStatus;

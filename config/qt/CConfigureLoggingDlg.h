@@ -15,7 +15,7 @@
 #include "config/LogFileRun.h"
 #include "config/LogRolloverTracker.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
-#include "shell/LoggingDialogControl.h"
+#include "frameapi/LoggingDialogControl.h"
 
 class ProgramStatus;
 class StatusPanes;

@@ -14,7 +14,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CQZTLatLonControl.h"
+#include "widgets/CQZTLatLonControl.h"
 
 CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator,
                                                        Prompter& prompter, const Clock& clock,

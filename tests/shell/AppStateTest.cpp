@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ConnectionStateAdapter.h"
 #include "flexio/FlexIOMessages.h"
 #include "shell/AppState.h"
-#include "shell/ConnectionStateAdapter.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
@@ -24,6 +25,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace fs = std::filesystem;
@@ -48,9 +50,7 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         // The GUI's router, installed by the test so that it outlives the exit and can be examined.
         MessageRouter::SetInstance(&router);
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
-        app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            nullptr, *ioLayer, prompter);
+        app = std::make_unique<CTessaviewApp>(store, state, nullptr, *ioLayer, prompter);
     }
     void TearDown() override {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();
@@ -60,6 +60,8 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
+    AppState state;
     ScriptedPrompter prompter;
     QtMessageRouter router;
     PtyReceiver receiver;
@@ -119,8 +121,8 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
               "The data communications port is active.\nAre you sure you want to exit?");
     EXPECT_FALSE(io->IsLogFileOpen(kPort));
     EXPECT_FALSE(io->IsSerialInputOpen(kPort));
-    EXPECT_FALSE(frame->IsLogging());
-    EXPECT_FALSE(frame->IsPortActive());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsPortActive());
 
     // A hang here ends the test at its time-out.
     EXPECT_EQ(app->ExitInstance(), 0);

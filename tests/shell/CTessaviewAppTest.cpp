@@ -10,6 +10,7 @@
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
@@ -25,9 +26,7 @@ class CTessaviewAppTest : public ::testing::Test {
     void SetUp() override {
         MessageRouter::SetInstance(&router);
         io = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
-        app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *io,
-            prompter);
+        app = std::make_unique<CTessaviewApp>(store, state, nullptr, *io, prompter);
     }
     void TearDown() override {
         app.reset();
@@ -44,6 +43,8 @@ class CTessaviewAppTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
+    AppState state;
     ScriptedPrompter prompter;
     QtMessageRouter router;
     std::unique_ptr<CQZTFlexIOConfigurator> io;

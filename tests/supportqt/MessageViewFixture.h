@@ -21,7 +21,7 @@
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/FakeTabHost.h"
 #include "tests/supportqt/TestView.h"
-#include "shell/MessageViewMessages.h"
+#include "frameapi/MessageViewMessages.h"
 
 class MessageViewFixture : public ::testing::Test {
   protected:
