@@ -221,11 +221,15 @@ TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPane
     CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
     auto corrections = [&panel] { return panel.Shown()[InfoPanelModel::kRoverBase].blocks[0][1].value; };
     ASSERT_EQ(corrections(), "none");
-    // A position corrected by the correction service: the view names the corrections in the panel.
-    const std::string fix = BuildFrame("[PVT1B]", FrameHeader{2250, 1000, SimMovingFix::kForm, 0},
-                                       PvtCompactPayload(SimMovingFix::Frame(0)));
-    SendMessage(pvt->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
-                std::make_unique<CQZTFlexIOPacket>(MakePacket(fix)));
+    // Positions corrected by the correction service, a second apart (the view's throttle takes the
+    // first as its baseline and shows the second): the view names the corrections in the panel.
+    for (uint32_t second : {1u, 2u}) {
+        const std::string fix =
+            BuildFrame("[PVT1B]", FrameHeader{2250, second * 1000, SimMovingFix::kForm, 0},
+                       PvtCompactPayload(SimMovingFix::Frame(second)));
+        SendMessage(pvt->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
+                    std::make_unique<CQZTFlexIOPacket>(MakePacket(fix)));
+    }
     EXPECT_EQ(corrections(), "Helioray ");
 }
 

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/TessaviewProgram.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
-#include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "shell/CTessaviewApp.h"
 #include "tests/shell/RecordingView.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
@@ -50,7 +49,9 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         // The GUI's router, installed by the test so that it outlives the exit and can be examined.
         MessageRouter::SetInstance(&router);
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(CreateFlexIODevice);
-        app = std::make_unique<CTessaviewApp>(store, state, nullptr, *ioLayer, prompter);
+        app = std::make_unique<TessaviewProgram>(
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *ioLayer,
+            prompter);
     }
     void TearDown() override {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();
@@ -60,14 +61,12 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
-    AppState state;
     ScriptedPrompter prompter;
     QtMessageRouter router;
     PtyReceiver receiver;
     // The program's I/O layer, which its owner destroys after the exit.
     std::unique_ptr<CQZTFlexIOConfigurator> ioLayer;
-    std::unique_ptr<CTessaviewApp> app;
+    std::unique_ptr<TessaviewProgram> app;
 };
 
 }  // namespace
@@ -127,7 +126,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     // A hang here ends the test at its time-out.
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(app->GetMainWnd(), nullptr);
-    EXPECT_TRUE(app->GetLastErrorText().isEmpty());
+    EXPECT_TRUE(app->App().GetLastErrorText().isEmpty());
     EXPECT_EQ(prompter.questions.size(), 2u) << "nothing reported at exit";
     ioLayer.reset();
 
