@@ -14,6 +14,8 @@
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/TabbedView.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
@@ -25,8 +27,6 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "shell/CatalogIds.h"
-#include "shell/TabbedView.h"
 #include "views/CMessageViewDashBoard.h"
 #include "views/CNewMessageViewChannelStatus.h"
 #include "views/CNewMessageViewHelioray.h"
@@ -67,12 +67,7 @@ void TessaviewParts::AddViews() {
         return new CNewMessageViewMeas1b(windows_, tabHost);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* pvt = new CNewMessageViewPvt1b(windows_, tabHost);
-        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
-                         [&frame](const QString& text) { frame.SetInfoCorrections(text); });
-        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
-                         [&frame](const QString& seconds) { frame.SetInfoAgeLimit(seconds); });
-        return pvt;
+        return new CNewMessageViewPvt1b(windows_, frame, tabHost);
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
         return new CNewMessageViewSkyPlot(windows_, skyPlotTable_, tabHost);
@@ -81,9 +76,7 @@ void TessaviewParts::AddViews() {
         return new CNewMessageViewNmea(windows_, tabHost);
     });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* helioray = new CNewMessageViewHelioray(windows_, tabHost);
-        helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
-        return helioray;
+        return new CNewMessageViewHelioray(windows_, frame, tabHost);
     });
     SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
         return new MessageViewRawData(windows_, tabHost);

@@ -6,7 +6,7 @@
 
 #include "config/BatteryState.h"
 #include "shell/AppStateObserver.h"
-#include "shell/PlaybackState.h"
+#include "frameapi/PlaybackState.h"
 
 // The program's state that the main window shows and its close guard reads: the receiver link,
 // the log file, the playback, a firmware load and the batteries. One object for the whole

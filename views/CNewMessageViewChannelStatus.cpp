@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "message/CZephCHNLSTATUS1B.h"
-#include "shell/CListCtrlEx.h"
+#include "widgets/CListCtrlEx.h"
 #include "views/CellGridToList.h"
 #include "views/ViewListStyle.h"
 

@@ -6,7 +6,7 @@
 
 #include "message/CZephMEAS2B.h"
 #include "message/CZephMEAS3B.h"
-#include "shell/CListCtrlEx.h"
+#include "widgets/CListCtrlEx.h"
 #include "views/CellGridToList.h"
 #include "views/ViewListStyle.h"
 

@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <array>
 
-#include "shell/RunTimeExceptionReport.h"
 #include "views/ReceiverOptionsUploadDecision.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CNewMessageViewReceiverOptions;
 class Prompter;

@@ -3,7 +3,7 @@
 #include "message/CZephMEAS1B.h"
 #include "message/GlonassChannelTable.h"
 #include "message/TextHelpers.h"
-#include "shell/ColorRef.h"
+#include "widgets/ColorRef.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "frameapi/StatusPanes.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
-#include "shell/StatusPanes.h"
 
 namespace {
 

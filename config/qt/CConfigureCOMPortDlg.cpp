@@ -19,12 +19,12 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "flexio/ReceiverChannelEvent.h"
+#include "frameapi/CConnectionSettings.h"
+#include "frameapi/ConnectionHost.h"
+#include "frameapi/ProgramStatus.h"
+#include "frameapi/StatusPanes.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CConnectionSettings.h"
-#include "shell/ConnectionHost.h"
-#include "shell/ProgramStatus.h"
-#include "shell/StatusPanes.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "flexio/FlexIOFailure.h"
 #include "flexio/ReceiverPortControl.h"
 #include "flexio/SerialPortDiscovery.h"
-#include "shell/ConnectionDialogControl.h"
+#include "frameapi/ConnectionDialogControl.h"
 
 class ConnectionHost;
 class ProgramStatus;

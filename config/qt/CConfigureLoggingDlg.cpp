@@ -21,9 +21,9 @@
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ProgramStatus.h"
-#include "shell/StatusPanes.h"
-#include "shell/CScrollEdit.h"
+#include "frameapi/ProgramStatus.h"
+#include "frameapi/StatusPanes.h"
+#include "widgets/CScrollEdit.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "config/LogRolloverTracker.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/LogFileDevice.h"
-#include "shell/LoggingDialogControl.h"
+#include "frameapi/LoggingDialogControl.h"
 
 class ProgramStatus;
 class StatusPanes;

@@ -13,7 +13,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CQZTLatLonControl.h"
+#include "widgets/CQZTLatLonControl.h"
 
 CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services,
                                                        const Clock& clock, QWidget* parent)

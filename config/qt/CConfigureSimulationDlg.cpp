@@ -30,7 +30,7 @@
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ProgramStatus.h"
+#include "frameapi/ProgramStatus.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "config/LogTimeScanJob.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/PlaybackControl.h"
+#include "frameapi/PlaybackStateSource.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
-#include "shell/PlaybackStateSource.h"
 
 class ProgramStatus;
 class QCheckBox;

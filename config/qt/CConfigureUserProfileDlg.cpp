@@ -19,9 +19,9 @@
 
 #include "config/ProfileFileEditFailure.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "frameapi/ConnectionHost.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ConnectionHost.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ConnectionHost.h"
-#include "shell/CScrollEdit.h"
-#include "shell/ConnectionDialogControl.h"
+#include "frameapi/ConnectionHost.h"
+#include "widgets/CScrollEdit.h"
+#include "frameapi/ConnectionDialogControl.h"
 
 const char* const CConfigureUnifileDlg::kNotConnectedText =
     "This unit did not receive a PING from a GPS receiver\n"

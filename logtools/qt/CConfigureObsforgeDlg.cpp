@@ -25,7 +25,7 @@
 #include "platform/Prompter.h"
 #include "platform/UniqueFile.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CBrowseEdit.h"
+#include "widgets/CBrowseEdit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
-#include "shell/CBrowseEdit.h"
+#include "widgets/CBrowseEdit.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingWindow.h"

@@ -12,13 +12,13 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "logtools/qt/DumpZeph.h"
-#include "shell/CBrowseEdit.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/supportqt/WidgetPicture.h"
+#include "widgets/CBrowseEdit.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ConnectionStateAdapter.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/QueueMessageRouter.h"
 #include "shell/AppState.h"
-#include "shell/ConnectionStateAdapter.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "frameapi/CConnectionSettings.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
-#include "shell/CConnectionSettings.h"
 #include "shell/CMainFrame.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_F(ConnectionSettingsTest, EveryQueryRereadsTheStoreAndDropsUnsavedChanges) 
     CMainFrame frame(services, configurator, logFile, store, state);
     frame.LoadConnectionSettings();
     frame.SetConnectionSetting(CONNECT_COM_BAUD, QStringLiteral("9600"));
-    EXPECT_EQ(frame.ConnectionSettings().Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
+    EXPECT_EQ(MainFrameTestProbe(frame).ConnectionSettings().Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_COM_BAUD), QStringLiteral("115200"));
 }
 
@@ -110,7 +111,8 @@ TEST_F(ConnectionSettingsTest, IndicesOutsideTheTableGiveEmptyTextButStillReload
     for (int index : {-1, 10}) {
         frame.SetConnectionSetting(CONNECT_PORTTYPE, QStringLiteral("ETHERNET"));
         EXPECT_EQ(frame.GetConnectionSetting(index), QString()) << index;
-        EXPECT_EQ(frame.ConnectionSettings().Get(CONNECT_PORTTYPE), QStringLiteral("COM")) << index;
+        EXPECT_EQ(MainFrameTestProbe(frame).ConnectionSettings().Get(CONNECT_PORTTYPE), QStringLiteral("COM"))
+            << index;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TessaviewProgram.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -21,11 +22,11 @@
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "shell/CTessaviewApp.h"
 #include "tests/shell/RecordingView.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace fs = std::filesystem;
@@ -51,8 +52,8 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         logFile = std::make_unique<ConfiguratorLogFileDevice>(*ioLayer);
         services.emplace(ReceiverWindowServices{router, *ioLayer, *ioLayer, prompter});
-        app = std::make_unique<CTessaviewApp>(
-            *services, *ioLayer, *logFile, *ioLayer,
+        app = std::make_unique<TessaviewProgram>(
+            *services, *ioLayer, *logFile,
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
     }
     void TearDown() override {
@@ -70,7 +71,7 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     std::unique_ptr<CQZTFlexIOConfigurator> ioLayer;
     std::unique_ptr<ConfiguratorLogFileDevice> logFile;
     std::optional<ReceiverWindowServices> services;
-    std::unique_ptr<CTessaviewApp> app;
+    std::unique_ptr<TessaviewProgram> app;
 };
 
 }  // namespace
@@ -123,13 +124,13 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
               "The data communications port is active.\nAre you sure you want to exit?");
     EXPECT_FALSE(io->IsLogFileOpen(kPort));
     EXPECT_FALSE(io->IsSerialInputOpen(kPort));
-    EXPECT_FALSE(frame->IsLogging());
-    EXPECT_FALSE(frame->IsPortActive());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsPortActive());
 
     // A hang here ends the test at its time-out.
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(app->GetMainWnd(), nullptr);
-    EXPECT_TRUE(app->GetLastErrorText().isEmpty());
+    EXPECT_TRUE(app->App().GetLastErrorText().isEmpty());
     EXPECT_EQ(prompter.questions.size(), 2u) << "nothing reported at exit";
     ioLayer.reset();
 

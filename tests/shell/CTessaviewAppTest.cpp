@@ -11,6 +11,7 @@
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
@@ -26,9 +27,8 @@ class CTessaviewAppTest : public ::testing::Test {
     void SetUp() override {
         io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         logFile = std::make_unique<ConfiguratorLogFileDevice>(*io);
-        app = std::make_unique<CTessaviewApp>(
-            ReceiverWindowServices{router, *io, *io, prompter}, *io, *logFile, *io,
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
+        app = std::make_unique<CTessaviewApp>(ReceiverWindowServices{router, *io, *io, prompter}, *io, *logFile,
+                                              *io, store, state, nullptr);
     }
     void TearDown() override {
         app.reset();
@@ -45,6 +45,8 @@ class CTessaviewAppTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
+    AppState state;
     ScriptedPrompter prompter;
     QtMessageRouter router;
     std::unique_ptr<CQZTFlexIOConfigurator> io;

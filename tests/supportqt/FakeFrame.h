@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "shell/CConnectionSettings.h"
-#include "shell/ConnectionHost.h"
-#include "shell/InfoPanelTexts.h"
-#include "shell/ProgramStatus.h"
-#include "shell/StatusPanes.h"
-#include "shell/ViewNavigator.h"
+#include "frameapi/CConnectionSettings.h"
+#include "frameapi/ConnectionHost.h"
+#include "frameapi/InfoPanelTexts.h"
+#include "frameapi/ProgramStatus.h"
+#include "frameapi/StatusPanes.h"
+#include "frameapi/ViewNavigator.h"
 
 class FakeFrame : public StatusPanes,
                   public InfoPanelTexts,
@@ -27,8 +27,8 @@ class FakeFrame : public StatusPanes,
     void SetFirmwareLoadActive(bool active) override { firmwareLoadActive = active; }
 
     void SetInfoNavigation(const std::vector<QString>& texts) override { navigation = texts; }
-    void SetInfoCorrections(const QString& text) override { corrections = text; }
-    void SetInfoAgeLimit(const QString& seconds) override { ageLimit = seconds; }
+    void SetInfoCorrections(const QString& text) override { corrections.push_back(text); }
+    void SetInfoAgeLimit(const QString& seconds) override { ageLimits.push_back(seconds); }
     void SetInfoRtkMode(bool isBase, const QString& modeText) override {
         rtkBase = isBase;
         rtkMode = modeText;
@@ -69,8 +69,9 @@ class FakeFrame : public StatusPanes,
     std::optional<BatteryState> battery2;
     bool firmwareLoadActive = false;
     std::vector<QString> navigation;
-    QString corrections;
-    QString ageLimit;
+    // Every text given, in order.
+    std::vector<QString> corrections;
+    std::vector<QString> ageLimits;
     bool rtkBase = false;
     QString rtkMode;
     QString radioMode;

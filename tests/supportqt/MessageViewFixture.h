@@ -17,7 +17,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
 #include "flexio/ReceiverWindowServices.h"
-#include "shell/MessageViewMessages.h"
+#include "frameapi/MessageViewMessages.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "shell/CDockingPaneTabbedContainer.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"

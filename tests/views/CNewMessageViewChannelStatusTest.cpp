@@ -5,11 +5,11 @@
 #include <QColor>
 #include <QDockWidget>
 
-#include "shell/CDockingPaneTabbedContainer.h"
-#include "shell/CListCtrlEx.h"
-#include "shell/ListCtrlModel.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewChannelStatus.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
+#include "widgets/CListCtrlEx.h"
+#include "widgets/ListCtrlModel.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <QColor>
 #include <QDockWidget>
 
-#include "shell/CDockingPaneWnd.h"
-#include "shell/CListCtrlEx.h"
-#include "shell/ListCtrlModel.h"
 #include "tests/support/GlonassTableReset.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewMeas1b.h"
+#include "widgets/CDockingPaneWnd.h"
+#include "widgets/CListCtrlEx.h"
+#include "widgets/ListCtrlModel.h"
 
 namespace {
 

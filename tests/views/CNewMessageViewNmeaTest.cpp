@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/NmeaRateTableRow.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/NmeaRateComboBox.h"
 #include "views/NmeaRateReport.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
 
 namespace {
 

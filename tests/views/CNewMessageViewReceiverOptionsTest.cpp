@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/CDockingPaneTabbedContainer.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"

@@ -5,10 +5,10 @@
 
 #include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
-#include "shell/ColorRef.h"
 #include "tests/support/GlonassTableReset.h"
 #include "tests/support/PackedMeasPayload.h"
 #include "views/MeasurementViewModel.h"
+#include "widgets/ColorRef.h"
 
 namespace {
 

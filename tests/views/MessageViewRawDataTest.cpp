@@ -7,12 +7,12 @@
 #include <QRadioButton>
 #include <QStringList>
 
-#include "shell/CScrollEdit.h"
 #include "tests/sim/SimDashboardOutputs.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CConfigureViewDataDlg.h"
 #include "views/MessageViewRawData.h"
+#include "widgets/CScrollEdit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "flexio/FlexIODeviceFactory.h"
-#include "shell/MessageViewMessages.h"
+#include "frameapi/MessageViewMessages.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
