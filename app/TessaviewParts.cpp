@@ -44,8 +44,8 @@ const SteadyClock kSteadyClock;
 }  // namespace
 
 TessaviewParts::TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
-                               Prompter& prompter)
-    : io_(io), skyPlotTable_(skyPlotTable), prompter_(prompter) {
+                               GlonassChannelTable& glonassChannels, Prompter& prompter)
+    : io_(io), skyPlotTable_(skyPlotTable), glonassChannels_(glonassChannels), prompter_(prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();
@@ -60,7 +60,7 @@ void TessaviewParts::AddViews() {
         return new CNewMessageViewChannelStatus(tabHost, io_, prompter_);
     });
     SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(tabHost, io_, prompter_);
+        return new CNewMessageViewMeas1b(tabHost, io_, prompter_, glonassChannels_);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
         auto* pvt = new CNewMessageViewPvt1b(tabHost, io_, prompter_);

@@ -14,6 +14,7 @@ class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
+class GlonassChannelTable;
 class Prompter;
 class QWidget;
 class SkyPlotSatelliteTable;
@@ -38,8 +39,9 @@ class TessaviewParts final : public MainFrameParts {
     };
 
     // With the makers of every view and tool dialog of the catalog, on the program's I/O layer,
-    // sky-plot table and prompter, which outlive the parts.
-    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable, Prompter& prompter);
+    // sky-plot table, live GLONASS channel table and prompter, which outlive the parts.
+    TessaviewParts(CQZTFlexIOConfigurator& io, SkyPlotSatelliteTable& skyPlotTable,
+                   GlonassChannelTable& glonassChannels, Prompter& prompter);
     // The makers hold on to this object.
     TessaviewParts(const TessaviewParts&) = delete;
     TessaviewParts& operator=(const TessaviewParts&) = delete;
@@ -67,6 +69,7 @@ class TessaviewParts final : public MainFrameParts {
 
     CQZTFlexIOConfigurator& io_;
     SkyPlotSatelliteTable& skyPlotTable_;
+    GlonassChannelTable& glonassChannels_;
     Prompter& prompter_;
     // The program's one record of the serial port the connection dialog opened.
     ReceiverPortSettings receiverPort_;

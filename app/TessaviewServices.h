@@ -2,14 +2,16 @@
 
 #include <memory>
 
+#include "message/GlonassChannelTable.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 class CQZTFlexIOConfigurator;
 class MessageRouter;
 
 // The services the program makes once and hands down: the window-message router, the I/O layer
-// (which registers with the router as it is made, so it comes second) and the table every sky
-// plot draws. Nothing below the program reaches them but through what it is given.
+// (which registers with the router as it is made, so it comes second), the table every sky
+// plot draws and the GLONASS channel table of the live views (used on the UI thread only).
+// Nothing below the program reaches them but through what it is given.
 class TessaviewServices {
   public:
     // Installs the Qt router unless one is installed, then makes the I/O layer.
@@ -21,9 +23,11 @@ class TessaviewServices {
 
     CQZTFlexIOConfigurator& Io() { return *io_; }
     SkyPlotSatelliteTable& SkyPlotTable() { return skyPlotTable_; }
+    GlonassChannelTable& GlonassChannels() { return glonassChannels_; }
 
   private:
     std::unique_ptr<MessageRouter> ownRouter_;
     std::unique_ptr<CQZTFlexIOConfigurator> io_;
     SkyPlotSatelliteTable skyPlotTable_;
+    GlonassChannelTable glonassChannels_;
 };

@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
 
     QtPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts(services.Io(), services.SkyPlotTable(), prompter);
+    TessaviewParts parts(services.Io(), services.SkyPlotTable(), services.GlonassChannels(), prompter);
     CTessaviewApp app(nullptr, &parts, services.Io(), prompter);
     int result = 1;
     if (app.InitInstance()) {

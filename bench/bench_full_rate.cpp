@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
 
     TessaviewServices services;
     CQZTFlexIOConfigurator& io = services.Io();
-    TessaviewParts parts(io, services.SkyPlotTable(), prompter);
+    TessaviewParts parts(io, services.SkyPlotTable(), services.GlonassChannels(), prompter);
     CTessaviewApp app(std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
                       &parts, io, prompter);
     if (!app.InitInstance()) return 1;

@@ -38,7 +38,7 @@ class MainWindowPictureTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), services.GlonassChannels(), prompter};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;

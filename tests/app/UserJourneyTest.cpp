@@ -289,7 +289,7 @@ class UserJourneyTest : public ::testing::Test {
     fs::path logRoot = work.Path() / "logs";
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), services.GlonassChannels(), prompter};
     std::unique_ptr<CTessaviewApp> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver{"1", kReceiverBaud};
