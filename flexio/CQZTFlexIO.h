@@ -28,8 +28,9 @@
 
 class CQZTFlexIO {
 public:
-    // Makes the device object of a FlexIODeviceType; null for a type it does not know.
-    using DeviceFactory = std::function<std::unique_ptr<CQZTFlexIODevice>(int deviceType)>;
+    // Makes the device object of a FlexIODeviceType, logging to errorLog; null for a type it does
+    // not know.
+    using DeviceFactory = std::function<std::unique_ptr<CQZTFlexIODevice>(int deviceType, FlexIOErrorLog& errorLog)>;
     // Called on the worker thread with each device event, after the packets the device delivered
     // before it. It must not wait for the UI thread.
     using EventSink = std::function<void(const FlexIODeviceEvent&)>;
@@ -39,7 +40,9 @@ public:
     // Longest time written log bytes wait in a buffer before the worker flushes them.
     static constexpr int kOutputFlushMs = 200;
 
-    explicit CQZTFlexIO(DeviceFactory factory, size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
+    // Logs its failures, and has its devices and codec log theirs, to errorLog, which outlives it.
+    CQZTFlexIO(DeviceFactory factory, FlexIOErrorLog& errorLog,
+               size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
     // Closes the inputs (their held bytes join the queue), lets the worker write what is queued to
     // the logs, stops it, then closes the outputs: the logs get every byte read, nothing is
     // written to a deleted log and nothing is posted after the manager is gone. No event reaches
@@ -142,6 +145,7 @@ private:
     void DropSubscriptionsOf(int deviceId);
 
     DeviceFactory factory_;
+    FlexIOErrorLog& errorLog_;
     mutable CQZTCriticalSection inputsLock_;
     mutable CQZTCriticalSection outputsLock_;
     DeviceMap inputs_;   // ids grow, so map order is the order of opening
@@ -164,7 +168,7 @@ private:
     WorkerThread worker_;
 
     // Tried first on every send; with no codec registered every command goes out as it is.
-    CQZTFlexIOCodec codec_;
+    CQZTFlexIOCodec codec_{errorLog_};
     CQZTFlexIOZephStreamProc sendWrapper_{0};
     std::atomic<int> throttle_{kInitialThrottle};
 };

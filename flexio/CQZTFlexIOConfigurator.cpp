@@ -39,7 +39,7 @@ int FailureEventOf(FlexIOConnectionRole role, FlexIODeviceEventKind kind) {
 }  // namespace
 
 CQZTFlexIOConfigurator::CQZTFlexIOConfigurator(CQZTFlexIO::DeviceFactory factory, size_t queueBudgetBytes)
-    : worker_(std::make_unique<CQZTFlexIO>(std::move(factory), queueBudgetBytes)),
+    : worker_(std::make_unique<CQZTFlexIO>(std::move(factory), errorLog_, queueBudgetBytes)),
       ownerThread_(std::this_thread::get_id()),
       router_(MessageRouter::Instance()) {
     if (router_ != nullptr) ownWindow_ = router_->Register(this);
@@ -63,7 +63,7 @@ CQZTFlexIOConfigurator::~CQZTFlexIOConfigurator() {
 
 void CQZTFlexIOConfigurator::LogError(int code) const {
     const int error = errno;
-    LogFlexIOError(code);
+    errorLog_.Log(code);
     CQZTLock lock(&lock_);
     lastFailure_ = {code, error, FlexIOSystemErrorText(error)};
 }

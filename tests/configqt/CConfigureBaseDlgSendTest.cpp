@@ -70,8 +70,8 @@ class BaseDialogSendTest : public ::testing::TestWithParam<BaseSendCase> {
 
     ScopedQueueRouter router;
     std::vector<FakeDevice*> devices;
-    CQZTFlexIOConfigurator configurator{[this](int) -> std::unique_ptr<CQZTFlexIODevice> {
-        auto device = std::make_unique<FakeDevice>();
+    CQZTFlexIOConfigurator configurator{[this](int, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
+        auto device = std::make_unique<FakeDevice>(errorLog);
         devices.push_back(device.get());
         return device;
     }};
