@@ -49,6 +49,7 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       io_(services.Io()),
       logFile_(services.LogFile()),
       skyPlotTable_(services.SkyPlotTable()),
+      glonassChannels_(services.GlonassChannels()),
       prompter_(services.Windows().prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
@@ -64,7 +65,7 @@ void TessaviewParts::AddViews() {
         return new CNewMessageViewChannelStatus(windows_, tabHost);
     });
     SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(windows_, tabHost);
+        return new CNewMessageViewMeas1b(windows_, glonassChannels_, tabHost);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
         return new CNewMessageViewPvt1b(windows_, frame, tabHost);

@@ -46,7 +46,7 @@ class GuideProgramFixture : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;

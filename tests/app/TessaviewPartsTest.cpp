@@ -62,7 +62,7 @@ class PartsFixture : public ::testing::Test {
     ScriptedPrompter prompter;
     AppState state;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), services.GlonassChannels(), prompter};
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -187,7 +187,7 @@ class ProgramCompositionTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
 };

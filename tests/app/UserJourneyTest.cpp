@@ -290,7 +290,7 @@ class UserJourneyTest : public ::testing::Test {
     fs::path logRoot = work.Path() / "logs";
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver{"1", kReceiverBaud};

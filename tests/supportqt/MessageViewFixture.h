@@ -37,8 +37,8 @@ class MessageViewFixture : public ::testing::Test {
     explicit MessageViewFixture(CQZTFlexIO::DeviceFactory factory)
         : configurator(std::make_unique<CQZTFlexIOConfigurator>(
               router,
-              factory ? std::move(factory) : [this](int) -> std::unique_ptr<CQZTFlexIODevice> {
-                  auto device = std::make_unique<FakeDevice>();
+              factory ? std::move(factory) : [this](int, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
+                  auto device = std::make_unique<FakeDevice>(errorLog);
                   devices.push_back(device.get());
                   return device;
               })),
