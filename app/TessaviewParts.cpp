@@ -14,6 +14,8 @@
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/TabbedView.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
@@ -25,8 +27,6 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "shell/CatalogIds.h"
-#include "shell/TabbedView.h"
 #include "views/CMessageViewDashBoard.h"
 #include "views/CNewMessageViewChannelStatus.h"
 #include "views/CNewMessageViewHelioray.h"
@@ -49,6 +49,7 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       io_(services.Io()),
       logFile_(services.LogFile()),
       skyPlotTable_(services.SkyPlotTable()),
+      glonassChannels_(services.GlonassChannels()),
       prompter_(services.Windows().prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
@@ -58,38 +59,31 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
 
 void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(tabHost, io_, prompter_, skyPlotTable_, frame, frame, frame);
+        return new CMessageViewDashBoard(windows_, skyPlotTable_, frame, frame, frame, tabHost);
     });
     SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(tabHost, io_, prompter_);
+        return new CNewMessageViewChannelStatus(windows_, tabHost);
     });
     SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(tabHost, io_, prompter_);
+        return new CNewMessageViewMeas1b(windows_, glonassChannels_, tabHost);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* pvt = new CNewMessageViewPvt1b(tabHost, io_, prompter_);
-        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoCorrections, &frame,
-                         [&frame](const QString& text) { frame.SetInfoCorrections(text); });
-        QObject::connect(pvt, &CNewMessageViewPvt1b::InfoAgeLimit, &frame,
-                         [&frame](const QString& seconds) { frame.SetInfoAgeLimit(seconds); });
-        return pvt;
+        return new CNewMessageViewPvt1b(windows_, frame, tabHost);
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(tabHost, io_, prompter_, skyPlotTable_);
+        return new CNewMessageViewSkyPlot(windows_, skyPlotTable_, tabHost);
     });
     SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewNmea(tabHost, io_, prompter_);
+        return new CNewMessageViewNmea(windows_, tabHost);
     });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        auto* helioray = new CNewMessageViewHelioray(tabHost, io_, prompter_);
-        helioray->SetViewFinder([&frame](int viewId) { return frame.FindView(viewId); });
-        return helioray;
+        return new CNewMessageViewHelioray(windows_, frame, tabHost);
     });
     SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
-        return new MessageViewRawData(tabHost, io_, prompter_);
+        return new MessageViewRawData(windows_, tabHost);
     });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(tabHost, io_, prompter_, MakeReceiverOptionsLoaders(frame));
+        return new CNewMessageViewReceiverOptions(windows_, MakeReceiverOptionsLoaders(frame), tabHost);
     });
 }
 
@@ -122,7 +116,7 @@ void TessaviewParts::AddPostProcessingDialogs() {
     SetToolMaker(ToolId::kRinex,
                  [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(windows_, &frame); });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(frame, io_, prompter_, &frame);
+        auto* playback = new CConfigureSimulationDlg(windows_, io_, frame, &frame);
         frame.SetPlaybackStateSource(playback);
         return playback;
     });
@@ -130,17 +124,17 @@ void TessaviewParts::AddPostProcessingDialogs() {
 
 void TessaviewParts::AddReceiverDialogs() {
     SetToolMaker(ToolId::kAlmanac,
-                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(io_, prompter_, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(windows_, &frame); });
     SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(io_, prompter_, kSteadyClock, &frame);
+        return new CConfigureQJVQuickStartDlg(windows_, kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kNavigationModes,
-                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(io_, prompter_, &frame); });
+                 [this](CMainFrame& frame) { return new CConfigureNavModeDlg(windows_, &frame); });
     SetToolMaker(ToolId::kRadio, [this](CMainFrame& frame) {
-        return new CConfigureBrasketRadio(io_, prompter_, kSteadyClock, &frame);
+        return new CConfigureBrasketRadio(windows_, kSteadyClock, &frame);
     });
     SetToolMaker(ToolId::kBatteries, [this](CMainFrame& frame) {
-        return new CConfigureBrasketBattery(io_, frame, prompter_, &frame);
+        return new CConfigureBrasketBattery(windows_, frame, &frame);
     });
 }
 
@@ -159,13 +153,13 @@ TessaviewParts::FrameWindow TessaviewParts::MadeFrame() const {
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
     connectionDialog_ =
-        new CConfigureCOMPortDlg(frame, frame, frame, io_, receiverPort_, prompter_, kSteadyClock, &frame);
+        new CConfigureCOMPortDlg(windows_, io_, frame, frame, frame, receiverPort_, kSteadyClock, &frame);
     band.SetConnectionDialog(connectionDialog_.data());
     static const SystemLocalClock localClock;
-    loggingDialog_ = new CConfigureLoggingDlg(frame, frame, io_, prompter_, localClock, &frame);
+    loggingDialog_ = new CConfigureLoggingDlg(windows_, logFile_, frame, frame, localClock, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
     band.SetProfileDialog(
-        new CConfigureUserProfileDlg(io_, frame, receiverPort_, prompter_, kSteadyClock, &frame));
+        new CConfigureUserProfileDlg(windows_, io_, frame, receiverPort_, kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

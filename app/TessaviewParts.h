@@ -15,6 +15,7 @@ class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
+class GlonassChannelTable;
 class LogFileDevice;
 class Prompter;
 class QWidget;
@@ -74,6 +75,7 @@ class TessaviewParts final : public MainFrameParts {
     CQZTFlexIOConfigurator& io_;
     LogFileDevice& logFile_;
     SkyPlotSatelliteTable& skyPlotTable_;
+    GlonassChannelTable& glonassChannels_;
     Prompter& prompter_;
     // The program's one record of the serial port the connection dialog opened.
     ReceiverPortSettings receiverPort_;

@@ -4,6 +4,7 @@
 
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/ReceiverWindowServices.h"
+#include "message/GlonassChannelTable.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 class CQZTFlexIOConfigurator;
@@ -12,8 +13,9 @@ class Prompter;
 
 // The services the program makes once and hands down: the window-message router, the I/O layer
 // (which registers with the router as it is made, so it comes second), the receiver channel's
-// log file and the table every sky plot draws. Nothing below the program reaches them but
-// through what it is given.
+// log file, the table every sky plot draws and the GLONASS channel table of the live views
+// (used on the UI thread only). Nothing below the program reaches them but through what it is
+// given.
 class TessaviewServices {
   public:
     // The prompter asks every window's boxes; it outlives the services.
@@ -29,6 +31,7 @@ class TessaviewServices {
     const ReceiverWindowServices& Windows() const { return windows_; }
     LogFileDevice& LogFile() { return logFile_; }
     SkyPlotSatelliteTable& SkyPlotTable() { return skyPlotTable_; }
+    GlonassChannelTable& GlonassChannels() { return glonassChannels_; }
 
   private:
     std::unique_ptr<MessageRouter> router_;
@@ -36,4 +39,5 @@ class TessaviewServices {
     ConfiguratorLogFileDevice logFile_;
     const ReceiverWindowServices windows_;
     SkyPlotSatelliteTable skyPlotTable_;
+    GlonassChannelTable glonassChannels_;
 };

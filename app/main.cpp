@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
 #include "platform/ProgramInfoRequest.h"
 #include "platform/ProgramVersion.h"
 #include "platform/qt/QtPrompter.h"
 #include "shell/CMainFrame.h"
-#include "shell/CTessaviewApp.h"
 
 namespace {
 
@@ -50,13 +50,13 @@ int main(int argc, char* argv[]) {
     QtPrompter prompter;
     TessaviewServices services(prompter);
     TessaviewParts parts(services);
-    CTessaviewApp app(services.Windows(), services.Io(), services.LogFile(), services.Io(), nullptr, &parts);
+    TessaviewProgram app(services.Windows(), services.Io(), services.LogFile(), nullptr, &parts);
     int result = 1;
     if (app.InitInstance()) {
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
         if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {
             const QString path = QString::fromLocal8Bit(grab);
-            QTimer::singleShot(4500, &app, [&app, path] {
+            QTimer::singleShot(4500, &app.App(), [&app, path] {
                 app.GetMainWnd()->grab().save(path);
                 app.GetMainWnd()->close();
             });

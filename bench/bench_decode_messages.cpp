@@ -50,7 +50,8 @@ std::vector<std::string> MixedStream() {
 void BM_DecodeMixedStream(benchmark::State& state) {
     const std::vector<std::string> frames = MixedStream();
     CZephPVT1B pvt;
-    CZephMEAS1B meas;
+    GlonassChannelTable glonassChannels;
+    CZephMEAS1B meas(glonassChannels);
     CZephCHNLSTATUS1B status;
     CZephEPHEM1B ephemeris;
     auto decoderOf = [&](const std::string& frame) -> CZephMessageBase& {

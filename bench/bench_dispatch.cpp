@@ -39,11 +39,15 @@ void BM_DispatchToThreeWindows(benchmark::State& state) {
 
     QueueMessageRouter router;
     FakeDevice* input = nullptr;
-    CQZTFlexIO manager(router, [&input](int) {
-        auto device = std::make_unique<FakeDevice>();
-        input = device.get();
-        return device;
-    });
+    FlexIOErrorLog errorLog;
+    CQZTFlexIO manager(
+        router,
+        [&input](int, FlexIOErrorLog& log) {
+            auto device = std::make_unique<FakeDevice>(log);
+            input = device.get();
+            return device;
+        },
+        errorLog);
     manager.Start();
     int id = 0;
     manager.OpenInputDevice(0, "fake", &id);

@@ -48,9 +48,9 @@
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMessageTab.h"
-#include "shell/CTessaviewApp.h"
-#include "shell/CatalogIds.h"
-#include "shell/ViewNavigator.h"
+#include "app/TessaviewProgram.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/ViewNavigator.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -251,8 +251,8 @@ int main(int argc, char** argv) {
     TessaviewServices services(prompter);
     CQZTFlexIOConfigurator& io = services.Io();
     TessaviewParts parts(services);
-    CTessaviewApp app(services.Windows(), io, services.LogFile(), io,
-                      std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+    TessaviewProgram app(services.Windows(), io, services.LogFile(),
+                         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
     if (!app.InitInstance()) return 1;
     const TessaviewParts::FrameWindow frame = parts.MadeFrame();
     QWidget& window = *frame.window;

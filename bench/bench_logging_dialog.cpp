@@ -25,6 +25,7 @@
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
@@ -82,9 +83,11 @@ int main(int argc, char** argv) {
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     CQZTFlexIOConfigurator io(router, CreateFlexIODevice);
+    ConfiguratorLogFileDevice receiverLog(io);
     const SystemLocalClock clock;
     FakeFrame frame;
-    CConfigureLoggingDlg dialog(frame, frame, io, prompter, clock, nullptr);
+    CConfigureLoggingDlg dialog(ReceiverWindowServices{router, io, io, prompter}, receiverLog, frame, frame,
+                                clock, nullptr);
 
     int feedFd = -1, slaveFd = -1;
     char slavePath[256] = {};

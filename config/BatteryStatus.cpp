@@ -34,18 +34,18 @@ BatteryReading ReadBattery(const std::string& text, int firstField) {
 BatteryVerdict JudgeBattery(const std::string& stateWord) {
     static const struct {
         const char* word;
-        int code;
+        BatteryState state;
         const char* sentence;
     } kVerdicts[] = {
-        {"NONE", 1, " - less than 0.9V: no battery installed"},
-        {"LOW", 2, " - under voltage threshold; replace battery soon"},
-        {"SWITCHED", -1, " - already switched out; replace battery now"},
-        {"GOOD", 0, " - above threshold; battery is operating properly"},
+        {"NONE", BatteryState::NotInstalled, " - less than 0.9V: no battery installed"},
+        {"LOW", BatteryState::RunningDown, " - under voltage threshold; replace battery soon"},
+        {"SWITCHED", BatteryState::Replace, " - already switched out; replace battery now"},
+        {"GOOD", BatteryState::Good, " - above threshold; battery is operating properly"},
     };
     for (const auto& verdict : kVerdicts) {
-        if (stateWord.find(verdict.word) != std::string::npos) return {verdict.code, verdict.sentence};
+        if (stateWord.find(verdict.word) != std::string::npos) return {verdict.state, verdict.sentence};
     }
-    return {1, ""};
+    return {BatteryState::NotInstalled, ""};
 }
 
 int TemperatureBarPosition(const std::string& temperatureText) {

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
-// The verdict on one battery: the code the main frame's battery pane takes (1 not installed or
-// not recognised, 2 low, -1 switched out, 0 good) and the sentence of the dialog's field.
+#include "config/BatteryState.h"
+
+// The verdict on one battery: the state the main frame's battery pane takes (a word not
+// recognised counts as not installed) and the sentence of the dialog's field.
 struct BatteryVerdict {
-    int code = 1;
+    BatteryState state = BatteryState::NotInstalled;
     std::string sentence;
 };
 

@@ -12,13 +12,15 @@
 
 namespace {
 
-std::unique_ptr<CZephMessageBase> DecoderFor(const std::string& name) {
+// The read time needs only the header: a GLONASS almanac decoded here moves the slots of the
+// given scratch table, never those of the live views.
+std::unique_ptr<CZephMessageBase> DecoderFor(const std::string& name, GlonassChannelTable& scratch) {
     if (name == "[PVT1B]") return std::make_unique<CZephPVT1B>();
     if (name == "[CHNLSTATUS1B]") return std::make_unique<CZephCHNLSTATUS1B>();
-    if (name == "[MEAS1B]") return std::make_unique<CZephMEAS1B>();
+    if (name == "[MEAS1B]") return std::make_unique<CZephMEAS1B>(scratch);
     if (name == "[EPHEM1B]") return std::make_unique<CZephEPHEM1B>();
     if (name == "[HRSTATUS1B]") return std::make_unique<CZephHRSTATUS1B>();
-    if (name == "[ALM1B]") return std::make_unique<CZephALM1B>();
+    if (name == "[ALM1B]") return std::make_unique<CZephALM1B>(scratch);
     return nullptr;
 }
 
@@ -28,7 +30,8 @@ std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName
                                                      const std::string& packetName, const char* frame,
                                                      int length) {
     if (packetName != timeName) return std::nullopt;
-    const std::unique_ptr<CZephMessageBase> decoder = DecoderFor(packetName);
+    GlonassChannelTable scratch;
+    const std::unique_ptr<CZephMessageBase> decoder = DecoderFor(packetName, scratch);
     if (!decoder || !decoder->Decode(frame, length)) return std::nullopt;
     return Text(packetName, decoder->GetTowMs());
 }

@@ -24,7 +24,7 @@ class CObsforgeALM1B : public CZephALM1B {
     static constexpr int kBeiDouLength = 839;
     static constexpr int kQzssLength = 191;
 
-    explicit CObsforgeALM1B(GlonassChannelTable& channels = GlonassChannelTable::Process());
+    explicit CObsforgeALM1B(GlonassChannelTable& channels);
 
     // Returns false for a length outside the rule above, an unknown type or a body shorter than
     // its type needs; a refused frame changes only the header fields.

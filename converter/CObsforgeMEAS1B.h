@@ -14,7 +14,7 @@ inline constexpr int kMaxObsforgeMeasBlocks = 300;
 
 class CObsforgeMEAS1B : public CZephMEAS1B {
   public:
-    explicit CObsforgeMEAS1B(GlonassChannelTable& channels = GlonassChannelTable::Process());
+    explicit CObsforgeMEAS1B(GlonassChannelTable& channels);
 
     // Returns false, leaving the records of the last decoded frame, when the counts of a packed
     // frame call for more bytes than its payload holds; never reads beyond the payload.

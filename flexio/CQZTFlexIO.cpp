@@ -34,8 +34,9 @@ constexpr size_t kKeptBatchBytes = 256 * 1024;
 
 }  // namespace
 
-CQZTFlexIO::CQZTFlexIO(MessageRouter& router, DeviceFactory factory, size_t queueBudgetBytes)
-    : router_(router), factory_(std::move(factory)), queue_(queueBudgetBytes) {}
+CQZTFlexIO::CQZTFlexIO(MessageRouter& router, DeviceFactory factory, FlexIOErrorLog& errorLog,
+                       size_t queueBudgetBytes)
+    : router_(router), errorLog_(errorLog), factory_(std::move(factory)), queue_(queueBudgetBytes) {}
 
 CQZTFlexIO::~CQZTFlexIO() {
     SetEventSink(nullptr);
@@ -75,16 +76,16 @@ std::unique_ptr<CQZTFlexIODevice> CQZTFlexIO::CreateAndOpen(int deviceType, cons
                                                             const OpenErrors& errors,
                                                             const std::function<void(CQZTFlexIODevice&)>& prepare,
                                                             int* outState) {
-    std::unique_ptr<CQZTFlexIODevice> device = factory_ ? factory_(deviceType) : nullptr;
+    std::unique_ptr<CQZTFlexIODevice> device = factory_ ? factory_(deviceType, errorLog_) : nullptr;
     if (!device) {
-        LogFlexIOError(errors.unknownType);
+        errorLog_.Log(errors.unknownType);
         return nullptr;
     }
     device->SetId(++nextDeviceId_);
     device->SetEventCallback([this](const FlexIODeviceEvent& event) { OnDeviceEvent(event); });
     prepare(*device);
     if (device->Configure(config.c_str(), 0) != DEVICE_CONFIGURED) {
-        LogFlexIOError(errors.configure);
+        errorLog_.Log(errors.configure);
         CloseRefused(*device);
         return nullptr;
     }
@@ -92,7 +93,7 @@ std::unique_ptr<CQZTFlexIODevice> CQZTFlexIO::CreateAndOpen(int deviceType, cons
     // A network link connects on its own thread and reports the outcome as an event.
     const bool opened = state == DEVICE_OPEN || (state == DEVICE_OPENING && errors.acceptOpening);
     if (!opened) {
-        LogFlexIOError(errors.open);
+        errorLog_.Log(errors.open);
         CloseRefused(*device);
         return nullptr;
     }
@@ -152,7 +153,7 @@ int CQZTFlexIO::CloseInputDevice(int id) {
 std::unique_ptr<CQZTFlexIODevice> CQZTFlexIO::CreateOutput(int deviceType, const std::string& config,
                                                            int linkedInputId) {
     if (deviceType == FLEXIO_DEVICE_ETHERNET) {
-        LogFlexIOError(kErrorUnknownOutputType);
+        errorLog_.Log(kErrorUnknownOutputType);
         return nullptr;
     }
     return CreateAndOpen(
@@ -256,7 +257,7 @@ int CQZTFlexIO::ReleaseInputDevice(int id) {
 
 int CQZTFlexIO::SendToInputDevice(int id, const char* bytes, size_t length) {
     if (bytes == nullptr || length == 0) {
-        LogFlexIOError(kErrorWrap);
+        errorLog_.Log(kErrorWrap);
         return FLEXIO_FAILED;
     }
     CQZTLock lock(&inputsLock_);
@@ -267,12 +268,12 @@ int CQZTFlexIO::SendToInputDevice(int id, const char* bytes, size_t length) {
         CQZTFlexIOPacket packet;
         if (codec_.EncodeToPacket(bytes + sent, chunk, &packet) != CQZTFlexIOCodec::kEncoded &&
             sendWrapper_.WrapRawPacket(bytes + sent, chunk, &packet) != FLEXIO_PACKETS_READY) {
-            LogFlexIOError(kErrorWrap);
+            errorLog_.Log(kErrorWrap);
             return FLEXIO_FAILED;
         }
         const int result = it->second->WritePacket(packet, nullptr);
         if (result != FLEXIO_DONE) {
-            LogFlexIOError(kErrorSendRefused);
+            errorLog_.Log(kErrorSendRefused);
             return result;
         }
         sent += chunk;
@@ -285,7 +286,7 @@ int CQZTFlexIO::WriteToOutputDevice(int id, const char* bytes, int length) {
     auto it = outputs_.find(id);
     if (it == outputs_.end()) return FLEXIO_NO_SUCH_DEVICE;
     const int result = it->second->Write(bytes, length, nullptr);
-    if (result != FLEXIO_DONE && result != FLEXIO_NO_RAW) LogFlexIOError(kErrorOutputWrite);
+    if (result != FLEXIO_DONE && result != FLEXIO_NO_RAW) errorLog_.Log(kErrorOutputWrite);
     return result;
 }
 
@@ -406,7 +407,7 @@ size_t CQZTFlexIO::ProcessBatch(const FlexIOPacketQueue::Batch& batch, const Eve
             WriteToOutputs(current_);
             if (!DispatchPacket(current_, stop)) return i + 1;
         } catch (const std::exception&) {
-            LogFlexIOError(kErrorWorkerPass);
+            errorLog_.Log(kErrorWorkerPass);
         }
     }
     return batch.entries.size();
@@ -429,7 +430,7 @@ void CQZTFlexIO::DrainToOutputs(const FlexIOPacketQueue::Batch& batch, size_t fi
             batch.CopyPacket(entry, &current_);
             WriteToOutputs(current_);
         } catch (const std::exception&) {
-            LogFlexIOError(kErrorWorkerPass);
+            errorLog_.Log(kErrorWorkerPass);
         }
     }
 }
@@ -446,7 +447,7 @@ void CQZTFlexIO::WriteToOutputs(const CQZTFlexIOPacket& packet) {
         if (linked == -1 || linked == packet.GetSourceId()) output->WritePacket(packet, nullptr);
     }
     // Counted in the error log once; the log that opens later is told how much.
-    if (heldOutput_ && heldOutput_->Add(packet)) LogFlexIOError(kErrorHeldOutputFull);
+    if (heldOutput_ && heldOutput_->Add(packet)) errorLog_.Log(kErrorHeldOutputFull);
 }
 
 void CQZTFlexIO::FlushOutputs() {

@@ -28,8 +28,9 @@
 
 class CQZTFlexIO {
 public:
-    // Makes the device object of a FlexIODeviceType; null for a type it does not know.
-    using DeviceFactory = std::function<std::unique_ptr<CQZTFlexIODevice>(int deviceType)>;
+    // Makes the device object of a FlexIODeviceType, logging to errorLog; null for a type it does
+    // not know.
+    using DeviceFactory = std::function<std::unique_ptr<CQZTFlexIODevice>(int deviceType, FlexIOErrorLog& errorLog)>;
     // Called on the worker thread with each device event, after the packets the device delivered
     // before it. It must not wait for the UI thread.
     using EventSink = std::function<void(const FlexIODeviceEvent&)>;
@@ -39,8 +40,9 @@ public:
     // Longest time written log bytes wait in a buffer before the worker flushes them.
     static constexpr int kOutputFlushMs = 200;
 
-    // Packets are posted through the router, which outlives the manager.
-    CQZTFlexIO(MessageRouter& router, DeviceFactory factory,
+    // Packets are posted through the router; the manager, its devices and codec log their failures
+    // to errorLog. Both outlive the manager.
+    CQZTFlexIO(MessageRouter& router, DeviceFactory factory, FlexIOErrorLog& errorLog,
                size_t queueBudgetBytes = FlexIOPacketQueue::kDefaultBudgetBytes);
     // Closes the inputs (their held bytes join the queue), lets the worker write what is queued to
     // the logs, stops it, then closes the outputs: the logs get every byte read, nothing is
@@ -144,6 +146,7 @@ private:
     void DropSubscriptionsOf(int deviceId);
 
     MessageRouter& router_;
+    FlexIOErrorLog& errorLog_;
     DeviceFactory factory_;
     mutable CQZTCriticalSection inputsLock_;
     mutable CQZTCriticalSection outputsLock_;
@@ -167,7 +170,7 @@ private:
     WorkerThread worker_;
 
     // Tried first on every send; with no codec registered every command goes out as it is.
-    CQZTFlexIOCodec codec_;
+    CQZTFlexIOCodec codec_{errorLog_};
     CQZTFlexIOZephStreamProc sendWrapper_{0};
     std::atomic<int> throttle_{kInitialThrottle};
 };

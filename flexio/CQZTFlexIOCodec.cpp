@@ -150,4 +150,4 @@ int CQZTFlexIOCodec::DecodePacket(const CQZTFlexIOPacket& packet, void* out, int
     return Decode(packet.GetData(), packet.GetLength(), out, outSize);
 }
 
-void CQZTFlexIOCodec::LogError(int code) const { LogFlexIOError(code); }
+void CQZTFlexIOCodec::LogError(int code) const { errorLog_.Log(code); }

@@ -12,6 +12,7 @@
 
 #include "flexio/CQZTFlexIOBlockCodec.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOErrorLog.h"
 
 class CQZTFlexIOCodec {
   public:
@@ -29,7 +30,8 @@ class CQZTFlexIOCodec {
     static constexpr int kDecodeNoPayload = 9;
     static constexpr int kDecodeNullFrame = 10;
 
-    CQZTFlexIOCodec() = default;
+    // Failures go to errorLog, which outlives the codec.
+    explicit CQZTFlexIOCodec(FlexIOErrorLog& errorLog) : errorLog_(errorLog) {}
     virtual ~CQZTFlexIOCodec() = default;
     CQZTFlexIOCodec(const CQZTFlexIOCodec&) = delete;
     CQZTFlexIOCodec& operator=(const CQZTFlexIOCodec&) = delete;
@@ -64,5 +66,6 @@ class CQZTFlexIOCodec {
                       uint16_t* payloadLength) const;
     CQZTFlexIOBlockCodec* Find(uint8_t id) const;
 
+    FlexIOErrorLog& errorLog_;
     std::map<std::string, std::unique_ptr<CQZTFlexIOBlockCodec>> codecs_;
 };

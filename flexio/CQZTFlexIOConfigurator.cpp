@@ -40,7 +40,7 @@ int FailureEventOf(FlexIOConnectionRole role, FlexIODeviceEventKind kind) {
 
 CQZTFlexIOConfigurator::CQZTFlexIOConfigurator(MessageRouter& router, CQZTFlexIO::DeviceFactory factory,
                                                size_t queueBudgetBytes)
-    : worker_(std::make_unique<CQZTFlexIO>(router, std::move(factory), queueBudgetBytes)),
+    : worker_(std::make_unique<CQZTFlexIO>(router, std::move(factory), errorLog_, queueBudgetBytes)),
       ownerThread_(std::this_thread::get_id()),
       router_(router),
       ownWindow_(router.Register(this)) {
@@ -64,7 +64,7 @@ CQZTFlexIOConfigurator::~CQZTFlexIOConfigurator() {
 
 void CQZTFlexIOConfigurator::LogError(int code) const {
     const int error = errno;
-    LogFlexIOError(code);
+    errorLog_.Log(code);
     CQZTLock lock(&lock_);
     lastFailure_ = {code, error, FlexIOSystemErrorText(error)};
 }

@@ -22,6 +22,7 @@
 #include "flexio/CQZTLockableObject.h"
 #include "flexio/ConnectionEvents.h"
 #include "flexio/DeviceShutdown.h"
+#include "flexio/FlexIOErrorLog.h"
 #include "flexio/FlexIOFailure.h"
 #include "flexio/FlexIOMessages.h"
 #include "flexio/PlaybackControl.h"
@@ -116,6 +117,8 @@ public:
 
     // Logs the code and keeps it, with the system's errno and text, as the last failure.
     void LogError(int code) const;
+    // The I/O layer's error log: this configurator's, its manager's and its devices' failures.
+    FlexIOErrorLog& ErrorLog() const { return errorLog_; }
     // Why the last failed operation failed.
     FlexIOFailure GetLastFailure() const override;
 
@@ -180,6 +183,8 @@ private:
     void ReleasePlayback(int deviceId);
 
     mutable CQZTCriticalSection lock_;
+    // Before the manager, which logs to it until it is gone.
+    mutable FlexIOErrorLog errorLog_;
     std::unique_ptr<CQZTFlexIO> worker_;
     bool bluetoothLink_ = false;
     int serialInputIds_[kChannels] = {-1, -1, -1, -1};

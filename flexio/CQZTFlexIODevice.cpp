@@ -140,4 +140,4 @@ void CQZTFlexIODevice::ReportFailureOnce(FlexIODeviceEventKind kind, int error, 
     ReportEvent(kind, error, error != 0 ? FlexIOSystemErrorText(error) : std::string(what));
 }
 
-void CQZTFlexIODevice::LogError(int code) const { LogFlexIOError(code); }
+void CQZTFlexIODevice::LogError(int code) const { errorLog_.Log(code); }

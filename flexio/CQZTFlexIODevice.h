@@ -13,6 +13,7 @@
 #include "flexio/CQZTFlexIOStringParser.h"
 #include "flexio/CQZTLockableObject.h"
 #include "flexio/FlexIODeviceEvent.h"
+#include "flexio/FlexIOErrorLog.h"
 #include "flexio/FlexIOTypes.h"
 
 // Called on the device thread with the device's id and a packet the device keeps.
@@ -22,6 +23,8 @@ using FlexIORawCallback = std::function<int(int outputId, const char* bytes, int
 
 class CQZTFlexIODevice {
   public:
+    // Failures go to errorLog, which outlives the device.
+    explicit CQZTFlexIODevice(FlexIOErrorLog& errorLog) : errorLog_(errorLog) {}
     virtual ~CQZTFlexIODevice() = default;
 
     void SetDataCallback(FlexIODataCallback callback);
@@ -96,6 +99,7 @@ class CQZTFlexIODevice {
     CQZTCriticalSection readLock_;
 
   private:
+    FlexIOErrorLog& errorLog_;
     FlexIODataCallback dataCallback_;
     FlexIORawCallback rawCallback_;
     FlexIOEventCallback eventCallback_;

@@ -47,7 +47,8 @@ constexpr int kWaitFailurePauseMs = 100;
 
 }  // namespace
 
-CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort(int writeRoomWaitMs) : writeRoomWaitMs_(writeRoomWaitMs) {}
+CQZTFlexIODeviceCOMPort::CQZTFlexIODeviceCOMPort(FlexIOErrorLog& errorLog, int writeRoomWaitMs)
+    : CQZTFlexIODeviceSerial(errorLog), writeRoomWaitMs_(writeRoomWaitMs) {}
 
 CQZTFlexIODeviceCOMPort::~CQZTFlexIODeviceCOMPort() { Close(); }
 

@@ -23,7 +23,7 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODeviceSerial {
 
     // writeRoomWaitMs is how long a queued packet may wait for room; anything but
     // kWriteRoomWaitMs is for tests.
-    explicit CQZTFlexIODeviceCOMPort(int writeRoomWaitMs = kWriteRoomWaitMs);
+    explicit CQZTFlexIODeviceCOMPort(FlexIOErrorLog& errorLog, int writeRoomWaitMs = kWriteRoomWaitMs);
     ~CQZTFlexIODeviceCOMPort() override;
     CQZTFlexIODeviceCOMPort(const CQZTFlexIODeviceCOMPort&) = delete;
     CQZTFlexIODeviceCOMPort& operator=(const CQZTFlexIODeviceCOMPort&) = delete;

@@ -66,7 +66,9 @@ bool IsAddress(const std::string& address) {
 
 }  // namespace
 
-CQZTFlexIODeviceEthernet::CQZTFlexIODeviceEthernet() { SetParserKind(PARSER_ZEPH); }
+CQZTFlexIODeviceEthernet::CQZTFlexIODeviceEthernet(FlexIOErrorLog& errorLog) : CQZTFlexIODevice(errorLog) {
+    SetParserKind(PARSER_ZEPH);
+}
 
 CQZTFlexIODeviceEthernet::~CQZTFlexIODeviceEthernet() { Close(); }
 

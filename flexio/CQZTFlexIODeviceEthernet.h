@@ -30,7 +30,7 @@ class CQZTFlexIODeviceEthernet : public CQZTFlexIODevice {
     static constexpr const char* kSocketInUseText = "Socket was already created.";
     static constexpr const char* kSocketNotCreatedText = "Socket cannot be created.";
 
-    CQZTFlexIODeviceEthernet();
+    explicit CQZTFlexIODeviceEthernet(FlexIOErrorLog& errorLog);
     ~CQZTFlexIODeviceEthernet() override;
     CQZTFlexIODeviceEthernet(const CQZTFlexIODeviceEthernet&) = delete;
     CQZTFlexIODeviceEthernet& operator=(const CQZTFlexIODeviceEthernet&) = delete;

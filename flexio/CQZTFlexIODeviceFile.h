@@ -41,7 +41,7 @@ class CQZTFlexIODeviceFile : public CQZTFlexIODevice {
     static constexpr int kOptionPacketsAndRaw = 1;
     static constexpr int kOptionRaw = 2;
 
-    CQZTFlexIODeviceFile() = default;
+    explicit CQZTFlexIODeviceFile(FlexIOErrorLog& errorLog) : CQZTFlexIODevice(errorLog) {}
     // Stops a playback (paused or pacing ones too) and closes the file.
     ~CQZTFlexIODeviceFile() override;
     CQZTFlexIODeviceFile(const CQZTFlexIODeviceFile&) = delete;

@@ -39,8 +39,8 @@ bool PortReportsHangUp(int fd) {
 
 }  // namespace
 
-CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(int roundMs, int writeRoomWaitMs)
-    : roundMs_(std::max(1, roundMs)), writeRoomWaitMs_(writeRoomWaitMs) {}
+CQZTFlexIODevicePollingPort::CQZTFlexIODevicePollingPort(FlexIOErrorLog& errorLog, int roundMs, int writeRoomWaitMs)
+    : CQZTFlexIODeviceSerial(errorLog), roundMs_(std::max(1, roundMs)), writeRoomWaitMs_(writeRoomWaitMs) {}
 
 CQZTFlexIODevicePollingPort::~CQZTFlexIODevicePollingPort() { Close(); }
 

@@ -25,7 +25,8 @@ class CQZTFlexIODevicePollingPort : public CQZTFlexIODeviceSerial {
 
     // roundMs is the polling period, writeRoomWaitMs how long a round's write may wait for room;
     // anything but the defaults is for tests.
-    explicit CQZTFlexIODevicePollingPort(int roundMs = kRoundMs, int writeRoomWaitMs = kWriteRoomWaitMs);
+    explicit CQZTFlexIODevicePollingPort(FlexIOErrorLog& errorLog, int roundMs = kRoundMs,
+                                         int writeRoomWaitMs = kWriteRoomWaitMs);
     ~CQZTFlexIODevicePollingPort() override;
     CQZTFlexIODevicePollingPort(const CQZTFlexIODevicePollingPort&) = delete;
     CQZTFlexIODevicePollingPort& operator=(const CQZTFlexIODevicePollingPort&) = delete;

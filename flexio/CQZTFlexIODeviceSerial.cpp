@@ -52,7 +52,8 @@ void CQZTFlexIODeviceSerial::QueueWrite(const char* bytes, int length, int block
     CQZTLock lock(&writeQueueLock_);
     for (int offset = 0; offset < length; offset += blockSize) {
         const int count = std::min(blockSize, length - offset);
-        writeQueue_.emplace_back().SetData(bytes + offset, unsigned(count), PACKET_RAW);
+        if (const int error = writeQueue_.emplace_back().SetData(bytes + offset, unsigned(count), PACKET_RAW))
+            LogError(error);
     }
 }
 

@@ -16,6 +16,8 @@ class CQZTFlexIODeviceSerial : public CQZTFlexIODevice {
     // Fields of the connection string: port, baud, parity letter, parser keyword, DTR, RTS.
     static constexpr int kFieldCount = SerialPortSettings::kFieldCount;
 
+    explicit CQZTFlexIODeviceSerial(FlexIOErrorLog& errorLog) : CQZTFlexIODevice(errorLog) {}
+
     int WritePacket(CQZTFlexIOPacket packet, int* written) override;
 
     // A copy of the settings, taken under the state lock so it is never half of a reconfigure.

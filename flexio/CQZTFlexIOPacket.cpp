@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "flexio/CQZTLock.h"
-#include "flexio/FlexIOErrorLog.h"
 #include "message/TextHelpers.h"
 
 namespace {
-constexpr int kErrorTooLong = 126;
-constexpr int kErrorBadSource = 127;
-constexpr int kErrorNoNameRule = 136;
 
 // Free blocks of packet size, kept up to a bound so a burst does not pin memory for good.
 class PacketBlockPool {
@@ -110,27 +106,27 @@ std::string CQZTFlexIOPacket::GetName() const {
         case PACKET_RAW:
             return "00";
         default:
-            LogError(kErrorNoNameRule);
             return {};
     }
 }
 
-void CQZTFlexIOPacket::SetData(const void* bytes, unsigned length, int type) {
+int CQZTFlexIOPacket::SetData(const void* bytes, unsigned length, int type) {
     CQZTLock lock(&lock_);
     if (bytes == nullptr && length > 0) {
-        LogError(kErrorBadSource);
         type_ = PACKET_RAW;
         length_ = 0;
-        return;
+        return kErrorBadSource;
     }
+    int result = 0;
     if (length > unsigned(kCapacity)) {
-        LogError(kErrorTooLong);
+        result = kErrorTooLong;
         length = kCapacity;
         type = PACKET_RAW;
     }
     if (length > 0) std::memcpy(data_, bytes, length);
     type_ = type;
     length_ = uint16_t(length);
+    return result;
 }
 
 bool CQZTFlexIOPacket::SetBlockFrame(uint8_t id, const char* payload, unsigned payloadLength, int type) {
@@ -168,5 +164,3 @@ int16_t CQZTFlexIOPacket::Release() {
     }
     return count;
 }
-
-void CQZTFlexIOPacket::LogError(int code) const { LogFlexIOError(code); }

@@ -22,13 +22,18 @@ public:
     CQZTFlexIOPacket& operator=(const CQZTFlexIOPacket& other);
     ~CQZTFlexIOPacket() override = default;
 
+    // The error codes SetData returns, for its caller's error log.
+    static constexpr int kErrorTooLong = 126;
+    static constexpr int kErrorBadSource = 127;
+
     // The name the packet is dispatched under (by type: "[NAME]", "$GPGGA", a block id in hex,
-    // a KD7730 id in decimal, "00" for raw bytes); "" when its bytes give none.
+    // a KD7730 id in decimal, "00" for raw bytes); "" when its bytes or its type give none.
     std::string GetName() const;
 
     // Copies the bytes and sets length and type; more than kCapacity bytes keep the first
-    // kCapacity as PACKET_RAW (error 126); null bytes leave the packet empty (error 127).
-    void SetData(const void* bytes, unsigned length, int type);
+    // kCapacity as PACKET_RAW (returns kErrorTooLong); null bytes leave the packet empty (returns
+    // kErrorBadSource). 0 otherwise.
+    int SetData(const void* bytes, unsigned length, int type);
     // Writes a whole block frame around the payload; false (packet unchanged) when it is too long.
     bool SetBlockFrame(uint8_t id, const char* payload, unsigned payloadLength, int type);
 
@@ -44,8 +49,6 @@ public:
     // Lowers the reference count; a heap packet deletes itself when it falls below 1. Returns the
     // new count (0 when the packet is gone).
     int16_t Release();
-
-    void LogError(int code) const;
 
     // Heap packets come from a small free list: every packet posted to a window is allocated on
     // the worker thread and freed on the UI thread, which the general heap handles slowly.

@@ -223,7 +223,7 @@ CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
             int length = int(n);
             if (n > ssize_t(sizeof buffer_)) {
                 errno = EMSGSIZE;
-                LogFlexIOError(kErrMessageSize);
+                owner_->LogError(kErrMessageSize);
                 length = int(sizeof buffer_);
             }
             const FlexIORawCallback relay = owner_->GetRawCallback();
@@ -241,10 +241,10 @@ CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
             // An empty datagram carries nothing; on a stream it is the peer closing.
             if (socketType_ == kDatagram) continue;
             errno = 0;
-            LogFlexIOError(kErrReceiveOther);
+            owner_->LogError(kErrReceiveOther);
             return ReceiveResult::kPeerClosed;
         }
-        LogFlexIOError(ReceiveErrorCode(errno));
+        owner_->LogError(ReceiveErrorCode(errno));
         // A datagram socket's error (an ICMP refusal of an earlier send) is reported once and gone.
         return socketType_ == kDatagram ? ReceiveResult::kOpen : ReceiveResult::kFailed;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The configurator's error codes, as LogFlexIOError records them and GetLastFailure returns them.
+// The configurator's error codes, as the error log records them and GetLastFailure returns them.
 
 inline constexpr int kErrConfigManagerNotStarted = 183;
 inline constexpr int kErrConfigDestroyNoManager = 184;

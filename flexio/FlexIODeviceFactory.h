@@ -4,5 +4,6 @@
 
 #include "flexio/CQZTFlexIODevice.h"
 
-// The device object of a FlexIODeviceType; null for a kind this build has no device for.
-std::unique_ptr<CQZTFlexIODevice> CreateFlexIODevice(int deviceType);
+// The device object of a FlexIODeviceType, logging to errorLog; null for a kind this build has no
+// device for.
+std::unique_ptr<CQZTFlexIODevice> CreateFlexIODevice(int deviceType, FlexIOErrorLog& errorLog);

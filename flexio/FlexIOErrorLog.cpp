@@ -1,36 +1,9 @@
 #include "flexio/FlexIOErrorLog.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "message/TextHelpers.h"
-
-namespace {
-
-struct ErrorLog {
-    std::mutex mutex;
-    std::array<int, kFlexIOErrorCodes> counts{};
-    std::string lastText;
-    std::function<void(const std::string&)> hook;
-};
-
-ErrorLog& Log() {
-    static ErrorLog log;
-    return log;
-}
-
-void Trace(const std::string& line) {
-    std::function<void(const std::string&)> hook;
-    {
-        std::lock_guard lock(Log().mutex);
-        hook = Log().hook;
-    }
-    if (hook) hook(line);
-}
-
-}  // namespace
 
 std::string FlexIOSystemErrorText(int error) {
     if (error == 0) return {};
@@ -41,47 +14,56 @@ std::string FlexIOSystemErrorText(int error) {
     return text;
 }
 
-void LogFlexIOError(int code) {
+void FlexIOErrorLog::Trace(const std::string& line) const {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(mutex_);
+        hook = hook_;
+    }
+    if (hook) hook(line);
+}
+
+void FlexIOErrorLog::Log(int code) {
     const int savedErrno = errno;
     std::string line = FormatString("(%d) : %s\r\n", code, FlexIOSystemErrorText(savedErrno).c_str());
     if (line.size() > kFlexIOErrorTextMax) line.resize(kFlexIOErrorTextMax);
     {
-        std::lock_guard lock(Log().mutex);
-        Log().lastText = line;
-        if (code >= 0 && code < kFlexIOErrorCodes) ++Log().counts[code];
+        std::lock_guard lock(mutex_);
+        lastText_ = line;
+        if (code >= 0 && code < kFlexIOErrorCodes) ++counts_[code];
     }
     Trace(line);
     errno = savedErrno;
 }
 
-void DumpFlexIOErrors() {
+void FlexIOErrorLog::Dump() const {
     std::array<int, kFlexIOErrorCodes> counts;
     {
-        std::lock_guard lock(Log().mutex);
-        counts = Log().counts;
+        std::lock_guard lock(mutex_);
+        counts = counts_;
     }
     for (int code = 0; code < kFlexIOErrorCodes; ++code) {
         if (counts[code] != 0) Trace(FormatString("FlexIo Error %d Logged, count: %d", code, counts[code]));
     }
 }
 
-void ResetFlexIOErrors() {
-    std::lock_guard lock(Log().mutex);
-    Log().counts.fill(0);
+void FlexIOErrorLog::Reset() {
+    std::lock_guard lock(mutex_);
+    counts_.fill(0);
 }
 
-int GetFlexIOErrorCount(int code) {
+int FlexIOErrorLog::GetCount(int code) const {
     if (code < 0 || code >= kFlexIOErrorCodes) return 0;
-    std::lock_guard lock(Log().mutex);
-    return Log().counts[code];
+    std::lock_guard lock(mutex_);
+    return counts_[code];
 }
 
-std::string GetFlexIOErrorText() {
-    std::lock_guard lock(Log().mutex);
-    return Log().lastText;
+std::string FlexIOErrorLog::GetText() const {
+    std::lock_guard lock(mutex_);
+    return lastText_;
 }
 
-void SetFlexIOTraceHook(std::function<void(const std::string&)> hook) {
-    std::lock_guard lock(Log().mutex);
-    Log().hook = std::move(hook);
+void FlexIOErrorLog::SetTraceHook(std::function<void(const std::string&)> hook) {
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(hook);
 }

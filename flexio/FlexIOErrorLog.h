@@ -1,8 +1,11 @@
 #pragma once
 // The I/O layer's error log: every failure records its code (0-299 are counted) together with
-// the text of the thread's last system error. Safe from any thread.
+// the text of the thread's last system error. The configurator owns one and hands it to its
+// manager, the devices and the codec. Safe from any thread.
 
+#include <array>
 #include <functional>
+#include <mutex>
 #include <string>
 
 inline constexpr int kFlexIOErrorCodes = 300;
@@ -10,18 +13,34 @@ inline constexpr int kFlexIOErrorCodes = 300;
 inline constexpr size_t kFlexIOErrorTextMax = 239;
 inline constexpr size_t kFlexIOSystemTextMax = 199;
 
-// Composes "(code) : text\r\n" from errno's text, keeps it as the last error line, counts the
-// code when it is 0-299 and hands the line to the trace hook. errno is left as it was.
-void LogFlexIOError(int code);
 // The system's text for an errno value, at most kFlexIOSystemTextMax characters; empty for 0.
 std::string FlexIOSystemErrorText(int error);
 
-// One "FlexIo Error %d Logged, count: %d" line per counted code, ascending, to the trace hook.
-void DumpFlexIOErrors();
-void ResetFlexIOErrors();
+class FlexIOErrorLog {
+  public:
+    FlexIOErrorLog() = default;
+    FlexIOErrorLog(const FlexIOErrorLog&) = delete;
+    FlexIOErrorLog& operator=(const FlexIOErrorLog&) = delete;
 
-int GetFlexIOErrorCount(int code);
-std::string GetFlexIOErrorText();
+    // Composes "(code) : text\r\n" from errno's text, keeps it as the last error line, counts the
+    // code when it is 0-299 and hands the line to the trace hook. errno is left as it was.
+    void Log(int code);
 
-// Where logged and dumped lines go; none by default. Called outside the log's lock.
-void SetFlexIOTraceHook(std::function<void(const std::string&)> hook);
+    // One "FlexIo Error %d Logged, count: %d" line per counted code, ascending, to the trace hook.
+    void Dump() const;
+    void Reset();
+
+    int GetCount(int code) const;
+    std::string GetText() const;
+
+    // Where logged and dumped lines go; none by default. Called outside the log's lock.
+    void SetTraceHook(std::function<void(const std::string&)> hook);
+
+  private:
+    void Trace(const std::string& line) const;
+
+    mutable std::mutex mutex_;
+    std::array<int, kFlexIOErrorCodes> counts_{};
+    std::string lastText_;
+    std::function<void(const std::string&)> hook_;
+};

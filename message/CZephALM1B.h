@@ -99,8 +99,8 @@ class CZephALM1B : public CZephMessageBase {
     static constexpr int kSbasFirstPrn = 120;
     static constexpr int kGlonassSlotBodySize = 24 * 24;
 
-    // Channel updates go to the given table; decoders in the program use the process table.
-    explicit CZephALM1B(GlonassChannelTable& channels = GlonassChannelTable::Process());
+    // Channel updates go to the given table, the one of whoever decodes.
+    explicit CZephALM1B(GlonassChannelTable& channels);
 
     // Returns true when the payload was decoded. A refused frame (length outside the layout table,
     // unknown type, body shorter than its type needs, truncated) changes only the header fields.

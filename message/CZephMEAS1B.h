@@ -43,9 +43,9 @@ struct MeasSatellite {
 
 class CZephMEAS1B : public CZephMessageBase {
   public:
-    // GLONASS wavelengths come from channels: a conversion or dump passes its own table, the live
-    // receiver the process-wide one.
-    explicit CZephMEAS1B(GlonassChannelTable& channels = GlonassChannelTable::Process());
+    // GLONASS wavelengths come from channels, the table of whoever decodes: a live view, one
+    // conversion or one dump.
+    explicit CZephMEAS1B(GlonassChannelTable& channels);
 
     // Returns false for a frame shorter than its layout needs (nothing is read beyond the
     // bytes given); never throws.

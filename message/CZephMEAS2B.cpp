@@ -3,7 +3,7 @@
 #include <exception>
 
 // Its records carry their own wavelength index: the channel table is never read.
-CZephMEAS2B::CZephMEAS2B() : CZephMEAS1B("[MEAS2B]", GlonassChannelTable::Process()) {}
+CZephMEAS2B::CZephMEAS2B(GlonassChannelTable& channels) : CZephMEAS1B("[MEAS2B]", channels) {}
 
 double CZephMEAS2B::RecordWavelength(uint8_t measType, uint8_t waveLenIdx) {
     switch (measType) {

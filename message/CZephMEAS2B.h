@@ -10,7 +10,7 @@
 
 class CZephMEAS2B : public CZephMEAS1B {
   public:
-    CZephMEAS2B();
+    explicit CZephMEAS2B(GlonassChannelTable& channels);
 
     // False for a form other than 0 or a frame shorter than its records; never throws.
     bool Decode(const char* frame, int length) override;

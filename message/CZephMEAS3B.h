@@ -7,7 +7,7 @@
 
 class CZephMEAS3B : public CZephMEAS1B {
   public:
-    explicit CZephMEAS3B(GlonassChannelTable& channels = GlonassChannelTable::Process());
+    explicit CZephMEAS3B(GlonassChannelTable& channels);
 
     // False for a frame whose satellite or signal blocks run past the payload; never throws.
     bool Decode(const char* frame, int length) override;

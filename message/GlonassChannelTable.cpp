@@ -21,11 +21,6 @@ double GlonassWavelengths::Get(GlonassBand band) const {
 
 GlonassChannelTable::GlonassChannelTable() { Reset(); }
 
-GlonassChannelTable& GlonassChannelTable::Process() {
-    static GlonassChannelTable table;
-    return table;
-}
-
 double GlonassChannelTable::WavelengthByIndex(GlonassBand band, int index) {
     const int row = static_cast<int>(band);
     if (row < 0 || row >= kGlonassBandCount || index < 0 || index >= kGlonassChannelCount) return 0.0;
@@ -48,7 +43,6 @@ int GlonassChannelTable::DefaultSlotChannel(int slot) {
 
 int GlonassChannelTable::GetSlotChannel(int slot) const {
     if (!IsValidSlot(slot)) return kGlonassNoChannel;
-    std::lock_guard<std::mutex> lock(mutex_);
     return channel_[slot - 1];
 }
 
@@ -58,18 +52,15 @@ double GlonassChannelTable::GetSlotWavelength(int slot, GlonassBand band) const 
 
 GlonassWavelengths GlonassChannelTable::GetSlotWavelengths(int slot) const {
     if (!IsValidSlot(slot)) return {};
-    std::lock_guard<std::mutex> lock(mutex_);
     return wavelength_[slot - 1];
 }
 
 std::array<int, kGlonassSlotCount> GlonassChannelTable::GetSlotChannels() const {
-    std::lock_guard<std::mutex> lock(mutex_);
     return channel_;
 }
 
 bool GlonassChannelTable::UpdateSlotChannel(int slot, int channel) {
     if (!IsValidSlot(slot)) return false;
-    std::lock_guard<std::mutex> lock(mutex_);
     int& current = channel_[slot - 1];
     if (!IsValidChannel(channel)) {
         // The slot keeps the wavelengths of its last valid channel.
@@ -84,7 +75,6 @@ bool GlonassChannelTable::UpdateSlotChannel(int slot, int channel) {
 }
 
 void GlonassChannelTable::Reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
     for (int slot = 1; slot <= kGlonassSlotCount; ++slot) {
         channel_[slot - 1] = kDefaultSlotChannel[slot - 1];
         wavelength_[slot - 1] = WavelengthsByChannel(kDefaultSlotChannel[slot - 1]);

@@ -2,14 +2,12 @@
 // GLONASS frequency channels and carrier wavelengths.
 //
 // The wavelengths by channel (k = -7 ... +13) are constants. The channel of each slot (1-24)
-// and the slot's wavelengths are process-wide: the measurement decoders read them and the
-// almanac decoder moves a slot to the channel its almanac announces, on whichever thread
-// decodes (UI, playback, conversion). GlonassChannelTable guards them with a mutex; every
-// read returns a value or a copy.
+// and the slot's wavelengths belong to one consumer (the live views, one conversion, one dump):
+// its measurement decoders read them and its almanac decoder moves a slot to the channel its
+// almanac announces. A table is used on its owner's thread only, so it has no lock.
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 
 inline constexpr double kGnssSpeedOfLight = 299792458.0;  // m/s
 
@@ -58,14 +56,11 @@ inline constexpr GlonassWavelengthRows g_glonassWavelengthByChannel =
 
 class GlonassChannelTable {
   public:
-    // A table preset to the default channels; tests build their own, decoders use Process().
+    // A table preset to the default channels.
     GlonassChannelTable();
 
     GlonassChannelTable(const GlonassChannelTable&) = delete;
     GlonassChannelTable& operator=(const GlonassChannelTable&) = delete;
-
-    // The table the whole process shares.
-    static GlonassChannelTable& Process();
 
     // --- constant, by channel ---
     static bool IsValidChannel(int channel) {
@@ -81,7 +76,7 @@ class GlonassChannelTable {
     // Channel of slot 1-24 before any almanac; kGlonassNoChannel outside.
     static int DefaultSlotChannel(int slot);
 
-    // --- shared, by slot ---
+    // --- the owner's, by slot ---
     // Current channel of slot 1-24 (kGlonassNoChannel when none is valid, or for any other slot).
     int GetSlotChannel(int slot) const;
     // Current wavelength of slot 1-24; 0 for any other slot.
@@ -100,7 +95,6 @@ class GlonassChannelTable {
     void Reset();
 
   private:
-    mutable std::mutex mutex_;
     std::array<int, kGlonassSlotCount> channel_{};
     std::array<GlonassWavelengths, kGlonassSlotCount> wavelength_{};
 };

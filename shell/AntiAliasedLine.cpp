@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "shell/ColorRef.h"
+#include "widgets/ColorRef.h"
 
 namespace {
 

@@ -34,19 +34,22 @@ void AppState::SetLogFile(const std::string& path) {
     Change(logFile_, std::optional<std::string>(path), AppStateField::LogFile);
 }
 
-void AppState::SetPlaybackState(int state) { Change(playbackState_, state, AppStateField::PlaybackState); }
+void AppState::SetPlaybackState(PlaybackState state) {
+    Change(playbackState_, state, AppStateField::PlaybackState);
+}
 
 void AppState::SetFirmwareLoadActive(bool active) {
     Change(firmwareLoadActive_, active, AppStateField::FirmwareLoad);
 }
 
-int AppState::GetBatteryState(int battery) const {
+std::optional<BatteryState> AppState::GetBatteryState(int battery) const {
     if (battery == 1) return battery1_;
     if (battery == 2) return battery2_;
-    return kBatteryUnknown;
+    return std::nullopt;
 }
 
-void AppState::SetBatteryState(int battery, int state) {
-    if (battery == 1) Change(battery1_, state, AppStateField::Battery1);
-    if (battery == 2) Change(battery2_, state, AppStateField::Battery2);
+void AppState::SetBatteryState(int battery, BatteryState state) {
+    const std::optional<BatteryState> reported = state;
+    if (battery == 1) Change(battery1_, reported, AppStateField::Battery1);
+    if (battery == 2) Change(battery2_, reported, AppStateField::Battery2);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "config/BatteryState.h"
 #include "shell/AppStateObserver.h"
+#include "frameapi/PlaybackState.h"
 
 // The program's state that the main window shows and its close guard reads: the receiver link,
 // the log file, the playback, a firmware load and the batteries. One object for the whole
@@ -15,12 +16,6 @@
 class AppState {
   public:
     enum class LinkKind { None, Serial, Ethernet };
-    // Playback states as the playback dialog counts them.
-    static constexpr int kPlaybackStopped = 0;
-    static constexpr int kPlaybackPlaying = 1;
-    static constexpr int kPlaybackPaused = 2;
-    // A battery no one has reported on.
-    static constexpr int kBatteryUnknown = INT_MIN;
 
     void AddObserver(AppStateObserver* observer);
     void RemoveObserver(AppStateObserver* observer);
@@ -42,16 +37,15 @@ class AppState {
     void SetLogFile(const std::string& path);
     bool IsLogging() const { return logFile_ && !logFile_->empty(); }
 
-    int GetPlaybackState() const { return playbackState_; }
-    void SetPlaybackState(int state);
+    PlaybackState GetPlaybackState() const { return playbackState_; }
+    void SetPlaybackState(PlaybackState state);
 
     bool IsFirmwareLoadActive() const { return firmwareLoadActive_; }
     void SetFirmwareLoadActive(bool active);
 
-    // battery 1 or 2; state as the battery dialog reports it (1 not installed, 2 running down,
-    // -1 time to replace, anything else good).
-    int GetBatteryState(int battery) const;
-    void SetBatteryState(int battery, int state);
+    // battery 1 or 2; none for a battery no one has reported on.
+    std::optional<BatteryState> GetBatteryState(int battery) const;
+    void SetBatteryState(int battery, BatteryState state);
 
   private:
     template <typename T>
@@ -63,8 +57,8 @@ class AppState {
     std::string portStatusText_;
     LinkKind linkKind_ = LinkKind::None;
     std::optional<std::string> logFile_;
-    int playbackState_ = kPlaybackStopped;
+    PlaybackState playbackState_ = PlaybackState::Stopped;
     bool firmwareLoadActive_ = false;
-    int battery1_ = kBatteryUnknown;
-    int battery2_ = kBatteryUnknown;
+    std::optional<BatteryState> battery1_;
+    std::optional<BatteryState> battery2_;
 };

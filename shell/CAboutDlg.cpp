@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "shell/CShellArtwork.h"
+#include "widgets/CShellArtwork.h"
 
 namespace {
 

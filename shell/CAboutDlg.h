@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class QLabel;
 class QPushButton;

@@ -6,14 +6,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "frameapi/CatalogIds.h"
 #include "platform/Prompter.h"
-#include "shell/CMainFrame.h"
-#include "shell/CShellArtwork.h"
 #include "shell/CStringTable.h"
-#include "shell/CatalogIds.h"
+#include "shell/ToolsBandHost.h"
+#include "widgets/CShellArtwork.h"
 
-CDockBarTools::CDockBarTools(CMainFrame* frame, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), frame_(frame), prompter_(prompter) {
+CDockBarTools::CDockBarTools(ToolsBandHost* host, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), host_(host), prompter_(prompter) {
     setObjectName(QStringLiteral("ToolsBand"));
     // The information panel's place below the toolbar.
     infoPanelArea_ = new QWidget(this);
@@ -83,11 +83,11 @@ void CDockBarTools::ShowDialog(QDialog* dialog) {
 }
 
 void CDockBarTools::OnUserGuide() {
-    if (frame_) frame_->OnCommand(CommandId::kUserGuide);
+    if (host_) host_->OnCommand(CommandId::kUserGuide);
 }
 
 void CDockBarTools::OnInputTerminal() {
-    if (frame_) frame_->ShowTerminal();
+    if (host_) host_->ShowTerminal();
 }
 
 void CDockBarTools::OnViewEditProfile() { ShowDialog(profileDlg_); }
@@ -95,7 +95,7 @@ void CDockBarTools::OnViewEditProfile() { ShowDialog(profileDlg_); }
 void CDockBarTools::OnDataLogging() { ShowDialog(loggingDlg_); }
 
 void CDockBarTools::OnConnections() {
-    if (frame_) frame_->OnConnections();
+    if (host_) host_->OnConnections();
 }
 
 void CDockBarTools::OnPreferences() {

@@ -6,13 +6,13 @@
 #include <QPointer>
 #include <QWidget>
 
-class CMainFrame;
 class ConnectionDialogControl;
 class LoggingDialogControl;
 class QAction;
 class QDialog;
 class Prompter;
 class QToolBar;
+class ToolsBandHost;
 
 class CDockBarTools : public QWidget {
     Q_OBJECT
@@ -32,8 +32,9 @@ class CDockBarTools : public QWidget {
     static constexpr int kConnections = 7627;
     static constexpr int kPreferences = 7628;
 
-    // The prompter outlives the band.
-    CDockBarTools(CMainFrame* frame, Prompter& prompter, QWidget* parent = nullptr);
+    // host: the window the buttons' commands go to (null: those buttons do nothing). It and the
+    // prompter outlive the band.
+    CDockBarTools(ToolsBandHost* host, Prompter& prompter, QWidget* parent = nullptr);
     ~CDockBarTools() override;
 
     QToolBar* GetToolBar() const { return toolBar_; }
@@ -84,7 +85,7 @@ class CDockBarTools : public QWidget {
   private:
     void CreateToolBar();
 
-    CMainFrame* frame_;
+    ToolsBandHost* host_;
     Prompter& prompter_;
     QToolBar* toolBar_ = nullptr;
     QWidget* infoPanelArea_ = nullptr;

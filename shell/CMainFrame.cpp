@@ -26,26 +26,26 @@
 #include "shell/CAboutDlg.h"
 #include "shell/CCommandBarsTheme.h"
 #include "shell/CCommunicationWnd.h"
-#include "shell/CConnectionSettings.h"
+#include "frameapi/CConnectionSettings.h"
 #include "shell/CDockBarTools.h"
-#include "shell/CDockingPaneWnd.h"
+#include "widgets/CDockingPaneWnd.h"
 #include "shell/CInfoPanel.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMainView.h"
 #include "shell/CMessageTab.h"
-#include "shell/CShellArtwork.h"
+#include "widgets/CShellArtwork.h"
 #include "shell/CShortcutBarWnd.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CStringTable.h"
 #include "shell/CTaskPanelWnd.h"
 #include "shell/CTerminalWnd.h"
-#include "shell/CatalogIds.h"
-#include "shell/ConnectionDialogControl.h"
-#include "shell/LoggingDialogControl.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/ConnectionDialogControl.h"
+#include "frameapi/LoggingDialogControl.h"
 #include "shell/MainFrameParts.h"
-#include "shell/MessageViewMessages.h"
-#include "shell/PlaybackStateSource.h"
-#include "shell/TabbedView.h"
+#include "frameapi/MessageViewMessages.h"
+#include "frameapi/PlaybackStateSource.h"
+#include "frameapi/TabbedView.h"
 
 namespace {
 
@@ -489,9 +489,9 @@ void CMainFrame::SetControlPortText(const QString& text) { state_.SetPortStatusT
 
 void CMainFrame::SetLogFile(const QString& path) { state_.SetLogFile(path.toStdString()); }
 
-void CMainFrame::SetBattery1Status(int state) { state_.SetBatteryState(1, state); }
+void CMainFrame::SetBattery1Status(BatteryState state) { state_.SetBatteryState(1, state); }
 
-void CMainFrame::SetBattery2Status(int state) { state_.SetBatteryState(2, state); }
+void CMainFrame::SetBattery2Status(BatteryState state) { state_.SetBatteryState(2, state); }
 
 void CMainFrame::SetFirmwareLoadActive(bool active) { state_.SetFirmwareLoadActive(active); }
 
@@ -574,27 +574,29 @@ struct BatteryLook {
 // The two batteries' texts differ in the blank before the colon; each is shown as it is. A
 // battery not installed has no colours of its own: white on the bar's light grey could hardly
 // be read, so it takes the bar's own text colour too.
-BatteryLook BatteryLookOf(int state) {
+BatteryLook BatteryLookOf(BatteryState state) {
     switch (state) {
-        case 1:
+        case BatteryState::NotInstalled:
             return {"Battery 1 Not Installed", "Battery 2 Not Installed", QColor(), QColor()};
-        case -1:
+        case BatteryState::Replace:
             return {"Battery 1 : Time To Replace", "Battery 2: Time To Replace", QColor(255, 255, 255),
                     QColor(128, 0, 0)};
-        case 2:
+        case BatteryState::RunningDown:
             return {"Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down", QColor(0, 0, 0),
                     QColor(255, 128, 0)};
-        default:
-            return {"Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)};
+        case BatteryState::Good:
+            break;
     }
+    return {"Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)};
 }
 
 }  // namespace
 
 void CMainFrame::UpdateBatteryPane(int battery) {
     const int pane = battery == 1 ? kPaneBattery1 : kPaneBattery2;
-    if (!statusBar_ || !statusBar_->HasPane(pane)) return;
-    const BatteryLook look = BatteryLookOf(state_.GetBatteryState(battery));
+    const std::optional<BatteryState> state = state_.GetBatteryState(battery);
+    if (!statusBar_ || !statusBar_->HasPane(pane) || !state) return;
+    const BatteryLook look = BatteryLookOf(*state);
     statusBar_->SetPaneText(pane, QString::fromLatin1(battery == 1 ? look.text1 : look.text2));
     statusBar_->SetPaneColors(pane, look.text, look.background);
 }

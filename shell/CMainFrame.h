@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "flexio/ReceiverWindowServices.h"
+#include "frameapi/CConnectionSettings.h"
+#include "frameapi/ConnectionHost.h"
+#include "frameapi/InfoPanelTexts.h"
+#include "frameapi/ProgramStatus.h"
+#include "frameapi/StatusPanes.h"
+#include "frameapi/ViewNavigator.h"
 #include "shell/AppStateObserver.h"
-#include "shell/CConnectionSettings.h"
-#include "shell/CDockingPaneWnd.h"
 #include "shell/CDynamicToolbarItem.h"
-#include "shell/ConnectionHost.h"
-#include "shell/InfoPanelTexts.h"
-#include "shell/ProgramStatus.h"
-#include "shell/StatusPanes.h"
-#include "shell/ViewNavigator.h"
+#include "shell/ToolsBandHost.h"
 #include "shell/ViewToolCatalog.h"
+#include "widgets/CDockingPaneWnd.h"
 
 class AppCommands;
 class CAboutDlg;
@@ -39,6 +40,7 @@ class CShortcutBarWnd;
 class CStatusPaneBar;
 class CTaskPanelWnd;
 class MainFrameParts;
+class MainFrameTestProbe;
 class PlaybackStateSource;
 class ProfileStore;
 class QDialog;
@@ -50,8 +52,11 @@ class CMainFrame : public QMainWindow,
                    public InfoPanelTexts,
                    public ConnectionHost,
                    public ViewNavigator,
-                   public ProgramStatus {
+                   public ProgramStatus,
+                   public ToolsBandHost {
     Q_OBJECT
+    // Tests read the frame's parts and drive its timer and registries through it.
+    friend class MainFrameTestProbe;
 
   public:
     // Status panes.
@@ -96,37 +101,26 @@ class CMainFrame : public QMainWindow,
     }
     void SetPlaybackStateSource(QDialog* dialog, PlaybackStateSource* source);
     TabbedView* FindView(int viewId) const override;
-    QDialog* FindConfigDialog(int commandId) const;
     void ShowView(int viewId) override;
     // WM_SHOW_MESSAGE_VIEW sent to the view: show true asks for its tab, false removes it.
     static void SendShowMessageView(TabbedView* view, bool show);
-    void ShowConfigDialog(int commandId);
-    void CloseAll();
-    const std::vector<CDynamicToolbarItem>& GetViewItems() const { return viewItems_; }
-    const std::vector<CDynamicToolbarItem>& GetDialogItems() const { return dialogItems_; }
-    size_t GetViewCount() const { return views_.size(); }
-    size_t GetDialogCount() const { return dialogs_.size(); }
 
     // Commands; those of the views and tools come from the catalog.
-    void OnCommand(int id);
-    // Shows the "Input Terminal" pane with the keyboard focus in its command edit.
-    void ShowTerminal();
-    void OnConnections();
+    void OnCommand(int id) override;
+    void ShowTerminal() override;
+    void OnConnections() override;
 
     // Services of the dialogs and views; each goes through the application state.
     void SetConnectedPort(const QString& port) override;
     void SetControlPortText(const QString& text) override;
     void SetLogFile(const QString& path) override;
-    void SetBattery1Status(int state) override;
-    void SetBattery2Status(int state) override;
+    void SetBattery1Status(BatteryState state) override;
+    void SetBattery2Status(BatteryState state) override;
     void SetEthernetSettings(const QString& settings) override { ethernetSettings_ = settings; }
     QString GetEthernetSettings() const override { return ethernetSettings_; }
     void SetEthernetTcp(bool tcp) override { ethernetTcp_ = tcp; }
     bool IsEthernetTcp() const override { return ethernetTcp_; }
     void SetFirmwareLoadActive(bool active) override;
-    bool IsFirmwareLoadActive() const;
-    bool IsLogging() const;
-    bool IsPortActive() const;
     PlaybackState GetSimulationState() const override;
     void SetBaudRate(int baud) override;
     ConnectionDialogControl* GetConnectionControl() const override;
@@ -145,34 +139,10 @@ class CMainFrame : public QMainWindow,
     void SetConnectionSetting(int index, const QString& value) override;
     void SaveConnectionSettings() override;
     void LoadConnectionSettings() override;
-    const CConnectionSettings& ConnectionSettings() const { return connectionSettings_; }
-
-    // The one-second timer.
-    void OnTimer(int id);
-    void UpdateLocalTime();
-    bool IsTimerRunning() const { return timer_.isActive(); }
-    // The start-up splash; it stays alive, hidden, after it ends.
-    CAboutDlg* GetSplash() const { return splash_; }
-    int GetSplashCountdown() const { return splashCountdown_; }
-    // True while the close waits for logging to stop and the port to close.
-    bool IsWaitingToClose() const { return closeWait_.isActive(); }
-    // The longest wait of a close; kCloseWaitLimitMs unless changed.
-    void SetCloseWaitLimit(int ms) { closeWaitLimitMs_ = ms; }
 
     void OnAppStateChanged(AppStateField field) override;
 
-    CStatusPaneBar* GetStatusBar() const { return statusBar_; }
-    AppState& GetAppState() const { return state_; }
-    CMainView* GetMainView() const { return mainView_; }
     CMessageTab* GetTabHost() const;
-    CDockBarTools* GetToolsBand() const { return toolsBand_; }
-    CDockingPaneWnd* GetDockingPanes() const { return dockingPanes_; }
-    CTaskPanelWnd* GetTaskPanel() const { return taskPanel_; }
-    CMainMenu* GetMainMenu() const { return menu_; }
-    CInfoPanel* GetInfoPanel() const { return infoPanel_; }
-    // Null until their docking panes first ask for them.
-    CCommunicationWnd* GetCommunicationWnd() const { return communicationWnd_; }
-    CTerminalWnd* GetTerminalWnd() const { return terminalWnd_; }
     QString GetTitle() const override { return title_; }
 
   protected:
@@ -183,6 +153,15 @@ class CMainFrame : public QMainWindow,
     virtual void DisconnectPort();
 
   private:
+    QDialog* FindConfigDialog(int commandId) const;
+    void ShowConfigDialog(int commandId);
+    void CloseAll();
+    bool IsFirmwareLoadActive() const;
+    bool IsLogging() const;
+    bool IsPortActive() const;
+    // The one-second timer.
+    void OnTimer(int id);
+    void UpdateLocalTime();
     void CreateStatusBar();
     void CreateDockingPanes();
     void CreateInfoPanel();
@@ -208,6 +187,7 @@ class CMainFrame : public QMainWindow,
     bool ethernetTcp_ = false;
     CDockingPaneWnd* dockingPanes_ = nullptr;
     CStatusPaneBar* statusBar_ = nullptr;
+    // The start-up splash; it stays alive, hidden, after it ends.
     CAboutDlg* splash_ = nullptr;
     int splashCountdown_ = 0;
     CMainView* mainView_ = nullptr;
@@ -216,7 +196,8 @@ class CMainFrame : public QMainWindow,
     LogFileDevice& log_;
     Prompter& prompter_;
     AppCommands* appCommands_ = nullptr;
-    // Contents of the "Communication" and "Input Terminal" panes: null until those windows exist.
+    // Contents of the "Communication" and "Input Terminal" panes: null until their docking panes
+    // first ask for them.
     CCommunicationWnd* communicationWnd_ = nullptr;
     CTerminalWnd* terminalWnd_ = nullptr;
     CInfoPanel* infoPanel_ = nullptr;
@@ -235,5 +216,6 @@ class CMainFrame : public QMainWindow,
     QTimer closeWait_;
     QElapsedTimer closeWaitClock_;
     bool closeApproved_ = false;
+    // The longest wait of a close.
     int closeWaitLimitMs_ = kCloseWaitLimitMs;
 };

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/CatalogIds.h"
+#include "frameapi/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
 
 namespace {

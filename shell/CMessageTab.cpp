@@ -4,7 +4,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "shell/MessageViewMessages.h"
+#include "frameapi/MessageViewMessages.h"
 
 CMessageTab::CMessageTab(MessageRouter& router, QWidget* parent)
     : QTabWidget(parent), router_(router), handle_(router.Register(this)) {

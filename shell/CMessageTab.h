@@ -8,11 +8,11 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "frameapi/MessageTabHost.h"
+#include "frameapi/TabbedView.h"
 #include "platform/MessageRouter.h"
 #include "platform/MessageTarget.h"
 #include "shell/CMessageTabColorSet.h"
-#include "shell/MessageTabHost.h"
-#include "shell/TabbedView.h"
 
 class CMessageTab : public QTabWidget, public MessageTabHost, public MessageTarget {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "shell/CPaneStripButton.h"
 
-#include "shell/CImageListEx.h"
+#include "widgets/CImageListEx.h"
 
 CPaneStripButton::CPaneStripButton(int controlId, int row, QWidget* parent) : QToolButton(parent) {
     setObjectName(QStringLiteral("Button%1").arg(controlId));

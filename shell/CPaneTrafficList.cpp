@@ -1,6 +1,6 @@
 #include "shell/CPaneTrafficList.h"
 
-#include "shell/ImageListBitmaps.h"
+#include "widgets/ImageListBitmaps.h"
 
 CPaneTrafficList::CPaneTrafficList(const PaneJournal& journal, int controlId, QWidget* parent)
     : QListWidget(parent),

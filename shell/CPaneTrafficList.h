@@ -7,10 +7,10 @@
 
 #include <QListWidget>
 
-#include "shell/CImageListEx.h"
-#include "shell/PacedFlushTimer.h"
 #include "shell/PaneJournal.h"
 #include "shell/PaneJournalBacklog.h"
+#include "widgets/CImageListEx.h"
+#include "widgets/PacedFlushTimer.h"
 
 class CPaneTrafficList : public QListWidget {
     Q_OBJECT

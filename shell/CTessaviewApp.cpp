@@ -5,12 +5,10 @@
 
 #include "flexio/DeviceShutdown.h"
 #include "platform/Prompter.h"
-#include "platform/qt/QtProfileStore.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CManualFinder.h"
-#include "shell/CShellArtwork.h"
-#include "shell/ConnectionStateAdapter.h"
+#include "widgets/CShellArtwork.h"
 
 namespace {
 
@@ -19,26 +17,24 @@ constexpr const char* kCaption = "Tessaview";
 }  // namespace
 
 CTessaviewApp::CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-                             DeviceShutdown& devices, std::unique_ptr<ProfileStore> profile, MainFrameParts* parts)
-    : profile_(std::move(profile)), parts_(parts), services_(services), port_(port), log_(log), devices_(devices) {}
+                             DeviceShutdown& devices, ProfileStore& profile, AppState& state, MainFrameParts* parts)
+    : profile_(profile),
+      state_(state),
+      parts_(parts),
+      services_(services),
+      port_(port),
+      log_(log),
+      devices_(devices) {}
 
 CTessaviewApp::~CTessaviewApp() = default;
-
-ProfileStore& CTessaviewApp::GetProfileStore() {
-    if (!profile_)
-        profile_ = std::make_unique<QtProfileStore>(QtProfileStore::DefaultPath(QStringLiteral("Tessaview")));
-    return *profile_;
-}
 
 bool CTessaviewApp::InitInstance() {
     bigIcon_ = CShellArtwork::ProgramIcon();
     QCoreApplication::setOrganizationName(QStringLiteral("Korvex Technology"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaview"));
-    mainWnd_ = std::make_unique<CMainFrame>(services_, port_, log_, GetProfileStore(), state_, parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(services_, port_, log_, profile_, state_, parts_);
     mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
-    connectionState_ = std::make_unique<ConnectionStateAdapter>(services_.router, state_);
-    services_.events.RegisterEventWindow(connectionState_->GetWindowHandle());
     mainWnd_->show();
     return true;
 }
@@ -49,10 +45,6 @@ int CTessaviewApp::ExitInstance() {
         mainWnd_.reset();
     } catch (const std::exception& error) {
         ReportShutdownException(error.what());
-    }
-    if (connectionState_) {
-        services_.events.UnregisterEventWindow(connectionState_->GetWindowHandle());
-        connectionState_.reset();
     }
     return 0;
 }

@@ -8,15 +8,14 @@
 #include <memory>
 
 #include "flexio/ReceiverWindowServices.h"
-#include "platform/ProfileStore.h"
 #include "shell/AppCommands.h"
-#include "shell/AppState.h"
 
+class AppState;
 class CMainFrame;
-class ConnectionStateAdapter;
 class DeviceShutdown;
 class LogFileDevice;
 class MainFrameParts;
+class ProfileStore;
 class ReceiverPortControl;
 
 class CTessaviewApp : public QObject, public AppCommands {
@@ -27,23 +26,21 @@ class CTessaviewApp : public QObject, public AppCommands {
     static constexpr const char* kUserGuideNumber = "KM7510-UG";
     static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
 
-    // The services, the roles of the program's I/O layer the frame and the shut-down use, and parts
-    // (the program's views and dialogs; null: none) outlive the application object. profile null:
-    // the per-user INI file of the program.
+    // services: what the frame's panes and the boxes are given; port and log: what the frame's
+    // close ends; devices: what the shut-down closes; profile: the program's settings; state: what
+    // the frame shows; parts: the program's views and dialogs (null: none). All outlive the
+    // application object.
     CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-                  DeviceShutdown& devices, std::unique_ptr<ProfileStore> profile, MainFrameParts* parts);
+                  DeviceShutdown& devices, ProfileStore& profile, AppState& state, MainFrameParts* parts);
     ~CTessaviewApp() override;
 
-    // Creates and shows the main frame, and lets the I/O layer's connection events update the
-    // application state. False ends the program.
+    // Creates and shows the main frame. False ends the program.
     bool InitInstance();
     // Closes every device of the I/O layer and destroys the frame. The I/O layer's owner destroys
     // it after.
     int ExitInstance();
 
     CMainFrame* GetMainWnd() const { return mainWnd_.get(); }
-    AppState& GetAppState() { return state_; }
-    ProfileStore& GetProfileStore();
 
     void OnAppAbout() override;
     void OnUserGuide() override;
@@ -59,13 +56,12 @@ class CTessaviewApp : public QObject, public AppCommands {
     QIcon bigIcon_;
     bool exceptionReported_ = false;
     QString lastErrorText_;
-    std::unique_ptr<ProfileStore> profile_;
+    ProfileStore& profile_;
+    AppState& state_;
     MainFrameParts* parts_;
     const ReceiverWindowServices services_;
     ReceiverPortControl& port_;
     LogFileDevice& log_;
     DeviceShutdown& devices_;
-    AppState state_;
-    std::unique_ptr<ConnectionStateAdapter> connectionState_;
     std::unique_ptr<CMainFrame> mainWnd_;
 };

@@ -2,7 +2,7 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "message/TextHelpers.h"
-#include "shell/PacketText.h"
+#include "widgets/PacketText.h"
 
 namespace {
 

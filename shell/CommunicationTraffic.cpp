@@ -6,8 +6,8 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "shell/CommunicationLineText.h"
-#include "shell/PacketText.h"
 #include "shell/PaneImages.h"
+#include "widgets/PacketText.h"
 
 CommunicationTraffic::CommunicationTraffic(TimeOfDayClock clock) : clock_(std::move(clock)) {}
 

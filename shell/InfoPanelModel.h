@@ -11,7 +11,7 @@
 
 #include "shell/ClockHandGeometry.h"
 #include "shell/InfoPanelSection.h"
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class InfoPanelModel {
   public:

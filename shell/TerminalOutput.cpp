@@ -1,7 +1,7 @@
 #include "shell/TerminalOutput.h"
 
-#include "shell/PacketText.h"
 #include "shell/PaneImages.h"
+#include "widgets/PacketText.h"
 
 int TerminalOutput::AddLine(const std::string& text, bool incoming) {
     if (!journal_.IsListening()) return -1;

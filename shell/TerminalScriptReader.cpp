@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "message/LeadingDecimal.h"
-#include "shell/PacketText.h"
+#include "widgets/PacketText.h"
 
 namespace {
 

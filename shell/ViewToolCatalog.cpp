@@ -1,6 +1,6 @@
 #include "shell/ViewToolCatalog.h"
 
-#include "shell/CatalogIds.h"
+#include "frameapi/CatalogIds.h"
 
 namespace {
 

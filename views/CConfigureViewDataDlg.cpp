@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "platform/qt/Latin1Text.h"
-#include "shell/CScrollEdit.h"
+#include "widgets/CScrollEdit.h"
 
 CConfigureViewDataDlg::CConfigureViewDataDlg(QWidget* parent)
     : QWidget(parent),

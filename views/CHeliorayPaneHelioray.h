@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CHeliorayPaneHelioraySignal;
 class CHeliorayPaneHeliorayImage;

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CHeliorayPaneHeliorayImage : public QWidget {
     Q_OBJECT

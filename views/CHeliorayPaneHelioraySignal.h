@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CHeliorayPaneHelioraySignal : public QWidget {
     Q_OBJECT

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/RunTimeExceptionReport.h"
 #include "views/CorrectionSatelliteTable.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CZephHRSATLIST1B;
 class QTableWidget;

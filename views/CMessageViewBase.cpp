@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "flexio/FlexIOMessages.h"
-#include "shell/CDockingPaneWndTheme.h"
-#include "shell/MessageTabHost.h"
-#include "shell/MessageViewMessages.h"
+#include "widgets/CDockingPaneWndTheme.h"
+#include "frameapi/MessageTabHost.h"
+#include "frameapi/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
 
 CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, QWidget* owner)

@@ -11,11 +11,11 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "flexio/ReceiverWindowServices.h"
+#include "frameapi/TabbedView.h"
 #include "platform/MessageRouter.h"
-#include "shell/CDockingPaneWnd.h"
-#include "shell/RunTimeExceptionReport.h"
-#include "shell/TabbedView.h"
 #include "views/MessageViewThrottle.h"
+#include "widgets/CDockingPaneWnd.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class MessageTabHost;
 class QMainWindow;

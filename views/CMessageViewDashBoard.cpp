@@ -12,11 +12,11 @@
 #include "message/CZephPVT1B.h"
 #include "message/CZephRTKRADIOSTATUS1B.h"
 #include "message/TextHelpers.h"
-#include "shell/CListCtrlEx.h"
-#include "shell/InfoPanelTexts.h"
-#include "shell/StatusPanes.h"
-#include "shell/ViewNavigator.h"
-#include "shell/CatalogIds.h"
+#include "widgets/CListCtrlEx.h"
+#include "frameapi/InfoPanelTexts.h"
+#include "frameapi/StatusPanes.h"
+#include "frameapi/ViewNavigator.h"
+#include "frameapi/CatalogIds.h"
 #include "views/CDashBoardArtwork.h"
 #include "views/CoverageMapArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
@@ -47,20 +47,19 @@ std::string LocalTimeText() {
 
 }  // namespace
 
-CMessageViewDashBoard::CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator,
-                                             Prompter& prompter, SkyPlotSatelliteTable& skyPlotTable,
-                                             ViewNavigator& views, StatusPanes& statusPanes,
-                                             InfoPanelTexts& info)
-    : CMessageViewBase(owner, configurator, prompter),
+CMessageViewDashBoard::CMessageViewDashBoard(const ReceiverWindowServices& services,
+                                             SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views,
+                                             StatusPanes& statusPanes, InfoPanelTexts& info, QWidget* owner)
+    : CMessageViewBase(services, owner),
       views_(views),
       statusPanes_(statusPanes),
       info_(info),
       alertList_(new CListCtrlEx(this)),
-      velocity_(new CPaneVelocity(prompter, this)),
+      velocity_(new CPaneVelocity(services.prompter, this)),
       velocityHolder_(new QWidget(this)),
-      positionSummary_(new CPanePVT1B(prompter, this)),
-      coverageMap_(new CPVTPaneHeliorayImage(prompter, this)),
-      skyPlot_(new CSkyPlotPaneSatelliteLocations(skyPlotTable, prompter, this)) {
+      positionSummary_(new CPanePVT1B(services.prompter, this)),
+      coverageMap_(new CPVTPaneHeliorayImage(services.prompter, this)),
+      skyPlot_(new CSkyPlotPaneSatelliteLocations(skyPlotTable, services.prompter, this)) {
     SetViewFlags(kViewFlags);
     for (const char* name : {"[PVT1B]", "[DBA]", "[PANICA]", "[RTKMODE]", "[ECHODGPSB]", "[CHNLSTATUS1B]",
                              "[HRSTATUS1B]", "[HRSATLIST1B]", "[BATSTAT]", "[RTKRADIOSTATUS1B]"}) {

@@ -44,11 +44,11 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
         "[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[BATSTAT]\r\n";
 
     // skyPlotTable: the program's sky-plot satellites; views: where the pane menus lead;
-    // statusPanes: the battery panes; info: the information panel. They, the configurator and the
-    // prompter outlive the view.
-    CMessageViewDashBoard(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                          SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views, StatusPanes& statusPanes,
-                          InfoPanelTexts& info);
+    // statusPanes: the battery panes; info: the information panel. They and the services outlive
+    // the view.
+    CMessageViewDashBoard(const ReceiverWindowServices& services, SkyPlotSatelliteTable& skyPlotTable,
+                          ViewNavigator& views, StatusPanes& statusPanes, InfoPanelTexts& info,
+                          QWidget* owner);
 
     // The dashboard behind a registered view, or null when the view is another one.
     static CMessageViewDashBoard* FromView(TabbedView* view);

@@ -4,7 +4,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "shell/CQZTLatLonControl.h"
+#include "widgets/CQZTLatLonControl.h"
 
 CMessageViewPlotOrigin::CMessageViewPlotOrigin(const SolutionPlotModel::Origin& preset, QWidget* parent)
     : QDialog(parent), position_(nullptr) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "message/CZephCHNLSTATUS1B.h"
-#include "shell/CListCtrlEx.h"
+#include "widgets/CListCtrlEx.h"
 #include "views/CellGridToList.h"
 #include "views/ViewListStyle.h"
 
@@ -17,8 +17,9 @@ constexpr int kL5Group = 4;
 
 }  // namespace
 
-CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter) {
+CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(const ReceiverWindowServices& services,
+                                                           QWidget* owner)
+    : CMessageViewBase(services, owner) {
     AddSubscription("[CHNLSTATUS1B]");
     ExceptionReport().Guard(20, [&] {
         for (int list = 0; list < ChannelStatusModel::kListCount; ++list)

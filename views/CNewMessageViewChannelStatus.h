@@ -18,8 +18,8 @@ class CNewMessageViewChannelStatus : public CMessageViewBase {
     static constexpr int kGlonassPane = 7761;
     static constexpr int kSbasPane = 7762;
 
-    // The configurator and the prompter outlive the view.
-    CNewMessageViewChannelStatus(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // The services outlive the view.
+    CNewMessageViewChannelStatus(const ReceiverWindowServices& services, QWidget* owner);
 
     CListCtrlEx* List(ChannelStatusModel::List list) const { return lists_[list]; }
     const ChannelStatusModel& Model() const { return model_; }

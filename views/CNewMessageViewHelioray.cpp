@@ -5,7 +5,8 @@
 
 #include "message/CZephHRSATLIST1B.h"
 #include "message/CZephHRSTATUS1B.h"
-#include "shell/CatalogIds.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/ViewNavigator.h"
 #include "views/CHeliorayPaneDefineSatellite.h"
 #include "views/CHeliorayPaneHelioray.h"
 #include "views/CHeliorayPaneHeliorayImage.h"
@@ -14,15 +15,15 @@
 #include "views/CoverageMapFollower.h"
 #include "views/HelioraySignalGauge.h"
 
-CNewMessageViewHelioray::CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator,
-                                                 Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter),
-      status_(new CHeliorayPaneHelioray(prompter, this)),
-      defineSatellite_(
-          new CHeliorayPaneDefineSatellite([this](const std::string& text) { SendToReceiver(text); },
-                                           prompter, this)),
-      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); }, prompter, this)),
-      findView_() {
+CNewMessageViewHelioray::CNewMessageViewHelioray(const ReceiverWindowServices& services, ViewNavigator& views,
+                                                 QWidget* owner)
+    : CMessageViewBase(services, owner),
+      status_(new CHeliorayPaneHelioray(services.prompter, this)),
+      defineSatellite_(new CHeliorayPaneDefineSatellite(
+          [this](const std::string& text) { SendToReceiver(text); }, services.prompter, this)),
+      locations_(new CHeliorayPaneLocation([this](const std::string& text) { SendToReceiver(text); },
+                                           services.prompter, this)),
+      views_(views) {
     for (const char* name : {"[HRSTATUS1B]", "[HRSATLIST1B]", "[DEFINEHRSAT]"}) AddSubscription(name);
     CDockingPaneWnd& panes = DockingPanes();
     panes.CreatePane(kStatusPane, QStringLiteral("Helioray"), QSize(600, 500), Qt::TopDockWidgetArea,
@@ -71,7 +72,7 @@ void CNewMessageViewHelioray::ShowSatellite(uint16_t id) {
     status_->update();
     // Only a view that has a coverage pane follows; another view under the id is left alone.
     if (auto* dashboard =
-            dynamic_cast<CoverageMapFollower*>(findView_ ? findView_(ViewId::kDashboard) : nullptr))
+            dynamic_cast<CoverageMapFollower*>(views_.FindView(ViewId::kDashboard)))
         dashboard->SetCoverageSatelliteId(id);
 }
 

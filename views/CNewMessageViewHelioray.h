@@ -4,16 +4,13 @@
 // satellite choice, and the user-defined satellite of "[DEFINEHRSAT]".
 
 #include <cstdint>
-#include <functional>
-#include <utility>
 
 #include "views/CMessageViewBase.h"
 
 class CHeliorayPaneDefineSatellite;
 class CHeliorayPaneHelioray;
 class CHeliorayPaneLocation;
-class Prompter;
-class TabbedView;
+class ViewNavigator;
 
 class CNewMessageViewHelioray : public CMessageViewBase {
     Q_OBJECT
@@ -24,16 +21,13 @@ class CNewMessageViewHelioray : public CMessageViewBase {
     static constexpr int kLocationsPane = 7753;
     static constexpr const char* kRefreshRequest =
         "[DEFINEHRSAT]\r\n[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n";
-    // The view with a view id, or null; by default the main frame's.
-    using ViewFinder = std::function<TabbedView*(int viewId)>;
-
-    // The configurator and the prompter of the panes' boxes outlive the view.
-    CNewMessageViewHelioray(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // views: where the dashboard is found. It and the services, whose prompter asks the panes'
+    // boxes, outlive the view.
+    CNewMessageViewHelioray(const ReceiverWindowServices& services, ViewNavigator& views, QWidget* owner);
 
     // Shows the satellite's map and id, here and in the dashboard's coverage pane.
     void ShowSatellite(uint16_t id);
     void SendToReceiver(const std::string& text) { SendCommand(text); }
-    void SetViewFinder(ViewFinder finder) { findView_ = std::move(finder); }
 
     CHeliorayPaneHelioray* StatusPane() const { return status_; }
     CHeliorayPaneDefineSatellite* DefineSatellitePane() const { return defineSatellite_; }
@@ -53,5 +47,5 @@ class CNewMessageViewHelioray : public CMessageViewBase {
     CHeliorayPaneDefineSatellite* defineSatellite_;
     uint32_t statusSatelliteId_ = 0;
     CHeliorayPaneLocation* locations_;
-    ViewFinder findView_;
+    ViewNavigator& views_;
 };

@@ -6,7 +6,7 @@
 
 #include "message/CZephMEAS2B.h"
 #include "message/CZephMEAS3B.h"
-#include "shell/CListCtrlEx.h"
+#include "widgets/CListCtrlEx.h"
 #include "views/CellGridToList.h"
 #include "views/ViewListStyle.h"
 
@@ -43,17 +43,18 @@ constexpr int kGpsHeight = 800;
 constexpr int kGlonassHeight = 600;
 constexpr int kSbasHeight = 400;
 
-std::unique_ptr<CZephMEAS1B> MessageOfName(const std::string& name) {
-    if (name == "[MEAS1B]") return std::make_unique<CZephMEAS1B>();
-    if (name == "[MEAS2B]") return std::make_unique<CZephMEAS2B>();
-    if (name == "[MEAS3B]") return std::make_unique<CZephMEAS3B>();
+std::unique_ptr<CZephMEAS1B> MessageOfName(const std::string& name, GlonassChannelTable& channels) {
+    if (name == "[MEAS1B]") return std::make_unique<CZephMEAS1B>(channels);
+    if (name == "[MEAS2B]") return std::make_unique<CZephMEAS2B>(channels);
+    if (name == "[MEAS3B]") return std::make_unique<CZephMEAS3B>(channels);
     return nullptr;
 }
 
 }  // namespace
 
-CNewMessageViewMeas1b::CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter) {
+CNewMessageViewMeas1b::CNewMessageViewMeas1b(const ReceiverWindowServices& services,
+                                             GlonassChannelTable& glonassChannels, QWidget* owner)
+    : CMessageViewBase(services, owner), glonassChannels_(glonassChannels), model_(glonassChannels) {
     for (const char* name : {"[MEAS1B]", "[MEAS2B]", "[MEAS3B]"}) AddSubscription(name);
     ExceptionReport().Guard(30, [&] {
         for (int list = 0; list < MeasurementViewModel::kListCount; ++list)
@@ -101,7 +102,7 @@ void CNewMessageViewMeas1b::SetUpList(MeasurementViewModel::List list) {
 
 void CNewMessageViewMeas1b::OnPacket(const CQZTFlexIOPacket& packet) {
     ExceptionReport().Guard(31, [&] {
-        std::unique_ptr<CZephMEAS1B> message = MessageOfName(packet.GetName());
+        std::unique_ptr<CZephMEAS1B> message = MessageOfName(packet.GetName(), glonassChannels_);
         if (!message || !message->Decode(packet.GetData(), packet.GetLength())) return;
         ExceptionReport().Guard(32, [&] { model_.Update(*message); });
         refresh_.start();

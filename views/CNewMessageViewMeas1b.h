@@ -9,6 +9,7 @@
 #include "views/MeasurementViewModel.h"
 
 class CListCtrlEx;
+class GlonassChannelTable;
 
 class CNewMessageViewMeas1b : public CMessageViewBase {
     Q_OBJECT
@@ -18,8 +19,10 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     static constexpr int kGlonassPane = 7771;
     static constexpr int kSbasPane = 7772;
 
-    // The configurator and the prompter outlive the view.
-    CNewMessageViewMeas1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // The services and the live views' GLONASS channel table outlive the view; the table is used
+    // on the UI thread only.
+    CNewMessageViewMeas1b(const ReceiverWindowServices& services, GlonassChannelTable& glonassChannels,
+                          QWidget* owner);
 
     CListCtrlEx* List(MeasurementViewModel::List list) const { return lists_[list]; }
 
@@ -33,6 +36,7 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     void SetUpList(MeasurementViewModel::List list);
     void ShowModel();
 
+    GlonassChannelTable& glonassChannels_;
     MeasurementViewModel model_;
     std::array<CListCtrlEx*, MeasurementViewModel::kListCount> lists_{};
     QTimer refresh_;

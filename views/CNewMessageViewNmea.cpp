@@ -26,8 +26,8 @@ constexpr MenuItem kRegularMenu[] = {{CNewMessageViewNmea::kClearAll, "Clear All
 
 }  // namespace
 
-CNewMessageViewNmea::CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter) {
+CNewMessageViewNmea::CNewMessageViewNmea(const ReceiverWindowServices& services, QWidget* owner)
+    : CMessageViewBase(services, owner) {
     AddSubscription("ALL");
     ExceptionReport().Guard(40, [&] {
         almanacReport_ = new NmeaRateReport(model_.Almanac(), this);

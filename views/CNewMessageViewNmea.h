@@ -28,8 +28,8 @@ class CNewMessageViewNmea : public CMessageViewBase {
     static constexpr int kUnpauseAll = 32818;
     static constexpr const char* kListingRequest = "[OUTPUT]\r\n";
 
-    // The configurator and the prompter outlive the view.
-    CNewMessageViewNmea(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // The services outlive the view.
+    CNewMessageViewNmea(const ReceiverWindowServices& services, QWidget* owner);
 
     void OnTabActivated() override;
 

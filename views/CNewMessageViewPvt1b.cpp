@@ -3,8 +3,9 @@
 #include <QDockWidget>
 #include <QMenu>
 
+#include "frameapi/InfoPanelTexts.h"
 #include "message/CZephPVT1B.h"
-#include "shell/PacketText.h"
+#include "widgets/PacketText.h"
 #include "views/CPVTPaneAntenna.h"
 #include "views/CPVTPaneErrorEstimate.h"
 #include "views/CPVTPaneNavigationStatus.h"
@@ -13,8 +14,10 @@
 #include "views/CPVTPaneVelocity.h"
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
 
-CNewMessageViewPvt1b::CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter),
+CNewMessageViewPvt1b::CNewMessageViewPvt1b(const ReceiverWindowServices& services, InfoPanelTexts& info,
+                                           QWidget* owner)
+    : CMessageViewBase(services, owner),
+      info_(info),
       navigationStatus_(new CPVTPaneNavigationStatus(this)),
       position_(new CPVTPanePVT(this)),
       velocity_(new CPVTPaneVelocity(this)),
@@ -150,10 +153,10 @@ void CNewMessageViewPvt1b::OnPositionFrame(const CQZTFlexIOPacket& packet) {
 
 void CNewMessageViewPvt1b::ReportCorrections() {
     const QString text = QString::fromUtf8(model_.Texts().navigationStatus.correctionKind);
-    emit InfoCorrections(text);
+    info_.SetInfoCorrections(text);
 }
 
 void CNewMessageViewPvt1b::ReportAgeLimit() {
     const QString text = QString::fromUtf8(model_.Texts().navigationStatus.ageLimit);
-    emit InfoAgeLimit(text);
+    info_.SetInfoAgeLimit(text);
 }

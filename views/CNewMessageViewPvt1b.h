@@ -18,6 +18,7 @@ class CPVTPanePVT;
 class CPVTPaneSolidEarth;
 class CPVTPaneVelocity;
 class CSolutionPlotPaneSatelliteLocations;
+class InfoPanelTexts;
 class QMenu;
 
 class CNewMessageViewPvt1b : public CMessageViewBase {
@@ -37,20 +38,14 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
         "[OUTPUT]PVT1B,ONCE\r\n[PROCESSRATE]\r\n[RTKTIMEOUT]\r\n[PRDGPSTIMEOUT]\r\n[ANTENNAHEIGHT]\r\n"
         "[HELIORAYMODE]\r\n";
 
-    // The configurator and the prompter outlive the view.
-    CNewMessageViewPvt1b(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // info: the information panel. It and the services outlive the view.
+    CNewMessageViewPvt1b(const ReceiverWindowServices& services, InfoPanelTexts& info, QWidget* owner);
 
     const PvtViewModel& Model() const { return model_; }
     CPVTLabelValuePane* Pane(int paneId) const;
     CSolutionPlotPaneSatelliteLocations* Plot() const { return plot_; }
     // Menu 160, the scatter plot's commands; its actions carry the command ids as data.
     QMenu* PlotMenu() const { return plotMenu_; }
-
-  Q_SIGNALS:
-    // For the information panel: the correction kind after every position frame, the age limit
-    // after an accepted time-out reply.
-    void InfoCorrections(const QString& text);
-    void InfoAgeLimit(const QString& seconds);
 
   protected:
     void OnPacket(const CQZTFlexIOPacket& packet) override;
@@ -61,10 +56,13 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
   private:
     void OnPositionFrame(const CQZTFlexIOPacket& packet);
     void ShowPanes();
+    // For the information panel: the correction kind after every position frame, the age limit
+    // after an accepted time-out reply.
     void ReportCorrections();
     void ReportAgeLimit();
     void BuildPlotMenu();
 
+    InfoPanelTexts& info_;
     PvtViewModel model_;
     CPVTPaneNavigationStatus* navigationStatus_;
     CPVTPanePVT* position_;

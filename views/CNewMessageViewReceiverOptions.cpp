@@ -3,17 +3,14 @@
 #include <QDialog>
 #include <string>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
-CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(QWidget* owner,
-                                                               CQZTFlexIOConfigurator& configurator,
-                                                               Prompter& prompter,
-                                                               ReceiverOptionsLoaders loaders)
-    : CMessageViewBase(owner, configurator, prompter), loaders_(std::move(loaders)) {
+CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(const ReceiverWindowServices& services,
+                                                               ReceiverOptionsLoaders loaders, QWidget* owner)
+    : CMessageViewBase(services, owner), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
-        upload_ = new CReceiverOptionsPaneFileUpload(configurator, prompter, this);
+        upload_ = new CReceiverOptionsPaneFileUpload(services.link, services.prompter, this);
         upload_->SetView(this);
         if (loaders_.makeWebpageLoader) webpageLoader_ = loaders_.makeWebpageLoader(this);
         if (loaders_.makeFirmwareLoader) firmwareLoader_ = loaders_.makeFirmwareLoader(this);

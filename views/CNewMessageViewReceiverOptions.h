@@ -11,7 +11,6 @@
 
 class CReceiverOptionsPaneFileUpload;
 class CReceiverOptionsPaneFirmwareInfo;
-class Prompter;
 class QDialog;
 
 class CNewMessageViewReceiverOptions : public CMessageViewBase {
@@ -23,9 +22,9 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     static constexpr const char* kVersionRequest = "[VERSION]\r\n";
 
     // The firmware and web-page loaders are made here, as the view's hidden children. The
-    // configurator and the prompter of the panes' boxes outlive the view.
-    CNewMessageViewReceiverOptions(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                   ReceiverOptionsLoaders loaders);
+    // services, whose prompter asks the panes' boxes, outlive the view.
+    CNewMessageViewReceiverOptions(const ReceiverWindowServices& services, ReceiverOptionsLoaders loaders,
+                                   QWidget* owner);
 
     // Shows the chosen loader, or runs the multi-image loader on path with parent as its owner.
     void OpenLoader(UploadDecision::Action action, const QString& path, QWidget* parent);

@@ -37,10 +37,10 @@ QIcon StatusIcon(const ConstellationRow& row) {
 
 }  // namespace
 
-CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator& configurator,
-                                               Prompter& prompter, SkyPlotSatelliteTable& table)
-    : CMessageViewBase(owner, configurator, prompter),
-      plot_(new CSkyPlotPaneSatelliteLocations(table, prompter, this)),
+CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(const ReceiverWindowServices& services,
+                                               SkyPlotSatelliteTable& table, QWidget* owner)
+    : CMessageViewBase(services, owner),
+      plot_(new CSkyPlotPaneSatelliteLocations(table, services.prompter, this)),
       constellation_(new QTableWidget(int(std::size(kRows)), 2, this)) {
     for (const char* name : {"[CHNLSTATUS1B]", "[HRSATLIST1B]", "[PVT1B]"}) AddSubscription(name);
     FillConstellation();

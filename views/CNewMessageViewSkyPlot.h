@@ -17,9 +17,9 @@ class CNewMessageViewSkyPlot : public CMessageViewBase {
     static constexpr const char* kRefreshRequest =
         "[OUTPUT]CHNLSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[OUTPUT]PVT1B,ONCE\r\n\r\n";
 
-    // The configurator, the prompter and the sky-plot table outlive the view.
-    CNewMessageViewSkyPlot(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                           SkyPlotSatelliteTable& table);
+    // The services and the sky-plot table outlive the view.
+    CNewMessageViewSkyPlot(const ReceiverWindowServices& services, SkyPlotSatelliteTable& table,
+                           QWidget* owner);
 
     CSkyPlotPaneSatelliteLocations* Plot() const { return plot_; }
     QTableWidget* Constellation() const { return constellation_; }

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string>
 
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CPVTPaneHeliorayImage : public QWidget {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CPanePVT1B : public QWidget {
     Q_OBJECT

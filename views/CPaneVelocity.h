@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "shell/RunTimeExceptionReport.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CDashBoardGaugeWnd;
 

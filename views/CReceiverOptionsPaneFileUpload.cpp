@@ -11,10 +11,10 @@
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/ReceiverConnection.h"
 
-CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(const CQZTFlexIOConfigurator& configurator,
-                                                               Prompter& prompter, QWidget* parent)
+CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(const ReceiverLink& link, Prompter& prompter,
+                                                               QWidget* parent)
     : QWidget(parent),
-      configurator_(configurator),
+      link_(link),
       prompter_(prompter),
       path_(new QLineEdit(this)),
       browse_(new QToolButton(this)),
@@ -92,13 +92,9 @@ void CReceiverOptionsPaneFileUpload::Browse() {
     if (!file.isEmpty()) path_->setText(file);
 }
 
-bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const {
-    return ::IsReceiverConnected(configurator_);
-}
+bool CReceiverOptionsPaneFileUpload::IsReceiverConnected() const { return ::IsReceiverConnected(link_); }
 
-bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const {
-    return ::IsBluetoothConnected(configurator_);
-}
+bool CReceiverOptionsPaneFileUpload::IsBluetoothConnected() const { return ::IsBluetoothConnected(link_); }
 
 void CReceiverOptionsPaneFileUpload::OnUpload() {
     exceptionReport_.Guard(80, [&] {

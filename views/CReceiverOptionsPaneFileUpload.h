@@ -5,12 +5,12 @@
 #include <QWidget>
 #include <array>
 
-#include "shell/RunTimeExceptionReport.h"
 #include "views/ReceiverOptionsUploadDecision.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CNewMessageViewReceiverOptions;
-class CQZTFlexIOConfigurator;
 class Prompter;
+class ReceiverLink;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,10 +30,9 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
         kGeoidHeightMap = 1471,
     };
 
-    // The configurator, asked whether the receiver is connected, and the prompter, which tells why an
+    // The link, asked whether the receiver is connected, and the prompter, which tells why an
     // upload is refused, must outlive the pane.
-    CReceiverOptionsPaneFileUpload(const CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                   QWidget* parent = nullptr);
+    CReceiverOptionsPaneFileUpload(const ReceiverLink& link, Prompter& prompter, QWidget* parent = nullptr);
 
     void SetView(CNewMessageViewReceiverOptions* view) { view_ = view; }
     QWidget* Control(int id) const;
@@ -64,7 +63,7 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
     void Browse();
 
     CNewMessageViewReceiverOptions* view_ = nullptr;
-    const CQZTFlexIOConfigurator& configurator_;
+    const ReceiverLink& link_;
     Prompter& prompter_;
     QLineEdit* path_;
     QToolButton* browse_;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "flexio/CQZTFlexIOPacket.h"
-#include "shell/RunTimeExceptionReport.h"
 #include "views/SkyPlotSatelliteTable.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 class CSkyPlotPaneSatelliteLocations : public QWidget {
     Q_OBJECT

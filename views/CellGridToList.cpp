@@ -1,7 +1,7 @@
 #include "views/CellGridToList.h"
 
-#include "shell/CListCtrlEx.h"
 #include "views/ViewCellGrid.h"
+#include "widgets/CListCtrlEx.h"
 
 void CellGridToList::Show(const ViewCellGrid& grid, CListCtrlEx& list) {
     while (list.GetItemCount() < grid.RowCount()) list.InsertItem(list.GetItemCount(), QString());

@@ -4,8 +4,8 @@
 
 #include "message/CZephCHNLSTATUS1B.h"
 #include "message/TextHelpers.h"
-#include "shell/ColorRef.h"
 #include "views/ChannelSignalNames.h"
+#include "widgets/ColorRef.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include "message/TextHelpers.h"
 
-int DashboardReplies::BatteryState(const std::string& field) {
-    if (field.find("LOW") != std::string::npos) return kBatteryRunningDown;
-    if (field.find("SWITCHED") != std::string::npos) return kBatteryReplace;
-    if (field.find("GOOD") != std::string::npos) return kBatteryGood;
-    return kBatteryNotInstalled;
+BatteryState DashboardReplies::FieldBatteryState(const std::string& field) {
+    if (field.find("LOW") != std::string::npos) return BatteryState::RunningDown;
+    if (field.find("SWITCHED") != std::string::npos) return BatteryState::Replace;
+    if (field.find("GOOD") != std::string::npos) return BatteryState::Good;
+    return BatteryState::NotInstalled;
 }
 
-int DashboardReplies::BatteryStateOf(const std::string& reply, int field) {
-    return BatteryState(GetReplyField(reply, field, true));
+BatteryState DashboardReplies::BatteryStateOf(const std::string& reply, int field) {
+    return FieldBatteryState(GetReplyField(reply, field, true));
 }
 
 DashboardReplies::RtkMode DashboardReplies::ReadRtkMode(const std::string& reply) {

@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "config/BatteryState.h"
+
 class DashboardReplies {
   public:
-    // Battery states as the frame's battery panes take them.
-    static constexpr int kBatteryReplace = -1;
-    static constexpr int kBatteryGood = 0;
-    static constexpr int kBatteryNotInstalled = 1;
-    static constexpr int kBatteryRunningDown = 2;
-
     // Reply fields of the two batteries in "[BATSTAT]".
     static constexpr int kBattery1Field = 5;
     static constexpr int kBattery2Field = 8;
@@ -25,9 +21,9 @@ class DashboardReplies {
     };
 
     // The state of one battery field; the first word found decides.
-    static int BatteryState(const std::string& field);
+    static BatteryState FieldBatteryState(const std::string& field);
     // The battery's state from a whole "[BATSTAT]" reply.
-    static int BatteryStateOf(const std::string& reply, int field);
+    static BatteryState BatteryStateOf(const std::string& reply, int field);
     // Field 0 "ROVER": the mode is field 1; a field 0 that contains "BASE": a base whose mode is
     // the field without that word; anything else names no mode and passes field 0 as it is.
     static RtkMode ReadRtkMode(const std::string& reply);

@@ -3,7 +3,7 @@
 #include "message/CZephMEAS1B.h"
 #include "message/GlonassChannelTable.h"
 #include "message/TextHelpers.h"
-#include "shell/ColorRef.h"
+#include "widgets/ColorRef.h"
 
 namespace {
 
@@ -11,9 +11,10 @@ constexpr uint32_t kMarkColor = ColorRef::Rgb(0, 255, 255);
 
 }  // namespace
 
-MeasurementViewModel::MeasurementViewModel()
+MeasurementViewModel::MeasurementViewModel(const GlonassChannelTable& glonassChannels)
     : grids_{ViewCellGrid(kGpsRows, kGpsColumns), ViewCellGrid(kGlonassRows, kGlonassColumns),
-             ViewCellGrid(kSbasRows, kGpsColumns)} {}
+             ViewCellGrid(kSbasRows, kGpsColumns)},
+      glonassChannels_(glonassChannels) {}
 
 void MeasurementViewModel::Update(const CZephMEAS1B& message) {
     gps_.fill(GpsRecord{});
@@ -99,7 +100,7 @@ void MeasurementViewModel::TakeGlonass(const MeasBlock& block, GlonassRecord& re
     const bool rangeValid = block.GetPrValid() != 0;
     const bool phaseValid = rangeValid && block.GetCpValid() != 0;
     const bool dopplerValid = block.GetDpValid() != 0;
-    const GlonassWavelengths wavelength = GlonassChannelTable::Process().GetSlotWavelengths(slot);
+    const GlonassWavelengths wavelength = glonassChannels_.GetSlotWavelengths(slot);
     auto& v = record.values;
     if (type == kMeasGlonassG1Code0) {
         if (rangeValid) v[kG1c] = range;

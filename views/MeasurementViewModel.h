@@ -10,6 +10,7 @@
 #include "views/ViewCellGrid.h"
 
 class CZephMEAS1B;
+class GlonassChannelTable;
 struct MeasBlock;
 
 class MeasurementViewModel {
@@ -27,7 +28,9 @@ class MeasurementViewModel {
     static constexpr double kL2Wavelength = 0.24421021342456825;
     static constexpr double kL5Wavelength = 0.25482804879085386;
 
-    MeasurementViewModel();
+    // GLONASS phases are scaled by the slots' wavelengths in glonassChannels, the live views'
+    // table, which outlives the model.
+    explicit MeasurementViewModel(const GlonassChannelTable& glonassChannels);
 
     // Refills every list from one decoded frame.
     void Update(const CZephMEAS1B& message);
@@ -89,4 +92,5 @@ class MeasurementViewModel {
     std::array<GlonassRecord, kGlonassRows> glonass_{};
     std::array<GpsRecord, kSbasRows> sbas_{};
     std::array<ViewCellGrid, kListCount> grids_;
+    const GlonassChannelTable& glonassChannels_;
 };

@@ -2,8 +2,8 @@
 
 #include "views/CConfigureViewDataDlg.h"
 
-MessageViewRawData::MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-    : CMessageViewBase(owner, configurator, prompter), panel_(new CConfigureViewDataDlg(this)) {
+MessageViewRawData::MessageViewRawData(const ReceiverWindowServices& services, QWidget* owner)
+    : CMessageViewBase(services, owner), panel_(new CConfigureViewDataDlg(this)) {
     AddSubscription("ALL");
     DockingPanes().CreatePane(kDataViewPane, QStringLiteral("Data View"), QSize(900, 900),
                               Qt::TopDockWidgetArea, 0);

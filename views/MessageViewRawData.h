@@ -11,8 +11,8 @@ class MessageViewRawData : public CMessageViewBase {
   public:
     static constexpr int kDataViewPane = 22212;
 
-    // The configurator and the prompter outlive the view.
-    MessageViewRawData(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter);
+    // The services outlive the view.
+    MessageViewRawData(const ReceiverWindowServices& services, QWidget* owner);
 
     CConfigureViewDataDlg* Panel() const { return panel_; }
 

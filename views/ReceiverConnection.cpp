@@ -1,13 +1,11 @@
 #include "views/ReceiverConnection.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ReceiverLink.h"
 
-bool IsReceiverConnected(const CQZTFlexIOConfigurator& configurator) {
-    return configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel) ||
-           configurator.IsEthernetInputOpen();
+bool IsReceiverConnected(const ReceiverLink& link) {
+    return link.IsSerialInputOpen() || link.IsEthernetInputOpen();
 }
 
-bool IsBluetoothConnected(const CQZTFlexIOConfigurator& configurator) {
-    return configurator.IsBluetoothLink() &&
-           configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel);
+bool IsBluetoothConnected(const ReceiverLink& link) {
+    return link.IsBluetoothLink() && link.IsSerialInputOpen();
 }

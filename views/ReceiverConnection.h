@@ -2,9 +2,9 @@
 // Whether the receiver is reached for an upload, as the upload pane asks before it opens a
 // loader. No Qt.
 
-class CQZTFlexIOConfigurator;
+class ReceiverLink;
 
-// The receiver port (serial channel 3) or the network input is open.
-bool IsReceiverConnected(const CQZTFlexIOConfigurator& configurator);
+// The receiver port or the network input is open.
+bool IsReceiverConnected(const ReceiverLink& link);
 // The receiver port is open over a Bluetooth link.
-bool IsBluetoothConnected(const CQZTFlexIOConfigurator& configurator);
+bool IsBluetoothConnected(const ReceiverLink& link);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "message/ByteCodec.h"
 #include "message/CZephCHNLSTATUS1B.h"
@@ -11,11 +12,21 @@
 
 namespace {
 
+// The GLONASS table a measurement decoder needs; the frame's time does not depend on it.
+template <typename Message>
+std::unique_ptr<Message> MakeMessage(GlonassChannelTable& scratch) {
+    if constexpr (std::is_constructible_v<Message, GlonassChannelTable&>)
+        return std::make_unique<Message>(scratch);
+    else
+        return std::make_unique<Message>();
+}
+
 // A fresh message object per frame, so nothing of an earlier frame leaks into the answer. On
 // the heap: the message classes carry a whole frame buffer each.
 template <typename Message>
 std::optional<FrameTime> DecodeTime(const char* frame, int length) {
-    const auto message = std::make_unique<Message>();
+    GlonassChannelTable scratch;
+    const auto message = MakeMessage<Message>(scratch);
     if (!message->Decode(frame, length)) return std::nullopt;
     return FrameTime{int(message->GetWeek()), int32_t(message->GetTowMs())};
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/ColorRef.h"
+#include "widgets/ColorRef.h"
 
 ViewCellGrid::ViewCellGrid(int rows, int columns)
     : columns_(columns), cells_(size_t(rows > 0 ? rows : 0), std::vector<Cell>(size_t(columns))) {}

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QHeaderView>
 
-#include "shell/CListCtrlEx.h"
+#include "widgets/CListCtrlEx.h"
 
 void ViewListStyle::Apply(CListCtrlEx& list) {
     list.setSelectionBehavior(QAbstractItemView::SelectRows);

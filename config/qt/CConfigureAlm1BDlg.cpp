@@ -20,9 +20,8 @@ namespace {
 constexpr const char* kFilter = "ALM1B Files (*.alm);;Data Files (*.dat);;Text Files (*.txt);;All Files (*)";
 }  // namespace
 
-CConfigureAlm1BDlg::CConfigureAlm1BDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                       QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
+CConfigureAlm1BDlg::CConfigureAlm1BDlg(const ReceiverWindowServices& services, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent) {
     setWindowTitle(QStringLiteral("ALM1B"));
     for (const char* keyword : {"[ALM1B]", "[OK]", "[??]"}) AddReplyKeyword(keyword);
 

@@ -26,8 +26,8 @@ class CConfigureAlm1BDlg : public CConfigureBaseDlg, public AlmanacHost {
         kCancel = 2,
     };
 
-    // Created hidden; the configurator and prompter must outlive the dialog.
-    CConfigureAlm1BDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent);
+    // Created hidden.
+    CConfigureAlm1BDlg(const ReceiverWindowServices& services, QWidget* parent);
 
     void OnSaveAlmanac();
     void OnInjectAlmanac();

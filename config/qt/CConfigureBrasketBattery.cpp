@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "frameapi/StatusPanes.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
-#include "shell/StatusPanes.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ constexpr int kInitialBarRange = 100;
 
 }  // namespace
 
-CConfigureBrasketBattery::CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, StatusPanes& panes,
-                                                   Prompter& prompter, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), panes_(panes) {
+CConfigureBrasketBattery::CConfigureBrasketBattery(const ReceiverWindowServices& services, StatusPanes& panes,
+                                                   QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), panes_(panes) {
     setWindowTitle(QStringLiteral("KM-7410 Battery Configuration And Status"));
     AddReplyKeyword("[BATSTAT]");
     AddReplyKeyword("[PWALARMLVL]");
@@ -138,8 +138,8 @@ void CConfigureBrasketBattery::ShowStatus(const BatteryStatusReply& reply) {
     sourceVoltage_->setText(Latin1Text(reply.sourceVoltage));
     ShowBattery(battery1_, reply.battery1);
     ShowBattery(battery2_, reply.battery2);
-    panes_.SetBattery1Status(reply.battery1.verdict.code);
-    panes_.SetBattery2Status(reply.battery2.verdict.code);
+    panes_.SetBattery1Status(reply.battery1.verdict.state);
+    panes_.SetBattery2Status(reply.battery2.verdict.state);
     statusLine_->setText(Latin1Text(reply.line));
     if (reply.powerSourceSentence) powerSource_->setText(Latin1Text(*reply.powerSourceSentence));
 }

@@ -36,10 +36,8 @@ class CConfigureBrasketBattery : public CConfigureBaseDlg {
         kRequestStatus = 1549,
     };
 
-    // panes: receiver of the battery verdicts; it, the configurator and the prompter must outlive the
-    // dialog. Created hidden.
-    CConfigureBrasketBattery(CQZTFlexIOConfigurator& configurator, StatusPanes& panes, Prompter& prompter,
-                             QWidget* parent);
+    // panes: receiver of the battery verdicts; it must outlive the dialog. Created hidden.
+    CConfigureBrasketBattery(const ReceiverWindowServices& services, StatusPanes& panes, QWidget* parent);
 
     // Sends the request; a failed send is reported in a box.
     void OnRequestStatus();

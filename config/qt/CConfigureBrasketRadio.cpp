@@ -35,9 +35,9 @@ void SetChecked(QRadioButton* button, bool checked) {
 
 }  // namespace
 
-CConfigureBrasketRadio::CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                               const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), wait_(clock) {
+CConfigureBrasketRadio::CConfigureBrasketRadio(const ReceiverWindowServices& services, const Clock& clock,
+                                               QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), wait_(clock) {
     setWindowTitle(QStringLiteral("KM-7410 Radio Configuration And Status"));
     AddReplyKeyword("[RADIOSTAT]");
     AddReplyKeyword("[OK]");

@@ -51,9 +51,8 @@ class CConfigureBrasketRadio : public CConfigureBaseDlg {
         kStatusText = 1540,
     };
 
-    // The configurator, prompter and clock must outlive the dialog. Created hidden.
-    CConfigureBrasketRadio(CQZTFlexIOConfigurator& configurator, Prompter& prompter, const Clock& clock,
-                           QWidget* parent);
+    // The clock must outlive the dialog. Created hidden.
+    CConfigureBrasketRadio(const ReceiverWindowServices& services, const Clock& clock, QWidget* parent);
 
     bool CanSend() const;
     void OnSend();

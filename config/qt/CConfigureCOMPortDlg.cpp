@@ -16,19 +16,18 @@
 #include "config/ListEntryMatch.h"
 #include "config/PortListEntries.h"
 #include "config/PortOpenFailureText.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
+#include "flexio/ReceiverChannelEvent.h"
+#include "frameapi/CConnectionSettings.h"
+#include "frameapi/ConnectionHost.h"
+#include "frameapi/ProgramStatus.h"
+#include "frameapi/StatusPanes.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CConnectionSettings.h"
-#include "shell/ConnectionHost.h"
-#include "shell/ProgramStatus.h"
-#include "shell/StatusPanes.h"
 
 namespace {
 
-constexpr int kReceiverPort = CQZTFlexIOConfigurator::kReceiverChannel;
 constexpr const char* kChecked = "CHECKED";
 constexpr const char* kNotChecked = "NOTCHECKED";
 
@@ -38,11 +37,12 @@ bool IsSerialMode(LinkMode mode) {
 
 }  // namespace
 
-CConfigureCOMPortDlg::CConfigureCOMPortDlg(ConnectionHost& connection, StatusPanes& panes,
-                                           const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
-                                           ReceiverPortSettings& receiverPort, Prompter& prompter,
+CConfigureCOMPortDlg::CConfigureCOMPortDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                                           ConnectionHost& connection, StatusPanes& panes,
+                                           const ProgramStatus& program, ReceiverPortSettings& receiverPort,
                                            const Clock& clock, QWidget* parent, SerialPortRoots roots)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      port_(port),
       connection_(connection),
       panes_(panes),
       program_(program),
@@ -255,7 +255,7 @@ void CConfigureCOMPortDlg::CheckPortChanges() {
 
 void CConfigureCOMPortDlg::CheckUsbRemoval() {
     if (handshake_.Mode() != LINK_USB || !handshake_.IsConnected()) return;
-    if (!Configurator().IsSerialInputOpen(kReceiverPort)) return;
+    if (!Link().IsSerialInputOpen()) return;
     if (!IsReceiverUsbPort(SelectedSerialPort().portName, roots_)) OnDisconnect();
 }
 
@@ -319,7 +319,7 @@ intptr_t CConfigureCOMPortDlg::OnWindowMessage(WindowMessage& msg) {
     if (msg.id == WM_FLEXIO_CONNECTION) {
         const int event = int(msg.lParam);
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
-        const bool receiverPort = info == nullptr || info->channel == kReceiverPort;
+        const bool receiverPort = IsReceiverChannelEvent(info);
         if ((event == FLEXIO_SERIAL_FAILED && receiverPort) || event == FLEXIO_ETHERNET_FAILED)
             OnInputFailed(event, int(msg.wParam));
     }
@@ -330,8 +330,7 @@ void CConfigureCOMPortDlg::OnInputFailed(int event, int deviceId) {
     const LinkMode mode = handshake_.Mode();
     const bool serial = event == FLEXIO_SERIAL_FAILED;
     // A failure of an input that has been replaced since it was posted is old news.
-    const int openId =
-        serial ? Configurator().GetSerialInputId(kReceiverPort) : Configurator().GetEthernetInputId();
+    const int openId = serial ? Link().GetSerialInputId() : Link().GetEthernetInputId();
     if (openId != -1 && openId != deviceId) return;
     const bool linked = serial
                             ? mode != LINK_ETHERNET && (handshake_.IsConnected() || mode == LINK_COM_PING ||
@@ -368,49 +367,49 @@ NetworkChoice CConfigureCOMPortDlg::SelectedNetwork() const {
 }
 
 bool CConfigureCOMPortDlg::OpenSerialInput(const std::string& config, bool overlapped) {
-    const bool opened = Configurator().OpenSerialInput(config, overlapped, kReceiverPort);
-    portOpenFailure_ = opened ? FlexIOFailure{} : Configurator().GetLastFailure();
+    const bool opened = port_.OpenSerialInput(config, overlapped);
+    portOpenFailure_ = opened ? FlexIOFailure{} : port_.GetLastFailure();
     portOpenName_ = SelectedSerialPort().portName;
     return opened;
 }
 
 bool CConfigureCOMPortDlg::ReconfigureSerialInput(const std::string& config) {
-    return Configurator().ReconfigureSerialInput(config, kReceiverPort);
+    return port_.ReconfigureSerialInput(config);
 }
 
-bool CConfigureCOMPortDlg::CloseSerialInput() { return Configurator().CloseSerialInput(kReceiverPort); }
+bool CConfigureCOMPortDlg::CloseSerialInput() { return port_.CloseSerialInput(); }
 
 bool CConfigureCOMPortDlg::IsConnectedPort(const std::string& port) const {
-    return Configurator().IsConnectedPort(port);
+    return port_.IsConnectedPort(port);
 }
 
 bool CConfigureCOMPortDlg::OpenEthernetInput(const std::string& config) {
-    return Configurator().OpenEthernetInput(config);
+    return port_.OpenEthernetInput(config);
 }
 
-bool CConfigureCOMPortDlg::CloseEthernetInput() { return Configurator().CloseEthernetInput(); }
+bool CConfigureCOMPortDlg::CloseEthernetInput() { return port_.CloseEthernetInput(); }
 
 bool CConfigureCOMPortDlg::SendCommand(const std::string& text) {
     return CConfigureBaseDlg::SendCommand(text);
 }
 
 bool CConfigureCOMPortDlg::SendEthernetCommand(const std::string& text) {
-    return Configurator().SendEthernetCommand(text, Window());
+    return Link().SendEthernetCommand(text, Window());
 }
 
 void CConfigureCOMPortDlg::Subscribe(HandshakeInput input, const std::string& name) {
     if (input == HandshakeInput::kReceiverPort) {
-        Configurator().SubscribeToSerialInput(name, Window(), kReceiverPort);
+        port_.SubscribeToSerialInput(name, Window());
     } else {
-        Configurator().SubscribeToEthernetInput(name, Window());
+        port_.SubscribeToEthernetInput(name, Window());
     }
 }
 
 void CConfigureCOMPortDlg::Unsubscribe(HandshakeInput input, const std::string& name) {
     if (input == HandshakeInput::kReceiverPort) {
-        Configurator().UnsubscribeFromSerialInput(name, Window(), kReceiverPort);
+        port_.UnsubscribeFromSerialInput(name, Window());
     } else {
-        Configurator().UnsubscribeFromEthernetInput(name, Window());
+        port_.UnsubscribeFromEthernetInput(name, Window());
     }
 }
 
@@ -440,7 +439,7 @@ void CConfigureCOMPortDlg::ShowLinkMode(LinkMode mode) {
         for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
             radio->setEnabled(false);
     } else {
-        Configurator().SetBluetoothLink(mode == LINK_BLUETOOTH);
+        port_.SetBluetoothLink(mode == LINK_BLUETOOTH);
     }
     portList_->setEnabled(mode == LINK_COM || mode == LINK_BLUETOOTH || mode == LINK_USB);
     for (QCheckBox* box : {showAll_, pingAll_}) box->setEnabled(mode != LINK_ETHERNET);

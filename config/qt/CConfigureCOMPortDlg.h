@@ -2,7 +2,7 @@
 // The connection dialog (template 243, "Port Configuration"): the user picks a serial port (by
 // its /dev path, from the discovered list or typed), a Bluetooth or USB port, or a network
 // socket, and connects. The ConnectionHandshake proves that a receiver answers; this window holds
-// the controls, carries out the handshake's calls through the configurator, shows the connected
+// the controls, carries out the handshake's calls on the receiver's port, shows the connected
 // look in the main frame, keeps settings 0-8 and follows device arrival, removal and hang-ups.
 
 #include <QFileSystemWatcher>
@@ -14,8 +14,9 @@
 #include "config/HandshakeHost.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "flexio/FlexIOFailure.h"
+#include "flexio/ReceiverPortControl.h"
 #include "flexio/SerialPortDiscovery.h"
-#include "shell/ConnectionDialogControl.h"
+#include "frameapi/ConnectionDialogControl.h"
 
 class ConnectionHost;
 class ProgramStatus;
@@ -63,12 +64,14 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
         kCloseOnConnect = 1476,
     };
 
-    // connection: the stored settings; panes: the title and the control-port pane; program: the
-    // caption of its boxes; receiverPort: the port the handshake opened. They, configurator, clock and
-    // roots must outlive the dialog. Created hidden.
-    CConfigureCOMPortDlg(ConnectionHost& connection, StatusPanes& panes, const ProgramStatus& program,
-                         CQZTFlexIOConfigurator& configurator, ReceiverPortSettings& receiverPort,
-                         Prompter& prompter, const Clock& clock, QWidget* parent, SerialPortRoots roots = {});
+    // port: opens, re-points and closes the receiver's port and the network input; connection: the
+    // stored settings; panes: the title and the control-port pane; program: the caption of its
+    // boxes; receiverPort: the port the handshake opened. They and the clock must outlive the
+    // dialog. Created hidden.
+    CConfigureCOMPortDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                         ConnectionHost& connection, StatusPanes& panes, const ProgramStatus& program,
+                         ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent,
+                         SerialPortRoots roots = {});
     ~CConfigureCOMPortDlg() override;
 
     ConnectionHandshake& Handshake() { return handshake_; }
@@ -136,6 +139,7 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     void CheckUsbRemoval();
     void WatchPortChanges();
 
+    ReceiverPortControl& port_;
     ConnectionHost& connection_;
     StatusPanes& panes_;
     const ProgramStatus& program_;

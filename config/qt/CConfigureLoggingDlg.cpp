@@ -16,15 +16,14 @@
 #include <system_error>
 
 #include "config/DatedLogFolder.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ProgramStatus.h"
-#include "shell/StatusPanes.h"
-#include "shell/CScrollEdit.h"
+#include "frameapi/ProgramStatus.h"
+#include "frameapi/StatusPanes.h"
+#include "widgets/CScrollEdit.h"
 
 namespace {
 
@@ -40,15 +39,14 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-CConfigureLoggingDlg::CConfigureLoggingDlg(StatusPanes& panes, const ProgramStatus& program,
-                                           CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+CConfigureLoggingDlg::CConfigureLoggingDlg(const ReceiverWindowServices& services, LogFileDevice& device,
+                                           StatusPanes& panes, const ProgramStatus& program,
                                            const LocalClock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
+    : CConfigureBaseDlg(kTemplateId, services, parent),
       panes_(panes),
       program_(program),
       clock_(clock),
-      device_(configurator),
-      run_(device_, files_),
+      run_(device, files_),
       tracker_(clock) {
     setWindowTitle(QStringLiteral("Configure Logging Options"));
     m_bAutoStopTimer = false;
@@ -187,7 +185,7 @@ void CConfigureLoggingDlg::OnStart() {
 
     // Every check has passed: only now does the run subscribe, so an ended start leaves none.
     runSubscriptions_ = std::make_unique<ReceiverSubscriptions>(
-        Configurator(), Window(), ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource);
+        Link(), Window(), ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource);
     for (const char* name : {kPvt1, kPvt2, kProfileEnd}) runSubscriptions_->Add(name);
     runSubscriptions_->SetEnabled(true);
 

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "config/DiskLogFileSystem.h"
 #include "config/GatheredNotices.h"
 #include "config/LogFileRun.h"
 #include "config/LogRolloverTracker.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
-#include "shell/LoggingDialogControl.h"
+#include "flexio/LogFileDevice.h"
+#include "frameapi/LoggingDialogControl.h"
 
 class ProgramStatus;
 class StatusPanes;
@@ -55,10 +55,10 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
         kLogEdit = 1520,
     };
 
-    // panes: the log-file pane; program: the mode and the caption of its boxes. They, configurator
-    // and clock must outlive the dialog. Created hidden.
-    CConfigureLoggingDlg(StatusPanes& panes, const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
-                         Prompter& prompter, const LocalClock& clock, QWidget* parent);
+    // device: the receiver channel's log file the runs write; panes: the log-file pane; program: the
+    // mode and the caption of its boxes. They and the clock must outlive the dialog. Created hidden.
+    CConfigureLoggingDlg(const ReceiverWindowServices& services, LogFileDevice& device, StatusPanes& panes,
+                         const ProgramStatus& program, const LocalClock& clock, QWidget* parent);
     ~CConfigureLoggingDlg() override;
 
     QWidget* Control(int id) const;
@@ -105,7 +105,6 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, public LoggingDialogContr
     StatusPanes& panes_;
     const ProgramStatus& program_;
     const LocalClock& clock_;
-    ConfiguratorLogFileDevice device_;
     DiskLogFileSystem files_;
     LogFileRun run_;
     LogRolloverTracker tracker_;

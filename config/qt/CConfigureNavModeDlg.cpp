@@ -33,9 +33,8 @@ void SetChecked(QRadioButton* button, bool checked) {
 
 }  // namespace
 
-CConfigureNavModeDlg::CConfigureNavModeDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                                           QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent) {
+CConfigureNavModeDlg::CConfigureNavModeDlg(const ReceiverWindowServices& services, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent) {
     setWindowTitle(QStringLiteral("Set Navigation Modes"));
     AddReplyKeyword("[PRDGPSMODE]");
     auto* grid = new QGridLayout;

@@ -25,8 +25,8 @@ class CConfigureNavModeDlg : public CConfigureBaseDlg {
         kRetrieve = 1030,
     };
 
-    // Created hidden; the configurator and prompter must outlive the dialog.
-    CConfigureNavModeDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter, QWidget* parent);
+    // Created hidden.
+    CConfigureNavModeDlg(const ReceiverWindowServices& services, QWidget* parent);
 
     // One command per row: ON when the row's ON button is selected, otherwise OFF.
     void ApplyModes();

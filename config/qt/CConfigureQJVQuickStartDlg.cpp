@@ -10,16 +10,14 @@
 #include "config/QuickStartPosition.h"
 #include "config/ZephCommandLine.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CQZTLatLonControl.h"
+#include "widgets/CQZTLatLonControl.h"
 
-CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator,
-                                                       Prompter& prompter, const Clock& clock,
-                                                       QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), clock_(clock) {
+CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services,
+                                                       const Clock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), clock_(clock) {
     setWindowTitle(QStringLiteral("Helioray QuickStart"));
     AddReplyKeyword("[SETPOSITION]");
 
@@ -76,15 +74,12 @@ void CConfigureQJVQuickStartDlg::OnStart() {
     position.longitude = latLon_->GetLongitude();
     position.height = latLon_->GetHeight();
     const std::string datum = itrf_->isChecked() ? "ITRF" : wgs84_->isChecked() ? "WGS84" : "";
-    if (!Configurator().IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel) &&
-        !Configurator().IsEthernetInputOpen()) {
+    if (!Link().IsSerialInputOpen() && !Link().IsEthernetInputOpen()) {
         Prompts().Ask("Port is not open!", windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
     if (status_) return;  // one run at a time
-    status_ =
-        std::make_unique<CConfigureQJVQuickStartStatusDlg>(position, datum, Configurator(), Prompts(), clock_,
-                                                           this);
+    status_ = std::make_unique<CConfigureQJVQuickStartStatusDlg>(Services(), position, datum, clock_, this);
     connect(status_.get(), &QDialog::finished, this, [this](int result) { OnStatusFinished(result); });
     // Window-modal without a nested event loop: the UI thread keeps running.
     status_->open();

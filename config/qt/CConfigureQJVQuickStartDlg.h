@@ -25,9 +25,8 @@ class CConfigureQJVQuickStartDlg : public CConfigureBaseDlg {
         kStart = 1251,
     };
 
-    // The configurator, prompter and clock must outlive the dialog. Created hidden.
-    CConfigureQJVQuickStartDlg(CQZTFlexIOConfigurator& configurator, Prompter& prompter, const Clock& clock,
-                               QWidget* parent);
+    // The clock must outlive the dialog. Created hidden.
+    CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services, const Clock& clock, QWidget* parent);
     ~CConfigureQJVQuickStartDlg() override;
 
     void OnUseCurrentSolution();

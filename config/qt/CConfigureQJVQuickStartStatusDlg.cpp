@@ -20,12 +20,11 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 }
 }  // namespace
 
-CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const QuickStartPosition& position,
+CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services,
+                                                                   const QuickStartPosition& position,
                                                                    const std::string& datum,
-                                                                   CQZTFlexIOConfigurator& configurator,
-                                                                   Prompter& prompter, const Clock& clock,
-                                                                   QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
+                                                                   const Clock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent),
       position_(position),
       datum_(datum),
       run_(*this, clock) {

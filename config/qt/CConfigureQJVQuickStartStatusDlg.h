@@ -26,9 +26,9 @@ class CConfigureQJVQuickStartStatusDlg : public CConfigureBaseDlg, public QuickS
         kClose = 1528,
     };
 
-    // The configurator and clock must outlive the dialog. The run starts when it is first shown.
-    CConfigureQJVQuickStartStatusDlg(const QuickStartPosition& position, const std::string& datum,
-                                     CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+    // The clock must outlive the dialog. The run starts when it is first shown.
+    CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services,
+                                     const QuickStartPosition& position, const std::string& datum,
                                      const Clock& clock, QWidget* parent);
 
     const QuickStartRun& Run() const { return run_; }

@@ -25,13 +25,12 @@
 #include "config/PlaybackPositions.h"
 #include "config/PlaybackReadTime.h"
 #include "config/TimeMessageName.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ProgramStatus.h"
+#include "frameapi/ProgramStatus.h"
 
 namespace {
 
@@ -52,10 +51,13 @@ QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
 
 }  // namespace
 
-CConfigureSimulationDlg::CConfigureSimulationDlg(const ProgramStatus& program,
-                                                 CQZTFlexIOConfigurator& configurator, Prompter& prompter,
+CConfigureSimulationDlg::CConfigureSimulationDlg(const ReceiverWindowServices& services,
+                                                 PlaybackControl& playback, const ProgramStatus& program,
                                                  QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent), program_(program), worker_(*this) {
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      playback_(playback),
+      program_(program),
+      worker_(Router(), *this) {
     setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
     BuildControls();
     EnableControls(true);
@@ -63,7 +65,7 @@ CConfigureSimulationDlg::CConfigureSimulationDlg(const ProgramStatus& program,
 
 CConfigureSimulationDlg::~CConfigureSimulationDlg() {
     worker_.Stop();
-    if (Configurator().IsPlaybackFileOpen()) ClosePlayback();
+    if (Link().IsPlaybackFileOpen()) ClosePlayback();
 }
 
 QWidget* CConfigureSimulationDlg::Control(int id) const { return FindControl(*this, id); }
@@ -185,8 +187,7 @@ void CConfigureSimulationDlg::OnMoreLessOptions() {
 }
 
 bool CConfigureSimulationDlg::ReceiverPortOpen() const {
-    return Configurator().IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel) ||
-           Configurator().IsEthernetInputOpen();
+    return Link().IsSerialInputOpen() || Link().IsEthernetInputOpen();
 }
 
 void CConfigureSimulationDlg::OnPlayPause() {
@@ -194,7 +195,7 @@ void CConfigureSimulationDlg::OnPlayPause() {
         Tell("Please close the port before running a simulation!", true);
         return;
     }
-    if (Configurator().IsPlaybackFileOpen()) {
+    if (Link().IsPlaybackFileOpen()) {
         TogglePause();
         return;
     }
@@ -208,7 +209,7 @@ void CConfigureSimulationDlg::OnPlayPause() {
         return;
     }
     EnableControls(false);
-    state_ = kPlaying;
+    state_ = PlaybackState::Playing;
 }
 
 bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs) {
@@ -217,46 +218,44 @@ bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs)
     if (error) return false;
     const uintmax_t size = std::filesystem::file_size(full, error);
     if (error) return false;
-    if (!Configurator().OpenPlaybackFile(FileDeviceConfig::Playback(full, delayMs))) return false;
-    if (!Configurator().SubscribeToPlaybackFile("ALL", Window())) {
-        Configurator().ClosePlaybackFile();
+    if (!playback_.OpenPlaybackFile(FileDeviceConfig::Playback(full, delayMs))) return false;
+    if (!playback_.SubscribeToPlaybackFile("ALL", Window())) {
+        playback_.ClosePlaybackFile();
         return false;
     }
     fileSize_ = size;
     position_ = 0;
-    paused_ = false;
     return true;
 }
 
 bool CConfigureSimulationDlg::ClosePlayback() {
-    if (!Configurator().ClosePlaybackFile()) return false;
-    Configurator().UnsubscribeFromPlaybackFile("ALL", Window());
+    if (!playback_.ClosePlaybackFile()) return false;
+    playback_.UnsubscribeFromPlaybackFile("ALL", Window());
     return true;
 }
 
 void CConfigureSimulationDlg::TogglePause() {
     std::string none;
-    if (paused_) {
-        if (!Configurator().ControlPlayback("RESUME", &none)) return;
-        paused_ = false;
-        state_ = kPlaying;
+    if (state_ == PlaybackState::Paused) {
+        if (!playback_.ControlPlayback("RESUME", &none)) return;
+        state_ = PlaybackState::Playing;
         ShowPlayingControls();
     } else {
-        if (!Configurator().ControlPlayback("PAUSE", &none)) return;
-        paused_ = true;
-        state_ = kPaused;
+        if (!playback_.ControlPlayback("PAUSE", &none)) return;
+        state_ = PlaybackState::Paused;
         ShowPausedControls();
     }
 }
 
 void CConfigureSimulationDlg::StopPlayback() {
-    state_ = kStopped;
-    if (Configurator().IsPlaybackFileOpen() && !ClosePlayback()) return;
+    // A playback that would not close goes on as it was.
+    if (Link().IsPlaybackFileOpen() && !ClosePlayback()) return;
+    state_ = PlaybackState::Stopped;
     EnableControls(true);
 }
 
 void CConfigureSimulationDlg::OnRewind() {
-    if (!Configurator().IsPlaybackFileOpen()) return;
+    if (!Link().IsPlaybackFileOpen()) return;
     const PlaybackPositions::Move move = PlaybackPositions::Rewind(position_, fileSize_);
     if (!move.notice.empty()) Tell(move.notice);
     MoveTo(move.position);
@@ -264,7 +263,7 @@ void CConfigureSimulationDlg::OnRewind() {
 }
 
 void CConfigureSimulationDlg::OnForward() {
-    if (!Configurator().IsPlaybackFileOpen()) return;
+    if (!Link().IsPlaybackFileOpen()) return;
     const PlaybackPositions::Move move = PlaybackPositions::Forward(position_, fileSize_);
     if (!move.notice.empty()) Tell(move.notice);
     MoveTo(move.position);
@@ -272,14 +271,14 @@ void CConfigureSimulationDlg::OnForward() {
 }
 
 void CConfigureSimulationDlg::OnSliderReleased() {
-    if (!Configurator().IsPlaybackFileOpen()) return;
+    if (!Link().IsPlaybackFileOpen()) return;
     MoveTo(PlaybackPositions::FromSlider(fileSize_, slider_->value()));
     UpdatePositionDisplay();
 }
 
 bool CConfigureSimulationDlg::MoveTo(uint64_t position) {
     std::string text = PlaybackPositions::PositionText(position);
-    if (!Configurator().ControlPlayback("SETPOS", &text)) return false;
+    if (!playback_.ControlPlayback("SETPOS", &text)) return false;
     position_ = position;
     return true;
 }
@@ -304,18 +303,20 @@ void CConfigureSimulationDlg::OnPacket(const CQZTFlexIOPacket* packet) {
         readTime_->setText(QString::fromStdString(*text));
     std::string device;
     uint64_t devicePosition = UINT64_MAX;
-    if (Configurator().ControlPlayback("GETPOS", &device)) devicePosition = std::strtoull(device.c_str(), nullptr, 10);
+    if (playback_.ControlPlayback("GETPOS", &device))
+        devicePosition = std::strtoull(device.c_str(), nullptr, 10);
     position_ = PlaybackPositions::AfterPacket(position_, packet->GetLength(), devicePosition);
     UpdatePositionDisplay();
 }
 
 intptr_t CConfigureSimulationDlg::OnWindowMessage(WindowMessage& msg) {
     const intptr_t result = CConfigureBaseDlg::OnWindowMessage(msg);
-    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED && state_ != kStopped) {
+    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED &&
+        state_ != PlaybackState::Stopped) {
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
         // The device is gone; only the subscription and the look are left to undo.
-        Configurator().UnsubscribeFromPlaybackFile("ALL", Window());
-        state_ = kStopped;
+        playback_.UnsubscribeFromPlaybackFile("ALL", Window());
+        state_ = PlaybackState::Stopped;
         EnableControls(true);
         Tell("Cannot read input file." + (info && !info->text.empty() ? " (" + info->text + ")" : std::string()),
              true);
@@ -338,7 +339,6 @@ void CConfigureSimulationDlg::EnableControls(bool on) {
     for (QWidget* control : std::initializer_list<QWidget*>{fileEdit_, browse_, delayEdit_, repeat_, jumpTime_})
         control->setEnabled(on);
     messageName_->setEnabled(on && radioBinary_->isChecked());
-    paused_ = false;
     if (on) {
         ShowPausedControls();
     } else {
@@ -382,7 +382,7 @@ void CConfigureSimulationDlg::OnJumpToTime() {
 
 void CConfigureSimulationDlg::StartScan(std::optional<uint32_t> jumpSecond) {
     // One scan at a time, and only while nothing plays.
-    if (IsScanning() || state_ != kStopped) return;
+    if (IsScanning() || state_ != PlaybackState::Stopped) return;
     LogScanRequest request;
     request.path = fileEdit_->text().toStdString();
     if (request.path.empty()) {
@@ -448,9 +448,9 @@ void CConfigureSimulationDlg::ApplyJump(const LogTimeScan::Jump& jump) {
     // A refused move leaves the playback at the start of the file.
     const bool moved = MoveTo(jump.position);
     UpdatePositionDisplay();
-    state_ = kPlaying;
+    state_ = PlaybackState::Playing;
     TogglePause();
-    if (state_ != kPaused) {
+    if (state_ != PlaybackState::Paused) {
         // The device would not pause: it plays from the place reached.
         ShowPlayingControls();
     }
@@ -476,7 +476,7 @@ void CConfigureSimulationDlg::OnStatus(const std::string& text) { scanStatus_->s
 void CConfigureSimulationDlg::OnFinished(bool ok, const std::string& text) {
     scanPending_ = false;
     if (!ok) Tell(text, true);
-    if (state_ == kStopped) EnableControls(true);
+    if (state_ == PlaybackState::Stopped) EnableControls(true);
 }
 
 std::string CConfigureSimulationDlg::TimeName() const {

@@ -11,9 +11,10 @@
 
 #include "config/LogTimeScanJob.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/PlaybackControl.h"
+#include "frameapi/PlaybackStateSource.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
-#include "shell/PlaybackStateSource.h"
 
 class ProgramStatus;
 class QCheckBox;
@@ -30,8 +31,6 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
   public:
     static constexpr unsigned kTemplateId = 153;
     static constexpr int kOptionsHeight = 250;
-
-    enum State { kStopped = 0, kPlaying = 1, kPaused = 2 };
 
     enum ControlId {
         kFileEdit = 1206,
@@ -59,15 +58,15 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
         kFoundPosition = 4083,
     };
 
-    // program: the caption of its boxes. It, the configurator and the prompter must outlive the dialog.
-    CConfigureSimulationDlg(const ProgramStatus& program, CQZTFlexIOConfigurator& configurator,
-                            Prompter& prompter, QWidget* parent);
+    // playback: the log file played back; program: the caption of its boxes. Both must outlive the
+    // dialog.
+    CConfigureSimulationDlg(const ReceiverWindowServices& services, PlaybackControl& playback,
+                            const ProgramStatus& program, QWidget* parent);
     ~CConfigureSimulationDlg() override;
 
     QWidget* Control(int id) const;
-    // 0 stopped, 1 playing, 2 paused; the frame reads it as a PlaybackState.
-    int GetState() const { return state_; }
-    PlaybackState GetPlaybackState() const override { return PlaybackState(state_); }
+    // Stopped, playing or paused.
+    PlaybackState GetPlaybackState() const override { return state_; }
     uint64_t Position() const { return position_; }
     bool IsScanning() const { return worker_.IsRunning() || scanPending_; }
 
@@ -118,9 +117,9 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     void OnStatus(const std::string& text) override;
     void OnFinished(bool ok, const std::string& text) override;
 
+    PlaybackControl& playback_;
     const ProgramStatus& program_;
-    int state_ = kStopped;
-    bool paused_ = false;
+    PlaybackState state_ = PlaybackState::Stopped;
     bool dragging_ = false;
     bool optionsCollapsed_ = false;
     // A scan was started and its last report has not come yet.

@@ -18,11 +18,10 @@
 #include <cstdlib>
 
 #include "config/ProfileFileEditFailure.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "frameapi/ConnectionHost.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/ConnectionHost.h"
 
 namespace {
 
@@ -36,11 +35,12 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 
 }  // namespace
 
-CConfigureUserProfileDlg::CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator,
-                                                   ConnectionHost& connection,
+CConfigureUserProfileDlg::CConfigureUserProfileDlg(const ReceiverWindowServices& services,
+                                                   ReceiverPortControl& port, ConnectionHost& connection,
                                                    const ReceiverPortSettings& receiverPort,
-                                                   Prompter& prompter, const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, configurator, prompter, parent),
+                                                   const Clock& clock, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      port_(port),
       connection_(connection),
       receiverPort_(receiverPort),
       session_(*this, clock) {
@@ -251,13 +251,12 @@ void CConfigureUserProfileDlg::StartTimer(int periodMs) { CConfigureBaseDlg::Sta
 
 void CConfigureUserProfileDlg::StopTimer() { CConfigureBaseDlg::StopTimer(); }
 
-bool CConfigureUserProfileDlg::IsNetworkOpen() const { return Configurator().IsEthernetInputOpen(); }
+bool CConfigureUserProfileDlg::IsNetworkOpen() const { return Link().IsEthernetInputOpen(); }
 
 bool CConfigureUserProfileDlg::ReconfigurePcPort(const std::string& rate) {
     const char parity = char(std::toupper(static_cast<unsigned char>(receiverPort_.ParityLetter())));
     const std::string config = receiverPort_.portName + "," + rate + "," + parity + ",ZEPH,0,0";
-    if (!Configurator().ReconfigureSerialInput(config, CQZTFlexIOConfigurator::kReceiverChannel))
-        return false;
+    if (!port_.ReconfigureSerialInput(config)) return false;
     connection_.SetBaudRate(std::atoi(rate.c_str()));
     return true;
 }

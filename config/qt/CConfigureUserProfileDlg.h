@@ -7,6 +7,7 @@
 #include "config/ProfileSession.h"
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
+#include "flexio/ReceiverPortControl.h"
 #include "platform/Clock.h"
 
 class ConnectionHost;
@@ -43,12 +44,12 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
         kRefreshInUse = 1031,
     };
 
-    // connection: the connection dialog's rate when the PC's port follows the receiver; receiverPort:
-    // the port re-opened when it does. They, the configurator and clock must outlive the dialog.
+    // port: re-pointed when the PC's port follows the receiver; connection: the connection dialog's
+    // rate then; receiverPort: the port re-opened. They and the clock must outlive the dialog.
     // Created hidden.
-    CConfigureUserProfileDlg(CQZTFlexIOConfigurator& configurator, ConnectionHost& connection,
-                             const ReceiverPortSettings& receiverPort, Prompter& prompter, const Clock& clock,
-                             QWidget* parent);
+    CConfigureUserProfileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                             ConnectionHost& connection, const ReceiverPortSettings& receiverPort,
+                             const Clock& clock, QWidget* parent);
 
     const ProfileSession& Session() const { return session_; }
     void OnTimer(unsigned id) override;
@@ -85,6 +86,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     std::string FileName() const;
     std::string ProfileName() const;
 
+    ReceiverPortControl& port_;
     ConnectionHost& connection_;
     const ReceiverPortSettings& receiverPort_;
     ProfileSession session_;

@@ -24,9 +24,8 @@
 #include <system_error>
 
 #include "converter/ObsforgeDialogForm.h"
-#include "logtools/rinex/RinexAntennaTypes.h"
-#include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexResultText.h"
+#include "logtools/rinex/qt/RinexChoiceBoxes.h"
 #include "logtools/rinex/qt/RinexFormRows.h"
 #include "message/TextHelpers.h"
 #include "platform/ProfileStore.h"
@@ -36,15 +35,28 @@
 
 namespace {
 
-constexpr const char* kIntervals[] = {"1", "2", "5", "10", "15", "30", "Original Output Interval"};
-constexpr int kSecondsIntervals = 6;
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
 CObsforgeDlg::CObsforgeDlg(MessageRouter& router, ProfileStore* profile, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), profile_(profile), prompter_(prompter), handoff_(router), runner_(router, *this) {
+    : QDialog(parent),
+      profile_(profile),
+      prompter_(prompter),
+      form_(*this, {kObsforgeMarkerName,
+                    kObsforgeAntennaHeight,
+                    kObsforgeMarkerPosition,
+                    {kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
+                     kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds,
+                     kObsforgeHeight},
+                    kObsforgeStartTime,
+                    kObsforgeStartWeek,
+                    kObsforgeStartTow,
+                    kObsforgeEndTime,
+                    kObsforgeEndWeek,
+                    kObsforgeEndTow}),
+      reports_(router, *this),
+      runner_(router, reports_) {
     setWindowTitle(QStringLiteral("Obsforge - Press 'About' for version"));
     BuildControls();
     RestoreSettings();
@@ -134,14 +146,8 @@ void CObsforgeDlg::BuildControls() {
         new QLabel(QStringLiteral(
             "(Note: Leap seconds will be overridden by leap seconds in input file if there is any)")),
         row++, 3, 1, 3);
-    antenna_ = new QComboBox(options);
-    interval_ = new QComboBox(options);
-    NameControl(antenna_, kObsforgeAntennaType);
-    NameControl(interval_, kObsforgeInterval);
-    for (const char* type : RinexAntennaTypes()) antenna_->addItem(QString::fromLatin1(type));
-    for (const char* interval : kIntervals) interval_->addItem(QString::fromLatin1(interval));
-    antenna_->setCurrentIndex(-1);
-    interval_->setCurrentIndex(-1);
+    antenna_ = RinexChoiceBoxes::MakeAntennaBox(*options, kObsforgeAntennaType);
+    interval_ = RinexChoiceBoxes::MakeIntervalBox(*options, kObsforgeInterval);
     grid->addWidget(new QLabel(QStringLiteral("Antenna Type")), row, 0);
     grid->addWidget(antenna_, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Output Interval")), row, 2);
@@ -210,16 +216,7 @@ void CObsforgeDlg::BuildControls() {
     connect(exit, &QPushButton::clicked, this, &CObsforgeDlg::OnClose);
 }
 
-void CObsforgeDlg::UpdateControlStates() {
-    for (int id :
-         {kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
-          kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds, kObsforgeHeight})
-        Edit(id)->setEnabled(Check(kObsforgeMarkerPosition)->isChecked());
-    for (int id : {kObsforgeStartWeek, kObsforgeStartTow})
-        Edit(id)->setEnabled(Check(kObsforgeStartTime)->isChecked());
-    for (int id : {kObsforgeEndWeek, kObsforgeEndTow})
-        Edit(id)->setEnabled(Check(kObsforgeEndTime)->isChecked());
-}
+void CObsforgeDlg::UpdateControlStates() { form_.EnableByChecks(); }
 
 void CObsforgeDlg::RestoreSettings() {
     if (profile_ == nullptr) return;
@@ -293,51 +290,13 @@ void CObsforgeDlg::OnAbout() {
     prompter_.Ask("Obsforge Version 3.9.3", "About Obsforge", PromptButtons::Ok, PromptIcon::Information);
 }
 
-RinexFormFields CObsforgeDlg::ReadFields() const {
-    const auto text = [this](int id) { return Edit(id)->text().toStdString(); };
-    RinexFormFields f;
-    f.markerName = text(kObsforgeMarkerName);
-    f.antennaHeight = text(kObsforgeAntennaHeight);
-    f.markerPosition = Check(kObsforgeMarkerPosition)->isChecked();
-    f.latitudeDegrees = text(kObsforgeLatitudeDegrees);
-    f.latitudeMinutes = text(kObsforgeLatitudeMinutes);
-    f.latitudeSeconds = text(kObsforgeLatitudeSeconds);
-    f.longitudeDegrees = text(kObsforgeLongitudeDegrees);
-    f.longitudeMinutes = text(kObsforgeLongitudeMinutes);
-    f.longitudeSeconds = text(kObsforgeLongitudeSeconds);
-    f.height = text(kObsforgeHeight);
-    f.startTime = Check(kObsforgeStartTime)->isChecked();
-    f.startWeek = text(kObsforgeStartWeek);
-    f.startTow = text(kObsforgeStartTow);
-    f.endTime = Check(kObsforgeEndTime)->isChecked();
-    f.endWeek = text(kObsforgeEndWeek);
-    f.endTow = text(kObsforgeEndTow);
-    return f;
-}
-
-void CObsforgeDlg::WriteFields(const RinexFormFields& f) {
-    const std::pair<int, const std::string*> boxes[] = {{kObsforgeAntennaHeight, &f.antennaHeight},
-                                                        {kObsforgeLatitudeDegrees, &f.latitudeDegrees},
-                                                        {kObsforgeLatitudeMinutes, &f.latitudeMinutes},
-                                                        {kObsforgeLatitudeSeconds, &f.latitudeSeconds},
-                                                        {kObsforgeLongitudeDegrees, &f.longitudeDegrees},
-                                                        {kObsforgeLongitudeMinutes, &f.longitudeMinutes},
-                                                        {kObsforgeLongitudeSeconds, &f.longitudeSeconds},
-                                                        {kObsforgeHeight, &f.height},
-                                                        {kObsforgeStartWeek, &f.startWeek},
-                                                        {kObsforgeStartTow, &f.startTow},
-                                                        {kObsforgeEndWeek, &f.endWeek},
-                                                        {kObsforgeEndTow, &f.endTow}};
-    for (const auto& [id, text] : boxes) Edit(id)->setText(Text(*text));
-}
-
 bool CObsforgeDlg::ValidateForm() {
-    RinexFormFields fields = ReadFields();
+    RinexFormFields fields = form_.Read();
     RinexFormMessages messages;
     const bool valid = ObsforgeDialogForm::Validate(fields, messages);
     for (const RinexFormMessage& message : messages)
         Tell(message.text, message.caption, int(PromptIcon::None));
-    WriteFields(fields);
+    form_.Write(fields);
     return valid;
 }
 
@@ -367,14 +326,10 @@ bool CObsforgeDlg::GetScreenValues(const std::string& inputPath) {
     job.inputTitle = std::filesystem::path(inputPath).filename().string();
     job.outputDirectory = outputDirectory;
     if (job.outputDirectory.back() != '/') job.outputDirectory += '/';
-    job.useDefaultAntenna = antenna_->currentIndex() < 0;
-    if (!job.useDefaultAntenna) job.antennaType = antenna_->currentText().toStdString();
-    const int interval = interval_->currentIndex();
-    job.intervalSet = interval >= 0 && interval < kSecondsIntervals;
-    if (job.intervalSet) job.interval = uint32_t(ReadFormInt(interval_->currentText().toStdString()));
+    RinexChoiceBoxes::ReadInto(*interval_, *antenna_, job);
     RinexFormMessages messages;
     const bool filled = ObsforgeDialogForm::FillJob(
-        ReadFields(), Check(kObsforgeTitleAsMarkerName)->isChecked(), job.inputTitle, job, messages);
+        form_.Read(), Check(kObsforgeTitleAsMarkerName)->isChecked(), job.inputTitle, job, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, kProgramName, int(PromptIcon::Error));
     if (!filled) return false;
     job.ephemerisOnly = Check(kObsforgeEphemerisOnly)->isChecked();
@@ -408,17 +363,17 @@ void CObsforgeDlg::OnStart() {
 
 bool CObsforgeDlg::AskHeld(const char* question) {
     runner_.Pause();
-    held_.Hold();
+    reports_.Hold();
     const bool yes = prompter_.Ask(question, kProgramName, PromptButtons::YesNo, PromptIcon::Question) ==
                      PromptAnswer::Yes;
     if (yes) runner_.Cancel();
     runner_.Resume();
-    held_.Release();
+    reports_.Release();
     return yes;
 }
 
 void CObsforgeDlg::OnCancelConversion() {
-    if (!converting_ || held_.IsHeld()) return;
+    if (!converting_ || reports_.IsHeld()) return;
     AskHeld("Are you sure you want to cancel operation?");
 }
 
@@ -427,7 +382,7 @@ void CObsforgeDlg::OnClose() {
         accept();
         return;
     }
-    if (held_.IsHeld()) return;
+    if (reports_.IsHeld()) return;
     if (AskHeld("Rinex output in progress. Are you sure you want to exit the program?") && converting_)
         closeRequested_ = true;
 }
@@ -450,31 +405,7 @@ void CObsforgeDlg::reject() {
     QDialog::reject();
 }
 
-void CObsforgeDlg::Post(std::function<void()> call) {
-    handoff_.Post([this, call = std::move(call)] { held_.Run(call); });
-}
-
 void CObsforgeDlg::Progress(int64_t bytes, int percent) {
-    Post([this, bytes, percent] { OnRinexProgress(bytes, percent); });
-}
-
-void CObsforgeDlg::Status(const std::string& text) {
-    Post([this, text] { caption_->setText(Text(text)); });
-}
-
-void CObsforgeDlg::LeapSeconds(const std::string& text) {
-    Post([this, text] { Edit(kObsforgeLeapSeconds)->setText(Text(text)); });
-}
-
-void CObsforgeDlg::Notice(const std::string& text) {
-    Post([this, text] { Tell(text, kProgramName, int(PromptIcon::Warning)); });
-}
-
-void CObsforgeDlg::Result(int code) {
-    Post([this, code] { OnRinexResult(code); });
-}
-
-void CObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
     if (percent == 1) {
         progressStart_ = std::time(nullptr);
         return;
@@ -489,6 +420,14 @@ void CObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
         caption_->setText(Text(FormatString("[%d] : Progress: %f %%", elapsed, position / 10.0)));
     }
 }
+
+void CObsforgeDlg::Status(const std::string& text) { caption_->setText(Text(text)); }
+
+void CObsforgeDlg::LeapSeconds(const std::string& text) { Edit(kObsforgeLeapSeconds)->setText(Text(text)); }
+
+void CObsforgeDlg::Notice(const std::string& text) { Tell(text, kProgramName, int(PromptIcon::Warning)); }
+
+void CObsforgeDlg::Result(int code) { OnRinexResult(code); }
 
 int CObsforgeDlg::SecondsSinceProgressStart() const { return int(std::time(nullptr) - progressStart_); }
 

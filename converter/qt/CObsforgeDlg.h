@@ -9,16 +9,14 @@
 #include <QString>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 
 #include "converter/ObsforgeConversionRunner.h"
 #include "converter/ObsforgeDlgSettings.h"
-#include "logtools/rinex/RinexFormFields.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTypes.h"
-#include "platform/HeldCalls.h"
-#include "platform/UiThreadHandoff.h"
+#include "logtools/rinex/qt/RinexFormBoxes.h"
+#include "logtools/rinex/qt/RinexReportHandoff.h"
 
 class ProfileStore;
 class Prompter;
@@ -68,6 +66,7 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     void reject() override;
 
   private:
+    // RinexReporter, on the UI thread through reports_, which holds them while a question is open.
     void Progress(int64_t bytes, int percent) override;
     void Status(const std::string& text) override;
     void LeapSeconds(const std::string& text) override;
@@ -79,15 +78,11 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     QCheckBox* AddCheck(int id, const char* text);
     QLineEdit* Edit(int id) const;
     QCheckBox* Check(int id) const;
-    void Post(std::function<void()> call);
     void Tell(const std::string& text, const std::string& caption, int icon);
     void OnAddInputFiles();
     void OnOutputDirectory();
     bool ValidateForm();
     bool GetScreenValues(const std::string& inputPath);
-    RinexFormFields ReadFields() const;
-    void WriteFields(const RinexFormFields& fields);
-    void OnRinexProgress(int64_t bytes, int percent);
     // The "[%d]" of the progress caption.
     int SecondsSinceProgressStart() const;
     void OnRinexResult(int code);
@@ -110,7 +105,7 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     std::time_t progressStart_ = 0;
     bool converting_ = false;
     bool closeRequested_ = false;
-    HeldCalls held_;
-    UiThreadHandoff handoff_;
+    RinexFormBoxes form_;
+    RinexReportHandoff reports_;
     ObsforgeConversionRunner runner_;  // last: its thread ends before the rest goes
 };

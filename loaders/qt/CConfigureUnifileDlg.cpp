@@ -9,13 +9,13 @@
 #include <string>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "frameapi/ConnectionDialogControl.h"
+#include "frameapi/ConnectionHost.h"
 #include "loaders/UnifileTransferError.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CScrollEdit.h"
-#include "shell/ConnectionDialogControl.h"
-#include "shell/ConnectionHost.h"
+#include "widgets/CScrollEdit.h"
 
 const char* const CConfigureUnifileDlg::kNotConnectedText =
     "This unit did not receive a PING from a GPS receiver\n"

@@ -21,9 +21,9 @@
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
-#include "shell/CScrollEdit.h"
-#include "shell/ConnectionHost.h"
-#include "shell/StatusPanes.h"
+#include "widgets/CScrollEdit.h"
+#include "frameapi/ConnectionHost.h"
+#include "frameapi/StatusPanes.h"
 
 const int CConfigureUnifileProgressDlg::kNvramIds[kBoxCount] = {1504, 1505, 1507, 1509, 1512};
 const int CConfigureUnifileProgressDlg::kDiskIds[kBoxCount] = {1499, 1500, 1501, 1502, 1503};

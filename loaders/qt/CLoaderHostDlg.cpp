@@ -8,7 +8,7 @@
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
-#include "shell/CScrollEdit.h"
+#include "widgets/CScrollEdit.h"
 
 CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, const ReceiverWindowServices& services,
                                ReceiverPortControl& port, ReceiverPortSettings& receiverPort, int logLines,

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "flexio/CQZTFlexIOPacket.h"
-#include "shell/CScrollEdit.h"
+#include "widgets/CScrollEdit.h"
 
 CLoaderProgressDlg::CLoaderProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                                        ReceiverPortSettings& receiverPort, const RunMaker& makeRun,

@@ -17,29 +17,35 @@
 #include <filesystem>
 #include <system_error>
 
-#include "logtools/rinex/RinexAntennaTypes.h"
 #include "logtools/rinex/RinexDialogForm.h"
-#include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexResultText.h"
+#include "logtools/rinex/qt/RinexChoiceBoxes.h"
 #include "logtools/rinex/qt/RinexFormRows.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/UniqueFile.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CBrowseEdit.h"
+#include "widgets/CBrowseEdit.h"
 
 namespace {
-
-constexpr const char* kIntervals[] = {"1", "2", "5", "10", "15", "30", "Original Output Interval"};
-constexpr int kSecondsIntervals = 6;
-constexpr size_t kMaxAntennaType = 20;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
 CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& services, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent) {
+    : CConfigureBaseDlg(kTemplateId, services, parent),
+      form_(*this, {kMarkerName,
+                    kAntennaHeight,
+                    kMarkerPosition,
+                    {kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kLongitudeDegrees,
+                     kLongitudeMinutes, kLongitudeSeconds, kHeight},
+                    kStartTime,
+                    kStartWeek,
+                    kStartTow,
+                    kEndTime,
+                    kEndWeek,
+                    kEndTow}) {
     BuildControls();
     setWindowTitle(QStringLiteral("Obsforge"));
     UpdateOptionControls();
@@ -116,14 +122,8 @@ void CConfigureObsforgeDlg::BuildControls() {
     rows.AddTime(AddCheck(kStartTime, "Output start time:"), kStartWeek, "TOW: ", kStartTow);
     rows.AddTime(AddCheck(kEndTime, "Output end time:"), kEndWeek, "TOW:", kEndTow);
 
-    interval_ = new QComboBox(options);
-    antenna_ = new QComboBox(options);
-    NameControl(interval_, kInterval);
-    NameControl(antenna_, kAntennaType);
-    for (const char* interval : kIntervals) interval_->addItem(QString::fromLatin1(interval));
-    for (const char* type : RinexAntennaTypes()) antenna_->addItem(QString::fromLatin1(type));
-    interval_->setCurrentIndex(-1);  // none: the log's own interval
-    antenna_->setCurrentIndex(-1);   // none: the default antenna
+    interval_ = RinexChoiceBoxes::MakeIntervalBox(*options, kInterval);
+    antenna_ = RinexChoiceBoxes::MakeAntennaBox(*options, kAntennaType);
     grid->addWidget(new QLabel(QStringLiteral("Output Interval, In Seconds")), row, 0);
     grid->addWidget(interval_, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Antenna Type")), row, 2);
@@ -174,53 +174,7 @@ void CConfigureObsforgeDlg::BuildControls() {
     adjustSize();
 }
 
-void CConfigureObsforgeDlg::UpdateOptionControls() {
-    const auto checked = [this](int id) { return Check(id)->isChecked(); };
-    for (int id : {kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kLongitudeDegrees, kLongitudeMinutes,
-                   kLongitudeSeconds, kHeight})
-        Control(id)->setEnabled(checked(kMarkerPosition));
-    for (int id : {kStartWeek, kStartTow}) Control(id)->setEnabled(checked(kStartTime));
-    for (int id : {kEndWeek, kEndTow}) Control(id)->setEnabled(checked(kEndTime));
-}
-
-RinexFormFields CConfigureObsforgeDlg::ReadFields() const {
-    const auto text = [this](int id) { return Edit(id)->text().toStdString(); };
-    const auto checked = [this](int id) { return Check(id)->isChecked(); };
-    RinexFormFields f;
-    f.markerName = text(kMarkerName);
-    f.antennaHeight = text(kAntennaHeight);
-    f.markerPosition = checked(kMarkerPosition);
-    f.latitudeDegrees = text(kLatitudeDegrees);
-    f.latitudeMinutes = text(kLatitudeMinutes);
-    f.latitudeSeconds = text(kLatitudeSeconds);
-    f.longitudeDegrees = text(kLongitudeDegrees);
-    f.longitudeMinutes = text(kLongitudeMinutes);
-    f.longitudeSeconds = text(kLongitudeSeconds);
-    f.height = text(kHeight);
-    f.startTime = checked(kStartTime);
-    f.startWeek = text(kStartWeek);
-    f.startTow = text(kStartTow);
-    f.endTime = checked(kEndTime);
-    f.endWeek = text(kEndWeek);
-    f.endTow = text(kEndTow);
-    return f;
-}
-
-void CConfigureObsforgeDlg::WriteFields(const RinexFormFields& f) {
-    const std::pair<int, const std::string*> boxes[] = {{kAntennaHeight, &f.antennaHeight},
-                                                        {kLatitudeDegrees, &f.latitudeDegrees},
-                                                        {kLatitudeMinutes, &f.latitudeMinutes},
-                                                        {kLatitudeSeconds, &f.latitudeSeconds},
-                                                        {kLongitudeDegrees, &f.longitudeDegrees},
-                                                        {kLongitudeMinutes, &f.longitudeMinutes},
-                                                        {kLongitudeSeconds, &f.longitudeSeconds},
-                                                        {kHeight, &f.height},
-                                                        {kStartWeek, &f.startWeek},
-                                                        {kStartTow, &f.startTow},
-                                                        {kEndWeek, &f.endWeek},
-                                                        {kEndTow, &f.endTow}};
-    for (const auto& [id, text] : boxes) Edit(id)->setText(Text(*text));
-}
+void CConfigureObsforgeDlg::UpdateOptionControls() { form_.EnableByChecks(); }
 
 void CConfigureObsforgeDlg::Tell(const std::string& text, const std::string& caption) {
     Prompts().Ask(text, caption, PromptButtons::Ok,
@@ -228,11 +182,11 @@ void CConfigureObsforgeDlg::Tell(const std::string& text, const std::string& cap
 }
 
 bool CConfigureObsforgeDlg::ValidateForm() {
-    RinexFormFields fields = ReadFields();
+    RinexFormFields fields = form_.Read();
     RinexFormMessages messages;
     const bool valid = RinexDialogForm::Validate(fields, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, message.caption);
-    WriteFields(fields);
+    form_.Write(fields);
     return valid;
 }
 
@@ -269,14 +223,9 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
     job.inputTitle = fileName.substr(0, fileName.find('.'));
     job.outputDirectory = outputPath;
     if (job.outputDirectory.back() != '/') job.outputDirectory += '/';
-    job.useDefaultAntenna = antenna_->currentIndex() < 0;
-    if (!job.useDefaultAntenna)
-        job.antennaType = antenna_->currentText().toStdString().substr(0, kMaxAntennaType);
-    const int interval = interval_->currentIndex();
-    job.intervalSet = interval >= 0 && interval < kSecondsIntervals;
-    if (job.intervalSet) job.interval = uint32_t(ReadFormInt(interval_->currentText().toStdString()));
+    RinexChoiceBoxes::ReadInto(*interval_, *antenna_, job);
     RinexFormMessages messages;
-    const bool filled = RinexDialogForm::FillJob(ReadFields(), job, messages);
+    const bool filled = RinexDialogForm::FillJob(form_.Read(), job, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, message.caption);
     if (!filled) return false;
     const auto checked = [this](int id) { return Check(id)->isChecked(); };
@@ -309,17 +258,17 @@ void CConfigureObsforgeDlg::OnStart() {
 
 bool CConfigureObsforgeDlg::AskHeld(const char* question) {
     thread_.Suspend();
-    held_.Hold();
+    reports_.Hold();
     const bool yes = Prompts().Ask(question, std::string(), PromptButtons::YesNo, PromptIcon::Question) ==
                      PromptAnswer::Yes;
     if (yes) thread_.Cancel();
     thread_.Resume();
-    held_.Release();
+    reports_.Release();
     return yes;
 }
 
 void CConfigureObsforgeDlg::OnCancelConversion() {
-    if (!converting_ || held_.IsHeld()) return;
+    if (!converting_ || reports_.IsHeld()) return;
     AskHeld("Are you sure you want to cancel operation?");
 }
 
@@ -328,7 +277,7 @@ void CConfigureObsforgeDlg::OnClose() {
         OnCloseButton();
         return;
     }
-    if (held_.IsHeld()) return;
+    if (reports_.IsHeld()) return;
     if (AskHeld("Rinex output in progress. Are you sure you want to exit the program?") && converting_)
         closeRequested_ = true;
 }
@@ -340,30 +289,7 @@ void CConfigureObsforgeDlg::closeEvent(QCloseEvent* event) {
 
 void CConfigureObsforgeDlg::reject() { OnClose(); }
 
-void CConfigureObsforgeDlg::Post(std::function<void()> call) {
-    handoff_.Post([this, call = std::move(call)] { held_.Run(call); });
-}
-
 void CConfigureObsforgeDlg::Progress(int64_t bytes, int percent) {
-    Post([this, bytes, percent] { OnRinexProgress(bytes, percent); });
-}
-
-void CConfigureObsforgeDlg::Status(const std::string& text) {
-    Post([this, text] { caption_->setText(Text(text)); });
-}
-
-// This tool shows no leap seconds of the log.
-void CConfigureObsforgeDlg::LeapSeconds(const std::string&) {}
-
-void CConfigureObsforgeDlg::Notice(const std::string& text) {
-    Post([this, text] { Tell(text); });
-}
-
-void CConfigureObsforgeDlg::Result(int code) {
-    Post([this, code] { OnRinexResult(code); });
-}
-
-void CConfigureObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
     if (percent >= 1 && percent <= 100) {
         progress_->setValue(percent * 10);
         caption_->setText(Text(FormatString("Progress: %d %%", percent)));
@@ -373,6 +299,15 @@ void CConfigureObsforgeDlg::OnRinexProgress(int64_t bytes, int percent) {
         caption_->setText(Text(FormatString("Progress: %f %%", position / 10.0)));
     }
 }
+
+void CConfigureObsforgeDlg::Status(const std::string& text) { caption_->setText(Text(text)); }
+
+// This tool shows no leap seconds of the log.
+void CConfigureObsforgeDlg::LeapSeconds(const std::string&) {}
+
+void CConfigureObsforgeDlg::Notice(const std::string& text) { Tell(text); }
+
+void CConfigureObsforgeDlg::Result(int code) { OnRinexResult(code); }
 
 void CConfigureObsforgeDlg::OnRinexResult(int code) {
     const bool completed = code == RINEX_RESULT_COMPLETED;

@@ -11,11 +11,10 @@
 
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "logtools/rinex/CRinexThread.h"
-#include "logtools/rinex/RinexFormFields.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTypes.h"
-#include "platform/HeldCalls.h"
-#include "platform/UiThreadHandoff.h"
+#include "logtools/rinex/qt/RinexFormBoxes.h"
+#include "logtools/rinex/qt/RinexReportHandoff.h"
 
 class CBrowseEdit;
 class QCheckBox;
@@ -84,8 +83,7 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     void OnCloseClicked() override { OnClose(); }
 
   private:
-    // RinexReporter, called on the conversion's thread: each report becomes a queued call, held
-    // while a question is open.
+    // RinexReporter, on the UI thread through reports_, which holds them while a question is open.
     void Progress(int64_t bytes, int percent) override;
     void Status(const std::string& text) override;
     void LeapSeconds(const std::string& text) override;
@@ -97,15 +95,11 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     QCheckBox* AddCheck(int id, const char* text);
     QLineEdit* Edit(int id) const;
     QCheckBox* Check(int id) const;
-    void Post(std::function<void()> call);
     void Tell(const std::string& text, const std::string& caption = {});
 
     bool ValidateForm();
     // Fills job_ and opens its input; false, with the input closed, on any refusal.
     bool GetScreenValues();
-    RinexFormFields ReadFields() const;
-    void WriteFields(const RinexFormFields& fields);
-    void OnRinexProgress(int64_t bytes, int percent);
     void OnRinexResult(int code);
     // Asks with the conversion held; true for Yes.
     bool AskHeld(const char* question);
@@ -124,7 +118,7 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     bool closeRequested_ = false;
     // A conversion was started and its result has not come yet.
     bool converting_ = false;
-    HeldCalls held_;
-    UiThreadHandoff handoff_{Router()};
-    CRinexThread thread_{Router(), *this};  // last: cancelled and joined before the rest goes
+    RinexFormBoxes form_;
+    RinexReportHandoff reports_{Router(), *this};
+    CRinexThread thread_{Router(), reports_};  // last: cancelled and joined before the rest goes
 };

@@ -17,7 +17,7 @@
 #include "logtools/dump/DumpTexts.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
-#include "shell/CBrowseEdit.h"
+#include "widgets/CBrowseEdit.h"
 
 namespace {
 

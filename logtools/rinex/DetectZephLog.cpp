@@ -10,11 +10,11 @@ constexpr off_t kDetectionWindow = 40960;
 
 }  // namespace
 
-bool DetectZephLog(FILE* log) {
+bool DetectZephLog(FILE* log, GlonassChannelTable& channels) {
     if (log == nullptr) return false;
     const off_t begin = ftello(log);
     if (begin < 0) return false;
-    CZephMEAS1B meas;
+    CZephMEAS1B meas(channels);
     // A damaged frame does not end the search: the next one within the window may decide.
     for (;;) {
         const off_t used = ftello(log) - begin;

@@ -121,7 +121,7 @@ int RinexConversion::Convert() {
 }
 
 bool RinexConversion::DetectFramedLog() {
-    if (!IsObsforge()) return DetectZephLog(input_.get());
+    if (!IsObsforge()) return DetectZephLog(input_.get(), glonassChannels_);
     const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements(glonassChannels_);
     return DetectZephLogInWholeLog(input_.get(), *meas, &control_);
 }

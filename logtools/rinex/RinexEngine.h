@@ -8,6 +8,7 @@
 #include "logtools/rinex/RinexTypes.h"
 
 class CZephMEAS1B;
+class GlonassChannelTable;
 class RinexControl;
 class RinexReporter;
 
@@ -22,8 +23,9 @@ inline constexpr const char* kRinexDefaultAntenna = "WQZAX5517T";
 // Does not call reporter.Result: the thread that runs the job does.
 int ConvertLogToRinex(const RinexJobParams& params, RinexReporter& reporter, const RinexControl& control);
 
-// True when a "[MEAS1B]" frame is found, checked and decoded within the first 40960 bytes.
-bool DetectZephLog(FILE* log);
+// True when a "[MEAS1B]" frame is found, checked and decoded (with the conversion's GLONASS
+// channels) within the first 40960 bytes.
+bool DetectZephLog(FILE* log, GlonassChannelTable& channels);
 // Obsforge's detection: the search for a "[MEAS1B]" frame that meas decodes goes on in steps of
 // 40960 bytes to the end of the log. Passes the control's cancel point (if any) at every step.
 bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* control);

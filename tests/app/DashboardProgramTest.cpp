@@ -7,11 +7,11 @@
 #include "app/TessaviewParts.h"
 #include "app/TessaviewServices.h"
 #include "platform/qt/QtProfileStore.h"
-#include "shell/CDockingPaneWnd.h"
+#include "widgets/CDockingPaneWnd.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "shell/CTessaviewApp.h"
-#include "shell/CatalogIds.h"
+#include "app/TessaviewProgram.h"
+#include "frameapi/CatalogIds.h"
 #include "tests/app/StandInView.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -25,7 +25,7 @@ class DashboardProgramTest : public ::testing::Test {
         // Stand-ins for the views the dashboard's menus name.
         for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
             parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });
-        app = std::make_unique<CTessaviewApp>(
+        app = std::make_unique<TessaviewProgram>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
             &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
@@ -39,8 +39,8 @@ class DashboardProgramTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
-    std::unique_ptr<CTessaviewApp> app;
+    TessaviewParts parts{services};
+    std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
 };
 

@@ -27,11 +27,12 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPaneTrafficList.h"
-#include "shell/CatalogIds.h"
+#include "frameapi/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(GuideDialogPicturesTest, TheConnectionDialogConnectsToTheReceiverAndShows
 TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {
     ConnectThroughDialog();
     frame->OnCommand(CommandId::kDataLogging);
-    auto* dialog = qobject_cast<CConfigureLoggingDlg*>(frame->GetToolsBand()->GetLoggingDialog());
+    auto* dialog = qobject_cast<CConfigureLoggingDlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetLoggingDialog());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureLoggingDlg::kNameEdit))->setText(QStringLiteral("ROVER.DAT"));
@@ -72,9 +73,9 @@ TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {
     // "Communication" pane shows it.
     StreamSecond();
     receiver.Send("[SYNC]\r\n");
-    QListWidget* traffic = frame->GetCommunicationWnd()->GetTree();
+    QListWidget* traffic = MainFrameTestProbe(*frame).GetCommunicationWnd()->GetTree();
     ASSERT_TRUE(PumpUntil([&] { return !traffic->findItems(QStringLiteral("[SYNC]"), Qt::MatchContains).empty(); }));
-    EXPECT_TRUE(frame->IsLogging());
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
     const fs::path file = dialog->CurrentFile();
     EXPECT_EQ(file.filename(), "ROVER.DAT");
     SaveGuidePicture(*dialog, QStringLiteral("logging.png"));
@@ -89,7 +90,7 @@ TEST_F(GuideDialogPicturesTest, PlaybackPlaysALogThroughTheViewsAsIfAReceiverSen
     std::string error;
     ASSERT_TRUE(WriteFixtureLogFile(log, {}, &error)) << error;
     frame->OnCommand(CommandId::kToolSimulation);
-    auto* dialog = qobject_cast<CConfigureSimulationDlg*>(frame->FindConfigDialog(ToolId::kSimulation));
+    auto* dialog = qobject_cast<CConfigureSimulationDlg*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kSimulation));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureSimulationDlg::kFileEdit))->setText(QString::fromStdString(log));
@@ -129,9 +130,9 @@ class GuideReceiverDialogPictureTest : public GuideProgramFixture,
                                        public ::testing::WithParamInterface<ReceiverDialogCase> {
   protected:
     QDialog* Shown(int command) const {
-        if (command == CommandId::kViewEditProfile) return frame->GetToolsBand()->GetProfileDialog();
+        if (command == CommandId::kViewEditProfile) return MainFrameTestProbe(*frame).GetToolsBand()->GetProfileDialog();
         const ViewToolCatalog::Row* row = ViewToolCatalog::FindByCommand(command);
-        return row != nullptr ? frame->FindConfigDialog(row->targetId) : nullptr;
+        return row != nullptr ? MainFrameTestProbe(*frame).FindConfigDialog(row->targetId) : nullptr;
     }
 };
 

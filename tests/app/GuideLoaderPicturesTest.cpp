@@ -25,7 +25,7 @@
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "loaders/tables/GeoidUserMap.h"
 #include "shell/CMainFrame.h"
-#include "shell/CatalogIds.h"
+#include "frameapi/CatalogIds.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/support/GeoidGridFile.h"

@@ -9,9 +9,10 @@
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
-#include "shell/CTessaviewApp.h"
+#include "app/TessaviewProgram.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimIdentityCommands.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 
 void GuideProgramFixture::SetUp() {
@@ -19,7 +20,7 @@ void GuideProgramFixture::SetUp() {
     ioBoard->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), ioBoard);
     AnswerVersionsByComponent(receiver.Protocol());
-    app = std::make_unique<CTessaviewApp>(
+    app = std::make_unique<TessaviewProgram>(
         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
         &parts, services.Io(), prompter);
     ASSERT_TRUE(app->InitInstance());
@@ -35,7 +36,7 @@ void GuideProgramFixture::TearDown() {
 }
 
 CConfigureCOMPortDlg& GuideProgramFixture::ConnectionDialog() const {
-    return *qobject_cast<CConfigureCOMPortDlg*>(frame->GetToolsBand()->GetConnectionDialog());
+    return *qobject_cast<CConfigureCOMPortDlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionDialog());
 }
 
 void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {

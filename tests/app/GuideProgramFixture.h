@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
-#include "shell/CTessaviewApp.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -46,8 +46,8 @@ class GuideProgramFixture : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
-    std::unique_ptr<CTessaviewApp> app;
+    TessaviewParts parts{services};
+    std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;
     std::shared_ptr<SimIoBoard> ioBoard;

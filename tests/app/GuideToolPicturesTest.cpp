@@ -14,12 +14,13 @@
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
 #include "platform/qt/QtProfileStore.h"
-#include "shell/CBrowseEdit.h"
+#include "widgets/CBrowseEdit.h"
 #include "shell/CMainFrame.h"
-#include "shell/CatalogIds.h"
+#include "frameapi/CatalogIds.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -54,7 +55,7 @@ class GuideToolPicturesTest : public GuideProgramFixture {
 
 TEST_F(GuideToolPicturesTest, DataParsingScansTheLogForTheTimeSpanOfEachMessage) {
     frame->OnCommand(CommandId::kToolDataParsing);
-    auto* dialog = qobject_cast<DumpZeph*>(frame->FindConfigDialog(ToolId::kDataParsing));
+    auto* dialog = qobject_cast<DumpZeph*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kDataParsing));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     dynamic_cast<CBrowseEdit*>(dialog->Control(DumpZeph::kFileBox))->SetText(QString::fromStdString(log));
@@ -76,7 +77,7 @@ TEST_F(GuideToolPicturesTest, DataParsingScansTheLogForTheTimeSpanOfEachMessage)
 
 TEST_F(GuideToolPicturesTest, RinexFileProcessingConvertsTheLog) {
     frame->OnCommand(CommandId::kToolRinex);
-    auto* dialog = qobject_cast<CConfigureObsforgeDlg*>(frame->FindConfigDialog(ToolId::kRinex));
+    auto* dialog = qobject_cast<CConfigureObsforgeDlg*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kRinex));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     dynamic_cast<CBrowseEdit*>(dialog->Control(CConfigureObsforgeDlg::kInputFile))->SetText(QString::fromStdString(log));

@@ -12,15 +12,16 @@
 #include <string>
 
 #include "config/qt/CConfigureCOMPortDlg.h"
-#include "shell/CDockingPaneWnd.h"
-#include "shell/CListCtrlEx.h"
+#include "widgets/CDockingPaneWnd.h"
+#include "widgets/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
-#include "shell/CScrollEdit.h"
+#include "widgets/CScrollEdit.h"
 #include "shell/CTerminalWnd.h"
-#include "shell/CatalogIds.h"
+#include "frameapi/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "views/CConfigureViewDataDlg.h"
 #include "views/CHeliorayPaneHelioray.h"
@@ -49,9 +50,9 @@ TEST_F(GuideViewPicturesTest, TheMainWindowShowsTheDashboardFilledFromTheReceive
     ASSERT_NE(dashboard, nullptr);
     // An output switched on from the "Input Terminal".
     frame->ShowTerminal();
-    ASSERT_TRUE(PumpUntil([&] { return frame->GetTerminalWnd() != nullptr; }));
-    frame->GetTerminalWnd()->GetCommandEdit()->setText(QStringLiteral("[OUTPUT]NMEAGGA,ONTIME,1"));
-    frame->GetTerminalWnd()->GetSendButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return MainFrameTestProbe(*frame).GetTerminalWnd() != nullptr; }));
+    MainFrameTestProbe(*frame).GetTerminalWnd()->GetCommandEdit()->setText(QStringLiteral("[OUTPUT]NMEAGGA,ONTIME,1"));
+    MainFrameTestProbe(*frame).GetTerminalWnd()->GetSendButton()->click();
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[OUTPUT]NMEAGGA,ONTIME,1\r\n", kWaitMs));
     StreamSecond();
     ASSERT_TRUE(PumpUntil([&] { return !dashboard->SkyPlot().Dots().empty(); }));

@@ -13,7 +13,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMainFrame.h"
-#include "shell/CTessaviewApp.h"
+#include "app/TessaviewProgram.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -23,7 +23,7 @@ namespace {
 class MainWindowPictureTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        app = std::make_unique<CTessaviewApp>(
+        app = std::make_unique<TessaviewProgram>(
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
             &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
@@ -38,8 +38,8 @@ class MainWindowPictureTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
-    std::unique_ptr<CTessaviewApp> app;
+    TessaviewParts parts{services};
+    std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver;
 };

@@ -9,15 +9,15 @@
 #include <QSize>
 #include <string>
 
-#include "shell/CDockingPaneWnd.h"
+#include "frameapi/CatalogIds.h"
 #include "shell/CMainFrame.h"
-#include "shell/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 #include "views/CNewMessageViewPvt1b.h"
 #include "views/CPVTLabelValuePane.h"
+#include "widgets/CDockingPaneWnd.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-#include "shell/MessageTabHost.h"
-#include "shell/MessageViewMessages.h"
-#include "shell/TabbedView.h"
+#include "frameapi/MessageTabHost.h"
+#include "frameapi/MessageViewMessages.h"
+#include "frameapi/TabbedView.h"
 
 class StandInView : public QWidget, public TabbedView {
   public:

@@ -13,22 +13,27 @@
 #include <string>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
+#include "flexio/FlexIOMessages.h"
+#include "frameapi/CatalogIds.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
-#include "shell/CDockingPaneWnd.h"
 #include "shell/CInfoPanel.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTaskPanelWnd.h"
-#include "shell/CTessaviewApp.h"
-#include "shell/CatalogIds.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/StandInView.h"
+#include "tests/sim/SimMovingFix.h"
+#include "tests/support/FrameWriter.h"
+#include "tests/support/MakePacket.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "views/CNewMessageViewPvt1b.h"
+#include "widgets/CDockingPaneWnd.h"
 
 namespace {
 
@@ -49,7 +54,7 @@ class PartsFixture : public ::testing::Test {
             TabbedView* view = frame->FindView(row.targetId);
             return view && frame->GetTabHost()->currentWidget() == view->ViewWidget();
         }
-        QDialog* dialog = frame->FindConfigDialog(row.targetId);
+        QDialog* dialog = MainFrameTestProbe(*frame).FindConfigDialog(row.targetId);
         return dialog && dialog->isVisible();
     }
 
@@ -57,7 +62,7 @@ class PartsFixture : public ::testing::Test {
     ScriptedPrompter prompter;
     AppState state;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
+    TessaviewParts parts{services.Io(), services.SkyPlotTable(), services.GlonassChannels(), prompter};
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -86,15 +91,15 @@ class CatalogRoutingTest : public PartsFixture {
 };
 
 TEST_F(CatalogRoutingTest, EveryRowIsBuiltInCatalogOrderAndTheDashboardIsTheFirstTab) {
-    EXPECT_EQ(frame->GetViewCount(), 9u);
-    EXPECT_EQ(frame->GetDialogCount(), 8u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 9u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogCount(), 8u);
     ASSERT_EQ(frame->GetTabHost()->count(), 1);
     EXPECT_EQ(frame->GetTabHost()->tabText(0), QStringLiteral("Dashboard"));
     std::vector<int> dialogOrder;
-    for (const auto& item : frame->GetDialogItems()) dialogOrder.push_back(item.id);
+    for (const auto& item : MainFrameTestProbe(*frame).GetDialogItems()) dialogOrder.push_back(item.id);
     EXPECT_EQ(dialogOrder, (std::vector<int>{51010, 51008, 51007, 51009, 51011, 51012, 51013, 51014}));
-    EXPECT_EQ(frame->GetDialogItems()[0].imageId, 214);
-    EXPECT_EQ(frame->GetDialogItems()[7].imageId, 210);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[0].imageId, 214);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[7].imageId, 210);
 }
 
 TEST_F(CatalogRoutingTest, TheMadeFrameIsTheFramesWindowNavigatorAndTabHostUntilItGoes) {
@@ -112,16 +117,16 @@ TEST_F(CatalogRoutingTest, TheMadeFrameIsTheFramesWindowNavigatorAndTabHostUntil
 TEST_F(CatalogRoutingTest, EachMenuCommandAndPaneItemOpensItsOwnTarget) {
     for (const Row& row : ViewToolCatalog::Rows()) {
         if (row.menuCommand == 0) continue;
-        QAction* command = frame->GetMainMenu()->FindCommand(row.menuCommand);
+        QAction* command = MainFrameTestProbe(*frame).GetMainMenu()->FindCommand(row.menuCommand);
         ASSERT_NE(command, nullptr) << row.className;
         EXPECT_EQ(command->text(), QString::fromLatin1(row.menuCaption));
         command->trigger();
         EXPECT_TRUE(IsShown(row)) << "menu " << row.menuCommand << " -> " << row.className;
-        frame->CloseAll();
+        MainFrameTestProbe(*frame).CloseAll();
         EXPECT_FALSE(IsShown(row)) << row.className;
-        emit frame->GetTaskPanel()->ItemClicked(row.taskItem);
+        emit MainFrameTestProbe(*frame).GetTaskPanel()->ItemClicked(row.taskItem);
         EXPECT_TRUE(IsShown(row)) << "item " << row.taskItem << " -> " << row.className;
-        frame->CloseAll();
+        MainFrameTestProbe(*frame).CloseAll();
     }
 }
 
@@ -141,7 +146,7 @@ TEST_F(CatalogRoutingTest, TheThreeTargetMenusAndPaneGroupsListTheRowsInOrder) {
             rowItems.push_back(row->taskItem);
         }
         EXPECT_EQ(commands, rowCommands) << section;
-        EXPECT_EQ(frame->GetTaskPanel()->GroupItems(section), rowItems) << section;
+        EXPECT_EQ(MainFrameTestProbe(*frame).GetTaskPanel()->GroupItems(section), rowItems) << section;
     }
 }
 
@@ -168,9 +173,9 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
 class ProgramCompositionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io(), prompter);
+        app = std::make_unique<TessaviewProgram>(
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts,
+            services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -182,23 +187,25 @@ class ProgramCompositionTest : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
-    std::unique_ptr<CTessaviewApp> app;
+    TessaviewParts parts{services};
+    std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
 };
 
 TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTarget) {
     for (const Row& row : ViewToolCatalog::Rows()) {
-        const bool registered = row.kind == Kind::View ? frame->FindView(row.targetId) != nullptr
-                                                       : frame->FindConfigDialog(row.targetId) != nullptr;
+        const bool registered = row.kind == Kind::View
+                                    ? frame->FindView(row.targetId) != nullptr
+                                    : MainFrameTestProbe(*frame).FindConfigDialog(row.targetId) != nullptr;
         EXPECT_TRUE(registered) << row.className;
         if (!registered || row.menuCommand == 0) continue;
         frame->OnCommand(row.menuCommand);
-        const bool shown = row.kind == Kind::View ? frame->GetTabHost()->currentWidget() ==
-                                                        frame->FindView(row.targetId)->ViewWidget()
-                                                  : frame->FindConfigDialog(row.targetId)->isVisible();
+        const bool shown =
+            row.kind == Kind::View
+                ? frame->GetTabHost()->currentWidget() == frame->FindView(row.targetId)->ViewWidget()
+                : MainFrameTestProbe(*frame).FindConfigDialog(row.targetId)->isVisible();
         EXPECT_TRUE(shown) << row.className;
-        frame->CloseAll();
+        MainFrameTestProbe(*frame).CloseAll();
     }
 }
 
@@ -211,10 +218,19 @@ struct BandCase {
 TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPanel) {
     auto* pvt = qobject_cast<CNewMessageViewPvt1b*>(frame->FindView(ViewId::kPvt)->ViewWidget());
     ASSERT_NE(pvt, nullptr);
-    const int before = frame->GetInfoPanel()->Model().GetAgeLimit();
-    emit pvt->InfoAgeLimit(QStringLiteral("90"));
-    EXPECT_NE(before, 90);
-    EXPECT_EQ(frame->GetInfoPanel()->Model().GetAgeLimit(), 90);
+    CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
+    auto corrections = [&panel] { return panel.Shown()[InfoPanelModel::kRoverBase].blocks[0][1].value; };
+    ASSERT_EQ(corrections(), "none");
+    // Positions corrected by the correction service, a second apart (the view's throttle takes the
+    // first as its baseline and shows the second): the view names the corrections in the panel.
+    for (uint32_t second : {1u, 2u}) {
+        const std::string fix =
+            BuildFrame("[PVT1B]", FrameHeader{2250, second * 1000, SimMovingFix::kForm, 0},
+                       PvtCompactPayload(SimMovingFix::Frame(second)));
+        SendMessage(pvt->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
+                    std::make_unique<CQZTFlexIOPacket>(MakePacket(fix)));
+    }
+    EXPECT_EQ(corrections(), "Helioray ");
 }
 
 TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {
@@ -226,14 +242,15 @@ TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarg
         {CDockBarTools::kConnections, CommandId::kConnections, "CConfigureCOMPortDlg"},
         {CDockBarTools::kPreferences, CommandId::kPreferences, nullptr},
     };
-    CDockBarTools* band = frame->GetToolsBand();
-    QDockWidget* terminal = frame->GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
+    CDockBarTools* band = MainFrameTestProbe(*frame).GetToolsBand();
+    QDockWidget* terminal =
+        MainFrameTestProbe(*frame).GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
     for (const BandCase& c : cases) {
         for (bool fromMenu : {false, true}) {
             prompter.questions.clear();
             terminal->hide();
             if (fromMenu) {
-                frame->GetMainMenu()->FindCommand(c.command)->trigger();
+                MainFrameTestProbe(*frame).GetMainMenu()->FindCommand(c.command)->trigger();
             } else {
                 band->GetButton(c.button)->trigger();
             }

@@ -42,21 +42,21 @@
 #include "message/CZephPVT1B.h"
 #include "message/ZephFrameRules.h"
 #include "platform/qt/QtProfileStore.h"
-#include "shell/CBrowseEdit.h"
+#include "widgets/CBrowseEdit.h"
 #include "shell/CDockBarTools.h"
-#include "shell/CDockingPaneTabbedContainer.h"
-#include "shell/CDockingPaneWnd.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
+#include "widgets/CDockingPaneWnd.h"
 #include "shell/CInfoPanel.h"
-#include "shell/CListCtrlEx.h"
+#include "widgets/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMessageTab.h"
 #include "shell/CPaneTrafficList.h"
-#include "shell/CScrollEdit.h"
+#include "widgets/CScrollEdit.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTerminalWnd.h"
-#include "shell/CTessaviewApp.h"
-#include "shell/CatalogIds.h"
+#include "app/TessaviewProgram.h"
+#include "frameapi/CatalogIds.h"
 #include "shell/InfoPanelModel.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/support/SRecordText.h"
@@ -68,6 +68,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
 #include "views/CConfigureViewDataDlg.h"
@@ -149,7 +150,7 @@ class UserJourneyTest : public ::testing::Test {
     void SetUp() override {
         // The receiver names its firmware components as the receiver-options view expects them.
         AnswerVersionsByComponent(receiver.Protocol());
-        app = std::make_unique<CTessaviewApp>(
+        app = std::make_unique<TessaviewProgram>(
             std::make_unique<QtProfileStore>(profileDir.filePath(QStringLiteral("Tessaview.ini"))),
             &parts, services.Io(), prompter);
         ASSERT_TRUE(app->InitInstance());
@@ -171,13 +172,13 @@ class UserJourneyTest : public ::testing::Test {
 
     // The user's ways in: the menu and the panes.
     void Menu(int command) {
-        QAction* item = frame->GetMainMenu()->FindCommand(command);
+        QAction* item = MainFrameTestProbe(*frame).GetMainMenu()->FindCommand(command);
         ASSERT_NE(item, nullptr) << command;
         item->trigger();
     }
     void TypeInTerminal(const std::string& command) {
         frame->ShowTerminal();
-        CTerminalWnd* terminal = frame->GetTerminalWnd();
+        CTerminalWnd* terminal = MainFrameTestProbe(*frame).GetTerminalWnd();
         ASSERT_NE(terminal, nullptr);
         terminal->GetCommandEdit()->setText(QString::fromStdString(command));
         terminal->SendTypedCommand();
@@ -185,7 +186,7 @@ class UserJourneyTest : public ::testing::Test {
     // A control of a dialog by its id.
     // True when a line of the terminal's output holds text.
     bool TerminalShows(const QString& text) const {
-        const CPaneTrafficList* lines = frame->GetTerminalWnd()->GetOutputTree();
+        const CPaneTrafficList* lines = MainFrameTestProbe(*frame).GetTerminalWnd()->GetOutputTree();
         for (int i = 0; i < lines->count(); ++i)
             if (lines->item(i)->text().contains(text)) return true;
         return false;
@@ -202,9 +203,9 @@ class UserJourneyTest : public ::testing::Test {
         EXPECT_NE(view, nullptr) << viewId;
         return view ? dynamic_cast<View*>(view) : nullptr;
     }
-    QString StatusPane(int id) const { return frame->GetStatusBar()->GetPaneText(id); }
+    QString StatusPane(int id) const { return MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(id); }
     std::string InfoValue(int section, const std::string& label) const {
-        for (const auto& block : frame->GetInfoPanel()->Shown()[section].blocks)
+        for (const auto& block : MainFrameTestProbe(*frame).GetInfoPanel()->Shown()[section].blocks)
             for (const auto& row : block)
                 if (row.label == label) return row.value;
         return "(no row " + label + ")";
@@ -227,10 +228,10 @@ class UserJourneyTest : public ::testing::Test {
     }
 
     CConfigureCOMPortDlg* ConnectionDialog() const {
-        return qobject_cast<CConfigureCOMPortDlg*>(frame->GetToolsBand()->GetConnectionDialog());
+        return qobject_cast<CConfigureCOMPortDlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionDialog());
     }
     CConfigureLoggingDlg* LoggingDialog() const {
-        return qobject_cast<CConfigureLoggingDlg*>(frame->GetToolsBand()->GetLoggingDialog());
+        return qobject_cast<CConfigureLoggingDlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetLoggingDialog());
     }
     // Starts a run of the logging dialog as the user fills it in; rollover 1 rolls at GPS midnight.
     void StartLogging(const QString& name, bool gpsMidnight) {
@@ -256,7 +257,7 @@ class UserJourneyTest : public ::testing::Test {
         EXPECT_EQ(Questions(), expected);
         // The first file opens with the first position (GPS midnight) or at once.
         ASSERT_TRUE(PumpUntil([&] { return !logging->CurrentFile().empty(); }));
-        EXPECT_TRUE(frame->IsLogging());
+        EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
         EXPECT_FALSE(logging->isVisible()) << "it closes itself when logging begins";
         EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile)
                       .indexOf(QString::fromStdString(logging->CurrentFile().string())),
@@ -289,8 +290,8 @@ class UserJourneyTest : public ::testing::Test {
     fs::path logRoot = work.Path() / "logs";
     ScriptedPrompter prompter;
     TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), prompter};
-    std::unique_ptr<CTessaviewApp> app;
+    TessaviewParts parts{services};
+    std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
     PtyReceiver receiver{"1", kReceiverBaud};
     std::shared_ptr<SimBootLoaderTarget> bootLoader =
@@ -319,7 +320,7 @@ void UserJourneyTest::ConnectWithBaudSearch() {
     EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), QStringLiteral("Connected Port: %1 ").arg(port));
     EXPECT_TRUE(frame->windowTitle().endsWith(port)) << Text(frame->windowTitle());
     EXPECT_FALSE(dialog->isVisible()) << "it closes itself once connected";
-    EXPECT_TRUE(frame->IsPortActive());
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsPortActive());
     EXPECT_TRUE(Questions().empty());
 }
 
@@ -476,7 +477,7 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     ControlOf<QPushButton>(logging, CConfigureLoggingDlg::kStop)->click();
     auto* start = ControlOf<QPushButton>(logging, CConfigureLoggingDlg::kStart);
     ASSERT_TRUE(PumpUntil([&] { return start->isEnabled(); }));
-    EXPECT_FALSE(frame->IsLogging());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
     EXPECT_TRUE(logging->CurrentFile().empty());
     Picture(*logging, "logging-done");
 
@@ -510,7 +511,7 @@ void UserJourneyTest::Disconnect() {
     ASSERT_TRUE(dialog->isVisible());
     ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kDisconnect)->click();
     EXPECT_FALSE(dialog->IsConnected());
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsPortActive(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !MainFrameTestProbe(*frame).IsPortActive(); }));
     EXPECT_FALSE(services.Io().IsSerialInputOpen(kReceiverChannel));
     EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), "Connected Port: Not Connected");
     EXPECT_TRUE(ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kConnect)->isEnabled());
@@ -521,7 +522,7 @@ void UserJourneyTest::Disconnect() {
 void UserJourneyTest::PlayBackAndJump() {
     prompter.questions.clear();
     Menu(CommandId::kToolSimulation);
-    auto* playback = qobject_cast<CConfigureSimulationDlg*>(frame->FindConfigDialog(ToolId::kSimulation));
+    auto* playback = qobject_cast<CConfigureSimulationDlg*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kSimulation));
     ASSERT_NE(playback, nullptr);
     ASSERT_TRUE(playback->isVisible());
     ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kFileEdit)
@@ -533,7 +534,7 @@ void UserJourneyTest::PlayBackAndJump() {
     jump->click();
     ASSERT_TRUE(PumpUntil([&] { return !playback->IsScanning(); }));
     EXPECT_TRUE(Questions().empty()) << Questions().front();
-    EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPaused);
+    EXPECT_EQ(playback->GetPlaybackState(), PlaybackState::Paused);
     EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Paused);
     // The jump lands behind the last position at or before the asked second; the next one follows.
     const std::vector<uint32_t> times = PvtTimes(ReadFileBytes(afterMidnight));
@@ -552,7 +553,7 @@ void UserJourneyTest::PlayBackAndJump() {
     // Resumed, the views show the time jumped to.
     const std::string before = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kPlayPause)->click();
-    EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kPlaying);
+    EXPECT_EQ(playback->GetPlaybackState(), PlaybackState::Playing);
     ASSERT_TRUE(PumpUntil([&] { return InfoValue(InfoPanelModel::kTime, "GPS Time: ") != before; }));
     const std::string shown = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
     EXPECT_TRUE(shown == std::to_string(*next / 1000) || shown == std::to_string(*(next + 1) / 1000))
@@ -560,14 +561,14 @@ void UserJourneyTest::PlayBackAndJump() {
     EXPECT_EQ(InfoValue(InfoPanelModel::kTime, "GPS Week: "), std::to_string(kWeek));
     Picture(*frame, "playback-dashboard");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kStop)->click();
-    EXPECT_EQ(playback->GetState(), CConfigureSimulationDlg::kStopped);
+    EXPECT_EQ(playback->GetPlaybackState(), PlaybackState::Stopped);
     ASSERT_TRUE(PumpUntil([this] { return !services.Io().IsPlaybackFileOpen(); }));
     playback->hide();
 }
 
 void UserJourneyTest::ConvertToRinex() {
     Menu(CommandId::kToolRinex);
-    auto* rinex = qobject_cast<CConfigureObsforgeDlg*>(frame->FindConfigDialog(ToolId::kRinex));
+    auto* rinex = qobject_cast<CConfigureObsforgeDlg*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kRinex));
     ASSERT_NE(rinex, nullptr);
     ASSERT_TRUE(rinex->isVisible());
     struct Conversion {
@@ -620,7 +621,7 @@ void UserJourneyTest::ConvertToRinex() {
 void UserJourneyTest::DumpTwoMessages() {
     prompter.questions.clear();
     Menu(CommandId::kToolDataParsing);
-    auto* dump = qobject_cast<DumpZeph*>(frame->FindConfigDialog(ToolId::kDataParsing));
+    auto* dump = qobject_cast<DumpZeph*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kDataParsing));
     ASSERT_NE(dump, nullptr);
     ASSERT_TRUE(dump->isVisible());
     const fs::path log = work.Path() / "dump" / "DAY.DAT";
@@ -698,7 +699,7 @@ void UserJourneyTest::UploadFirmware() {
     std::map<uint32_t, uint8_t> expected;
     for (uint32_t a = 0x8000; a < 0x8000 + 300; ++a) expected[a] = SRecordText::PatternByte(a);
     EXPECT_EQ(bootLoader->Programmed(), expected);
-    EXPECT_FALSE(frame->IsFirmwareLoadActive());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsFirmwareLoadActive());
     // The receiver is back in its application and the link stays up.
     EXPECT_TRUE(ConnectionDialog()->IsConnected());
     EXPECT_TRUE(services.Io().IsSerialInputOpen(kReceiverChannel));
@@ -724,7 +725,7 @@ void UserJourneyTest::QuitWhileLogging() {
               (std::vector<std::string>{"Logging is in progress.\nAre you sure you want to exit?",
                                         "The data communications port is active.\nAre you sure "
                                         "you want to exit?"}));
-    EXPECT_FALSE(frame->IsLogging());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
     EXPECT_FALSE(services.Io().IsLogFileOpen(kReceiverChannel));
     EXPECT_FALSE(services.Io().IsSerialInputOpen(kReceiverChannel));
     const std::string logged = ReadFileBytes(file);

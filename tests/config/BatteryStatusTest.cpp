@@ -7,22 +7,22 @@
 TEST(BatteryStatusTest, VerdictsFollowTheSearchOrder) {
     struct Case {
         const char* word;
-        int code;
+        BatteryState state;
         const char* sentence;
     } cases[] = {
-        {"NONE", 1, " - less than 0.9V: no battery installed"},
-        {"LOW", 2, " - under voltage threshold; replace battery soon"},
-        {"LOWGOOD", 2, " - under voltage threshold; replace battery soon"},
-        {"SWITCHED", -1, " - already switched out; replace battery now"},
-        {"GOOD", 0, " - above threshold; battery is operating properly"},
-        {"NONEGOOD", 1, " - less than 0.9V: no battery installed"},
-        {"good", 1, ""},  // case matters
-        {"", 1, ""},
-        {"FULL", 1, ""},
+        {"NONE", BatteryState::NotInstalled, " - less than 0.9V: no battery installed"},
+        {"LOW", BatteryState::RunningDown, " - under voltage threshold; replace battery soon"},
+        {"LOWGOOD", BatteryState::RunningDown, " - under voltage threshold; replace battery soon"},
+        {"SWITCHED", BatteryState::Replace, " - already switched out; replace battery now"},
+        {"GOOD", BatteryState::Good, " - above threshold; battery is operating properly"},
+        {"NONEGOOD", BatteryState::NotInstalled, " - less than 0.9V: no battery installed"},
+        {"good", BatteryState::NotInstalled, ""},  // case matters
+        {"", BatteryState::NotInstalled, ""},
+        {"FULL", BatteryState::NotInstalled, ""},
     };
     for (const Case& c : cases) {
         const BatteryVerdict verdict = JudgeBattery(c.word);
-        EXPECT_EQ(verdict.code, c.code) << c.word;
+        EXPECT_EQ(verdict.state, c.state) << c.word;
         EXPECT_EQ(verdict.sentence, c.sentence) << c.word;
     }
 }
@@ -71,10 +71,10 @@ TEST(BatteryStatusTest, StatusReplyFillsBothPanes) {
     EXPECT_EQ(reply.sourceVoltage, "12.1");
     EXPECT_EQ(reply.battery1.voltage, "7.9");
     EXPECT_EQ(reply.battery1.temperature, "30");
-    EXPECT_EQ(reply.battery1.verdict.code, 2);
+    EXPECT_EQ(reply.battery1.verdict.state, BatteryState::RunningDown);
     EXPECT_EQ(reply.battery1.barPosition, 75);
     EXPECT_EQ(reply.battery2.voltage, "8.2");
-    EXPECT_EQ(reply.battery2.verdict.code, -1);
+    EXPECT_EQ(reply.battery2.verdict.state, BatteryState::Replace);
     EXPECT_EQ(reply.battery2.barPosition, 0);
     EXPECT_EQ(reply.line, "[BATSTAT]BAT1,x, 12.1 ,7.9,30,LOWGOOD,8.2,-50,SWITCHED*1A");
 }
@@ -86,7 +86,7 @@ TEST(BatteryStatusTest, PowerSourceIsComparedExactly) {
               std::optional<std::string>("Power Source : Using Battery 2"));
     EXPECT_FALSE(ParseBatteryStatus("[BATSTAT]Ext,0,12\r\n").powerSourceSentence.has_value());
     // A short line leaves the missing batteries unrecognised.
-    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]EXT\r\n").battery2.verdict.code, 1);
+    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]EXT\r\n").battery2.verdict.state, BatteryState::NotInstalled);
 }
 
 TEST(BatteryStatusTest, ThresholdsSkipFieldZero) {

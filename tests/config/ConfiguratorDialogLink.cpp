@@ -4,10 +4,10 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 
-ConfiguratorDialogLink::ConfiguratorDialogLink(CQZTFlexIOConfigurator& configurator)
-    : configurator_(configurator), window_(MessageRouter::Instance()->Register(this)) {}
+ConfiguratorDialogLink::ConfiguratorDialogLink(MessageRouter& router, CQZTFlexIOConfigurator& configurator)
+    : router_(router), configurator_(configurator), window_(router.Register(this)) {}
 
-ConfiguratorDialogLink::~ConfiguratorDialogLink() { MessageRouter::Instance()->Unregister(window_); }
+ConfiguratorDialogLink::~ConfiguratorDialogLink() { router_.Unregister(window_); }
 
 bool ConfiguratorDialogLink::Send(const std::string& text) {
     return configurator_.SendCommand(text, window_, CQZTFlexIOConfigurator::kReceiverChannel);

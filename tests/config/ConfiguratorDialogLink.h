@@ -1,5 +1,5 @@
 #pragma once
-// A headless dialog for end-to-end tests: a window on the process-wide router, talking to the
+// A headless dialog for end-to-end tests: a window on the test's router, talking to the
 // receiver port (channel 3) of the real configurator. It sends, subscribes, and hands every
 // packet it receives to the handler the test set.
 
@@ -15,8 +15,8 @@ class ConfiguratorDialogLink : public MessageTarget {
   public:
     using PacketHandler = std::function<void(const std::string& name, const std::string& data)>;
 
-    // Registers with the process-wide router; the configurator must outlive the link.
-    explicit ConfiguratorDialogLink(CQZTFlexIOConfigurator& configurator);
+    // Registers with the router; it and the configurator must outlive the link.
+    ConfiguratorDialogLink(MessageRouter& router, CQZTFlexIOConfigurator& configurator);
     ~ConfiguratorDialogLink() override;
     ConfiguratorDialogLink(const ConfiguratorDialogLink&) = delete;
     ConfiguratorDialogLink& operator=(const ConfiguratorDialogLink&) = delete;
@@ -30,6 +30,7 @@ class ConfiguratorDialogLink : public MessageTarget {
     intptr_t OnWindowMessage(WindowMessage& msg) override;
 
   private:
+    MessageRouter& router_;
     CQZTFlexIOConfigurator& configurator_;
     WindowHandle window_;
     PacketHandler handler_;

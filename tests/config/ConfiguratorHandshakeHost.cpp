@@ -6,12 +6,14 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 
-ConfiguratorHandshakeHost::ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator, const Clock& clock)
-    : configurator_(configurator),
-      window_(MessageRouter::Instance()->Register(this)),
+ConfiguratorHandshakeHost::ConfiguratorHandshakeHost(MessageRouter& router, CQZTFlexIOConfigurator& configurator,
+                                                     const Clock& clock)
+    : router_(router),
+      configurator_(configurator),
+      window_(router.Register(this)),
       handshake_(*this, clock, receiverPort) {}
 
-ConfiguratorHandshakeHost::~ConfiguratorHandshakeHost() { MessageRouter::Instance()->Unregister(window_); }
+ConfiguratorHandshakeHost::~ConfiguratorHandshakeHost() { router_.Unregister(window_); }
 
 intptr_t ConfiguratorHandshakeHost::OnWindowMessage(WindowMessage& msg) {
     if (msg.id != WM_FLEXIO_PACKET) return 0;

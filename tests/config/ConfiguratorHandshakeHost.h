@@ -1,5 +1,5 @@
 #pragma once
-// A headless connection dialog for end-to-end tests: a window on the process-wide router that
+// A headless connection dialog for end-to-end tests: a window on the test's router that
 // serves a ConnectionHandshake over the real configurator, hands it the packets of the names it
 // subscribed, and records what it was asked to show. The test ticks the handshake itself.
 
@@ -15,8 +15,8 @@ class CQZTFlexIOConfigurator;
 
 class ConfiguratorHandshakeHost : public HandshakeHost, public MessageTarget {
   public:
-    // Registers with the process-wide router; configurator and clock must outlive the host.
-    ConfiguratorHandshakeHost(CQZTFlexIOConfigurator& configurator, const Clock& clock);
+    // Registers with the router; it, the configurator and clock must outlive the host.
+    ConfiguratorHandshakeHost(MessageRouter& router, CQZTFlexIOConfigurator& configurator, const Clock& clock);
     ~ConfiguratorHandshakeHost() override;
     ConfiguratorHandshakeHost(const ConfiguratorHandshakeHost&) = delete;
     ConfiguratorHandshakeHost& operator=(const ConfiguratorHandshakeHost&) = delete;
@@ -66,6 +66,7 @@ class ConfiguratorHandshakeHost : public HandshakeHost, public MessageTarget {
     void NetworkOpened(const std::string&, bool) override {}
 
   private:
+    MessageRouter& router_;
     CQZTFlexIOConfigurator& configurator_;
     WindowHandle window_;
     std::string serialConfig_;

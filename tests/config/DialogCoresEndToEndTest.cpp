@@ -85,8 +85,8 @@ class DialogCoresEndToEndTest : public ::testing::Test {
 
     ScopedQueueRouter router;
     PtyReceiver receiver{"1"};
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    ConfiguratorDialogLink link{configurator};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorDialogLink link{router, configurator};
     FakeClock clock;
     TempDirectory dir;
 };

@@ -20,9 +20,9 @@ constexpr int kWaitMs = 5000;
 TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     ScopedQueueRouter router;
     PtyReceiver receiver("1", 19200);
-    CQZTFlexIOConfigurator configurator(CreateFlexIODevice);
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     FakeClock clock;
-    ConfiguratorHandshakeHost host(configurator, clock);
+    ConfiguratorHandshakeHost host(router, configurator, clock);
     host.serialChoice = {receiver.SlavePath(), "None", false, true};
     ConnectionHandshake& handshake = host.Handshake();
 

@@ -21,10 +21,22 @@ struct FakeLogDevice final : LogFileDevice {
         ++holds;
         return true;
     }
-    bool Open(const std::string& config) override { return Call("open " + config, config); }
+    bool Open(const std::string& config) override { return Opened(Call("open " + config, config)); }
     uint64_t HeldBytesDropped() const override { return droppedBytes; }
-    bool Reconfigure(const std::string& config) override { return Call("reconfigure " + config, config); }
-    bool Close() override { return Call("close", {}); }
+    bool Reconfigure(const std::string& config) override {
+        return Opened(Call("reconfigure " + config, config));
+    }
+    bool Close() override {
+        if (!Call("close", {})) return false;
+        open = false;
+        return true;
+    }
+    bool IsOpen() const override { return open; }
+
+    bool Opened(bool taken) {
+        if (taken) open = true;
+        return taken;
+    }
 
     bool Call(const std::string& call, const std::string& config) {
         calls.push_back(call);
@@ -40,6 +52,7 @@ struct FakeLogDevice final : LogFileDevice {
     std::set<std::string> refused;
     int holds = 0;
     uint64_t droppedBytes = 0;
+    bool open = false;
 };
 
 LogFileStep LoggedStep(LogFileStep::Kind kind, const std::string& folder) {

@@ -37,11 +37,8 @@ const std::vector<std::string> kAbsent = {"status Scanning [MEAS2B] ", "status S
 
 class LogTimeScanJobTest : public ::testing::Test {
   protected:
-    LogTimeScanJobTest() { MessageRouter::SetInstance(&router); }
-    ~LogTimeScanJobTest() override { MessageRouter::SetInstance(nullptr); }
-
     void RunToEnd(LogScanRequest request) {
-        OwnedWorker worker(ui);
+        OwnedWorker worker(router, ui);
         ASSERT_TRUE(worker.Start(
             LogTimeScanJob::Make(
                 std::move(request), worker.Handoff(),

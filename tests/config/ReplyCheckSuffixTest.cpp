@@ -52,7 +52,7 @@ TEST(ReplyCheckSuffixTest, EachDialogTakesTheSameValuesWithACheckSuffix) {
              const BatteryStatusReply status = ParseBatteryStatus(reply);
              return Joined({status.powerSource, status.sourceVoltage, status.battery1.voltage,
                             status.battery1.temperature, status.battery2.voltage, status.battery2.temperature,
-                            std::to_string(status.battery2.verdict.code)});
+                            std::to_string(int(status.battery2.verdict.state))});
          }},
         {"[PWALARMLVL]0,7.1,7.2,7.3\r\n",
          [](const std::string& reply) {

@@ -11,7 +11,7 @@
 
 #include "config/qt/CConfigureAlm1BDlg.h"
 #include "platform/qt/DialogControl.h"
-#include "tests/configqt/ReceiverDialogFixture.h"
+#include "tests/supportqt/ReceiverDialogFixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class AlmanacDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<AlmanacDlg>(configurator, prompter, frame.get());
+        dialog = std::make_unique<AlmanacDlg>(services, &window);
         path = dir.filePath(QStringLiteral("receiver.alm"));
     }
     void TearDown() override {

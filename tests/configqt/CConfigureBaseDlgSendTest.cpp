@@ -1,16 +1,14 @@
-// What the dialog base's sends report, over the real configurator with devices that take or
-// refuse what they are given.
+// What the dialog base's sends report, over a receiver link whose inputs take or refuse what
+// they are given.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/qt/base/CConfigureBaseDlg.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "tests/support/FakeDevice.h"
-#include "tests/support/RecordingWindow.h"
+#include "platform/QueueMessageRouter.h"
+#include "tests/support/FakeReceiverLink.h"
 #include "tests/support/ScriptedPrompter.h"
 
 namespace {
@@ -42,51 +40,32 @@ class BaseDialogSendTest : public ::testing::TestWithParam<BaseSendCase> {
 
     void SetUp() override {
         const BaseSendCase& c = GetParam();
-        if (c.portOpen) {
-            ASSERT_TRUE(configurator.OpenSerialInput("/dev/ttyUSB0,57600,N,ZEPH,0,0", true,
-                                                     CQZTFlexIOConfigurator::kReceiverChannel));
-            port = Refusing(c.portTakes);
-        }
-        if (c.networkOpen) {
-            ASSERT_TRUE(configurator.OpenEthernetInput("192.168.1.2,4361,1"));
-            network = Refusing(c.networkTakes);
-        }
-        router.Router().Drain();
+        if (c.portOpen) link.serialId = 1;
+        if (c.networkOpen) link.networkId = 2;
+        link.serialTakes = c.portTakes;
+        link.networkTakes = c.networkTakes;
     }
 
-    // The device opened last, refusing every write unless it takes them.
-    FakeDevice* Refusing(bool takes) {
-        FakeDevice* device = devices.back();
-        FakeDeviceBehaviour behaviour;
-        if (!takes) behaviour.writeResult = FLEXIO_FAILED;
-        device->SetBehaviour(behaviour);
-        return device;
+    // What the dialog handed to one input ("serial", "network"), taken or not.
+    std::vector<std::string> Reached(const std::string& input) const {
+        std::vector<std::string> bytes;
+        for (const FakeReceiverLink::Sent& sent : link.sent)
+            if (sent.input == input) bytes.push_back(sent.bytes);
+        return bytes;
     }
 
-    // What reached a device that takes its writes.
-    static std::vector<std::string> Reached(FakeDevice* device) {
-        return device != nullptr ? device->Packets() : std::vector<std::string>{};
-    }
-
-    ScopedQueueRouter router;
-    std::vector<FakeDevice*> devices;
-    CQZTFlexIOConfigurator configurator{[this](int) -> std::unique_ptr<CQZTFlexIODevice> {
-        auto device = std::make_unique<FakeDevice>();
-        devices.push_back(device.get());
-        return device;
-    }};
+    QueueMessageRouter router;
+    FakeReceiverLink link;
     ScriptedPrompter prompter;
-    CConfigureBaseDlg dialog{kTemplateId, configurator, prompter, nullptr};
-    FakeDevice* port = nullptr;
-    FakeDevice* network = nullptr;
+    CConfigureBaseDlg dialog{kTemplateId, ReceiverWindowServices{router, link, link, prompter}, nullptr};
 };
 
 TEST_P(BaseDialogSendTest, CommandGoesToEveryOpenInputAndReportsTheLastSend) {
     const BaseSendCase& c = GetParam();
     EXPECT_EQ(dialog.SendCommand("[VERSION]\r\n"), c.result);
     const std::vector<std::string> sent{"[VERSION]\r\n"};
-    EXPECT_EQ(Reached(port), c.portOpen && c.portTakes ? sent : std::vector<std::string>{});
-    EXPECT_EQ(Reached(network), c.networkOpen && c.networkTakes ? sent : std::vector<std::string>{});
+    EXPECT_EQ(Reached("serial"), c.portOpen ? sent : std::vector<std::string>{});
+    EXPECT_EQ(Reached("network"), c.networkOpen ? sent : std::vector<std::string>{});
 }
 
 TEST_P(BaseDialogSendTest, BytesGoToEveryOpenInputAndReportTheLastSend) {
@@ -94,8 +73,8 @@ TEST_P(BaseDialogSendTest, BytesGoToEveryOpenInputAndReportTheLastSend) {
     const char frame[] = {'\x01', '\0', '\x02'};
     EXPECT_EQ(dialog.SendBytes(frame, 3), c.result);
     const std::vector<std::string> sent{std::string(frame, 3)};
-    EXPECT_EQ(Reached(port), c.portOpen && c.portTakes ? sent : std::vector<std::string>{});
-    EXPECT_EQ(Reached(network), c.networkOpen && c.networkTakes ? sent : std::vector<std::string>{});
+    EXPECT_EQ(Reached("serial"), c.portOpen ? sent : std::vector<std::string>{});
+    EXPECT_EQ(Reached("network"), c.networkOpen ? sent : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BaseDialogSendTest, ::testing::ValuesIn(kBaseSends),

@@ -76,10 +76,11 @@ class CConfigureBaseDlgTest : public ::testing::Test {
 
     ScopedQueueRouter router;
     PtyReceiver receiver;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
-    RecordingWindow witness;
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    RecordingWindow witness{router};
     ScriptedPrompter prompter;
-    RecordingDialog dialog{kTemplateId, configurator, prompter, nullptr};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    RecordingDialog dialog{kTemplateId, services, nullptr};
 };
 
 TEST_F(CConfigureBaseDlgTest, KeywordsAreSubscribedOnlyWhileTheDialogIsVisible) {
@@ -173,13 +174,13 @@ TEST_F(CConfigureBaseDlgTest, KeywordListRules) {
 
 TEST_F(CConfigureBaseDlgTest, EveryDeliveredPacketIsFreedAndANullOneReachesOnPacket) {
     bool freed = false;
-    ASSERT_TRUE(
-        PostMessage(dialog.Window(), WM_FLEXIO_PACKET, 0, 0, std::make_unique<WatchedPacket>(&freed)));
+    ASSERT_TRUE(router.Router().PostMessage(dialog.Window(), WM_FLEXIO_PACKET, 0, 0,
+                                            std::make_unique<WatchedPacket>(&freed)));
     router.Router().Drain();
     EXPECT_TRUE(freed);
     EXPECT_EQ(dialog.names.size(), 1u);
 
-    ASSERT_TRUE(PostMessage(dialog.Window(), WM_FLEXIO_PACKET, 0, 0));
+    ASSERT_TRUE(router.Router().PostMessage(dialog.Window(), WM_FLEXIO_PACKET, 0, 0));
     router.Router().Drain();
     EXPECT_EQ(dialog.nullPackets, 1);
 }
@@ -216,7 +217,7 @@ TEST_F(CConfigureBaseDlgTest, TheTimerCarriesTheTemplateIdAndStopsAfterOneTickUn
 TEST_F(CConfigureBaseDlgTest, ShownDialogIsCentredOverItsParentAndKeepsItsMinimumSize) {
     QWidget parent;
     parent.setGeometry(100, 100, 800, 600);
-    RecordingDialog child(kTemplateId, configurator, prompter, &parent);
+    RecordingDialog child(kTemplateId, services, &parent);
     child.resize(200, 100);
     child.show();
     const QRect area = parent.frameGeometry();

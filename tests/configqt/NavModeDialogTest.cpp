@@ -8,7 +8,7 @@
 
 #include "config/qt/CConfigureNavModeDlg.h"
 #include "platform/qt/DialogControl.h"
-#include "tests/configqt/ReceiverDialogFixture.h"
+#include "tests/supportqt/ReceiverDialogFixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class NavModeDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<NavModeDlg>(configurator, prompter, frame.get());
+        dialog = std::make_unique<NavModeDlg>(services, &window);
     }
     void TearDown() override {
         dialog.reset();

@@ -39,7 +39,7 @@ class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<PlaybackDlg>(program, configurator, prompter, nullptr);
+        dialog = std::make_unique<PlaybackDlg>(services, configurator, program, nullptr);
     }
     void TearDown() override {
         dialog.reset();
@@ -78,7 +78,7 @@ class PlaybackDialogTest : public ::testing::Test {
     // Plays with the probe subscribed before the device is released.
     void Play() {
         dialog->OnPlayPause();
-        ASSERT_EQ(dialog->GetState(), PlaybackDlg::kPlaying);
+        ASSERT_EQ(dialog->GetPlaybackState(), PlaybackState::Playing);
         ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
     }
     bool Drain(const std::function<bool()>& done, int timeoutMs = 10000) {
@@ -113,9 +113,10 @@ class PlaybackDialogTest : public ::testing::Test {
     QTemporaryDir dir;
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeFrame program;
-    RecordingWindow probe;
+    RecordingWindow probe{router};
     std::unique_ptr<PlaybackDlg> dialog;
     GeneratedLog log;
     std::string path;
@@ -127,7 +128,7 @@ TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
     Edit(PlaybackDlg::kDelayEdit)->setText(QStringLiteral("3"));  // played at the 25 ms floor
     Play();
     EXPECT_FALSE(Edit(PlaybackDlg::kFileEdit)->isEnabled());
-    ASSERT_TRUE(Drain([&] { return dialog->GetState() == PlaybackDlg::kStopped; }));
+    ASSERT_TRUE(Drain([&] { return dialog->GetPlaybackState() == PlaybackState::Stopped; }));
     EXPECT_EQ(PvtTimes(), LogTimes());
     std::string played;
     for (const auto& packet : probe.packets)
@@ -146,19 +147,19 @@ TEST_F(PlaybackDialogTest, PauseResumeAndForwardOnASmallFileGoesToTheStart) {
     ASSERT_LT(log.bytes.size(), 2048u);
     Play();
     dialog->OnPlayPause();
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
     EXPECT_TRUE(Control<QToolButton>(PlaybackDlg::kForward)->isEnabled());
     EXPECT_FALSE(Control<QToolButton>(PlaybackDlg::kPlayPause)->icon().isNull());
     Control<QSlider>(PlaybackDlg::kSlider)->setValue(100);
     dialog->OnSliderReleased();
     EXPECT_EQ(dialog->Position(), log.bytes.size());
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
     dialog->OnForward();  // past the end of a file shorter than one read block
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "You are close to the end of the file.  Will start near end of file.");
     EXPECT_EQ(dialog->Position(), 0u);
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPlaying);  // forward resumes
-    ASSERT_TRUE(Drain([&] { return dialog->GetState() == PlaybackDlg::kStopped; }));
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Playing);  // forward resumes
+    ASSERT_TRUE(Drain([&] { return dialog->GetPlaybackState() == PlaybackState::Stopped; }));
     const std::vector<uint32_t> times = PvtTimes();
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(times.back(), log.pvts.back().towMs);
@@ -169,10 +170,10 @@ TEST_F(PlaybackDialogTest, RepeatStartsTheFileAgainAtItsEnd) {
     Control<QCheckBox>(PlaybackDlg::kRepeat)->setChecked(true);
     Play();
     ASSERT_TRUE(Drain([&] { return Count(FLEXIO_PLAYBACK_OPENED) >= 2; }));
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPlaying);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Playing);
     EXPECT_TRUE(configurator.IsPlaybackFileOpen());
     dialog->StopPlayback();
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 
@@ -186,7 +187,7 @@ TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
     EXPECT_FALSE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled());
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     EXPECT_TRUE(prompter.questions.empty());
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
     EXPECT_EQ(dialog->Position(), log.pvts[150].end);
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
     EXPECT_EQ(Edit(PlaybackDlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
@@ -214,7 +215,7 @@ TEST_F(PlaybackDialogTest, JumpBeforeTheStartIsToldAndPausesNearTheStart) {
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "Jump Time entered is before Start Time.  Start Time will be used.");
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
     EXPECT_LT(dialog->Position(), log.pvts[2].end);
 }
 
@@ -225,21 +226,21 @@ TEST_F(PlaybackDialogTest, EachJumpShowsTheTimeOfWhereItsPlaybackStarts) {
     std::vector<bool> openWhileAsked;
     prompter.beforeAnswer = [&] {
         openWhileAsked.push_back(configurator.IsPlaybackFileOpen() ||
-                                 dialog->GetState() != PlaybackDlg::kStopped);
+                                 dialog->GetPlaybackState() != PlaybackState::Stopped);
     };
     Jump("350");
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
     dialog->StopPlayback();
 
     Jump("100");
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
     EXPECT_EQ(dialog->Position(), 0u);
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QString());
     EXPECT_EQ(Edit(PlaybackDlg::kScanStatus)->text(), QStringLiteral("Jump Done"));
     dialog->StopPlayback();
 
     Jump("900");
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kPaused);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
     EXPECT_GE(dialog->Position(), log.pvts[298].end);
     EXPECT_LT(dialog->Position(), log.pvts[299].end);
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000498 (s)"));
@@ -255,7 +256,7 @@ TEST_F(PlaybackDialogTest, JumpWhoseFileGoesWhileItsBoxIsOpenEndsWithTheScan) {
     Jump("100");
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[1].text, "Cannot open input file.");
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_EQ(Edit(PlaybackDlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
     EXPECT_EQ(Edit(PlaybackDlg::kSearchStatus)->text(), QString());
     EXPECT_TRUE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled());
@@ -273,7 +274,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     EXPECT_EQ(Edit(PlaybackDlg::kStartTime)->text(), QString());
     EXPECT_EQ(Edit(PlaybackDlg::kEndTime)->text(), QString());
     Jump("210");
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
     EXPECT_EQ(Edit(PlaybackDlg::kSearchStatus)->text(), QString());
     EXPECT_EQ(Edit(PlaybackDlg::kFoundPosition)->text(), QString());
@@ -311,7 +312,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpComeBackWhileTheScanThreadIsStillWindingDo
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     ASSERT_TRUE(held.WaitHeld(2));
     expectScanAndJumpEnabled("the jump");
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
     const std::string absent = "No [HEADING7B] message was found in the log.";
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[1].text, absent);
@@ -361,7 +362,7 @@ TEST_F(PlaybackDialogTest, PlayAndJumpAreRefusedWhileTheReceiverPortIsOpen) {
     for (const auto& question : prompter.questions)
         EXPECT_EQ(question.text, "Please close the port before running a simulation!");
     EXPECT_FALSE(dialog->IsScanning());
-    EXPECT_EQ(dialog->GetState(), PlaybackDlg::kStopped);
+    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 

@@ -18,8 +18,8 @@
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/QtPrompter.h"
-#include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/supportqt/ReceiverDialogFixture.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog =
-            std::make_unique<ProfileDlg>(configurator, *frame, receiverPort, prompter, clock, frame.get());
+        dialog = std::make_unique<ProfileDlg>(services, configurator, frame, receiverPort, clock, &window);
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
@@ -221,7 +220,8 @@ TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
 // The box as the program shows it, through the desktop's message box.
 TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
     QtPrompter desktop;
-    ProfileDlg shown(configurator, *frame, receiverPort, desktop, clock, frame.get());
+    ProfileDlg shown(ReceiverWindowServices{router, configurator, configurator, desktop}, configurator, frame,
+                     receiverPort, clock, &window);
     shown.show();
     const QString file = dir.filePath(QStringLiteral("<b>rover&amp;.kpf"));
     FindControl<QLineEdit>(shown, ProfileDlg::kFileName)->setText(file);

@@ -12,10 +12,10 @@
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "platform/qt/DialogControl.h"
-#include "shell/CQZTLatLonControl.h"
-#include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/sim/SimQuickStartCommands.h"
 #include "tests/support/FakeClock.h"
+#include "tests/supportqt/ReceiverDialogFixture.h"
+#include "widgets/CQZTLatLonControl.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<QuickStartDlg>(configurator, prompter, clock, frame.get());
+        dialog = std::make_unique<QuickStartDlg>(services, clock, &window);
     }
     void TearDown() override {
         dialog.reset();

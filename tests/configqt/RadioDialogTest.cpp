@@ -13,8 +13,8 @@
 
 #include "config/qt/CConfigureBrasketRadio.h"
 #include "platform/qt/DialogControl.h"
-#include "tests/configqt/ReceiverDialogFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/supportqt/ReceiverDialogFixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class RadioDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<RadioDlg>(configurator, prompter, clock, frame.get());
+        dialog = std::make_unique<RadioDlg>(services, clock, &window);
     }
     void TearDown() override {
         dialog.reset();

@@ -10,7 +10,6 @@
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
-#include "tests/support/GlonassTableReset.h"
 #include "tests/support/GpsAlmanacPayload.h"
 #include "tests/support/PackedMeasPayload.h"
 
@@ -39,7 +38,8 @@ const std::string kGpsBody = GpsBody(5, 18);
 const std::string kOtherGpsBody = GpsBody(9, 19);
 
 class CObsforgeALM1BTest : public ::testing::Test {
-    GlonassTableReset glonassTable_;
+  protected:
+    GlonassChannelTable glonassChannels;
 };
 
 }  // namespace
@@ -99,19 +99,19 @@ TEST_F(CObsforgeALM1BTest, CarriesTypeByteTable) {
 }
 
 TEST_F(CObsforgeALM1BTest, GlonassAlmanacMovesTheSlotChannelForMeasurements) {
-    CObsforgeALM1B alm;
+    CObsforgeALM1B alm(glonassChannels);
     ASSERT_TRUE(DecodeExact(alm, Alm(Typed(3, GlonassBodyWithTime()))));
     EXPECT_EQ(alm.GetAlmanacType(), 3);
     GlnAlmanacRecord record;
     ASSERT_TRUE(alm.GetGLNAlmanac(&record, 5));
     EXPECT_EQ(record.n, 5);
     EXPECT_EQ(record.H, 2);
-    EXPECT_EQ(GlonassChannelTable::Process().GetSlotChannel(5), 2);
-    EXPECT_EQ(GlonassChannelTable::Process().GetSlotChannel(6), GlonassChannelTable::DefaultSlotChannel(6));
+    EXPECT_EQ(glonassChannels.GetSlotChannel(5), 2);
+    EXPECT_EQ(glonassChannels.GetSlotChannel(6), GlonassChannelTable::DefaultSlotChannel(6));
 
     // A G1 and a G2 signal of slot 5 (satellite byte 42), 10,000 km away.
     const PackedSatellite sat{42, 100000, 0, {{ExtWord(0, 0)}, {ExtWord(1, 1)}}};
-    CObsforgeMEAS1B meas;
+    CObsforgeMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, BuildFrame("[MEAS1B]", {2201, 0, 2, 0}, PackedPayload({sat}))));
     ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
     EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 1e7 / LambdaG1(2), 1e-6);

@@ -11,7 +11,6 @@
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
-#include "tests/support/GlonassTableReset.h"
 #include "tests/support/PackedMeasPayload.h"
 
 namespace {
@@ -33,7 +32,8 @@ std::string Frame(uint8_t form, const std::string& payload) {
 }
 
 class CObsforgeMEAS1BTest : public ::testing::Test {
-    GlonassTableReset glonassTable_;
+  protected:
+    GlonassChannelTable glonassChannels;
 };
 
 }  // namespace
@@ -78,7 +78,7 @@ TEST_F(CObsforgeMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
             EXPECT_EQ(sat.number, r.number);
         }
 
-        CObsforgeMEAS1B meas;
+        CObsforgeMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(2, PackedPayload({OneSignal(r.byte, ExtWord(0, 0))}))));
         if (!r.converted) {
             EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
@@ -196,7 +196,7 @@ TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
         const uint16_t word = r.form == 1 ? Form1Word(r.band, r.code) : ExtWord(r.band, r.code);
         // Fine range rate 200 = 1 m/s: the Doppler is 1 / wavelength.
         const PackedSatellite sat{r.byte, kCoarseRange, 0, {{word, 0, PhaseDoppler(0, 200)}}};
-        CObsforgeMEAS1B meas;
+        CObsforgeMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({sat}))));
         if (r.type < 0) {
             EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
@@ -249,7 +249,7 @@ TEST_F(CObsforgeMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
                                   kCoarseRange,
                                   r.coarseRate,
                                   {{ExtWord(2, 0), r.fine, PhaseDoppler(r.phase, r.rate)}}};
-        CObsforgeMEAS1B meas;
+        CObsforgeMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(2, PackedPayload({sat}))));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
@@ -277,7 +277,7 @@ TEST_F(CObsforgeMEAS1BTest, RecordFieldsFromTheSignalWord) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.form) + "/" + std::to_string(r.word));
-        CObsforgeMEAS1B meas;
+        CObsforgeMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({OneSignal(kMeasGpsByte, r.word)}))));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
@@ -305,7 +305,7 @@ TEST_F(CObsforgeMEAS1BTest, UnconvertedSatelliteIsPassedOverWithItsSignals) {
              {{word, 0x1111, 0x22222222}, {word, 0x3333, 0x44444444}, {word, 0x5555, 0x66666666}}},
             {7, 200000, 0, {{word, 1234, PhaseDoppler(256, 0)}}},
         });
-        CObsforgeMEAS1B meas;
+        CObsforgeMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(form, payload)));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
@@ -322,7 +322,7 @@ TEST_F(CObsforgeMEAS1BTest, ChannelIsARunningSignalNumber) {
         {100, kCoarseRange, 0, {{ExtWord(0, 0)}}},
         {kMeasQzssByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(2, 1)}}},
     });
-    CObsforgeMEAS1B meas;
+    CObsforgeMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, Frame(2, payload)));
     ASSERT_EQ(meas.GetNumMeasBlocks(), 4);
     const int types[] = {0, 3, 28, 34};
@@ -338,10 +338,10 @@ TEST_F(CObsforgeMEAS1BTest, GlonassSlotUsesTheWavelengthsTheTableHoldsNow) {
     const PackedSatellite sat{kMeasGlonassByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(1, 0)}}};
     const std::string frame = Frame(2, PackedPayload({sat}));
     // One message decoding the same frame after each move of the slot.
-    CObsforgeMEAS1B meas;
+    CObsforgeMEAS1B meas(glonassChannels);
     for (const int channel : {3, -6}) {
         SCOPED_TRACE(channel);
-        ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(5, channel));
+        ASSERT_TRUE(glonassChannels.UpdateSlotChannel(5, channel));
         ASSERT_TRUE(DecodeExact(meas, frame));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
         EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), kRange / LambdaG1(channel), 1e-6);
@@ -362,7 +362,7 @@ TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
     ASSERT_LE(frame.size(), size_t(kMaxFrameSize));
     ASSERT_GT(frame.size() + 8, size_t(kMaxFrameSize));  // one more signal would not fit
 
-    CObsforgeMEAS1B meas;
+    CObsforgeMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, frame));
     ASSERT_EQ(meas.GetNumMeasBlocks(), 242);
     for (int i : {0, 99, 100, 241}) {
@@ -375,7 +375,7 @@ TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
 }
 
 TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
-    CObsforgeMEAS1B meas;
+    CObsforgeMEAS1B meas(glonassChannels);
     ASSERT_TRUE(
         DecodeExact(meas, Frame(2, PackedPayload({{kMeasGpsByte, 200000, 0, {{ExtWord(0, 0), 1234, 0}}}}))));
 
@@ -404,7 +404,7 @@ TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
 }
 
 TEST_F(CObsforgeMEAS1BTest, FormZeroKeepsTheFifteenByteRecords) {
-    CObsforgeMEAS1B meas;
+    CObsforgeMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(
         meas, Frame(0, LegacyMeasPayload(77, {{0x07, 3, 17, 0, 150, 44, 9, 2000001234u, -5000}}))));
     EXPECT_EQ(meas.GetMeasForm(), 0);
@@ -430,7 +430,7 @@ TEST_F(CObsforgeMEAS1BTest, DamagedFramesStayInsideTheirBytes) {
     for (uint8_t form : {1, 2}) {
         SCOPED_TRACE(int(form));
         const std::string frame = Frame(form, payload);
-        CObsforgeMEAS1B meas;
+        CObsforgeMEAS1B meas(glonassChannels);
         ForEachDamagedFrame(frame, [&](const char* data, int length) {
             bool decoded = false;
             EXPECT_NO_THROW(decoded = meas.Decode(data, length)) << "length " << length;

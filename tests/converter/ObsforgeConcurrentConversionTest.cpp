@@ -1,5 +1,5 @@
 // Conversions running at the same time share nothing: each learns the GLONASS channels of its own
-// log, so neither changes the other's wavelengths (nor those of the live receiver).
+// log, so neither changes the other's wavelengths.
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,13 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "message/GlonassChannelTable.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/rinex/RinexTestLog.h"
-#include "tests/support/GlonassTableReset.h"
 
 namespace {
 
 constexpr const char* kDataPassStatus = "3/3. scanning for Measurement data";
-constexpr int kGlonassSlot = 5;  // kGlonassByte
 
 // Holds the conversion when its data pass begins, until released.
 class HoldingReporter : public RecordingRinexReporter {
@@ -51,19 +48,6 @@ class HoldingReporter : public RecordingRinexReporter {
     bool released_ = false;
 };
 
-// GPS and a GLONASS satellite with G1 and G2 phases, after an almanac that puts the GLONASS slot
-// on the channel.
-std::string GlonassLog(int channel) {
-    std::string log = GpsAlmanacFrame(kTestWeek, 15) + GlonassAlmanacFrame(kGlonassSlot, channel);
-    for (int i = 0; i < 4; ++i) {
-        log += PackedMeasFrame(
-            kTestWeek, EpochMs(i), kForm2,
-            {Satellite(kGpsByte, {SignalWord(kForm2, 0, 0)}, 210000),
-             Satellite(kGlonassByte, {SignalWord(kForm2, 0, 0), SignalWord(kForm2, 1, 0)}, 220000)});
-    }
-    return log;
-}
-
 // The observation file without its creation date, which differs from run to run.
 std::string ObsWithoutDate(const TempDirectory& dir) {
     std::string kept;
@@ -79,14 +63,9 @@ int ConvertIn(const TempDirectory& dir, int channel, RinexReporter& reporter) {
     return ConvertLogToRinex(params, reporter, control);
 }
 
-class ObsforgeConcurrentConversion : public ::testing::Test {
-  protected:
-    GlonassTableReset processTable_;
-};
-
 }  // namespace
 
-TEST_F(ObsforgeConcurrentConversion, TwoGlonassLogsAtOnceGiveTheFilesOfEachAlone) {
+TEST(ObsforgeConcurrentConversion, TwoGlonassLogsAtOnceGiveTheFilesOfEachAlone) {
     const int channelA = 2;
     const int channelB = -5;
     TempDirectory aloneA, aloneB;
@@ -117,6 +96,4 @@ TEST_F(ObsforgeConcurrentConversion, TwoGlonassLogsAtOnceGiveTheFilesOfEachAlone
     ASSERT_EQ(resultB, RINEX_RESULT_FILE_DONE);
     EXPECT_EQ(ObsWithoutDate(togetherA), ObsWithoutDate(aloneA));
     EXPECT_EQ(ObsWithoutDate(togetherB), ObsWithoutDate(aloneB));
-    // The live receiver's table saw none of it.
-    EXPECT_EQ(GlonassChannelTable::Process().GetSlotChannels(), GlonassChannelTable().GetSlotChannels());
 }

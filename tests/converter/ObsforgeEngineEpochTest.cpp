@@ -43,7 +43,8 @@ std::vector<std::string> Describe(RinexEpoch& epoch) {
 
 void Build(const std::string& frame, bool rinex211, RinexEpoch& epoch,
            RinexProfile profile = RinexProfile::Obsforge) {
-    CObsforgeMEAS1B meas;
+    GlonassChannelTable glonassChannels;
+    CObsforgeMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, frame));
     BuildEpochFromMeas(meas, rinex211, epoch, profile);
 }
@@ -176,7 +177,8 @@ TEST(ObsforgeEpoch, QzssPrnsOfFormZeroRecordsAreFiledAsQzss) {
     EXPECT_EQ(Describe(obsforge),
               (std::vector<std::string>{"G5:C1 L1 D1", "G198:C1 L1 D1", "J1:C1 L1 D1", "J5:C1 L1 D1"}));
 
-    CZephMEAS1B tessaviewMeas;
+    GlonassChannelTable glonassChannels;
+    CZephMEAS1B tessaviewMeas(glonassChannels);
     ASSERT_TRUE(DecodeExact(tessaviewMeas, frame));
     RinexEpoch tessaview;
     BuildEpochFromMeas(tessaviewMeas, true, tessaview);

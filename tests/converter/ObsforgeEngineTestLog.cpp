@@ -67,6 +67,17 @@ std::string GlonassAlmanacFrame(int movedSlot, int channel, uint16_t week, uint3
                       std::string(1, '\3') + GlonassAlmanacBody(movedSlot, channel));
 }
 
+std::string GlonassLog(int channel) {
+    std::string log = GpsAlmanacFrame(kTestWeek, 15) + GlonassAlmanacFrame(kGlonassSlot, channel);
+    for (int i = 0; i < 4; ++i) {
+        log += PackedMeasFrame(
+            kTestWeek, EpochMs(i), kForm2,
+            {Satellite(kGpsByte, {SignalWord(kForm2, 0, 0)}, 210000),
+             Satellite(kGlonassByte, {SignalWord(kForm2, 0, 0), SignalWord(kForm2, 1, 0)}, 220000)});
+    }
+    return log;
+}
+
 std::string SecondPositionFrame(uint16_t week, uint32_t towMs, const GeodeticPosition& position) {
     const std::string payload =
         BuildPositionPayload(position, 0x7) + std::string(kSecondPositionTrailerBytes, '\0');

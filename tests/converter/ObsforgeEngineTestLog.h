@@ -52,6 +52,12 @@ std::string GlonassAlmanacBody(int movedSlot, int channel);
 // "[ALM1B]" of that almanac, type byte included.
 std::string GlonassAlmanacFrame(int movedSlot, int channel, uint16_t week = kTestWeek, uint32_t towMs = 0);
 
+// The GLONASS slot of kGlonassByte.
+inline constexpr int kGlonassSlot = 5;
+// GPS and the GLONASS satellite with G1 and G2 phases, four epochs after an almanac that puts
+// kGlonassSlot on the channel.
+std::string GlonassLog(int channel);
+
 // "[PVT2B]" form 0 with a valid navigation solution at the position.
 std::string SecondPositionFrame(uint16_t week, uint32_t towMs, const GeodeticPosition& position);
 

@@ -118,8 +118,9 @@ std::vector<std::string> RandomFrames(int count) {
 }
 
 void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rinex211, RinexProfile profile) {
-    CObsforgeMEAS1B full;
-    CObsforgeMEAS1B withoutValues;
+    GlonassChannelTable glonassChannels;
+    CObsforgeMEAS1B full(glonassChannels);
+    CObsforgeMEAS1B withoutValues(glonassChannels);
     withoutValues.SetValuesWanted(false);
     RinexEpoch epoch;
     RinexEpochPresence presence;

@@ -56,11 +56,11 @@ class CQZTFlexIOBackPressureTest : public ::testing::Test {
 
     void MakeManager(size_t budget = kBudget) {
         manager = std::make_unique<CQZTFlexIO>(router, 
-            [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
-                if (type == FLEXIO_DEVICE_FILE) return std::make_unique<StreamingFakeDevice>(Script{}, log);
-                return std::make_unique<StreamingFakeDevice>(inputScript, input);
+            [this](int type, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
+                if (type == FLEXIO_DEVICE_FILE) return std::make_unique<StreamingFakeDevice>(errorLog, Script{}, log);
+                return std::make_unique<StreamingFakeDevice>(errorLog, inputScript, input);
             },
-            budget);
+            errorLog, budget);
         ASSERT_TRUE(manager->Start());
     }
 
@@ -76,6 +76,7 @@ class CQZTFlexIOBackPressureTest : public ::testing::Test {
         })) << "the queue filled up";
     }
 
+    FlexIOErrorLog errorLog;  // outlives the manager, which logs to it
     ScopedQueueRouter router;
     std::shared_ptr<Record> input = std::make_shared<Record>();
     std::shared_ptr<Record> log = std::make_shared<Record>();

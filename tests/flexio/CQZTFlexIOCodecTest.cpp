@@ -80,12 +80,13 @@ std::string PacketBytes(const CQZTFlexIOPacket& packet) {
 // Counts of error codes logged while it lives.
 class ErrorCounts {
   public:
-    explicit ErrorCounts(std::vector<int> codes) : codes_(std::move(codes)) {
-        for (int code : codes_) before_.push_back(GetFlexIOErrorCount(code));
+    ErrorCounts(const FlexIOErrorLog& errorLog, std::vector<int> codes)
+        : errorLog_(errorLog), codes_(std::move(codes)) {
+        for (int code : codes_) before_.push_back(errorLog_.GetCount(code));
     }
     int Logged(int code) const {
         for (size_t i = 0; i < codes_.size(); ++i) {
-            if (codes_[i] == code) return GetFlexIOErrorCount(code) - before_[i];
+            if (codes_[i] == code) return errorLog_.GetCount(code) - before_[i];
         }
         ADD_FAILURE() << "code " << code << " not watched";
         return -1;
@@ -97,6 +98,7 @@ class ErrorCounts {
     }
 
   private:
+    const FlexIOErrorLog& errorLog_;
     std::vector<int> codes_;
     std::vector<int> before_;
 };
@@ -104,8 +106,9 @@ class ErrorCounts {
 const std::vector<int> kCodes = {103, 104, 105, 114, 115, 116, 117, 118, 119, 120, 137, 141};
 
 TEST(CQZTFlexIOCodec, WithNoCodecEveryCommandIsLeftToBeSentAsItIs) {
-    const CQZTFlexIOCodec codec;
-    ErrorCounts errors(kCodes);
+    FlexIOErrorLog errorLog;
+    const CQZTFlexIOCodec codec(errorLog);
+    ErrorCounts errors(errorLog, kCodes);
     CQZTFlexIOPacket packet;
     packet.SetData("[PING]\r\n", 8, PACKET_ZEPH);
     for (std::string_view command : {"0A41", "[PING]\r\n", "FFx", "zz"}) {
@@ -122,9 +125,10 @@ TEST(CQZTFlexIOCodec, WithNoCodecEveryCommandIsLeftToBeSentAsItIs) {
 }
 
 TEST(CQZTFlexIOCodec, CommandsThatCannotBeReadAreRefused) {
-    const CQZTFlexIOCodec codec;
+    FlexIOErrorLog errorLog;
+    const CQZTFlexIOCodec codec(errorLog);
     char out[64];
-    ErrorCounts errors(kCodes);
+    ErrorCounts errors(errorLog, kCodes);
     EXPECT_EQ(codec.Encode(nullptr, 4, out, sizeof out, nullptr), CQZTFlexIOCodec::kEncodeNullCommand);
     EXPECT_EQ(errors.Logged(114), 1);
     EXPECT_EQ(codec.Encode("0", 1, out, sizeof out, nullptr), CQZTFlexIOCodec::kEncodeBadCommand);
@@ -142,7 +146,8 @@ TEST(CQZTFlexIOCodec, CommandsThatCannotBeReadAreRefused) {
 }
 
 TEST(CQZTFlexIOCodec, EncodeFramesTheCodecsPayload) {
-    CQZTFlexIOCodec codec;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIOCodec codec(errorLog);
     ASSERT_TRUE(codec.RegisterCodec(0x0A, std::make_unique<EchoCodec>()));
     ASSERT_TRUE(codec.RegisterCodec(0xFF, std::make_unique<EchoCodec>()));
     const std::string longest(2040, '\x02');
@@ -179,11 +184,12 @@ TEST(CQZTFlexIOCodec, EncodeFramesTheCodecsPayload) {
 }
 
 TEST(CQZTFlexIOCodec, EncodeNeverWritesBeyondTheGivenRoom) {
-    CQZTFlexIOCodec codec;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIOCodec codec(errorLog);
     codec.RegisterCodec(0x01, std::make_unique<EchoCodec>());
     codec.RegisterCodec(0x02, std::make_unique<OverreportingCodec>());
     codec.RegisterCodec(0x03, std::make_unique<FailingCodec>());
-    ErrorCounts errors(kCodes);
+    ErrorCounts errors(errorLog, kCodes);
 
     // "01hello" makes a frame of 13 bytes.
     std::vector<char> out(32, '\x5A');
@@ -217,7 +223,8 @@ TEST(CQZTFlexIOCodec, EncodeNeverWritesBeyondTheGivenRoom) {
 }
 
 TEST(CQZTFlexIOCodec, DecodeChecksTheFrameBeforeItsCodecRuns) {
-    CQZTFlexIOCodec codec;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIOCodec codec(errorLog);
     auto echo = std::make_unique<EchoCodec>();
     EchoCodec& echoRef = *echo;
     codec.RegisterCodec(0x0A, std::move(echo));
@@ -249,7 +256,7 @@ TEST(CQZTFlexIOCodec, DecodeChecksTheFrameBeforeItsCodecRuns) {
         // Exactly as many bytes as the frame, so a read beyond them is caught by the sanitizers.
         auto frame = std::make_unique<char[]>(c.frame.size());
         std::memcpy(frame.get(), c.frame.data(), c.frame.size());
-        ErrorCounts errors(kCodes);
+        ErrorCounts errors(errorLog, kCodes);
         echoRef.decodedLength = -1;
         char out[64] = {};
         EXPECT_EQ(codec.Decode(frame.get(), unsigned(c.frame.size()), out, sizeof out), c.result);
@@ -261,14 +268,15 @@ TEST(CQZTFlexIOCodec, DecodeChecksTheFrameBeforeItsCodecRuns) {
         EXPECT_EQ(std::string(out, c.decoded.size()), c.decoded);
     }
 
-    ErrorCounts errors(kCodes);
+    ErrorCounts errors(errorLog, kCodes);
     EXPECT_EQ(codec.Decode(nullptr, 9, nullptr, 0), CQZTFlexIOCodec::kDecodeNullFrame);
     EXPECT_EQ(errors.Logged(120), 1);
     EXPECT_EQ(codec.Decode(good.data(), unsigned(good.size()), nullptr, 0), EchoCodec::kNoRoom);
 }
 
 TEST(CQZTFlexIOCodec, EncodedFramesComeBackThroughTheBlockFramer) {
-    CQZTFlexIOCodec codec;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIOCodec codec(errorLog);
     codec.RegisterCodec(0x42, std::make_unique<EchoCodec>());
     const std::string payload = std::string("\x02\x99\x66\x03", 4) + std::string(1500, '\x02');
     const std::string command = "42" + payload;
@@ -294,9 +302,10 @@ TEST(CQZTFlexIOCodec, EncodedFramesComeBackThroughTheBlockFramer) {
 }
 
 TEST(CQZTFlexIOCodec, RegistryOwnsItsCodecs) {
+    FlexIOErrorLog errorLog;
     int alive = 0;
     {
-        CQZTFlexIOCodec codec;
+        CQZTFlexIOCodec codec(errorLog);
         EXPECT_FALSE(codec.RegisterCodec(0x01, nullptr));
         codec.RegisterCodec(0x01, std::make_unique<CountedCodec>(&alive));
         codec.RegisterCodec(0x02, std::make_unique<CountedCodec>(&alive));

@@ -25,11 +25,11 @@ using Script = StreamingFakeDevice::Script;
 class CQZTFlexIOConfiguratorEventTest : public ::testing::Test {
   protected:
     CQZTFlexIOConfiguratorEventTest()
-        : configurator(std::make_unique<CQZTFlexIOConfigurator>(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+        : configurator(std::make_unique<CQZTFlexIOConfigurator>(router, [this](int type, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
               records.push_back(std::make_shared<Record>());
               Script script = nextScript;
               if (type == FLEXIO_DEVICE_ETHERNET) script.openResult = ethernetOpenResult;
-              auto device = std::make_unique<StreamingFakeDevice>(script, records.back());
+              auto device = std::make_unique<StreamingFakeDevice>(errorLog, script, records.back());
               devices.push_back(device.get());
               return device;
           })) {

@@ -18,8 +18,8 @@ using Events = std::vector<std::pair<int, int>>;
 class CQZTFlexIOConfiguratorTest : public ::testing::Test {
 protected:
     CQZTFlexIOConfiguratorTest()
-        : configurator(std::make_unique<CQZTFlexIOConfigurator>(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
-              auto device = std::make_unique<FakeDevice>(nextBehaviour);
+        : configurator(std::make_unique<CQZTFlexIOConfigurator>(router, [this](int type, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
+              auto device = std::make_unique<FakeDevice>(errorLog, nextBehaviour);
               devices.push_back(device.get());
               types.push_back(type);
               return device;
@@ -70,9 +70,9 @@ TEST_F(CQZTFlexIOConfiguratorTest, ClosingAClosedPortSucceedsQuietly) {
 
 TEST_F(CQZTFlexIOConfiguratorTest, FailedOpenLeavesNoPortBehind) {
     nextBehaviour.openResult = DEVICE_ERROR;
-    const int before = GetFlexIOErrorCount(188);
+    const int before = configurator->ErrorLog().GetCount(188);
     EXPECT_FALSE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
-    EXPECT_EQ(GetFlexIOErrorCount(188), before + 1);
+    EXPECT_EQ(configurator->ErrorLog().GetCount(188), before + 1);
     EXPECT_FALSE(configurator->IsSerialInputOpen(kPort));
     EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB0"));
     EXPECT_TRUE(ConnectionEvents().empty());
@@ -158,9 +158,9 @@ TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureLogFileFailsWhenTheNewFileDoesNotO
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, CloseEthernetWithNothingOpenLogs243) {
-    const int before = GetFlexIOErrorCount(243);
+    const int before = configurator->ErrorLog().GetCount(243);
     EXPECT_TRUE(configurator->CloseEthernetInput());
-    EXPECT_EQ(GetFlexIOErrorCount(243), before + 1);
+    EXPECT_EQ(configurator->ErrorLog().GetCount(243), before + 1);
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, EventWindowsAreListedOnce) {

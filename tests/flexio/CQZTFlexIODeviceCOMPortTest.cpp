@@ -47,6 +47,7 @@ struct ConfigureCase {
 };
 
 TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
+    FlexIOErrorLog errorLog;
     const std::vector<ConfigureCase> cases = {
         {"plain", "/dev/ttyUSB0,57600,N,ZEPH,1,0", DEVICE_CONFIGURED, 57600, B57600, Parity::None, true,
          false},
@@ -84,7 +85,7 @@ TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
 
     for (const ConfigureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CQZTFlexIODeviceCOMPort device;
+        CQZTFlexIODeviceCOMPort device(errorLog);
         EXPECT_EQ(device.Configure(c.connection.c_str(), 0), c.state);
         EXPECT_EQ(device.GetState(), c.state);
         if (c.state != DEVICE_CONFIGURED) continue;
@@ -114,12 +115,14 @@ TEST(CQZTFlexIODeviceCOMPortTest, ConfigureTable) {
 }
 
 TEST(CQZTFlexIODeviceCOMPortTest, ConfigureNullIsRefused) {
-    CQZTFlexIODeviceCOMPort device;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceCOMPort device(errorLog);
     EXPECT_EQ(device.Configure(nullptr, 0), DEVICE_BAD_CONFIG);
 }
 
 TEST(CQZTFlexIODeviceCOMPortTest, RefusedFieldKeepsItsSettingOthersAreTaken) {
-    CQZTFlexIODeviceCOMPort device;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceCOMPort device(errorLog);
     ASSERT_EQ(device.Configure("/dev/ttyUSB0,57600,N,ZEPH,0,0", 0), DEVICE_CONFIGURED);
 
     EXPECT_EQ(device.Configure("/dev/ttyUSB1,9600,E,XYZ,1,1", 0), DEVICE_BAD_CONFIG);
@@ -148,6 +151,7 @@ struct OpenFailureCase {
 };
 
 TEST(CQZTFlexIODeviceCOMPortTest, OpenFailuresGiveErrorState) {
+    FlexIOErrorLog errorLog;
     const std::vector<OpenFailureCase> cases = {
         {"missing port", "/dev/does-not-exist", 16},
         {"empty port name", "", 16},
@@ -155,12 +159,12 @@ TEST(CQZTFlexIODeviceCOMPortTest, OpenFailuresGiveErrorState) {
     };
     for (const OpenFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CQZTFlexIODeviceCOMPort device;
+        CQZTFlexIODeviceCOMPort device(errorLog);
         ASSERT_EQ(device.Configure(Connection(c.port).c_str(), 0), DEVICE_CONFIGURED);
-        const int before = GetFlexIOErrorCount(c.error);
+        const int before = errorLog.GetCount(c.error);
         EXPECT_EQ(device.Open(), DEVICE_ERROR);
         EXPECT_EQ(device.GetState(), DEVICE_ERROR);
-        EXPECT_EQ(GetFlexIOErrorCount(c.error), before + 1);
+        EXPECT_EQ(errorLog.GetCount(c.error), before + 1);
         // Only a configured device opens.
         EXPECT_EQ(device.Open(), DEVICE_ERROR);
         device.Close();
@@ -169,14 +173,16 @@ TEST(CQZTFlexIODeviceCOMPortTest, OpenFailuresGiveErrorState) {
 }
 
 TEST(CQZTFlexIODeviceCOMPortTest, OpenOnlyFromConfigured) {
-    CQZTFlexIODeviceCOMPort device;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceCOMPort device(errorLog);
     EXPECT_EQ(device.Open(), DEVICE_CLOSED);
     ASSERT_EQ(device.Configure("/dev/ttyUSB0,57600,N,xyz,0,0", 0), DEVICE_BAD_CONFIG);
     EXPECT_EQ(device.Open(), DEVICE_BAD_CONFIG);
 }
 
 TEST(CQZTFlexIODeviceCOMPortTest, WriteArgumentsAreChecked) {
-    CQZTFlexIODeviceCOMPort device;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceCOMPort device(errorLog);
     int written = -1;
     EXPECT_EQ(device.Write(nullptr, 5, &written), FLEXIO_FAILED);
     EXPECT_EQ(written, 0);
@@ -190,6 +196,7 @@ TEST(CQZTFlexIODeviceCOMPortTest, WriteArgumentsAreChecked) {
 }
 
 TEST(CQZTFlexIODeviceCOMPortTest, APortThatTakesNoBytesFailsTheWriteOnce) {
+    FlexIOErrorLog errorLog;
     // A line whose other end never reads: once its buffer is full the port takes nothing more.
     int master = -1;
     int slave = -1;
@@ -198,18 +205,18 @@ TEST(CQZTFlexIODeviceCOMPortTest, APortThatTakesNoBytesFailsTheWriteOnce) {
     constexpr int kRoomWaitMs = 100;
     DeviceEventRecorder events;
     {
-        CQZTFlexIODeviceCOMPort device(kRoomWaitMs);
+        CQZTFlexIODeviceCOMPort device(errorLog, kRoomWaitMs);
         device.SetId(kDeviceId);
         device.SetEventCallback(events.Callback());
         ASSERT_EQ(device.Configure(Connection(name).c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(device.Open(), DEVICE_OPEN);
-        const int shortWrites = GetFlexIOErrorCount(98);
+        const int shortWrites = errorLog.GetCount(98);
         const std::string bytes(256 * 1024, 'c');
         ASSERT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
         ASSERT_TRUE(events.WaitForEvents(1, kTimeoutMs));
         // What was queued behind the failed packet is dropped, not tried packet by packet.
         std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));
-        EXPECT_EQ(GetFlexIOErrorCount(98), shortWrites + 1);
+        EXPECT_EQ(errorLog.GetCount(98), shortWrites + 1);
         device.Close();
     }
     close(master);
@@ -261,7 +268,8 @@ class CQZTFlexIODeviceCOMPortSimTest : public ::testing::Test {
     PacketCollector collector_;
     DeviceEventRecorder events_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
-    CQZTFlexIODeviceCOMPort device_;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceCOMPort device_{errorLog};
 };
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, PingReplyArrivesAsOnePacketFromThisDevice) {
@@ -282,10 +290,10 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, PingReplyArrivesAsOnePacketFromThisDevice
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, SecondOpenLogsAndReportsClosed) {
     ConfigureAndOpen();
-    const int before = GetFlexIOErrorCount(111);
+    const int before = errorLog.GetCount(111);
     EXPECT_EQ(device_.Open(), DEVICE_CLOSED);
     EXPECT_EQ(device_.GetState(), DEVICE_CLOSED);
-    EXPECT_EQ(GetFlexIOErrorCount(111), before + 1);
+    EXPECT_EQ(errorLog.GetCount(111), before + 1);
     // The port itself stays open until Close.
     ExpectPingRoundTrip();
 }
@@ -293,11 +301,11 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, SecondOpenLogsAndReportsClosed) {
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, PortIsExclusive) {
     if (geteuid() == 0) GTEST_SKIP() << "root opens a port held exclusively";
     ConfigureAndOpen();
-    CQZTFlexIODeviceCOMPort second;
+    CQZTFlexIODeviceCOMPort second(errorLog);
     ASSERT_EQ(second.Configure(Connection(receiver_.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
-    const int before = GetFlexIOErrorCount(16);
+    const int before = errorLog.GetCount(16);
     EXPECT_EQ(second.Open(), DEVICE_ERROR);
-    EXPECT_EQ(GetFlexIOErrorCount(16), before + 1);
+    EXPECT_EQ(errorLog.GetCount(16), before + 1);
     ExpectPingRoundTrip();
 }
 
@@ -334,7 +342,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, SplitWritesWithPausesAreReassembled) {
     const std::string nmea = SimulatedReceiverProtocol::NmeaSentence("GPGLL,4916.45,N,12311.12,W,225444,A");
     const std::string reply = "[PING]1\r\n";
     ConfigureAndOpen();
-    ResetFlexIOErrors();
+    errorLog.Reset();
 
     receiver_.SendSplit(frame + reply + nmea, 5, 10);
     ASSERT_TRUE(collector_.WaitForPackets(3, kTimeoutMs));
@@ -348,7 +356,7 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, SplitWritesWithPausesAreReassembled) {
     EXPECT_EQ(packets[2].bytes, nmea);
     EXPECT_EQ(packets[2].type, PACKET_NMEA);
     // Reads that end inside a frame are normal, not errors.
-    EXPECT_EQ(GetFlexIOErrorCount(147), 0);
+    EXPECT_EQ(errorLog.GetCount(147), 0);
 }
 
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, PeriodicOutputFlowsUntilClose) {
@@ -370,12 +378,12 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, PeriodicOutputFlowsUntilClose) {
 TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     ConfigureAndOpen();
     ExpectPingRoundTrip();
-    const int hangUps = GetFlexIOErrorCount(15);
+    const int hangUps = errorLog.GetCount(15);
 
     EXPECT_TRUE(events_.Events().empty());
     ASSERT_TRUE(receiver_.HangUp());
     ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
-    EXPECT_EQ(GetFlexIOErrorCount(15), hangUps + 1);
+    EXPECT_EQ(errorLog.GetCount(15), hangUps + 1);
     ASSERT_TRUE(events_.WaitForEvents(1, kTimeoutMs));
     EXPECT_EQ(events_.Events()[0].deviceId, kDeviceId);
 
@@ -384,11 +392,11 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, HangUpPutsDeviceInErrorWithoutSpinning) {
     EXPECT_LE(device_.GetServicePasses() - passes, 1u) << "the thread keeps waking on a dead port";
 
     // Writes still queue; the thread refuses them for the port is gone.
-    const int invalid = GetFlexIOErrorCount(97);
-    const int failedWrites = GetFlexIOErrorCount(92);
+    const int invalid = errorLog.GetCount(97);
+    const int failedWrites = errorLog.GetCount(92);
     Write("[PING]\r\n");
-    EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(92) == failedWrites + 1; }));
-    EXPECT_EQ(GetFlexIOErrorCount(97), invalid + 1);
+    EXPECT_TRUE(WaitUntil([&] { return errorLog.GetCount(92) == failedWrites + 1; }));
+    EXPECT_EQ(errorLog.GetCount(97), invalid + 1);
     EXPECT_EQ(device_.GetState(), DEVICE_ERROR);
     EXPECT_EQ(device_.Open(), DEVICE_ERROR);
 
@@ -509,9 +517,9 @@ TEST_F(CQZTFlexIODeviceCOMPortSimTest, DeliveryProblemsAreLogged) {
         SCOPED_TRACE(c.what);
         collector_.Clear();
         device_.SetDataCallback(c.callback ? collector_.Callback(c.callbackResult) : FlexIODataCallback());
-        const int before = GetFlexIOErrorCount(c.error);
+        const int before = errorLog.GetCount(c.error);
         receiver_.Send("[PING]1\r\n[PING]1\r\n");
-        EXPECT_TRUE(WaitUntil([&] { return GetFlexIOErrorCount(c.error) >= before + 2; }));
+        EXPECT_TRUE(WaitUntil([&] { return errorLog.GetCount(c.error) >= before + 2; }));
         EXPECT_EQ(collector_.Packets().size(), c.callback ? 2u : 0u);
     }
 }

@@ -72,6 +72,7 @@ struct ConfigCase {
 };
 
 TEST(CQZTFlexIODeviceEthernetTest, ConfigureTable) {
+    FlexIOErrorLog errorLog;
     const std::vector<ConfigCase> cases = {
         {"192.168.1.20,4361,2", DEVICE_CONFIGURED, "192.168.1.20", 4361, 2},
         {"192.168.1.10,5017,1", DEVICE_CONFIGURED, "192.168.1.10", 5017, 1},
@@ -104,7 +105,7 @@ TEST(CQZTFlexIODeviceEthernetTest, ConfigureTable) {
     };
     for (const ConfigCase& c : cases) {
         SCOPED_TRACE(c.text);
-        CQZTFlexIODeviceEthernet device;
+        CQZTFlexIODeviceEthernet device(errorLog);
         EXPECT_EQ(device.Configure(c.text, 0), c.state);
         EXPECT_EQ(device.GetState(), c.state);
         if (c.state != DEVICE_CONFIGURED) {
@@ -120,13 +121,14 @@ TEST(CQZTFlexIODeviceEthernetTest, ConfigureTable) {
 }
 
 TEST(CQZTFlexIODeviceEthernetTest, RefusedStringChangesNothing) {
-    CQZTFlexIODeviceEthernet device;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceEthernet device(errorLog);
     ASSERT_EQ(device.Configure("192.168.1.20,4361,2", 0), DEVICE_CONFIGURED);
 
     // A null text is logged and leaves even the state alone.
-    const int before = GetFlexIOErrorCount(76);
+    const int before = errorLog.GetCount(76);
     EXPECT_EQ(device.Configure(nullptr, 0), DEVICE_CONFIGURED);
-    EXPECT_EQ(GetFlexIOErrorCount(76), before + 1);
+    EXPECT_EQ(errorLog.GetCount(76), before + 1);
     EXPECT_EQ(device.GetState(), DEVICE_CONFIGURED);
 
     EXPECT_EQ(device.Configure("192.168.1.21,99999,1", 0), DEVICE_BAD_CONFIG);
@@ -138,27 +140,29 @@ TEST(CQZTFlexIODeviceEthernetTest, RefusedStringChangesNothing) {
 }
 
 TEST(CQZTFlexIODeviceEthernetTest, WriteWithoutSocketFails) {
-    CQZTFlexIODeviceEthernet device;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceEthernet device(errorLog);
     ASSERT_EQ(device.Configure("127.0.0.1,4361,1", 0), DEVICE_CONFIGURED);
-    const int before = GetFlexIOErrorCount(32);
+    const int before = errorLog.GetCount(32);
     int written = -1;
     EXPECT_EQ(device.Write("[PING]\r\n", 8, &written), FLEXIO_FAILED);
     EXPECT_EQ(written, 0);
-    EXPECT_EQ(GetFlexIOErrorCount(32), before + 1);
+    EXPECT_EQ(errorLog.GetCount(32), before + 1);
     EXPECT_EQ(device.DeliverReceived("[PING]1\r\n", 9), FLEXIO_FAILED);
 }
 
 TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsInTheBackground) {
+    FlexIOErrorLog errorLog;
     // Bound but not listening: a connection to it is refused at once.
     ClosedLoopbackPort closed(SOCK_STREAM);
     ASSERT_GT(closed.Port(), 0);
     DeviceEventRecorder events;
-    CQZTFlexIODeviceEthernet device;
+    CQZTFlexIODeviceEthernet device(errorLog);
     device.SetId(kEthernetDeviceId);
     device.SetEventCallback(events.Callback());
     const std::string text = "127.0.0.1," + std::to_string(closed.Port()) + ",1";
     ASSERT_EQ(device.Configure(text.c_str(), 0), DEVICE_CONFIGURED);
-    const int before = GetFlexIOErrorCount(33);
+    const int before = errorLog.GetCount(33);
     EXPECT_EQ(device.Open(), DEVICE_OPENING);
 
     ASSERT_TRUE(events.WaitForEvents(1, kEthernetTimeoutMs));
@@ -169,7 +173,7 @@ TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsInTheBackground) {
     EXPECT_EQ(reported[0].error, ECONNREFUSED);
     EXPECT_EQ(reported[0].text, FlexIOSystemErrorText(ECONNREFUSED));
     EXPECT_EQ(reported[0].deviceId, kEthernetDeviceId);
-    EXPECT_EQ(GetFlexIOErrorCount(33), before + 1);
+    EXPECT_EQ(errorLog.GetCount(33), before + 1);
     EXPECT_EQ(device.GetLocalPort(), 0);
     EXPECT_EQ(device.Write("[PING]\r\n", 8, nullptr), FLEXIO_FAILED);
     device.Close();
@@ -178,6 +182,7 @@ TEST(CQZTFlexIODeviceEthernetTest, RefusedConnectionFailsInTheBackground) {
 }
 
 TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
+    FlexIOErrorLog errorLog;
     // A listener whose backlog is full: further connections are neither taken nor refused.
     ClosedLoopbackPort listener(SOCK_STREAM);
     ASSERT_GT(listener.Port(), 0);
@@ -189,7 +194,7 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
     std::vector<std::unique_ptr<CQZTFlexIODeviceEthernet>> fillers;
     for (int i = 0; i < 4; ++i) {
         fillerEvents.push_back(std::make_unique<DeviceEventRecorder>());
-        fillers.push_back(std::make_unique<CQZTFlexIODeviceEthernet>());
+        fillers.push_back(std::make_unique<CQZTFlexIODeviceEthernet>(errorLog));
         fillers.back()->SetEventCallback(fillerEvents.back()->Callback());
         fillers.back()->SetConnectTimeoutMs(200);
         ASSERT_EQ(fillers.back()->Configure(text.c_str(), 0), DEVICE_CONFIGURED);
@@ -198,7 +203,7 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
     }
 
     DeviceEventRecorder events;
-    CQZTFlexIODeviceEthernet device;
+    CQZTFlexIODeviceEthernet device(errorLog);
     device.SetEventCallback(events.Callback());
     device.SetConnectTimeoutMs(60000);
     ASSERT_EQ(device.Configure(text.c_str(), 0), DEVICE_CONFIGURED);
@@ -220,6 +225,7 @@ TEST(CQZTFlexIODeviceEthernetTest, OpenReturnsAtOnceAndCloseCutsAConnectShort) {
 }
 
 TEST(CQZTFlexIODeviceEthernetTest, APeerThatTakesNothingFailsTheWriteOnce) {
+    FlexIOErrorLog errorLog;
     ClosedLoopbackPort listener(SOCK_STREAM);
     ASSERT_GT(listener.Port(), 0);
     // A small receive buffer, taken over by the accepted connection, so the link fills soon.
@@ -228,7 +234,7 @@ TEST(CQZTFlexIODeviceEthernetTest, APeerThatTakesNothingFailsTheWriteOnce) {
     ASSERT_EQ(listen(listener.Fd(), 1), 0);
     constexpr int kRoomWaitMs = 100;
     DeviceEventRecorder events;
-    CQZTFlexIODeviceEthernet device;
+    CQZTFlexIODeviceEthernet device(errorLog);
     device.SetId(kEthernetDeviceId);
     device.SetEventCallback(events.Callback());
     device.SetSendRoomWaitMs(kRoomWaitMs);
@@ -304,7 +310,8 @@ class CQZTFlexIODeviceEthernetSimTest : public ::testing::TestWithParam<Transpor
     PacketCollector collector_;
     DeviceEventRecorder events_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
-    CQZTFlexIODeviceEthernet device_;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceEthernet device_{errorLog};
 };
 
 INSTANTIATE_TEST_SUITE_P(Transports, CQZTFlexIODeviceEthernetSimTest,
@@ -455,15 +462,16 @@ class CQZTFlexIODeviceEthernetTcpTest : public ::testing::Test {
     SocketReceiver receiver_{Transport::kTcp};
     PacketCollector collector_;
     DeviceEventRecorder events_;
-    CQZTFlexIODeviceEthernet device_;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODeviceEthernet device_{errorLog};
 };
 
 TEST_F(CQZTFlexIODeviceEthernetTcpTest, PeerCloseIsReportedOnceAndSetsErrorWithoutSpinning) {
     // An orderly close gives 30; a reset, should the close meet unread bytes, 28.
-    const int before = GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28);
+    const int before = errorLog.GetCount(30) + errorLog.GetCount(28);
     ASSERT_TRUE(receiver_.DropConnection());
     ASSERT_TRUE(WaitUntil([&] { return device_.GetState() == DEVICE_ERROR; }));
-    EXPECT_EQ(GetFlexIOErrorCount(30) + GetFlexIOErrorCount(28), before + 1);
+    EXPECT_EQ(errorLog.GetCount(30) + errorLog.GetCount(28), before + 1);
     ASSERT_TRUE(events_.WaitForEvents(2, kEthernetTimeoutMs));
     const FlexIODeviceEvent lost = events_.Events()[1];
     // An orderly close is the peer closing; a reset is a failed read with its error.
@@ -506,13 +514,14 @@ TEST_F(CQZTFlexIODeviceEthernetTcpTest, CloseDeliversTheBytesHeldInTheFramerAsRa
 }
 
 TEST(CQZTFlexIODeviceEthernetUdpTest, ABurstOfDatagramsSentBackToBackAllArrive) {
+    FlexIOErrorLog errorLog;
     constexpr int kDatagrams = 2000;
     // The sender the device is connected to.
     ClosedLoopbackPort sender(SOCK_DGRAM);
     ASSERT_GT(sender.Port(), 0);
     PacketCollector collector;
     DeviceEventRecorder events;
-    CQZTFlexIODeviceEthernet device;
+    CQZTFlexIODeviceEthernet device(errorLog);
     device.SetDataCallback(collector.Callback());
     device.SetEventCallback(events.Callback());
     ASSERT_EQ(device.Configure(("127.0.0.1," + std::to_string(sender.Port()) + ",2").c_str(), 0),
@@ -541,9 +550,10 @@ TEST(CQZTFlexIODeviceEthernetUdpTest, ABurstOfDatagramsSentBackToBackAllArrive) 
 }
 
 TEST(CQZTFlexIODeviceEthernetUdpTest, DatagramFromAnotherPortIsIgnored) {
+    FlexIOErrorLog errorLog;
     SocketReceiver receiver(Transport::kUdp);
     PacketCollector collector;
-    CQZTFlexIODeviceEthernet device;
+    CQZTFlexIODeviceEthernet device(errorLog);
     device.SetDataCallback(collector.Callback());
     ASSERT_EQ(device.Configure(receiver.ConnectionString().c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device.Open(), DEVICE_OPENING);

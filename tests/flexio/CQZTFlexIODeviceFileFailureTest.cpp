@@ -90,6 +90,7 @@ struct FullDiskCase {
 };
 
 TEST(FileDeviceFullDiskTest, LogEndsAtItsLastWholePacketAndWritesNothingMore) {
+    FlexIOErrorLog errorLog;
     constexpr size_t kFileSystemSize = 256 * 1024;
     const std::vector<FullDiskCase> cases = {
         // The stream's buffer fills and the write that has to reach the disk fails.
@@ -108,7 +109,7 @@ TEST(FileDeviceFullDiskTest, LogEndsAtItsLastWholePacketAndWritesNothingMore) {
         const std::string path = disk.PathOf("receiver.log");
 
         DeviceEventRecorder events;
-        CQZTFlexIODeviceFile device;
+        CQZTFlexIODeviceFile device(errorLog);
         device.SetId(kFileFailureDeviceId);
         device.SetEventCallback(events.Callback());
         ASSERT_EQ(device.Configure((path + ",0,w,b,ZEPH,1").c_str(), 0), DEVICE_CONFIGURED);
@@ -159,9 +160,9 @@ TEST(FileDeviceFullDiskTest, LogEndsAtItsLastWholePacketAndWritesNothingMore) {
 }
 
 // A playback opened and released; what it delivers goes to collector, its events to events.
-std::unique_ptr<CQZTFlexIODeviceFile> OpenPlayback(const std::string& path, PacketCollector& collector,
+std::unique_ptr<CQZTFlexIODeviceFile> OpenPlayback(FlexIOErrorLog& errorLog, const std::string& path, PacketCollector& collector,
                                                    DeviceEventRecorder& events, bool release = true) {
-    auto device = std::make_unique<CQZTFlexIODeviceFile>();
+    auto device = std::make_unique<CQZTFlexIODeviceFile>(errorLog);
     device->SetId(kFileFailureDeviceId);
     device->SetDataCallback(collector.Callback());
     device->SetEventCallback(events.Callback());
@@ -174,12 +175,13 @@ std::unique_ptr<CQZTFlexIODeviceFile> OpenPlayback(const std::string& path, Pack
 }
 
 TEST(FileDevicePlaybackReleaseTest, NothingIsReadBeforeRelease) {
+    FlexIOErrorLog errorLog;
     TempDirectory dir;
     const std::vector<std::string> frames = Frames(6000);
     const std::string path = dir.Write("play.log", Join(frames, frames.size()));
     PacketCollector collector;
     DeviceEventRecorder events;
-    auto device = OpenPlayback(path, collector, events, false);
+    auto device = OpenPlayback(errorLog, path, collector, events, false);
 
     std::this_thread::sleep_for(100ms);
     uint64_t position = 1;
@@ -196,11 +198,12 @@ TEST(FileDevicePlaybackReleaseTest, NothingIsReadBeforeRelease) {
 }
 
 TEST(FileDevicePlaybackReleaseTest, AnUnreleasedPlaybackClosesAtOnceHavingDeliveredNothing) {
+    FlexIOErrorLog errorLog;
     TempDirectory dir;
     const std::vector<std::string> frames = Frames(3000);
     PacketCollector collector;
     DeviceEventRecorder events;
-    auto device = OpenPlayback(dir.Write("play.log", Join(frames, frames.size())), collector, events, false);
+    auto device = OpenPlayback(errorLog, dir.Write("play.log", Join(frames, frames.size())), collector, events, false);
     device->Close();
     EXPECT_EQ(device->GetState(), DEVICE_CLOSED);
     // Released after its Close, a playback has nothing left to read.
@@ -211,12 +214,13 @@ TEST(FileDevicePlaybackReleaseTest, AnUnreleasedPlaybackClosesAtOnceHavingDelive
 }
 
 TEST(FileDevicePlaybackFailureTest, AReadErrorEndsThePlaybackWithReadFailed) {
+    FlexIOErrorLog errorLog;
     // A regular file as far as the system says, whose first bytes cannot be read.
     const std::string unreadable = "/proc/self/mem";
     if (!std::filesystem::exists(unreadable)) GTEST_SKIP() << "no " << unreadable;
     PacketCollector collector;
     DeviceEventRecorder events;
-    auto device = OpenPlayback(unreadable, collector, events);
+    auto device = OpenPlayback(errorLog, unreadable, collector, events);
     ASSERT_TRUE(events.WaitForEvents(1, kFileFailureTimeoutMs));
     std::this_thread::sleep_for(50ms);  // nothing else may follow
 
@@ -230,6 +234,7 @@ TEST(FileDevicePlaybackFailureTest, AReadErrorEndsThePlaybackWithReadFailed) {
 }
 
 TEST(FileDevicePlaybackTest, ALogLinkedToAPlaybackGetsTheFileAndNothingElse) {
+    FlexIOErrorLog errorLog;
     TempDirectory dir;
     const std::vector<std::string> frames = Frames(9000);
     // The last frame is cut short: its bytes still belong in the log.
@@ -237,11 +242,11 @@ TEST(FileDevicePlaybackTest, ALogLinkedToAPlaybackGetsTheFileAndNothingElse) {
     const std::string source = dir.Write("source.log", recorded);
     const std::string copy = dir.PathOf("copy.log");
 
-    CQZTFlexIODeviceFile log;
+    CQZTFlexIODeviceFile log(errorLog);
     ASSERT_EQ(log.Configure((copy + ",0,w,b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(log.Open(), DEVICE_OPEN);
     DeviceEventRecorder events;
-    CQZTFlexIODeviceFile playback;
+    CQZTFlexIODeviceFile playback(errorLog);
     playback.SetId(kFileFailureDeviceId);
     // As the manager does: every packet of the input goes to the log linked to it.
     playback.SetDataCallback(

@@ -188,8 +188,8 @@ std::vector<std::string> Played(const std::vector<Message>& messages, size_t fro
     return bytes;
 }
 
-std::unique_ptr<CQZTFlexIODeviceFile> NewDevice(Collector* collector = nullptr) {
-    auto device = std::make_unique<CQZTFlexIODeviceFile>();
+std::unique_ptr<CQZTFlexIODeviceFile> NewDevice(FlexIOErrorLog& errorLog, Collector* collector = nullptr) {
+    auto device = std::make_unique<CQZTFlexIODeviceFile>(errorLog);
     device->SetId(kFileDeviceId);
     if (collector != nullptr) {
         device->SetDataCallback(collector->Callback());
@@ -199,9 +199,9 @@ std::unique_ptr<CQZTFlexIODeviceFile> NewDevice(Collector* collector = nullptr) 
 }
 
 // Configured, opened for playback and released; null (test failed) when a step is refused.
-std::unique_ptr<CQZTFlexIODeviceFile> FileOpenPlayback(const std::string& path, Collector& collector,
-                                                   int delayMs = 0, const std::string& parser = "ZEPH") {
-    auto device = NewDevice(&collector);
+std::unique_ptr<CQZTFlexIODeviceFile> FileOpenPlayback(FlexIOErrorLog& errorLog, const std::string& path,
+                                                   Collector& collector, int delayMs = 0, const std::string& parser = "ZEPH") {
+    auto device = NewDevice(errorLog, &collector);
     const std::string connection = Field(path) + ",0,r,b," + parser + "," + std::to_string(delayMs);
     EXPECT_EQ(device->Configure(connection.c_str(), 0), DEVICE_CONFIGURED);
     EXPECT_EQ(device->Open(), DEVICE_OPEN);
@@ -222,8 +222,9 @@ void ExpectEndedOnceAfterTheLastPacket(Collector& collector) {
 // Plays the file to its end and returns what was delivered; *endState is the state at the end.
 std::vector<Received> PlayToEnd(const std::string& path, int delayMs = 0, const std::string& parser = "ZEPH",
                                 int* endState = nullptr) {
+    FlexIOErrorLog errorLog;
     Collector collector;
-    auto device = FileOpenPlayback(path, collector, delayMs, parser);
+    auto device = FileOpenPlayback(errorLog, path, collector, delayMs, parser);
     if (device == nullptr) return {};
     EXPECT_TRUE(collector.WaitForEnd());
     if (endState != nullptr) *endState = device->GetState();
@@ -248,6 +249,7 @@ struct FileConfigureCase {
 };
 
 TEST(FileDeviceConfigureTest, ReadsEveryFieldOfTheConnectionString) {
+    FlexIOErrorLog errorLog;
     const std::vector<FileConfigureCase> cases = {
         {"/logs/run.dat,0,w,b,ZEPH,0", DEVICE_CONFIGURED, "wb"},
         {"/logs/run.dat,0,w,b,ZEPH,1", DEVICE_CONFIGURED, "wb", PARSER_ZEPH, true, true},
@@ -272,7 +274,7 @@ TEST(FileDeviceConfigureTest, ReadsEveryFieldOfTheConnectionString) {
     };
     for (const FileConfigureCase& c : cases) {
         SCOPED_TRACE(c.connection);
-        auto device = NewDevice();
+        auto device = NewDevice(errorLog);
         EXPECT_EQ(device->Configure(c.connection.c_str(), 0), c.state);
         EXPECT_EQ(device->GetState(), c.state);
         if (c.state != DEVICE_CONFIGURED) continue;
@@ -288,7 +290,8 @@ TEST(FileDeviceConfigureTest, ReadsEveryFieldOfTheConnectionString) {
 }
 
 TEST(FileDeviceConfigureTest, RefusedFieldKeepsItsSettingAndLaterFieldsAreStillRead) {
-    auto device = NewDevice();
+    FlexIOErrorLog errorLog;
+    auto device = NewDevice(errorLog);
     ASSERT_EQ(device->Configure("/logs/a*b.dat,0,r,b,QUILLSTON,20", 0), DEVICE_CONFIGURED);
     EXPECT_EQ(device->GetPath(), "/logs/a,b.dat");
 
@@ -308,7 +311,7 @@ TEST(FileDeviceConfigureTest, RefusedFieldKeepsItsSettingAndLaterFieldsAreStillR
     EXPECT_EQ(device->Pause(), FLEXIO_DONE);
     EXPECT_EQ(device->Forward(), FLEXIO_DONE);
     EXPECT_EQ(device->Resume(), FLEXIO_DONE);
-    EXPECT_EQ(NewDevice()->Open(), DEVICE_CLOSED) << "never configured";
+    EXPECT_EQ(NewDevice(errorLog)->Open(), DEVICE_CLOSED) << "never configured";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,6 +324,7 @@ struct LogOptionCase {
 };
 
 TEST(FileDeviceLogTest, StoresPacketsRawBytesOrBothAsTheOptionSays) {
+    FlexIOErrorLog errorLog;
     const std::vector<LogOptionCase> cases = {
         {0, FLEXIO_DONE, FLEXIO_NO_RAW},
         {1, FLEXIO_DONE, FLEXIO_DONE},
@@ -333,7 +337,7 @@ TEST(FileDeviceLogTest, StoresPacketsRawBytesOrBothAsTheOptionSays) {
     for (const LogOptionCase& c : cases) {
         SCOPED_TRACE(c.option);
         const std::string path = dir.File("log" + std::to_string(c.option));
-        auto device = NewDevice();
+        auto device = NewDevice(errorLog);
         ASSERT_EQ(device->Configure((path + ",0,w,b,ZEPH," + std::to_string(c.option)).c_str(), 0),
                   DEVICE_CONFIGURED);
         ASSERT_EQ(device->Open(), DEVICE_OPEN);
@@ -356,11 +360,12 @@ TEST(FileDeviceLogTest, StoresPacketsRawBytesOrBothAsTheOptionSays) {
 }
 
 TEST(FileDeviceLogTest, AppendKeepsTheFileAndWriteEmptiesIt) {
+    FlexIOErrorLog errorLog;
     ScratchDir dir;
     for (const char* access : {"a", "A", "w", "W"}) {
         SCOPED_TRACE(access);
         const std::string path = dir.Write("existing.log", "OLD");
-        auto device = NewDevice();
+        auto device = NewDevice(errorLog);
         ASSERT_EQ(device->Configure((path + ",0," + access + ",b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(device->Open(), DEVICE_OPEN);
         EXPECT_EQ(device->WritePacket(MakePacket("NEW"), nullptr), FLEXIO_DONE);
@@ -371,38 +376,40 @@ TEST(FileDeviceLogTest, AppendKeepsTheFileAndWriteEmptiesIt) {
 }
 
 TEST(FileDeviceLogTest, WritesWithoutAWritableFileAreRefusedAndLogged) {
+    FlexIOErrorLog errorLog;
     ScratchDir dir;
     const std::string path = dir.Write("in.log", "[OK]\r\n");
 
-    auto unopened = NewDevice();
+    auto unopened = NewDevice(errorLog);
     ASSERT_EQ(unopened->Configure((path + ",0,w,b,ZEPH,1").c_str(), 0), DEVICE_CONFIGURED);
-    const int noFileBefore = GetFlexIOErrorCount(165);
-    const int rawBefore = GetFlexIOErrorCount(162);
+    const int noFileBefore = errorLog.GetCount(165);
+    const int rawBefore = errorLog.GetCount(162);
     int written = -1;
     EXPECT_EQ(unopened->WritePacket(MakePacket("x"), &written), FLEXIO_NO_FILE);
     EXPECT_EQ(written, 0);
     EXPECT_EQ(unopened->Write("y", 1, &written), FLEXIO_NO_FILE);
-    EXPECT_EQ(GetFlexIOErrorCount(165), noFileBefore + 2);
-    EXPECT_EQ(GetFlexIOErrorCount(162), rawBefore + 1);
+    EXPECT_EQ(errorLog.GetCount(165), noFileBefore + 2);
+    EXPECT_EQ(errorLog.GetCount(162), rawBefore + 1);
 
     // A played-back file is never written to.
     Collector collector;
-    auto playback = FileOpenPlayback(path, collector);
+    auto playback = FileOpenPlayback(errorLog, path, collector);
     ASSERT_NE(playback, nullptr);
-    const int notWritableBefore = GetFlexIOErrorCount(166);
+    const int notWritableBefore = errorLog.GetCount(166);
     EXPECT_EQ(playback->WritePacket(MakePacket("x"), &written), FLEXIO_NO_FILE);
-    EXPECT_EQ(GetFlexIOErrorCount(166), notWritableBefore + 1);
+    EXPECT_EQ(errorLog.GetCount(166), notWritableBefore + 1);
     ASSERT_TRUE(collector.WaitForEnd());
     playback.reset();
     EXPECT_EQ(ReadFile(path), "[OK]\r\n");
 }
 
 TEST(FileDeviceLogTest, FullDiskFailsTheWriteAndIsNeverReportedWritten) {
+    FlexIOErrorLog errorLog;
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    auto device = NewDevice();
+    auto device = NewDevice(errorLog);
     ASSERT_EQ(device->Configure("/dev/full,0,w,b,ZEPH,0", 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device->Open(), DEVICE_OPEN);
-    const int before = GetFlexIOErrorCount(251);
+    const int before = errorLog.GetCount(251);
     const CQZTFlexIOPacket packet = MakePacket(std::string(CQZTFlexIOPacket::kCapacity, 'x'));
 
     // The stream buffers a little; the write that has to reach the disk fails.
@@ -412,22 +419,23 @@ TEST(FileDeviceLogTest, FullDiskFailsTheWriteAndIsNeverReportedWritten) {
     EXPECT_EQ(result, FLEXIO_FAILED);
     EXPECT_EQ(written, 0);
     EXPECT_EQ(device->GetState(), DEVICE_ERROR);
-    EXPECT_GT(GetFlexIOErrorCount(251), before);
+    EXPECT_GT(errorLog.GetCount(251), before);
 
     // Bytes still buffered when the log closes are lost too, and that is said.
     ASSERT_EQ(device->Configure("/dev/full,0,a,b,ZEPH,0", 1), DEVICE_CONFIGURED);
     ASSERT_EQ(device->Open(), DEVICE_OPEN);
     ASSERT_EQ(device->WritePacket(MakePacket("[OK]\r\n"), nullptr), FLEXIO_DONE) << "still in the buffer";
-    const int beforeClose = GetFlexIOErrorCount(251);
+    const int beforeClose = errorLog.GetCount(251);
     device->Close();
     EXPECT_EQ(device->GetState(), DEVICE_ERROR);
-    EXPECT_EQ(GetFlexIOErrorCount(251), beforeClose + 1);
+    EXPECT_EQ(errorLog.GetCount(251), beforeClose + 1);
 }
 
 TEST(FileDeviceLogTest, FlushHandsWhatIsBufferedToTheFileWhileItStaysOpen) {
+    FlexIOErrorLog errorLog;
     ScratchDir dir;
     const std::string path = dir.File("flushed.log");
-    auto device = NewDevice();
+    auto device = NewDevice(errorLog);
     ASSERT_EQ(device->Configure((path + ",0,w,b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device->Open(), DEVICE_OPEN);
     ASSERT_EQ(device->WritePacket(MakePacket("[OK]A\r\n"), nullptr), FLEXIO_DONE);
@@ -442,23 +450,25 @@ TEST(FileDeviceLogTest, FlushHandsWhatIsBufferedToTheFileWhileItStaysOpen) {
 }
 
 TEST(FileDeviceLogTest, FlushOntoAFullDiskFailsTheLog) {
+    FlexIOErrorLog errorLog;
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    auto device = NewDevice();
+    auto device = NewDevice(errorLog);
     ASSERT_EQ(device->Configure("/dev/full,0,w,b,ZEPH,0", 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device->Open(), DEVICE_OPEN);
     ASSERT_EQ(device->WritePacket(MakePacket("[OK]\r\n"), nullptr), FLEXIO_DONE) << "still in the buffer";
-    const int before = GetFlexIOErrorCount(251);
+    const int before = errorLog.GetCount(251);
     EXPECT_EQ(device->Flush(), FLEXIO_FAILED);
     EXPECT_EQ(device->GetState(), DEVICE_ERROR);
-    EXPECT_EQ(GetFlexIOErrorCount(251), before + 1);
+    EXPECT_EQ(errorLog.GetCount(251), before + 1);
     EXPECT_EQ(device->WritePacket(MakePacket("[OK]\r\n"), nullptr), FLEXIO_FAILED);
 }
 
 TEST(FileDeviceLogTest, ReconfigureOfAnOpenLogSwitchesFilesOnlyWhenTheNewOneOpens) {
+    FlexIOErrorLog errorLog;
     ScratchDir dir;
     const std::string first = dir.File("first.log");
     const std::string second = dir.File("second.log");
-    auto device = NewDevice();
+    auto device = NewDevice(errorLog);
     ASSERT_EQ(device->Configure((first + ",0,w,b,ZEPH,0").c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device->Open(), DEVICE_OPEN);
     ASSERT_EQ(device->WritePacket(MakePacket("one"), nullptr), FLEXIO_DONE);
@@ -609,7 +619,7 @@ class PausedPlayback {
         collector.onPacket = [this](size_t count) {
             if (count == 1) device->Pause();
         };
-        device = NewDevice(&collector);
+        device = NewDevice(errorLog, &collector);
         EXPECT_EQ(device->Configure((path + ",0,r,b,ZEPH," + std::to_string(delayMs)).c_str(), 0),
                   DEVICE_CONFIGURED);
         EXPECT_EQ(device->Open(), DEVICE_OPEN);
@@ -620,6 +630,7 @@ class PausedPlayback {
         return WaitUntil([&] { return collector.Count() == count && device->IsHoldingStep(); });
     }
 
+    FlexIOErrorLog errorLog;
     Collector collector;
     std::unique_ptr<CQZTFlexIODeviceFile> device;
 };
@@ -737,10 +748,11 @@ TEST(FileDevicePlaybackTest, RepositionedPlaybackGoesOnCleanlyFromTheNewPlace) {
 }
 
 TEST(FileDevicePlaybackTest, MovingThePositionAfterTheEndReadsNothingMore) {
+    FlexIOErrorLog errorLog;
     ScratchDir dir;
     const std::string path = dir.Write("end.log", FileJoin(RecordedStream(3000)));
     Collector collector;
-    auto device = FileOpenPlayback(path, collector);
+    auto device = FileOpenPlayback(errorLog, path, collector);
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(collector.WaitForEnd());
     const size_t count = collector.Count();
@@ -757,11 +769,12 @@ TEST(FileDevicePlaybackTest, MovingThePositionAfterTheEndReadsNothingMore) {
 }
 
 TEST(FileDevicePlaybackTest, PacingHoldsOnlyReplyAndBinaryMessages) {
+    FlexIOErrorLog errorLog;
     ScratchDir dir;
     const std::string nmea = SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N");
     const std::string path = dir.Write("paced.log", nmea + "[OK]OUTPUT\r\n" + nmea);
     Collector collector;
-    auto device = FileOpenPlayback(path, collector, 60000);
+    auto device = FileOpenPlayback(errorLog, path, collector, 60000);
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return collector.Count() == 1; }));
     std::this_thread::sleep_for(100ms);
@@ -770,6 +783,7 @@ TEST(FileDevicePlaybackTest, PacingHoldsOnlyReplyAndBinaryMessages) {
 }
 
 TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
+    FlexIOErrorLog errorLog;
     ScratchDir dir;
     const std::vector<Message> messages = RecordedStream(6000, true);
     auto closesAtOnce = [](CQZTFlexIODeviceFile& device) {
@@ -786,7 +800,7 @@ TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
         SCOPED_TRACE("pacing a minute before the first message");
         const std::string path = dir.Write("paced.log", FileJoin(messages));
         Collector collector;
-        auto device = FileOpenPlayback(path, collector, 60000);
+        auto device = FileOpenPlayback(errorLog, path, collector, 60000);
         ASSERT_NE(device, nullptr);
         uint64_t position = 0;
         ASSERT_TRUE(
@@ -817,11 +831,12 @@ TEST(FileDevicePlaybackTest, CloseEndsAPacingOrPausedPlaybackAtOnce) {
 constexpr int kChannel = CQZTFlexIOConfigurator::kReceiverChannel;
 
 TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets) {
+    FlexIOErrorLog errorLog;
     ScopedQueueRouter router;
     PtyReceiver receiver;
     ScratchDir dir;
     const std::string path = dir.File("receiver,run.log");
-    ASSERT_NE(dynamic_cast<CQZTFlexIODeviceFile*>(CreateFlexIODevice(FLEXIO_DEVICE_FILE).get()), nullptr);
+    ASSERT_NE(dynamic_cast<CQZTFlexIODeviceFile*>(CreateFlexIODevice(FLEXIO_DEVICE_FILE, errorLog).get()), nullptr);
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
 
     RecordingWindow live{router};

@@ -49,6 +49,7 @@ struct PollingConfigureCase {
 };
 
 TEST(CQZTFlexIODevicePollingPortTest, ConfigureTable) {
+    FlexIOErrorLog errorLog;
     const std::vector<PollingConfigureCase> cases = {
         {"plain", "/dev/rfcomm0,115200,E,zeph,1,0", DEVICE_CONFIGURED},
         {"five fields", "/dev/rfcomm0,57600,N,ZEPH,0", DEVICE_BAD_CONFIG},
@@ -59,12 +60,12 @@ TEST(CQZTFlexIODevicePollingPortTest, ConfigureTable) {
     };
     for (const PollingConfigureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CQZTFlexIODevicePollingPort device;
+        CQZTFlexIODevicePollingPort device(errorLog);
         EXPECT_EQ(device.Configure(c.connection.c_str(), 0), c.state);
         EXPECT_EQ(device.GetState(), c.state);
     }
 
-    CQZTFlexIODevicePollingPort device;
+    CQZTFlexIODevicePollingPort device(errorLog);
     ASSERT_EQ(device.Configure("/dev/rfcomm0,115200,E,zeph,1,0", 0), DEVICE_CONFIGURED);
     EXPECT_EQ(device.GetSettings().PortName(), "/dev/rfcomm0");
     EXPECT_EQ(device.GetSettings().BaudRate(), 115200u);
@@ -88,6 +89,7 @@ struct PollingOpenFailureCase {
 };
 
 TEST(CQZTFlexIODevicePollingPortTest, OpenFailuresGiveErrorState) {
+    FlexIOErrorLog errorLog;
     const std::vector<PollingOpenFailureCase> cases = {
         {"missing port", "/dev/does-not-exist", 17},
         {"empty port name", "", 17},
@@ -95,12 +97,12 @@ TEST(CQZTFlexIODevicePollingPortTest, OpenFailuresGiveErrorState) {
     };
     for (const PollingOpenFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CQZTFlexIODevicePollingPort device;
+        CQZTFlexIODevicePollingPort device(errorLog);
         ASSERT_EQ(device.Configure(PollingConnection(c.port).c_str(), 0), DEVICE_CONFIGURED);
-        const int before = GetFlexIOErrorCount(c.error);
+        const int before = errorLog.GetCount(c.error);
         EXPECT_EQ(device.Open(), DEVICE_ERROR);
         EXPECT_EQ(device.GetState(), DEVICE_ERROR);
-        EXPECT_EQ(GetFlexIOErrorCount(c.error), before + 1);
+        EXPECT_EQ(errorLog.GetCount(c.error), before + 1);
         int written = -1;
         EXPECT_EQ(device.Write("[PING]\r\n", 8, &written), FLEXIO_FAILED);
         EXPECT_EQ(written, 0);
@@ -110,7 +112,8 @@ TEST(CQZTFlexIODevicePollingPortTest, OpenFailuresGiveErrorState) {
 }
 
 TEST(CQZTFlexIODevicePollingPortTest, OpenOnlyFromConfiguredOrClosed) {
-    CQZTFlexIODevicePollingPort device;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODevicePollingPort device(errorLog);
     ASSERT_EQ(device.Configure("/dev/rfcomm0,57600,N,xyz,0,0", 0), DEVICE_BAD_CONFIG);
     EXPECT_EQ(device.Open(), DEVICE_BAD_CONFIG);
 }
@@ -153,7 +156,8 @@ class CQZTFlexIODevicePollingPortSimTest : public ::testing::Test {
     PacketCollector collector_;
     DeviceEventRecorder events_;
     // Declared last: destroyed first, so its thread never calls into a dead collector.
-    CQZTFlexIODevicePollingPort device_;
+    FlexIOErrorLog errorLog;
+    CQZTFlexIODevicePollingPort device_{errorLog};
 };
 
 TEST_F(CQZTFlexIODevicePollingPortSimTest, PingReplyArrivesAsOnePacketFromThisDevice) {
@@ -350,6 +354,7 @@ TEST_F(CQZTFlexIODevicePollingPortSimTest, CloseStopsDeliveryAndReopenWorks) {
 }
 
 TEST(CQZTFlexIODevicePollingPortRoundTest, APortThatTakesNoBytesFailsTheWriteOnce) {
+    FlexIOErrorLog errorLog;
     // A line whose other end never reads: once its buffer is full the port takes nothing more.
     int master = -1;
     int slave = -1;
@@ -358,18 +363,18 @@ TEST(CQZTFlexIODevicePollingPortRoundTest, APortThatTakesNoBytesFailsTheWriteOnc
     constexpr int kRoomWaitMs = 100;
     DeviceEventRecorder events;
     {
-        CQZTFlexIODevicePollingPort device(CQZTFlexIODevicePollingPort::kRoundMs, kRoomWaitMs);
+        CQZTFlexIODevicePollingPort device(errorLog, CQZTFlexIODevicePollingPort::kRoundMs, kRoomWaitMs);
         device.SetId(kPollingDeviceId);
         device.SetEventCallback(events.Callback());
         ASSERT_EQ(device.Configure(PollingConnection(name).c_str(), 0), DEVICE_CONFIGURED);
         ASSERT_EQ(device.Open(), DEVICE_OPEN);
-        const int shortWrites = GetFlexIOErrorCount(98);
+        const int shortWrites = errorLog.GetCount(98);
         const std::string bytes(256 * 1024, 'c');
         ASSERT_EQ(device.Write(bytes.data(), int(bytes.size()), nullptr), FLEXIO_DONE);
         ASSERT_TRUE(events.WaitForEvents(1, kPollingTimeoutMs));
         // What was queued behind the failed batch is dropped, not tried round after round.
         std::this_thread::sleep_for(std::chrono::milliseconds(3 * kRoomWaitMs));
-        EXPECT_EQ(GetFlexIOErrorCount(98), shortWrites + 1);
+        EXPECT_EQ(errorLog.GetCount(98), shortWrites + 1);
         device.Close();
     }
     close(master);
@@ -382,10 +387,11 @@ TEST(CQZTFlexIODevicePollingPortRoundTest, APortThatTakesNoBytesFailsTheWriteOnc
 }
 
 TEST(CQZTFlexIODevicePollingPortRoundTest, CloseInterruptsTheRoundWait) {
+    FlexIOErrorLog errorLog;
     // With a round this long, a Close that waited for the round to end would take a minute.
     constexpr int kLongRoundMs = 60000;
     PtyReceiver receiver;
-    CQZTFlexIODevicePollingPort device(kLongRoundMs);
+    CQZTFlexIODevicePollingPort device(errorLog, kLongRoundMs);
     ASSERT_EQ(device.Configure(PollingConnection(receiver.SlavePath()).c_str(), 0), DEVICE_CONFIGURED);
     ASSERT_EQ(device.Open(), DEVICE_OPEN);
     std::this_thread::sleep_for(100ms);  // the thread is in its wait by now
@@ -403,9 +409,9 @@ TEST(CQZTFlexIODevicePollingPortConfiguratorTest, NonOverlappedSerialInputPingsT
     ScopedQueueRouter router;
     PtyReceiver receiver("BT");
     std::vector<int> made;
-    CQZTFlexIOConfigurator configurator(router, [&made](int type) {
+    CQZTFlexIOConfigurator configurator(router, [&made](int type, FlexIOErrorLog& errorLog) {
         made.push_back(type);
-        return CreateFlexIODevice(type);
+        return CreateFlexIODevice(type, errorLog);
     });
     RecordingWindow window{router};
 

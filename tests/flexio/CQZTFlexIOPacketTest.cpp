@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "flexio/FlexIOErrorLog.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/MakePacket.h"
 
@@ -34,30 +33,27 @@ TEST(CQZTFlexIOPacket, NamesByType) {
     for (const Case& c : cases) EXPECT_EQ(MakePacket(c.bytes, c.type).GetName(), c.name) << c.what;
 }
 
-TEST(CQZTFlexIOPacket, TypeWithoutANamingRuleLogsError136) {
-    const int before = GetFlexIOErrorCount(136);
+TEST(CQZTFlexIOPacket, TypeWithoutANamingRuleHasNoName) {
     EXPECT_EQ(MakePacket("[OK]\r\n", PACKET_BLOCK_ENCODED).GetName(), "");
-    EXPECT_EQ(GetFlexIOErrorCount(136), before + 1);
 }
 
 TEST(CQZTFlexIOPacket, OversizedDataKeepsTheFirst2048BytesAsRaw) {
     std::string bytes(2049, 'x');
     bytes[2047] = 'y';
-    const int before = GetFlexIOErrorCount(126);
-    CQZTFlexIOPacket packet = MakePacket(bytes, PACKET_ZEPH);
+    CQZTFlexIOPacket packet;
+    EXPECT_EQ(packet.SetData(bytes.data(), unsigned(bytes.size()), PACKET_ZEPH), CQZTFlexIOPacket::kErrorTooLong);
     EXPECT_EQ(packet.GetType(), PACKET_RAW);
     EXPECT_EQ(packet.GetLength(), 2048);
     EXPECT_EQ(packet.GetData()[2047], 'y');
-    EXPECT_EQ(GetFlexIOErrorCount(126), before + 1);
+    EXPECT_EQ(packet.SetData(bytes.data(), 2048, PACKET_ZEPH), 0);
+    EXPECT_EQ(packet.GetType(), PACKET_ZEPH);
 }
 
 TEST(CQZTFlexIOPacket, NullSourceLeavesThePacketEmpty) {
     CQZTFlexIOPacket packet = MakePacket("abc", PACKET_ZEPH);
-    const int before = GetFlexIOErrorCount(127);
-    packet.SetData(nullptr, 10, PACKET_ZEPH);
+    EXPECT_EQ(packet.SetData(nullptr, 10, PACKET_ZEPH), CQZTFlexIOPacket::kErrorBadSource);
     EXPECT_EQ(packet.GetLength(), 0);
     EXPECT_EQ(packet.GetType(), PACKET_RAW);
-    EXPECT_EQ(GetFlexIOErrorCount(127), before + 1);
 }
 
 TEST(CQZTFlexIOPacket, CopyHasZeroBytesBehindItsMessage) {

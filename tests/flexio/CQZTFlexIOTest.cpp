@@ -17,13 +17,13 @@ namespace {
 class CQZTFlexIOTest : public ::testing::Test {
 protected:
     CQZTFlexIOTest()
-        : manager(std::make_unique<CQZTFlexIO>(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+        : manager(std::make_unique<CQZTFlexIO>(router, [this](int type, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
               if (type != FLEXIO_DEVICE_COMPORT && type != FLEXIO_DEVICE_FILE) return nullptr;
-              auto device = std::make_unique<FakeDevice>(nextBehaviour);
+              auto device = std::make_unique<FakeDevice>(errorLog, nextBehaviour);
               device->onClose = [this] { ++closes; };
               devices.push_back(device.get());
               return device;
-          })) {
+          }, errorLog)) {
         EXPECT_TRUE(manager->Start());
     }
 
@@ -32,6 +32,7 @@ protected:
         return devices.back();
     }
 
+    FlexIOErrorLog errorLog;  // outlives the manager, which logs to it
     ScopedQueueRouter router;
     FakeDevice::Behaviour nextBehaviour;
     // Devices the manager made; one it refused is deleted, so only closes count it.
@@ -63,18 +64,18 @@ TEST_F(CQZTFlexIOTest, RefusedConfigurationOrOpenClosesTheDevice) {
     const Case cases[] = {{{DEVICE_BAD_CONFIG, DEVICE_OPEN, 0}, 175}, {{DEVICE_CONFIGURED, DEVICE_ERROR, 0}, 257}};
     for (const Case& c : cases) {
         nextBehaviour = c.behaviour;
-        const int before = GetFlexIOErrorCount(c.error);
+        const int before = errorLog.GetCount(c.error);
         const int closesBefore = closes;
         int id = 77;
         EXPECT_FALSE(manager->OpenInputDevice(FLEXIO_DEVICE_COMPORT, "x", &id));
         EXPECT_EQ(id, 77) << "a failed open leaves the id alone";
         EXPECT_EQ(closes, closesBefore + 1);
-        EXPECT_EQ(GetFlexIOErrorCount(c.error), before + 1);
+        EXPECT_EQ(errorLog.GetCount(c.error), before + 1);
     }
-    const int before = GetFlexIOErrorCount(256);
+    const int before = errorLog.GetCount(256);
     int id = 0;
     EXPECT_FALSE(manager->OpenInputDevice(99, "x", &id));
-    EXPECT_EQ(GetFlexIOErrorCount(256), before + 1);
+    EXPECT_EQ(errorLog.GetCount(256), before + 1);
 }
 
 // Appends its tag to a shared log for every packet, so the order across windows shows.
@@ -179,10 +180,10 @@ TEST_F(CQZTFlexIOTest, ClosingAnInputDropsOnlyItsSubscriptions) {
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].deviceId, one);
 
-    const int logged = GetFlexIOErrorCount(0);
+    const int logged = errorLog.GetCount(0);
     EXPECT_EQ(manager->CloseInputDevice(two), FLEXIO_NO_SUCH_DEVICE);
     EXPECT_EQ(manager->CloseOutputDevice(12345), FLEXIO_NO_SUCH_DEVICE);
-    EXPECT_EQ(GetFlexIOErrorCount(0), logged);
+    EXPECT_EQ(errorLog.GetCount(0), logged);
 }
 
 TEST_F(CQZTFlexIOTest, OutputsLogTheirLinkedInput) {
@@ -249,7 +250,7 @@ TEST_F(CQZTFlexIOTest, HoldKeepsAnUnbrokenStartUpToItsCapAndCountsTheRest) {
     RecordingWindow window{router};
     manager->SubscribeWindow(input, "ALL", CALLBACK_POST_PACKET, window.Handle());
     manager->HoldOutput(-1, 20);
-    const int fullBefore = GetFlexIOErrorCount(265);
+    const int fullBefore = errorLog.GetCount(265);
     for (const char* packet : {"[OK]first\r\n", "[OK]second\r\n", "[OK]3\r\n"})
         receiver->Emit(packet, PACKET_ZEPH);
     ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 3; }));
@@ -258,7 +259,7 @@ TEST_F(CQZTFlexIOTest, HoldKeepsAnUnbrokenStartUpToItsCapAndCountsTheRest) {
     // "[OK]second" did not fit, so neither does anything after it, small as it is.
     EXPECT_EQ(devices.back()->Packets(), std::vector<std::string>{"[OK]first\r\n"});
     EXPECT_EQ(dropped, std::string("[OK]second\r\n[OK]3\r\n").size());
-    EXPECT_EQ(GetFlexIOErrorCount(265), fullBefore + 1);
+    EXPECT_EQ(errorLog.GetCount(265), fullBefore + 1);
 }
 
 TEST_F(CQZTFlexIOTest, DroppedHoldLeavesTheNextOutputNothing) {

@@ -74,8 +74,8 @@ bool ConnectNonBlocking(LoopbackSocket& client, uint16_t port) {
 class FlexIOFailureIntegrationTest : public ::testing::Test {
   protected:
     FlexIOFailureIntegrationTest()
-        : configurator(router, [](int type) {
-              auto device = CreateFlexIODevice(type);
+        : configurator(router, [](int type, FlexIOErrorLog& errorLog) {
+              auto device = CreateFlexIODevice(type, errorLog);
               if (auto* link = dynamic_cast<CQZTFlexIODeviceEthernet*>(device.get())) {
                   link->SetConnectTimeoutMs(kConnectTimeoutMs);
               }

@@ -19,10 +19,10 @@ constexpr int kReceiverPortNumber = CQZTFlexIOConfigurator::kReceiverChannel;
 class ReceiverPortIntegrationTest : public ::testing::Test {
 protected:
     ReceiverPortIntegrationTest()
-        : configurator(router, [this](int type) -> std::unique_ptr<CQZTFlexIODevice> {
+        : configurator(router, [this](int type, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
               // The real serial port; a fake stands in for the log file.
-              if (type != FLEXIO_DEVICE_FILE) return CreateFlexIODevice(type);
-              auto log = std::make_unique<FakeDevice>();
+              if (type != FLEXIO_DEVICE_FILE) return CreateFlexIODevice(type, errorLog);
+              auto log = std::make_unique<FakeDevice>(errorLog);
               logDevice = log.get();
               return log;
           }) {}

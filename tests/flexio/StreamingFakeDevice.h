@@ -49,8 +49,8 @@ class StreamingFakeDevice : public CQZTFlexIODevice {
         int openErrno = 0;  // left in errno by a refused Open, as a failed system call would
     };
 
-    StreamingFakeDevice(Script script, std::shared_ptr<Record> record)
-        : script_(std::move(script)), record_(std::move(record)) {}
+    StreamingFakeDevice(FlexIOErrorLog& errorLog, Script script, std::shared_ptr<Record> record)
+        : CQZTFlexIODevice(errorLog), script_(std::move(script)), record_(std::move(record)) {}
     ~StreamingFakeDevice() override { Close(); }
 
     int WritePacket(CQZTFlexIOPacket packet, int* /*written*/) override {

@@ -13,7 +13,6 @@
 
 #include "flexio/ReceiverWindowServices.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
-#include "shell/CBrowseEdit.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
@@ -23,6 +22,7 @@
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RtklibChecks.h"
 #include "tests/supportqt/WidgetPicture.h"
+#include "widgets/CBrowseEdit.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "flexio/ReceiverWindowServices.h"
 #include "logtools/qt/DumpZeph.h"
-#include "shell/CBrowseEdit.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/HeldWorkerThreads.h"
@@ -19,6 +18,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/supportqt/WidgetPicture.h"
+#include "widgets/CBrowseEdit.h"
 
 namespace {
 

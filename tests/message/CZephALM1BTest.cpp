@@ -90,17 +90,6 @@ std::string TimeRecord(const GlnString& x, const GlnString& y) {
     return p.Build();
 }
 
-// Restores the process table should a decode reach it by mistake.
-class ProcessTableGuard {
-  public:
-    ProcessTableGuard() : before_(GlonassChannelTable::Process().GetSlotChannels()) {}
-    ~ProcessTableGuard() { GlonassChannelTable::Process().Reset(); }
-    bool Unchanged() const { return GlonassChannelTable::Process().GetSlotChannels() == before_; }
-
-  private:
-    std::array<int, kGlonassSlotCount> before_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -148,7 +137,8 @@ TEST(ALM1BLayout, GpsBodyIsTheSameWithAndWithoutTypeByte) {
     page.e = 0x1234;
     SetGpsAlmanacPage(body, 9, page);
     const std::string payload = GpsAlmanacPayload(body);
-    CZephALM1B plain, typed;
+    GlonassChannelTable table;
+    CZephALM1B plain(table), typed(table);
     ASSERT_TRUE(DecodeFrame(plain, Alm(payload)));
     ASSERT_TRUE(DecodeFrame(typed, Alm(Typed(0, payload))));
     for (const CZephALM1B* m : {&plain, &typed}) {
@@ -233,7 +223,8 @@ TEST(ALM1BGps, PageTermsAndDerivedValues) {
     a.af0 = 0x7FF;        // -1 (11 bits)
     a.af1 = 0x3FF;        // 1023
     SetGpsAlmanacPage(body, 17, a);
-    CZephALM1B m;
+    GlonassChannelTable table;
+    CZephALM1B m(table);
     ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
 
     ASSERT_TRUE(m.HasAlmanac(17));
@@ -294,7 +285,8 @@ TEST(ALM1BGps, PagesWithoutUsableAlmanacAreEmpty) {
         a.sqrtA = c.sqrtA;
         a.e = 0x100;
         SetGpsAlmanacPage(body, 5, a);
-        CZephALM1B m;
+        GlonassChannelTable table;
+        CZephALM1B m(table);
         ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
         EXPECT_EQ(m.HasAlmanac(5), c.present);
         EXPECT_EQ(m.GetE(5) != 0.0, c.present);
@@ -312,7 +304,8 @@ TEST(ALM1BGps, PrnOutsideOneToThirtyTwoGivesZero) {
     SetGpsAlmanacPage(body, 32, a);
     body.pages[32][1] = 0xFFFFFF;  // health of PRN 1-4
     body.pages[34][0] = 0xFFFFFF;  // anti-spoofing of PRN 1-4
-    CZephALM1B m;
+    GlonassChannelTable table;
+    CZephALM1B m(table);
     ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
     ASSERT_TRUE(m.HasAlmanac(1));
     ASSERT_TRUE(m.HasAlmanac(32));
@@ -344,7 +337,8 @@ TEST(ALM1BGps, AlmanacHealthCodes) {
         a.svId = 2;
         a.health = health8;
         SetGpsAlmanacPage(body, 2, a);
-        CZephALM1B m;
+        GlonassChannelTable table;
+        CZephALM1B m(table);
         ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
         EXPECT_EQ(m.GetHealth(2), expected);
     }
@@ -362,7 +356,8 @@ TEST(ALM1BGps, IonosphereAndUtcTerms) {
     w[5] = (0xF0u << 16) | (0x90u << 8) | 0x05u;             // A0 low 8 bits, tot 0x90, WNt 0x05
     w[6] = (18u << 16) | (0x02u << 8) | 0x07u;               // dtLS 18, WNLSF 0x02, DN 7
     w[7] = (19u << 16);                                      // dtLSF 19
-    CZephALM1B m;
+    GlonassChannelTable table;
+    CZephALM1B m(table);
     ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
     EXPECT_EQ(m.GetIonoValid(), 1u);
     EXPECT_DOUBLE_EQ(m.GetIonoAlpha0(), 17 * std::ldexp(1.0, -30));
@@ -398,7 +393,8 @@ TEST(ALM1BGps, EightBitWeekWidening) {
         body.almWeek = uint16_t(c.almanacWeek);
         body.pages[33][5] = uint32_t(c.week8);
         body.pages[33][6] = uint32_t(c.week8) << 8;
-        CZephALM1B m;
+        GlonassChannelTable table;
+        CZephALM1B m(table);
         ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
         EXPECT_EQ(m.GetUTCRefWeek(), c.expected);
         EXPECT_EQ(m.GetUTCLeapSecRefWeek(), c.expected);
@@ -417,7 +413,8 @@ TEST(ALM1BGps, HealthAndAntiSpoofingBits) {
     as[5] = (0xBu << 20) | (0xCu << 16) | (0xDu << 12) | (0xEu << 8) | (3u << 6) | 25u;  // word 8
     as[6] = (26u << 18) | (27u << 12) | (28u << 6) | 29u;   // word 9: health PRN 26-29
     as[7] = (30u << 18) | (31u << 12) | (32u << 6) | 0x3u;  // word 10: health PRN 30-32
-    CZephALM1B m;
+    GlonassChannelTable table;
+    CZephALM1B m(table);
     ASSERT_TRUE(DecodeFrame(m, Alm(GpsAlmanacPayload(body))));
     for (int prn : {1, 2, 3, 4, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
         EXPECT_EQ(m.GetSVHealth(prn), prn) << "PRN " << prn;
@@ -450,7 +447,8 @@ TEST(ALM1BSbas, EntriesScaledAndStoredByPrn) {
     outside2.prn = 139;
     last.prn = 138;
     last.x = -1;
-    CZephALM1B m;
+    GlonassChannelTable table;
+    CZephALM1B m(table);
     ASSERT_TRUE(DecodeFrame(m, Alm(PadToEleven(Typed(2, EncodeSbas({outside1, a, outside2, last}))))));
     EXPECT_EQ(m.GetAlmanacType(), 2);
 
@@ -563,8 +561,7 @@ TEST(ALM1BGlonass, TimeRecordAndDayNumber) {
     }
 }
 
-TEST(ALM1BGlonass, SlotChannelUpdateOfTheSharedTable) {
-    ProcessTableGuard processTable;
+TEST(ALM1BGlonass, SlotChannelUpdateOfItsTable) {
     GlonassChannelTable table;
     ASSERT_EQ(table.GetSlotChannel(1), 0);
     const double c = 299792458.0;
@@ -602,7 +599,6 @@ TEST(ALM1BGlonass, SlotChannelUpdateOfTheSharedTable) {
     ASSERT_TRUE(DecodeFrame(m, Alm(PadToEleven(Typed(3, EncodeGlonass({SlotStrings(7, 13)}))))));
     EXPECT_EQ(table.GetSlotChannel(7), 13);
 
-    EXPECT_TRUE(processTable.Unchanged());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -610,7 +606,6 @@ TEST(ALM1BGlonass, SlotChannelUpdateOfTheSharedTable) {
 // (the sanitizer build checks that).
 
 TEST(ALM1BDamage, TruncatedAndMutatedFramesStayInBounds) {
-    ProcessTableGuard processTable;
     GpsAlmanacBody gps;
     GpsAlmanacPage page;
     page.svId = 12;
@@ -643,5 +638,4 @@ TEST(ALM1BDamage, TruncatedAndMutatedFramesStayInBounds) {
             }
         });
     }
-    EXPECT_TRUE(processTable.Unchanged());
 }

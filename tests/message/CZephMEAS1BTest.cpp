@@ -13,7 +13,6 @@
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
-#include "tests/support/GlonassTableReset.h"
 #include "tests/support/PackedMeasPayload.h"
 
 namespace {
@@ -45,7 +44,8 @@ std::string RecordsOfSize(uint8_t count, size_t payloadSize) {
 }
 
 class CZephMEAS1BTest : public ::testing::Test {
-    GlonassTableReset glonassTable_;
+  protected:
+    GlonassChannelTable glonassChannels;
 };
 
 }  // namespace
@@ -83,9 +83,9 @@ TEST_F(CZephMEAS1BTest, SatelliteNumbersClassify) {
 }
 
 TEST_F(CZephMEAS1BTest, ConstructorsSetNamesAndEmptyArray) {
-    CZephMEAS1B m1;
-    CZephMEAS2B m2;
-    CZephMEAS3B m3;
+    CZephMEAS1B m1(glonassChannels);
+    CZephMEAS2B m2(glonassChannels);
+    CZephMEAS3B m3(glonassChannels);
     EXPECT_STREQ(m1.GetFrameName(), "[MEAS1B]");
     EXPECT_STREQ(m2.GetFrameName(), "[MEAS2B]");
     EXPECT_STREQ(m3.GetFrameName(), "[MEAS3B]");
@@ -99,7 +99,7 @@ TEST_F(CZephMEAS1BTest, ConstructorsSetNamesAndEmptyArray) {
 TEST_F(CZephMEAS1BTest, PackedRangeAndPhaseFromCoarseAndFineParts) {
     const std::string frame = MeasTestFrame(
         "[MEAS1B]", 2, PackedPayload({{5, 200000, 0, {{ExtWord(0, 0, 45, 3), 1234, PhaseDoppler(256, 0)}}}}));
-    CZephMEAS1B meas;
+    CZephMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, frame));
     EXPECT_EQ(meas.GetMeasForm(), 2);
     EXPECT_EQ(meas.GetWeek(), 2250);
@@ -159,7 +159,7 @@ TEST_F(CZephMEAS1BTest, PackedSignedFieldsAndInvalidMarkers) {
             "[MEAS3B]", 0,
             PackedPayload(
                 {{9, 100000, r.coarseDoppler, {{ExtWord(0, 0), r.fine, PhaseDoppler(r.phase, r.doppler)}}}}));
-        CZephMEAS3B meas;
+        CZephMEAS3B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, frame));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
@@ -174,7 +174,7 @@ TEST_F(CZephMEAS1BTest, PackedSignedFieldsAndInvalidMarkers) {
 }
 
 TEST_F(CZephMEAS1BTest, InvalidFineRangeClearsWhatAnEarlierFrameLeftInTheRecord) {
-    CZephMEAS1B meas;
+    CZephMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(
         meas, MeasTestFrame("[MEAS1B]", 2,
                             PackedPayload({{3, 200000, 0, {{ExtWord(0, 0), 1234, PhaseDoppler(256, 0)}}}}))));
@@ -223,7 +223,7 @@ TEST_F(CZephMEAS1BTest, PackedMeasurementTypesAndWavelengths) {
         SCOPED_TRACE(r.what);
         const std::string frame =
             MeasTestFrame("[MEAS1B]", 2, PackedPayload({OneSignal(r.number, ExtWord(r.freq, r.code))}));
-        CZephMEAS1B meas;
+        CZephMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, frame));
         if (r.type < 0) {
             EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
@@ -240,11 +240,11 @@ TEST_F(CZephMEAS1BTest, PackedMeasurementTypesAndWavelengths) {
 
 TEST_F(CZephMEAS1BTest, GlonassSignalsUseTheSlotsCurrentChannel) {
     const std::string frame = MeasTestFrame("[MEAS3B]", 0, PackedPayload({OneSignal(38, ExtWord(0, 0))}));
-    CZephMEAS3B meas;
+    CZephMEAS3B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, frame));
     EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 10000000.0 / (kSpeedOfLight / 1602e6), 1e-6);
 
-    GlonassChannelTable::Process().UpdateSlotChannel(1, 1);
+    glonassChannels.UpdateSlotChannel(1, 1);
     ASSERT_TRUE(DecodeExact(meas, frame));
     EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 10000000.0 / (kSpeedOfLight / 1602.5625e6), 1e-6);
 }
@@ -271,7 +271,7 @@ TEST_F(CZephMEAS1BTest, SignalWordLayoutDependsOnForm) {
                      std::to_string(r.word));
         const std::string frame = MeasTestFrame(r.name, r.form, PackedPayload({OneSignal(4, r.word)}));
         std::unique_ptr<CZephMEAS1B> meas =
-            r.name[5] == '3' ? std::make_unique<CZephMEAS3B>() : std::make_unique<CZephMEAS1B>();
+            r.name[5] == '3' ? std::make_unique<CZephMEAS3B>(glonassChannels) : std::make_unique<CZephMEAS1B>(glonassChannels);
         ASSERT_TRUE(DecodeExact(*meas, frame));
         if (r.type < 0) {
             EXPECT_EQ(meas->GetNumMeasBlocks(), 0);
@@ -315,7 +315,7 @@ TEST_F(CZephMEAS1BTest, ChannelCounterMovesPerSatelliteAndPerSecondFrequency) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        CZephMEAS3B meas;
+        CZephMEAS3B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS3B]", 0, r.payload)));
         ASSERT_EQ(meas.GetNumMeasBlocks(), r.channels.size());
         for (size_t i = 0; i < r.channels.size(); ++i) {
@@ -333,7 +333,7 @@ TEST_F(CZephMEAS1BTest, UnstoredSatellitesAreSkippedInFull) {
             {number, 123, 0x1FF, {{ExtWord(0, 0), 0x1111, 0x22222222}, {ExtWord(1, 1), 0x3333, 0x44444444}}},
             {4, 200000, 0, {{ExtWord(0, 0), 1234, PhaseDoppler(256, 0)}}},
         });
-        CZephMEAS1B meas;
+        CZephMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS1B]", 1, payload)));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         EXPECT_EQ(meas.GetMeasBlock(0).GetPRN(), 4);
@@ -351,7 +351,7 @@ TEST_F(CZephMEAS1BTest, SignalsBeyondOneHundredAreDropped) {
         for (int i = 0; i < 15; ++i) sat.signals.push_back({ExtWord(0, 0), index++, 0});
         sats.push_back(sat);
     }
-    CZephMEAS1B meas;
+    CZephMEAS1B meas(glonassChannels);
     bool decoded = false;
     EXPECT_NO_THROW(decoded = DecodeExact(meas, MeasTestFrame("[MEAS1B]", 2, PackedPayload(sats))));
     EXPECT_TRUE(decoded);
@@ -373,13 +373,13 @@ TEST_F(CZephMEAS1BTest, PackedFrameShorterThanItsBlocksIsRefused) {
     // Every cut of the payload, with a length field that agrees: the walk runs past the end.
     for (size_t cut = 0; cut < payload.size(); ++cut) {
         SCOPED_TRACE(cut);
-        CZephMEAS3B meas;
+        CZephMEAS3B meas(glonassChannels);
         EXPECT_FALSE(DecodeExact(meas, MeasTestFrame("[MEAS3B]", 0, payload.substr(0, cut))));
     }
     // The length field bounds the payload even when more bytes follow it.
     std::string shortLength = MeasTestFrame("[MEAS3B]", 0, payload);
     shortLength[8] = char(9 + payload.size() - 1);  // L low byte, behind the 8-byte name
-    CZephMEAS3B meas;
+    CZephMEAS3B meas(glonassChannels);
     EXPECT_FALSE(DecodeExact(meas, shortLength));
     // The whole frame, but only as many bytes as the caller hands over.
     const std::string whole = MeasTestFrame("[MEAS3B]", 0, payload);
@@ -394,7 +394,7 @@ TEST_F(CZephMEAS1BTest, LegacyRecordsAreStoredUnscaled) {
     const std::string payload = LegacyMeasPayload(
         0xA1B2C3D4u,
         {{0x07, 3, 17, 0, 150, 44, 9, 2000001234u, -5000}, {0x02, 4, 40, 7, 1, 2, 0, 1, 0x7FFFFFFF}});
-    CZephMEAS1B meas;
+    CZephMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS1B]", 0, payload)));
     EXPECT_EQ(meas.GetMeasForm(), 0);
     EXPECT_EQ(meas.GetTimeSlew(), 0xA1B2C3D4u);
@@ -440,14 +440,14 @@ TEST_F(CZephMEAS1BTest, RecordLengthChecksCountTheFiveBytePrefix) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.payloadSize));
         std::unique_ptr<CZephMEAS1B> meas =
-            r.name[5] == '2' ? std::make_unique<CZephMEAS2B>() : std::make_unique<CZephMEAS1B>();
+            r.name[5] == '2' ? std::make_unique<CZephMEAS2B>(glonassChannels) : std::make_unique<CZephMEAS1B>(glonassChannels);
         EXPECT_EQ(DecodeExact(*meas, MeasTestFrame(r.name, 0, RecordsOfSize(10, r.payloadSize))), r.decoded);
         EXPECT_EQ(meas->GetNumMeasBlocks(), r.decoded ? 10 : 0);
     }
 }
 
 TEST_F(CZephMEAS1BTest, ShortRecordFrameLeavesTheRecordsAlone) {
-    CZephMEAS1B meas;
+    CZephMEAS1B meas(glonassChannels);
     const std::string good =
         MeasTestFrame("[MEAS1B]", 0, LegacyMeasPayload(1, {{1, 2, 3, 0, 4, 5, 6, 777, 888}}));
     ASSERT_TRUE(DecodeExact(meas, good));
@@ -470,7 +470,7 @@ TEST_F(CZephMEAS1BTest, ShortRecordFrameLeavesTheRecordsAlone) {
 TEST_F(CZephMEAS1BTest, TwentyByteRecordsAreScaled) {
     const std::string payload =
         Meas2Payload(99, {{0x05, 11, 23, 0, 150, 0xAB, 4, 2000001234u, -512, -12345, 255}});
-    CZephMEAS2B meas;
+    CZephMEAS2B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS2B]", 0, payload)));
     EXPECT_EQ(meas.GetTimeSlew(), 99u);
     ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
@@ -504,7 +504,7 @@ TEST_F(CZephMEAS1BTest, TwentyByteRecordWavelengthByTypeAndIndex) {
         SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.waveLenIdx));
         const std::string payload =
             Meas2Payload(0, {{1, 0, 1, r.type, 0, 0, 0, 1000000000u, 512, 0, r.waveLenIdx}});
-        CZephMEAS2B meas;
+        CZephMEAS2B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, MeasTestFrame("[MEAS2B]", 0, payload)));
         const double expected = r.wavelength > 0 ? 2.0 + 10000000.0 / r.wavelength : 0.0;
         EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), expected, 1e-6);
@@ -513,7 +513,7 @@ TEST_F(CZephMEAS1BTest, TwentyByteRecordWavelengthByTypeAndIndex) {
 
 TEST_F(CZephMEAS1BTest, TwentyByteFormOtherThanZeroIsRefused) {
     const std::string payload = Meas2Payload(0, {{1, 0, 1, 0, 0, 0, 0, 100, 0, 0, 7}});
-    CZephMEAS2B meas;
+    CZephMEAS2B meas(glonassChannels);
     EXPECT_FALSE(DecodeExact(meas, MeasTestFrame("[MEAS2B]", 1, payload)));
     EXPECT_EQ(meas.GetMeasForm(), 1);
     EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
@@ -549,10 +549,10 @@ TEST_F(CZephMEAS1BTest, DamagedFramesNeverThrowOrReadOutside) {
 
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.frame.substr(0, 8));
-        std::unique_ptr<CZephMEAS1B> reused = f.name[5] == '1' ? std::make_unique<CZephMEAS1B>()
+        std::unique_ptr<CZephMEAS1B> reused = f.name[5] == '1' ? std::make_unique<CZephMEAS1B>(glonassChannels)
                                               : f.name[5] == '2'
-                                                  ? std::unique_ptr<CZephMEAS1B>(new CZephMEAS2B)
-                                                  : std::make_unique<CZephMEAS3B>();
+                                                  ? std::unique_ptr<CZephMEAS1B>(new CZephMEAS2B(glonassChannels))
+                                                  : std::make_unique<CZephMEAS3B>(glonassChannels);
         ASSERT_TRUE(DecodeExact(*reused, f.frame));
         int cases = 0;
         ForEachDamagedFrame(f.frame, [&](const char* data, int length) {

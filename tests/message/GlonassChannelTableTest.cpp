@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-#include <vector>
-
 #include "message/GlonassChannelTable.h"
 
 namespace {
@@ -115,56 +111,6 @@ TEST(GlonassChannelTable, ResetRestoresDefaults) {
     EXPECT_EQ(table.GetSlotChannel(3), 5);
     EXPECT_DOUBLE_EQ(table.GetSlotWavelength(3, GlonassBand::G1), G1(5));
     EXPECT_EQ(table.GetSlotChannel(8), 6);
-}
-
-TEST(GlonassChannelTable, ProcessTableIsOneSharedInstance) {
-    GlonassChannelTable& shared = GlonassChannelTable::Process();
-    EXPECT_EQ(&shared, &GlonassChannelTable::Process());
-    shared.UpdateSlotChannel(24, -1);
-    EXPECT_EQ(GlonassChannelTable::Process().GetSlotChannel(24), -1);
-    shared.Reset();
-    EXPECT_EQ(GlonassChannelTable::Process().GetSlotChannel(24), 2);
-}
-
-// A writer moves slots between two channels (and through the sentinel) while readers take
-// copies. Every copy must be the complete set of one channel's wavelengths; the sanitizer
-// builds catch unguarded access.
-TEST(GlonassChannelTable, ReadersSeeWholeEntriesWhileAWriterMovesSlots) {
-    GlonassChannelTable table;
-    const GlonassWavelengths a = GlonassChannelTable::WavelengthsByChannel(-7);
-    const GlonassWavelengths b = GlonassChannelTable::WavelengthsByChannel(13);
-    for (int slot = 1; slot <= 24; ++slot) table.UpdateSlotChannel(slot, -7);
-
-    std::atomic<bool> stop{false};
-    std::atomic<int> torn{0};
-    std::atomic<long> reads{0};
-    std::vector<std::thread> readers;
-    for (int r = 0; r < 3; ++r) {
-        readers.emplace_back([&, r] {
-            while (!stop.load()) {
-                for (int slot = 1 + r; slot <= 24; slot += 3) {
-                    const GlonassWavelengths w = table.GetSlotWavelengths(slot);
-                    if (!(w == a) && !(w == b)) ++torn;
-                    const int k = table.GetSlotChannel(slot);
-                    if (k != -7 && k != 13 && k != kGlonassNoChannel) ++torn;
-                    ++reads;
-                }
-            }
-        });
-    }
-    std::thread writer([&] {
-        for (int round = 0; round < 2000; ++round) {
-            for (int slot = 1; slot <= 24; ++slot) {
-                table.UpdateSlotChannel(slot, round % 3 == 2 ? 30 : (round % 2 ? 13 : -7));
-            }
-        }
-        // Let every reader finish at least one pass over live data before stopping.
-        while (reads.load() < 1000) std::this_thread::yield();
-        stop = true;
-    });
-    writer.join();
-    for (auto& t : readers) t.join();
-    EXPECT_EQ(torn.load(), 0);
 }
 
 }  // namespace

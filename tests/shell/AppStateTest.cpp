@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ConnectionStateAdapter.h"
 #include "flexio/FlexIOMessages.h"
+#include "platform/QueueMessageRouter.h"
 #include "shell/AppState.h"
-#include "shell/ConnectionStateAdapter.h"
 
 namespace {
 
@@ -23,13 +24,14 @@ TEST(AppStateTest, ObserversHearOfChangesOnlyAndInOrder) {
     state.SetPortName("/dev/ttyUSB0");
     state.SetPortName("/dev/ttyUSB0");
     state.SetPortActive(true);
-    state.SetBatteryState(2, -1);
-    state.SetBatteryState(3, -1);  // no such battery
+    state.SetBatteryState(2, BatteryState::Replace);
+    state.SetBatteryState(3, BatteryState::Replace);  // no such battery
     state.SetFirmwareLoadActive(false);
     EXPECT_EQ(log.fields, (std::vector<AppStateField>{AppStateField::PortName, AppStateField::PortActive,
                                                       AppStateField::Battery2}));
-    EXPECT_EQ(state.GetBatteryState(2), -1);
-    EXPECT_EQ(state.GetBatteryState(1), AppState::kBatteryUnknown);
+    EXPECT_EQ(state.GetBatteryState(2), BatteryState::Replace);
+    EXPECT_FALSE(state.GetBatteryState(1).has_value());
+    EXPECT_FALSE(state.GetBatteryState(3).has_value());
     state.RemoveObserver(&log);
     state.SetPortActive(false);
     EXPECT_EQ(log.fields.size(), 3u);
@@ -59,7 +61,7 @@ struct EventCase {
     bool active;
     AppState::LinkKind link;
     bool logging;
-    int playback;
+    PlaybackState playback;
 };
 
 void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
@@ -76,8 +78,9 @@ TEST_P(ConnectionStateAdapterTest, EventMovesTheState) {
     state.SetLinkKind(c.startLink);
     state.SetPortName("/dev/ttyUSB0");
     state.SetLogFile("/logs/a.dat");
-    state.SetPlaybackState(AppState::kPlaybackPaused);
-    ConnectionStateAdapter adapter(state);
+    state.SetPlaybackState(PlaybackState::Paused);
+    QueueMessageRouter router;
+    ConnectionStateAdapter adapter(router, state);
 
     WindowMessage msg;
     msg.id = WM_FLEXIO_CONNECTION;
@@ -99,9 +102,9 @@ TEST_P(ConnectionStateAdapterTest, EventMovesTheState) {
     EXPECT_EQ(state.GetPlaybackState(), c.playback);
 }
 
-constexpr int kPaused = AppState::kPlaybackPaused;
-constexpr int kPlaying = AppState::kPlaybackPlaying;
-constexpr int kStopped = AppState::kPlaybackStopped;
+constexpr PlaybackState kPaused = PlaybackState::Paused;
+constexpr PlaybackState kPlaying = PlaybackState::Playing;
+constexpr PlaybackState kStopped = PlaybackState::Stopped;
 
 INSTANTIATE_TEST_SUITE_P(
     Events, ConnectionStateAdapterTest,
@@ -147,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectionStateAdapterOtherMessagesTest, OnlyConnectionEventsCount) {
     AppState state;
-    ConnectionStateAdapter adapter(state);
+    QueueMessageRouter router;
+    ConnectionStateAdapter adapter(router, state);
     WindowMessage msg;
     msg.id = WM_FLEXIO_PACKET;
     msg.lParam = FLEXIO_SERIAL_OPENED;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/CColorStatic.h"
+#include "widgets/CColorStatic.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ namespace {
 
 class CCommunicationWndTest : public MessageViewFixture {
   protected:
-    CCommunicationWndTest() : pane(*configurator, [] { return TimeOfDay{14, 3, 7}; }) {}
+    CCommunicationWndTest() : pane(services, [] { return TimeOfDay{14, 3, 7}; }) {}
 
     // The lines without those of the sync packets, which the pane may hear a moment after the
     // probe.

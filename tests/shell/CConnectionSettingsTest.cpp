@@ -4,12 +4,15 @@
 #include <QTemporaryDir>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "frameapi/CConnectionSettings.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
-#include "shell/CConnectionSettings.h"
 #include "shell/CMainFrame.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 
 namespace {
 
@@ -39,8 +42,11 @@ class ConnectionSettingsTest : public ::testing::Test {
 
     QTemporaryDir dir;
     AppState state;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ScopedQueueRouter router;
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorLogFileDevice logFile{configurator};
     ScriptedPrompter prompter;
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
 };
 
 TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
@@ -53,7 +59,7 @@ TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
 
 TEST_F(ConnectionSettingsTest, AStoreWhereNothingWasSavedGivesTheDefaults) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state, configurator, prompter);
+    CMainFrame frame(services, configurator, logFile, store, state);
     for (const Setting& s : kSettings)
         EXPECT_EQ(frame.GetConnectionSetting(s.index), QString::fromLatin1(s.defaultValue)) << s.key;
 }
@@ -61,7 +67,7 @@ TEST_F(ConnectionSettingsTest, AStoreWhereNothingWasSavedGivesTheDefaults) {
 TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAndReadBack) {
     {
         QtProfileStore store(IniPath());
-        CMainFrame frame(store, state, configurator, prompter);
+        CMainFrame frame(services, configurator, logFile, store, state);
         frame.LoadConnectionSettings();
         for (const Setting& s : kSettings)
             frame.SetConnectionSetting(s.index, QStringLiteral("value-%1").arg(s.index));
@@ -74,7 +80,7 @@ TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAnd
             << s.key;
 
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state, configurator, prompter);
+    CMainFrame frame(services, configurator, logFile, store, state);
     for (const Setting& s : kSettings)
         EXPECT_EQ(frame.GetConnectionSetting(s.index), QStringLiteral("value-%1").arg(s.index)) << s.key;
 }
@@ -85,27 +91,28 @@ TEST_F(ConnectionSettingsTest, AMissingKeyReadsAsItsDefaultNextToStoredOnes) {
         ini.setValue(QStringLiteral("Settings/ETH_PORT"), QStringLiteral("5017"));
     }
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state, configurator, prompter);
+    CMainFrame frame(services, configurator, logFile, store, state);
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_PORT), QStringLiteral("5017"));
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_SOCKET), QStringLiteral("UDP2"));
 }
 
 TEST_F(ConnectionSettingsTest, EveryQueryRereadsTheStoreAndDropsUnsavedChanges) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state, configurator, prompter);
+    CMainFrame frame(services, configurator, logFile, store, state);
     frame.LoadConnectionSettings();
     frame.SetConnectionSetting(CONNECT_COM_BAUD, QStringLiteral("9600"));
-    EXPECT_EQ(frame.ConnectionSettings().Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
+    EXPECT_EQ(MainFrameTestProbe(frame).ConnectionSettings().Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
     EXPECT_EQ(frame.GetConnectionSetting(CONNECT_COM_BAUD), QStringLiteral("115200"));
 }
 
 TEST_F(ConnectionSettingsTest, IndicesOutsideTheTableGiveEmptyTextButStillReload) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(store, state, configurator, prompter);
+    CMainFrame frame(services, configurator, logFile, store, state);
     for (int index : {-1, 10}) {
         frame.SetConnectionSetting(CONNECT_PORTTYPE, QStringLiteral("ETHERNET"));
         EXPECT_EQ(frame.GetConnectionSetting(index), QString()) << index;
-        EXPECT_EQ(frame.ConnectionSettings().Get(CONNECT_PORTTYPE), QStringLiteral("COM")) << index;
+        EXPECT_EQ(MainFrameTestProbe(frame).ConnectionSettings().Get(CONNECT_PORTTYPE), QStringLiteral("COM"))
+            << index;
     }
 }
 

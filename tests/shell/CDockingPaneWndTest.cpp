@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/CDockingPaneTabbedContainer.h"
-#include "shell/CDockingPaneWnd.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
+#include "widgets/CDockingPaneWnd.h"
 
 namespace {
 

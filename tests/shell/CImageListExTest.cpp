@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QImage>
 
-#include "shell/CImageListEx.h"
-#include "shell/ColorRef.h"
-#include "shell/ImageListBitmaps.h"
+#include "widgets/CImageListEx.h"
+#include "widgets/ColorRef.h"
+#include "widgets/ImageListBitmaps.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "shell/CInfoPanel.h"
 #include "tests/shell/FrameTestFixture.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string Value(const CInfoPanel& panel, int section, size_t block, size_t row
 }
 
 TEST_F(CInfoPanelTest, EachServiceChangesWhatThePanelShows) {
-    CInfoPanel& panel = *frame->GetInfoPanel();
+    CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
     struct Case {
         const char* what;
         std::function<void()> call;
@@ -69,7 +70,7 @@ TEST_F(CInfoPanelTest, EachServiceChangesWhatThePanelShows) {
 }
 
 TEST_F(CInfoPanelTest, ANonNumericAgeOrTimeShowsThePlaceholderReading) {
-    CInfoPanel& panel = *frame->GetInfoPanel();
+    CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
     frame->SetInfoNavigation(NavigationTexts("", "nan", "inf"));
     EXPECT_EQ(panel.Shown()[1].ageBar->position, 5);
     EXPECT_EQ(panel.Model().ClockReading().hour, 0);

@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QPalette>
 
-#include "shell/CListCtrlEx.h"
-#include "shell/ColorRef.h"
-#include "shell/ListCtrlModel.h"
 #include "tests/shell/ListCtrlTestColors.h"
+#include "widgets/CListCtrlEx.h"
+#include "widgets/ColorRef.h"
+#include "widgets/ListCtrlModel.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include "app/ConnectionStateAdapter.h"
 #include "flexio/FlexIOMessages.h"
 #include "shell/CMainFrame.h"
-#include "shell/ConnectionStateAdapter.h"
 #include "tests/shell/FrameTestFixture.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
@@ -20,7 +21,9 @@ const char* const kPortText = "The data communications port is active.\nAre you 
 // never (-1). The port is opened and closed by the I/O layer's events, as in the program.
 class GuardedFrame : public CMainFrame {
   public:
-    using CMainFrame::CMainFrame;
+    GuardedFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
+                 ProfileStore& profile, AppState& state)
+        : CMainFrame(services, port, log, profile, state), events{services.router, state} {}
 
     void OpenPort() { events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr); }
 
@@ -44,12 +47,13 @@ class GuardedFrame : public CMainFrame {
         CMainFrame::closeEvent(event);
         if (event->isAccepted()) {
             ++closesAccepted;
-            flagsClearAtClose = !IsLogging() && !IsPortActive();
+            flagsClearAtClose =
+                !MainFrameTestProbe(*this).IsLogging() && !MainFrameTestProbe(*this).IsPortActive();
         }
     }
 
   private:
-    ConnectionStateAdapter events{GetAppState()};
+    ConnectionStateAdapter events;
 
     template <typename F>
     void Clear(int delay, F clear) {
@@ -98,7 +102,7 @@ TEST_P(CloseAnswerTest, QuestionsAndAnswersDecideTheClose) {
     EXPECT_EQ(frame->disconnects, c.disconnects);
     EXPECT_EQ(frame->closesAccepted, c.closes ? 1 : 0);
     EXPECT_EQ(frame->isVisible(), !c.closes);
-    EXPECT_EQ(frame->IsTimerRunning(), !c.closes);
+    EXPECT_EQ(MainFrameTestProbe(*frame).IsTimerRunning(), !c.closes);
 }
 
 using A = PromptAnswer;
@@ -145,14 +149,14 @@ TEST_F(CMainFrameCloseTest, CloseWaitsForAFlagThatClearsLaterWithoutBlocking) {
     frame->show();
     frame->disconnectDelay = 300;
     // Far beyond the test's time-out: only the cleared flag can end this wait in time.
-    frame->SetCloseWaitLimit(600000);
+    MainFrameTestProbe(*frame).SetCloseWaitLimit(600000);
     frame->OpenPort();
     prompter.QueueAnswer(PromptAnswer::Yes);
 
     EXPECT_FALSE(frame->close());
     // close() came back with the port still active: the wait polls instead of blocking.
-    EXPECT_TRUE(frame->IsPortActive());
-    EXPECT_TRUE(frame->IsWaitingToClose());
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsPortActive());
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsWaitingToClose());
     EXPECT_TRUE(frame->isVisible());
     // A second close request while waiting asks nothing again.
     frame->close();
@@ -171,10 +175,10 @@ TEST_F(CMainFrameCloseTest, CloseGivesUpWaitingOnAFlagThatNeverClears) {
     prompter.QueueAnswer(PromptAnswer::Yes);
 
     EXPECT_FALSE(frame->close());
-    EXPECT_TRUE(frame->IsWaitingToClose());
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsWaitingToClose());
     ASSERT_TRUE(PumpUntil([&] { return frame->closesAccepted > 0; }));
     EXPECT_FALSE(frame->flagsClearAtClose);
-    EXPECT_TRUE(frame->IsLogging());
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
     EXPECT_FALSE(frame->isVisible());
 }
 

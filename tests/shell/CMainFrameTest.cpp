@@ -13,19 +13,20 @@
 #include <QToolBar>
 #include <clocale>
 
+#include "frameapi/CatalogIds.h"
+#include "frameapi/PlaybackStateSource.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CDockBarTools.h"
-#include "shell/CDockingPaneWnd.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainView.h"
 #include "shell/CMessageTab.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTaskPanelWnd.h"
-#include "shell/CatalogIds.h"
-#include "shell/PlaybackStateSource.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/shell/RecordingView.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "widgets/CDockingPaneWnd.h"
 
 namespace {
 
@@ -46,24 +47,26 @@ TEST_F(CMainFrameTest, StartUpRegistersNothingButWhatExistsAndOpensNoPort) {
     ASSERT_NE(tabs, nullptr);
     // No message view or tool dialog is part of the program yet, so there is no tab.
     EXPECT_EQ(tabs->count(), 0);
-    EXPECT_EQ(frame->GetViewCount(), 0u);
-    EXPECT_EQ(frame->GetDialogCount(), 0u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 0u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogCount(), 0u);
     for (int id : kViewIds) EXPECT_EQ(frame->FindView(id), nullptr) << id;
-    for (int id : kDialogIds) EXPECT_EQ(frame->FindConfigDialog(id), nullptr) << id;
+    for (int id : kDialogIds) EXPECT_EQ(MainFrameTestProbe(*frame).FindConfigDialog(id), nullptr) << id;
     EXPECT_EQ(frame->GetSimulationState(), PlaybackState::NoPlayback);
-    EXPECT_FALSE(frame->IsPortActive());
-    EXPECT_FALSE(frame->IsLogging());
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort),
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsPortActive());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort),
               QStringLiteral("Control port: not connected"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
     EXPECT_EQ(frame->GetAppMode(), AppMode::Standard);
-    EXPECT_TRUE(frame->IsTimerRunning());
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsTimerRunning());
     EXPECT_TRUE(prompter.questions.empty());
 }
 
 TEST_F(CMainFrameTest, StatusPanesStandInOrderWithTheirFirstTexts) {
-    EXPECT_EQ(frame->GetStatusBar()->PaneIds(), (std::vector<int>{173, 119, 171, 172, 0, 129}));
-    for (int id : {119, 171, 172}) EXPECT_EQ(frame->GetStatusBar()->GetPaneText(id), QString()) << id;
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->PaneIds(),
+              (std::vector<int>{173, 119, 171, 172, 0, 129}));
+    for (int id : {119, 171, 172})
+        EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(id), QString()) << id;
 }
 
 TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) {
@@ -71,9 +74,9 @@ TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) 
     const char* previous = std::setlocale(LC_TIME, nullptr);
     const std::string saved = previous ? previous : "C";
     std::setlocale(LC_TIME, "de_DE.UTF-8");
-    frame->UpdateLocalTime();
+    MainFrameTestProbe(*frame).UpdateLocalTime();
     std::setlocale(LC_TIME, saved.c_str());
-    const QString text = frame->GetStatusBar()->GetPaneText(CMainFrame::kPaneLocalTime);
+    const QString text = MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(CMainFrame::kPaneLocalTime);
     static const QRegularExpression format(QStringLiteral(
         "^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), "
         "(January|February|March|April|May|June|July|August|September|October|November|December) "
@@ -83,21 +86,21 @@ TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) 
 
 TEST_F(CMainFrameTest, LogFilePaneShowsTheLoggingStateInItsColours) {
     frame->SetLogFile(QStringLiteral("/data/logs/KM0101.DAT"));
-    EXPECT_TRUE(frame->IsLogging());
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(119),
+    EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(119),
               QStringLiteral("Logging to File /data/logs/KM0101.DAT"));
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(119), QColor(0, 0, 0));
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(119), QColor(128, 255, 128));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneTextColor(119), QColor(0, 0, 0));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneBackground(119), QColor(128, 255, 128));
 
     frame->SetLogFile(QString());
-    EXPECT_FALSE(frame->IsLogging());
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(119), QStringLiteral("Log File: None"));
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(119), QColor(255, 255, 255));
-    EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(119), QColor(128, 128, 255));
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(119), QStringLiteral("Log File: None"));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneTextColor(119), QColor(255, 255, 255));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneBackground(119), QColor(128, 128, 255));
 }
 
 struct BatteryCase {
-    int state;
+    BatteryState state;
     const char* text1;
     const char* text2;
     QColor text;
@@ -106,22 +109,26 @@ struct BatteryCase {
 
 TEST_F(CMainFrameTest, BatteryPanesFollowTheTableWithTheirOwnTexts) {
     const BatteryCase cases[] = {
-        {1, "Battery 1 Not Installed", "Battery 2 Not Installed", QColor(), QColor()},
-        {-1, "Battery 1 : Time To Replace", "Battery 2: Time To Replace", QColor(255, 255, 255),
-         QColor(128, 0, 0)},
-        {2, "Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down", QColor(0, 0, 0),
-         QColor(255, 128, 0)},
-        {0, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)},
-        {7, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)},
+        {BatteryState::NotInstalled, "Battery 1 Not Installed", "Battery 2 Not Installed", QColor(),
+         QColor()},
+        {BatteryState::Replace, "Battery 1 : Time To Replace", "Battery 2: Time To Replace",
+         QColor(255, 255, 255), QColor(128, 0, 0)},
+        {BatteryState::RunningDown, "Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down",
+         QColor(0, 0, 0), QColor(255, 128, 0)},
+        {BatteryState::Good, "Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255),
+         QColor(0, 128, 0)},
     };
     for (const BatteryCase& c : cases) {
         frame->SetBattery1Status(c.state);
         frame->SetBattery2Status(c.state);
-        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(171), QString::fromLatin1(c.text1)) << c.state;
-        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(172), QString::fromLatin1(c.text2)) << c.state;
+        EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(171), QString::fromLatin1(c.text1))
+            << int(c.state);
+        EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(172), QString::fromLatin1(c.text2))
+            << int(c.state);
         for (int pane : {171, 172}) {
-            EXPECT_EQ(frame->GetStatusBar()->GetPaneTextColor(pane), c.text) << c.state;
-            EXPECT_EQ(frame->GetStatusBar()->GetPaneBackground(pane), c.background) << c.state;
+            EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneTextColor(pane), c.text) << int(c.state);
+            EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneBackground(pane), c.background)
+                << int(c.state);
         }
     }
 }
@@ -134,25 +141,25 @@ TEST_F(CMainFrameTest, ConnectedPortGoesIntoTheTitle) {
 }
 
 TEST_F(CMainFrameTest, SplashEndsAtTheThirdTickOfTheTimer) {
-    CAboutDlg* splash = frame->GetSplash();
+    CAboutDlg* splash = MainFrameTestProbe(*frame).GetSplash();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
-    frame->OnTimer(CMainFrame::kTimerId + 1);  // another timer leaves the countdown alone
-    frame->OnTimer(CMainFrame::kTimerId);
-    frame->OnTimer(CMainFrame::kTimerId);
+    MainFrameTestProbe(*frame).OnTimer(CMainFrame::kTimerId + 1);  // another timer leaves the countdown alone
+    MainFrameTestProbe(*frame).OnTimer(CMainFrame::kTimerId);
+    MainFrameTestProbe(*frame).OnTimer(CMainFrame::kTimerId);
     EXPECT_TRUE(splash->isVisible());
-    frame->OnTimer(CMainFrame::kTimerId);
+    MainFrameTestProbe(*frame).OnTimer(CMainFrame::kTimerId);
     EXPECT_FALSE(splash->isVisible());
     EXPECT_EQ(splash->result(), QDialog::Accepted);
-    frame->OnTimer(CMainFrame::kTimerId);
-    EXPECT_EQ(frame->GetSplashCountdown(), 0);
+    MainFrameTestProbe(*frame).OnTimer(CMainFrame::kTimerId);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetSplashCountdown(), 0);
     EXPECT_FALSE(splash->isVisible());
 }
 
 TEST_F(CMainFrameTest, SplashOkEndsItAtOnce) {
-    frame->GetSplash()->GetOkButton()->click();
-    EXPECT_FALSE(frame->GetSplash()->isVisible());
-    EXPECT_EQ(frame->GetSplash()->GetVersionText(), QStringLiteral("Version: 1.2.38"));
+    MainFrameTestProbe(*frame).GetSplash()->GetOkButton()->click();
+    EXPECT_FALSE(MainFrameTestProbe(*frame).GetSplash()->isVisible());
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetSplash()->GetVersionText(), QStringLiteral("Version: 1.2.38"));
 }
 
 class ViewRegistryTest : public CMainFrameTest {
@@ -160,9 +167,9 @@ class ViewRegistryTest : public CMainFrameTest {
     void SetUp() override {
         CMainFrameTest::SetUp();
         CMessageTab* tabs = frame->GetTabHost();
-        dashboard = new RecordingView(tabs, configurator, prompter, &log, "dashboard", 5);
-        pvt = new RecordingView(tabs, configurator, prompter, &log, "pvt", 2);
-        raw = new RecordingView(tabs, configurator, prompter, &log, "raw", 2);
+        dashboard = new RecordingView(services, &log, "dashboard", 5, tabs);
+        pvt = new RecordingView(services, &log, "pvt", 2, tabs);
+        raw = new RecordingView(services, &log, "raw", 2, tabs);
         ASSERT_TRUE(frame->AddView(50008, dashboard));
         dashboard->SendShow(true);
         ASSERT_TRUE(frame->AddView(50112, pvt));
@@ -186,12 +193,12 @@ TEST_F(ViewRegistryTest, AddViewTitlesAndNumbersTheViewAndListsOnlyFlagBit1Views
     EXPECT_EQ(raw->GetTitle(), QStringLiteral("View Raw Data"));
     EXPECT_EQ(pvt->GetViewId(), 50112);
     EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
-    EXPECT_EQ(frame->GetViewCount(), 3u);
-    ASSERT_EQ(frame->GetViewItems().size(), 2u);
-    EXPECT_EQ(frame->GetViewItems()[0].id, 50112);
-    EXPECT_EQ(frame->GetViewItems()[0].imageId, -1);
-    EXPECT_FALSE(frame->GetViewItems()[0].visible);
-    EXPECT_EQ(frame->GetViewItems()[1].name, QStringLiteral("View Raw Data"));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 3u);
+    ASSERT_EQ(MainFrameTestProbe(*frame).GetViewItems().size(), 2u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewItems()[0].id, 50112);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewItems()[0].imageId, -1);
+    EXPECT_FALSE(MainFrameTestProbe(*frame).GetViewItems()[0].visible);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewItems()[1].name, QStringLiteral("View Raw Data"));
 }
 
 TEST_F(ViewRegistryTest, FindViewWalksTheWholeRegistry) {
@@ -207,16 +214,16 @@ TEST_F(ViewRegistryTest, ShowViewReachesOnlyViewsWithAnItem) {
     frame->ShowView(50112);
     EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data", "PVT"}));
     EXPECT_EQ(frame->GetTabHost()->currentWidget(), pvt);
-    EXPECT_TRUE(frame->GetViewItems()[0].visible);
+    EXPECT_TRUE(MainFrameTestProbe(*frame).GetViewItems()[0].visible);
     frame->ShowView(4242);
     EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data", "PVT"}));
 }
 
 TEST_F(ViewRegistryTest, CloseAllLeavesTheDashboardAndAViewShownAgainGetsItsTabBack) {
     frame->ShowView(50112);
-    frame->CloseAll();
+    MainFrameTestProbe(*frame).CloseAll();
     EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
-    for (const auto& item : frame->GetViewItems()) EXPECT_FALSE(item.visible);
+    for (const auto& item : MainFrameTestProbe(*frame).GetViewItems()) EXPECT_FALSE(item.visible);
     frame->ShowView(50112);
     EXPECT_EQ(Captions(), QStringList({"Dashboard", "PVT"}));
 }
@@ -224,7 +231,7 @@ TEST_F(ViewRegistryTest, CloseAllLeavesTheDashboardAndAViewShownAgainGetsItsTabB
 TEST_F(ViewRegistryTest, MenuAndTaskPanelReachTheViews) {
     frame->OnCommand(32877);  // "View Raw Data"
     EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data"}));
-    CTaskPanelWnd* panel = frame->GetTaskPanel();
+    CTaskPanelWnd* panel = MainFrameTestProbe(*frame).GetTaskPanel();
     emit panel->ItemClicked(7612);  // "Position, Velocity, Time"
     EXPECT_EQ(Captions(), QStringList({"Dashboard", "View Raw Data", "PVT"}));
     frame->OnCommand(32831);  // "Close All"
@@ -234,25 +241,25 @@ TEST_F(ViewRegistryTest, MenuAndTaskPanelReachTheViews) {
 TEST_F(CMainFrameTest, ToolDialogsAreRegisteredShownAndHiddenByCommandId) {
     auto* almanac = new QDialog(frame.get());
     frame->AddConfigDialog(51007, nullptr, 206);
-    EXPECT_EQ(frame->GetDialogCount(), 0u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogCount(), 0u);
     frame->AddConfigDialog(51007, almanac, 206);
-    ASSERT_EQ(frame->GetDialogItems().size(), 1u);
-    EXPECT_EQ(frame->GetDialogItems()[0].name, QStringLiteral("Almanac"));
-    EXPECT_EQ(frame->GetDialogItems()[0].imageId, 206);
-    EXPECT_EQ(frame->FindConfigDialog(51007), almanac);
-    EXPECT_EQ(frame->FindConfigDialog(51008), nullptr);
-    frame->ShowConfigDialog(51008);
+    ASSERT_EQ(MainFrameTestProbe(*frame).GetDialogItems().size(), 1u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[0].name, QStringLiteral("Almanac"));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[0].imageId, 206);
+    EXPECT_EQ(MainFrameTestProbe(*frame).FindConfigDialog(51007), almanac);
+    EXPECT_EQ(MainFrameTestProbe(*frame).FindConfigDialog(51008), nullptr);
+    MainFrameTestProbe(*frame).ShowConfigDialog(51008);
     EXPECT_FALSE(almanac->isVisible());
     frame->OnCommand(32828);  // Post Processing > "Almanac"
     EXPECT_TRUE(almanac->isVisible());
-    frame->CloseAll();
+    MainFrameTestProbe(*frame).CloseAll();
     EXPECT_FALSE(almanac->isVisible());
-    EXPECT_FALSE(frame->GetDialogItems()[0].visible);
+    EXPECT_FALSE(MainFrameTestProbe(*frame).GetDialogItems()[0].visible);
 }
 
 TEST_F(CMainFrameTest, EditCommandsReachTheFocusedTextEditor) {
-    auto* line = new QLineEdit(frame->GetMainView());
-    auto* text = new QPlainTextEdit(frame->GetMainView());
+    auto* line = new QLineEdit(MainFrameTestProbe(*frame).GetMainView());
+    auto* text = new QPlainTextEdit(MainFrameTestProbe(*frame).GetMainView());
     frame->show();
     frame->activateWindow();
     auto focus = [](QWidget* editor) {
@@ -287,7 +294,7 @@ TEST_F(CMainFrameTest, TheFrameAsksThePrompterItWasGiven) {
     frame->show();
     state.SetFirmwareLoadActive(true);
     frame->close();
-    frame->GetToolsBand()->GetButton(CDockBarTools::kPreferences)->trigger();
+    MainFrameTestProbe(*frame).GetToolsBand()->GetButton(CDockBarTools::kPreferences)->trigger();
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[0].text,
               "A Firmware Downline Load is in progress.\nPlease Stop It Before Exiting");
@@ -306,7 +313,7 @@ TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
         playback->state = state;
         EXPECT_EQ(frame->GetSimulationState(), state);
         frame->OnCommand(32865);
-        frame->GetToolsBand()->GetButton(CDockBarTools::kConnections)->trigger();
+        MainFrameTestProbe(*frame).GetToolsBand()->GetButton(CDockBarTools::kConnections)->trigger();
         if (state == PlaybackState::Stopped) {
             EXPECT_TRUE(prompter.questions.empty());
             continue;
@@ -321,7 +328,7 @@ TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
 
 TEST_F(CMainFrameTest, PreferencesOnlyShowsItsMessage) {
     frame->OnCommand(32864);
-    frame->GetToolsBand()->GetButton(CDockBarTools::kPreferences)->trigger();
+    MainFrameTestProbe(*frame).GetToolsBand()->GetButton(CDockBarTools::kPreferences)->trigger();
     ASSERT_EQ(prompter.questions.size(), 2u);
     for (const auto& q : prompter.questions) {
         EXPECT_EQ(q.text,
@@ -331,7 +338,7 @@ TEST_F(CMainFrameTest, PreferencesOnlyShowsItsMessage) {
 }
 
 TEST_F(CMainFrameTest, ToolsBandHoldsTheSixButtonsInOrder) {
-    const QList<QAction*> actions = frame->GetToolsBand()->GetToolBar()->actions();
+    const QList<QAction*> actions = MainFrameTestProbe(*frame).GetToolsBand()->GetToolBar()->actions();
     const QStringList expected = {"User Guide",   "Input Terminal", "View/Edit Profile",
                                   "Data Logging", "Connections",    "Preferences"};
     const int ids[] = {7629, 7624, 7625, 7626, 7627, 7628};
@@ -341,8 +348,8 @@ TEST_F(CMainFrameTest, ToolsBandHoldsTheSixButtonsInOrder) {
         EXPECT_EQ(actions[i]->data().toInt(), ids[i]);
         EXPECT_FALSE(actions[i]->icon().isNull());
     }
-    EXPECT_EQ(frame->GetToolsBand()->GetToolBar()->iconSize(), QSize(24, 24));
-    EXPECT_EQ(frame->GetToolsBand()->sizeHint().height(), 112);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetToolsBand()->GetToolBar()->iconSize(), QSize(24, 24));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetToolsBand()->sizeHint().height(), 112);
 }
 
 TEST_F(CMainFrameTest, MenuBarCarriesTheSevenMenus) {
@@ -353,7 +360,7 @@ TEST_F(CMainFrameTest, MenuBarCarriesTheSevenMenus) {
 }
 
 TEST_F(CMainFrameTest, DockingPanesHaveTheirCaptionsPlacesAndOptions) {
-    CDockingPaneWnd* panes = frame->GetDockingPanes();
+    CDockingPaneWnd* panes = MainFrameTestProbe(*frame).GetDockingPanes();
     struct PaneCase {
         int id;
         const char* caption;
@@ -382,14 +389,15 @@ TEST_F(CMainFrameTest, DockingPanesHaveTheirCaptionsPlacesAndOptions) {
 }
 
 TEST_F(CMainFrameTest, InputTerminalCommandShowsItsPane) {
-    QDockWidget* terminal = frame->GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
+    QDockWidget* terminal =
+        MainFrameTestProbe(*frame).GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
     terminal->hide();
-    frame->GetToolsBand()->GetButton(CDockBarTools::kInputTerminal)->trigger();
+    MainFrameTestProbe(*frame).GetToolsBand()->GetButton(CDockBarTools::kInputTerminal)->trigger();
     EXPECT_FALSE(terminal->isHidden());
 }
 
 TEST_F(CMainFrameTest, ViewsPaneListsTheThreeGroupsAndTheirItems) {
-    CTaskPanelWnd* panel = frame->GetTaskPanel();
+    CTaskPanelWnd* panel = MainFrameTestProbe(*frame).GetTaskPanel();
     ASSERT_EQ(panel->GroupCount(), 3);
     EXPECT_EQ(panel->GroupCaption(0), QStringLiteral("Detailed Views"));
     EXPECT_EQ(panel->GroupCaption(1), QStringLiteral("Post Processing"));

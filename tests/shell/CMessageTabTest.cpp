@@ -4,10 +4,10 @@
 #include <QTabBar>
 #include <memory>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/FlexIODeviceFactory.h"
 #include "shell/CMessageTab.h"
 #include "tests/shell/RecordingView.h"
+#include "tests/support/FakeReceiverLink.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 
 namespace {
@@ -18,7 +18,7 @@ class CMessageTabTest : public ::testing::Test {
   protected:
     // Views are the tab host's children: they go with it.
     RecordingView* MakeView(const std::string& name, int flags = 2, bool record = true) {
-        auto* view = new RecordingView(&tabs, configurator, prompter, &log, name, flags);
+        auto* view = new RecordingView(services, &log, name, flags, &tabs);
         if (record) tabs.AddView(QString::fromStdString(name), view->GetTabParam(), flags, view);
         return view;
     }
@@ -32,9 +32,11 @@ class CMessageTabTest : public ::testing::Test {
     }
 
     // Outlives the views.
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    ScopedQueueRouter router;
+    FakeReceiverLink link;
     ScriptedPrompter prompter;
-    CMessageTab tabs;
+    const ReceiverWindowServices services{router, link, link, prompter};
+    CMessageTab tabs{router};
     Log log;
 };
 

@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <limits>
 
-#include "shell/CQZTLatLonControl.h"
+#include "widgets/CQZTLatLonControl.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 
-#include "shell/CReportTheme.h"
+#include "widgets/CReportTheme.h"
 
 namespace {
 

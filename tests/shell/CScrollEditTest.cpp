@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "shell/CScrollEdit.h"
+#include "widgets/CScrollEdit.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {

@@ -22,7 +22,7 @@ namespace {
 
 class CTerminalWndTest : public MessageViewFixture {
   protected:
-    CTerminalWndTest() : MessageViewFixture(CreateFlexIODevice), terminal(*configurator, prompter) {}
+    CTerminalWndTest() : MessageViewFixture(CreateFlexIODevice), terminal(services) {}
 
     void SetUp() override {
         ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));

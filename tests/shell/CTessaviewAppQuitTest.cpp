@@ -9,21 +9,24 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/TessaviewProgram.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "shell/CTessaviewApp.h"
 #include "tests/shell/RecordingView.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace fs = std::filesystem;
@@ -45,18 +48,19 @@ std::string ReadFile(const QString& path) {
 class CTessaviewAppQuitTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The GUI's router, installed by the test so that it outlives the exit and can be examined.
-        MessageRouter::SetInstance(&router);
+        // The GUI's router, the test's so that it outlives the exit and can be examined.
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
-        app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            nullptr, *ioLayer, prompter);
+        logFile = std::make_unique<ConfiguratorLogFileDevice>(*ioLayer);
+        services.emplace(ReceiverWindowServices{router, *ioLayer, *ioLayer, prompter});
+        app = std::make_unique<TessaviewProgram>(
+            *services, *ioLayer, *logFile,
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
     }
     void TearDown() override {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();
         app.reset();
+        logFile.reset();
         ioLayer.reset();
-        if (MessageRouter::Instance() == &router) MessageRouter::SetInstance(nullptr);
     }
 
     QTemporaryDir dir;
@@ -65,7 +69,9 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     PtyReceiver receiver;
     // The program's I/O layer, which its owner destroys after the exit.
     std::unique_ptr<CQZTFlexIOConfigurator> ioLayer;
-    std::unique_ptr<CTessaviewApp> app;
+    std::unique_ptr<ConfiguratorLogFileDevice> logFile;
+    std::optional<ReceiverWindowServices> services;
+    std::unique_ptr<TessaviewProgram> app;
 };
 
 }  // namespace
@@ -75,11 +81,10 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     ASSERT_TRUE(app->InitInstance());
     CMainFrame* frame = app->GetMainWnd();
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(MessageRouter::Instance(), &router);
 
     // A shown view on the program's I/O layer, subscribed to the port as the program's views are.
     std::vector<std::string> tabLog;
-    auto* view = new RecordingView(frame->GetTabHost(), *ioLayer, prompter, &tabLog, "pvt");
+    auto* view = new RecordingView(*services, &tabLog, "pvt", 2, frame->GetTabHost());
     ASSERT_TRUE(frame->AddView(50112, view));
     view->AddSubscription("[PVT1B]");
     frame->ShowView(50112);
@@ -119,13 +124,13 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
               "The data communications port is active.\nAre you sure you want to exit?");
     EXPECT_FALSE(io->IsLogFileOpen(kPort));
     EXPECT_FALSE(io->IsSerialInputOpen(kPort));
-    EXPECT_FALSE(frame->IsLogging());
-    EXPECT_FALSE(frame->IsPortActive());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
+    EXPECT_FALSE(MainFrameTestProbe(*frame).IsPortActive());
 
     // A hang here ends the test at its time-out.
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(app->GetMainWnd(), nullptr);
-    EXPECT_TRUE(app->GetLastErrorText().isEmpty());
+    EXPECT_TRUE(app->App().GetLastErrorText().isEmpty());
     EXPECT_EQ(prompter.questions.size(), 2u) << "nothing reported at exit";
     ioLayer.reset();
 

@@ -6,10 +6,12 @@
 #include <fstream>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
@@ -23,16 +25,15 @@ class CTessaviewAppTest : public ::testing::Test {
   protected:
     // The router first: the I/O layer registers with it as it is made.
     void SetUp() override {
-        MessageRouter::SetInstance(&router);
         io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
-        app = std::make_unique<CTessaviewApp>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr, *io,
-            prompter);
+        logFile = std::make_unique<ConfiguratorLogFileDevice>(*io);
+        app = std::make_unique<CTessaviewApp>(ReceiverWindowServices{router, *io, *io, prompter}, *io, *logFile,
+                                              *io, store, state, nullptr);
     }
     void TearDown() override {
         app.reset();
+        logFile.reset();
         io.reset();
-        MessageRouter::SetInstance(nullptr);
         std::error_code ignored;
         fs::remove_all(docFolder, ignored);
     }
@@ -44,14 +45,17 @@ class CTessaviewAppTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
+    QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
+    AppState state;
     ScriptedPrompter prompter;
     QtMessageRouter router;
     std::unique_ptr<CQZTFlexIOConfigurator> io;
+    std::unique_ptr<ConfiguratorLogFileDevice> logFile;
     std::unique_ptr<CTessaviewApp> app;
     fs::path docFolder;
 };
 
-TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndLeavesTheRouter) {
+TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndItsWindows) {
     ASSERT_TRUE(app->InitInstance());
     CMainFrame* frame = app->GetMainWnd();
     ASSERT_NE(frame, nullptr);
@@ -61,9 +65,11 @@ TEST_F(CTessaviewAppTest, StartUpShowsTheFrameAndShutDownDestroysItAndLeavesTheR
     // Nothing asked at start-up, and the prompter installed by the caller stays.
     EXPECT_TRUE(prompter.questions.empty());
 
+    const WindowHandle tabHost = frame->GetTabHost()->GetWindowHandle();
+    ASSERT_TRUE(router.IsWindow(tabHost));
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_EQ(app->GetMainWnd(), nullptr);
-    EXPECT_EQ(MessageRouter::Instance(), &router);
+    EXPECT_FALSE(router.IsWindow(tabHost));
     EXPECT_TRUE(app->GetLastErrorText().isEmpty());
 }
 

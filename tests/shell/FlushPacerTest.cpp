@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "shell/FlushPacer.h"
+#include "widgets/FlushPacer.h"
 #include "tests/support/FakeClock.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// A created main frame with its application state, an I/O layer, a scripted prompter and a
-// profile store in a temporary folder.
+// A created main frame with its application state, a test router, an I/O layer on it, a scripted
+// prompter and a profile store in a temporary folder.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 
 template <typename Frame = CMainFrame>
@@ -19,15 +21,18 @@ class FrameTestFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<Frame>(*store, state, configurator, prompter);
+        frame = std::make_unique<Frame>(services, configurator, logFile, *store, state);
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override { frame.reset(); }
 
     QTemporaryDir dir;
+    ScopedQueueRouter router;
     ScriptedPrompter prompter;
     std::unique_ptr<QtProfileStore> store;
     AppState state;
-    CQZTFlexIOConfigurator configurator{CreateFlexIODevice};
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorLogFileDevice logFile{configurator};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
     std::unique_ptr<Frame> frame;
 };

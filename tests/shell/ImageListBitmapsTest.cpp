@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "shell/ImageListBitmaps.h"
+#include "widgets/ImageListBitmaps.h"
 
 namespace {
 

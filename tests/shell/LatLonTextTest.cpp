@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "shell/LatLonText.h"
+#include "widgets/LatLonText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/ColorRef.h"
-#include "shell/ListCtrlCellColors.h"
 #include "tests/shell/ListCtrlTestColors.h"
+#include "widgets/ColorRef.h"
+#include "widgets/ListCtrlCellColors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/ListCtrlCellTracker.h"
+#include "widgets/ListCtrlCellTracker.h"
 
 namespace {
 

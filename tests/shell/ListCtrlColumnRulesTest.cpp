@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/ListCtrlColumnRules.h"
+#include "widgets/ListCtrlColumnRules.h"
 
 namespace {
 

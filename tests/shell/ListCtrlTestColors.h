@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/ColorRef.h"
+#include "widgets/ColorRef.h"
 
 inline constexpr uint32_t kRed = ColorRef::Rgb(255, 0, 0);
 inline constexpr uint32_t kYellow = ColorRef::Rgb(255, 255, 0);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -22,6 +23,7 @@
 #include "shell/CPaneTrafficList.h"
 #include "shell/CTerminalWnd.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
 
@@ -41,23 +43,24 @@ class MainFramePanesPictureTest : public MessageViewFixture {
     QTemporaryDir dir;
     QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
     AppState state;
+    ConfiguratorLogFileDevice logFile{*configurator};
     std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsTexts) {
-    frame = std::make_unique<CMainFrame>(store, state, *configurator, prompter);
+    frame = std::make_unique<CMainFrame>(services, *configurator, logFile, store, state);
     ASSERT_TRUE(frame->Create());
     frame->resize(1100, 830);
     frame->show();
-    ASSERT_NE(frame->GetCommunicationWnd(), nullptr);
-    ASSERT_NE(frame->GetTerminalWnd(), nullptr);
+    ASSERT_NE(MainFrameTestProbe(*frame).GetCommunicationWnd(), nullptr);
+    ASSERT_NE(MainFrameTestProbe(*frame).GetTerminalWnd(), nullptr);
 
     ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
     ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
     ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
 
     frame->ShowTerminal();
-    CTerminalWnd& terminal = *frame->GetTerminalWnd();
+    CTerminalWnd& terminal = *MainFrameTestProbe(*frame).GetTerminalWnd();
     // The focus follows once the window system has activated the frame.
     EXPECT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == terminal.GetCommandEdit(); }));
     Type(terminal, QStringLiteral("[PING]"));
@@ -65,7 +68,7 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     // Each command and its reply: two lines out, two in, in both panes.
     ASSERT_TRUE(Spin([&] {
         return terminal.GetOutputTree()->count() >= 4 &&
-               frame->GetCommunicationWnd()->GetTree()->count() >= 4;
+               MainFrameTestProbe(*frame).GetCommunicationWnd()->GetTree()->count() >= 4;
     }));
 
     frame->SetInfoRtkMode(false, "");
@@ -73,12 +76,12 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     frame->SetInfoAgeLimit("30");
     frame->SetInfoNavigation({"12.5", "N 45 30.0000", "W 73 34.0000", "", "9", "12", "9", "1.8", "0.9", "1.5",
                               "RTK fixed", "Nav valid 3D", "4", "48600", "2200"});
-    EXPECT_EQ(frame->GetInfoPanel()->Shown()[1].ageBar->position, 18);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetInfoPanel()->Shown()[1].ageBar->position, 18);
 
     const QImage picture = frame->grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(frame->GetInfoPanel()->isVisible());
-    EXPECT_GT(frame->GetInfoPanel()->height(), 0);
+    EXPECT_TRUE(MainFrameTestProbe(*frame).GetInfoPanel()->isVisible());
+    EXPECT_GT(MainFrameTestProbe(*frame).GetInfoPanel()->height(), 0);
     if (const char* path = std::getenv("TESSAVIEW_GRAB")) {
         EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
     }

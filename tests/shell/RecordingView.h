@@ -9,9 +9,9 @@
 
 class RecordingView : public CMessageViewBase {
   public:
-    RecordingView(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter,
-                  std::vector<std::string>* log, std::string name, int flags = 2)
-        : CMessageViewBase(owner, configurator, prompter), log_(log), name_(std::move(name)) {
+    RecordingView(const ReceiverWindowServices& services, std::vector<std::string>* log, std::string name,
+                  int flags, QWidget* owner)
+        : CMessageViewBase(services, owner), log_(log), name_(std::move(name)) {
         SetViewFlags(flags);
         SetTitle(QString::fromStdString(name_));
     }

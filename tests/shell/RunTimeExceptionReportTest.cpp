@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "shell/RunTimeExceptionReport.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "widgets/RunTimeExceptionReport.h"
 
 TEST(RunTimeExceptionReportTest, FirstTextIsShownOnceAsAWarningAndLaterOnesAreSilent) {
     ScriptedPrompter prompter;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ScrollEditBatch.h"
-#include "shell/ScrollEditText.h"
+#include "widgets/ScrollEditBatch.h"
+#include "widgets/ScrollEditText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/ScrollEditText.h"
+#include "widgets/ScrollEditText.h"
 
 namespace {
 

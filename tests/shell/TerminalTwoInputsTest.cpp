@@ -16,7 +16,7 @@ namespace {
 
 class TerminalTwoInputsTest : public MessageViewFixture {
   protected:
-    TerminalTwoInputsTest() : terminal(*configurator, prompter) {}
+    TerminalTwoInputsTest() : terminal(services) {}
 
     void SetUp() override { ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle())); }
 

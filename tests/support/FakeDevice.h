@@ -20,7 +20,8 @@ class FakeDevice : public CQZTFlexIODevice {
 public:
     using Behaviour = FakeDeviceBehaviour;
 
-    explicit FakeDevice(Behaviour behaviour = {}) : behaviour_(behaviour) {}
+    explicit FakeDevice(FlexIOErrorLog& errorLog, Behaviour behaviour = {})
+        : CQZTFlexIODevice(errorLog), behaviour_(behaviour) {}
 
     int WritePacket(CQZTFlexIOPacket packet, int* written) override {
         std::lock_guard lock(mutex_);

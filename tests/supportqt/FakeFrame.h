@@ -3,14 +3,15 @@
 // answers from the connection settings' defaults.
 
 #include <map>
+#include <optional>
 #include <vector>
 
-#include "shell/CConnectionSettings.h"
-#include "shell/ConnectionHost.h"
-#include "shell/InfoPanelTexts.h"
-#include "shell/ProgramStatus.h"
-#include "shell/StatusPanes.h"
-#include "shell/ViewNavigator.h"
+#include "frameapi/CConnectionSettings.h"
+#include "frameapi/ConnectionHost.h"
+#include "frameapi/InfoPanelTexts.h"
+#include "frameapi/ProgramStatus.h"
+#include "frameapi/StatusPanes.h"
+#include "frameapi/ViewNavigator.h"
 
 class FakeFrame : public StatusPanes,
                   public InfoPanelTexts,
@@ -21,13 +22,13 @@ class FakeFrame : public StatusPanes,
     void SetConnectedPort(const QString& port) override { connectedPort = port; }
     void SetControlPortText(const QString& text) override { controlPortText = text; }
     void SetLogFile(const QString& path) override { logFile = path; }
-    void SetBattery1Status(int state) override { battery1 = state; }
-    void SetBattery2Status(int state) override { battery2 = state; }
+    void SetBattery1Status(BatteryState state) override { battery1 = state; }
+    void SetBattery2Status(BatteryState state) override { battery2 = state; }
     void SetFirmwareLoadActive(bool active) override { firmwareLoadActive = active; }
 
     void SetInfoNavigation(const std::vector<QString>& texts) override { navigation = texts; }
-    void SetInfoCorrections(const QString& text) override { corrections = text; }
-    void SetInfoAgeLimit(const QString& seconds) override { ageLimit = seconds; }
+    void SetInfoCorrections(const QString& text) override { corrections.push_back(text); }
+    void SetInfoAgeLimit(const QString& seconds) override { ageLimits.push_back(seconds); }
     void SetInfoRtkMode(bool isBase, const QString& modeText) override {
         rtkBase = isBase;
         rtkMode = modeText;
@@ -64,12 +65,13 @@ class FakeFrame : public StatusPanes,
     QString connectedPort;
     QString controlPortText;
     QString logFile;
-    int battery1 = 0;
-    int battery2 = 0;
+    std::optional<BatteryState> battery1;
+    std::optional<BatteryState> battery2;
     bool firmwareLoadActive = false;
     std::vector<QString> navigation;
-    QString corrections;
-    QString ageLimit;
+    // Every text given, in order.
+    std::vector<QString> corrections;
+    std::vector<QString> ageLimits;
     bool rtkBase = false;
     QString rtkMode;
     QString radioMode;

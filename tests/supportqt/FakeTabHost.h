@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/MessageTabHost.h"
-#include "shell/TabbedView.h"
+#include "frameapi/MessageTabHost.h"
+#include "frameapi/TabbedView.h"
 
 class FakeTabHost : public QWidget, public MessageTabHost {
   public:

@@ -1,6 +1,7 @@
 #pragma once
 // A view on a real configurator whose devices are fakes (or those of a given factory), with a
-// queue router, a recording tab host and a scripted prompter. A probe window subscribed to
+// queue router, a recording tab host and a scripted prompter; services bundles them as the
+// view's receiver window services. A probe window subscribed to
 // "[SYNC]" on every opened source tells when everything a device emitted before it has been
 // delivered.
 
@@ -15,13 +16,14 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
+#include "flexio/ReceiverWindowServices.h"
+#include "frameapi/MessageViewMessages.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/FakeTabHost.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/TestView.h"
-#include "shell/MessageViewMessages.h"
 
 class MessageViewFixture : public ::testing::Test {
   protected:
@@ -34,15 +36,16 @@ class MessageViewFixture : public ::testing::Test {
     // A configurator on the given devices; null: fakes, listed in devices.
     explicit MessageViewFixture(CQZTFlexIO::DeviceFactory factory)
         : configurator(std::make_unique<CQZTFlexIOConfigurator>(
-              factory ? std::move(factory) : [this](int) -> std::unique_ptr<CQZTFlexIODevice> {
-                  auto device = std::make_unique<FakeDevice>();
+              router,
+              factory ? std::move(factory) : [this](int, FlexIOErrorLog& errorLog) -> std::unique_ptr<CQZTFlexIODevice> {
+                  auto device = std::make_unique<FakeDevice>(errorLog);
                   devices.push_back(device.get());
                   return device;
-              })) {
-    }
+              })),
+          services{router, *configurator, *configurator, prompter} {}
 
     TestView& MakeView(const std::vector<std::string>& names, QWidget* owner) {
-        view = std::make_unique<TestView>(owner, *configurator, prompter);
+        view = std::make_unique<TestView>(services, owner);
         for (const std::string& name : names) view->AddSubscription(name);
         return *view;
     }
@@ -84,7 +87,7 @@ class MessageViewFixture : public ::testing::Test {
     }
 
     intptr_t Show(bool show) {
-        return SendMessage(view->GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, show ? 1 : 0);
+        return router.Router().SendMessage(view->GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, show ? 1 : 0);
     }
 
     std::vector<std::string> SeenNames() const {
@@ -95,10 +98,11 @@ class MessageViewFixture : public ::testing::Test {
 
     // Declared in the order they must be built; the view goes first.
     ScopedQueueRouter router;
-    RecordingWindow probe;
+    RecordingWindow probe{router};
     std::vector<FakeDevice*> devices;
     std::unique_ptr<CQZTFlexIOConfigurator> configurator;
     ScriptedPrompter prompter;
+    const ReceiverWindowServices services;
     FakeTabHost host;
     std::unique_ptr<TestView> view;
 

@@ -15,8 +15,7 @@ class TestView : public CMessageViewBase {
         std::string bytes;
     };
 
-    TestView(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-        : CMessageViewBase(owner, configurator, prompter) {}
+    TestView(const ReceiverWindowServices& services, QWidget* owner) : CMessageViewBase(services, owner) {}
 
     using CMessageViewBase::Content;
     using CMessageViewBase::ExceptionReport;

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "shell/CDockingPaneTabbedContainer.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
@@ -20,8 +20,7 @@ constexpr int kPosition = 5302;
 // Satellites fill the view's left; the position pane sits above them. Only satellites refresh.
 class TwoPaneView : public CMessageViewBase {
   public:
-    TwoPaneView(QWidget* owner, CQZTFlexIOConfigurator& configurator, Prompter& prompter)
-        : CMessageViewBase(owner, configurator, prompter) {
+    TwoPaneView(const ReceiverWindowServices& services, QWidget* owner) : CMessageViewBase(services, owner) {
         CDockingPaneWnd& panes = DockingPanes();
         panes.CreatePane(kSatellites, QStringLiteral("Satellites"), QSize(250, 200), Qt::LeftDockWidgetArea,
                          CDockingPaneWnd::kPaneRefreshable);
@@ -46,7 +45,7 @@ class TwoPaneView : public CMessageViewBase {
 class CMessageViewBaseDockingTest : public MessageViewFixture {
   protected:
     void SetUp() override {
-        paneView = std::make_unique<TwoPaneView>(&host, *configurator, prompter);
+        paneView = std::make_unique<TwoPaneView>(services, &host);
         host.resize(700, 500);
         paneView->setGeometry(0, 0, 700, 500);
         paneView->show();

@@ -40,8 +40,8 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
     ~CMessageViewBasePacketTest() override { livePackets = 0; }
 
     bool Post(const std::string& bytes) {
-        return PostMessage(view->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
-                           std::make_unique<CountedPacket>(bytes));
+        return router.Router().PostMessage(view->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
+                                           std::make_unique<CountedPacket>(bytes));
     }
 
     std::vector<int> SeenTimes() const {
@@ -76,8 +76,8 @@ TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
     const WindowHandle handle = v.GetWindowHandle();
     view.reset();
     EXPECT_EQ(livePackets, 0);
-    EXPECT_FALSE(
-        PostMessage(handle, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[PVT2B]x\r\n")));
+    EXPECT_FALSE(router.Router().PostMessage(handle, WM_FLEXIO_PACKET, 0, 0,
+                                             std::make_unique<CountedPacket>("[PVT2B]x\r\n")));
     EXPECT_EQ(livePackets, 0);
 }
 
@@ -91,12 +91,14 @@ TEST_F(CMessageViewBasePacketTest, PacketIsFreedWhenOnPacketThrows) {
 
 TEST_F(CMessageViewBasePacketTest, PacketMessageAnswersOneAndOtherMessagesZero) {
     TestView& v = MakeView({});
-    EXPECT_EQ(
-        SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[X]\r\n")),
-        1);
-    EXPECT_EQ(SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0), 1) << "no packet: nothing to show";
-    EXPECT_EQ(SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_SERIAL_OPENED), 0);
-    EXPECT_EQ(SendMessage(v.GetWindowHandle(), 0x1234, 0, 0), 0);
+    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
+                                          std::make_unique<CountedPacket>("[X]\r\n")),
+              1);
+    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0), 1)
+        << "no packet: nothing to show";
+    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_SERIAL_OPENED),
+              0);
+    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), 0x1234, 0, 0), 0);
     EXPECT_EQ(v.seen.size(), 1u);
     EXPECT_EQ(livePackets, 0);
 }

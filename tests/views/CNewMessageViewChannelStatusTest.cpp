@@ -5,11 +5,11 @@
 #include <QColor>
 #include <QDockWidget>
 
-#include "shell/CDockingPaneTabbedContainer.h"
-#include "shell/CListCtrlEx.h"
-#include "shell/ListCtrlModel.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewChannelStatus.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
+#include "widgets/CListCtrlEx.h"
+#include "widgets/ListCtrlModel.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using List = ChannelStatusModel::List;
 class CNewMessageViewChannelStatusTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        statusView = std::make_unique<CNewMessageViewChannelStatus>(&host, *configurator, prompter);
+        statusView = std::make_unique<CNewMessageViewChannelStatus>(services, &host);
         ShowAndConnect(*statusView, 1300, 700);
         // Eleven frames over one second: the view sees the last one.
         SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 11));

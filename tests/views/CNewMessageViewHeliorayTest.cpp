@@ -11,9 +11,10 @@
 #include <utility>
 
 #include "message/CZephHRSTATUS1B.h"
-#include "shell/CDockingPaneTabbedContainer.h"
-#include "shell/CatalogIds.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
+#include "frameapi/CatalogIds.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "tests/supportqt/TestView.h"
@@ -39,13 +40,10 @@ class FakeDashboard : public TestView, public CoverageMapFollower {
 class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        dashboard = std::make_unique<FakeDashboard>(nullptr, *configurator, prompter);
-        helioray = std::make_unique<CNewMessageViewHelioray>(&host, *configurator, prompter);
-        helioray->SetViewFinder([this](int viewId) -> TabbedView* {
-            if (viewId != ViewId::kDashboard) return nullptr;
-            return dashboardFound ? static_cast<TabbedView*>(dashboard.get()) : otherView.get();
-        });
-        otherView = std::make_unique<TestView>(nullptr, *configurator, prompter);
+        dashboard = std::make_unique<FakeDashboard>(services, nullptr);
+        otherView = std::make_unique<TestView>(services, nullptr);
+        frame.views[ViewId::kDashboard] = dashboard.get();
+        helioray = std::make_unique<CNewMessageViewHelioray>(services, frame, &host);
         ShowAndConnect(*helioray, 1100, 760);
     }
 
@@ -77,9 +75,9 @@ class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
     }
     void ClickSelect(int row) { emit Table().cellClicked(row, CorrectionSatelliteTable::kColumnSelect); }
 
+    FakeFrame frame;
     std::unique_ptr<FakeDashboard> dashboard;
     std::unique_ptr<TestView> otherView;
-    bool dashboardFound = true;
     std::unique_ptr<CNewMessageViewHelioray> helioray;
 };
 
@@ -152,7 +150,7 @@ TEST_F(CNewMessageViewHeliorayTest, TheGaugeMarkerStandsBesideTheLabelOfItsValue
 }
 
 TEST_F(CNewMessageViewHeliorayTest, AnotherViewUnderTheDashboardsIdIsLeftAlone) {
-    dashboardFound = false;
+    frame.views[ViewId::kDashboard] = otherView.get();
     SendAndDeliver(receiver.Protocol().BuildOutput("HRSTATUS1B") +
                    receiver.Protocol().BuildOutput("HRSATLIST1B"));
     EXPECT_EQ(helioray->StatusPane()->SatelliteIdText(), QStringLiteral("600"));

@@ -5,13 +5,16 @@
 #include <QColor>
 #include <QDockWidget>
 
-#include "shell/CDockingPaneWnd.h"
-#include "shell/CListCtrlEx.h"
-#include "shell/ListCtrlModel.h"
-#include "tests/support/GlonassTableReset.h"
+#include "widgets/CDockingPaneWnd.h"
+#include "widgets/CListCtrlEx.h"
+#include "widgets/ListCtrlModel.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "message/GlonassChannelTable.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewMeas1b.h"
+#include "widgets/CDockingPaneWnd.h"
+#include "widgets/CListCtrlEx.h"
+#include "widgets/ListCtrlModel.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ using MeasurementList = MeasurementViewModel::List;
 class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        measView = std::make_unique<CNewMessageViewMeas1b>(&host, *configurator, prompter);
+        measView = std::make_unique<CNewMessageViewMeas1b>(services, glonassChannels, &host);
         ShowAndConnect(*measView, 1300, 800);
     }
     void TearDown() override { measView.reset(); }
@@ -29,7 +32,7 @@ class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
         return measView->List(list)->GetItemText(row, column);
     }
 
-    GlonassTableReset glonassChannels;
+    GlonassChannelTable glonassChannels;
     std::unique_ptr<CNewMessageViewMeas1b> measView;
 };
 

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "shell/CDockingPaneTabbedContainer.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/NmeaRateTableRow.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewNmea.h"
 #include "views/NmeaRateComboBox.h"
 #include "views/NmeaRateReport.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
 
 namespace {
 
 class CNewMessageViewNmeaTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        nmeaView = std::make_unique<CNewMessageViewNmea>(&host, *configurator, prompter);
+        nmeaView = std::make_unique<CNewMessageViewNmea>(services, &host);
         ShowAndConnect(*nmeaView, 900, 700);
     }
     void TearDown() override { nmeaView.reset(); }

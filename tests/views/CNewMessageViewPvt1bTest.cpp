@@ -9,6 +9,7 @@
 
 #include "tests/sim/SimMovingFix.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CMessageViewPlotOrigin.h"
@@ -32,11 +33,7 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         receiver.Protocol().AddOutput("PVT1B", SimMovingFix::kForm, SimMovingFix::PayloadSource());
-        pvtView = std::make_unique<View>(&host, *configurator, prompter);
-        QObject::connect(pvtView.get(), &View::InfoCorrections,
-                         [this](const QString& text) { corrections.push_back(text); });
-        QObject::connect(pvtView.get(), &View::InfoAgeLimit,
-                         [this](const QString& text) { ageLimits.push_back(text); });
+        pvtView = std::make_unique<View>(services, info, &host);
         ShowAndConnect(*pvtView, 1100, 700);
     }
     void TearDown() override { pvtView.reset(); }
@@ -60,9 +57,9 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
         panes.NotifyRefresh(panes.FindPane(paneId));
     }
 
+    // The information panel's texts, every one the view gave.
+    FakeFrame info;
     std::unique_ptr<View> pvtView;
-    std::vector<QString> corrections;
-    std::vector<QString> ageLimits;
 };
 
 TEST_F(CNewMessageViewPvt1bTest, PanesStartWithTheirPlaceholdersAndThePvtPaneWithNoValues) {
@@ -127,8 +124,8 @@ TEST_F(CNewMessageViewPvt1bTest, StreamFillsThePanesThePlotAndTheInformationPane
     EXPECT_EQ(model.Count(), 29);
     // Both the origin and the points wander up to 0.6 m in each direction.
     for (const auto& point : model.Points()) EXPECT_LT(point.distance, 1.7);
-    ASSERT_FALSE(corrections.empty());
-    EXPECT_EQ(corrections.back(), QStringLiteral("Helioray "));
+    ASSERT_FALSE(info.corrections.empty());
+    EXPECT_EQ(info.corrections.back(), QStringLiteral("Helioray "));
 
     // The marker sits on the newest point.
     Plot& plot = *pvtView->Plot();
@@ -155,7 +152,7 @@ TEST_F(CNewMessageViewPvt1bTest, RefreshAsksForTheRepliesWhichFillTheirRows) {
     EXPECT_EQ(Row(View::kNavigationStatusPane, 3), QStringLiteral("Helioray Engine Mode: GNSS Mode"));
     // The correction service's time-out matches the stream's correction kind; the RTK one does not.
     EXPECT_EQ(Row(View::kNavigationStatusPane, 5), QStringLiteral("Helioray  Age Limit: 120 sec"));
-    EXPECT_EQ(ageLimits, std::vector<QString>{QStringLiteral("120")});
+    EXPECT_EQ(info.ageLimits, std::vector<QString>{QStringLiteral("120")});
     SavePicture(*pvtView, QStringLiteral("views2a-position.png"));
 }
 
@@ -180,10 +177,10 @@ TEST_F(CNewMessageViewPvt1bTest, UndecodableFrameChangesNoTextButStillReportsThe
     StreamSeconds(1);
     const QString latitude = Row(View::kPvtPane, 0);
     ASSERT_TRUE(latitude.startsWith(QStringLiteral("LAT: N")));
-    const size_t reports = corrections.size();
+    const size_t reports = info.corrections.size();
     SendAndDeliver(BuildFrame("[PVT2B]", FrameHeader{2200, 1000, 7, 0}, "short"));
-    EXPECT_EQ(corrections.size(), reports + 1);
-    EXPECT_EQ(corrections.back(), QStringLiteral("Helioray "));
+    EXPECT_EQ(info.corrections.size(), reports + 1);
+    EXPECT_EQ(info.corrections.back(), QStringLiteral("Helioray "));
     EXPECT_EQ(Row(View::kPvtPane, 0), latitude);
     EXPECT_EQ(pvtView->Plot()->Model().Count(), 0);
 }

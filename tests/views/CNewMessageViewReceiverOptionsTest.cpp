@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/CDockingPaneTabbedContainer.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CNewMessageViewReceiverOptions.h"
 #include "views/CReceiverOptionsPaneFileUpload.h"
@@ -50,7 +50,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    OptionsView view(&host, *configurator, prompter, {});
+    OptionsView view(services, {}, &host);
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil(
@@ -74,7 +74,7 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
             loaders.makeFirmwareLoader = [this](QWidget* parent) { return Made(firmwareMade, parent); };
         if (standIns && !loaders.makeWebpageLoader)
             loaders.makeWebpageLoader = [this](QWidget* parent) { return Made(webpageMade, parent); };
-        options = std::make_unique<OptionsView>(&host, *configurator, prompter, std::move(loaders));
+        options = std::make_unique<OptionsView>(services, std::move(loaders), &host);
         return *options;
     }
     static QDialog* Made(int& count, QWidget* parent) {
@@ -220,7 +220,7 @@ TEST_F(ReceiverOptionsUploadTest, WithoutFirmwareAndWebPageLoadersTheirChoicesOp
 TEST_F(ReceiverOptionsUploadTest, RefreshOnTheNetworkOnlyEmptiesTheRowsAndAsksThere) {
     OptionsView& v = Make();
     FakeDevice* network = OpenNetwork();
-    ASSERT_EQ(SendMessage(v.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
+    ASSERT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
     router.Router().Drain();
     Deliver(network, "[VERSION]NAV, 2.3.1\r\n");
     ASSERT_EQ(v.FirmwareInfoPane()->ValueText(0), QStringLiteral("2.3.1"));

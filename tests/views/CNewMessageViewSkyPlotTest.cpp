@@ -17,7 +17,7 @@ namespace {
 class CNewMessageViewSkyPlotTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        skyView = std::make_unique<CNewMessageViewSkyPlot>(&host, *configurator, prompter, skyPlotTable);
+        skyView = std::make_unique<CNewMessageViewSkyPlot>(services, skyPlotTable, &host);
         ShowAndConnect(*skyView, 900, 600);
         // The position first, so the correction satellites can be placed; eleven frames of each
         // throttled message over one second give the view the last one.

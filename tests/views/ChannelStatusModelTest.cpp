@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "message/CZephCHNLSTATUS1B.h"
-#include "shell/ColorRef.h"
 #include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/FrameWriter.h"
 #include "views/ChannelStatusModel.h"
+#include "widgets/ColorRef.h"
 
 namespace {
 

@@ -12,18 +12,19 @@ namespace {
 
 struct BatteryCase {
     const char* reply;
-    int battery1;
-    int battery2;
+    BatteryState battery1;
+    BatteryState battery2;
 };
 
 TEST(DashboardReplies, BatteryFieldsFiveAndEightGiveTheStates) {
     const BatteryCase cases[] = {
-        {"[BATSTAT]EXT,0,12.3,7.9,25,LOW,0.0,0,\r\n", 2, 1},
-        {"[BATSTAT]BAT1,0,12.3,7.9,25,GOOD,7.1,20,SWITCHED\r\n", 0, -1},
+        {"[BATSTAT]EXT,0,12.3,7.9,25,LOW,0.0,0,\r\n", BatteryState::RunningDown, BatteryState::NotInstalled},
+        {"[BATSTAT]BAT1,0,12.3,7.9,25,GOOD,7.1,20,SWITCHED\r\n", BatteryState::Good, BatteryState::Replace},
         // The first word of the order decides, blanks are removed before the search.
-        {"[BATSTAT]EXT,0,12.3,7.9,25,LOWGOOD,0,0,GO OD\r\n", 2, 0},
-        {"[BATSTAT]EXT,0,12.3,7.9,25,NONE,0,0,NONE\r\n", 1, 1},
-        {"[BATSTAT]EXT\r\n", 1, 1},
+        {"[BATSTAT]EXT,0,12.3,7.9,25,LOWGOOD,0,0,GO OD\r\n", BatteryState::RunningDown, BatteryState::Good},
+        {"[BATSTAT]EXT,0,12.3,7.9,25,NONE,0,0,NONE\r\n", BatteryState::NotInstalled,
+         BatteryState::NotInstalled},
+        {"[BATSTAT]EXT\r\n", BatteryState::NotInstalled, BatteryState::NotInstalled},
     };
     for (const BatteryCase& c : cases) {
         EXPECT_EQ(DashboardReplies::BatteryStateOf(c.reply, DashboardReplies::kBattery1Field), c.battery1)

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "message/CZephMEAS1B.h"
+#include "message/GlonassChannelTable.h"
 #include "message/TextHelpers.h"
-#include "shell/ColorRef.h"
-#include "tests/support/GlonassTableReset.h"
+#include "widgets/ColorRef.h"
 #include "tests/support/PackedMeasPayload.h"
 #include "views/MeasurementViewModel.h"
+#include "widgets/ColorRef.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ PackedSignal Signal(uint16_t word, int16_t fineCm, int cycles = 0) {
     return {word, uint16_t(fineCm), PhaseDoppler(uint32_t(cycles * 256), 0)};
 }
 
-void Fill(MeasurementViewModel& model, const std::vector<PackedSatellite>& satellites) {
+// Decodes with the table the model reads, as the live view does.
+void Fill(GlonassChannelTable& channels, MeasurementViewModel& model, const std::vector<PackedSatellite>& satellites) {
     const std::string frame = MeasTestFrame("[MEAS1B]", 2, PackedPayload(satellites));
-    CZephMEAS1B message;
+    CZephMEAS1B message(channels);
     ASSERT_TRUE(message.Decode(frame.data(), int(frame.size())));
     model.Update(message);
 }
@@ -33,8 +35,9 @@ std::string Text(const MeasurementViewModel& model, MeasurementList list, int ro
 }
 
 TEST(MeasurementViewModelTest, GpsRowsInPrnOrderWithDifferencesAndMarks) {
-    MeasurementViewModel model;
-    Fill(model, {
+    GlonassChannelTable channels;
+    MeasurementViewModel model(channels);
+    Fill(channels, model, {
                     {12, kCoarse, 0, {Signal(ExtWord(0, 0, 35), 0)}},
                     {5,
                      kCoarse,
@@ -77,16 +80,17 @@ TEST(MeasurementViewModelTest, GpsRowsInPrnOrderWithDifferencesAndMarks) {
     EXPECT_FALSE(gps.At(1, 2).colored);
 
     // The next frame has PRN 12 only: it moves to row 0 and row 1 empties.
-    Fill(model, {{12, kCoarse, 0, {Signal(ExtWord(0, 0, 35), 0)}}});
+    Fill(channels, model, {{12, kCoarse, 0, {Signal(ExtWord(0, 0, 35), 0)}}});
     EXPECT_EQ(Text(model, MeasurementList::kGps, 0, 0), "12");
     EXPECT_FALSE(model.Grid(MeasurementList::kGps).At(1, 0).written);
     EXPECT_FALSE(model.Grid(MeasurementList::kGps).At(0, 2).colored);
 }
 
 TEST(MeasurementViewModelTest, DifferencesNeedTheCaReferenceEarlierInTheFrame) {
-    MeasurementViewModel model;
+    GlonassChannelTable channels;
+    MeasurementViewModel model(channels);
     // P1 before C/A: no P1-CA. A C/A without a valid range still shows itself but is no reference.
-    Fill(model, {
+    Fill(channels, model, {
                     {7, kCoarse, 0, {Signal(ExtWord(0, 1, 40), 50), Signal(ExtWord(0, 0, 45), 0)}},
                     {9,
                      kCoarse,
@@ -111,9 +115,10 @@ TEST(MeasurementViewModelTest, SbasRangeEndsAtPrn138) {
                                             LegacyMeasPayload(0, {{1, 1, 139, 0, 90, 40, 0, 38000000, 0},
                                                                   {1, 2, 138, 0, 90, 41, 0, 37000000, 0},
                                                                   {1, 3, 120, 0, 90, 42, 0, 36000000, 0}}));
-    CZephMEAS1B message;
+    GlonassChannelTable channels;
+    CZephMEAS1B message(channels);
     ASSERT_TRUE(message.Decode(frame.data(), int(frame.size())));
-    MeasurementViewModel model;
+    MeasurementViewModel model(channels);
     model.Update(message);
     EXPECT_EQ(Text(model, MeasurementList::kSbas, 0, 0), "120");
     EXPECT_EQ(Text(model, MeasurementList::kSbas, 1, 0), "138");
@@ -124,7 +129,6 @@ TEST(MeasurementViewModelTest, SbasRangeEndsAtPrn138) {
 }
 
 TEST(MeasurementViewModelTest, GlonassUsesTheSlotsWavelengthAfterAChannelUpdate) {
-    GlonassTableReset reset;
     const int slot = 8;
     const std::vector<PackedSatellite> frame = {
         {uint8_t(slot + 37),
@@ -132,12 +136,13 @@ TEST(MeasurementViewModelTest, GlonassUsesTheSlotsWavelengthAfterAChannelUpdate)
          0,
          {Signal(ExtWord(0, 0, 43, 0, 1, 1), 0, 100), Signal(ExtWord(1, 0, 39, 0, 0, 1), 19, 100),
           Signal(ExtWord(0, 1, 41), 30), Signal(ExtWord(1, 1, 37), -40)}}};
-    MeasurementViewModel model;
+    GlonassChannelTable channels;
+    MeasurementViewModel model(channels);
     for (int channel : {GlonassChannelTable::DefaultSlotChannel(slot), -3}) {
         SCOPED_TRACE(channel);
-        ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(slot, channel) ||
+        ASSERT_TRUE(channels.UpdateSlotChannel(slot, channel) ||
                     channel == GlonassChannelTable::DefaultSlotChannel(slot));
-        Fill(model, frame);
+        Fill(channels, model, frame);
         const double g1 = GlonassChannelTable::WavelengthByChannel(GlonassBand::G1, channel);
         const double g2 = GlonassChannelTable::WavelengthByChannel(GlonassBand::G2, channel);
         const ViewCellGrid& glonass = model.Grid(MeasurementList::kGlonass);

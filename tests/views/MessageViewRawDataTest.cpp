@@ -7,19 +7,19 @@
 #include <QRadioButton>
 #include <QStringList>
 
-#include "shell/CScrollEdit.h"
 #include "tests/sim/SimDashboardOutputs.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CConfigureViewDataDlg.h"
 #include "views/MessageViewRawData.h"
+#include "widgets/CScrollEdit.h"
 
 namespace {
 
 class MessageViewRawDataTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        rawView = std::make_unique<MessageViewRawData>(&host, *configurator, prompter);
+        rawView = std::make_unique<MessageViewRawData>(services, &host);
         panel = rawView->Panel();
         ShowAndConnect(*rawView, 900, 500);
         // On screen, as its tab in front would be: a hidden panel fills its box only when shown.

@@ -42,7 +42,8 @@ TEST(ReplyCheckSuffixTest, EachViewReadsTheSameValuesWithACheckSuffix) {
          [](const std::string& reply) { return DashboardReplies::ReadRtkMode(reply).text; }},
         {"[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW\r\n",
          [](const std::string& reply) {
-             return std::to_string(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field));
+             return std::to_string(
+                 int(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field)));
          }},
         {"[VERSION]NAV, 2.3.1\r\n",
          [](const std::string& reply) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "flexio/FlexIODeviceFactory.h"
-#include "shell/MessageViewMessages.h"
+#include "frameapi/MessageViewMessages.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
@@ -27,7 +27,7 @@ class SimulatedReceiverViewFixture : public MessageViewFixture {
     void ShowAndConnect(CMessageViewBase& shown, int width, int height) {
         host.resize(width, height);
         shown.setGeometry(0, 0, width, height);
-        ASSERT_EQ(SendMessage(shown.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
+        ASSERT_EQ(router.Router().SendMessage(shown.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
         host.show();
         const std::string connection = receiver.SlavePath() + ",115200,N,ZEPH,0,0";
         ASSERT_TRUE(configurator->OpenSerialInput(connection, true, kPort));

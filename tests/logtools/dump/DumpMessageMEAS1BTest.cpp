@@ -10,7 +10,6 @@
 #include "tests/logtools/dump/DumpGolden.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
-#include "tests/support/GlonassTableReset.h"
 #include "tests/support/PackedMeasPayload.h"
 
 namespace {
@@ -71,15 +70,14 @@ void InMeasWindow(DumpMessageHandler& handler) {
     handler.SetEndTime(kMeasWindowEnd);
 }
 
-// The dump reads GLONASS wavelengths from the job's table; DecodedMeas below uses the process table.
+// The dump reads GLONASS wavelengths from the job's table; DecodedMeas reads them from the same.
 class DumpMessageMEAS1BTest : public ::testing::Test {
   protected:
     GlonassChannelTable channels_;
-    GlonassTableReset processTable_;
 };
 
-CZephMEAS1B DecodedMeas(const std::string& frame) {
-    CZephMEAS1B message;
+CZephMEAS1B DecodedMeas(const std::string& frame, GlonassChannelTable& channels) {
+    CZephMEAS1B message(channels);
     EXPECT_TRUE(message.Decode(frame.data(), int(frame.size())));
     return message;
 }
@@ -103,7 +101,9 @@ TEST_F(DumpMessageMEAS1BTest, ColumnsCarryTheDecodedValues) {
         double dT;
     };
     const Frame frames[] = {
-        {DecodedMeas(LegacyFrame()), 0.0}, {DecodedMeas(Form2Frame()), 1.0}, {DecodedMeas(Form1Frame()), 2.5}};
+        {DecodedMeas(LegacyFrame(), channels_), 0.0},
+        {DecodedMeas(Form2Frame(), channels_), 1.0},
+        {DecodedMeas(Form1Frame(), channels_), 2.5}};
 
     size_t line = 1;  // behind the header
     for (const Frame& frame : frames) {
@@ -177,16 +177,14 @@ TEST_F(DumpMessageMEAS1BTest, UnsetFilterWritesNoFilterLine) {
     EXPECT_EQ(handler.GetLineCount(), 10);
 }
 
-TEST_F(DumpMessageMEAS1BTest, GlonassWavelengthsComeFromTheJobsTableOnly) {
+TEST_F(DumpMessageMEAS1BTest, GlonassWavelengthsComeFromTheJobsTable) {
     auto dump = [](GlonassChannelTable& channels) {
         DumpMessageMEAS1B handler(channels);
         return RunDump(handler, MeasFixtureLog(), InMeasWindow);
     };
     const std::string withDefaults = dump(channels_);
-    // Slot 3 (satellite 40 of the form-2 frame) moves in the live receiver's table only.
-    ASSERT_TRUE(GlonassChannelTable::Process().UpdateSlotChannel(3, 6));
-    EXPECT_EQ(dump(channels_), withDefaults);
-    // Moved in the job's table, the slot's carrier phase changes with its wavelength.
+    // Slot 3 (satellite 40 of the form-2 frame) moved in the job's table: the slot's carrier phase
+    // changes with its wavelength.
     GlonassChannelTable moved;
     ASSERT_TRUE(moved.UpdateSlotChannel(3, 6));
     const std::vector<std::string> lines = SplitDumpLines(dump(moved));

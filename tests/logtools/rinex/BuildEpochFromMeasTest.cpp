@@ -22,7 +22,8 @@ TestSignal Signal(uint8_t prn, uint8_t type, uint32_t range, int32_t phase = 0, 
 void Build(const std::vector<TestSignal>& signals, bool rinex211, RinexEpoch& epoch, uint32_t towMs = 1000,
            uint16_t week = 1600) {
     const std::string frame = MeasFrame(week, towMs, signals);
-    CZephMEAS1B meas;
+    GlonassChannelTable channels;
+    CZephMEAS1B meas(channels);
     ASSERT_TRUE(meas.Decode(frame.data(), static_cast<int>(frame.size())));
     BuildEpochFromMeas(meas, rinex211, epoch);
 }

@@ -88,7 +88,8 @@ class RinexFixtureLogTest : public ::testing::Test {
     static std::vector<DecodedEpoch> ReadEpochs(FILE* log) {
         std::rewind(log);
         std::vector<DecodedEpoch> epochs;
-        CZephMEAS1B meas;
+        GlonassChannelTable channels;
+        CZephMEAS1B meas(channels);
         for (int result = meas.ReadFromFile(log, -1); result != kReadFrameEndOfFile;
              result = meas.ReadFromFile(log, -1)) {
             EXPECT_EQ(result, 0) << "a measurement frame did not decode";
@@ -244,7 +245,8 @@ TEST_F(RinexFixtureLogTest, EphemerisFramesDecodeToTheNavigationFilesValues) {
 
 TEST_F(RinexFixtureLogTest, AlmanacCarriesIonosphereUtcAndLeapSeconds) {
     UniqueFile log = Generate({});
-    CZephALM1B alm;
+    GlonassChannelTable channels;
+    CZephALM1B alm(channels);
     ASSERT_EQ(alm.ReadFromFile(log.get(), -1), 0);
     EXPECT_EQ(alm.GetAlmanacType(), CZephALM1B::kTypeGps);
     EXPECT_EQ(alm.GetUTCLeapTimeDelta(), 13);

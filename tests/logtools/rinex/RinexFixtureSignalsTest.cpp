@@ -74,9 +74,9 @@ std::string NavText() {
            RinexHeaderLine("", "END OF HEADER");
 }
 
-std::vector<CZephMEAS1B> ReadAllMeas(FILE* log) {
+std::vector<CZephMEAS1B> ReadAllMeas(FILE* log, GlonassChannelTable& channels) {
     std::vector<CZephMEAS1B> frames;
-    CZephMEAS1B meas;
+    CZephMEAS1B meas(channels);
     while (meas.ReadFromFile(log, -1) == 0) frames.push_back(meas);
     return frames;
 }
@@ -98,7 +98,8 @@ TEST(RinexFixtureSignalsTest, EachRinexValueGoesToItsSignal) {
     std::string error;
     ASSERT_TRUE(WriteFixtureLog(obs.Path().string(), nav.Path().string(), log.get(), {}, &error)) << error;
     std::rewind(log.get());
-    const std::vector<CZephMEAS1B> frames = ReadAllMeas(log.get());
+    GlonassChannelTable channels;
+    const std::vector<CZephMEAS1B> frames = ReadAllMeas(log.get(), channels);
     ASSERT_EQ(frames.size(), 3u);
 
     const double rangeTolerance = kFixtureRangeResolution / 2 + kSignalTolerance;
@@ -156,7 +157,7 @@ TEST(RinexFixtureSignalsTest, EachRinexValueGoesToItsSignal) {
     }
 
     std::rewind(log.get());
-    CZephALM1B alm;
+    CZephALM1B alm(channels);
     EXPECT_EQ(alm.ReadFromFile(log.get(), -1), kReadFrameEndOfFile) << "no almanac without leap seconds";
 }
 

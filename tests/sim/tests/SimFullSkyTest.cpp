@@ -16,7 +16,8 @@ TEST(SimFullSkyTest, MeasurementsHoldTwelveGpsAndEightGlonassSatellitesOnTwoFreq
     SimulatedReceiverProtocol protocol;
     UseFullSky(protocol);
     const std::string frame = protocol.BuildOutput("MEAS1B");
-    CZephMEAS1B meas;
+    GlonassChannelTable channels;
+    CZephMEAS1B meas(channels);
     ASSERT_TRUE(meas.Decode(frame.data(), int(frame.size())));
     // Per satellite (constellation, number) its measurement types.
     std::map<std::pair<int, int>, std::set<int>> signals;

@@ -38,8 +38,8 @@ TEST(SimOutputCatalogTest, EveryStandardFrameOutputDecodesWithItsMessageClass) {
              return status.Decode(frame.data(), int(frame.size())) && status.GetNumBlk() == 6;
          }},
         {"MEAS1B",
-         [](const std::string& frame) {
-             CZephMEAS1B meas;
+         [&channels](const std::string& frame) {
+             CZephMEAS1B meas(channels);
              return meas.Decode(frame.data(), int(frame.size())) && meas.GetMeasForm() == 2 &&
                     meas.GetNumMeasBlocks() == 10;
          }},

@@ -25,10 +25,11 @@ uint32_t TowOf(const std::string& frame) {
 // Week and time of week of every position and measurement frame in bytes, by name.
 std::vector<std::string> FrameTimes(const std::string& bytes) {
     std::vector<std::string> times;
+    GlonassChannelTable channels;
     for (const SeenPacket& packet : PtyProgramSide::Frame(bytes)) {
         std::unique_ptr<CZephMessageBase> message;
         if (packet.name == "[PVT1B]") message = std::make_unique<CZephPVT1B>();
-        if (packet.name == "[MEAS1B]") message = std::make_unique<CZephMEAS1B>();
+        if (packet.name == "[MEAS1B]") message = std::make_unique<CZephMEAS1B>(channels);
         if (!message) continue;
         if (!message->Decode(packet.bytes.data(), int(packet.bytes.size()))) {
             times.push_back(packet.name + " undecoded");

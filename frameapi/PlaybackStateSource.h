@@ -1,0 +1,12 @@
+#pragma once
+
+#include "frameapi/PlaybackState.h"
+
+// What the main frame asks of the playback dialog, which registers itself with
+// CMainFrame::SetPlaybackStateSource.
+class PlaybackStateSource {
+  public:
+    virtual ~PlaybackStateSource() = default;
+    // Stopped, playing or paused.
+    virtual PlaybackState GetPlaybackState() const = 0;
+};

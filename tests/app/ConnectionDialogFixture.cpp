@@ -1,0 +1,19 @@
+#include "tests/app/ConnectionDialogFixture.h"
+
+#include "flexio/FlexIOMessages.h"
+#include "shell/CStatusPaneBar.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
+
+QString ConnectionDialogFixture::PaneText() const {
+    return MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort);
+}
+
+void ConnectionDialogFixture::PostFailure(int event, int deviceId, int channel) {
+    auto info = std::make_unique<FlexIOConnectionInfo>();
+    info->deviceId = deviceId;
+    info->event = event;
+    info->role = event == FLEXIO_ETHERNET_FAILED ? FLEXIO_ROLE_ETHERNET : FLEXIO_ROLE_SERIAL;
+    info->channel = channel;
+    ASSERT_TRUE(router.Router().PostMessage(dialog->Window(), WM_FLEXIO_CONNECTION, uintptr_t(deviceId), event,
+                                            std::move(info)));
+}

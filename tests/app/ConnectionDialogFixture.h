@@ -1,0 +1,82 @@
+#pragma once
+// A created main frame with a connection dialog over the real configurator, a queue router the
+// test drains, a scripted prompter, a profile store in a temporary folder, an empty machine (no
+// discovered ports), a handshake clock the test moves and the receiver port record the dialog
+// keeps. The test ticks the dialog's timer.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "config/ReceiverPortSettings.h"
+#include "config/qt/CConfigureCOMPortDlg.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "platform/qt/QtProfileStore.h"
+#include "shell/AppState.h"
+#include "shell/CMainFrame.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WaitUntil.h"
+
+class ConnectionDialogFixture : public ::testing::Test {
+  protected:
+    static constexpr int kWaitMs = int(kGenerousDeadline.count());
+
+    void SetUp() override {
+        store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
+        Restart();
+    }
+    void TearDown() override {
+        dialog.reset();
+        frame.reset();
+    }
+
+    // A new frame and dialog on the same profile store, as after a restart of the program.
+    void Restart() {
+        dialog.reset();
+        frame.reset();
+        frame = std::make_unique<CMainFrame>(services, configurator, receiverLog, *store, state);
+        ASSERT_TRUE(frame->Create());
+        // The device folder is there before the dialog, as /dev is, so the dialog watches it.
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dev")));
+        dialog = std::make_unique<CConfigureCOMPortDlg>(services, configurator, *frame, *frame, *frame,
+                                                        receiverPort, clock, frame.get(), Machine());
+    }
+    SerialPortRoots Machine() const {
+        return {dir.filePath(QStringLiteral("sys")).toStdString(),
+                dir.filePath(QStringLiteral("dev")).toStdString()};
+    }
+
+    template <typename Widget>
+    Widget* Control(int id) const {
+        return qobject_cast<Widget*>(dialog->Control(id));
+    }
+    // One second of the handshake: the clock moves and the timer ticks when it runs.
+    void Tick() {
+        clock.Advance(std::chrono::seconds(1));
+        if (dialog->IsTimerRunning()) dialog->OnTimer(CConfigureCOMPortDlg::kTemplateId);
+    }
+    bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }
+    QString PaneText() const;
+    // A failure event as the I/O layer posts it to its event windows.
+    void PostFailure(int event, int deviceId, int channel);
+
+    QTemporaryDir dir;
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    std::unique_ptr<QtProfileStore> store;
+    AppState state;
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    ConfiguratorLogFileDevice receiverLog{configurator};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    FakeClock clock;
+    ReceiverPortSettings receiverPort;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CConfigureCOMPortDlg> dialog;
+};

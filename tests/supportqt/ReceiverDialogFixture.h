@@ -1,0 +1,73 @@
+#pragma once
+// A receiver dialog over the real configurator with the simulated receiver on a pseudo-terminal
+// opened as the receiver port, a stand-in frame the dialog reports to, a window as the dialog's
+// parent, a queue router the test drains and a scripted prompter. SavePicture keeps an offscreen
+// grab when TESSAVIEW_DIALOG_PICTURES names a folder.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "flexio/FlexIOMessages.h"
+#include "flexio/ReceiverWindowServices.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/supportqt/FakeFrame.h"
+#include "tests/supportqt/PumpEvents.h"
+
+class ReceiverDialogFixture : public ::testing::Test {
+  protected:
+    static constexpr int kWaitMs = int(kGenerousDeadline.count());
+    static constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
+
+    void TearDown() override {
+        configurator.CloseSerialInput(kPort);
+        Deliver();
+    }
+
+    // Opens the receiver port and delivers the connection events.
+    void Connect() {
+        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+        Deliver();
+    }
+    bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }
+    // Delivers everything the router holds now.
+    void Deliver() {
+        router.Router().Drain();
+        PumpEvents();
+    }
+    // Hands a reply line to a window as the I/O layer would, and delivers it.
+    void PostLine(WindowHandle window, const std::string& line) {
+        auto packet = std::make_unique<CQZTFlexIOPacket>();
+        packet->SetData(line.data(), unsigned(line.size()), PACKET_ZEPH);
+        ASSERT_TRUE(router.Router().PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::move(packet)));
+        Deliver();
+    }
+    static void SavePicture(QWidget& widget, const QString& name) {
+        const QString folder = qEnvironmentVariable("TESSAVIEW_DIALOG_PICTURES");
+        if (folder.isEmpty()) return;
+        PumpEvents();
+        EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name)));
+    }
+
+    QTemporaryDir dir;
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
+    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    // What the dialog tells the frame, and the window it is shown over.
+    FakeFrame frame;
+    QWidget window;
+    PtyReceiver receiver;
+};
