@@ -699,6 +699,46 @@ TEST_F(UnifileDownloadEngineTest, ThePingsWhileWaitingOnTheReopenedLinkAreTheRec
     }
 }
 
+// The waits on the re-opened link show the texts of their own link: USB's, or the network's.
+TEST_F(UnifileDownloadEngineTest, TheWaitsOnTheReopenedLinkNameTheirLink) {
+    struct Case {
+        uint8_t portKind;
+        const char* reopenText;
+        const char* otherReopenText;
+        const char* pingStatus;
+    };
+    const Case cases[] = {
+        {7, "Waiting for the USB Port to Re-Open, Please Stand By...",
+         "Waiting for the Ethernet Port to Re-Open, Please Stand By...",
+         "Waiting 12 seconds (of 90) for the USB Port to reply to PING; sending another"},
+        {10, "Waiting for the Ethernet Port to Re-Open, Please Stand By...",
+         "Waiting for the USB Port to Re-Open, Please Stand By...",
+         "Waiting 12 seconds (of 90) for the Ethernet Port to reply to PING; sending another"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.portKind));
+        writer_ = {};
+        output_.lines.clear();
+        Add(PioImage(2000));
+        receiver_.SetFaultScript(NoIoBoardPing());
+        Begin(c.portKind);
+        Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkReopened; });
+        ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkReopened);
+        SimFaultRule firstPingLost;
+        firstPingLost.fault = SimFault::kDrop;
+        firstPingLost.times = 1;
+        receiver_.SetFaultScript(NoIoBoardPing().OnCommand("PING", firstPingLost));
+        Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkPing; });
+        ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkPing);
+        Advance(1000);
+        EXPECT_EQ(host_.port.status_, c.pingStatus);
+        EXPECT_TRUE(Said(c.reopenText)) << ::testing::PrintToString(output_.lines);
+        EXPECT_FALSE(Said(c.otherReopenText));
+        Run(1200);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
+    }
+}
+
 // The link's close and re-open show in the Entry/Exit trace, the network's with the settings it is
 // opened with.
 TEST_F(UnifileDownloadEngineTest, TheLinksCloseAndReopenAreInTheEntryExitTrace) {
