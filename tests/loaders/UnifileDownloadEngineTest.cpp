@@ -730,7 +730,9 @@ TEST_F(UnifileDownloadEngineTest, TheWaitsOnTheReopenedLinkNameTheirLink) {
         receiver_.SetFaultScript(NoIoBoardPing().OnCommand("PING", firstPingLost));
         Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkPing; });
         ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkPing);
-        Advance(1000);
+        // The tick alone: the answer to its ping would move on at once.
+        clock_.Advance(std::chrono::seconds(1));
+        engine_->OnTimer();
         EXPECT_EQ(host_.port.status_, c.pingStatus);
         EXPECT_TRUE(Said(c.reopenText)) << ::testing::PrintToString(output_.lines);
         EXPECT_FALSE(Said(c.otherReopenText));
