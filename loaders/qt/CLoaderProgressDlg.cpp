@@ -71,6 +71,6 @@ void CLoaderProgressDlg::Prepare() {
             });
         });
     if (started) return;
-    Log("Error: could not start reading the file");
+    ShowMessage("Could not start reading the file.", Icon::kError);
     EndDialog(Outcome::kCancel);
 }
