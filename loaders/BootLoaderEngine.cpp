@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "loaders/BootLoadFunction.h"
 #include "loaders/BootLoaderErrorTitles.h"
@@ -9,7 +10,6 @@
 #include "loaders/LoaderSerialConfig.h"
 #include "loaders/ReceiverPortId.h"
 #include "loaders/ReplyWords.h"
-#include "loaders/SoftwareInfoRecord.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -60,7 +60,6 @@ BootLoaderEngine::BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host
 
 BootLoaderEngine::~BootLoaderEngine() {
     if (state_ != kIdle) Stop();
-    CloseImage();
 }
 
 void BootLoaderEngine::SubscribeReplies() {
@@ -71,7 +70,7 @@ void BootLoaderEngine::SubscribeReplies() {
 void BootLoaderEngine::Start() {
     SubscribeReplies();
     protocol_.StartImage(target_ == Target::kPio, window_, kFirstPass);
-    if (!OpenImage()) {
+    if (!TakeImage()) {
         host_.ShowMessage("Image file has wrong software type or corrupted!", LoaderHost::Icon::kError);
         host_.UnsubscribeKeywords();
         host_.EndDialog(LoaderHost::Outcome::kOk);
@@ -86,28 +85,24 @@ void BootLoaderEngine::Start() {
     SetState(kWaitHandOver);
 }
 
-bool BootLoaderEngine::OpenImage() {
-    if (image_ != nullptr) return true;
+LoaderPreparation BootLoaderEngine::Preparation() {
+    const FirmwareImageScan::Board board = target_ == Target::kPio    ? FirmwareImageScan::Board::kPio
+                                           : target_ == Target::kGnss ? FirmwareImageScan::Board::kGnss
+                                                                      : FirmwareImageScan::Board::kAny;
+    return [this, path = options_.path, board](const Event& stop) {
+        auto scan = std::make_shared<FirmwareImageScan>(FirmwareImageScan::Of(path, board, stop));
+        return std::function<void()>([this, scan] { scan_ = std::move(*scan); });
+    };
+}
+
+bool BootLoaderEngine::TakeImage() {
+    if (image_) return true;
     host_.Log(FormatString("Process input hex file: %s", options_.path.c_str()));
-    image_ = std::fopen(options_.path.c_str(), "rb");
-    if (image_ == nullptr) {
-        LogError("Could not open file.");
-        return false;
-    }
-    const off_t size = fseeko(image_, 0, SEEK_END) == 0 ? ftello(image_) : -1;
-    if (size <= 0) {
-        LogError(size < 0 ? "Could not get file size." : "File has no data.");
-        CloseImage();
-        return false;
-    }
-    ScanImageAddresses();
-    const bool boardMatches = target_ == Target::kPio    ? IsPioImage(image_, stdout)
-                              : target_ == Target::kGnss ? IsGnssImage(image_, stdout)
-                                                         : true;
-    if (!boardMatches) {
-        CloseImage();
-        return false;
-    }
+    if (!scan_.error.empty()) LogError(scan_.error);
+    if (!scan_.file) return false;
+    image_ = std::move(scan_.file);
+    lowestAddress_ = scan_.lowestAddress;
+    highestAddress_ = scan_.highestAddress;
     if (options_.bootChoice == 1)
         bootIndex_ = 0;
     else if (options_.bootChoice == 2)
@@ -116,27 +111,7 @@ bool BootLoaderEngine::OpenImage() {
         bootIndex_ = lowestAddress_ == kBootBlockOneAddress ? 1 : 0;
     host_.Log(
         FormatString("Input covers 0x%08X to 0x%08X", unsigned(lowestAddress_), unsigned(highestAddress_)));
-    std::rewind(image_);
     return true;
-}
-
-// The range of the image's S3 data; leaves the file rewound.
-void BootLoaderEngine::ScanImageAddresses() {
-    std::rewind(image_);
-    lowestAddress_ = 0xFFFFFFFF;
-    highestAddress_ = 0;
-    SRecord record;
-    while (reader_.ReadSRecord(image_, record) == SRecordReader::kRecord) {
-        if (record.type != 3) continue;
-        lowestAddress_ = std::min(lowestAddress_, record.address);
-        highestAddress_ = std::max(highestAddress_, record.address + uint32_t(record.length) - 1);
-    }
-    std::rewind(image_);
-}
-
-void BootLoaderEngine::CloseImage() {
-    if (image_ != nullptr) std::fclose(image_);
-    image_ = nullptr;
 }
 
 const char* BootLoaderEngine::BootName() const { return kBootNames[bootIndex_]; }
@@ -525,7 +500,7 @@ void BootLoaderEngine::Finish() {
 }
 
 void BootLoaderEngine::FillWindow() {
-    switch (protocol_.FillWindow(image_, reader_)) {
+    switch (protocol_.FillWindow(image_.get(), reader_)) {
         case BootLoadProtocol::Fill::kSent:
             stateClock_.ClearRetries();
             protocol_.ShowProgress(lowestAddress_, highestAddress_);
@@ -584,7 +559,7 @@ void BootLoaderEngine::Stop() {
     state_ = kIdle;
     stateClock_.Leave();
     host_.SetTimer(0);
-    CloseImage();
+    image_.reset();
     if (link_ == kSerialBaudChangeable && originalBaud_ > 0 && host_.CurrentBaud() != originalBaud_)
         SetPcBaud(originalBaud_);
 }

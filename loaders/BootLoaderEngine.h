@@ -3,9 +3,10 @@
 // hands the receiver over to it, pings it, changes the speed where it may, announces the address
 // range, streams the image in acknowledged blocks with a resend window, has it check the CRC,
 // program the flash and reset, and over USB re-opens the port to reach the restarted unit.
-// Driven by the progress dialog: Start once, OnTimer at the period it asks for, OnPacket for
-// every subscribed reply, Cancel for the button. Qt-free; time from the injected clock. The host
-// and the clock must outlive the engine, whose destructor stops a running upload through them.
+// Driven by the progress dialog: the preparation on its worker (the image is opened and read
+// through there, never on the UI thread), Start once its result is handed over, OnTimer at the period it asks
+// for, OnPacket for every subscribed reply, Cancel for the button. Qt-free; time from the injected clock. The
+// host and the clock must outlive the engine, whose destructor stops a running upload through them.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +14,14 @@
 
 #include "loaders/BootLoadProtocol.h"
 #include "loaders/BootLoadReply.h"
+#include "loaders/FirmwareImageScan.h"
 #include "loaders/FirmwareLoadOptions.h"
 #include "loaders/LoaderHost.h"
+#include "loaders/LoaderRun.h"
 #include "loaders/LoaderStateClock.h"
 #include "loaders/SRecordReader.h"
 #include "platform/Clock.h"
+#include "platform/UniqueFile.h"
 
 class BootLoaderEngine : private BootLoadProtocol::Report {
   public:
@@ -59,7 +63,10 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     BootLoaderEngine(const BootLoaderEngine&) = delete;
     BootLoaderEngine& operator=(const BootLoaderEngine&) = delete;
 
-    // Subscribes the replies and checks the image; a bad image ends the dialog with a message.
+    // Opens and scans the image off the UI thread; hands the scan over for Start.
+    LoaderPreparation Preparation();
+    // Subscribes the replies and takes the scanned image; an image that could not be read or is
+    // for another board ends the dialog with a message.
     void Start();
     void OnTimer();
     // A delivered packet: its bytes from the keyword on.
@@ -76,9 +83,7 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     void EnterState();
     void EnterUsbClosed();
     void EnterUsbReopened();
-    bool OpenImage();
-    void ScanImageAddresses();
-    void CloseImage();
+    bool TakeImage();
     void LogError(const std::string& text);
     void Stop();
     void SetPcBaud(int baud);
@@ -113,7 +118,9 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     LoaderStateClock stateClock_;
     BootLoadProtocol protocol_;
     SRecordReader reader_;
-    FILE* image_ = nullptr;
+    // Handed over by the preparation.
+    FirmwareImageScan scan_;
+    UniqueFile image_;
     Target target_ = Target::kRed5;
     int link_ = kSerialBaudChangeable;
     int window_ = 1;

@@ -46,6 +46,7 @@ UnifileDownloadEngine::UnifileDownloadEngine(UnifileDownloadSetup setup, const U
       trace_(trace),
       host_(host),
       clock_(clock),
+      stateClock_(clock),
       protocol_(host, *this),
       linkReopen_(host, trace, kReplyKeywords),
       workingBaud_(setup_.baud),
@@ -58,10 +59,6 @@ UnifileDownloadEngine::UnifileDownloadEngine(UnifileDownloadSetup setup, const U
 }
 
 // ---- clock, states and timer ----
-
-int UnifileDownloadEngine::ElapsedSeconds() const { return int((clock_.NowMs() - stateStartMs_) / 1000); }
-
-void UnifileDownloadEngine::RestartClock() { stateStartMs_ = clock_.NowMs(); }
 
 void UnifileDownloadEngine::ChangeState(int state) {
     if (state == state_) return;
@@ -110,96 +107,11 @@ void UnifileDownloadEngine::FireUpTimer() {
 
 // The entry action of the current state, with a fresh state clock.
 void UnifileDownloadEngine::RunStateMachine(Event event) {
-    RestartClock();
+    stateClock_.Restart();
     trace_.StateMachine("RunStateMachine resetting m_tlpStateStartTime");
     trace_.StateMachine(FormatString("run fsm -- state: %s, action: %s", UnifileStateNamesOf(state_).run,
                                      UnifileEventName(event)));
-    switch (state_) {
-        case kNormalPing:
-            EnterNormalPing();
-            break;
-        case kNormalPing2:
-            trace_.StateMachine("RunStateMachine ZephNormalPing2 calling SendPingPort");
-            Ping();
-            break;
-        case kInterMissionCom:
-            trace_.StateMachine("RunStateMachine ZephInterMissionCOM doing nothing");
-            break;
-        case kPingAfterChangeBaud:
-            trace_.StateMachine("RunStateMachine ZephNormalPingAfterChangeBaud calling SendPingPort");
-            SendPingPort();
-            break;
-        case kInitStateMachine:
-            trace_.StateMachine("RunStateMachine ZephInitStateMachine calling InitializeStateMachine");
-            InitializeStateMachine();
-            break;
-        case kWaitVersion:
-            EnterWaitVersion();
-            break;
-        case kWaitPingBootloadA:
-            EnterWaitPingBootloadA();
-            break;
-        case kWaitPingBootloadB:
-            trace_.StateMachine("Run State Machine - ZephWaitPingBootloadB: SendZephPing");
-            SendZephPing();
-            break;
-        case kWaitPingBaud:
-            trace_.StateMachine("Run State Machine - ZephWaitPingBaud: SendZephPing");
-            SendZephPing();
-            break;
-        case kWaitBaud:
-            trace_.StateMachine(FormatString(
-                "Run State Machine - ZephWaitBaud: negotiate baud rate change to %d", requestedBaud_));
-            protocol_.SendBaud(uint32_t(requestedBaud_));
-            trace_.User("Sent Baud Rate Request");
-            break;
-        case kWaitSetup:
-            trace_.StateMachine(
-                FormatString("Run State Machine - ZephWaitSetup: Send setup for min 0x%X max 0x%X",
-                             unsigned(minAddress_), unsigned(maxAddress_)));
-            protocol_.SendSetup(minAddress_, maxAddress_);
-            trace_.User("Sent Setup Request");
-            break;
-        case kWaitLoadData:
-            trace_.StateMachine("Run State Machine - ZephWaitLoadData: SendZephDownload");
-            SendZephDownload();
-            break;
-        case kWaitChkCrc:
-            trace_.StateMachine("Run State Machine - ZephWaitChkCrc: Send BOOTLOADB ZB_ChkCrcCmd");
-            protocol_.SendCheckCrc();
-            trace_.User("Sent Check CRC request");
-            break;
-        case kWaitErase:
-            EnterWaitErase();
-            break;
-        case kWaitWrite:
-            trace_.StateMachine("Run State Machine - ZephWaitWrite: Writing to Flash");
-            trace_.User("Writing to Flash");
-            host_.SetStatus("Writing to Flash...");
-            break;
-        case kWaitReset:
-            EnterWaitReset();
-            break;
-        case kWaitPioReset:
-            trace_.StateMachine("Run State Machine - ZephWaitPIOReset: sending BOOTLOADB Reset command");
-            protocol_.SendReset();
-            trace_.User("Sent Reset Request");
-            break;
-        case kWaitLinkClosed:
-            linkReopen_.StartClose(link_ == kUsb);
-            break;
-        case kWaitLinkReopened:
-            EnterLinkReopened();
-            break;
-        case kSendFinalPioReset:
-            EnterFinalPioReset();
-            break;
-        case kRetryThisImage:
-            EnterRetryThisImage();
-            break;
-        default:
-            break;
-    }
+    if (const Step enter = RowOf(state_).enter) (this->*enter)();
 }
 
 void UnifileDownloadEngine::EnterNormalPing() {
@@ -210,6 +122,60 @@ void UnifileDownloadEngine::EnterNormalPing() {
     }
     autobaudRate_ = autobaudStart_ = workingBaud_;
     Ping();
+}
+
+void UnifileDownloadEngine::EnterNormalPing2() {
+    trace_.StateMachine("RunStateMachine ZephNormalPing2 calling SendPingPort");
+    Ping();
+}
+
+void UnifileDownloadEngine::EnterInterMissionCom() {
+    trace_.StateMachine("RunStateMachine ZephInterMissionCOM doing nothing");
+}
+
+void UnifileDownloadEngine::EnterPingAfterChangeBaud() {
+    trace_.StateMachine("RunStateMachine ZephNormalPingAfterChangeBaud calling SendPingPort");
+    SendPingPort();
+}
+
+void UnifileDownloadEngine::EnterInitStateMachine() {
+    trace_.StateMachine("RunStateMachine ZephInitStateMachine calling InitializeStateMachine");
+    InitializeStateMachine();
+}
+
+void UnifileDownloadEngine::EnterWaitPingBootloadB() {
+    trace_.StateMachine("Run State Machine - ZephWaitPingBootloadB: SendZephPing");
+    SendZephPing();
+}
+
+void UnifileDownloadEngine::EnterWaitPingBaud() {
+    trace_.StateMachine("Run State Machine - ZephWaitPingBaud: SendZephPing");
+    SendZephPing();
+}
+
+void UnifileDownloadEngine::EnterWaitBaud() {
+    trace_.StateMachine(
+        FormatString("Run State Machine - ZephWaitBaud: negotiate baud rate change to %d", requestedBaud_));
+    protocol_.SendBaud(uint32_t(requestedBaud_));
+    trace_.User("Sent Baud Rate Request");
+}
+
+void UnifileDownloadEngine::EnterWaitSetup() {
+    trace_.StateMachine(FormatString("Run State Machine - ZephWaitSetup: Send setup for min 0x%X max 0x%X",
+                                     unsigned(minAddress_), unsigned(maxAddress_)));
+    protocol_.SendSetup(minAddress_, maxAddress_);
+    trace_.User("Sent Setup Request");
+}
+
+void UnifileDownloadEngine::EnterWaitLoadData() {
+    trace_.StateMachine("Run State Machine - ZephWaitLoadData: SendZephDownload");
+    SendZephDownload();
+}
+
+void UnifileDownloadEngine::EnterWaitChkCrc() {
+    trace_.StateMachine("Run State Machine - ZephWaitChkCrc: Send BOOTLOADB ZB_ChkCrcCmd");
+    protocol_.SendCheckCrc();
+    trace_.User("Sent Check CRC request");
 }
 
 void UnifileDownloadEngine::EnterWaitErase() {
@@ -225,12 +191,26 @@ void UnifileDownloadEngine::EnterWaitErase() {
     }
 }
 
+void UnifileDownloadEngine::EnterWaitWrite() {
+    trace_.StateMachine("Run State Machine - ZephWaitWrite: Writing to Flash");
+    trace_.User("Writing to Flash");
+    host_.SetStatus("Writing to Flash...");
+}
+
 void UnifileDownloadEngine::EnterWaitReset() {
     if (target_ == kPio) return;
     trace_.StateMachine("Run State Machine - ZephWaitReset not PIO, Send BOOTLOADB ZB_ResetCmd");
     protocol_.SendReset();
     trace_.User("Sent Reset Request");
 }
+
+void UnifileDownloadEngine::EnterWaitPioReset() {
+    trace_.StateMachine("Run State Machine - ZephWaitPIOReset: sending BOOTLOADB Reset command");
+    protocol_.SendReset();
+    trace_.User("Sent Reset Request");
+}
+
+void UnifileDownloadEngine::EnterLinkClosed() { linkReopen_.StartClose(link_ == kUsb); }
 
 void UnifileDownloadEngine::EnterWaitPingBootloadA() {
     if (!longBuffer_) {
@@ -310,7 +290,7 @@ void UnifileDownloadEngine::EnterRetryThisImage() {
     host_.SetStatus(FormatString("Retrying Image #%d.", imageCount_ + 1));
     host_.SendCommand("[RESET]\r\n");
     trace_.User("During Error Retry -- Sending [RESET]");
-    RestartClock();
+    stateClock_.Restart();
     ChangeState(kRetryResetWait);
 }
 
@@ -318,137 +298,88 @@ void UnifileDownloadEngine::EnterRetryThisImage() {
 
 void UnifileDownloadEngine::OnTimer() {
     if (Settling()) return;
-    const int t = ElapsedSeconds();
+    const int t = stateClock_.ElapsedSeconds();
     trace_.StateMachine(UnifileStateNamesOf(state_).tick);
     trace_.StateMachine(FormatString("TimePassed == %d", t));
-    if (const UnifileWait* wait = FindUnifileWait(state_, link_ == kUsb)) {
-        OnWaitTick(*wait, t);
-        return;
-    }
-    switch (state_) {
-        case kNormalPing:
-        case kNormalPing2:
-            SearchRateTick();
-            break;
-        case kStateNone:
-            host_.SetTimer(0);
-            break;
-        case kWaitLoadData:
-            LoadDataTick(t);
-            break;
-        case kWaitReset:
-            ResetTick(t);
-            break;
-        case kWaitLinkClosed:
-            if (!linkReopen_.CloseTick(link_ == kUsb, t)) break;
-            trace_.StateMachine("Going to ZephWaitUSBPortOpen");
-            GoTo(kWaitLinkReopened);
-            break;
-        default:
-            break;
-    }
+    const StateRow& row = RowOf(state_);
+    if (row.wait.limit > 0)
+        OnWaitTick(row, t);
+    else if (row.tick != nullptr)
+        (this->*row.tick)(t);
 }
 
-void UnifileDownloadEngine::OnWaitTick(const UnifileWait& wait, int t) {
+void UnifileDownloadEngine::OnWaitTick(const StateRow& row, int t) {
+    const UnifileWait& wait = link_ != kUsb && row.networkWait.limit > 0 ? row.networkWait : row.wait;
     if (t < wait.limit) {
         ShowUnifileWaiting(trace_, host_, t, wait);
-        Resend(wait.resend);
+        if (row.resend != nullptr) (this->*row.resend)();
         return;
     }
     for (const char* text : wait.timeoutTexts)
         if (text != nullptr) trace_.User(FormatString(text, unsigned(t)));
     if (wait.timeoutTrace != nullptr) trace_.StateMachine(wait.timeoutTrace);
-    OnWaitTimeout(wait.onTimeout);
+    (this->*row.timedOut)();
 }
 
-void UnifileDownloadEngine::Resend(UnifileWait::Resend resend) {
-    switch (resend) {
-        case UnifileWait::Resend::kNothing:
-            break;
-        case UnifileWait::Resend::kPing:
-            Ping();
-            break;
-        case UnifileWait::Resend::kPortPing:
-            SendPingPort();
-            break;
-        case UnifileWait::Resend::kBootLoadAPing:
-            SendBootLoadAPing();
-            break;
-        case UnifileWait::Resend::kBootLoaderPing:
-            SendZephPing();
-            break;
-        case UnifileWait::Resend::kCheckCrc:
-            protocol_.SendCheckCrc();
-            trace_.User("After Timeout, Sent Check CRC request");
-            break;
+void UnifileDownloadEngine::SearchRateAgain() { GoTo(kNormalPing); }
+
+void UnifileDownloadEngine::NextImage() { GoTo(kInitStateMachine); }
+
+void UnifileDownloadEngine::UseShortBlocks() {
+    longBuffer_ = false;
+    reader_.SetBlockThreshold(BootLoadProtocol::kShortBlockThreshold);
+    ChangeState(kWaitPingBootloadA);
+}
+
+void UnifileDownloadEngine::BootPingAfterNav() {
+    if (link_ == kCom && workingBaud_ != kHandOverBaud) {
+        trace_.User(FormatString("Switching baud rate from %d to %d", workingBaud_, kHandOverBaud));
+        SetBaudRate(kHandOverBaud);
+        stateClock_.Restart();
+    } else {
+        trace_.User("Sending PING Boot");
+        stateClock_.Restart();
+        ChangeState(kWaitPingBootloadB);
     }
 }
 
-void UnifileDownloadEngine::OnWaitTimeout(UnifileWait::OnTimeout next) {
-    using Next = UnifileWait::OnTimeout;
-    switch (next) {
-        case Next::kFatal:
-            Fatal();
-            break;
-        case Next::kSearchRate:
-            GoTo(kNormalPing);
-            break;
-        case Next::kNextImage:
-            GoTo(kInitStateMachine);
-            break;
-        case Next::kShortBlocks:
-            longBuffer_ = false;
-            reader_.SetBlockThreshold(BootLoadProtocol::kShortBlockThreshold);
-            ChangeState(kWaitPingBootloadA);
-            break;
-        case Next::kBootPingAfterNav:
-            if (link_ == kCom && workingBaud_ != kHandOverBaud) {
-                trace_.User(FormatString("Switching baud rate from %d to %d", workingBaud_, kHandOverBaud));
-                SetBaudRate(kHandOverBaud);
-                RestartClock();
-            } else {
-                trace_.User("Sending PING Boot");
-                RestartClock();
-                ChangeState(kWaitPingBootloadB);
-            }
-            break;
-        case Next::kFinishImage:
-            FinishImage();
-            break;
-        case Next::kAfterFinalReset:
-            // The final reset belongs to no image: nothing is counted or marked finished again.
-            retriesLeft_ = kImageRetries;
-            GoToIntermission();
-            break;
-        case Next::kResetIoBoard:
-            host_.SendCommand("[PIORESET]\r\n");
-            trace_.User("Completing Retry -- Sending [PIORESET]");
-            if (link_ == kUsb) {
-                trace_.StateMachine(
-                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == PPT_USB goto "
-                    "ZephWaitUSBPortClose");
-                GoTo(kWaitLinkClosed, kWriteReply);
-            } else if (IsEthernet()) {
-                trace_.StateMachine(
-                    "Run State Machine - ZephRetryResetWait: m_nlpPortType == Ethernet goto "
-                    "ZephWaitUSBPortClose");
-                GoTo(kWaitLinkClosed, kWriteReply);
-            } else {
-                trace_.StateMachine("Going to ZephRetryPIOResetWait");
-                RestartClock();
-                GoTo(kRetryPioResetWait);
-            }
-            break;
-        case Next::kWaitForReceiver:
-            GoToIntermission();
-            break;
-        case Next::kPingReopenedLink:
-            // The receiver answers on the re-opened link whichever board the image was for.
-            SendPingPort();
-            // The ping wait runs on the clock that started with the re-open.
-            ChangeState(kWaitLinkPing);
-            break;
+void UnifileDownloadEngine::AfterFinalReset() {
+    // The final reset belongs to no image: nothing is counted or marked finished again.
+    retriesLeft_ = kImageRetries;
+    GoToIntermission();
+}
+
+void UnifileDownloadEngine::ResetIoBoardOnRetry() {
+    host_.SendCommand("[PIORESET]\r\n");
+    trace_.User("Completing Retry -- Sending [PIORESET]");
+    if (link_ == kUsb) {
+        trace_.StateMachine(
+            "Run State Machine - ZephRetryResetWait: m_nlpPortType == PPT_USB goto ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else if (IsEthernet()) {
+        trace_.StateMachine(
+            "Run State Machine - ZephRetryResetWait: m_nlpPortType == Ethernet goto ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else {
+        trace_.StateMachine("Going to ZephRetryPIOResetWait");
+        stateClock_.Restart();
+        GoTo(kRetryPioResetWait);
     }
+}
+
+void UnifileDownloadEngine::PingReopenedLink() {
+    // The receiver answers on the re-opened link whichever board the image was for.
+    SendPingPort();
+    // The ping wait runs on the clock that started with the re-open.
+    ChangeState(kWaitLinkPing);
+}
+
+void UnifileDownloadEngine::StateNoneTick(int) { host_.SetTimer(0); }
+
+void UnifileDownloadEngine::LinkClosedTick(int t) {
+    if (!linkReopen_.CloseTick(link_ == kUsb, t)) return;
+    trace_.StateMachine("Going to ZephWaitUSBPortOpen");
+    GoTo(kWaitLinkReopened);
 }
 
 void UnifileDownloadEngine::LoadDataTick(int t) {
@@ -461,7 +392,7 @@ void UnifileDownloadEngine::LoadDataTick(int t) {
                              unsigned(t), 3u, unsigned(loadDataRetries_), unsigned(kMaxLoadDataRetries)));
     } else if (loadDataRetries_ < kMaxLoadDataRetries) {
         ++loadDataRetries_;
-        RestartClock();
+        stateClock_.Restart();
         protocol_.ResendUnacknowledged();
     } else {
         trace_.User(
@@ -488,8 +419,7 @@ void UnifileDownloadEngine::ResetTick(int t) {
     }
 }
 
-void UnifileDownloadEngine::SearchRateTick() {
-    const int t = ElapsedSeconds();
+void UnifileDownloadEngine::SearchRateTick(int t) {
     if (t >= 3) {
         // A rate outside the search's circle has no next one: the circle is that rate alone.
         autobaudRate_ = NextAutoBaud(autobaudRate_);
@@ -508,7 +438,7 @@ void UnifileDownloadEngine::SearchRateTick() {
         }
         if (workingBaud_ != autobaudRate_) {
             SetBaudRate(autobaudRate_);
-            RestartClock();
+            stateClock_.Restart();
         }
     }
     trace_.User(FormatString("Ping receiver at %d...", autobaudRate_));
@@ -539,7 +469,7 @@ void UnifileDownloadEngine::Start() {
 
 void UnifileDownloadEngine::LoadError(const std::string& text) {
     trace_.User("Error : " + text);
-    RestartClock();
+    stateClock_.Restart();
     host_.SetFirmwareLoadActive(false);
     RemoveListeners();
     trace_.StateMachine("LoadError going to ZephStateNone");
@@ -607,6 +537,11 @@ void UnifileDownloadEngine::SendZephPing() {
                 : state_ == kWaitPingBootloadB ? "Sent PING BOOT"
                 : state_ == kWaitPingBaud      ? "Sent PING BAUD"
                                                : "Sent PING (possibly invalid)");
+}
+
+void UnifileDownloadEngine::ResendCheckCrc() {
+    protocol_.SendCheckCrc();
+    trace_.User("After Timeout, Sent Check CRC request");
 }
 
 void UnifileDownloadEngine::SendZephDownload() {

@@ -16,9 +16,11 @@
 
 #include "loaders/BootLoadProtocol.h"
 #include "loaders/BootLoadReply.h"
+#include "loaders/LoaderStateClock.h"
 #include "loaders/SRecordReader.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/UnifileLinkReopen.h"
+#include "loaders/UnifileState.h"
 #include "loaders/UnifileWaits.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
@@ -37,36 +39,8 @@ struct UnifileDownloadSetup {
 
 class UnifileDownloadEngine : private BootLoadProtocol::Report {
   public:
-    // The states in the order of their numbers, which show in the trace.
-    enum State {
-        kNormalPing = 0,
-        kNormalPing2,
-        kInterMissionCom,
-        kPingAfterChangeBaud,
-        kIntermission,
-        kInitStateMachine,
-        kStateNone,
-        kWaitVersion,
-        kWaitPingBootloadA,
-        kWaitPingBootloadB,
-        kWaitBaud,
-        kWaitPingBaud,
-        kWaitSetup,
-        kWaitLoadData,
-        kWaitChkCrc,
-        kWaitErase,
-        kWaitWrite,
-        kWaitReset,
-        // A USB or network link the receiver's restart broke: closed, re-opened, pinged.
-        kWaitLinkClosed,
-        kWaitLinkReopened,
-        kWaitLinkPing,
-        kWaitPioReset,
-        kSendFinalPioReset,
-        kRetryThisImage,
-        kRetryResetWait,
-        kRetryPioResetWait,
-    };
+    using State = UnifileState::Id;
+    using enum UnifileState::Id;
     // What a run of the state machine was asked with; only traced.
     enum Event {
         kEventAuto = 0,
@@ -114,8 +88,34 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     const std::vector<UnifileCheckBox>& Boxes() const { return boxes_; }
 
   private:
-    int ElapsedSeconds() const;
-    void RestartClock();
+    using Step = void (UnifileDownloadEngine::*)();
+    using ReplyStep = void (UnifileDownloadEngine::*)(const BootLoadReply& reply);
+    using TickStep = void (UnifileDownloadEngine::*)(int t);
+    // The boot-loader reply a state waits for, and what any other reply in it is traced as
+    // (formatted with the expected and the received function).
+    struct ExpectedReply {
+        uint8_t function = 0;  // 0: none
+        const char* unexpected = nullptr;
+        bool unexpectedIsError = false;  // else a State Machine trace
+    };
+    // One row per state: the entry action, the boot-loader reply it waits for and the step that
+    // reply takes, and its timer ticks: either a wait of the common shape (with the resend on
+    // every waiting tick and the step at the time-out) or a tick step of the state's own.
+    struct StateRow {
+        State state;
+        Step enter = nullptr;
+        ExpectedReply reply = {};
+        ReplyStep onReply = nullptr;
+        UnifileWait wait = {};
+        // The wait's texts over a network link where they differ from the USB ones in wait.
+        UnifileWait networkWait = {};
+        Step resend = nullptr;
+        Step timedOut = nullptr;
+        TickStep tick = nullptr;
+    };
+    static const StateRow kStateRows[];
+    static const StateRow& RowOf(int state);
+
     void ChangeState(int state);
     void GoTo(int state, Event event = kEventAuto);
     // The PC's or the receiver's port changes speed: then runs from the timer after the pause,
@@ -135,11 +135,25 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     void InitializeStateMachine();
     void Report();
 
+    // Entry actions.
     void EnterNormalPing();
-    void EnterWaitErase();
-    void EnterWaitReset();
-    void EnterWaitPingBootloadA();
+    void EnterNormalPing2();
+    void EnterInterMissionCom();
+    void EnterPingAfterChangeBaud();
+    void EnterInitStateMachine();
     void EnterWaitVersion();
+    void EnterWaitPingBootloadA();
+    void EnterWaitPingBootloadB();
+    void EnterWaitBaud();
+    void EnterWaitPingBaud();
+    void EnterWaitSetup();
+    void EnterWaitLoadData();
+    void EnterWaitChkCrc();
+    void EnterWaitErase();
+    void EnterWaitWrite();
+    void EnterWaitReset();
+    void EnterWaitPioReset();
+    void EnterLinkClosed();
     void EnterLinkReopened();
     void EnterFinalPioReset();
     void EnterRetryThisImage();
@@ -157,12 +171,14 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     void SendZephPing();
     void SendBootLoadAPing();
     void SendZephDownload();
+    void ResendCheckCrc();
     void AddListeners();
     void RemoveListeners();
     bool IsEthernet() const { return link_ == kEthernetUdp || link_ == kEthernetTcp; }
     bool IsSerial() const { return link_ == kCom || link_ == kComFixedBaud; }
 
     void OnBootLoadReply(const std::string& name, const BootLoadReply& reply);
+    void TraceReply(const std::string& name, const BootLoadReply& reply);
     // False, traced, when the reply is not the state's expected one or is a refusal.
     bool Expect(const BootLoadReply& reply);
     void OnRefused(const BootLoadReply& reply);
@@ -170,17 +186,35 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     void OnVersion(const std::string& text);
     void OnPing();
     void OnLinkPingAnswered();
+    // Reply steps.
+    void OnBootPingReply(const BootLoadReply& reply);
+    void OnBaudReply(const BootLoadReply& reply);
+    void OnPingBaudReply(const BootLoadReply& reply);
+    void OnSetupReply(const BootLoadReply& reply);
+    void OnLoadDataReply(const BootLoadReply& reply);
+    void OnCheckCrcReply(const BootLoadReply& reply);
+    void OnEraseReply(const BootLoadReply& reply);
+    void OnWriteReply(const BootLoadReply& reply);
+    void OnResetReply(const BootLoadReply& reply);
     void OnBootPingAnswered();
-    void OnLoadDataAnswered(const BootLoadReply& reply);
     void OnWriteAnswered();
     void OnBaudAnswered();
 
-    void OnWaitTick(const UnifileWait& wait, int t);
-    void Resend(UnifileWait::Resend resend);
-    void OnWaitTimeout(UnifileWait::OnTimeout next);
-    void SearchRateTick();
+    // Tick steps.
+    void OnWaitTick(const StateRow& row, int t);
+    void SearchRateTick(int t);
+    void StateNoneTick(int t);
     void LoadDataTick(int t);
     void ResetTick(int t);
+    void LinkClosedTick(int t);
+    // Time-out steps.
+    void SearchRateAgain();
+    void NextImage();
+    void UseShortBlocks();
+    void BootPingAfterNav();
+    void AfterFinalReset();
+    void ResetIoBoardOnRetry();
+    void PingReopenedLink();
 
     void BlockNotBuilt(const BootLoadBlock& block, const std::string& error) override;
     void WriteFailed() override;
@@ -194,6 +228,7 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     UnifileTrace& trace_;
     UnifileDownloadHost& host_;
     const Clock& clock_;
+    LoaderStateClock stateClock_;
 
     UniqueFile file_;
     SRecordReader reader_;
@@ -202,7 +237,6 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     int link_ = kCom;
     int target_ = kZeph;
     int state_ = kStateNone;
-    int64_t stateStartMs_ = 0;
     static constexpr int kPortSettleMs = 200;
     // The boot loader's speed once the navigation program has handed over.
     static constexpr int kHandOverBaud = 57600;

@@ -168,7 +168,7 @@ void UnifileDownloadEngine::SetImageCount(int count) {
 }
 
 void UnifileDownloadEngine::GoToIntermission() {
-    RestartClock();
+    stateClock_.Restart();
     if (IsSerial()) {
         trace_.StateMachine("COM Port - going to ZephInterMissionCOM");
         GoTo(kInterMissionCom);
@@ -203,7 +203,7 @@ void UnifileDownloadEngine::HandleLoadFailure() {
     const int k = setup_.portKind;
     if (retriesLeft_ > 0 && (k == 1 || k == 2 || k == 7 || k == 9 || k == 10)) {
         --retriesLeft_;
-        RestartClock();
+        stateClock_.Restart();
         GoTo(kRetryThisImage);
         return;
     }

@@ -9,40 +9,6 @@
 #include "loaders/UnifileStateNames.h"
 #include "message/TextHelpers.h"
 
-namespace {
-
-// The reply a state waits for, and what any other reply in it is traced as (formatted with the
-// expected and the received function).
-struct UnifileExpectedReply {
-    int state;
-    uint8_t function;
-    const char* unexpected;
-    bool unexpectedIsError;  // else a State Machine trace
-};
-
-using Engine = UnifileDownloadEngine;
-const UnifileExpectedReply kExpectedReplies[] = {
-    {Engine::kWaitPingBootloadB, ZB_PingRep, "Decode BOOTLOADB expecting Ping Reply %d, got %d :", true},
-    {Engine::kWaitBaud, ZB_BaudRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
-    {Engine::kWaitPingBaud, ZB_PingRep, "Decode BOOTLOADB expecting Baud Reply %d, got %d :", true},
-    {Engine::kWaitSetup, ZB_SetupRep, "Decode BOOTLOADB expecting Setup Reply %d, got %d :", false},
-    {Engine::kWaitLoadData, ZB_LoadRep, "Decode BOOTLOADB expecting Load Reply %d, got %d :", true},
-    {Engine::kWaitChkCrc, ZB_ChkCrcRep, "Decode BOOTLOADB expecting Check CRC Reply %d, got %d :", false},
-    {Engine::kWaitErase, ZB_EraseRep,
-     "Decode BOOTLOADB expecting Program Erase Flash Reply %d, got %d :", true},
-    {Engine::kWaitWrite, ZB_WriteFRep,
-     "Decode BOOTLOADB expecting Program Write Flash Reply %d, got %d :", true},
-    {Engine::kWaitReset, ZB_ResetRep, "Decode BOOTLOADB expecting Program Reset Reply %d, got %d :", true},
-};
-
-const UnifileExpectedReply* FindExpectedReply(int state) {
-    for (const UnifileExpectedReply& expected : kExpectedReplies)
-        if (expected.state == state) return &expected;
-    return nullptr;
-}
-
-}  // namespace
-
 void UnifileDownloadEngine::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
     // While the port changes speed, nothing heard belongs to the next step.
     if (size < name.size() || settleUntilMs_ >= 0) return;
@@ -151,7 +117,7 @@ void UnifileDownloadEngine::OnLinkPingAnswered() {
     } else {
         CountFinishedImage();
     }
-    RestartClock();
+    stateClock_.Restart();
     GoTo(kIntermission);
 }
 
@@ -163,6 +129,17 @@ void UnifileDownloadEngine::OnRefused(const BootLoadReply& reply) {
 }
 
 void UnifileDownloadEngine::OnBootLoadReply(const std::string& name, const BootLoadReply& reply) {
+    TraceReply(name, reply);
+    if (reply.function < 1 || reply.function > 19) {
+        trace_.Error(
+            FormatString("Unknown or invalid return function code %u :(\n", unsigned(reply.function)));
+        return;
+    }
+    protocol_.Acknowledge(reply, state_ == kWaitLoadData);
+    if (const ReplyStep onReply = RowOf(state_).onReply) (this->*onReply)(reply);
+}
+
+void UnifileDownloadEngine::TraceReply(const std::string& name, const BootLoadReply& reply) {
     const std::string line =
         FormatString("<<-- %s len %u func %u pass %u count %03u address %08X - ", name.c_str(),
                      unsigned(reply.length), unsigned(reply.function), unsigned(reply.pass),
@@ -172,90 +149,14 @@ void UnifileDownloadEngine::OnBootLoadReply(const std::string& name, const BootL
         trace_.LoadData(line);
     else
         trace_.StateMachine(line);
-    if (reply.function < 1 || reply.function > 19) {
-        trace_.Error(
-            FormatString("Unknown or invalid return function code %u :(\n", unsigned(reply.function)));
-        return;
-    }
-    protocol_.Acknowledge(reply, state_ == kWaitLoadData);
-
-    switch (state_) {
-        case kWaitPingBootloadB:
-            if (!Expect(reply)) return;
-            trace_.StateMachine("Decode BOOTLOADB ZephWaitPingBootloadB: func == ZB_PingRep ");
-            if (reply.address == pingSwType_) OnBootPingAnswered();
-            return;
-        case kWaitBaud:
-            if (!Expect(reply)) return;
-            trace_.StateMachine("Decode BOOTLOADB ZephWaitBaud: func == ZB_BaudRep");
-            OnBaudAnswered();
-            return;
-        case kWaitPingBaud:
-            if (!Expect(reply)) return;
-            trace_.StateMachine("Decode BOOTLOADB ZephWaitPingBaud: func == ZB_PingRep");
-            if (reply.address != pingSwType_) return;
-            trace_.StateMachine(
-                "Pass == 1 Decode BOOTLOADB ZephWaitPingBaud: address == m_ePingSwType going to "
-                "ZephWaitSetup");
-            GoTo(kWaitSetup);
-            return;
-        case kWaitSetup:
-            if (!Expect(reply)) return;
-            trace_.StateMachine("Decode BOOTLOADB ZephWaitSetup: func == ZB_SetupRep");
-            trace_.StateMachine("Pass == 1 Decode BOOTLOADB ZephWaitSetup - going to ZephWaitLoadData");
-            reader_.Reset();
-            host_.SetStatus("Downloading data...");
-            trace_.User("Received Setup Reply. Now Loading...");
-            GoTo(kWaitLoadData, kGotSetupReply);
-            return;
-        case kWaitLoadData:
-            if (Expect(reply)) OnLoadDataAnswered(reply);
-            return;
-        case kWaitChkCrc:
-            if (!Expect(reply)) return;
-            trace_.StateMachine("Decode BOOTLOADB ZephWaitChkCrc: func == ZB_ChkCrcRep");
-            trace_.StateMachine("Pass == 1 Decode BOOTLOADB - going to ZephWaitErase");
-            trace_.User("Received CRC OK Reply");
-            GoTo(kWaitErase, kCheckCrcReply);
-            return;
-        case kWaitErase:
-            if (reply.function == ZB_Working) {
-                trace_.User("Received working msg (wait erase)");
-            } else if (reply.function == ZB_WriteFRep) {
-                trace_.Error("Decode BOOTLOADB expecting Erase Reply, got Write Reply");
-            } else if (Expect(reply)) {
-                trace_.StateMachine(
-                    "Pass == 1 Decode BOOTLOADB ZephWaitErase: func == ZB_EraseRep goto ZephWaitWrite");
-                GoTo(kWaitWrite);
-            }
-            return;
-        case kWaitWrite:
-            if (reply.function == ZB_Working) {
-                trace_.User("Received working msg (wait write)");
-                RestartClock();
-            } else if (Expect(reply)) {
-                OnWriteAnswered();
-            }
-            return;
-        case kWaitReset:
-            if (reply.function != ZB_ResetRep) {
-                Expect(reply);
-                return;
-            }
-            trace_.StateMachine("Decode BOOTLOADB ZephWaitReset: func == ZB_ResetRep");
-            FinishImage();
-            return;
-        default:
-            return;
-    }
 }
 
 bool UnifileDownloadEngine::Expect(const BootLoadReply& reply) {
-    const UnifileExpectedReply* expected = FindExpectedReply(state_);
-    if (expected == nullptr) return false;
-    if (reply.function != expected->function) {
-        const std::string text = FormatString(expected->unexpected, expected->function, reply.function);
-        if (expected->unexpectedIsError)
+    const ExpectedReply& expected = RowOf(state_).reply;
+    if (expected.function == 0) return false;
+    if (reply.function != expected.function) {
+        const std::string text = FormatString(expected.unexpected, expected.function, reply.function);
+        if (expected.unexpectedIsError)
             trace_.Error(text);
         else
             trace_.StateMachine(text);
@@ -266,7 +167,77 @@ bool UnifileDownloadEngine::Expect(const BootLoadReply& reply) {
     return false;
 }
 
-void UnifileDownloadEngine::OnLoadDataAnswered(const BootLoadReply& reply) {
+void UnifileDownloadEngine::OnBootPingReply(const BootLoadReply& reply) {
+    if (!Expect(reply)) return;
+    trace_.StateMachine("Decode BOOTLOADB ZephWaitPingBootloadB: func == ZB_PingRep ");
+    if (reply.address == pingSwType_) OnBootPingAnswered();
+}
+
+void UnifileDownloadEngine::OnBaudReply(const BootLoadReply& reply) {
+    if (!Expect(reply)) return;
+    trace_.StateMachine("Decode BOOTLOADB ZephWaitBaud: func == ZB_BaudRep");
+    OnBaudAnswered();
+}
+
+void UnifileDownloadEngine::OnPingBaudReply(const BootLoadReply& reply) {
+    if (!Expect(reply)) return;
+    trace_.StateMachine("Decode BOOTLOADB ZephWaitPingBaud: func == ZB_PingRep");
+    if (reply.address != pingSwType_) return;
+    trace_.StateMachine(
+        "Pass == 1 Decode BOOTLOADB ZephWaitPingBaud: address == m_ePingSwType going to ZephWaitSetup");
+    GoTo(kWaitSetup);
+}
+
+void UnifileDownloadEngine::OnSetupReply(const BootLoadReply& reply) {
+    if (!Expect(reply)) return;
+    trace_.StateMachine("Decode BOOTLOADB ZephWaitSetup: func == ZB_SetupRep");
+    trace_.StateMachine("Pass == 1 Decode BOOTLOADB ZephWaitSetup - going to ZephWaitLoadData");
+    reader_.Reset();
+    host_.SetStatus("Downloading data...");
+    trace_.User("Received Setup Reply. Now Loading...");
+    GoTo(kWaitLoadData, kGotSetupReply);
+}
+
+void UnifileDownloadEngine::OnCheckCrcReply(const BootLoadReply& reply) {
+    if (!Expect(reply)) return;
+    trace_.StateMachine("Decode BOOTLOADB ZephWaitChkCrc: func == ZB_ChkCrcRep");
+    trace_.StateMachine("Pass == 1 Decode BOOTLOADB - going to ZephWaitErase");
+    trace_.User("Received CRC OK Reply");
+    GoTo(kWaitErase, kCheckCrcReply);
+}
+
+void UnifileDownloadEngine::OnEraseReply(const BootLoadReply& reply) {
+    if (reply.function == ZB_Working) {
+        trace_.User("Received working msg (wait erase)");
+    } else if (reply.function == ZB_WriteFRep) {
+        trace_.Error("Decode BOOTLOADB expecting Erase Reply, got Write Reply");
+    } else if (Expect(reply)) {
+        trace_.StateMachine(
+            "Pass == 1 Decode BOOTLOADB ZephWaitErase: func == ZB_EraseRep goto ZephWaitWrite");
+        GoTo(kWaitWrite);
+    }
+}
+
+void UnifileDownloadEngine::OnWriteReply(const BootLoadReply& reply) {
+    if (reply.function == ZB_Working) {
+        trace_.User("Received working msg (wait write)");
+        stateClock_.Restart();
+    } else if (Expect(reply)) {
+        OnWriteAnswered();
+    }
+}
+
+void UnifileDownloadEngine::OnResetReply(const BootLoadReply& reply) {
+    if (reply.function != ZB_ResetRep) {
+        Expect(reply);
+        return;
+    }
+    trace_.StateMachine("Decode BOOTLOADB ZephWaitReset: func == ZB_ResetRep");
+    FinishImage();
+}
+
+void UnifileDownloadEngine::OnLoadDataReply(const BootLoadReply& reply) {
+    if (!Expect(reply)) return;
     trace_.StateMachine(
         FormatString("Decode BOOTLOADB ZephWaitLoadData: len %d func %d pass %d count %d address 0x%X - "
                      "continue with next "

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "widgets/CScrollEdit.h"
@@ -47,5 +48,28 @@ void CLoaderProgressDlg::showEvent(QShowEvent* event) {
     if (started_ || event->spontaneous()) return;
     started_ = true;
     // From the event loop: an engine that ends at once must find the modal run already going.
-    QTimer::singleShot(0, this, [this] { run_->Start(); });
+    QTimer::singleShot(0, this, [this] { Prepare(); });
+}
+
+void CLoaderProgressDlg::Prepare() {
+    LoaderPreparation prepare = run_->Preparation();
+    if (!prepare) {
+        run_->Start();
+        return;
+    }
+    const bool started =
+        worker_.Start([this, prepare = std::move(prepare)](const Event& stop, WorkerReporter&) {
+            auto handOver = std::make_shared<std::function<void()>>(prepare(stop));
+            // The result is the job's last report; a run cancelled meanwhile has ended the window.
+            worker_.EndWith([this, handOver] {
+                worker_.Handoff().Post([this, handOver] {
+                    if (Ended()) return;
+                    (*handOver)();
+                    run_->Start();
+                });
+            });
+        });
+    if (started) return;
+    ShowMessage("Could not start reading the file.", Icon::kError);
+    EndDialog(Outcome::kCancel);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The progress window of a one-engine upload (template 155, "Progress": firmware, web pages,
 // geoid tables): Cancel, a timestamped log, a progress bar and a status line over the run its
-// maker builds on this window as the run's LoaderHost. The run starts once the window is on
-// screen; Cancel and Escape cancel it, and it ends the modal run when it is done.
+// maker builds on this window as the run's LoaderHost. Once the window is on screen the run's
+// preparation (reading its file) goes to the window's worker, and the run starts when the
+// preparation's last report hands its result over; Cancel and Escape cancel it, and it ends the
+// modal run when it is done.
 
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "loaders/LoaderRun.h"
 #include "loaders/qt/CLoaderHostDlg.h"
+#include "platform/OwnedWorker.h"
 
 class CLoaderProgressDlg : public CLoaderHostDlg {
     Q_OBJECT
@@ -38,6 +41,11 @@ class CLoaderProgressDlg : public CLoaderHostDlg {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // On the UI thread: the preparation, if any, on the worker; then the start.
+    void Prepare();
+
     std::unique_ptr<LoaderRun> run_;
     bool started_ = false;
+    // Last: stops before the run its job hands over to goes away.
+    OwnedWorker worker_;
 };

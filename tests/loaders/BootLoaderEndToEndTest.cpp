@@ -8,6 +8,7 @@
 #include "loaders/BootLoaderEngine.h"
 #include "platform/SteadyClock.h"
 #include "tests/loaders/ConfiguratorLoaderHost.h"
+#include "tests/loaders/StartWithPreparation.h"
 #include "tests/support/SRecordText.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
@@ -34,7 +35,7 @@ TEST(BootLoaderEndToEnd, ImageOverAPseudoTerminalLandsAtItsAddresses) {
     options.bufferChoice = 2;
     options.portName = receiver.SlavePath();
     BootLoaderEngine engine(options, host, clock);
-    engine.Start();
+    StartWithPreparation(engine);
     ASSERT_TRUE(host.RunUntilEnded(
         [&](const std::string& name, const uint8_t* data, size_t size) { engine.OnPacket(name, data, size); },
         [&] { engine.OnTimer(); }, 20000))

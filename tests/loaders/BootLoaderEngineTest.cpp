@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +11,11 @@
 #include "loaders/BootLoaderEngine.h"
 #include "tests/support/SRecordText.h"
 #include "tests/loaders/SimLoaderHost.h"
+#include "tests/loaders/StartWithPreparation.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FifoWatchdog.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -56,14 +60,19 @@ class BootLoaderEngineTest : public ::testing::Test {
     }
 
     void Begin(FirmwareLoadOptions options, const std::string& imageText) {
-        if (!receiver_) Make(options.receiverPortId == 7 ? "USB1" : std::to_string(options.receiverPortId));
         image_ = std::make_unique<TempFile>(imageText);
         options.path = image_->Path().string();
+        BeginAt(options);
+    }
+
+    // The upload of what options.path names.
+    void BeginAt(const FirmwareLoadOptions& options) {
+        if (!receiver_) Make(options.receiverPortId == 7 ? "USB1" : std::to_string(options.receiverPortId));
         engine_ = std::make_unique<BootLoaderEngine>(options, *host_, clock_);
         host_->SetPacketSink([this](const std::string& name, const uint8_t* data, size_t size) {
             engine_->OnPacket(name, data, size);
         });
-        engine_->Start();
+        StartWithPreparation(*engine_);
         host_->Deliver();
     }
 
@@ -176,6 +185,29 @@ TEST_F(BootLoaderEngineTest, ImageForTheWrongBoardIsRefusedAtOnce) {
     EXPECT_EQ(host_->messages_[0].text, "Image file has wrong software type or corrupted!");
     EXPECT_EQ(host_->outcomes_, std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kOk});
     EXPECT_TRUE(target_->Functions().empty());
+}
+
+// A FIFO or a folder named as the image is refused like a file that cannot be opened, without
+// waiting for a writer or reading anything; nothing is sent to the boot loader.
+TEST_F(BootLoaderEngineTest, AnImageThatIsNoRegularFileIsRefusedWithoutBeingRead) {
+    TempDirectory folder;
+    const std::string fifo = folder.PathOf("image.hex");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Frees an open stuck on the FIFO only past the generous deadline, and the test then fails.
+    FifoWatchdog watchdog(fifo);
+    for (const std::string& path : {fifo, folder.Path().string()}) {
+        SCOPED_TRACE(path);
+        Make("1");
+        FirmwareLoadOptions options = Options("GNSS", 1);
+        options.path = path;
+        BeginAt(options);
+        EXPECT_EQ(Count("Error: Could not open file."), 1) << ::testing::PrintToString(host_->log_);
+        ASSERT_EQ(host_->messages_.size(), 1u);
+        EXPECT_EQ(host_->messages_[0].text, "Image file has wrong software type or corrupted!");
+        EXPECT_EQ(host_->outcomes_, std::vector<LoaderHost::Outcome>{LoaderHost::Outcome::kOk});
+        EXPECT_TRUE(target_->Functions().empty());
+    }
+    EXPECT_FALSE(watchdog.Fired());
 }
 
 TEST_F(BootLoaderEngineTest, BootLoaderVersionDecidesBlockSize) {

@@ -45,6 +45,12 @@ UnifileImageSpec PioImage(size_t bytes, uint32_t address = 0x400000) {
     return spec;
 }
 
+SimFaultScript NoIoBoardPing() {
+    SimFaultRule rule;
+    rule.fault = SimFault::kDrop;
+    return SimFaultScript().OnCommand("PIOPING", rule);
+}
+
 // What the test writer puts into an image's data records.
 class UnifileDownloadEngineTest : public ::testing::Test {
   protected:
@@ -130,6 +136,22 @@ class UnifileDownloadEngineTest : public ::testing::Test {
             loads.emplace_back(frame[k + 3], address);
         }
         return loads;
+    }
+
+    // An I/O-board image to a receiver whose I/O board answers no ping, run until the link is
+    // re-opened; the first "[PING]" from then on is lost.
+    void ReopenTheLinkLosingItsFirstPing(uint8_t portKind) {
+        writer_ = {};
+        output_.lines.clear();
+        Add(PioImage(2000));
+        receiver_.SetFaultScript(NoIoBoardPing());
+        Begin(portKind);
+        Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkReopened; });
+        ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkReopened);
+        SimFaultRule firstPingLost;
+        firstPingLost.fault = SimFault::kDrop;
+        firstPingLost.times = 1;
+        receiver_.SetFaultScript(NoIoBoardPing().OnCommand("PING", firstPingLost));
     }
 
     FakeClock clock_;
@@ -630,16 +652,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnexpectedReplyCase{ZB_EraseRep, Engine::kWaitErase, ZB_SetupRep,
                             "[er] Decode BOOTLOADB expecting Program Erase Flash Reply 14, got 6 :"}));
 
-namespace {
-
-SimFaultScript NoIoBoardPing() {
-    SimFaultRule rule;
-    rule.fault = SimFault::kDrop;
-    return SimFaultScript().OnCommand("PIOPING", rule);
-}
-
-}  // namespace
-
 // After an I/O-board image the receiver restarts and the link is opened again; it is pinged with
 // "[PING]" there whichever board the image was for, so a receiver whose I/O board does not answer
 // "[PIOPING]" yet is still found.
@@ -681,21 +693,45 @@ TEST_F(UnifileDownloadEngineTest, ALateTickStillClosesTheNetworkLink) {
 TEST_F(UnifileDownloadEngineTest, ThePingsWhileWaitingOnTheReopenedLinkAreTheReceiversPing) {
     for (uint8_t portKind : {uint8_t(7), uint8_t(10)}) {
         SCOPED_TRACE(int(portKind));
-        writer_ = {};
-        output_.lines.clear();
-        Add(PioImage(2000));
-        receiver_.SetFaultScript(NoIoBoardPing());
-        Begin(portKind);
-        Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkReopened; });
-        ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkReopened);
-        SimFaultRule firstPingLost;
-        firstPingLost.fault = SimFault::kDrop;
-        firstPingLost.times = 1;
-        receiver_.SetFaultScript(NoIoBoardPing().OnCommand("PING", firstPingLost));
+        ReopenTheLinkLosingItsFirstPing(portKind);
+        if (HasFatalFailure()) return;
         Run(1200);
         ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
         EXPECT_FALSE(Said("attempting retry")) << ::testing::PrintToString(output_.lines);
         EXPECT_EQ(engine_->TotalBytes(), 2000);
+    }
+}
+
+// The waits on the re-opened link show the texts of their own link: USB's, or the network's.
+TEST_F(UnifileDownloadEngineTest, TheWaitsOnTheReopenedLinkNameTheirLink) {
+    struct Case {
+        uint8_t portKind;
+        const char* reopenText;
+        const char* otherReopenText;
+        const char* pingStatus;
+    };
+    const Case cases[] = {
+        {7, "Waiting for the USB Port to Re-Open, Please Stand By...",
+         "Waiting for the Ethernet Port to Re-Open, Please Stand By...",
+         "Waiting 12 seconds (of 90) for the USB Port to reply to PING; sending another"},
+        {10, "Waiting for the Ethernet Port to Re-Open, Please Stand By...",
+         "Waiting for the USB Port to Re-Open, Please Stand By...",
+         "Waiting 12 seconds (of 90) for the Ethernet Port to reply to PING; sending another"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.portKind));
+        ReopenTheLinkLosingItsFirstPing(c.portKind);
+        if (HasFatalFailure()) return;
+        Run(600, [&] { return engine_->CurrentState() == Engine::kWaitLinkPing; });
+        ASSERT_EQ(engine_->CurrentState(), Engine::kWaitLinkPing);
+        // The tick alone: the answer to its ping would move on at once.
+        clock_.Advance(std::chrono::seconds(1));
+        engine_->OnTimer();
+        EXPECT_EQ(host_.port.status_, c.pingStatus);
+        EXPECT_TRUE(Said(c.reopenText)) << ::testing::PrintToString(output_.lines);
+        EXPECT_FALSE(Said(c.otherReopenText));
+        Run(1200);
+        ASSERT_TRUE(Finished()) << ::testing::PrintToString(output_.lines);
     }
 }
 

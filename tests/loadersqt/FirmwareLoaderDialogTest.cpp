@@ -15,6 +15,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/InstalledQtRouter.h"
 
 namespace {
 
@@ -185,7 +186,13 @@ TEST_F(FirmwareLoaderDialogTest, LoadWithEmptyFieldsWarnsOnceWithEveryMissingIte
 TEST_F(FirmwareLoaderDialogTest, LoadOfAMissingFileOpensTheProgressWindowWhichRefusesIt) {
     Control<QLineEdit>(CConfigureLoadFirmwareDlg::kFileEdit)->setText("/nonexistent/image.s19");
     dialog->show();
-    dialog->OnLoad();
+    {
+        // The progress window reads the image on its worker, whose report comes back through the
+        // GUI's router while the window runs modally.
+        InstalledQtRouter guiRouter;
+        dialog->OnLoad();
+    }
+    MessageRouter::SetInstance(&router.Router());
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "Image file has wrong software type or corrupted!");
     EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Error);

@@ -7,13 +7,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <memory>
+#include <thread>
 
 #include "config/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
+#include "platform/Event.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -41,6 +44,33 @@ class RecordingRun : public LoaderRun {
 
   private:
     RunRecord& record_;
+};
+
+// Where a run's preparation ran and how its result came back.
+struct PreparationRecord {
+    std::thread::id preparedOn;
+    std::thread::id handedOverOn;
+    bool handedOverBeforeStart = false;
+};
+
+class PreparedRun : public RecordingRun {
+  public:
+    PreparedRun(RunRecord& record, PreparationRecord& preparation)
+        : RecordingRun(record), preparation_(preparation) {}
+
+    LoaderPreparation Preparation() override {
+        return [this](const Event&) {
+            preparation_.preparedOn = std::this_thread::get_id();
+            return std::function<void()>([this] { preparation_.handedOverOn = std::this_thread::get_id(); });
+        };
+    }
+    void Start() override {
+        preparation_.handedOverBeforeStart = preparation_.handedOverOn != std::thread::id();
+        RecordingRun::Start();
+    }
+
+  private:
+    PreparationRecord& preparation_;
 };
 
 class LoaderProgressDlgTest : public ::testing::Test {
@@ -85,6 +115,29 @@ TEST_F(LoaderProgressDlgTest, TheEngineStartsOnceFromTheEventLoopAfterTheFirstSh
     dialog->show();
     PumpEvents();
     EXPECT_EQ(run.starts, 1);
+}
+
+// The preparation runs on the window's worker; its result comes back on the UI thread with the
+// worker's last report, and the run starts right after it, while the worker's thread may still
+// be winding down.
+TEST_F(LoaderProgressDlgTest, ThePreparationRunsOnTheWorkerAndTheRunStartsWithItsLastReport) {
+    RunRecord preparedRun;
+    PreparationRecord preparation;
+    CLoaderProgressDlg withPreparation(
+        configurator, receiverPort, prompter,
+        [&](LoaderHost&) { return std::make_unique<PreparedRun>(preparedRun, preparation); }, nullptr);
+    HeldWorkerThreads held;  // released before the window's worker joins
+    withPreparation.show();
+    PumpEvents();
+    ASSERT_TRUE(held.WaitHeld(1));
+    ASSERT_TRUE(DrainUntil([&] { return preparedRun.starts == 1; }));
+    EXPECT_NE(preparation.preparedOn, std::thread::id());
+    EXPECT_NE(preparation.preparedOn, std::this_thread::get_id());
+    EXPECT_EQ(preparation.handedOverOn, std::this_thread::get_id());
+    EXPECT_TRUE(preparation.handedOverBeforeStart);
+    held.Release(1);
+    PumpEvents();
+    EXPECT_EQ(preparedRun.starts, 1);
 }
 
 TEST_F(LoaderProgressDlgTest, TheGivenReplyKeywordsAreListed) {
