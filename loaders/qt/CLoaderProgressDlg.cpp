@@ -14,7 +14,7 @@
 CLoaderProgressDlg::CLoaderProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                                        ReceiverPortSettings& receiverPort, const RunMaker& makeRun,
                                        QWidget* parent, const std::vector<std::string>& replyKeywords)
-    : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent) {
+    : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent), worker_(Router()) {
     for (const std::string& keyword : replyKeywords) AddReplyKeyword(keyword);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -11,11 +11,13 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
+#include "platform/qt/QtMessageRouter.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverLink.h"
+#include "tests/support/FakeReceiverPortControl.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "tests/supportqt/InstalledQtRouter.h"
 
 namespace {
 
@@ -184,20 +186,24 @@ TEST_F(FirmwareLoaderDialogTest, LoadWithEmptyFieldsWarnsOnceWithEveryMissingIte
 }
 
 TEST_F(FirmwareLoaderDialogTest, LoadOfAMissingFileOpensTheProgressWindowWhichRefusesIt) {
-    Control<QLineEdit>(CConfigureLoadFirmwareDlg::kFileEdit)->setText("/nonexistent/image.s19");
-    dialog->show();
-    {
-        // The progress window reads the image on its worker, whose report comes back through the
-        // GUI's router while the window runs modally.
-        InstalledQtRouter guiRouter;
-        dialog->OnLoad();
-    }
-    MessageRouter::SetInstance(&router.Router());
+    // The progress window reads the image on its worker, whose report comes back through the
+    // GUI's router while the window runs modally: a dialog on that router, with no receiver.
+    QtMessageRouter guiRouter;
+    FakeReceiverLink link;
+    FakeReceiverPortControl port;
+    const ReceiverWindowServices guiServices{guiRouter, link, link, prompter};
+    CConfigureLoadFirmwareDlg guiDialog(guiServices, port, receiverPort, clock, nullptr);
+    qobject_cast<QLineEdit*>(guiDialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
+        ->setText("/nonexistent/image.s19");
+    guiDialog.show();
+    guiDialog.OnLoad();
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "Image file has wrong software type or corrupted!");
     EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Error);
     // The progress window ended with OK, so this dialog hid itself.
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(guiDialog.isVisible());
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_TRUE(port.reconfigures.empty());
 }
 
 TEST_F(FirmwareLoaderDialogTest, OptionsButtonTogglesTheWindowSizeControls) {

@@ -124,7 +124,7 @@ TEST_F(LoaderProgressDlgTest, ThePreparationRunsOnTheWorkerAndTheRunStartsWithIt
     RunRecord preparedRun;
     PreparationRecord preparation;
     CLoaderProgressDlg withPreparation(
-        configurator, receiverPort, prompter,
+        services, configurator, receiverPort,
         [&](LoaderHost&) { return std::make_unique<PreparedRun>(preparedRun, preparation); }, nullptr);
     HeldWorkerThreads held;  // released before the window's worker joins
     withPreparation.show();
