@@ -26,8 +26,8 @@ class DashboardProgramTest : public ::testing::Test {
         for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
             parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });
         app = std::make_unique<TessaviewProgram>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io(), prompter);
+            services.Windows(), services.Io(), services.LogFile(),
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -38,7 +38,7 @@ class DashboardProgramTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewServices services;
+    TessaviewServices services{prompter};
     TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;

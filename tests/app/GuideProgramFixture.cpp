@@ -21,8 +21,8 @@ void GuideProgramFixture::SetUp() {
     SimIoBoard::Install(receiver.Protocol(), ioBoard);
     AnswerVersionsByComponent(receiver.Protocol());
     app = std::make_unique<TessaviewProgram>(
-        std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-        &parts, services.Io(), prompter);
+        services.Windows(), services.Io(), services.LogFile(),
+        std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
     ASSERT_TRUE(app->InitInstance());
     frame = app->GetMainWnd();
     frame->resize(1200, 850);

@@ -45,7 +45,7 @@ class GuideProgramFixture : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewServices services;
+    TessaviewServices services{prompter};
     TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;

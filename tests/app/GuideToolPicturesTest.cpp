@@ -93,7 +93,7 @@ TEST_F(GuideToolPicturesTest, RinexFileProcessingConvertsTheLog) {
 
 TEST_F(GuideToolPicturesTest, ObsforgesWindowConvertsItsListOfLogs) {
     QtProfileStore profile(QString::fromStdString(TempPath("Obsforge.ini")));
-    CObsforgeDlg dialog(&profile, prompter, nullptr);
+    CObsforgeDlg dialog(services.Router(), &profile, prompter, nullptr);
     dialog.AddInputFiles({QString::fromStdString(log)});
     dialog.show();
     ASSERT_EQ(dialog.InputList()->count(), 1);

@@ -14,7 +14,7 @@
 #include "message/CZephALM1B.h"
 #include "message/GlonassChannelTable.h"
 #include "message/TextHelpers.h"
-#include "shell/CListCtrlEx.h"
+#include "widgets/CListCtrlEx.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/PackedMeasPayload.h"
@@ -31,7 +31,7 @@ constexpr int kPhaseCycles = 100;  // the G1 phase runs this far ahead of the ra
 class LiveGlonassChannelsTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        measView = std::make_unique<CNewMessageViewMeas1b>(&host, *configurator, prompter, liveChannels);
+        measView = std::make_unique<CNewMessageViewMeas1b>(services, liveChannels, &host);
         ShowAndConnect(*measView, 1300, 800);
     }
     void TearDown() override { measView.reset(); }

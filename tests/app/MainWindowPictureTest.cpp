@@ -24,8 +24,8 @@ class MainWindowPictureTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app = std::make_unique<TessaviewProgram>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io(), prompter);
+            services.Windows(), services.Io(), services.LogFile(),
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -37,7 +37,7 @@ class MainWindowPictureTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewServices services;
+    TessaviewServices services{prompter};
     TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;

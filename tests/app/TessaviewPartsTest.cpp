@@ -45,7 +45,7 @@ class PartsFixture : public ::testing::Test {
   protected:
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(*store, state, services.Io(), prompter, &parts);
+        frame = std::make_unique<CMainFrame>(services.Windows(), services.Io(), services.LogFile(), *store, state, &parts);
         ASSERT_TRUE(frame->Create());
     }
     // True when the row's target is the one on show: the current tab, or a visible dialog.
@@ -61,8 +61,8 @@ class PartsFixture : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     AppState state;
-    TessaviewServices services;
-    TessaviewParts parts{services.Io(), services.SkyPlotTable(), services.GlonassChannels(), prompter};
+    TessaviewServices services{prompter};
+    TessaviewParts parts{services};
     std::unique_ptr<QtProfileStore> store;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -174,8 +174,8 @@ class ProgramCompositionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app = std::make_unique<TessaviewProgram>(
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts,
-            services.Io(), prompter);
+            services.Windows(), services.Io(), services.LogFile(),
+            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
     }
@@ -186,7 +186,7 @@ class ProgramCompositionTest : public ::testing::Test {
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    TessaviewServices services;
+    TessaviewServices services{prompter};
     TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
@@ -227,7 +227,7 @@ TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPane
         const std::string fix =
             BuildFrame("[PVT1B]", FrameHeader{2250, second * 1000, SimMovingFix::kForm, 0},
                        PvtCompactPayload(SimMovingFix::Frame(second)));
-        SendMessage(pvt->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
+        services.Router().SendMessage(pvt->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
                     std::make_unique<CQZTFlexIOPacket>(MakePacket(fix)));
     }
     EXPECT_EQ(corrections(), "Helioray ");

@@ -2,26 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/MessageRouter.h"
-#include "platform/qt/QtMessageRouter.h"
+#include <QTemporaryDir>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "tests/support/ScriptedPrompter.h"
 
 namespace {
 
-TEST(TessaviewServicesTest, InstallsARouterForItsIoLayerAndRemovesItAfter) {
-    ASSERT_EQ(MessageRouter::Instance(), nullptr);
-    {
-        TessaviewServices services;
-        EXPECT_NE(MessageRouter::Instance(), nullptr);
-    }
-    EXPECT_EQ(MessageRouter::Instance(), nullptr);
+TEST(TessaviewServicesTest, WindowsAreGivenTheServicesOwnRouterIoLayerAndPrompter) {
+    ScriptedPrompter prompter;
+    TessaviewServices services(prompter);
+    const ReceiverWindowServices& windows = services.Windows();
+    EXPECT_EQ(&windows.router, &services.Router());
+    EXPECT_EQ(&windows.link, static_cast<ReceiverLink*>(&services.Io()));
+    EXPECT_EQ(&windows.events, static_cast<ConnectionEvents*>(&services.Io()));
+    EXPECT_EQ(&windows.prompter, &prompter);
 }
 
-TEST(TessaviewServicesTest, LeavesARouterTheCallerInstalled) {
-    QtMessageRouter router;
-    MessageRouter::SetInstance(&router);
-    { TessaviewServices services; }
-    EXPECT_EQ(MessageRouter::Instance(), &router);
-    MessageRouter::SetInstance(nullptr);
+TEST(TessaviewServicesTest, TheLogFileIsTheLogOfTheIoLayersReceiverChannel) {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TessaviewServices services(prompter);
+    LogFileDevice& log = services.LogFile();
+    ASSERT_TRUE(log.Open(dir.filePath(QStringLiteral("run.dat")).toStdString() + ",0,w,b,ZEPH,0"));
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_TRUE(services.Io().IsLogFileOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_TRUE(log.Close());
+    EXPECT_FALSE(services.Io().IsLogFileOpen(CQZTFlexIOConfigurator::kReceiverChannel));
 }
 
 }  // namespace

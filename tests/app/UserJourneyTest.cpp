@@ -151,8 +151,8 @@ class UserJourneyTest : public ::testing::Test {
         // The receiver names its firmware components as the receiver-options view expects them.
         AnswerVersionsByComponent(receiver.Protocol());
         app = std::make_unique<TessaviewProgram>(
-            std::make_unique<QtProfileStore>(profileDir.filePath(QStringLiteral("Tessaview.ini"))),
-            &parts, services.Io(), prompter);
+            services.Windows(), services.Io(), services.LogFile(),
+            std::make_unique<QtProfileStore>(profileDir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
         frame->resize(1400, 900);
@@ -289,7 +289,7 @@ class UserJourneyTest : public ::testing::Test {
     TempDirectory work;
     fs::path logRoot = work.Path() / "logs";
     ScriptedPrompter prompter;
-    TessaviewServices services;
+    TessaviewServices services{prompter};
     TessaviewParts parts{services};
     std::unique_ptr<TessaviewProgram> app;
     CMainFrame* frame = nullptr;
