@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide facade of the I/O layer: opens and closes the receiver port, the network
+// The facade of the I/O layer: opens and closes the receiver port, the network
 // link, log and playback files by role, sends commands, subscribes windows to message names,
 // and tells its event windows of every open, close, failure and sent command.
 //

@@ -7,7 +7,7 @@
 class QWidget;
 
 // What the main frame and the message tab host need of a message view; the view base
-// implements it, so the shell includes no view. A window of the process-wide router: the frame
+// implements it, so the shell includes no view. A window of the program's router: the frame
 // sends it WM_SHOW_MESSAGE_VIEW through OnWindowMessage.
 class TabbedView : public MessageTarget {
   public:
