@@ -39,6 +39,15 @@ inline constexpr size_t kRinexMarkerNameLength = 60;
 // A job's start or end: GPS week + seconds of week x 1e-6.
 inline double RinexJobTime(double week, double secondsOfWeek) { return week + secondsOfWeek * 0.000001; }
 
+// What a job writes beyond the 2.10/2.11 choice: RINEX 3.05, its file names and compression.
+struct RinexOutputStyle {
+    bool rinex305 = false;        // set: RINEX 3.05, which wins over RinexJobParams::rinex211
+    bool shortNames = false;      // 3.05 only: the 8.3-style names in place of the IGS long names
+    bool hatanaka = false;        // the observation file as Compact RINEX
+    bool gzip = false;            // every file gzipped (".gz")
+    std::string country = "XXX";  // the long names' country code
+};
+
 // The whole job of one conversion. The caller fills it and keeps it alive until the result.
 struct RinexJobParams {
     RinexProfile profile = RinexProfile::Tessaview;
@@ -50,6 +59,7 @@ struct RinexJobParams {
     std::string markerName;      // at most 60 characters
     double antennaHeight = 0.0;  // m above the marker
     bool rinex211 = false;       // set: RINEX 2.11, which a job asks for
+    RinexOutputStyle style;
     bool useDefaultAntenna = true;
     std::string antennaType;  // at most 20 characters
     bool intervalSet = false;
