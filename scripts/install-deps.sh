@@ -10,6 +10,7 @@ packages=(
   rtklib locales xvfb xauth time
   proj-data
   desktop-file-utils appstream man-db
+  librsvg2-bin cmark-gfm
   "$@"
 )
 

@@ -13,11 +13,11 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
 cxx_flags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 linker_flags=$(dpkg-buildflags --get LDFLAGS)
 
-# Only the programs are built: installing does not build everything first. CMAKE_BUILD_PARALLEL_LEVEL
-# limits the jobs on a shared machine.
+# Only the programs, the HTML guide and the pixel icons are built: installing does not build everything
+# first. CMAKE_BUILD_PARALLEL_LEVEL limits the jobs on a shared machine.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build build-release --target tessaview obsforge obsforge-dialog
+cmake --build build-release --target tessaview obsforge obsforge-dialog user-guide program-icons
 rm -f build-release/tessaview_*.deb
 (cd build-release && cpack -G DEB)
 

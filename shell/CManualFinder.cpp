@@ -4,11 +4,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/InstallFolders.h"
+
 namespace fs = std::filesystem;
 
 std::vector<fs::path> CManualFinder::SearchFolders(const fs::path& executableDir) {
-    std::vector<fs::path> folders = {executableDir / ".." / "share" / "tessaview" / "doc",
-                                     executableDir / "doc"};
+    std::vector<fs::path> folders = {executableDir / kDocFolderFromPrograms, executableDir / "doc"};
     std::error_code error;
     const fs::path current = fs::current_path(error);
     if (!error) folders.push_back(current);

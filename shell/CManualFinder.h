@@ -9,7 +9,7 @@
 
 class CManualFinder {
   public:
-    // The application's documentation folders next to the executable, then the current folder.
+    // The installed documentation folder and a doc folder beside the executable, then the current folder.
     static std::vector<std::filesystem::path> SearchFolders(const std::filesystem::path& executableDir);
 
     // Folders in order; within a folder, entries by name. The number is matched case-sensitively

@@ -8,6 +8,7 @@
 #include "shell/CAboutDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CManualFinder.h"
+#include "shell/UserGuideLookup.h"
 #include "widgets/CShellArtwork.h"
 
 namespace {
@@ -16,8 +17,9 @@ constexpr const char* kCaption = "Tessaview";
 
 }  // namespace
 
-CTessaviewApp::CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-                             DeviceShutdown& devices, ProfileStore& profile, AppState& state, MainFrameParts* parts)
+CTessaviewApp::CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                             LogFileDevice& log, DeviceShutdown& devices, ProfileStore& profile,
+                             AppState& state, MainFrameParts* parts)
     : profile_(profile),
       state_(state),
       parts_(parts),
@@ -62,20 +64,31 @@ void CTessaviewApp::OnAppAbout() {
     about.exec();
 }
 
-void CTessaviewApp::OnUserGuide() { OpenManualPdf(QString::fromLatin1(kUserGuideNumber)); }
+void CTessaviewApp::OnUserGuide() {
+    OpenManualPdf(QString::fromLatin1(kUserGuideNumber),
+                  UserGuideLookup::GuideFiles(QCoreApplication::applicationDirPath().toStdString()));
+}
 
 void CTessaviewApp::OnTechnicalReference() { OpenManualPdf(QString::fromLatin1(kTechnicalReferenceNumber)); }
 
-void CTessaviewApp::OpenManualPdf(const QString& documentNumber) {
+void CTessaviewApp::OpenManualPdf(const QString& documentNumber,
+                                  const std::vector<std::filesystem::path>& guideFiles) {
     const auto folders = CManualFinder::SearchFolders(QCoreApplication::applicationDirPath().toStdString());
-    const auto manual = CManualFinder::Find(folders, documentNumber.toStdString());
-    if (!manual) {
-        services_.prompter.Ask("Unable to find PDF file starting with " + documentNumber.toStdString(), kCaption,
-                      PromptButtons::Ok, PromptIcon::Warning);
-        return;
+    const UserGuideDocument document =
+        UserGuideLookup::Find(folders, documentNumber.toStdString(), guideFiles);
+    switch (document.kind) {
+        case UserGuideDocument::Kind::kNone:
+            services_.prompter.Ask("Unable to find PDF file starting with " + documentNumber.toStdString(),
+                                   kCaption, PromptButtons::Ok, PromptIcon::Warning);
+            return;
+        case UserGuideDocument::Kind::kMakerManual:
+            // A directory or an unreadable entry with the number in its name ends the command silently.
+            if (!CManualFinder::IsOpenable(document.path)) return;
+            break;
+        case UserGuideDocument::Kind::kProgramGuide:
+            break;
     }
-    // A directory or an unreadable entry with the number in its name ends the command silently.
-    if (!CManualFinder::IsOpenable(*manual)) return;
-    if (!services_.prompter.OpenDocument(manual->string()))
-        services_.prompter.Ask("Unable to open " + manual->string(), kCaption, PromptButtons::Ok, PromptIcon::Warning);
+    if (!services_.prompter.OpenDocument(document.path.string()))
+        services_.prompter.Ask("Unable to open " + document.path.string(), kCaption, PromptButtons::Ok,
+                               PromptIcon::Warning);
 }

@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "flexio/ReceiverWindowServices.h"
 #include "shell/AppCommands.h"
@@ -45,7 +47,9 @@ class CTessaviewApp : public QObject, public AppCommands {
     void OnAppAbout() override;
     void OnUserGuide() override;
     void OnTechnicalReference() override;
-    void OpenManualPdf(const QString& documentNumber);
+    // Opens the manual of that number; without one, the first of guideFiles that exists.
+    void OpenManualPdf(const QString& documentNumber,
+                       const std::vector<std::filesystem::path>& guideFiles = {});
 
     QIcon GetBigIcon() const { return bigIcon_; }
     QString GetLastErrorText() const { return lastErrorText_; }

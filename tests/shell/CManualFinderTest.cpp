@@ -64,7 +64,8 @@ TEST_F(CManualFinderTest, ADirectoryIsFoundButCannotBeOpened) {
 TEST_F(CManualFinderTest, DocumentationFoldersComeBeforeTheCurrentFolder) {
     const auto folders = CManualFinder::SearchFolders("/opt/tessaview/bin");
     ASSERT_EQ(folders.size(), 3u);
-    EXPECT_EQ(folders[0], fs::path("/opt/tessaview/bin/../share/tessaview/doc"));
+    // The documentation folder itself, never a link to it elsewhere.
+    EXPECT_EQ(folders[0].lexically_normal(), fs::path("/opt/tessaview/share/doc/tessaview"));
     EXPECT_EQ(folders[1], fs::path("/opt/tessaview/bin/doc"));
     EXPECT_EQ(folders[2], fs::current_path());
 }

@@ -27,8 +27,8 @@ class CTessaviewAppTest : public ::testing::Test {
     void SetUp() override {
         io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         logFile = std::make_unique<ConfiguratorLogFileDevice>(*io);
-        app = std::make_unique<CTessaviewApp>(ReceiverWindowServices{router, *io, *io, prompter}, *io, *logFile,
-                                              *io, store, state, nullptr);
+        app = std::make_unique<CTessaviewApp>(ReceiverWindowServices{router, *io, *io, prompter}, *io,
+                                              *logFile, *io, store, state, nullptr);
     }
     void TearDown() override {
         app.reset();
@@ -105,6 +105,29 @@ TEST_F(CTessaviewAppTest, AFailedOpenIsReported) {
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_NE(prompter.questions[0].text.find(manual.string()), std::string::npos);
     EXPECT_EQ(prompter.questions[0].icon, PromptIcon::Warning);
+}
+
+TEST_F(CTessaviewAppTest, WithoutAManualTheProgramGuideIsOpened) {
+    const fs::path guide = fs::path(dir.path().toStdString()) / "README.html";
+    const fs::path absent = fs::path(dir.path().toStdString()) / "absent" / "README.html";
+    std::ofstream(guide) << "<html></html>\n";
+    app->OpenManualPdf(QStringLiteral("NO-SUCH-MANUAL-5c1"), {absent, guide});
+    ASSERT_EQ(prompter.openedDocuments.size(), 1u);
+    EXPECT_EQ(fs::path(prompter.openedDocuments[0]), guide);
+    EXPECT_TRUE(prompter.questions.empty());
+
+    prompter.SetOpenResult(false);
+    app->OpenManualPdf(QStringLiteral("NO-SUCH-MANUAL-5c1"), {guide});
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Unable to open " + guide.string());
+}
+
+TEST_F(CTessaviewAppTest, WithNeitherManualNorGuideTheMissingManualIsReported) {
+    app->OpenManualPdf(QStringLiteral("NO-SUCH-MANUAL-5c1"),
+                       {fs::path(dir.path().toStdString()) / "README.html"});
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Unable to find PDF file starting with NO-SUCH-MANUAL-5c1");
+    EXPECT_TRUE(prompter.openedDocuments.empty());
 }
 
 TEST_F(CTessaviewAppTest, ADirectoryWithTheNumberEndsTheCommandSilently) {

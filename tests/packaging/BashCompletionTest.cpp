@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sources a program's completion in a plain bash, completes the last of the words in folder $3 as
+// bash would, and writes what it offers, one a line, to $2.
+constexpr char kDriver[] = R"(
+cd "$3" || exit 3
+source "$1" || exit 4
+out=$2
+shift 3
+COMP_WORDS=("$@")
+COMP_CWORD=$(($# - 1))
+COMP_LINE="$*"
+COMP_POINT=${#COMP_LINE}
+spec=$(complete -p "$1") || exit 5
+function=${spec#*-F }
+function=${function%% *}
+"$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+: > "$out"
+((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" > "$out"
+)";
+
+using Offers = std::set<std::string>;
+
+struct CompletionCase {
+    const char* what;
+    std::vector<std::string> words;  // the program, then the words typed; the last is being completed
+    Offers expected;
+};
+
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.what; }
+
+const Offers kShellOptions = {"-o",    "--output", "-c", "--settings", "--rinex",   "--short-names",
+                              "--crx", "--gzip",   "-h", "--help",     "--version", "--"};
+const Offers kListedOptions = {"-F", "-D", "-C"};
+
+Offers Union(Offers a, const Offers& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+class BashCompletionTest : public ::testing::TestWithParam<CompletionCase> {
+  protected:
+    // A folder with a few logs, a settings file, a log whose name begins with '-' and a folder.
+    void SetUp() override {
+        for (const char* name : {"a.DAT", "b.log", "settings.txt", "-odd.DAT"}) folder.Write(name, "x");
+        fs::create_directory(folder.Path() / "out");
+    }
+
+    Offers Complete(const std::vector<std::string>& words) {
+        const std::string out = scratch.PathOf("offers.txt");
+        std::vector<std::string> args = {"bash",
+                                         "--norc",
+                                         "--noprofile",
+                                         "-c",
+                                         kDriver,
+                                         "driver",
+                                         std::string(BASH_COMPLETION_FOLDER) + "/" + words.front(),
+                                         out,
+                                         folder.Path().string()};
+        args.insert(args.end(), words.begin(), words.end());
+        const ChildProcessResult run = RunChildProcess(args, scratch.PathOf("bash.txt"));
+        EXPECT_TRUE(run.started) << run.error;
+        EXPECT_EQ(run.exitStatus, 0) << ReadFileBytes(scratch.PathOf("bash.txt"));
+        std::istringstream lines(ReadFileBytes(out));
+        Offers offers;
+        for (std::string line; std::getline(lines, line);) offers.insert(line);
+        return offers;
+    }
+
+    TempDirectory folder;
+    TempDirectory scratch;
+};
+
+TEST_P(BashCompletionTest, OffersWhatTheProgramTakes) {
+    const CompletionCase& c = GetParam();
+    EXPECT_EQ(Complete(c.words), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, BashCompletionTest,
+    ::testing::Values(
+        CompletionCase{"every switch first", {"obsforge", "-"}, Union(kShellOptions, kListedOptions)},
+        CompletionCase{"a long switch", {"obsforge", "--rin"}, {"--rinex"}},
+        CompletionCase{"RINEX versions", {"obsforge", "--rinex", ""}, {"2.10", "2.11", "3.05"}},
+        CompletionCase{"a version after '='", {"obsforge", "--rinex", "=", "3"}, {"3.05"}},
+        CompletionCase{"folders for -o", {"obsforge", "-o", ""}, {"out"}},
+        CompletionCase{"files for -c", {"obsforge", "-c", "s"}, {"settings.txt"}},
+        CompletionCase{
+            "files for -F", {"obsforge", "-F", ""}, {"a.DAT", "b.log", "settings.txt", "-odd.DAT", "out"}},
+        CompletionCase{"the list form's switches", {"obsforge", "-F", "list", "-"}, kListedOptions},
+        CompletionCase{"no logs in the list form", {"obsforge", "-F", "list", "-D", "dir", ""}, {}},
+        CompletionCase{"the shell form's switches", {"obsforge", "-o", "out", "a.DAT", "-"}, kShellOptions},
+        CompletionCase{"a value in the same word",
+                       {"obsforge", "--rinex=3.05", "--"},
+                       {"--output", "--settings", "--rinex", "--short-names", "--crx", "--gzip", "--help",
+                        "--version", "--"}},
+        CompletionCase{"logs", {"obsforge", "a"}, {"a.DAT"}},
+        CompletionCase{"logs after --", {"obsforge", "--", "-"}, {"-odd.DAT"}},
+        CompletionCase{"tessaview's switches", {"tessaview", "--"}, {"--help", "--version"}},
+        CompletionCase{"Qt's platforms", {"tessaview", "-platform", "off"}, {"offscreen"}},
+        CompletionCase{"a style sheet", {"tessaview", "-stylesheet", "set"}, {"settings.txt"}}));
+
+}  // namespace
