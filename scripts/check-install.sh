@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs a build (default: build/) into a temporary prefix and checks what was installed:
-# obsforge in both command-line forms against the build's own obsforge, obsforge handing over to
-# its installed dialog, tessaview started offscreen and quit, the desktop entries' commands and
-# icons, and every desktop entry, AppStream file and man page through its validator.
+# obsforge in both command-line forms against the build's own obsforge, both programs started
+# offscreen from their desktop entries (obsforge handing over to its installed dialog, tessaview
+# quitting after it showed its window), the desktop entries' commands and icons (scalable and in
+# pixels), the HTML guide and its pictures with no link into the documentation folder, the bash
+# completion, and every desktop entry, AppStream file and man page through its validator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +16,26 @@ failures=0
 fail() {
     echo "check-install: $*" >&2
     failures=$((failures + 1))
+}
+# exec_words: a desktop entry's Exec line without its field codes (as when no file is given), the
+# command taken from $bin.
+read_exec_line() {
+    local line word words
+    line=$(sed -n 's/^Exec=//p' "$1")
+    read -r -a words <<< "$line"
+    exec_words=()
+    for word in "${words[@]}"; do
+        case $word in
+            %[fFuUdDnNickvm]) ;;
+            *) exec_words+=("$word") ;;
+        esac
+    done
+    exec_words[0]=$bin/${exec_words[0]}
+}
+# "WIDTH HEIGHT" from a PNG's header, nothing for another file.
+png_size() {
+    [ "$(head -c 8 "$1" 2> /dev/null | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || return 0
+    od -An -tu4 --endian=big -j 16 -N 8 "$1" | awk '{print $1, $2}'
 }
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
@@ -27,7 +49,11 @@ for entry in "$share"/applications/*.desktop; do
     command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     [ -x "$bin/$command" ] || fail "$entry: Exec command $command is not installed in $bin"
     icon=$(sed -n 's/^Icon=//p' "$entry")
-    compgen -G "$share/icons/hicolor/*/apps/$icon.*" > /dev/null || fail "$entry: icon $icon is not installed"
+    [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$entry: icon $icon.svg is not installed"
+    for size in 48 64 128 256; do
+        png=$share/icons/hicolor/${size}x$size/apps/$icon.png
+        [ "$(png_size "$png")" = "$size $size" ] || fail "$entry: $png is not a $size-pixel PNG icon"
+    done
 done
 for metainfo in "$share"/metainfo/*.metainfo.xml; do
     appstreamcli validate --no-net "$metainfo" > "$work/appstream.log" 2>&1 ||
@@ -39,7 +65,28 @@ for page in "$share"/man/man1/*.1.gz; do
 done
 [ "$(ls "$share"/applications/*.desktop | wc -l)" -eq 2 ] || fail "not two desktop entries"
 [ "$(ls "$share"/man/man1/*.1.gz | wc -l)" -eq 2 ] || fail "not two man pages"
-[ -f "$share/tessaview/doc/README.md" ] || fail "the User Guide folder share/tessaview/doc is not the documentation"
+
+# The guide "User Guide" opens, with every picture it shows, in the documentation folder itself: no
+# link from elsewhere leads into it (Debian Policy 12.3).
+doc=$share/doc/tessaview
+[ -f "$doc/README.html" ] || fail "the HTML guide $doc/README.html is not installed"
+for picture in $(sed -n 's/.*<img src="\([^"]*\)".*/\1/p' "$doc/README.html" 2> /dev/null); do
+    [ -f "$doc/$picture" ] || fail "the guide shows $picture, which is not installed"
+done
+grep -q '<img src=' "$doc/README.html" 2> /dev/null || fail "the HTML guide shows no picture"
+[ ! -e "$share/tessaview/doc" ] || fail "share/tessaview/doc is installed"
+while IFS= read -r link; do
+    case $(realpath -m "$link") in
+        "$share"/doc/*) fail "$link is a link into the documentation folder" ;;
+    esac
+done < <(find "$prefix" -type l ! -path "$share/doc/*")
+
+# Bash completion for both programs, where bash-completion looks for it.
+for program in tessaview obsforge; do
+    completion=$share/bash-completion/completions/$program
+    bash --norc --noprofile -c 'source "$1" && complete -p "$2"' _ "$completion" "$program" > /dev/null 2>&1 ||
+        fail "$completion does not complete $program"
+done
 
 # Both programs answer --version and --help without a display.
 for program in tessaview obsforge; do
@@ -72,9 +119,11 @@ for form in shell listed; do
     done
 done
 
-# obsforge without arguments hands over to its installed dialog.
+# Both programs start from their desktop entries: obsforge without a file hands over to its installed
+# dialog.
 export XDG_CONFIG_HOME=$work/config
-QT_QPA_PLATFORM=offscreen "$bin/obsforge" > "$work/dialog.out" 2>&1 &
+read_exec_line "$share/applications/example.korvextechnology.Obsforge.desktop"
+QT_QPA_PLATFORM=offscreen "${exec_words[@]}" > "$work/dialog.out" 2>&1 &
 dialog_pid=$!
 dialog=$prefix/libexec/tessaview/obsforge-dialog
 for _ in $(seq 1 100); do
@@ -83,12 +132,13 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 [ "$(readlink "/proc/$dialog_pid/exe" 2> /dev/null)" = "$dialog" ] ||
-    fail "obsforge without arguments did not start $dialog: $(cat "$work/dialog.out")"
+    fail "Obsforge's desktop entry (${exec_words[*]}) did not start $dialog: $(cat "$work/dialog.out")"
 kill "$dialog_pid" 2> /dev/null || true
 wait "$dialog_pid" 2> /dev/null || true
 
-# tessaview starts offscreen, shows its main window and quits.
-TESSAVIEW_GRAB=$work/tessaview.png QT_QPA_PLATFORM=offscreen timeout 120 "$bin/tessaview" > "$work/tessaview.out" 2>&1 ||
+# tessaview starts offscreen from its desktop entry, shows its main window and quits.
+read_exec_line "$share/applications/example.korvextechnology.Tessaview.desktop"
+TESSAVIEW_GRAB=$work/tessaview.png QT_QPA_PLATFORM=offscreen timeout 120 "${exec_words[@]}" > "$work/tessaview.out" 2>&1 ||
     fail "tessaview did not start and quit: $(cat "$work/tessaview.out")"
 [ -s "$work/tessaview.png" ] || fail "tessaview showed no main window"
 
