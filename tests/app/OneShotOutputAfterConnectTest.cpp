@@ -10,27 +10,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "app/TessaviewParts.h"
-#include "app/TessaviewProgram.h"
-#include "app/TessaviewServices.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"
-#include "platform/qt/QtProfileStore.h"
-#include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainMenu.h"
-#include "tests/sim/PtyReceiver.h"
+#include "tests/app/GuideProgramFixture.h"
 #include "tests/sim/SimBluetoothPort.h"
 #include "tests/sim/SocketReceiver.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "views/CConfigureViewDataDlg.h"
@@ -60,16 +53,11 @@ std::string RawLineOf(const std::string& frame) {
     return frame.substr(0, frame.find(']') + 1) + "... Len" + std::to_string(frame.size());
 }
 
-class OneShotOutputAfterConnectTest : public ::testing::TestWithParam<LinkCase> {
+class OneShotOutputAfterConnectTest : public GuideProgramFixture,
+                                      public ::testing::WithParamInterface<LinkCase> {
   protected:
     void SetUp() override {
-        app = std::make_unique<TessaviewProgram>(
-            services.Windows(), services.Io(), services.LogFile(),
-            std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
-        ASSERT_TRUE(app->InitInstance());
-        frame = app->GetMainWnd();
-        frame->resize(1200, 850);
-        frame->show();
+        ASSERT_NO_FATAL_FAILURE(GuideProgramFixture::SetUp());
         // The user has the views open before connecting.
         frame->ShowView(ViewId::kRawData);
         frame->ShowView(ViewId::kMeasurements);
@@ -77,11 +65,9 @@ class OneShotOutputAfterConnectTest : public ::testing::TestWithParam<LinkCase> 
         PumpEvents();
     }
     void TearDown() override {
-        services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
         services.Io().CloseEthernetInput();
         services.Io().ClosePlaybackFile();
-        app->ExitInstance();
-        app.reset();
+        GuideProgramFixture::TearDown();
     }
 
     template <typename Widget, typename Dialog>
@@ -90,46 +76,33 @@ class OneShotOutputAfterConnectTest : public ::testing::TestWithParam<LinkCase> 
         EXPECT_NE(widget, nullptr) << id;
         return widget;
     }
-    void Menu(int command) {
-        QAction* item = MainFrameTestProbe(*frame).GetMainMenu()->FindCommand(command);
-        ASSERT_NE(item, nullptr) << command;
-        item->trigger();
-    }
 
-    // Makes the receiver at the other end of the link and connects to it as a user does.
+    // Connects as a user does to the receiver at the other end of that kind of link, made here
+    // but for the fixture's serial one.
     void Connect(LinkKind kind) {
-        Dlg& dialog = *qobject_cast<Dlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionDialog());
-        Menu(CommandId::kConnections);
+        if (kind == LinkKind::kSerial) {
+            linked = &receiver.Protocol();
+            ASSERT_NO_FATAL_FAILURE(ConnectThroughDialog());
+            return;
+        }
+        Dlg& dialog = ConnectionDialog();
+        frame->OnConnections();
         ASSERT_TRUE(dialog.isVisible());
-        switch (kind) {
-            case LinkKind::kSerial:
-                pty = std::make_unique<PtyReceiver>();
-                receiver = &pty->Protocol();
-                ControlOf<QComboBox>(dialog, Dlg::kPortList)
-                    ->setEditText(QString::fromStdString(pty->SlavePath()));
-                break;
-            case LinkKind::kBluetooth:
-                bluetooth =
-                    std::make_unique<SimBluetoothPort>(dir.filePath(QStringLiteral("rfcomm0")).toStdString());
-                receiver = &bluetooth->Receiver().Protocol();
-                ControlOf<QRadioButton>(dialog, Dlg::kRadioBluetooth)->click();
-                ControlOf<QComboBox>(dialog, Dlg::kPortList)
-                    ->setEditText(QString::fromStdString(bluetooth->NodePath()));
-                break;
-            case LinkKind::kTcp:
-            case LinkKind::kUdp: {
-                const bool tcp = kind == LinkKind::kTcp;
-                network = std::make_unique<SocketReceiver>(tcp ? SocketReceiver::Transport::kTcp
-                                                               : SocketReceiver::Transport::kUdp);
-                receiver = &network->Protocol();
-                ControlOf<QRadioButton>(dialog, Dlg::kRadioEthernet)->click();
-                ControlOf<QLineEdit>(dialog, Dlg::kHostEdit)->setText(QStringLiteral("127.0.0.1"));
-                ControlOf<QLineEdit>(dialog, Dlg::kPortEdit)->setText(QString::number(network->Port()));
-                ControlOf<QRadioButton>(dialog, tcp ? Dlg::kRadioTcp1 : Dlg::kRadioUdp1)->click();
-                break;
-            }
-            case LinkKind::kPlayback:
-                FAIL() << "a playback is not connected";
+        if (kind == LinkKind::kBluetooth) {
+            bluetooth = std::make_unique<SimBluetoothPort>(TempPath("rfcomm0"));
+            linked = &bluetooth->Receiver().Protocol();
+            ControlOf<QRadioButton>(dialog, Dlg::kRadioBluetooth)->click();
+            ControlOf<QComboBox>(dialog, Dlg::kPortList)
+                ->setEditText(QString::fromStdString(bluetooth->NodePath()));
+        } else {
+            const bool tcp = kind == LinkKind::kTcp;
+            network = std::make_unique<SocketReceiver>(tcp ? SocketReceiver::Transport::kTcp
+                                                           : SocketReceiver::Transport::kUdp);
+            linked = &network->Protocol();
+            ControlOf<QRadioButton>(dialog, Dlg::kRadioEthernet)->click();
+            ControlOf<QLineEdit>(dialog, Dlg::kHostEdit)->setText(QStringLiteral("127.0.0.1"));
+            ControlOf<QLineEdit>(dialog, Dlg::kPortEdit)->setText(QString::number(network->Port()));
+            ControlOf<QRadioButton>(dialog, tcp ? Dlg::kRadioTcp1 : Dlg::kRadioUdp1)->click();
         }
         ControlOf<QPushButton>(dialog, Dlg::kConnect)->click();
         // A Bluetooth link counts as connected at its first keep-alive reply, seconds later; its
@@ -145,7 +118,9 @@ class OneShotOutputAfterConnectTest : public ::testing::TestWithParam<LinkCase> 
 
     // Plays a log back through the playback dialog.
     void PlayBack(const std::string& path) {
-        Menu(CommandId::kToolSimulation);
+        QAction* item = MainFrameTestProbe(*frame).GetMainMenu()->FindCommand(CommandId::kToolSimulation);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
         auto* playback = qobject_cast<CConfigureSimulationDlg*>(
             MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kSimulation));
         ASSERT_NE(playback, nullptr);
@@ -191,15 +166,8 @@ class OneShotOutputAfterConnectTest : public ::testing::TestWithParam<LinkCase> 
         panes.NotifyRefresh(panes.FindPane(paneId));
     }
 
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    TessaviewServices services{prompter};
-    TessaviewParts parts{services};
-    std::unique_ptr<TessaviewProgram> app;
-    CMainFrame* frame = nullptr;
-    // The receiver of the link in use, one of the three below; it goes after the program's link.
-    SimulatedReceiverProtocol* receiver = nullptr;
-    std::unique_ptr<PtyReceiver> pty;
+    // The receiver at the other end of the link in use: the fixture's or one of these.
+    SimulatedReceiverProtocol* linked = nullptr;
     std::unique_ptr<SimBluetoothPort> bluetooth;
     std::unique_ptr<SocketReceiver> network;
 };
@@ -215,7 +183,7 @@ TEST_P(OneShotOutputAfterConnectTest, ThePositionAskedForOnceReachesThePvtViewAn
 
     if (kind == LinkKind::kPlayback) {
         // A log of that one frame, as a logging run that caught a single reply writes it.
-        const std::string log = dir.filePath(QStringLiteral("once.DAT")).toStdString();
+        const std::string log = TempPath("once.DAT");
         std::ofstream(log, std::ios::binary) << pvt;
         ASSERT_NO_FATAL_FAILURE(PlayBack(log));
         ShowRawView();
@@ -226,7 +194,7 @@ TEST_P(OneShotOutputAfterConnectTest, ThePositionAskedForOnceReachesThePvtViewAn
     } else {
         ASSERT_NO_FATAL_FAILURE(Connect(kind));
         ClickRefresh(PvtView(), CNewMessageViewPvt1b::kPvtPane);
-        ASSERT_TRUE(receiver->WaitForLine("[OUTPUT]PVT1B,ONCE\r\n", 10000));
+        ASSERT_TRUE(linked->WaitForLine("[OUTPUT]PVT1B,ONCE\r\n", 10000));
         ShowRawView();
         // The last reply to the refresh comes after the frame.
         ASSERT_TRUE(RawViewReaches(QStringLiteral("[HELIORAYMODE]"))) << RawLines().join('|').toStdString();
