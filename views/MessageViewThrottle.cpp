@@ -24,29 +24,29 @@ bool MessageViewThrottle::ShouldDisplay(const std::string& name, const char* fra
     // time settles it; at 20 Hz that spares nineteen decodes in twenty.
     if (entry->kind.headerTime) {
         const std::optional<FrameTime> headerTime = entry->kind.headerTime(frame, length);
-        if (headerTime && Judge(entry->state, *headerTime) == Verdict::kTooSoon) return false;
+        if (headerTime && TooSoon(entry->state, *headerTime)) return false;
     }
     const std::optional<FrameTime> time =
         entry->kind.decode ? entry->kind.decode(frame, length) : std::nullopt;
     if (!time) return false;
 
-    const Verdict verdict = Judge(entry->state, *time);
-    if (verdict != Verdict::kTooSoon) entry->state = {time->week, time->towMs};
-    return verdict == Verdict::kShow;
+    if (TooSoon(entry->state, *time)) return false;
+    entry->state = {time->week, time->towMs};
+    return true;
 }
 
-MessageViewThrottle::Verdict MessageViewThrottle::Judge(const State& state, FrameTime time) {
+bool MessageViewThrottle::TooSoon(const State& state, FrameTime time) {
     const int week = time.week;
     const int ms = time.towMs;
-    // The first frame, and one older than the last shown (another receiver, a restart), start a
-    // new baseline rather than silencing the view until the old time comes round again.
-    if (state.lastWeek < 0 || week < state.lastWeek || (week == state.lastWeek && ms <= state.lastMs)) {
-        return Verdict::kNewBaseline;
+    // The first frame, and one older than the last shown (another receiver, a restart), are shown
+    // and start a new baseline rather than silencing the view until the old time comes round again.
+    if (state.lastWeek < 0 || week < state.lastWeek || (week == state.lastWeek && ms < state.lastMs)) {
+        return false;
     }
     // 64-bit so a garbage time of week cannot overflow the sum across a week boundary.
     const int64_t sinceLast =
         week == state.lastWeek ? int64_t(ms) - state.lastMs : int64_t(ms) + kWeekMs - state.lastMs;
-    return sinceLast < 1000 ? Verdict::kTooSoon : Verdict::kShow;
+    return sinceLast < 1000;
 }
 
 void MessageViewThrottle::Reset() {

@@ -15,7 +15,9 @@ struct FrameTime {
 using FrameTimeDecoder = std::function<std::optional<FrameTime>(const char* frame, int length)>;
 
 // Lets at most one frame per GPS second through for each throttled kind, on the receiver's time.
-// The first frame of a kind only sets the baseline; the next one at least 1000 ms later is shown.
+// The first frame of a kind is shown and sets the baseline; the next one at least 1000 ms later is
+// shown. A one-shot request after a connect gets exactly one frame, so it must not be spent on
+// the baseline alone.
 class MessageViewThrottle {
   public:
     static constexpr int kWeekMs = 604800000;
@@ -45,8 +47,8 @@ class MessageViewThrottle {
     std::optional<State> GetState(const std::string& name) const;
 
   private:
-    enum class Verdict { kNewBaseline, kTooSoon, kShow };
-    static Verdict Judge(const State& state, FrameTime time);
+    // Within the second of the last frame shown, or the very same time again.
+    static bool TooSoon(const State& state, FrameTime time);
 
     struct Entry {
         Kind kind;

@@ -56,18 +56,19 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
 TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
     TestView& v = MakeView({"[PVT1B]", "[PVT2B]"});
     ASSERT_TRUE(Post("[PVT2B]shown\r\n"));
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs)));             // first of its kind: baseline only
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs)));             // first of its kind: shown
     ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 200)));       // within the second
     ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1000, 10)));  // does not decode
     ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1000)));      // shown
-    ASSERT_TRUE(Post(std::string(4, '\0')));  // no name at all
+    ASSERT_TRUE(Post(std::string(4, '\0')));           // no name at all
     EXPECT_EQ(livePackets, 6);
     EXPECT_EQ(router.Router().Drain(), 6u);
     EXPECT_EQ(livePackets, 0);
-    EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", ""}));
-    EXPECT_EQ(TowMs(v.seen[1].bytes), kWednesdayMs + 1000);
+    EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", "[PVT1B]", ""}));
+    EXPECT_EQ(TowMs(v.seen[1].bytes), kWednesdayMs);
+    EXPECT_EQ(TowMs(v.seen[2].bytes), kWednesdayMs + 1000);
     // The view counts what it was handed and tells the time of the last frame it showed.
-    EXPECT_EQ(v.GetShownPacketCount(), 3u);
+    EXPECT_EQ(v.GetShownPacketCount(), 4u);
     ASSERT_TRUE(v.Throttle().GetState("[PVT1B]").has_value());
     EXPECT_EQ(v.Throttle().GetState("[PVT1B]")->lastMs, kWednesdayMs + 1000);
 
@@ -108,7 +109,7 @@ TEST_F(CMessageViewBasePacketTest, ReceiverFramesAreThrottledToOnePerGpsSecond) 
     Show(true);
     FakeDevice* port = OpenSerial();
     for (int ms = kWednesdayMs; ms <= kWednesdayMs + 2000; ms += 200) Deliver(port, Pvt1(ms));
-    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs + 1000, kWednesdayMs + 2000}));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs, kWednesdayMs + 1000, kWednesdayMs + 2000}));
 }
 
 TEST_F(CMessageViewBasePacketTest, OpeningASourceStartsTheThrottleAfresh) {
@@ -117,14 +118,16 @@ TEST_F(CMessageViewBasePacketTest, OpeningASourceStartsTheThrottleAfresh) {
     FakeDevice* port = OpenSerial();
     Deliver(port, Pvt1(kWednesdayMs));
     Deliver(port, Pvt1(kWednesdayMs + 1000));
-    ASSERT_EQ(v.seen.size(), 1u);
+    ASSERT_EQ(v.seen.size(), 2u);
 
     ASSERT_TRUE(configurator->CloseSerialInput(kPort));
     port = OpenSerial();
-    Deliver(port, Pvt1(kWednesdayMs + 5000));  // a first frame again
-    Deliver(port, Pvt1(kWednesdayMs + 5400));
-    Deliver(port, Pvt1(kWednesdayMs + 6000));
-    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs + 1000, kWednesdayMs + 6000}));
+    // A first frame again, shown though it is within the second of the last one of the old source.
+    Deliver(port, Pvt1(kWednesdayMs + 1400));
+    Deliver(port, Pvt1(kWednesdayMs + 1800));
+    Deliver(port, Pvt1(kWednesdayMs + 2400));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs, kWednesdayMs + 1000, kWednesdayMs + 1400,
+                                             kWednesdayMs + 2400}));
 }
 
 TEST_F(CMessageViewBasePacketTest, HiddenViewAlsoForgetsTheOldTimesWhenASourceOpens) {
@@ -132,10 +135,11 @@ TEST_F(CMessageViewBasePacketTest, HiddenViewAlsoForgetsTheOldTimesWhenASourceOp
     ASSERT_TRUE(Post(Pvt1(kWednesdayMs)));
     router.Router().Drain();
     OpenSerial();  // hidden: not subscribed, but the times of before say nothing of this source
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 3000)));
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 4000)));
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 300)));
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 800)));
+    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1300)));
     router.Router().Drain();
-    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs + 4000}));
+    EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs, kWednesdayMs + 300, kWednesdayMs + 1300}));
 }
 
 TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrottleKeepsItsTimes) {
@@ -150,9 +154,12 @@ TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrott
 
     ASSERT_TRUE(configurator->ClosePlaybackFile());
     router.Router().Drain();
-    Deliver(port, Pvt1(kWednesdayMs + 1000));  // the first live frame: played-back times were not kept
+    // The first live frame: within the second of the played-back ones, whose times were not kept.
+    Deliver(port, Pvt1(kWednesdayMs + 1000));
+    Deliver(port, Pvt1(kWednesdayMs + 1500));
     Deliver(port, Pvt1(kWednesdayMs + 2000));
-    EXPECT_EQ(v.seen.size(), 4u);
+    EXPECT_EQ(v.seen.size(), 5u);
+    EXPECT_EQ(TowMs(v.seen[3].bytes), kWednesdayMs + 1000);
     EXPECT_EQ(TowMs(v.seen.back().bytes), kWednesdayMs + 2000);
 }
 

@@ -38,7 +38,7 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
     }
     void TearDown() override { pvtView.reset(); }
 
-    // seconds + 1 frames, ten a second: the throttle lets one a second through.
+    // seconds + 1 frames, ten a second: the throttle lets the first and then one a second through.
     void StreamSeconds(int seconds) {
         SendAndDeliver(receiver.Protocol().BuildBurst("PVT1B", seconds * 10 + 1));
     }
@@ -76,7 +76,8 @@ TEST_F(CNewMessageViewPvt1bTest, PanesStartWithTheirPlaceholdersAndThePvtPaneWit
         QDockWidget* pane = pvtView->GetDockingPanes()->FindPane(id);
         ASSERT_NE(pane, nullptr) << id;
         EXPECT_NE(pane->widget(), nullptr) << id;
-        EXPECT_TRUE(pvtView->GetDockingPanes()->GetPaneOptions(pane) & CDockingPaneWnd::kPaneRefreshable) << id;
+        EXPECT_TRUE(pvtView->GetDockingPanes()->GetPaneOptions(pane) & CDockingPaneWnd::kPaneRefreshable)
+            << id;
     }
     EXPECT_EQ(pvtView->GetDockingPanes()->FindPane(View::kSolutionPlotPane)->windowTitle(),
               QStringLiteral("Solution Plot"));
@@ -112,16 +113,17 @@ TEST_F(CNewMessageViewPvt1bTest, StreamFillsThePanesThePlotAndTheInformationPane
     EXPECT_TRUE(Row(View::kNavigationStatusPane, 1).endsWith(QStringLiteral(": 3D: Dual freq")));
     EXPECT_EQ(Row(View::kNavigationStatusPane, 2), QStringLiteral("Constellation: GPS/GLONASS"));
     EXPECT_EQ(Row(View::kNavigationStatusPane, 4), QStringLiteral("Helioray  Correction Age: 3.5 sec"));
-    EXPECT_TRUE(Row(View::kPvtPane, 0).startsWith(QString::fromUtf8("LAT: N  46\xC2\xB0 56'"))) << Row(View::kPvtPane, 0).toStdString();
+    EXPECT_TRUE(Row(View::kPvtPane, 0).startsWith(QString::fromUtf8("LAT: N  46\xC2\xB0 56'")))
+        << Row(View::kPvtPane, 0).toStdString();
     EXPECT_TRUE(Row(View::kPvtPane, 1).startsWith(QString::fromUtf8("LON: E   7\xC2\xB0 26'")));
     EXPECT_EQ(Row(View::kPvtPane, 4), QStringLiteral("DATUM WGS 84 / No Geoid Model"));
     EXPECT_EQ(Row(View::kErrorEstimatePane, 0), QStringLiteral("Position FOM: 12 cm"));
     EXPECT_EQ(Row(View::kSolidEarthPane, 0), QStringLiteral("NORTH:  41 mm"));
     EXPECT_EQ(Row(View::kSolidEarthPane, 1), QStringLiteral("EAST: -17 mm"));
 
-    // Thirty seconds: the first admitted fix is the origin, the rest are points.
+    // Thirty seconds, thirty-one fixes: the first admitted fix is the origin, the rest are points.
     const SolutionPlotModel& model = pvtView->Plot()->Model();
-    EXPECT_EQ(model.Count(), 29);
+    EXPECT_EQ(model.Count(), 30);
     // Both the origin and the points wander up to 0.6 m in each direction.
     for (const auto& point : model.Points()) EXPECT_LT(point.distance, 1.7);
     ASSERT_FALSE(info.corrections.empty());
@@ -178,17 +180,18 @@ TEST_F(CNewMessageViewPvt1bTest, UndecodableFrameChangesNoTextButStillReportsThe
     const QString latitude = Row(View::kPvtPane, 0);
     ASSERT_TRUE(latitude.startsWith(QStringLiteral("LAT: N")));
     const size_t reports = info.corrections.size();
+    const int points = pvtView->Plot()->Model().Count();
     SendAndDeliver(BuildFrame("[PVT2B]", FrameHeader{2200, 1000, 7, 0}, "short"));
     EXPECT_EQ(info.corrections.size(), reports + 1);
     EXPECT_EQ(info.corrections.back(), QStringLiteral("Helioray "));
     EXPECT_EQ(Row(View::kPvtPane, 0), latitude);
-    EXPECT_EQ(pvtView->Plot()->Model().Count(), 0);
+    EXPECT_EQ(pvtView->Plot()->Model().Count(), points);
 }
 
 TEST_F(CNewMessageViewPvt1bTest, PlotMenuZoomsClearsAndTakesOnlyAValidTypedRadius) {
     StreamSeconds(3);
     Plot& plot = *pvtView->Plot();
-    ASSERT_EQ(plot.Model().Count(), 2);
+    ASSERT_EQ(plot.Model().Count(), 3);
     const auto trigger = [&](int command) {
         for (QAction* action : pvtView->PlotMenu()->actions()) {
             if (action->data().toInt() == command) action->trigger();

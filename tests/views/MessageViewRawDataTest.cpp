@@ -45,17 +45,18 @@ class MessageViewRawDataTest : public SimulatedReceiverViewFixture {
 };
 
 TEST_F(MessageViewRawDataTest, ShowsEveryPacketOfTheStreamInEachMode) {
-    // Eleven frames over one second: the view sees the last (the first one sets the throttle's baseline).
+    // Eleven frames over one second: the view sees the first and the last, a second apart.
     const std::string pvtBurst = receiver.Protocol().BuildBurst("PVT1B", 11);
     const std::string pvt = pvtBurst.substr(pvtBurst.size() / 11 * 10);
     const std::string gga =
         receiver.Protocol().NmeaSentence("GNGGA,120000.00,4656.88,N,00726.84,E,1,08,0.9,560.0,M,49.5,M,,");
     Deliver(pvtBurst + gga + "[OK]OUTPUT\r\n");
     const QStringList ascii = Lines();
-    ASSERT_GE(ascii.size(), 3);
+    ASSERT_GE(ascii.size(), 4);
     EXPECT_EQ(ascii[0], QStringLiteral("[PVT1B]... Len%1").arg(pvt.size()));
-    EXPECT_EQ(ascii[1].toStdString() + "\r\n", gga);
-    EXPECT_EQ(ascii[2], QStringLiteral("[OK]OUTPUT"));
+    EXPECT_EQ(ascii[1], QStringLiteral("[PVT1B]... Len%1").arg(pvt.size()));
+    EXPECT_EQ(ascii[2].toStdString() + "\r\n", gga);
+    EXPECT_EQ(ascii[3], QStringLiteral("[OK]OUTPUT"));
 
     panel->HexButton()->setChecked(true);
     panel->ClearButton()->click();

@@ -53,7 +53,8 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
     }));
     ASSERT_TRUE(configurator->SubscribeToSerialInput("[SYNC]", probe.Handle(), kPort));
 
-    // Eleven frames 200 ms apart span two seconds: the first sets the baseline, then one a second.
+    // Eleven frames 200 ms apart span two seconds: the first is shown and sets the baseline, then one
+    // a second.
     std::vector<std::string> pvt;
     for (int i = 0; i <= 10; ++i) pvt.push_back(NextPvtFrame());
     ASSERT_EQ(DecodedTowMs(pvt[10]) - DecodedTowMs(pvt[0]), 2000u);
@@ -69,8 +70,9 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
     ASSERT_TRUE(receiver.WaitUntilSent(10000));
     ASSERT_TRUE(router.DrainUntil([&] { return !probe.packets.empty(); }));
 
-    const std::vector<std::string> expectedBytes = {pvt2a, pvt[5], pvt[10], pvt2b, reply};
-    ASSERT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", "[PVT1B]", "[PVT2B]", "[OK]"}));
+    const std::vector<std::string> expectedBytes = {pvt[0], pvt2a, pvt[5], pvt[10], pvt2b, reply};
+    ASSERT_EQ(SeenNames(),
+              (std::vector<std::string>{"[PVT1B]", "[PVT2B]", "[PVT1B]", "[PVT1B]", "[PVT2B]", "[OK]"}));
     for (size_t i = 0; i < expectedBytes.size(); ++i) {
         EXPECT_EQ(view.seen[i].bytes, expectedBytes[i]) << "packet " << i;
         EXPECT_EQ(view.seen[i].sourceId, portId) << "packet " << i;

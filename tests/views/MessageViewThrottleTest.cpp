@@ -93,8 +93,8 @@ TEST(MessageViewThrottleTest, FramesThatComeTooSoonAreDroppedWithoutADecode) {
     for (int ms = 0; ms <= 2000; ms += 50) {
         if (Show(throttle, "[PVT1B]", 2000, kT + ms)) shownAt.push_back(ms);
     }
-    EXPECT_EQ(shownAt, (std::vector<int>{1000, 2000}));
-    EXPECT_EQ(decodes, 3) << "the baseline and the two shown frames";
+    EXPECT_EQ(shownAt, (std::vector<int>{0, 1000, 2000}));
+    EXPECT_EQ(decodes, 3) << "only the three shown frames";
     // A frame whose header cannot be read goes through the decoder, which refuses it.
     EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, false));
     EXPECT_EQ(decodes, 4);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, MessageViewThrottleSequenceTest,
     ::testing::Values(
         SequenceCase{"every 200 ms for two seconds",
-                     {{2000, kT, false},
+                     {{2000, kT, true},
                       {2000, kT + 200, false},
                       {2000, kT + 400, false},
                       {2000, kT + 600, false},
@@ -116,40 +116,46 @@ INSTANTIATE_TEST_SUITE_P(
                       {2000, kT + 1800, false},
                       {2000, kT + 2000, true}}},
         SequenceCase{"one second is measured from the last frame shown",
-                     {{2000, kT, false},
+                     {{2000, kT, true},
                       {2000, kT + 999, false},
                       {2000, kT + 1000, true},
                       {2000, kT + 1999, false},
                       {2000, kT + 2500, true}}},
         SequenceCase{"week roll-over",
-                     {{2000, kWeek - 500, false}, {2001, 400, false}, {2001, 500, true}, {2001, 1500, true}}},
-        SequenceCase{"a gap of weeks", {{2000, kT, false}, {2003, 0, true}}},
-        SequenceCase{"same time twice",
-                     {{2000, kT, false}, {2000, kT + 1000, true}, {2000, kT + 1000, false}}},
-        SequenceCase{"clock going back in the week starts a new baseline",
-                     {{2000, kT, false},
+                     {{2000, kWeek - 500, true}, {2001, 400, false}, {2001, 500, true}, {2001, 1500, true}}},
+        SequenceCase{"a gap of weeks", {{2000, kT, true}, {2003, 0, true}}},
+        SequenceCase{
+            "same time twice",
+            {{2000, kT, true}, {2000, kT, false}, {2000, kT + 1000, true}, {2000, kT + 1000, false}}},
+        SequenceCase{"clock going back in the week shows the frame and starts a new baseline",
+                     {{2000, kT, true},
                       {2000, kT + 1000, true},
-                      {2000, kT - 60000, false},
+                      {2000, kT - 60000, true},
                       {2000, kT - 59800, false},
                       {2000, kT - 59000, true}}},
-        SequenceCase{
-            "a lower week starts a new baseline",
-            {{2000, kT, false}, {2000, kT + 1000, true}, {1999, kT + 5000, false}, {1999, kT + 6000, true}}}),
+        SequenceCase{"a lower week shows the frame and starts a new baseline",
+                     {{2000, kT, true},
+                      {2000, kT + 1000, true},
+                      {1999, kT + 5000, true},
+                      {1999, kT + 5500, false},
+                      {1999, kT + 6000, true}}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(MessageViewThrottleTest, KindsAreThrottledSeparately) {
     MessageViewThrottle throttle = HeaderThrottle();
-    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
-    EXPECT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT + 500));
+    EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT));
+    EXPECT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT + 500)) << "its own first frame";
+    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT + 500));
     EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT + 1000));
     EXPECT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT + 1000));
-    EXPECT_FALSE(Show(throttle, "[CHNLSTATUS1B]", 2000, kT + 1000)) << "its own first frame";
+    EXPECT_TRUE(Show(throttle, "[CHNLSTATUS1B]", 2000, kT + 1000)) << "its own first frame";
+    EXPECT_FALSE(Show(throttle, "[CHNLSTATUS1B]", 2000, kT + 1200));
     EXPECT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT + 1500));
 }
 
 TEST(MessageViewThrottleTest, PlaybackPassesEverythingAndLeavesTheStateAlone) {
     MessageViewThrottle throttle = HeaderThrottle();
-    ASSERT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
+    ASSERT_TRUE(Show(throttle, "[PVT1B]", 2000, kT));
     for (int ms = kT + 5000; ms < kT + 6000; ms += 200)
         EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, ms, true));
     EXPECT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT, true));
@@ -160,22 +166,28 @@ TEST(MessageViewThrottleTest, PlaybackPassesEverythingAndLeavesTheStateAlone) {
     EXPECT_EQ(state->lastWeek, 2000);
     EXPECT_EQ(state->lastMs, kT);
     EXPECT_EQ(throttle.GetState("[MEAS1B]")->lastWeek, -1);
+    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT + 500))
+        << "live again, within the second of the baseline";
     EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT + 1000)) << "live again, one second after the baseline";
 }
 
 TEST(MessageViewThrottleTest, ResetForgetsEveryKind) {
     MessageViewThrottle throttle = HeaderThrottle();
-    ASSERT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
-    ASSERT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT));
+    ASSERT_TRUE(Show(throttle, "[PVT1B]", 2000, kT));
+    ASSERT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT));
     throttle.Reset();
-    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT + 5000)) << "a first frame again";
-    EXPECT_FALSE(Show(throttle, "[MEAS1B]", 2000, kT + 5000));
-    EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT + 6000));
+    EXPECT_EQ(throttle.GetState("[PVT1B]")->lastWeek, -1);
+    EXPECT_EQ(throttle.GetState("[MEAS1B]")->lastWeek, -1);
+    // A first frame again, though older than the last one shown before.
+    EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT - 300));
+    EXPECT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT - 300));
+    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT + 500));
+    EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, kT + 700));
 }
 
 TEST(MessageViewThrottleTest, UndecodableThrottledFrameIsDroppedAndChangesNothing) {
     MessageViewThrottle throttle = HeaderThrottle();
-    ASSERT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
+    ASSERT_TRUE(Show(throttle, "[PVT1B]", 2000, kT));
     const std::string cut = Frame("[PVT1B]", 2000, kT + 3000).substr(0, 12);
     EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", cut.data(), int(cut.size()), false));
     EXPECT_EQ(throttle.GetState("[PVT1B]")->lastMs, kT);
@@ -222,7 +234,7 @@ TEST_P(ReceiverThrottleKindsTest, DecodableFramesAreThrottledOnTheirHeaderTimeAn
     };
     EXPECT_FALSE(show(frame(kT, c.shortestPayload - 1))) << "too short for its class";
     EXPECT_EQ(throttle.GetState(c.name)->lastWeek, -1);
-    EXPECT_FALSE(show(frame(kT, c.shortestPayload)));
+    EXPECT_TRUE(show(frame(kT, c.shortestPayload))) << "the first frame of its kind";
     EXPECT_EQ(throttle.GetState(c.name)->lastWeek, 2000);
     EXPECT_EQ(throttle.GetState(c.name)->lastMs, kT);
     EXPECT_FALSE(show(frame(kT + 600, c.shortestPayload)));
