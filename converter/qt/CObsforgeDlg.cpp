@@ -271,6 +271,12 @@ void CObsforgeDlg::AddInputFiles(const QStringList& paths) {
     Edit(kObsforgeOutputDirectory)->setText(first.absolutePath() + QLatin1Char('/'));
 }
 
+void CObsforgeDlg::OpenWithLogs(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    AddInputFiles(paths);
+    start_->setFocus();
+}
+
 void CObsforgeDlg::OnDeleteInputFile() {
     const int row = inputList_->currentRow();
     if (row < 0) return;
@@ -443,8 +449,9 @@ void CObsforgeDlg::EndList(int code) {
     // Full, at 100 %, only when the list is done; a refused file or a cancel leaves it empty.
     const bool completed = code == RINEX_RESULT_COMPLETED;
     progress_->setValue(completed ? kProgressRange : 0);
-    caption_->setText(completed ? Text(FormatString("[%d] : Progress: %d %%", SecondsSinceProgressStart(), 100))
-                                : QStringLiteral("Progress:"));
+    caption_->setText(completed
+                          ? Text(FormatString("[%d] : Progress: %d %%", SecondsSinceProgressStart(), 100))
+                          : QStringLiteral("Progress:"));
     if (completed) {
         Tell(RinexResultText(code), "Information", int(PromptIcon::Information));
         Edit(kObsforgeWorkingOn)->clear();

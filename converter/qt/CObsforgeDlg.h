@@ -34,6 +34,8 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
   public:
     static constexpr int kProgressRange = 1000;
     static constexpr char kProgramName[] = "Obsforge";
+    // The window's class, as the desktop entry's StartupWMClass names it.
+    static constexpr char kWindowClass[] = "obsforge";
 
     // router: the UI thread's, where the conversion's reports come back; profile: where the options
     // are kept (may be null: nothing kept); prompter: asks the window's boxes. All must outlive the
@@ -47,6 +49,9 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
 
     // Adds paths to the sorted input list; the output folder becomes the first one's folder.
     void AddInputFiles(const QStringList& paths);
+    // The logs the program was opened with (from a file manager): listed as "Add Input Files"
+    // lists them, with Start in focus; converted when the user has seen the options and starts.
+    void OpenWithLogs(const QStringList& paths);
     void OnDeleteInputFile();
     void OnStart();
     void OnCancelConversion();
