@@ -43,3 +43,14 @@ RinexVersionChoice JobRinexVersionChoice(const RinexJobParams& job) {
     if (job.style.rinex305) return RinexVersionChoice::k305;
     return job.rinex211 ? RinexVersionChoice::k211 : RinexVersionChoice::k210;
 }
+
+RinexVersionChoice VersionAfterRinex211Box(bool ticked, RinexVersionChoice current) {
+    if (ticked) return RinexVersionChoice::k211;
+    return current == RinexVersionChoice::k211 ? RinexVersionChoice::k210 : current;
+}
+
+RinexVersionChoice RestoredRinexVersionChoice(const std::string& storedVersion, bool rinex211Ticked) {
+    if (rinex211Ticked) return RinexVersionChoice::k211;
+    return ParseRinexVersionChoice(storedVersion) == RinexVersionChoice::k305 ? RinexVersionChoice::k305
+                                                                              : RinexVersionChoice::k210;
+}

@@ -17,3 +17,9 @@ const char* RinexVersionChoiceText(RinexVersionChoice version);
 void ApplyRinexVersionChoice(RinexVersionChoice version, RinexJobParams& job);
 // The version the job asks for.
 RinexVersionChoice JobRinexVersionChoice(const RinexJobParams& job);
+// The version after the dialogs' "RINEX 2.11" box is ticked (2.11) or unticked (2.10 from 2.11,
+// else as it was), so that the box is ticked exactly when the version is 2.11.
+RinexVersionChoice VersionAfterRinex211Box(bool ticked, RinexVersionChoice current);
+// The version a dialog restores from its stored version and its stored 2.11 box: a ticked box is
+// 2.11 (a program that knows no 3.05 may have ticked it since), else 3.05 when stored so, else 2.10.
+RinexVersionChoice RestoredRinexVersionChoice(const std::string& storedVersion, bool rinex211Ticked);
