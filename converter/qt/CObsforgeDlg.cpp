@@ -226,8 +226,11 @@ void CObsforgeDlg::AddOutputStyle(QGridLayout& grid, int row) {
     label->setBuddy(version_);
     grid.addWidget(label, row, 0);
     grid.addWidget(version_, row, 1);
-    grid.addWidget(AddCheck(kObsforgeHatanaka, "Hatanaka (.crx)"), row, 2);
-    grid.addWidget(AddCheck(kObsforgeGzip, "gzip (.gz)"), row, 3);
+    auto* compression = new QHBoxLayout;
+    compression->addWidget(AddCheck(kObsforgeHatanaka, "Hatanaka (.crx)"));
+    compression->addWidget(AddCheck(kObsforgeGzip, "gzip (.gz)"));
+    compression->addStretch(1);
+    grid.addLayout(compression, row, 2, 1, 4);
     QCheckBox* rinex211 = Check(kObsforgeRinex211);
     connect(rinex211, &QCheckBox::toggled, this,
             [this](bool ticked) { SetVersion(VersionAfterRinex211Box(ticked, Version())); });
