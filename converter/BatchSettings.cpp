@@ -1,5 +1,6 @@
 #include "converter/BatchSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "converter/BatchPaths.h"
+#include "converter/ObsforgeDialogForm.h"
 #include "converter/TextFileLines.h"
 #include "logtools/rinex/RinexFormNumbers.h"
 #include "logtools/rinex/RinexHeaderFields.h"
@@ -17,32 +19,41 @@
 namespace {
 
 constexpr size_t kMaxAntennaType = 20;
+constexpr size_t kCountryLength = 3;
 
 using Kind = BatchSettingKind;
 using Id = BatchSettingId;
+using Form = ObsforgeDialogForm;
 
-constexpr std::array<BatchSettingKey, 27> kKeys = {{
-    {"ANTENNAHEIGHT=", Kind::kReal, Id::kAntennaHeight},
-    {"DEFINEDANTENNATYPE=", Kind::kText, Id::kDefinedAntennaType},
-    {"HEIGHT=", Kind::kReal, Id::kHeight},
+// The strict ranges are those of the dialog's boxes.
+constexpr std::array<BatchSettingKey, 33> kKeys = {{
+    {"ANTENNAHEIGHT=", Kind::kReal, Id::kAntennaHeight, 0.0, Form::kMaxAntennaHeight},
+    {"COUNTRY=", Kind::kText, Id::kCountry},
+    {"DEFINEDANTENNATYPE=", Kind::kText, Id::kDefinedAntennaType, 0, 0, kMaxAntennaType},
+    {"GZIP=", Kind::kFlag, Id::kGzip},
+    {"HATANAKA=", Kind::kFlag, Id::kHatanaka},
+    {"HEIGHT=", Kind::kReal, Id::kHeight, Form::kMinHeight, Form::kMaxHeight},
     {"INPUTFILETITLE=", Kind::kText, Id::kInputFileTitle},
-    {"LATITUDEDEGREES=", Kind::kInteger, Id::kLatitudeDegrees},
-    {"LATITUDEMINUTES=", Kind::kInteger, Id::kLatitudeMinutes},
-    {"LATITUDESECONDS=", Kind::kReal, Id::kLatitudeSeconds},
-    {"LONGITUDEDEGREES=", Kind::kInteger, Id::kLongitudeDegrees},
-    {"LONGITUDEMINUTES=", Kind::kInteger, Id::kLongitudeMinutes},
-    {"LONGITUDESECONDS=", Kind::kReal, Id::kLongitudeSeconds},
-    {"MARKERNAME=", Kind::kText, Id::kMarkerName},
+    {"LATITUDEDEGREES=", Kind::kInteger, Id::kLatitudeDegrees, -90, 90},
+    {"LATITUDEMINUTES=", Kind::kInteger, Id::kLatitudeMinutes, 0, 60},
+    {"LATITUDESECONDS=", Kind::kReal, Id::kLatitudeSeconds, 0, 60},
+    {"LONGITUDEDEGREES=", Kind::kInteger, Id::kLongitudeDegrees, -180, 180},
+    {"LONGITUDEMINUTES=", Kind::kInteger, Id::kLongitudeMinutes, 0, 60},
+    {"LONGITUDESECONDS=", Kind::kReal, Id::kLongitudeSeconds, 0, 60},
+    {"MARKERNAME=", Kind::kText, Id::kMarkerName, 0, 0, kRinexMarkerNameLength},
     {"OUITPUTDIR=", Kind::kText, Id::kOutputDir},
+    {"OUTPUTDIR=", Kind::kText, Id::kOutputDir},
     {"OUTPUTDOPPLER=", Kind::kFlag, Id::kOutputDoppler},
     {"OUTPUTV211=", Kind::kFlag, Id::kOutputV211},
     {"OUTPUTWITHEPHEMERIS=", Kind::kFlag, Id::kOutputWithEphemeris},
-    {"PROCESSINTERVAL=", Kind::kInteger, Id::kProcessInterval},
+    {"PROCESSINTERVAL=", Kind::kInteger, Id::kProcessInterval, 0, INT32_MAX},
     {"RECEIVERTIMEFRAME=", Kind::kFlag, Id::kReceiverTimeFrame},
-    {"STARTTIMEWEEK=", Kind::kInteger, Id::kStartTimeWeek},
-    {"STARTTIMETOW=", Kind::kInteger, Id::kStartTimeTow},
-    {"STOPTIMEWEEK=", Kind::kReal, Id::kStopTimeWeek},
-    {"STOPTIMETOW=", Kind::kInteger, Id::kStopTimeTow},
+    {"RINEXVERSION=", Kind::kText, Id::kRinexVersion},
+    {"STARTTIMEWEEK=", Kind::kInteger, Id::kStartTimeWeek, 0, Form::kMaxWeek},
+    {"STARTTIMETOW=", Kind::kInteger, Id::kStartTimeTow, 0, Form::kMaxTow},
+    {"STOPTIMEWEEK=", Kind::kReal, Id::kStopTimeWeek, 0, Form::kMaxWeek},
+    {"STOPTIMETOW=", Kind::kInteger, Id::kStopTimeTow, 0, Form::kMaxTow},
+    {"USEDEFINEDANTENNATYPE=", Kind::kFlag, Id::kUseDefinedAntennaType},
     {"USEDFINEDANTENNATYPE=", Kind::kFlag, Id::kUseDefinedAntennaType},
     {"USEINPUTFILEASMARKERNAME=", Kind::kFlag, Id::kUseInputFileAsMarkerName},
     {"USEMARKERPOSITION=", Kind::kFlag, Id::kUseMarkerPosition},
@@ -50,16 +61,6 @@ constexpr std::array<BatchSettingKey, 27> kKeys = {{
     {"USESTARTTIME=", Kind::kFlag, Id::kUseStartTime},
     {"USESTOPTIME=", Kind::kFlag, Id::kUseStopTime},
 }};
-
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string Trim(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsSpace(text[begin])) ++begin;
-    while (end > begin && IsSpace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
 
 bool BeginsWithKey(const std::string& text, const std::string& key) {
     if (text.size() < key.size()) return false;
@@ -72,10 +73,22 @@ bool BeginsWithKey(const std::string& text, const std::string& key) {
     return true;
 }
 
-
 std::string UpperCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A range limit as a user writes it: "999.999", "-90", "60".
+std::string LimitText(double limit) {
+    std::string text = FormatString("%.3f", limit);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+bool IsLetters(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 }  // namespace
@@ -91,16 +104,19 @@ bool BatchSettings::ReadFile(const std::string& path) {
 }
 
 void BatchSettings::ApplyLine(const std::string& line) {
-    const std::string trimmed = Trim(line);
+    const std::string trimmed = TrimWhiteSpace(line);
     for (const BatchSettingKey& key : kKeys) {
         if (BeginsWithKey(trimmed, key.key)) {
             Apply(key, trimmed.substr(std::char_traits<char>::length(key.key)));
             return;
         }
     }
+    if (strict_ && !trimmed.empty() && trimmed[0] != '#')
+        refusals_.push_back("Setting line \"" + trimmed + "\" refused: it names no key.");
 }
 
 void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) {
+    if (strict_ && !PassesStrictReading(key, value)) return;
     const bool flag = key.kind == Kind::kFlag && IsFlagTrue(value);
     switch (key.id) {
         case Id::kAntennaHeight:
@@ -142,6 +158,22 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
             // An empty value would put the output at the root of the file system.
             if (!value.empty()) job_.outputDirectory = WithTrailingSeparator(value);
             break;
+        case Id::kCountry:
+            ApplyCountry(key, value);
+            break;
+        case Id::kGzip:
+            job_.style.gzip = flag;
+            break;
+        case Id::kHatanaka:
+            job_.style.hatanaka = flag;
+            break;
+        case Id::kRinexVersion:
+            if (const std::optional<RinexVersionChoice> version = ParseRinexVersionChoice(value)) {
+                version_ = version;
+            } else {
+                Refuse(key, value, "the version is 2.10, 2.11 or 3.05");
+            }
+            break;
         case Id::kOutputDoppler:
             job_.doppler = flag;
             break;
@@ -154,7 +186,7 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
         case Id::kProcessInterval: {
             const int seconds = ReadFormInt(value);
             if (!FitsRinexInterval(seconds)) {
-                Refuse(key, value);
+                Refuse(key, value, "a RINEX header cannot hold the value");
                 break;
             }
             job_.interval = seconds > 0 ? static_cast<uint32_t>(seconds) : 0;
@@ -200,20 +232,58 @@ void BatchSettings::Apply(const BatchSettingKey& key, const std::string& value) 
     }
 }
 
+bool BatchSettings::PassesStrictReading(const BatchSettingKey& key, const std::string& value) {
+    const std::string trimmed = TrimWhiteSpace(value);
+    switch (key.kind) {
+        case Kind::kReal:
+        case Kind::kInteger: {
+            const bool isNumber = key.kind == Kind::kReal ? WholeTextToDouble(trimmed).has_value()
+                                                          : WholeTextToInt(trimmed).has_value();
+            if (!isNumber) {
+                Refuse(key, value, key.kind == Kind::kReal ? "not a number" : "not a whole number");
+                return false;
+            }
+            const double number = StringToDouble(trimmed);
+            if (number < key.low || number > key.high) {
+                Refuse(key, value, "not between " + LimitText(key.low) + " and " + LimitText(key.high));
+                return false;
+            }
+            return true;
+        }
+        case Kind::kFlag:
+            if (IsFlagTrue(value) || IsFlagFalse(value)) return true;
+            Refuse(key, value, "a flag is T or F");
+            return false;
+        case Kind::kText:
+            if (key.longest == 0 || value.size() <= key.longest) return true;
+            Refuse(key, value, FormatString("longer than %zu characters", key.longest));
+            return false;
+    }
+    return true;
+}
+
+void BatchSettings::ApplyCountry(const BatchSettingKey& key, const std::string& value) {
+    const std::string code = TrimWhiteSpace(value);
+    if (code.size() != kCountryLength || !IsLetters(code)) {
+        Refuse(key, value, "a country code is three letters A-Z");
+        return;
+    }
+    job_.style.country = UpperCase(code);
+}
+
 void BatchSettings::ApplyHeight(const BatchSettingKey& key, const std::string& value, double& field) {
     // Read as atof reads it, but a value that is no number, or farther out than any position the
     // header takes, is refused rather than zeroed.
     const double metres = StringToDouble(value);
     if (!FitsRinexMetres(metres) || std::fabs(metres) > kMaxApproxPositionRadius) {
-        Refuse(key, value);
+        Refuse(key, value, "a RINEX header cannot hold the value");
         return;
     }
     field = metres;
 }
 
-void BatchSettings::Refuse(const BatchSettingKey& key, const std::string& value) {
-    refusals_.push_back(
-        FormatString("Setting %s%s refused: a RINEX header cannot hold the value.", key.key, value.c_str()));
+void BatchSettings::Refuse(const BatchSettingKey& key, const std::string& value, const std::string& why) {
+    refusals_.push_back(FormatString("Setting %s%s refused: %s.", key.key, value.c_str(), why.c_str()));
 }
 
 void BatchSettings::Finish() {
@@ -223,10 +293,11 @@ void BatchSettings::Finish() {
         PackDms(longitude_.negative, longitude_.degrees, longitude_.minutes, longitude_.seconds);
     if (startGiven_) job_.start = RinexJobTime(startWeek_, startTow_);
     if (stopGiven_) job_.end = RinexJobTime(stopWeek_, stopTow_);
+    if (version_) ApplyRinexVersionChoice(*version_, job_);
 }
 
 std::string BatchSettings::ExtractSettingValue(const std::string& line, const std::string& key) {
-    const std::string trimmed = Trim(line);
+    const std::string trimmed = TrimWhiteSpace(line);
     return BeginsWithKey(trimmed, key) ? trimmed.substr(key.size()) : std::string();
 }
 
@@ -235,9 +306,15 @@ bool BatchSettings::ParseSettingBool(const std::string& line, const std::string&
 }
 
 bool BatchSettings::IsFlagTrue(const std::string& value) {
-    const std::string upper = UpperCase(Trim(value));
+    const std::string upper = UpperCase(TrimWhiteSpace(value));
     return upper == "T" || upper == "TR" || upper == "TRU" || upper == "TRUE" ||
            upper == "XDAZEHSJ_DZJAS_JIJAA" || upper == "1";
+}
+
+bool BatchSettings::IsFlagFalse(const std::string& value) {
+    const std::string upper = UpperCase(TrimWhiteSpace(value));
+    return upper == "F" || upper == "FA" || upper == "FAL" || upper == "FALS" || upper == "FALSE" ||
+           upper == "0";
 }
 
 double BatchSettings::PackDms(bool negative, int degrees, int minutes, double seconds) {

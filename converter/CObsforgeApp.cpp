@@ -10,7 +10,7 @@
 #include "converter/BatchConsoleReporter.h"
 #include "converter/BatchOutputGuard.h"
 #include "converter/BatchPaths.h"
-#include "converter/BatchSettings.h"
+#include "converter/BatchRequest.h"
 #include "converter/BatchStopSignals.h"
 #include "converter/CRinexCommandLineInfo.h"
 #include "converter/ObsforgeConversionRunner.h"
@@ -24,6 +24,16 @@ namespace {
 
 constexpr const char* kUsage =
     "Batch mode: obsforge -F <input list file> -D <output directory file> [-C <settings file>]";
+constexpr const char* kNoDialog = "The Obsforge dialog is not available in this build.";
+
+// "-C", "/C" or "/c": the list form's spelling of the settings switch.
+bool HasListFormSettingsSwitch(int argc, const char* const argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i] == nullptr ? std::string() : std::string(argv[i]);
+        if (argument == "-C" || argument == "/C" || argument == "/c") return true;
+    }
+    return false;
+}
 
 // The log opened for binary reading, or null with the reason in errno. A folder opens on Linux
 // but cannot be read; a path with a NUL byte would name another file.
@@ -50,16 +60,21 @@ int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out, std
     BatchConsoleReporter console(out);
     if (argc <= 1) {
         // Without arguments the program opens its dialog; only a build without it comes here.
-        console.Message("The Obsforge dialog is not available in this build.");
+        console.Message(kNoDialog);
         console.Message(kUsage);
         return kExitUsage;
     }
     if (!info.hasInputList && !info.hasOutputDirFile) {
         const ObsforgeShellCommandLine line = ObsforgeShellCommandLine::Parse(argc, argv);
-        // A settings file with nothing else is the batch switches left incomplete: their message.
-        const bool settingsAlone = info.hasSettingsFile && line.action == ObsforgeShellCommandLine::Action::kMistake &&
-                                   line.logs.empty() && line.outputDirectory.empty();
-        if (!settingsAlone) return RunShellForm(line, console, err);
+        // The list form's -C with nothing else is its switches left incomplete: their message. The
+        // shell's own -c without a log is the shell form's mistake.
+        const bool listSettingsAlone = HasListFormSettingsSwitch(argc, argv) &&
+                                       line.action == ObsforgeShellCommandLine::Action::kMistake &&
+                                       line.logs.empty() && line.outputDirectory.empty();
+        if (!listSettingsAlone) {
+            BatchConsoleReporter shellConsole(out, err, "obsforge: ");
+            return RunShellForm(line, shellConsole, err);
+        }
     }
     if (!info.hasInputList) {
         console.Message("Missing -F parameter: no input list file given.");
@@ -111,36 +126,33 @@ int CObsforgeApp::RunShellForm(const ObsforgeShellCommandLine& line, BatchConsol
             console.Message(std::string("obsforge ") + kProgramVersion);
             return kExitSuccess;
         case ObsforgeShellCommandLine::Action::kMistake:
-            err << "obsforge: " << line.mistake << "\nTry 'obsforge --help' for more information.\n";
+            err << "obsforge: " << line.mistake << '\n';
+            if (line.mistakeShowsUsage) {
+                err << ObsforgeUsageText();
+            } else {
+                err << "Try 'obsforge --help' for more information.\n";
+            }
             err.flush();
             return kExitUsage;
+        case ObsforgeShellCommandLine::Action::kDialog:
+            if (!startDialog_) {
+                console.Failure(kNoDialog);
+                return kExitUsage;
+            }
+            return startDialog_(line.logs);
         case ObsforgeShellCommandLine::Action::kConvert:
             break;
     }
-    BatchRequest request;
-    request.paths = line.logs;
-    request.outputDirectoryGiven = !line.outputDirectory.empty();
-    request.outputDirectory =
-        WithTrailingSeparator(request.outputDirectoryGiven ? line.outputDirectory : ".");
-    request.hasSettingsFile = line.hasSettingsFile;
-    request.settingsFile = line.settingsFile;
-    return ConvertFiles(request, console);
+    return ConvertFiles(ShellFormBatchRequest(line), console);
 }
 
 int CObsforgeApp::ConvertFiles(const BatchRequest& request, BatchConsoleReporter& console) {
     RinexJobParams job;
-    job.profile = RinexProfile::Obsforge;
-    job.outputDirectory = request.outputDirectory;
-
-    BatchSettings settings(job);
-    if (request.hasSettingsFile && !settings.ReadFile(request.settingsFile)) {
-        console.Message("Unable to Open -C parameter: " + request.settingsFile);
-    }
-    for (const std::string& refusal : settings.Refusals()) console.Message(refusal);
-    if (request.outputDirectoryGiven) job.outputDirectory = request.outputDirectory;
+    bool titleAsMarkerName = false;
+    if (!BuildBatchJob(request, job, titleAsMarkerName, console)) return kExitUsage;
 
     BatchStopSignals stopSignals;
-    if (!stopSignals.Error().empty()) console.Message(stopSignals.Error());
+    if (!stopSignals.Error().empty()) console.Failure(stopSignals.Error());
     ObsforgeConversionRunner runner(router_, console);
     runner.StopWhen(&stopSignals.StopFlag());
     BatchOutputGuard guard(job.outputDirectory);
@@ -154,7 +166,7 @@ int CObsforgeApp::ConvertFiles(const BatchRequest& request, BatchConsoleReporter
             continue;
         }
         ++listed;
-        if (ConvertListedFile(path, settings.UseInputFileAsMarkerName(), job, runner, guard, console)) {
+        if (ConvertListedFile(path, titleAsMarkerName, request.shellForm, job, runner, guard, console)) {
             ++converted;
         }
     }
@@ -167,34 +179,36 @@ int CObsforgeApp::ConvertFiles(const BatchRequest& request, BatchConsoleReporter
     return listed > 0 && converted == listed ? kExitSuccess : kExitFailure;
 }
 
-bool CObsforgeApp::ConvertListedFile(const std::string& path, bool titleAsMarkerName, RinexJobParams& job,
-                                     ObsforgeConversionRunner& runner, BatchOutputGuard& guard,
-                                     BatchConsoleReporter& console) {
+bool CObsforgeApp::ConvertListedFile(const std::string& path, bool titleAsMarkerName, bool portableNames,
+                                     RinexJobParams& job, ObsforgeConversionRunner& runner,
+                                     BatchOutputGuard& guard, BatchConsoleReporter& console) {
     job.inputTitle = InputFileTitle(path);
     if (titleAsMarkerName && job.inputTitle.size() <= kRinexMarkerNameLength) job.markerName = job.inputTitle;
     console.Message("Converting " + path);
 
     FILE* input = OpenInputFile(path);
     if (input == nullptr) {
-        console.Message("Unable to open input file: " + path + ": " + std::strerror(errno));
+        console.Failure("Unable to open input file: " + path + ": " + std::strerror(errno));
         return false;
     }
     std::string workDirectory;
     std::string error;
     if (!guard.BeginFile(workDirectory, error)) {
         std::fclose(input);
-        console.Message(error);
+        console.Failure(error);
         return false;
     }
 
     RinexJobParams conversion = job;
     conversion.input = input;
     conversion.outputDirectory = workDirectory;
+    // The output files are named after the title's first characters.
+    if (portableNames) conversion.inputTitle = PortableFileName(job.inputTitle);
     runner.StartConversion(conversion);
     const int result = runner.WaitForResult();
     if (result == RINEX_RESULT_CANCELLED) {
         // Only a stop signal cancels a batch conversion: nothing of it is kept.
-        if (!guard.DiscardFile(error)) console.Message(error);
+        if (!guard.DiscardFile(error)) console.Failure(error);
         console.Message("Stopped converting " + path + "; its unfinished output was removed.");
         return false;
     }
@@ -202,9 +216,9 @@ bool CObsforgeApp::ConvertListedFile(const std::string& path, bool titleAsMarker
     std::vector<std::string> refused;
     const bool moved = guard.FinishFile(refused, error);
     for (const std::string& file : refused) {
-        console.Message("Output file already written in this run, not replaced: " + file);
+        console.Failure("Output file already written in this run, not replaced: " + file);
     }
-    if (!moved) console.Message(error);
+    if (!moved) console.Failure(error);
     const bool done = result == RINEX_RESULT_FILE_DONE && refused.empty() && moved;
     if (done) console.Message("Converted " + path);
     return done;

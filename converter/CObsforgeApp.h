@@ -2,16 +2,20 @@
 // Obsforge's start-up: reads the command line and, with -F and -D, converts the listed logs one
 // after another in batch mode, writing its messages to the given stream. Without those switches
 // it takes the shell's form, obsforge [-o DIR] [-c SETTINGS] LOG..., and converts the logs given
-// as arguments the same way. No window is created.
+// as arguments the same way, its failures on the error stream; or, with --dialog, hands the logs
+// to the window. No window is created here.
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logtools/rinex/RinexTypes.h"
 #include "platform/MessageRouter.h"
 
 class BatchConsoleReporter;
+struct BatchRequest;
 class BatchOutputGuard;
 class CRinexCommandLineInfo;
 class ObsforgeConversionRunner;
@@ -19,40 +23,37 @@ struct ObsforgeShellCommandLine;
 
 class CObsforgeApp {
   public:
+    // Opens the window with the logs in its list; returns only when it cannot, with the exit status.
+    using DialogStarter = std::function<int(const std::vector<std::string>& logs)>;
+
     // The router the conversions' threads are made with; it outlives the app. A run reports on the
-    // conversion's own thread and never needs it delivered.
-    explicit CObsforgeApp(MessageRouter& router) : router_(router) {}
+    // conversion's own thread and never needs it delivered. Without a dialog starter --dialog is
+    // refused.
+    explicit CObsforgeApp(MessageRouter& router, DialogStarter startDialog = nullptr)
+        : router_(router), startDialog_(std::move(startDialog)) {}
 
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitFailure = 1;  // a batch in which a file failed or none converted
-    static constexpr int kExitUsage = 2;    // no batch: a switch, its file or a log is missing
+    // No batch: a switch, its file or a log is missing; or the shell form's settings are wrong.
+    static constexpr int kExitUsage = 2;
     // Stopped by SIGTERM or SIGINT: this plus the signal's number, as a shell reports it.
     static constexpr int kExitSignalBase = 128;
 
     // The whole run; the process's exit status. Success only when every listed file converted and
     // at least one was listed. SIGTERM or SIGINT during a batch stops it, its unfinished output
-    // removed. What the run does goes to out; a mistake in the shell form's command line to err.
+    // removed. What the run does goes to out; in the shell form its mistakes and failures to err.
     int Run(int argc, const char* const argv[], std::ostream& out, std::ostream& err);
 
   private:
-    // What one batch converts, and where, from either form of the command line.
-    struct BatchRequest {
-        std::vector<std::string> paths;
-        std::string listFile;               // the -F file, named for a skipped empty line; empty: none
-        std::string outputDirectory;        // with its trailing separator
-        bool outputDirectoryGiven = false;  // on the command line: the settings' folder does not replace it
-        bool hasSettingsFile = false;
-        std::string settingsFile;
-    };
-
     int RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReporter& console);
     int RunShellForm(const ObsforgeShellCommandLine& line, BatchConsoleReporter& console, std::ostream& err);
     int ConvertFiles(const BatchRequest& request, BatchConsoleReporter& console);
     // Converts one listed path with the batch's job record, which keeps the path's title (and
     // marker name); true when its files are written.
-    bool ConvertListedFile(const std::string& path, bool titleAsMarkerName, RinexJobParams& job,
-                           ObsforgeConversionRunner& runner, BatchOutputGuard& guard,
+    bool ConvertListedFile(const std::string& path, bool titleAsMarkerName, bool portableNames,
+                           RinexJobParams& job, ObsforgeConversionRunner& runner, BatchOutputGuard& guard,
                            BatchConsoleReporter& console);
 
     MessageRouter& router_;
+    DialogStarter startDialog_;
 };

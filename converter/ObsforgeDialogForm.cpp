@@ -14,9 +14,6 @@ constexpr size_t kHeightWidth = 11;
 constexpr size_t kWeekWidth = 5;
 constexpr size_t kTowWidth = 7;
 constexpr size_t kAntennaHeightWidth = 9;
-constexpr double kMinHeight = -9999.999;
-constexpr double kMaxHeight = 99999.999;
-constexpr double kMaxAntennaHeight = 999.999;
 constexpr double kTowScale = 0.000001;
 
 constexpr char kPositionCaption[] = "Marker Position";
@@ -75,7 +72,7 @@ bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& message
                            "Please enter a marker position longitude degrees value between -180 and +180.",
                            kPositionCaption));
         check.Real(f.height,
-                   Rule(kHeightWidth, kMinHeight, kMaxHeight, "%8.4f",
+                   Rule(kHeightWidth, ObsforgeDialogForm::kMinHeight, ObsforgeDialogForm::kMaxHeight, "%8.4f",
                         "Please enter a marker position height value between -9999.999 and +99999.999.",
                         kPositionCaption));
     } else {
@@ -99,7 +96,7 @@ bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& message
     }
     if (!f.antennaHeight.empty()) {
         check.Real(f.antennaHeight,
-                   Rule(kAntennaHeightWidth, 0.0, kMaxAntennaHeight, "%6.3f",
+                   Rule(kAntennaHeightWidth, 0.0, ObsforgeDialogForm::kMaxAntennaHeight, "%6.3f",
                         "Please enter an antenna height value between 0 and 999.999.", "Antenna Height"));
     }
     return check.Passed();

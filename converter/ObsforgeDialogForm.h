@@ -13,6 +13,9 @@ class ObsforgeDialogForm {
     static constexpr int kMaxWeek = 9999;
     static constexpr int kMaxTow = 604800;
     static constexpr size_t kMaxMarkerName = 60;
+    static constexpr double kMinHeight = -9999.999;
+    static constexpr double kMaxHeight = 99999.999;
+    static constexpr double kMaxAntennaHeight = 999.999;
 
     // True when every checked value is in range; one message per refused value, in field order.
     // The boxes of an unticked option are emptied.

@@ -44,6 +44,10 @@ enum ObsforgeControlId {
     kObsforgeStart = 1028,
     kObsforgeCancel = 1029,
     kObsforgeExit = 1034,
+    // Beyond the window's own: the output's version and compression.
+    kObsforgeRinexVersion = 1070,
+    kObsforgeHatanaka = 1071,
+    kObsforgeGzip = 1072,
 };
 
 struct ObsforgeSetting {
@@ -57,6 +61,11 @@ struct ObsforgeSetting {
 };
 
 inline constexpr char kObsforgeSettingsSection[] = "Settings";
+// Kept beside those 21, in the same section: the version ("2.10", "2.11" or "3.05") and the two
+// compression boxes (0 or 1).
+inline constexpr char kObsforgeRinexVersionSetting[] = "Rinex Version";
+inline constexpr char kObsforgeHatanakaSetting[] = "Ck Hatanaka";
+inline constexpr char kObsforgeGzipSetting[] = "Ck Gzip";
 
 std::span<const ObsforgeSetting> ObsforgeDlgSettings();
 

@@ -7,46 +7,55 @@
 
 namespace {
 
-enum class ValueOption { kOutput, kSettings };
+enum class ShellOption { kOutput, kSettings, kRinex, kShortNames, kCrx, kGzip, kDialog };
 
-struct ValueOptionName {
-    ValueOption option;
+struct ShellOptionName {
+    ShellOption option;
+    bool takesValue;
     std::string_view shortNames[2];  // "-o"; an unused one is empty
     std::string_view longName;       // "--output"
 };
 
-constexpr ValueOptionName kValueOptions[] = {
-    {ValueOption::kOutput, {"-o", ""}, "--output"},
-    {ValueOption::kSettings, {"-c", "-C"}, "--settings"},
+constexpr ShellOptionName kOptions[] = {
+    {ShellOption::kOutput, true, {"-o", ""}, "--output"},
+    {ShellOption::kSettings, true, {"-c", "-C"}, "--settings"},
+    {ShellOption::kRinex, true, {"", ""}, "--rinex"},
+    {ShellOption::kShortNames, false, {"", ""}, "--short-names"},
+    {ShellOption::kCrx, false, {"", ""}, "--crx"},
+    {ShellOption::kGzip, false, {"", ""}, "--gzip"},
+    {ShellOption::kDialog, false, {"", ""}, "--dialog"},
 };
 
 struct OptionMatch {
-    ValueOption option;
+    const ShellOptionName* name;
     std::optional<std::string> value;  // when it came in the same argument
 };
 
-// The value option the argument names, with the value it carries itself.
-std::optional<OptionMatch> MatchValueOption(std::string_view argument) {
-    for (const ValueOptionName& name : kValueOptions) {
-        if (argument == name.longName) return OptionMatch{name.option, std::nullopt};
+// The option the argument names, with the value it carries itself. An option without a value
+// matches only its whole name.
+std::optional<OptionMatch> MatchOption(std::string_view argument) {
+    for (const ShellOptionName& name : kOptions) {
+        if (argument == name.longName) return OptionMatch{&name, std::nullopt};
+        if (!name.takesValue) continue;
         if (argument.starts_with(name.longName) && argument.size() > name.longName.size() &&
             argument[name.longName.size()] == '=') {
-            return OptionMatch{name.option, std::string(argument.substr(name.longName.size() + 1))};
+            return OptionMatch{&name, std::string(argument.substr(name.longName.size() + 1))};
         }
         for (std::string_view shortName : name.shortNames) {
             if (shortName.empty()) continue;
-            if (argument == shortName) return OptionMatch{name.option, std::nullopt};
+            if (argument == shortName) return OptionMatch{&name, std::nullopt};
             if (argument.starts_with(shortName) && !argument.starts_with("--"))
-                return OptionMatch{name.option, std::string(argument.substr(shortName.size()))};
+                return OptionMatch{&name, std::string(argument.substr(shortName.size()))};
         }
     }
     return std::nullopt;
 }
 
-ObsforgeShellCommandLine Mistake(std::string text) {
+ObsforgeShellCommandLine Mistake(std::string text, bool showUsage = false) {
     ObsforgeShellCommandLine line;
     line.action = ObsforgeShellCommandLine::Action::kMistake;
     line.mistake = std::move(text);
+    line.mistakeShowsUsage = showUsage;
     return line;
 }
 
@@ -65,6 +74,8 @@ ObsforgeShellCommandLine ObsforgeShellCommandLine::Parse(int argc, const char* c
             break;
     }
     bool optionsEnded = false;
+    bool dialog = false;
+    std::string conversionOption;  // the first option that only a conversion takes
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i] == nullptr ? std::string() : std::string(argv[i]);
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -75,44 +86,85 @@ ObsforgeShellCommandLine ObsforgeShellCommandLine::Parse(int argc, const char* c
             optionsEnded = true;
             continue;
         }
-        const std::optional<OptionMatch> match = MatchValueOption(argument);
+        const std::optional<OptionMatch> match = MatchOption(argument);
         if (!match) return Mistake("unknown option '" + argument + "'");
-        std::string value;
-        if (match->value) {
-            value = *match->value;
-        } else if (i + 1 < argc && argv[i + 1] != nullptr) {
-            value = argv[++i];
-        } else {
-            return Mistake("option '" + argument + "' needs a value");
+        const ShellOption option = match->name->option;
+        if (option == ShellOption::kDialog) {
+            dialog = true;
+            continue;
         }
-        if (value.empty()) return Mistake("option '" + argument + "' needs a value");
-        if (match->option == ValueOption::kOutput) {
-            line.outputDirectory = value;
-        } else {
-            line.hasSettingsFile = true;
-            line.settingsFile = value;
+        if (conversionOption.empty()) conversionOption = argument;
+        std::string value;
+        if (match->name->takesValue) {
+            if (match->value) {
+                value = *match->value;
+            } else if (i + 1 < argc && argv[i + 1] != nullptr) {
+                value = argv[++i];
+            } else {
+                return Mistake("option '" + argument + "' needs a value");
+            }
+            if (value.empty()) return Mistake("option '" + argument + "' needs a value");
+        }
+        switch (option) {
+            case ShellOption::kOutput:
+                line.outputDirectory = value;
+                break;
+            case ShellOption::kSettings:
+                line.hasSettingsFile = true;
+                line.settingsFile = value;
+                break;
+            case ShellOption::kRinex:
+                line.version = ParseRinexVersionChoice(value);
+                if (!line.version)
+                    return Mistake("RINEX version '" + value + "' is none of 2.10, 2.11 and 3.05");
+                break;
+            case ShellOption::kShortNames:
+                line.shortNames = true;
+                break;
+            case ShellOption::kCrx:
+                line.hatanaka = true;
+                break;
+            case ShellOption::kGzip:
+                line.gzip = true;
+                break;
+            case ShellOption::kDialog:
+                break;
         }
     }
-    if (line.logs.empty()) return Mistake("no log to convert given");
+    if (dialog) {
+        if (!conversionOption.empty())
+            return Mistake("option '" + conversionOption + "' is not for --dialog");
+        line.action = Action::kDialog;
+        return line;
+    }
+    if (line.logs.empty()) return Mistake("no log given", true);
     return line;
 }
 
 const char* ObsforgeUsageText() {
-    return "Usage: obsforge [-o DIR] [-c SETTINGS] LOG...\n"
+    return "Usage: obsforge [-o DIR] [-c SETTINGS] [--rinex VERSION] [--short-names]\n"
+           "                [--crx] [--gzip] LOG...\n"
            "  or:  obsforge -F LIST -D DIRFILE [-C SETTINGS]\n"
-           "  or:  obsforge\n"
+           "  or:  obsforge [--dialog [LOG...]]\n"
            "Converts receiver logs to RINEX observation and navigation files.\n"
            "\n"
            "  -o, --output DIR       write the RINEX files into DIR (default: the current folder)\n"
            "  -c, --settings FILE    read KEY=value settings from FILE\n"
+           "      --rinex VERSION    write RINEX 2.10, 2.11 or 3.05 (default: 2.10, or the\n"
+           "                         settings' RINEXVERSION or OUTPUTV211)\n"
+           "      --short-names      RINEX 3.05 with 8.3 names, not the IGS long names\n"
+           "      --crx              observation files in Compact RINEX (Hatanaka, .crx)\n"
+           "      --gzip             every file gzipped (.gz)\n"
            "  -F LIST                convert the logs listed in LIST, one path per line\n"
            "  -D DIRFILE             into the folder named on DIRFILE's first line\n"
            "  -C SETTINGS            with the KEY=value settings of SETTINGS\n"
+           "      --dialog           open the window, with the LOGs in its list\n"
            "  -h, --help             show this help and exit\n"
            "      --version          show the version and exit\n"
            "\n"
-           "Without arguments Obsforge opens its window.\n"
+           "Without arguments Obsforge opens its window. In the first form progress and\n"
+           "results go to standard output, mistakes and failures to standard error.\n"
            "Exit status: 0 when every log was converted, 1 when one was not, 2 for a\n"
-           "mistake on the command line, 128 plus the signal's number when stopped by\n"
-           "SIGTERM or SIGINT. See obsforge(1) for the settings keys.\n";
+           "mistake on the command line or in the settings file, 128 plus the signal's\n"
+           "number when stopped by SIGTERM or SIGINT. See obsforge(1) for the settings keys.\n";
 }

@@ -1,6 +1,7 @@
 #include "message/TextHelpers.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -170,6 +171,34 @@ std::optional<int32_t> StringToIntInRange(const std::string& text, int32_t low, 
     const int64_t value = LeadingDecimal::Read(text);
     if (value < low || value > high) return std::nullopt;
     return static_cast<int32_t>(value);
+}
+
+std::string TrimWhiteSpace(const std::string& text) {
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isSpace(text[begin])) ++begin;
+    while (end > begin && isSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::optional<double> WholeTextToDouble(const std::string& text, double low, double high) {
+    // Decimal digits, signs, a point and an exponent only: strtod would also take "0x1p3" and "nan".
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    const locale_t cLocale = GetCLocale();
+    char* end = nullptr;
+    const double value = cLocale == static_cast<locale_t>(0) ? std::strtod(text.c_str(), &end)
+                                                             : strtod_l(text.c_str(), &end, cLocale);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int32_t> WholeTextToInt(const std::string& text, int32_t low, int32_t high) {
+    const size_t digits = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return std::nullopt;
+    return StringToIntInRange(text, low, high);
 }
 
 uint8_t CountSetBits(uint32_t mask) {

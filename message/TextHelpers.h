@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdarg>
-#include <cstdio>
-
 #include <locale.h>
 
 #include <cfloat>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -26,7 +25,9 @@ bool PrintTextMode(FILE* out, const char* format, ...) __attribute__((format(pri
 bool WriteTextMode(FILE* out, const std::string& text);
 
 // Whether part occurs anywhere in text.
-inline bool ContainsText(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+inline bool ContainsText(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The index-th comma-separated field of an ASCII receiver reply such as "[KEYWORD]a,b,c*hh\r\n". Field 0
 // follows the keyword's closing bracket; the keyword is never returned; CR, LF or '*' ends the reply. With
@@ -59,6 +60,18 @@ std::optional<double> StringToDoubleInRange(const std::string& text, double low 
 // when it lies within [low, high]; none otherwise, however many digits it has.
 std::optional<int32_t> StringToIntInRange(const std::string& text, int32_t low = INT32_MIN,
                                           int32_t high = INT32_MAX);
+
+// The text without the white space at its ends.
+std::string TrimWhiteSpace(const std::string& text);
+
+// The whole text as a finite decimal real in the C locale ("1.5", "-2", "1e3"); none for an empty
+// text, one with anything after the number ("12abc", "1.5 m"), hexadecimal, "NAN" or "INF", and a
+// value out of [low, high].
+std::optional<double> WholeTextToDouble(const std::string& text, double low = -DBL_MAX,
+                                        double high = DBL_MAX);
+// The whole text as a decimal integer ("12", "-7", "+7") within [low, high]; none otherwise.
+std::optional<int32_t> WholeTextToInt(const std::string& text, int32_t low = INT32_MIN,
+                                      int32_t high = INT32_MAX);
 
 // Number of set bits in the mask.
 uint8_t CountSetBits(uint32_t mask);

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config mold
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  rtklib locales xvfb xauth time
+  rtklib locales xvfb xauth x11-utils time
   proj-data
   desktop-file-utils appstream man-db
   librsvg2-bin cmark-gfm

@@ -156,6 +156,7 @@ void CObsforgeDlg::BuildControls() {
         AddCheck(kObsforgeEphemerisOnly, "Output only Satellites for which ephemeris is available"), row++, 0,
         1, 6);
     grid->addWidget(AddCheck(kObsforgeRinex211, "Output Rinex v2.11 (Default is v2.10)"), row++, 0, 1, 6);
+    AddOutputStyle(*grid, row++);
     grid->addWidget(AddCheck(kObsforgeDoppler, "Output doppler measurements if available"), row++, 0, 1, 6);
     grid->addWidget(
         AddCheck(kObsforgeReceiverTimeFrame,
@@ -216,6 +217,35 @@ void CObsforgeDlg::BuildControls() {
     connect(exit, &QPushButton::clicked, this, &CObsforgeDlg::OnClose);
 }
 
+void CObsforgeDlg::AddOutputStyle(QGridLayout& grid, int row) {
+    version_ = NameControl(new QComboBox(this), kObsforgeRinexVersion);
+    for (const RinexVersionChoice version :
+         {RinexVersionChoice::k210, RinexVersionChoice::k211, RinexVersionChoice::k305})
+        version_->addItem(QString::fromLatin1(RinexVersionChoiceText(version)), int(version));
+    auto* label = new QLabel(QStringLiteral("RINEX version:"), this);
+    label->setBuddy(version_);
+    grid.addWidget(label, row, 0);
+    grid.addWidget(version_, row, 1);
+    auto* compression = new QHBoxLayout;
+    compression->addWidget(AddCheck(kObsforgeHatanaka, "Hatanaka (.crx)"));
+    compression->addWidget(AddCheck(kObsforgeGzip, "gzip (.gz)"));
+    compression->addStretch(1);
+    grid.addLayout(compression, row, 2, 1, 4);
+    QCheckBox* rinex211 = Check(kObsforgeRinex211);
+    connect(rinex211, &QCheckBox::toggled, this,
+            [this](bool ticked) { SetVersion(VersionAfterRinex211Box(ticked, Version())); });
+    connect(version_, &QComboBox::currentIndexChanged, this,
+            [this, rinex211] { rinex211->setChecked(Version() == RinexVersionChoice::k211); });
+}
+
+RinexVersionChoice CObsforgeDlg::Version() const {
+    return static_cast<RinexVersionChoice>(version_->currentData().toInt());
+}
+
+void CObsforgeDlg::SetVersion(RinexVersionChoice version) {
+    version_->setCurrentIndex(version_->findData(int(version)));
+}
+
 void CObsforgeDlg::UpdateControlStates() { form_.EnableByChecks(); }
 
 void CObsforgeDlg::RestoreSettings() {
@@ -230,6 +260,13 @@ void CObsforgeDlg::RestoreSettings() {
                     Text(profile_->GetString(kObsforgeSettingsSection, setting.name, setting.defaultText)));
         }
     }
+    SetVersion(RestoredRinexVersionChoice(
+        profile_->GetString(kObsforgeSettingsSection, kObsforgeRinexVersionSetting, ""),
+        Check(kObsforgeRinex211)->isChecked()));
+    Check(kObsforgeHatanaka)
+        ->setChecked(profile_->GetInt(kObsforgeSettingsSection, kObsforgeHatanakaSetting, 0) != 0);
+    Check(kObsforgeGzip)
+        ->setChecked(profile_->GetInt(kObsforgeSettingsSection, kObsforgeGzipSetting, 0) != 0);
 }
 
 void CObsforgeDlg::SaveSettings() {
@@ -245,6 +282,12 @@ void CObsforgeDlg::SaveSettings() {
                 ObsforgeSettingText(setting, Edit(setting.controlId)->text().toStdString()));
         }
     }
+    stored &= profile_->WriteString(kObsforgeSettingsSection, kObsforgeRinexVersionSetting,
+                                    RinexVersionChoiceText(Version()));
+    stored &= profile_->WriteInt(kObsforgeSettingsSection, kObsforgeHatanakaSetting,
+                                 Check(kObsforgeHatanaka)->isChecked() ? 1 : 0);
+    stored &= profile_->WriteInt(kObsforgeSettingsSection, kObsforgeGzipSetting,
+                                 Check(kObsforgeGzip)->isChecked() ? 1 : 0);
     if (!stored) Tell("The settings could not be stored.", kProgramName, int(PromptIcon::Warning));
 }
 
@@ -269,6 +312,12 @@ void CObsforgeDlg::AddInputFiles(const QStringList& paths) {
         return;
     }
     Edit(kObsforgeOutputDirectory)->setText(first.absolutePath() + QLatin1Char('/'));
+}
+
+void CObsforgeDlg::OpenWithLogs(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    AddInputFiles(paths);
+    start_->setFocus();
 }
 
 void CObsforgeDlg::OnDeleteInputFile() {
@@ -336,6 +385,9 @@ bool CObsforgeDlg::GetScreenValues(const std::string& inputPath) {
     job.doppler = Check(kObsforgeDoppler)->isChecked();
     job.receiverTimeFrame = Check(kObsforgeReceiverTimeFrame)->isChecked();
     job.rinex211 = Check(kObsforgeRinex211)->isChecked();
+    ApplyRinexVersionChoice(Version(), job);
+    job.style.hatanaka = Check(kObsforgeHatanaka)->isChecked();
+    job.style.gzip = Check(kObsforgeGzip)->isChecked();
     job.input = input.release();
     job_ = std::move(job);
     progressTotal_ = uint64_t(size) * 2;
@@ -443,8 +495,9 @@ void CObsforgeDlg::EndList(int code) {
     // Full, at 100 %, only when the list is done; a refused file or a cancel leaves it empty.
     const bool completed = code == RINEX_RESULT_COMPLETED;
     progress_->setValue(completed ? kProgressRange : 0);
-    caption_->setText(completed ? Text(FormatString("[%d] : Progress: %d %%", SecondsSinceProgressStart(), 100))
-                                : QStringLiteral("Progress:"));
+    caption_->setText(completed
+                          ? Text(FormatString("[%d] : Progress: %d %%", SecondsSinceProgressStart(), 100))
+                          : QStringLiteral("Progress:"));
     if (completed) {
         Tell(RinexResultText(code), "Information", int(PromptIcon::Information));
         Edit(kObsforgeWorkingOn)->clear();

@@ -15,6 +15,7 @@
 #include "converter/ObsforgeDlgSettings.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTypes.h"
+#include "logtools/rinex/RinexVersionChoice.h"
 #include "logtools/rinex/qt/RinexFormBoxes.h"
 #include "logtools/rinex/qt/RinexReportHandoff.h"
 
@@ -22,6 +23,7 @@ class ProfileStore;
 class Prompter;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,6 +36,8 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
   public:
     static constexpr int kProgressRange = 1000;
     static constexpr char kProgramName[] = "Obsforge";
+    // The window's class, as the desktop entry's StartupWMClass names it.
+    static constexpr char kWindowClass[] = "obsforge";
 
     // router: the UI thread's, where the conversion's reports come back; profile: where the options
     // are kept (may be null: nothing kept); prompter: asks the window's boxes. All must outlive the
@@ -44,9 +48,14 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     QWidget* Control(int id) const;
     QListWidget* InputList() const { return inputList_; }
     bool IsConverting() const { return converting_; }
+    // The job of the file being converted, or of the last one.
+    const RinexJobParams& CurrentJob() const { return job_; }
 
     // Adds paths to the sorted input list; the output folder becomes the first one's folder.
     void AddInputFiles(const QStringList& paths);
+    // The logs the program was opened with (from a file manager): listed as "Add Input Files"
+    // lists them, with Start in focus; converted when the user has seen the options and starts.
+    void OpenWithLogs(const QStringList& paths);
     void OnDeleteInputFile();
     void OnStart();
     void OnCancelConversion();
@@ -57,6 +66,8 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     void RestoreSettings();
     void SaveSettings();
     void UpdateControlStates();
+    RinexVersionChoice Version() const;
+    void SetVersion(RinexVersionChoice version);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +85,8 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     void Result(int code) override;
 
     void BuildControls();
+    // The version, the two compression boxes and the rule that keeps the "RINEX 2.11" box in step.
+    void AddOutputStyle(QGridLayout& grid, int row);
     QLineEdit* AddEdit(int id);
     QCheckBox* AddCheck(int id, const char* text);
     QLineEdit* Edit(int id) const;
@@ -95,6 +108,7 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     QListWidget* inputList_ = nullptr;
     QComboBox* antenna_ = nullptr;
     QComboBox* interval_ = nullptr;
+    QComboBox* version_ = nullptr;
     QLabel* caption_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* start_ = nullptr;

@@ -6,6 +6,21 @@ namespace {
 
 constexpr size_t kSiteLength = 4;
 
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The first characters of a name, counted as UTF-8 characters so that none is cut in two, padded
+// with '_' to that many.
+std::string SiteOfName(const std::string& name, size_t characters) {
+    size_t end = 0;
+    size_t taken = 0;
+    while (end < name.size() && taken < characters) {
+        ++end;
+        while (end < name.size() && IsUtf8Continuation(name[end])) ++end;
+        ++taken;
+    }
+    return name.substr(0, end) + std::string(characters - taken, '_');
+}
+
 char TypeLetter(int type) {
     switch (type) {
         case kRinexObsFile:
@@ -27,8 +42,7 @@ std::string MakeRinexFileName(const std::string& stem, int type, const RinexHead
 
     const size_t separator = stem.find_last_of("/\\");
     const size_t filePart = separator == std::string::npos ? 0 : separator + 1;
-    std::string site = stem.substr(filePart, kSiteLength);
-    site.resize(kSiteLength, '_');
+    const std::string site = SiteOfName(stem.substr(filePart), kSiteLength);
 
     const RinexCalendar& first = header.firstObs.calendar;
     const int dayOfYear = RinexDayOfYear(first.day, first.month, first.year);

@@ -21,7 +21,10 @@ struct ExpectedKey {
 TEST(BatchSettingKeys, AreTheKeysOfTheSettingsFileWithTheirKinds) {
     const std::vector<ExpectedKey> expected = {
         {"ANTENNAHEIGHT=", Kind::kReal},
+        {"COUNTRY=", Kind::kText},
         {"DEFINEDANTENNATYPE=", Kind::kText},
+        {"GZIP=", Kind::kFlag},
+        {"HATANAKA=", Kind::kFlag},
         {"HEIGHT=", Kind::kReal},
         {"INPUTFILETITLE=", Kind::kText},
         {"LATITUDEDEGREES=", Kind::kInteger},
@@ -32,15 +35,18 @@ TEST(BatchSettingKeys, AreTheKeysOfTheSettingsFileWithTheirKinds) {
         {"LONGITUDESECONDS=", Kind::kReal},
         {"MARKERNAME=", Kind::kText},
         {"OUITPUTDIR=", Kind::kText},
+        {"OUTPUTDIR=", Kind::kText},
         {"OUTPUTDOPPLER=", Kind::kFlag},
         {"OUTPUTV211=", Kind::kFlag},
         {"OUTPUTWITHEPHEMERIS=", Kind::kFlag},
         {"PROCESSINTERVAL=", Kind::kInteger},
         {"RECEIVERTIMEFRAME=", Kind::kFlag},
+        {"RINEXVERSION=", Kind::kText},
         {"STARTTIMEWEEK=", Kind::kInteger},
         {"STARTTIMETOW=", Kind::kInteger},
         {"STOPTIMEWEEK=", Kind::kReal},
         {"STOPTIMETOW=", Kind::kInteger},
+        {"USEDEFINEDANTENNATYPE=", Kind::kFlag},
         {"USEDFINEDANTENNATYPE=", Kind::kFlag},
         {"USEINPUTFILEASMARKERNAME=", Kind::kFlag},
         {"USEMARKERPOSITION=", Kind::kFlag},
@@ -156,6 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const RinexJobParams& j, const BatchSettings&) { return j.receiverTimeFrame; }},
         FlagKeyCase{"USEDFINEDANTENNATYPE=",
                     [](const RinexJobParams& j, const BatchSettings&) { return j.useDefaultAntenna; }},
+        FlagKeyCase{"USEDEFINEDANTENNATYPE=",
+                    [](const RinexJobParams& j, const BatchSettings&) { return j.useDefaultAntenna; }},
+        FlagKeyCase{"HATANAKA=",
+                    [](const RinexJobParams& j, const BatchSettings&) { return j.style.hatanaka; }},
+        FlagKeyCase{"GZIP=", [](const RinexJobParams& j, const BatchSettings&) { return j.style.gzip; }},
         FlagKeyCase{
             "USEINPUTFILEASMARKERNAME=",
             [](const RinexJobParams&, const BatchSettings& s) { return s.UseInputFileAsMarkerName(); }},
@@ -257,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "/data/Rinex Out/"},
                       TextCase{"OUITPUTDIR=/data/Out/", &RinexJobParams::outputDirectory, "/data/Out/"},
                       TextCase{"OUITPUTDIR=", &RinexJobParams::outputDirectory, "before"},
-                      TextCase{"OUTPUTDIR=/data/Out/", &RinexJobParams::outputDirectory, "before"}));
+                      TextCase{"OUTPUTDIR=/data/Out", &RinexJobParams::outputDirectory, "/data/Out/"},
+                      TextCase{"OutputDir=", &RinexJobParams::outputDirectory, "before"}));
 
 TEST(BatchSettings, EachRefusedValueIsToldByItsKey) {
     RinexJobParams job;

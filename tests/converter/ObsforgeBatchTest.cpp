@@ -1,7 +1,6 @@
 // Runs the obsforge program in batch mode, with no display, on logs made from the real data.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -12,14 +11,14 @@
 #include "message/TextHelpers.h"
 #include "tests/converter/BatchTestFiles.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RunningChildProcess.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/rinex/EcefToGeodetic.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/rinex/RinexTextReader.h"
 #include "tests/support/rinex/RtklibChecks.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/RunningChildProcess.h"
-#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ namespace fs = std::filesystem;
 
 struct BatchRun {
     int exitStatus = -1;
-    std::string output;
+    std::string output;  // standard output
+    std::string errors;  // standard error
 };
 
 class ObsforgeBatch : public ::testing::Test {
@@ -36,16 +36,17 @@ class ObsforgeBatch : public ::testing::Test {
 
     // Runs obsforge with the arguments, no display and no usable window platform (an application
     // object would end the program there), in workFolder when one is given; its exit status and
-    // what it printed.
+    // what it printed on each stream.
     BatchRun Run(const std::vector<std::string>& args, const std::string& workFolder = "") {
         std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
         if (!workFolder.empty()) command.insert(command.end(), {"-C", workFolder});
         command.insert(command.end(), {"QT_QPA_PLATFORM=no-such-platform", OBSFORGE_BINARY});
         command.insert(command.end(), args.begin(), args.end());
         const std::string outputPath = folder_.PathOf("obsforge.out");
-        const ChildProcessResult child = RunChildProcess(command, outputPath);
+        const std::string errorPath = folder_.PathOf("obsforge.err");
+        const ChildProcessResult child = RunChildProcess(command, outputPath, errorPath);
         EXPECT_TRUE(child.started) << child.error;
-        return BatchRun{child.exitStatus, ReadFileBytes(outputPath)};
+        return BatchRun{child.exitStatus, ReadFileBytes(outputPath), ReadFileBytes(errorPath)};
     }
     // A batch file of the lines, each ended with CR LF.
     std::string WriteLines(const std::string& name, const std::vector<std::string>& lines) {
@@ -231,9 +232,10 @@ TEST_F(ObsforgeBatch, ShellFormConvertsTheGoodLogsAroundAMissingOne) {
     const BatchRun run = Run({"-o", outDir_, first, missing, second});
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "Converted " + first + "\n")) << run.output;
-    EXPECT_TRUE(
-        Contains(run.output, "Unable to open input file: " + missing + ": No such file or directory\n"))
-        << run.output;
+    // Progress and results on standard output, the failure on standard error after the program's name.
+    EXPECT_EQ(run.errors,
+              "obsforge: Unable to open input file: " + missing + ": No such file or directory\n");
+    EXPECT_FALSE(Contains(run.output, "Unable to open")) << run.output;
     EXPECT_TRUE(Contains(run.output, "Converted " + second + "\n")) << run.output;
     EXPECT_LT(run.output.find("Converting " + missing), run.output.find("Converting " + second));
     EXPECT_TRUE(run.output.ends_with("Converted 2 of 3 listed files.\n")) << run.output;
@@ -267,12 +269,12 @@ TEST_F(ObsforgeBatch, ShellFormWritesIntoTheCurrentFolderUnlessTheSettingsNameOn
 // Both forms run the same conversion with the same settings: the files differ only in their date.
 TEST_F(ObsforgeBatch, ShellFormWritesWhatTheListFormWrites) {
     const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
-    const std::string settings =
-        WriteLines("settings.txt", {"MARKERNAME=ROOF", "ANTENNAHEIGHT=1.25", "OUTPUTDOPPLER=1", "OUTPUTV211=0"});
+    const std::string settings = WriteLines(
+        "settings.txt", {"MARKERNAME=ROOF", "ANTENNAHEIGHT=1.25", "OUTPUTDOPPLER=1", "OUTPUTV211=0"});
     const std::string listed = folder_.PathOf("listed");
     fs::create_directory(listed);
-    const BatchRun listRun = Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {listed}),
-                                  "-C", settings});
+    const BatchRun listRun =
+        Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {listed}), "-C", settings});
     ASSERT_EQ(listRun.exitStatus, 0) << listRun.output;
 
     const BatchRun shellRun = Run({"--output=" + outDir_, "--settings", settings, log});
@@ -339,6 +341,106 @@ INSTANTIATE_TEST_SUITE_P(
                                        true, false, false, 1, "No File Entries found in -D parameter: DIR"}),
     [](const ::testing::TestParamInfo<RefusedBatchCase>& info) { return std::string(info.param.name); });
 
+struct WrongSettingsCase {
+    const char* name;
+    std::vector<std::string> lines;
+    bool missing;            // no settings file at all
+    std::string firstError;  // "SETTINGS" stands for the settings file's path
+};
+
+class WrongShellSettings : public ObsforgeBatch, public ::testing::WithParamInterface<WrongSettingsCase> {};
+
+// In the shell's form a settings file that is missing or wrong converts nothing and ends with 2; the
+// list form goes on with it as it always has.
+TEST_P(WrongShellSettings, ConvertNothingWhereTheListFormGoesOn) {
+    const WrongSettingsCase& c = GetParam();
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
+    const std::string settings =
+        c.missing ? folder_.PathOf("no-settings.txt") : WriteLines("settings.txt", c.lines);
+
+    const BatchRun shell = Run({"-o", outDir_, "-c", settings, log});
+    EXPECT_EQ(shell.exitStatus, 2) << shell.errors;
+    EXPECT_EQ(shell.output, "");
+    EXPECT_TRUE(shell.errors.starts_with(Substitute(c.firstError, "SETTINGS", settings) + "\n"))
+        << shell.errors;
+    EXPECT_TRUE(OutputNames().empty());
+
+    const BatchRun listed =
+        Run({"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {outDir_}), "-C", settings});
+    EXPECT_EQ(listed.exitStatus, 0) << listed.output;
+    EXPECT_EQ(listed.errors, "");
+    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"07590920.05N", "07590920.05O"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obsforge, WrongShellSettings,
+    ::testing::Values(
+        WrongSettingsCase{"Missing",
+                          {},
+                          true,
+                          "obsforge: cannot read the settings file SETTINGS: No such file or directory"},
+        WrongSettingsCase{"NotANumber",
+                          {"MARKERNAME=ROOF", "ANTENNAHEIGHT=abc"},
+                          false,
+                          "obsforge: Setting ANTENNAHEIGHT=abc refused: not a number."},
+        WrongSettingsCase{"OutOfRange",
+                          {"USEMARKERPOSITION=T", "LATITUDEDEGREES=91"},
+                          false,
+                          "obsforge: Setting LATITUDEDEGREES=91 refused: not between -90 and 90."},
+        WrongSettingsCase{"MisspelledKey",
+                          {"MARKERNAM=ROOF"},
+                          false,
+                          "obsforge: Setting line \"MARKERNAM=ROOF\" refused: it names no key."},
+        WrongSettingsCase{"NoCountryCode",
+                          {"COUNTRY=Germany"},
+                          false,
+                          "obsforge: Setting COUNTRY=Germany refused: a country code is three letters A-Z."}),
+    [](const ::testing::TestParamInfo<WrongSettingsCase>& info) { return std::string(info.param.name); });
+
+// Output names are cut at whole characters; the shell's form makes them portable too.
+TEST_F(ObsforgeBatch, OutputNamesAreWholeCharactersAndTheShellFormsArePortable) {
+    const std::string umlaut = WriteFixtureLogIn(folder_, "logs/Str\xC3\xB6m log.DAT", {});
+    const std::string dashed = WriteFixtureLogIn(folder_, "logs/-a b.DAT", {});
+    const BatchRun shell = Run({"-o", outDir_, umlaut, dashed});
+    ASSERT_EQ(shell.exitStatus, 0) << shell.errors;
+    EXPECT_EQ(OutputNames(),
+              (std::vector<std::string>{"Str_0920.05N", "Str_0920.05O", "_a_b0920.05N", "_a_b0920.05O"}));
+
+    fs::remove_all(outDir_);
+    fs::create_directory(outDir_);
+    const BatchRun listed =
+        Run({"-F", WriteLines("list.txt", {umlaut, dashed}), "-D", WriteLines("dir.txt", {outDir_})});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.output;
+    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"-a b0920.05N", "-a b0920.05O",
+                                                       "Str\xC3\xB6"
+                                                       "0920.05N",
+                                                       "Str\xC3\xB6"
+                                                       "0920.05O"}));
+}
+
+// "OUTPUTDIR=" and "USEDEFINEDANTENNATYPE=" beside the misspelt keys, in both forms.
+TEST_F(ObsforgeBatch, TheKeysSpeltRightWorkInBothForms) {
+    const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
+    const std::string work = folder_.PathOf("work");
+    fs::create_directory(work);
+    const std::string settings =
+        WriteLines("settings.txt",
+                   {"OUTPUTDIR=" + outDir_, "USEDEFINEDANTENNATYPE=F", "DEFINEDANTENNATYPE=TRM41249.00"});
+    const std::vector<std::vector<std::string>> forms = {
+        {"-c", settings, log},
+        {"-F", WriteLines("list.txt", {log}), "-D", WriteLines("dir.txt", {work}), "-C", settings}};
+    for (const std::vector<std::string>& args : forms) {
+        SCOPED_TRACE(args.front());
+        fs::remove_all(outDir_);
+        fs::create_directory(outDir_);
+        const BatchRun run = Run(args, work);
+        ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+        EXPECT_TRUE(fs::is_empty(work));
+        const std::string antenna = FileHeaderLine(OutPath("07590920.05O"), "ANT # / TYPE");
+        EXPECT_EQ(antenna.substr(20, 20), "TRM41249.00         ") << antenna;
+    }
+}
+
 TEST_F(ObsforgeBatch, ASettingsFileThatCannotBeOpenedIsReportedAndTheBatchGoesOn) {
     const std::string log = WriteFixtureLogIn(folder_, "0759.log", {});
     const std::string list = WriteLines("list.txt", {log});
@@ -369,7 +471,8 @@ TEST_F(ObsforgeBatch, WritesRinex210UnlessTheSettingsAskFor211) {
         const std::string out = folder_.PathOf(std::string("out-") + c.title);
         fs::create_directory(out);
         std::vector<std::string> args = {"-F", list, "-D", WriteLines(std::string(c.title) + ".dir", {out})};
-        if (c.settingsFile) args.insert(args.end(), {"-C", WriteLines(std::string(c.title) + ".txt", c.settings)});
+        if (c.settingsFile)
+            args.insert(args.end(), {"-C", WriteLines(std::string(c.title) + ".txt", c.settings)});
         const BatchRun run = Run(args);
         ASSERT_EQ(run.exitStatus, 0) << run.output;
         const std::string version = FileHeaderLine(out + "/07590920.05O", "RINEX VERSION / TYPE");
@@ -383,7 +486,8 @@ TEST_F(ObsforgeBatch, TheReadmeExampleWritesWhatTheReadmeSays) {
     const std::string base = WriteFixtureLogIn(folder_, "logs/BASE.DAT", {});
     const std::string list = folder_.Write("list.txt", rover + "\n" + base + "\n");
     const std::string dir = folder_.Write("outdir.txt", outDir_ + "\n");
-    const std::string settings = folder_.Write("settings.txt", "MARKERNAME=ROOF\nANTENNAHEIGHT=1.25\nOUTPUTV211=1\n");
+    const std::string settings =
+        folder_.Write("settings.txt", "MARKERNAME=ROOF\nANTENNAHEIGHT=1.25\nOUTPUTV211=1\n");
 
     const BatchRun run = Run({"-F", list, "-D", dir, "-C", settings});
     ASSERT_EQ(run.exitStatus, 0) << run.output;

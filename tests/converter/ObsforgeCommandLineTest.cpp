@@ -8,6 +8,7 @@
 #include "converter/CObsforgeApp.h"
 #include "converter/CRinexCommandLineInfo.h"
 #include "converter/ObsforgeShellCommandLine.h"
+#include "logtools/rinex/RinexVersionChoice.h"
 #include "platform/ProgramVersion.h"
 #include "tests/support/RecordingWindow.h"
 
@@ -136,16 +137,15 @@ constexpr const char* kNoDialog = "The Obsforge dialog is not available in this 
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, StartUpWithoutBatch,
-    ::testing::Values(StartUpCase{"NoArguments", Args{}, CObsforgeApp::kExitUsage, kNoDialog},
-                      StartUpCase{"OutputDirectoryFileOnly", Args{"-D", "/nonexistent/d.txt"},
-                                  CObsforgeApp::kExitUsage,
-                                  "Missing -F parameter: no input list file given."},
-                      StartUpCase{"SettingsFileOnly", Args{"-C", "/nonexistent/s.txt"}, CObsforgeApp::kExitUsage,
-                                  "Missing -F parameter: no input list file given."},
-                      StartUpCase{"InputListWithoutOutputDirectoryFile",
-                                  Args{"-F", "/nonexistent/l.txt", "-C", "/nonexistent/s.txt"},
-                                  CObsforgeApp::kExitUsage,
-                                  "Missing -D parameter: no output directory file given."}),
+    ::testing::Values(
+        StartUpCase{"NoArguments", Args{}, CObsforgeApp::kExitUsage, kNoDialog},
+        StartUpCase{"OutputDirectoryFileOnly", Args{"-D", "/nonexistent/d.txt"}, CObsforgeApp::kExitUsage,
+                    "Missing -F parameter: no input list file given."},
+        StartUpCase{"SettingsFileOnly", Args{"-C", "/nonexistent/s.txt"}, CObsforgeApp::kExitUsage,
+                    "Missing -F parameter: no input list file given."},
+        StartUpCase{"InputListWithoutOutputDirectoryFile",
+                    Args{"-F", "/nonexistent/l.txt", "-C", "/nonexistent/s.txt"}, CObsforgeApp::kExitUsage,
+                    "Missing -D parameter: no output directory file given."}),
     [](const ::testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
 
 struct ShellFormCase {
@@ -156,7 +156,19 @@ struct ShellFormCase {
     std::string settingsFile;  // empty: none given
     std::vector<std::string> logs;
     std::string mistake;
+    std::string output = "";  // as OutputChoices gives it
 };
+
+// The output choices given: the version and the switches, in a fixed order.
+std::string OutputChoices(const ObsforgeShellCommandLine& line) {
+    std::string text;
+    if (line.version) text += std::string(RinexVersionChoiceText(*line.version)) + " ";
+    if (line.shortNames) text += "short ";
+    if (line.hatanaka) text += "crx ";
+    if (line.gzip) text += "gz ";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
 
 class ShellFormTable : public ::testing::TestWithParam<ShellFormCase> {};
 
@@ -171,42 +183,63 @@ TEST_P(ShellFormTable, ReadsTheOptionsAndTheLogs) {
     EXPECT_EQ(line.settingsFile, c.settingsFile);
     EXPECT_EQ(line.logs, c.logs);
     EXPECT_EQ(line.mistake, c.mistake);
+    EXPECT_EQ(OutputChoices(line), c.output);
 }
 
 using Action = ObsforgeShellCommandLine::Action;
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, ShellFormTable,
-    ::testing::Values(ShellFormCase{"LogsOnlyKeepTheDefaults", Args{"a.DAT", "b.DAT"}, Action::kConvert, "",
-                                    "", Args{"a.DAT", "b.DAT"}, ""},
-                      ShellFormCase{"OutputAndSettingsBeforeTheLogs",
-                                    Args{"-o", "rinex/", "-c", "s.txt", "/data/a.DAT", "b.DAT"},
-                                    Action::kConvert, "rinex/", "s.txt", Args{"/data/a.DAT", "b.DAT"}, ""},
-                      ShellFormCase{"OptionsAmongTheLogsAndJoinedToTheirValues",
-                                    Args{"a.DAT", "-orinex", "b.DAT", "--settings=s.txt", "c.DAT"},
-                                    Action::kConvert, "rinex", "s.txt", Args{"a.DAT", "b.DAT", "c.DAT"}, ""},
-                      ShellFormCase{"LongOptionsWithSeparateValues",
-                                    Args{"--output", "out", "--settings", "s.txt", "a.DAT"}, Action::kConvert,
-                                    "out", "s.txt", Args{"a.DAT"}, ""},
-                      ShellFormCase{"UpperCaseSettingsSwitchAsInTheBatchForm", Args{"-C", "s.txt", "a.DAT"},
-                                    Action::kConvert, "", "s.txt", Args{"a.DAT"}, ""},
-                      ShellFormCase{"TheLastOfARepeatedOptionCounts", Args{"-o", "one", "-o", "two", "a.DAT"},
-                                    Action::kConvert, "two", "", Args{"a.DAT"}, ""},
-                      ShellFormCase{"DoubleDashEndsTheOptions", Args{"-o", "out", "--", "-o", "--help", "-"},
-                                    Action::kConvert, "out", "", Args{"-o", "--help", "-"}, ""},
-                      ShellFormCase{"ALoneDashIsALog", Args{"-"}, Action::kConvert, "", "", Args{"-"}, ""},
-                      ShellFormCase{"HelpWinsOverEverythingElse", Args{"a.DAT", "--help", "-x"},
-                                    Action::kHelp, "", "", Args{}, ""},
-                      ShellFormCase{"ShortHelp", Args{"-h"}, Action::kHelp, "", "", Args{}, ""},
-                      ShellFormCase{"Version", Args{"--version"}, Action::kVersion, "", "", Args{}, ""},
-                      ShellFormCase{"NoLog", Args{"-o", "out"}, Action::kMistake, "", "", Args{},
-                                    "no log to convert given"},
-                      ShellFormCase{"UnknownOption", Args{"-x", "a.DAT"}, Action::kMistake, "", "", Args{},
-                                    "unknown option '-x'"},
-                      ShellFormCase{"OptionWithoutItsValue", Args{"a.DAT", "-o"}, Action::kMistake, "", "",
-                                    Args{}, "option '-o' needs a value"},
-                      ShellFormCase{"OptionWithAnEmptyValue", Args{"--output=", "a.DAT"}, Action::kMistake,
-                                    "", "", Args{}, "option '--output=' needs a value"}),
+    ::testing::Values(
+        ShellFormCase{"LogsOnlyKeepTheDefaults", Args{"a.DAT", "b.DAT"}, Action::kConvert, "", "",
+                      Args{"a.DAT", "b.DAT"}, ""},
+        ShellFormCase{"OutputAndSettingsBeforeTheLogs",
+                      Args{"-o", "rinex/", "-c", "s.txt", "/data/a.DAT", "b.DAT"}, Action::kConvert, "rinex/",
+                      "s.txt", Args{"/data/a.DAT", "b.DAT"}, ""},
+        ShellFormCase{"OptionsAmongTheLogsAndJoinedToTheirValues",
+                      Args{"a.DAT", "-orinex", "b.DAT", "--settings=s.txt", "c.DAT"}, Action::kConvert,
+                      "rinex", "s.txt", Args{"a.DAT", "b.DAT", "c.DAT"}, ""},
+        ShellFormCase{"LongOptionsWithSeparateValues",
+                      Args{"--output", "out", "--settings", "s.txt", "a.DAT"}, Action::kConvert, "out",
+                      "s.txt", Args{"a.DAT"}, ""},
+        ShellFormCase{"UpperCaseSettingsSwitchAsInTheBatchForm", Args{"-C", "s.txt", "a.DAT"},
+                      Action::kConvert, "", "s.txt", Args{"a.DAT"}, ""},
+        ShellFormCase{"TheLastOfARepeatedOptionCounts", Args{"-o", "one", "-o", "two", "a.DAT"},
+                      Action::kConvert, "two", "", Args{"a.DAT"}, ""},
+        ShellFormCase{"DoubleDashEndsTheOptions", Args{"-o", "out", "--", "-o", "--help", "-"},
+                      Action::kConvert, "out", "", Args{"-o", "--help", "-"}, ""},
+        ShellFormCase{"ALoneDashIsALog", Args{"-"}, Action::kConvert, "", "", Args{"-"}, ""},
+        ShellFormCase{"HelpWinsOverEverythingElse", Args{"a.DAT", "--help", "-x"}, Action::kHelp, "", "",
+                      Args{}, ""},
+        ShellFormCase{"ShortHelp", Args{"-h"}, Action::kHelp, "", "", Args{}, ""},
+        ShellFormCase{"Version", Args{"--version"}, Action::kVersion, "", "", Args{}, ""},
+        ShellFormCase{"NoLog", Args{"-o", "out"}, Action::kMistake, "", "", Args{}, "no log given"},
+        ShellFormCase{"TheOutputChoices",
+                      Args{"-o", "out", "--rinex", "3.05", "--crx", "--gzip", "--short-names", "a.DAT"},
+                      Action::kConvert, "out", "", Args{"a.DAT"}, "", "3.05 short crx gz"},
+        ShellFormCase{"VersionJoinedToItsOption", Args{"--rinex=2.11", "a.DAT"}, Action::kConvert, "", "",
+                      Args{"a.DAT"}, "", "2.11"},
+        ShellFormCase{"TheLastVersionCounts", Args{"--rinex", "3.05", "--rinex", "2.10", "a.DAT"},
+                      Action::kConvert, "", "", Args{"a.DAT"}, "", "2.10"},
+        ShellFormCase{"AVersionThatIsNone", Args{"--rinex", "3", "a.DAT"}, Action::kMistake, "", "", Args{},
+                      "RINEX version '3' is none of 2.10, 2.11 and 3.05"},
+        ShellFormCase{"AVersionWithoutItsValue", Args{"a.DAT", "--rinex"}, Action::kMistake, "", "", Args{},
+                      "option '--rinex' needs a value"},
+        ShellFormCase{"ASwitchTakesNoValue", Args{"--gzip=yes", "a.DAT"}, Action::kMistake, "", "", Args{},
+                      "unknown option '--gzip=yes'"},
+        ShellFormCase{"CompressionWithoutALog", Args{"--crx"}, Action::kMistake, "", "", Args{},
+                      "no log given"},
+        ShellFormCase{"DialogWithLogs", Args{"--dialog", "a.DAT", "b.DAT"}, Action::kDialog, "", "",
+                      Args{"a.DAT", "b.DAT"}, ""},
+        ShellFormCase{"DialogAlone", Args{"--dialog"}, Action::kDialog, "", "", Args{}, ""},
+        ShellFormCase{"DialogTakesNoConversionOption", Args{"--dialog", "-o", "out", "a.DAT"},
+                      Action::kMistake, "", "", Args{}, "option '-o' is not for --dialog"},
+        ShellFormCase{"UnknownOption", Args{"-x", "a.DAT"}, Action::kMistake, "", "", Args{},
+                      "unknown option '-x'"},
+        ShellFormCase{"OptionWithoutItsValue", Args{"a.DAT", "-o"}, Action::kMistake, "", "", Args{},
+                      "option '-o' needs a value"},
+        ShellFormCase{"OptionWithAnEmptyValue", Args{"--output=", "a.DAT"}, Action::kMistake, "", "", Args{},
+                      "option '--output=' needs a value"}),
     [](const ::testing::TestParamInfo<ShellFormCase>& info) { return std::string(info.param.name); });
 
 struct InfoCase {
@@ -229,10 +262,10 @@ TEST_P(InfoRequest, PrintsToStandardOutputAndSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, InfoRequest,
-    ::testing::Values(InfoCase{"Help", Args{"--help"}, "Usage: obsforge [-o DIR] [-c SETTINGS] LOG...\n"},
-                      InfoCase{"HelpAfterALog", Args{"/nonexistent/a.DAT", "-h"}, "Usage: obsforge "},
-                      InfoCase{"Version", Args{"--version"},
-                               std::string("obsforge ") + kProgramVersion + "\n"}),
+    ::testing::Values(
+        InfoCase{"Help", Args{"--help"}, "Usage: obsforge [-o DIR] [-c SETTINGS] [--rinex VERSION]"},
+        InfoCase{"HelpAfterALog", Args{"/nonexistent/a.DAT", "-h"}, "Usage: obsforge "},
+        InfoCase{"Version", Args{"--version"}, std::string("obsforge ") + kProgramVersion + "\n"}),
     [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
 
 TEST(ObsforgeVersion, IsTheProjectsDottedVersion) {
@@ -245,26 +278,61 @@ struct ShellMistakeCase {
     const char* name;
     std::vector<std::string> args;
     std::string firstLine;
+    bool showsUsage;  // else the hint to ask for it
 };
 
 class ShellMistake : public ::testing::TestWithParam<ShellMistakeCase> {};
 
-// A mistake goes to standard error with the usual hint; nothing is converted or printed on standard
-// output, and the batch form's messages are not given for the shell form.
+// A mistake goes to standard error with the usage or the usual hint; nothing is converted or printed
+// on standard output, and the batch form's messages are not given for the shell form.
 TEST_P(ShellMistake, GoesToStandardErrorWithTheUsageStatus) {
     const ShellMistakeCase& c = GetParam();
     const AppRun run = RunApp(c.args);
     EXPECT_EQ(run.exitStatus, CObsforgeApp::kExitUsage);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.firstLine + "\nTry 'obsforge --help' for more information.\n");
+    EXPECT_EQ(run.err, c.firstLine + "\n" +
+                           (c.showsUsage ? std::string(ObsforgeUsageText())
+                                         : std::string("Try 'obsforge --help' for more information.\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, ShellMistake,
     ::testing::Values(ShellMistakeCase{"OutputFolderWithoutALog", Args{"-o", "/nonexistent"},
-                                       "obsforge: no log to convert given"},
+                                       "obsforge: no log given", true},
+                      ShellMistakeCase{"SettingsWithoutALog", Args{"-c", "/nonexistent/s.txt"},
+                                       "obsforge: no log given", true},
+                      ShellMistakeCase{"LongSettingsWithoutALog", Args{"--settings=/nonexistent/s.txt"},
+                                       "obsforge: no log given", true},
                       ShellMistakeCase{"UnknownOption", Args{"--verbose", "/nonexistent/a.DAT"},
-                                       "obsforge: unknown option '--verbose'"}),
+                                       "obsforge: unknown option '--verbose'", false},
+                      ShellMistakeCase{"UnknownVersion", Args{"--rinex", "4.00", "/nonexistent/a.DAT"},
+                                       "obsforge: RINEX version '4.00' is none of 2.10, 2.11 and 3.05",
+                                       false}),
     [](const ::testing::TestParamInfo<ShellMistakeCase>& info) { return std::string(info.param.name); });
+
+// --dialog hands the logs to the window, and converts and reads nothing itself.
+TEST(ObsforgeDialogRequest, HandsTheLogsToTheDialogStarter) {
+    const std::vector<std::string> logs = {"/nonexistent/b.DAT", "/nonexistent/a.DAT"};
+    std::vector<std::vector<std::string>> started;
+    ScopedQueueRouter router;
+    CObsforgeApp app(router, [&](const std::vector<std::string>& given) {
+        started.push_back(given);
+        return 5;  // what a starter that could not start would return
+    });
+    std::vector<std::string> args = {"--dialog"};
+    args.insert(args.end(), logs.begin(), logs.end());
+    const std::vector<const char*> argv = Argv(args);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(app.Run(static_cast<int>(argv.size()), argv.data(), out, err), 5);
+    EXPECT_EQ(started, std::vector<std::vector<std::string>>{logs});
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "");
+
+    // A build without the window says so.
+    const AppRun withoutWindow = RunApp({"--dialog", "/nonexistent/a.DAT"});
+    EXPECT_EQ(withoutWindow.exitStatus, CObsforgeApp::kExitUsage);
+    EXPECT_EQ(withoutWindow.err, "obsforge: The Obsforge dialog is not available in this build.\n");
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,11 +13,11 @@
 
 #include "converter/qt/CObsforgeDlg.h"
 #include "platform/qt/QtProfileStore.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/supportqt/WidgetPicture.h"
 
 namespace {
@@ -208,6 +209,87 @@ TEST_F(ObsforgeDialogTest, StoredWeeksAndTimesOfWeekKeepTheirWidths) {
     EXPECT_EQ(reread.GetString(kObsforgeSettingsSection, "Start Tow", ""), "345600");
     EXPECT_EQ(reread.GetString(kObsforgeSettingsSection, "End Week", ""), "2201");
     EXPECT_EQ(reread.GetString(kObsforgeSettingsSection, "End Tow", ""), "604800");
+}
+
+// Opened from a file manager with logs, the window lists them and converts when Start is pressed.
+TEST_F(ObsforgeDialogTest, OpenedWithLogsListsThemAndConvertsOnStart) {
+    const std::string second = FixtureLog("bbbb.dat");
+    const std::string first = FixtureLog("aaaa.dat");
+    dialog.OpenWithLogs({QString::fromStdString(second), QString::fromStdString(first)});
+    ASSERT_EQ(dialog.InputList()->count(), 2);
+    EXPECT_EQ(dialog.InputList()->item(0)->text().toStdString(), first);
+    EXPECT_EQ(Edit(kObsforgeOutputDirectory)->text().toStdString(), folder.Path().string() + "/");
+    EXPECT_EQ(dialog.focusWidget(), dialog.Control(kObsforgeStart));
+    EXPECT_FALSE(dialog.IsConverting());
+    EXPECT_TRUE(Texts().empty());
+
+    dialog.OnStart();
+    ASSERT_TRUE(ListEnded());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Rinex output completed."});
+    EXPECT_FALSE(Observations("aaaa").empty());
+    EXPECT_FALSE(Observations("bbbb").empty());
+}
+
+// The "RINEX 2.11" box is ticked exactly when the version is 2.11, whichever of the two is changed.
+TEST_F(ObsforgeDialogTest, TheRinex211BoxFollowsTheVersionAndTheVersionTheBox) {
+    auto* version = dynamic_cast<QComboBox*>(dialog.Control(kObsforgeRinexVersion));
+    ASSERT_NE(version, nullptr);
+    QCheckBox* box = Check(kObsforgeRinex211);
+    EXPECT_EQ(version->currentText(), "2.10");
+    box->setChecked(true);
+    EXPECT_EQ(version->currentText(), "2.11");
+    version->setCurrentText("3.05");
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(false);
+    EXPECT_EQ(version->currentText(), "3.05");
+    version->setCurrentText("2.11");
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    EXPECT_EQ(version->currentText(), "2.10");
+}
+
+// The version and the compression boxes go into the job and are kept for the next start.
+TEST_F(ObsforgeDialogTest, TheVersionAndCompressionGoIntoTheJobAndAreKept) {
+    auto* version = dynamic_cast<QComboBox*>(dialog.Control(kObsforgeRinexVersion));
+    ASSERT_NE(version, nullptr);
+    version->setCurrentText("3.05");
+    Check(kObsforgeHatanaka)->setChecked(true);
+    Check(kObsforgeGzip)->setChecked(true);
+    dialog.AddInputFiles({QString::fromStdString(FixtureLog("aaaa.dat"))});
+    dialog.OnStart();
+    EXPECT_TRUE(dialog.CurrentJob().style.rinex305);
+    EXPECT_FALSE(dialog.CurrentJob().rinex211);
+    EXPECT_TRUE(dialog.CurrentJob().style.hatanaka);
+    EXPECT_TRUE(dialog.CurrentJob().style.gzip);
+    ASSERT_TRUE(ListEnded());
+    dialog.SaveSettings();
+
+    CObsforgeDlg next(router, &profile, prompter, nullptr);
+    EXPECT_EQ(dynamic_cast<QComboBox*>(next.Control(kObsforgeRinexVersion))->currentText(), "3.05");
+    EXPECT_FALSE(dynamic_cast<QCheckBox*>(next.Control(kObsforgeRinex211))->isChecked());
+    EXPECT_TRUE(dynamic_cast<QCheckBox*>(next.Control(kObsforgeHatanaka))->isChecked());
+    EXPECT_TRUE(dynamic_cast<QCheckBox*>(next.Control(kObsforgeGzip))->isChecked());
+}
+
+// A stored 2.11 box wins over a stored 3.05: only a program that knows no 3.05 can have ticked it.
+TEST_F(ObsforgeDialogTest, RestoresTheVersionFromTheStoredVersionAndBox) {
+    const struct {
+        const char* stored;
+        const char* version;
+    } cases[] = {{"[Settings]\r\nCk Output v2.11=1\r\n", "2.11"},
+                 {"[Settings]\r\nRinex Version=3.05\r\nCk Output v2.11=0\r\n", "3.05"},
+                 {"[Settings]\r\nRinex Version=3.05\r\nCk Output v2.11=1\r\n", "2.11"},
+                 {"[Settings]\r\nRinex Version=2.11\r\nCk Output v2.11=0\r\n", "2.10"},
+                 {"[Settings]\r\nRinex Version=9\r\n", "2.10"}};
+    for (const auto& c : cases) {
+        folder.Write("obsforge.ini", c.stored);
+        CObsforgeDlg stored(router, &profile, prompter, nullptr);
+        EXPECT_EQ(dynamic_cast<QComboBox*>(stored.Control(kObsforgeRinexVersion))->currentText(), c.version)
+            << c.stored;
+        EXPECT_EQ(dynamic_cast<QCheckBox*>(stored.Control(kObsforgeRinex211))->isChecked(),
+                  std::string(c.version) == "2.11")
+            << c.stored;
+    }
 }
 
 TEST_F(ObsforgeDialogTest, StartWithAnEmptyListSaysCompleted) {

@@ -207,6 +207,38 @@ TEST(StringToDoubleInRangeTest, RefusesWhatIsNotFiniteOrOutOfRange) {
     EXPECT_EQ(StringToDoubleInRange("NAN"), std::nullopt);
 }
 
+TEST(TrimWhiteSpaceTest, TakesWhiteSpaceOffBothEndsOnly) {
+    EXPECT_EQ(TrimWhiteSpace(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimWhiteSpace("ab"), "ab");
+    EXPECT_EQ(TrimWhiteSpace(" \t "), "");
+    EXPECT_EQ(TrimWhiteSpace(""), "");
+}
+
+// Unlike atof and strtol, the whole text must be the number.
+TEST(WholeTextNumberTest, TakesOnlyATextThatIsANumberAsAWhole) {
+    const struct {
+        const char* text;
+        std::optional<double> real;
+        std::optional<int32_t> integer;
+    } cases[] = {
+        {"1.5", 1.5, {}},    {"-2", -2.0, -2},  {"+7", 7.0, 7},
+        {"1e3", 1000.0, {}}, {"0", 0.0, 0},     {".5", 0.5, {}},
+        {"", {}, {}},        {"12abc", {}, {}}, {"1.5 ", {}, {}},
+        {" 1.5", {}, {}},    {"abc", {}, {}},   {"nan", {}, {}},
+        {"INF", {}, {}},     {"0x10", {}, {}},  {"1e999", {}, {}},
+        {"-", {}, {}},       {"+", {}, {}},     {"2147483648", 2147483648.0, {}},
+        {"--1", {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeTextToDouble(c.text), c.real) << '"' << c.text << '"';
+        EXPECT_EQ(WholeTextToInt(c.text), c.integer) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(WholeTextToDouble("10.5", 0.0, 10.0), std::nullopt);
+    EXPECT_EQ(WholeTextToDouble("10", 0.0, 10.0), 10.0);
+    EXPECT_EQ(WholeTextToInt("11", -10, 10), std::nullopt);
+    EXPECT_EQ(WholeTextToInt("-10", -10, 10), -10);
+}
+
 TEST(StringToIntInRangeTest, ReadsLeadingDigitsAndRefusesWhatIsOutOfRange) {
     const struct {
         const char* text;

@@ -11,7 +11,8 @@
 
 extern char** environ;
 
-ChildProcessResult RunChildProcess(const std::vector<std::string>& args, const std::string& outputPath) {
+ChildProcessResult RunChildProcess(const std::vector<std::string>& args, const std::string& outputPath,
+                                   const std::string& errorPath) {
     ChildProcessResult result;
     if (args.empty()) {
         result.error = "no program given";
@@ -22,7 +23,7 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& args, const s
     argv.push_back(nullptr);
 
     SpawnFileActions actions;
-    if (!actions.RedirectOutput(outputPath)) {
+    if (!actions.RedirectOutput(outputPath) || (!errorPath.empty() && !actions.RedirectError(errorPath))) {
         result.error = "cannot set up the output of " + args[0];
         return result;
     }

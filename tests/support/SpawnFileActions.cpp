@@ -17,6 +17,11 @@ bool SpawnFileActions::RedirectOutput(const std::string& path) {
            posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO) == 0;
 }
 
+bool SpawnFileActions::RedirectError(const std::string& path) {
+    return ok_ && posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, path.c_str(),
+                                                   O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
+}
+
 bool SpawnFileActions::Duplicate(int fd, int target) {
     return ok_ && posix_spawn_file_actions_adddup2(&actions_, fd, target) == 0;
 }

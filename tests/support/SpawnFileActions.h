@@ -14,6 +14,8 @@ class SpawnFileActions {
 
     // Standard output and error to path (created or truncated), or to /dev/null when it is empty.
     bool RedirectOutput(const std::string& path);
+    // Then standard error alone to path (created or truncated).
+    bool RedirectError(const std::string& path);
     // The child's target descriptor becomes a copy of fd.
     bool Duplicate(int fd, int target);
     bool Close(int fd);

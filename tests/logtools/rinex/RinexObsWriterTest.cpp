@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "logtools/rinex/RinexObsWriter.h"
-#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/ScratchOutput.h"
+#include "tests/support/rinex/RinexTestLog.h"
 
 namespace {
 
@@ -130,6 +130,11 @@ TEST(MakeRinexFileName, BuildsTheShortNameInTheStemFolder) {
         {"/out/", kRinexObsFile, "/out/____0360.10O"},
         {"C:\\logs\\base7", kRinexGpsNavFile, "C:\\logs\\base0360.10N"},
         {"/mixed\\sep/x.y\\rover", kRinexObsFile, "/mixed\\sep/x.y\\rove0360.10O"},
+        // Characters, not bytes: a two-byte "ö" and a three-byte "€" stay whole.
+        {"/out/Str\xC3\xB6m.DAT", kRinexObsFile,
+         "/out/Str\xC3\xB6"
+         "0360.10O"},
+        {"/out/\xC3\xB6\xE2\x82\xAC", kRinexObsFile, "/out/\xC3\xB6\xE2\x82\xAC__0360.10O"},
         {"/out/dir/site2", 2, ""},
         {"/out/dir/site2", 4, ""},
     };
