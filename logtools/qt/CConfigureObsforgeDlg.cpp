@@ -82,9 +82,9 @@ void CConfigureObsforgeDlg::BuildControls() {
 
     auto* user = new QGroupBox(QStringLiteral("User Input Parameters"), this);
     auto* userGrid = new QGridLayout(user);
+    // Typed or pasted as well as browsed: Start checks the path the same way either way.
     input_ = new CBrowseEdit(CBrowseEdit::Mode::kOpenFile, user,
                              QStringLiteral("Data Files (*.dat);;All Files (*)"), QStringLiteral("dat"));
-    input_->SetReadOnly(true);
     output_ = new CBrowseEdit(CBrowseEdit::Mode::kFolder, user);
     NameControl(input_, kInputFile);
     NameControl(output_, kOutputDirectory);
@@ -314,9 +314,10 @@ void CConfigureObsforgeDlg::OnRinexResult(int code) {
     const bool failed = code >= RINEX_RESULT_FORM_INVALID && code <= RINEX_RESULT_FAILED;
     if (!completed && !failed && code != RINEX_RESULT_FILE_DONE) return;
     // The result is the conversion's last report: the job is over before its box opens, nothing
-    // is left to cancel and the thread is free for the next one.
+    // is left to cancel and the thread is free for the next one, so Start is back already.
     converting_ = false;
     job_.input = nullptr;  // the conversion closed it
+    start_->setEnabled(true);
     cancel_->setEnabled(false);
     // The bar and caption count each pass of the log on their own, so they may stand anywhere when
     // the result comes: at 100 % only for a conversion that completed.
@@ -326,7 +327,6 @@ void CConfigureObsforgeDlg::OnRinexResult(int code) {
     if (failed) Tell(RinexResultText(code));
     caption_->setText(QStringLiteral("Progress"));
     progress_->setValue(0);
-    start_->setEnabled(true);
     if (closeRequested_) {
         closeRequested_ = false;
         OnCloseButton();

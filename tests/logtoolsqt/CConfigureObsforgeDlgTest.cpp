@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -123,25 +124,30 @@ TEST_F(RinexDialogTest, ConvertsTheRealDataLogAndConvbinReadsTheResult) {
 struct ShownAtBox {
     int bar;
     std::string caption;
+    bool startEnabled;
     bool cancelEnabled;
     bool operator==(const ShownAtBox&) const = default;
     friend void PrintTo(const ShownAtBox& shown, std::ostream* out) {
-        *out << "{bar " << shown.bar << ", \"" << shown.caption << "\", Cancel "
+        *out << "{bar " << shown.bar << ", \"" << shown.caption << "\", Start "
+             << (shown.startEnabled ? "enabled" : "disabled") << ", Cancel "
              << (shown.cancelEnabled ? "enabled" : "disabled") << "}";
     }
 };
 
 // Each pass of the log runs the bar and its caption up on their own: while the result box is up, a
 // completed conversion shows a full bar and 100 %, one whose output cannot be opened (after the
-// first pass read the whole log) an empty bar and no figure; neither can be cancelled any more.
-TEST_F(RinexDialogTest, AtTheResultBoxOnlyACompletedConversionShowsAHundredPerCentAndNoneCanBeCancelled) {
+// first pass read the whole log) an empty bar and no figure; neither can be cancelled any more, and
+// either may be started again.
+TEST_F(RinexDialogTest, AtTheResultBoxOnlyACompletedConversionShowsAHundredPerCentAndStartIsBack) {
     auto* bar = Control<QProgressBar>(Dlg::kProgress);
     auto* caption = Control<QLabel>(Dlg::kProgressCaption);
+    auto* start = Control<QPushButton>(Dlg::kStart);
     auto* cancel = Control<QPushButton>(Dlg::kCancel);
     ASSERT_NE(bar, nullptr);
     std::vector<ShownAtBox> atBox;
     prompter.beforeAnswer = [&] {
-        atBox.push_back({bar->value(), caption->text().toStdString(), cancel->isEnabled()});
+        atBox.push_back(
+            {bar->value(), caption->text().toStdString(), start->isEnabled(), cancel->isEnabled()});
         SaveWidgetPicture(dialog, QStringLiteral("tooldlg-rinex-at-box-%1.png").arg(atBox.size()));
     };
 
@@ -153,12 +159,47 @@ TEST_F(RinexDialogTest, AtTheResultBoxOnlyACompletedConversionShowsAHundredPerCe
     ASSERT_TRUE(ConversionEnded());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Rinex output completed.",
                                                  "Unable to Open Observations Output File."}));
-    EXPECT_EQ(atBox, (std::vector<ShownAtBox>{{Dlg::kProgressRange, "Progress: 100 %", false}, {0, "Progress", false}}));
+    EXPECT_EQ(atBox, (std::vector<ShownAtBox>{{Dlg::kProgressRange, "Progress: 100 %", true, false},
+                                              {0, "Progress", true, false}}));
     // Afterwards the dialog is idle again.
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(caption->text(), "Progress");
     EXPECT_FALSE(cancel->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(Dlg::kStart)->isEnabled());
+}
+
+TEST_F(RinexDialogTest, ATypedInputPathConvertsAndIsCheckedAsABrowsedOneIs) {
+    const std::string log = folder.PathOf("0759.dat");
+    std::string error;
+    ASSERT_TRUE(WriteFixtureLogFile(log, {}, &error)) << error;
+    Control<CBrowseEdit>(Dlg::kOutputDirectory)->SetText(QString::fromStdString(folder.Path().string()));
+    QLineEdit* input = Control<CBrowseEdit>(Dlg::kInputFile)->Edit();
+
+    QTest::keyClicks(input, QString::fromStdString(folder.PathOf("missing.dat")));
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsConverting());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to Open file " + folder.PathOf("missing.dat") +
+                                                     ". Please specify another and try again.",
+                                                 "Could not get screen values."}));
+
+    prompter.questions.clear();
+    input->selectAll();
+    QTest::keyClicks(input, QString::fromStdString(folder.Path().string()));
+    dialog.OnStart();
+    EXPECT_FALSE(dialog.IsConverting()) << "a folder is no log";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to Open file " + folder.Path().string() +
+                                                     ". Please specify another and try again.",
+                                                 "Could not get screen values."}));
+
+    prompter.questions.clear();
+    input->selectAll();
+    QTest::keyClicks(input, QString::fromStdString(log));
+    EXPECT_EQ(Control<CBrowseEdit>(Dlg::kInputFile)->Text().toStdString(), log);
+    dialog.OnStart();
+    ASSERT_TRUE(dialog.IsConverting());
+    ASSERT_TRUE(ConversionEnded());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Rinex output completed."});
+    EXPECT_FALSE(ObservationFile().empty());
 }
 
 TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {
