@@ -21,6 +21,7 @@
 #include "logtools/rinex/RinexResultText.h"
 #include "logtools/rinex/qt/RinexChoiceBoxes.h"
 #include "logtools/rinex/qt/RinexFormRows.h"
+#include "logtools/rinex/qt/RinexStyleBoxes.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/UniqueFile.h"
@@ -33,8 +34,10 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& services, QWidget* parent)
+CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& services, ProfileStore& profile,
+                                             QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
+      profile_(profile),
       form_(*this, {kMarkerName,
                     kAntennaHeight,
                     kMarkerPosition,
@@ -49,6 +52,10 @@ CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& servi
     BuildControls();
     setWindowTitle(QStringLiteral("Obsforge"));
     UpdateOptionControls();
+    style_->Show(RinexStyleChoice::Load(profile_));
+    style_->OnChanged([this] {
+        if (!style_->Choice().Save(profile_)) Tell("The RINEX version and compression could not be stored.");
+    });
 }
 
 CConfigureObsforgeDlg::~CConfigureObsforgeDlg() {
@@ -133,6 +140,15 @@ void CConfigureObsforgeDlg::BuildControls() {
     grid->addWidget(
         AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"), row++, 0,
         1, 5);
+    style_ = std::make_unique<RinexStyleBoxes>(*options, *Check(kRinex211), kRinexVersion, kHatanaka, kGzip);
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(new QLabel(QStringLiteral("RINEX version:")));
+    styleRow->addWidget(style_->VersionList());
+    styleRow->addSpacing(12);
+    styleRow->addWidget(style_->HatanakaBox());
+    styleRow->addWidget(style_->GzipBox());
+    styleRow->addStretch(1);
+    grid->addLayout(styleRow, row++, 0, 1, 5);
     grid->addWidget(AddCheck(kDoppler, "Output doppler measurements if available"), row++, 0, 1, 5);
     layout->addWidget(options);
 
@@ -231,7 +247,8 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
     const auto checked = [this](int id) { return Check(id)->isChecked(); };
     job.ephemerisOnly = checked(kEphemerisOnly);
     job.doppler = checked(kDoppler);
-    job.rinex211 = checked(kRinex211);
+    // The "Rinex v2.11" box is in step with the version chosen.
+    style_->Choice().ApplyTo(job);
     job.receiverTimeFrame = false;
     job.input = input.release();
     job_ = std::move(job);

@@ -14,6 +14,7 @@
 
 #include "flexio/ReceiverWindowServices.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
+#include "platform/qt/QtProfileStore.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
@@ -78,7 +79,8 @@ class RinexDialogTest : public ::testing::Test {
     FakeReceiverLink link;
     const ReceiverWindowServices services{router, link, link, prompter};
     TempDirectory folder;
-    Dlg dialog{services, nullptr};
+    QtProfileStore profile{QString::fromStdString(folder.PathOf("Tessaview.ini"))};
+    Dlg dialog{services, profile, nullptr};
 };
 
 TEST_F(RinexDialogTest, StartsWithItsDefaultsAndTheSharedAntennaList) {
@@ -201,6 +203,120 @@ TEST_F(RinexDialogTest, ATypedInputPathConvertsAndIsCheckedAsABrowsedOneIs) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"Rinex output completed."});
     EXPECT_FALSE(ObservationFile().empty());
 }
+
+// The version list, the Part's 2.11 box and the two compression boxes as the user sees them.
+struct StyleShown {
+    std::string version;
+    bool rinex211Checked;
+    bool rinex211Enabled;
+    bool hatanaka;
+    bool gzip;
+    bool operator==(const StyleShown&) const = default;
+    friend void PrintTo(const StyleShown& shown, std::ostream* out) {
+        *out << "{" << shown.version << ", 2.11 box " << (shown.rinex211Checked ? "ticked" : "unticked")
+             << (shown.rinex211Enabled ? "" : " and off") << ", crx " << shown.hatanaka << ", gz "
+             << shown.gzip << "}";
+    }
+};
+
+class RinexDialogStyleTest : public RinexDialogTest {
+  protected:
+    QComboBox* Version() { return Control<QComboBox>(Dlg::kRinexVersion); }
+    StyleShown Shown(const Dlg& shownBy) {
+        const auto control = [&](int id) { return shownBy.Control(id); };
+        const auto* box = dynamic_cast<QCheckBox*>(control(Dlg::kRinex211));
+        return {dynamic_cast<QComboBox*>(control(Dlg::kRinexVersion))->currentText().toStdString(),
+                box->isChecked(), box->isEnabled(),
+                dynamic_cast<QCheckBox*>(control(Dlg::kHatanaka))->isChecked(),
+                dynamic_cast<QCheckBox*>(control(Dlg::kGzip))->isChecked()};
+    }
+    StyleShown Shown() { return Shown(dialog); }
+};
+
+TEST_F(RinexDialogStyleTest, OffersTheVersionsAndCompressionsBesideThe211Box) {
+    ASSERT_NE(Version(), nullptr);
+    std::vector<std::string> versions;
+    for (int i = 0; i < Version()->count(); ++i) versions.push_back(Version()->itemText(i).toStdString());
+    EXPECT_EQ(versions, (std::vector<std::string>{"2.10", "2.11", "3.05"}));
+    EXPECT_EQ(Control<QCheckBox>(Dlg::kHatanaka)->text(), "Hatanaka (.crx)");
+    EXPECT_EQ(Control<QCheckBox>(Dlg::kGzip)->text(), "gzip (.gz)");
+    EXPECT_EQ(Control<QCheckBox>(Dlg::kRinex211)->text(),
+              "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10");
+    EXPECT_EQ(Shown(), (StyleShown{"2.10", false, true, false, false}));
+}
+
+TEST_F(RinexDialogStyleTest, TheVersionAndThe211BoxFollowEachOther) {
+    auto* box = Control<QCheckBox>(Dlg::kRinex211);
+    box->click();
+    EXPECT_EQ(Shown(), (StyleShown{"2.11", true, true, false, false}));
+    Version()->setCurrentIndex(2);
+    EXPECT_EQ(Shown(), (StyleShown{"3.05", false, false, false, false}));
+    Version()->setCurrentIndex(1);
+    EXPECT_EQ(Shown(), (StyleShown{"2.11", true, true, false, false}));
+    box->click();
+    EXPECT_EQ(Shown(), (StyleShown{"2.10", false, true, false, false}));
+    Version()->setCurrentIndex(1);
+    EXPECT_EQ(Shown(), (StyleShown{"2.11", true, true, false, false}));
+    Version()->setCurrentIndex(0);
+    EXPECT_EQ(Shown(), (StyleShown{"2.10", false, true, false, false}));
+}
+
+TEST_F(RinexDialogStyleTest, TheChoiceIsKeptForTheNextRun) {
+    Version()->setCurrentIndex(2);
+    Control<QCheckBox>(Dlg::kHatanaka)->click();
+    Control<QCheckBox>(Dlg::kGzip)->click();
+    Dlg next{services, profile, nullptr};
+    EXPECT_EQ(Shown(next), (StyleShown{"3.05", false, false, true, true}));
+    SaveWidgetPicture(next, QStringLiteral("tooldlg-rinex-305.png"));
+
+    Version()->setCurrentIndex(1);
+    Control<QCheckBox>(Dlg::kHatanaka)->click();
+    Dlg third{services, profile, nullptr};
+    EXPECT_EQ(Shown(third), (StyleShown{"2.11", true, true, false, true}));
+}
+
+struct StyleJobCase {
+    const char* name;
+    int version;  // list index; -1: only the 2.11 box is ticked, as before the list was there
+    bool hatanaka;
+    bool gzip;
+    bool rinex211;
+    bool rinex305;
+};
+
+class RinexDialogStyleJobTest : public RinexDialogStyleTest,
+                                public ::testing::WithParamInterface<StyleJobCase> {};
+
+TEST_P(RinexDialogStyleJobTest, TheJobCarriesTheChoice) {
+    const StyleJobCase& c = GetParam();
+    ChooseFixtureLog();
+    if (c.version < 0)
+        Control<QCheckBox>(Dlg::kRinex211)->click();
+    else
+        Version()->setCurrentIndex(c.version);
+    if (c.hatanaka) Control<QCheckBox>(Dlg::kHatanaka)->click();
+    if (c.gzip) Control<QCheckBox>(Dlg::kGzip)->click();
+    Control<QPushButton>(Dlg::kStart)->click();
+    ASSERT_TRUE(dialog.IsConverting());
+    ASSERT_TRUE(ConversionEnded());
+    const RinexJobParams& job = dialog.JobParams();
+    EXPECT_EQ(job.rinex211, c.rinex211);
+    EXPECT_EQ(job.style.rinex305, c.rinex305);
+    EXPECT_EQ(job.style.hatanaka, c.hatanaka);
+    EXPECT_EQ(job.style.gzip, c.gzip);
+    EXPECT_FALSE(job.style.shortNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, RinexDialogStyleJobTest,
+                         ::testing::Values(StyleJobCase{"Plain210", 0, false, false, false, false},
+                                           StyleJobCase{"BoxTicked", -1, false, false, true, false},
+                                           StyleJobCase{"Listed211Gzipped", 1, false, true, true, false},
+                                           StyleJobCase{"Plain305", 2, false, false, false, true},
+                                           StyleJobCase{"Compact305", 2, true, false, false, true},
+                                           StyleJobCase{"Compact305Gzipped", 2, true, true, false, true}),
+                         [](const ::testing::TestParamInfo<StyleJobCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {
     LongLogConversion();
