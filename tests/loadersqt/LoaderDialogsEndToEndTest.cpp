@@ -39,7 +39,15 @@
 
 namespace {
 
-using LoaderDialogsEndToEndTest = LoaderEndToEndFixture;
+class LoaderDialogsEndToEndTest : public LoaderEndToEndFixture {
+  protected:
+    // The simulated receiver's boot loader, answering from now on.
+    std::shared_ptr<SimBootLoaderTarget> InstallBootLoader() {
+        auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
+        SimBootLoaderTarget::Install(receiver.Protocol(), target);
+        return target;
+    }
+};
 
 int BarOf(const CLoaderProgressDlg& progress) {
     return qobject_cast<QProgressBar*>(progress.Control(CLoaderProgressDlg::kProgress))->value();
@@ -98,9 +106,16 @@ bool ShowWithImage(CConfigureLoadFirmwareDlg& dialog, const TempFile& image) {
     return PumpUntil([&] { return dialog.ReceiverPortId() == 1; });
 }
 
+// Shows the web-page dialog with the folder; true once it has found the receiver.
+bool ShowWithFolder(CConfigureLoadWebpagesDlg& dialog, const std::string& folder) {
+    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
+        ->setText(QString::fromStdString(folder));
+    dialog.show();
+    return PumpUntil([&] { return dialog.ReceiverPortId() == 1; });
+}
+
 TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootLoaderAtItsAddresses) {
-    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
-    SimBootLoaderTarget::Install(receiver.Protocol(), target);
+    const std::shared_ptr<SimBootLoaderTarget> target = InstallBootLoader();
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
 
@@ -130,8 +145,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
 }
 
 TEST_F(LoaderDialogsEndToEndTest, AnUnansweredResetIsToldOfBeforeTheReceiverIsResetByCommand) {
-    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
-    SimBootLoaderTarget::Install(receiver.Protocol(), target);
+    const std::shared_ptr<SimBootLoaderTarget> target = InstallBootLoader();
     // Neither the reset nor the final reset is answered.
     target->DropReplies(ZB_ResetRep, 2);
     TempFile image(SRecordText::Image(0x8000, 200, 32));
@@ -169,10 +183,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     dir.Write("site/qzt/img/Logo.gif", big);
 
     CConfigureLoadWebpagesDlg dialog(services, configurator, receiverPort, clock, nullptr);
-    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
-        ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
-    dialog.show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(ShowWithFolder(dialog, dir.PathOf("site/qzt")));
     QString logAtBox;
     int barAtBox = -1;
     prompter.beforeAnswer = [&] {
@@ -197,8 +208,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
 }
 
 TEST_F(LoaderDialogsEndToEndTest, AnImageRefusedPartWayLeavesTheBarWhereTheLoadStopped) {
-    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
-    SimBootLoaderTarget::Install(receiver.Protocol(), target);
+    const std::shared_ptr<SimBootLoaderTarget> target = InstallBootLoader();
     target->RefuseNext(ZB_LoadRep, 5);
     TempFile image(SRecordText::Image(0x8000, 1000, 32));
 
@@ -225,10 +235,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebUploadGivenUpPartWayLeavesTheBarWhereItSto
     dir.Write("site/qzt/b.htm", "<html>second</html>");
 
     CConfigureLoadWebpagesDlg dialog(services, configurator, receiverPort, clock, nullptr);
-    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
-        ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
-    dialog.show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(ShowWithFolder(dialog, dir.PathOf("site/qzt")));
     BarAtLogLine bar(dialog, QStringLiteral("Webpage Download has been canceled..."));
     GuardModalRun(&dialog);
     dialog.OnLoad();

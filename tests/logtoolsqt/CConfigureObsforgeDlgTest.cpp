@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -247,18 +248,24 @@ TEST_F(RinexDialogStyleTest, OffersTheVersionsAndCompressionsBesideThe211Box) {
 
 TEST_F(RinexDialogStyleTest, TheVersionAndThe211BoxFollowEachOther) {
     auto* box = Control<QCheckBox>(Dlg::kRinex211);
-    box->click();
-    EXPECT_EQ(Shown(), (StyleShown{"2.11", true, true, false, false}));
-    Version()->setCurrentIndex(2);
-    EXPECT_EQ(Shown(), (StyleShown{"3.05", false, false, false, false}));
-    Version()->setCurrentIndex(1);
-    EXPECT_EQ(Shown(), (StyleShown{"2.11", true, true, false, false}));
-    box->click();
-    EXPECT_EQ(Shown(), (StyleShown{"2.10", false, true, false, false}));
-    Version()->setCurrentIndex(1);
-    EXPECT_EQ(Shown(), (StyleShown{"2.11", true, true, false, false}));
-    Version()->setCurrentIndex(0);
-    EXPECT_EQ(Shown(), (StyleShown{"2.10", false, true, false, false}));
+    const auto choose = [this](int version) {
+        return [this, version] { Version()->setCurrentIndex(version); };
+    };
+    const auto tick = [box] { box->click(); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        StyleShown shown;
+    };
+    for (const Step& step : {Step{"box ticked", tick, {"2.11", true, true, false, false}},
+                             Step{"3.05 chosen", choose(2), {"3.05", false, false, false, false}},
+                             Step{"2.11 chosen", choose(1), {"2.11", true, true, false, false}},
+                             Step{"box unticked", tick, {"2.10", false, true, false, false}},
+                             Step{"2.11 chosen again", choose(1), {"2.11", true, true, false, false}},
+                             Step{"2.10 chosen", choose(0), {"2.10", false, true, false, false}}}) {
+        step.act();
+        EXPECT_EQ(Shown(), step.shown) << step.what;
+    }
 }
 
 TEST_F(RinexDialogStyleTest, TheChoiceIsKeptForTheNextRun) {
