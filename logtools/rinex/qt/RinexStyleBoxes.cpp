@@ -15,11 +15,11 @@ RinexStyleBoxes::RinexStyleBoxes(QWidget& parent, QCheckBox& rinex211, int versi
     for (int v = 0; v < RinexStyleChoice::kVersionCount; ++v)
         version_->addItem(QString::fromLatin1(RinexStyleChoice::VersionText(RinexStyleChoice::Version(v))));
     Show(RinexStyleChoice{});
-    QObject::connect(version_, &QComboBox::currentIndexChanged, &parent, [this] { VersionChosen(); });
-    QObject::connect(&rinex211_, &QCheckBox::toggled, &parent,
+    QObject::connect(version_, &QComboBox::currentIndexChanged, &connections_, [this] { VersionChosen(); });
+    QObject::connect(&rinex211_, &QCheckBox::toggled, &connections_,
                      [this](bool checked) { Rinex211Toggled(checked); });
     for (QCheckBox* box : {hatanaka_, gzip_})
-        QObject::connect(box, &QCheckBox::toggled, &parent, [this] {
+        QObject::connect(box, &QCheckBox::toggled, &connections_, [this] {
             if (changed_) changed_();
         });
 }

@@ -4,6 +4,7 @@
 // 2.11 and unticked 2.10, as it always did; choosing 2.10 or 2.11 sets the box so, and 3.05, to
 // which the box does not apply, unticks and disables it.
 
+#include <QObject>
 #include <functional>
 
 #include "logtools/rinex/RinexStyleChoice.h"
@@ -36,4 +37,6 @@ class RinexStyleBoxes {
     QCheckBox* hatanaka_;
     QCheckBox* gzip_;
     std::function<void()> changed_;
+    // The controls' signals reach this object only while it lives.
+    QObject connections_;
 };
