@@ -79,9 +79,8 @@ void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
         return new CNewMessageViewHelioray(windows_, frame, tabHost);
     });
-    SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
-        return new MessageViewRawData(windows_, tabHost);
-    });
+    SetViewMaker(ViewId::kRawData,
+                 [this](QWidget* tabHost, CMainFrame&) { return new MessageViewRawData(windows_, tabHost); });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
         return new CNewMessageViewReceiverOptions(windows_, MakeReceiverOptionsLoaders(frame), tabHost);
     });
@@ -113,8 +112,9 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
 
 void TessaviewParts::AddPostProcessingDialogs() {
     SetToolMaker(ToolId::kDataParsing, [this](CMainFrame& frame) { return new DumpZeph(windows_, &frame); });
-    SetToolMaker(ToolId::kRinex,
-                 [this](CMainFrame& frame) { return new CConfigureObsforgeDlg(windows_, &frame); });
+    SetToolMaker(ToolId::kRinex, [this](CMainFrame& frame) {
+        return new CConfigureObsforgeDlg(windows_, frame.GetProfileStore(), &frame);
+    });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
         auto* playback = new CConfigureSimulationDlg(windows_, io_, frame, &frame);
         frame.SetPlaybackStateSource(playback);
@@ -133,9 +133,8 @@ void TessaviewParts::AddReceiverDialogs() {
     SetToolMaker(ToolId::kRadio, [this](CMainFrame& frame) {
         return new CConfigureBrasketRadio(windows_, kSteadyClock, &frame);
     });
-    SetToolMaker(ToolId::kBatteries, [this](CMainFrame& frame) {
-        return new CConfigureBrasketBattery(windows_, frame, &frame);
-    });
+    SetToolMaker(ToolId::kBatteries,
+                 [this](CMainFrame& frame) { return new CConfigureBrasketBattery(windows_, frame, &frame); });
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }

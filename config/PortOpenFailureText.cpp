@@ -4,11 +4,11 @@
 
 #include "flexio/FlexIOConfiguratorErrors.h"
 
-std::string PortOpenFailureText(const FlexIOFailure& failure, const std::string& portName) {
-    if (failure.code == kErrSerialOpen && failure.error == EACCES) {
-        return "Permission denied opening " + portName +
-               ". Serial ports belong to the \"dialout\" group: join it with "
-               "\"sudo adduser $USER dialout\", then log out and in again.";
-    }
-    return "Unable to Connect to port, please consider trying another port.";
+std::string PortOpenFailureText(const FlexIOFailure& failure, const std::string& portName,
+                                const std::optional<std::string>& groupToJoin) {
+    if (failure.code != kErrSerialOpen || failure.error != EACCES)
+        return "Unable to Connect to port, please consider trying another port.";
+    if (!groupToJoin) return "Permission denied opening " + portName + ".";
+    return "Permission denied opening " + portName + ", which belongs to the \"" + *groupToJoin +
+           "\" group: join it with \"sudo adduser $USER " + *groupToJoin + "\", then log out and in again.";
 }

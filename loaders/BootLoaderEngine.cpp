@@ -331,6 +331,7 @@ void BootLoaderEngine::OnFinalResetTick() {
     // receiver is reset by command as after a cancel. Nothing is awaited while the box is up.
     host_.SetTimer(0);
     state_ = kIdle;
+    host_.SetProgress(100);
     host_.ShowMessage("Load successfully!", LoaderHost::Icon::kInformation);
     host_.SendCommand("[RESET]\r\n");
     host_.Log("Reset Receiver");
@@ -494,6 +495,7 @@ void BootLoaderEngine::OnWriteReply(const BootLoadReply& reply) {
 
 void BootLoaderEngine::Finish() {
     Stop();
+    host_.SetProgress(100);
     host_.ShowMessage("Load successfully!", LoaderHost::Icon::kInformation);
     host_.UnsubscribeKeywords();
     host_.EndDialog(LoaderHost::Outcome::kOk);
@@ -553,9 +555,9 @@ void BootLoaderEngine::SetPcBaud(int baud) {
         host_.Log("Error: could not set the port speed");
 }
 
+// The bar stays where the load stopped, so a failure shows how far it got.
 void BootLoaderEngine::Stop() {
     host_.SetStatus(" ");
-    host_.SetProgress(0);
     state_ = kIdle;
     stateClock_.Leave();
     host_.SetTimer(0);

@@ -218,6 +218,7 @@ void WebPageLoaderEngine::OnPacket(const std::string& name, const uint8_t* data,
         if (FirstReplyWord(text) == "USB1") link_ = kUsb;
         if (state_ == kWaitRestart) {
             Stop();
+            host_.SetProgress(100);
             host_.ShowMessage("Loaded successfully!", LoaderHost::Icon::kInformation);
             EndWith(LoaderHost::Outcome::kOk);
         }
@@ -337,9 +338,9 @@ void WebPageLoaderEngine::SendUnitPing() {
     ++unitPingCount_;
 }
 
+// The bar stays where the upload stopped, so a failure shows how far it got.
 void WebPageLoaderEngine::Stop() {
     host_.SetStatus(" ");
-    host_.SetProgress(0);
     state_ = kIdle;
     stateClock_.Leave();
     host_.SetTimer(0);

@@ -56,10 +56,11 @@ CAboutDlg::CAboutDlg(Prompter& prompter, QWidget* parent)
     }
     version_ = new QLabel(this);
     version_->setObjectName(QStringLiteral("Static%1").arg(kVersionId));
-    version_->setGeometry(kPictureLeftMargin + 12, kHeight - 32, 300, 22);
+    // The version line and OK go under the links: the picture fills the rest of the box.
+    version_->setGeometry(14, kHeight - 62, kPictureLeftMargin - 20, 22);
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("Button%1").arg(kOkId));
-    okButton_->setGeometry(kWidth - 96, kHeight - 34, 82, 26);
+    okButton_->setGeometry(kPictureLeftMargin - 96, kHeight - 36, 82, 26);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     OnInitDialog();
@@ -85,14 +86,18 @@ void CAboutDlg::GiveLinksTargets() {
     }
 }
 
+QRect CAboutDlg::PictureRect() const {
+    const QRect area = rect().adjusted(kPictureLeftMargin, 2, -2, -2);
+    const QPoint at(area.left() + (area.width() - picture_.width()) / 2,
+                    area.top() + (area.height() - picture_.height()) / 2);
+    return QRect(at, picture_.size());
+}
+
 void CAboutDlg::PaintContents() {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     if (!exceptionReport_.IsReported()) {
-        const QRect area = rect().adjusted(kPictureLeftMargin, 2, -2, -2);
-        const QPoint at(area.left() + (area.width() - picture_.width()) / 2,
-                        area.top() + (area.height() - picture_.height()) / 2);
-        painter.drawPixmap(at, picture_);
+        painter.drawPixmap(PictureRect().topLeft(), picture_);
         if (showLinks_) GiveLinksTargets();
         return;
     }

@@ -3,6 +3,8 @@
 // frame also shows one modeless as the start-up splash.
 
 #include <QDialog>
+#include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <array>
 
@@ -40,6 +42,8 @@ class CAboutDlg : public QDialog {
     QLabel* GetLinkControl(int controlId) const;
     QPushButton* GetOkButton() const { return okButton_; }
     const RunTimeExceptionReport& GetExceptionReport() const { return exceptionReport_; }
+    // Where the splash picture is drawn.
+    QRect PictureRect() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

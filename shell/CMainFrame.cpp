@@ -20,32 +20,32 @@
 
 #include "flexio/LogFileDevice.h"
 #include "flexio/ReceiverPortControl.h"
+#include "frameapi/CConnectionSettings.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/ConnectionDialogControl.h"
+#include "frameapi/LoggingDialogControl.h"
+#include "frameapi/MessageViewMessages.h"
+#include "frameapi/PlaybackStateSource.h"
+#include "frameapi/TabbedView.h"
 #include "platform/Prompter.h"
 #include "shell/AppCommands.h"
 #include "shell/AppState.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CCommandBarsTheme.h"
 #include "shell/CCommunicationWnd.h"
-#include "frameapi/CConnectionSettings.h"
 #include "shell/CDockBarTools.h"
-#include "widgets/CDockingPaneWnd.h"
 #include "shell/CInfoPanel.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMainView.h"
 #include "shell/CMessageTab.h"
-#include "widgets/CShellArtwork.h"
 #include "shell/CShortcutBarWnd.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CStringTable.h"
 #include "shell/CTaskPanelWnd.h"
 #include "shell/CTerminalWnd.h"
-#include "frameapi/CatalogIds.h"
-#include "frameapi/ConnectionDialogControl.h"
-#include "frameapi/LoggingDialogControl.h"
 #include "shell/MainFrameParts.h"
-#include "frameapi/MessageViewMessages.h"
-#include "frameapi/PlaybackStateSource.h"
-#include "frameapi/TabbedView.h"
+#include "widgets/CDockingPaneWnd.h"
+#include "widgets/CShellArtwork.h"
 
 namespace {
 
@@ -141,8 +141,10 @@ bool CMainFrame::Create() {
 void CMainFrame::CreateStatusBar() {
     statusBar_ = new CStatusPaneBar(this);
     setStatusBar(statusBar_);
-    statusBar_->AddPane(kPaneControlPort, QString::fromLatin1(kNotConnected), CShellArtwork::PaneImage(173));
-    statusBar_->AddPane(kPaneLogFile, QString());
+    // The two panes that name paths give way first, so the batteries and the time stay whole.
+    statusBar_->AddPane(kPaneControlPort, QString::fromLatin1(kNotConnected), CShellArtwork::PaneImage(173),
+                        CStatusPaneBar::PaneWidth::kGivesWay);
+    statusBar_->AddPane(kPaneLogFile, QString(), QPixmap(), CStatusPaneBar::PaneWidth::kGivesWay);
     statusBar_->AddPane(kPaneBattery1, QString());
     statusBar_->AddPane(kPaneBattery2, QString());
     statusBar_->AddPane(0, QString());
@@ -168,7 +170,8 @@ void CMainFrame::CreateDockingPanes() {
     CreateTaskPanel();
     // The "Views" pane as wide as its captions need, with room for the scroll bar of a short window.
     if (QDockWidget* views = dockingPanes_->FindPane(kPaneViews))
-        resizeDocks({views}, {taskPanel_->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)},
+        resizeDocks({views},
+                    {taskPanel_->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)},
                     Qt::Horizontal);
     dockingPanes_->RequestPaneWindows();
 }

@@ -82,7 +82,8 @@ class CMainFrame : public QMainWindow,
     // The services (the panes' and the boxes'), the port and log the close ends, the profile and
     // the state outlive the frame; parts null: the frame has no views or dialogs.
     CMainFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-               ProfileStore& profile, AppState& state, MainFrameParts* parts = nullptr, QWidget* parent = nullptr);
+               ProfileStore& profile, AppState& state, MainFrameParts* parts = nullptr,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The About box and the manuals; without them those commands do nothing. It must outlive the frame.
@@ -109,6 +110,9 @@ class CMainFrame : public QMainWindow,
     void OnCommand(int id) override;
     void ShowTerminal() override;
     void OnConnections() override;
+
+    // The program's settings, for the dialogs that keep their own there.
+    ProfileStore& GetProfileStore() const { return profile_; }
 
     // Services of the dialogs and views; each goes through the application state.
     void SetConnectedPort(const QString& port) override;

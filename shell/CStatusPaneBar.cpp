@@ -4,17 +4,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "shell/ElidedPaneLabel.h"
+
 CStatusPaneBar::CStatusPaneBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusBar%1").arg(kStatusBarId));
     setSizeGripEnabled(true);
 }
 
-void CStatusPaneBar::AddPane(int id, const QString& text, const QPixmap& icon) {
+void CStatusPaneBar::AddPane(int id, const QString& text, const QPixmap& icon, PaneWidth width) {
     if (id == 0) {
         auto* spacer = new QLabel(this);
         spacer->setObjectName(QStringLiteral("PaneSeparator"));
         addWidget(spacer, 1);
-        panes_.push_back({0, spacer, spacer, QColor(), QColor()});
+        panes_.push_back({0, spacer, spacer, QColor(), QColor(), PaneWidth::kWholeText});
         return;
     }
     // A pane is a frame holding an optional icon and its text, so colours cover both.
@@ -28,11 +30,13 @@ void CStatusPaneBar::AddPane(int id, const QString& text, const QPixmap& icon) {
         image->setPixmap(icon);
         layout->addWidget(image);
     }
-    auto* label = new QLabel(text, frame);
+    QLabel* label =
+        width == PaneWidth::kGivesWay ? new ElidedPaneLabel(text, frame) : new QLabel(text, frame);
     label->setObjectName(QStringLiteral("PaneText%1").arg(id));
     layout->addWidget(label);
     addWidget(frame, 0);
-    panes_.push_back({id, frame, label, QColor(), QColor()});
+    panes_.push_back({id, frame, label, QColor(), QColor(), width});
+    if (width == PaneWidth::kGivesWay) label->setToolTip(text);
 }
 
 const CStatusPaneBar::Pane* CStatusPaneBar::Find(int id) const {
@@ -47,6 +51,7 @@ bool CStatusPaneBar::SetPaneText(int id, const QString& text) {
     const Pane* pane = Find(id);
     if (!pane) return false;
     pane->text->setText(text);
+    if (pane->width == PaneWidth::kGivesWay) pane->text->setToolTip(text);
     return true;
 }
 

@@ -16,10 +16,15 @@ class CStatusPaneBar : public QStatusBar {
   public:
     static constexpr int kStatusBarId = 59393;
 
+    // A pane keeps its whole text, or gives way (cut in the middle, whole in its tooltip) when the
+    // bar is short of room, so that the others stay whole at any window width.
+    enum class PaneWidth { kWholeText, kGivesWay };
+
     explicit CStatusPaneBar(QWidget* parent = nullptr);
 
     // Appends a pane at the right end. Id 0 adds the separator that takes the free width.
-    void AddPane(int id, const QString& text, const QPixmap& icon = QPixmap());
+    void AddPane(int id, const QString& text, const QPixmap& icon = QPixmap(),
+                 PaneWidth width = PaneWidth::kWholeText);
     bool HasPane(int id) const;
     // False when there is no pane with that id.
     bool SetPaneText(int id, const QString& text);
@@ -39,6 +44,7 @@ class CStatusPaneBar : public QStatusBar {
         QLabel* text;
         QColor textColour;
         QColor background;
+        PaneWidth width;
     };
     const Pane* Find(int id) const;
     void ApplyColors(const Pane& pane);

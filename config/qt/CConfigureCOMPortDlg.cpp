@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "config/BaudRates.h"
+#include "config/DeviceGroupToJoin.h"
 #include "config/ListEntryMatch.h"
 #include "config/PortListEntries.h"
 #include "config/PortOpenFailureText.h"
@@ -489,8 +490,8 @@ void CConfigureCOMPortDlg::ShowDisconnected() {
 
 void CConfigureCOMPortDlg::ShowConnectFailure() {
     const QString caption = program_.GetTitle();
-    Prompts().Ask(PortOpenFailureText(portOpenFailure_, portOpenName_), caption.toStdString(),
-                  PromptButtons::Ok, PromptIcon::Information);
+    Prompts().Ask(PortOpenFailureText(portOpenFailure_, portOpenName_, DeviceGroupToJoin(portOpenName_)),
+                  caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
 }
 
 void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {

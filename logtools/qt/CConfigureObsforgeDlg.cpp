@@ -21,6 +21,7 @@
 #include "logtools/rinex/RinexResultText.h"
 #include "logtools/rinex/qt/RinexChoiceBoxes.h"
 #include "logtools/rinex/qt/RinexFormRows.h"
+#include "logtools/rinex/qt/RinexStyleBoxes.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/UniqueFile.h"
@@ -33,8 +34,10 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& services, QWidget* parent)
+CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& services, ProfileStore& profile,
+                                             QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
+      profile_(profile),
       form_(*this, {kMarkerName,
                     kAntennaHeight,
                     kMarkerPosition,
@@ -49,6 +52,10 @@ CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& servi
     BuildControls();
     setWindowTitle(QStringLiteral("Obsforge"));
     UpdateOptionControls();
+    style_->Show(RinexStyleChoice::Load(profile_));
+    style_->OnChanged([this] {
+        if (!style_->Choice().Save(profile_)) Tell("The RINEX version and compression could not be stored.");
+    });
 }
 
 CConfigureObsforgeDlg::~CConfigureObsforgeDlg() {
@@ -82,9 +89,9 @@ void CConfigureObsforgeDlg::BuildControls() {
 
     auto* user = new QGroupBox(QStringLiteral("User Input Parameters"), this);
     auto* userGrid = new QGridLayout(user);
+    // Typed or pasted as well as browsed: Start checks the path the same way either way.
     input_ = new CBrowseEdit(CBrowseEdit::Mode::kOpenFile, user,
                              QStringLiteral("Data Files (*.dat);;All Files (*)"), QStringLiteral("dat"));
-    input_->SetReadOnly(true);
     output_ = new CBrowseEdit(CBrowseEdit::Mode::kFolder, user);
     NameControl(input_, kInputFile);
     NameControl(output_, kOutputDirectory);
@@ -133,6 +140,15 @@ void CConfigureObsforgeDlg::BuildControls() {
     grid->addWidget(
         AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"), row++, 0,
         1, 5);
+    style_ = std::make_unique<RinexStyleBoxes>(*options, *Check(kRinex211), kRinexVersion, kHatanaka, kGzip);
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(new QLabel(QStringLiteral("RINEX version:")));
+    styleRow->addWidget(style_->VersionList());
+    styleRow->addSpacing(12);
+    styleRow->addWidget(style_->HatanakaBox());
+    styleRow->addWidget(style_->GzipBox());
+    styleRow->addStretch(1);
+    grid->addLayout(styleRow, row++, 0, 1, 5);
     grid->addWidget(AddCheck(kDoppler, "Output doppler measurements if available"), row++, 0, 1, 5);
     layout->addWidget(options);
 
@@ -231,7 +247,8 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
     const auto checked = [this](int id) { return Check(id)->isChecked(); };
     job.ephemerisOnly = checked(kEphemerisOnly);
     job.doppler = checked(kDoppler);
-    job.rinex211 = checked(kRinex211);
+    // The "Rinex v2.11" box is in step with the version chosen.
+    style_->Choice().ApplyTo(job);
     job.receiverTimeFrame = false;
     job.input = input.release();
     job_ = std::move(job);
@@ -314,9 +331,10 @@ void CConfigureObsforgeDlg::OnRinexResult(int code) {
     const bool failed = code >= RINEX_RESULT_FORM_INVALID && code <= RINEX_RESULT_FAILED;
     if (!completed && !failed && code != RINEX_RESULT_FILE_DONE) return;
     // The result is the conversion's last report: the job is over before its box opens, nothing
-    // is left to cancel and the thread is free for the next one.
+    // is left to cancel and the thread is free for the next one, so Start is back already.
     converting_ = false;
     job_.input = nullptr;  // the conversion closed it
+    start_->setEnabled(true);
     cancel_->setEnabled(false);
     // The bar and caption count each pass of the log on their own, so they may stand anywhere when
     // the result comes: at 100 % only for a conversion that completed.
@@ -326,7 +344,6 @@ void CConfigureObsforgeDlg::OnRinexResult(int code) {
     if (failed) Tell(RinexResultText(code));
     caption_->setText(QStringLiteral("Progress"));
     progress_->setValue(0);
-    start_->setEnabled(true);
     if (closeRequested_) {
         closeRequested_ = false;
         OnCloseButton();

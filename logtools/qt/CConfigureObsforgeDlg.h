@@ -17,6 +17,8 @@
 #include "logtools/rinex/qt/RinexReportHandoff.h"
 
 class CBrowseEdit;
+class ProfileStore;
+class RinexStyleBoxes;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -61,14 +63,20 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
         kExit = 2034,
         kProgressCaption = 2033,
         kProgress = 1005,
+        kRinexVersion = 2050,
+        kHatanaka = 2051,
+        kGzip = 2052,
     };
 
-    // The services must outlive the dialog. Created hidden.
-    CConfigureObsforgeDlg(const ReceiverWindowServices& services, QWidget* parent);
+    // The services and the profile store (where the RINEX version and compressions chosen are
+    // kept) must outlive the dialog. Created hidden.
+    CConfigureObsforgeDlg(const ReceiverWindowServices& services, ProfileStore& profile, QWidget* parent);
     ~CConfigureObsforgeDlg() override;
 
     QWidget* Control(int id) const;
     bool IsConverting() const { return converting_; }
+    // What the last job started asked for.
+    const RinexJobParams& JobParams() const { return job_; }
 
     void OnStart();
     void OnCancelConversion();
@@ -108,6 +116,8 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     CBrowseEdit* output_ = nullptr;
     QComboBox* interval_ = nullptr;
     QComboBox* antenna_ = nullptr;
+    std::unique_ptr<RinexStyleBoxes> style_;
+    ProfileStore& profile_;
     QLabel* caption_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* start_ = nullptr;

@@ -155,20 +155,19 @@ TEST_F(ConnectionDialogSerialTest, AFailedOpenSaysSoAndKeepsTheLinkKind) {
     EXPECT_FALSE(Enabled(Dlg::kDisconnect));
 }
 
-TEST_F(ConnectionDialogSerialTest, APortThisUserMayNotOpenSaysHowToGetTheRight) {
+TEST_F(ConnectionDialogSerialTest, APortOfTheUsersOwnGroupThatStillRefusesNamesNoGroupToJoin) {
     if (geteuid() == 0) GTEST_SKIP() << "root may open any port";
     const QString path = dir.filePath(QStringLiteral("locked-port"));
     {
         QFile port(path);
         ASSERT_TRUE(port.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    // The group may read and write it and the user is in that group; only the owner is shut out.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadGroup | QFileDevice::WriteGroup));
     TypePort(path.toStdString());
     Control<QPushButton>(Dlg::kConnect)->click();
     ASSERT_EQ(prompter.questions.size(), 1u);
-    EXPECT_EQ(prompter.questions[0].text, "Permission denied opening " + path.toStdString() +
-                                              ". Serial ports belong to the \"dialout\" group: join it with "
-                                              "\"sudo adduser $USER dialout\", then log out and in again.");
+    EXPECT_EQ(prompter.questions[0].text, "Permission denied opening " + path.toStdString() + ".");
     EXPECT_TRUE(Enabled(Dlg::kConnect));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "config/PortOpenFailureText.h"
@@ -13,28 +14,39 @@ constexpr const char* kGeneral = "Unable to Connect to port, please consider try
 struct FailureTextCase {
     const char* name;
     FlexIOFailure failure;
+    std::optional<std::string> groupToJoin;
     std::string text;
 };
 
 class PortOpenFailureTextTable : public ::testing::TestWithParam<FailureTextCase> {};
 
-TEST_P(PortOpenFailureTextTable, SaysHowToGetTheRightOnlyWhenItWasMissing) {
-    EXPECT_EQ(PortOpenFailureText(GetParam().failure, "/dev/ttyUSB0"), GetParam().text);
+TEST_P(PortOpenFailureTextTable, SaysHowToGetTheRightOnlyWhenItWasMissingAndAGroupGivesIt) {
+    EXPECT_EQ(PortOpenFailureText(GetParam().failure, "/dev/ttyUSB0", GetParam().groupToJoin),
+              GetParam().text);
 }
+
+const FlexIOFailure kDenied{kErrSerialOpen, EACCES, "Permission denied"};
 
 INSTANTIATE_TEST_SUITE_P(
     Config, PortOpenFailureTextTable,
     ::testing::Values(
+        FailureTextCase{"DeniedDialout", kDenied, "dialout",
+                        "Permission denied opening /dev/ttyUSB0, which belongs to the \"dialout\" group: "
+                        "join it with \"sudo adduser $USER dialout\", then log out and in again."},
+        FailureTextCase{"DeniedUucp", kDenied, "uucp",
+                        "Permission denied opening /dev/ttyUSB0, which belongs to the \"uucp\" group: "
+                        "join it with \"sudo adduser $USER uucp\", then log out and in again."},
+        FailureTextCase{"DeniedNoGroupToJoin", kDenied, std::nullopt,
+                        "Permission denied opening /dev/ttyUSB0."},
         FailureTextCase{
-            "PermissionDenied",
-            {kErrSerialOpen, EACCES, "Permission denied"},
-            "Permission denied opening /dev/ttyUSB0. Serial ports belong to the \"dialout\" group: "
-            "join it with \"sudo adduser $USER dialout\", then log out and in again."},
-        FailureTextCase{"NoSuchPort", {kErrSerialOpen, ENOENT, "No such file or directory"}, kGeneral},
-        FailureTextCase{"PortBusy", {kErrSerialOpen, EBUSY, "Device or resource busy"}, kGeneral},
-        FailureTextCase{"OpenedButSilent", {}, kGeneral},
+            "NoSuchPort", {kErrSerialOpen, ENOENT, "No such file or directory"}, "dialout", kGeneral},
         FailureTextCase{
-            "AnotherStepRefused", {kErrSerialOpenNoManager, EACCES, "Permission denied"}, kGeneral}),
+            "PortBusy", {kErrSerialOpen, EBUSY, "Device or resource busy"}, std::nullopt, kGeneral},
+        FailureTextCase{"OpenedButSilent", {}, "dialout", kGeneral},
+        FailureTextCase{"AnotherStepRefused",
+                        {kErrSerialOpenNoManager, EACCES, "Permission denied"},
+                        "dialout",
+                        kGeneral}),
     [](const ::testing::TestParamInfo<FailureTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "converter/qt/CObsforgeDlg.h"
 #include "platform/qt/QtProfileStore.h"
@@ -111,7 +112,12 @@ TEST_F(ObsforgeDialogTest, TheBarIsFullOnlyWhenTheListIsDone) {
     ASSERT_NE(caption, nullptr);
     std::vector<int> barAtBox;
     std::vector<std::string> captionAtBox;
+    // Start and Cancel as each box shows: the list goes on after the refused file, and is over at the last
+    // box.
+    std::vector<std::pair<bool, bool>> buttonsAtBox;
     prompter.beforeAnswer = [&] {
+        buttonsAtBox.emplace_back(dialog.Control(kObsforgeStart)->isEnabled(),
+                                  dialog.Control(kObsforgeCancel)->isEnabled());
         barAtBox.push_back(bar->value());
         captionAtBox.push_back(caption->text().toStdString());
         SaveWidgetPicture(dialog, QStringLiteral("tooldlg-obsforge-at-box-%1.png").arg(captionAtBox.size()));
@@ -121,6 +127,7 @@ TEST_F(ObsforgeDialogTest, TheBarIsFullOnlyWhenTheListIsDone) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Unable to Open Observations Output File.",
                                                  "Rinex output completed."}));
     EXPECT_EQ(barAtBox, (std::vector<int>{0, 1000}));
+    EXPECT_EQ(buttonsAtBox, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
     ASSERT_EQ(captionAtBox.size(), 2u);
     EXPECT_EQ(captionAtBox[0], "Progress:");
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\[\\d+\\] : Progress: 100 %$"))

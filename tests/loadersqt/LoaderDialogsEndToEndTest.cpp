@@ -1,34 +1,37 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTimer>
-#include <sys/stat.h>
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "loaders/BootLoadFunction.h"
+#include "loaders/GeoidLoaderEngine.h"
+#include "loaders/WebPageLoaderEngine.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CConfigureLoadGGM02Dlg.h"
 #include "loaders/qt/CConfigureLoadGeoid99.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
-#include "loaders/BootLoadFunction.h"
-#include "loaders/GeoidLoaderEngine.h"
 #include "loaders/tables/BuiltInGeoidTable.h"
 #include "loaders/tables/GeoidTableData.h"
 #include "loaders/tables/GeoidUserMap.h"
-#include "tests/support/SRecordText.h"
-#include "tests/support/GeoidGridFile.h"
-#include "tests/support/HeldWorkerThreads.h"
 #include "tests/loadersqt/LoaderEndToEndFixture.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimBulkStore.h"
 #include "tests/sim/SimWebStore.h"
 #include "tests/support/FifoWatchdog.h"
+#include "tests/support/GeoidGridFile.h"
+#include "tests/support/HeldWorkerThreads.h"
+#include "tests/support/SRecordText.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -36,7 +39,63 @@
 
 namespace {
 
-using LoaderDialogsEndToEndTest = LoaderEndToEndFixture;
+class LoaderDialogsEndToEndTest : public LoaderEndToEndFixture {
+  protected:
+    // The simulated receiver's boot loader, answering from now on.
+    std::shared_ptr<SimBootLoaderTarget> InstallBootLoader() {
+        auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
+        SimBootLoaderTarget::Install(receiver.Protocol(), target);
+        return target;
+    }
+};
+
+int BarOf(const CLoaderProgressDlg& progress) {
+    return qobject_cast<QProgressBar*>(progress.Control(CLoaderProgressDlg::kProgress))->value();
+}
+
+// Watches the modal progress window of `owner`: the furthest the bar got, and, once the log holds
+// `line`, the bar as it then stands before the window is closed as a user would.
+class BarAtLogLine : public QObject {
+  public:
+    BarAtLogLine(QWidget& owner, QString line) : line_(std::move(line)) {
+        // The bar is followed from the window's first polish, before its upload starts.
+        owner.installEventFilter(this);
+        timer_.setParent(&owner);
+        QObject::connect(&timer_, &QTimer::timeout, &owner, [this, &owner] {
+            auto* progress = owner.findChild<CLoaderProgressDlg*>();
+            if (progress == nullptr || !progress->LogText().contains(line_)) return;
+            timer_.stop();
+            atLine_ = BarOf(*progress);
+            progress->reject();
+        });
+        timer_.start(20);
+    }
+    int Furthest() const { return furthest_; }
+    // -1 while the line has not come.
+    int AtLine() const { return atLine_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildPolished) {
+            auto* progress = qobject_cast<CLoaderProgressDlg*>(static_cast<QChildEvent*>(event)->child());
+            if (progress != nullptr && !watching_) {
+                watching_ = true;
+                QObject::connect(
+                    qobject_cast<QProgressBar*>(progress->Control(CLoaderProgressDlg::kProgress)),
+                    &QProgressBar::valueChanged, this,
+                    [this](int value) { furthest_ = std::max(furthest_, value); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QString line_;
+    QTimer timer_;
+    bool watching_ = false;
+    int furthest_ = 0;
+    int atLine_ = -1;
+};
 
 // Shows the firmware dialog with the image and short buffers; true once it has found the receiver.
 bool ShowWithImage(CConfigureLoadFirmwareDlg& dialog, const TempFile& image) {
@@ -47,24 +106,35 @@ bool ShowWithImage(CConfigureLoadFirmwareDlg& dialog, const TempFile& image) {
     return PumpUntil([&] { return dialog.ReceiverPortId() == 1; });
 }
 
+// Shows the web-page dialog with the folder; true once it has found the receiver.
+bool ShowWithFolder(CConfigureLoadWebpagesDlg& dialog, const std::string& folder) {
+    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
+        ->setText(QString::fromStdString(folder));
+    dialog.show();
+    return PumpUntil([&] { return dialog.ReceiverPortId() == 1; });
+}
+
 TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootLoaderAtItsAddresses) {
-    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
-    SimBootLoaderTarget::Install(receiver.Protocol(), target);
+    const std::shared_ptr<SimBootLoaderTarget> target = InstallBootLoader();
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
 
     CConfigureLoadFirmwareDlg dialog(services, configurator, receiverPort, clock, nullptr);
     ASSERT_TRUE(ShowWithImage(dialog, image));
 
-    // The end is told over the progress window with its whole log.
+    // The end is told over the progress window with its whole log and a full bar.
+    int barAtBox = -1;
     prompter.beforeAnswer = [&] {
-        if (auto* progress = dialog.findChild<CLoaderProgressDlg*>())
+        if (auto* progress = dialog.findChild<CLoaderProgressDlg*>()) {
+            barAtBox = BarOf(*progress);
             SaveWidgetPicture(*progress, QStringLiteral("loader-firmware-loaded.png"));
+        }
     };
     GuardModalRun(&dialog);
     dialog.OnLoad();
 
     EXPECT_EQ(Messages(), std::vector<std::string>{"Load successfully!"});
+    EXPECT_EQ(barAtBox, 100);
     EXPECT_FALSE(dialog.isVisible());
     std::map<uint32_t, uint8_t> expected;
     for (uint32_t a = 0x8000; a < 0x8000 + 700; ++a) expected[a] = SRecordText::PatternByte(a);
@@ -75,8 +145,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
 }
 
 TEST_F(LoaderDialogsEndToEndTest, AnUnansweredResetIsToldOfBeforeTheReceiverIsResetByCommand) {
-    auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
-    SimBootLoaderTarget::Install(receiver.Protocol(), target);
+    const std::shared_ptr<SimBootLoaderTarget> target = InstallBootLoader();
     // Neither the reset nor the final reset is answered.
     target->DropReplies(ZB_ResetRep, 2);
     TempFile image(SRecordText::Image(0x8000, 200, 32));
@@ -84,12 +153,17 @@ TEST_F(LoaderDialogsEndToEndTest, AnUnansweredResetIsToldOfBeforeTheReceiverIsRe
     CConfigureLoadFirmwareDlg dialog(services, configurator, receiverPort, clock, nullptr);
     ASSERT_TRUE(ShowWithImage(dialog, image));
     std::string receivedAtBox;
-    prompter.beforeAnswer = [&] { receivedAtBox = ReceivedSoFar(); };
+    int barAtBox = -1;
+    prompter.beforeAnswer = [&] {
+        receivedAtBox = ReceivedSoFar();
+        if (auto* progress = dialog.findChild<CLoaderProgressDlg*>()) barAtBox = BarOf(*progress);
+    };
 
     GuardModalRun(&dialog);
     dialog.OnLoad();
 
     EXPECT_EQ(Messages(), std::vector<std::string>{"Load successfully!"});
+    EXPECT_EQ(barAtBox, 100);
     const std::vector<uint8_t> functions = target->Functions();
     EXPECT_EQ(std::count(functions.begin(), functions.end(), ZB_ResetCmd), 2);
     EXPECT_EQ(receivedAtBox.find("[RESET]"), std::string::npos);
@@ -109,19 +183,21 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     dir.Write("site/qzt/img/Logo.gif", big);
 
     CConfigureLoadWebpagesDlg dialog(services, configurator, receiverPort, clock, nullptr);
-    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadWebpagesDlg::kFolderEdit))
-        ->setText(QString::fromStdString(dir.PathOf("site/qzt")));
-    dialog.show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.ReceiverPortId() == 1; }));
+    ASSERT_TRUE(ShowWithFolder(dialog, dir.PathOf("site/qzt")));
     QString logAtBox;
+    int barAtBox = -1;
     prompter.beforeAnswer = [&] {
-        if (auto* progress = dialog.findChild<CLoaderProgressDlg*>()) logAtBox = progress->LogText();
+        if (auto* progress = dialog.findChild<CLoaderProgressDlg*>()) {
+            logAtBox = progress->LogText();
+            barAtBox = BarOf(*progress);
+        }
     };
 
     GuardModalRun(&dialog);
     dialog.OnLoad();
 
     EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded successfully!"});
+    EXPECT_EQ(barAtBox, 100);
     // It listened on the receiver port, the one input open.
     EXPECT_TRUE(logAtBox.contains(QStringLiteral("Added Notification for COMPORT")));
     EXPECT_FALSE(logAtBox.contains(QStringLiteral("ETHERNET")));
@@ -129,6 +205,46 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     const std::map<std::string, std::string> expected = {{"A:/WEB/QZT/INDEX.HTM", "<html>tessaview</html>"},
                                                          {"A:/WEB/QZT/IMG/LOGO.GIF", big}};
     EXPECT_EQ(store->Drive(), expected);
+}
+
+TEST_F(LoaderDialogsEndToEndTest, AnImageRefusedPartWayLeavesTheBarWhereTheLoadStopped) {
+    const std::shared_ptr<SimBootLoaderTarget> target = InstallBootLoader();
+    target->RefuseNext(ZB_LoadRep, 5);
+    TempFile image(SRecordText::Image(0x8000, 1000, 32));
+
+    CConfigureLoadFirmwareDlg dialog(services, configurator, receiverPort, clock, nullptr);
+    ASSERT_TRUE(ShowWithImage(dialog, image));
+    BarAtLogLine bar(dialog, QStringLiteral("Error: Bad CRC"));
+    GuardModalRun(&dialog);
+    dialog.OnLoad();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_NE(bar.AtLine(), -1) << "the refusal was not logged";
+    EXPECT_GT(bar.Furthest(), 0);
+    EXPECT_LT(bar.Furthest(), 100);
+    EXPECT_EQ(bar.AtLine(), bar.Furthest());
+}
+
+TEST_F(LoaderDialogsEndToEndTest, AWebUploadGivenUpPartWayLeavesTheBarWhereItStopped) {
+    auto store = std::make_shared<SimWebStore>();
+    SimWebStore::Install(receiver.Protocol(), store);
+    // The first of the two files never passes its CRC check.
+    store->RefuseCrc(WebPageLoaderEngine::kMaxCrcFailures + 2);
+    TempDirectory dir;
+    dir.Write("site/qzt/a.htm", "<html>first</html>");
+    dir.Write("site/qzt/b.htm", "<html>second</html>");
+
+    CConfigureLoadWebpagesDlg dialog(services, configurator, receiverPort, clock, nullptr);
+    ASSERT_TRUE(ShowWithFolder(dialog, dir.PathOf("site/qzt")));
+    BarAtLogLine bar(dialog, QStringLiteral("Webpage Download has been canceled..."));
+    GuardModalRun(&dialog);
+    dialog.OnLoad();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_NE(bar.AtLine(), -1) << "the upload was not given up";
+    EXPECT_EQ(bar.Furthest(), 50);
+    EXPECT_EQ(bar.AtLine(), 50);
+    EXPECT_TRUE(store->Drive().empty());
 }
 
 std::vector<uint8_t> AllFrames(const GeoidTableData& table) {
@@ -147,8 +263,9 @@ TEST_F(LoaderDialogsEndToEndTest, TheBuiltInTableThroughItsDialogIsStoredWholeAn
     SimBulkStore::Install(receiver.Protocol(), store);
     CConfigureLoadGGM02Dlg dialog(services, configurator, receiverPort, clock, nullptr);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Control(CConfigureLoadGGM02Dlg::kVersionLabel))->text().toStdString(),
-              BuiltInGeoidTable::kVersionText);
+    EXPECT_EQ(
+        qobject_cast<QLabel*>(dialog.Control(CConfigureLoadGGM02Dlg::kVersionLabel))->text().toStdString(),
+        BuiltInGeoidTable::kVersionText);
     dialog.show();
 
     GuardModalRun(&dialog);
@@ -225,8 +342,9 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     held.Release(2);
     ASSERT_TRUE(PumpUntil([&] { return !Messages().empty(); }));
 
-    EXPECT_EQ(Messages(), std::vector<std::string>{
-                              "Load successful!\nYou must restart the receiver for new GEOID99 to take effect"});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  "Load successful!\nYou must restart the receiver for new GEOID99 to take effect"});
     EXPECT_FALSE(dialog.isVisible());
     std::string error;
     TempFile again(GridFile(GridSpec{}));
@@ -244,7 +362,8 @@ struct RefusedMap {
     std::string message;
 };
 
-class RefusedUserMapTest : public LoaderDialogsEndToEndTest, public ::testing::WithParamInterface<RefusedMap> {};
+class RefusedUserMapTest : public LoaderDialogsEndToEndTest,
+                           public ::testing::WithParamInterface<RefusedMap> {};
 
 TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();
@@ -286,14 +405,14 @@ GridSpec WithHeight(float metres) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedUserMapTest,
-    ::testing::Values(
-        RefusedMap{"KindTwo", GridFile(WithKind(2)), "Invalid file !!!"},
-        RefusedMap{"HeaderCut", GridFile(GridSpec{}).substr(0, 43), "Invalid file !!!"},
-        RefusedMap{"TooManyPoints", GridFile(WithSize(262001, 1)), "Total points must not exceed 262,000 !!!"},
-        RefusedMap{"HeightsMissing", GridFile(GridSpec{}).substr(0, 44 + 5 * 4),
-                   "The file holds 5 of the 6 heights its header announces !!!"},
-        RefusedMap{"HeightOutOfRange", GridFile(WithHeight(-400.0f)),
-                   "Height at row 1, column 2 (-400 m) does not fit the receiver's table !!!"}),
+    ::testing::Values(RefusedMap{"KindTwo", GridFile(WithKind(2)), "Invalid file !!!"},
+                      RefusedMap{"HeaderCut", GridFile(GridSpec{}).substr(0, 43), "Invalid file !!!"},
+                      RefusedMap{"TooManyPoints", GridFile(WithSize(262001, 1)),
+                                 "Total points must not exceed 262,000 !!!"},
+                      RefusedMap{"HeightsMissing", GridFile(GridSpec{}).substr(0, 44 + 5 * 4),
+                                 "The file holds 5 of the 6 heights its header announces !!!"},
+                      RefusedMap{"HeightOutOfRange", GridFile(WithHeight(-400.0f)),
+                                 "Height at row 1, column 2 (-400 m) does not fit the receiver's table !!!"}),
     [](const ::testing::TestParamInfo<RefusedMap>& info) { return std::string(info.param.what); });
 
 TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAndNothingIsSent) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -21,11 +22,12 @@
 #include "shell/CInfoPanel.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPaneTrafficList.h"
+#include "shell/CStatusPaneBar.h"
 #include "shell/CTerminalWnd.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
-#include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -85,6 +87,47 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     if (const char* path = std::getenv("TESSAVIEW_GRAB")) {
         EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
     }
+
+    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    frame.reset();
+}
+
+// The default size with the fullest status bar: connected, logging into a dated folder and both
+// batteries running down. The local time stays whole at the right end; the log file's pane gives
+// way, and its tooltip holds the whole text.
+TEST_F(MainFramePanesPictureTest, AtTheDefaultSizeTheFullestStatusBarShowsTheWholeLocalTime) {
+    frame = std::make_unique<CMainFrame>(services, *configurator, logFile, store, state);
+    ASSERT_TRUE(frame->Create());
+    frame->resize(1100, 830);
+    frame->show();
+    ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
+    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+    ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
+
+    frame->SetControlPortText(
+        QStringLiteral("Connected Port: %1 ").arg(QString::fromStdString(receiver.SlavePath())));
+    const QString log = QStringLiteral("/home/surveyor/Documents/Tessaview logs/261215/KM7510_0759350A.DAT");
+    frame->SetLogFile(log);
+    frame->SetBattery1Status(BatteryState::RunningDown);
+    frame->SetBattery2Status(BatteryState::RunningDown);
+    // The longest day and month names (until the frame's next tick).
+    CStatusPaneBar* bar = MainFrameTestProbe(*frame).GetStatusBar();
+    bar->SetPaneText(CMainFrame::kPaneLocalTime, QStringLiteral("Wednesday, September 30, 2026 23:59:59"));
+    ASSERT_TRUE(PumpUntil([&] { return bar->PaneLabel(CMainFrame::kPaneLocalTime)->isVisible(); }));
+    PumpEvents();
+
+    if (const char* path = std::getenv("TESSAVIEW_GRAB")) {
+        EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(path)));
+    }
+    for (int id : {CMainFrame::kPaneControlPort, CMainFrame::kPaneBattery1, CMainFrame::kPaneBattery2,
+                   CMainFrame::kPaneLocalTime}) {
+        QLabel* label = bar->PaneLabel(id);
+        const QRect shown(label->mapTo(frame.get(), QPoint(0, 0)), label->size());
+        EXPECT_TRUE(frame->rect().contains(shown)) << id;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << id;
+    }
+    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Logging to File ") + log);
+    EXPECT_EQ(bar->PaneLabel(CMainFrame::kPaneLogFile)->toolTip(), QStringLiteral("Logging to File ") + log);
 
     EXPECT_TRUE(configurator->CloseSerialInput(kPort));
     frame.reset();

@@ -1,0 +1,31 @@
+#include "shell/ElidedPaneLabel.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+// At the narrowest a short text stays whole, and a long one keeps enough on either side of the
+// ellipsis to be recognised.
+constexpr int kNarrowestCharacters = 30;
+
+}  // namespace
+
+ElidedPaneLabel::ElidedPaneLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+QSize ElidedPaneLabel::minimumSizeHint() const {
+    const QMargins margins = contentsMargins();
+    const int narrowest =
+        fontMetrics().averageCharWidth() * kNarrowestCharacters + margins.left() + margins.right();
+    return QSize(std::min(QLabel::sizeHint().width(), narrowest), QLabel::minimumSizeHint().height());
+}
+
+void ElidedPaneLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
+    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+}
