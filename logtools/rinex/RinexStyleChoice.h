@@ -3,20 +3,14 @@
 // set in a job, and how the profile store keeps them between runs.
 
 #include "logtools/rinex/RinexTypes.h"
+#include "logtools/rinex/RinexVersionChoice.h"
 
 class ProfileStore;
 
 struct RinexStyleChoice {
-    // In the order the dialog lists them.
-    enum Version { k210 = 0, k211 = 1, k305 = 2 };
-    static constexpr int kVersionCount = 3;
-
-    Version version = k210;
+    RinexVersionChoice version = RinexVersionChoice::k210;
     bool hatanaka = false;
     bool gzip = false;
-
-    // "2.10", "2.11" or "3.05".
-    static const char* VersionText(Version version);
 
     // The job's 2.11 flag and its output style; the style's names and country stay as they are.
     void ApplyTo(RinexJobParams& job) const;

@@ -7,7 +7,9 @@
 
 #include "logtools/rinex/RinexTypes.h"
 
-enum class RinexVersionChoice { k210, k211, k305 };
+// In the order the dialogs list them.
+enum class RinexVersionChoice { k210 = 0, k211 = 1, k305 = 2 };
+inline constexpr int kRinexVersionChoiceCount = 3;
 
 // "2.10", "2.11" or "3.05", white space around it allowed; none for anything else.
 std::optional<RinexVersionChoice> ParseRinexVersionChoice(const std::string& text);

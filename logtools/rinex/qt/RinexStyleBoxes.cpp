@@ -12,8 +12,8 @@ RinexStyleBoxes::RinexStyleBoxes(QWidget& parent, QCheckBox& rinex211, int versi
       version_(NameControl(new QComboBox(&parent), versionId)),
       hatanaka_(NameControl(new QCheckBox(QStringLiteral("Hatanaka (.crx)"), &parent), hatanakaId)),
       gzip_(NameControl(new QCheckBox(QStringLiteral("gzip (.gz)"), &parent), gzipId)) {
-    for (int v = 0; v < RinexStyleChoice::kVersionCount; ++v)
-        version_->addItem(QString::fromLatin1(RinexStyleChoice::VersionText(RinexStyleChoice::Version(v))));
+    for (int v = 0; v < kRinexVersionChoiceCount; ++v)
+        version_->addItem(QString::fromLatin1(RinexVersionChoiceText(RinexVersionChoice(v))));
     Show(RinexStyleChoice{});
     QObject::connect(version_, &QComboBox::currentIndexChanged, &connections_, [this] { VersionChosen(); });
     QObject::connect(&rinex211_, &QCheckBox::toggled, &connections_,
@@ -25,7 +25,7 @@ RinexStyleBoxes::RinexStyleBoxes(QWidget& parent, QCheckBox& rinex211, int versi
 }
 
 RinexStyleChoice RinexStyleBoxes::Choice() const {
-    return {RinexStyleChoice::Version(version_->currentIndex()), hatanaka_->isChecked(), gzip_->isChecked()};
+    return {RinexVersionChoice(version_->currentIndex()), hatanaka_->isChecked(), gzip_->isChecked()};
 }
 
 void RinexStyleBoxes::Show(const RinexStyleChoice& choice) {
@@ -33,9 +33,9 @@ void RinexStyleBoxes::Show(const RinexStyleChoice& choice) {
     const QSignalBlocker quiet211(&rinex211_);
     const QSignalBlocker quietHatanaka(hatanaka_);
     const QSignalBlocker quietGzip(gzip_);
-    version_->setCurrentIndex(choice.version);
-    rinex211_.setChecked(choice.version == RinexStyleChoice::k211);
-    rinex211_.setEnabled(choice.version != RinexStyleChoice::k305);
+    version_->setCurrentIndex(static_cast<int>(choice.version));
+    rinex211_.setChecked(choice.version == RinexVersionChoice::k211);
+    rinex211_.setEnabled(choice.version != RinexVersionChoice::k305);
     hatanaka_->setChecked(choice.hatanaka);
     gzip_->setChecked(choice.gzip);
 }
@@ -47,7 +47,7 @@ void RinexStyleBoxes::VersionChosen() {
 
 void RinexStyleBoxes::Rinex211Toggled(bool checked) {
     RinexStyleChoice choice = Choice();
-    choice.version = checked ? RinexStyleChoice::k211 : RinexStyleChoice::k210;
+    choice.version = checked ? RinexVersionChoice::k211 : RinexVersionChoice::k210;
     Show(choice);
     if (changed_) changed_();
 }

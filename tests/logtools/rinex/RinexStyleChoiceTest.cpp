@@ -36,18 +36,19 @@ TEST_P(RinexStyleChoiceApply, SetsTheVersionFlagsAndCompressionsAndLeavesTheName
 
 INSTANTIATE_TEST_SUITE_P(
     Rinex, RinexStyleChoiceApply,
-    ::testing::Values(ApplyCase{"Plain210", {RinexStyleChoice::k210, false, false}, false, false},
-                      ApplyCase{"Plain211", {RinexStyleChoice::k211, false, false}, true, false},
-                      ApplyCase{"Plain305", {RinexStyleChoice::k305, false, false}, false, true},
-                      ApplyCase{"Compact211", {RinexStyleChoice::k211, true, false}, true, false},
-                      ApplyCase{"Gzipped210", {RinexStyleChoice::k210, false, true}, false, false},
-                      ApplyCase{"Compact305Gzipped", {RinexStyleChoice::k305, true, true}, false, true}),
+    ::testing::Values(ApplyCase{"Plain210", {RinexVersionChoice::k210, false, false}, false, false},
+                      ApplyCase{"Plain211", {RinexVersionChoice::k211, false, false}, true, false},
+                      ApplyCase{"Plain305", {RinexVersionChoice::k305, false, false}, false, true},
+                      ApplyCase{"Compact211", {RinexVersionChoice::k211, true, false}, true, false},
+                      ApplyCase{"Gzipped210", {RinexVersionChoice::k210, false, true}, false, false},
+                      ApplyCase{"Compact305Gzipped", {RinexVersionChoice::k305, true, true}, false, true}),
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 TEST(RinexStyleChoice, NamesItsVersionsInListOrder) {
-    EXPECT_STREQ(RinexStyleChoice::VersionText(RinexStyleChoice::k210), "2.10");
-    EXPECT_STREQ(RinexStyleChoice::VersionText(RinexStyleChoice::k211), "2.11");
-    EXPECT_STREQ(RinexStyleChoice::VersionText(RinexStyleChoice::k305), "3.05");
+    // The dialog's list index is the choice.
+    EXPECT_STREQ(RinexVersionChoiceText(RinexVersionChoice(0)), "2.10");
+    EXPECT_STREQ(RinexVersionChoiceText(RinexVersionChoice(1)), "2.11");
+    EXPECT_STREQ(RinexVersionChoiceText(RinexVersionChoice(2)), "3.05");
 }
 
 TEST(RinexStyleChoice, AnEmptyStoreGivesPlainTwoTen) {
@@ -56,11 +57,11 @@ TEST(RinexStyleChoice, AnEmptyStoreGivesPlainTwoTen) {
 }
 
 TEST(RinexStyleChoice, EveryChoiceComesBackFromTheStore) {
-    for (int v = 0; v < RinexStyleChoice::kVersionCount; ++v) {
+    for (int v = 0; v < kRinexVersionChoiceCount; ++v) {
         for (const bool hatanaka : {false, true}) {
             for (const bool gzip : {false, true}) {
                 MemoryProfileStore store;
-                const RinexStyleChoice kept{RinexStyleChoice::Version(v), hatanaka, gzip};
+                const RinexStyleChoice kept{RinexVersionChoice(v), hatanaka, gzip};
                 ASSERT_TRUE(kept.Save(store));
                 EXPECT_EQ(RinexStyleChoice::Load(store), kept) << v << hatanaka << gzip;
             }
@@ -79,7 +80,7 @@ TEST(RinexStyleChoice, StoredValuesNotUnderstoodReadAsTheDefaults) {
 TEST(RinexStyleChoice, ARefusedWriteIsSaid) {
     MemoryProfileStore store;
     store.refuseWrites = true;
-    EXPECT_FALSE((RinexStyleChoice{RinexStyleChoice::k305, true, true}.Save(store)));
+    EXPECT_FALSE((RinexStyleChoice{RinexVersionChoice::k305, true, true}.Save(store)));
 }
 
 }  // namespace
