@@ -37,7 +37,8 @@ void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
 }
 
 void RinexConversion::NoteHeaderPresence(const RinexEpochPresence& presence, const RinexEpochFilter& filter) {
-    for (const RinexEpochPresence::Satellite& sat : presence.satellites) NoteHeaderSatellite(sat.key, sat.types);
+    for (const RinexEpochPresence::Satellite& sat : presence.satellites)
+        NoteHeaderSatellite(sat.key, sat.types);
     NoteHeaderTime(filter, presence.week, presence.seconds);
 }
 
@@ -84,7 +85,7 @@ bool RinexConversion::IsListable(const SatelliteKey& key) {
 }
 
 void RinexConversion::WriteEpoch() {
-    if (!epochWriter_.Write(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
+    if (!formats_.obs->WriteEpoch(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
         files_.MarkFailed(RinexOutput::kObs);
     }
 }
