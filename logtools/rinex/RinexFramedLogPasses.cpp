@@ -55,7 +55,7 @@ bool RinexConversion::ScanLogHeader() {
     std::vector<char> frame(kLogFrameBufferSize);
     HeaderScanDecoders decoders(params_.messages, glonassChannels_);
     RinexEpochFilter filter(params_);
-    const LogFrameNaming naming = IsObsforge() ? LogFrameNaming::kNameLists : LogFrameNaming::kLastLetter;
+    const LogFrameNaming naming = policy_->FrameNaming();
     bool glonassAlmanacTaken = false;
     // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
     bool pastEnd = false;
@@ -113,7 +113,7 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, params_.profile);
+            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, policy_->Profile());
             const EpochVerdict verdict =
                 filter.Check(presence.week, presence.seconds, presence.hasObservations);
             pastEnd = verdict == EpochVerdict::kEndOfPass;
@@ -133,15 +133,14 @@ void RinexConversion::TakePosition(CZephPVT1B& pvt, const char* frame, int lengt
 void RinexConversion::NoteEphemeris(const CZephEPHEM1B& ephemeris) {
     const int svid = ephemeris.GetSVID();
     const int type = ephemeris.GetEphemerisType();
+    if (!policy_->TakesEphemerisOf(type)) return;
     if (type == kRinexConstGps) {
         if (IsGpsPrn(svid)) header_.gpsEphemeris.insert(svid);
-    } else if (type == kRinexConstGlonass) {
-        header_.glonassEphemeris.insert(svid);
-    } else if (IsObsforge() && (type == kRinexConstBeidou || type == kRinexConstGalileo)) {
-        header_.Ephemeris(RinexSystemOfConstellation(type))->insert(svid);
-    } else if (IsObsforge() && type == kRinexConstQzss) {
+    } else if (type == kRinexConstQzss) {
         // Under the number the epochs list the satellite with.
         header_.qzssEphemeris.insert(RinexQzssNumber(svid));
+    } else {
+        header_.Ephemeris(RinexSystemOfConstellation(type))->insert(svid);
     }
 }
 
@@ -170,12 +169,12 @@ void RinexConversion::WriteNavigationRecords() {
             if (formats_.NavFileOf(kRinexGlonass) == nullptr) continue;
             GlnEphemerisRecord record;
             ephemeris->GetGLNEphemeris(&record);
-            if (IsObsforge()) record.week = static_cast<uint16_t>(RinexObsforgeWeek(record.week));
+            record.week = static_cast<uint16_t>(policy_->FrameWeek(record.week));
             WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGlonass}, nullptr, &record});
         } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid)) {
             if (formats_.NavFileOf(kRinexGps) == nullptr) continue;
             GpsEphemerisRecord record;
-            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, params_.profile);
+            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, policy_->Profile());
             WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGps}, &record, nullptr});
         }
     }
@@ -201,7 +200,7 @@ void RinexConversion::WriteObservationEpochs() {
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, params_.profile);
+        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, policy_->Profile());
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();

@@ -43,7 +43,7 @@ void RinexConversion::NoteHeaderPresence(const RinexEpochPresence& presence, con
 }
 
 void RinexConversion::NoteHeaderSatellite(const SatelliteKey& key, unsigned presentTypes) {
-    if (IsObsforge() && !IsListable(key)) return;
+    if (policy_->LeavesOutUnlisted() && !IsListable(key)) return;
     const int system = key.system;
     // The sets take each satellite and type once; the bits spare them a lookup per epoch.
     if (!observedSeen_[system].test(key.number)) {
