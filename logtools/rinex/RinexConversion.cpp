@@ -7,6 +7,7 @@
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexOutputPath.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/TextHelpers.h"
@@ -168,7 +169,6 @@ void RinexConversion::SetRinexDefaults() {
 }
 
 void RinexConversion::TakeJob() {
-    outputStem_ = params_.outputDirectory + params_.inputTitle;
     header_.markerName = PrintableText(params_.markerName, kRinexMarkerNameLength);
     header_.antennaDeltaH = params_.antennaHeight;
     header_.antennaDeltaE = 0.0;
@@ -193,14 +193,14 @@ void RinexConversion::TakeJob() {
 }
 
 int RinexConversion::CreateFiles() {
-    const std::string obsPath = MakeRinexFileName(outputStem_, kRinexObsFile, header_);
+    const std::string obsPath = MakeRinexOutputPath(params_, kRinexObsFile, header_);
     if (!files_.Create(RinexOutput::kObs, obsPath)) return RINEX_RESULT_OBS_FILE_ERROR;
     if (!formats_.obs->WriteHeader(files_.Get(RinexOutput::kObs), header_))
         files_.MarkFailed(RinexOutput::kObs);
 
     for (const RinexNavFile& nav : formats_.nav) {
         if (!HasEphemerisFor(*nav.format, header_)) continue;
-        const std::string path = MakeRinexFileName(outputStem_, nav.fileType, header_);
+        const std::string path = MakeRinexOutputPath(params_, nav.fileType, header_);
         if (!files_.Create(nav.output, path)) {
             if (nav.output == RinexOutput::kGlonassNav) {
                 reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));

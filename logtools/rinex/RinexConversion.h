@@ -111,7 +111,6 @@ class RinexConversion {
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;
     RinexFormats formats_;
-    std::string outputStem_;
     int headerEpochs_ = 0;
     // What the header scan has put into the header's observed sets and type set.
     std::array<std::bitset<256>, kRinexSystemCount> observedSeen_;
