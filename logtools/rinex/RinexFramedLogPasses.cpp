@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // The decoders of the header scan, kept for the whole pass.
 struct HeaderScanDecoders {
     HeaderScanDecoders(const RinexMessageSet& set, GlonassChannelTable& channels)
@@ -114,8 +113,10 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, params_.profile);
-            const EpochVerdict verdict = filter.Check(presence.week, presence.seconds, presence.hasObservations);
+            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, params_.profile,
+                                       params_.style.rinex305);
+            const EpochVerdict verdict =
+                filter.Check(presence.week, presence.seconds, presence.hasObservations);
             pastEnd = verdict == EpochVerdict::kEndOfPass;
             if (verdict == EpochVerdict::kAccept) NoteHeaderPresence(presence, filter);
         }
@@ -196,7 +197,7 @@ void RinexConversion::WriteObservationEpochs() {
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, params_.profile);
+        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, params_.profile, params_.style.rinex305);
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();
