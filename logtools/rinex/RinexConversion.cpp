@@ -7,6 +7,7 @@
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
@@ -49,6 +50,15 @@ bool AnySatelliteObserved(const RinexHeaderInfo& header) {
     return false;
 }
 
+// True when the log holds an ephemeris of a system whose records the format takes.
+bool HasEphemerisFor(const RinexNavFormat& format, const RinexHeaderInfo& header) {
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        const std::set<int>* ephemeris = header.Ephemeris(system);
+        if (format.Takes(system) && ephemeris != nullptr && !ephemeris->empty()) return true;
+    }
+    return false;
+}
+
 int ResultOfFailedOutput(RinexOutput which) {
     switch (which) {
         case RinexOutput::kObs:
@@ -76,12 +86,22 @@ RinexConversion::RinexConversion(const RinexJobParams& params, RinexReporter& re
 int RinexConversion::Run() {
     try {
         const int result = Convert();
-        files_.FinishAndClose();
+        CloseFiles();
         return result == RINEX_RESULT_COMPLETED ? FinalResult() : result;
     } catch (const RinexCancelled&) {
-        files_.FinishAndClose();
+        CloseFiles();
         return RINEX_RESULT_CANCELLED;
     }
+}
+
+void RinexConversion::CloseFiles() {
+    if (FILE* obs = files_.Get(RinexOutput::kObs); obs != nullptr && !formats_.obs->Finish(obs))
+        files_.MarkFailed(RinexOutput::kObs);
+    for (const RinexNavFile& nav : formats_.nav) {
+        if (FILE* file = files_.Get(nav.output); file != nullptr && !nav.format->Finish(file))
+            files_.MarkFailed(nav.output);
+    }
+    files_.Close();
 }
 
 int RinexConversion::Convert() {
@@ -171,6 +191,7 @@ void RinexConversion::TakeJob() {
     header_.date = LocalDateText();
     obsOptions_.ephemerisOnly = params_.ephemerisOnly;
     obsOptions_.doppler = params_.doppler;
+    formats_ = MakeRinexFormats(params_);
 
     if (params_.markerPositionSet) {
         header_.positionKnown =
@@ -182,25 +203,22 @@ void RinexConversion::TakeJob() {
 int RinexConversion::CreateFiles() {
     const std::string obsPath = MakeRinexFileName(outputStem_, kRinexObsFile, header_);
     if (!files_.Create(RinexOutput::kObs, obsPath)) return RINEX_RESULT_OBS_FILE_ERROR;
-    if (!WriteObsHeader(files_.Get(RinexOutput::kObs), header_)) files_.MarkFailed(RinexOutput::kObs);
+    if (!formats_.obs->WriteHeader(files_.Get(RinexOutput::kObs), header_))
+        files_.MarkFailed(RinexOutput::kObs);
 
-    if (!header_.gpsEphemeris.empty()) {
-        const std::string path = MakeRinexFileName(outputStem_, kRinexGpsNavFile, header_);
-        if (!files_.Create(RinexOutput::kGpsNav, path)) {
-            // Obsforge reports this one by its result alone.
-            if (!IsObsforge())
+    for (const RinexNavFile& nav : formats_.nav) {
+        if (!HasEphemerisFor(*nav.format, header_)) continue;
+        const std::string path = MakeRinexFileName(outputStem_, nav.fileType, header_);
+        if (!files_.Create(nav.output, path)) {
+            if (nav.output == RinexOutput::kGlonassNav) {
+                reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));
+            } else if (!IsObsforge()) {
+                // Obsforge reports this one by its result alone.
                 reporter_.Notice(FormatString("Unable to open Ephemeris file:%s\n", path.c_str()));
-            return RINEX_RESULT_NAV_FILE_ERROR;
+            }
+            return ResultOfFailedOutput(nav.output);
         }
-        WriteGpsNavHeader(files_.Get(RinexOutput::kGpsNav), header_);
-    }
-    if (!header_.glonassEphemeris.empty()) {
-        const std::string path = MakeRinexFileName(outputStem_, kRinexGlonassNavFile, header_);
-        if (!files_.Create(RinexOutput::kGlonassNav, path)) {
-            reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));
-            return RINEX_RESULT_GLONASS_FILE_ERROR;
-        }
-        WriteGlonassNavHeader(files_.Get(RinexOutput::kGlonassNav), header_);
+        if (!nav.format->WriteHeader(files_.Get(nav.output), header_)) files_.MarkFailed(nav.output);
     }
     return 0;
 }

@@ -10,8 +10,8 @@
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexFileBuffer.h"
+#include "logtools/rinex/RinexFormats.h"
 #include "logtools/rinex/RinexFrameSpool.h"
-#include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexOutputFiles.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
@@ -42,6 +42,8 @@ class RinexConversion {
     void TakeJob();
     // 0 when the files exist and have their headers, else the result code.
     int CreateFiles();
+    // The formats end their files, which are then closed.
+    void CloseFiles();
     // The result of a job whose passes ran: the profile's success code, or the code of a file
     // that failed.
     int FinalResult();
@@ -58,6 +60,8 @@ class RinexConversion {
     void ConvertLogData();
     // From the spool of the header scan, or from the log when there is none.
     void WriteNavigationRecords();
+    // The record into the file of its system, when the job writes one.
+    void WriteNavRecord(const RinexNavRecord& record);
     void WriteObservationEpochs();
 
     // Block log.
@@ -102,7 +106,7 @@ class RinexConversion {
     RinexHeaderInfo header_;
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;
-    RinexObsEpochWriter epochWriter_;
+    RinexFormats formats_;
     std::string outputStem_;
     int headerEpochs_ = 0;
     // What the header scan has put into the header's observed sets and type set.

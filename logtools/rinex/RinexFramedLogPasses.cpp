@@ -159,8 +159,6 @@ void RinexConversion::WriteNavigationRecords() {
         log = input_.get();
         size = RewindInput();
     }
-    FILE* gpsNav = files_.Get(RinexOutput::kGpsNav);
-    FILE* glonassNav = files_.Get(RinexOutput::kGlonassNav);
     const std::unique_ptr<CZephEPHEM1B> ephemeris = params_.messages.MakeEphemeris();
     int percent = 0;
     for (;;) {
@@ -170,18 +168,25 @@ void RinexConversion::WriteNavigationRecords() {
         if (result != 0) continue;
         const int svid = ephemeris->GetSVID();
         if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
-            if (glonassNav == nullptr) continue;
+            if (formats_.NavFileOf(kRinexGlonass) == nullptr) continue;
             GlnEphemerisRecord record;
             ephemeris->GetGLNEphemeris(&record);
             if (IsObsforge()) record.week = static_cast<uint16_t>(RinexObsforgeWeek(record.week));
-            WriteGlonassNavRecord(glonassNav, svid, record, header_);
-        } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid) &&
-                   gpsNav != nullptr) {
+            WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGlonass}, nullptr, &record});
+        } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid)) {
+            if (formats_.NavFileOf(kRinexGps) == nullptr) continue;
             GpsEphemerisRecord record;
             UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, params_.profile);
-            WriteGpsNavRecord(gpsNav, svid, record);
+            WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGps}, &record, nullptr});
         }
     }
+}
+
+void RinexConversion::WriteNavRecord(const RinexNavRecord& record) {
+    const RinexNavFile* nav = formats_.NavFileOf(record.key.system);
+    if (nav == nullptr) return;
+    FILE* file = files_.Get(nav->output);
+    if (file != nullptr && !nav->format->WriteRecord(file, record, header_)) files_.MarkFailed(nav->output);
 }
 
 void RinexConversion::WriteObservationEpochs() {

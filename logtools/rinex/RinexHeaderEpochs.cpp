@@ -101,7 +101,7 @@ bool RinexConversion::IsListable(const SatelliteKey& key) {
 }
 
 void RinexConversion::WriteEpoch() {
-    if (!epochWriter_.Write(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
+    if (!formats_.obs->WriteEpoch(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
         files_.MarkFailed(RinexOutput::kObs);
     }
 }
