@@ -49,7 +49,7 @@ void RinexConversion::NoteHeaderSignals(const RinexEpochPresence::Satellite& sat
     RinexHeaderInfo::SignalsSeen& seen = header_.signalsSeen[sat.key.system];
     seen.ranges |= sat.ranges;
     seen.phases |= sat.phases;
-    seen.dopplers |= sat.dopplers;
+    if (params_.doppler) seen.dopplers |= sat.dopplers;  // Doppler is written only when asked for
     // The channel the slot's measurements are read with, which its phases stand on.
     if (sat.key.system == kRinexGlonass) {
         const int channel = glonassChannels_.GetSlotChannel(sat.key.number);
