@@ -82,6 +82,8 @@ class RinexConversion {
     void NoteHeaderPresence(const RinexEpochPresence& presence, const RinexEpochFilter& filter);
     // A satellite with C1 and the types present in it (bits by RinexObsType code).
     void NoteHeaderSatellite(const SatelliteKey& key, unsigned presentTypes);
+    // RINEX 3: the satellite's signals into the header's signals seen, a GLONASS slot's channel.
+    void NoteHeaderSignals(const RinexEpochPresence::Satellite& sat);
     void NoteHeaderTime(const RinexEpochFilter& filter, int week, double seconds);
     // True when Obsforge's epoch list can show the satellite; reports once per satellite the ones
     // it cannot.

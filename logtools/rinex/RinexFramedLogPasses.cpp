@@ -113,7 +113,8 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, policy_->Profile());
+            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, policy_->Profile(),
+                                       params_.style.rinex305);
             const EpochVerdict verdict =
                 filter.Check(presence.week, presence.seconds, presence.hasObservations);
             pastEnd = verdict == EpochVerdict::kEndOfPass;
@@ -200,7 +201,7 @@ void RinexConversion::WriteObservationEpochs() {
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, policy_->Profile());
+        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, policy_->Profile(), params_.style.rinex305);
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();
