@@ -108,7 +108,8 @@ bool RinexConversion::ScanLogHeader() {
             } else if (alm.GetAlmanacType() == CZephALM1B::kTypeGlonass && !glonassAlmanacTaken) {
                 GlnUtcRecord utc;
                 header_.glonassTauC = alm.GetGLNUtc(&utc)->tau_c;
-                if (alm.GetLength() == CZephALM1B::kGlonassLengthWithTime) {
+                // A time record of zeros (no four-year interval) is none.
+                if (alm.GetLength() == CZephALM1B::kGlonassLengthWithTime && utc.N4 != 0) {
                     header_.glonassTimeKnown = true;
                     header_.glonassTauGps = utc.tau_gps;
                     header_.glonassDayNumber = utc.NA;

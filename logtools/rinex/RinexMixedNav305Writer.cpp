@@ -159,9 +159,7 @@ bool RinexMixedNav305Writer::WriteHeader(FILE* nav, const RinexHeaderInfo& heade
         AppendIonosphere(out, "GPSB", header.ionBeta);
         AppendTimeCorrection(out, "GPUT", header.utcA0, header.utcA1, header.utcRefTime, header.utcRefWeek);
     }
-    if (header.glonassTimeKnown) {
-        int week = 0, seconds = 0;
-        if (!GlonassTimeReference(header, week, seconds)) week = seconds = 0;
+    if (int week = 0, seconds = 0; header.glonassTimeKnown && GlonassTimeReference(header, week, seconds)) {
         AppendTimeCorrection(out, "GLUT", header.glonassTauC, 0.0, seconds, week);
         AppendTimeCorrection(out, "GLGP", header.glonassTauGps, 0.0, seconds, week);
     }
