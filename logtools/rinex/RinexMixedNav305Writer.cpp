@@ -146,14 +146,7 @@ bool RinexMixedNav305Writer::Takes(int system) const {
 
 bool RinexMixedNav305Writer::WriteHeader(FILE* nav, const RinexHeaderInfo& header) {
     std::string out;
-    AppendRinex3HeaderLine(out,
-                           FormatString("%9.2f%11c%-20s%-20s", 3.05, ' ', "N: GNSS NAV DATA", "M: MIXED"),
-                           "RINEX VERSION / TYPE");
-    AppendRinex3HeaderLine(out,
-                           Rinex3Field(header.program, 20) + Rinex3Field(header.runBy, 20) +
-                               Rinex3Field(Rinex3CreationDate(header.date), 20),
-                           "PGM / RUN BY / DATE");
-    if (!header.comment.empty()) AppendRinex3HeaderLine(out, header.comment, "COMMENT");
+    AppendRinex3FileStart(out, FormatString("%-20s%-20s", "N: GNSS NAV DATA", "M: MIXED"), header);
     if (header.ionoUtcKnown) {
         AppendIonosphere(out, "GPSA", header.ionAlpha);
         AppendIonosphere(out, "GPSB", header.ionBeta);
