@@ -1,8 +1,5 @@
 #include "logtools/rinex/RinexOutputFiles.h"
 
-#include "logtools/rinex/RinexNavWriter.h"
-#include "logtools/rinex/RinexObsWriter.h"
-
 bool RinexOutputFiles::Create(RinexOutput which, const std::string& path) {
     OutputSlot& slot = Slot(which);
     slot.path = path;
@@ -13,17 +10,10 @@ bool RinexOutputFiles::Create(RinexOutput which, const std::string& path) {
     return true;
 }
 
-void RinexOutputFiles::FinishAndClose() {
-    for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-        OutputSlot& slot = slots_[i];
+void RinexOutputFiles::Close() {
+    for (OutputSlot& slot : slots_) {
         if (!slot.file) continue;
-        FILE* file = slot.file.get();
-        if (static_cast<RinexOutput>(i) == RinexOutput::kObs) {
-            if (!FinishObsFile(file)) slot.failed = true;
-        } else {
-            FinishNavFile(file);
-        }
-        if (std::ferror(file) != 0) slot.failed = true;
+        if (std::ferror(slot.file.get()) != 0) slot.failed = true;
         if (std::fclose(slot.file.release()) != 0) slot.failed = true;
     }
 }

@@ -136,7 +136,9 @@ TEST(MakeRinexFileName, BuildsTheShortNameInTheStemFolder) {
          "0360.10O"},
         {"/out/\xC3\xB6\xE2\x82\xAC", kRinexObsFile, "/out/\xC3\xB6\xE2\x82\xAC__0360.10O"},
         {"/out/dir/site2", 2, ""},
-        {"/out/dir/site2", 4, ""},
+        {"/out/dir/site2", kRinexMixedNavFile, "/out/dir/site0360.10P"},
+        {"/out/dir/site2", kRinexCompactObsFile, "/out/dir/site0360.10D"},
+        {"/out/dir/site2", 6, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MakeRinexFileName(c.stem, c.type, header), c.expected) << c.stem << " type " << c.type;
