@@ -296,7 +296,8 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
         }
         if (slot >= 0) {
             const auto bit = uint16_t(1u << slot);
-            sat->ranges |= bit;  // a record without a range was passed over
+            sat->ranges |= bit;     // a record without a range was passed over
+            sat->strengths |= bit;  // every record has its C/N0
             if (block->GetCpValid() != 0) sat->phases |= bit;
             if (block->GetDpValid() != 0) sat->dopplers |= bit;
             if (signal->observes) presence.hasObservations = true;
