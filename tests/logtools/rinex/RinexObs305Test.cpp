@@ -145,9 +145,9 @@ TEST(RinexObs305Writer, ContinuesLongHeaderListsWithinEightyColumns) {
 
 class RinexObs305Conversion : public ::testing::Test {
   protected:
-    Rinex3ObsFile Convert(const std::string& log) {
+    Rinex3ObsFile Convert(const std::string& log, bool rinex305 = true) {
         RinexJobParams params = MakeJob(dir_, log);
-        params.style.rinex305 = true;
+        params.style.rinex305 = rinex305;
         RecordingRinexReporter reporter;
         RinexControl control;
         EXPECT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_COMPLETED);
@@ -200,6 +200,20 @@ TEST_F(RinexObs305Conversion, FramedLogGivesEachGpsSignalUnderItsCode) {
     EXPECT_EQ(g04.at("S2W").value, 38.0);
     // G06 has no L2: its L2 columns stay blank.
     EXPECT_EQ(file.epochs[1].satellites.at("G06").count("C2W"), 0u);
+}
+
+TEST_F(RinexObs305Conversion, NamesTheReceiverByItsRepliesWhereTheLogHoldsThem) {
+    std::string log = "[PRODUCTINFO]VERIDON,12345\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]NAV, 1.04.2\r\n" +
+                      GpsAlmanacFrame(kTestWeek, 15);
+    for (uint32_t i = 0; i < 2; ++i) log += MeasFrame(kTestWeek, kTestDayMs + 1000u * i, GpsL1({4}));
+    const Rinex3ObsFile file = Convert(log);
+    EXPECT_EQ(file.headerLines.at("REC # / TYPE / VERS"),
+              "12345               VERIDON             1.04.2              ");
+    // RINEX 2 keeps its fixed receiver line.
+    Convert(log, false);
+    const std::vector<std::string> lines = SplitCrLf(ReadFileBytes(dir_.Path() / "site0360.10O"));
+    EXPECT_EQ(HeaderLine(lines, "REC # / TYPE / VERS"),
+              "1001                M640                1_80                REC # / TYPE / VERS ");
 }
 
 }  // namespace
