@@ -19,7 +19,7 @@ bool RinexConversion::DecodeMeasBlock(const uint8_t* block) {
     if (!DecodeGlassbrookMeasBlock(block + kGlassbrookPayloadOffset, GlassbrookPayloadSize(block), epoch_)) {
         return false;
     }
-    if (IsObsforge()) epoch_.week = static_cast<uint16_t>(RinexObsforgeWeek(epoch_.week));
+    epoch_.week = static_cast<uint16_t>(policy_->FrameWeek(epoch_.week));
     return true;
 }
 
@@ -37,7 +37,7 @@ bool RinexConversion::ScanGlassbrookHeader() {
             int prn = 0;
             GpsEphemerisRecord record;
             if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
-                                          params_.profile)) {
+                                          policy_->Profile())) {
                 header_.gpsEphemeris.insert(prn);
             }
         } else if (id == kGlassbrookIonoUtc) {
@@ -74,7 +74,7 @@ void RinexConversion::ProcessGlassbrookData() {
             int prn = 0;
             GpsEphemerisRecord record;
             if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
-                                          params_.profile)) {
+                                          policy_->Profile())) {
                 WriteNavRecord({SatelliteKey{uint8_t(prn), kRinexGps}, &record, nullptr});
             }
         } else if (id == kGlassbrookMeasurements) {

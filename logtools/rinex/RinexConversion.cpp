@@ -6,18 +6,16 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexOutputPath.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
-#include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
 #include "message/Units.h"
 
 namespace {
 
 constexpr size_t kAntennaTypeLength = 20;
-constexpr const char* kNoValidFiles = "No valid files can be generated.";
 
 // Header texts go into fixed columns: anything but printable ASCII becomes '_'.
 std::string PrintableText(const std::string& text, size_t maxLength) {
@@ -76,6 +74,7 @@ int ResultOfFailedOutput(RinexOutput which) {
 RinexConversion::RinexConversion(const RinexJobParams& params, RinexReporter& reporter,
                                  const RinexControl& control)
     : params_(params),
+      policy_(MakeRinexProgramPolicy(params.profile)),
       reporter_(reporter),
       control_(control),
       input_(params.input),
@@ -110,19 +109,18 @@ int RinexConversion::Convert() {
     TakeJob();
 
     RewindInput();
-    const bool framed = DetectFramedLog();
+    const LogPasses passes = DetectLogPasses();
     RewindInput();
-    const bool scanned = framed ? ScanLogHeader() : ScanGlassbrookHeader();
-    if (!scanned) {
-        ReportNoFiles("Could Not Parse Header in (%s) - No valid files can be generated.");
+    if (!(this->*passes.scanHeader)()) {
+        ReportNoFiles(policy_->NoHeaderStatus(params_.inputTitle));
         return RINEX_RESULT_NO_HEADER;
     }
     if (!AnySatelliteObserved(header_)) {
-        ReportNoFiles("NoObservations Found in (%s) - No valid files can be generated.");
+        ReportNoFiles(policy_->NoObservationsStatus(params_.inputTitle));
         return RINEX_RESULT_NO_OBSERVATIONS;
     }
     if (header_.leapSeconds == -1) {
-        if (IsObsforge()) reporter_.Status("Leap Second Not Found - No valid files can be generated.");
+        ReportNoFiles(policy_->NoLeapSecondsStatus());
         return RINEX_RESULT_NO_LEAP_SECONDS;
     }
     reporter_.LeapSeconds(FormatString("%d", header_.leapSeconds));
@@ -132,29 +130,24 @@ int RinexConversion::Convert() {
     if (const int failure = CreateFiles(); failure != 0) return failure;
 
     RewindInput();
-    if (framed) {
-        ConvertLogData();
-    } else {
-        ProcessGlassbrookData();
-    }
+    (this->*passes.writeData)();
     return RINEX_RESULT_COMPLETED;
 }
 
-bool RinexConversion::DetectFramedLog() {
-    if (!IsObsforge()) return DetectZephLog(input_.get(), glonassChannels_);
-    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements(glonassChannels_);
-    return DetectZephLogInWholeLog(input_.get(), *meas, &control_);
+RinexConversion::LogPasses RinexConversion::DetectLogPasses() {
+    if (policy_->DetectFramedLog(input_.get(), params_.messages, glonassChannels_, control_))
+        return {&RinexConversion::ScanLogHeader, &RinexConversion::ConvertLogData};
+    return {&RinexConversion::ScanGlassbrookHeader, &RinexConversion::ProcessGlassbrookData};
 }
 
-void RinexConversion::ReportNoFiles(const char* obsforgeFormat) {
-    reporter_.Status(IsObsforge() ? FormatString(obsforgeFormat, params_.inputTitle.c_str()) : kNoValidFiles);
+void RinexConversion::ReportNoFiles(const std::string& status) {
+    if (!status.empty()) reporter_.Status(status);
 }
 
 void RinexConversion::SetRinexDefaults() {
     header_ = RinexHeaderInfo{};
     header_.version = 2.11;
-    header_.program =
-        FormatString("RINEX Version %s", IsObsforge() ? kObsforgeEngineVersion : kRinexEngineVersion);
+    header_.program = FormatString("RINEX Version %s", policy_->EngineVersion());
     header_.runBy = "KORVEX Technology";
     header_.comment.clear();
     header_.observer.assign(1, ' ');
@@ -176,7 +169,6 @@ void RinexConversion::SetRinexDefaults() {
 }
 
 void RinexConversion::TakeJob() {
-    outputStem_ = params_.outputDirectory + params_.inputTitle;
     header_.markerName = PrintableText(params_.markerName, kRinexMarkerNameLength);
     header_.antennaDeltaH = params_.antennaHeight;
     header_.antennaDeltaE = 0.0;
@@ -201,19 +193,18 @@ void RinexConversion::TakeJob() {
 }
 
 int RinexConversion::CreateFiles() {
-    const std::string obsPath = MakeRinexFileName(outputStem_, kRinexObsFile, header_);
+    const std::string obsPath = MakeRinexOutputPath(params_, kRinexObsFile, header_);
     if (!files_.Create(RinexOutput::kObs, obsPath)) return RINEX_RESULT_OBS_FILE_ERROR;
     if (!formats_.obs->WriteHeader(files_.Get(RinexOutput::kObs), header_))
         files_.MarkFailed(RinexOutput::kObs);
 
     for (const RinexNavFile& nav : formats_.nav) {
         if (!HasEphemerisFor(*nav.format, header_)) continue;
-        const std::string path = MakeRinexFileName(outputStem_, nav.fileType, header_);
+        const std::string path = MakeRinexOutputPath(params_, nav.fileType, header_);
         if (!files_.Create(nav.output, path)) {
             if (nav.output == RinexOutput::kGlonassNav) {
                 reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));
-            } else if (!IsObsforge()) {
-                // Obsforge reports this one by its result alone.
+            } else if (policy_->NoticesNavFileFailure()) {
                 reporter_.Notice(FormatString("Unable to open Ephemeris file:%s\n", path.c_str()));
             }
             return ResultOfFailedOutput(nav.output);
@@ -225,7 +216,7 @@ int RinexConversion::CreateFiles() {
 
 int RinexConversion::FinalResult() {
     RinexOutput failed;
-    if (!files_.FirstFailure(failed)) return IsObsforge() ? RINEX_RESULT_FILE_DONE : RINEX_RESULT_COMPLETED;
+    if (!files_.FirstFailure(failed)) return policy_->SuccessResult();
     reporter_.Notice(FormatString("Unable to write file:%s\n", files_.Path(failed).c_str()));
     return ResultOfFailedOutput(failed);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "logtools/rinex/RinexFormats.h"
 #include "logtools/rinex/RinexFrameSpool.h"
 #include "logtools/rinex/RinexOutputFiles.h"
+#include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
 
@@ -34,11 +36,15 @@ class RinexConversion {
     int Run();
 
   private:
-    bool IsObsforge() const { return params_.profile == RinexProfile::Obsforge; }
+    // The two passes of one log format.
+    struct LogPasses {
+        bool (RinexConversion::*scanHeader)();
+        void (RinexConversion::*writeData)();
+    };
 
     int Convert();
-    // The format of the input: true for the framed log, false for the block log.
-    bool DetectFramedLog();
+    // The passes of the input's format.
+    LogPasses DetectLogPasses();
     void SetRinexDefaults();
     void TakeJob();
     // 0 when the files exist and have their headers, else the result code.
@@ -48,9 +54,8 @@ class RinexConversion {
     // The result of a job whose passes ran: the profile's success code, or the code of a file
     // that failed.
     int FinalResult();
-    // The status of a job that ends without files: Tessaview's text, or Obsforge's, which names
-    // the input.
-    void ReportNoFiles(const char* obsforgeFormat);
+    // The status of a job that ends without files, unless empty.
+    void ReportNoFiles(const std::string& status);
 
     // Framed log.
     bool ScanLogHeader();
@@ -95,6 +100,7 @@ class RinexConversion {
     int ReportFileProgress(FILE* file, int64_t size, int last);
 
     const RinexJobParams& params_;
+    const std::unique_ptr<const RinexProgramPolicy> policy_;
     RinexReporter& reporter_;
     const RinexControl& control_;
     RinexFileBuffer inputBuffer_;  // outlives input_, which reads through it
@@ -110,7 +116,6 @@ class RinexConversion {
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;
     RinexFormats formats_;
-    std::string outputStem_;
     int headerEpochs_ = 0;
     // What the header scan has put into the header's observed sets and type set.
     std::array<std::bitset<256>, kRinexSystemCount> observedSeen_;

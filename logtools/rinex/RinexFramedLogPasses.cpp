@@ -56,7 +56,7 @@ bool RinexConversion::ScanLogHeader() {
     std::vector<char> frame(kLogFrameBufferSize);
     HeaderScanDecoders decoders(params_.messages, glonassChannels_);
     RinexEpochFilter filter(params_);
-    const LogFrameNaming naming = IsObsforge() ? LogFrameNaming::kNameLists : LogFrameNaming::kLastLetter;
+    const LogFrameNaming naming = policy_->FrameNaming();
     bool glonassAlmanacTaken = false;
     // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
     bool pastEnd = false;
@@ -104,10 +104,21 @@ bool RinexConversion::ScanLogHeader() {
                 header_.utcRefWeek = alm.GetUTCRefWeek();
                 header_.utcRefTime = alm.GetUTCRefTime();
                 header_.leapSeconds = alm.GetUTCLeapTimeDelta();
+                header_.leapSecondsAfterChange = alm.GetUTCLeapSeconds();
+                header_.leapChangeWeek = alm.GetUTCLeapSecRefWeek();
+                header_.leapChangeDay = alm.GetUTCLeapSecRefDay();
+                header_.leapChangeKnown = true;
                 header_.ionoUtcKnown = true;
             } else if (alm.GetAlmanacType() == CZephALM1B::kTypeGlonass && !glonassAlmanacTaken) {
                 GlnUtcRecord utc;
                 header_.glonassTauC = alm.GetGLNUtc(&utc)->tau_c;
+                // A time record of zeros (no four-year interval) is none.
+                if (alm.GetLength() == CZephALM1B::kGlonassLengthWithTime && utc.N4 != 0) {
+                    header_.glonassTimeKnown = true;
+                    header_.glonassTauGps = utc.tau_gps;
+                    header_.glonassDayNumber = utc.NA;
+                    header_.glonassFourYears = utc.N4;
+                }
                 for (int slot = 1; slot <= kGlonassSlotCount; ++slot) {
                     GlnAlmanacRecord record;
                     alm.GetGLNAlmanac(&record, slot);
@@ -117,7 +128,7 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, params_.profile,
+            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, policy_->Profile(),
                                        params_.style.rinex305);
             const EpochVerdict verdict =
                 filter.Check(presence.week, presence.seconds, presence.hasObservations);
@@ -147,15 +158,14 @@ void RinexConversion::TakePosition(CZephPVT1B& pvt, const char* frame, int lengt
 void RinexConversion::NoteEphemeris(const CZephEPHEM1B& ephemeris) {
     const int svid = ephemeris.GetSVID();
     const int type = ephemeris.GetEphemerisType();
+    if (!policy_->TakesEphemerisOf(type)) return;
     if (type == kRinexConstGps) {
         if (IsGpsPrn(svid)) header_.gpsEphemeris.insert(svid);
-    } else if (type == kRinexConstGlonass) {
-        header_.glonassEphemeris.insert(svid);
-    } else if (IsObsforge() && (type == kRinexConstBeidou || type == kRinexConstGalileo)) {
-        header_.Ephemeris(RinexSystemOfConstellation(type))->insert(svid);
-    } else if (IsObsforge() && type == kRinexConstQzss) {
+    } else if (type == kRinexConstQzss) {
         // Under the number the epochs list the satellite with.
         header_.qzssEphemeris.insert(RinexQzssNumber(svid));
+    } else {
+        header_.Ephemeris(RinexSystemOfConstellation(type))->insert(svid);
     }
 }
 
@@ -180,17 +190,19 @@ void RinexConversion::WriteNavigationRecords() {
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
         const int svid = ephemeris->GetSVID();
-        if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
-            if (formats_.NavFileOf(kRinexGlonass) == nullptr) continue;
+        const int system = RinexSystemOfConstellation(ephemeris->GetEphemerisType());
+        if (system < 0 || formats_.NavFileOf(system) == nullptr) continue;
+        if (system == kRinexGlonass) {
             GlnEphemerisRecord record;
             ephemeris->GetGLNEphemeris(&record);
-            if (IsObsforge()) record.week = static_cast<uint16_t>(RinexObsforgeWeek(record.week));
+            record.week = static_cast<uint16_t>(policy_->FrameWeek(record.week));
             WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGlonass}, nullptr, &record});
-        } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid)) {
-            if (formats_.NavFileOf(kRinexGps) == nullptr) continue;
+        } else if ((system == kRinexGps && IsGpsPrn(svid)) || system == kRinexQzss) {
+            // QZSS sends its ephemeris in the GPS layout.
             GpsEphemerisRecord record;
-            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, params_.profile);
-            WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGps}, &record, nullptr});
+            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, policy_->Profile());
+            const int number = system == kRinexQzss ? RinexQzssNumber(svid) : svid;
+            WriteNavRecord({SatelliteKey{uint8_t(number), uint8_t(system)}, &record, nullptr});
         }
     }
 }
@@ -215,7 +227,7 @@ void RinexConversion::WriteObservationEpochs() {
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, params_.profile, params_.style.rinex305);
+        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, policy_->Profile(), params_.style.rinex305);
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();

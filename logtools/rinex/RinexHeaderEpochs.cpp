@@ -75,7 +75,7 @@ void RinexConversion::NoteHeaderSignals(const RinexEpochPresence::Satellite& sat
 }
 
 void RinexConversion::NoteHeaderSatellite(const SatelliteKey& key, unsigned presentTypes) {
-    if (IsObsforge() && !IsListable(key)) return;
+    if (policy_->LeavesOutUnlisted() && !IsListable(key)) return;
     const int system = key.system;
     // The sets take each satellite and type once; the bits spare them a lookup per epoch.
     if (!observedSeen_[system].test(key.number)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "logtools/rinex/Rinex3HeaderLines.h"
 #include "logtools/rinex/RinexHeaderFields.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexSignalCodes.h"
@@ -10,35 +11,8 @@
 
 namespace {
 
-constexpr size_t kBodyWidth = 60;
 constexpr int kTypesPerLine = 13;
 constexpr int kGlonassSlotsPerLine = 8;
-
-// The text cut to width columns, any control character as a blank, padded with blanks.
-std::string Field(const std::string& text, size_t width) {
-    std::string field = text.substr(0, width);
-    for (char& c : field) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    }
-    field.resize(width, ' ');
-    return field;
-}
-
-void Line(std::string& out, const std::string& body, const char* label) {
-    out += Field(body, kBodyWidth);
-    out += Field(label, 20);
-    out += '\n';
-}
-
-// The local date text of the job ("MM/DD/YY HH:MM:SS") as RINEX 3 dates a file: "yyyymmdd hhmmss
-// LCL"; any other text as it is.
-std::string CreationDate(const std::string& date) {
-    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(date.c_str(), "%2d/%2d/%2d %2d:%2d:%2d", &month, &day, &year, &hour, &minute, &second) !=
-        6)
-        return date;
-    return FormatString("%04d%02d%02d %02d%02d%02d LCL", 2000 + year, month, day, hour, minute, second);
-}
 
 // The system letter of the file: the one system observed, or M for several.
 char FileSystem(const RinexHeaderInfo& header) {
@@ -53,10 +27,10 @@ char FileSystem(const RinexHeaderInfo& header) {
 }
 
 void TimeLine(std::string& out, const RinexCalendar& time, const char* label) {
-    Line(out,
-         FormatString("%6d%6d%6d%6d%6d%13.7f     GPS", time.year, time.month, time.day, time.hour,
-                      time.minute, time.seconds),
-         label);
+    AppendRinex3HeaderLine(out,
+                           FormatString("%6d%6d%6d%6d%6d%13.7f     GPS", time.year, time.month, time.day,
+                                        time.hour, time.minute, time.seconds),
+                           label);
 }
 
 void ObsTypeLines(std::string& out, const RinexHeaderInfo& header, int system) {
@@ -65,12 +39,12 @@ void ObsTypeLines(std::string& out, const RinexHeaderInfo& header, int system) {
     std::string body = FormatString("%c  %3d", RinexSystemLetter(system), int(types.size()));
     for (size_t i = 0; i < types.size(); ++i) {
         if (i > 0 && i % kTypesPerLine == 0) {
-            Line(out, body, "SYS / # / OBS TYPES");
+            AppendRinex3HeaderLine(out, body, "SYS / # / OBS TYPES");
             body = std::string(6, ' ');
         }
         body += FormatString(" %c%s", types[i].kind, RinexSignalCodeAt(system, types[i].slot));
     }
-    Line(out, body, "SYS / # / OBS TYPES");
+    AppendRinex3HeaderLine(out, body, "SYS / # / OBS TYPES");
 }
 
 bool HasPhase(const RinexHeaderInfo& header, int system) {
@@ -86,14 +60,14 @@ void GlonassSlotLines(std::string& out, const RinexHeaderInfo& header) {
     int onLine = 0;
     for (const auto& [slot, channel] : slots) {
         if (onLine == kGlonassSlotsPerLine) {
-            Line(out, body, "GLONASS SLOT / FRQ #");
+            AppendRinex3HeaderLine(out, body, "GLONASS SLOT / FRQ #");
             body = std::string(4, ' ');
             onLine = 0;
         }
         body += FormatString("R%02d %2d ", slot, channel);
         ++onLine;
     }
-    Line(out, body, "GLONASS SLOT / FRQ #");
+    AppendRinex3HeaderLine(out, body, "GLONASS SLOT / FRQ #");
 }
 
 }  // namespace
@@ -115,47 +89,48 @@ std::vector<RinexObs305Type> RinexObs305Types(const RinexHeaderInfo& header, int
 
 bool WriteObs305Header(FILE* obs, const RinexHeaderInfo& header) {
     std::string out;
-    Line(out, FormatString("%9.2f%11c%-20s%c", 3.05, ' ', "OBSERVATION DATA", FileSystem(header)),
-         "RINEX VERSION / TYPE");
-    Line(out, Field(header.program, 20) + Field(header.runBy, 20) + Field(CreationDate(header.date), 20),
-         "PGM / RUN BY / DATE");
-    if (!header.comment.empty()) Line(out, header.comment, "COMMENT");
-    Line(out, header.markerName, "MARKER NAME");
+    AppendRinex3FileStart(out, FormatString("%-20s%c", "OBSERVATION DATA", FileSystem(header)), header);
+    AppendRinex3HeaderLine(out, header.markerName, "MARKER NAME");
     // Nothing in a log tells whether the marker is a monument.
-    Line(out, "NON_GEODETIC", "MARKER TYPE");
-    Line(out, Field(header.observer, 20) + Field(header.agency, 40), "OBSERVER / AGENCY");
-    Line(
+    AppendRinex3HeaderLine(out, "NON_GEODETIC", "MARKER TYPE");
+    AppendRinex3HeaderLine(out, Rinex3Field(header.observer, 20) + Rinex3Field(header.agency, 40),
+                           "OBSERVER / AGENCY");
+    AppendRinex3HeaderLine(out,
+                           Rinex3Field(header.receiverNumber, 20) + Rinex3Field(header.receiverType, 20) +
+                               Rinex3Field(header.receiverVersion, 20),
+                           "REC # / TYPE / VERS");
+    AppendRinex3HeaderLine(out, Rinex3Field(header.antennaNumber, 20) + Rinex3Field(header.antennaType, 20),
+                           "ANT # / TYPE");
+    AppendRinex3HeaderLine(out,
+                           FormatString("%14.4f%14.4f%14.4f", RinexMetresOrZero(header.x),
+                                        RinexMetresOrZero(header.y), RinexMetresOrZero(header.z)),
+                           "APPROX POSITION XYZ");
+    AppendRinex3HeaderLine(
         out,
-        Field(header.receiverNumber, 20) + Field(header.receiverType, 20) + Field(header.receiverVersion, 20),
-        "REC # / TYPE / VERS");
-    Line(out, Field(header.antennaNumber, 20) + Field(header.antennaType, 20), "ANT # / TYPE");
-    Line(out,
-         FormatString("%14.4f%14.4f%14.4f", RinexMetresOrZero(header.x), RinexMetresOrZero(header.y),
-                      RinexMetresOrZero(header.z)),
-         "APPROX POSITION XYZ");
-    Line(out,
-         FormatString("%14.4f%14.4f%14.4f", RinexMetresOrZero(header.antennaDeltaH),
-                      RinexMetresOrZero(header.antennaDeltaE), RinexMetresOrZero(header.antennaDeltaN)),
-         "ANTENNA: DELTA H/E/N");
+        FormatString("%14.4f%14.4f%14.4f", RinexMetresOrZero(header.antennaDeltaH),
+                     RinexMetresOrZero(header.antennaDeltaE), RinexMetresOrZero(header.antennaDeltaN)),
+        "ANTENNA: DELTA H/E/N");
     for (int system = 0; system < kRinexSystemCount; ++system) ObsTypeLines(out, header, system);
-    Line(out, "DBHZ", "SIGNAL STRENGTH UNIT");
+    AppendRinex3HeaderLine(out, "DBHZ", "SIGNAL STRENGTH UNIT");
     // An interval learned from epochs far apart may not fit, and none is known from one epoch.
     if (header.interval > 0.0 && FitsRinexInterval(header.interval))
-        Line(out, FormatString("%10.3f", header.interval), "INTERVAL");
+        AppendRinex3HeaderLine(out, FormatString("%10.3f", header.interval), "INTERVAL");
     TimeLine(out, header.firstObs.calendar, "TIME OF FIRST OBS");
     TimeLine(out, header.lastObs.calendar, "TIME OF LAST OBS");
     // The phases are the receiver's own: no shift was applied, which a line with the system alone
     // says.
     for (int system = 0; system < kRinexSystemCount; ++system) {
         if (HasPhase(header, system))
-            Line(out, std::string(1, RinexSystemLetter(system)), "SYS / PHASE SHIFT");
+            AppendRinex3HeaderLine(out, std::string(1, RinexSystemLetter(system)), "SYS / PHASE SHIFT");
     }
     if (!RinexObs305Types(header, kRinexGlonass).empty()) {
         GlonassSlotLines(out, header);
         // The receiver's code-phase biases are not known: the values are left blank.
-        Line(out, " C1C          C1P          C2C          C2P         ", "GLONASS COD/PHS/BIS");
+        AppendRinex3HeaderLine(out, " C1C          C1P          C2C          C2P         ",
+                               "GLONASS COD/PHS/BIS");
     }
-    if (header.leapSeconds >= 0) Line(out, FormatString("%6d", int(header.leapSeconds)), "LEAP SECONDS");
-    Line(out, "", "END OF HEADER");
+    if (header.leapSeconds >= 0)
+        AppendRinex3HeaderLine(out, FormatString("%6d", int(header.leapSeconds)), "LEAP SECONDS");
+    AppendRinex3HeaderLine(out, "", "END OF HEADER");
     return WriteTextMode(obs, out);
 }

@@ -10,39 +10,39 @@
 
 namespace {
 
-constexpr int kNumberWidth = 14;
-constexpr int kValueWidth = 16;
+constexpr int kObs305NumberWidth = 14;
+constexpr int kObs305ValueWidth = 16;
 // The epoch line: "> yyyy mm dd hh mm", F11.7 seconds, two blanks, the flag, three for the count.
-constexpr size_t kEpochLineLength = 18 + 11 + 2 + 1 + 3;
+constexpr size_t kObs305EpochLineLength = 18 + 11 + 2 + 1 + 3;
 
-char* PutLineEnd(char* out) {
+char* EndObs305Line(char* out) {
     *out++ = '\r';
     *out++ = '\n';
     return out;
 }
 
 // Two digits of 0..99, with a leading zero.
-char* PutTwoDigits(char* out, int value) {
+char* PutZeroPaddedPair(char* out, int value) {
     *out++ = char('0' + value / 10 % 10);
     *out++ = char('0' + value % 10);
     return out;
 }
 
 // A value as F14.3, or blanks when it is absent, no number or too wide for the field.
-char* PutValue(char* out, const RinexValue& value, char lossOfLock, char strength) {
-    if (!value.present || !FormatFixedField<3, kNumberWidth>(value.value, out)) {
-        std::memset(out, ' ', kValueWidth);
-        return out + kValueWidth;
+char* PutObs305Value(char* out, const RinexValue& value, char lossOfLock, char strength) {
+    if (!value.present || !FormatFixedField<3, kObs305NumberWidth>(value.value, out)) {
+        std::memset(out, ' ', kObs305ValueWidth);
+        return out + kObs305ValueWidth;
     }
-    out[kNumberWidth] = lossOfLock;
-    out[kNumberWidth + 1] = strength;
-    return out + kValueWidth;
+    out[kObs305NumberWidth] = lossOfLock;
+    out[kObs305NumberWidth + 1] = strength;
+    return out + kObs305ValueWidth;
 }
 
 // A digit 1-9, or a blank for 0 (none, or not known).
-char DigitOrBlank(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
+char Obs305Digit(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
 
-bool HasValue(const SatObservation& sat, const std::vector<RinexObs305Type>& types) {
+bool HasObs305Value(const SatObservation& sat, const std::vector<RinexObs305Type>& types) {
     for (const RinexObs305Type& type : types) {
         if (size_t(type.slot) < sat.rinexSignals.size() && sat.rinexSignals[size_t(type.slot)].Present())
             return true;
@@ -52,7 +52,7 @@ bool HasValue(const SatObservation& sat, const std::vector<RinexObs305Type>& typ
 
 // RINEX 3 loss-of-lock bits of each present phase: bit 0 as the RINEX 2 rule sets it, bit 1 when
 // a half cycle may have slipped.
-void UpdateLossOfLock(SatObservation& sat, double now, double interval) {
+void UpdateSignalLossOfLock(SatObservation& sat, double now, double interval) {
     for (RinexSignalObservation& signal : sat.rinexSignals) {
         const int lost = RinexPhaseLossOfLock(signal.phase.present, signal.slipCount, signal.lastSlipCount,
                                               signal.lastTime, now, interval);
@@ -87,7 +87,7 @@ void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, RinexEp
         for (auto& [key, observation] : epoch.Map(system)) {
             if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
             const int number = RinexListedNumber(key);
-            if (number == 0 || !HasValue(observation, types)) continue;
+            if (number == 0 || !HasObs305Value(observation, types)) continue;
             listed_.push_back({&observation, system, number});
         }
     }
@@ -98,11 +98,11 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpoch& epoch) const 
     RinexGpsToCalendar(epoch.week, epoch.seconds, time);
     *out++ = '>';
     *out++ = ' ';
-    out = PutTwoDigits(out, time.year / 100);
-    out = PutTwoDigits(out, time.year % 100);
+    out = PutZeroPaddedPair(out, time.year / 100);
+    out = PutZeroPaddedPair(out, time.year % 100);
     for (const int field : {time.month, time.day, time.hour, time.minute}) {
         *out++ = ' ';
-        out = PutTwoDigits(out, field);
+        out = PutZeroPaddedPair(out, field);
     }
     // Seconds of a minute always fit F11.7.
     if (!FormatFixedField<7, 11>(time.seconds, out)) std::memset(out, ' ', 11);
@@ -114,37 +114,37 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpoch& epoch) const 
     *out++ = count >= 100 ? char('0' + count / 100 % 10) : ' ';
     *out++ = count >= 10 ? char('0' + count / 10 % 10) : ' ';
     *out++ = char('0' + count % 10);
-    return PutLineEnd(out);
+    return EndObs305Line(out);
 }
 
 char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry) const {
     const SatObservation& sat = *entry.observation;
     *out++ = RinexSystemLetter(entry.system);
-    out = PutTwoDigits(out, entry.number);
+    out = PutZeroPaddedPair(out, entry.number);
     for (const RinexObs305Type& type : types_[size_t(entry.system)]) {
         if (size_t(type.slot) >= sat.rinexSignals.size()) {
-            std::memset(out, ' ', kValueWidth);
-            out += kValueWidth;
+            std::memset(out, ' ', kObs305ValueWidth);
+            out += kObs305ValueWidth;
             continue;
         }
         const RinexSignalObservation& signal = sat.rinexSignals[size_t(type.slot)];
-        const char strength = DigitOrBlank(RinexSignalStrengthIndicator(signal.strength.value));
+        const char strength = Obs305Digit(RinexSignalStrengthIndicator(signal.strength.value));
         switch (type.kind) {
             case 'C':
-                out = PutValue(out, signal.range, ' ', strength);
+                out = PutObs305Value(out, signal.range, ' ', strength);
                 break;
             case 'L':
-                out = PutValue(out, signal.phase, DigitOrBlank(signal.lossOfLock), strength);
+                out = PutObs305Value(out, signal.phase, Obs305Digit(signal.lossOfLock), strength);
                 break;
             case 'D':
-                out = PutValue(out, signal.doppler, ' ', strength);
+                out = PutObs305Value(out, signal.doppler, ' ', strength);
                 break;
             default:
-                out = PutValue(out, signal.strength, ' ', ' ');
+                out = PutObs305Value(out, signal.strength, ' ', ' ');
                 break;
         }
     }
-    return PutLineEnd(out);
+    return EndObs305Line(out);
 }
 
 bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
@@ -154,14 +154,14 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, Rin
     if (listed_.empty()) return true;
 
     // The whole epoch is built first and written at once.
-    size_t bound = kEpochLineLength + 2;
+    size_t bound = kObs305EpochLineLength + 2;
     for (const ListedSatellite& entry : listed_)
-        bound += 3 + types_[size_t(entry.system)].size() * kValueWidth + 2;
+        bound += 3 + types_[size_t(entry.system)].size() * kObs305ValueWidth + 2;
     if (text_.size() < bound) text_.resize(bound);
     char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
-        UpdateLossOfLock(*entry.observation, epoch.seconds, header.interval);
+        UpdateSignalLossOfLock(*entry.observation, epoch.seconds, header.interval);
         out = PutSatellite(out, entry);
     }
     const size_t length = size_t(out - begin);

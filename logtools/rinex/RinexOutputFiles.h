@@ -10,6 +10,7 @@
 #include "logtools/rinex/RinexFileBuffer.h"
 #include "platform/UniqueFile.h"
 
+// kGpsNav is RINEX 3's mixed navigation file as well.
 enum class RinexOutput : int { kObs = 0, kGpsNav = 1, kGlonassNav = 2 };
 
 class RinexOutputFiles {
