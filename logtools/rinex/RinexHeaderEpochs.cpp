@@ -110,8 +110,9 @@ void RinexConversion::NoteHeaderTime(const RinexEpochFilter& filter, int week, d
 bool RinexConversion::IsListable(const SatelliteKey& key) {
     if (RinexListedNumber(key) != 0) return true;
     if (unlistedReported_.insert(key).second) {
-        reporter_.Status(FormatString("Satellite %c%d left out: RINEX 2 lists satellite numbers 1-99 only.",
-                                      RinexSystemLetter(key.system), int(key.number)));
+        reporter_.Status(FormatString("Satellite %c%d left out: RINEX %d lists satellite numbers 1-99 only.",
+                                      RinexSystemLetter(key.system), int(key.number),
+                                      params_.style.rinex305 ? 3 : 2));
     }
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -234,6 +235,31 @@ TEST_F(ObsforgeRinex305, WritesTheHeaderOfWhatTheLogHeld) {
     EXPECT_EQ(text_.substr(text_.size() - 2), "\r\n");
     EXPECT_EQ(text_.find("nan"), std::string::npos);
     EXPECT_EQ(text_.find("inf"), std::string::npos);
+}
+
+TEST(ObsforgeRinex305Numbers, ThreeDigitNumbersAreReportedAsRinex3sLimitAndLeftOut) {
+    // Form-0 records carry the receiver's own numbers: QZSS 194 is J02, GPS 150 has no RINEX 3 id.
+    std::string log = GpsAlmanacFrame(kTestWeek, 15);
+    for (int i = 0; i < 3; ++i) log += MeasFrame(kTestWeek, EpochMs(i), GpsL1({5, 150, 194}));
+    TempDirectory dir;
+    RinexJobParams params = MakeObsforgeJob(dir, log, "site.dat");
+    params.style.rinex305 = true;
+    RecordingRinexReporter reporter;
+    RinexControl control;
+    ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
+    const std::vector<std::string> statuses = reporter.Texts(RinexReport::kStatus);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(),
+                         "Satellite G150 left out: RINEX 3 lists satellite numbers 1-99 only."),
+              1);
+    Rinex3ObsFile obs;
+    std::string error;
+    ASSERT_TRUE(ReadRinex3ObsText(Rinex305ObsText(dir), obs, &error)) << error;
+    ASSERT_EQ(obs.epochs.size(), 3u);
+    for (const Rinex3Epoch& epoch : obs.epochs) {
+        std::string list;
+        for (const auto& [id, values] : epoch.satellites) list += id;
+        EXPECT_EQ(list, "G05J02");
+    }
 }
 
 }  // namespace
