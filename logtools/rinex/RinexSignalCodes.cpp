@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "logtools/rinex/RinexTypes.h"
@@ -192,9 +193,11 @@ const char* RinexSignalCodeAt(int system, int slot) {
 }
 
 int RinexSignalSlotOf(const RinexSignalRow& row, int system) {
-    const std::ptrdiff_t index = &row - kRows;
-    if (index < 0 || index >= kRowCount || system < 0 || system >= kRinexSystemCount) return -1;
-    return kRowSlots.of[index][system];
+    // std::less orders any two pointers: a row from elsewhere is refused before the subtraction.
+    const std::less<const RinexSignalRow*> before;
+    if (before(&row, kRows) || !before(&row, kRows + kRowCount)) return -1;
+    if (system < 0 || system >= kRinexSystemCount) return -1;
+    return kRowSlots.of[&row - kRows][system];
 }
 
 int RinexSignalSlot(int system, const char* code) {

@@ -237,6 +237,28 @@ TEST_F(ObsforgeRinex305, WritesTheHeaderOfWhatTheLogHeld) {
     EXPECT_EQ(text_.find("inf"), std::string::npos);
 }
 
+TEST(ObsforgeRinex305EphemerisOnly, ListsOnlySatellitesWithAnEphemerisOfTheirSystemAndEverySbas) {
+    const std::string log =
+        GpsAlmanacFrame(kTestWeek, 15) + GlonassAlmanacFrame(kGlonassSlot, kGlonassChannel) +
+        TypedEphemerisFrame(kEphemGps, 3) + TypedEphemerisFrame(kEphemBeidou, 12) + Epochs();
+    TempDirectory dir;
+    RinexJobParams params = MakeObsforgeJob(dir, log, "site.dat");
+    params.style.rinex305 = true;
+    params.ephemerisOnly = true;
+    RecordingRinexReporter reporter;
+    RinexControl control;
+    ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
+    Rinex3ObsFile obs;
+    std::string error;
+    ASSERT_TRUE(ReadRinex3ObsText(Rinex305ObsText(dir), obs, &error)) << error;
+    ASSERT_EQ(obs.epochs.size(), size_t(kEpochs));
+    for (const Rinex3Epoch& epoch : obs.epochs) {
+        std::string list;
+        for (const auto& [id, values] : epoch.satellites) list += id;
+        EXPECT_EQ(list, "C12G03S29");
+    }
+}
+
 TEST(ObsforgeRinex305Numbers, ThreeDigitNumbersAreReportedAsRinex3sLimitAndLeftOut) {
     // Form-0 records carry the receiver's own numbers: QZSS 194 is J02, GPS 150 has no RINEX 3 id.
     std::string log = GpsAlmanacFrame(kTestWeek, 15);

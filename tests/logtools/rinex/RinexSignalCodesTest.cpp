@@ -101,6 +101,9 @@ TEST(RinexSignalSlot, ListsEachSystemsCodesOnceByBandAndFindsThem) {
         EXPECT_EQ(RinexSignalCodeAt(system, count), nullptr);
     }
     EXPECT_EQ(RinexSignalSlot(kRinexGlonass, "5Q"), -1);
+    // A row that is not the table's has no slots.
+    const RinexSignalRow copy = *RinexSignalOf(kRinexConstGps, 0);
+    EXPECT_EQ(RinexSignalSlotOf(copy, kRinexGps), -1);
     EXPECT_EQ(RinexSignalSlot(kRinexSbas, "2W"), -1);
     // A GPS record of a QZSS PRN keeps its L1C and L2C codes; QZSS has no P code.
     EXPECT_GE(RinexSignalSlot(kRinexQzss, "1S"), 0);
