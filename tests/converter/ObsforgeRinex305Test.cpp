@@ -16,6 +16,7 @@
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/rinex/Rinex3TextReader.h"
 #include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/rinex/RtklibChecks.h"
 
 namespace {
 
@@ -124,13 +125,18 @@ double CarrierHz(const SignalSpec& signal) {
     return signal.carrierMHz * 1e6;
 }
 
-// The RINEX 3.05 observation file among the files of the folder.
-std::string Rinex305ObsText(const TempDirectory& dir) {
+// The path of the RINEX 3.05 observation file among the files of the folder; empty when none.
+std::string Rinex305ObsPath(const TempDirectory& dir) {
     for (const std::string& name : dir.FileNames()) {
         const std::string text = ReadFileBytes(dir.Path() / name);
-        if (text.rfind("     3.05           OBSERVATION DATA", 0) == 0) return text;
+        if (text.rfind("     3.05           OBSERVATION DATA", 0) == 0) return dir.PathOf(name);
     }
     return "";
+}
+
+std::string Rinex305ObsText(const TempDirectory& dir) {
+    const std::string path = Rinex305ObsPath(dir);
+    return path.empty() ? "" : ReadFileBytes(path);
 }
 
 class ObsforgeRinex305 : public ::testing::Test {
@@ -216,6 +222,13 @@ TEST_F(ObsforgeRinex305, GivesEverySignalOfBothFormsBackWithinTheLogsResolution)
             }
         }
     }
+}
+
+TEST_F(ObsforgeRinex305, RtklibReadsEveryEpochOfTheSixSystems) {
+    size_t epochs = 0;
+    std::string error;
+    ASSERT_TRUE(CountConvbinEpochs(Rinex305ObsPath(dir_), dir_.Path().string(), epochs, &error)) << error;
+    EXPECT_EQ(epochs, size_t(kEpochs));
 }
 
 TEST_F(ObsforgeRinex305, WritesTheHeaderOfWhatTheLogHeld) {
