@@ -1,16 +1,20 @@
 #include "logtools/rinex/RinexOutputPath.h"
 
+#include <cmath>
+
 #include "logtools/rinex/RinexLongName.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "message/Units.h"
 
 namespace {
 
-// From the first observation to one interval past the last.
+// From the first observation to one interval past the last, in whole intervals: a receiver's
+// epochs may sit a few milliseconds off the second, which must not stretch an hour to "61M".
 double LongNameDataSpan(const RinexHeaderInfo& header) {
     const double between = (header.lastObs.week - header.firstObs.week) * kSecondsPerWeek +
                            (header.lastObs.seconds - header.firstObs.seconds);
-    return between + (header.interval > 0.0 ? header.interval : 0.0);
+    if (!(header.interval > 0.0)) return between;
+    return (std::round(between / header.interval) + 1.0) * header.interval;
 }
 
 std::string LongNamePath(const RinexJobParams& params, int fileType, const RinexHeaderInfo& header) {

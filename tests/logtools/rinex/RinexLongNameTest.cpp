@@ -136,4 +136,17 @@ TEST(MakeRinexOutputPath, TakesTheSiteFromTheLogWithoutAMarkerAndTheSpanFromTheD
               "/out/FIEL00XXX_R_20243530000_01D_30S_MO.rnx");
 }
 
+TEST(MakeRinexOutputPath, NamesAnHourWhoseEpochsSitMillisecondsOffTheSecond) {
+    RinexHeaderInfo header = HourHeader();
+    // 120 epochs at 30 s, the receiver's time 5 ms late from the second epoch on.
+    header.interval = 30;
+    header.lastObs = header.firstObs;
+    header.lastObs.seconds += 3600 - 30 + 0.005;
+    EXPECT_EQ(MakeRinexOutputPath(Rinex305Job(), kRinexMixedNavFile, header),
+              "/out/WTZR00DEU_R_20243521015_01H_MN.rnx");
+    header.lastObs.seconds -= 0.010;
+    EXPECT_EQ(MakeRinexOutputPath(Rinex305Job(), kRinexMixedNavFile, header),
+              "/out/WTZR00DEU_R_20243521015_01H_MN.rnx");
+}
+
 }  // namespace
