@@ -115,11 +115,7 @@ void CObsforgeDlg::BuildControls() {
     top->addLayout(naming, 2);
     layout->addLayout(top);
 
-    auto* options = new QGroupBox(
-        QStringLiteral(
-            "Options: (Check the checkbox to enter user option. uncheck it to use values from input "
-            "file.)"),
-        this);
+    QGroupBox* options = RinexFormRows::MakeOptionsGroup(*this);
     auto* grid = new QGridLayout(options);
     int row = 0;
     grid->addWidget(form_.AddCheck(kObsforgeTitleAsMarkerName,
@@ -335,9 +331,7 @@ bool CObsforgeDlg::GetScreenValues(const std::string& inputPath) {
     job.receiverTimeFrame = form_.Check(kObsforgeReceiverTimeFrame)->isChecked();
     // The "Rinex v2.11" box is in step with the version chosen.
     style_->Choice().ApplyTo(job);
-    job.input = input.file.release();
-    job_ = std::move(job);
-    progressTotal_ = input.size * 2;
+    run_.TakeJob(std::move(job), input);
     return true;
 }
 
@@ -356,7 +350,7 @@ void CObsforgeDlg::OnStart() {
     run_.Started();
     panel_->ShowRunning(true);
     // A thread that cannot start reports its result like any other.
-    runner_.StartConversion(job_);
+    runner_.StartConversion(run_.Job());
 }
 
 void CObsforgeDlg::OnCancelConversion() { run_.OnCancel(); }
@@ -388,7 +382,7 @@ void CObsforgeDlg::Progress(int64_t bytes, int percent) {
         progressStart_ = std::time(nullptr);
         return;
     }
-    panel_->ShowProgress(bytes, percent, progressTotal_, ElapsedPrefix());
+    panel_->ShowProgress(bytes, percent, run_.TwiceInputSize(), ElapsedPrefix());
 }
 
 void CObsforgeDlg::Status(const std::string& text) { panel_->Caption()->setText(Text(text)); }

@@ -48,7 +48,7 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     QListWidget* InputList() const { return inputList_; }
     bool IsConverting() const { return run_.IsConverting(); }
     // The job of the file being converted, or of the last one.
-    const RinexJobParams& CurrentJob() const { return job_; }
+    const RinexJobParams& CurrentJob() const { return run_.Job(); }
 
     // Adds paths to the sorted input list; the output folder becomes the first one's folder.
     void AddInputFiles(const QStringList& paths);
@@ -103,11 +103,10 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     std::unique_ptr<RinexStyleBoxes> style_;
     std::unique_ptr<RinexJobPanel> panel_;
 
-    RinexJobParams job_;
-    uint64_t progressTotal_ = 0;  // twice the size of the file being converted
     std::time_t progressStart_ = 0;
     RinexFormBoxes form_;
     RinexReportHandoff reports_;
-    ObsforgeConversionRunner runner_;  // cancelled and waited for before the rest goes
+    // Cancelled and waited for by the destructor, before the job record in run_ goes.
+    ObsforgeConversionRunner runner_;
     RinexJobRun run_;
 };

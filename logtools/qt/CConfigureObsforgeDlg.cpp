@@ -84,11 +84,7 @@ void CConfigureObsforgeDlg::BuildControls() {
     userGrid->addWidget(output_, 1, 1, 1, 3);
     layout->addWidget(user);
 
-    auto* options = new QGroupBox(
-        QStringLiteral(
-            "Options: (Check the checkbox to enter user option. uncheck it to use values from input "
-            "file.)"),
-        this);
+    QGroupBox* options = RinexFormRows::MakeOptionsGroup(*this);
     auto* grid = new QGridLayout(options);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Marker name:")), row, 0);
@@ -202,9 +198,7 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
     // The "Rinex v2.11" box is in step with the version chosen.
     style_->Choice().ApplyTo(job);
     job.receiverTimeFrame = false;
-    job.input = input.file.release();
-    job_ = std::move(job);
-    progressTotal_ = input.size * 2;
+    run_.TakeJob(std::move(job), input);
     return true;
 }
 
@@ -213,10 +207,11 @@ void CConfigureObsforgeDlg::OnStart() {
     if (!ValidateForm()) return OnRinexResult(RINEX_RESULT_FORM_INVALID);
     if (!GetScreenValues()) return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
     form_.ShowNoLeapSeconds();
-    thread_.SetParams(&job_);
+    RinexJobParams& job = run_.Job();
+    thread_.SetParams(&job);
     if (!thread_.CreateThread()) {
-        std::fclose(job_.input);
-        job_.input = nullptr;
+        std::fclose(job.input);
+        job.input = nullptr;
         Tell("Unable to start the conversion thread.");
         return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
     }
@@ -238,7 +233,7 @@ void CConfigureObsforgeDlg::closeEvent(QCloseEvent* event) {
 void CConfigureObsforgeDlg::reject() { OnClose(); }
 
 void CConfigureObsforgeDlg::Progress(int64_t bytes, int percent) {
-    panel_->ShowProgress(bytes, percent, progressTotal_);
+    panel_->ShowProgress(bytes, percent, run_.TwiceInputSize());
 }
 
 void CConfigureObsforgeDlg::Status(const std::string& text) {
@@ -259,7 +254,7 @@ void CConfigureObsforgeDlg::OnRinexResult(int code) {
     // The result is the conversion's last report: the job is over before its box opens, nothing
     // is left to cancel and the thread is free for the next one, so Start is back already.
     run_.Ended();
-    job_.input = nullptr;  // the conversion closed it
+    run_.Job().input = nullptr;  // the conversion closed it
     panel_->ShowRunning(false);
     // The bar and caption count each pass of the log on their own, so they may stand anywhere when
     // the result comes: at 100 % only for a conversion that completed.

@@ -75,7 +75,7 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     QWidget* Control(int id) const;
     bool IsConverting() const { return run_.IsConverting(); }
     // What the last job started asked for.
-    const RinexJobParams& JobParams() const { return job_; }
+    const RinexJobParams& JobParams() const { return run_.Job(); }
 
     void OnStart();
     void OnCancelConversion();
@@ -101,7 +101,7 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     void Tell(const std::string& text, const std::string& caption = {});
 
     bool ValidateForm();
-    // Fills job_ and opens its input; false, with the input closed, on any refusal.
+    // Gives the run its job, with the input opened; false, with the input closed, on any refusal.
     bool GetScreenValues();
     void OnRinexResult(int code);
 
@@ -113,10 +113,9 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     std::unique_ptr<RinexJobPanel> panel_;
     ProfileStore& profile_;
 
-    RinexJobParams job_;
-    uint64_t progressTotal_ = 0;  // twice the input's size
     RinexFormBoxes form_;
     RinexReportHandoff reports_{Router(), *this};
-    CRinexThread thread_{Router(), reports_};  // cancelled and joined before the rest goes
+    // Cancelled and joined by the destructor, before the job record in run_ goes.
+    CRinexThread thread_{Router(), reports_};
     RinexJobRun run_{reports_, thread_, Prompts(), std::string()};
 };

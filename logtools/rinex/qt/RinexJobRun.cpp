@@ -1,8 +1,16 @@
 #include "logtools/rinex/qt/RinexJobRun.h"
 
+#include <utility>
+
 #include "logtools/rinex/RinexRunControl.h"
 #include "logtools/rinex/qt/RinexReportHandoff.h"
 #include "platform/Prompter.h"
+
+void RinexJobRun::TakeJob(RinexJobParams job, RinexInputFile& input) {
+    job.input = input.file.release();
+    job_ = std::move(job);
+    twiceInputSize_ = input.size * 2;
+}
 
 bool RinexJobRun::AskHeld(const char* question) {
     control_.Suspend();
