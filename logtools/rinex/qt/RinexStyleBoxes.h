@@ -2,7 +2,7 @@
 // The RINEX version list ("2.10", "2.11", "3.05") and the "Hatanaka (.crx)" and "gzip (.gz)"
 // boxes of a conversion dialog, kept in step with its "Rinex v2.11" box: the box ticked means
 // 2.11 and unticked 2.10, as it always did; choosing 2.10 or 2.11 sets the box so, and 3.05, to
-// which the box does not apply, unticks it (and in Tessaview's tool also disables it).
+// which the box does not apply, unticks it and, where the dialog asks, disables it.
 
 #include <QObject>
 #include <functional>
