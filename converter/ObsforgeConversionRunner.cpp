@@ -45,7 +45,7 @@ void ObsforgeConversionRunner::Cancel() {
     if (thread_) thread_->Cancel();
 }
 
-void ObsforgeConversionRunner::Pause() {
+void ObsforgeConversionRunner::Suspend() {
     if (thread_) thread_->Suspend();
 }
 

@@ -7,16 +7,17 @@
 #include <memory>
 
 #include "logtools/rinex/CRinexThread.h"
+#include "logtools/rinex/RinexRunControl.h"
 #include "logtools/rinex/RinexTypes.h"
 
 class RinexReporter;
 
-class ObsforgeConversionRunner {
+class ObsforgeConversionRunner : public RinexRunControl {
   public:
     // The router is the starting thread's; both outlive the runner.
     ObsforgeConversionRunner(MessageRouter& router, RinexReporter& reporter)
         : router_(router), reporter_(reporter) {}
-    virtual ~ObsforgeConversionRunner() = default;  // the thread's own destructor cancels and joins
+    ~ObsforgeConversionRunner() override = default;  // the thread's own destructor cancels and joins
     ObsforgeConversionRunner(const ObsforgeConversionRunner&) = delete;
     ObsforgeConversionRunner& operator=(const ObsforgeConversionRunner&) = delete;
 
@@ -30,14 +31,14 @@ class ObsforgeConversionRunner {
     // (0 when nothing was started).
     int WaitForResult();
     // Asks a running conversion to stop at its next cancel point (result RINEX_RESULT_CANCELLED).
-    void Cancel();
+    void Cancel() override;
     // Every conversion started from now on also stops, as cancelled, once flag is raised; the
     // flag must outlive them.
     void StopWhen(const std::atomic<bool>* flag) { stopFlag_ = flag; }
     // Holds a running conversion at its next cancel point until Resume (or Cancel), so that it
     // does not end while its owner asks the user a question.
-    void Pause();
-    void Resume();
+    void Suspend() override;
+    void Resume() override;
 
   protected:
     // Starts the thread; throws, with the reason, when it cannot start.

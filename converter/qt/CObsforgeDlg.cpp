@@ -16,21 +16,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <system_error>
 
 #include "converter/ObsforgeDialogForm.h"
+#include "logtools/rinex/RinexInputFile.h"
 #include "logtools/rinex/RinexResultText.h"
+#include "logtools/rinex/RinexStyleChoice.h"
+#include "logtools/rinex/RinexVersionChoice.h"
 #include "logtools/rinex/qt/RinexChoiceBoxes.h"
 #include "logtools/rinex/qt/RinexFormRows.h"
+#include "logtools/rinex/qt/RinexJobPanel.h"
+#include "logtools/rinex/qt/RinexStyleBoxes.h"
 #include "message/TextHelpers.h"
 #include "platform/ProfileStore.h"
 #include "platform/Prompter.h"
-#include "platform/UniqueFile.h"
 #include "platform/qt/DialogControl.h"
 
 namespace {
@@ -45,6 +44,7 @@ CObsforgeDlg::CObsforgeDlg(MessageRouter& router, ProfileStore* profile, Prompte
       prompter_(prompter),
       form_(*this, {kObsforgeMarkerName,
                     kObsforgeAntennaHeight,
+                    kObsforgeLeapSeconds,
                     kObsforgeMarkerPosition,
                     {kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
                      kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds,
@@ -56,7 +56,8 @@ CObsforgeDlg::CObsforgeDlg(MessageRouter& router, ProfileStore* profile, Prompte
                     kObsforgeEndWeek,
                     kObsforgeEndTow}),
       reports_(router, *this),
-      runner_(router, reports_) {
+      runner_(router, reports_),
+      run_(reports_, runner_, prompter, kProgramName) {
     setWindowTitle(QStringLiteral("Obsforge - Press 'About' for version"));
     BuildControls();
     RestoreSettings();
@@ -69,16 +70,6 @@ CObsforgeDlg::~CObsforgeDlg() {
 }
 
 QWidget* CObsforgeDlg::Control(int id) const { return FindControl(*this, id); }
-
-QLineEdit* CObsforgeDlg::AddEdit(int id) { return NameControl(new QLineEdit(this), id); }
-
-QCheckBox* CObsforgeDlg::AddCheck(int id, const char* text) {
-    return NameControl(new QCheckBox(QString::fromLatin1(text), this), id);
-}
-
-QLineEdit* CObsforgeDlg::Edit(int id) const { return FindControl<QLineEdit>(*this, id); }
-
-QCheckBox* CObsforgeDlg::Check(int id) const { return FindControl<QCheckBox>(*this, id); }
 
 void CObsforgeDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
@@ -98,9 +89,9 @@ void CObsforgeDlg::BuildControls() {
     inputs->addWidget(inputList_, 0, 1, 2, 1);
     inputs->addWidget(remove, 1, 0, Qt::AlignTop);
     inputs->addWidget(new QLabel(QStringLiteral("Working On:    ")), 2, 0);
-    inputs->addWidget(AddEdit(kObsforgeWorkingOn), 2, 1);
+    inputs->addWidget(form_.AddEdit(kObsforgeWorkingOn), 2, 1);
     inputs->addWidget(output, 3, 0);
-    inputs->addWidget(AddEdit(kObsforgeOutputDirectory), 3, 1);
+    inputs->addWidget(form_.AddEdit(kObsforgeOutputDirectory), 3, 1);
     inputs->addWidget(
         new QLabel(QStringLiteral("Push 'Output directory' to select where to put the output files "
                                   "after they have been created,")),
@@ -124,23 +115,19 @@ void CObsforgeDlg::BuildControls() {
     top->addLayout(naming, 2);
     layout->addLayout(top);
 
-    auto* options = new QGroupBox(
-        QStringLiteral(
-            "Options: (Check the checkbox to enter user option. uncheck it to use values from input "
-            "file.)"),
-        this);
+    QGroupBox* options = RinexFormRows::MakeOptionsGroup(*this);
     auto* grid = new QGridLayout(options);
     int row = 0;
-    grid->addWidget(
-        AddCheck(kObsforgeTitleAsMarkerName, "Use Input File Name as the Marker Position In the Output File"),
-        row++, 0, 1, 6);
+    grid->addWidget(form_.AddCheck(kObsforgeTitleAsMarkerName,
+                                   "Use Input File Name as the Marker Position In the Output File"),
+                    row++, 0, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("Marker name:")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeMarkerName), row, 1);
+    grid->addWidget(form_.AddEdit(kObsforgeMarkerName), row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Antenna height above marker: ")), row, 2);
-    grid->addWidget(AddEdit(kObsforgeAntennaHeight), row, 3);
+    grid->addWidget(form_.AddEdit(kObsforgeAntennaHeight), row, 3);
     grid->addWidget(new QLabel(QStringLiteral("meters")), row++, 4);
     grid->addWidget(new QLabel(QStringLiteral("Leap seconds")), row, 0);
-    grid->addWidget(AddEdit(kObsforgeLeapSeconds), row, 1);
+    grid->addWidget(form_.AddEdit(kObsforgeLeapSeconds), row, 1);
     grid->addWidget(new QLabel(QStringLiteral("seconds")), row, 2);
     grid->addWidget(
         new QLabel(QStringLiteral(
@@ -153,97 +140,61 @@ void CObsforgeDlg::BuildControls() {
     grid->addWidget(new QLabel(QStringLiteral("Output Interval")), row, 2);
     grid->addWidget(interval_, row++, 3);
     grid->addWidget(
-        AddCheck(kObsforgeEphemerisOnly, "Output only Satellites for which ephemeris is available"), row++, 0,
-        1, 6);
-    grid->addWidget(AddCheck(kObsforgeRinex211, "Output Rinex v2.11 (Default is v2.10)"), row++, 0, 1, 6);
-    AddOutputStyle(*grid, row++);
-    grid->addWidget(AddCheck(kObsforgeDoppler, "Output doppler measurements if available"), row++, 0, 1, 6);
-    grid->addWidget(
-        AddCheck(kObsforgeReceiverTimeFrame,
-                 "Output time tags and observables based on the receiver clock without adjustment"),
+        form_.AddCheck(kObsforgeEphemerisOnly, "Output only Satellites for which ephemeris is available"),
         row++, 0, 1, 6);
-    grid->addWidget(AddCheck(kObsforgeMarkerPosition, "Marker position:"), row++, 0);
+    grid->addWidget(form_.AddCheck(kObsforgeRinex211, "Output Rinex v2.11 (Default is v2.10)"), row++, 0, 1,
+                    6);
+    AddOutputStyle(*grid, row++);
+    grid->addWidget(form_.AddCheck(kObsforgeDoppler, "Output doppler measurements if available"), row++, 0, 1,
+                    6);
+    grid->addWidget(
+        form_.AddCheck(kObsforgeReceiverTimeFrame,
+                       "Output time tags and observables based on the receiver clock without adjustment"),
+        row++, 0, 1, 6);
+    grid->addWidget(form_.AddCheck(kObsforgeMarkerPosition, "Marker position:"), row++, 0);
     RinexFormRows rows(*this, *grid, row);
     rows.AddMarkerPosition({kObsforgeLatitudeDegrees, kObsforgeLatitudeMinutes, kObsforgeLatitudeSeconds,
                             kObsforgeLongitudeDegrees, kObsforgeLongitudeMinutes, kObsforgeLongitudeSeconds,
                             kObsforgeHeight});
-    rows.AddTime(AddCheck(kObsforgeStartTime, "Output start time:"), kObsforgeStartWeek,
+    rows.AddTime(form_.AddCheck(kObsforgeStartTime, "Output start time:"), kObsforgeStartWeek,
                  "Tow: ", kObsforgeStartTow, "seconds");
-    rows.AddTime(AddCheck(kObsforgeEndTime, "Output end time:"), kObsforgeEndWeek, "Tow: ", kObsforgeEndTow,
-                 "seconds");
+    rows.AddTime(form_.AddCheck(kObsforgeEndTime, "Output end time:"), kObsforgeEndWeek,
+                 "Tow: ", kObsforgeEndTow, "seconds");
     layout->addWidget(options);
 
-    caption_ = new QLabel(QStringLiteral("Progress:"), this);
-    progress_ = new QProgressBar(this);
-    progress_->setRange(0, kProgressRange);
-    progress_->setTextVisible(false);
-    NameControl(caption_, kObsforgeProgressCaption);
-    NameControl(progress_, kObsforgeProgress);
-    layout->addWidget(caption_);
-    layout->addWidget(progress_);
-
-    auto* buttons = new QHBoxLayout;
     auto* about = new QPushButton(QStringLiteral("&About..."), this);
-    start_ = new QPushButton(QStringLiteral("&Start"), this);
-    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
-    NameControl(start_, kObsforgeStart);
-    NameControl(cancel_, kObsforgeCancel);
-    NameControl(exit, kObsforgeExit);
-    buttons->addWidget(about);
-    buttons->addStretch(1);
-    buttons->addWidget(start_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
+    panel_ =
+        std::make_unique<RinexJobPanel>(*this, *layout,
+                                        RinexJobPanel::Ids{kObsforgeProgressCaption, kObsforgeProgress,
+                                                           kObsforgeStart, kObsforgeCancel, kObsforgeExit},
+                                        about);
+    form_.ShowDefaults();
+    form_.Edit(kObsforgeWorkingOn)->setReadOnly(true);
+    form_.Check(kObsforgeReceiverTimeFrame)->setVisible(false);
+    form_.Check(kObsforgeReceiverTimeFrame)->setEnabled(false);
 
-    Edit(kObsforgeMarkerName)->setText(QStringLiteral("QZT"));
-    Edit(kObsforgeAntennaHeight)->setText(QStringLiteral("0.750"));
-    Edit(kObsforgeLeapSeconds)->setText(QStringLiteral("None"));
-    Edit(kObsforgeLeapSeconds)->setEnabled(false);
-    Edit(kObsforgeWorkingOn)->setReadOnly(true);
-    Check(kObsforgeReceiverTimeFrame)->setVisible(false);
-    Check(kObsforgeReceiverTimeFrame)->setEnabled(false);
-    cancel_->setEnabled(false);
-
-    for (int id : {kObsforgeMarkerPosition, kObsforgeStartTime, kObsforgeEndTime})
-        connect(Check(id), &QCheckBox::toggled, this, &CObsforgeDlg::UpdateControlStates);
     connect(add, &QPushButton::clicked, this, &CObsforgeDlg::OnAddInputFiles);
     connect(remove, &QPushButton::clicked, this, &CObsforgeDlg::OnDeleteInputFile);
     connect(output, &QPushButton::clicked, this, &CObsforgeDlg::OnOutputDirectory);
     connect(about, &QPushButton::clicked, this, &CObsforgeDlg::OnAbout);
-    connect(start_, &QPushButton::clicked, this, &CObsforgeDlg::OnStart);
-    connect(cancel_, &QPushButton::clicked, this, &CObsforgeDlg::OnCancelConversion);
-    connect(exit, &QPushButton::clicked, this, &CObsforgeDlg::OnClose);
+    connect(panel_->Start(), &QPushButton::clicked, this, &CObsforgeDlg::OnStart);
+    connect(panel_->Cancel(), &QPushButton::clicked, this, &CObsforgeDlg::OnCancelConversion);
+    connect(panel_->Exit(), &QPushButton::clicked, this, &CObsforgeDlg::OnClose);
 }
 
 void CObsforgeDlg::AddOutputStyle(QGridLayout& grid, int row) {
-    version_ = NameControl(new QComboBox(this), kObsforgeRinexVersion);
-    for (const RinexVersionChoice version :
-         {RinexVersionChoice::k210, RinexVersionChoice::k211, RinexVersionChoice::k305})
-        version_->addItem(QString::fromLatin1(RinexVersionChoiceText(version)), int(version));
+    style_ = std::make_unique<RinexStyleBoxes>(*this, *form_.Check(kObsforgeRinex211), kObsforgeRinexVersion,
+                                               kObsforgeHatanaka, kObsforgeGzip,
+                                               RinexStyleBoxes::Rinex211At305::kLeftEnabled);
     auto* label = new QLabel(QStringLiteral("RINEX version:"), this);
-    label->setBuddy(version_);
+    label->setBuddy(style_->VersionList());
     grid.addWidget(label, row, 0);
-    grid.addWidget(version_, row, 1);
+    grid.addWidget(style_->VersionList(), row, 1);
     auto* compression = new QHBoxLayout;
-    compression->addWidget(AddCheck(kObsforgeHatanaka, "Hatanaka (.crx)"));
-    compression->addWidget(AddCheck(kObsforgeGzip, "gzip (.gz)"));
+    compression->addWidget(style_->HatanakaBox());
+    compression->addWidget(style_->GzipBox());
     compression->addStretch(1);
     grid.addLayout(compression, row, 2, 1, 4);
-    QCheckBox* rinex211 = Check(kObsforgeRinex211);
-    connect(rinex211, &QCheckBox::toggled, this,
-            [this](bool ticked) { SetVersion(VersionAfterRinex211Box(ticked, Version())); });
-    connect(version_, &QComboBox::currentIndexChanged, this,
-            [this, rinex211] { rinex211->setChecked(Version() == RinexVersionChoice::k211); });
-}
-
-RinexVersionChoice CObsforgeDlg::Version() const {
-    return static_cast<RinexVersionChoice>(version_->currentData().toInt());
-}
-
-void CObsforgeDlg::SetVersion(RinexVersionChoice version) {
-    version_->setCurrentIndex(version_->findData(int(version)));
 }
 
 void CObsforgeDlg::UpdateControlStates() { form_.EnableByChecks(); }
@@ -252,21 +203,19 @@ void CObsforgeDlg::RestoreSettings() {
     if (profile_ == nullptr) return;
     for (const ObsforgeSetting& setting : ObsforgeDlgSettings()) {
         if (setting.kind == ObsforgeSetting::kCheck) {
-            Check(setting.controlId)
+            form_.Check(setting.controlId)
                 ->setChecked(profile_->GetInt(kObsforgeSettingsSection, setting.name, 0) != 0);
         } else {
-            Edit(setting.controlId)
+            form_.Edit(setting.controlId)
                 ->setText(
                     Text(profile_->GetString(kObsforgeSettingsSection, setting.name, setting.defaultText)));
         }
     }
-    SetVersion(RestoredRinexVersionChoice(
-        profile_->GetString(kObsforgeSettingsSection, kObsforgeRinexVersionSetting, ""),
-        Check(kObsforgeRinex211)->isChecked()));
-    Check(kObsforgeHatanaka)
-        ->setChecked(profile_->GetInt(kObsforgeSettingsSection, kObsforgeHatanakaSetting, 0) != 0);
-    Check(kObsforgeGzip)
-        ->setChecked(profile_->GetInt(kObsforgeSettingsSection, kObsforgeGzipSetting, 0) != 0);
+    style_->Show({RestoredRinexVersionChoice(
+                      profile_->GetString(kObsforgeSettingsSection, kObsforgeRinexVersionSetting, ""),
+                      form_.Check(kObsforgeRinex211)->isChecked()),
+                  profile_->GetInt(kObsforgeSettingsSection, kObsforgeHatanakaSetting, 0) != 0,
+                  profile_->GetInt(kObsforgeSettingsSection, kObsforgeGzipSetting, 0) != 0});
 }
 
 void CObsforgeDlg::SaveSettings() {
@@ -275,19 +224,18 @@ void CObsforgeDlg::SaveSettings() {
     for (const ObsforgeSetting& setting : ObsforgeDlgSettings()) {
         if (setting.kind == ObsforgeSetting::kCheck) {
             stored &= profile_->WriteInt(kObsforgeSettingsSection, setting.name,
-                                         Check(setting.controlId)->isChecked() ? 1 : 0);
+                                         form_.Check(setting.controlId)->isChecked() ? 1 : 0);
         } else {
             stored &= profile_->WriteString(
                 kObsforgeSettingsSection, setting.name,
-                ObsforgeSettingText(setting, Edit(setting.controlId)->text().toStdString()));
+                ObsforgeSettingText(setting, form_.Edit(setting.controlId)->text().toStdString()));
         }
     }
+    const RinexStyleChoice style = style_->Choice();
     stored &= profile_->WriteString(kObsforgeSettingsSection, kObsforgeRinexVersionSetting,
-                                    RinexVersionChoiceText(Version()));
-    stored &= profile_->WriteInt(kObsforgeSettingsSection, kObsforgeHatanakaSetting,
-                                 Check(kObsforgeHatanaka)->isChecked() ? 1 : 0);
-    stored &= profile_->WriteInt(kObsforgeSettingsSection, kObsforgeGzipSetting,
-                                 Check(kObsforgeGzip)->isChecked() ? 1 : 0);
+                                    RinexVersionChoiceText(style.version));
+    stored &= profile_->WriteInt(kObsforgeSettingsSection, kObsforgeHatanakaSetting, style.hatanaka ? 1 : 0);
+    stored &= profile_->WriteInt(kObsforgeSettingsSection, kObsforgeGzipSetting, style.gzip ? 1 : 0);
     if (!stored) Tell("The settings could not be stored.", kProgramName, int(PromptIcon::Warning));
 }
 
@@ -303,7 +251,7 @@ void CObsforgeDlg::OnAddInputFiles() {
 
 void CObsforgeDlg::AddInputFiles(const QStringList& paths) {
     for (const QString& path : paths) inputList_->addItem(path);
-    Edit(kObsforgeWorkingOn)->clear();
+    form_.Edit(kObsforgeWorkingOn)->clear();
     const QFileInfo first(paths.front());
     if (!first.isFile() || !first.isReadable()) {
         Tell(FormatString("Unable to Open (%s) to extract output directory.",
@@ -311,13 +259,13 @@ void CObsforgeDlg::AddInputFiles(const QStringList& paths) {
              "Information", int(PromptIcon::Information));
         return;
     }
-    Edit(kObsforgeOutputDirectory)->setText(first.absolutePath() + QLatin1Char('/'));
+    form_.Edit(kObsforgeOutputDirectory)->setText(first.absolutePath() + QLatin1Char('/'));
 }
 
 void CObsforgeDlg::OpenWithLogs(const QStringList& paths) {
     if (paths.isEmpty()) return;
     AddInputFiles(paths);
-    start_->setFocus();
+    panel_->Start()->setFocus();
 }
 
 void CObsforgeDlg::OnDeleteInputFile() {
@@ -328,11 +276,11 @@ void CObsforgeDlg::OnDeleteInputFile() {
 }
 
 void CObsforgeDlg::OnOutputDirectory() {
-    const QString initial = Edit(kObsforgeOutputDirectory)->text().isEmpty()
+    const QString initial = form_.Edit(kObsforgeOutputDirectory)->text().isEmpty()
                                 ? QDir::currentPath()
-                                : Edit(kObsforgeOutputDirectory)->text();
+                                : form_.Edit(kObsforgeOutputDirectory)->text();
     const QString folder = QFileDialog::getExistingDirectory(this, QString(), initial);
-    if (!folder.isEmpty()) Edit(kObsforgeOutputDirectory)->setText(folder);
+    if (!folder.isEmpty()) form_.Edit(kObsforgeOutputDirectory)->setText(folder);
 }
 
 void CObsforgeDlg::OnAbout() {
@@ -340,103 +288,75 @@ void CObsforgeDlg::OnAbout() {
 }
 
 bool CObsforgeDlg::ValidateForm() {
-    RinexFormFields fields = form_.Read();
     RinexFormMessages messages;
-    const bool valid = ObsforgeDialogForm::Validate(fields, messages);
+    const bool valid = form_.Validate(&ObsforgeDialogForm::Validate, messages);
     for (const RinexFormMessage& message : messages)
         Tell(message.text, message.caption, int(PromptIcon::None));
-    form_.Write(fields);
     return valid;
 }
 
 bool CObsforgeDlg::GetScreenValues(const std::string& inputPath) {
-    const std::string outputDirectory = Edit(kObsforgeOutputDirectory)->text().toStdString();
+    const std::string outputDirectory = form_.Edit(kObsforgeOutputDirectory)->text().toStdString();
     if (outputDirectory.empty()) {
         Tell("Please fill in output directory.", kProgramName, int(PromptIcon::Warning));
         return false;
     }
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(inputPath, error);
-    if (error) {
-        Tell("Unable to open " + inputPath + ": " + error.message(), kProgramName, int(PromptIcon::Error));
-        return false;
-    }
-    if (size == 0) {
-        Tell("Input file size is 0", kProgramName, int(PromptIcon::Error));
-        return false;
-    }
     // Held here until the runner takes it: every refusal below closes it.
-    UniqueFile input(std::fopen(inputPath.c_str(), "rb"));
-    if (!input) {
-        Tell("Cannot open file \"" + inputPath + "\"!", kProgramName, int(PromptIcon::Error));
-        return false;
+    RinexInputFile input = RinexInputFile::Open(inputPath);
+    switch (input.refusal) {
+        case RinexInputFile::Refusal::kNone:
+            break;
+        case RinexInputFile::Refusal::kNoSize:
+            Tell("Unable to open " + inputPath + ": " + input.sizeError.message(), kProgramName,
+                 int(PromptIcon::Error));
+            return false;
+        case RinexInputFile::Refusal::kEmpty:
+            Tell("Input file size is 0", kProgramName, int(PromptIcon::Error));
+            return false;
+        case RinexInputFile::Refusal::kNotOpened:
+            Tell("Cannot open file \"" + inputPath + "\"!", kProgramName, int(PromptIcon::Error));
+            return false;
     }
     RinexJobParams job;
     job.inputTitle = std::filesystem::path(inputPath).filename().string();
-    job.outputDirectory = outputDirectory;
-    if (job.outputDirectory.back() != '/') job.outputDirectory += '/';
+    job.outputDirectory = RinexOutputDirectory(outputDirectory);
     RinexChoiceBoxes::ReadInto(*interval_, *antenna_, job);
     RinexFormMessages messages;
     const bool filled = ObsforgeDialogForm::FillJob(
-        form_.Read(), Check(kObsforgeTitleAsMarkerName)->isChecked(), job.inputTitle, job, messages);
+        form_.Read(), form_.Check(kObsforgeTitleAsMarkerName)->isChecked(), job.inputTitle, job, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, kProgramName, int(PromptIcon::Error));
     if (!filled) return false;
-    job.ephemerisOnly = Check(kObsforgeEphemerisOnly)->isChecked();
-    job.doppler = Check(kObsforgeDoppler)->isChecked();
-    job.receiverTimeFrame = Check(kObsforgeReceiverTimeFrame)->isChecked();
-    job.rinex211 = Check(kObsforgeRinex211)->isChecked();
-    ApplyRinexVersionChoice(Version(), job);
-    job.style.hatanaka = Check(kObsforgeHatanaka)->isChecked();
-    job.style.gzip = Check(kObsforgeGzip)->isChecked();
-    job.input = input.release();
-    job_ = std::move(job);
-    progressTotal_ = uint64_t(size) * 2;
+    job.ephemerisOnly = form_.Check(kObsforgeEphemerisOnly)->isChecked();
+    job.doppler = form_.Check(kObsforgeDoppler)->isChecked();
+    job.receiverTimeFrame = form_.Check(kObsforgeReceiverTimeFrame)->isChecked();
+    // The "Rinex v2.11" box is in step with the version chosen.
+    style_->Choice().ApplyTo(job);
+    run_.TakeJob(std::move(job), input);
     return true;
 }
 
 void CObsforgeDlg::OnStart() {
-    if (converting_) return;
+    if (run_.IsConverting()) return;
     QListWidgetItem* first = inputList_->count() > 0 ? inputList_->item(0) : nullptr;
     if (first == nullptr || first->text().isEmpty()) return OnRinexResult(RINEX_RESULT_COMPLETED);
     const QString path = first->text();
-    Edit(kObsforgeWorkingOn)->setText(path);
+    form_.Edit(kObsforgeWorkingOn)->setText(path);
     // The file leaves the list only once its checks have passed.
     if (!ValidateForm()) return OnRinexResult(RINEX_RESULT_FORM_INVALID);
     if (!GetScreenValues(path.toStdString())) return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
     delete inputList_->takeItem(0);
-    Edit(kObsforgeLeapSeconds)->setText(QStringLiteral("None"));
+    form_.ShowNoLeapSeconds();
     progressStart_ = std::time(nullptr);
-    converting_ = true;
-    start_->setEnabled(false);
-    cancel_->setEnabled(true);
+    run_.Started();
+    panel_->ShowRunning(true);
     // A thread that cannot start reports its result like any other.
-    runner_.StartConversion(job_);
+    runner_.StartConversion(run_.Job());
 }
 
-bool CObsforgeDlg::AskHeld(const char* question) {
-    runner_.Pause();
-    reports_.Hold();
-    const bool yes = prompter_.Ask(question, kProgramName, PromptButtons::YesNo, PromptIcon::Question) ==
-                     PromptAnswer::Yes;
-    if (yes) runner_.Cancel();
-    runner_.Resume();
-    reports_.Release();
-    return yes;
-}
-
-void CObsforgeDlg::OnCancelConversion() {
-    if (!converting_ || reports_.IsHeld()) return;
-    AskHeld("Are you sure you want to cancel operation?");
-}
+void CObsforgeDlg::OnCancelConversion() { run_.OnCancel(); }
 
 void CObsforgeDlg::OnClose() {
-    if (!converting_) {
-        accept();
-        return;
-    }
-    if (reports_.IsHeld()) return;
-    if (AskHeld("Rinex output in progress. Are you sure you want to exit the program?") && converting_)
-        closeRequested_ = true;
+    if (run_.OnClose()) accept();
 }
 
 void CObsforgeDlg::closeEvent(QCloseEvent* event) {
@@ -450,7 +370,7 @@ void CObsforgeDlg::accept() {
 }
 
 void CObsforgeDlg::reject() {
-    if (converting_) {
+    if (run_.IsConverting()) {
         OnClose();
         return;
     }
@@ -462,45 +382,36 @@ void CObsforgeDlg::Progress(int64_t bytes, int percent) {
         progressStart_ = std::time(nullptr);
         return;
     }
-    const int elapsed = SecondsSinceProgressStart();
-    if (percent >= 2 && percent <= 100) {
-        progress_->setValue(percent * 10);
-        caption_->setText(Text(FormatString("[%d] : Progress: %d %%", elapsed, percent)));
-    } else if (percent == 0 && progressTotal_ > 0) {
-        const double position = double(uint64_t(bytes)) * kProgressRange / double(progressTotal_);
-        progress_->setValue(int(position));
-        caption_->setText(Text(FormatString("[%d] : Progress: %f %%", elapsed, position / 10.0)));
-    }
+    panel_->ShowProgress(bytes, percent, run_.TwiceInputSize(), ElapsedPrefix());
 }
 
-void CObsforgeDlg::Status(const std::string& text) { caption_->setText(Text(text)); }
+void CObsforgeDlg::Status(const std::string& text) { panel_->Caption()->setText(Text(text)); }
 
-void CObsforgeDlg::LeapSeconds(const std::string& text) { Edit(kObsforgeLeapSeconds)->setText(Text(text)); }
+void CObsforgeDlg::LeapSeconds(const std::string& text) {
+    form_.Edit(kObsforgeLeapSeconds)->setText(Text(text));
+}
 
 void CObsforgeDlg::Notice(const std::string& text) { Tell(text, kProgramName, int(PromptIcon::Warning)); }
 
 void CObsforgeDlg::Result(int code) { OnRinexResult(code); }
 
-int CObsforgeDlg::SecondsSinceProgressStart() const { return int(std::time(nullptr) - progressStart_); }
+std::string CObsforgeDlg::ElapsedPrefix() const {
+    return FormatString("[%d] : ", int(std::time(nullptr) - progressStart_));
+}
 
 void CObsforgeDlg::EndList(int code) {
     runner_.WaitForResult();
-    converting_ = false;
-    start_->setEnabled(true);
-    cancel_->setEnabled(false);
-    if (closeRequested_) {
-        closeRequested_ = false;
-        accept();
-    }
+    run_.Ended();
+    panel_->ShowRunning(false);
+    if (run_.TakeCloseRequest()) accept();
     // Full, at 100 %, only when the list is done; a refused file or a cancel leaves it empty.
     const bool completed = code == RINEX_RESULT_COMPLETED;
-    progress_->setValue(completed ? kProgressRange : 0);
-    caption_->setText(completed
-                          ? Text(FormatString("[%d] : Progress: %d %%", SecondsSinceProgressStart(), 100))
-                          : QStringLiteral("Progress:"));
+    panel_->Show(completed ? kProgressRange : 0,
+                 completed ? Text(ElapsedPrefix() + FormatString("Progress: %d %%", 100))
+                           : QStringLiteral("Progress:"));
     if (completed) {
         Tell(RinexResultText(code), "Information", int(PromptIcon::Information));
-        Edit(kObsforgeWorkingOn)->clear();
+        form_.Edit(kObsforgeWorkingOn)->clear();
     } else {
         Tell(RinexResultText(code), kProgramName, int(PromptIcon::None));
     }
@@ -521,18 +432,15 @@ void CObsforgeDlg::OnRinexResult(int code) {
         case RINEX_RESULT_NO_LEAP_SECONDS:
         case RINEX_RESULT_FAILED:
             // The bar shows how far a pass of the log got, not a finished file.
-            progress_->setValue(0);
-            caption_->setText(QStringLiteral("Progress:"));
+            panel_->Show(0, QStringLiteral("Progress:"));
             Tell(RinexResultText(code), kProgramName, int(PromptIcon::None));
             [[fallthrough]];
         case RINEX_RESULT_FILE_DONE:
             runner_.WaitForResult();
-            converting_ = false;
-            progress_->setValue(0);
-            if (closeRequested_) {
-                closeRequested_ = false;
-                start_->setEnabled(true);
-                cancel_->setEnabled(false);
+            run_.Ended();
+            panel_->Bar()->setValue(0);
+            if (run_.TakeCloseRequest()) {
+                panel_->ShowRunning(false);
                 accept();
             } else {
                 OnStart();

@@ -9,32 +9,31 @@
 #include <QString>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "converter/ObsforgeConversionRunner.h"
 #include "converter/ObsforgeDlgSettings.h"
+#include "logtools/rinex/RinexProgressDisplay.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTypes.h"
-#include "logtools/rinex/RinexVersionChoice.h"
 #include "logtools/rinex/qt/RinexFormBoxes.h"
+#include "logtools/rinex/qt/RinexJobRun.h"
 #include "logtools/rinex/qt/RinexReportHandoff.h"
 
 class ProfileStore;
 class Prompter;
-class QCheckBox;
 class QComboBox;
 class QGridLayout;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QProgressBar;
-class QPushButton;
+class RinexJobPanel;
+class RinexStyleBoxes;
 
 class CObsforgeDlg : public QDialog, private RinexReporter {
     Q_OBJECT
 
   public:
-    static constexpr int kProgressRange = 1000;
+    static constexpr int kProgressRange = kRinexProgressRange;
     static constexpr char kProgramName[] = "Obsforge";
     // The window's class, as the desktop entry's StartupWMClass names it.
     static constexpr char kWindowClass[] = "obsforge";
@@ -47,9 +46,9 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
 
     QWidget* Control(int id) const;
     QListWidget* InputList() const { return inputList_; }
-    bool IsConverting() const { return converting_; }
+    bool IsConverting() const { return run_.IsConverting(); }
     // The job of the file being converted, or of the last one.
-    const RinexJobParams& CurrentJob() const { return job_; }
+    const RinexJobParams& CurrentJob() const { return run_.Job(); }
 
     // Adds paths to the sorted input list; the output folder becomes the first one's folder.
     void AddInputFiles(const QStringList& paths);
@@ -66,8 +65,6 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     void RestoreSettings();
     void SaveSettings();
     void UpdateControlStates();
-    RinexVersionChoice Version() const;
-    void SetVersion(RinexVersionChoice version);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,41 +82,31 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     void Result(int code) override;
 
     void BuildControls();
-    // The version, the two compression boxes and the rule that keeps the "RINEX 2.11" box in step.
+    // The version and the two compression boxes, kept in step with the "RINEX 2.11" box.
     void AddOutputStyle(QGridLayout& grid, int row);
-    QLineEdit* AddEdit(int id);
-    QCheckBox* AddCheck(int id, const char* text);
-    QLineEdit* Edit(int id) const;
-    QCheckBox* Check(int id) const;
     void Tell(const std::string& text, const std::string& caption, int icon);
     void OnAddInputFiles();
     void OnOutputDirectory();
     bool ValidateForm();
     bool GetScreenValues(const std::string& inputPath);
-    // The "[%d]" of the progress caption.
-    int SecondsSinceProgressStart() const;
+    // The "[%d] : " before a progress caption: the seconds since the progress began.
+    std::string ElapsedPrefix() const;
     void OnRinexResult(int code);
     // Back to idle after the list ends or stops.
     void EndList(int code);
-    bool AskHeld(const char* question);
 
     ProfileStore* profile_;
     Prompter& prompter_;
     QListWidget* inputList_ = nullptr;
     QComboBox* antenna_ = nullptr;
     QComboBox* interval_ = nullptr;
-    QComboBox* version_ = nullptr;
-    QLabel* caption_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* start_ = nullptr;
-    QPushButton* cancel_ = nullptr;
+    std::unique_ptr<RinexStyleBoxes> style_;
+    std::unique_ptr<RinexJobPanel> panel_;
 
-    RinexJobParams job_;
-    uint64_t progressTotal_ = 0;  // twice the size of the file being converted
     std::time_t progressStart_ = 0;
-    bool converting_ = false;
-    bool closeRequested_ = false;
     RinexFormBoxes form_;
     RinexReportHandoff reports_;
-    ObsforgeConversionRunner runner_;  // last: its thread ends before the rest goes
+    // Cancelled and waited for by the destructor, before the job record in run_ goes.
+    ObsforgeConversionRunner runner_;
+    RinexJobRun run_;
 };

@@ -8,31 +8,23 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <system_error>
+#include <memory>
 
 #include "logtools/rinex/RinexDialogForm.h"
+#include "logtools/rinex/RinexInputFile.h"
 #include "logtools/rinex/RinexResultText.h"
 #include "logtools/rinex/qt/RinexChoiceBoxes.h"
 #include "logtools/rinex/qt/RinexFormRows.h"
+#include "logtools/rinex/qt/RinexJobPanel.h"
 #include "logtools/rinex/qt/RinexStyleBoxes.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
-#include "platform/UniqueFile.h"
 #include "platform/qt/DialogControl.h"
 #include "widgets/CBrowseEdit.h"
-
-namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& services, ProfileStore& profile,
                                              QWidget* parent)
@@ -40,6 +32,7 @@ CConfigureObsforgeDlg::CConfigureObsforgeDlg(const ReceiverWindowServices& servi
       profile_(profile),
       form_(*this, {kMarkerName,
                     kAntennaHeight,
+                    kLeapSeconds,
                     kMarkerPosition,
                     {kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kLongitudeDegrees,
                      kLongitudeMinutes, kLongitudeSeconds, kHeight},
@@ -66,16 +59,6 @@ CConfigureObsforgeDlg::~CConfigureObsforgeDlg() {
 
 QWidget* CConfigureObsforgeDlg::Control(int id) const { return FindControl(*this, id); }
 
-QLineEdit* CConfigureObsforgeDlg::Edit(int id) const { return FindControl<QLineEdit>(*this, id); }
-
-QCheckBox* CConfigureObsforgeDlg::Check(int id) const { return FindControl<QCheckBox>(*this, id); }
-
-QLineEdit* CConfigureObsforgeDlg::AddEdit(int id) { return NameControl(new QLineEdit(this), id); }
-
-QCheckBox* CConfigureObsforgeDlg::AddCheck(int id, const char* text) {
-    return NameControl(new QCheckBox(QString::fromLatin1(text), this), id);
-}
-
 void CConfigureObsforgeDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     auto* naming = new QVBoxLayout;
@@ -101,33 +84,29 @@ void CConfigureObsforgeDlg::BuildControls() {
     userGrid->addWidget(output_, 1, 1, 1, 3);
     layout->addWidget(user);
 
-    auto* options = new QGroupBox(
-        QStringLiteral(
-            "Options: (Check the checkbox to enter user option. uncheck it to use values from input "
-            "file.)"),
-        this);
+    QGroupBox* options = RinexFormRows::MakeOptionsGroup(*this);
     auto* grid = new QGridLayout(options);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Marker name:")), row, 0);
-    grid->addWidget(AddEdit(kMarkerName), row++, 1);
+    grid->addWidget(form_.AddEdit(kMarkerName), row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Antenna height above marker: ")), row, 0);
-    grid->addWidget(AddEdit(kAntennaHeight), row, 1);
+    grid->addWidget(form_.AddEdit(kAntennaHeight), row, 1);
     grid->addWidget(new QLabel(QStringLiteral("meters")), row++, 2);
     grid->addWidget(new QLabel(QStringLiteral("Leap seconds")), row, 0);
-    grid->addWidget(AddEdit(kLeapSeconds), row, 1);
+    grid->addWidget(form_.AddEdit(kLeapSeconds), row, 1);
     grid->addWidget(new QLabel(QStringLiteral("seconds")), row++, 2);
     grid->addWidget(
         new QLabel(QStringLiteral(
             "(Note: Leap seconds will be overridden by leap seconds, if any, in the input file)")),
         row++, 0, 1, 5);
 
-    grid->addWidget(AddCheck(kMarkerPosition, "Marker position:"), row++, 0);
+    grid->addWidget(form_.AddCheck(kMarkerPosition, "Marker position:"), row++, 0);
     RinexFormRows rows(*this, *grid, row);
     rows.AddMarkerPosition({kLatitudeDegrees, kLatitudeMinutes, kLatitudeSeconds, kLongitudeDegrees,
                             kLongitudeMinutes, kLongitudeSeconds, kHeight});
 
-    rows.AddTime(AddCheck(kStartTime, "Output start time:"), kStartWeek, "TOW: ", kStartTow);
-    rows.AddTime(AddCheck(kEndTime, "Output end time:"), kEndWeek, "TOW:", kEndTow);
+    rows.AddTime(form_.AddCheck(kStartTime, "Output start time:"), kStartWeek, "TOW: ", kStartTow);
+    rows.AddTime(form_.AddCheck(kEndTime, "Output end time:"), kEndWeek, "TOW:", kEndTow);
 
     interval_ = RinexChoiceBoxes::MakeIntervalBox(*options, kInterval);
     antenna_ = RinexChoiceBoxes::MakeAntennaBox(*options, kAntennaType);
@@ -135,12 +114,13 @@ void CConfigureObsforgeDlg::BuildControls() {
     grid->addWidget(interval_, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Antenna Type")), row, 2);
     grid->addWidget(antenna_, row++, 3, 1, 2);
-    grid->addWidget(AddCheck(kEphemerisOnly, "Output only Satellites for which ephemeris is available"),
+    grid->addWidget(form_.AddCheck(kEphemerisOnly, "Output only Satellites for which ephemeris is available"),
                     row++, 0, 1, 5);
     grid->addWidget(
-        AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"), row++, 0,
-        1, 5);
-    style_ = std::make_unique<RinexStyleBoxes>(*options, *Check(kRinex211), kRinexVersion, kHatanaka, kGzip);
+        form_.AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"),
+        row++, 0, 1, 5);
+    style_ = std::make_unique<RinexStyleBoxes>(*options, *form_.Check(kRinex211), kRinexVersion, kHatanaka,
+                                               kGzip, RinexStyleBoxes::Rinex211At305::kDisabled);
     auto* styleRow = new QHBoxLayout;
     styleRow->addWidget(new QLabel(QStringLiteral("RINEX version:")));
     styleRow->addWidget(style_->VersionList());
@@ -149,44 +129,16 @@ void CConfigureObsforgeDlg::BuildControls() {
     styleRow->addWidget(style_->GzipBox());
     styleRow->addStretch(1);
     grid->addLayout(styleRow, row++, 0, 1, 5);
-    grid->addWidget(AddCheck(kDoppler, "Output doppler measurements if available"), row++, 0, 1, 5);
+    grid->addWidget(form_.AddCheck(kDoppler, "Output doppler measurements if available"), row++, 0, 1, 5);
     layout->addWidget(options);
 
-    caption_ = new QLabel(QStringLiteral("Progress:"), this);
-    NameControl(caption_, kProgressCaption);
-    progress_ = new QProgressBar(this);
-    NameControl(progress_, kProgress);
-    progress_->setRange(0, kProgressRange);
-    progress_->setValue(0);
-    progress_->setTextVisible(false);
-    layout->addWidget(caption_);
-    layout->addWidget(progress_);
+    panel_ = std::make_unique<RinexJobPanel>(
+        *this, *layout, RinexJobPanel::Ids{kProgressCaption, kProgress, kStart, kCancel, kExit});
+    form_.ShowDefaults();
 
-    auto* buttons = new QHBoxLayout;
-    start_ = new QPushButton(QStringLiteral("&Start"), this);
-    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
-    NameControl(start_, kStart);
-    NameControl(cancel_, kCancel);
-    NameControl(exit, kExit);
-    buttons->addStretch(1);
-    buttons->addWidget(start_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
-
-    Edit(kMarkerName)->setText(QStringLiteral("QZT"));
-    Edit(kAntennaHeight)->setText(QStringLiteral("0.750"));
-    auto* leap = Edit(kLeapSeconds);
-    leap->setText(QStringLiteral("None"));
-    leap->setEnabled(false);
-    cancel_->setEnabled(false);
-
-    for (int id : {kMarkerPosition, kStartTime, kEndTime})
-        connect(Check(id), &QCheckBox::toggled, this, &CConfigureObsforgeDlg::UpdateOptionControls);
-    connect(start_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnStart);
-    connect(cancel_, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnCancelConversion);
-    connect(exit, &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnClose);
+    connect(panel_->Start(), &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnStart);
+    connect(panel_->Cancel(), &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnCancelConversion);
+    connect(panel_->Exit(), &QPushButton::clicked, this, &CConfigureObsforgeDlg::OnClose);
     adjustSize();
 }
 
@@ -198,11 +150,9 @@ void CConfigureObsforgeDlg::Tell(const std::string& text, const std::string& cap
 }
 
 bool CConfigureObsforgeDlg::ValidateForm() {
-    RinexFormFields fields = form_.Read();
     RinexFormMessages messages;
-    const bool valid = RinexDialogForm::Validate(fields, messages);
+    const bool valid = form_.Validate(&RinexDialogForm::Validate, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, message.caption);
-    form_.Write(fields);
     return valid;
 }
 
@@ -218,85 +168,61 @@ bool CConfigureObsforgeDlg::GetScreenValues() {
         Tell("Please Specify an Output Directory and try again.");
         return false;
     }
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(inputPath, error);
-    if (error) {
-        Tell("Unable to Open file " + inputPath + ". Please specify another and try again.");
-        return false;
-    }
-    if (size == 0) {
-        Tell("The input file is empty. Please specify another and try again.");
-        return false;
-    }
     // Held here until the thread takes it: every refusal below closes it.
-    UniqueFile input(std::fopen(inputPath.c_str(), "rb"));
-    if (!input) {
-        Tell("Unable to Open File  \"" + inputPath + ". Please try another");
-        return false;
+    RinexInputFile input = RinexInputFile::Open(inputPath);
+    switch (input.refusal) {
+        case RinexInputFile::Refusal::kNone:
+            break;
+        case RinexInputFile::Refusal::kNoSize:
+            Tell("Unable to Open file " + inputPath + ". Please specify another and try again.");
+            return false;
+        case RinexInputFile::Refusal::kEmpty:
+            Tell("The input file is empty. Please specify another and try again.");
+            return false;
+        case RinexInputFile::Refusal::kNotOpened:
+            Tell("Unable to Open File  \"" + inputPath + ". Please try another");
+            return false;
     }
     const std::string fileName = std::filesystem::path(inputPath).filename().string();
     RinexJobParams job;
     job.inputTitle = fileName.substr(0, fileName.find('.'));
-    job.outputDirectory = outputPath;
-    if (job.outputDirectory.back() != '/') job.outputDirectory += '/';
+    job.outputDirectory = RinexOutputDirectory(outputPath);
     RinexChoiceBoxes::ReadInto(*interval_, *antenna_, job);
     RinexFormMessages messages;
     const bool filled = RinexDialogForm::FillJob(form_.Read(), job, messages);
     for (const RinexFormMessage& message : messages) Tell(message.text, message.caption);
     if (!filled) return false;
-    const auto checked = [this](int id) { return Check(id)->isChecked(); };
+    const auto checked = [this](int id) { return form_.Check(id)->isChecked(); };
     job.ephemerisOnly = checked(kEphemerisOnly);
     job.doppler = checked(kDoppler);
     // The "Rinex v2.11" box is in step with the version chosen.
     style_->Choice().ApplyTo(job);
     job.receiverTimeFrame = false;
-    job.input = input.release();
-    job_ = std::move(job);
-    progressTotal_ = uint64_t(size) * 2;
+    run_.TakeJob(std::move(job), input);
     return true;
 }
 
 void CConfigureObsforgeDlg::OnStart() {
-    if (converting_) return;
+    if (run_.IsConverting()) return;
     if (!ValidateForm()) return OnRinexResult(RINEX_RESULT_FORM_INVALID);
     if (!GetScreenValues()) return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
-    Edit(kLeapSeconds)->setText(QStringLiteral("None"));
-    thread_.SetParams(&job_);
+    form_.ShowNoLeapSeconds();
+    RinexJobParams& job = run_.Job();
+    thread_.SetParams(&job);
     if (!thread_.CreateThread()) {
-        std::fclose(job_.input);
-        job_.input = nullptr;
+        std::fclose(job.input);
+        job.input = nullptr;
         Tell("Unable to start the conversion thread.");
         return OnRinexResult(RINEX_RESULT_SCREEN_VALUES);
     }
-    converting_ = true;
-    start_->setEnabled(false);
-    cancel_->setEnabled(true);
+    run_.Started();
+    panel_->ShowRunning(true);
 }
 
-bool CConfigureObsforgeDlg::AskHeld(const char* question) {
-    thread_.Suspend();
-    reports_.Hold();
-    const bool yes = Prompts().Ask(question, std::string(), PromptButtons::YesNo, PromptIcon::Question) ==
-                     PromptAnswer::Yes;
-    if (yes) thread_.Cancel();
-    thread_.Resume();
-    reports_.Release();
-    return yes;
-}
-
-void CConfigureObsforgeDlg::OnCancelConversion() {
-    if (!converting_ || reports_.IsHeld()) return;
-    AskHeld("Are you sure you want to cancel operation?");
-}
+void CConfigureObsforgeDlg::OnCancelConversion() { run_.OnCancel(); }
 
 void CConfigureObsforgeDlg::OnClose() {
-    if (!converting_) {
-        OnCloseButton();
-        return;
-    }
-    if (reports_.IsHeld()) return;
-    if (AskHeld("Rinex output in progress. Are you sure you want to exit the program?") && converting_)
-        closeRequested_ = true;
+    if (run_.OnClose()) OnCloseButton();
 }
 
 void CConfigureObsforgeDlg::closeEvent(QCloseEvent* event) {
@@ -307,17 +233,12 @@ void CConfigureObsforgeDlg::closeEvent(QCloseEvent* event) {
 void CConfigureObsforgeDlg::reject() { OnClose(); }
 
 void CConfigureObsforgeDlg::Progress(int64_t bytes, int percent) {
-    if (percent >= 1 && percent <= 100) {
-        progress_->setValue(percent * 10);
-        caption_->setText(Text(FormatString("Progress: %d %%", percent)));
-    } else if (percent == 0 && progressTotal_ > 0) {
-        const double position = double(bytes) * kProgressRange / double(progressTotal_);
-        progress_->setValue(int(position));
-        caption_->setText(Text(FormatString("Progress: %f %%", position / 10.0)));
-    }
+    panel_->ShowProgress(bytes, percent, run_.TwiceInputSize());
 }
 
-void CConfigureObsforgeDlg::Status(const std::string& text) { caption_->setText(Text(text)); }
+void CConfigureObsforgeDlg::Status(const std::string& text) {
+    panel_->Caption()->setText(QString::fromStdString(text));
+}
 
 // This tool shows no leap seconds of the log.
 void CConfigureObsforgeDlg::LeapSeconds(const std::string&) {}
@@ -332,20 +253,16 @@ void CConfigureObsforgeDlg::OnRinexResult(int code) {
     if (!completed && !failed && code != RINEX_RESULT_FILE_DONE) return;
     // The result is the conversion's last report: the job is over before its box opens, nothing
     // is left to cancel and the thread is free for the next one, so Start is back already.
-    converting_ = false;
-    job_.input = nullptr;  // the conversion closed it
-    start_->setEnabled(true);
-    cancel_->setEnabled(false);
+    run_.Ended();
+    run_.Job().input = nullptr;  // the conversion closed it
+    panel_->ShowRunning(false);
     // The bar and caption count each pass of the log on their own, so they may stand anywhere when
     // the result comes: at 100 % only for a conversion that completed.
-    progress_->setValue(completed ? kProgressRange : 0);
-    caption_->setText(completed ? Text(FormatString("Progress: %d %%", 100)) : QStringLiteral("Progress"));
+    panel_->Show(completed ? kProgressRange : 0,
+                 completed ? QString::fromStdString(FormatString("Progress: %d %%", 100))
+                           : QStringLiteral("Progress"));
     if (completed) Tell(RinexResultText(code), "Information");
     if (failed) Tell(RinexResultText(code));
-    caption_->setText(QStringLiteral("Progress"));
-    progress_->setValue(0);
-    if (closeRequested_) {
-        closeRequested_ = false;
-        OnCloseButton();
-    }
+    panel_->Show(0, QStringLiteral("Progress"));
+    if (run_.TakeCloseRequest()) OnCloseButton();
 }

@@ -11,27 +11,26 @@
 
 #include "config/qt/base/CConfigureBaseDlg.h"
 #include "logtools/rinex/CRinexThread.h"
+#include "logtools/rinex/RinexProgressDisplay.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "logtools/rinex/qt/RinexFormBoxes.h"
+#include "logtools/rinex/qt/RinexJobRun.h"
 #include "logtools/rinex/qt/RinexReportHandoff.h"
 
 class CBrowseEdit;
 class ProfileStore;
+class RinexJobPanel;
 class RinexStyleBoxes;
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     Q_OBJECT
 
   public:
     static constexpr unsigned kTemplateId = 101;
-    static constexpr int kProgressRange = 1000;
+    static constexpr int kProgressRange = kRinexProgressRange;
 
     enum ControlId {
         kInputFile = 2002,
@@ -74,9 +73,9 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     ~CConfigureObsforgeDlg() override;
 
     QWidget* Control(int id) const;
-    bool IsConverting() const { return converting_; }
+    bool IsConverting() const { return run_.IsConverting(); }
     // What the last job started asked for.
-    const RinexJobParams& JobParams() const { return job_; }
+    const RinexJobParams& JobParams() const { return run_.Job(); }
 
     void OnStart();
     void OnCancelConversion();
@@ -99,36 +98,24 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
     void Result(int code) override;
 
     void BuildControls();
-    QLineEdit* AddEdit(int id);
-    QCheckBox* AddCheck(int id, const char* text);
-    QLineEdit* Edit(int id) const;
-    QCheckBox* Check(int id) const;
     void Tell(const std::string& text, const std::string& caption = {});
 
     bool ValidateForm();
-    // Fills job_ and opens its input; false, with the input closed, on any refusal.
+    // Gives the run its job, with the input opened; false, with the input closed, on any refusal.
     bool GetScreenValues();
     void OnRinexResult(int code);
-    // Asks with the conversion held; true for Yes.
-    bool AskHeld(const char* question);
 
     CBrowseEdit* input_ = nullptr;
     CBrowseEdit* output_ = nullptr;
     QComboBox* interval_ = nullptr;
     QComboBox* antenna_ = nullptr;
     std::unique_ptr<RinexStyleBoxes> style_;
+    std::unique_ptr<RinexJobPanel> panel_;
     ProfileStore& profile_;
-    QLabel* caption_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* start_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 
-    RinexJobParams job_;
-    uint64_t progressTotal_ = 0;  // twice the input's size
-    bool closeRequested_ = false;
-    // A conversion was started and its result has not come yet.
-    bool converting_ = false;
     RinexFormBoxes form_;
     RinexReportHandoff reports_{Router(), *this};
-    CRinexThread thread_{Router(), reports_};  // last: cancelled and joined before the rest goes
+    // Cancelled and joined by the destructor, before the job record in run_ goes.
+    CRinexThread thread_{Router(), reports_};
+    RinexJobRun run_{reports_, thread_, Prompts(), std::string()};
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "logtools/rinex/RinexControl.h"
+#include "logtools/rinex/RinexRunControl.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "platform/OwnedWorker.h"
 
@@ -38,7 +39,7 @@ class CUserThread {
     OwnedWorker worker_;
 };
 
-class CRinexThread : public CUserThread {
+class CRinexThread : public CUserThread, public RinexRunControl {
   public:
     // The router is the owner's thread's; both outlive the thread object.
     CRinexThread(MessageRouter& router, RinexReporter& reporter);
@@ -46,14 +47,12 @@ class CRinexThread : public CUserThread {
 
     // The job of the next run; a cancel or pause of the run before ends with it.
     void SetParams(RinexJobParams* params);
-    // Cooperative: seen at the engine's next cancel point; the result then is RINEX_RESULT_CANCELLED.
-    void Cancel() { control_.Cancel(); }
+    void Cancel() override { control_.Cancel(); }
     // A flag that cancels the conversion when raised (see RinexControl::StopWhen); set before
     // CreateThread.
     void StopWhen(const std::atomic<bool>* flag) { control_.StopWhen(flag); }
-    // Holds the conversion at its next cancel point until Resume (or Cancel).
-    void Suspend() { control_.Pause(); }
-    void Resume() { control_.Resume(); }
+    void Suspend() override { control_.Pause(); }
+    void Resume() override { control_.Resume(); }
 
   protected:
     // Converts and returns the result, which ReportEnd reports as the job's last report.

@@ -7,6 +7,7 @@
 #include "logtools/rinex/RinexGlonassTimes.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexTime.h"
+#include "message/GlonassChannelTable.h"
 #include "message/TextHelpers.h"
 #include "message/Units.h"
 

@@ -83,7 +83,7 @@ TEST_F(ConversionRunner, APausedConversionReportsNoResultUntilResumed) {
     ObsforgeConversionRunner runner(router_, reporter);
     ASSERT_TRUE(runner.StartConversion(job));
     ASSERT_TRUE(reporter.WaitFor(RinexReport::kProgress, 20000));
-    runner.Pause();
+    runner.Suspend();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // Held at its next cancel point, not ended.
     EXPECT_TRUE(reporter.Texts(RinexReport::kResult).empty());

@@ -7,9 +7,26 @@
 
 #include "platform/qt/DialogControl.h"
 
+QLineEdit* RinexFormBoxes::AddEdit(int id) const { return NameControl(new QLineEdit(&dialog_), id); }
+
+QCheckBox* RinexFormBoxes::AddCheck(int id, const char* text) const {
+    return NameControl(new QCheckBox(QString::fromLatin1(text), &dialog_), id);
+}
+
 QLineEdit* RinexFormBoxes::Edit(int id) const { return FindControl<QLineEdit>(dialog_, id); }
 
 QCheckBox* RinexFormBoxes::Check(int id) const { return FindControl<QCheckBox>(dialog_, id); }
+
+void RinexFormBoxes::ShowDefaults() {
+    Edit(ids_.markerName)->setText(QStringLiteral("QZT"));
+    Edit(ids_.antennaHeight)->setText(QStringLiteral("0.750"));
+    ShowNoLeapSeconds();
+    Edit(ids_.leapSeconds)->setEnabled(false);
+    for (int id : {ids_.markerPosition, ids_.startTime, ids_.endTime})
+        QObject::connect(Check(id), &QCheckBox::toggled, &dialog_, [this] { EnableByChecks(); });
+}
+
+void RinexFormBoxes::ShowNoLeapSeconds() const { Edit(ids_.leapSeconds)->setText(QStringLiteral("None")); }
 
 RinexFormFields RinexFormBoxes::Read() const {
     const auto text = [this](int id) { return Edit(id)->text().toStdString(); };
@@ -59,4 +76,11 @@ void RinexFormBoxes::EnableByChecks() const {
         Edit(id)->setEnabled(position);
     for (int id : {ids_.startWeek, ids_.startTow}) Edit(id)->setEnabled(Check(ids_.startTime)->isChecked());
     for (int id : {ids_.endWeek, ids_.endTow}) Edit(id)->setEnabled(Check(ids_.endTime)->isChecked());
+}
+
+bool RinexFormBoxes::Validate(RinexFormRules rules, RinexFormMessages& messages) const {
+    RinexFormFields fields = Read();
+    const bool valid = rules(fields, messages);
+    Write(fields);
+    return valid;
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,6 +13,13 @@ namespace {
 QLabel* Label(const char* text) { return new QLabel(QString::fromLatin1(text)); }
 
 }  // namespace
+
+QGroupBox* RinexFormRows::MakeOptionsGroup(QWidget& dialog) {
+    return new QGroupBox(
+        QStringLiteral(
+            "Options: (Check the checkbox to enter user option. uncheck it to use values from input file.)"),
+        &dialog);
+}
 
 QWidget* RinexFormRows::Box(int id) { return NameControl(new QLineEdit(&dialog_), id); }
 

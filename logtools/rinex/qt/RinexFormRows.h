@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QGroupBox;
 class QWidget;
 
 struct RinexPositionIds {
@@ -21,6 +22,9 @@ class RinexFormRows {
   public:
     // Rows are added from row on; row ends past them.
     RinexFormRows(QWidget& dialog, QGridLayout& grid, int& row) : dialog_(dialog), grid_(grid), row_(row) {}
+
+    // The group the options are laid out in, on dialog, under its "Options: ..." title.
+    static QGroupBox* MakeOptionsGroup(QWidget& dialog);
 
     // "Latitude: ", "Longitude: " and "Height: " rows under the marker position's check box.
     void AddMarkerPosition(const RinexPositionIds& ids);
