@@ -32,9 +32,9 @@ TEST(Rinex305Navigation, RtklibSolvesWithItAsWithTheRinex211File) {
     ASSERT_EQ(Convert(rinex305, true), RINEX_RESULT_COMPLETED);
     // One observation and one navigation file, by their long names: marker "QZT", the log from
     // 2005-04-02 (day 092) 00:00:00 to 01:00:00 at 30 s, so 61 minutes.
-    const std::string navName = "QZT_00XXX_R_20050920000_61M_MN.rnx";
+    const std::string navName = "QZT_00XXX_R_20050920000_01H_MN.rnx";
     EXPECT_EQ(rinex305.FileNames(),
-              (std::set<std::string>{"0759.log", "QZT_00XXX_R_20050920000_61M_30S_MO.rnx", navName}));
+              (std::set<std::string>{"0759.log", "QZT_00XXX_R_20050920000_01H_30S_MO.rnx", navName}));
 
     const std::string nav = ReadFileBytes(rinex305.Path() / navName);
     for (const std::string& line : SplitCrLf(nav)) {
