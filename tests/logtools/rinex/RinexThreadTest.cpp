@@ -78,8 +78,8 @@ TEST_F(RinexThread, TheResultFindsTheRunOverAndANewRunStartsWhileTheThreadStillW
     RinexJobParams next = MakeJob(dir_, OneHertzLog(400), "other");
     CRinexThread thread(router_, reporter_);
     HeldWorkerThreads held;  // released before the thread joins
-    thread.SetParams(&cancelled);
-    ASSERT_TRUE(thread.CreateThread());
+    // Held first, so that a busy machine cannot let the job finish before the cancel.
+    ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, cancelled, 10));
     thread.Cancel();
     ASSERT_TRUE(held.WaitHeld(1));
     ExpectLastReportIsResult(RINEX_RESULT_CANCELLED);
