@@ -29,6 +29,9 @@ class ReceiverModel {
     void AddObserver(ReceiverObserver& observer);
     void RemoveObserver(ReceiverObserver& observer);
 
+    // The table the measurement frames were decoded with, for whoever scales their phases.
+    const GlonassChannelTable& GlonassChannels() const { return glonassChannels_; }
+
     // The last packet of the id, decoded, once its observers were told; null before the first.
     // Valid until the next packet of that id.
     const ReceiverUpdate* Latest(MessageId id) const;

@@ -1,7 +1,8 @@
 #pragma once
 // A view on a real configurator whose devices are fakes (or those of a given factory), with a
 // queue router, a recording tab host and a scripted prompter; services bundles them as the
-// view's receiver window services. A probe window subscribed to
+// view's receiver window services, and model is the receiver model its feed fills from every
+// opened source. A probe window subscribed to
 // "[SYNC]" on every opened source tells when everything a device emitted before it has been
 // delivered.
 
@@ -18,6 +19,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "frameapi/MessageViewMessages.h"
+#include "model/ReceiverModelFeed.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -42,10 +44,12 @@ class MessageViewFixture : public ::testing::Test {
                   devices.push_back(device.get());
                   return device;
               })),
-          services{router, *configurator, *configurator, prompter} {}
+          services{router, *configurator, *configurator, prompter},
+          model(glonassChannels),
+          modelFeed(services, model) {}
 
     TestView& MakeView(const std::vector<std::string>& names, QWidget* owner) {
-        view = std::make_unique<TestView>(services, owner);
+        view = std::make_unique<TestView>(services, model, owner);
         for (const std::string& name : names) view->AddSubscription(name);
         return *view;
     }
@@ -103,6 +107,9 @@ class MessageViewFixture : public ::testing::Test {
     std::unique_ptr<CQZTFlexIOConfigurator> configurator;
     ScriptedPrompter prompter;
     const ReceiverWindowServices services;
+    GlonassChannelTable glonassChannels;
+    ReceiverModel model;
+    ReceiverModelFeed modelFeed;
     FakeTabHost host;
     std::unique_ptr<TestView> view;
 

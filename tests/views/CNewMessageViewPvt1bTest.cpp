@@ -33,7 +33,7 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         receiver.Protocol().AddOutput("PVT1B", SimMovingFix::kForm, SimMovingFix::PayloadSource());
-        pvtView = std::make_unique<View>(services, info, &host);
+        pvtView = std::make_unique<View>(services, model, info, &host);
         ShowAndConnect(*pvtView, 1100, 700);
     }
     void TearDown() override { pvtView.reset(); }
