@@ -1,6 +1,7 @@
 #include "model/ReceiverModel.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "message/MessageRegistry.h"
@@ -55,12 +56,21 @@ const ReceiverUpdate* ReceiverModel::Latest(MessageId id) const {
 void ReceiverModel::Tell(const ReceiverUpdate& update) {
     const bool outermost = !telling_;
     telling_ = true;
+    // An observer that throws keeps no other from the packet, as when each view took its own
+    // copy; the first exception goes on to the caller once all were told.
+    std::exception_ptr failure;
     // By index, so an observer added or removed meanwhile leaves no dangling iterator.
     for (size_t i = 0; i < observers_.size(); ++i) {
-        if (observers_[i] != nullptr) observers_[i]->OnReceiverUpdate(update);
+        if (observers_[i] == nullptr) continue;
+        try {
+            observers_[i]->OnReceiverUpdate(update);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
     if (outermost) {
         telling_ = false;
         std::erase(observers_, nullptr);
     }
+    if (failure) std::rethrow_exception(failure);
 }

@@ -21,7 +21,8 @@ class ReceiverModel {
     ReceiverModel& operator=(const ReceiverModel&) = delete;
 
     // Decodes the packet and tells every observer; then holds it when its id is listed and it is
-    // not a frame that failed to decode.
+    // not a frame that failed to decode. When observers throw, the others are still told and the
+    // first exception is rethrown, the packet unheld.
     void Take(std::string_view name, int sourceId, int type, const char* data, int length);
 
     // An observer added twice is told once; one removed while the model tells the others is not

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "frameapi/TabbedView.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,20 @@ TEST_F(ReceiverModelTest, ObserverRemovedWhileToldIsNotToldAgain) {
     EXPECT_EQ(first.told.size(), 1u);
     EXPECT_TRUE(second.told.empty());
     EXPECT_EQ(third.told.size(), 2u);
+}
+
+TEST_F(ReceiverModelTest, AnObserverThatThrowsKeepsNoOtherFromThePacket) {
+    model.AddObserver(first);
+    model.AddObserver(second);
+    first.onUpdate = [](const ReceiverUpdate&) { throw std::runtime_error("escaped"); };
+    EXPECT_THROW(Take("[OK]", "[OK]\r\n"), std::runtime_error);
+    EXPECT_EQ(second.told.size(), 1u);
+
+    // Still whole afterwards: removal takes effect and the next packet reaches the rest.
+    model.RemoveObserver(first);
+    Take("[OK]", "[OK]\r\n");
+    EXPECT_EQ(first.told.size(), 1u);
+    EXPECT_EQ(second.told.size(), 2u);
 }
 
 }  // namespace
