@@ -49,7 +49,7 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       io_(services.Io()),
       logFile_(services.LogFile()),
       skyPlotTable_(services.SkyPlotTable()),
-      glonassChannels_(services.GlonassChannels()),
+      model_(services.Model()),
       prompter_(services.Windows().prompter) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
@@ -59,30 +59,31 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
 
 void TessaviewParts::AddViews() {
     SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(windows_, skyPlotTable_, frame, frame, frame, tabHost);
+        return new CMessageViewDashBoard(windows_, model_, skyPlotTable_, frame, frame, frame, tabHost);
     });
     SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(windows_, tabHost);
+        return new CNewMessageViewChannelStatus(windows_, model_, tabHost);
     });
     SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(windows_, glonassChannels_, tabHost);
+        return new CNewMessageViewMeas1b(windows_, model_, tabHost);
     });
     SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewPvt1b(windows_, frame, tabHost);
+        return new CNewMessageViewPvt1b(windows_, model_, frame, tabHost);
     });
     SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(windows_, skyPlotTable_, tabHost);
+        return new CNewMessageViewSkyPlot(windows_, model_, skyPlotTable_, tabHost);
     });
     SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewNmea(windows_, tabHost);
+        return new CNewMessageViewNmea(windows_, model_, tabHost);
     });
     SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewHelioray(windows_, frame, tabHost);
+        return new CNewMessageViewHelioray(windows_, model_, frame, tabHost);
     });
-    SetViewMaker(ViewId::kRawData,
-                 [this](QWidget* tabHost, CMainFrame&) { return new MessageViewRawData(windows_, tabHost); });
+    SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
+        return new MessageViewRawData(windows_, model_, tabHost);
+    });
     SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(windows_, MakeReceiverOptionsLoaders(frame), tabHost);
+        return new CNewMessageViewReceiverOptions(windows_, model_, MakeReceiverOptionsLoaders(frame), tabHost);
     });
 }
 

@@ -15,12 +15,12 @@ class CConfigureCOMPortDlg;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
-class GlonassChannelTable;
 class LogFileDevice;
 class Prompter;
 class QWidget;
 class SkyPlotSatelliteTable;
 class TabbedView;
+class ReceiverModel;
 class TessaviewServices;
 class ViewNavigator;
 
@@ -75,7 +75,7 @@ class TessaviewParts final : public MainFrameParts {
     CQZTFlexIOConfigurator& io_;
     LogFileDevice& logFile_;
     SkyPlotSatelliteTable& skyPlotTable_;
-    GlonassChannelTable& glonassChannels_;
+    ReceiverModel& model_;
     Prompter& prompter_;
     // The program's one record of the serial port the connection dialog opened.
     ReceiverPortSettings receiverPort_;

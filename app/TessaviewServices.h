@@ -5,6 +5,8 @@
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "message/GlonassChannelTable.h"
+#include "model/ReceiverModel.h"
+#include "model/ReceiverModelFeed.h"
 #include "views/SkyPlotSatelliteTable.h"
 
 class CQZTFlexIOConfigurator;
@@ -13,14 +15,14 @@ class Prompter;
 
 // The services the program makes once and hands down: the window-message router, the I/O layer
 // (which registers with the router as it is made, so it comes second), the receiver channel's
-// log file, the table every sky plot draws and the GLONASS channel table of the live views
-// (used on the UI thread only). Nothing below the program reaches them but through what it is
-// given.
+// log file, the table every sky plot draws, the GLONASS channel table of the live views and the
+// receiver model they observe, fed from every open input (both used on the UI thread only).
+// Nothing below the program reaches them but through what it is given.
 class TessaviewServices {
   public:
     // The prompter asks every window's boxes; it outlives the services.
     explicit TessaviewServices(Prompter& prompter);
-    // The I/O layer goes, then the router.
+    // The model's feed goes, then the I/O layer, then the router.
     ~TessaviewServices();
     TessaviewServices(const TessaviewServices&) = delete;
     TessaviewServices& operator=(const TessaviewServices&) = delete;
@@ -31,7 +33,8 @@ class TessaviewServices {
     const ReceiverWindowServices& Windows() const { return windows_; }
     LogFileDevice& LogFile() { return logFile_; }
     SkyPlotSatelliteTable& SkyPlotTable() { return skyPlotTable_; }
-    GlonassChannelTable& GlonassChannels() { return glonassChannels_; }
+    // The receiver as last heard; every view observes it.
+    ReceiverModel& Model() { return model_; }
 
   private:
     std::unique_ptr<MessageRouter> router_;
@@ -40,4 +43,6 @@ class TessaviewServices {
     const ReceiverWindowServices windows_;
     SkyPlotSatelliteTable skyPlotTable_;
     GlonassChannelTable glonassChannels_;
+    ReceiverModel model_;
+    ReceiverModelFeed modelFeed_;
 };

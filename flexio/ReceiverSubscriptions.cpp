@@ -59,6 +59,13 @@ bool ReceiverSubscriptions::HoldsAnInput() const {
     return false;
 }
 
+bool ReceiverSubscriptions::HoldsInput(int deviceId) const {
+    if (deviceId == -1) return false;
+    for (const Held& held : held_)
+        if (held.deviceId == deviceId) return true;
+    return false;
+}
+
 void ReceiverSubscriptions::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (enabled) {

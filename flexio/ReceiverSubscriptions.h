@@ -34,6 +34,9 @@ class ReceiverSubscriptions {
     const std::vector<std::string>& Names() const { return names_; }
     // Whether the names are subscribed on an input now, open or closed since without its event.
     bool HoldsAnInput() const;
+    // Whether the names are subscribed on that device now. Held with no names, the inputs a
+    // window would be subscribed on, for a window that takes its packets elsewhere.
+    bool HoldsInput(int deviceId) const;
 
     // Enabled: subscribes on the followed inputs open now and follows connection events.
     // Disabled: drops every subscription and ignores connection events.

@@ -47,18 +47,18 @@ CConfigureViewDataDlg::CConfigureViewDataDlg(QWidget* parent)
     connect(filterCombo_, &QComboBox::editTextChanged, this, checkFilter);
 }
 
-void CConfigureViewDataDlg::OnPacket(const CQZTFlexIOPacket& packet) {
+void CConfigureViewDataDlg::OnPacket(const ReceiverUpdate& packet) {
     try {
-        const std::string name = packet.GetName();
+        const std::string name(packet.name);
         if (filterCheck_->isChecked()) {
-            const bool passed = filter_.Admit(filterCombo_->currentText().toStdString(), packet.GetType(),
-                                              name, packet.GetData(), packet.GetLength());
+            const bool passed = filter_.Admit(filterCombo_->currentText().toStdString(), packet.type, name,
+                                              packet.data, packet.length);
             RememberFilters();
             if (!passed) return;
         }
         if (!running_) return;
-        const std::string line = RawDataFormatter::Format(CurrentMode(), packet.GetType(), name,
-                                                          packet.GetData(), packet.GetLength());
+        const std::string line =
+            RawDataFormatter::Format(CurrentMode(), packet.type, name, packet.data, packet.length);
         if (!line.empty()) Append(QString::fromLatin1(line.data(), qsizetype(line.size())));
     } catch (const std::exception&) {
         Append(QString::fromLatin1(kUnknownInput));

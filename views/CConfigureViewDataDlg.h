@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "flexio/CQZTFlexIOPacket.h"
+#include "model/ReceiverUpdate.h"
 #include "views/RawDataFilter.h"
 #include "views/RawDataFormatter.h"
 
@@ -26,7 +26,7 @@ class CConfigureViewDataDlg : public QWidget {
     explicit CConfigureViewDataDlg(QWidget* parent = nullptr);
 
     // Filters and shows one packet; a failure shows the unknown-input line instead.
-    void OnPacket(const CQZTFlexIOPacket& packet);
+    void OnPacket(const ReceiverUpdate& packet);
 
     CScrollEdit* TextBox() const { return text_; }
     QCheckBox* FilterCheck() const { return filterCheck_; }

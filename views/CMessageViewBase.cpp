@@ -11,14 +11,16 @@
 #include <utility>
 
 #include "flexio/FlexIOMessages.h"
-#include "widgets/CDockingPaneWndTheme.h"
 #include "frameapi/MessageTabHost.h"
 #include "frameapi/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
+#include "widgets/CDockingPaneWndTheme.h"
 
-CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, QWidget* owner)
+CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, ReceiverModel& model,
+                                   QWidget* owner)
     : QWidget(owner),
       services_(services),
+      receiverModel_(model),
       handle_(services.router.Register(this)),
       subscriptions_(services.link, handle_),
       owner_(owner),
@@ -39,16 +41,18 @@ CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, QWidg
     layout->addWidget(scrollArea);
 
     hide();
+    receiverModel_.AddObserver(*this);
 }
 
 CMessageViewBase::~CMessageViewBase() {
+    receiverModel_.RemoveObserver(*this);
     UnsubscribeAll();
     services_.events.UnregisterEventWindow(handle_);
     services_.router.Unregister(handle_);
 }
 
 bool CMessageViewBase::AddSubscription(const std::string& name) {
-    subscriptions_.Add(name);
+    names_.push_back(name);
     return services_.events.RegisterEventWindow(handle_);
 }
 
@@ -65,8 +69,6 @@ void CMessageViewBase::RecalcParentLayout() {
 
 intptr_t CMessageViewBase::OnWindowMessage(WindowMessage& msg) {
     switch (msg.id) {
-        case WM_FLEXIO_PACKET:
-            return OnPacketMessage(msg);
         case WM_FLEXIO_CONNECTION:
             return OnLinkEvent(msg.wParam, msg.lParam);
         case WM_SHOW_MESSAGE_VIEW:
@@ -76,19 +78,26 @@ intptr_t CMessageViewBase::OnWindowMessage(WindowMessage& msg) {
     }
 }
 
-void CMessageViewBase::OnPacket(const CQZTFlexIOPacket&) {}
+void CMessageViewBase::OnUpdate(const ReceiverUpdate&) {}
 
-intptr_t CMessageViewBase::OnPacketMessage(WindowMessage& msg) {
-    // The view owns the packet from here; it is freed on every way out, a throw included.
-    std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
-    auto* packet = dynamic_cast<CQZTFlexIOPacket*>(payload.get());
-    if (packet == nullptr) return 1;
-    if (throttle_.ShouldDisplay(packet->GetName(), packet->GetData(), packet->GetLength(),
-                                services_.link.IsPlaybackFileOpen())) {
+void CMessageViewBase::OnReceiverUpdate(const ReceiverUpdate& update) {
+    if (!subscriptions_.HoldsInput(update.sourceId) || !Lists(update.name)) return;
+    std::optional<FrameTime> decodedTime;
+    if (update.message != nullptr)
+        decodedTime = FrameTime{update.message->GetWeek(), int32_t(update.message->GetTowMs())};
+    if (throttle_.ShouldDisplay(update.name, update.data, update.length, services_.link.IsPlaybackFileOpen(),
+                                decodedTime)) {
         ++shownPackets_;
-        OnPacket(*packet);
+        OnUpdate(update);
     }
-    return 1;
+}
+
+bool CMessageViewBase::Lists(std::string_view name) const {
+    // As the I/O layer dispatches: "ALL" takes every packet, and a name listed twice is taken once.
+    for (const std::string& listed : names_) {
+        if (listed == name || listed == "ALL") return true;
+    }
+    return false;
 }
 
 intptr_t CMessageViewBase::OnLinkEvent(uintptr_t deviceId, intptr_t event) {

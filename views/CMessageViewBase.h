@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "frameapi/TabbedView.h"
+#include "model/ReceiverModel.h"
 #include "platform/MessageRouter.h"
 #include "views/MessageViewThrottle.h"
 #include "widgets/CDockingPaneWnd.h"
@@ -21,14 +22,15 @@ class MessageTabHost;
 class QMainWindow;
 class QShowEvent;
 
-// Base of every docked message view: subscribes the view's window to its message names on the
-// open receiver sources, throttles and hands packets to OnPacket, follows connection events and
-// shows or hides the view's tab. A view's controls go into Content(), which scrolls when the
+// Base of every docked message view: takes the packets of its message names that the receiver
+// model publishes from the sources the view follows (each open receiver source while the view is
+// shown), throttles them and hands them to OnUpdate, follows connection events and shows or hides
+// the view's tab. A view's controls go into Content(), which scrolls when the
 // view is smaller than the content's minimum size; a view with panes gets its docking site
 // there instead (DockingPanes). views/README.md says how a view is built.
 //
 // The view is a window of the router for as long as it lives; its services outlive it.
-class CMessageViewBase : public QWidget, public TabbedView {
+class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObserver {
     Q_OBJECT
 
   public:
@@ -40,16 +42,16 @@ class CMessageViewBase : public QWidget, public TabbedView {
                                                CDockingPaneWnd::kPaneNoFloatable;
 
     // owner is the tab host; the view starts as its hidden child. The prompter of the services asks
-    // the boxes of the view and its panes.
-    CMessageViewBase(const ReceiverWindowServices& services, QWidget* owner);
+    // the boxes of the view and its panes. The model outlives the view.
+    CMessageViewBase(const ReceiverWindowServices& services, ReceiverModel& model, QWidget* owner);
     ~CMessageViewBase() override;
 
     WindowHandle GetWindowHandle() const { return handle_; }
 
     // Lists a name ("[PVT1B]", "[OK]", "ALL") and registers the view for connection events;
-    // subscribing waits until the view is shown or a source opens.
+    // its packets come once the view is shown or a source opens.
     bool AddSubscription(const std::string& name);
-    const std::vector<std::string>& GetSubscriptions() const { return subscriptions_.Names(); }
+    const std::vector<std::string>& GetSubscriptions() const { return names_; }
     // Every listed name on every open source: the receiver's serial channel, the playback file,
     // the network input.
     void SubscribeAll() { subscriptions_.SubscribeAll(); }
@@ -76,7 +78,7 @@ class CMessageViewBase : public QWidget, public TabbedView {
 
     // Which frames of each throttled kind were let through last.
     const MessageViewThrottle& Throttle() const { return throttle_; }
-    // Packets handed to OnPacket so far.
+    // Packets handed to OnUpdate so far.
     uint64_t GetShownPacketCount() const { return shownPackets_; }
 
     // The view's docking site, made on first use; null until then.
@@ -86,7 +88,7 @@ class CMessageViewBase : public QWidget, public TabbedView {
 
   protected:
     // An admitted packet, borrowed for the call.
-    virtual void OnPacket(const CQZTFlexIOPacket& packet);
+    virtual void OnUpdate(const ReceiverUpdate& update);
 
     // The docking site embedded in the view's content, made on the first call: the view-style
     // theme, default options 7 or-ed into every pane, no attaching of a pane to another's
@@ -102,7 +104,6 @@ class CMessageViewBase : public QWidget, public TabbedView {
     // Asks every pane without a window for it; call after creating the panes.
     void AttachPaneWindows();
 
-    intptr_t OnPacketMessage(WindowMessage& msg);
     intptr_t OnLinkEvent(uintptr_t deviceId, intptr_t event);
     intptr_t OnShowMessageView(uintptr_t wParam, intptr_t lParam);
 
@@ -119,13 +120,18 @@ class CMessageViewBase : public QWidget, public TabbedView {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void OnReceiverUpdate(const ReceiverUpdate& update) override;
+    bool Lists(std::string_view name) const;
     MessageTabHost* FindTabHost() const;
     bool FollowsInputs() const { return shown_ || (viewFlags_ & kViewFlagAlwaysSubscribed) != 0; }
     void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
 
     const ReceiverWindowServices services_;
+    ReceiverModel& receiverModel_;
     const WindowHandle handle_;
+    // Holds no names: it only follows the inputs the view would be subscribed on.
     ReceiverSubscriptions subscriptions_;
+    std::vector<std::string> names_;
     QString title_;
     int viewId_ = 0;
     QPointer<QWidget> owner_;

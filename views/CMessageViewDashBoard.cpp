@@ -7,34 +7,34 @@
 #include <ctime>
 #include <vector>
 
+#include "frameapi/CatalogIds.h"
+#include "frameapi/InfoPanelTexts.h"
+#include "frameapi/StatusPanes.h"
+#include "frameapi/ViewNavigator.h"
 #include "message/CZephECHODGPSB.h"
 #include "message/CZephHRSTATUS1B.h"
 #include "message/CZephPVT1B.h"
 #include "message/CZephRTKRADIOSTATUS1B.h"
 #include "message/TextHelpers.h"
-#include "widgets/CListCtrlEx.h"
-#include "frameapi/InfoPanelTexts.h"
-#include "frameapi/StatusPanes.h"
-#include "frameapi/ViewNavigator.h"
-#include "frameapi/CatalogIds.h"
 #include "views/CDashBoardArtwork.h"
-#include "views/CoverageMapArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
 #include "views/CPVTPaneHeliorayImage.h"
 #include "views/CPanePVT1B.h"
 #include "views/CPaneVelocity.h"
 #include "views/CSkyPlotPaneSatelliteLocations.h"
+#include "views/CoverageMapArtwork.h"
 #include "views/DashboardNavigation.h"
 #include "views/DashboardReplies.h"
 #include "views/ViewListStyle.h"
+#include "widgets/CListCtrlEx.h"
 
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The packet's bytes as text, up to its own length.
-std::string PacketText(const CQZTFlexIOPacket& packet) {
-    return packet.GetData() ? std::string(packet.GetData(), packet.GetLength()) : std::string();
+std::string UpdateText(const ReceiverUpdate& update) {
+    return update.data ? std::string(update.data, size_t(update.length)) : std::string();
 }
 
 std::string LocalTimeText() {
@@ -47,10 +47,10 @@ std::string LocalTimeText() {
 
 }  // namespace
 
-CMessageViewDashBoard::CMessageViewDashBoard(const ReceiverWindowServices& services,
+CMessageViewDashBoard::CMessageViewDashBoard(const ReceiverWindowServices& services, ReceiverModel& model,
                                              SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views,
                                              StatusPanes& statusPanes, InfoPanelTexts& info, QWidget* owner)
-    : CMessageViewBase(services, owner),
+    : CMessageViewBase(services, model, owner),
       views_(views),
       statusPanes_(statusPanes),
       info_(info),
@@ -106,7 +106,9 @@ CMessageViewDashBoard::CMessageViewDashBoard(const ReceiverWindowServices& servi
     skyPlot_->BuildMarkup();
 }
 
-void CMessageViewDashBoard::SetCoverageSatelliteId(int satelliteId) { coverageMap_->SetSatelliteId(satelliteId); }
+void CMessageViewDashBoard::SetCoverageSatelliteId(int satelliteId) {
+    coverageMap_->SetSatelliteId(satelliteId);
+}
 
 CMessageViewDashBoard* CMessageViewDashBoard::FromView(TabbedView* view) {
     return view ? qobject_cast<CMessageViewDashBoard*>(view->ViewWidget()) : nullptr;
@@ -186,25 +188,34 @@ QWidget* CMessageViewDashBoard::OnPaneWindowRequest(int paneId) {
 
 void CMessageViewDashBoard::OnPaneRefresh(int) { SendCommand(kRefreshRequest); }
 
-void CMessageViewDashBoard::OnPacket(const CQZTFlexIOPacket& packet) {
+void CMessageViewDashBoard::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(73, [&] {
-        const std::string name = packet.GetName();
-        if (name == "[BATSTAT]") OnBatteryStatus(PacketText(packet));
-        if (name == "[CHNLSTATUS1B]" || name == "[HRSATLIST1B]" || name == "[PVT1B]") {
-            skyPlot_->UpdateFromPacket(packet);
+        const MessageId id = update.id;
+        if (id == MessageId::kBatteryStatus) OnBatteryStatus(UpdateText(update));
+        if (id == MessageId::kChannelStatus1b || id == MessageId::kCorrectionSatelliteList1b ||
+            id == MessageId::kPvt1b) {
+            skyPlot_->Update(update);
             skyPlot_->BuildMarkup();
         }
-        if (name == "[DBA]" || name == "[PANICA]") OnAlert(packet);
-        if (name == "[PVT1B]") {
-            OnPosition(packet);
-        } else if (name == "[RTKMODE]") {
-            OnRtkMode(PacketText(packet));
-        } else if (name == "[RTKRADIOSTATUS1B]") {
-            OnRadioStatus(packet);
-        } else if (name == "[ECHODGPSB]") {
-            OnCorrectionEcho(packet);
-        } else if (name == "[HRSTATUS1B]") {
-            OnCorrectionStatus(packet);
+        if (id == MessageId::kDbAlert || id == MessageId::kPanicAlert) OnAlert(update);
+        switch (id) {
+            case MessageId::kPvt1b:
+                if (const auto* pvt = update.As<CZephPVT1B>()) OnPosition(*pvt);
+                break;
+            case MessageId::kRtkMode:
+                OnRtkMode(UpdateText(update));
+                break;
+            case MessageId::kRtkRadioStatus1b:
+                if (const auto* radio = update.As<CZephRTKRADIOSTATUS1B>()) OnRadioStatus(*radio);
+                break;
+            case MessageId::kCorrectionEcho:
+                if (const auto* echo = update.As<CZephECHODGPSB>()) OnCorrectionEcho(*echo);
+                break;
+            case MessageId::kCorrectionStatus1b:
+                if (const auto* status = update.As<CZephHRSTATUS1B>()) OnCorrectionStatus(*status);
+                break;
+            default:
+                break;
         }
     });
 }
@@ -214,8 +225,8 @@ void CMessageViewDashBoard::OnBatteryStatus(const std::string& reply) {
     statusPanes_.SetBattery2Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field));
 }
 
-void CMessageViewDashBoard::OnAlert(const CQZTFlexIOPacket& packet) {
-    alerts_.Add(LocalTimeText(), DashboardAlertList::AlertText(packet.GetData(), packet.GetLength()));
+void CMessageViewDashBoard::OnAlert(const ReceiverUpdate& update) {
+    alerts_.Add(LocalTimeText(), DashboardAlertList::AlertText(update.data, update.length));
     ShowAlerts();
 }
 
@@ -230,9 +241,7 @@ void CMessageViewDashBoard::ShowAlerts() {
     }
 }
 
-void CMessageViewDashBoard::OnPosition(const CQZTFlexIOPacket& packet) {
-    CZephPVT1B pvt;
-    if (!pvt.Decode(packet.GetData(), packet.GetLength())) return;
+void CMessageViewDashBoard::OnPosition(const CZephPVT1B& pvt) {
     const DashboardNavigation navigation(pvt);
     const DashboardNavigation::Gauges& gauges = navigation.GetGauges();
     if (gauges.valid) {
@@ -259,23 +268,17 @@ void CMessageViewDashBoard::OnRtkMode(const std::string& reply) {
     if (rtkModeKnown_) info_.SetInfoRtkMode(mode.isBase, QString::fromLatin1(mode.text.c_str()));
 }
 
-void CMessageViewDashBoard::OnRadioStatus(const CQZTFlexIOPacket& packet) {
-    CZephRTKRADIOSTATUS1B radio;
-    if (!radio.Decode(packet.GetData(), packet.GetLength())) return;
+void CMessageViewDashBoard::OnRadioStatus(const CZephRTKRADIOSTATUS1B& radio) {
     info_.SetInfoRadioMode(QString::fromStdString(DashboardReplies::RadioModeText(radio.GetRTKMode())));
     info_.SetInfoRadioChannel(QString::number(radio.GetChannel()));
     info_.SetInfoNetworkId(QString::number(radio.GetNetworkId()));
 }
 
-void CMessageViewDashBoard::OnCorrectionEcho(const CQZTFlexIOPacket& packet) {
-    CZephECHODGPSB echo;
-    if (!echo.Decode(packet.GetData(), packet.GetLength())) return;
+void CMessageViewDashBoard::OnCorrectionEcho(const CZephECHODGPSB& echo) {
     info_.SetInfoCorrections(QString::fromStdString(DashboardReplies::CorrectionFormatText(echo.GetType())));
 }
 
-void CMessageViewDashBoard::OnCorrectionStatus(const CQZTFlexIOPacket& packet) {
-    CZephHRSTATUS1B status;
-    if (!status.Decode(packet.GetData(), packet.GetLength())) return;
+void CMessageViewDashBoard::OnCorrectionStatus(const CZephHRSTATUS1B& status) {
     coverageMap_->SetSatelliteId(int(status.GetSatelliteId()));
     coverageMap_->update();
 }

@@ -12,6 +12,10 @@
 #include "views/DashboardAlertList.h"
 
 class CListCtrlEx;
+class CZephECHODGPSB;
+class CZephHRSTATUS1B;
+class CZephPVT1B;
+class CZephRTKRADIOSTATUS1B;
 class CPaneVelocity;
 class CPanePVT1B;
 class CPVTPaneHeliorayImage;
@@ -46,9 +50,9 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
     // skyPlotTable: the program's sky-plot satellites; views: where the pane menus lead;
     // statusPanes: the battery panes; info: the information panel. They and the services outlive
     // the view.
-    CMessageViewDashBoard(const ReceiverWindowServices& services, SkyPlotSatelliteTable& skyPlotTable,
-                          ViewNavigator& views, StatusPanes& statusPanes, InfoPanelTexts& info,
-                          QWidget* owner);
+    CMessageViewDashBoard(const ReceiverWindowServices& services, ReceiverModel& model,
+                          SkyPlotSatelliteTable& skyPlotTable, ViewNavigator& views, StatusPanes& statusPanes,
+                          InfoPanelTexts& info, QWidget* owner);
 
     // The dashboard behind a registered view, or null when the view is another one.
     static CMessageViewDashBoard* FromView(TabbedView* view);
@@ -69,7 +73,7 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
     QMenu* LastMenu() const { return menu_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
     void OnPaneContextMenu(int paneId, const QPoint& screenPoint) override;
@@ -77,12 +81,12 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
   private:
     void ShowMenu(const QString& caption, int command, const QPoint& screenPoint);
     void OnBatteryStatus(const std::string& reply);
-    void OnAlert(const CQZTFlexIOPacket& packet);
-    void OnPosition(const CQZTFlexIOPacket& packet);
+    void OnAlert(const ReceiverUpdate& update);
+    void OnPosition(const CZephPVT1B& pvt);
     void OnRtkMode(const std::string& reply);
-    void OnRadioStatus(const CQZTFlexIOPacket& packet);
-    void OnCorrectionEcho(const CQZTFlexIOPacket& packet);
-    void OnCorrectionStatus(const CQZTFlexIOPacket& packet);
+    void OnRadioStatus(const CZephRTKRADIOSTATUS1B& radio);
+    void OnCorrectionEcho(const CZephECHODGPSB& echo);
+    void OnCorrectionStatus(const CZephHRSTATUS1B& status);
     void ShowAlerts();
 
     ViewNavigator& views_;

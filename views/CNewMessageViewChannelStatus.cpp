@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "message/CZephCHNLSTATUS1B.h"
-#include "widgets/CListCtrlEx.h"
 #include "views/CellGridToList.h"
 #include "views/ViewListStyle.h"
+#include "widgets/CListCtrlEx.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr int kL5Group = 4;
 }  // namespace
 
 CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(const ReceiverWindowServices& services,
-                                                           QWidget* owner)
-    : CMessageViewBase(services, owner) {
+                                                           ReceiverModel& model, QWidget* owner)
+    : CMessageViewBase(services, model, owner) {
     AddSubscription("[CHNLSTATUS1B]");
     ExceptionReport().Guard(20, [&] {
         for (int list = 0; list < ChannelStatusModel::kListCount; ++list)
@@ -69,11 +69,11 @@ void CNewMessageViewChannelStatus::SetUpList(ChannelStatusModel::List list) {
     CellGridToList::Show(model_.Grid(list), *control);
 }
 
-void CNewMessageViewChannelStatus::OnPacket(const CQZTFlexIOPacket& packet) {
+void CNewMessageViewChannelStatus::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(21, [&] {
-        if (packet.GetName() != "[CHNLSTATUS1B]") return;
-        auto message = std::make_unique<CZephCHNLSTATUS1B>();
-        if (!message->Decode(packet.GetData(), packet.GetLength())) return;
+        if (update.id != MessageId::kChannelStatus1b) return;
+        const auto* message = update.As<CZephCHNLSTATUS1B>();
+        if (message == nullptr) return;
         model_.Update(*message);
         refresh_.start();
     });

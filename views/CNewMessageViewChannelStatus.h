@@ -19,13 +19,14 @@ class CNewMessageViewChannelStatus : public CMessageViewBase {
     static constexpr int kSbasPane = 7762;
 
     // The services outlive the view.
-    CNewMessageViewChannelStatus(const ReceiverWindowServices& services, QWidget* owner);
+    CNewMessageViewChannelStatus(const ReceiverWindowServices& services, ReceiverModel& model,
+                                 QWidget* owner);
 
     CListCtrlEx* List(ChannelStatusModel::List list) const { return lists_[list]; }
     const ChannelStatusModel& Model() const { return model_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "message/CZephHRSATLIST1B.h"
-#include "message/CZephHRSTATUS1B.h"
 #include "frameapi/CatalogIds.h"
 #include "frameapi/ViewNavigator.h"
+#include "message/CZephHRSATLIST1B.h"
+#include "message/CZephHRSTATUS1B.h"
 #include "views/CHeliorayPaneDefineSatellite.h"
 #include "views/CHeliorayPaneHelioray.h"
 #include "views/CHeliorayPaneHeliorayImage.h"
@@ -15,9 +15,9 @@
 #include "views/CoverageMapFollower.h"
 #include "views/HelioraySignalGauge.h"
 
-CNewMessageViewHelioray::CNewMessageViewHelioray(const ReceiverWindowServices& services, ViewNavigator& views,
-                                                 QWidget* owner)
-    : CMessageViewBase(services, owner),
+CNewMessageViewHelioray::CNewMessageViewHelioray(const ReceiverWindowServices& services, ReceiverModel& model,
+                                                 ViewNavigator& views, QWidget* owner)
+    : CMessageViewBase(services, model, owner),
       status_(new CHeliorayPaneHelioray(services.prompter, this)),
       defineSatellite_(new CHeliorayPaneDefineSatellite(
           [this](const std::string& text) { SendToReceiver(text); }, services.prompter, this)),
@@ -36,33 +36,34 @@ CNewMessageViewHelioray::CNewMessageViewHelioray(const ReceiverWindowServices& s
     AttachPaneWindows();
 }
 
-void CNewMessageViewHelioray::OnPacket(const CQZTFlexIOPacket& packet) {
+void CNewMessageViewHelioray::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(65, [&] {
-        const std::string name = packet.GetName();
-        if (name == "[HRSTATUS1B]") {
-            OnSignalStatus(packet);
-        } else if (name == "[HRSATLIST1B]") {
-            OnSatelliteList(packet);
-        } else if (name == "[DEFINEHRSAT]") {
-            defineSatellite_->ApplyDefineReply(std::string(packet.GetData(), packet.GetLength()));
+        switch (update.id) {
+            case MessageId::kCorrectionStatus1b:
+                if (const auto* status = update.As<CZephHRSTATUS1B>()) OnSignalStatus(*status);
+                break;
+            case MessageId::kCorrectionSatelliteList1b:
+                if (const auto* list = update.As<CZephHRSATLIST1B>()) OnSatelliteList(*list);
+                break;
+            case MessageId::kDefineCorrectionSatellite:
+                defineSatellite_->ApplyDefineReply(std::string(update.data, size_t(update.length)));
+                break;
+            default:
+                break;
         }
     });
 }
 
-void CNewMessageViewHelioray::OnSignalStatus(const CQZTFlexIOPacket& packet) {
-    auto message = std::make_unique<CZephHRSTATUS1B>();
-    if (!message->Decode(packet.GetData(), packet.GetLength())) return;
-    status_->Signal()->SetValue(HelioraySignalGauge::ValueOfStrength(message->GetStrength()));
+void CNewMessageViewHelioray::OnSignalStatus(const CZephHRSTATUS1B& message) {
+    status_->Signal()->SetValue(HelioraySignalGauge::ValueOfStrength(message.GetStrength()));
     // Marks the tracked satellite at the next list only.
-    statusSatelliteId_ = message->GetSatelliteId();
+    statusSatelliteId_ = message.GetSatelliteId();
     status_->Signal()->update();
     status_->Map()->update();
 }
 
-void CNewMessageViewHelioray::OnSatelliteList(const CQZTFlexIOPacket& packet) {
-    auto message = std::make_unique<CZephHRSATLIST1B>();
-    if (!message->Decode(packet.GetData(), packet.GetLength())) return;
-    ShowSatellite(uint16_t(locations_->UpdateSatelliteTable(*message, statusSatelliteId_)));
+void CNewMessageViewHelioray::OnSatelliteList(const CZephHRSATLIST1B& message) {
+    ShowSatellite(uint16_t(locations_->UpdateSatelliteTable(message, statusSatelliteId_)));
 }
 
 void CNewMessageViewHelioray::ShowSatellite(uint16_t id) {
@@ -71,8 +72,7 @@ void CNewMessageViewHelioray::ShowSatellite(uint16_t id) {
     status_->SetShownSatelliteId(int16_t(id));
     status_->update();
     // Only a view that has a coverage pane follows; another view under the id is left alone.
-    if (auto* dashboard =
-            dynamic_cast<CoverageMapFollower*>(views_.FindView(ViewId::kDashboard)))
+    if (auto* dashboard = dynamic_cast<CoverageMapFollower*>(views_.FindView(ViewId::kDashboard)))
         dashboard->SetCoverageSatelliteId(id);
 }
 

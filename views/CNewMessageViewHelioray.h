@@ -10,6 +10,8 @@
 class CHeliorayPaneDefineSatellite;
 class CHeliorayPaneHelioray;
 class CHeliorayPaneLocation;
+class CZephHRSATLIST1B;
+class CZephHRSTATUS1B;
 class ViewNavigator;
 
 class CNewMessageViewHelioray : public CMessageViewBase {
@@ -23,7 +25,8 @@ class CNewMessageViewHelioray : public CMessageViewBase {
         "[DEFINEHRSAT]\r\n[OUTPUT]HRSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n";
     // views: where the dashboard is found. It and the services, whose prompter asks the panes'
     // boxes, outlive the view.
-    CNewMessageViewHelioray(const ReceiverWindowServices& services, ViewNavigator& views, QWidget* owner);
+    CNewMessageViewHelioray(const ReceiverWindowServices& services, ReceiverModel& model,
+                            ViewNavigator& views, QWidget* owner);
 
     // Shows the satellite's map and id, here and in the dashboard's coverage pane.
     void ShowSatellite(uint16_t id);
@@ -35,13 +38,13 @@ class CNewMessageViewHelioray : public CMessageViewBase {
     uint32_t GetStatusSatelliteId() const { return statusSatelliteId_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
 
   private:
-    void OnSignalStatus(const CQZTFlexIOPacket& packet);
-    void OnSatelliteList(const CQZTFlexIOPacket& packet);
+    void OnSignalStatus(const CZephHRSTATUS1B& message);
+    void OnSatelliteList(const CZephHRSATLIST1B& message);
 
     CHeliorayPaneHelioray* status_;
     CHeliorayPaneDefineSatellite* defineSatellite_;

@@ -4,11 +4,10 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "message/CZephMEAS2B.h"
-#include "message/CZephMEAS3B.h"
-#include "widgets/CListCtrlEx.h"
+#include "message/CZephMEAS1B.h"
 #include "views/CellGridToList.h"
 #include "views/ViewListStyle.h"
+#include "widgets/CListCtrlEx.h"
 
 namespace {
 
@@ -43,18 +42,11 @@ constexpr int kGpsHeight = 800;
 constexpr int kGlonassHeight = 600;
 constexpr int kSbasHeight = 400;
 
-std::unique_ptr<CZephMEAS1B> MessageOfName(const std::string& name, GlonassChannelTable& channels) {
-    if (name == "[MEAS1B]") return std::make_unique<CZephMEAS1B>(channels);
-    if (name == "[MEAS2B]") return std::make_unique<CZephMEAS2B>(channels);
-    if (name == "[MEAS3B]") return std::make_unique<CZephMEAS3B>(channels);
-    return nullptr;
-}
-
 }  // namespace
 
-CNewMessageViewMeas1b::CNewMessageViewMeas1b(const ReceiverWindowServices& services,
-                                             GlonassChannelTable& glonassChannels, QWidget* owner)
-    : CMessageViewBase(services, owner), glonassChannels_(glonassChannels), model_(glonassChannels) {
+CNewMessageViewMeas1b::CNewMessageViewMeas1b(const ReceiverWindowServices& services, ReceiverModel& model,
+                                             QWidget* owner)
+    : CMessageViewBase(services, model, owner), model_(model.GlonassChannels()) {
     for (const char* name : {"[MEAS1B]", "[MEAS2B]", "[MEAS3B]"}) AddSubscription(name);
     ExceptionReport().Guard(30, [&] {
         for (int list = 0; list < MeasurementViewModel::kListCount; ++list)
@@ -100,10 +92,11 @@ void CNewMessageViewMeas1b::SetUpList(MeasurementViewModel::List list) {
     CellGridToList::Show(model_.Grid(list), *control);
 }
 
-void CNewMessageViewMeas1b::OnPacket(const CQZTFlexIOPacket& packet) {
+void CNewMessageViewMeas1b::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(31, [&] {
-        std::unique_ptr<CZephMEAS1B> message = MessageOfName(packet.GetName(), glonassChannels_);
-        if (!message || !message->Decode(packet.GetData(), packet.GetLength())) return;
+        if (update.topic != ReceiverTopic::kMeasurements) return;
+        const auto* message = update.As<CZephMEAS1B>();
+        if (message == nullptr) return;
         ExceptionReport().Guard(32, [&] { model_.Update(*message); });
         refresh_.start();
     });

@@ -19,16 +19,15 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     static constexpr int kGlonassPane = 7771;
     static constexpr int kSbasPane = 7772;
 
-    // The services and the live views' GLONASS channel table outlive the view; the table is used
-    // on the UI thread only.
-    CNewMessageViewMeas1b(const ReceiverWindowServices& services, GlonassChannelTable& glonassChannels,
-                          QWidget* owner);
+    // The services and the model outlive the view; GLONASS phases are scaled by the table the
+    // model decodes with.
+    CNewMessageViewMeas1b(const ReceiverWindowServices& services, ReceiverModel& model, QWidget* owner);
 
     CListCtrlEx* List(MeasurementViewModel::List list) const { return lists_[list]; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
 
@@ -36,7 +35,6 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     void SetUpList(MeasurementViewModel::List list);
     void ShowModel();
 
-    GlonassChannelTable& glonassChannels_;
     MeasurementViewModel model_;
     std::array<CListCtrlEx*, MeasurementViewModel::kListCount> lists_{};
     QTimer refresh_;

@@ -26,8 +26,9 @@ constexpr MenuItem kRegularMenu[] = {{CNewMessageViewNmea::kClearAll, "Clear All
 
 }  // namespace
 
-CNewMessageViewNmea::CNewMessageViewNmea(const ReceiverWindowServices& services, QWidget* owner)
-    : CMessageViewBase(services, owner) {
+CNewMessageViewNmea::CNewMessageViewNmea(const ReceiverWindowServices& services, ReceiverModel& model,
+                                         QWidget* owner)
+    : CMessageViewBase(services, model, owner) {
     AddSubscription("ALL");
     ExceptionReport().Guard(40, [&] {
         almanacReport_ = new NmeaRateReport(model_.Almanac(), this);
@@ -119,13 +120,13 @@ void CNewMessageViewNmea::SendAll(const std::vector<std::string>& commands) {
 
 void CNewMessageViewNmea::OnTabActivated() { SendCommand(kListingRequest); }
 
-void CNewMessageViewNmea::OnPacket(const CQZTFlexIOPacket& packet) {
+void CNewMessageViewNmea::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(41, [&] {
-        const std::string text(packet.GetData(), packet.GetLength());
+        const std::string text(update.data, size_t(update.length));
         bool changed = false;
-        if (packet.GetType() == PACKET_NMEA)
+        if (update.type == PACKET_NMEA)
             changed = model_.TakeSentence(text);
-        else if (packet.GetName() == "[OUTPUT]")
+        else if (update.id == MessageId::kOutput)
             changed = model_.TakeListingLine(text);
         if (changed) refresh_.start();
     });

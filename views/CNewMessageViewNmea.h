@@ -29,7 +29,7 @@ class CNewMessageViewNmea : public CMessageViewBase {
     static constexpr const char* kListingRequest = "[OUTPUT]\r\n";
 
     // The services outlive the view.
-    CNewMessageViewNmea(const ReceiverWindowServices& services, QWidget* owner);
+    CNewMessageViewNmea(const ReceiverWindowServices& services, ReceiverModel& model, QWidget* owner);
 
     void OnTabActivated() override;
 
@@ -42,7 +42,7 @@ class CNewMessageViewNmea : public CMessageViewBase {
     const NmeaRateModel& Model() const { return model_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
     void OnPaneContextMenu(int paneId, const QPoint& screenPoint) override;

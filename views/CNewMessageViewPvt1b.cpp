@@ -5,7 +5,6 @@
 
 #include "frameapi/InfoPanelTexts.h"
 #include "message/CZephPVT1B.h"
-#include "widgets/PacketText.h"
 #include "views/CPVTPaneAntenna.h"
 #include "views/CPVTPaneErrorEstimate.h"
 #include "views/CPVTPaneNavigationStatus.h"
@@ -13,10 +12,11 @@
 #include "views/CPVTPaneSolidEarth.h"
 #include "views/CPVTPaneVelocity.h"
 #include "views/CSolutionPlotPaneSatelliteLocations.h"
+#include "widgets/PacketText.h"
 
-CNewMessageViewPvt1b::CNewMessageViewPvt1b(const ReceiverWindowServices& services, InfoPanelTexts& info,
-                                           QWidget* owner)
-    : CMessageViewBase(services, owner),
+CNewMessageViewPvt1b::CNewMessageViewPvt1b(const ReceiverWindowServices& services, ReceiverModel& model,
+                                           InfoPanelTexts& info, QWidget* owner)
+    : CMessageViewBase(services, model, owner),
       info_(info),
       navigationStatus_(new CPVTPaneNavigationStatus(this)),
       position_(new CPVTPanePVT(this)),
@@ -35,16 +35,16 @@ CNewMessageViewPvt1b::CNewMessageViewPvt1b(const ReceiverWindowServices& service
     CDockingPaneWnd& panes = DockingPanes();
     panes.CreatePane(kNavigationStatusPane, QStringLiteral("Navigation Status"), QSize(600, 600),
                      Qt::TopDockWidgetArea, refresh);
-    panes.CreatePaneNextTo(kPvtPane, QStringLiteral("PVT"), QSize(210, 600), kNavigationStatusPane, Side::Left,
-                           refresh);
+    panes.CreatePaneNextTo(kPvtPane, QStringLiteral("PVT"), QSize(210, 600), kNavigationStatusPane,
+                           Side::Left, refresh);
     panes.CreatePaneNextTo(kVelocityPane, QStringLiteral("Velocity"), QSize(230, 600), kPvtPane, Side::Bottom,
                            refresh);
-    panes.CreatePaneNextTo(kErrorEstimatePane, QStringLiteral("Error Estimates"), QSize(230, 600), kVelocityPane,
-                           Side::Bottom, refresh);
+    panes.CreatePaneNextTo(kErrorEstimatePane, QStringLiteral("Error Estimates"), QSize(230, 600),
+                           kVelocityPane, Side::Bottom, refresh);
     panes.CreatePaneNextTo(kSolutionPlotPane, QStringLiteral("Solution Plot"), QSize(230, 600),
                            kNavigationStatusPane, Side::Top, refresh | CDockingPaneWnd::kPaneHasMenuButton);
-    panes.CreatePaneNextTo(kAntennaPane, QStringLiteral("Antenna Off-Set"), QSize(160, 600), kSolutionPlotPane,
-                           Side::Right, refresh);
+    panes.CreatePaneNextTo(kAntennaPane, QStringLiteral("Antenna Off-Set"), QSize(160, 600),
+                           kSolutionPlotPane, Side::Right, refresh);
     panes.CreatePaneNextTo(kSolidEarthPane, QStringLiteral("Solid Earth Tide"), QSize(160, 600), kAntennaPane,
                            Side::Bottom, refresh);
     BuildPlotMenu();
@@ -82,13 +82,20 @@ void CNewMessageViewPvt1b::BuildPlotMenu() {
 
 CPVTLabelValuePane* CNewMessageViewPvt1b::Pane(int paneId) const {
     switch (paneId) {
-        case kNavigationStatusPane: return navigationStatus_;
-        case kPvtPane: return position_;
-        case kVelocityPane: return velocity_;
-        case kErrorEstimatePane: return errorEstimate_;
-        case kAntennaPane: return antenna_;
-        case kSolidEarthPane: return solidEarth_;
-        default: return nullptr;
+        case kNavigationStatusPane:
+            return navigationStatus_;
+        case kPvtPane:
+            return position_;
+        case kVelocityPane:
+            return velocity_;
+        case kErrorEstimatePane:
+            return errorEstimate_;
+        case kAntennaPane:
+            return antenna_;
+        case kSolidEarthPane:
+            return solidEarth_;
+        default:
+            return nullptr;
     }
 }
 
@@ -113,39 +120,43 @@ void CNewMessageViewPvt1b::ShowPanes() {
     solidEarth_->SetTexts(texts.solidEarth);
 }
 
-void CNewMessageViewPvt1b::OnPacket(const CQZTFlexIOPacket& packet) {
+void CNewMessageViewPvt1b::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(56, [&] {
-        const std::string name = packet.GetName();
-        if (name == "[PVT1B]" || name == "[PVT2B]") {
-            OnPositionFrame(packet);
+        if (update.id == MessageId::kPvt1b || update.id == MessageId::kPvt2b) {
+            OnPositionFrame(update.As<CZephPVT1B>());
             return;
         }
-        const std::string reply = PacketText::FromBytes(packet.GetData(), packet.GetLength());
+        const std::string reply = PacketText::FromBytes(update.data, update.length);
         bool ageLimitTaken = false;
-        if (name == "[PROCESSRATE]") {
-            model_.ApplyProcessRate(reply);
-        } else if (name == "[ANTENNAHEIGHT]") {
-            model_.ApplyAntennaHeight(reply);
-        } else if (name == "[HELIORAYMODE]") {
-            model_.ApplyEngineMode(reply);
-        } else if (name == "[RTKTIMEOUT]") {
-            ageLimitTaken = model_.ApplyRtkTimeout(reply);
-        } else if (name == "[PRDGPSTIMEOUT]") {
-            ageLimitTaken = model_.ApplyCorrectionTimeout(reply);
-        } else {
-            return;
+        switch (update.id) {
+            case MessageId::kProcessRate:
+                model_.ApplyProcessRate(reply);
+                break;
+            case MessageId::kAntennaHeight:
+                model_.ApplyAntennaHeight(reply);
+                break;
+            case MessageId::kEngineMode:
+                model_.ApplyEngineMode(reply);
+                break;
+            case MessageId::kRtkTimeout:
+                ageLimitTaken = model_.ApplyRtkTimeout(reply);
+                break;
+            case MessageId::kCorrectionTimeout:
+                ageLimitTaken = model_.ApplyCorrectionTimeout(reply);
+                break;
+            default:
+                return;
         }
         ShowPanes();
         if (ageLimitTaken) ReportAgeLimit();
     });
 }
 
-void CNewMessageViewPvt1b::OnPositionFrame(const CQZTFlexIOPacket& packet) {
-    CZephPVT1B pvt;
-    if (pvt.Decode(packet.GetData(), packet.GetLength())) {
-        if (pvt.IsNavValid()) plot_->AddPoint(pvt.GetLatitude(), pvt.GetLongitude(), pvt.GetHeight());
+void CNewMessageViewPvt1b::OnPositionFrame(const CZephPVT1B* pvt) {
+    if (pvt != nullptr) {
+        if (pvt->IsNavValid()) plot_->AddPoint(pvt->GetLatitude(), pvt->GetLongitude(), pvt->GetHeight());
         plot_->UpdatePlot();
-        model_.ApplyFrame(pvt);
+        model_.ApplyFrame(*pvt);
         ShowPanes();
     }
     ReportCorrections();

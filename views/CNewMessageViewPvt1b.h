@@ -18,6 +18,7 @@ class CPVTPanePVT;
 class CPVTPaneSolidEarth;
 class CPVTPaneVelocity;
 class CSolutionPlotPaneSatelliteLocations;
+class CZephPVT1B;
 class InfoPanelTexts;
 class QMenu;
 
@@ -39,7 +40,8 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
         "[HELIORAYMODE]\r\n";
 
     // info: the information panel. It and the services outlive the view.
-    CNewMessageViewPvt1b(const ReceiverWindowServices& services, InfoPanelTexts& info, QWidget* owner);
+    CNewMessageViewPvt1b(const ReceiverWindowServices& services, ReceiverModel& model, InfoPanelTexts& info,
+                         QWidget* owner);
 
     const PvtViewModel& Model() const { return model_; }
     CPVTLabelValuePane* Pane(int paneId) const;
@@ -48,13 +50,14 @@ class CNewMessageViewPvt1b : public CMessageViewBase {
     QMenu* PlotMenu() const { return plotMenu_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
     void OnPaneContextMenu(int paneId, const QPoint& screenPoint) override;
 
   private:
-    void OnPositionFrame(const CQZTFlexIOPacket& packet);
+    // Null: a position frame that did not decode.
+    void OnPositionFrame(const CZephPVT1B* pvt);
     void ShowPanes();
     // For the information panel: the correction kind after every position frame, the age limit
     // after an accepted time-out reply.

@@ -7,8 +7,9 @@
 #include "views/CReceiverOptionsPaneFirmwareInfo.h"
 
 CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(const ReceiverWindowServices& services,
+                                                               ReceiverModel& model,
                                                                ReceiverOptionsLoaders loaders, QWidget* owner)
-    : CMessageViewBase(services, owner), loaders_(std::move(loaders)) {
+    : CMessageViewBase(services, model, owner), loaders_(std::move(loaders)) {
     ExceptionReport().Guard(85, [&] {
         upload_ = new CReceiverOptionsPaneFileUpload(services.link, services.prompter, this);
         upload_->SetView(this);
@@ -17,9 +18,10 @@ CNewMessageViewReceiverOptions::CNewMessageViewReceiverOptions(const ReceiverWin
         firmwareInfo_ = new CReceiverOptionsPaneFirmwareInfo(ExceptionReport(), this);
         AddSubscription("[VERSION]");
         CDockingPaneWnd& panes = DockingPanes();
-        panes.CreatePane(kUploadPane, QStringLiteral("File Upload"), QSize(600, 300), Qt::TopDockWidgetArea, 0);
-        panes.CreatePaneNextTo(kFirmwareInfoPane, QStringLiteral("Firmware Info"), QSize(400, 160), kUploadPane,
-                               CDockingPaneWnd::Side::Bottom, CDockingPaneWnd::kPaneRefreshable);
+        panes.CreatePane(kUploadPane, QStringLiteral("File Upload"), QSize(600, 300), Qt::TopDockWidgetArea,
+                         0);
+        panes.CreatePaneNextTo(kFirmwareInfoPane, QStringLiteral("Firmware Info"), QSize(400, 160),
+                               kUploadPane, CDockingPaneWnd::Side::Bottom, CDockingPaneWnd::kPaneRefreshable);
         AttachPaneWindows();
     });
 }
@@ -43,7 +45,8 @@ void CNewMessageViewReceiverOptions::OpenLoader(UploadDecision::Action action, c
         case Action::RunMultiImageLoader:
             loaders_.runMultiImageLoader(path, parent);
             return;
-        case Action::Refuse: return;
+        case Action::Refuse:
+            return;
     }
 }
 
@@ -53,14 +56,14 @@ void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog,
     if (dialog != nullptr) dialog->show();
 }
 
-void CNewMessageViewReceiverOptions::OnPacket(const CQZTFlexIOPacket& packet) {
+void CNewMessageViewReceiverOptions::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(86, [&] {
-        static const std::string kName = "[VERSION]";
-        if (packet.GetName() != kName) return;
-        if (packet.GetData() == nullptr) return;
-        const std::string line(packet.GetData(), packet.GetLength());
-        if (line.compare(0, kName.size(), kName) != 0) return;
-        versions_.ApplyLine(line.substr(kName.size()));
+        if (update.id != MessageId::kVersion) return;
+        if (update.data == nullptr) return;
+        // The reply's name leads its line.
+        const std::string line(update.data, size_t(update.length));
+        if (line.compare(0, update.name.size(), update.name) != 0) return;
+        versions_.ApplyLine(line.substr(update.name.size()));
     });
     // Also after a reported failure, which the pane then shows.
     firmwareInfo_->Show(versions_);

@@ -23,8 +23,8 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
 
     // The firmware and web-page loaders are made here, as the view's hidden children. The
     // services, whose prompter asks the panes' boxes, outlive the view.
-    CNewMessageViewReceiverOptions(const ReceiverWindowServices& services, ReceiverOptionsLoaders loaders,
-                                   QWidget* owner);
+    CNewMessageViewReceiverOptions(const ReceiverWindowServices& services, ReceiverModel& model,
+                                   ReceiverOptionsLoaders loaders, QWidget* owner);
 
     // Shows the chosen loader, or runs the multi-image loader on path with parent as its owner.
     void OpenLoader(UploadDecision::Action action, const QString& path, QWidget* parent);
@@ -37,7 +37,7 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
     const FirmwareVersionTable& Versions() const { return versions_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
 

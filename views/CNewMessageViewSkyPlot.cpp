@@ -37,9 +37,9 @@ QIcon StatusIcon(const ConstellationRow& row) {
 
 }  // namespace
 
-CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(const ReceiverWindowServices& services,
+CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(const ReceiverWindowServices& services, ReceiverModel& model,
                                                SkyPlotSatelliteTable& table, QWidget* owner)
-    : CMessageViewBase(services, owner),
+    : CMessageViewBase(services, model, owner),
       plot_(new CSkyPlotPaneSatelliteLocations(table, services.prompter, this)),
       constellation_(new QTableWidget(int(std::size(kRows)), 2, this)) {
     for (const char* name : {"[CHNLSTATUS1B]", "[HRSATLIST1B]", "[PVT1B]"}) AddSubscription(name);
@@ -83,11 +83,13 @@ void CNewMessageViewSkyPlot::ReadConstellationFilter() {
     }
 }
 
-void CNewMessageViewSkyPlot::OnPacket(const CQZTFlexIOPacket& packet) {
+void CNewMessageViewSkyPlot::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(104, [&] {
-        const std::string name = packet.GetName();
-        if (name != "[CHNLSTATUS1B]" && name != "[HRSATLIST1B]" && name != "[PVT1B]") return;
-        plot_->UpdateFromPacket(packet);
+        const MessageId id = update.id;
+        if (id != MessageId::kChannelStatus1b && id != MessageId::kCorrectionSatelliteList1b &&
+            id != MessageId::kPvt1b)
+            return;
+        plot_->Update(update);
         if (plot_->Table().IsEmpty()) return;
         ReadConstellationFilter();
         plot_->BuildMarkup();

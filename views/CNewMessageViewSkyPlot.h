@@ -18,14 +18,14 @@ class CNewMessageViewSkyPlot : public CMessageViewBase {
         "[OUTPUT]CHNLSTATUS1B,ONCE\r\n[OUTPUT]HRSATLIST1B,ONCE\r\n[OUTPUT]PVT1B,ONCE\r\n\r\n";
 
     // The services and the sky-plot table outlive the view.
-    CNewMessageViewSkyPlot(const ReceiverWindowServices& services, SkyPlotSatelliteTable& table,
-                           QWidget* owner);
+    CNewMessageViewSkyPlot(const ReceiverWindowServices& services, ReceiverModel& model,
+                           SkyPlotSatelliteTable& table, QWidget* owner);
 
     CSkyPlotPaneSatelliteLocations* Plot() const { return plot_; }
     QTableWidget* Constellation() const { return constellation_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
 

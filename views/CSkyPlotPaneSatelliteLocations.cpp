@@ -25,30 +25,35 @@ CSkyPlotPaneSatelliteLocations::CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteT
     setMinimumSize(SkyPlotGeometry::kDefaultSize, SkyPlotGeometry::kDefaultSize);
 }
 
-void CSkyPlotPaneSatelliteLocations::UpdateFromPacket(const CQZTFlexIOPacket& packet) {
-    const std::string name = packet.GetName();
-    if (name == "[CHNLSTATUS1B]") {
-        exceptionReport_.Guard(101, [&] {
-            auto message = std::make_unique<CZephCHNLSTATUS1B>();
-            if (!message->Decode(packet.GetData(), packet.GetLength())) return;
-            if (table_.TakeChannelStatus(*message)) BuildMarkup();
-        });
-    } else if (name == "[PVT1B]") {
-        exceptionReport_.Guard(102, [&] {
-            auto message = std::make_unique<CZephPVT1B>();
-            if (!message->Decode(packet.GetData(), packet.GetLength())) return;
-            positionKnown_ = message->IsNavValid();
-            if (!positionKnown_) return;
-            latitude_ = message->GetLatitude();
-            longitude_ = message->GetLongitude();
-        });
-    } else if (name == "[HRSATLIST1B]") {
-        exceptionReport_.Guard(103, [&] {
-            if (!positionKnown_) return;
-            auto message = std::make_unique<CZephHRSATLIST1B>();
-            if (!message->Decode(packet.GetData(), packet.GetLength())) return;
-            table_.TakeCorrectionList(*message, latitude_, longitude_);
-        });
+void CSkyPlotPaneSatelliteLocations::Update(const ReceiverUpdate& update) {
+    switch (update.id) {
+        case MessageId::kChannelStatus1b:
+            exceptionReport_.Guard(101, [&] {
+                const auto* message = update.As<CZephCHNLSTATUS1B>();
+                if (message == nullptr) return;
+                if (table_.TakeChannelStatus(*message)) BuildMarkup();
+            });
+            break;
+        case MessageId::kPvt1b:
+            exceptionReport_.Guard(102, [&] {
+                const auto* message = update.As<CZephPVT1B>();
+                if (message == nullptr) return;
+                positionKnown_ = message->IsNavValid();
+                if (!positionKnown_) return;
+                latitude_ = message->GetLatitude();
+                longitude_ = message->GetLongitude();
+            });
+            break;
+        case MessageId::kCorrectionSatelliteList1b:
+            exceptionReport_.Guard(103, [&] {
+                if (!positionKnown_) return;
+                const auto* message = update.As<CZephHRSATLIST1B>();
+                if (message == nullptr) return;
+                table_.TakeCorrectionList(*message, latitude_, longitude_);
+            });
+            break;
+        default:
+            break;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "flexio/CQZTFlexIOPacket.h"
+#include "model/ReceiverUpdate.h"
 #include "views/SkyPlotSatelliteTable.h"
 #include "widgets/RunTimeExceptionReport.h"
 
@@ -27,7 +27,7 @@ class CSkyPlotPaneSatelliteLocations : public QWidget {
     CSkyPlotPaneSatelliteLocations(SkyPlotSatelliteTable& table, Prompter& prompter, QWidget* parent);
 
     // Takes a "[CHNLSTATUS1B]", "[PVT1B]" or "[HRSATLIST1B]" packet; others change nothing.
-    void UpdateFromPacket(const CQZTFlexIOPacket& packet);
+    void Update(const ReceiverUpdate& update);
     // Lays the plot out for the current size and table; repaints only when that moved a dot.
     void BuildMarkup();
 

@@ -2,16 +2,17 @@
 
 #include "views/CConfigureViewDataDlg.h"
 
-MessageViewRawData::MessageViewRawData(const ReceiverWindowServices& services, QWidget* owner)
-    : CMessageViewBase(services, owner), panel_(new CConfigureViewDataDlg(this)) {
+MessageViewRawData::MessageViewRawData(const ReceiverWindowServices& services, ReceiverModel& model,
+                                       QWidget* owner)
+    : CMessageViewBase(services, model, owner), panel_(new CConfigureViewDataDlg(this)) {
     AddSubscription("ALL");
     DockingPanes().CreatePane(kDataViewPane, QStringLiteral("Data View"), QSize(900, 900),
                               Qt::TopDockWidgetArea, 0);
     AttachPaneWindows();
 }
 
-void MessageViewRawData::OnPacket(const CQZTFlexIOPacket& packet) {
-    ExceptionReport().Guard(10, [&] { panel_->OnPacket(packet); });
+void MessageViewRawData::OnUpdate(const ReceiverUpdate& update) {
+    ExceptionReport().Guard(10, [&] { panel_->OnPacket(update); });
 }
 
 QWidget* MessageViewRawData::OnPaneWindowRequest(int paneId) {

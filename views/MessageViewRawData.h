@@ -12,12 +12,12 @@ class MessageViewRawData : public CMessageViewBase {
     static constexpr int kDataViewPane = 22212;
 
     // The services outlive the view.
-    MessageViewRawData(const ReceiverWindowServices& services, QWidget* owner);
+    MessageViewRawData(const ReceiverWindowServices& services, ReceiverModel& model, QWidget* owner);
 
     CConfigureViewDataDlg* Panel() const { return panel_; }
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override;
+    void OnUpdate(const ReceiverUpdate& update) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
 
   private:

@@ -8,8 +8,8 @@ MessageViewThrottle::MessageViewThrottle(std::vector<Kind> kinds) {
     for (Kind& kind : kinds) entries_.push_back({std::move(kind), State{}});
 }
 
-bool MessageViewThrottle::ShouldDisplay(const std::string& name, const char* frame, int length,
-                                        bool playback) {
+bool MessageViewThrottle::ShouldDisplay(std::string_view name, const char* frame, int length, bool playback,
+                                        std::optional<FrameTime> decodedTime) {
     if (playback) return true;
     Entry* entry = nullptr;
     for (Entry& candidate : entries_) {
@@ -20,14 +20,13 @@ bool MessageViewThrottle::ShouldDisplay(const std::string& name, const char* fra
     }
     if (entry == nullptr) return true;
 
-    // A frame that comes too soon changes nothing whether it decodes or not, so its header's
-    // time settles it; at 20 Hz that spares nineteen decodes in twenty.
+    // A frame that comes too soon changes nothing whether it decoded or not, so its header's
+    // time settles it.
     if (entry->kind.headerTime) {
         const std::optional<FrameTime> headerTime = entry->kind.headerTime(frame, length);
         if (headerTime && TooSoon(entry->state, *headerTime)) return false;
     }
-    const std::optional<FrameTime> time =
-        entry->kind.decode ? entry->kind.decode(frame, length) : std::nullopt;
+    const std::optional<FrameTime> time = decodedTime;
     if (!time) return false;
 
     if (TooSoon(entry->state, *time)) return false;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // GPS time of a frame, as its header gives it.
@@ -11,7 +12,7 @@ struct FrameTime {
     int towMs = 0;
 };
 
-// Reads a frame's time; nullopt when the frame does not decode.
+// Reads a frame's time; nullopt when it cannot.
 using FrameTimeDecoder = std::function<std::optional<FrameTime>(const char* frame, int length)>;
 
 // Lets at most one frame per GPS second through for each throttled kind, on the receiver's time.
@@ -24,9 +25,8 @@ class MessageViewThrottle {
 
     struct Kind {
         std::string name;  // exact packet name, such as "[PVT1B]"
-        FrameTimeDecoder decode;
-        // Optional and cheap: the time a frame would decode to, read without decoding it. A frame
-        // it places within the second of the last one shown is dropped without a decode.
+        // Optional and cheap: the time the frame decoded to, read from its header. A frame it
+        // places within the second of the last one shown is dropped on that alone.
         FrameTimeDecoder headerTime = nullptr;
     };
     struct State {
@@ -36,9 +36,11 @@ class MessageViewThrottle {
 
     explicit MessageViewThrottle(std::vector<Kind> kinds);
 
-    // Whether a packet should reach the view. During playback everything passes and the state is
-    // left alone; names that are not throttled always pass; an undecodable throttled frame never does.
-    bool ShouldDisplay(const std::string& name, const char* frame, int length, bool playback);
+    // Whether a packet should reach the view; decodedTime is the time of the frame as decoded,
+    // nullopt when it did not decode. During playback everything passes and the state is left
+    // alone; names that are not throttled always pass; an undecodable throttled frame never does.
+    bool ShouldDisplay(std::string_view name, const char* frame, int length, bool playback,
+                       std::optional<FrameTime> decodedTime);
 
     // Forgets every kind's time, as when a source opens.
     void Reset();

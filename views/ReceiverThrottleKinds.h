@@ -4,6 +4,6 @@
 
 #include "views/MessageViewThrottle.h"
 
-// The frame kinds every view throttles, "[PVT1B]", "[MEAS1B]" and "[CHNLSTATUS1B]", each read
-// through its message class: a frame that class cannot decode is not shown.
+// The frame kinds every view throttles, "[PVT1B]", "[MEAS1B]" and "[CHNLSTATUS1B]", each with
+// the reader of its header's time.
 std::vector<MessageViewThrottle::Kind> ReceiverThrottleKinds();

@@ -11,6 +11,7 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "frameapi/StatusPanes.h"
+#include "message/MessageRegistry.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
@@ -118,11 +119,11 @@ void CConfigureBrasketBattery::OnRequestStatus() {
 
 void CConfigureBrasketBattery::OnPacket(const CQZTFlexIOPacket* packet) {
     if (packet == nullptr) return;
-    const std::string name = packet->GetName();
+    const MessageId id = MessageRegistry::IdOf(packet->GetName());
     const std::string text(packet->GetData(), packet->GetLength());
-    if (name == "[PWALARMLVL]") {
+    if (id == MessageId::kPowerAlarmLevel) {
         ShowThresholds(ParseBatteryThresholds(text));
-    } else if (name == "[BATSTAT]") {
+    } else if (id == MessageId::kBatteryStatus) {
         ShowStatus(ParseBatteryStatus(text));
     }
 }

@@ -14,6 +14,7 @@
 #include "config/RadioFieldChecks.h"
 #include "config/RadioStatus.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "message/MessageRegistry.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
@@ -287,15 +288,15 @@ void CConfigureBrasketRadio::OnTimer(unsigned id) {
 
 void CConfigureBrasketRadio::OnPacket(const CQZTFlexIOPacket* packet) {
     if (packet == nullptr) return;
-    const std::string name = packet->GetName();
+    const MessageId id = MessageRegistry::IdOf(packet->GetName());
     const std::string line(packet->GetData(), packet->GetLength());
-    if (name == "[OK]") {
+    if (id == MessageId::kOk) {
         // Only the acknowledgement of "[RADIO]" asks for the new status.
         if (line.find("RADIO") == std::string::npos) return;
         StopTimer();
         wait_.Stop();
         RequestStatus();
-    } else if (name == "[RADIOSTAT]") {
+    } else if (id == MessageId::kRadioStatus) {
         StopTimer();
         wait_.Stop();
         OnStatus(line);

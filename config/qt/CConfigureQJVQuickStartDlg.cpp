@@ -11,6 +11,7 @@
 #include "config/ZephCommandLine.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "flexio/CQZTFlexIOPacket.h"
+#include "message/MessageRegistry.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 #include "widgets/CQZTLatLonControl.h"
@@ -59,7 +60,7 @@ CConfigureQJVQuickStartDlg::~CConfigureQJVQuickStartDlg() = default;
 void CConfigureQJVQuickStartDlg::OnUseCurrentSolution() { SendCommand(ZephCommandLine("SETPOSITION")); }
 
 void CConfigureQJVQuickStartDlg::OnPacket(const CQZTFlexIOPacket* packet) {
-    if (packet == nullptr || packet->GetName() != "[SETPOSITION]") return;
+    if (packet == nullptr || MessageRegistry::IdOf(packet->GetName()) != MessageId::kSetPosition) return;
     const std::optional<QuickStartPosition> position =
         ParseSetPositionReply(std::string(packet->GetData(), packet->GetLength()));
     if (!position) return;

@@ -69,7 +69,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
         frame = std::make_unique<CMainFrame>(services, *configurator, logFile, *store, state);
         ASSERT_TRUE(frame->Create());
-        dashboard = std::make_unique<Dashboard>(services, skyPlotTable, *frame, *frame, *frame, &host);
+        dashboard = std::make_unique<Dashboard>(services, model, skyPlotTable, *frame, *frame, *frame, &host);
         ShowAndConnect(*dashboard, 1000, 800);
     }
     void TearDown() override { dashboard.reset(); }

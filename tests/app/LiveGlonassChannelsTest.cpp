@@ -31,7 +31,7 @@ constexpr int kPhaseCycles = 100;  // the G1 phase runs this far ahead of the ra
 class LiveGlonassChannelsTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        measView = std::make_unique<CNewMessageViewMeas1b>(services, liveChannels, &host);
+        measView = std::make_unique<CNewMessageViewMeas1b>(services, model, &host);
         ShowAndConnect(*measView, 1300, 800);
     }
     void TearDown() override { measView.reset(); }
@@ -50,7 +50,6 @@ class LiveGlonassChannelsTest : public SimulatedReceiverViewFixture {
         return QString::fromStdString(FormatString("%.2f", kPhaseCycles * g1));
     }
 
-    GlonassChannelTable liveChannels;
     std::unique_ptr<CNewMessageViewMeas1b> measView;
 };
 
@@ -58,9 +57,9 @@ class LiveGlonassChannelsTest : public SimulatedReceiverViewFixture {
 
 TEST_F(LiveGlonassChannelsTest, ConvertingAnOldLogBesideTheLiveViewLeavesItsChannels) {
     // The live almanac puts the slot on its channel.
-    CZephALM1B liveAlmanac(liveChannels);
+    CZephALM1B liveAlmanac(glonassChannels);
     ASSERT_TRUE(DecodeExact(liveAlmanac, GlonassAlmanacFrame(kGlonassSlot, kLiveChannel)));
-    const auto liveSet = liveChannels.GetSlotChannels();
+    const auto liveSet = glonassChannels.GetSlotChannels();
     ASSERT_EQ(liveSet[kGlonassSlot - 1], kLiveChannel);
     ASSERT_NE(ShownFor(kLiveChannel), ShownFor(kOldLogChannel));
     EXPECT_EQ(LiveL1cMinusG1c(), ShownFor(kLiveChannel));
@@ -83,6 +82,6 @@ TEST_F(LiveGlonassChannelsTest, ConvertingAnOldLogBesideTheLiveViewLeavesItsChan
     conversion.join();
 
     ASSERT_EQ(result, RINEX_RESULT_FILE_DONE);
-    EXPECT_EQ(liveChannels.GetSlotChannels(), liveSet);
+    EXPECT_EQ(glonassChannels.GetSlotChannels(), liveSet);
     EXPECT_EQ(LiveL1cMinusG1c(), ShownFor(kLiveChannel));
 }

@@ -29,9 +29,10 @@
 #include "tests/app/StandInView.h"
 #include "tests/sim/SimMovingFix.h"
 #include "tests/support/FrameWriter.h"
-#include "tests/support/MakePacket.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFile.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
+#include "tests/supportqt/PumpEvents.h"
 #include "views/CNewMessageViewPvt1b.h"
 #include "widgets/CDockingPaneWnd.h"
 
@@ -221,16 +222,22 @@ TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPane
     CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
     auto corrections = [&panel] { return panel.Shown()[InfoPanelModel::kRoverBase].blocks[0][1].value; };
     ASSERT_EQ(corrections(), "none");
-    // Positions corrected by the correction service, a second apart (the view's throttle takes the
-    // first as its baseline and shows the second): the view names the corrections in the panel.
+    // Positions corrected by the correction service, played back to the shown view through the
+    // program's receiver model: the view names the corrections in the panel.
+    std::string log;
     for (uint32_t second : {1u, 2u}) {
-        const std::string fix =
-            BuildFrame("[PVT1B]", FrameHeader{2250, second * 1000, SimMovingFix::kForm, 0},
-                       PvtCompactPayload(SimMovingFix::Frame(second)));
-        services.Router().SendMessage(pvt->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
-                    std::make_unique<CQZTFlexIOPacket>(MakePacket(fix)));
+        log += BuildFrame("[PVT1B]", FrameHeader{2250, second * 1000, SimMovingFix::kForm, 0},
+                          PvtCompactPayload(SimMovingFix::Frame(second)));
     }
+    const TempFile playback(log);
+    for (const Row& row : ViewToolCatalog::Rows()) {
+        if (row.kind == Kind::View && row.targetId == ViewId::kPvt) frame->OnCommand(row.menuCommand);
+    }
+    ASSERT_TRUE(pvt->IsViewShown());
+    ASSERT_TRUE(services.Io().OpenPlaybackFile(playback.Path().string() + ",0,r,b,ZEPH,0"));
+    EXPECT_TRUE(PumpUntil([&] { return corrections() == "Helioray "; }));
     EXPECT_EQ(corrections(), "Helioray ");
+    services.Io().ClosePlaybackFile();
 }
 
 TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {

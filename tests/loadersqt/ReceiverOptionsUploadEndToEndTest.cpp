@@ -28,7 +28,9 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
         return new CConfigureLoadFirmwareDlg(services, configurator, receiverPort, clock, parent);
     };
-    CNewMessageViewReceiverOptions view(services, std::move(loaders), nullptr);
+    GlonassChannelTable glonassChannels;
+    ReceiverModel model(glonassChannels);
+    CNewMessageViewReceiverOptions view(services, model, std::move(loaders), nullptr);
     CReceiverOptionsPaneFileUpload& pane = *view.UploadPane();
     qobject_cast<QRadioButton*>(pane.Control(CReceiverOptionsPaneFileUpload::kReceiverFirmware))->click();
     pane.OnUpload();

@@ -11,7 +11,7 @@ class RecordingView : public CMessageViewBase {
   public:
     RecordingView(const ReceiverWindowServices& services, std::vector<std::string>* log, std::string name,
                   int flags, QWidget* owner)
-        : CMessageViewBase(services, owner), log_(log), name_(std::move(name)) {
+        : CMessageViewBase(services, UnfedModel(), owner), log_(log), name_(std::move(name)) {
         SetViewFlags(flags);
         SetTitle(QString::fromStdString(name_));
     }
@@ -28,6 +28,13 @@ class RecordingView : public CMessageViewBase {
     }
 
   private:
+    // These views take no packets: a model nothing feeds.
+    static ReceiverModel& UnfedModel() {
+        static GlonassChannelTable channels;
+        static ReceiverModel model(channels);
+        return model;
+    }
+
     std::vector<std::string>* log_;
     std::string name_;
 };

@@ -15,19 +15,20 @@ class TestView : public CMessageViewBase {
         std::string bytes;
     };
 
-    TestView(const ReceiverWindowServices& services, QWidget* owner) : CMessageViewBase(services, owner) {}
+    TestView(const ReceiverWindowServices& services, ReceiverModel& model, QWidget* owner)
+        : CMessageViewBase(services, model, owner) {}
 
     using CMessageViewBase::Content;
     using CMessageViewBase::ExceptionReport;
     using CMessageViewBase::SetViewFlags;
 
     std::vector<Seen> seen;
-    std::function<void(const CQZTFlexIOPacket&)> onPacket;
+    std::function<void(const ReceiverUpdate&)> onPacket;
 
   protected:
-    void OnPacket(const CQZTFlexIOPacket& packet) override {
+    void OnUpdate(const ReceiverUpdate& update) override {
         seen.push_back(
-            {packet.GetName(), packet.GetSourceId(), std::string(packet.GetData(), packet.GetLength())});
-        if (onPacket) onPacket(packet);
+            {std::string(update.name), update.sourceId, std::string(update.data, size_t(update.length))});
+        if (onPacket) onPacket(update);
     }
 };

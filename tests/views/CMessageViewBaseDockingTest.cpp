@@ -20,7 +20,8 @@ constexpr int kPosition = 5302;
 // Satellites fill the view's left; the position pane sits above them. Only satellites refresh.
 class TwoPaneView : public CMessageViewBase {
   public:
-    TwoPaneView(const ReceiverWindowServices& services, QWidget* owner) : CMessageViewBase(services, owner) {
+    TwoPaneView(const ReceiverWindowServices& services, ReceiverModel& model, QWidget* owner)
+        : CMessageViewBase(services, model, owner) {
         CDockingPaneWnd& panes = DockingPanes();
         panes.CreatePane(kSatellites, QStringLiteral("Satellites"), QSize(250, 200), Qt::LeftDockWidgetArea,
                          CDockingPaneWnd::kPaneRefreshable);
@@ -45,7 +46,7 @@ class TwoPaneView : public CMessageViewBase {
 class CMessageViewBaseDockingTest : public MessageViewFixture {
   protected:
     void SetUp() override {
-        paneView = std::make_unique<TwoPaneView>(services, &host);
+        paneView = std::make_unique<TwoPaneView>(services, model, &host);
         host.resize(700, 500);
         paneView->setGeometry(0, 0, 700, 500);
         paneView->show();

@@ -39,9 +39,19 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
   protected:
     ~CMessageViewBasePacketTest() override { livePackets = 0; }
 
-    bool Post(const std::string& bytes) {
-        return router.Router().PostMessage(view->GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
-                                           std::make_unique<CountedPacket>(bytes));
+    // A packet of the receiver's port as the model takes it.
+    void Take(const std::string& bytes) {
+        CQZTFlexIOPacket packet;
+        packet.SetData(bytes.data(), unsigned(bytes.size()), PACKET_ZEPH);
+        model.Take(packet.GetName(), configurator->GetSerialInputId(kPort), packet.GetType(), packet.GetData(),
+                   packet.GetLength());
+    }
+
+    // A packet posted to the model's feed as the I/O layer posts it.
+    bool PostToFeed(const std::string& bytes) {
+        auto packet = std::make_unique<CountedPacket>(bytes);
+        packet->SetSourceId(configurator->GetSerialInputId(kPort));
+        return router.Router().PostMessage(modelFeed.Handle(), WM_FLEXIO_PACKET, 0, 0, std::move(packet));
     }
 
     std::vector<int> SeenTimes() const {
@@ -53,17 +63,16 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
 
 }  // namespace
 
-TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
-    TestView& v = MakeView({"[PVT1B]", "[PVT2B]"});
-    ASSERT_TRUE(Post("[PVT2B]shown\r\n"));
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs)));             // first of its kind: shown
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 200)));       // within the second
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1000, 10)));  // does not decode
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1000)));      // shown
-    ASSERT_TRUE(Post(std::string(4, '\0')));           // no name at all
-    EXPECT_EQ(livePackets, 6);
-    EXPECT_EQ(router.Router().Drain(), 6u);
-    EXPECT_EQ(livePackets, 0);
+TEST_F(CMessageViewBasePacketTest, ListedFramesReachTheViewThrottledAndCounted) {
+    TestView& v = MakeView({"[PVT1B]", "[PVT2B]", "ALL"});
+    Show(true);
+    OpenSerial();
+    Take("[PVT2B]shown\r\n");
+    Take(Pvt1(kWednesdayMs));             // first of its kind: shown
+    Take(Pvt1(kWednesdayMs + 200));       // within the second
+    Take(Pvt1(kWednesdayMs + 1000, 10));  // does not decode
+    Take(Pvt1(kWednesdayMs + 1000));      // shown
+    Take(std::string(4, '\0'));           // no name at all
     EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[PVT1B]", "[PVT1B]", ""}));
     EXPECT_EQ(TowMs(v.seen[1].bytes), kWednesdayMs);
     EXPECT_EQ(TowMs(v.seen[2].bytes), kWednesdayMs + 1000);
@@ -71,36 +80,56 @@ TEST_F(CMessageViewBasePacketTest, EveryPacketIsFreedWhetherShownOrNot) {
     EXPECT_EQ(v.GetShownPacketCount(), 4u);
     ASSERT_TRUE(v.Throttle().GetState("[PVT1B]").has_value());
     EXPECT_EQ(v.Throttle().GetState("[PVT1B]")->lastMs, kWednesdayMs + 1000);
-
-    // Still queued when the view goes, or posted after: the router frees them.
-    ASSERT_TRUE(Post("[PVT2B]late\r\n"));
-    const WindowHandle handle = v.GetWindowHandle();
-    view.reset();
-    EXPECT_EQ(livePackets, 0);
-    EXPECT_FALSE(router.Router().PostMessage(handle, WM_FLEXIO_PACKET, 0, 0,
-                                             std::make_unique<CountedPacket>("[PVT2B]x\r\n")));
-    EXPECT_EQ(livePackets, 0);
 }
 
-TEST_F(CMessageViewBasePacketTest, PacketIsFreedWhenOnPacketThrows) {
+TEST_F(CMessageViewBasePacketTest, OnlyListedNamesFromHeldInputsReachTheView) {
+    TestView& v = MakeView({"[PVT2B]", "[PVT2B]"});
+    Show(true);
+    OpenSerial();
+    Take("[PVT2B]a\r\n");
+    Take("[OK]\r\n");
+    // A device the view holds no subscription on.
+    model.Take("[PVT2B]", configurator->GetSerialInputId(kPort) + 100, PACKET_ZEPH, "[PVT2B]b\r\n", 10);
+    EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]"})) << "a name listed twice is taken once";
+    EXPECT_EQ(v.seen[0].bytes, "[PVT2B]a\r\n");
+}
+
+TEST_F(CMessageViewBasePacketTest, EveryPacketPostedToTheFeedIsFreed) {
     TestView& v = MakeView({"[PVT2B]"});
-    v.onPacket = [](const CQZTFlexIOPacket&) { throw std::runtime_error("escaped"); };
-    WindowMessage msg{WM_FLEXIO_PACKET, 0, 0, std::make_unique<CountedPacket>("[PVT2B]x\r\n")};
-    EXPECT_THROW(v.OnWindowMessage(msg), std::runtime_error);
+    Show(true);
+    OpenSerial();
+    ASSERT_TRUE(PostToFeed("[PVT2B]shown\r\n"));
+    ASSERT_TRUE(PostToFeed("[OK]\r\n"));
+    EXPECT_EQ(livePackets, 2);
+    router.Router().Drain();
+    EXPECT_EQ(livePackets, 0);
+    EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]"}));
+    EXPECT_EQ(router.Router().SendMessage(modelFeed.Handle(), WM_FLEXIO_PACKET, 0, 0), 1)
+        << "no packet: nothing to take";
+    EXPECT_EQ(v.seen.size(), 1u);
+}
+
+TEST_F(CMessageViewBasePacketTest, PacketIsFreedWhenTheViewThrows) {
+    TestView& v = MakeView({"[PVT2B]"});
+    Show(true);
+    OpenSerial();
+    v.onPacket = [](const ReceiverUpdate&) { throw std::runtime_error("escaped"); };
+    auto packet = std::make_unique<CountedPacket>("[PVT2B]x\r\n");
+    packet->SetSourceId(configurator->GetSerialInputId(kPort));
+    WindowMessage msg{WM_FLEXIO_PACKET, 0, 0, std::move(packet)};
+    EXPECT_THROW(modelFeed.OnWindowMessage(msg), std::runtime_error);
     EXPECT_EQ(livePackets, 0);
 }
 
-TEST_F(CMessageViewBasePacketTest, PacketMessageAnswersOneAndOtherMessagesZero) {
-    TestView& v = MakeView({});
+TEST_F(CMessageViewBasePacketTest, ViewAnswersZeroToPacketsAndOtherMessages) {
+    TestView& v = MakeView({"ALL"});
     EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
                                           std::make_unique<CountedPacket>("[X]\r\n")),
-              1);
-    EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0), 1)
-        << "no packet: nothing to show";
+              0);
     EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, 0, FLEXIO_SERIAL_OPENED),
               0);
     EXPECT_EQ(router.Router().SendMessage(v.GetWindowHandle(), 0x1234, 0, 0), 0);
-    EXPECT_EQ(v.seen.size(), 1u);
+    EXPECT_TRUE(v.seen.empty()) << "packets come through the model only";
     EXPECT_EQ(livePackets, 0);
 }
 
@@ -132,13 +161,16 @@ TEST_F(CMessageViewBasePacketTest, OpeningASourceStartsTheThrottleAfresh) {
 
 TEST_F(CMessageViewBasePacketTest, HiddenViewAlsoForgetsTheOldTimesWhenASourceOpens) {
     MakeView({"[PVT1B]"});
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs)));
-    router.Router().Drain();
-    OpenSerial();  // hidden: not subscribed, but the times of before say nothing of this source
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 300)));
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 800)));
-    ASSERT_TRUE(Post(Pvt1(kWednesdayMs + 1300)));
-    router.Router().Drain();
+    Show(true);
+    FakeDevice* port = OpenSerial();
+    Deliver(port, Pvt1(kWednesdayMs));
+    Show(false);
+    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    port = OpenSerial();  // hidden: not following, but the times of before say nothing of this source
+    Show(true);
+    Deliver(port, Pvt1(kWednesdayMs + 300));
+    Deliver(port, Pvt1(kWednesdayMs + 800));
+    Deliver(port, Pvt1(kWednesdayMs + 1300));
     EXPECT_EQ(SeenTimes(), (std::vector<int>{kWednesdayMs, kWednesdayMs + 300, kWednesdayMs + 1300}));
 }
 
@@ -166,16 +198,17 @@ TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrott
 TEST_F(CMessageViewBasePacketTest, TwoRunTimeExceptionsShowOneBoxWithTheFirstText) {
     TestView& v = MakeView({"[PVT2B]"});
     int calls = 0;
-    v.onPacket = [&](const CQZTFlexIOPacket&) {
+    Show(true);
+    OpenSerial();
+    v.onPacket = [&](const ReceiverUpdate&) {
         ++calls;
         v.ExceptionReport().Guard(21, [&] {
             throw std::runtime_error(calls == 1 ? "Critical Section Allocation or Lock Failure (CQZTLock)"
                                                 : "later");
         });
     };
-    ASSERT_TRUE(Post("[PVT2B]a\r\n"));
-    ASSERT_TRUE(Post("[PVT2B]b\r\n"));
-    router.Router().Drain();
+    Take("[PVT2B]a\r\n");
+    Take("[PVT2B]b\r\n");
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "E21: Critical Section Allocation or Lock Failure (CQZTLock)");

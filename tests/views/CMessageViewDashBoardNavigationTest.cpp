@@ -20,10 +20,12 @@ TEST(CMessageViewDashBoardMenus, EachPaneMenuShowsItsViewThroughTheNavigator) {
     ScopedQueueRouter router;
     FakeReceiverLink link;
     ScriptedPrompter prompter;
+    GlonassChannelTable glonassChannels;
+    ReceiverModel model(glonassChannels);
     SkyPlotSatelliteTable skyPlotTable;
     FakeFrame frame;
     QWidget host;
-    CMessageViewDashBoard dashboard({router, link, link, prompter}, skyPlotTable, frame, frame, frame, &host);
+    CMessageViewDashBoard dashboard({router, link, link, prompter}, model, skyPlotTable, frame, frame, frame, &host);
     for (int pane : {CMessageViewDashBoard::kPvtPane, CMessageViewDashBoard::kVelocityPane,
                      CMessageViewDashBoard::kHeliorayPane, CMessageViewDashBoard::kSkyplotPane})
         dashboard.OnCommand(CMessageViewDashBoard::PaneMenuCommand(pane));
@@ -35,8 +37,10 @@ TEST(CMessageViewDashBoardLookup, OnlyTheDashboardIsFoundAsOne) {
     ScopedQueueRouter router;
     FakeReceiverLink link;
     ScriptedPrompter prompter;
+    GlonassChannelTable glonassChannels;
+    ReceiverModel model(glonassChannels);
     QWidget host;
-    CMessageViewBase other({router, link, link, prompter}, &host);
+    CMessageViewBase other({router, link, link, prompter}, model, &host);
     EXPECT_EQ(CMessageViewDashBoard::FromView(&other), nullptr);
     EXPECT_EQ(CMessageViewDashBoard::FromView(nullptr), nullptr);
 }

@@ -18,7 +18,7 @@ using List = ChannelStatusModel::List;
 class CNewMessageViewChannelStatusTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        statusView = std::make_unique<CNewMessageViewChannelStatus>(services, &host);
+        statusView = std::make_unique<CNewMessageViewChannelStatus>(services, model, &host);
         ShowAndConnect(*statusView, 1300, 700);
         // Eleven frames over one second: the view sees the last one.
         SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 11));

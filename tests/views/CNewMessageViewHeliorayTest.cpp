@@ -40,10 +40,10 @@ class FakeDashboard : public TestView, public CoverageMapFollower {
 class CNewMessageViewHeliorayTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        dashboard = std::make_unique<FakeDashboard>(services, nullptr);
-        otherView = std::make_unique<TestView>(services, nullptr);
+        dashboard = std::make_unique<FakeDashboard>(services, model, nullptr);
+        otherView = std::make_unique<TestView>(services, model, nullptr);
         frame.views[ViewId::kDashboard] = dashboard.get();
-        helioray = std::make_unique<CNewMessageViewHelioray>(services, frame, &host);
+        helioray = std::make_unique<CNewMessageViewHelioray>(services, model, frame, &host);
         ShowAndConnect(*helioray, 1100, 760);
     }
 

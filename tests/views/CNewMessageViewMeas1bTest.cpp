@@ -23,7 +23,7 @@ using MeasurementList = MeasurementViewModel::List;
 class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        measView = std::make_unique<CNewMessageViewMeas1b>(services, glonassChannels, &host);
+        measView = std::make_unique<CNewMessageViewMeas1b>(services, model, &host);
         ShowAndConnect(*measView, 1300, 800);
     }
     void TearDown() override { measView.reset(); }
@@ -32,7 +32,6 @@ class CNewMessageViewMeas1bTest : public SimulatedReceiverViewFixture {
         return measView->List(list)->GetItemText(row, column);
     }
 
-    GlonassChannelTable glonassChannels;
     std::unique_ptr<CNewMessageViewMeas1b> measView;
 };
 

@@ -22,7 +22,7 @@ namespace {
 class CNewMessageViewNmeaTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        nmeaView = std::make_unique<CNewMessageViewNmea>(services, &host);
+        nmeaView = std::make_unique<CNewMessageViewNmea>(services, model, &host);
         ShowAndConnect(*nmeaView, 900, 700);
     }
     void TearDown() override { nmeaView.reset(); }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenu>
 
+#include "message/CZephPVT1B.h"
 #include "tests/sim/SimMovingFix.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/supportqt/FakeFrame.h"
@@ -33,7 +34,7 @@ class CNewMessageViewPvt1bTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         receiver.Protocol().AddOutput("PVT1B", SimMovingFix::kForm, SimMovingFix::PayloadSource());
-        pvtView = std::make_unique<View>(services, info, &host);
+        pvtView = std::make_unique<View>(services, model, info, &host);
         ShowAndConnect(*pvtView, 1100, 700);
     }
     void TearDown() override { pvtView.reset(); }
@@ -104,6 +105,19 @@ TEST_F(CNewMessageViewPvt1bTest, EachPaneIsItsNamedClassAndTheDockedPvtPaneKeeps
     // Its last row still fits.
     const QRect lastRow = pvtPane->childrenRect();
     EXPECT_LE(lastRow.bottom(), pvtPane->height()) << lastRow.bottom();
+}
+
+TEST_F(CNewMessageViewPvt1bTest, TheReceiverModelHoldsTheLastPositionTheViewShowed) {
+    StreamSeconds(3);
+    const ReceiverUpdate* latest = model.Latest(MessageId::kPvt1b);
+    ASSERT_NE(latest, nullptr);
+    const auto* pvt = latest->As<CZephPVT1B>();
+    ASSERT_NE(pvt, nullptr);
+    const auto shown = pvtView->Throttle().GetState("[PVT1B]");
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(int(pvt->GetWeek()), shown->lastWeek);
+    EXPECT_EQ(int(pvt->GetTowMs()), shown->lastMs);
+    EXPECT_EQ(pvtView->GetShownPacketCount(), 4u) << "one frame a second, the first one too";
 }
 
 TEST_F(CNewMessageViewPvt1bTest, StreamFillsThePanesThePlotAndTheInformationPanel) {

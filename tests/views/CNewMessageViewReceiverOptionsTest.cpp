@@ -50,7 +50,7 @@ TEST_F(ReceiverOptionsSimulatorTest, RefreshAsksForTheVersionsAndTheRepliesFillT
                            "[VERSION]PIOBOOT, 0.9.4\r\n[VERSION]PIOAPP, <b>4.1</b>\r\n"
                            "[VERSION]BLUETOOTH, BT 7.0\r\n[VERSION]RECEIVER,SIMRX,1.04.2\r\n");
     });
-    OptionsView view(services, {}, &host);
+    OptionsView view(services, model, {}, &host);
     ShowAndConnect(view, 700, 520);
     ClickRefresh(view);
     ASSERT_TRUE(router.DrainUntil(
@@ -74,7 +74,7 @@ class ReceiverOptionsUploadTest : public MessageViewFixture {
             loaders.makeFirmwareLoader = [this](QWidget* parent) { return Made(firmwareMade, parent); };
         if (standIns && !loaders.makeWebpageLoader)
             loaders.makeWebpageLoader = [this](QWidget* parent) { return Made(webpageMade, parent); };
-        options = std::make_unique<OptionsView>(services, std::move(loaders), &host);
+        options = std::make_unique<OptionsView>(services, model, std::move(loaders), &host);
         return *options;
     }
     static QDialog* Made(int& count, QWidget* parent) {

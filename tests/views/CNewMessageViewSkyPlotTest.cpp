@@ -8,6 +8,7 @@
 
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
+#include "message/MessageRegistry.h"
 #include "views/CNewMessageViewSkyPlot.h"
 #include "views/CSkyPlotPaneSatelliteLocations.h"
 #include "views/SkyPlotGeometry.h"
@@ -17,7 +18,7 @@ namespace {
 class CNewMessageViewSkyPlotTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        skyView = std::make_unique<CNewMessageViewSkyPlot>(services, skyPlotTable, &host);
+        skyView = std::make_unique<CNewMessageViewSkyPlot>(services, model, skyPlotTable, &host);
         ShowAndConnect(*skyView, 900, 600);
         // The position first, so the correction satellites can be placed; eleven frames of each
         // throttled message over one second give the view the last one.
@@ -89,11 +90,24 @@ class PaintCounter : public QObject {
     }
 };
 
-CQZTFlexIOPacket PacketOf(const std::string& frame) {
-    CQZTFlexIOPacket packet;
-    packet.SetData(frame.data(), unsigned(frame.size()), PACKET_ZEPH);
-    return packet;
-}
+// A frame as the receiver model hands it on: named and decoded through the registry.
+struct DecodedFrame {
+    explicit DecodedFrame(const std::string& bytes) : frame(bytes) {
+        CQZTFlexIOPacket packet;
+        packet.SetData(frame.data(), unsigned(frame.size()), PACKET_ZEPH);
+        name = packet.GetName();
+        message = MessageRegistry::Decode(name, frame.data(), int(frame.size()), channels);
+    }
+    ReceiverUpdate Update() const {
+        return {name, MessageRegistry::IdOf(name), MessageRegistry::TopicOf(name), 0, PACKET_ZEPH,
+                frame.data(), int(frame.size()), message.get()};
+    }
+
+    std::string frame;
+    std::string name;
+    GlonassChannelTable channels;
+    std::unique_ptr<CZephMessageBase> message;
+};
 
 TEST_F(CNewMessageViewSkyPlotTest, AFrameThatMovesNoDotRepaintsNothingAndOneThatDoesRepaints) {
     SkyPlotSatelliteTable table;
@@ -101,9 +115,10 @@ TEST_F(CNewMessageViewSkyPlotTest, AFrameThatMovesNoDotRepaintsNothingAndOneThat
     plot.resize(400, 400);
     plot.show();
     PaintCounter counter(plot);
-    const CQZTFlexIOPacket list = PacketOf(receiver.Protocol().BuildOutput("HRSATLIST1B"));
-    for (const CQZTFlexIOPacket& packet : {PacketOf(receiver.Protocol().BuildOutput("PVT1B")), list}) {
-        plot.UpdateFromPacket(packet);
+    const DecodedFrame position(receiver.Protocol().BuildOutput("PVT1B"));
+    const DecodedFrame list(receiver.Protocol().BuildOutput("HRSATLIST1B"));
+    for (const DecodedFrame* frame : {&position, &list}) {
+        plot.Update(frame->Update());
         plot.BuildMarkup();
     }
     ASSERT_TRUE(PumpUntil([&] { return counter.paints > 0; }));
@@ -111,14 +126,14 @@ TEST_F(CNewMessageViewSkyPlotTest, AFrameThatMovesNoDotRepaintsNothingAndOneThat
     const auto dots = plot.Dots();
 
     counter.paints = 0;
-    plot.UpdateFromPacket(list);
+    plot.Update(list.Update());
     plot.BuildMarkup();
     PumpEvents();
     EXPECT_TRUE(plot.Dots() == dots);
     EXPECT_EQ(counter.paints, 0) << "the same list again";
 
     plot.SetShowHelioray(false);
-    plot.UpdateFromPacket(list);
+    plot.Update(list.Update());
     plot.BuildMarkup();
     EXPECT_TRUE(PumpUntil([&] { return counter.paints > 0; })) << "the list's dots go";
     EXPECT_TRUE(plot.Dots().empty());

@@ -19,7 +19,7 @@ namespace {
 class MessageViewRawDataTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
-        rawView = std::make_unique<MessageViewRawData>(services, &host);
+        rawView = std::make_unique<MessageViewRawData>(services, model, &host);
         panel = rawView->Panel();
         ShowAndConnect(*rawView, 900, 500);
         // On screen, as its tab in front would be: a hidden panel fills its box only when shown.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "message/ByteCodec.h"
+#include "message/MessageRegistry.h"
 #include "tests/support/FrameWriter.h"
 #include "views/MessageViewThrottle.h"
 #include "views/ReceiverThrottleKinds.h"
@@ -27,15 +28,19 @@ std::optional<FrameTime> HeaderTime(const char* frame, int length) {
 }
 
 MessageViewThrottle HeaderThrottle() {
-    return MessageViewThrottle(
-        {{"[PVT1B]", HeaderTime}, {"[MEAS1B]", HeaderTime}, {"[CHNLSTATUS1B]", HeaderTime}});
+    return MessageViewThrottle({{"[PVT1B]"}, {"[MEAS1B]"}, {"[CHNLSTATUS1B]"}});
 }
 
 // The same, judging frames that come too soon on the cheap header time first.
 MessageViewThrottle ShortcutThrottle() {
-    return MessageViewThrottle({{"[PVT1B]", HeaderTime, HeaderTime},
-                                {"[MEAS1B]", HeaderTime, HeaderTime},
-                                {"[CHNLSTATUS1B]", HeaderTime, HeaderTime}});
+    return MessageViewThrottle({{"[PVT1B]", HeaderTime}, {"[MEAS1B]", HeaderTime}, {"[CHNLSTATUS1B]", HeaderTime}});
+}
+
+// What a frame decoded to, here its header's time.
+bool ShouldDisplay(MessageViewThrottle& throttle, const std::string& name, const std::string& frame,
+                   bool playback = false) {
+    return throttle.ShouldDisplay(name, frame.data(), int(frame.size()), playback,
+                                  HeaderTime(frame.data(), int(frame.size())));
 }
 
 std::string Frame(const std::string& name, int week, int ms) {
@@ -43,8 +48,7 @@ std::string Frame(const std::string& name, int week, int ms) {
 }
 
 bool Show(MessageViewThrottle& throttle, const std::string& name, int week, int ms, bool playback = false) {
-    const std::string frame = Frame(name, week, ms);
-    return throttle.ShouldDisplay(name, frame.data(), int(frame.size()), playback);
+    return ShouldDisplay(throttle, name, Frame(name, week, ms), playback);
 }
 
 struct Step {
@@ -82,22 +86,20 @@ TEST_P(MessageViewThrottleSequenceTest, ShowsAtMostOneFramePerGpsSecond) {
     }
 }
 
-TEST(MessageViewThrottleTest, FramesThatComeTooSoonAreDroppedWithoutADecode) {
-    int decodes = 0;
-    const FrameTimeDecoder countingDecode = [&decodes](const char* frame, int length) {
-        ++decodes;
-        return HeaderTime(frame, length);
-    };
-    MessageViewThrottle throttle({{"[PVT1B]", countingDecode, HeaderTime}});
+TEST(MessageViewThrottleTest, FramesThatComeTooSoonByTheirHeaderAreDroppedWhateverTheyDecodedTo) {
+    MessageViewThrottle throttle = ShortcutThrottle();
+    ASSERT_TRUE(Show(throttle, "[PVT1B]", 2000, kT));
+    const std::string soon = Frame("[PVT1B]", 2000, kT + 500);
+    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", soon.data(), int(soon.size()), false, FrameTime{2000, kT + 5000}));
+    EXPECT_EQ(throttle.GetState("[PVT1B]")->lastMs, kT);
+    // A header that cannot be read leaves it to the decoded time.
+    EXPECT_TRUE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, false, FrameTime{2000, kT + 5000}));
+    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, false, std::nullopt));
     std::vector<int> shownAt;
-    for (int ms = 0; ms <= 2000; ms += 50) {
+    for (int ms = 5050; ms <= 7000; ms += 50) {
         if (Show(throttle, "[PVT1B]", 2000, kT + ms)) shownAt.push_back(ms);
     }
-    EXPECT_EQ(shownAt, (std::vector<int>{0, 1000, 2000}));
-    EXPECT_EQ(decodes, 3) << "only the three shown frames";
-    // A frame whose header cannot be read goes through the decoder, which refuses it.
-    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, false));
-    EXPECT_EQ(decodes, 4);
+    EXPECT_EQ(shownAt, (std::vector<int>{6000, 7000}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +161,7 @@ TEST(MessageViewThrottleTest, PlaybackPassesEverythingAndLeavesTheStateAlone) {
     for (int ms = kT + 5000; ms < kT + 6000; ms += 200)
         EXPECT_TRUE(Show(throttle, "[PVT1B]", 2000, ms, true));
     EXPECT_TRUE(Show(throttle, "[MEAS1B]", 2000, kT, true));
-    EXPECT_TRUE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, true)) << "not even decoded";
+    EXPECT_TRUE(throttle.ShouldDisplay("[PVT1B]", "[PVT1B]", 7, true, std::nullopt)) << "not even decoded";
 
     const auto state = throttle.GetState("[PVT1B]");
     ASSERT_TRUE(state.has_value());
@@ -188,25 +190,19 @@ TEST(MessageViewThrottleTest, ResetForgetsEveryKind) {
 TEST(MessageViewThrottleTest, UndecodableThrottledFrameIsDroppedAndChangesNothing) {
     MessageViewThrottle throttle = HeaderThrottle();
     ASSERT_TRUE(Show(throttle, "[PVT1B]", 2000, kT));
-    const std::string cut = Frame("[PVT1B]", 2000, kT + 3000).substr(0, 12);
-    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", cut.data(), int(cut.size()), false));
+    const std::string frame = Frame("[PVT1B]", 2000, kT + 3000);
+    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", frame.data(), int(frame.size()), false, std::nullopt));
     EXPECT_EQ(throttle.GetState("[PVT1B]")->lastMs, kT);
-    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", nullptr, 0, false));
+    EXPECT_FALSE(throttle.ShouldDisplay("[PVT1B]", nullptr, 0, false, std::nullopt));
 }
 
 TEST(MessageViewThrottleTest, OtherNamesAlwaysPass) {
     MessageViewThrottle throttle = HeaderThrottle();
     for (const char* name :
          {"[PVT2B]", "[MEAS2B]", "[MEAS3B]", "[pvt1b]", "[PVT1B", "[OK]", "$GPGGA", "00", ""}) {
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(throttle.ShouldDisplay(name, "x", 1, false)) << name;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(throttle.ShouldDisplay(name, "x", 1, false, std::nullopt)) << name;
         EXPECT_FALSE(throttle.GetState(name).has_value()) << name;
     }
-}
-
-TEST(MessageViewThrottleTest, KindWithoutDecoderShowsNothing) {
-    MessageViewThrottle throttle({{"[PVT1B]", nullptr}});
-    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT));
-    EXPECT_FALSE(Show(throttle, "[PVT1B]", 2000, kT + 1000));
 }
 
 namespace {
@@ -229,8 +225,13 @@ TEST_P(ReceiverThrottleKindsTest, DecodableFramesAreThrottledOnTheirHeaderTimeAn
     const auto frame = [&](int ms, size_t payload) {
         return BuildFrame(c.name, FrameHeader{2000, uint32_t(ms), c.form, 0}, std::string(payload, '\0'));
     };
+    // The time the frame decodes to through the registry, as the receiver model decodes it.
     const auto show = [&](const std::string& bytes) {
-        return throttle.ShouldDisplay(c.name, bytes.data(), int(bytes.size()), false);
+        GlonassChannelTable channels;
+        const auto message = MessageRegistry::Decode(c.name, bytes.data(), int(bytes.size()), channels);
+        const std::optional<FrameTime> time =
+            message ? std::optional<FrameTime>(FrameTime{message->GetWeek(), int(message->GetTowMs())}) : std::nullopt;
+        return throttle.ShouldDisplay(c.name, bytes.data(), int(bytes.size()), false, time);
     };
     EXPECT_FALSE(show(frame(kT, c.shortestPayload - 1))) << "too short for its class";
     EXPECT_EQ(throttle.GetState(c.name)->lastWeek, -1);

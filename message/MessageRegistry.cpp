@@ -1,0 +1,104 @@
+#include "message/MessageRegistry.h"
+
+#include <array>
+#include <type_traits>
+
+#include "message/CZephALM1B.h"
+#include "message/CZephCHNLSTATUS1B.h"
+#include "message/CZephCODENAVSTATUS1B.h"
+#include "message/CZephECHODGPSB.h"
+#include "message/CZephEPHEM1B.h"
+#include "message/CZephHRSATLIST1B.h"
+#include "message/CZephHRSTATUS1B.h"
+#include "message/CZephMBRTK1B.h"
+#include "message/CZephMEAS1B.h"
+#include "message/CZephMEAS2B.h"
+#include "message/CZephMEAS3B.h"
+#include "message/CZephNAVCONFIG1B.h"
+#include "message/CZephPHASENAVSTATUS1B.h"
+#include "message/CZephPVT1B.h"
+#include "message/CZephRTKRADIOSTATUS1B.h"
+#include "message/CZephRTKSTATUS1B.h"
+#include "message/CZephRTKSTATUS2B.h"
+
+namespace {
+
+template <typename Message>
+std::unique_ptr<CZephMessageBase> Make(GlonassChannelTable& channels) {
+    if constexpr (std::is_constructible_v<Message, GlonassChannelTable&>)
+        return std::make_unique<Message>(channels);
+    else
+        return std::make_unique<Message>();
+}
+
+using Entry = MessageRegistry::Entry;
+using T = ReceiverTopic;
+using Id = MessageId;
+
+// The second position frame has the first's layout behind a name of the same length.
+constexpr auto kEntries = std::to_array<Entry>({
+    {"[PVT1B]", Id::kPvt1b, T::kPositionVelocity, &Make<CZephPVT1B>},
+    {"[PVT2B]", Id::kPvt2b, T::kPositionVelocity, &Make<CZephPVT1B>},
+    {"[MEAS1B]", Id::kMeas1b, T::kMeasurements, &Make<CZephMEAS1B>},
+    {"[MEAS2B]", Id::kMeas2b, T::kMeasurements, &Make<CZephMEAS2B>},
+    {"[MEAS3B]", Id::kMeas3b, T::kMeasurements, &Make<CZephMEAS3B>},
+    {"[CHNLSTATUS1B]", Id::kChannelStatus1b, T::kChannelStatus, &Make<CZephCHNLSTATUS1B>},
+    {"[HRSATLIST1B]", Id::kCorrectionSatelliteList1b, T::kSatellites, &Make<CZephHRSATLIST1B>},
+    {"[ALM1B]", Id::kAlmanac1b, T::kSatellites, &Make<CZephALM1B>},
+    {"[EPHEM1B]", Id::kEphemeris1b, T::kSatellites, &Make<CZephEPHEM1B>},
+    {"[DEFINEHRSAT]", Id::kDefineCorrectionSatellite, T::kSatellites, nullptr},
+    {"[HRSTATUS1B]", Id::kCorrectionStatus1b, T::kNavigationStatus, &Make<CZephHRSTATUS1B>},
+    {"[ECHODGPSB]", Id::kCorrectionEcho, T::kNavigationStatus, &Make<CZephECHODGPSB>},
+    {"[CODENAVSTATUS1B]", Id::kCodeNavStatus1b, T::kNavigationStatus, &Make<CZephCODENAVSTATUS1B>},
+    {"[PHASENAVSTATUS1B]", Id::kPhaseNavStatus1b, T::kNavigationStatus, &Make<CZephPHASENAVSTATUS1B>},
+    {"[NAVCONFIG1B]", Id::kNavConfig1b, T::kNavigationStatus, &Make<CZephNAVCONFIG1B>},
+    {"[RTKSTATUS1B]", Id::kRtkStatus1b, T::kRtkStatus, &Make<CZephRTKSTATUS1B>},
+    {"[RTKSTATUS2B]", Id::kRtkStatus2b, T::kRtkStatus, &Make<CZephRTKSTATUS2B>},
+    {"[MBRTK1B]", Id::kMovingBaseRtk1b, T::kRtkStatus, &Make<CZephMBRTK1B>},
+    {"[RTKRADIOSTATUS1B]", Id::kRtkRadioStatus1b, T::kRtkStatus, &Make<CZephRTKRADIOSTATUS1B>},
+    {"[RTKMODE]", Id::kRtkMode, T::kRtkStatus, nullptr},
+    {"[BATSTAT]", Id::kBatteryStatus, T::kBattery, nullptr},
+    {"[PWALARMLVL]", Id::kPowerAlarmLevel, T::kBattery, nullptr},
+    {"[OK]", Id::kOk, T::kReply, nullptr},
+    {"[VERSION]", Id::kVersion, T::kReply, nullptr},
+    {"[PROCESSRATE]", Id::kProcessRate, T::kReply, nullptr},
+    {"[ANTENNAHEIGHT]", Id::kAntennaHeight, T::kReply, nullptr},
+    {"[HELIORAYMODE]", Id::kEngineMode, T::kReply, nullptr},
+    {"[RTKTIMEOUT]", Id::kRtkTimeout, T::kReply, nullptr},
+    {"[PRDGPSTIMEOUT]", Id::kCorrectionTimeout, T::kReply, nullptr},
+    {"[RADIOSTAT]", Id::kRadioStatus, T::kReply, nullptr},
+    {"[SETPOSITION]", Id::kSetPosition, T::kReply, nullptr},
+    {"[OUTPUT]", Id::kOutput, T::kReply, nullptr},
+    {"[DBA]", Id::kDbAlert, T::kReply, nullptr},
+    {"[PANICA]", Id::kPanicAlert, T::kReply, nullptr},
+});
+
+}  // namespace
+
+const MessageRegistry::Entry* MessageRegistry::Find(std::string_view name) {
+    for (const Entry& entry : kEntries) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+MessageId MessageRegistry::IdOf(std::string_view name) {
+    const Entry* entry = Find(name);
+    return entry != nullptr ? entry->id : MessageId::kUnknown;
+}
+
+ReceiverTopic MessageRegistry::TopicOf(std::string_view name) {
+    const Entry* entry = Find(name);
+    return entry != nullptr ? entry->topic : ReceiverTopic::kOther;
+}
+
+std::unique_ptr<CZephMessageBase> MessageRegistry::Decode(std::string_view name, const char* frame,
+                                                          int length, GlonassChannelTable& channels) {
+    const Entry* entry = Find(name);
+    if (entry == nullptr || entry->makeDecoder == nullptr || frame == nullptr) return nullptr;
+    std::unique_ptr<CZephMessageBase> message = entry->makeDecoder(channels);
+    if (!message->Decode(frame, length)) return nullptr;
+    return message;
+}
+
+std::span<const MessageRegistry::Entry> MessageRegistry::Entries() { return kEntries; }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "message/GlonassChannelTable.h"
+#include "model/ReceiverObserver.h"
+#include "model/ReceiverUpdate.h"
+
+// The receiver as the program last heard it. Each packet is taken once, decoded once through
+// the message registry and handed to every observer; the latest packet of each listed id stays
+// held (decoded), so a window made later or a feature that needs the position reads it at once.
+// Single-threaded: used on the UI thread only.
+class ReceiverModel {
+  public:
+    // The measurement frames read the GLONASS table; it outlives the model.
+    explicit ReceiverModel(GlonassChannelTable& glonassChannels);
+    ReceiverModel(const ReceiverModel&) = delete;
+    ReceiverModel& operator=(const ReceiverModel&) = delete;
+
+    // Decodes the packet and tells every observer; then holds it when its id is listed and it is
+    // not a frame that failed to decode. When observers throw, the others are still told and the
+    // first exception is rethrown, the packet unheld.
+    void Take(std::string_view name, int sourceId, int type, const char* data, int length);
+
+    // An observer added twice is told once; one removed while the model tells the others is not
+    // told again.
+    void AddObserver(ReceiverObserver& observer);
+    void RemoveObserver(ReceiverObserver& observer);
+
+    // The table the measurement frames were decoded with, for whoever scales their phases.
+    const GlonassChannelTable& GlonassChannels() const { return glonassChannels_; }
+
+    // The last packet of the id, decoded, once its observers were told; null before the first.
+    // Valid until the next packet of that id.
+    const ReceiverUpdate* Latest(MessageId id) const;
+
+  private:
+    // A packet kept with its decoded message; the update points into it.
+    struct Held {
+        std::string bytes;
+        std::unique_ptr<CZephMessageBase> message;
+        ReceiverUpdate update;
+    };
+
+    void Tell(const ReceiverUpdate& update);
+
+    GlonassChannelTable& glonassChannels_;
+    std::vector<ReceiverObserver*> observers_;
+    bool telling_ = false;
+    std::map<MessageId, Held> latest_;
+};

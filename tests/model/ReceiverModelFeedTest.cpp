@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "message/CZephPVT1B.h"
+#include "model/ReceiverModelFeed.h"
+#include "tests/support/FakeInputsFixture.h"
+#include "tests/support/FrameWriter.h"
+
+namespace {
+
+class TowObserver : public ReceiverObserver {
+  public:
+    void OnReceiverUpdate(const ReceiverUpdate& update) override {
+        names.emplace_back(update.name);
+        sources.push_back(update.sourceId);
+        if (const auto* pvt = update.As<CZephPVT1B>()) tows.push_back(pvt->GetTowMs());
+    }
+    std::vector<std::string> names;
+    std::vector<int> sources;
+    std::vector<uint32_t> tows;
+};
+
+// The feed on a configurator of fake devices.
+class ReceiverModelFeedTest : public FakeInputsFixture {
+  protected:
+    ReceiverModelFeedTest() { model.AddObserver(observer); }
+
+    GlonassChannelTable channels;
+    ReceiverModel model{channels};
+    TowObserver observer;
+    ReceiverModelFeed feed{services, model};
+};
+
+TEST_F(ReceiverModelFeedTest, EveryPacketOfEachOpenInputReachesTheModelOnce) {
+    FakeDevice* port = OpenSerial();
+    FakeDevice* playback = OpenPlayback();
+    FakeDevice* network = OpenNetwork();
+    Deliver(port, ZeroPvtFrame(1000));
+    Deliver(playback, ZeroPvtFrame(2000));
+    Deliver(network, ZeroPvtFrame(3000));
+    Deliver(port, "[OK]\r\n");
+
+    EXPECT_EQ(observer.tows, (std::vector<uint32_t>{1000, 2000, 3000}));
+    // Every packet, the probe's own included, once each.
+    EXPECT_EQ(observer.names, (std::vector<std::string>{"[PVT1B]", "[SYNC]", "[PVT1B]", "[SYNC]", "[PVT1B]",
+                                                        "[SYNC]", "[OK]", "[SYNC]"}));
+    ASSERT_EQ(observer.sources.size(), 8u);
+    EXPECT_EQ(observer.sources[0], configurator->GetSerialInputId(kPort));
+    EXPECT_EQ(observer.sources[2], configurator->GetPlaybackFileId());
+    EXPECT_EQ(observer.sources[4], configurator->GetEthernetInputId());
+    ASSERT_NE(model.Latest(MessageId::kPvt1b), nullptr);
+    EXPECT_EQ(model.Latest(MessageId::kPvt1b)->message->GetTowMs(), 3000u);
+}
+
+TEST_F(ReceiverModelFeedTest, AReopenedPortIsFollowedAndAClosedOneNoLonger) {
+    FakeDevice* port = OpenSerial();
+    Deliver(port, ZeroPvtFrame(1000));
+    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    router.Router().Drain();
+    port = OpenSerial();
+    Deliver(port, ZeroPvtFrame(2000));
+    EXPECT_EQ(observer.tows, (std::vector<uint32_t>{1000, 2000}));
+    EXPECT_EQ(observer.sources.back(), configurator->GetSerialInputId(kPort));
+}
+
+TEST_F(ReceiverModelFeedTest, GoneFeedLeavesNoSubscriptionBehind) {
+    FakeDevice* port = OpenSerial();
+    {
+        ReceiverModel other{channels};
+        TowObserver seen;
+        other.AddObserver(seen);
+        {
+            ReceiverModelFeed second{services, other};
+            Deliver(port, ZeroPvtFrame(1000));
+        }
+        Deliver(port, ZeroPvtFrame(2000));
+        EXPECT_EQ(seen.tows, (std::vector<uint32_t>{1000}));
+    }
+    EXPECT_EQ(observer.tows, (std::vector<uint32_t>{1000, 2000}));
+}
+
+}  // namespace
