@@ -30,8 +30,8 @@ void UnifileDownloadEngine::OnPacket(const std::string& name, const uint8_t* dat
 }
 
 void UnifileDownloadEngine::OnBootLoadA(const std::string& text) {
-    if (state_ != kWaitPingBootloadA) {
-        trace_.Error(FormatString("Received BOOTLOADA in undefined state %d", state_));
+    if (CurrentState() != kWaitPingBootloadA) {
+        trace_.Error(FormatString("Received BOOTLOADA in undefined state %d", CurrentState()));
         return;
     }
     const std::vector<std::string> words = SplitReplyWords(text);
@@ -60,7 +60,7 @@ void UnifileDownloadEngine::OnBootLoadA(const std::string& text) {
 }
 
 void UnifileDownloadEngine::OnVersion(const std::string& text) {
-    if (state_ != kWaitVersion) return;
+    if (CurrentState() != kWaitVersion) return;
     trace_.StateMachine("Decode VERSION ZephWaitVersion:");
     longBuffer_ = BootVersionTakesLongBlocks(text, 2000);
     trace_.StateMachine("Decode VERSION going to ZephWaitPingBootloadA");
@@ -68,7 +68,8 @@ void UnifileDownloadEngine::OnVersion(const std::string& text) {
 }
 
 void UnifileDownloadEngine::OnPing() {
-    switch (state_) {
+    const int state = CurrentState();
+    switch (state) {
         case kStateNone:
             trace_.StateMachine("DecodePING in Zeph StateNone mode - tossing it into the bit bucket");
             return;
@@ -80,9 +81,9 @@ void UnifileDownloadEngine::OnPing() {
         case kNormalPing:
         case kNormalPing2:
         case kInterMissionCom:
-            trace_.StateMachine(state_ == kNormalPing    ? "DecodePING in ZephNormalPing mode"
-                                : state_ == kNormalPing2 ? "DecodePING in ZephNormalPing2 mode"
-                                                         : "DecodePING in ZephInterMissionCOM mode");
+            trace_.StateMachine(state == kNormalPing    ? "DecodePING in ZephNormalPing mode"
+                                : state == kNormalPing2 ? "DecodePING in ZephNormalPing2 mode"
+                                                        : "DecodePING in ZephInterMissionCOM mode");
             trace_.User("Received PING response.");
             trace_.StateMachine("DecodePING - going to ZephInitStateMachine");
             resetBaud_ = workingBaud_;
@@ -97,7 +98,7 @@ void UnifileDownloadEngine::OnPing() {
         default:
             break;
     }
-    if (state_ == kWaitLinkPing && (link_ == kUsb || IsEthernet())) {
+    if (state == kWaitLinkPing && (link_ == kUsb || IsEthernet())) {
         OnLinkPingAnswered();
         return;
     }
@@ -117,7 +118,7 @@ void UnifileDownloadEngine::OnLinkPingAnswered() {
     } else {
         CountFinishedImage();
     }
-    stateClock_.Restart();
+    states_.Clock().Restart();
     GoTo(kIntermission);
 }
 
@@ -135,8 +136,8 @@ void UnifileDownloadEngine::OnBootLoadReply(const std::string& name, const BootL
             FormatString("Unknown or invalid return function code %u :(\n", unsigned(reply.function)));
         return;
     }
-    protocol_.Acknowledge(reply, state_ == kWaitLoadData);
-    if (const ReplyStep onReply = RowOf(state_).onReply) (this->*onReply)(reply);
+    protocol_.Acknowledge(reply, CurrentState() == kWaitLoadData);
+    states_.OnReply(reply);
 }
 
 void UnifileDownloadEngine::TraceReply(const std::string& name, const BootLoadReply& reply) {
@@ -144,7 +145,7 @@ void UnifileDownloadEngine::TraceReply(const std::string& name, const BootLoadRe
         FormatString("<<-- %s len %u func %u pass %u count %03u address %08X - ", name.c_str(),
                      unsigned(reply.length), unsigned(reply.function), unsigned(reply.pass),
                      unsigned(reply.count), unsigned(reply.address)) +
-        BootLoadReceiveName(reply.function) + UnifileStateNamesOf(state_).reply;
+        BootLoadReceiveName(reply.function) + UnifileStateNamesOf(CurrentState()).reply;
     if (reply.function == ZB_LoadCmd || reply.function == ZB_LoadRep)
         trace_.LoadData(line);
     else
@@ -152,7 +153,7 @@ void UnifileDownloadEngine::TraceReply(const std::string& name, const BootLoadRe
 }
 
 bool UnifileDownloadEngine::Expect(const BootLoadReply& reply) {
-    const ExpectedReply& expected = RowOf(state_).reply;
+    const ExpectedReply& expected = states_.Current().reply;
     if (expected.function == 0) return false;
     if (reply.function != expected.function) {
         const std::string text = FormatString(expected.unexpected, expected.function, reply.function);
@@ -221,7 +222,7 @@ void UnifileDownloadEngine::OnEraseReply(const BootLoadReply& reply) {
 void UnifileDownloadEngine::OnWriteReply(const BootLoadReply& reply) {
     if (reply.function == ZB_Working) {
         trace_.User("Received working msg (wait write)");
-        stateClock_.Restart();
+        states_.Clock().Restart();
     } else if (Expect(reply)) {
         OnWriteAnswered();
     }
