@@ -8,15 +8,11 @@
 #include "message/TextHelpers.h"
 
 const char* const UnifileConnectSearch::kSilentUnitQuestion =
-    "The COM Port seems to have been correctly connected, but it appears not to have responded with a "
-    "PING.\r\n"
+    "The COM Port seems to have been correctly connected, but it appears not to have responded with a PING.\r\n"
     "If your task is to load firmware into a non-responseive unit, this is where to continue.\r\n"
-    "answer YES, and if you are connected to the receiver's COM port #2 - check the stencil above the "
-    "cable,\r\n"
-    "you may downline load the PIO APP image right now to revive a non-responsive unit. Make sure the "
-    "power\r\n"
-    "is OFF, and the baud rate was set to 57600 baud, select the PIO APP, and press the LOAD button. After "
-    "the\r\n"
+    "answer YES, and if you are connected to the receiver's COM port #2 - check the stencil above the cable,\r\n"
+    "you may downline load the PIO APP image right now to revive a non-responsive unit. Make sure the power\r\n"
+    "is OFF, and the baud rate was set to 57600 baud, select the PIO APP, and press the LOAD button. After the\r\n"
     "program starts sending PING to the recewiver, turn the power ON to the unit, and the downline load will "
     "start.\r\n"
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
@@ -106,8 +102,7 @@ void UnifileConnectSearch::DecodePort(const std::string& text) {
     } else if (StartsWithNoCase(word, "ETH")) {
         const bool tcp = host_.IsEthernetTcp();
         portKind_ = tcp ? 10 : 9;
-        host_.Log(std::string(tcp ? "Received PING for Ethernet TCP Port : "
-                                  : "Received PING for Ethernet UDP Port : ") +
+        host_.Log(std::string(tcp ? "Received PING for Ethernet TCP Port : " : "Received PING for Ethernet UDP Port : ") +
                   word);
         state_ = kPingAnswered;
     } else if (!StartsWithNoCase(word, "B")) {
@@ -146,9 +141,9 @@ void UnifileConnectSearch::Tick() {
             state_ = kVersionsAsked;
             return;
         case kVersionsAsked: {
-            static const char* const kTimeouts[5] = {
-                "Version timeout : Nav Boot 1", "Version timeout : Nav Boot 2", "Version timeout : Nav Image",
-                "Version timeout : Pio Boot", "Version timeout : Pio App"};
+            static const char* const kTimeouts[5] = {"Version timeout : Nav Boot 1", "Version timeout : Nav Boot 2",
+                                                     "Version timeout : Nav Image", "Version timeout : Pio Boot",
+                                                     "Version timeout : Pio App"};
             for (int i = 0; i < 5; ++i)
                 if (!received_[i]) host_.Log(kTimeouts[i]);
             if (!serialKnown_) host_.Log("Serial number timeout");
@@ -191,8 +186,8 @@ void UnifileConnectSearch::Tick() {
             ++resetWaits_;
             if (resetWaits_ < kResetWaits) {
                 host_.Log(FormatString(
-                    "...waiting for the reset to take effect (try %d, of %d), please stand by...",
-                    resetWaits_, kResetWaits));
+                    "...waiting for the reset to take effect (try %d, of %d), please stand by...", resetWaits_,
+                    kResetWaits));
             } else {
                 host_.Log(FormatString("RESET retries expired after %d tries,  send PING", resetWaits_));
                 Send("Send PING", "[PING]\r\n");
@@ -223,8 +218,9 @@ void UnifileConnectSearch::SilentRounds() {
     }
     host_.Log(FormatString("No response to PING after %d tries", tries_));
     host_.Log(FormatString("Starting PINGs again, this time at %d baud", rate));
-    const std::string config = FormatString("%s,%d,%c,ZEPH,0,0", portName_.c_str(), rate,
-                                            char(std::toupper(static_cast<unsigned char>(parityLetter_))));
+    const std::string config =
+        FormatString("%s,%d,%c,ZEPH,0,0", portName_.c_str(), rate,
+                     char(std::toupper(static_cast<unsigned char>(parityLetter_))));
     host_.Log(FormatString("Set Baud Rate: %s ", config.c_str()));
     if (!host_.ReopenPort(config, rate)) host_.Log("Could not re-open the receiver port at " + config);
     workingBaud_ = rate;
