@@ -343,11 +343,19 @@ void BootLoaderEngine::OnPortReply(const std::string& text) {
         LogError("Can't load through Bluetooth Virtual COM port!");
         return;
     }
-    if (link_ == kUsb && State() == kWaitUsbPing) {
+    if (!table_.OnPing()) OnIoBoardPing();
+}
+
+void BootLoaderEngine::OnUsbPingAnswered() {
+    if (link_ == kUsb)
         Finish();
-    } else if (target_ == Target::kPio && State() != kIdle) {
-        SetState(kWaitSetupReply);
-    }
+    else
+        OnIoBoardPing();
+}
+
+// The I/O board's boot loader answers the port ping before its setup.
+void BootLoaderEngine::OnIoBoardPing() {
+    if (target_ == Target::kPio && State() != kIdle) SetState(kWaitSetupReply);
 }
 
 void BootLoaderEngine::ApplyVersionRule(const std::string& text) {

@@ -145,6 +145,9 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     void ApplyVersionRule(const std::string& text);
     void OnBootLoadReply(const BootLoadReply& reply);
     void OnPortReply(const std::string& text);
+    // Port ping steps.
+    void OnUsbPingAnswered();
+    void OnIoBoardPing();
     // The upload succeeded: stop, unsubscribe and end the dialog with OK.
     void Finish();
     const char* BootName() const;

@@ -1,9 +1,9 @@
 #pragma once
 // The executor every progress-dialog loader runs on: one row per state (its entry action, the reply
-// it awaits and the step that takes a reply, its wait with the resend on each waiting tick and the
-// step at the time-out, or a tick step of its own), the current state and the state's clock. The
-// engine keeps its timer, its links and its protocol; the table says which of its steps runs.
-// Qt-free; time from the injected clock.
+// it awaits and the step that takes a reply, the step an answered port ping takes, its wait with
+// the resend on each waiting tick and the step at the time-out, or a tick step of its own), the
+// current state and the state's clock. The engine keeps its timer, its links and its protocol; the
+// table says which of its steps runs. Qt-free; time from the injected clock.
 
 #include <span>
 
@@ -23,6 +23,8 @@ struct LoaderStateRow {
     // What the state waits for, for its reply step to check.
     Expected reply = {};
     ReplyStep onReply = nullptr;
+    // The receiver's answer to a port ping ("[PING]", "[PIOPING]") in this state.
+    Step onPing = nullptr;
     // Decides each tick's turn (Wait::Active, Wait::Turn); resend runs on a resend turn, timedOut
     // on the time-out.
     Wait wait = {};
@@ -82,6 +84,14 @@ class LoaderStateTable {
     // A reply goes to the current state's reply step; a state with none ignores it.
     void OnReply(const Reply& reply) {
         if (const auto onReply = Current().onReply) (owner_.*onReply)(reply);
+    }
+
+    // A port ping's answer goes to the current state's ping step; false when it has none.
+    bool OnPing() {
+        const auto onPing = Current().onPing;
+        if (onPing == nullptr) return false;
+        (owner_.*onPing)();
+        return true;
     }
 
   private:

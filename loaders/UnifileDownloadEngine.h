@@ -175,6 +175,13 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     void OnVersion(const std::string& text);
     void OnPing();
     void OnLinkPingAnswered();
+    // Port ping steps.
+    void TossPing();
+    void OnResetPingAnswered();
+    void OnSearchPingAnswered();
+    void OnNewRatePingAnswered();
+    void OnReopenedLinkPing();
+    void OnIoBoardPing();
     // Reply steps.
     void OnBootPingReply(const BootLoadReply& reply);
     void OnBaudReply(const BootLoadReply& reply);

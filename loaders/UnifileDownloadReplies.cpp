@@ -68,44 +68,49 @@ void UnifileDownloadEngine::OnVersion(const std::string& text) {
 }
 
 void UnifileDownloadEngine::OnPing() {
+    if (!states_.OnPing()) OnIoBoardPing();
+}
+
+void UnifileDownloadEngine::TossPing() {
+    trace_.StateMachine("DecodePING in Zeph StateNone mode - tossing it into the bit bucket");
+}
+
+void UnifileDownloadEngine::OnResetPingAnswered() {
+    trace_.StateMachine("DecodePING ZephIntermission - going to ZephInitStateMachine");
+    trace_.User("Received PING response - finished waiting for Reset.");
+    GoTo(kInitStateMachine);
+}
+
+void UnifileDownloadEngine::OnSearchPingAnswered() {
     const int state = CurrentState();
-    switch (state) {
-        case kStateNone:
-            trace_.StateMachine("DecodePING in Zeph StateNone mode - tossing it into the bit bucket");
-            return;
-        case kIntermission:
-            trace_.StateMachine("DecodePING ZephIntermission - going to ZephInitStateMachine");
-            trace_.User("Received PING response - finished waiting for Reset.");
-            GoTo(kInitStateMachine);
-            return;
-        case kNormalPing:
-        case kNormalPing2:
-        case kInterMissionCom:
-            trace_.StateMachine(state == kNormalPing    ? "DecodePING in ZephNormalPing mode"
-                                : state == kNormalPing2 ? "DecodePING in ZephNormalPing2 mode"
-                                                        : "DecodePING in ZephInterMissionCOM mode");
-            trace_.User("Received PING response.");
-            trace_.StateMachine("DecodePING - going to ZephInitStateMachine");
-            resetBaud_ = workingBaud_;
-            GoTo(kInitStateMachine);
-            return;
-        case kPingAfterChangeBaud:
-            trace_.StateMachine("DecodePING in ZephNormalPingAfterChangeBaud mode");
-            trace_.User("Received PING response.");
-            trace_.StateMachine("DecodePING going to ZephWaitPingBootloadA");
-            GoTo(kWaitPingBootloadA);
-            return;
-        default:
-            break;
-    }
-    if (state == kWaitLinkPing && (link_ == kUsb || IsEthernet())) {
+    trace_.StateMachine(state == kNormalPing    ? "DecodePING in ZephNormalPing mode"
+                        : state == kNormalPing2 ? "DecodePING in ZephNormalPing2 mode"
+                                                : "DecodePING in ZephInterMissionCOM mode");
+    trace_.User("Received PING response.");
+    trace_.StateMachine("DecodePING - going to ZephInitStateMachine");
+    resetBaud_ = workingBaud_;
+    GoTo(kInitStateMachine);
+}
+
+void UnifileDownloadEngine::OnNewRatePingAnswered() {
+    trace_.StateMachine("DecodePING in ZephNormalPingAfterChangeBaud mode");
+    trace_.User("Received PING response.");
+    trace_.StateMachine("DecodePING going to ZephWaitPingBootloadA");
+    GoTo(kWaitPingBootloadA);
+}
+
+void UnifileDownloadEngine::OnReopenedLinkPing() {
+    if (link_ == kUsb || IsEthernet())
         OnLinkPingAnswered();
-        return;
-    }
-    if (target_ == kPio) {
-        trace_.StateMachine("DecodePING m_nTarget == PIO");
-        GoTo(kWaitSetup, kGotPioPing);
-    }
+    else
+        OnIoBoardPing();
+}
+
+// Any other state: the I/O board's boot loader answers the port ping before its setup.
+void UnifileDownloadEngine::OnIoBoardPing() {
+    if (target_ != kPio) return;
+    trace_.StateMachine("DecodePING m_nTarget == PIO");
+    GoTo(kWaitSetup, kGotPioPing);
 }
 
 void UnifileDownloadEngine::OnLinkPingAnswered() {

@@ -12,10 +12,17 @@ using First = UnifileWait::FirstText;
 }  // namespace
 
 const UnifileDownloadEngine::StateTable::Row UnifileDownloadEngine::kStateRows[] = {
-    {.state = kNormalPing, .enter = &E::EnterNormalPing, .tick = &E::SearchRateTick},
-    {.state = kNormalPing2, .enter = &E::EnterNormalPing2, .tick = &E::SearchRateTick},
+    {.state = kNormalPing,
+     .enter = &E::EnterNormalPing,
+     .onPing = &E::OnSearchPingAnswered,
+     .tick = &E::SearchRateTick},
+    {.state = kNormalPing2,
+     .enter = &E::EnterNormalPing2,
+     .onPing = &E::OnSearchPingAnswered,
+     .tick = &E::SearchRateTick},
     {.state = kInterMissionCom,
      .enter = &E::EnterInterMissionCom,
+     .onPing = &E::OnSearchPingAnswered,
      .wait =
          {.usb =
               {16,
@@ -31,6 +38,7 @@ const UnifileDownloadEngine::StateTable::Row UnifileDownloadEngine::kStateRows[]
      .timedOut = &E::SearchRateAgain},
     {.state = kPingAfterChangeBaud,
      .enter = &E::EnterPingAfterChangeBaud,
+     .onPing = &E::OnNewRatePingAnswered,
      .wait = {.usb = {4,
                       "Pinging the receiver after a baudrate change",
                       nullptr,
@@ -41,6 +49,7 @@ const UnifileDownloadEngine::StateTable::Row UnifileDownloadEngine::kStateRows[]
      .resend = &E::SendPingPort,
      .timedOut = &E::Fatal},
     {.state = kIntermission,
+     .onPing = &E::OnResetPingAnswered,
      .wait = {.usb = {31,
                       "Waiting for Reset, Sending PING, Please Stand By...",
                       "Waiting for Reset, elapsed: %u seconds (of %u), Sending PING, Please Stand By...",
@@ -54,7 +63,7 @@ const UnifileDownloadEngine::StateTable::Row UnifileDownloadEngine::kStateRows[]
      .resend = &E::Ping,
      .timedOut = &E::NextImage},
     {.state = kInitStateMachine, .enter = &E::EnterInitStateMachine},
-    {.state = kStateNone, .tick = &E::StateNoneTick},
+    {.state = kStateNone, .onPing = &E::TossPing, .tick = &E::StateNoneTick},
     {.state = kWaitVersion,
      .enter = &E::EnterWaitVersion,
      .wait =
@@ -192,6 +201,7 @@ const UnifileDownloadEngine::StateTable::Row UnifileDownloadEngine::kStateRows[]
                    "Going to ZephWaitPingUSBPort"}},
      .timedOut = &E::PingReopenedLink},
     {.state = kWaitLinkPing,
+     .onPing = &E::OnReopenedLinkPing,
      .wait = {.usb = {91,
                       "Waiting for the USB Port to reply to PING; sending another",
                       "Waiting %u seconds (of %u) for the USB Port to reply to PING; sending another",

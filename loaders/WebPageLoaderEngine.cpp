@@ -167,15 +167,17 @@ void WebPageLoaderEngine::OnPacket(const std::string& name, const uint8_t* data,
         table_.OnReply(reply);
     } else if (name == "[PING]" || name == "[PIOPING]") {
         if (FirstReplyWord(text) == "USB1") link_ = kUsb;
-        if (State() == kWaitRestart) {
-            Stop();
-            host_.SetProgress(100);
-            host_.ShowMessage("Loaded successfully!", LoaderHost::Icon::kInformation);
-            EndWith(LoaderHost::Outcome::kOk);
-        }
+        table_.OnPing();
     } else if (name == "[??]") {
         OnRefusalText(text);
     }
+}
+
+void WebPageLoaderEngine::OnUnitUp() {
+    Stop();
+    host_.SetProgress(100);
+    host_.ShowMessage("Loaded successfully!", LoaderHost::Icon::kInformation);
+    EndWith(LoaderHost::Outcome::kOk);
 }
 
 void WebPageLoaderEngine::OnRefusalText(const std::string& text) {

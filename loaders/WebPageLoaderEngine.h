@@ -91,6 +91,8 @@ class WebPageLoaderEngine {
     void OnCrcReply(const WebLoadReply& reply);
     void OnWriteReply(const WebLoadReply& reply);
     void OnCancelReply(const WebLoadReply& reply);
+    // The restarted unit answered its ping.
+    void OnUnitUp();
     // The state's awaited function; a ping is answered in either count width.
     bool Awaited(const WebLoadReply& reply) const;
 

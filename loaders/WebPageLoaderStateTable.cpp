@@ -64,7 +64,7 @@ const WebPageLoaderEngine::StateTable::Row WebPageLoaderEngine::kStateRows[] = {
      .enter = &W::EnterUsbReopened,
      .wait = {WaitKind::kDeadline, 2},
      .timedOut = &W::PingReopenedUnit},
-    {.state = kWaitRestart, .enter = &W::EnterRestart, .tick = &W::OnRestartTick},
+    {.state = kWaitRestart, .enter = &W::EnterRestart, .onPing = &W::OnUnitUp, .tick = &W::OnRestartTick},
 };
 
 std::span<const WebPageLoaderEngine::StateTable::Row> WebPageLoaderEngine::StateRows() { return kStateRows; }

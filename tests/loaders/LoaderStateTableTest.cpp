@@ -34,6 +34,7 @@ class ToyLoader {
         Log(reply.function == table.Current().reply ? "answer" : "other reply");
         if (reply.function == table.Current().reply) table.Enter(kWorkingWait);
     }
+    void PingAnswered() { Log("ping answered"); }
     void Resend() { Log("resend"); }
     void GiveUp() {
         Log(std::string("give up: ") + table.Current().wait.error);
@@ -64,6 +65,7 @@ const ToyLoader::Table::Row ToyLoader::kRows[] = {
      .enter = &Toy::Ask,
      .reply = kAnswer,
      .onReply = &Toy::OnAskReply,
+     .onPing = &Toy::PingAnswered,
      .wait = {ToyWait::kDeadline, 3},
      .resend = &Toy::AskAgain,
      .timedOut = &Toy::AskTimedOut},
@@ -161,6 +163,17 @@ TEST_F(LoaderStateTableTest, ReplyGoesToTheCurrentStatesStepAndAStateWithoutOneI
     loader_.table.OnReply({ToyLoader::kAnswer});
     EXPECT_EQ(loader_.steps.back(), "answer");
     EXPECT_EQ(loader_.table.State(), ToyLoader::kWorkingWait);
+}
+
+TEST_F(LoaderStateTableTest, PortPingGoesToTheCurrentStatesPingStepAndTellsWhetherOneTookIt) {
+    EXPECT_FALSE(loader_.table.OnPing());
+    loader_.table.Enter(ToyLoader::kAsk);
+    EXPECT_TRUE(loader_.table.OnPing());
+    EXPECT_EQ(loader_.steps, (std::vector<std::string>{"ask", "ping answered"}));
+    loader_.table.Enter(ToyLoader::kOwnTick);
+    EXPECT_FALSE(loader_.table.OnPing());
+    EXPECT_EQ(loader_.steps.back(), "ping answered");
+    EXPECT_EQ(loader_.steps.size(), 2u);
 }
 
 TEST_F(LoaderStateTableTest, OwnTickStepGetsTheStatesElapsedSeconds) {
