@@ -40,7 +40,11 @@ std::string NoReplyText(int state) { return FormatString("No reply from Unit at 
 }  // namespace
 
 BootLoaderEngine::BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, const Clock& clock)
-    : options_(std::move(options)), host_(host), clock_(clock), stateClock_(clock), protocol_(host, *this) {
+    : options_(std::move(options)),
+      host_(host),
+      clock_(clock),
+      table_(*this, StateRows(), clock, kIdle),
+      protocol_(host, *this) {
     if (options_.targetText == "GNSS") target_ = Target::kGnss;
     if (options_.targetText == "PIO") target_ = Target::kPio;
     window_ = target_ == Target::kRed5 ? 1 : std::clamp(options_.windowSize, 1, BootLoadWindowSlot::kSlots);
@@ -59,7 +63,7 @@ BootLoaderEngine::BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host
 }
 
 BootLoaderEngine::~BootLoaderEngine() {
-    if (state_ != kIdle) Stop();
+    if (State() != kIdle) Stop();
 }
 
 void BootLoaderEngine::SubscribeReplies() {
@@ -117,92 +121,82 @@ bool BootLoaderEngine::TakeImage() {
 const char* BootLoaderEngine::BootName() const { return kBootNames[bootIndex_]; }
 
 void BootLoaderEngine::SetState(Step state) {
-    state_ = state;
     baudSettleUntilMs_ = -1;
     host_.SetTimer(0);
-    const int64_t entry = stateClock_.Enter();
-    EnterState();
     // An entry action that moved on or stopped has set the timer itself.
-    if (stateClock_.StillIn(entry) && state_ != kIdle) host_.SetTimer(state_ == kWaitBootPing ? 100 : 1000);
+    if (table_.Enter(state) && State() != kIdle) host_.SetTimer(State() == kWaitBootPing ? 100 : 1000);
 }
 
-void BootLoaderEngine::EnterState() {
-    switch (state_) {
-        case kWaitVersion:
-            host_.SendCommand(lowestAddress_ == kBootBlockOneAddress ? "[VERSION]BOOT2\r\n"
-                                                                     : "[VERSION]BOOT1\r\n");
-            host_.Log("Sent VERSION");
-            break;
-        case kWaitHandOver:
-            reader_.SetBlockThreshold(longBuffer_ ? BootLoadProtocol::kLongBlockThreshold
-                                                  : BootLoadProtocol::kShortBlockThreshold);
-            if (target_ == Target::kPio) {
-                SetState(kWaitBootPing);
-            } else if (options_.forceLoad) {
-                SendAsciiPing();
-            }
-            break;
-        case kWaitBootPing:
-            protocol_.SendPing(uint32_t(bootIndex_));
-            host_.Log(std::string("Sent ZEPH ping ") + BootName());
-            break;
-        case kWaitBaudReply:
-            protocol_.SendBaud(uint32_t(options_.chosenBaud));
-            host_.Log("Sent ZEPH baud");
-            break;
-        case kWaitPingAtNewBaud:
-            protocol_.SendPing(uint32_t(bootIndex_));
-            host_.Log("Sent ZEPH ping Baud");
-            break;
-        case kWaitSetupReply:
-            protocol_.SendSetup(lowestAddress_, highestAddress_);
-            host_.Log("Sent ZEPH setup");
-            break;
-        case kWaitLoadReply:
-            FillWindow();
-            break;
-        case kWaitCrcReply:
-            protocol_.SendCheckCrc();
-            host_.Log("Sent ZEPH check CRC");
-            break;
-        case kWaitEraseReply:
-            stateClock_.ClearRetries();
-            protocol_.SendProgramFlash();
-            host_.Log("Sent ZEPH Program Flash");
-            host_.SetStatus("Erasing Flash...");
-            // The I/O board does not report the erase.
-            if (target_ == Target::kPio) state_ = kWaitWriteReply;
-            break;
-        case kWaitWriteReply:
-            stateClock_.ClearRetries();
-            host_.SetStatus("Writing to Flash...");
-            break;
-        case kWaitResetReply:
-            if (target_ != Target::kPio) {
-                protocol_.SendReset();
-                host_.Log("Sent ZEPH Reset");
-            }
-            break;
-        case kWaitUsbClosed:
-            EnterUsbClosed();
-            break;
-        case kWaitUsbReopened:
-            EnterUsbReopened();
-            break;
-        case kWaitUsbPing:
-            host_.Log("Ping USB COM port");
-            break;
-        case kWaitFinalReset:
-            protocol_.SendReset();
-            host_.Log("Sent ZEPH Reset");
-            break;
-        case kWaitCancelReset:
-            host_.SendCommand("[RESET]\r\n");
-            host_.Log("Reset Receiver");
-            break;
-        case kIdle:
-            break;
+void BootLoaderEngine::EnterVersion() {
+    host_.SendCommand(lowestAddress_ == kBootBlockOneAddress ? "[VERSION]BOOT2\r\n" : "[VERSION]BOOT1\r\n");
+    host_.Log("Sent VERSION");
+}
+
+void BootLoaderEngine::EnterHandOver() {
+    reader_.SetBlockThreshold(longBuffer_ ? BootLoadProtocol::kLongBlockThreshold
+                                          : BootLoadProtocol::kShortBlockThreshold);
+    if (target_ == Target::kPio) {
+        SetState(kWaitBootPing);
+    } else if (options_.forceLoad) {
+        SendAsciiPing();
     }
+}
+
+void BootLoaderEngine::EnterBootPing() {
+    protocol_.SendPing(uint32_t(bootIndex_));
+    host_.Log(std::string("Sent ZEPH ping ") + BootName());
+}
+
+void BootLoaderEngine::EnterBaud() {
+    protocol_.SendBaud(uint32_t(options_.chosenBaud));
+    host_.Log("Sent ZEPH baud");
+}
+
+void BootLoaderEngine::EnterPingAtNewBaud() {
+    protocol_.SendPing(uint32_t(bootIndex_));
+    host_.Log("Sent ZEPH ping Baud");
+}
+
+void BootLoaderEngine::EnterSetup() {
+    protocol_.SendSetup(lowestAddress_, highestAddress_);
+    host_.Log("Sent ZEPH setup");
+}
+
+void BootLoaderEngine::EnterCrc() {
+    protocol_.SendCheckCrc();
+    host_.Log("Sent ZEPH check CRC");
+}
+
+void BootLoaderEngine::EnterErase() {
+    table_.Clock().ClearRetries();
+    protocol_.SendProgramFlash();
+    host_.Log("Sent ZEPH Program Flash");
+    host_.SetStatus("Erasing Flash...");
+    // The I/O board does not report the erase.
+    if (target_ == Target::kPio) table_.Move(kWaitWriteReply);
+}
+
+void BootLoaderEngine::EnterWrite() {
+    table_.Clock().ClearRetries();
+    host_.SetStatus("Writing to Flash...");
+}
+
+void BootLoaderEngine::EnterReset() {
+    if (target_ == Target::kPio) return;
+    protocol_.SendReset();
+    host_.Log("Sent ZEPH Reset");
+}
+
+void BootLoaderEngine::EnterUsbPing() { host_.Log("Ping USB COM port"); }
+
+void BootLoaderEngine::EnterFinalReset() {
+    protocol_.SendReset();
+    host_.Log("Sent ZEPH Reset");
+}
+
+void BootLoaderEngine::EnterCancelReset() {
+    host_.SendCommand("[RESET]\r\n");
+    host_.Log("Reset Receiver");
 }
 
 void BootLoaderEngine::EnterUsbClosed() {
@@ -224,100 +218,61 @@ void BootLoaderEngine::EnterUsbReopened() {
     SubscribeReplies();
 }
 
-void BootLoaderEngine::OnTimer() {
-    const int e = stateClock_.ElapsedSeconds();
-    switch (state_) {
-        case kIdle:
-            host_.SetTimer(0);
-            break;
-        case kWaitVersion:
-            if (e > 5) {
-                longBuffer_ = false;
-                SetState(kWaitHandOver);
-            }
-            break;
-        case kWaitHandOver:
-            if (e <= 3) {
-                SendAsciiPing();
-                break;
-            }
-            HandOverBaud();
-            SetState(kWaitBootPing);
-            break;
-        case kWaitBootPing:
-            if (e > 180)
-                LogError("Did not receive ping from bootloader");
-            else
-                protocol_.SendPing(uint32_t(bootIndex_));
-            break;
-        case kWaitBaudReply:
-            OnBaudTick();
-            break;
-        case kWaitCrcReply:
-        case kWaitCancelReset:
-            if (e > 5) LogError(NoReplyText(state_));
-            break;
-        case kWaitPingAtNewBaud:
-            if (e > 5)
-                LogError("Cann't ping at new baud rate");
-            else
-                protocol_.SendPing(uint32_t(bootIndex_));
-            break;
-        case kWaitSetupReply:
-            if (e > 10) LogError("No reply when waiting for setup");
-            break;
-        case kWaitLoadReply: {
-            const LoaderStateClock::Wait wait = stateClock_.ResendWait(2);
-            if (wait == LoaderStateClock::Wait::kGiveUp) LogError("No reply when downloading data");
-            if (wait == LoaderStateClock::Wait::kRetry) protocol_.ResendUnacknowledged();
-            break;
-        }
-        case kWaitEraseReply:
-            OnWorkingWait("No reply when erasing", "WARNING: Missed Zeph working msg (wait erase)");
-            break;
-        case kWaitWriteReply:
-            OnWorkingWait("No reply when writing", "WARNING: Missed Zeph working msg (wait write)");
-            break;
-        case kWaitResetReply:
-            OnResetTick();
-            break;
-        case kWaitUsbClosed:
-            if (e > 20) SetState(kWaitUsbReopened);
-            break;
-        case kWaitUsbReopened:
-            if (e > 2) {
-                SendPortPing();
-                SetState(kWaitUsbPing);
-            }
-            break;
-        case kWaitUsbPing:
-            OnUsbPingTick();
-            break;
-        case kWaitFinalReset:
-            OnFinalResetTick();
-            break;
-    }
+void BootLoaderEngine::OnTimer() { table_.Tick(); }
+
+void BootLoaderEngine::StopTimer(int) { host_.SetTimer(0); }
+
+void BootLoaderEngine::ResendBootPing() { protocol_.SendPing(uint32_t(bootIndex_)); }
+
+void BootLoaderEngine::ResendBlocks() { protocol_.ResendUnacknowledged(); }
+
+void BootLoaderEngine::WarnMissedEraseWorking() {
+    host_.Log("WARNING: Missed Zeph working msg (wait erase)");
 }
 
-void BootLoaderEngine::OnBaudTick() {
+void BootLoaderEngine::WarnMissedWriteWorking() {
+    host_.Log("WARNING: Missed Zeph working msg (wait write)");
+}
+
+void BootLoaderEngine::StopOnTimeOut() { LogError(table_.Current().wait.error); }
+
+void BootLoaderEngine::StopWithNoReply() { LogError(NoReplyText(State())); }
+
+void BootLoaderEngine::UseShortBlocks() {
+    longBuffer_ = false;
+    SetState(kWaitHandOver);
+}
+
+void BootLoaderEngine::HandOverAtTimeOut() {
+    HandOverBaud();
+    SetState(kWaitBootPing);
+}
+
+void BootLoaderEngine::ReopenUsb() { SetState(kWaitUsbReopened); }
+
+void BootLoaderEngine::PingReopenedUsb() {
+    SendPortPing();
+    SetState(kWaitUsbPing);
+}
+
+void BootLoaderEngine::OnBaudTick(int elapsedSeconds) {
     if (baudSettleUntilMs_ >= 0) {
         if (clock_.NowMs() >= baudSettleUntilMs_) SetState(kWaitPingAtNewBaud);
         return;
     }
-    if (stateClock_.ElapsedSeconds() > 5) LogError(NoReplyText(state_));
+    if (elapsedSeconds > 5) LogError(NoReplyText(State()));
 }
 
-void BootLoaderEngine::OnResetTick() {
-    const int e = stateClock_.ElapsedSeconds();
-    if (target_ != Target::kPio && e > 5)
-        LogError(NoReplyText(state_));
-    else if (e > 2 && link_ != kUsb)
+void BootLoaderEngine::OnResetTick(int elapsedSeconds) {
+    if (target_ != Target::kPio && elapsedSeconds > 5)
+        LogError(NoReplyText(State()));
+    else if (elapsedSeconds > 2 && link_ != kUsb)
         SetState(kWaitFinalReset);
 }
 
-void BootLoaderEngine::OnUsbPingTick() {
+void BootLoaderEngine::OnUsbPingTick(int elapsedSeconds) {
     host_.Log("Waiting for Ping Response from USB Port");
-    if (stateClock_.ElapsedSeconds() > 30) {
+    if (elapsedSeconds > 30) {
         LogError("Timeout waiting for ping response from USB Port");
     } else {
         host_.Log("Sending Ping to from USB Port");
@@ -325,12 +280,11 @@ void BootLoaderEngine::OnUsbPingTick() {
     }
 }
 
-void BootLoaderEngine::OnFinalResetTick() {
-    if (stateClock_.ElapsedSeconds() <= 5) return;
+void BootLoaderEngine::FinishUnansweredReset() {
     // The flash is written but the reset went unanswered: the user is told first, then the
     // receiver is reset by command as after a cancel. Nothing is awaited while the box is up.
     host_.SetTimer(0);
-    state_ = kIdle;
+    table_.Move(kIdle);
     host_.SetProgress(100);
     host_.ShowMessage("Load successfully!", LoaderHost::Icon::kInformation);
     host_.SendCommand("[RESET]\r\n");
@@ -338,12 +292,6 @@ void BootLoaderEngine::OnFinalResetTick() {
     Stop();
     host_.UnsubscribeKeywords();
     host_.EndDialog(LoaderHost::Outcome::kOk);
-}
-
-void BootLoaderEngine::OnWorkingWait(const char* errorText, const char* warning) {
-    const LoaderStateClock::Wait wait = stateClock_.WorkingWait();
-    if (wait == LoaderStateClock::Wait::kGiveUp) LogError(errorText);
-    if (wait == LoaderStateClock::Wait::kRetry) host_.Log(warning);
 }
 
 void BootLoaderEngine::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
@@ -356,14 +304,14 @@ void BootLoaderEngine::OnPacket(const std::string& name, const uint8_t* data, si
     }
     if (name == "[BOOTLOADA]") {
         const std::vector<std::string> words = SplitReplyWords(text);
-        if (state_ == kWaitHandOver && words.size() >= 2 && words[0] == "PING" && words[1] == "NAV_PROG") {
+        if (State() == kWaitHandOver && words.size() >= 2 && words[0] == "PING" && words[1] == "NAV_PROG") {
             HandOverBaud();
             SetState(kWaitBootPing);
         }
         return;
     }
     if (name == "[VERSION]") {
-        if (state_ == kWaitVersion) {
+        if (State() == kWaitVersion) {
             ApplyVersionRule(text);
             SetState(kWaitHandOver);
         }
@@ -375,7 +323,7 @@ void BootLoaderEngine::OnPacket(const std::string& name, const uint8_t* data, si
     }
     if (name == "[OK]") {
         const std::vector<std::string> words = SplitReplyWords(text);
-        if (state_ == kWaitCancelReset && !words.empty() && words[0] == "RESET") {
+        if (State() == kWaitCancelReset && !words.empty() && words[0] == "RESET") {
             Stop();
             host_.UnsubscribeKeywords();
             host_.EndDialog(LoaderHost::Outcome::kCancel);
@@ -395,11 +343,19 @@ void BootLoaderEngine::OnPortReply(const std::string& text) {
         LogError("Can't load through Bluetooth Virtual COM port!");
         return;
     }
-    if (link_ == kUsb && state_ == kWaitUsbPing) {
+    if (!table_.OnPing()) OnIoBoardPing();
+}
+
+void BootLoaderEngine::OnUsbPingAnswered() {
+    if (link_ == kUsb)
         Finish();
-    } else if (target_ == Target::kPio && state_ != kIdle) {
-        SetState(kWaitSetupReply);
-    }
+    else
+        OnIoBoardPing();
+}
+
+// The I/O board's boot loader answers the port ping before its setup.
+void BootLoaderEngine::OnIoBoardPing() {
+    if (target_ == Target::kPio && State() != kIdle) SetState(kWaitSetupReply);
 }
 
 void BootLoaderEngine::ApplyVersionRule(const std::string& text) {
@@ -407,62 +363,30 @@ void BootLoaderEngine::ApplyVersionRule(const std::string& text) {
     longBuffer_ = BootVersionTakesLongBlocks(text, 1450);
 }
 
-bool BootLoaderEngine::RefusalStops(const BootLoadReply& reply, uint8_t awaited) {
-    if (reply.Ok() || reply.function != awaited) return false;
-    const char* title = BootLoaderErrorTitle(reply.address);
-    if (title != nullptr) LogError(title);
-    return true;
+bool BootLoaderEngine::Answered(const BootLoadReply& reply) {
+    if (reply.function != table_.Current().reply) return false;
+    if (reply.Ok()) return true;
+    // Refusal codes without a title are ignored.
+    if (const char* title = BootLoaderErrorTitle(reply.address)) LogError(title);
+    return false;
 }
 
 void BootLoaderEngine::OnBootLoadReply(const BootLoadReply& reply) {
-    protocol_.Acknowledge(reply, state_ == kWaitLoadReply);
-    const bool pingAnswered =
-        reply.function == ZB_PingRep && reply.Ok() && reply.address == uint32_t(bootIndex_);
-    switch (state_) {
-        case kWaitBootPing:
-            if (RefusalStops(reply, ZB_PingRep) || !pingAnswered) break;
-            if (link_ == kSerialBaudChangeable && options_.chosenBaud != host_.CurrentBaud() &&
-                options_.chosenBaud > 0)
-                SetState(kWaitBaudReply);
-            else
-                SetState(kWaitSetupReply);
-            break;
-        case kWaitBaudReply:
-            OnBaudReply(reply);
-            break;
-        case kWaitPingAtNewBaud:
-            if (!RefusalStops(reply, ZB_PingRep) && pingAnswered) SetState(kWaitSetupReply);
-            break;
-        case kWaitSetupReply:
-            if (RefusalStops(reply, ZB_SetupRep) || reply.function != ZB_SetupRep) break;
-            reader_.Reset();
-            host_.SetStatus("Downloading data...");
-            host_.Log("Now loading...");
-            SetState(kWaitLoadReply);
-            break;
-        case kWaitLoadReply:
-            if (!RefusalStops(reply, ZB_LoadRep) && reply.function == ZB_LoadRep) SetState(kWaitLoadReply);
-            break;
-        case kWaitCrcReply:
-            if (!RefusalStops(reply, ZB_ChkCrcRep) && reply.function == ZB_ChkCrcRep)
-                SetState(kWaitEraseReply);
-            break;
-        case kWaitEraseReply:
-            OnEraseReply(reply);
-            break;
-        case kWaitWriteReply:
-            OnWriteReply(reply);
-            break;
-        case kWaitResetReply:
-            if (reply.function == ZB_ResetRep) Finish();
-            break;
-        default:
-            break;
-    }
+    protocol_.Acknowledge(reply, State() == kWaitLoadReply);
+    table_.OnReply(reply);
+}
+
+void BootLoaderEngine::OnBootPingReply(const BootLoadReply& reply) {
+    if (!Answered(reply) || reply.address != uint32_t(bootIndex_)) return;
+    if (link_ == kSerialBaudChangeable && options_.chosenBaud != host_.CurrentBaud() &&
+        options_.chosenBaud > 0)
+        SetState(kWaitBaudReply);
+    else
+        SetState(kWaitSetupReply);
 }
 
 void BootLoaderEngine::OnBaudReply(const BootLoadReply& reply) {
-    if (RefusalStops(reply, ZB_BaudRep) || reply.function != ZB_BaudRep) return;
+    if (!Answered(reply)) return;
     if (baudSettleUntilMs_ >= 0) return;  // the PC's port is already changing
     if (link_ != kSerialBaudChangeable) {
         SetState(kWaitSetupReply);
@@ -475,22 +399,49 @@ void BootLoaderEngine::OnBaudReply(const BootLoadReply& reply) {
     host_.SetTimer(kBaudSettleMs);
 }
 
+void BootLoaderEngine::OnPingAtNewBaudReply(const BootLoadReply& reply) {
+    if (Answered(reply) && reply.address == uint32_t(bootIndex_)) SetState(kWaitSetupReply);
+}
+
+void BootLoaderEngine::OnSetupReply(const BootLoadReply& reply) {
+    if (!Answered(reply)) return;
+    reader_.Reset();
+    host_.SetStatus("Downloading data...");
+    host_.Log("Now loading...");
+    SetState(kWaitLoadReply);
+}
+
+// Refills the freed slots with a fresh clock.
+void BootLoaderEngine::OnLoadReply(const BootLoadReply& reply) {
+    if (Answered(reply)) SetState(kWaitLoadReply);
+}
+
+void BootLoaderEngine::OnCrcReply(const BootLoadReply& reply) {
+    if (Answered(reply)) SetState(kWaitEraseReply);
+}
+
+// The erase's status is not checked.
 void BootLoaderEngine::OnEraseReply(const BootLoadReply& reply) {
     if (reply.function == ZB_EraseRep) {
         SetState(kWaitWriteReply);
     } else if (reply.function == ZB_Working) {
         host_.Log("Received Zeph working msg (wait erase)");
-        stateClock_.Restart();
+        table_.Clock().Restart();
     }
 }
 
 void BootLoaderEngine::OnWriteReply(const BootLoadReply& reply) {
     if (reply.function == ZB_Working) {
         host_.Log("Received Zeph working msg (wait write)");
-        stateClock_.Restart();
-    } else if (!RefusalStops(reply, ZB_WriteFRep) && reply.function == ZB_WriteFRep) {
+        table_.Clock().Restart();
+    } else if (Answered(reply)) {
         SetState(target_ == Target::kPio && link_ == kUsb ? kWaitUsbClosed : kWaitResetReply);
     }
+}
+
+// The reset's status is not checked.
+void BootLoaderEngine::OnResetReply(const BootLoadReply& reply) {
+    if (reply.function == ZB_ResetRep) Finish();
 }
 
 void BootLoaderEngine::Finish() {
@@ -504,7 +455,7 @@ void BootLoaderEngine::Finish() {
 void BootLoaderEngine::FillWindow() {
     switch (protocol_.FillWindow(image_.get(), reader_)) {
         case BootLoadProtocol::Fill::kSent:
-            stateClock_.ClearRetries();
+            table_.Clock().ClearRetries();
             protocol_.ShowProgress(lowestAddress_, highestAddress_);
             break;
         case BootLoadProtocol::Fill::kLastInFlight:
@@ -558,8 +509,7 @@ void BootLoaderEngine::SetPcBaud(int baud) {
 // The bar stays where the load stopped, so a failure shows how far it got.
 void BootLoaderEngine::Stop() {
     host_.SetStatus(" ");
-    state_ = kIdle;
-    stateClock_.Leave();
+    table_.Leave(kIdle);
     host_.SetTimer(0);
     image_.reset();
     if (link_ == kSerialBaudChangeable && originalBaud_ > 0 && host_.CurrentBaud() != originalBaud_)
@@ -572,7 +522,7 @@ void BootLoaderEngine::LogError(const std::string& text) {
 }
 
 void BootLoaderEngine::Cancel() {
-    if (state_ >= kWaitBaudReply) {
+    if (State() >= kWaitBaudReply) {
         SetState(kWaitCancelReset);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "loaders/BootLoadProtocol.h"
@@ -19,6 +20,8 @@
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderRun.h"
 #include "loaders/LoaderStateClock.h"
+#include "loaders/LoaderStateTable.h"
+#include "loaders/LoaderTimeLimit.h"
 #include "loaders/SRecordReader.h"
 #include "platform/Clock.h"
 #include "platform/UniqueFile.h"
@@ -73,36 +76,78 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     void OnPacket(const std::string& name, const uint8_t* data, size_t size);
     void Cancel();
 
-    Step State() const { return state_; }
+    Step State() const { return Step(table_.State()); }
     bool LongBuffer() const { return longBuffer_; }
     int BootIndex() const { return bootIndex_; }
 
   private:
+    // The boot-loader function a state awaits.
+    using StateTable = LoaderStateTable<BootLoaderEngine, BootLoadReply, LoaderTimeLimit, uint8_t>;
+    static const StateTable::Row kStateRows[];
+    static std::span<const StateTable::Row> StateRows();
+
     void SubscribeReplies();
     void SetState(Step state);
-    void EnterState();
+    // Entry actions.
+    void EnterVersion();
+    void EnterHandOver();
+    void EnterBootPing();
+    void EnterBaud();
+    void EnterPingAtNewBaud();
+    void EnterSetup();
+    void FillWindow();
+    void EnterCrc();
+    void EnterErase();
+    void EnterWrite();
+    void EnterReset();
     void EnterUsbClosed();
     void EnterUsbReopened();
+    void EnterUsbPing();
+    void EnterFinalReset();
+    void EnterCancelReset();
+    // Resends and ticks.
+    void StopTimer(int elapsedSeconds);
+    void SendAsciiPing();
+    void ResendBootPing();
+    void ResendBlocks();
+    void WarnMissedEraseWorking();
+    void WarnMissedWriteWorking();
+    void OnBaudTick(int elapsedSeconds);
+    void OnResetTick(int elapsedSeconds);
+    void OnUsbPingTick(int elapsedSeconds);
+    // Time-out steps.
+    void StopOnTimeOut();
+    void StopWithNoReply();
+    void UseShortBlocks();
+    void HandOverAtTimeOut();
+    void ReopenUsb();
+    void PingReopenedUsb();
+    void FinishUnansweredReset();
+    // Reply steps.
+    void OnBootPingReply(const BootLoadReply& reply);
+    void OnBaudReply(const BootLoadReply& reply);
+    void OnPingAtNewBaudReply(const BootLoadReply& reply);
+    void OnSetupReply(const BootLoadReply& reply);
+    void OnLoadReply(const BootLoadReply& reply);
+    void OnCrcReply(const BootLoadReply& reply);
+    void OnEraseReply(const BootLoadReply& reply);
+    void OnWriteReply(const BootLoadReply& reply);
+    void OnResetReply(const BootLoadReply& reply);
+    // True for the awaited function with an ok status; its refusal stops the upload.
+    bool Answered(const BootLoadReply& reply);
+
     bool TakeImage();
     void LogError(const std::string& text);
     void Stop();
     void SetPcBaud(int baud);
     void HandOverBaud();
-    void SendAsciiPing();
     void SendPortPing();
-    void FillWindow();
-    void OnBaudTick();
-    void OnResetTick();
-    void OnUsbPingTick();
-    void OnFinalResetTick();
     void ApplyVersionRule(const std::string& text);
     void OnBootLoadReply(const BootLoadReply& reply);
-    void OnBaudReply(const BootLoadReply& reply);
-    void OnEraseReply(const BootLoadReply& reply);
-    void OnWriteReply(const BootLoadReply& reply);
-    bool RefusalStops(const BootLoadReply& reply, uint8_t awaited);
     void OnPortReply(const std::string& text);
-    void OnWorkingWait(const char* errorText, const char* warning);
+    // Port ping steps.
+    void OnUsbPingAnswered();
+    void OnIoBoardPing();
     // The upload succeeded: stop, unsubscribe and end the dialog with OK.
     void Finish();
     const char* BootName() const;
@@ -115,7 +160,7 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     FirmwareLoadOptions options_;
     LoaderHost& host_;
     const Clock& clock_;
-    LoaderStateClock stateClock_;
+    StateTable table_;
     BootLoadProtocol protocol_;
     SRecordReader reader_;
     // Handed over by the preparation.
@@ -127,7 +172,6 @@ class BootLoaderEngine : private BootLoadProtocol::Report {
     int originalBaud_ = -1;
     // While the PC's port settles at the chosen speed: when the pause ends; -1 otherwise.
     int64_t baudSettleUntilMs_ = -1;
-    Step state_ = kIdle;
     uint32_t lowestAddress_ = 0xFFFFFFFF;
     uint32_t highestAddress_ = 0;
     int bootIndex_ = 0;

@@ -46,7 +46,7 @@ UnifileDownloadEngine::UnifileDownloadEngine(UnifileDownloadSetup setup, const U
       trace_(trace),
       host_(host),
       clock_(clock),
-      stateClock_(clock),
+      states_(*this, StateRows(), clock, kStateNone, &UnifileDownloadEngine::NoteWait),
       protocol_(host, *this),
       linkReopen_(host, trace, kReplyKeywords),
       workingBaud_(setup_.baud),
@@ -61,9 +61,9 @@ UnifileDownloadEngine::UnifileDownloadEngine(UnifileDownloadSetup setup, const U
 // ---- clock, states and timer ----
 
 void UnifileDownloadEngine::ChangeState(int state) {
-    if (state == state_) return;
+    if (state == CurrentState()) return;
     trace_.StateMachine(FormatString("state change: %s", UnifileStateNamesOf(state).change));
-    state_ = state;
+    states_.Move(state);
 }
 
 void UnifileDownloadEngine::AfterPortSettles(std::function<void()> then) {
@@ -95,11 +95,12 @@ void UnifileDownloadEngine::FireUpTimer() {
     // An entry action that waits for the port to settle keeps the wait's timer.
     if (settleUntilMs_ >= 0) return;
     host_.SetTimer(0);
-    if (state_ == kStateNone) return;
-    const int periodMs = state_ <= kPingAfterChangeBaud ? 500 : state_ == kWaitPingBootloadB ? 200 : 1000;
-    if (state_ <= kPingAfterChangeBaud)
+    const int state = CurrentState();
+    if (state == kStateNone) return;
+    const int periodMs = state <= kPingAfterChangeBaud ? 500 : state == kWaitPingBootloadB ? 200 : 1000;
+    if (state <= kPingAfterChangeBaud)
         trace_.StateMachine(FormatString("FireUpStateMachineTimer() : Start Timer: %u", unsigned(periodMs)));
-    else if (state_ == kWaitPingBootloadB)
+    else if (state == kWaitPingBootloadB)
         trace_.StateMachine(FormatString("FireUpStateMachineTimer() ZephWaitPingBootloadB: Start Timer: %u",
                                          unsigned(periodMs)));
     host_.SetTimer(periodMs);
@@ -107,11 +108,10 @@ void UnifileDownloadEngine::FireUpTimer() {
 
 // The entry action of the current state, with a fresh state clock.
 void UnifileDownloadEngine::RunStateMachine(Event event) {
-    stateClock_.Restart();
     trace_.StateMachine("RunStateMachine resetting m_tlpStateStartTime");
-    trace_.StateMachine(FormatString("run fsm -- state: %s, action: %s", UnifileStateNamesOf(state_).run,
-                                     UnifileEventName(event)));
-    if (const Step enter = RowOf(state_).enter) (this->*enter)();
+    trace_.StateMachine(FormatString("run fsm -- state: %s, action: %s",
+                                     UnifileStateNamesOf(CurrentState()).run, UnifileEventName(event)));
+    states_.Enter(CurrentState());
 }
 
 void UnifileDownloadEngine::EnterNormalPing() {
@@ -187,7 +187,7 @@ void UnifileDownloadEngine::EnterWaitErase() {
         trace_.StateMachine(
             "Run State Machine - ZephWaitErase: m_nTarget == PIO - going to ZephWaitWrite; the PIO doesn't "
             "reply with Erase response");
-        state_ = kWaitWrite;
+        states_.Move(kWaitWrite);
     }
 }
 
@@ -290,7 +290,7 @@ void UnifileDownloadEngine::EnterRetryThisImage() {
     host_.SetStatus(FormatString("Retrying Image #%d.", imageCount_ + 1));
     host_.SendCommand("[RESET]\r\n");
     trace_.User("During Error Retry -- Sending [RESET]");
-    stateClock_.Restart();
+    states_.Clock().Restart();
     ChangeState(kRetryResetWait);
 }
 
@@ -298,27 +298,22 @@ void UnifileDownloadEngine::EnterRetryThisImage() {
 
 void UnifileDownloadEngine::OnTimer() {
     if (Settling()) return;
-    const int t = stateClock_.ElapsedSeconds();
-    trace_.StateMachine(UnifileStateNamesOf(state_).tick);
+    const int t = states_.Clock().ElapsedSeconds();
+    trace_.StateMachine(UnifileStateNamesOf(CurrentState()).tick);
     trace_.StateMachine(FormatString("TimePassed == %d", t));
-    const StateRow& row = RowOf(state_);
-    if (row.wait.limit > 0)
-        OnWaitTick(row, t);
-    else if (row.tick != nullptr)
-        (this->*row.tick)(t);
+    states_.Tick(t);
 }
 
-void UnifileDownloadEngine::OnWaitTick(const StateRow& row, int t) {
-    const UnifileWait& wait = link_ != kUsb && row.networkWait.limit > 0 ? row.networkWait : row.wait;
-    if (t < wait.limit) {
+void UnifileDownloadEngine::NoteWait(const UnifileStateWait& stateWait, LoaderWaitTurn turn, int t) {
+    const UnifileWait& wait =
+        link_ != kUsb && stateWait.network.limit > 0 ? stateWait.network : stateWait.usb;
+    if (turn == LoaderWaitTurn::kResend) {
         ShowUnifileWaiting(trace_, host_, t, wait);
-        if (row.resend != nullptr) (this->*row.resend)();
         return;
     }
     for (const char* text : wait.timeoutTexts)
         if (text != nullptr) trace_.User(FormatString(text, unsigned(t)));
     if (wait.timeoutTrace != nullptr) trace_.StateMachine(wait.timeoutTrace);
-    (this->*row.timedOut)();
 }
 
 void UnifileDownloadEngine::SearchRateAgain() { GoTo(kNormalPing); }
@@ -335,10 +330,10 @@ void UnifileDownloadEngine::BootPingAfterNav() {
     if (link_ == kCom && workingBaud_ != kHandOverBaud) {
         trace_.User(FormatString("Switching baud rate from %d to %d", workingBaud_, kHandOverBaud));
         SetBaudRate(kHandOverBaud);
-        stateClock_.Restart();
+        states_.Clock().Restart();
     } else {
         trace_.User("Sending PING Boot");
-        stateClock_.Restart();
+        states_.Clock().Restart();
         ChangeState(kWaitPingBootloadB);
     }
 }
@@ -362,7 +357,7 @@ void UnifileDownloadEngine::ResetIoBoardOnRetry() {
         GoTo(kWaitLinkClosed, kWriteReply);
     } else {
         trace_.StateMachine("Going to ZephRetryPIOResetWait");
-        stateClock_.Restart();
+        states_.Clock().Restart();
         GoTo(kRetryPioResetWait);
     }
 }
@@ -392,7 +387,7 @@ void UnifileDownloadEngine::LoadDataTick(int t) {
                              unsigned(t), 3u, unsigned(loadDataRetries_), unsigned(kMaxLoadDataRetries)));
     } else if (loadDataRetries_ < kMaxLoadDataRetries) {
         ++loadDataRetries_;
-        stateClock_.Restart();
+        states_.Clock().Restart();
         protocol_.ResendUnacknowledged();
     } else {
         trace_.User(
@@ -426,7 +421,7 @@ void UnifileDownloadEngine::SearchRateTick(int t) {
         if (autobaudRate_ == 0) autobaudRate_ = autobaudStart_;
         if (autobaudRate_ == autobaudStart_) {
             if (workingBaud_ != autobaudStart_) SetBaudRate(autobaudStart_);
-            if (state_ == kNormalPing) {
+            if (CurrentState() == kNormalPing) {
                 trace_.StateMachine(FormatString(
                     "ZephNormalPing baud rate %d okay - going to ZephNormalPing2", autobaudStart_));
                 GoTo(kNormalPing2);
@@ -438,7 +433,7 @@ void UnifileDownloadEngine::SearchRateTick(int t) {
         }
         if (workingBaud_ != autobaudRate_) {
             SetBaudRate(autobaudRate_);
-            stateClock_.Restart();
+            states_.Clock().Restart();
         }
     }
     trace_.User(FormatString("Ping receiver at %d...", autobaudRate_));
@@ -462,14 +457,14 @@ void UnifileDownloadEngine::Start() {
         LoadError("Can't open the file " + setup_.filePath);
         return;
     }
-    state_ = -1;
+    states_.Move(-1);
     trace_.StateMachine("OnBtnStarting going to ZephNormalPing");
     GoTo(kNormalPing);
 }
 
 void UnifileDownloadEngine::LoadError(const std::string& text) {
     trace_.User("Error : " + text);
-    stateClock_.Restart();
+    states_.Clock().Restart();
     host_.SetFirmwareLoadActive(false);
     RemoveListeners();
     trace_.StateMachine("LoadError going to ZephStateNone");
@@ -487,7 +482,7 @@ void UnifileDownloadEngine::Close() {
     host_.SetFirmwareLoadActive(false);
     RemoveListeners();
     host_.SetTimer(0);
-    state_ = kStateNone;
+    states_.Move(kStateNone);
     settleUntilMs_ = -1;
     settled_ = nullptr;
     file_.reset();
@@ -533,10 +528,11 @@ void UnifileDownloadEngine::SendBootLoadAPing() {
 
 void UnifileDownloadEngine::SendZephPing() {
     protocol_.SendPing(pingSwType_);
-    trace_.User(state_ == kWaitPingBootloadA   ? "Sent PING"
-                : state_ == kWaitPingBootloadB ? "Sent PING BOOT"
-                : state_ == kWaitPingBaud      ? "Sent PING BAUD"
-                                               : "Sent PING (possibly invalid)");
+    const int state = CurrentState();
+    trace_.User(state == kWaitPingBootloadA   ? "Sent PING"
+                : state == kWaitPingBootloadB ? "Sent PING BOOT"
+                : state == kWaitPingBaud      ? "Sent PING BAUD"
+                                              : "Sent PING (possibly invalid)");
 }
 
 void UnifileDownloadEngine::ResendCheckCrc() {

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "loaders/BootLoadProtocol.h"
 #include "loaders/BootLoadReply.h"
 #include "loaders/LoaderStateClock.h"
+#include "loaders/LoaderStateTable.h"
 #include "loaders/SRecordReader.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/UnifileLinkReopen.h"
@@ -77,20 +79,17 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     // The dialog closes.
     void Close();
 
-    int CurrentState() const { return state_; }
+    int CurrentState() const { return states_.State(); }
     // False once the downloads have ended (with the report or an error); the state is kStateNone
     // then, but also while the receiver's port settles after a speed change.
-    bool Running() const { return state_ != kStateNone || settleUntilMs_ >= 0; }
+    bool Running() const { return CurrentState() != kStateNone || settleUntilMs_ >= 0; }
     // Erasing or writing flash: closing now would leave a board without firmware.
-    bool Programming() const { return state_ == kWaitErase || state_ == kWaitWrite; }
+    bool Programming() const { return CurrentState() == kWaitErase || CurrentState() == kWaitWrite; }
     int LinkType() const { return link_; }
     int TotalBytes() const { return totalBytes_; }
     const std::vector<UnifileCheckBox>& Boxes() const { return boxes_; }
 
   private:
-    using Step = void (UnifileDownloadEngine::*)();
-    using ReplyStep = void (UnifileDownloadEngine::*)(const BootLoadReply& reply);
-    using TickStep = void (UnifileDownloadEngine::*)(int t);
     // The boot-loader reply a state waits for, and what any other reply in it is traced as
     // (formatted with the expected and the received function).
     struct ExpectedReply {
@@ -101,20 +100,10 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     // One row per state: the entry action, the boot-loader reply it waits for and the step that
     // reply takes, and its timer ticks: either a wait of the common shape (with the resend on
     // every waiting tick and the step at the time-out) or a tick step of the state's own.
-    struct StateRow {
-        State state;
-        Step enter = nullptr;
-        ExpectedReply reply = {};
-        ReplyStep onReply = nullptr;
-        UnifileWait wait = {};
-        // The wait's texts over a network link where they differ from the USB ones in wait.
-        UnifileWait networkWait = {};
-        Step resend = nullptr;
-        Step timedOut = nullptr;
-        TickStep tick = nullptr;
-    };
-    static const StateRow kStateRows[];
-    static const StateRow& RowOf(int state);
+    using StateTable =
+        LoaderStateTable<UnifileDownloadEngine, BootLoadReply, UnifileStateWait, ExpectedReply>;
+    static const StateTable::Row kStateRows[];
+    static std::span<const StateTable::Row> StateRows();
 
     void ChangeState(int state);
     void GoTo(int state, Event event = kEventAuto);
@@ -186,6 +175,13 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     void OnVersion(const std::string& text);
     void OnPing();
     void OnLinkPingAnswered();
+    // Port ping steps.
+    void TossPing();
+    void OnResetPingAnswered();
+    void OnSearchPingAnswered();
+    void OnNewRatePingAnswered();
+    void OnReopenedLinkPing();
+    void OnIoBoardPing();
     // Reply steps.
     void OnBootPingReply(const BootLoadReply& reply);
     void OnBaudReply(const BootLoadReply& reply);
@@ -201,7 +197,8 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     void OnBaudAnswered();
 
     // Tick steps.
-    void OnWaitTick(const StateRow& row, int t);
+    // The waiting and time-out texts of a wait of the table.
+    void NoteWait(const UnifileStateWait& wait, LoaderWaitTurn turn, int t);
     void SearchRateTick(int t);
     void StateNoneTick(int t);
     void LoadDataTick(int t);
@@ -228,7 +225,7 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     UnifileTrace& trace_;
     UnifileDownloadHost& host_;
     const Clock& clock_;
-    LoaderStateClock stateClock_;
+    StateTable states_;
 
     UniqueFile file_;
     SRecordReader reader_;
@@ -236,7 +233,6 @@ class UnifileDownloadEngine : private BootLoadProtocol::Report {
     UnifileLinkReopen linkReopen_;
     int link_ = kCom;
     int target_ = kZeph;
-    int state_ = kStateNone;
     static constexpr int kPortSettleMs = 200;
     // The boot loader's speed once the navigation program has handed over.
     static constexpr int kHandOverBaud = 57600;

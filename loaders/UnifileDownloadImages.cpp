@@ -79,7 +79,7 @@ void UnifileDownloadEngine::InitializeStateMachine() {
     loadDataRetries_ = 0;
     longBuffer_ = true;
     protocol_.StartImage(target_ == kPio, std::clamp(settings_.packetsPerWindow, 1, kMaxPacketsPerWindow), 0);
-    state_ = kStateNone;
+    states_.Move(kStateNone);
     ChooseNextStep();
 }
 
@@ -168,7 +168,7 @@ void UnifileDownloadEngine::SetImageCount(int count) {
 }
 
 void UnifileDownloadEngine::GoToIntermission() {
-    stateClock_.Restart();
+    states_.Clock().Restart();
     if (IsSerial()) {
         trace_.StateMachine("COM Port - going to ZephInterMissionCOM");
         GoTo(kInterMissionCom);
@@ -203,7 +203,7 @@ void UnifileDownloadEngine::HandleLoadFailure() {
     const int k = setup_.portKind;
     if (retriesLeft_ > 0 && (k == 1 || k == 2 || k == 7 || k == 9 || k == 10)) {
         --retriesLeft_;
-        stateClock_.Restart();
+        states_.Clock().Restart();
         GoTo(kRetryThisImage);
         return;
     }

@@ -30,8 +30,8 @@ void UnifileDownloadEngine::OnPacket(const std::string& name, const uint8_t* dat
 }
 
 void UnifileDownloadEngine::OnBootLoadA(const std::string& text) {
-    if (state_ != kWaitPingBootloadA) {
-        trace_.Error(FormatString("Received BOOTLOADA in undefined state %d", state_));
+    if (CurrentState() != kWaitPingBootloadA) {
+        trace_.Error(FormatString("Received BOOTLOADA in undefined state %d", CurrentState()));
         return;
     }
     const std::vector<std::string> words = SplitReplyWords(text);
@@ -60,7 +60,7 @@ void UnifileDownloadEngine::OnBootLoadA(const std::string& text) {
 }
 
 void UnifileDownloadEngine::OnVersion(const std::string& text) {
-    if (state_ != kWaitVersion) return;
+    if (CurrentState() != kWaitVersion) return;
     trace_.StateMachine("Decode VERSION ZephWaitVersion:");
     longBuffer_ = BootVersionTakesLongBlocks(text, 2000);
     trace_.StateMachine("Decode VERSION going to ZephWaitPingBootloadA");
@@ -68,43 +68,49 @@ void UnifileDownloadEngine::OnVersion(const std::string& text) {
 }
 
 void UnifileDownloadEngine::OnPing() {
-    switch (state_) {
-        case kStateNone:
-            trace_.StateMachine("DecodePING in Zeph StateNone mode - tossing it into the bit bucket");
-            return;
-        case kIntermission:
-            trace_.StateMachine("DecodePING ZephIntermission - going to ZephInitStateMachine");
-            trace_.User("Received PING response - finished waiting for Reset.");
-            GoTo(kInitStateMachine);
-            return;
-        case kNormalPing:
-        case kNormalPing2:
-        case kInterMissionCom:
-            trace_.StateMachine(state_ == kNormalPing    ? "DecodePING in ZephNormalPing mode"
-                                : state_ == kNormalPing2 ? "DecodePING in ZephNormalPing2 mode"
-                                                         : "DecodePING in ZephInterMissionCOM mode");
-            trace_.User("Received PING response.");
-            trace_.StateMachine("DecodePING - going to ZephInitStateMachine");
-            resetBaud_ = workingBaud_;
-            GoTo(kInitStateMachine);
-            return;
-        case kPingAfterChangeBaud:
-            trace_.StateMachine("DecodePING in ZephNormalPingAfterChangeBaud mode");
-            trace_.User("Received PING response.");
-            trace_.StateMachine("DecodePING going to ZephWaitPingBootloadA");
-            GoTo(kWaitPingBootloadA);
-            return;
-        default:
-            break;
-    }
-    if (state_ == kWaitLinkPing && (link_ == kUsb || IsEthernet())) {
+    if (!states_.OnPing()) OnIoBoardPing();
+}
+
+void UnifileDownloadEngine::TossPing() {
+    trace_.StateMachine("DecodePING in Zeph StateNone mode - tossing it into the bit bucket");
+}
+
+void UnifileDownloadEngine::OnResetPingAnswered() {
+    trace_.StateMachine("DecodePING ZephIntermission - going to ZephInitStateMachine");
+    trace_.User("Received PING response - finished waiting for Reset.");
+    GoTo(kInitStateMachine);
+}
+
+void UnifileDownloadEngine::OnSearchPingAnswered() {
+    const int state = CurrentState();
+    trace_.StateMachine(state == kNormalPing    ? "DecodePING in ZephNormalPing mode"
+                        : state == kNormalPing2 ? "DecodePING in ZephNormalPing2 mode"
+                                                : "DecodePING in ZephInterMissionCOM mode");
+    trace_.User("Received PING response.");
+    trace_.StateMachine("DecodePING - going to ZephInitStateMachine");
+    resetBaud_ = workingBaud_;
+    GoTo(kInitStateMachine);
+}
+
+void UnifileDownloadEngine::OnNewRatePingAnswered() {
+    trace_.StateMachine("DecodePING in ZephNormalPingAfterChangeBaud mode");
+    trace_.User("Received PING response.");
+    trace_.StateMachine("DecodePING going to ZephWaitPingBootloadA");
+    GoTo(kWaitPingBootloadA);
+}
+
+void UnifileDownloadEngine::OnReopenedLinkPing() {
+    if (link_ == kUsb || IsEthernet())
         OnLinkPingAnswered();
-        return;
-    }
-    if (target_ == kPio) {
-        trace_.StateMachine("DecodePING m_nTarget == PIO");
-        GoTo(kWaitSetup, kGotPioPing);
-    }
+    else
+        OnIoBoardPing();
+}
+
+// Any other state: the I/O board's boot loader answers the port ping before its setup.
+void UnifileDownloadEngine::OnIoBoardPing() {
+    if (target_ != kPio) return;
+    trace_.StateMachine("DecodePING m_nTarget == PIO");
+    GoTo(kWaitSetup, kGotPioPing);
 }
 
 void UnifileDownloadEngine::OnLinkPingAnswered() {
@@ -117,7 +123,7 @@ void UnifileDownloadEngine::OnLinkPingAnswered() {
     } else {
         CountFinishedImage();
     }
-    stateClock_.Restart();
+    states_.Clock().Restart();
     GoTo(kIntermission);
 }
 
@@ -135,8 +141,8 @@ void UnifileDownloadEngine::OnBootLoadReply(const std::string& name, const BootL
             FormatString("Unknown or invalid return function code %u :(\n", unsigned(reply.function)));
         return;
     }
-    protocol_.Acknowledge(reply, state_ == kWaitLoadData);
-    if (const ReplyStep onReply = RowOf(state_).onReply) (this->*onReply)(reply);
+    protocol_.Acknowledge(reply, CurrentState() == kWaitLoadData);
+    states_.OnReply(reply);
 }
 
 void UnifileDownloadEngine::TraceReply(const std::string& name, const BootLoadReply& reply) {
@@ -144,7 +150,7 @@ void UnifileDownloadEngine::TraceReply(const std::string& name, const BootLoadRe
         FormatString("<<-- %s len %u func %u pass %u count %03u address %08X - ", name.c_str(),
                      unsigned(reply.length), unsigned(reply.function), unsigned(reply.pass),
                      unsigned(reply.count), unsigned(reply.address)) +
-        BootLoadReceiveName(reply.function) + UnifileStateNamesOf(state_).reply;
+        BootLoadReceiveName(reply.function) + UnifileStateNamesOf(CurrentState()).reply;
     if (reply.function == ZB_LoadCmd || reply.function == ZB_LoadRep)
         trace_.LoadData(line);
     else
@@ -152,7 +158,7 @@ void UnifileDownloadEngine::TraceReply(const std::string& name, const BootLoadRe
 }
 
 bool UnifileDownloadEngine::Expect(const BootLoadReply& reply) {
-    const ExpectedReply& expected = RowOf(state_).reply;
+    const ExpectedReply& expected = states_.Current().reply;
     if (expected.function == 0) return false;
     if (reply.function != expected.function) {
         const std::string text = FormatString(expected.unexpected, expected.function, reply.function);
@@ -221,7 +227,7 @@ void UnifileDownloadEngine::OnEraseReply(const BootLoadReply& reply) {
 void UnifileDownloadEngine::OnWriteReply(const BootLoadReply& reply) {
     if (reply.function == ZB_Working) {
         trace_.User("Received working msg (wait write)");
-        stateClock_.Restart();
+        states_.Clock().Restart();
     } else if (Expect(reply)) {
         OnWriteAnswered();
     }

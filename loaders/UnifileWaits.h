@@ -4,6 +4,8 @@
 // texts, then the state's time-out step. The texts of each state's wait are in its row of the
 // engine's state table.
 
+#include "loaders/LoaderStateClock.h"
+#include "loaders/LoaderStateTable.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/tables/UnifileTrace.h"
 
@@ -21,6 +23,18 @@ struct UnifileWait {
     const char* timeoutTexts[3] = {};
     // State Machine trace at the time-out; nullptr for none.
     const char* timeoutTrace = nullptr;
+};
+
+// A state's wait in the engine's table: its texts over USB (and over the other links where no
+// network texts are given) and over a network link. The network texts keep the USB wait's limit.
+struct UnifileStateWait {
+    UnifileWait usb = {};
+    UnifileWait network = {};
+
+    bool Active() const { return usb.limit > 0; }
+    LoaderWaitTurn Turn(LoaderStateClock&, int t) const {
+        return t < usb.limit ? LoaderWaitTurn::kResend : LoaderWaitTurn::kTimedOut;
+    }
 };
 
 // The waiting texts: first while T is 0 or 1, then later (with T and shown) on the status line.

@@ -14,7 +14,7 @@ WebPageLoaderEngine::WebPageLoaderEngine(std::string folder, uint8_t receiverPor
       port_(std::move(port)),
       host_(host),
       receiverLink_(link),
-      stateClock_(clock) {
+      table_(*this, StateRows(), clock, kIdle) {
     if (receiverPortId == 7) link_ = kUsb;
     if (receiverPortId == 8) link_ = kBluetooth;
     if (receiverPortId >= 9 && receiverPortId <= 12) link_ = kEthernet;
@@ -33,54 +33,14 @@ void WebPageLoaderEngine::Start() {
 }
 
 void WebPageLoaderEngine::SetState(Step state) {
-    state_ = state;
     host_.SetTimer(0);
-    const int64_t entry = stateClock_.Enter();
-    EnterState();
     // An entry action that moved on or stopped has set the timer itself.
-    if (stateClock_.StillIn(entry) && state_ != kIdle) host_.SetTimer(1000);
+    if (table_.Enter(state) && State() != kIdle) host_.SetTimer(1000);
 }
 
-void WebPageLoaderEngine::EnterState() {
-    switch (state_) {
-        case kWaitPingReply:
-            pingCount_ = 0;
-            SendWebPing();
-            break;
-        case kNextFile:
-            EnterNextFile();
-            break;
-        case kWaitSetupReply:
-            EnterSetup();
-            break;
-        case kWaitDataReply:
-            SendChunk();
-            break;
-        case kWaitCrcReply:
-            EnterCrcCheck();
-            break;
-        case kWaitWriteReply:
-            SendBlock(WEB_WriteCmd, 0, 0, nullptr, 0);
-            host_.SetStatus("Writing to Drive...");
-            break;
-        case kWaitCancelReply:
-            SendBlock(WEB_PingCmd, 0, 0, nullptr, 0);
-            host_.Log("Sent ZEPH cancel...");
-            break;
-        case kWaitUsbClosed:
-            EnterUsbClosed();
-            break;
-        case kWaitUsbReopened:
-            EnterUsbReopened();
-            break;
-        case kWaitRestart:
-            unitPingCount_ = 0;
-            host_.Log("Checking if unit is up...");
-            host_.SetStatus("Waiting for unit to restart...");
-            break;
-        case kIdle:
-            break;
-    }
+void WebPageLoaderEngine::EnterPing() {
+    pingCount_ = 0;
+    SendWebPing();
 }
 
 void WebPageLoaderEngine::EnterNextFile() {
@@ -99,7 +59,7 @@ void WebPageLoaderEngine::EnterSetup() {
     SendBlock(WEB_SetupCmd, 0, file.size, reinterpret_cast<const uint8_t*>(target.c_str()),
               target.size() + 1);
     host_.Log("Sent ZEPH setup for file: " + file.name);
-    stateClock_.ClearRetries();
+    table_.Clock().ClearRetries();
 }
 
 void WebPageLoaderEngine::EnterCrcCheck() {
@@ -107,6 +67,16 @@ void WebPageLoaderEngine::EnterCrcCheck() {
     WriteU16LE(crc, files_.GetCurrentFile()->crc);
     SendBlock(WEB_ChkCrcCmd, 0, 2, crc, 2);
     host_.Log("Sent ZEPH check CRC");
+}
+
+void WebPageLoaderEngine::EnterWrite() {
+    SendBlock(WEB_WriteCmd, 0, 0, nullptr, 0);
+    host_.SetStatus("Writing to Drive...");
+}
+
+void WebPageLoaderEngine::EnterCancel() {
+    SendBlock(WEB_PingCmd, 0, 0, nullptr, 0);
+    host_.Log("Sent ZEPH cancel...");
 }
 
 void WebPageLoaderEngine::EnterUsbClosed() {
@@ -129,6 +99,12 @@ void WebPageLoaderEngine::EnterUsbReopened() {
     host_.SubscribeKeywords(keywords_);
 }
 
+void WebPageLoaderEngine::EnterRestart() {
+    unitPingCount_ = 0;
+    host_.Log("Checking if unit is up...");
+    host_.SetStatus("Waiting for unit to restart...");
+}
+
 void WebPageLoaderEngine::SendChunk() {
     if (ready_) {
         uint8_t chunk[kChunk];
@@ -143,63 +119,38 @@ void WebPageLoaderEngine::SendChunk() {
             SetState(kWaitCrcReply);
         }
     }
-    stateClock_.ClearRetries();
+    table_.Clock().ClearRetries();
 }
 
-void WebPageLoaderEngine::OnTimer() {
-    const int e = stateClock_.ElapsedSeconds();
-    LoaderStateClock::Wait wait = LoaderStateClock::Wait::kGoOn;
-    switch (state_) {
-        case kIdle:
-            host_.SetTimer(0);
-            break;
-        case kWaitPingReply:
-            if (e > 30)
-                LogError("Did not receive ping from webloader", true);
-            else
-                SendWebPing();
-            break;
-        case kNextFile:
-            if (e > 5) LogError("No reply from Unit at state 2", true);
-            break;
-        case kWaitSetupReply:
-            if (e > 10) Abandon("No reply when waiting for setup");
-            break;
-        case kWaitDataReply:
-            wait = stateClock_.ResendWait(2);
-            if (wait == LoaderStateClock::Wait::kGiveUp) Abandon("No reply when downloading data");
-            if (wait != LoaderStateClock::Wait::kRetry) break;
-            host_.Log("Sent ZEPH data: retry");
-            if (!host_.SendBytes(lastFrame_)) host_.Log("Error: could not write to the receiver port");
-            break;
-        case kWaitCrcReply:
-            if (e > 5) Abandon("No reply when waiting for CRC");
-            break;
-        case kWaitWriteReply:
-            wait = stateClock_.WorkingWait();
-            if (wait == LoaderStateClock::Wait::kGiveUp) Abandon("No reply when writing");
-            if (wait == LoaderStateClock::Wait::kRetry)
-                host_.Log("WARNING: Missed Zeph working msg (wait write)");
-            break;
-        case kWaitCancelReply:
-            if (e > 2) Stop();
-            break;
-        case kWaitUsbClosed:
-            if (e > 20) SetState(kWaitUsbReopened);
-            break;
-        case kWaitUsbReopened:
-            if (e > 2) {
-                SendUnitPing();
-                SetState(kWaitRestart);
-            }
-            break;
-        case kWaitRestart:
-            if (e > 65)
-                LogError("Timeout waiting for ping response from Receiver", true);
-            else if (e > 5)
-                SendUnitPing();
-            break;
-    }
+void WebPageLoaderEngine::OnTimer() { table_.Tick(); }
+
+void WebPageLoaderEngine::StopTimer(int) { host_.SetTimer(0); }
+
+void WebPageLoaderEngine::ResendLastFrame() {
+    host_.Log("Sent ZEPH data: retry");
+    if (!host_.SendBytes(lastFrame_)) host_.Log("Error: could not write to the receiver port");
+}
+
+void WebPageLoaderEngine::WarnMissedWriteWorking() {
+    host_.Log("WARNING: Missed Zeph working msg (wait write)");
+}
+
+void WebPageLoaderEngine::OnRestartTick(int elapsedSeconds) {
+    if (elapsedSeconds > 65)
+        LogError("Timeout waiting for ping response from Receiver", true);
+    else if (elapsedSeconds > 5)
+        SendUnitPing();
+}
+
+void WebPageLoaderEngine::StopOnTimeOut() { LogError(table_.Current().wait.error, true); }
+
+void WebPageLoaderEngine::AbandonOnTimeOut() { Abandon(table_.Current().wait.error); }
+
+void WebPageLoaderEngine::ReopenUsb() { SetState(kWaitUsbReopened); }
+
+void WebPageLoaderEngine::PingReopenedUnit() {
+    SendUnitPing();
+    SetState(kWaitRestart);
 }
 
 void WebPageLoaderEngine::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
@@ -212,19 +163,21 @@ void WebPageLoaderEngine::OnPacket(const std::string& name, const uint8_t* data,
         WebLoadReply reply;
         if (size <= name.size() || !reply.Decode(data + name.size(), size - name.size(), &wideCount_)) return;
         if (wideCount_ != wasWide) files_.SetLargeFileLimit(wideCount_);
-        if (state_ != kWaitDataReply) ready_ = true;
-        OnWebReply(reply);
+        if (State() != kWaitDataReply) ready_ = true;
+        table_.OnReply(reply);
     } else if (name == "[PING]" || name == "[PIOPING]") {
         if (FirstReplyWord(text) == "USB1") link_ = kUsb;
-        if (state_ == kWaitRestart) {
-            Stop();
-            host_.SetProgress(100);
-            host_.ShowMessage("Loaded successfully!", LoaderHost::Icon::kInformation);
-            EndWith(LoaderHost::Outcome::kOk);
-        }
+        table_.OnPing();
     } else if (name == "[??]") {
         OnRefusalText(text);
     }
+}
+
+void WebPageLoaderEngine::OnUnitUp() {
+    Stop();
+    host_.SetProgress(100);
+    host_.ShowMessage("Loaded successfully!", LoaderHost::Icon::kInformation);
+    EndWith(LoaderHost::Outcome::kOk);
 }
 
 void WebPageLoaderEngine::OnRefusalText(const std::string& text) {
@@ -240,57 +193,42 @@ void WebPageLoaderEngine::OnRefusalText(const std::string& text) {
             true);
 }
 
-void WebPageLoaderEngine::OnWebReply(const WebLoadReply& reply) {
-    const bool pingAnswer = reply.function == WEB_PingRep || reply.function == WEB_PingRepWide;
-    switch (state_) {
-        case kWaitPingReply:
-            if (!pingAnswer) break;
-            if (reply.ok)
-                SetState(kNextFile);
-            else
-                LogError(reply.text, true);
-            break;
-        case kWaitSetupReply:
-            if (reply.function != WEB_SetupRep) break;
-            if (!reply.ok) {
-                Abandon(reply.text);
-                break;
-            }
-            host_.SetStatus("Downloading data...");
-            host_.Log("Now loading...");
-            SetState(kWaitDataReply);
-            break;
-        case kWaitDataReply:
-            if (reply.function != WEB_DataRep) break;
-            if (!reply.ok) {
-                Abandon(reply.text);
-                break;
-            }
-            ready_ = true;
-            SetState(kWaitDataReply);
-            break;
-        case kWaitCrcReply:
-            if (reply.function == WEB_ChkCrcRep) OnCrcReply(reply);
-            break;
-        case kWaitWriteReply:
-            if (reply.function != WEB_WriteRep) break;
-            if (reply.ok)
-                SetState(link_ == kUsb ? kWaitUsbClosed : kWaitRestart);
-            else
-                Abandon(reply.text);
-            break;
-        case kWaitCancelReply:
-            if (pingAnswer) {
-                host_.Log("Webpage Download has been canceled...");
-                Stop();
-            }
-            break;
-        default:
-            break;
+bool WebPageLoaderEngine::Awaited(const WebLoadReply& reply) const {
+    const uint8_t awaited = table_.Current().reply;
+    return reply.function == awaited || (awaited == WEB_PingRep && reply.function == WEB_PingRepWide);
+}
+
+void WebPageLoaderEngine::OnPingReply(const WebLoadReply& reply) {
+    if (!Awaited(reply)) return;
+    if (reply.ok)
+        SetState(kNextFile);
+    else
+        LogError(reply.text, true);
+}
+
+void WebPageLoaderEngine::OnSetupReply(const WebLoadReply& reply) {
+    if (!Awaited(reply)) return;
+    if (!reply.ok) {
+        Abandon(reply.text);
+        return;
     }
+    host_.SetStatus("Downloading data...");
+    host_.Log("Now loading...");
+    SetState(kWaitDataReply);
+}
+
+void WebPageLoaderEngine::OnDataReply(const WebLoadReply& reply) {
+    if (!Awaited(reply)) return;
+    if (!reply.ok) {
+        Abandon(reply.text);
+        return;
+    }
+    ready_ = true;
+    SetState(kWaitDataReply);
 }
 
 void WebPageLoaderEngine::OnCrcReply(const WebLoadReply& reply) {
+    if (!Awaited(reply)) return;
     if (reply.ok) {
         crcFailures_ = 0;
         SetState(files_.HasMoreFiles() ? kNextFile : kWaitWriteReply);
@@ -303,6 +241,20 @@ void WebPageLoaderEngine::OnCrcReply(const WebLoadReply& reply) {
     host_.Log("CRC Failed, Resend File");
     files_.RestartFile();
     SetState(kWaitSetupReply);
+}
+
+void WebPageLoaderEngine::OnWriteReply(const WebLoadReply& reply) {
+    if (!Awaited(reply)) return;
+    if (reply.ok)
+        SetState(link_ == kUsb ? kWaitUsbClosed : kWaitRestart);
+    else
+        Abandon(reply.text);
+}
+
+void WebPageLoaderEngine::OnCancelReply(const WebLoadReply& reply) {
+    if (!Awaited(reply)) return;
+    host_.Log("Webpage Download has been canceled...");
+    Stop();
 }
 
 void WebPageLoaderEngine::SendBlock(uint8_t function, uint8_t pass, uint32_t count, const uint8_t* data,
@@ -341,8 +293,7 @@ void WebPageLoaderEngine::SendUnitPing() {
 // The bar stays where the upload stopped, so a failure shows how far it got.
 void WebPageLoaderEngine::Stop() {
     host_.SetStatus(" ");
-    state_ = kIdle;
-    stateClock_.Leave();
+    table_.Leave(kIdle);
     host_.SetTimer(0);
 }
 
@@ -378,7 +329,7 @@ void WebPageLoaderEngine::EndWith(LoaderHost::Outcome outcome) {
 }
 
 void WebPageLoaderEngine::Cancel() {
-    if (state_ >= kNextFile && state_ <= kWaitWriteReply) {
+    if (State() >= kNextFile && State() <= kWaitWriteReply) {
         SetState(kWaitCancelReply);
         return;
     }

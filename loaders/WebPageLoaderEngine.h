@@ -6,6 +6,7 @@
 // re-opening the port. Driven by the progress dialog like BootLoaderEngine. Qt-free.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "loaders/CWebPageFileSet.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderStateClock.h"
+#include "loaders/LoaderStateTable.h"
+#include "loaders/LoaderTimeLimit.h"
 #include "loaders/WebLoadReply.h"
 #include "platform/Clock.h"
 
@@ -51,17 +54,48 @@ class WebPageLoaderEngine {
     void OnPacket(const std::string& name, const uint8_t* data, size_t size);
     void Cancel();
 
-    Step State() const { return state_; }
+    Step State() const { return Step(table_.State()); }
     bool WideCount() const { return wideCount_; }
 
   private:
+    // The web-load function a state awaits.
+    using StateTable = LoaderStateTable<WebPageLoaderEngine, WebLoadReply, LoaderTimeLimit, uint8_t>;
+    static const StateTable::Row kStateRows[];
+    static std::span<const StateTable::Row> StateRows();
+
     void SetState(Step state);
-    void EnterState();
+    // Entry actions.
+    void EnterPing();
     void EnterNextFile();
     void EnterSetup();
     void EnterCrcCheck();
+    void EnterWrite();
+    void EnterCancel();
     void EnterUsbClosed();
     void EnterUsbReopened();
+    void EnterRestart();
+    // Resends and ticks.
+    void StopTimer(int elapsedSeconds);
+    void ResendLastFrame();
+    void WarnMissedWriteWorking();
+    void OnRestartTick(int elapsedSeconds);
+    // Time-out steps.
+    void StopOnTimeOut();
+    void AbandonOnTimeOut();
+    void ReopenUsb();
+    void PingReopenedUnit();
+    // Reply steps.
+    void OnPingReply(const WebLoadReply& reply);
+    void OnSetupReply(const WebLoadReply& reply);
+    void OnDataReply(const WebLoadReply& reply);
+    void OnCrcReply(const WebLoadReply& reply);
+    void OnWriteReply(const WebLoadReply& reply);
+    void OnCancelReply(const WebLoadReply& reply);
+    // The restarted unit answered its ping.
+    void OnUnitUp();
+    // The state's awaited function; a ping is answered in either count width.
+    bool Awaited(const WebLoadReply& reply) const;
+
     void Stop();
     void LogError(const std::string& text, bool stop);
     // An error that cancels the upload on the receiver too.
@@ -70,8 +104,6 @@ class WebPageLoaderEngine {
     void SendWebPing();
     void SendUnitPing();
     void SendChunk();
-    void OnWebReply(const WebLoadReply& reply);
-    void OnCrcReply(const WebLoadReply& reply);
     void OnRefusalText(const std::string& text);
     bool SerialInputOpen() const;
     bool NetworkInputOpen() const;
@@ -85,11 +117,10 @@ class WebPageLoaderEngine {
     Port port_;
     LoaderHost& host_;
     const ReceiverLink& receiverLink_;
-    LoaderStateClock stateClock_;
+    StateTable table_;
     CWebPageFileSet files_;
     int link_ = kSerial;
     bool wideCount_ = false;
-    Step state_ = kIdle;
     bool ready_ = true;
     std::vector<uint8_t> lastFrame_;
     unsigned pingCount_ = 0;
