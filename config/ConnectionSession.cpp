@@ -1,7 +1,5 @@
 #include "config/ConnectionSession.h"
 
-#include <algorithm>
-
 #include "config/DeviceGroupToJoin.h"
 #include "config/PortOpenFailureText.h"
 #include "flexio/CQZTFlexIOPacket.h"
@@ -26,22 +24,6 @@ ConnectionSession::~ConnectionSession() {
     timer_.Stop();
     events_.UnregisterEventWindow(handle_);
     router_.Unregister(handle_);
-}
-
-void ConnectionSession::AddObserver(ConnectionSessionObserver* observer) {
-    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-        observers_.push_back(observer);
-}
-
-void ConnectionSession::RemoveObserver(ConnectionSessionObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
-}
-
-template <typename Call>
-void ConnectionSession::Tell(Call call) {
-    // A copy: an observer may come or go while it is told.
-    const std::vector<ConnectionSessionObserver*> observers = observers_;
-    for (ConnectionSessionObserver* observer : observers) call(*observer);
 }
 
 std::string ConnectionSession::ConnectedPortName() const {
@@ -91,7 +73,7 @@ void ConnectionSession::OnInputFailed(int event, int deviceId) {
                                                         handshake_.BluetoothState() != BTCYCLE_IDLE)
                             : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
     if (!linked || !handshake_.LinkLost()) return;
-    Tell([](ConnectionSessionObserver& observer) { observer.ShowLinkLost(); });
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowLinkLost(); });
 }
 
 bool ConnectionSession::OpenSerialInput(const std::string& config, bool overlapped) {
@@ -147,47 +129,48 @@ void ConnectionSession::StopTimer() { timer_.Stop(); }
 
 void ConnectionSession::AskUseSilentPort(const std::string& question) {
     bool asked = false;
-    Tell([&](ConnectionSessionObserver& observer) { asked = observer.AskUseSilentPort(question) || asked; });
+    observers_.Tell(
+        [&](ConnectionSessionObserver& observer) { asked = observer.AskUseSilentPort(question) || asked; });
     if (!asked) handshake_.OnSilentPortAnswer(false);
 }
 
 void ConnectionSession::ShowLinkMode(LinkMode mode) {
     if (mode != LINK_COM_PING && mode != LINK_COM_BAUD_SEARCH) port_.SetBluetoothLink(mode == LINK_BLUETOOTH);
-    Tell([mode](ConnectionSessionObserver& observer) { observer.ShowLinkMode(mode); });
+    observers_.Tell([mode](ConnectionSessionObserver& observer) { observer.ShowLinkMode(mode); });
 }
 
 void ConnectionSession::ShowBaudIndex(int index) {
-    Tell([index](ConnectionSessionObserver& observer) { observer.ShowBaudIndex(index); });
+    observers_.Tell([index](ConnectionSessionObserver& observer) { observer.ShowBaudIndex(index); });
 }
 
 void ConnectionSession::ShowOpening() {
-    Tell([](ConnectionSessionObserver& observer) { observer.ShowOpening(); });
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowOpening(); });
 }
 
 void ConnectionSession::ShowConnected() {
-    Tell([](ConnectionSessionObserver& observer) { observer.ShowConnected(); });
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowConnected(); });
 }
 
 void ConnectionSession::CloseWhenConnected() {
-    Tell([](ConnectionSessionObserver& observer) { observer.CloseWhenConnected(); });
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.CloseWhenConnected(); });
 }
 
 void ConnectionSession::ShowDisconnected() {
-    Tell([](ConnectionSessionObserver& observer) { observer.ShowDisconnected(); });
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowDisconnected(); });
 }
 
 void ConnectionSession::ShowConnectFailure() {
     const std::string text =
         PortOpenFailureText(portOpenFailure_, portOpenName_, DeviceGroupToJoin(portOpenName_));
-    Tell([&text](ConnectionSessionObserver& observer) { observer.ShowConnectFailure(text); });
+    observers_.Tell([&text](ConnectionSessionObserver& observer) { observer.ShowConnectFailure(text); });
 }
 
 void ConnectionSession::ShowStatus(const std::string& text) {
-    Tell([&text](ConnectionSessionObserver& observer) { observer.ShowStatus(text); });
+    observers_.Tell([&text](ConnectionSessionObserver& observer) { observer.ShowStatus(text); });
 }
 
 void ConnectionSession::RefreshPortList() {
-    Tell([](ConnectionSessionObserver& observer) { observer.RefreshPortList(); });
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.RefreshPortList(); });
 }
 
 void ConnectionSession::NetworkOpened(const std::string& config, bool tcp) {

@@ -18,6 +18,7 @@
 #include "flexio/ReceiverSubscriptions.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
+#include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
 class ConnectionSession final : public ReceiverConnection, public MessageTarget, private HandshakeHost {
@@ -33,8 +34,8 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
     ConnectionSession& operator=(const ConnectionSession&) = delete;
 
     // An observer stays until removed and must be removed before it goes.
-    void AddObserver(ConnectionSessionObserver* observer);
-    void RemoveObserver(ConnectionSessionObserver* observer);
+    void AddObserver(ConnectionSessionObserver* observer) { observers_.Add(observer); }
+    void RemoveObserver(ConnectionSessionObserver* observer) { observers_.Remove(observer); }
 
     const ConnectionHandshake& Handshake() const { return handshake_; }
     bool IsConnected() const { return handshake_.IsConnected(); }
@@ -70,8 +71,6 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
   private:
     // The receiver's input failed by itself (FLEXIO_SERIAL_FAILED, FLEXIO_ETHERNET_FAILED).
     void OnInputFailed(int event, int deviceId);
-    template <typename Call>
-    void Tell(Call call);
 
     // HandshakeHost
     SerialPortChoice SelectedSerialPort() const override { return serialPort_; }
@@ -108,7 +107,7 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
     const WindowHandle handle_;
     // Sends on the receiver's port and the network input, whichever are open.
     ReceiverSubscriptions sender_;
-    std::vector<ConnectionSessionObserver*> observers_;
+    ObserverList<ConnectionSessionObserver> observers_;
     SerialPortChoice serialPort_;
     NetworkChoice network_;
     std::string networkSettings_;

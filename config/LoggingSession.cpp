@@ -1,7 +1,5 @@
 #include "config/LoggingSession.h"
 
-#include <algorithm>
-
 #include "config/DatedLogFolder.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
@@ -39,22 +37,6 @@ LoggingSession::~LoggingSession() {
     router_.Unregister(handle_);
 }
 
-void LoggingSession::AddObserver(LoggingSessionObserver* observer) {
-    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
-        observers_.push_back(observer);
-}
-
-void LoggingSession::RemoveObserver(LoggingSessionObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
-}
-
-template <typename Call>
-void LoggingSession::Tell(Call call) {
-    // A copy: an observer may come or go while it is told.
-    const std::vector<LoggingSessionObserver*> observers = observers_;
-    for (LoggingSessionObserver* observer : observers) call(*observer);
-}
-
 void LoggingSession::Start(const std::filesystem::path& directory, const std::string& name,
                            LogRolloverMode mode, int localSecond, Preamble preamble) {
     if (running_) return;
@@ -68,7 +50,7 @@ void LoggingSession::Start(const std::filesystem::path& directory, const std::st
     runSubscriptions_->SetEnabled(true);
 
     running_ = true;
-    Tell([](LoggingSessionObserver& observer) { observer.ShowRunning(true); });
+    observers_.Tell([](LoggingSessionObserver& observer) { observer.ShowRunning(true); });
     const bool holding = run_.Start(directory, name);
     const LogFileStep first = tracker_.StartRun(mode, localSecond);
     // A run that waits for its first folder keeps what arrives meanwhile for that file: asking now
@@ -89,11 +71,11 @@ void LoggingSession::ApplyStep(const LogFileStep& step) {
         if (!preambleHeld_) SendPreamble();
         preambleHeld_ = false;
         if (step.kind == LogFileStep::Kind::kFirstFile)
-            Tell([](LoggingSessionObserver& observer) { observer.FirstFileOpened(); });
+            observers_.Tell([](LoggingSessionObserver& observer) { observer.FirstFileOpened(); });
         return;
     }
     if (!outcome.failed) return;
-    Tell([&outcome](LoggingSessionObserver& observer) { observer.Notify(outcome.problem); });
+    observers_.Tell([&outcome](LoggingSessionObserver& observer) { observer.Notify(outcome.problem); });
     // A failed next file leaves the current one written, and the pane still names it. With no file
     // at all the run ends, whichever roll-over it waited for.
     if (run_.CurrentFile().empty()) EndRun();
@@ -108,7 +90,7 @@ void LoggingSession::EndRun() {
     stopping_ = false;
     pingPending_ = false;
     ShowLogFile({});
-    Tell([](LoggingSessionObserver& observer) { observer.ShowRunning(false); });
+    observers_.Tell([](LoggingSessionObserver& observer) { observer.ShowRunning(false); });
 }
 
 bool LoggingSession::SendPreamble() {
@@ -138,7 +120,7 @@ void LoggingSession::Stop() {
         return;
     }
     if (stopping_) {
-        Tell([](LoggingSessionObserver& observer) {
+        observers_.Tell([](LoggingSessionObserver& observer) {
             observer.Tell("Logging Is Shutting Down - Please Wait a Few Moments...");
         });
         return;
@@ -203,7 +185,7 @@ void LoggingSession::OnLogFailed(const std::string& cause) {
     std::string text = FormatString("Logging stopped: %s cannot be written", run_.CurrentFile().c_str());
     if (!cause.empty()) text += " (" + cause + ")";
     LogText(text);
-    Tell([&text](LoggingSessionObserver& observer) { observer.Notify(text); });
+    observers_.Tell([&text](LoggingSessionObserver& observer) { observer.Notify(text); });
     EndRun();
 }
 
@@ -211,11 +193,11 @@ void LoggingSession::LogText(const std::string& text) {
     const LocalDateTime now = clock_.Now();
     const std::string line =
         FormatString("%02d:%02d:%02d: ", now.hour, now.minute, now.second) + text + "\r\n";
-    Tell([&line](LoggingSessionObserver& observer) { observer.ShowLogLine(line); });
+    observers_.Tell([&line](LoggingSessionObserver& observer) { observer.ShowLogLine(line); });
 }
 
 void LoggingSession::ShowLogFile(const std::filesystem::path& path) {
-    Tell([&path](LoggingSessionObserver& observer) { observer.ShowLogFile(path); });
+    observers_.Tell([&path](LoggingSessionObserver& observer) { observer.ShowLogFile(path); });
 }
 
 int64_t LoggingSession::LocalSeconds() const {

@@ -18,6 +18,7 @@
 #include "flexio/ReceiverSubscriptions.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
+#include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
 class LoggingSession final : public MessageTarget {
@@ -41,8 +42,8 @@ class LoggingSession final : public MessageTarget {
     LoggingSession& operator=(const LoggingSession&) = delete;
 
     // An observer stays until removed and must be removed before it goes.
-    void AddObserver(LoggingSessionObserver* observer);
-    void RemoveObserver(LoggingSessionObserver* observer);
+    void AddObserver(LoggingSessionObserver* observer) { observers_.Add(observer); }
+    void RemoveObserver(LoggingSessionObserver* observer) { observers_.Remove(observer); }
 
     // A run into directory (absolute, existing) under the file name as given. Ignored while a run
     // goes on.
@@ -77,8 +78,6 @@ class LoggingSession final : public MessageTarget {
     void ShowLogFile(const std::filesystem::path& path);
     void StartTimer(int periodMs);
     int64_t LocalSeconds() const;
-    template <typename Call>
-    void Tell(Call call);
 
     MessageRouter& router_;
     ReceiverLink& link_;
@@ -89,7 +88,7 @@ class LoggingSession final : public MessageTarget {
     // Sends on the receiver's port and the network input, whichever are open.
     ReceiverSubscriptions sender_;
     LogFileDevice& device_;
-    std::vector<LoggingSessionObserver*> observers_;
+    ObserverList<LoggingSessionObserver> observers_;
     LogFileRun run_;
     LogRolloverTracker tracker_;
     // "[PVT1B]", "[PVT2B]" and "[PROFILE_END]" for the length of a run, on the receiver's port

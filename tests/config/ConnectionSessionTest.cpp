@@ -57,9 +57,7 @@ class ConnectionSessionTest : public ::testing::Test {
 
     // A line from the receiver, delivered as the I/O layer posts it to the subscribed window.
     void Receive(const std::string& line) {
-        auto packet = std::make_unique<CQZTFlexIOPacket>(MakePacket(line));
-        ASSERT_TRUE(router.Router().PostMessage(session.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
-                                                std::move(packet)));
+        ASSERT_TRUE(PostPacket(router, session.GetWindowHandle(), line));
         router.Router().Drain();
     }
     void PostFailure(int event, int deviceId) {

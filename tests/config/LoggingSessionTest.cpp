@@ -61,9 +61,7 @@ class LoggingSessionTest : public ::testing::Test {
     ~LoggingSessionTest() override { session.RemoveObserver(&observer); }
 
     void Receive(const std::string& bytes) {
-        auto packet = std::make_unique<CQZTFlexIOPacket>(MakePacket(bytes));
-        ASSERT_TRUE(router.Router().PostMessage(session.GetWindowHandle(), WM_FLEXIO_PACKET, 0, 0,
-                                                std::move(packet)));
+        ASSERT_TRUE(PostPacket(router, session.GetWindowHandle(), bytes));
         router.Router().Drain();
     }
     std::string SentText() const {
