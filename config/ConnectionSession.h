@@ -43,9 +43,7 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
 
     // The user's choices, used by the next open.
     void SetSerialPort(const SerialPortChoice& choice) { serialPort_ = choice; }
-    const SerialPortChoice& SerialPort() const { return serialPort_; }
     void SetNetwork(const NetworkChoice& choice) { network_ = choice; }
-    const NetworkChoice& Network() const { return network_; }
     // Ignored while a link is open or being tested.
     void SelectLinkKind(LinkMode kind) { handshake_.SelectLinkKind(kind); }
     // -1 for none.

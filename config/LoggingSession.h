@@ -54,7 +54,6 @@ class LoggingSession final : public MessageTarget {
     void Stop();
 
     bool IsRunning() const { return running_; }
-    bool IsStopping() const { return stopping_; }
     // A file has been opened in this run and the run goes on.
     bool IsLoggingActive() const { return loggingActive_; }
     // The file being written, empty while none is.
