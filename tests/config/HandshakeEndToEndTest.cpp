@@ -9,6 +9,7 @@
 #include "config/ConnectionSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/ForwardingReceiverLink.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeRepeatingTimer.h"
@@ -21,35 +22,14 @@ constexpr int kWaitMs = 5000;
 
 // The configurator as the session's link, recording each command sent on the receiver's port
 // with the rate the port had then.
-class RateRecordingLink final : public ReceiverLink {
+class RateRecordingLink final : public ForwardingReceiverLink {
   public:
-    RateRecordingLink(CQZTFlexIOConfigurator& io, const ReceiverPortSettings& port) : io_(io), port_(port) {}
+    RateRecordingLink(ReceiverLink& link, const ReceiverPortSettings& port)
+        : ForwardingReceiverLink(link), port_(port) {}
 
-    int GetSerialInputId() const override { return io_.GetSerialInputId(); }
-    int GetPlaybackFileId() const override { return io_.GetPlaybackFileId(); }
-    int GetEthernetInputId() const override { return io_.GetEthernetInputId(); }
-    bool IsSerialInputOpen() const override { return io_.IsSerialInputOpen(); }
-    bool IsPlaybackFileOpen() const override { return io_.IsPlaybackFileOpen(); }
-    bool IsEthernetInputOpen() const override { return io_.IsEthernetInputOpen(); }
-    bool IsBluetoothLink() const override { return io_.IsBluetoothLink(); }
-    bool SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) override {
-        return io_.SubscribeWindow(deviceId, name, window);
-    }
-    void UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window) override {
-        io_.UnsubscribeWindow(deviceId, name, window);
-    }
     bool SendCommand(const std::string& text, WindowHandle sender) override {
         sent.push_back({text, port_.baudRate});
-        return static_cast<ReceiverLink&>(io_).SendCommand(text, sender);
-    }
-    bool SendBytes(const void* bytes, int length, WindowHandle sender) override {
-        return static_cast<ReceiverLink&>(io_).SendBytes(bytes, length, sender);
-    }
-    bool SendEthernetCommand(const std::string& text, WindowHandle sender) override {
-        return io_.SendEthernetCommand(text, sender);
-    }
-    bool SendEthernetBytes(const void* bytes, int length, WindowHandle sender) override {
-        return io_.SendEthernetBytes(bytes, length, sender);
+        return ForwardingReceiverLink::SendCommand(text, sender);
     }
 
     struct Sent {
@@ -59,7 +39,6 @@ class RateRecordingLink final : public ReceiverLink {
     std::vector<Sent> sent;
 
   private:
-    CQZTFlexIOConfigurator& io_;
     const ReceiverPortSettings& port_;
 };
 
