@@ -9,7 +9,7 @@ struct FlexIOConnectionInfo;
 // Keeps the application state's receiver link, log and playback in step with the I/O layer's
 // connection events (WM_FLEXIO_CONNECTION): the receiver's serial channel or the network input
 // opening makes the port active, closing or failing makes it inactive (its name in the title is
-// the connection dialog's to give and take back); the receiver's log closing or failing ends the
+// the connection session's to give and take back); the receiver's log closing or failing ends the
 // logging; playback opening plays, and closing, ending or failing stops. Events of the other
 // serial and log channels change nothing; an event without its payload is taken as the receiver
 // channel's.

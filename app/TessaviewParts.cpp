@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/TessaviewServices.h"
-#include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureAlm1BDlg.h"
 #include "config/qt/CConfigureBrasketBattery.h"
 #include "config/qt/CConfigureBrasketRadio.h"
@@ -13,6 +12,8 @@
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
+#include "config/qt/ConnectionPanes.h"
+#include "config/qt/LoggingPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"
 #include "frameapi/TabbedView.h"
@@ -50,7 +51,9 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       logFile_(services.LogFile()),
       skyPlotTable_(services.SkyPlotTable()),
       model_(services.Model()),
-      prompter_(services.Windows().prompter) {
+      prompter_(services.Windows().prompter),
+      sessions_(windows_, io_, logFile_),
+      receiverPort_(sessions_.ReceiverPort()) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
     AddPostProcessingDialogs();
@@ -103,8 +106,8 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
     };
     // The multi-image run is a window of its own that searches, downloads and closes itself.
     loaders.runMultiImageLoader = [this, &frame](const QString& path, QWidget* parent) {
-        auto* run =
-            new CConfigureUnifileDlg(windows_, io_, path, frame, frame, receiverPort_, kSteadyClock, parent);
+        auto* run = new CConfigureUnifileDlg(windows_, io_, path, sessions_.Connection(), frame,
+                                             receiverPort_, kSteadyClock, parent);
         run->setAttribute(Qt::WA_DeleteOnClose);
         run->show();
     };
@@ -152,14 +155,16 @@ TessaviewParts::FrameWindow TessaviewParts::MadeFrame() const {
 }
 
 void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) {
+    // The panes follow the sessions for as long as the frame lives, dialogs or not.
+    new ConnectionPanes(sessions_.Connection(), frame, &frame);
+    new LoggingPanes(sessions_.Logging(), frame, &frame);
     connectionDialog_ =
-        new CConfigureCOMPortDlg(windows_, io_, frame, frame, frame, receiverPort_, kSteadyClock, &frame);
+        new CConfigureCOMPortDlg(windows_, sessions_.Connection(), frame.GetProfileStore(), frame, &frame);
     band.SetConnectionDialog(connectionDialog_.data());
-    static const SystemLocalClock localClock;
-    loggingDialog_ = new CConfigureLoggingDlg(windows_, logFile_, frame, frame, localClock, &frame);
+    loggingDialog_ = new CConfigureLoggingDlg(windows_, sessions_.Logging(), frame, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
-    band.SetProfileDialog(
-        new CConfigureUserProfileDlg(windows_, io_, frame, receiverPort_, kSteadyClock, &frame));
+    band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, io_, sessions_.Connection(), receiverPort_,
+                                                       kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "config/ReceiverPortSettings.h"
+#include "app/TessaviewSessions.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "shell/MainFrameParts.h"
 #include "shell/ViewToolCatalog.h"
@@ -52,6 +52,8 @@ class TessaviewParts final : public MainFrameParts {
     void SetViewMaker(int viewId, ViewMaker maker);
     void SetToolMaker(int toolId, ToolMaker maker);
 
+    // The sessions the tools band's dialogs show, and the frame's close ends.
+    TessaviewSessions& Sessions() { return sessions_; }
     // The tools band's connection and logging dialogs; null until the frame is made and after it goes.
     CConfigureCOMPortDlg* ConnectionDialog() const;
     CConfigureLoggingDlg* LoggingDialog() const;
@@ -77,8 +79,9 @@ class TessaviewParts final : public MainFrameParts {
     SkyPlotSatelliteTable& skyPlotTable_;
     ReceiverModel& model_;
     Prompter& prompter_;
-    // The program's one record of the serial port the connection dialog opened.
-    ReceiverPortSettings receiverPort_;
+    TessaviewSessions sessions_;
+    // The program's one record of the serial port the connection session opened.
+    ReceiverPortSettings& receiverPort_;
     QPointer<CConfigureCOMPortDlg> connectionDialog_;
     QPointer<CConfigureLoggingDlg> loggingDialog_;
     QPointer<CMainFrame> frame_;

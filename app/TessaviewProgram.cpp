@@ -16,10 +16,11 @@ std::unique_ptr<ProfileStore> OrDefaultStore(std::unique_ptr<ProfileStore> profi
 }  // namespace
 
 TessaviewProgram::TessaviewProgram(const ReceiverWindowServices& services, CQZTFlexIOConfigurator& io,
-                                   LogFileDevice& log, std::unique_ptr<ProfileStore> profile, MainFrameParts* parts)
+                                   SessionShutdown& sessions, std::unique_ptr<ProfileStore> profile,
+                                   MainFrameParts* parts)
     : profile_(OrDefaultStore(std::move(profile))),
       services_(services),
-      app_(services, io, log, io, *profile_, state_, parts) {}
+      app_(services, sessions, io, *profile_, state_, parts) {}
 
 TessaviewProgram::~TessaviewProgram() = default;
 

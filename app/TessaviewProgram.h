@@ -2,16 +2,16 @@
 
 #include <memory>
 
+#include "flexio/ReceiverWindowServices.h"
 #include "platform/ProfileStore.h"
 #include "shell/AppState.h"
-#include "flexio/ReceiverWindowServices.h"
 #include "shell/CTessaviewApp.h"
 
 class CMainFrame;
 class ConnectionStateAdapter;
 class MainFrameParts;
 class CQZTFlexIOConfigurator;
-class LogFileDevice;
+class SessionShutdown;
 
 // The program's start and end: the profile store and the application state are made here and
 // handed to the application object, which shows them in the main frame; once the frame is up,
@@ -19,11 +19,11 @@ class LogFileDevice;
 // frame is gone.
 class TessaviewProgram {
   public:
-    // The services, the program's I/O layer and receiver log, and parts (the program's views and
-    // dialogs; null: none) outlive the program object. profile null: the per-user INI file of the
-    // program.
-    TessaviewProgram(const ReceiverWindowServices& services, CQZTFlexIOConfigurator& io, LogFileDevice& log,
-                     std::unique_ptr<ProfileStore> profile, MainFrameParts* parts);
+    // The services, the program's I/O layer, its sessions (which the frame's close ends) and parts
+    // (the program's views and dialogs; null: none) outlive the program object. profile null: the per-user
+    // INI file of the program.
+    TessaviewProgram(const ReceiverWindowServices& services, CQZTFlexIOConfigurator& io,
+                     SessionShutdown& sessions, std::unique_ptr<ProfileStore> profile, MainFrameParts* parts);
     ~TessaviewProgram();
     TessaviewProgram(const TessaviewProgram&) = delete;
     TessaviewProgram& operator=(const TessaviewProgram&) = delete;

@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     QtPrompter prompter;
     TessaviewServices services(prompter);
     TessaviewParts parts(services);
-    TessaviewProgram app(services.Windows(), services.Io(), services.LogFile(), nullptr, &parts);
+    TessaviewProgram app(services.Windows(), services.Io(), parts.Sessions(), nullptr, &parts);
     int result = 1;
     if (app.InitInstance()) {
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.

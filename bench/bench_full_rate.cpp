@@ -10,9 +10,9 @@
 //                                           midnight half-way: each 50 ms epoch moves the
 //                                           receiver's time 8 h / (20 x SECONDS) on
 // Prints the program's CPU time in per cent of one core (the log-lag sampler's own left out), the
-// longest lateness of a 10 ms timer on the UI thread, router drops, peak and start/end memory (the soak: memory each receiver hour),
-// bytes the receiver sent against bytes in the log files, how far the log on disk trailed the
-// receiver (bytes and time, sampled from a second reader's view of the files), and frames shown
+// longest lateness of a 10 ms timer on the UI thread, router drops, peak and start/end memory (the soak:
+// memory each receiver hour), bytes the receiver sent against bytes in the log files, how far the log on disk
+// trailed the receiver (bytes and time, sampled from a second reader's view of the files), and frames shown
 // per second; grabs the main window with each view to /tmp/fullrate-*.png.
 
 #include <QApplication>
@@ -39,18 +39,18 @@
 #include <vector>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
 #include "bench/LogLagSampler.h"
 #include "bench/ProcessUsage.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "frameapi/CatalogIds.h"
+#include "frameapi/ViewNavigator.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMessageTab.h"
-#include "app/TessaviewProgram.h"
-#include "frameapi/CatalogIds.h"
-#include "frameapi/ViewNavigator.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -251,8 +251,9 @@ int main(int argc, char** argv) {
     TessaviewServices services(prompter);
     CQZTFlexIOConfigurator& io = services.Io();
     TessaviewParts parts(services);
-    TessaviewProgram app(services.Windows(), io, services.LogFile(),
-                         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
+    TessaviewProgram app(services.Windows(), io, parts.Sessions(),
+                         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))),
+                         &parts);
     if (!app.InitInstance()) return 1;
     const TessaviewParts::FrameWindow frame = parts.MadeFrame();
     QWidget& window = *frame.window;
@@ -273,13 +274,13 @@ int main(int argc, char** argv) {
     CConfigureLoggingDlg* logging = StartLogging(parts.LoggingDialog(), logFolder);
     // The first file opens on the dialog's first tick, before any position frame.
     if (logging == nullptr || !ProcessUntil([logging] { return !logging->CurrentFile().empty(); },
-                                            2 * CConfigureLoggingDlg::kGpsTimerMs)) {
+                                            2 * LoggingSession::kGpsTimerMs)) {
         std::fprintf(stderr, "logging did not start\n");
         return 1;
     }
     for (const char* output : kOutputs)
         SendToReceiver(io, std::string("[OUTPUT]") + output + ",ONTIME," +
-                       std::to_string(1.0 / kEpochsPerSecond) + "\r\n");
+                               std::to_string(1.0 / kEpochsPerSecond) + "\r\n");
     // The views settle on the stream before the measurement.
     ProcessFor(2000);
 
@@ -357,9 +358,10 @@ int main(int argc, char** argv) {
     const double cpuTarget = soak ? Targets::kSoakCpuPercent : Targets::kCpuPercent;
     std::printf("%s: %.1f s, receiver epochs every %u ms of receiver time\n", soak ? "soak" : "full rate",
                 elapsed, stepMs);
-    std::printf("CPU               %6.2f %% of one core (%.2f s; the bench's log-lag sampler's own %.2f s left out)"
-                "  [target < %.0f %%: %s]\n",
-                cpuPercent, cpu, lag.CpuSeconds(), cpuTarget, Verdict(cpuPercent < cpuTarget));
+    std::printf(
+        "CPU               %6.2f %% of one core (%.2f s; the bench's log-lag sampler's own %.2f s left out)"
+        "  [target < %.0f %%: %s]\n",
+        cpuPercent, cpu, lag.CpuSeconds(), cpuTarget, Verdict(cpuPercent < cpuTarget));
     std::printf(
         "UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms "
         " [%s]\n",
@@ -383,8 +385,8 @@ int main(int argc, char** argv) {
         std::printf("                  %s %llu\n", file.first.c_str(), (unsigned long long)file.second);
     const bool lagMet = lag.Samples() > 0 && lag.MaxLagMs() < Targets::kLogLagMs && tailLag.Samples() > 0 &&
                         tailLag.MaxLagMs() < Targets::kLogLagMs;
-    for (const auto& [title, sampler] : {std::pair<const char*, const LogLagSampler*>{"streaming", &lag},
-                                         {"stream stopped", &tailLag}}) {
+    for (const auto& [title, sampler] :
+         {std::pair<const char*, const LogLagSampler*>{"streaming", &lag}, {"stream stopped", &tailLag}}) {
         std::printf(
             "log lag on disk   %-14s %lld bytes most behind the receiver, oldest byte not on disk waited"
             " %.0f ms (%d of %d samples every %lld ms behind)  [target < %.0f ms: %s]\n",
@@ -406,8 +408,8 @@ int main(int argc, char** argv) {
     io.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
     app.ExitInstance();
     receiver.Stop();
-    const bool met = cpuPercent < cpuTarget && maxLateMs <= Targets::kStallMs && drops == 0 &&
-                     stopped && sent >= 0 && uint64_t(sent) == logged && updating && lagMet &&
+    const bool met = cpuPercent < cpuTarget && maxLateMs <= Targets::kStallMs && drops == 0 && stopped &&
+                     sent >= 0 && uint64_t(sent) == logged && updating && lagMet &&
                      prompter.questions.empty();
     return met ? 0 : 2;
 }

@@ -22,11 +22,14 @@
 #include <string>
 #include <thread>
 
+#include "config/DiskLogFileSystem.h"
+#include "config/LoggingSession.h"
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 #include "tests/support/RecordingWindow.h"
@@ -53,7 +56,8 @@ std::string Block(uint32_t index) {
     if (index % kBlocksPerSecond == 0)
         block = BuildFrame("[PVT1B]", {2300, 300'000 + index / kBlocksPerSecond * 1000, 0, 1},
                            PvtFullPayload(SamplePvtFullValues()));
-    const std::string meas = BuildFrame("[MEAS1B]", {2300, 300'000 + index * 100, 0, 1}, std::string(900, 'm'));
+    const std::string meas =
+        BuildFrame("[MEAS1B]", {2300, 300'000 + index * 100, 0, 1}, std::string(900, 'm'));
     while (block.size() + meas.size() <= kBytesPerSecond / kBlocksPerSecond) block += meas;
     block += std::string(kBytesPerSecond / kBlocksPerSecond - block.size(), '~');
     return block;
@@ -86,8 +90,11 @@ int main(int argc, char** argv) {
     ConfiguratorLogFileDevice receiverLog(io);
     const SystemLocalClock clock;
     FakeFrame frame;
-    CConfigureLoggingDlg dialog(ReceiverWindowServices{router, io, io, prompter}, receiverLog, frame, frame,
-                                clock, nullptr);
+    const ReceiverWindowServices services{router, io, io, prompter};
+    DiskLogFileSystem files;
+    FakeRepeatingTimer timer;
+    LoggingSession session(services, receiverLog, files, timer, clock);
+    CConfigureLoggingDlg dialog(services, session, frame, nullptr);
 
     int feedFd = -1, slaveFd = -1;
     char slavePath[256] = {};
@@ -113,10 +120,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     dialog.findChild<QLineEdit*>(QStringLiteral("Control1006"))->setText(QStringLiteral("BENCH.DAT"));
-    dialog.findChild<QLineEdit*>(QStringLiteral("Control1008"))->setText(QString::fromStdString(folder.string()));
+    dialog.findChild<QLineEdit*>(QStringLiteral("Control1008"))
+        ->setText(QString::fromStdString(folder.string()));
     dialog.findChild<QRadioButton*>(QStringLiteral("Control1218"))->setChecked(true);
     dialog.OnStart();
-    dialog.OnTimer(CConfigureLoggingDlg::kTemplateId);  // the first file, in today's folder
+    timer.Fire();  // the first file, in today's folder
     const std::filesystem::path file = dialog.CurrentFile();
     if (file.empty()) return 1;
 
@@ -133,14 +141,15 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore - feederCpu;
     dialog.StopLogging();
-    for (int tick = 0; tick < 3; ++tick) dialog.OnTimer(CConfigureLoggingDlg::kTemplateId);
+    for (int tick = 0; tick < 3; ++tick) timer.Fire();
     done = true;
     sink.join();
 
     // The log also holds the receiver's replies to the preamble; the simulated line has none.
     const uint64_t logged = std::filesystem::file_size(file);
-    std::printf("fed %llu bytes in %.1f s (%.0f B/s); logged %llu bytes; lost %lld\n", (unsigned long long)fed.load(),
-                wall, double(fed) / wall, (unsigned long long)logged, (long long)fed.load() - (long long)logged);
+    std::printf("fed %llu bytes in %.1f s (%.0f B/s); logged %llu bytes; lost %lld\n",
+                (unsigned long long)fed.load(), wall, double(fed) / wall, (unsigned long long)logged,
+                (long long)fed.load() - (long long)logged);
     std::printf("program CPU %.2f s = %.2f %% of one core\n", cpu, 100.0 * cpu / wall);
     std::filesystem::remove_all(folder);
     close(slaveFd);

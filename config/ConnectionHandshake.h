@@ -1,8 +1,8 @@
 #pragma once
-// The connection dialog's link state and the conversations that prove a receiver answers:
+// The connection session's link state and the conversations that prove a receiver answers:
 // the serial ping and the question after silence, the automatic baud search, the Bluetooth
 // keep-alive with its close and re-open, and the network pings with the "[ETHVCOM]" exchanges
-// on open and close. Driven by the dialog's one-second ticks, by the packets of the names it
+// on open and close. Driven by the session's one-second ticks, by the packets of the names it
 // subscribed and by the user's buttons; it talks to the outside only through HandshakeHost and
 // reads time from the injected clock. UI thread only; it never blocks.
 
@@ -57,7 +57,7 @@ class ConnectionHandshake {
     // keep-alive cycle runs stays connected instead while the cycle opens its port again; false.
     bool LinkLost();
     void AutoBaud();
-    // One tick of the dialog's timer.
+    // One tick of the session's timer.
     void OnTick();
     // A packet of a subscribed name: its name ("[PING]") and its whole line.
     void OnPacket(const std::string& name, const std::string& text);

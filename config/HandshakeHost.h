@@ -1,7 +1,7 @@
 #pragma once
-// What the connection handshake needs from its dialog: the controls' choices, the receiver's
-// inputs through the I/O layer, the dialog's one-second timer, the modal question and the
-// presentation. The dialog implements it; every call comes on the UI thread and none may block.
+// What the connection handshake needs from its session: the user's choices, the receiver's
+// inputs through the I/O layer, the one-second timer, the modal question and the presentation.
+// The connection session implements it; every call comes on the UI thread and none may block.
 
 #include <string>
 

@@ -27,7 +27,7 @@ class LogRolloverTracker {
 
     // A "[PVT1B]" or "[PVT2B]" frame received; only a GPS-midnight run looks at it.
     LogFileStep OnPvtFrame(const std::string& name, const char* frame, int length);
-    // A tick of the logging dialog's timer.
+    // A tick of the logging session's timer.
     LogFileStep OnTick();
 
     bool IsWaitingForFirstFolder() const { return waitingFirstFolder_; }

@@ -16,11 +16,9 @@ namespace {
 
 constexpr const char* kCheckPower = "\r\nPlease check power and cables and try again";
 
-
 }  // namespace
 
-ProfileSession::ProfileSession(ProfileHost& host, const Clock& clock)
-    : host_(host), clock_(clock) {}
+ProfileSession::ProfileSession(ProfileHost& host, const Clock& clock) : host_(host), clock_(clock) {}
 
 void ProfileSession::Shown() {
     Hidden();

@@ -1,5 +1,5 @@
 #pragma once
-// The serial port the connection dialog last opened, read by the loaders and the profile dialog
+// The serial port the connection session last opened, read by the loaders and the profile dialog
 // to re-open it. Changed only once a port has really opened. The program holds one, made where
 // the dialogs are put together; UI thread only.
 

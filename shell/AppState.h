@@ -20,12 +20,12 @@ class AppState {
     void AddObserver(AppStateObserver* observer);
     void RemoveObserver(AppStateObserver* observer);
 
-    // The connected port's name as the connection dialog shows it; empty when none.
+    // The connected port's name as the connection session gives it; empty when none.
     const std::string& GetPortName() const { return portName_; }
     void SetPortName(const std::string& name);
     bool IsPortActive() const { return portActive_; }
     void SetPortActive(bool active);
-    // The connection dialog's line about the port (status pane 173).
+    // The connection session's line about the port (status pane 173).
     const std::string& GetPortStatusText() const { return portStatusText_; }
     void SetPortStatusText(const std::string& text);
     LinkKind GetLinkKind() const { return linkKind_; }

@@ -29,15 +29,9 @@ CDockBarTools::~CDockBarTools() {
 
 void CDockBarTools::SetProfileDialog(QDialog* dialog) { profileDlg_ = dialog; }
 
-void CDockBarTools::SetLoggingDialog(QDialog* dialog, LoggingDialogControl* control) {
-    loggingDlg_ = dialog;
-    loggingControl_ = control;
-}
+void CDockBarTools::SetLoggingDialog(QDialog* dialog) { loggingDlg_ = dialog; }
 
-void CDockBarTools::SetConnectionDialog(QDialog* dialog, ConnectionDialogControl* control) {
-    connectionDlg_ = dialog;
-    connectionControl_ = control;
-}
+void CDockBarTools::SetConnectionDialog(QDialog* dialog) { connectionDlg_ = dialog; }
 
 void CDockBarTools::CreateToolBar() {
     toolBar_ = new QToolBar(this);

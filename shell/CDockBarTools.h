@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class ConnectionDialogControl;
-class LoggingDialogControl;
 class QAction;
 class QDialog;
 class Prompter;
@@ -44,25 +42,12 @@ class CDockBarTools : public QWidget {
 
     // The three dialogs the band owns from here on; null until given. Each is set once.
     void SetProfileDialog(QDialog* dialog);
-    template <typename Dialog>
-    void SetLoggingDialog(Dialog* dialog) {
-        SetLoggingDialog(dialog, dialog);
-    }
-    void SetLoggingDialog(QDialog* dialog, LoggingDialogControl* control);
-    template <typename Dialog>
-    void SetConnectionDialog(Dialog* dialog) {
-        SetConnectionDialog(dialog, dialog);
-    }
-    void SetConnectionDialog(QDialog* dialog, ConnectionDialogControl* control);
+    void SetLoggingDialog(QDialog* dialog);
+    void SetConnectionDialog(QDialog* dialog);
 
     QDialog* GetProfileDialog() const { return profileDlg_; }
     QDialog* GetLoggingDialog() const { return loggingDlg_; }
     QDialog* GetConnectionDialog() const { return connectionDlg_; }
-    // What the frame asks of the logging and connection dialogs; null while the dialog is absent.
-    LoggingDialogControl* GetLoggingControl() const { return loggingDlg_ ? loggingControl_ : nullptr; }
-    ConnectionDialogControl* GetConnectionControl() const {
-        return connectionDlg_ ? connectionControl_ : nullptr;
-    }
 
     // Shows a dialog of the band; a visible one stays as it is.
     static void ShowDialog(QDialog* dialog);
@@ -92,6 +77,4 @@ class CDockBarTools : public QWidget {
     QPointer<QDialog> profileDlg_;
     QPointer<QDialog> loggingDlg_;
     QPointer<QDialog> connectionDlg_;
-    LoggingDialogControl* loggingControl_ = nullptr;
-    ConnectionDialogControl* connectionControl_ = nullptr;
 };

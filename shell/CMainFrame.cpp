@@ -20,10 +20,7 @@
 
 #include "flexio/LogFileDevice.h"
 #include "flexio/ReceiverPortControl.h"
-#include "frameapi/CConnectionSettings.h"
 #include "frameapi/CatalogIds.h"
-#include "frameapi/ConnectionDialogControl.h"
-#include "frameapi/LoggingDialogControl.h"
 #include "frameapi/MessageViewMessages.h"
 #include "frameapi/PlaybackStateSource.h"
 #include "frameapi/TabbedView.h"
@@ -44,6 +41,7 @@
 #include "shell/CTaskPanelWnd.h"
 #include "shell/CTerminalWnd.h"
 #include "shell/MainFrameParts.h"
+#include "shell/SessionShutdown.h"
 #include "widgets/CDockingPaneWnd.h"
 #include "widgets/CShellArtwork.h"
 
@@ -53,15 +51,14 @@ constexpr const char* kNotConnected = "Control port: not connected";
 
 }  // namespace
 
-CMainFrame::CMainFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
+CMainFrame::CMainFrame(const ReceiverWindowServices& services, SessionShutdown& sessions,
                        ProfileStore& profile, AppState& state, MainFrameParts* parts, QWidget* parent)
     : QMainWindow(parent),
       profile_(profile),
       state_(state),
       parts_(parts),
       services_(services),
-      port_(port),
-      log_(log),
+      sessions_(sessions),
       prompter_(services.prompter) {
     state_.SetFirmwareLoadActive(false);
     state_.AddObserver(this);
@@ -509,14 +506,6 @@ PlaybackState CMainFrame::GetSimulationState() const {
     return playbackSource_->GetPlaybackState();
 }
 
-void CMainFrame::SetBaudRate(int baud) {
-    if (ConnectionDialogControl* connection = GetConnectionControl()) connection->SelectBaudRate(baud);
-}
-
-ConnectionDialogControl* CMainFrame::GetConnectionControl() const {
-    return toolsBand_ ? toolsBand_->GetConnectionControl() : nullptr;
-}
-
 // What the frame shows of the application state.
 
 void CMainFrame::OnAppStateChanged(AppStateField field) {
@@ -604,21 +593,6 @@ void CMainFrame::UpdateBatteryPane(int battery) {
     statusBar_->SetPaneColors(pane, look.text, look.background);
 }
 
-// Connection settings.
-
-QString CMainFrame::GetConnectionSetting(int index) {
-    LoadConnectionSettings();
-    return connectionSettings_.Get(index);
-}
-
-void CMainFrame::SetConnectionSetting(int index, const QString& value) {
-    connectionSettings_.Set(index, value);
-}
-
-void CMainFrame::SaveConnectionSettings() { connectionSettings_.Save(profile_); }
-
-void CMainFrame::LoadConnectionSettings() { connectionSettings_.Load(profile_); }
-
 // Timer.
 
 void CMainFrame::OnTimer(int id) {
@@ -689,23 +663,6 @@ void CMainFrame::FinishClose() {
     close();
 }
 
-void CMainFrame::StopLogging() {
-    if (LoggingDialogControl* logging = toolsBand_ ? toolsBand_->GetLoggingControl() : nullptr) {
-        logging->StopLogging();
-        return;
-    }
-    if (log_.IsOpen()) log_.Close();
-    SetLogFile(QString());
-}
+void CMainFrame::StopLogging() { sessions_.StopLogging(); }
 
-void CMainFrame::DisconnectPort() {
-    if (ConnectionDialogControl* connection = GetConnectionControl()) {
-        connection->OnDisconnect();
-        return;
-    }
-    // The closed events that follow clear the port-active state.
-    if (services_.link.IsSerialInputOpen()) port_.CloseSerialInput();
-    if (services_.link.IsEthernetInputOpen()) port_.CloseEthernetInput();
-    SetControlPortText(QString());
-    SetConnectedPort(QString());
-}
+void CMainFrame::DisconnectPort() { sessions_.Disconnect(); }

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "flexio/ReceiverWindowServices.h"
-#include "frameapi/CConnectionSettings.h"
-#include "frameapi/ConnectionHost.h"
 #include "frameapi/InfoPanelTexts.h"
 #include "frameapi/ProgramStatus.h"
 #include "frameapi/StatusPanes.h"
@@ -28,8 +26,6 @@ class AppCommands;
 class CAboutDlg;
 class CCommunicationWnd;
 class CInfoPanel;
-class LogFileDevice;
-class ReceiverPortControl;
 class CTerminalWnd;
 class CDockBarTools;
 class CMainMenu;
@@ -44,13 +40,13 @@ class MainFrameTestProbe;
 class PlaybackStateSource;
 class ProfileStore;
 class QDialog;
+class SessionShutdown;
 class TabbedView;
 
 class CMainFrame : public QMainWindow,
                    public AppStateObserver,
                    public StatusPanes,
                    public InfoPanelTexts,
-                   public ConnectionHost,
                    public ViewNavigator,
                    public ProgramStatus,
                    public ToolsBandHost {
@@ -74,16 +70,15 @@ class CMainFrame : public QMainWindow,
     static constexpr int kTimerId = 4000;
     static constexpr int kTimerPeriodMs = 1000;
     static constexpr int kSplashTicks = 3;
-    // Close waits at most this long for logging to stop and the port to close.
+    // Close waits at most this long for logging to stop and the link to close.
     static constexpr int kCloseWaitLimitMs = 5000;
     static constexpr int kCloseWaitPollMs = 100;
     static constexpr int kTitleId = 52187;
 
-    // The services (the panes' and the boxes'), the port and log the close ends, the profile and
-    // the state outlive the frame; parts null: the frame has no views or dialogs.
-    CMainFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-               ProfileStore& profile, AppState& state, MainFrameParts* parts = nullptr,
-               QWidget* parent = nullptr);
+    // The services (the panes' and the boxes'), the sessions the close ends, the profile and the
+    // state outlive the frame; parts null: the frame has no views or dialogs.
+    CMainFrame(const ReceiverWindowServices& services, SessionShutdown& sessions, ProfileStore& profile,
+               AppState& state, MainFrameParts* parts = nullptr, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The About box and the manuals; without them those commands do nothing. It must outlive the frame.
@@ -120,14 +115,8 @@ class CMainFrame : public QMainWindow,
     void SetLogFile(const QString& path) override;
     void SetBattery1Status(BatteryState state) override;
     void SetBattery2Status(BatteryState state) override;
-    void SetEthernetSettings(const QString& settings) override { ethernetSettings_ = settings; }
-    QString GetEthernetSettings() const override { return ethernetSettings_; }
-    void SetEthernetTcp(bool tcp) override { ethernetTcp_ = tcp; }
-    bool IsEthernetTcp() const override { return ethernetTcp_; }
     void SetFirmwareLoadActive(bool active) override;
     PlaybackState GetSimulationState() const override;
-    void SetBaudRate(int baud) override;
-    ConnectionDialogControl* GetConnectionControl() const override;
     AppMode GetAppMode() const override { return AppMode::Standard; }
 
     void SetInfoNavigation(const std::vector<QString>& texts) override;
@@ -138,12 +127,6 @@ class CMainFrame : public QMainWindow,
     void SetInfoRadioChannel(const QString& text) override;
     void SetInfoNetworkId(const QString& text) override;
 
-    // Connection settings of the connection dialog.
-    QString GetConnectionSetting(int index) override;
-    void SetConnectionSetting(int index, const QString& value) override;
-    void SaveConnectionSettings() override;
-    void LoadConnectionSettings() override;
-
     void OnAppStateChanged(AppStateField field) override;
 
     CMessageTab* GetTabHost() const;
@@ -151,8 +134,7 @@ class CMainFrame : public QMainWindow,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // Close answers: stop logging and drop the receiver link. The logging and connection dialogs
-    // do it when they exist; until then the I/O layer is told directly.
+    // Close answers: stop logging and drop the receiver link, through the program's sessions.
     virtual void StopLogging();
     virtual void DisconnectPort();
 
@@ -186,9 +168,6 @@ class CMainFrame : public QMainWindow,
     ProfileStore& profile_;
     AppState& state_;
     MainFrameParts* parts_;
-    CConnectionSettings connectionSettings_;
-    QString ethernetSettings_;
-    bool ethernetTcp_ = false;
     CDockingPaneWnd* dockingPanes_ = nullptr;
     CStatusPaneBar* statusBar_ = nullptr;
     // The start-up splash; it stays alive, hidden, after it ends.
@@ -196,8 +175,7 @@ class CMainFrame : public QMainWindow,
     int splashCountdown_ = 0;
     CMainView* mainView_ = nullptr;
     const ReceiverWindowServices services_;
-    ReceiverPortControl& port_;
-    LogFileDevice& log_;
+    SessionShutdown& sessions_;
     Prompter& prompter_;
     AppCommands* appCommands_ = nullptr;
     // Contents of the "Communication" and "Input Terminal" panes: null until their docking panes

@@ -17,15 +17,14 @@ constexpr const char* kCaption = "Tessaview";
 
 }  // namespace
 
-CTessaviewApp::CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                             LogFileDevice& log, DeviceShutdown& devices, ProfileStore& profile,
-                             AppState& state, MainFrameParts* parts)
+CTessaviewApp::CTessaviewApp(const ReceiverWindowServices& services, SessionShutdown& sessions,
+                             DeviceShutdown& devices, ProfileStore& profile, AppState& state,
+                             MainFrameParts* parts)
     : profile_(profile),
       state_(state),
       parts_(parts),
       services_(services),
-      port_(port),
-      log_(log),
+      sessions_(sessions),
       devices_(devices) {}
 
 CTessaviewApp::~CTessaviewApp() = default;
@@ -34,7 +33,7 @@ bool CTessaviewApp::InitInstance() {
     bigIcon_ = CShellArtwork::ProgramIcon();
     QCoreApplication::setOrganizationName(QStringLiteral("Korvex Technology"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaview"));
-    mainWnd_ = std::make_unique<CMainFrame>(services_, port_, log_, profile_, state_, parts_);
+    mainWnd_ = std::make_unique<CMainFrame>(services_, sessions_, profile_, state_, parts_);
     mainWnd_->SetAppCommands(this);
     if (!mainWnd_->Create()) return false;
     mainWnd_->show();

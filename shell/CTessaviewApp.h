@@ -15,10 +15,9 @@
 class AppState;
 class CMainFrame;
 class DeviceShutdown;
-class LogFileDevice;
 class MainFrameParts;
 class ProfileStore;
-class ReceiverPortControl;
+class SessionShutdown;
 
 class CTessaviewApp : public QObject, public AppCommands {
     Q_OBJECT
@@ -28,12 +27,12 @@ class CTessaviewApp : public QObject, public AppCommands {
     static constexpr const char* kUserGuideNumber = "KM7510-UG";
     static constexpr const char* kTechnicalReferenceNumber = "KM7510-TRM";
 
-    // services: what the frame's panes and the boxes are given; port and log: what the frame's
-    // close ends; devices: what the shut-down closes; profile: the program's settings; state: what
+    // services: what the frame's panes and the boxes are given; sessions: what the frame's close
+    // ends; devices: what the shut-down closes; profile: the program's settings; state: what
     // the frame shows; parts: the program's views and dialogs (null: none). All outlive the
     // application object.
-    CTessaviewApp(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-                  DeviceShutdown& devices, ProfileStore& profile, AppState& state, MainFrameParts* parts);
+    CTessaviewApp(const ReceiverWindowServices& services, SessionShutdown& sessions, DeviceShutdown& devices,
+                  ProfileStore& profile, AppState& state, MainFrameParts* parts);
     ~CTessaviewApp() override;
 
     // Creates and shows the main frame. False ends the program.
@@ -64,8 +63,7 @@ class CTessaviewApp : public QObject, public AppCommands {
     AppState& state_;
     MainFrameParts* parts_;
     const ReceiverWindowServices services_;
-    ReceiverPortControl& port_;
-    LogFileDevice& log_;
+    SessionShutdown& sessions_;
     DeviceShutdown& devices_;
     std::unique_ptr<CMainFrame> mainWnd_;
 };

@@ -13,17 +13,9 @@
 #include <filesystem>
 
 #include "config/BaudRates.h"
-#include "config/DeviceGroupToJoin.h"
 #include "config/ListEntryMatch.h"
 #include "config/PortListEntries.h"
-#include "config/PortOpenFailureText.h"
-#include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/FlexIOMessages.h"
-#include "flexio/ReceiverChannelEvent.h"
-#include "frameapi/CConnectionSettings.h"
-#include "frameapi/ConnectionHost.h"
 #include "frameapi/ProgramStatus.h"
-#include "frameapi/StatusPanes.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -38,28 +30,25 @@ bool IsSerialMode(LinkMode mode) {
 
 }  // namespace
 
-CConfigureCOMPortDlg::CConfigureCOMPortDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                           ConnectionHost& connection, StatusPanes& panes,
-                                           const ProgramStatus& program, ReceiverPortSettings& receiverPort,
-                                           const Clock& clock, QWidget* parent, SerialPortRoots roots)
+CConfigureCOMPortDlg::CConfigureCOMPortDlg(const ReceiverWindowServices& services, ConnectionSession& session,
+                                           ProfileStore& profile, const ProgramStatus& program,
+                                           QWidget* parent, SerialPortRoots roots)
     : CConfigureBaseDlg(kTemplateId, services, parent),
-      port_(port),
-      connection_(connection),
-      panes_(panes),
+      session_(session),
+      profile_(profile),
       program_(program),
-      roots_(std::move(roots)),
-      handshake_(*this, clock, receiverPort) {
+      roots_(std::move(roots)) {
     setWindowTitle(QStringLiteral("Port Configuration"));
     BuildControls();
-    // The handshake's timer keeps ticking until it is stopped.
-    m_bAutoStopTimer = false;
+    session_.AddObserver(this);
     LoadSettings();
+    ForwardChoices();
     WatchPortChanges();
 }
 
 CConfigureCOMPortDlg::~CConfigureCOMPortDlg() {
     relistTimer_.stop();
-    CConfigureBaseDlg::StopTimer();
+    session_.RemoveObserver(this);
 }
 
 QWidget* CConfigureCOMPortDlg::Control(int id) const { return FindControl(*this, id); }
@@ -105,7 +94,7 @@ void CConfigureCOMPortDlg::BuildControls() {
     serialGrid->addWidget(useDtr_, 3, 2);
     serialGrid->addWidget(autoBaud_, 3, 3);
     connect(baudList_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { handshake_.SetBaudIndex(index); });
+            [this](int index) { session_.SetBaudIndex(index); });
     connect(autoBaud_, &QPushButton::clicked, this, [this] { OnAutoBaud(); });
 
     auto* network = new QGroupBox(QStringLiteral("Ethernet"), this);
@@ -150,15 +139,15 @@ void CConfigureCOMPortDlg::BuildControls() {
 }
 
 void CConfigureCOMPortDlg::LoadSettings() {
-    auto setting = [this](int index) { return connection_.GetConnectionSetting(index); };
-    connection_.LoadConnectionSettings();
+    settings_.Load(profile_);
+    auto setting = [this](int index) { return settings_.Get(index); };
 
     const QString kind = setting(CONNECT_PORTTYPE);
     const LinkMode mode = kind == QLatin1String("USB")         ? LINK_USB
                           : kind == QLatin1String("ETHERNET")  ? LINK_ETHERNET
                           : kind == QLatin1String("BLUETOOTH") ? LINK_BLUETOOTH
                                                                : LINK_COM;
-    handshake_.SelectLinkKind(mode);
+    session_.SelectLinkKind(mode);
     FillPortList();
 
     std::vector<std::string> ports;
@@ -202,8 +191,24 @@ void CConfigureCOMPortDlg::LoadSettings() {
     disconnect_->setEnabled(false);
 }
 
+void CConfigureCOMPortDlg::ForwardChoices() {
+    SendChoices();
+    connect(portList_, &QComboBox::currentTextChanged, this, [this] { SendChoices(); });
+    connect(parityList_, &QComboBox::currentIndexChanged, this, [this] { SendChoices(); });
+    for (QAbstractButton* box :
+         std::initializer_list<QAbstractButton*>{useRts_, useDtr_, udp1_, udp2_, tcp1_, tcp2_})
+        connect(box, &QAbstractButton::toggled, this, [this] { SendChoices(); });
+    for (QLineEdit* edit : {hostEdit_, portEdit_})
+        connect(edit, &QLineEdit::textChanged, this, [this] { SendChoices(); });
+}
+
+void CConfigureCOMPortDlg::SendChoices() {
+    session_.SetSerialPort(SelectedSerialPort());
+    session_.SetNetwork(SelectedNetwork());
+}
+
 void CConfigureCOMPortDlg::OnLinkRadio(LinkMode kind) {
-    handshake_.SelectLinkKind(kind);
+    session_.SelectLinkKind(kind);
     if (kind != LINK_ETHERNET) FillPortList();
 }
 
@@ -213,7 +218,8 @@ void CConfigureCOMPortDlg::FillPortList() {
     if (pingAll_->isChecked()) ProbeComPorts(ports, roots_);
 
     const QString remembered = portList_->currentText();
-    const std::vector<PortListEntry> entries = PortListFor(ports, handshake_.Mode(), showAll_->isChecked());
+    const std::vector<PortListEntry> entries =
+        PortListFor(ports, session_.Handshake().Mode(), showAll_->isChecked());
     portList_->clear();
     std::vector<std::string> paths;
     for (const PortListEntry& entry : entries) {
@@ -255,41 +261,39 @@ void CConfigureCOMPortDlg::CheckPortChanges() {
 }
 
 void CConfigureCOMPortDlg::CheckUsbRemoval() {
-    if (handshake_.Mode() != LINK_USB || !handshake_.IsConnected()) return;
+    if (session_.Handshake().Mode() != LINK_USB || !session_.IsConnected()) return;
     if (!Link().IsSerialInputOpen()) return;
     if (!IsReceiverUsbPort(SelectedSerialPort().portName, roots_)) OnDisconnect();
 }
 
 void CConfigureCOMPortDlg::OnConnect() {
-    handshake_.SetBaudIndex(baudList_->currentIndex());
-    handshake_.Connect();
+    session_.SetBaudIndex(baudList_->currentIndex());
+    session_.Connect();
 }
 
-void CConfigureCOMPortDlg::OnDisconnect() { handshake_.Disconnect(); }
+void CConfigureCOMPortDlg::OnDisconnect() { session_.Disconnect(); }
 
 bool CConfigureCOMPortDlg::IsIdle() const {
-    return connect_->isEnabled() && !disconnect_->isEnabled() && !handshake_.IsConnected();
+    return connect_->isEnabled() && !disconnect_->isEnabled() && !session_.IsConnected();
 }
 
-void CConfigureCOMPortDlg::OnAutoBaud() { handshake_.AutoBaud(); }
-
-void CConfigureCOMPortDlg::SelectBaudRate(int baud) { handshake_.SelectBaudRate(baud); }
+void CConfigureCOMPortDlg::OnAutoBaud() { session_.AutoBaud(); }
 
 void CConfigureCOMPortDlg::SaveSettingsAndHide() {
     auto checked = [](const QCheckBox* box) {
         return QString::fromLatin1(box->isChecked() ? kChecked : kNotChecked);
     };
-    connection_.SetConnectionSetting(CONNECT_PORTTYPE, CheckedLinkKind());
-    connection_.SetConnectionSetting(
-        CONNECT_COM_NUMBER, QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
-    connection_.SetConnectionSetting(CONNECT_COM_BAUD, baudList_->currentText());
-    connection_.SetConnectionSetting(CONNECT_COM_PARITY, parityList_->currentText());
-    connection_.SetConnectionSetting(CONNECT_COM_USERTS, checked(useRts_));
-    connection_.SetConnectionSetting(CONNECT_COM_USEDTR, checked(useDtr_));
-    connection_.SetConnectionSetting(CONNECT_ETH_PORT, portEdit_->text());
-    connection_.SetConnectionSetting(CONNECT_ETH_IPADDR, hostEdit_->text());
-    connection_.SetConnectionSetting(CONNECT_ETH_SOCKET, CheckedSocket());
-    connection_.SaveConnectionSettings();
+    settings_.Set(CONNECT_PORTTYPE, CheckedLinkKind());
+    settings_.Set(CONNECT_COM_NUMBER,
+                  QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
+    settings_.Set(CONNECT_COM_BAUD, baudList_->currentText());
+    settings_.Set(CONNECT_COM_PARITY, parityList_->currentText());
+    settings_.Set(CONNECT_COM_USERTS, checked(useRts_));
+    settings_.Set(CONNECT_COM_USEDTR, checked(useDtr_));
+    settings_.Set(CONNECT_ETH_PORT, portEdit_->text());
+    settings_.Set(CONNECT_ETH_IPADDR, hostEdit_->text());
+    settings_.Set(CONNECT_ETH_SOCKET, CheckedSocket());
+    settings_.Save(profile_);
     OnCloseButton();
 }
 
@@ -310,46 +314,6 @@ QString CConfigureCOMPortDlg::CheckedSocket() const {
     return QStringLiteral("UDP2");
 }
 
-void CConfigureCOMPortDlg::OnTimer(unsigned id) {
-    if (id != kTemplateId) return CConfigureBaseDlg::OnTimer(id);
-    handshake_.OnTick();
-}
-
-intptr_t CConfigureCOMPortDlg::OnWindowMessage(WindowMessage& msg) {
-    const intptr_t result = CConfigureBaseDlg::OnWindowMessage(msg);
-    if (msg.id == WM_FLEXIO_CONNECTION) {
-        const int event = int(msg.lParam);
-        const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
-        const bool receiverPort = IsReceiverChannelEvent(info);
-        if ((event == FLEXIO_SERIAL_FAILED && receiverPort) || event == FLEXIO_ETHERNET_FAILED)
-            OnInputFailed(event, int(msg.wParam));
-    }
-    return result;
-}
-
-void CConfigureCOMPortDlg::OnInputFailed(int event, int deviceId) {
-    const LinkMode mode = handshake_.Mode();
-    const bool serial = event == FLEXIO_SERIAL_FAILED;
-    // A failure of an input that has been replaced since it was posted is old news.
-    const int openId = serial ? Link().GetSerialInputId() : Link().GetEthernetInputId();
-    if (openId != -1 && openId != deviceId) return;
-    const bool linked = serial
-                            ? mode != LINK_ETHERNET && (handshake_.IsConnected() || mode == LINK_COM_PING ||
-                                                        mode == LINK_COM_BAUD_SEARCH ||
-                                                        handshake_.BluetoothState() != BTCYCLE_IDLE)
-                            : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
-    if (!linked || !handshake_.LinkLost()) return;
-    // The user sees at once that the link has gone.
-    showNormal();
-    raise();
-    activateWindow();
-}
-
-void CConfigureCOMPortDlg::OnPacket(const CQZTFlexIOPacket* packet) {
-    if (packet == nullptr) return;
-    handshake_.OnPacket(packet->GetName(), std::string(packet->GetData(), size_t(packet->GetLength())));
-}
-
 SerialPortChoice CConfigureCOMPortDlg::SelectedSerialPort() const {
     SerialPortChoice choice;
     choice.portName = PortOfEntryText(portList_->currentText().trimmed().toStdString());
@@ -367,66 +331,16 @@ NetworkChoice CConfigureCOMPortDlg::SelectedNetwork() const {
     return choice;
 }
 
-bool CConfigureCOMPortDlg::OpenSerialInput(const std::string& config, bool overlapped) {
-    const bool opened = port_.OpenSerialInput(config, overlapped);
-    portOpenFailure_ = opened ? FlexIOFailure{} : port_.GetLastFailure();
-    portOpenName_ = SelectedSerialPort().portName;
-    return opened;
-}
-
-bool CConfigureCOMPortDlg::ReconfigureSerialInput(const std::string& config) {
-    return port_.ReconfigureSerialInput(config);
-}
-
-bool CConfigureCOMPortDlg::CloseSerialInput() { return port_.CloseSerialInput(); }
-
-bool CConfigureCOMPortDlg::IsConnectedPort(const std::string& port) const {
-    return port_.IsConnectedPort(port);
-}
-
-bool CConfigureCOMPortDlg::OpenEthernetInput(const std::string& config) {
-    return port_.OpenEthernetInput(config);
-}
-
-bool CConfigureCOMPortDlg::CloseEthernetInput() { return port_.CloseEthernetInput(); }
-
-bool CConfigureCOMPortDlg::SendCommand(const std::string& text) {
-    return CConfigureBaseDlg::SendCommand(text);
-}
-
-bool CConfigureCOMPortDlg::SendEthernetCommand(const std::string& text) {
-    return Link().SendEthernetCommand(text, Window());
-}
-
-void CConfigureCOMPortDlg::Subscribe(HandshakeInput input, const std::string& name) {
-    if (input == HandshakeInput::kReceiverPort) {
-        port_.SubscribeToSerialInput(name, Window());
-    } else {
-        port_.SubscribeToEthernetInput(name, Window());
-    }
-}
-
-void CConfigureCOMPortDlg::Unsubscribe(HandshakeInput input, const std::string& name) {
-    if (input == HandshakeInput::kReceiverPort) {
-        port_.UnsubscribeFromSerialInput(name, Window());
-    } else {
-        port_.UnsubscribeFromEthernetInput(name, Window());
-    }
-}
-
-void CConfigureCOMPortDlg::StartTimer() { CConfigureBaseDlg::StartTimer(kTimerPeriodMs); }
-
-void CConfigureCOMPortDlg::StopTimer() { CConfigureBaseDlg::StopTimer(); }
-
-void CConfigureCOMPortDlg::AskUseSilentPort(const std::string& question) {
+bool CConfigureCOMPortDlg::AskUseSilentPort(const std::string& question) {
     // Asked from the event loop, not from inside the handshake's tick: the box's own loop keeps
     // packets and events flowing, and the answer comes back as a call of its own.
     QTimer::singleShot(0, this, [this, question] {
         const QString caption = program_.GetTitle();
         const bool yes = Prompts().Ask(question, caption.toStdString(), PromptButtons::YesNo,
                                        PromptIcon::Question) == PromptAnswer::Yes;
-        handshake_.OnSilentPortAnswer(yes);
+        session_.OnSilentPortAnswer(yes);
     });
+    return true;
 }
 
 void CConfigureCOMPortDlg::ShowLinkMode(LinkMode mode) {
@@ -439,8 +353,6 @@ void CConfigureCOMPortDlg::ShowLinkMode(LinkMode mode) {
     if (testing) {
         for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
             radio->setEnabled(false);
-    } else {
-        port_.SetBluetoothLink(mode == LINK_BLUETOOTH);
     }
     portList_->setEnabled(mode == LINK_COM || mode == LINK_BLUETOOTH || mode == LINK_USB);
     for (QCheckBox* box : {showAll_, pingAll_}) box->setEnabled(mode != LINK_ETHERNET);
@@ -466,11 +378,6 @@ void CConfigureCOMPortDlg::ShowConnected() {
              autoBaud_})
         control->setEnabled(false);
     disconnect_->setEnabled(true);
-    const QString port = handshake_.Mode() == LINK_ETHERNET
-                             ? QStringLiteral("ETH %1").arg(hostEdit_->text())
-                             : QString::fromStdString(SelectedSerialPort().portName);
-    panes_.SetControlPortText(QStringLiteral("Connected Port: %1 ").arg(port));
-    panes_.SetConnectedPort(port);
 }
 
 void CConfigureCOMPortDlg::CloseWhenConnected() {
@@ -480,18 +387,15 @@ void CConfigureCOMPortDlg::CloseWhenConnected() {
 void CConfigureCOMPortDlg::ShowDisconnected() {
     for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
         radio->setEnabled(true);
-    if (handshake_.Mode() != LINK_COM_PING) ShowLinkMode(handshake_.Mode());
+    if (session_.Handshake().Mode() != LINK_COM_PING) ShowLinkMode(session_.Handshake().Mode());
     connect_->setEnabled(true);
     disconnect_->setEnabled(false);
-    panes_.SetControlPortText(QStringLiteral("Connected Port: Not Connected"));
-    panes_.SetConnectedPort(QString());
     netStatus_->clear();
 }
 
-void CConfigureCOMPortDlg::ShowConnectFailure() {
+void CConfigureCOMPortDlg::ShowConnectFailure(const std::string& text) {
     const QString caption = program_.GetTitle();
-    Prompts().Ask(PortOpenFailureText(portOpenFailure_, portOpenName_, DeviceGroupToJoin(portOpenName_)),
-                  caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
+    Prompts().Ask(text, caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
 }
 
 void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {
@@ -500,7 +404,9 @@ void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {
 
 void CConfigureCOMPortDlg::RefreshPortList() { FillPortList(); }
 
-void CConfigureCOMPortDlg::NetworkOpened(const std::string& config, bool tcp) {
-    connection_.SetEthernetSettings(QString::fromStdString(config));
-    connection_.SetEthernetTcp(tcp);
+void CConfigureCOMPortDlg::ShowLinkLost() {
+    // The user sees at once that the link has gone.
+    showNormal();
+    raise();
+    activateWindow();
 }

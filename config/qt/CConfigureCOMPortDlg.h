@@ -1,26 +1,23 @@
 #pragma once
 // The connection dialog (template 243, "Port Configuration"): the user picks a serial port (by
 // its /dev path, from the discovered list or typed), a Bluetooth or USB port, or a network
-// socket, and connects. The ConnectionHandshake proves that a receiver answers; this window holds
-// the controls, carries out the handshake's calls on the receiver's port, shows the connected
-// look in the main frame, keeps settings 0-8 and follows device arrival, removal and hang-ups.
+// socket, and connects. The program's ConnectionSession holds the link; this window shows it,
+// hands it the controls' choices and buttons, keeps settings 0-8 and follows device arrival and
+// removal.
 
 #include <QFileSystemWatcher>
 #include <QTimer>
 #include <string>
 #include <vector>
 
-#include "config/ConnectionHandshake.h"
-#include "config/HandshakeHost.h"
+#include "config/ConnectionSession.h"
+#include "config/ConnectionSessionObserver.h"
 #include "config/qt/base/CConfigureBaseDlg.h"
-#include "flexio/FlexIOFailure.h"
-#include "flexio/ReceiverPortControl.h"
 #include "flexio/SerialPortDiscovery.h"
-#include "frameapi/ConnectionDialogControl.h"
+#include "frameapi/CConnectionSettings.h"
 
-class ConnectionHost;
+class ProfileStore;
 class ProgramStatus;
-class StatusPanes;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -29,12 +26,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, public ConnectionDialogControl {
+class CConfigureCOMPortDlg : public CConfigureBaseDlg, private ConnectionSessionObserver {
     Q_OBJECT
 
   public:
     static constexpr unsigned kTemplateId = 243;
-    static constexpr int kTimerPeriodMs = 1000;
     // How often the port list is compared with the machine's ports when the device folder cannot
     // be watched.
     static constexpr int kRelistPeriodMs = 2000;
@@ -64,18 +60,15 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
         kCloseOnConnect = 1476,
     };
 
-    // port: opens, re-points and closes the receiver's port and the network input; connection: the
-    // stored settings; panes: the title and the control-port pane; program: the caption of its
-    // boxes; receiverPort: the port the handshake opened. They and the clock must outlive the
-    // dialog. Created hidden.
-    CConfigureCOMPortDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                         ConnectionHost& connection, StatusPanes& panes, const ProgramStatus& program,
-                         ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent,
+    // session: the link this window shows; profile: where settings 0-9 are kept; program: the
+    // caption of its boxes. They must outlive the dialog. Created hidden.
+    CConfigureCOMPortDlg(const ReceiverWindowServices& services, ConnectionSession& session,
+                         ProfileStore& profile, const ProgramStatus& program, QWidget* parent,
                          SerialPortRoots roots = {});
     ~CConfigureCOMPortDlg() override;
 
-    ConnectionHandshake& Handshake() { return handshake_; }
-    bool IsConnected() const { return handshake_.IsConnected(); }
+    const ConnectionHandshake& Handshake() const { return session_.Handshake(); }
+    bool IsConnected() const { return session_.IsConnected(); }
     // The widget with a control id, for the frame's loaders and for tests.
     QWidget* Control(int id) const;
 
@@ -87,61 +80,46 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     // Compares the machine's ports with the last listing; a change refreshes the list.
     void CheckPortChanges();
 
-    // ConnectionDialogControl
-    void SelectBaudRate(int baud) override;
-    void OnDisconnect() override;
-    bool IsIdle() const override;
-    void OnConnect() override;
+    void OnDisconnect();
+    // True while the dialog shows its disconnected look (Connect enabled, Disconnect disabled) and
+    // the session holds no link.
+    bool IsIdle() const;
+    void OnConnect();
+    // What the controls hold now.
+    SerialPortChoice SelectedSerialPort() const;
+    NetworkChoice SelectedNetwork() const;
 
-    void OnTimer(unsigned id) override;
-    intptr_t OnWindowMessage(WindowMessage& msg) override;
+  protected:
+    void OnCloseClicked() override;
 
-    // HandshakeHost
-    SerialPortChoice SelectedSerialPort() const override;
-    NetworkChoice SelectedNetwork() const override;
-    bool OpenSerialInput(const std::string& config, bool overlapped) override;
-    bool ReconfigureSerialInput(const std::string& config) override;
-    bool CloseSerialInput() override;
-    bool IsConnectedPort(const std::string& port) const override;
-    bool OpenEthernetInput(const std::string& config) override;
-    bool CloseEthernetInput() override;
-    bool SendCommand(const std::string& text) override;
-    bool SendEthernetCommand(const std::string& text) override;
-    void Subscribe(HandshakeInput input, const std::string& name) override;
-    void Unsubscribe(HandshakeInput input, const std::string& name) override;
-    void StartTimer() override;
-    void StopTimer() override;
-    void AskUseSilentPort(const std::string& question) override;
+  private:
+    // ConnectionSessionObserver
+    bool AskUseSilentPort(const std::string& question) override;
     void ShowLinkMode(LinkMode mode) override;
     void ShowBaudIndex(int index) override;
     void ShowOpening() override;
     void ShowConnected() override;
     void CloseWhenConnected() override;
     void ShowDisconnected() override;
-    void ShowConnectFailure() override;
+    void ShowConnectFailure(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void RefreshPortList() override;
-    void NetworkOpened(const std::string& config, bool tcp) override;
+    void ShowLinkLost() override;
 
-  protected:
-    void OnPacket(const CQZTFlexIOPacket* packet) override;
-    void OnCloseClicked() override;
-
-  private:
     void BuildControls();
     void LoadSettings();
+    // From here on every change of the port and network controls reaches the session.
+    void ForwardChoices();
+    void SendChoices();
     void OnLinkRadio(LinkMode kind);
-    // The receiver's input failed by itself (FLEXIO_SERIAL_FAILED, FLEXIO_ETHERNET_FAILED): the
-    // link is closed and the dialog comes forward, unless the Bluetooth cycle restores it.
-    void OnInputFailed(int event, int deviceId);
     QString CheckedLinkKind() const;
     QString CheckedSocket() const;
     void CheckUsbRemoval();
     void WatchPortChanges();
 
-    ReceiverPortControl& port_;
-    ConnectionHost& connection_;
-    StatusPanes& panes_;
+    ConnectionSession& session_;
+    ProfileStore& profile_;
+    CConnectionSettings settings_;
     const ProgramStatus& program_;
     const SerialPortRoots roots_;
     std::vector<SSerInfo> lastPorts_;
@@ -170,10 +148,4 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, public HandshakeHost, pub
     QPushButton* disconnect_ = nullptr;
     QPushButton* autoBaud_ = nullptr;
     QCheckBox* closeOnConnect_ = nullptr;
-    // Why the last open of the receiver's port failed; a default one after a good open.
-    FlexIOFailure portOpenFailure_;
-    std::string portOpenName_;
-
-    // Last: it calls back into the controls above.
-    ConnectionHandshake handshake_;
 };

@@ -15,21 +15,13 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "config/DatedLogFolder.h"
-#include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/FlexIOMessages.h"
+#include "frameapi/ProgramStatus.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "frameapi/ProgramStatus.h"
-#include "frameapi/StatusPanes.h"
 #include "widgets/CScrollEdit.h"
 
 namespace {
-
-constexpr const char* kPvt1 = "[PVT1B]";
-constexpr const char* kPvt2 = "[PVT2B]";
-constexpr const char* kProfileEnd = "[PROFILE_END]";
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -39,27 +31,16 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-CConfigureLoggingDlg::CConfigureLoggingDlg(const ReceiverWindowServices& services, LogFileDevice& device,
-                                           StatusPanes& panes, const ProgramStatus& program,
-                                           const LocalClock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent),
-      panes_(panes),
-      program_(program),
-      clock_(clock),
-      run_(device, files_),
-      tracker_(clock) {
+CConfigureLoggingDlg::CConfigureLoggingDlg(const ReceiverWindowServices& services, LoggingSession& session,
+                                           const ProgramStatus& program, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), session_(session), program_(program) {
     setWindowTitle(QStringLiteral("Configure Logging Options"));
-    m_bAutoStopTimer = false;
     BuildControls();
-    EnableControls(true);
+    EnableControls(!session_.IsRunning());
+    session_.AddObserver(this);
 }
 
-CConfigureLoggingDlg::~CConfigureLoggingDlg() {
-    CConfigureBaseDlg::StopTimer();
-    runSubscriptions_.reset();
-    // Also drops what a run still waiting for its first file holds.
-    if (running_) run_.Close();
-}
+CConfigureLoggingDlg::~CConfigureLoggingDlg() { session_.RemoveObserver(this); }
 
 QWidget* CConfigureLoggingDlg::Control(int id) const { return FindControl(*this, id); }
 
@@ -148,16 +129,13 @@ void CConfigureLoggingDlg::BuildControls() {
 }
 
 void CConfigureLoggingDlg::OnBrowse() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Directory"),
-                                                             directoryEdit_->text());
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Directory"), directoryEdit_->text());
     if (!folder.isEmpty()) directoryEdit_->setText(folder);
 }
 
 void CConfigureLoggingDlg::OnStart() {
-    if (running_) return;
-    stopping_ = false;
-    stopTicks_ = 0;
-    pingPending_ = false;
+    if (session_.IsRunning()) return;
     log_->clear();
 
     const std::string typedDirectory = directoryEdit_->text().toStdString();
@@ -183,46 +161,36 @@ void CConfigureLoggingDlg::OnStart() {
     int localSecond = 0;
     if (!ChooseMode(&mode, &localSecond)) return;
 
-    // Every check has passed: only now does the run subscribe, so an ended start leaves none.
-    runSubscriptions_ = std::make_unique<ReceiverSubscriptions>(
-        Link(), Window(), ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource);
-    for (const char* name : {kPvt1, kPvt2, kProfileEnd}) runSubscriptions_->Add(name);
-    runSubscriptions_->SetEnabled(true);
-
-    running_ = true;
-    mode_ = mode;
-    EnableControls(false);
-    const bool holding = run_.Start(directory, nameEdit_->text().toStdString());
-    const LogFileStep first = tracker_.StartRun(mode, localSecond);
-    // A run that waits for its first folder keeps what arrives meanwhile for that file: asking now
-    // makes it begin with the replies, as a file opened at once does.
-    preambleHeld_ = holding && first.kind == LogFileStep::Kind::kNone && SendPreamble();
-    ApplyStep(first);
-    if (!running_) return;
-    if (mode == LogRolloverMode::kGpsMidnight) StartTimer(kGpsTimerMs);
-    if (mode == LogRolloverMode::kLocalTime) StartTimer(kLocalTimerMs);
+    // Every check has passed: only now does the run begin, so an ended start leaves nothing.
+    LoggingSession::Preamble preamble;
+    preamble.profile = includeProfile_->isChecked();
+    preamble.ephemeris = includeEphemeris_->isChecked();
+    session_.Start(directory, nameEdit_->text().toStdString(), mode, localSecond, preamble);
 }
 
 std::filesystem::path CConfigureLoggingDlg::ResolveDirectory(const std::string& typed) {
     const std::filesystem::path path(typed);
     if (path.is_relative() &&
-        !Ask(FormatString("Path Name %s specifies a subdirectory of the program path\r\nWould you like to use it "
-                          "anyway?",
-                          typed.c_str())))
+        !Ask(FormatString(
+            "Path Name %s specifies a subdirectory of the program path\r\nWould you like to use it "
+            "anyway?",
+            typed.c_str())))
         return {};
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
     if (error) {
-        Tell(FormatString("Unable to Parse Path Name %s\r\nPlease enter another path name, or select one using [...]",
-                          typed.c_str()));
+        Tell(FormatString(
+            "Unable to Parse Path Name %s\r\nPlease enter another path name, or select one using [...]",
+            typed.c_str()));
         return {};
     }
     if (std::filesystem::is_directory(full, error)) return full;
     if (!Ask(FormatString("Unable to Locate Path Name %s\r\nWould you like to create it?", full.c_str())))
         return {};
     if (!std::filesystem::create_directory(full, error) || error) {
-        Tell(FormatString("Unable to Create Path Name %s\r\nPlease enter another path name, or select one using [...]",
-                          full.c_str()));
+        Tell(FormatString(
+            "Unable to Create Path Name %s\r\nPlease enter another path name, or select one using [...]",
+            full.c_str()));
         return {};
     }
     return full;
@@ -246,141 +214,25 @@ bool CConfigureLoggingDlg::ChooseMode(LogRolloverMode* mode, int* localSecond) {
     return true;
 }
 
-void CConfigureLoggingDlg::ApplyStep(const LogFileStep& step) {
-    const LogFileRun::Outcome outcome = run_.Apply(step);
-    for (const std::string& line : outcome.lines) LogText(line);
-    if (outcome.fileOpened) {
-        loggingActive_ = true;
-        ShowLogFile(run_.CurrentFile());
-        if (!preambleHeld_) SendPreamble();
-        preambleHeld_ = false;
-        if (step.kind == LogFileStep::Kind::kFirstFile && closeWhenLogging_->isChecked()) hide();
-        return;
-    }
-    if (!outcome.failed) return;
-    Notify(outcome.problem);
-    // A failed next file leaves the current one written, and the pane still names it. With no file
-    // at all the run ends, whichever roll-over it waited for.
-    if (run_.CurrentFile().empty()) EndRun();
+void CConfigureLoggingDlg::StopLogging() { session_.Stop(); }
+
+void CConfigureLoggingDlg::ShowLogLine(const std::string& line) {
+    log_->AddText(QString::fromStdString(line), true);
 }
 
-void CConfigureLoggingDlg::EndRun() {
-    runSubscriptions_.reset();
-    CConfigureBaseDlg::StopTimer();
-    if (!run_.Close()) LogText("Unable to close the log file.");
-    running_ = false;
-    loggingActive_ = false;
-    stopping_ = false;
-    pingPending_ = false;
-    ShowLogFile({});
-    EnableControls(true);
-}
+void CConfigureLoggingDlg::ShowRunning(bool running) { EnableControls(!running); }
 
-bool CConfigureLoggingDlg::SendPreamble() {
-    for (const char* request : {"[VERSION]\r\n", "[PRODUCTINFO]\r\n", "[OUTPUT]START1B,ONCE\r\n",
-                                "[OUTPUT]NAVCONFIG1B,ONCE\r\n"})
-        if (!SendCommand(request)) return false;
-    if (includeProfile_->isChecked()) {
-        // The almanac and ephemerides follow the profile's end.
-        SendCommand("[PROFILE]OUTPUT\r\n");
-    } else if (includeEphemeris_->isChecked()) {
-        SendCommand("[OUTPUT]ALM1B,ONCE\r\n");
-        SendCommand("[OUTPUT]EPHEM1B,ONCE\r\n");
-    }
-    pingPending_ = true;
-    preambleSecond_ = LocalSeconds();
-    return true;
-}
-
-void CConfigureLoggingDlg::StopLogging() {
-    if (!running_) return;
-    if (stopping_) {
-        Tell("Logging Is Shutting Down - Please Wait a Few Moments...");
-        return;
-    }
-    runSubscriptions_.reset();
-    CConfigureBaseDlg::StopTimer();
-    stopping_ = true;
-    stopTicks_ = 0;
-    StartTimer(kLocalTimerMs);
-}
-
-void CConfigureLoggingDlg::OnTimer(unsigned id) {
-    if (id != kTemplateId) {
-        CConfigureBaseDlg::OnTimer(id);
-        return;
-    }
-    if (stopping_) {
-        if (stopTicks_++ < kStopTickLimit) {
-            LogText("Waiting for the logging queues to clear; Please Stand By");
-        } else {
-            LogText("...done. Finished Logging; you may press Close");
-            EndRun();
-            return;
-        }
-    } else if (running_) {
-        ApplyStep(tracker_.OnTick());
-    }
-    if (pingPending_ && LocalSeconds() - preambleSecond_ >= kPingDelaySeconds) {
-        SendCommand("[PING]\r\n");
-        pingPending_ = false;
-    }
-}
-
-void CConfigureLoggingDlg::OnPacket(const CQZTFlexIOPacket* packet) {
-    if (packet == nullptr || !running_ || stopping_) return;
-    const std::string name = packet->GetName();
-    if (name == kProfileEnd) {
-        if (includeEphemeris_->isChecked()) {
-            SendCommand("[OUTPUT]ALM1B,ONCE\r\n");
-            SendCommand("[OUTPUT]EPHEM1B,ONCE\r\n");
-        }
-        return;
-    }
-    if (name == kPvt1 || name == kPvt2) ApplyStep(tracker_.OnPvtFrame(name, packet->GetData(), packet->GetLength()));
-}
-
-intptr_t CConfigureLoggingDlg::OnWindowMessage(WindowMessage& msg) {
-    if (msg.id != WM_FLEXIO_CONNECTION) return CConfigureBaseDlg::OnWindowMessage(msg);
-    CConfigureBaseDlg::OnWindowMessage(msg);
-    if (runSubscriptions_) runSubscriptions_->OnConnectionEvent(int(msg.wParam), int(msg.lParam));
-    if (int(msg.lParam) == FLEXIO_LOG_FAILED && loggingActive_) {
-        const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
-        OnLogFailed(info ? info->text : std::string());
-    }
-    return 0;
-}
-
-void CConfigureLoggingDlg::OnLogFailed(const std::string& cause) {
-    std::string text = FormatString("Logging stopped: %s cannot be written", run_.CurrentFile().c_str());
-    if (!cause.empty()) text += " (" + cause + ")";
-    LogText(text);
-    Notify(text);
-    EndRun();
-}
-
-void CConfigureLoggingDlg::LogText(const std::string& text) {
-    const LocalDateTime now = clock_.Now();
-    const std::string stamp = FormatString("%02d:%02d:%02d: ", now.hour, now.minute, now.second);
-    log_->AddText(QString::fromStdString(stamp + text + "\r\n"), true);
+void CConfigureLoggingDlg::FirstFileOpened() {
+    if (closeWhenLogging_->isChecked()) hide();
 }
 
 void CConfigureLoggingDlg::EnableControls(bool idle) {
     start_->setEnabled(idle);
     stop_->setEnabled(!idle);
-    for (QWidget* control : std::initializer_list<QWidget*>{directoryEdit_, browse_, nameEdit_, rollover_,
-                                                            includeEphemeris_, includeHelioray_, gpsTime_,
-                                                            localTime_, hours_, minutes_, seconds_, includeProfile_})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             directoryEdit_, browse_, nameEdit_, rollover_, includeEphemeris_, includeHelioray_, gpsTime_,
+             localTime_, hours_, minutes_, seconds_, includeProfile_})
         control->setEnabled(idle);
-}
-
-void CConfigureLoggingDlg::ShowLogFile(const std::filesystem::path& path) {
-    panes_.SetLogFile(QString::fromStdString(path.string()));
-}
-
-int64_t CConfigureLoggingDlg::LocalSeconds() const {
-    const LocalDateTime now = clock_.Now();
-    return DatedLogFolder::LocalDayNumber(now) * 86'400 + now.SecondOfDay();
 }
 
 void CConfigureLoggingDlg::Tell(const std::string& text) {
@@ -402,6 +254,4 @@ bool CConfigureLoggingDlg::Ask(const std::string& text) {
     return Prompts().Ask(text, Caption(), PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes;
 }
 
-std::string CConfigureLoggingDlg::Caption() const {
-    return program_.GetTitle().toStdString();
-}
+std::string CConfigureLoggingDlg::Caption() const { return program_.GetTitle().toStdString(); }

@@ -19,7 +19,7 @@
 
 #include "config/ProfileFileEditFailure.h"
 #include "flexio/CQZTFlexIOPacket.h"
-#include "frameapi/ConnectionHost.h"
+#include "flexio/ReceiverConnection.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -36,7 +36,7 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 }  // namespace
 
 CConfigureUserProfileDlg::CConfigureUserProfileDlg(const ReceiverWindowServices& services,
-                                                   ReceiverPortControl& port, ConnectionHost& connection,
+                                                   ReceiverPortControl& port, ReceiverConnection& connection,
                                                    const ReceiverPortSettings& receiverPort,
                                                    const Clock& clock, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
@@ -257,7 +257,7 @@ bool CConfigureUserProfileDlg::ReconfigurePcPort(const std::string& rate) {
     const char parity = char(std::toupper(static_cast<unsigned char>(receiverPort_.ParityLetter())));
     const std::string config = receiverPort_.portName + "," + rate + "," + parity + ",ZEPH,0,0";
     if (!port_.ReconfigureSerialInput(config)) return false;
-    connection_.SetBaudRate(std::atoi(rate.c_str()));
+    connection_.SelectBaudRate(std::atoi(rate.c_str()));
     return true;
 }
 

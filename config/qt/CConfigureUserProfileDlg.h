@@ -10,7 +10,7 @@
 #include "flexio/ReceiverPortControl.h"
 #include "platform/Clock.h"
 
-class ConnectionHost;
+class ReceiverConnection;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -44,11 +44,11 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
         kRefreshInUse = 1031,
     };
 
-    // port: re-pointed when the PC's port follows the receiver; connection: the connection dialog's
+    // port: re-pointed when the PC's port follows the receiver; connection: the connection session's
     // rate then; receiverPort: the port re-opened. They and the clock must outlive the dialog.
     // Created hidden.
     CConfigureUserProfileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                             ConnectionHost& connection, const ReceiverPortSettings& receiverPort,
+                             ReceiverConnection& connection, const ReceiverPortSettings& receiverPort,
                              const Clock& clock, QWidget* parent);
 
     const ProfileSession& Session() const { return session_; }
@@ -87,7 +87,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     std::string ProfileName() const;
 
     ReceiverPortControl& port_;
-    ConnectionHost& connection_;
+    ReceiverConnection& connection_;
     const ReceiverPortSettings& receiverPort_;
     ProfileSession session_;
     QComboBox* profiles_ = nullptr;

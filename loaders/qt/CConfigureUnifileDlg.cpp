@@ -9,8 +9,7 @@
 #include <string>
 
 #include "flexio/CQZTFlexIOPacket.h"
-#include "frameapi/ConnectionDialogControl.h"
-#include "frameapi/ConnectionHost.h"
+#include "flexio/ReceiverConnection.h"
 #include "loaders/UnifileTransferError.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
@@ -29,7 +28,7 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 }  // namespace
 
 CConfigureUnifileDlg::CConfigureUnifileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                           const QString& filePath, ConnectionHost& connection,
+                                           const QString& filePath, ReceiverConnection& connection,
                                            StatusPanes& panes, ReceiverPortSettings& receiverPort,
                                            const Clock& clock, QWidget* parent, int tickMs)
     : CConfigureBaseDlg(kTemplateId, services, parent),
@@ -109,13 +108,13 @@ void CConfigureUnifileDlg::Log(const std::string& text) {
 
 bool CConfigureUnifileDlg::ReopenPort(const std::string& config, int baud) {
     if (!port_.ReconfigureSerialInput(config)) return false;
-    // The connection dialog reconnects later at the rate the receiver answers at.
+    // The connection session reconnects later at the rate the receiver answers at.
     receiverPort_.baudRate = baud;
-    connection_.SetBaudRate(baud);
+    connection_.SelectBaudRate(baud);
     return true;
 }
 
-bool CConfigureUnifileDlg::IsEthernetTcp() const { return connection_.IsEthernetTcp(); }
+bool CConfigureUnifileDlg::IsEthernetTcp() const { return connection_.IsNetworkTcp(); }
 
 bool CConfigureUnifileDlg::AskLoadSilentUnit(const std::string& text) {
     return Prompts().Ask(text, "Tessaview", PromptButtons::YesNo, PromptIcon::None) == PromptAnswer::Yes;
@@ -148,7 +147,7 @@ void CConfigureUnifileDlg::RunDownload() {
                                                   receiverPort_, clock_, this);
             if (download.exec() == QDialog::Accepted) show();
         }
-        ReconnectThroughConnectionDialog();
+        Reconnect();
     } catch (const std::exception& failure) {
         ReportTransferFailure(UnifileTransferErrorText(failure.what()));
     } catch (...) {
@@ -160,8 +159,7 @@ void CConfigureUnifileDlg::ReportTransferFailure(const std::string& text) {
     Prompts().Ask(text, "Error!", PromptButtons::Ok, PromptIcon::Warning);
 }
 
-void CConfigureUnifileDlg::ReconnectThroughConnectionDialog() {
-    ConnectionDialogControl* connection = connection_.GetConnectionControl();
-    // A link the connection dialog still holds is left alone.
-    if (connection != nullptr && connection->IsIdle()) connection->OnConnect();
+void CConfigureUnifileDlg::Reconnect() {
+    // A link the session still holds is left alone.
+    if (connection_.IsIdle()) connection_.Connect();
 }

@@ -14,7 +14,7 @@
 #include "loaders/UnifileConnectSearch.h"
 #include "platform/Clock.h"
 
-class ConnectionHost;
+class ReceiverConnection;
 class StatusPanes;
 class CScrollEdit;
 class QPushButton;
@@ -28,12 +28,12 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     enum ControlId { kStopButton = 1494, kLog = 1498 };
     static const char* const kNotConnectedText;
 
-    // port: the receiver port searched and re-opened; connection: the rate and link the run leaves
-    // for the connection dialog; panes: the download's firmware-load flag; receiverPort: the
+    // port: the receiver port searched and re-opened; connection: the session the run leaves its
+    // rate to and connects again; panes: the download's firmware-load flag; receiverPort: the
     // settings of the port searched. They, the services and the clock (for the download window)
     // must outlive it. tickMs: the search's step period (tests run it faster).
     CConfigureUnifileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                         const QString& filePath, ConnectionHost& connection, StatusPanes& panes,
+                         const QString& filePath, ReceiverConnection& connection, StatusPanes& panes,
                          ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent,
                          int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
@@ -63,14 +63,14 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     void showEvent(QShowEvent* event) override;
 
   private:
-    // After a download: the connection dialog connects again when it shows no link.
-    void ReconnectThroughConnectionDialog();
+    // After a download: the connection session connects again when it holds no link.
+    void Reconnect();
     // A failure while the download window ran, in a warning box.
     void ReportTransferFailure(const std::string& text);
 
     ReceiverPortControl& port_;
     QString filePath_;
-    ConnectionHost& connection_;
+    ReceiverConnection& connection_;
     StatusPanes& panes_;
     const Clock& clock_;
     ReceiverPortSettings& receiverPort_;

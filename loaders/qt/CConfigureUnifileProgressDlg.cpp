@@ -16,14 +16,14 @@
 #include <utility>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/ReceiverConnection.h"
+#include "frameapi/StatusPanes.h"
 #include "loaders/qt/CUnifileOptions.h"
 #include "loaders/tables/TraceFileAppender.h"
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
 #include "widgets/CScrollEdit.h"
-#include "frameapi/ConnectionHost.h"
-#include "frameapi/StatusPanes.h"
 
 const int CConfigureUnifileProgressDlg::kNvramIds[kBoxCount] = {1504, 1505, 1507, 1509, 1512};
 const int CConfigureUnifileProgressDlg::kDiskIds[kBoxCount] = {1499, 1500, 1501, 1502, 1503};
@@ -50,7 +50,7 @@ std::tm LocalNow() {
 CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const ReceiverWindowServices& services,
                                                            ReceiverPortControl& port,
                                                            const UnifileReceiver& receiver,
-                                                           ConnectionHost& connection, StatusPanes& panes,
+                                                           ReceiverConnection& connection, StatusPanes& panes,
                                                            ReceiverPortSettings& receiverPort,
                                                            const Clock& clock, QWidget* parent)
     : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent),
@@ -203,7 +203,8 @@ void CConfigureUnifileProgressDlg::showEvent(QShowEvent* event) {
 void CConfigureUnifileProgressDlg::OnStart() {
     if (engine_ || !parsed_) return;
     std::vector<UnifileCheckBox> boxes = boxes_;
-    for (size_t i = 0; i < boxes.size() && i < size_t(kBoxCount); ++i) boxes[i].checked = disk_[i]->isChecked();
+    for (size_t i = 0; i < boxes.size() && i < size_t(kBoxCount); ++i)
+        boxes[i].checked = disk_[i]->isChecked();
     start_->setEnabled(false);
     for (QCheckBox* box : disk_) box->setEnabled(false);
 
@@ -213,8 +214,8 @@ void CConfigureUnifileProgressDlg::OnStart() {
     setup.baud = receiver_.baud != 0 ? receiver_.baud : CurrentBaud();
     setup.portName = receiverPort_.portName;
     setup.parityLetter = receiverPort_.ParityLetter();
-    engine_ = std::make_unique<UnifileDownloadEngine>(setup, table_, std::move(boxes), settings_, trace_, *this,
-                                                      clock_);
+    engine_ = std::make_unique<UnifileDownloadEngine>(setup, table_, std::move(boxes), settings_, trace_,
+                                                      *this, clock_);
     engine_->Start();
 }
 
@@ -251,7 +252,7 @@ void CConfigureUnifileProgressDlg::OnPacket(const CQZTFlexIOPacket* packet) {
 
 bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, int baud) {
     const bool done = CLoaderHostDlg::ReconfigurePort(config, baud);
-    if (done) connection_.SetBaudRate(baud);
+    if (done) connection_.SelectBaudRate(baud);
     return done;
 }
 
@@ -261,15 +262,15 @@ bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) 
 
 bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return PortControl().CloseEthernetInput(); }
 
-std::string CConfigureUnifileProgressDlg::EthernetSettings() const {
-    return connection_.GetEthernetSettings().toStdString();
-}
+std::string CConfigureUnifileProgressDlg::EthernetSettings() const { return connection_.NetworkSettings(); }
 
 bool CConfigureUnifileProgressDlg::OpenEthernetPort(const std::string& settings) {
     return PortControl().OpenEthernetInput(settings);
 }
 
-void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) { setWindowTitle(Latin1Text(title)); }
+void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) {
+    setWindowTitle(Latin1Text(title));
+}
 
 void CConfigureUnifileProgressDlg::SetBoxText(int box, const std::string& text) {
     // Only boxes that show an image of the file.
@@ -281,7 +282,9 @@ void CConfigureUnifileProgressDlg::SetFirmwareLoadActive(bool active) {
     panes_.SetFirmwareLoadActive(active);
 }
 
-void CConfigureUnifileProgressDlg::AppendWindowLine(const std::string& line) { log_->AddText(Latin1Text(line), true); }
+void CConfigureUnifileProgressDlg::AppendWindowLine(const std::string& line) {
+    log_->AddText(Latin1Text(line), true);
+}
 
 bool CConfigureUnifileProgressDlg::AppendFileLine(const std::string& path, const std::string& line) {
     return TraceFileAppender::Append(path, line);

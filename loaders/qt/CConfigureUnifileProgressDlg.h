@@ -28,7 +28,7 @@
 #include "platform/OwnedWorker.h"
 #include "platform/Prompter.h"
 
-class ConnectionHost;
+class ReceiverConnection;
 class StatusPanes;
 class CScrollEdit;
 class QCheckBox;
@@ -65,7 +65,7 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     // kept network settings; panes: the firmware-load flag; receiverPort: the port the download runs
     // on. They, the services and the clock must outlive the dialog.
     CConfigureUnifileProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                 const UnifileReceiver& receiver, ConnectionHost& connection,
+                                 const UnifileReceiver& receiver, ReceiverConnection& connection,
                                  StatusPanes& panes, ReceiverPortSettings& receiverPort, const Clock& clock,
                                  QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
@@ -115,7 +115,7 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     void WhenShown(std::function<void()> step);
 
     UnifileReceiver receiver_;
-    ConnectionHost& connection_;
+    ReceiverConnection& connection_;
     StatusPanes& panes_;
     const Clock& clock_;
     const ReceiverPortSettings& receiverPort_;

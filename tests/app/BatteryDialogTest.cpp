@@ -19,6 +19,7 @@
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
 #include "tests/supportqt/TextContrast.h"
 
 namespace {
@@ -29,7 +30,7 @@ class BatteryDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        mainFrame = std::make_unique<CMainFrame>(services, configurator, receiverLog, *store, state);
+        mainFrame = std::make_unique<CMainFrame>(services, sessions, *store, state);
         ASSERT_TRUE(mainFrame->Create());
         dialog = std::make_unique<BatteryDlg>(services, *mainFrame, mainFrame.get());
     }
@@ -45,6 +46,7 @@ class BatteryDialogTest : public ReceiverDialogFixture {
     std::unique_ptr<QtProfileStore> store;
     AppState state;
     ConfiguratorLogFileDevice receiverLog{configurator};
+    RecordingSessionShutdown sessions;
     std::unique_ptr<CMainFrame> mainFrame;
     std::unique_ptr<BatteryDlg> dialog;
 };

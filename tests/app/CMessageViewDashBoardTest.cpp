@@ -10,19 +10,18 @@
 #include <cmath>
 
 #include "flexio/ConfiguratorLogFileDevice.h"
+#include "frameapi/CatalogIds.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
-#include "widgets/CDockingPaneTabbedContainer.h"
 #include "shell/CInfoPanel.h"
-#include "widgets/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
-#include "frameapi/CatalogIds.h"
 #include "tests/sim/SimDashboardOutputs.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CDashBoardArtwork.h"
 #include "views/CDashBoardGaugeWnd.h"
@@ -32,6 +31,8 @@
 #include "views/CPaneVelocity.h"
 #include "views/CSkyPlotPaneSatelliteLocations.h"
 #include "views/CoverageMapArtwork.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
+#include "widgets/CListCtrlEx.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(services, *configurator, logFile, *store, state);
+        frame = std::make_unique<CMainFrame>(services, sessions, *store, state);
         ASSERT_TRUE(frame->Create());
         dashboard = std::make_unique<Dashboard>(services, model, skyPlotTable, *frame, *frame, *frame, &host);
         ShowAndConnect(*dashboard, 1000, 800);
@@ -108,6 +109,7 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
     ConfiguratorLogFileDevice logFile{*configurator};
     AppState state;
     std::unique_ptr<QtProfileStore> store;
+    RecordingSessionShutdown sessions;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<Dashboard> dashboard;
 };

@@ -14,6 +14,6 @@ void ConnectionDialogFixture::PostFailure(int event, int deviceId, int channel) 
     info->event = event;
     info->role = event == FLEXIO_ETHERNET_FAILED ? FLEXIO_ROLE_ETHERNET : FLEXIO_ROLE_SERIAL;
     info->channel = channel;
-    ASSERT_TRUE(router.Router().PostMessage(dialog->Window(), WM_FLEXIO_CONNECTION, uintptr_t(deviceId), event,
-                                            std::move(info)));
+    ASSERT_TRUE(router.Router().PostMessage(session->GetWindowHandle(), WM_FLEXIO_CONNECTION,
+                                            uintptr_t(deviceId), event, std::move(info)));
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A created main frame with a connection dialog over the real configurator, a queue router the
-// test drains, a scripted prompter, a profile store in a temporary folder, an empty machine (no
-// discovered ports), a handshake clock the test moves and the receiver port record the dialog
-// keeps. The test ticks the dialog's timer.
+// A created main frame with a connection session and its dialog over the real configurator, a
+// queue router the test drains, a scripted prompter, a profile store in a temporary folder, an
+// empty machine (no discovered ports), a handshake clock the test moves and the receiver port
+// record the session keeps. The test ticks the session's timer.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include "config/ConnectionSession.h"
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
+#include "config/qt/ConnectionPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -20,9 +22,11 @@
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
 
 class ConnectionDialogFixture : public ::testing::Test {
   protected:
@@ -35,18 +39,22 @@ class ConnectionDialogFixture : public ::testing::Test {
     void TearDown() override {
         dialog.reset();
         frame.reset();
+        session.reset();
     }
 
-    // A new frame and dialog on the same profile store, as after a restart of the program.
+    // A new session, frame and dialog on the same profile store, as after a restart of the program.
     void Restart() {
         dialog.reset();
         frame.reset();
-        frame = std::make_unique<CMainFrame>(services, configurator, receiverLog, *store, state);
+        session.reset();
+        session = std::make_unique<ConnectionSession>(services, configurator, timer, clock, receiverPort);
+        frame = std::make_unique<CMainFrame>(services, sessions, *store, state);
         ASSERT_TRUE(frame->Create());
+        new ConnectionPanes(*session, *frame, frame.get());
         // The device folder is there before the dialog, as /dev is, so the dialog watches it.
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("dev")));
-        dialog = std::make_unique<CConfigureCOMPortDlg>(services, configurator, *frame, *frame, *frame,
-                                                        receiverPort, clock, frame.get(), Machine());
+        dialog = std::make_unique<CConfigureCOMPortDlg>(services, *session, *store, *frame, frame.get(),
+                                                        Machine());
     }
     SerialPortRoots Machine() const {
         return {dir.filePath(QStringLiteral("sys")).toStdString(),
@@ -60,7 +68,7 @@ class ConnectionDialogFixture : public ::testing::Test {
     // One second of the handshake: the clock moves and the timer ticks when it runs.
     void Tick() {
         clock.Advance(std::chrono::seconds(1));
-        if (dialog->IsTimerRunning()) dialog->OnTimer(CConfigureCOMPortDlg::kTemplateId);
+        timer.Fire();
     }
     bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }
     QString PaneText() const;
@@ -76,7 +84,10 @@ class ConnectionDialogFixture : public ::testing::Test {
     ConfiguratorLogFileDevice receiverLog{configurator};
     const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeClock clock;
+    FakeRepeatingTimer timer;
     ReceiverPortSettings receiverPort;
+    RecordingSessionShutdown sessions;
+    std::unique_ptr<ConnectionSession> session;
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CConfigureCOMPortDlg> dialog;
 };

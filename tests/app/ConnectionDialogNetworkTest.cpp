@@ -48,8 +48,8 @@ TEST_F(ConnectionDialogNetworkTest, TcpAndUdpLinksConnectToTheSimulatorAndCloseW
         ASSERT_TRUE(DrainUntil([&] { return dialog->IsConnected(); }));
         EXPECT_EQ(dialog->Handshake().RemotePort(), "ETH2\r\n");
         EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: ETH 127.0.0.1 "));
-        EXPECT_EQ(frame->IsEthernetTcp(), c.tcp);
-        EXPECT_EQ(frame->GetEthernetSettings(),
+        EXPECT_EQ(session->IsNetworkTcp(), c.tcp);
+        EXPECT_EQ(QString::fromStdString(session->NetworkSettings()),
                   QStringLiteral("127.0.0.1,%1,%2").arg(receiver.Port()).arg(c.tcp ? 1 : 2));
         ASSERT_TRUE(
             DrainUntil([&] { return Status().startsWith("Remote Ethernet Connection Parameters: "); }));

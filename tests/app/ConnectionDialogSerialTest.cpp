@@ -66,7 +66,7 @@ TEST_F(ConnectionDialogSerialTest, AutoBaudFindsAReceiverAtAnotherSpeed) {
     PtyReceiver receiver("1", 19200);
     TypePort(receiver.SlavePath());
     Control<QPushButton>(Dlg::kAutoBaud)->click();
-    ConnectionHandshake& handshake = dialog->Handshake();
+    const ConnectionHandshake& handshake = dialog->Handshake();
     ASSERT_EQ(handshake.Mode(), LINK_COM_BAUD_SEARCH);
     const size_t requestBytes = std::string("[VERSION]\r\n").size();
     const int found = 4;  // 19200
@@ -171,15 +171,12 @@ TEST_F(ConnectionDialogSerialTest, APortOfTheUsersOwnGroupThatStillRefusesNamesN
     EXPECT_TRUE(Enabled(Dlg::kConnect));
 }
 
-TEST_F(ConnectionDialogSerialTest, TheFrameSelectsBaudRatesThroughTheToolsBand) {
-    auto* registered = new CConfigureCOMPortDlg(services, configurator, *frame, *frame, *frame, receiverPort,
-                                                clock, frame.get(), Machine());
-    MainFrameTestProbe(*frame).GetToolsBand()->SetConnectionDialog(registered);
-    auto* baud = qobject_cast<QComboBox*>(registered->Control(Dlg::kBaudList));
-    frame->SetBaudRate(4800);
+TEST_F(ConnectionDialogSerialTest, ARateTheSessionSelectsShowsInTheDialog) {
+    auto* baud = Control<QComboBox>(Dlg::kBaudList);
+    EXPECT_TRUE(session->SelectBaudRate(4800));
     EXPECT_EQ(baud->currentIndex(), 2);
     EXPECT_EQ(receiverPort.baudRate, 4800);
-    frame->SetBaudRate(14400);
+    EXPECT_FALSE(session->SelectBaudRate(14400));
     EXPECT_EQ(baud->currentIndex(), 2);
     EXPECT_EQ(receiverPort.baudRate, 4800);
 }

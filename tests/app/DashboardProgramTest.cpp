@@ -5,17 +5,17 @@
 #include <QTemporaryDir>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
+#include "frameapi/CatalogIds.h"
 #include "platform/qt/QtProfileStore.h"
-#include "widgets/CDockingPaneWnd.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMessageTab.h"
-#include "app/TessaviewProgram.h"
-#include "frameapi/CatalogIds.h"
 #include "tests/app/StandInView.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "views/CMessageViewDashBoard.h"
+#include "widgets/CDockingPaneWnd.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class DashboardProgramTest : public ::testing::Test {
         for (int id : {ViewId::kPvt, ViewId::kHelioray, ViewId::kChannelStatus})
             parts.SetViewMaker(id, [](QWidget* host, CMainFrame&) { return new StandInView(host); });
         app = std::make_unique<TessaviewProgram>(
-            services.Windows(), services.Io(), services.LogFile(),
+            services.Windows(), services.Io(), parts.Sessions(),
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();

@@ -4,12 +4,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "app/TessaviewProgram.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
-#include "app/TessaviewProgram.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
@@ -21,7 +21,7 @@ void GuideProgramFixture::SetUp() {
     SimIoBoard::Install(receiver.Protocol(), ioBoard);
     AnswerVersionsByComponent(receiver.Protocol());
     app = std::make_unique<TessaviewProgram>(
-        services.Windows(), services.Io(), services.LogFile(),
+        services.Windows(), services.Io(), parts.Sessions(),
         std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
     ASSERT_TRUE(app->InitInstance());
     frame = app->GetMainWnd();
@@ -36,7 +36,8 @@ void GuideProgramFixture::TearDown() {
 }
 
 CConfigureCOMPortDlg& GuideProgramFixture::ConnectionDialog() const {
-    return *qobject_cast<CConfigureCOMPortDlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionDialog());
+    return *qobject_cast<CConfigureCOMPortDlg*>(
+        MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionDialog());
 }
 
 void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {
@@ -45,7 +46,8 @@ void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {
     ASSERT_TRUE(dialog.isVisible());
     qobject_cast<QComboBox*>(dialog.Control(CConfigureCOMPortDlg::kPortList))
         ->setEditText(QString::fromStdString(receiver.SlavePath()));
-    if (keepOpen) qobject_cast<QCheckBox*>(dialog.Control(CConfigureCOMPortDlg::kCloseOnConnect))->setChecked(false);
+    if (keepOpen)
+        qobject_cast<QCheckBox*>(dialog.Control(CConfigureCOMPortDlg::kCloseOnConnect))->setChecked(false);
     qobject_cast<QPushButton*>(dialog.Control(CConfigureCOMPortDlg::kConnect))->click();
     ASSERT_TRUE(PumpUntil([&] { return dialog.IsConnected(); }));
     // The windows subscribe on the connection event, queued with the dialog's.
@@ -55,11 +57,10 @@ void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {
 void GuideProgramFixture::StreamSecond() {
     SimulatedReceiverProtocol& rx = receiver.Protocol();
     receiver.Send(rx.BuildBurst("PVT1B", 11) + rx.BuildOutput("HRSTATUS1B") + rx.BuildOutput("HRSATLIST1B") +
-                  rx.BuildBurst("CHNLSTATUS1B", 11) + rx.BuildBurst("MEAS1B", 11) + rx.BuildOutput("NMEAGGA") +
-                  rx.BuildOutput("NMEARMC"));
+                  rx.BuildBurst("CHNLSTATUS1B", 11) + rx.BuildBurst("MEAS1B", 11) +
+                  rx.BuildOutput("NMEAGGA") + rx.BuildOutput("NMEARMC"));
     ASSERT_TRUE(receiver.WaitUntilSent(kWaitMs));
 }
-
 
 bool GuideProgramFixture::ReceiverHeard(const std::string& text) {
     return receiver.Protocol().ReceivedBytes().find(text) != std::string::npos;

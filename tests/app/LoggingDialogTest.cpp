@@ -2,6 +2,8 @@
 // preamble, the bytes of the log, the GPS roll-over, failures told and never claimed, and the
 // checks of Start.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,11 +18,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include "config/DatedLogFolder.h"
+#include "config/DiskLogFileSystem.h"
+#include "config/LoggingSession.h"
 #include "config/qt/CConfigureLoggingDlg.h"
+#include "config/qt/LoggingPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -28,12 +31,12 @@
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
-#include "widgets/CScrollEdit.h"
-#include "tests/support/FakeLocalClock.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SharedSteadyClock.h"
-#include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SimFaultScript.h"
+#include "tests/sim/SimIoBoard.h"
+#include "tests/support/FakeLocalClock.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 #include "tests/support/RecordingWindow.h"
@@ -41,6 +44,8 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
+#include "widgets/CScrollEdit.h"
 
 namespace {
 
@@ -72,10 +77,11 @@ class LoggingDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(services, configurator, receiverLog, *store, state);
+        frame = std::make_unique<CMainFrame>(services, sessions, *store, state);
         ASSERT_TRUE(frame->Create());
         clock.now = {2026, 3, 14, 12, 0, 0};
-        dialog = std::make_unique<CConfigureLoggingDlg>(services, receiverLog, *frame, *frame, clock, frame.get());
+        new LoggingPanes(*session, *frame, frame.get());
+        dialog = std::make_unique<CConfigureLoggingDlg>(services, *session, *frame, frame.get());
         logRoot = fs::path(dir.path().toStdString()) / "logs";
         fs::create_directory(logRoot);
     }
@@ -100,13 +106,14 @@ class LoggingDialogTest : public ::testing::Test {
     // Fills the edits and chooses a roll-over: 0 none, 1 GPS midnight, 2 local time.
     void Prepare(const QString& name, int rollover) {
         Control<QLineEdit>(CConfigureLoggingDlg::kNameEdit)->setText(name);
-        Control<QLineEdit>(CConfigureLoggingDlg::kDirectoryEdit)->setText(QString::fromStdString(logRoot.string()));
+        Control<QLineEdit>(CConfigureLoggingDlg::kDirectoryEdit)
+            ->setText(QString::fromStdString(logRoot.string()));
         Control<QCheckBox>(CConfigureLoggingDlg::kRollover)->setChecked(rollover != 0);
         Control<QRadioButton>(rollover == 2 ? CConfigureLoggingDlg::kRadioLocalTime
                                             : CConfigureLoggingDlg::kRadioGpsTime)
             ->setChecked(true);
     }
-    void Tick() { dialog->OnTimer(CConfigureLoggingDlg::kTemplateId); }
+    void Tick() { timer.Fire(); }
     // The receiver sends bytes; returns once every packet they make has passed the log.
     void SendAndDeliver(const std::string& bytes) {
         const size_t syncs = Syncs();
@@ -142,6 +149,11 @@ class LoggingDialogTest : public ::testing::Test {
     ConfiguratorLogFileDevice receiverLog{configurator};
     const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeLocalClock clock;
+    DiskLogFileSystem files;
+    FakeRepeatingTimer timer;
+    std::unique_ptr<LoggingSession> session =
+        std::make_unique<LoggingSession>(services, receiverLog, files, timer, clock);
+    RecordingSessionShutdown sessions;
     PtyReceiver receiver;
     RecordingWindow probe{router};
     std::unique_ptr<CMainFrame> frame;
@@ -201,7 +213,8 @@ TEST_F(LoggingDialogTest, GpsMidnightRollOverLosesNoByteAndHappensOnce) {
     for (int second = -3; second < 3; ++second) {
         const uint16_t week = second < 0 ? 2300 : 2301;
         const uint32_t tow = second < 0 ? saturdayEnd + second * 1000 : uint32_t(second) * 1000;
-        stream = Pvt(week, tow) + BuildFrame("[PVT2B]", {week, tow, 0, 1}, PvtFullPayload(SamplePvtFullValues())) +
+        stream = Pvt(week, tow) +
+                 BuildFrame("[PVT2B]", {week, tow, 0, 1}, PvtFullPayload(SamplePvtFullValues())) +
                  "[OK]filler\r\n";
         SendAndDeliver(stream);
     }
@@ -232,7 +245,8 @@ TEST_F(LoggingDialogTest, FailedSwitchKeepsTheCurrentFileAndTellsTheUser) {
     EXPECT_EQ(dialog->CurrentFile(), first);
     EXPECT_EQ(state.GetLogFile(), first.string());
     ASSERT_FALSE(prompter.questions.empty());
-    EXPECT_NE(prompter.questions.back().text.find("Logging continues in " + first.string()), std::string::npos);
+    EXPECT_NE(prompter.questions.back().text.find("Logging continues in " + first.string()),
+              std::string::npos);
     EXPECT_TRUE(DialogLog().contains(QString::fromStdString("Logging continues in " + first.string())));
     SendAndDeliver("[OK]after the failed switch\r\n");
     StopAndClose();
@@ -257,7 +271,7 @@ TEST_F(LoggingDialogTest, FaultsFoundWhileABoxIsUpAreToldInOneBoxAfterIt) {
             auto info = std::make_unique<FlexIOConnectionInfo>();
             info->text = "disk full";
             WindowMessage failed{WM_FLEXIO_CONNECTION, 0, FLEXIO_LOG_FAILED, std::move(info)};
-            dialog->OnWindowMessage(failed);
+            session->OnWindowMessage(failed);
             PumpFor(std::chrono::milliseconds(300));
         }
         --boxesUp;
@@ -320,13 +334,17 @@ TEST_F(LoggingDialogTest, GpsRunFileBeginsWithTheVersionAndProductInformation) {
     EXPECT_LT(product, log.find(epoch));
 }
 
-TEST_F(LoggingDialogTest, DialogClosedWhileWaitingForTheFirstFolderLeavesNothingHeld) {
+TEST_F(LoggingDialogTest, RunEndedWhileWaitingForTheFirstFolderLeavesNothingHeld) {
     Connect();
     Prepare(QStringLiteral("RUN.DAT"), 1);
     dialog->OnStart();
     AwaitReceived(kPreamble);  // its replies, too, are held for the first file
     SendAndDeliver("[OK]while the run waited\r\n");
+    // The run is the session's: it goes on without the dialog, and ends with the session.
     dialog.reset();
+    EXPECT_TRUE(session->IsRunning());
+    frame.reset();
+    session.reset();
     // A log opened afterwards starts with what comes after it.
     const fs::path file = logRoot / "LATER.DAT";
     ASSERT_TRUE(configurator.OpenLogFile(file.string() + ",0,w,b,ZEPH,0", kPort));
@@ -385,7 +403,7 @@ TEST_P(LoggingFirstFileFailureTest, EndsTheRunWithABox) {
     EXPECT_EQ(prompter.questions[0].text, c.box + (logRoot / blocked).string() + ".");
     EXPECT_TRUE(Control<QPushButton>(CConfigureLoggingDlg::kStart)->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(CConfigureLoggingDlg::kStop)->isEnabled());
-    EXPECT_FALSE(dialog->IsTimerRunning());
+    EXPECT_FALSE(timer.IsActive());
     EXPECT_FALSE(dialog->IsLoggingActive());
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
     EXPECT_TRUE(dialog->CurrentFile().empty());
@@ -432,11 +450,10 @@ TEST_F(LoggingDialogTest, LogOnAFullFileSystemIsReportedAndNothingIsClaimed) {
     std::string burst;
     for (uint32_t i = 0; i < 2000; ++i) burst += Pvt(2300, i * 1000);
     receiver.Send(burst);
-    const bool reported = router.DrainUntil(
-        [&] {
-            PumpEvents();
-            return !dialog->IsLoggingActive();
-        });
+    const bool reported = router.DrainUntil([&] {
+        PumpEvents();
+        return !dialog->IsLoggingActive();
+    });
     PumpEvents();
     EXPECT_TRUE(reported);
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
@@ -476,7 +493,7 @@ TEST_F(LoggingDialogTest, ProfileEndDuringARunAsksForAlmanacAndEphemerides) {
 
 struct NameCase {
     const char* typed;
-    PromptAnswer answer;  // to the ".DAT" question, when it is asked
+    PromptAnswer answer;    // to the ".DAT" question, when it is asked
     const char* nameAfter;  // the name edit after Start
     const char* file;       // the file written
     bool asked;
@@ -498,11 +515,12 @@ TEST_P(LoggingNameTest, DatQuestion) {
     StopAndClose();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, LoggingNameTest,
-                         ::testing::Values(NameCase{"log", PromptAnswer::Yes, "LOG.DAT", "LOG.DAT", true},
-                                           NameCase{"log", PromptAnswer::No, "log", "log", true},
-                                           NameCase{"a.dat.txt", PromptAnswer::No, "a.dat.txt", "a.dat.txt", false},
-                                           NameCase{"a,b.DAT", PromptAnswer::No, "a,b.DAT", "a,b.DAT", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, LoggingNameTest,
+    ::testing::Values(NameCase{"log", PromptAnswer::Yes, "LOG.DAT", "LOG.DAT", true},
+                      NameCase{"log", PromptAnswer::No, "log", "log", true},
+                      NameCase{"a.dat.txt", PromptAnswer::No, "a.dat.txt", "a.dat.txt", false},
+                      NameCase{"a,b.DAT", PromptAnswer::No, "a,b.DAT", "a,b.DAT", false}));
 
 TEST_F(LoggingDialogTest, RelativeDirectoryIsAskedAboutAndNeverChangesTheCurrentFolder) {
     const fs::path before = fs::current_path();
@@ -546,7 +564,8 @@ TEST_F(LoggingDialogTest, RollOverLogsTheFolderItUsesAndAChosenDirectoryThatHasG
     clock.now = {2026, 3, 15, 0, 0, 0};
     Tick();
     ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));
-    EXPECT_TRUE(DialogLog().contains(QString::fromStdString("Unable to set current directory to " + logRoot.string())));
+    EXPECT_TRUE(DialogLog().contains(
+        QString::fromStdString("Unable to set current directory to " + logRoot.string())));
     EXPECT_FALSE(DialogLog().contains(
         QString::fromStdString("Setting current directory to " + (logRoot / "260315").string())));
     EXPECT_EQ(prompter.questions[0].text, "Logging continues in " + first.string());

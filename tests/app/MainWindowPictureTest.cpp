@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMainFrame.h"
-#include "app/TessaviewProgram.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -24,7 +24,7 @@ class MainWindowPictureTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app = std::make_unique<TessaviewProgram>(
-            services.Windows(), services.Io(), services.LogFile(),
+            services.Windows(), services.Io(), parts.Sessions(),
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
@@ -47,12 +47,13 @@ class MainWindowPictureTest : public ::testing::Test {
 TEST_F(MainWindowPictureTest, TheDashboardFillsFromTheStreamingReceiver) {
     frame->resize(1400, 900);
     frame->show();
-    ASSERT_TRUE(services.Io().OpenSerialInput(
-        receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, CQZTFlexIOConfigurator::kReceiverChannel));
+    ASSERT_TRUE(services.Io().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
+                                              CQZTFlexIOConfigurator::kReceiverChannel));
     // The views subscribe on the connection event, posted by the open.
     PumpEvents();
     SimulatedReceiverProtocol& rx = receiver.Protocol();
-    receiver.Send(rx.BuildBurst("PVT1B", 11) + rx.BuildOutput("HRSATLIST1B") + rx.BuildBurst("CHNLSTATUS1B", 11));
+    receiver.Send(rx.BuildBurst("PVT1B", 11) + rx.BuildOutput("HRSATLIST1B") +
+                  rx.BuildBurst("CHNLSTATUS1B", 11));
     ASSERT_TRUE(receiver.WaitUntilSent(10000));
     ASSERT_TRUE(PumpUntil([this] { return !services.SkyPlotTable().IsEmpty(); }));
     PumpFor(std::chrono::milliseconds(200));  // the panes repaint before the picture

@@ -46,7 +46,7 @@ class PartsFixture : public ::testing::Test {
   protected:
     void Make() {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(services.Windows(), services.Io(), services.LogFile(), *store, state, &parts);
+        frame = std::make_unique<CMainFrame>(services.Windows(), parts.Sessions(), *store, state, &parts);
         ASSERT_TRUE(frame->Create());
     }
     // True when the row's target is the one on show: the current tab, or a visible dialog.
@@ -175,7 +175,7 @@ class ProgramCompositionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app = std::make_unique<TessaviewProgram>(
-            services.Windows(), services.Io(), services.LogFile(),
+            services.Windows(), services.Io(), parts.Sessions(),
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();

@@ -12,14 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "config/ConnectionSession.h"
 #include "config/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
+#include "config/qt/ConnectionPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/qt/QtProfileStore.h"
+#include "platform/qt/QtRepeatingTimer.h"
 #include "shell/AppState.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
@@ -34,6 +37,7 @@
 #include "tests/support/UnifileFileWriter.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
 #include "tests/supportqt/WidgetPicture.h"
 
 namespace {
@@ -57,13 +61,14 @@ class UnifileLoaderTest : public ::testing::Test {
   protected:
     void Prepare(const RateCase& rates) {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<CMainFrame>(services, configurator, logFile, *store, state);
+        frame = std::make_unique<CMainFrame>(services, sessions, *store, state);
         ASSERT_TRUE(frame->Create());
+        new ConnectionPanes(session, *frame, frame.get());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};
-        connection = new CConfigureCOMPortDlg(
-            ReceiverWindowServices{router, configurator, configurator, prompter}, configurator, *frame,
-            *frame, *frame, receiverPort, handshakeClock, frame.get(), machine);
+        connection =
+            new CConfigureCOMPortDlg(ReceiverWindowServices{router, configurator, configurator, prompter},
+                                     session, *store, *frame, frame.get(), machine);
         MainFrameTestProbe(*frame).GetToolsBand()->SetConnectionDialog(connection);
 
         receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);
@@ -83,7 +88,7 @@ class UnifileLoaderTest : public ::testing::Test {
         // The port the user picked in the connection dialog, which holds no link of its own yet.
         qobject_cast<QComboBox*>(connection->Control(CConfigureCOMPortDlg::kPortList))
             ->setEditText(QString::fromStdString(receiver->SlavePath()));
-        connection->SelectBaudRate(rates.pcBaud);
+        session.SelectBaudRate(rates.pcBaud);
         ASSERT_TRUE(configurator.OpenSerialInput(
             receiver->SlavePath() + "," + std::to_string(rates.pcBaud) + ",N,ZEPH,0,0", true));
         receiverPort = {receiver->SlavePath(), rates.pcBaud, "N"};
@@ -114,7 +119,10 @@ class UnifileLoaderTest : public ::testing::Test {
     ConfiguratorLogFileDevice logFile{configurator};
     const ReceiverWindowServices services{router, configurator, configurator, prompter};
     FakeClock handshakeClock;
+    QtRepeatingTimer handshakeTimer;
     ReceiverPortSettings receiverPort;
+    ConnectionSession session{services, configurator, handshakeTimer, handshakeClock, receiverPort};
+    RecordingSessionShutdown sessions;
     std::unique_ptr<CMainFrame> frame;
     CConfigureCOMPortDlg* connection = nullptr;  // the tools band's
     std::unique_ptr<PtyReceiver> receiver;
@@ -135,8 +143,8 @@ class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::Wi
 
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
     const RateCase& rates = GetParam();
-    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()), *frame,
-                                *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
+    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()),
+                                session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
 
     // The user's part in the download dialog, which runs modally inside the search's step: Start
     // once it is shown, Close once it has finished.
@@ -164,7 +172,8 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
         << dialog.LogText().toStdString() << downloadLog;
     user.stop();
 
-    EXPECT_NE(downloadLog.find("Finished All Downloads -- You may now push the Close button"), std::string::npos)
+    EXPECT_NE(downloadLog.find("Finished All Downloads -- You may now push the Close button"),
+              std::string::npos)
         << downloadLog;
     EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
     EXPECT_EQ(navigation->Programmed(), UnifileImageBytes(nav));
@@ -182,7 +191,8 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
     dialog.grab().save(QStringLiteral("/tmp/unifile25-connect-after-download-%1.png").arg(rates.powerOnBaud));
     EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->text(), "Close");
 
-    EXPECT_EQ(log.find("No images found in the receiver, sending reset") != std::string::npos, rates.stepsDown);
+    EXPECT_EQ(log.find("No images found in the receiver, sending reset") != std::string::npos,
+              rates.stepsDown);
     // The connection dialog holds the link again, at the rate the receiver answers at.
     EXPECT_FALSE(connection->IsIdle());
     EXPECT_TRUE(configurator.IsSerialInputOpen());
@@ -192,8 +202,7 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, UnifileLoaderEndToEndTest,
-                         ::testing::Values(RateCase{115200, 115200, false},
-                                           RateCase{57600, 115200, true}),
+                         ::testing::Values(RateCase{115200, 115200, false}, RateCase{57600, 115200, true}),
                          [](const ::testing::TestParamInfo<RateCase>& info) {
                              return info.param.stepsDown ? std::string("PcAtAHigherRate")
                                                          : std::string("PcAtTheReceiversRate");
@@ -205,8 +214,8 @@ TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) 
     Prepare({115200, 115200, false});
     ASSERT_FALSE(HasFatalFailure());
     io->SetProduct("VERIDON", "10500");
-    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()), *frame,
-                                *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
+    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()),
+                                session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
     prompter.beforeAnswer = [&] {
         if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
             SaveWidgetPicture(*download, QStringLiteral("unifile-hardware-warning-receiver.png"));
@@ -264,17 +273,21 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
         prompter.questions.clear();
 
         CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()),
-                                    *frame, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
+                                    session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
         dialog.show();
         // Done once the download dialog has gone and the connection dialog holds a link.
-        ASSERT_TRUE(PumpUntil([&] {
-            return !prompter.questions.empty() && dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr &&
-                   connection->IsConnected();
-        }, kGiveUp))
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return !prompter.questions.empty() &&
+                       dialog.findChild<CConfigureUnifileProgressDlg*>() == nullptr &&
+                       connection->IsConnected();
+            },
+            kGiveUp))
             << dialog.LogText().toStdString();
         EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
         EXPECT_EQ(configurator.GetSerialInputId() == linkBefore, connectedBefore);
-        EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->text(), "Close");
+        EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->text(),
+                  "Close");
     }
 }
 

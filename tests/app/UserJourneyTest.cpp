@@ -28,12 +28,14 @@
 #include <vector>
 
 #include "app/TessaviewParts.h"
+#include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
 #include "config/DatedLogFolder.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "frameapi/CatalogIds.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
@@ -42,32 +44,25 @@
 #include "message/CZephPVT1B.h"
 #include "message/ZephFrameRules.h"
 #include "platform/qt/QtProfileStore.h"
-#include "widgets/CBrowseEdit.h"
 #include "shell/CDockBarTools.h"
-#include "widgets/CDockingPaneTabbedContainer.h"
-#include "widgets/CDockingPaneWnd.h"
 #include "shell/CInfoPanel.h"
-#include "widgets/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMessageTab.h"
 #include "shell/CPaneTrafficList.h"
-#include "widgets/CScrollEdit.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTerminalWnd.h"
-#include "app/TessaviewProgram.h"
-#include "frameapi/CatalogIds.h"
 #include "shell/InfoPanelModel.h"
 #include "shell/ViewToolCatalog.h"
-#include "tests/support/SRecordText.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
-#include "tests/support/rinex/RtklibChecks.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIdentityCommands.h"
+#include "tests/support/SRecordText.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RtklibChecks.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
@@ -89,6 +84,11 @@
 #include "views/MessageViewRawData.h"
 #include "views/NmeaRateComboBox.h"
 #include "views/NmeaRateReport.h"
+#include "widgets/CBrowseEdit.h"
+#include "widgets/CDockingPaneTabbedContainer.h"
+#include "widgets/CDockingPaneWnd.h"
+#include "widgets/CListCtrlEx.h"
+#include "widgets/CScrollEdit.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ class UserJourneyTest : public ::testing::Test {
         // The receiver names its firmware components as the receiver-options view expects them.
         AnswerVersionsByComponent(receiver.Protocol());
         app = std::make_unique<TessaviewProgram>(
-            services.Windows(), services.Io(), services.LogFile(),
+            services.Windows(), services.Io(), parts.Sessions(),
             std::make_unique<QtProfileStore>(profileDir.filePath(QStringLiteral("Tessaview.ini"))), &parts);
         ASSERT_TRUE(app->InitInstance());
         frame = app->GetMainWnd();
@@ -228,10 +228,12 @@ class UserJourneyTest : public ::testing::Test {
     }
 
     CConfigureCOMPortDlg* ConnectionDialog() const {
-        return qobject_cast<CConfigureCOMPortDlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionDialog());
+        return qobject_cast<CConfigureCOMPortDlg*>(
+            MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionDialog());
     }
     CConfigureLoggingDlg* LoggingDialog() const {
-        return qobject_cast<CConfigureLoggingDlg*>(MainFrameTestProbe(*frame).GetToolsBand()->GetLoggingDialog());
+        return qobject_cast<CConfigureLoggingDlg*>(
+            MainFrameTestProbe(*frame).GetToolsBand()->GetLoggingDialog());
     }
     // Starts a run of the logging dialog as the user fills it in; rollover 1 rolls at GPS midnight.
     void StartLogging(const QString& name, bool gpsMidnight) {
@@ -464,7 +466,8 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     EXPECT_EQ(beforeMidnight,
               logRoot / DatedLogFolder::ForGpsTime(int64_t(kWeek) * kGpsMsPerWeek + kMidnightTowMs - 1) /
                   "JOURNEY.DAT");
-    ASSERT_TRUE(PumpUntil([&] { return logging->CurrentFile() != beforeMidnight; }, std::chrono::milliseconds(2 * kWaitMs)));
+    ASSERT_TRUE(PumpUntil([&] { return logging->CurrentFile() != beforeMidnight; },
+                          std::chrono::milliseconds(2 * kWaitMs)));
     afterMidnight = logging->CurrentFile();
     EXPECT_EQ(afterMidnight, logRoot /
                                  DatedLogFolder::ForGpsTime(int64_t(kWeek) * kGpsMsPerWeek + kMidnightTowMs) /
@@ -472,7 +475,8 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile).indexOf(QString::fromStdString(afterMidnight.string())),
               -1);
     // Some seconds of the new day, then the user stops through the dialog.
-    ASSERT_TRUE(PumpUntil([&] { return ShownGpsSecond() >= kMidnightSecond + 4; }, std::chrono::milliseconds(2 * kWaitMs)));
+    ASSERT_TRUE(PumpUntil([&] { return ShownGpsSecond() >= kMidnightSecond + 4; },
+                          std::chrono::milliseconds(2 * kWaitMs)));
     Menu(CommandId::kDataLogging);
     ControlOf<QPushButton>(logging, CConfigureLoggingDlg::kStop)->click();
     auto* start = ControlOf<QPushButton>(logging, CConfigureLoggingDlg::kStart);
@@ -522,7 +526,8 @@ void UserJourneyTest::Disconnect() {
 void UserJourneyTest::PlayBackAndJump() {
     prompter.questions.clear();
     Menu(CommandId::kToolSimulation);
-    auto* playback = qobject_cast<CConfigureSimulationDlg*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kSimulation));
+    auto* playback = qobject_cast<CConfigureSimulationDlg*>(
+        MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kSimulation));
     ASSERT_NE(playback, nullptr);
     ASSERT_TRUE(playback->isVisible());
     ControlOf<QLineEdit>(playback, CConfigureSimulationDlg::kFileEdit)
@@ -568,7 +573,8 @@ void UserJourneyTest::PlayBackAndJump() {
 
 void UserJourneyTest::ConvertToRinex() {
     Menu(CommandId::kToolRinex);
-    auto* rinex = qobject_cast<CConfigureObsforgeDlg*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kRinex));
+    auto* rinex =
+        qobject_cast<CConfigureObsforgeDlg*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kRinex));
     ASSERT_NE(rinex, nullptr);
     ASSERT_TRUE(rinex->isVisible());
     struct Conversion {
@@ -593,7 +599,8 @@ void UserJourneyTest::ConvertToRinex() {
         ControlOf<CBrowseEdit>(rinex, CConfigureObsforgeDlg::kOutputDirectory)
             ->SetText(QString::fromStdString(c.folder.string()));
         ControlOf<QPushButton>(rinex, CConfigureObsforgeDlg::kStart)->click();
-        ASSERT_TRUE(PumpUntil([&] { return !rinex->IsConverting(); }, std::chrono::milliseconds(4 * kWaitMs)));
+        ASSERT_TRUE(
+            PumpUntil([&] { return !rinex->IsConverting(); }, std::chrono::milliseconds(4 * kWaitMs)));
         EXPECT_EQ(Questions(), std::vector<std::string>{"Rinex output completed."});
         std::string obs;
         std::string nav;

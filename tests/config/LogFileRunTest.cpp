@@ -8,52 +8,11 @@
 
 #include "config/DiskLogFileSystem.h"
 #include "config/LogFileRun.h"
+#include "tests/config/FakeLogDevice.h"
 #include "tests/config/FakeLogFileSystem.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
-
-// Records each call as "<verb> <config>" and refuses the calls listed.
-struct FakeLogDevice final : LogFileDevice {
-    explicit FakeLogDevice(const FakeLogFileSystem& files) : files(files) {}
-
-    bool Hold() override {
-        ++holds;
-        return true;
-    }
-    bool Open(const std::string& config) override { return Opened(Call("open " + config, config)); }
-    uint64_t HeldBytesDropped() const override { return droppedBytes; }
-    bool Reconfigure(const std::string& config) override {
-        return Opened(Call("reconfigure " + config, config));
-    }
-    bool Close() override {
-        if (!Call("close", {})) return false;
-        open = false;
-        return true;
-    }
-    bool IsOpen() const override { return open; }
-
-    bool Opened(bool taken) {
-        if (taken) open = true;
-        return taken;
-    }
-
-    bool Call(const std::string& call, const std::string& config) {
-        calls.push_back(call);
-        // The file a device opens must already be there when it is a next file.
-        const std::string path = config.substr(0, config.find(','));
-        if (!config.empty()) filePresent.push_back(files.Exists(path));
-        return refused.count(call) == 0;
-    }
-
-    const FakeLogFileSystem& files;
-    std::vector<std::string> calls;
-    std::vector<bool> filePresent;
-    std::set<std::string> refused;
-    int holds = 0;
-    uint64_t droppedBytes = 0;
-    bool open = false;
-};
 
 LogFileStep LoggedStep(LogFileStep::Kind kind, const std::string& folder) {
     LogFileStep step;
@@ -91,9 +50,9 @@ TEST_F(LogFileRunTest, FirstFileGoesIntoTheNewDatedFolderByItsAbsolutePath) {
     EXPECT_TRUE(files.Exists("/logs/260104"));
     EXPECT_EQ(device.calls, (std::vector<std::string>{"open /logs/260104/X.DAT,0,w,b,ZEPH,0"}));
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
-    EXPECT_EQ(outcome.lines,
-              (std::vector<std::string>{"step line", "Setting current directory to /logs/260104",
-                                        "Target logging file is X.DAT", "Start Logging to /logs/260104/X.DAT\n"}));
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{
+                                 "step line", "Setting current directory to /logs/260104",
+                                 "Target logging file is X.DAT", "Start Logging to /logs/260104/X.DAT\n"}));
 }
 
 TEST_F(LogFileRunTest, FirstFileWithoutDatedFolderGoesIntoTheDirectory) {
@@ -222,10 +181,11 @@ TEST_F(LogFileRunTest, NextFileThatCannotBeCreatedKeepsTheDeviceOnTheCurrentFile
     EXPECT_TRUE(outcome.failed);
     EXPECT_TRUE(device.calls.empty());
     EXPECT_EQ(run.CurrentFile(), "/logs/260104/X.DAT");
-    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"step line", "Setting current directory to /logs/260105",
-                                                       "Target logging file is X.DAT",
-                                                       "Unable to create file X.DAT in folder /logs/260105.",
-                                                       "Logging continues in /logs/260104/X.DAT"}));
+    EXPECT_EQ(outcome.lines,
+              (std::vector<std::string>{"step line", "Setting current directory to /logs/260105",
+                                        "Target logging file is X.DAT",
+                                        "Unable to create file X.DAT in folder /logs/260105.",
+                                        "Logging continues in /logs/260104/X.DAT"}));
 }
 
 TEST_F(LogFileRunTest, RefusedSwitchAppendsToTheCurrentFileAgain) {

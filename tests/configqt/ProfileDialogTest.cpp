@@ -19,6 +19,7 @@
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/QtPrompter.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverConnection.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"
 
 namespace {
@@ -29,13 +30,17 @@ class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<ProfileDlg>(services, configurator, frame, receiverPort, clock, &window);
+        dialog =
+            std::make_unique<ProfileDlg>(services, configurator, connection, receiverPort, clock, &window);
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
         dialog.reset();
         ReceiverDialogFixture::TearDown();
     }
+
+    // The connection session the dialog leaves the PC port's new rate to.
+    FakeReceiverConnection connection;
     template <typename Widget>
     Widget* Get(int id) const {
         return FindControl<Widget>(*dialog, id);
@@ -220,8 +225,8 @@ TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
 // The box as the program shows it, through the desktop's message box.
 TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
     QtPrompter desktop;
-    ProfileDlg shown(ReceiverWindowServices{router, configurator, configurator, desktop}, configurator, frame,
-                     receiverPort, clock, &window);
+    ProfileDlg shown(ReceiverWindowServices{router, configurator, configurator, desktop}, configurator,
+                     connection, receiverPort, clock, &window);
     shown.show();
     const QString file = dir.filePath(QStringLiteral("<b>rover&amp;.kpf"));
     FindControl<QLineEdit>(shown, ProfileDlg::kFileName)->setText(file);

@@ -14,6 +14,7 @@
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
+#include "tests/support/FakeReceiverConnection.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -35,8 +36,9 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     SteadyClock clock;
 
     FakeFrame frame;
+    FakeReceiverConnection connection;
     const ReceiverWindowServices services{router, configurator, configurator, prompter};
-    CConfigureUnifileDlg dialog(services, configurator, "/tmp/firmware.uni", frame, frame, receiverPort,
+    CConfigureUnifileDlg dialog(services, configurator, "/tmp/firmware.uni", connection, frame, receiverPort,
                                 clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();

@@ -25,6 +25,7 @@
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverConnection.h"
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
@@ -70,8 +71,8 @@ class UnifileProgressDialogTest : public ::testing::Test {
         return found;
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(const UnifileReceiver& found) {
-        return std::make_unique<CConfigureUnifileProgressDlg>(services, configurator, found, frame, frame,
-                                                              receiverPort, clock, nullptr);
+        return std::make_unique<CConfigureUnifileProgressDlg>(services, configurator, found, connection,
+                                                              frame, receiverPort, clock, nullptr);
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
                                                              const UnifileVersionRows& versions = {}) {
@@ -110,6 +111,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     const ReceiverWindowServices services{router, configurator, configurator, prompter};
     ReceiverPortSettings receiverPort;
     FakeFrame frame;
+    FakeReceiverConnection connection;
     FakeClock clock{8};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;
@@ -131,8 +133,9 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
     EXPECT_FALSE(Box(*dialog, 0)->isEnabled());
 
-    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
-        << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return dialog->windowTitle() == "Finished with All Downline Loads";
+    })) << dialog->LogText().toStdString();
     EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
     EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
     EXPECT_EQ(io->Resets(), 1);
@@ -176,9 +179,9 @@ TEST_F(UnifileProgressDialogTest, ACleanDownloadTracedInFullShowsNoErrorLine) {
     ASSERT_TRUE(dialog->TraceSettings().stateMachine);
 
     StartButton(*dialog)->click();
-    ASSERT_TRUE(
-        PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
-        << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return dialog->windowTitle() == "Finished with All Downline Loads";
+    })) << dialog->LogText().toStdString();
     const QString log = dialog->LogText();
     EXPECT_FALSE(log.contains("[er] ")) << log.toStdString();
     EXPECT_FALSE(log.contains("Decode BOOTLOADB expecting"));
@@ -198,8 +201,9 @@ TEST_F(UnifileProgressDialogTest, AnUncheckedImageIsLeftAlone) {
     dialog->show();
     Box(*dialog, 0)->setChecked(false);
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
-    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
-        << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return dialog->windowTitle() == "Finished with All Downline Loads";
+    })) << dialog->LogText().toStdString();
     EXPECT_TRUE(io->BootLoader().Programmed().empty());
     EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
 }
@@ -210,7 +214,8 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownl
     dialog->show();
     Box(*dialog, 1)->setChecked(false);
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
-    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->Engine()->Programming(); }))
+        << dialog->LogText().toStdString();
 
     prompter.QueueAnswer(PromptAnswer::No);
     dialog->OnClose();
@@ -219,8 +224,9 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenAsksAndNoKeepsTheDownl
     EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);
     EXPECT_TRUE(dialog->isVisible());
 
-    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->windowTitle() == "Finished with All Downline Loads"; }))
-        << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return dialog->windowTitle() == "Finished with All Downline Loads";
+    })) << dialog->LogText().toStdString();
     EXPECT_EQ(io->BootLoader().Programmed(), UnifileImageBytes(pio));
 }
 
@@ -229,7 +235,8 @@ TEST_F(UnifileProgressDialogTest, CloseWhileFlashIsWrittenEndsTheDialogOnYes) {
     auto dialog = MakeParsedDialog();
     dialog->show();
     qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->click();
-    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->Engine()->Programming(); })) << dialog->LogText().toStdString();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->Engine()->Programming(); }))
+        << dialog->LogText().toStdString();
 
     prompter.QueueAnswer(PromptAnswer::Yes);
     dialog->OnClose();
@@ -253,7 +260,8 @@ TEST_F(UnifileProgressDialogTest, AnUnsupportedProductIsRefusedOnceShown) {
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_FALSE(qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->isEnabled());
+    EXPECT_FALSE(
+        qobject_cast<QPushButton*>(dialog->Control(CConfigureUnifileProgressDlg::kStart))->isEnabled());
 }
 
 TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedAsNotOpened) {
@@ -267,8 +275,8 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
     found.baud = 115200;
     FifoWatchdog watchdog(fifo);
     {
-        CConfigureUnifileProgressDlg dialog(services, configurator, found, frame, frame, receiverPort, clock,
-                                            nullptr);
+        CConfigureUnifileProgressDlg dialog(services, configurator, found, connection, frame, receiverPort,
+                                            clock, nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
             return dialog.LogText().contains(QString::fromStdString("[er] Unable to open file '" + fifo +
@@ -413,7 +421,7 @@ TEST_F(UnifileProgressDialogTest, TheHardwareWarningIsADesktopWarningBoxInPlainT
     found.serialKnown = true;
     found.serialNumber = 10500;
     const ReceiverWindowServices desktopServices{router, configurator, configurator, desktop};
-    CConfigureUnifileProgressDlg dialog(desktopServices, configurator, found, frame, frame, receiverPort,
+    CConfigureUnifileProgressDlg dialog(desktopServices, configurator, found, connection, frame, receiverPort,
                                         clock, nullptr);
     QString caption, text;
     bool plain = false;
@@ -435,7 +443,8 @@ TEST_F(UnifileProgressDialogTest, TheHardwareWarningIsADesktopWarningBoxInPlainT
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return !caption.isEmpty(); })) << dialog.LogText().toStdString();
     EXPECT_EQ(caption.toStdString(), "Download Image Hardware Version Mis-Match!");
-    EXPECT_TRUE(text.startsWith("Warning! - The PIO images in the download file are not compatible")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Warning! - The PIO images in the download file are not compatible"))
+        << text.toStdString();
     EXPECT_TRUE(plain);
     EXPECT_EQ(icon, QMessageBox::Warning);
 }

@@ -11,6 +11,7 @@
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/qt/QtMessageRouter.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverConnection.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FakeReceiverPortControl.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -36,8 +37,10 @@ class UnifileProgressPortRolesTest : public ::testing::Test {
     const ReceiverWindowServices services{router, link, link, prompter};
     ReceiverPortSettings receiverPort{"/dev/ttyUSB0", 9600, "N"};
     FakeFrame frame;
+    FakeReceiverConnection connection;
     FakeClock clock;
-    CConfigureUnifileProgressDlg dialog{services, port, Receiver(), frame, frame, receiverPort, clock, nullptr};
+    CConfigureUnifileProgressDlg dialog{services, port,         Receiver(), connection,
+                                        frame,    receiverPort, clock,      nullptr};
 };
 
 }  // namespace
@@ -47,14 +50,14 @@ TEST_F(UnifileProgressPortRolesTest, ARePointThatTookKeepsItsRateForTheProgramAn
     EXPECT_EQ(port.reconfigures, std::vector<std::string>{"/dev/ttyUSB0,115200,N,ZEPH,0,0"});
     EXPECT_EQ(dialog.CurrentBaud(), 115200);
     EXPECT_EQ(receiverPort.baudRate, 115200);
-    EXPECT_EQ(frame.baudRates, std::vector<int>{115200});
+    EXPECT_EQ(connection.baudRates, std::vector<int>{115200});
 
     port.reconfigureTakes = false;
     EXPECT_FALSE(dialog.ReconfigurePort("/dev/ttyUSB0,230400,N,ZEPH,0,0", 230400));
     EXPECT_EQ(port.reconfigures.size(), 2u);
     EXPECT_EQ(dialog.CurrentBaud(), 115200);
     EXPECT_EQ(receiverPort.baudRate, 115200);
-    EXPECT_EQ(frame.baudRates, std::vector<int>{115200});
+    EXPECT_EQ(connection.baudRates, std::vector<int>{115200});
 }
 
 TEST_F(UnifileProgressPortRolesTest, TheReceiversPortClosesAndReopensThroughItsControl) {
@@ -68,7 +71,7 @@ TEST_F(UnifileProgressPortRolesTest, TheReceiversPortClosesAndReopensThroughItsC
 }
 
 TEST_F(UnifileProgressPortRolesTest, TheNetworkInputIsCommandedClosedAndReopenedWithTheKeptSettings) {
-    frame.ethernetSettings = QStringLiteral("127.0.0.1,5017,TCP");
+    connection.networkSettings = "127.0.0.1,5017,TCP";
     link.networkTakes = false;
     EXPECT_FALSE(dialog.SendEthernetCommand("[RESET]\r\n"));
     ASSERT_EQ(link.sent.size(), 1u);

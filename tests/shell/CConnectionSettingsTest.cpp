@@ -3,16 +3,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
-#include "flexio/FlexIODeviceFactory.h"
 #include "frameapi/CConnectionSettings.h"
 #include "platform/qt/QtProfileStore.h"
-#include "shell/AppState.h"
-#include "shell/CMainFrame.h"
-#include "tests/support/RecordingWindow.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "tests/supportqt/MainFrameTestProbe.h"
 
 namespace {
 
@@ -41,12 +33,6 @@ class ConnectionSettingsTest : public ::testing::Test {
     QString IniPath() const { return dir.filePath(QStringLiteral("Tessaview.ini")); }
 
     QTemporaryDir dir;
-    AppState state;
-    ScopedQueueRouter router;
-    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    ConfiguratorLogFileDevice logFile{configurator};
-    ScriptedPrompter prompter;
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
 };
 
 TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
@@ -59,19 +45,19 @@ TEST_F(ConnectionSettingsTest, ValuesHoldTheirPaddedNamesBeforeTheFirstLoad) {
 
 TEST_F(ConnectionSettingsTest, AStoreWhereNothingWasSavedGivesTheDefaults) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(services, configurator, logFile, store, state);
+    CConnectionSettings settings;
+    settings.Load(store);
     for (const Setting& s : kSettings)
-        EXPECT_EQ(frame.GetConnectionSetting(s.index), QString::fromLatin1(s.defaultValue)) << s.key;
+        EXPECT_EQ(settings.Get(s.index), QString::fromLatin1(s.defaultValue)) << s.key;
 }
 
 TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAndReadBack) {
     {
         QtProfileStore store(IniPath());
-        CMainFrame frame(services, configurator, logFile, store, state);
-        frame.LoadConnectionSettings();
-        for (const Setting& s : kSettings)
-            frame.SetConnectionSetting(s.index, QStringLiteral("value-%1").arg(s.index));
-        frame.SaveConnectionSettings();
+        CConnectionSettings settings;
+        settings.Load(store);
+        for (const Setting& s : kSettings) settings.Set(s.index, QStringLiteral("value-%1").arg(s.index));
+        settings.Save(store);
     }
     QSettings ini(IniPath(), QSettings::IniFormat);
     for (const Setting& s : kSettings)
@@ -80,9 +66,10 @@ TEST_F(ConnectionSettingsTest, SavedValuesLandUnderTheirKeysInSectionSettingsAnd
             << s.key;
 
     QtProfileStore store(IniPath());
-    CMainFrame frame(services, configurator, logFile, store, state);
+    CConnectionSettings settings;
+    settings.Load(store);
     for (const Setting& s : kSettings)
-        EXPECT_EQ(frame.GetConnectionSetting(s.index), QStringLiteral("value-%1").arg(s.index)) << s.key;
+        EXPECT_EQ(settings.Get(s.index), QStringLiteral("value-%1").arg(s.index)) << s.key;
 }
 
 TEST_F(ConnectionSettingsTest, AMissingKeyReadsAsItsDefaultNextToStoredOnes) {
@@ -91,29 +78,28 @@ TEST_F(ConnectionSettingsTest, AMissingKeyReadsAsItsDefaultNextToStoredOnes) {
         ini.setValue(QStringLiteral("Settings/ETH_PORT"), QStringLiteral("5017"));
     }
     QtProfileStore store(IniPath());
-    CMainFrame frame(services, configurator, logFile, store, state);
-    EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_PORT), QStringLiteral("5017"));
-    EXPECT_EQ(frame.GetConnectionSetting(CONNECT_ETH_SOCKET), QStringLiteral("UDP2"));
+    CConnectionSettings settings;
+    settings.Load(store);
+    EXPECT_EQ(settings.Get(CONNECT_ETH_PORT), QStringLiteral("5017"));
+    EXPECT_EQ(settings.Get(CONNECT_ETH_SOCKET), QStringLiteral("UDP2"));
 }
 
-TEST_F(ConnectionSettingsTest, EveryQueryRereadsTheStoreAndDropsUnsavedChanges) {
+TEST_F(ConnectionSettingsTest, ALoadRereadsTheStoreAndDropsUnsavedChanges) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(services, configurator, logFile, store, state);
-    frame.LoadConnectionSettings();
-    frame.SetConnectionSetting(CONNECT_COM_BAUD, QStringLiteral("9600"));
-    EXPECT_EQ(MainFrameTestProbe(frame).ConnectionSettings().Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
-    EXPECT_EQ(frame.GetConnectionSetting(CONNECT_COM_BAUD), QStringLiteral("115200"));
+    CConnectionSettings settings;
+    settings.Load(store);
+    settings.Set(CONNECT_COM_BAUD, QStringLiteral("9600"));
+    EXPECT_EQ(settings.Get(CONNECT_COM_BAUD), QStringLiteral("9600"));
+    settings.Load(store);
+    EXPECT_EQ(settings.Get(CONNECT_COM_BAUD), QStringLiteral("115200"));
 }
 
-TEST_F(ConnectionSettingsTest, IndicesOutsideTheTableGiveEmptyTextButStillReload) {
+TEST_F(ConnectionSettingsTest, IndicesOutsideTheTableGiveEmptyText) {
     QtProfileStore store(IniPath());
-    CMainFrame frame(services, configurator, logFile, store, state);
-    for (int index : {-1, 10}) {
-        frame.SetConnectionSetting(CONNECT_PORTTYPE, QStringLiteral("ETHERNET"));
-        EXPECT_EQ(frame.GetConnectionSetting(index), QString()) << index;
-        EXPECT_EQ(MainFrameTestProbe(frame).ConnectionSettings().Get(CONNECT_PORTTYPE), QStringLiteral("COM"))
-            << index;
-    }
+    CConnectionSettings settings;
+    settings.Load(store);
+    for (int index : {-1, 10}) EXPECT_EQ(settings.Get(index), QString()) << index;
+    EXPECT_EQ(settings.Get(CONNECT_PORTTYPE), QStringLiteral("COM"));
 }
 
 TEST_F(ConnectionSettingsTest, SettingAnIndexOutsideTheTableChangesNothing) {

@@ -21,9 +21,9 @@ const char* const kPortText = "The data communications port is active.\nAre you 
 // never (-1). The port is opened and closed by the I/O layer's events, as in the program.
 class GuardedFrame : public CMainFrame {
   public:
-    GuardedFrame(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-                 ProfileStore& profile, AppState& state)
-        : CMainFrame(services, port, log, profile, state), events{services.router, state} {}
+    GuardedFrame(const ReceiverWindowServices& services, SessionShutdown& sessions, ProfileStore& profile,
+                 AppState& state)
+        : CMainFrame(services, sessions, profile, state), events{services.router, state} {}
 
     void OpenPort() { events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr); }
 

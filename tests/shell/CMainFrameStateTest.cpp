@@ -1,15 +1,9 @@
-// The frame follows the application state, and asks the dialogs through their typed interfaces.
+// The frame follows the application state, and its close ends the program's sessions.
 #include <gtest/gtest.h>
-
-#include <QDialog>
-#include <vector>
 
 #include "app/ConnectionStateAdapter.h"
 #include "flexio/FlexIOMessages.h"
-#include "frameapi/ConnectionDialogControl.h"
-#include "frameapi/LoggingDialogControl.h"
 #include "shell/AppState.h"
-#include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CStatusPaneBar.h"
 #include "tests/shell/FrameTestFixture.h"
@@ -59,30 +53,7 @@ TEST_F(CMainFrameStateTest, ThePortIsActiveWhenTheIoLayerSaysSoNotWhenADialogNam
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
 }
 
-class FakeConnectionDialog : public QDialog, public ConnectionDialogControl {
-  public:
-    void SelectBaudRate(int baud) override { rates.push_back(baud); }
-    void OnDisconnect() override { ++disconnects; }
-    bool IsIdle() const override { return false; }
-    void OnConnect() override {}
-    std::vector<int> rates;
-    int disconnects = 0;
-};
-
-class FakeLoggingDialog : public QDialog, public LoggingDialogControl {
-  public:
-    void StopLogging() override { ++stops; }
-    int stops = 0;
-};
-
-TEST_F(CMainFrameStateTest, BaudRateCloseStopAndDisconnectReachTheToolsBandDialogs) {
-    auto* connection = new FakeConnectionDialog;
-    auto* logging = new FakeLoggingDialog;
-    MainFrameTestProbe(*frame).GetToolsBand()->SetConnectionDialog(connection);
-    MainFrameTestProbe(*frame).GetToolsBand()->SetLoggingDialog(logging);
-    frame->SetBaudRate(4800);
-    EXPECT_EQ(connection->rates, (std::vector<int>{4800}));
-
+TEST_F(CMainFrameStateTest, CloseStopsLoggingAndDisconnectsThroughTheSessions) {
     ConnectionStateAdapter events(router, state);
     events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr);
     frame->SetLogFile(QStringLiteral("/logs/a.dat"));
@@ -91,21 +62,18 @@ TEST_F(CMainFrameStateTest, BaudRateCloseStopAndDisconnectReachTheToolsBandDialo
     prompter.QueueAnswer(PromptAnswer::Yes);
     frame->show();
     frame->close();
-    EXPECT_EQ(logging->stops, 1);
-    EXPECT_EQ(connection->disconnects, 1);
+    EXPECT_EQ(sessions.stops, 1);
+    EXPECT_EQ(sessions.disconnects, 1);
     EXPECT_EQ(prompter.questions.size(), 2u);
 }
 
-TEST_F(CMainFrameStateTest, WithoutTheDialogsTheFrameAsksNothingOfThem) {
-    // No connection dialog: the rate goes nowhere, and nothing breaks.
-    frame->SetBaudRate(9600);
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionControl(), nullptr);
-    // A dialog deleted elsewhere is no longer asked.
-    auto* connection = new FakeConnectionDialog;
-    MainFrameTestProbe(*frame).GetToolsBand()->SetConnectionDialog(connection);
-    delete connection;
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetToolsBand()->GetConnectionControl(), nullptr);
-    frame->SetBaudRate(9600);
+TEST_F(CMainFrameStateTest, CloseWithNothingRunningAsksTheSessionsNothing) {
+    frame->show();
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(sessions.stops, 0);
+    EXPECT_EQ(sessions.disconnects, 0);
+    EXPECT_TRUE(prompter.questions.empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/TessaviewProgram.h"
+#include "app/TessaviewSessions.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -52,13 +53,15 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         logFile = std::make_unique<ConfiguratorLogFileDevice>(*ioLayer);
         services.emplace(ReceiverWindowServices{router, *ioLayer, *ioLayer, prompter});
+        sessions = std::make_unique<TessaviewSessions>(*services, *ioLayer, *logFile);
         app = std::make_unique<TessaviewProgram>(
-            *services, *ioLayer, *logFile,
+            *services, *ioLayer, *sessions,
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
     }
     void TearDown() override {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();
         app.reset();
+        sessions.reset();
         logFile.reset();
         ioLayer.reset();
     }
@@ -71,6 +74,8 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     std::unique_ptr<CQZTFlexIOConfigurator> ioLayer;
     std::unique_ptr<ConfiguratorLogFileDevice> logFile;
     std::optional<ReceiverWindowServices> services;
+    // The program's sessions, which outlive the program object and go before the I/O layer.
+    std::unique_ptr<TessaviewSessions> sessions;
     std::unique_ptr<TessaviewProgram> app;
 };
 
@@ -132,6 +137,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     EXPECT_EQ(app->GetMainWnd(), nullptr);
     EXPECT_TRUE(app->App().GetLastErrorText().isEmpty());
     EXPECT_EQ(prompter.questions.size(), 2u) << "nothing reported at exit";
+    sessions.reset();
     ioLayer.reset();
 
     // The log is written before any window hears of a packet, so every frame streamed is on disk.

@@ -16,6 +16,7 @@
 #include "shell/CMessageTab.h"
 #include "shell/CTessaviewApp.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,8 @@ class CTessaviewAppTest : public ::testing::Test {
     void SetUp() override {
         io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         logFile = std::make_unique<ConfiguratorLogFileDevice>(*io);
-        app = std::make_unique<CTessaviewApp>(ReceiverWindowServices{router, *io, *io, prompter}, *io,
-                                              *logFile, *io, store, state, nullptr);
+        app = std::make_unique<CTessaviewApp>(ReceiverWindowServices{router, *io, *io, prompter}, sessions,
+                                              *io, store, state, nullptr);
     }
     void TearDown() override {
         app.reset();
@@ -48,6 +49,7 @@ class CTessaviewAppTest : public ::testing::Test {
     QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
     AppState state;
     ScriptedPrompter prompter;
+    RecordingSessionShutdown sessions;
     QtMessageRouter router;
     std::unique_ptr<CQZTFlexIOConfigurator> io;
     std::unique_ptr<ConfiguratorLogFileDevice> logFile;

@@ -1,6 +1,6 @@
 #pragma once
 // A created main frame with its application state, a test router, an I/O layer on it, a scripted
-// prompter and a profile store in a temporary folder.
+// prompter, a profile store in a temporary folder and sessions that record what the close asks.
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,14 @@
 #include "shell/CMainFrame.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
 
 template <typename Frame = CMainFrame>
 class FrameTestFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<Frame>(services, configurator, logFile, *store, state);
+        frame = std::make_unique<Frame>(services, sessions, *store, state);
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override { frame.reset(); }
@@ -34,5 +35,6 @@ class FrameTestFixture : public ::testing::Test {
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
     ConfiguratorLogFileDevice logFile{configurator};
     const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    RecordingSessionShutdown sessions;
     std::unique_ptr<Frame> frame;
 };

@@ -28,6 +28,7 @@
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/MessageViewFixture.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/RecordingSessionShutdown.h"
 
 namespace {
 
@@ -46,11 +47,12 @@ class MainFramePanesPictureTest : public MessageViewFixture {
     QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
     AppState state;
     ConfiguratorLogFileDevice logFile{*configurator};
+    RecordingSessionShutdown sessions;
     std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsTexts) {
-    frame = std::make_unique<CMainFrame>(services, *configurator, logFile, store, state);
+    frame = std::make_unique<CMainFrame>(services, sessions, store, state);
     ASSERT_TRUE(frame->Create());
     frame->resize(1100, 830);
     frame->show();
@@ -96,7 +98,7 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
 // batteries running down. The local time stays whole at the right end; the log file's pane gives
 // way, and its tooltip holds the whole text.
 TEST_F(MainFramePanesPictureTest, AtTheDefaultSizeTheFullestStatusBarShowsTheWholeLocalTime) {
-    frame = std::make_unique<CMainFrame>(services, *configurator, logFile, store, state);
+    frame = std::make_unique<CMainFrame>(services, sessions, store, state);
     ASSERT_TRUE(frame->Create());
     frame->resize(1100, 830);
     frame->show();

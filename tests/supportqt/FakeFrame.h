@@ -1,23 +1,16 @@
 #pragma once
-// A stand-in for the main frame in dialog and view tests: records what the windows tell it and
-// answers from the connection settings' defaults.
+// A stand-in for the main frame in dialog and view tests: records what the windows tell it.
 
 #include <map>
 #include <optional>
 #include <vector>
 
-#include "frameapi/CConnectionSettings.h"
-#include "frameapi/ConnectionHost.h"
 #include "frameapi/InfoPanelTexts.h"
 #include "frameapi/ProgramStatus.h"
 #include "frameapi/StatusPanes.h"
 #include "frameapi/ViewNavigator.h"
 
-class FakeFrame : public StatusPanes,
-                  public InfoPanelTexts,
-                  public ConnectionHost,
-                  public ViewNavigator,
-                  public ProgramStatus {
+class FakeFrame : public StatusPanes, public InfoPanelTexts, public ViewNavigator, public ProgramStatus {
   public:
     void SetConnectedPort(const QString& port) override { connectedPort = port; }
     void SetControlPortText(const QString& text) override { controlPortText = text; }
@@ -36,21 +29,6 @@ class FakeFrame : public StatusPanes,
     void SetInfoRadioMode(const QString& text) override { radioMode = text; }
     void SetInfoRadioChannel(const QString& text) override { radioChannel = text; }
     void SetInfoNetworkId(const QString& text) override { networkId = text; }
-
-    QString GetConnectionSetting(int index) override {
-        auto stored = settings.find(index);
-        if (stored != settings.end()) return stored->second;
-        return QString::fromLatin1(CConnectionSettings::Default(index));
-    }
-    void SetConnectionSetting(int index, const QString& value) override { settings[index] = value; }
-    void SaveConnectionSettings() override { ++saves; }
-    void LoadConnectionSettings() override {}
-    void SetEthernetSettings(const QString& value) override { ethernetSettings = value; }
-    QString GetEthernetSettings() const override { return ethernetSettings; }
-    void SetEthernetTcp(bool tcp) override { ethernetTcp = tcp; }
-    bool IsEthernetTcp() const override { return ethernetTcp; }
-    void SetBaudRate(int baud) override { baudRates.push_back(baud); }
-    ConnectionDialogControl* GetConnectionControl() const override { return connectionControl; }
 
     void ShowView(int viewId) override { shownViews.push_back(viewId); }
     TabbedView* FindView(int viewId) const override {
@@ -77,12 +55,6 @@ class FakeFrame : public StatusPanes,
     QString radioMode;
     QString radioChannel;
     QString networkId;
-    std::map<int, QString> settings;
-    int saves = 0;
-    QString ethernetSettings;
-    bool ethernetTcp = false;
-    std::vector<int> baudRates;
-    ConnectionDialogControl* connectionControl = nullptr;
     std::vector<int> shownViews;
     std::map<int, TabbedView*> views;
     QString title = QStringLiteral("Tessaview");

@@ -21,7 +21,6 @@ class MainFrameTestProbe {
     // Null until their docking panes first ask for them.
     CCommunicationWnd* GetCommunicationWnd() const { return frame_.communicationWnd_; }
     CTerminalWnd* GetTerminalWnd() const { return frame_.terminalWnd_; }
-    const CConnectionSettings& ConnectionSettings() const { return frame_.connectionSettings_; }
 
     const std::vector<CDynamicToolbarItem>& GetViewItems() const { return frame_.viewItems_; }
     const std::vector<CDynamicToolbarItem>& GetDialogItems() const { return frame_.dialogItems_; }

@@ -1,7 +1,7 @@
 #include "config/qt/base/SubscriptionCountingLink.h"
 
 bool SubscriptionCountingLink::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
-    const bool subscribed = link_.SubscribeWindow(deviceId, name, window);
+    const bool subscribed = ForwardingReceiverLink::SubscribeWindow(deviceId, name, window);
     if (subscribed) ++succeeded_;
     return subscribed;
 }

@@ -1,0 +1,179 @@
+#include "config/ConnectionSession.h"
+
+#include "config/DeviceGroupToJoin.h"
+#include "config/PortOpenFailureText.h"
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOMessages.h"
+#include "flexio/ReceiverChannelEvent.h"
+
+ConnectionSession::ConnectionSession(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                                     RepeatingTimer& timer, const Clock& clock,
+                                     ReceiverPortSettings& receiverPort)
+    : router_(services.router),
+      link_(services.link),
+      events_(services.events),
+      port_(port),
+      timer_(timer),
+      handle_(router_.Register(this)),
+      sender_(link_, handle_, ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource),
+      handshake_(*this, clock, receiverPort) {
+    events_.RegisterEventWindow(handle_);
+}
+
+ConnectionSession::~ConnectionSession() {
+    timer_.Stop();
+    events_.UnregisterEventWindow(handle_);
+    router_.Unregister(handle_);
+}
+
+std::string ConnectionSession::ConnectedPortName() const {
+    if (handshake_.Mode() == LINK_ETHERNET) return "ETH " + network_.host;
+    return serialPort_.portName;
+}
+
+bool ConnectionSession::IsIdle() const {
+    const LinkMode mode = handshake_.Mode();
+    return !handshake_.IsConnected() && mode != LINK_COM_PING && mode != LINK_COM_BAUD_SEARCH &&
+           handshake_.NetState() == NETLINK_IDLE && handshake_.BluetoothState() == BTCYCLE_IDLE;
+}
+
+void ConnectionSession::Disconnect() {
+    if (!IsIdle()) return handshake_.Disconnect();
+    // The closed events that follow clear the port-active state.
+    if (link_.IsSerialInputOpen()) port_.CloseSerialInput();
+    if (link_.IsEthernetInputOpen()) port_.CloseEthernetInput();
+}
+
+intptr_t ConnectionSession::OnWindowMessage(WindowMessage& msg) {
+    if (msg.id == WM_FLEXIO_PACKET) {
+        if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get()))
+            handshake_.OnPacket(packet->GetName(),
+                                std::string(packet->GetData(), size_t(packet->GetLength())));
+        return 1;
+    }
+    if (msg.id == WM_FLEXIO_CONNECTION) {
+        const int event = int(msg.lParam);
+        const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
+        if ((event == FLEXIO_SERIAL_FAILED && IsReceiverChannelEvent(info)) ||
+            event == FLEXIO_ETHERNET_FAILED)
+            OnInputFailed(event, int(msg.wParam));
+    }
+    return 0;
+}
+
+void ConnectionSession::OnInputFailed(int event, int deviceId) {
+    const LinkMode mode = handshake_.Mode();
+    const bool serial = event == FLEXIO_SERIAL_FAILED;
+    // A failure of an input that has been replaced since it was posted is old news.
+    const int openId = serial ? link_.GetSerialInputId() : link_.GetEthernetInputId();
+    if (openId != -1 && openId != deviceId) return;
+    const bool linked = serial
+                            ? mode != LINK_ETHERNET && (handshake_.IsConnected() || mode == LINK_COM_PING ||
+                                                        mode == LINK_COM_BAUD_SEARCH ||
+                                                        handshake_.BluetoothState() != BTCYCLE_IDLE)
+                            : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
+    if (!linked || !handshake_.LinkLost()) return;
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowLinkLost(); });
+}
+
+bool ConnectionSession::OpenSerialInput(const std::string& config, bool overlapped) {
+    const bool opened = port_.OpenSerialInput(config, overlapped);
+    portOpenFailure_ = opened ? FlexIOFailure{} : port_.GetLastFailure();
+    portOpenName_ = serialPort_.portName;
+    return opened;
+}
+
+bool ConnectionSession::ReconfigureSerialInput(const std::string& config) {
+    return port_.ReconfigureSerialInput(config);
+}
+
+bool ConnectionSession::CloseSerialInput() { return port_.CloseSerialInput(); }
+
+bool ConnectionSession::IsConnectedPort(const std::string& port) const { return port_.IsConnectedPort(port); }
+
+bool ConnectionSession::OpenEthernetInput(const std::string& config) {
+    return port_.OpenEthernetInput(config);
+}
+
+bool ConnectionSession::CloseEthernetInput() { return port_.CloseEthernetInput(); }
+
+bool ConnectionSession::SendCommand(const std::string& text) {
+    return sender_.SendCommand(text, ReceiverSubscriptions::SendResult::kLastSend);
+}
+
+bool ConnectionSession::SendEthernetCommand(const std::string& text) {
+    return link_.SendEthernetCommand(text, handle_);
+}
+
+void ConnectionSession::Subscribe(HandshakeInput input, const std::string& name) {
+    if (input == HandshakeInput::kReceiverPort) {
+        port_.SubscribeToSerialInput(name, handle_);
+    } else {
+        port_.SubscribeToEthernetInput(name, handle_);
+    }
+}
+
+void ConnectionSession::Unsubscribe(HandshakeInput input, const std::string& name) {
+    if (input == HandshakeInput::kReceiverPort) {
+        port_.UnsubscribeFromSerialInput(name, handle_);
+    } else {
+        port_.UnsubscribeFromEthernetInput(name, handle_);
+    }
+}
+
+void ConnectionSession::StartTimer() {
+    timer_.Start(kTickPeriodMs, [this] { handshake_.OnTick(); });
+}
+
+void ConnectionSession::StopTimer() { timer_.Stop(); }
+
+void ConnectionSession::AskUseSilentPort(const std::string& question) {
+    bool asked = false;
+    observers_.Tell(
+        [&](ConnectionSessionObserver& observer) { asked = observer.AskUseSilentPort(question) || asked; });
+    if (!asked) handshake_.OnSilentPortAnswer(false);
+}
+
+void ConnectionSession::ShowLinkMode(LinkMode mode) {
+    if (mode != LINK_COM_PING && mode != LINK_COM_BAUD_SEARCH) port_.SetBluetoothLink(mode == LINK_BLUETOOTH);
+    observers_.Tell([mode](ConnectionSessionObserver& observer) { observer.ShowLinkMode(mode); });
+}
+
+void ConnectionSession::ShowBaudIndex(int index) {
+    observers_.Tell([index](ConnectionSessionObserver& observer) { observer.ShowBaudIndex(index); });
+}
+
+void ConnectionSession::ShowOpening() {
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowOpening(); });
+}
+
+void ConnectionSession::ShowConnected() {
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowConnected(); });
+}
+
+void ConnectionSession::CloseWhenConnected() {
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.CloseWhenConnected(); });
+}
+
+void ConnectionSession::ShowDisconnected() {
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowDisconnected(); });
+}
+
+void ConnectionSession::ShowConnectFailure() {
+    const std::string text =
+        PortOpenFailureText(portOpenFailure_, portOpenName_, DeviceGroupToJoin(portOpenName_));
+    observers_.Tell([&text](ConnectionSessionObserver& observer) { observer.ShowConnectFailure(text); });
+}
+
+void ConnectionSession::ShowStatus(const std::string& text) {
+    observers_.Tell([&text](ConnectionSessionObserver& observer) { observer.ShowStatus(text); });
+}
+
+void ConnectionSession::RefreshPortList() {
+    observers_.Tell([](ConnectionSessionObserver& observer) { observer.RefreshPortList(); });
+}
+
+void ConnectionSession::NetworkOpened(const std::string& config, bool tcp) {
+    networkSettings_ = config;
+    networkTcp_ = tcp;
+}

@@ -1,0 +1,22 @@
+#include "config/qt/ConnectionPanes.h"
+
+#include "config/ConnectionSession.h"
+#include "frameapi/StatusPanes.h"
+
+ConnectionPanes::ConnectionPanes(ConnectionSession& session, StatusPanes& panes, QObject* parent)
+    : QObject(parent), session_(session), panes_(panes) {
+    session_.AddObserver(this);
+}
+
+ConnectionPanes::~ConnectionPanes() { session_.RemoveObserver(this); }
+
+void ConnectionPanes::ShowConnected() {
+    const QString port = QString::fromStdString(session_.ConnectedPortName());
+    panes_.SetControlPortText(QStringLiteral("Connected Port: %1 ").arg(port));
+    panes_.SetConnectedPort(port);
+}
+
+void ConnectionPanes::ShowDisconnected() {
+    panes_.SetControlPortText(QStringLiteral("Connected Port: Not Connected"));
+    panes_.SetConnectedPort(QString());
+}

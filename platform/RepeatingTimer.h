@@ -1,0 +1,15 @@
+#pragma once
+// A timer that calls its owner back on the owner's thread every period until stopped, so a
+// Qt-free session can keep its ticks while the program runs them on the UI loop and a test fires
+// them by hand.
+
+#include <functional>
+
+class RepeatingTimer {
+  public:
+    virtual ~RepeatingTimer() = default;
+    // Calls onTick every periodMs until Stop; starting a running timer restarts its period.
+    virtual void Start(int periodMs, std::function<void()> onTick) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsActive() const = 0;
+};
