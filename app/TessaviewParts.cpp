@@ -52,7 +52,7 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       skyPlotTable_(services.SkyPlotTable()),
       model_(services.Model()),
       prompter_(services.Windows().prompter),
-      sessions_(windows_, io_, logFile_),
+      sessions_(windows_, io_.Port(), logFile_),
       receiverPort_(sessions_.ReceiverPort()) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
@@ -93,20 +93,20 @@ void TessaviewParts::AddViews() {
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(windows_, io_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadFirmwareDlg(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
     };
     loaders.makeWebpageLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadWebpagesDlg(windows_, io_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadWebpagesDlg(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
     };
     loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGGM02Dlg(windows_, io_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadGGM02Dlg(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
     };
     loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGeoid99(windows_, io_, receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadGeoid99(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
     };
     // The multi-image run is a window of its own that searches, downloads and closes itself.
     loaders.runMultiImageLoader = [this, &frame](const QString& path, QWidget* parent) {
-        auto* run = new CConfigureUnifileDlg(windows_, io_, path, sessions_.Connection(), frame,
+        auto* run = new CConfigureUnifileDlg(windows_, io_.Port(), path, sessions_.Connection(), frame,
                                              receiverPort_, kSteadyClock, parent);
         run->setAttribute(Qt::WA_DeleteOnClose);
         run->show();
@@ -120,7 +120,7 @@ void TessaviewParts::AddPostProcessingDialogs() {
         return new CConfigureObsforgeDlg(windows_, frame.GetProfileStore(), &frame);
     });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(windows_, io_, frame, &frame);
+        auto* playback = new CConfigureSimulationDlg(windows_, io_.Playback(), frame, &frame);
         frame.SetPlaybackStateSource(playback);
         return playback;
     });
@@ -163,8 +163,8 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     band.SetConnectionDialog(connectionDialog_.data());
     loggingDialog_ = new CConfigureLoggingDlg(windows_, sessions_.Logging(), frame, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
-    band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, io_, sessions_.Connection(), receiverPort_,
-                                                       kSteadyClock, &frame));
+    band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, io_.Port(), sessions_.Connection(),
+                                                       receiverPort_, kSteadyClock, &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

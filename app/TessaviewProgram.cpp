@@ -20,7 +20,7 @@ TessaviewProgram::TessaviewProgram(const ReceiverWindowServices& services, CQZTF
                                    MainFrameParts* parts)
     : profile_(OrDefaultStore(std::move(profile))),
       services_(services),
-      app_(services, sessions, io, *profile_, state_, parts) {}
+      app_(services, sessions, io.Shutdown(), *profile_, state_, parts) {}
 
 TessaviewProgram::~TessaviewProgram() = default;
 

@@ -7,9 +7,10 @@
 TessaviewServices::TessaviewServices(Prompter& prompter)
     : router_(std::make_unique<QtMessageRouter>()),
       io_(std::make_unique<CQZTFlexIOConfigurator>(*router_, CreateFlexIODevice)),
-      logFile_(*io_),
-      windows_{*router_, *io_, *io_, prompter},
+      windows_{*router_, io_->Link(), io_->Events(), prompter},
       model_(glonassChannels_),
       modelFeed_(windows_, model_) {}
 
 TessaviewServices::~TessaviewServices() = default;
+
+LogFileDevice& TessaviewServices::LogFile() { return io_->Log(); }

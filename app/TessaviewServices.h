@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/LogFileDevice.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "message/GlonassChannelTable.h"
 #include "model/ReceiverModel.h"
@@ -31,7 +31,7 @@ class TessaviewServices {
     CQZTFlexIOConfigurator& Io() { return *io_; }
     // What every receiver window is given.
     const ReceiverWindowServices& Windows() const { return windows_; }
-    LogFileDevice& LogFile() { return logFile_; }
+    LogFileDevice& LogFile();
     SkyPlotSatelliteTable& SkyPlotTable() { return skyPlotTable_; }
     // The receiver as last heard; every view observes it.
     ReceiverModel& Model() { return model_; }
@@ -39,7 +39,6 @@ class TessaviewServices {
   private:
     std::unique_ptr<MessageRouter> router_;
     std::unique_ptr<CQZTFlexIOConfigurator> io_;
-    ConfiguratorLogFileDevice logFile_;
     const ReceiverWindowServices windows_;
     SkyPlotSatelliteTable skyPlotTable_;
     GlonassChannelTable glonassChannels_;

@@ -27,8 +27,8 @@
 #include "config/SystemLocalClock.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "flexio/LogFileDevice.h"
 #include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
@@ -87,10 +87,10 @@ int main(int argc, char** argv) {
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     CQZTFlexIOConfigurator io(router, CreateFlexIODevice);
-    ConfiguratorLogFileDevice receiverLog(io);
+    LogFileDevice& receiverLog = io.Log();
     const SystemLocalClock clock;
     FakeFrame frame;
-    const ReceiverWindowServices services{router, io, io, prompter};
+    const ReceiverWindowServices services{router, io.Link(), io.Events(), prompter};
     DiskLogFileSystem files;
     FakeRepeatingTimer timer;
     LoggingSession session(services, receiverLog, files, timer, clock);

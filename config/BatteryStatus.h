@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "config/BatteryState.h"
+#include "message/BatteryState.h"
 
 // The verdict on one battery: the state the main frame's battery pane takes (a word not
 // recognised counts as not installed) and the sentence of the dialog's field.

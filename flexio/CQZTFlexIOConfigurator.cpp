@@ -732,10 +732,6 @@ int CQZTFlexIOConfigurator::GetMessageThrottle() const {
     return worker_->GetMessageThrottle();
 }
 
-bool CQZTFlexIOConfigurator::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
-    return SubscribeWindow(deviceId, name, window, CALLBACK_POST_PACKET);
-}
-
 void CQZTFlexIOConfigurator::CloseAllDevices() {
     if (IsPlaybackFileOpen()) ClosePlaybackFile();
     if (IsEthernetInputOpen()) CloseEthernetInput();

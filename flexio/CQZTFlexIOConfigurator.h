@@ -3,9 +3,9 @@
 // link, log and playback files by role, sends commands, subscribes windows to message names,
 // and tells its event windows of every open, close, failure and sent command.
 //
-// Windows see it through its roles (ReceiverLink, ConnectionEvents, PlaybackControl,
-// ReceiverPortControl), which work on the receiver's channel; only the program that makes it
-// walks every channel.
+// Windows see it through its role objects (Link, Events, Playback, Port, Log, Shutdown), each a
+// small object it owns, bound to the receiver's channel; only the program that makes it walks every
+// channel through the facade's own functions.
 //
 // Device events (a port that hung up, a full disk, the end of a playback, a background connect)
 // reach the configurator from the manager's worker as posts to a window of its own, so they are
@@ -20,23 +20,19 @@
 
 #include "flexio/CQZTFlexIO.h"
 #include "flexio/CQZTLockableObject.h"
-#include "flexio/ConnectionEvents.h"
-#include "flexio/DeviceShutdown.h"
+#include "flexio/ConfiguratorConnectionEvents.h"
+#include "flexio/ConfiguratorDeviceShutdown.h"
+#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/ConfiguratorPlaybackControl.h"
+#include "flexio/ConfiguratorReceiverLink.h"
+#include "flexio/ConfiguratorReceiverPortControl.h"
 #include "flexio/FlexIOErrorLog.h"
 #include "flexio/FlexIOFailure.h"
 #include "flexio/FlexIOMessages.h"
-#include "flexio/PlaybackControl.h"
-#include "flexio/ReceiverLink.h"
-#include "flexio/ReceiverPortControl.h"
 #include "platform/MessageRouter.h"
 
-class CQZTFlexIOConfigurator final : public ReceiverLink,
-                                     public ConnectionEvents,
-                                     public PlaybackControl,
-                                     public ReceiverPortControl,
-                                     public DeviceShutdown,
-                                     private MessageTarget {
-public:
+class CQZTFlexIOConfigurator final : private MessageTarget {
+  public:
     static constexpr int kChannels = 4;
     // The channel of the receiver's port and of the log of all inputs.
     static constexpr int kReceiverChannel = 3;
@@ -56,26 +52,26 @@ public:
     bool ReconfigureSerialInput(const std::string& config, int channel);
     bool IsSerialInputOpen(int channel) const;
     int GetSerialInputId(int channel) const;
-    void SetBluetoothLink(bool on) override;
-    bool IsBluetoothLink() const override;
-    bool IsConnectedPort(const std::string& port) const override;
+    void SetBluetoothLink(bool on);
+    bool IsBluetoothLink() const;
+    bool IsConnectedPort(const std::string& port) const;
 
     // True when the connect was started; FLEXIO_ETHERNET_OPENED or FLEXIO_ETHERNET_FAILED follows.
-    bool OpenEthernetInput(const std::string& config) override;
-    bool CloseEthernetInput() override;
+    bool OpenEthernetInput(const std::string& config);
+    bool CloseEthernetInput();
     // Only once the link is up.
-    bool IsEthernetInputOpen() const override;
+    bool IsEthernetInputOpen() const;
     bool IsEthernetInputConnecting() const;
-    int GetEthernetInputId() const override;
+    int GetEthernetInputId() const;
 
     // The playback starts delivering only after every event window has handled
     // FLEXIO_PLAYBACK_OPENED, so each can subscribe before the first packet.
-    bool OpenPlaybackFile(const std::string& config) override;
-    bool ClosePlaybackFile() override;
+    bool OpenPlaybackFile(const std::string& config);
+    bool ClosePlaybackFile();
     // "GETPOS" writes the position into *value; "SETPOS" reads it from there.
-    bool ControlPlayback(const std::string& command, std::string* value) override;
-    bool IsPlaybackFileOpen() const override;
-    int GetPlaybackFileId() const override;
+    bool ControlPlayback(const std::string& command, std::string* value);
+    bool IsPlaybackFileOpen() const;
+    int GetPlaybackFileId() const;
 
     // What a log that waits for its file keeps at most: many seconds of the fastest stream.
     static constexpr size_t kLogHoldBytes = 4 * 1024 * 1024;
@@ -96,21 +92,21 @@ public:
 
     bool SendCommand(const std::string& text, WindowHandle sender, int channel);
     bool SendBytes(const void* bytes, int length, WindowHandle sender, int channel);
-    bool SendEthernetCommand(const std::string& text, WindowHandle sender) override;
-    bool SendEthernetBytes(const void* bytes, int length, WindowHandle sender) override;
+    bool SendEthernetCommand(const std::string& text, WindowHandle sender);
+    bool SendEthernetBytes(const void* bytes, int length, WindowHandle sender);
 
     bool SubscribeWindow(int deviceId, const std::string& name, WindowHandle window, int kind);
-    void UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window) override;
+    void UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window);
     // The role helpers do nothing, returning false, while their role is closed.
     bool SubscribeToSerialInput(const std::string& name, WindowHandle window, int channel);
     bool UnsubscribeFromSerialInput(const std::string& name, WindowHandle window, int channel);
-    bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window) override;
-    bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) override;
-    bool SubscribeToEthernetInput(const std::string& name, WindowHandle window) override;
-    bool UnsubscribeFromEthernetInput(const std::string& name, WindowHandle window) override;
+    bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window);
+    bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window);
+    bool SubscribeToEthernetInput(const std::string& name, WindowHandle window);
+    bool UnsubscribeFromEthernetInput(const std::string& name, WindowHandle window);
 
-    bool RegisterEventWindow(WindowHandle window) override;
-    void UnregisterEventWindow(WindowHandle window) override;
+    bool RegisterEventWindow(WindowHandle window);
+    void UnregisterEventWindow(WindowHandle window);
 
     void SetMessageThrottle(int value);
     int GetMessageThrottle() const;
@@ -120,36 +116,20 @@ public:
     // The I/O layer's error log: this configurator's, its manager's and its devices' failures.
     FlexIOErrorLog& ErrorLog() const { return errorLog_; }
     // Why the last failed operation failed.
-    FlexIOFailure GetLastFailure() const override;
+    FlexIOFailure GetLastFailure() const;
 
     // The playback, the network input, and the port and log of every channel.
-    void CloseAllDevices() override;
+    void CloseAllDevices();
 
     // The roles, on the receiver's channel.
-    int GetSerialInputId() const override { return GetSerialInputId(kReceiverChannel); }
-    bool IsSerialInputOpen() const override { return IsSerialInputOpen(kReceiverChannel); }
-    bool SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) override;
-    bool SendCommand(const std::string& text, WindowHandle sender) override {
-        return SendCommand(text, sender, kReceiverChannel);
-    }
-    bool SendBytes(const void* bytes, int length, WindowHandle sender) override {
-        return SendBytes(bytes, length, sender, kReceiverChannel);
-    }
-    bool OpenSerialInput(const std::string& config, bool overlapped) override {
-        return OpenSerialInput(config, overlapped, kReceiverChannel);
-    }
-    bool CloseSerialInput() override { return CloseSerialInput(kReceiverChannel); }
-    bool ReconfigureSerialInput(const std::string& config) override {
-        return ReconfigureSerialInput(config, kReceiverChannel);
-    }
-    bool SubscribeToSerialInput(const std::string& name, WindowHandle window) override {
-        return SubscribeToSerialInput(name, window, kReceiverChannel);
-    }
-    bool UnsubscribeFromSerialInput(const std::string& name, WindowHandle window) override {
-        return UnsubscribeFromSerialInput(name, window, kReceiverChannel);
-    }
+    ReceiverLink& Link() { return link_; }
+    ConnectionEvents& Events() { return events_; }
+    PlaybackControl& Playback() { return playback_; }
+    ReceiverPortControl& Port() { return port_; }
+    LogFileDevice& Log() { return log_; }
+    DeviceShutdown& Shutdown() { return shutdown_; }
 
-private:
+  private:
     struct SendRoute {
         bool ethernet;  // the network link, else the serial channel
         int channel;
@@ -174,7 +154,7 @@ private:
     bool SubscribeRole(int roleId, const std::string& name, WindowHandle window);
     bool UnsubscribeRole(int roleId, const std::string& name, WindowHandle window);
 
-    intptr_t OnWindowMessage(WindowMessage& msg) override;
+    intptr_t OnWindowMessage(WindowMessage& msg);
     // On the worker thread: hands the event to the own window, or handles it at once without one.
     void OnDeviceEvent(const FlexIODeviceEvent& event);
     void HandleDeviceEvent(const FlexIODeviceEvent& event);
@@ -200,4 +180,10 @@ private:
     const std::thread::id ownerThread_;
     MessageRouter& router_;
     const WindowHandle ownWindow_;
+    ConfiguratorReceiverLink link_{*this, kReceiverChannel};
+    ConfiguratorConnectionEvents events_{*this};
+    ConfiguratorPlaybackControl playback_{*this};
+    ConfiguratorReceiverPortControl port_{*this, kReceiverChannel};
+    ConfiguratorLogFileDevice log_{*this, kReceiverChannel};
+    ConfiguratorDeviceShutdown shutdown_{*this};
 };

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "flexio/LogFileDevice.h"
-#include "flexio/CQZTFlexIOConfigurator.h"
 
-// The log of every input on the receiver channel, through the I/O configurator.
+class CQZTFlexIOConfigurator;
+
+// The log of one channel of the I/O configurator, which owns it; on the receiver channel, the log of
+// every input.
 class ConfiguratorLogFileDevice final : public LogFileDevice {
   public:
-    explicit ConfiguratorLogFileDevice(CQZTFlexIOConfigurator& configurator) : configurator_(configurator) {}
+    ConfiguratorLogFileDevice(CQZTFlexIOConfigurator& configurator, int channel)
+        : configurator_(configurator), channel_(channel) {}
 
     bool Hold() override;
     bool Open(const std::string& config) override;
@@ -17,4 +20,5 @@ class ConfiguratorLogFileDevice final : public LogFileDevice {
 
   private:
     CQZTFlexIOConfigurator& configurator_;
+    const int channel_;
 };

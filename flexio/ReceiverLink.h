@@ -1,7 +1,7 @@
 #pragma once
 // What a window needs of the receiver's link: which inputs are open (the receiver's port, the
 // playback file, the network input), subscriptions by device id, and sending to the receiver.
-// CQZTFlexIOConfigurator offers it on the receiver's channel; tests put a fake in its place.
+// The I/O configurator hands one out bound to the receiver's channel; tests put a fake in its place.
 
 #include <string>
 

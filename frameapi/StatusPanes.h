@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "config/BatteryState.h"
+#include "message/BatteryState.h"
 
 // What the dialogs and views tell the main frame's title and status panes; each goes through the
 // application state.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "config/BatteryState.h"
-#include "shell/AppStateObserver.h"
 #include "frameapi/PlaybackState.h"
+#include "message/BatteryState.h"
+#include "shell/AppStateObserver.h"
 
 // The program's state that the main window shows and its close guard reads: the receiver link,
 // the log file, the playback, a firmware load and the batteries. One object for the whole

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/BatteryState.h"
+#include "message/BatteryState.h"
 
 class DashboardReplies {
   public:

@@ -4,7 +4,7 @@
 
 #include "config/AlmanacExchange.h"
 #include "config/AlmanacHost.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -4,7 +4,7 @@
 // frame the verdict on each battery for its two battery panes.
 
 #include "config/BatteryStatus.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 
 class StatusPanes;
 class QLabel;

@@ -7,7 +7,7 @@
 
 #include "config/RadioCommand.h"
 #include "config/RadioStatusWait.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class QLabel;

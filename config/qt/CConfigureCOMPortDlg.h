@@ -12,7 +12,7 @@
 
 #include "config/ConnectionSession.h"
 #include "config/ConnectionSessionObserver.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/SerialPortDiscovery.h"
 #include "frameapi/CConnectionSettings.h"
 

@@ -11,7 +11,7 @@
 
 #include "config/GatheredNotices.h"
 #include "config/LoggingSession.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 
 class ProgramStatus;
 class CScrollEdit;

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "config/NavigationModes.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 
 class QRadioButton;
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class CConfigureQJVQuickStartStatusDlg;

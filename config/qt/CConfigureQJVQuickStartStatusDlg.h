@@ -6,7 +6,7 @@
 
 #include "config/QuickStartHost.h"
 #include "config/QuickStartRun.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 
 class QLineEdit;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/LogTimeScanJob.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/PlaybackControl.h"
 #include "frameapi/PlaybackStateSource.h"
 #include "platform/OwnedWorker.h"

@@ -6,7 +6,7 @@
 #include "config/ProfileHost.h"
 #include "config/ProfileSession.h"
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "platform/Clock.h"
 

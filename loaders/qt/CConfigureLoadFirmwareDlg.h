@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/FirmwareLoadOptions.h"
 #include "loaders/LoaderPortProbe.h"

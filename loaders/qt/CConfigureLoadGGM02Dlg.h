@@ -4,7 +4,7 @@
 // its owner shows it.
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "platform/Clock.h"
 

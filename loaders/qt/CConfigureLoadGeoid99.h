@@ -12,7 +12,7 @@
 #include <string>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/GeoidUserMapFile.h"
 #include "loaders/tables/GeoidTableData.h"

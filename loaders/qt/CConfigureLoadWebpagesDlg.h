@@ -5,7 +5,7 @@
 // window. Modeless and created hidden; its owner shows it.
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/LoaderPortProbe.h"
 #include "platform/Clock.h"

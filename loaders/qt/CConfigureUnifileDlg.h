@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/UnifileConnectHost.h"
 #include "loaders/UnifileConnectSearch.h"

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "config/ReceiverPortSettings.h"
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/ReceiverPortLink.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "logtools/rinex/CRinexThread.h"
 #include "logtools/rinex/RinexProgressDisplay.h"
 #include "logtools/rinex/RinexReporter.h"

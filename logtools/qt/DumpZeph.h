@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "logtools/dump/DumpReporter.h"
 #include "logtools/dump/DumpWorker.h"
 #include "platform/UiThreadHandoff.h"

@@ -10,7 +10,7 @@
 #include <QRect>
 
 #include "config/qt/CConfigureBrasketBattery.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -45,7 +45,7 @@ class BatteryDialogTest : public ReceiverDialogFixture {
 
     std::unique_ptr<QtProfileStore> store;
     AppState state;
-    ConfiguratorLogFileDevice receiverLog{configurator};
+    LogFileDevice& receiverLog = configurator.Log();
     RecordingSessionShutdown sessions;
     std::unique_ptr<CMainFrame> mainFrame;
     std::unique_ptr<BatteryDlg> dialog;

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -106,7 +106,6 @@ class CMessageViewDashBoardTest : public SimulatedReceiverViewFixture {
 
     QTemporaryDir dir;
     SkyPlotSatelliteTable skyPlotTable;
-    ConfiguratorLogFileDevice logFile{*configurator};
     AppState state;
     std::unique_ptr<QtProfileStore> store;
     RecordingSessionShutdown sessions;

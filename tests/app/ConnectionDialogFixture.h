@@ -16,7 +16,6 @@
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/ConnectionPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -47,7 +46,8 @@ class ConnectionDialogFixture : public ::testing::Test {
         dialog.reset();
         frame.reset();
         session.reset();
-        session = std::make_unique<ConnectionSession>(services, configurator, timer, clock, receiverPort);
+        session =
+            std::make_unique<ConnectionSession>(services, configurator.Port(), timer, clock, receiverPort);
         frame = std::make_unique<CMainFrame>(services, sessions, *store, state);
         ASSERT_TRUE(frame->Create());
         new ConnectionPanes(*session, *frame, frame.get());
@@ -81,8 +81,8 @@ class ConnectionDialogFixture : public ::testing::Test {
     std::unique_ptr<QtProfileStore> store;
     AppState state;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    ConfiguratorLogFileDevice receiverLog{configurator};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    LogFileDevice& receiverLog = configurator.Log();
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     FakeClock clock;
     FakeRepeatingTimer timer;
     ReceiverPortSettings receiverPort;

@@ -25,7 +25,6 @@
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "config/qt/LoggingPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOMessages.h"
 #include "platform/qt/QtProfileStore.h"
@@ -146,8 +145,8 @@ class LoggingDialogTest : public ::testing::Test {
     std::unique_ptr<QtProfileStore> store;
     AppState state;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    ConfiguratorLogFileDevice receiverLog{configurator};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    LogFileDevice& receiverLog = configurator.Log();
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     FakeLocalClock clock;
     DiskLogFileSystem files;
     FakeRepeatingTimer timer;

@@ -14,8 +14,8 @@ TEST(TessaviewServicesTest, WindowsAreGivenTheServicesOwnRouterIoLayerAndPrompte
     TessaviewServices services(prompter);
     const ReceiverWindowServices& windows = services.Windows();
     EXPECT_EQ(&windows.router, &services.Router());
-    EXPECT_EQ(&windows.link, static_cast<ReceiverLink*>(&services.Io()));
-    EXPECT_EQ(&windows.events, static_cast<ConnectionEvents*>(&services.Io()));
+    EXPECT_EQ(&windows.link, &services.Io().Link());
+    EXPECT_EQ(&windows.events, &services.Io().Events());
     EXPECT_EQ(&windows.prompter, &prompter);
 }
 

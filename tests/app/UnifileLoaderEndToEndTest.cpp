@@ -17,7 +17,6 @@
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/ConnectionPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
@@ -66,9 +65,9 @@ class UnifileLoaderTest : public ::testing::Test {
         new ConnectionPanes(session, *frame, frame.get());
         const SerialPortRoots machine = {dir.filePath(QStringLiteral("sys")).toStdString(),
                                          dir.filePath(QStringLiteral("dev")).toStdString()};
-        connection =
-            new CConfigureCOMPortDlg(ReceiverWindowServices{router, configurator, configurator, prompter},
-                                     session, *store, *frame, frame.get(), machine);
+        connection = new CConfigureCOMPortDlg(
+            ReceiverWindowServices{router, configurator.Link(), configurator.Events(), prompter}, session,
+            *store, *frame, frame.get(), machine);
         MainFrameTestProbe(*frame).GetToolsBand()->SetConnectionDialog(connection);
 
         receiver = std::make_unique<PtyReceiver>("1", rates.powerOnBaud);
@@ -89,7 +88,7 @@ class UnifileLoaderTest : public ::testing::Test {
         qobject_cast<QComboBox*>(connection->Control(CConfigureCOMPortDlg::kPortList))
             ->setEditText(QString::fromStdString(receiver->SlavePath()));
         session.SelectBaudRate(rates.pcBaud);
-        ASSERT_TRUE(configurator.OpenSerialInput(
+        ASSERT_TRUE(configurator.Port().OpenSerialInput(
             receiver->SlavePath() + "," + std::to_string(rates.pcBaud) + ",N,ZEPH,0,0", true));
         receiverPort = {receiver->SlavePath(), rates.pcBaud, "N"};
 
@@ -106,7 +105,7 @@ class UnifileLoaderTest : public ::testing::Test {
     }
     void TearDown() override {
         if (!frame) return;
-        configurator.CloseSerialInput();
+        configurator.Port().CloseSerialInput();
         frame.reset();
     }
 
@@ -116,12 +115,12 @@ class UnifileLoaderTest : public ::testing::Test {
     std::unique_ptr<QtProfileStore> store;
     AppState state;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    ConfiguratorLogFileDevice logFile{configurator};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    LogFileDevice& logFile = configurator.Log();
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     FakeClock handshakeClock;
     QtRepeatingTimer handshakeTimer;
     ReceiverPortSettings receiverPort;
-    ConnectionSession session{services, configurator, handshakeTimer, handshakeClock, receiverPort};
+    ConnectionSession session{services, configurator.Port(), handshakeTimer, handshakeClock, receiverPort};
     RecordingSessionShutdown sessions;
     std::unique_ptr<CMainFrame> frame;
     CConfigureCOMPortDlg* connection = nullptr;  // the tools band's
@@ -143,7 +142,7 @@ class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::Wi
 
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
     const RateCase& rates = GetParam();
-    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()),
+    CConfigureUnifileDlg dialog(services, configurator.Port(), QString::fromStdString(file->Path().string()),
                                 session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
 
     // The user's part in the download dialog, which runs modally inside the search's step: Start
@@ -195,7 +194,7 @@ TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAg
               rates.stepsDown);
     // The connection dialog holds the link again, at the rate the receiver answers at.
     EXPECT_FALSE(connection->IsIdle());
-    EXPECT_TRUE(configurator.IsSerialInputOpen());
+    EXPECT_TRUE(configurator.Link().IsSerialInputOpen());
     EXPECT_EQ(receiverPort.baudRate, rates.powerOnBaud);
     EXPECT_EQ(receiver->LineSpeed(), rates.powerOnBaud);
     EXPECT_EQ(receiverPort.portName, receiver->SlavePath());
@@ -214,7 +213,7 @@ TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) 
     Prepare({115200, 115200, false});
     ASSERT_FALSE(HasFatalFailure());
     io->SetProduct("VERIDON", "10500");
-    CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()),
+    CConfigureUnifileDlg dialog(services, configurator.Port(), QString::fromStdString(file->Path().string()),
                                 session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
     prompter.beforeAnswer = [&] {
         if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
@@ -269,11 +268,12 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
             qobject_cast<QPushButton*>(connection->Control(CConfigureCOMPortDlg::kConnect))->click();
             ASSERT_TRUE(PumpUntil([&] { return connection->IsConnected(); }, kGiveUp));
         }
-        const int linkBefore = configurator.GetSerialInputId();
+        const int linkBefore = configurator.Link().GetSerialInputId();
         prompter.questions.clear();
 
-        CConfigureUnifileDlg dialog(services, configurator, QString::fromStdString(file->Path().string()),
-                                    session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
+        CConfigureUnifileDlg dialog(services, configurator.Port(),
+                                    QString::fromStdString(file->Path().string()), session, *frame,
+                                    receiverPort, loaderClock, nullptr, kSearchTickMs);
         dialog.show();
         // Done once the download dialog has gone and the connection dialog holds a link.
         ASSERT_TRUE(PumpUntil(
@@ -285,7 +285,7 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
             kGiveUp))
             << dialog.LogText().toStdString();
         EXPECT_EQ(prompter.questions[0].caption, "Unsupported Product type");
-        EXPECT_EQ(configurator.GetSerialInputId() == linkBefore, connectedBefore);
+        EXPECT_EQ(configurator.Link().GetSerialInputId() == linkBefore, connectedBefore);
         EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(CConfigureUnifileDlg::kStopButton))->text(),
                   "Close");
     }

@@ -59,9 +59,9 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     FakeClock clock;
     FakeRepeatingTimer timer;
     ReceiverPortSettings receiverPort;
-    RateRecordingLink link(configurator, receiverPort);
-    ConnectionSession session({router, link, configurator, prompter}, configurator, timer, clock,
-                              receiverPort);
+    RateRecordingLink link(configurator.Link(), receiverPort);
+    ConnectionSession session({router, link, configurator.Events(), prompter}, configurator.Port(), timer,
+                              clock, receiverPort);
     ShownWords observer;
     session.AddObserver(&observer);
     session.SetSerialPort({receiver.SlavePath(), "None", false, true});

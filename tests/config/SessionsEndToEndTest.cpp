@@ -12,7 +12,6 @@
 #include "config/DiskLogFileSystem.h"
 #include "config/LoggingSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
@@ -43,15 +42,15 @@ TEST(SessionsEndToEndTest, ConnectAndLogWithNoWindow) {
     ScriptedPrompter prompter;
     PtyReceiver receiver;
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ConfiguratorLogFileDevice log(configurator);
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    LogFileDevice& log = configurator.Log();
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     FakeClock clock;
     FakeLocalClock localClock;
     FakeRepeatingTimer linkTimer;
     FakeRepeatingTimer logTimer;
     DiskLogFileSystem files;
     ReceiverPortSettings receiverPort;
-    ConnectionSession connection(services, configurator, linkTimer, clock, receiverPort);
+    ConnectionSession connection(services, configurator.Port(), linkTimer, clock, receiverPort);
     LoggingSession logging(services, log, files, logTimer, localClock);
     RecordingWindow probe{router};
 

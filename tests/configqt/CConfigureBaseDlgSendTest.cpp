@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "platform/QueueMessageRouter.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/ScriptedPrompter.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIODeviceFactory.h"
@@ -79,7 +79,7 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
     RecordingWindow witness{router};
     ScriptedPrompter prompter;
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     RecordingDialog dialog{kTemplateId, services, nullptr};
 };
 

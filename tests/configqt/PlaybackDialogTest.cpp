@@ -39,7 +39,7 @@ class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<PlaybackDlg>(services, configurator, program, nullptr);
+        dialog = std::make_unique<PlaybackDlg>(services, configurator.Playback(), program, nullptr);
     }
     void TearDown() override {
         dialog.reset();
@@ -114,7 +114,7 @@ class PlaybackDialogTest : public ::testing::Test {
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     FakeFrame program;
     RecordingWindow probe{router};
     std::unique_ptr<PlaybackDlg> dialog;

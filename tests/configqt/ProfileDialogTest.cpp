@@ -30,8 +30,8 @@ class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog =
-            std::make_unique<ProfileDlg>(services, configurator, connection, receiverPort, clock, &window);
+        dialog = std::make_unique<ProfileDlg>(services, configurator.Port(), connection, receiverPort, clock,
+                                              &window);
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
@@ -225,8 +225,8 @@ TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
 // The box as the program shows it, through the desktop's message box.
 TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
     QtPrompter desktop;
-    ProfileDlg shown(ReceiverWindowServices{router, configurator, configurator, desktop}, configurator,
-                     connection, receiverPort, clock, &window);
+    ProfileDlg shown(ReceiverWindowServices{router, configurator.Link(), configurator.Events(), desktop},
+                     configurator.Port(), connection, receiverPort, clock, &window);
     shown.show();
     const QString file = dir.filePath(QStringLiteral("<b>rover&amp;.kpf"));
     FindControl<QLineEdit>(shown, ProfileDlg::kFileName)->setText(file);

@@ -177,3 +177,32 @@ TEST_F(CQZTFlexIOConfiguratorTest, ThrottleStartsAt95) {
     configurator->SetMessageThrottle(0);
     EXPECT_EQ(configurator->GetMessageThrottle(), 0);
 }
+
+// The role objects windows are given work on the receiver's channel and leave the others alone.
+TEST_F(CQZTFlexIOConfiguratorTest, TheRoleObjectsWorkOnTheReceiversChannelOnly) {
+    constexpr int kOther = 0;
+    static_assert(kOther != kPort);
+    ASSERT_TRUE(configurator->OpenSerialInput("/dev/ttyUSB7,57600,N,ZEPH,0,0", true, kOther));
+    FakeDevice* other = devices.back();
+    ASSERT_TRUE(configurator->Port().OpenSerialInput(kConfiguratorSerial, true));
+    FakeDevice* receiver = devices.back();
+    EXPECT_TRUE(configurator->IsSerialInputOpen(kPort));
+    EXPECT_EQ(configurator->Link().GetSerialInputId(), configurator->GetSerialInputId(kPort));
+    EXPECT_NE(configurator->Link().GetSerialInputId(), configurator->GetSerialInputId(kOther));
+
+    EXPECT_TRUE(configurator->Link().SendCommand("[VERSION]\r\n", kNoWindow));
+    EXPECT_EQ(receiver->Packets(), std::vector<std::string>{"[VERSION]\r\n"});
+    EXPECT_TRUE(other->Packets().empty());
+
+    ASSERT_TRUE(configurator->Log().Open("/logs/run.dat,0,w,b,ZEPH,0"));
+    EXPECT_TRUE(configurator->IsLogFileOpen(kPort));
+    EXPECT_FALSE(configurator->IsLogFileOpen(kOther));
+
+    EXPECT_TRUE(configurator->Port().CloseSerialInput());
+    EXPECT_FALSE(configurator->Link().IsSerialInputOpen());
+    EXPECT_TRUE(configurator->IsSerialInputOpen(kOther));
+
+    configurator->Shutdown().CloseAllDevices();
+    EXPECT_FALSE(configurator->IsSerialInputOpen(kOther));
+    EXPECT_FALSE(configurator->Log().IsOpen());
+}

@@ -5,7 +5,7 @@
 
 #include "config/DiskLogFileSystem.h"
 #include "config/LogFileRun.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/QueueMessageRouter.h"
 #include "tests/support/TempDirectory.h"
@@ -26,7 +26,7 @@ TEST(ConfiguratorLogFileDevice, RunMovesTheRealLogDeviceFromFileToFile) {
     TempDirectory temp;
     QueueMessageRouter router;
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ConfiguratorLogFileDevice device(configurator);
+    LogFileDevice& device = configurator.Log();
     DiskLogFileSystem files;
     LogFileRun run(device, files);
     run.Start(temp.Path(), "X.DAT");

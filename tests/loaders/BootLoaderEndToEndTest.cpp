@@ -22,13 +22,13 @@ TEST(BootLoaderEndToEnd, ImageOverAPseudoTerminalLandsAtItsAddresses) {
     auto target = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     SimBootLoaderTarget::Install(receiver.Protocol(), target);
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
 
     // Two runs of data with a gap between them.
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
     SteadyClock clock;
-    ConfiguratorLoaderHost host(configurator, configurator, router, clock, 115200);
+    ConfiguratorLoaderHost host(configurator.Link(), configurator.Port(), router, clock, 115200);
     FirmwareLoadOptions options;
     options.path = image.Path().string();
     options.receiverPortId = 1;

@@ -18,11 +18,11 @@ TEST(GeoidLoaderEndToEnd, BuiltInTableOverAPseudoTerminalIsStoredWhole) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
 
     const GeoidTableData table = BuiltInGeoidTable::Data();
     SteadyClock clock;
-    ConfiguratorLoaderHost host(configurator, configurator, router, clock, 115200);
+    ConfiguratorLoaderHost host(configurator.Link(), configurator.Port(), router, clock, 115200);
     GeoidLoaderEngine engine(table, BuiltInGeoidTable::kVersionText, false, host);
     engine.Start();
     ASSERT_TRUE(host.RunUntilEnded(

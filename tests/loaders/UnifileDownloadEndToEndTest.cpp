@@ -69,7 +69,7 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
     SimBootLoaderTarget::Install(receiver.Protocol(), nav);
     SimIoBoard::Install(receiver.Protocol(), io);
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
 
     UnifileImageSpec pio;
     pio.productRest = "PIO APP";
@@ -93,7 +93,7 @@ TEST(UnifileDownloadEndToEnd, TwoImagesOverAPseudoTerminalLandOnBothBoards) {
 
     // 20 loader seconds pass in one real second: the resets' waits take about a second each.
     FakeClock clock(20);
-    ConfiguratorLoaderHost port(configurator, configurator, router, clock, 115200);
+    ConfiguratorLoaderHost port(configurator.Link(), configurator.Port(), router, clock, 115200);
     ConfiguratorUnifileHost host(port);
     UnifileDownloadSetup setup;
     setup.filePath = file.Path().string();

@@ -27,7 +27,7 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
   protected:
     void Connect(const std::string& portIdentity) {
         receiver = std::make_unique<PtyReceiver>(portIdentity);
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true));
+        ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true));
     }
     template <typename Widget>
     Widget* Control(int id) const {
@@ -48,11 +48,11 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     FakeClock clock;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
-    std::unique_ptr<CConfigureLoadFirmwareDlg> dialog =
-        std::make_unique<CConfigureLoadFirmwareDlg>(services, configurator, receiverPort, clock, nullptr);
+    std::unique_ptr<CConfigureLoadFirmwareDlg> dialog = std::make_unique<CConfigureLoadFirmwareDlg>(
+        services, configurator.Port(), receiverPort, clock, nullptr);
 };
 
 TEST_F(FirmwareLoaderDialogTest, StartsHiddenWithTheDefaultChoicesAndTheOptionsHidden) {
@@ -86,7 +86,7 @@ TEST_F(FirmwareLoaderDialogTest, ShowingPingsForTheTargetsBoards) {
         ASSERT_TRUE(receiver->Protocol().WaitForReceived(before + expected.size(), 5000)) << c.target;
         EXPECT_EQ(receiver->Protocol().ReceivedBytes().substr(before), expected) << c.target;
         dialog->hide();
-        configurator.CloseSerialInput();
+        configurator.Port().CloseSerialInput();
         receiver.reset();
     }
 }
@@ -112,7 +112,7 @@ TEST_F(FirmwareLoaderDialogTest, ThePortReplyDecidesWhetherTheSpeedMayBeChosen) 
         EXPECT_EQ(Baud()->isEnabled(), c.baudEnabled) << c.identity << " " << c.target;
         EXPECT_TRUE(ForceLoadBox()->isEnabled());
         dialog->hide();
-        configurator.CloseSerialInput();
+        configurator.Port().CloseSerialInput();
         receiver.reset();
     }
 }

@@ -30,7 +30,7 @@ inline constexpr int kEndToEndGiveUpMs = 30000;
 class LoaderEndToEndFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+        ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         receiverPort = {receiver.SlavePath(), kEndToEndBaud, "N"};
     }
 
@@ -44,7 +44,7 @@ class LoaderEndToEndFixture : public ::testing::Test {
     // comes in behind it.
     std::string ReceivedSoFar() {
         const std::string marker = "[PING]MARK" + std::to_string(++markers_) + "\r\n";
-        EXPECT_TRUE(configurator.SendCommand(marker, 0));
+        EXPECT_TRUE(configurator.Link().SendCommand(marker, 0));
         EXPECT_TRUE(receiver.Protocol().WaitForLine(marker, int(kGenerousDeadline.count())));
         return receiver.Protocol().ReceivedBytes();
     }
@@ -58,7 +58,7 @@ class LoaderEndToEndFixture : public ::testing::Test {
     QtMessageRouter router;
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     SteadyClock clock;
     ReceiverPortSettings receiverPort;
 

@@ -75,7 +75,7 @@ class PreparedRun : public RecordingRun {
 
 class LoaderProgressDlgTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(configurator.OpenSerialInput(Config(), true)); }
+    void SetUp() override { ASSERT_TRUE(configurator.Port().OpenSerialInput(Config(), true)); }
     std::string Config() const { return receiver.SlavePath() + ",115200,N,ZEPH,0,0"; }
     bool DrainUntil(const std::function<bool()>& done) {
         return router.DrainUntil(
@@ -91,7 +91,7 @@ class LoaderProgressDlgTest : public ::testing::Test {
     }
     std::unique_ptr<CLoaderProgressDlg> MakeDialog(RunRecord& record) {
         return std::make_unique<CLoaderProgressDlg>(
-            services, configurator, receiverPort,
+            services, configurator.Port(), receiverPort,
             [&record](LoaderHost&) { return std::make_unique<RecordingRun>(record); }, nullptr);
     }
 
@@ -99,7 +99,7 @@ class LoaderProgressDlgTest : public ::testing::Test {
     ScriptedPrompter prompter;
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     ReceiverPortSettings receiverPort;
     RunRecord run;
     std::unique_ptr<CLoaderProgressDlg> dialog = MakeDialog(run);
@@ -124,7 +124,7 @@ TEST_F(LoaderProgressDlgTest, ThePreparationRunsOnTheWorkerAndTheRunStartsWithIt
     RunRecord preparedRun;
     PreparationRecord preparation;
     CLoaderProgressDlg withPreparation(
-        services, configurator, receiverPort,
+        services, configurator.Port(), receiverPort,
         [&](LoaderHost&) { return std::make_unique<PreparedRun>(preparedRun, preparation); }, nullptr);
     HeldWorkerThreads held;  // released before the window's worker joins
     withPreparation.show();
@@ -142,7 +142,7 @@ TEST_F(LoaderProgressDlgTest, ThePreparationRunsOnTheWorkerAndTheRunStartsWithIt
 
 TEST_F(LoaderProgressDlgTest, TheGivenReplyKeywordsAreListed) {
     RunRecord pioRun;
-    CLoaderProgressDlg withKeywords(services, configurator, receiverPort,
+    CLoaderProgressDlg withKeywords(services, configurator.Port(), receiverPort,
                                     [&](LoaderHost&) { return std::make_unique<RecordingRun>(pioRun); },
                                     nullptr, {"[PIOPING]"});
     EXPECT_EQ(withKeywords.GetReplyKeywordCount(), 1);
@@ -184,7 +184,7 @@ TEST_F(LoaderProgressDlgTest, SubscribedRepliesReachTheEngineAlsoAfterThePortIsR
     // The USB port closed and re-opened after the receiver's reset.
     ASSERT_TRUE(dialog->ClosePort());
     ASSERT_TRUE(dialog->OpenPort(Config()));
-    EXPECT_TRUE(configurator.IsSerialInputOpen());
+    EXPECT_TRUE(configurator.Link().IsSerialInputOpen());
     router.DrainUntil([] { return false; }, 200);
     ASSERT_TRUE(PingAndWait(2));
     EXPECT_EQ(run.packets[1], "[PING]|[PING]1\r\n");

@@ -31,15 +31,15 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     io->SetProduct("VERIDON", "4711");
     SimIoBoard::Install(receiver.Protocol(), io);
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
     SteadyClock clock;
 
     FakeFrame frame;
     FakeReceiverConnection connection;
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
-    CConfigureUnifileDlg dialog(services, configurator, "/tmp/firmware.uni", connection, frame, receiverPort,
-                                clock, nullptr);
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
+    CConfigureUnifileDlg dialog(services, configurator.Port(), "/tmp/firmware.uni", connection, frame,
+                                receiverPort, clock, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();

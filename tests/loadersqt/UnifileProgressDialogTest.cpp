@@ -48,7 +48,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     void SetUp() override {
         SimBootLoaderTarget::Install(receiver.Protocol(), nav);
         SimIoBoard::Install(receiver.Protocol(), io);
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+        ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         receiverPort = {receiver.SlavePath(), 115200, "N"};
         pio.productRest = "PIO APP";
         pio.address = 0x400000;
@@ -71,8 +71,8 @@ class UnifileProgressDialogTest : public ::testing::Test {
         return found;
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(const UnifileReceiver& found) {
-        return std::make_unique<CConfigureUnifileProgressDlg>(services, configurator, found, connection,
-                                                              frame, receiverPort, clock, nullptr);
+        return std::make_unique<CConfigureUnifileProgressDlg>(
+            services, configurator.Port(), found, connection, frame, receiverPort, clock, nullptr);
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
                                                              const UnifileVersionRows& versions = {}) {
@@ -108,7 +108,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     std::shared_ptr<SimBootLoaderTarget> nav = std::make_shared<SimBootLoaderTarget>(SharedSteadyClock());
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     ReceiverPortSettings receiverPort;
     FakeFrame frame;
     FakeReceiverConnection connection;
@@ -275,8 +275,8 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
     found.baud = 115200;
     FifoWatchdog watchdog(fifo);
     {
-        CConfigureUnifileProgressDlg dialog(services, configurator, found, connection, frame, receiverPort,
-                                            clock, nullptr);
+        CConfigureUnifileProgressDlg dialog(services, configurator.Port(), found, connection, frame,
+                                            receiverPort, clock, nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
             return dialog.LogText().contains(QString::fromStdString("[er] Unable to open file '" + fifo +
@@ -420,9 +420,9 @@ TEST_F(UnifileProgressDialogTest, TheHardwareWarningIsADesktopWarningBoxInPlainT
     UnifileReceiver found = Found();
     found.serialKnown = true;
     found.serialNumber = 10500;
-    const ReceiverWindowServices desktopServices{router, configurator, configurator, desktop};
-    CConfigureUnifileProgressDlg dialog(desktopServices, configurator, found, connection, frame, receiverPort,
-                                        clock, nullptr);
+    const ReceiverWindowServices desktopServices{router, configurator.Link(), configurator.Events(), desktop};
+    CConfigureUnifileProgressDlg dialog(desktopServices, configurator.Port(), found, connection, frame,
+                                        receiverPort, clock, nullptr);
     QString caption, text;
     bool plain = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -20,7 +20,7 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
   protected:
     void Connect(const std::string& portIdentity) {
         receiver = std::make_unique<PtyReceiver>(portIdentity);
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true));
+        ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver->SlavePath() + ",115200,N,ZEPH,0,0", true));
     }
     void Tick(int ms) {
         clock.Advance(std::chrono::milliseconds(ms));
@@ -35,11 +35,11 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
     ScriptedPrompter prompter;
     FakeClock clock;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     ReceiverPortSettings receiverPort;
     std::unique_ptr<PtyReceiver> receiver;
-    std::unique_ptr<CConfigureLoadWebpagesDlg> dialog =
-        std::make_unique<CConfigureLoadWebpagesDlg>(services, configurator, receiverPort, clock, nullptr);
+    std::unique_ptr<CConfigureLoadWebpagesDlg> dialog = std::make_unique<CConfigureLoadWebpagesDlg>(
+        services, configurator.Port(), receiverPort, clock, nullptr);
 };
 
 TEST_F(WebpagesLoaderDialogTest, ShowingPingsBothBoardsAndTheReplyNamesThePortByTheWebTable) {

@@ -16,7 +16,6 @@
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewSessions.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
@@ -51,9 +50,8 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     void SetUp() override {
         // The GUI's router, the test's so that it outlives the exit and can be examined.
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
-        logFile = std::make_unique<ConfiguratorLogFileDevice>(*ioLayer);
-        services.emplace(ReceiverWindowServices{router, *ioLayer, *ioLayer, prompter});
-        sessions = std::make_unique<TessaviewSessions>(*services, *ioLayer, *logFile);
+        services.emplace(ReceiverWindowServices{router, ioLayer->Link(), ioLayer->Events(), prompter});
+        sessions = std::make_unique<TessaviewSessions>(*services, ioLayer->Port(), ioLayer->Log());
         app = std::make_unique<TessaviewProgram>(
             *services, *ioLayer, *sessions,
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
@@ -62,7 +60,6 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         if (app->GetMainWnd() != nullptr) app->ExitInstance();
         app.reset();
         sessions.reset();
-        logFile.reset();
         ioLayer.reset();
     }
 
@@ -72,7 +69,6 @@ class CTessaviewAppQuitTest : public ::testing::Test {
     PtyReceiver receiver;
     // The program's I/O layer, which its owner destroys after the exit.
     std::unique_ptr<CQZTFlexIOConfigurator> ioLayer;
-    std::unique_ptr<ConfiguratorLogFileDevice> logFile;
     std::optional<ReceiverWindowServices> services;
     // The program's sessions, which outlive the program object and go before the I/O layer.
     std::unique_ptr<TessaviewSessions> sessions;

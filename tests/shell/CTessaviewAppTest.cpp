@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtMessageRouter.h"
@@ -27,13 +26,12 @@ class CTessaviewAppTest : public ::testing::Test {
     // The router first: the I/O layer registers with it as it is made.
     void SetUp() override {
         io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
-        logFile = std::make_unique<ConfiguratorLogFileDevice>(*io);
-        app = std::make_unique<CTessaviewApp>(ReceiverWindowServices{router, *io, *io, prompter}, sessions,
-                                              *io, store, state, nullptr);
+        app = std::make_unique<CTessaviewApp>(
+            ReceiverWindowServices{router, io->Link(), io->Events(), prompter}, sessions, io->Shutdown(),
+            store, state, nullptr);
     }
     void TearDown() override {
         app.reset();
-        logFile.reset();
         io.reset();
         std::error_code ignored;
         fs::remove_all(docFolder, ignored);
@@ -52,7 +50,6 @@ class CTessaviewAppTest : public ::testing::Test {
     RecordingSessionShutdown sessions;
     QtMessageRouter router;
     std::unique_ptr<CQZTFlexIOConfigurator> io;
-    std::unique_ptr<ConfiguratorLogFileDevice> logFile;
     std::unique_ptr<CTessaviewApp> app;
     fs::path docFolder;
 };

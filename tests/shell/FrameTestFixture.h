@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "flexio/CQZTFlexIOConfigurator.h"
-#include "flexio/ConfiguratorLogFileDevice.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -33,8 +32,8 @@ class FrameTestFixture : public ::testing::Test {
     std::unique_ptr<QtProfileStore> store;
     AppState state;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    ConfiguratorLogFileDevice logFile{configurator};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    LogFileDevice& logFile = configurator.Log();
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     RecordingSessionShutdown sessions;
     std::unique_ptr<Frame> frame;
 };

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "flexio/ConfiguratorLogFileDevice.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
@@ -46,7 +46,6 @@ class MainFramePanesPictureTest : public MessageViewFixture {
     QTemporaryDir dir;
     QtProfileStore store{dir.filePath(QStringLiteral("Tessaview.ini"))};
     AppState state;
-    ConfiguratorLogFileDevice logFile{*configurator};
     RecordingSessionShutdown sessions;
     std::unique_ptr<CMainFrame> frame;
 };

@@ -35,7 +35,7 @@ class FakeInputsFixture : public ::testing::Test {
                   devices.push_back(device.get());
                   return device;
               })),
-          services{router, *configurator, *configurator, prompter} {}
+          services{router, configurator->Link(), configurator->Events(), prompter} {}
 
     // Opens a source and delivers its connection event; returns its device.
     FakeDevice* OpenSerial() {

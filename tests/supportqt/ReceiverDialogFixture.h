@@ -65,7 +65,7 @@ class ReceiverDialogFixture : public ::testing::Test {
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    const ReceiverWindowServices services{router, configurator, configurator, prompter};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter};
     // What the dialog tells the frame, and the window it is shown over.
     FakeFrame frame;
     QWidget window;

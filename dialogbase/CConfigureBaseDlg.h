@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/base/SubscriptionCountingLink.h"
+#include "dialogbase/SubscriptionCountingLink.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "flexio/ReceiverWindowServices.h"
 #include "platform/MessageRouter.h"

@@ -1,4 +1,4 @@
-#include "config/qt/base/SubscriptionCountingLink.h"
+#include "dialogbase/SubscriptionCountingLink.h"
 
 bool SubscriptionCountingLink::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
     const bool subscribed = ForwardingReceiverLink::SubscribeWindow(deviceId, name, window);

@@ -1,4 +1,4 @@
-#include "config/qt/base/CConfigureBaseDlg.h"
+#include "dialogbase/CConfigureBaseDlg.h"
 
 #include <QPushButton>
 #include <QShowEvent>
