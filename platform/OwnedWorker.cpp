@@ -1,6 +1,5 @@
 #include "platform/OwnedWorker.h"
 
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -16,16 +15,6 @@ class UnusedWorkerReporter final : public WorkerReporter {
 WorkerReporter& Unused() {
     static UnusedWorkerReporter reporter;
     return reporter;
-}
-
-std::mutex& HookMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::function<void()>& Hook() {
-    static std::function<void()> hook;
-    return hook;
 }
 
 }  // namespace
@@ -54,15 +43,5 @@ void OwnedWorker::EndWith(std::function<void()> lastReport) {
 
 void OwnedWorker::WindDown() {
     if (lastReport_) std::exchange(lastReport_, nullptr)();
-    std::function<void()> hook;
-    {
-        const std::lock_guard lock(HookMutex());
-        hook = Hook();
-    }
-    if (hook) hook();
-}
-
-void OwnedWorker::SetWindDownHook(std::function<void()> hook) {
-    const std::lock_guard lock(HookMutex());
-    Hook() = std::move(hook);
+    if (windDownObserver_) windDownObserver_();
 }

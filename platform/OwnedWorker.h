@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "platform/Event.h"
 #include "platform/QueuedWorkerReporter.h"
@@ -52,9 +53,10 @@ class OwnedWorker {
     // Hands any further call to the UI thread (for results that are not reports).
     const UiThreadHandoff& Handoff() const { return handoff_; }
 
-    // For tests: runs on every worker's thread after its last report, before the thread ends, so a
-    // test can hold a thread there. Set it while no worker runs; an empty hook removes it.
-    static void SetWindDownHook(std::function<void()> hook);
+    // Called on the job's thread after each run's last report, before the thread ends, so its
+    // observer (a test) can hold the thread there. Set it before Start, while no thread of this
+    // worker runs; an empty observer removes it.
+    void SetWindDownObserver(std::function<void()> observer) { windDownObserver_ = std::move(observer); }
 
   private:
     // Forwards every report through the handoff; the last one through EndWith.
@@ -71,13 +73,14 @@ class OwnedWorker {
         QueuedWorkerReporter queued_;
     };
 
-    // On the job's thread after the job: the last report, then the wind-down hook.
+    // On the job's thread after the job: the last report, then the wind-down observer.
     void WindDown();
 
     UiThreadHandoff handoff_;
     JobReporter reporter_;
     // Touched only by the thread of the run under way (the next run's thread joins it first).
     std::function<void()> lastReport_;
+    std::function<void()> windDownObserver_;
     // Last: stops before what the job uses goes away.
     WorkerThread thread_;
 };

@@ -69,6 +69,10 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
     PlaybackState GetPlaybackState() const override { return state_; }
     uint64_t Position() const { return position_; }
     bool IsScanning() const { return worker_.IsRunning() || scanPending_; }
+    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
 
     void OnPlayPause();
     void StopPlayback();

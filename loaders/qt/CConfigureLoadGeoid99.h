@@ -49,6 +49,10 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     // the dialog's timer.
     CConfigureLoadGeoid99(const ReceiverWindowServices& services, ReceiverPortControl& port,
                           ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
 
     QWidget* Control(int id) const;
 

@@ -30,6 +30,10 @@ class CLoaderProgressDlg : public CLoaderHostDlg {
                        const std::vector<std::string>& replyKeywords = {});
     // The run stops a running upload through this dialog, which is still whole here.
     ~CLoaderProgressDlg() override;
+    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
 
     void OnTimer(unsigned id) override;
     // Escape: the same as Cancel.

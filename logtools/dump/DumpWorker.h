@@ -45,6 +45,10 @@ class DumpWorker {
     // Waits for the current run to end.
     void Wait();
     bool IsRunning() const { return worker_.IsRunning(); }
+    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
 
   private:
     DumpStartResult Launch(const std::filesystem::path& logPath, std::function<void()> run);

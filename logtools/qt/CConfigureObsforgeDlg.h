@@ -74,6 +74,10 @@ class CConfigureObsforgeDlg : public CConfigureBaseDlg, private RinexReporter {
 
     QWidget* Control(int id) const;
     bool IsConverting() const { return run_.IsConverting(); }
+    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        thread_.SetWindDownObserver(std::move(observer));
+    }
     // What the last job started asked for.
     const RinexJobParams& JobParams() const { return run_.Job(); }
 

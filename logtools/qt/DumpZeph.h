@@ -58,6 +58,10 @@ class DumpZeph : public CConfigureBaseDlg, private DumpReporter {
     QWidget* Control(int id) const;
     QTreeWidget* List() const { return list_; }
     bool IsRunning() const { return worker_.IsRunning(); }
+    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
 
     void OnStart();
     void OnStop();

@@ -25,6 +25,10 @@ class CUserThread {
     bool IsRunning() const;
     // DoWork's result once the thread has ended (0 before).
     int ExitCode() const { return exitCode_.load(); }
+    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
 
   protected:
     // The router is the owner's thread's; it outlives the thread object.

@@ -297,6 +297,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpComeBackWhileTheScanThreadIsStillWindingDo
     // Each thread is held after its last report (released before the fixture closes the dialog); the
     // dialog must not need it to end.
     HeldWorkerThreads held;
+    dialog->SetWindDownObserver(held.Observer());
     const auto expectScanAndJumpEnabled = [&](const char* after) {
         EXPECT_FALSE(dialog->IsScanning()) << after;
         EXPECT_TRUE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled()) << after;

@@ -320,6 +320,7 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     CConfigureLoadGeoid99 dialog(services, configurator.Port(), receiverPort, clock, nullptr);
     // The check's thread is held after it has handed the header back: the load must not wait for it.
     HeldWorkerThreads held;
+    dialog.SetWindDownObserver(held.Observer());
     qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGeoid99::kRestartCheck))->setChecked(false);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));

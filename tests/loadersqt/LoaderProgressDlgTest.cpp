@@ -127,6 +127,7 @@ TEST_F(LoaderProgressDlgTest, ThePreparationRunsOnTheWorkerAndTheRunStartsWithIt
         services, configurator.Port(), receiverPort,
         [&](LoaderHost&) { return std::make_unique<PreparedRun>(preparedRun, preparation); }, nullptr);
     HeldWorkerThreads held;  // released before the window's worker joins
+    withPreparation.SetWindDownObserver(held.Observer());
     withPreparation.show();
     PumpEvents();
     ASSERT_TRUE(held.WaitHeld(1));

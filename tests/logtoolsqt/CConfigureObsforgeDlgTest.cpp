@@ -338,6 +338,7 @@ TEST_F(RinexDialogTest, CancelAnsweredNoKeepsConverting) {
 
 TEST_F(RinexDialogTest, AfterACancelledConversionTheNextStartsWhileTheThreadStillWindsDown) {
     HeldWorkerThreads held;  // each thread is held after its last report
+    dialog.SetWindDownObserver(held.Observer());
     LongLogConversion();
     prompter.QueueAnswer(PromptAnswer::Yes);
     dialog.OnStart();

@@ -98,6 +98,7 @@ TEST_F(DumpZephTest, TheNextRunStartsWhileTheLastRunsThreadStillWindsDown) {
     ChooseLog();
     Tick(0);
     HeldWorkerThreads held;  // each thread is held after its last report
+    dialog.SetWindDownObserver(held.Observer());
     dialog.OnScan();
     ASSERT_TRUE(held.WaitHeld(1));
     ASSERT_TRUE(RunEnded());

@@ -99,6 +99,7 @@ TEST_F(OwnedWorkerTest, TheLastReportFindsTheJobOverWhileItsThreadStillWindsDown
     std::atomic<bool> secondRan{false};
     OwnedWorker worker(router, ui);
     HeldWorkerThreads held;  // released before the worker joins
+    worker.SetWindDownObserver(held.Observer());
     std::optional<bool> runningAtLastReport;
     std::optional<bool> startedFromLastReport;
     ui.onFinished = [&] {
@@ -130,6 +131,7 @@ TEST_F(OwnedWorkerTest, AJobWithAnInterfaceOfItsOwnMarksItsLastReport) {
     std::atomic<bool> nextRan{false};
     OwnedWorker worker(router);
     HeldWorkerThreads held;
+    worker.SetWindDownObserver(held.Observer());
     ASSERT_TRUE(worker.Start([&](const Event&, WorkerReporter&) {
         worker.EndWith([&] { made.push_back("first end"); });
         // A second last report makes the one held before at once, in order.
@@ -188,3 +190,19 @@ TEST_F(OwnedWorkerTest, HandoffRefusesAnEmptyCallAndRunsOthersOnlyWhenTheRouterD
 }
 
 }  // namespace
+
+// The wind-down observer is the worker's own: a worker not given it passes no thread through it.
+TEST_F(OwnedWorkerTest, OnlyTheWorkerGivenTheObserverIsHeldAsItWindsDown) {
+    OwnedWorker observed(router);
+    OwnedWorker other(router);
+    HeldWorkerThreads held;  // released before the workers join
+    observed.SetWindDownObserver(held.Observer());
+    ASSERT_TRUE(other.Start([](const Event&, WorkerReporter&) {}));
+    ASSERT_TRUE(observed.Start([](const Event&, WorkerReporter&) {}));
+    ASSERT_TRUE(held.WaitHeld(1));
+    held.Release(2);
+    other.Wait();
+    observed.Wait();
+    // Both threads have ended, so every thread that was to reach the hold has.
+    EXPECT_EQ(held.Arrived(), 1);
+}

@@ -2,26 +2,27 @@
 
 #include <climits>
 
-#include "platform/OwnedWorker.h"
 #include "tests/support/WaitUntil.h"
 
-HeldWorkerThreads::HeldWorkerThreads() {
-    OwnedWorker::SetWindDownHook([state = state_] {
+std::function<void()> HeldWorkerThreads::Observer() const {
+    return [state = state_] {
         std::unique_lock lock(state->mutex);
         const int place = state->arrived++;
         state->changed.notify_all();
         state->changed.wait(lock, [&] { return place < state->released; });
-    });
+    };
 }
 
-HeldWorkerThreads::~HeldWorkerThreads() {
-    Release(INT_MAX);
-    OwnedWorker::SetWindDownHook({});
-}
+HeldWorkerThreads::~HeldWorkerThreads() { Release(INT_MAX); }
 
 bool HeldWorkerThreads::WaitHeld(int count) const {
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, kGenerousDeadline, [&] { return state_->arrived >= count; });
+}
+
+int HeldWorkerThreads::Arrived() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->arrived;
 }
 
 void HeldWorkerThreads::Release(int count) {

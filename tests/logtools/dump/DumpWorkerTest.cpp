@@ -224,6 +224,7 @@ TEST_F(DumpWorkerTest, ASecondStartWhileARunGoesOnIsRefused) {
 
 TEST_F(DumpWorkerTest, TheRunIsOverAtItsLastReportWhileItsThreadStillWindsDown) {
     HeldWorkerThreads held;  // released before the fixture's worker joins
+    worker_.SetWindDownObserver(held.Observer());
     reporter_.Watch(&worker_);
     ASSERT_EQ(worker_.StartDump(Job({0})), DumpStartResult::kStarted);
     ASSERT_TRUE(held.WaitHeld(1));

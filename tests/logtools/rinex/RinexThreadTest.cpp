@@ -78,6 +78,7 @@ TEST_F(RinexThread, TheResultFindsTheRunOverAndANewRunStartsWhileTheThreadStillW
     RinexJobParams next = MakeJob(dir_, OneHertzLog(400), "other");
     CRinexThread thread(router_, reporter_);
     HeldWorkerThreads held;  // released before the thread joins
+    thread.SetWindDownObserver(held.Observer());
     // Held first, so that a busy machine cannot let the job finish before the cancel.
     ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, cancelled, 10));
     thread.Cancel();
