@@ -154,7 +154,7 @@ class CQZTFlexIOConfigurator final : private MessageTarget {
     bool SubscribeRole(int roleId, const std::string& name, WindowHandle window);
     bool UnsubscribeRole(int roleId, const std::string& name, WindowHandle window);
 
-    intptr_t OnWindowMessage(WindowMessage& msg);
+    intptr_t OnWindowMessage(WindowMessage& msg) override;
     // On the worker thread: hands the event to the own window, or handles it at once without one.
     void OnDeviceEvent(const FlexIODeviceEvent& event);
     void HandleDeviceEvent(const FlexIODeviceEvent& event);
