@@ -180,13 +180,18 @@ void RinexConversion::TakeJob() {
 }
 
 int RinexConversion::CreateFiles() {
+    const std::time_t created = std::time(nullptr);
+    const auto compression = [&](RinexOutput which) {
+        return RinexCompressionFor(which, params_.style, header_.program, created);
+    };
     const std::string obsPath = MakeRinexFileName(outputStem_, kRinexObsFile, header_);
-    if (!files_.Create(RinexOutput::kObs, obsPath)) return RINEX_RESULT_OBS_FILE_ERROR;
+    if (!files_.Create(RinexOutput::kObs, obsPath, compression(RinexOutput::kObs)))
+        return RINEX_RESULT_OBS_FILE_ERROR;
     if (!WriteObsHeader(files_.Get(RinexOutput::kObs), header_)) files_.MarkFailed(RinexOutput::kObs);
 
     if (!header_.gpsEphemeris.empty()) {
         const std::string path = MakeRinexFileName(outputStem_, kRinexGpsNavFile, header_);
-        if (!files_.Create(RinexOutput::kGpsNav, path)) {
+        if (!files_.Create(RinexOutput::kGpsNav, path, compression(RinexOutput::kGpsNav))) {
             // Obsforge reports this one by its result alone.
             if (!IsObsforge())
                 reporter_.Notice(FormatString("Unable to open Ephemeris file:%s\n", path.c_str()));
@@ -196,7 +201,7 @@ int RinexConversion::CreateFiles() {
     }
     if (!header_.glonassEphemeris.empty()) {
         const std::string path = MakeRinexFileName(outputStem_, kRinexGlonassNavFile, header_);
-        if (!files_.Create(RinexOutput::kGlonassNav, path)) {
+        if (!files_.Create(RinexOutput::kGlonassNav, path, compression(RinexOutput::kGlonassNav))) {
             reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));
             return RINEX_RESULT_GLONASS_FILE_ERROR;
         }

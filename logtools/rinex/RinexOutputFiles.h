@@ -7,10 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "logtools/rinex/RinexCompression.h"
 #include "logtools/rinex/RinexFileBuffer.h"
+#include "logtools/rinex/RinexTypes.h"
 #include "platform/UniqueFile.h"
 
 enum class RinexOutput : int { kObs = 0, kGpsNav = 1, kGlonassNav = 2 };
+
+// What a job's style asks of a file's bytes: Compact RINEX for the observation file, gzip for all.
+RinexCompression RinexCompressionFor(RinexOutput which, const RinexOutputStyle& style,
+                                     const std::string& program, std::time_t created);
 
 class RinexOutputFiles {
   public:
@@ -19,8 +25,9 @@ class RinexOutputFiles {
     RinexOutputFiles(const RinexOutputFiles&) = delete;
     RinexOutputFiles& operator=(const RinexOutputFiles&) = delete;
 
-    // Creates (truncates) the file in binary mode; false when it cannot be created.
-    bool Create(RinexOutput which, const std::string& path);
+    // Creates (truncates) the file in binary mode; false when it cannot be created. The stream
+    // compresses what is written to it as asked, so writers stay unaware of it.
+    bool Create(RinexOutput which, const std::string& path, const RinexCompression& compression = {});
     // The open stream, or null.
     FILE* Get(RinexOutput which) const { return Slot(which).file.get(); }
     const std::string& Path(RinexOutput which) const { return Slot(which).path; }

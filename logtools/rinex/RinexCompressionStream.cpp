@@ -1,0 +1,107 @@
+#include "logtools/rinex/RinexCompressionStream.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "logtools/rinex/compact/CompactRinexEncoder.h"
+#include "platform/UniqueFile.h"
+
+namespace {
+
+constexpr size_t kDeflateChunk = size_t{256} << 10;
+// gzip's wrapper rather than zlib's: windowBits 15 + 16.
+constexpr int kGzipWindowBits = 15 + 16;
+constexpr int kMemoryLevel = 8;
+
+class CompressionChain {
+  public:
+    static ssize_t WriteHook(void* cookie, const char* bytes, size_t size) {
+        return static_cast<CompressionChain*>(cookie)->Write(bytes, size);
+    }
+    static int CloseHook(void* cookie) {
+        const std::unique_ptr<CompressionChain> chain(static_cast<CompressionChain*>(cookie));
+        return chain->Close();
+    }
+
+    CompressionChain(UniqueFile file, const RinexCompression& compression) : file_(std::move(file)) {
+        if (compression.hatanaka) encoder_.emplace(compression.program, CrinexDateText(compression.created));
+        if (compression.gzip) {
+            gzip_ = deflateInit2(&zstream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
+                                 Z_DEFAULT_STRATEGY) == Z_OK;
+            failed_ = !gzip_;
+            deflated_.resize(kDeflateChunk);
+        }
+    }
+    ~CompressionChain() {
+        if (gzip_) deflateEnd(&zstream_);
+    }
+    CompressionChain(const CompressionChain&) = delete;
+    CompressionChain& operator=(const CompressionChain&) = delete;
+
+  private:
+    // stdio takes 0 as a refusal and marks the stream's error.
+    ssize_t Write(const char* bytes, size_t size) {
+        if (failed_) return 0;
+        if (encoder_) {
+            compact_.clear();
+            failed_ = !encoder_->Put(std::string_view(bytes, size), compact_) || !Store(compact_, Z_NO_FLUSH);
+        } else {
+            failed_ = !Store(std::string_view(bytes, size), Z_NO_FLUSH);
+        }
+        return failed_ ? 0 : ssize_t(size);
+    }
+
+    int Close() {
+        if (!failed_ && encoder_) {
+            compact_.clear();
+            failed_ = !encoder_->Finish(compact_) || !Store(compact_, Z_NO_FLUSH);
+        }
+        if (!failed_ && gzip_) failed_ = !Store({}, Z_FINISH);
+        if (std::fclose(file_.release()) != 0) failed_ = true;
+        return failed_ ? EOF : 0;
+    }
+
+    // To the file, through gzip when asked.
+    bool Store(std::string_view bytes, int flush) {
+        if (!gzip_) return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+        zstream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        zstream_.avail_in = uInt(bytes.size());
+        int status = Z_OK;
+        do {
+            zstream_.next_out = deflated_.data();
+            zstream_.avail_out = uInt(deflated_.size());
+            status = deflate(&zstream_, flush);
+            if (status == Z_STREAM_ERROR) return false;
+            const size_t produced = deflated_.size() - zstream_.avail_out;
+            if (std::fwrite(deflated_.data(), 1, produced, file_.get()) != produced) return false;
+        } while (zstream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        return zstream_.avail_in == 0;
+    }
+
+    UniqueFile file_;
+    std::optional<CompactRinexEncoder> encoder_;
+    std::string compact_;
+    bool gzip_ = false;
+    z_stream zstream_{};
+    std::vector<Bytef> deflated_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+FILE* RinexCompressionStream::Open(const std::string& path, const RinexCompression& compression) {
+    UniqueFile file(std::fopen(path.c_str(), "wb"));
+    if (!file || !compression.Any()) return file.release();
+    auto chain = std::make_unique<CompressionChain>(std::move(file), compression);
+    const cookie_io_functions_t hooks{nullptr, &CompressionChain::WriteHook, nullptr,
+                                      &CompressionChain::CloseHook};
+    FILE* stream = fopencookie(chain.get(), "wb", hooks);
+    if (stream == nullptr) return nullptr;  // chain closes the file
+    chain.release();                        // the stream's close deletes it
+    return stream;
+}
