@@ -9,14 +9,10 @@
 
 #include "logtools/rinex/compact/CompactDifference.h"
 #include "logtools/rinex/compact/CompactRinexEncoder.h"
+#include "tests/logtools/rinex/RinexTextLines.h"
 #include "tests/support/rinex/CompactRinexDecoder.h"
 
 namespace {
-
-std::string Labelled(std::string text, const std::string& label) {
-    text.resize(60, ' ');
-    return text + label;
-}
 
 std::string Joined(const std::vector<std::string>& lines, const char* end = "\n") {
     std::string text;
@@ -52,13 +48,6 @@ std::string Compressed(const std::string& rinex, bool* ok = nullptr) {
     if (ok != nullptr) *ok = done;
     EXPECT_TRUE(ok != nullptr || done) << encoder.Error();
     return out;
-}
-
-std::string Restored(const std::string& compact, const CompactRinexDecodeOptions& options = {}) {
-    std::string rinex;
-    std::string error;
-    EXPECT_TRUE(DecodeCompactRinex(compact, rinex, error, options)) << error;
-    return rinex;
 }
 
 TEST(DifferenceArc, WritesTheStartThenDifferencesOfRisingOrder) {
@@ -120,10 +109,10 @@ TEST(TextDifference, MarksChangedAndBlankedCharactersAndDropsTrailingBlanks) {
 // and a value that goes blank and comes back.
 std::vector<std::string> Rinex3Lines() {
     return {
-        Labelled("     3.05           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
-        Labelled("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
-        Labelled("R    2 C1C L1C", "SYS / # / OBS TYPES"),
-        Labelled("", "END OF HEADER"),
+        RinexLabelledLine("     3.05           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
+        RinexLabelledLine("R    2 C1C L1C", "SYS / # / OBS TYPES"),
+        RinexLabelledLine("", "END OF HEADER"),
         Epoch3("0.0000000", 0, 2, "0.000123456789"),
         "G01" + Field("20000000.123") + Field("105000000.456", ' ', '7') + Field("45.250"),
         "G05" + Field("21000000.000") + Field("") + Field("40.000"),
@@ -131,7 +120,7 @@ std::vector<std::string> Rinex3Lines() {
         "G01" + Field("20000000.323") + Field("105000001.506", '1', '7') + Field("45.500"),
         "R03" + Field("19000000.000") + Field(""),
         Epoch3("1.5000000", 4, 1),
-        Labelled("EVENT TEST", "COMMENT"),
+        RinexLabelledLine("EVENT TEST", "COMMENT"),
         Epoch3("2.0000000", 0, 1),
         "G01" + Field("20000000.623") + Field("105000002.656", ' ', '7') + Field(""),
         Epoch3("3.0000000", 0, 1),
@@ -176,14 +165,14 @@ TEST(CompactRinexEncoder, Rinex3FileCompressesAsTheDescriptionSays) {
         "0 -100 3&46000",
     };
     EXPECT_EQ(compact, Joined(expected));
-    EXPECT_EQ(Restored(Joined(expected)), Joined(rinex));
+    EXPECT_EQ(RestoredCompactRinex(Joined(expected)), Joined(rinex));
 }
 
 TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
     const std::vector<std::string> rinex = {
-        Labelled("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE"),
-        Labelled("     2    C1    L1", "# / TYPES OF OBSERV"),
-        Labelled("", "END OF HEADER"),
+        RinexLabelledLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("     2    C1    L1", "# / TYPES OF OBSERV"),
+        RinexLabelledLine("", "END OF HEADER"),
         " 26 12 15  0  0  0.0000000  0  2G01G05",
         "  20000000.123   105000000.456 7",
         "  21000000.000",
@@ -207,14 +196,14 @@ TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
     };
     const std::string compact = Compressed(Joined(rinex, "\r\n"));
     EXPECT_EQ(compact, Joined(expected, "\r\n"));
-    EXPECT_EQ(Restored(compact, {.trimObservationLines = true}), Joined(rinex, "\r\n"));
+    EXPECT_EQ(RestoredCompactRinex(compact, {.trimObservationLines = true}), Joined(rinex, "\r\n"));
 }
 
 TEST(CompactRinexEncoder, Rinex2ClockOffsetAndContinuationLinesComeBack) {
     std::vector<std::string> rinex = {
-        Labelled("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"),
-        Labelled("     1    C1", "# / TYPES OF OBSERV"),
-        Labelled("", "END OF HEADER"),
+        RinexLabelledLine("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("     1    C1", "# / TYPES OF OBSERV"),
+        RinexLabelledLine("", "END OF HEADER"),
         " 26 12 15  0  0  0.0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12-0.123456789",
         "                                R01R02",
     };
@@ -224,7 +213,7 @@ TEST(CompactRinexEncoder, Rinex2ClockOffsetAndContinuationLinesComeBack) {
                            "2&-123456789\n"),
               std::string::npos)
         << compact;
-    EXPECT_EQ(Restored(compact), Joined(rinex));
+    EXPECT_EQ(RestoredCompactRinex(compact), Joined(rinex));
 }
 
 TEST(CompactRinexEncoder, StreamsEachRecordAsSoonAsItIsComplete) {
@@ -253,13 +242,13 @@ TEST(CompactRinexEncoder, RestoresTheFileWhicheverWayItsBytesArriveInPieces) {
         ASSERT_TRUE(encoder.Finish(out));
         EXPECT_EQ(out, whole) << "pieces of " << piece;
     }
-    EXPECT_EQ(Restored(whole), rinex);
+    EXPECT_EQ(RestoredCompactRinex(whole), rinex);
 }
 
 TEST(CompactRinexEncoder, KeepsAMissingLastLineEnd) {
     std::string rinex = Joined(Rinex3Lines(), "\r\n");
     rinex.resize(rinex.size() - 2);
-    EXPECT_EQ(Restored(Compressed(rinex)), rinex);
+    EXPECT_EQ(RestoredCompactRinex(Compressed(rinex)), rinex);
 }
 
 TEST(CompactRinexEncoder, NegativeZeroComesBackAsZero) {
@@ -269,7 +258,7 @@ TEST(CompactRinexEncoder, NegativeZeroComesBackAsZero) {
     rinex[5] = "G01" + Field("-0.000") + Field("105000000.456", ' ', '7') + Field("45.250");
     std::vector<std::string> expected = rinex;
     expected[5] = "G01" + Field("0.000") + Field("105000000.456", ' ', '7') + Field("45.250");
-    EXPECT_EQ(Restored(Compressed(Joined(rinex))), Joined(expected));
+    EXPECT_EQ(RestoredCompactRinex(Compressed(Joined(rinex))), Joined(expected));
 }
 
 TEST(CompactRinexEncoder, RefusesWhatItCouldNotRestore) {

@@ -1,5 +1,7 @@
 #include "tests/support/rinex/CompactRinexDecoder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -304,4 +306,12 @@ bool DecodeCompactRinex(const std::string& compact, std::string& rinex, std::str
         error = failure.what();
         return false;
     }
+}
+
+std::string RestoredCompactRinex(const std::string& compact, const CompactRinexDecodeOptions& options) {
+    std::string rinex;
+    std::string error;
+    if (!DecodeCompactRinex(compact, rinex, error, options))
+        ADD_FAILURE() << "compact RINEX not restored: " << error;
+    return rinex;
 }

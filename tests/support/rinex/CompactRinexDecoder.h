@@ -13,3 +13,6 @@ struct CompactRinexDecodeOptions {
 // The RINEX text of compact; false with the reason in error when compact is malformed.
 bool DecodeCompactRinex(const std::string& compact, std::string& rinex, std::string& error,
                         const CompactRinexDecodeOptions& options = {});
+
+// The same in a test: a failure of the running test when compact is malformed.
+std::string RestoredCompactRinex(const std::string& compact, const CompactRinexDecodeOptions& options = {});

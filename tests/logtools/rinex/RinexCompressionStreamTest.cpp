@@ -1,0 +1,181 @@
+// The output chain: writers write to a FILE* that compresses on its way to the disk. The gzip
+// files must test good with gzip and give back the bytes; Compact RINEX files must restore the
+// file a plain conversion writes; refusals and full disks must reach the job's failure.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "logtools/rinex/RinexCompressionStream.h"
+#include "logtools/rinex/RinexControl.h"
+#include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/RinexOutputFiles.h"
+#include "tests/logtools/rinex/RinexTextLines.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/CompactRinexDecoder.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexGoldenFiles.h"
+#include "tests/support/rinex/RinexTestLog.h"
+
+namespace {
+
+// A small RINEX 2 observation file with CR LF line ends.
+std::string SmallObsFile() {
+    std::string text =
+        RinexHeaderLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE") +
+        RinexHeaderLine("     2    C1    L1", "# / TYPES OF OBSERV") + RinexHeaderLine("", "END OF HEADER");
+    for (int epoch = 0; epoch < 200; ++epoch) {
+        text += RinexEpochLines(26, 12, 15, 0, epoch / 60, epoch % 60, 0, {"G01", "G07"});
+        for (int prn : {1, 7}) {
+            text += RinexValueField(20000000.0 + 500.25 * epoch + prn) +
+                    RinexValueField(105000000.0 + 2600.5 * epoch, ' ', '7') + "\n";
+        }
+    }
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+RinexCompression Compression(bool hatanaka, bool gzip) {
+    RinexCompression compression;
+    compression.hatanaka = hatanaka;
+    compression.gzip = gzip;
+    compression.program = "RINEX Version 3.9.1";
+    compression.created = 1'797'377'700;  // 15 December 2026 23:35 UTC
+    return compression;
+}
+
+bool WriteThrough(const std::string& path, const RinexCompression& compression, const std::string& bytes) {
+    FILE* stream = RinexCompressionStream::Open(path, compression);
+    if (stream == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    return (std::fclose(stream) == 0) && written;
+}
+
+// gzip -t, then gzip -dc into a file; the bytes it gave.
+std::string Gunzipped(const TempDirectory& dir, const std::string& path) {
+    const ChildProcessResult test = RunChildProcess({"gzip", "-t", path});
+    EXPECT_TRUE(test.started) << test.error;
+    EXPECT_EQ(test.exitStatus, 0) << "gzip -t " << path;
+    const std::string out = dir.PathOf("gunzipped");
+    const ChildProcessResult unzip = RunChildProcess({"gzip", "-dc", path}, out);
+    EXPECT_EQ(unzip.exitStatus, 0);
+    return ReadFileBytes(out);
+}
+
+TEST(RinexCompressionStream, WithoutCompressionTheFileHoldsTheBytesAsWritten) {
+    const TempDirectory dir;
+    const std::string bytes = SmallObsFile();
+    ASSERT_TRUE(WriteThrough(dir.PathOf("plain"), Compression(false, false), bytes));
+    EXPECT_EQ(ReadFileBytes(dir.PathOf("plain")), bytes);
+}
+
+TEST(RinexCompressionStream, GzipFileTestsGoodAndGivesTheBytesBack) {
+    const TempDirectory dir;
+    const std::string bytes = SmallObsFile();
+    ASSERT_TRUE(WriteThrough(dir.PathOf("obs.gz"), Compression(false, true), bytes));
+    EXPECT_LT(std::filesystem::file_size(dir.PathOf("obs.gz")), bytes.size());
+    EXPECT_EQ(Gunzipped(dir, dir.PathOf("obs.gz")), bytes);
+}
+
+TEST(RinexCompressionStream, CompactFileRestoresTheObservationFile) {
+    const TempDirectory dir;
+    const std::string bytes = SmallObsFile();
+    ASSERT_TRUE(WriteThrough(dir.PathOf("obs.crx"), Compression(true, false), bytes));
+    const std::string compact = ReadFileBytes(dir.PathOf("obs.crx"));
+    EXPECT_EQ(compact.substr(0, 80),
+              "1.0                 COMPACT RINEX FORMAT                    CRINEX VERS   / TYPE");
+    EXPECT_EQ(compact.substr(82, 80),
+              "RINEX Version 3.9.1                     15-Dec-26 23:35     CRINEX PROG / DATE\r\n");
+    EXPECT_EQ(RestoredCompactRinex(compact), bytes);
+}
+
+TEST(RinexCompressionStream, CompactAndGzipTogether) {
+    const TempDirectory dir;
+    const std::string bytes = SmallObsFile();
+    ASSERT_TRUE(WriteThrough(dir.PathOf("obs.crx.gz"), Compression(true, true), bytes));
+    EXPECT_EQ(RestoredCompactRinex(Gunzipped(dir, dir.PathOf("obs.crx.gz"))), bytes);
+}
+
+TEST(RinexCompressionStream, ARecordTheCompactFormCannotHoldFailsTheStream) {
+    const TempDirectory dir;
+    std::string bytes = SmallObsFile();
+    bytes += " 26 12 15  1  0  0.0000000  0  1G01\r\n  2000000A.123\r\n";
+    EXPECT_FALSE(WriteThrough(dir.PathOf("obs.crx"), Compression(true, false), bytes));
+}
+
+TEST(RinexOutputFiles, AFullDiskReachesTheFirstFailureWhateverTheCompression) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string bytes = SmallObsFile();
+    for (const auto& [hatanaka, gzip] :
+         {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        RinexOutputFiles files;
+        ASSERT_TRUE(files.Create(RinexOutput::kObs, "/dev/full", Compression(hatanaka, gzip)));
+        std::fwrite(bytes.data(), 1, bytes.size(), files.Get(RinexOutput::kObs));
+        files.FinishAndClose();
+        RinexOutput failed = RinexOutput::kGpsNav;
+        EXPECT_TRUE(files.FirstFailure(failed)) << "hatanaka " << hatanaka << " gzip " << gzip;
+        EXPECT_EQ(failed, RinexOutput::kObs);
+    }
+}
+
+TEST(RinexCompressionFor, CompactRinexIsForTheObservationFileAndGzipForAll) {
+    RinexOutputStyle style;
+    style.hatanaka = true;
+    style.gzip = true;
+    EXPECT_TRUE(RinexCompressionFor(RinexOutput::kObs, style, "p", 0).hatanaka);
+    EXPECT_FALSE(RinexCompressionFor(RinexOutput::kGpsNav, style, "p", 0).hatanaka);
+    EXPECT_FALSE(RinexCompressionFor(RinexOutput::kGlonassNav, style, "p", 0).hatanaka);
+    EXPECT_TRUE(RinexCompressionFor(RinexOutput::kGlonassNav, style, "p", 0).gzip);
+    style = {};
+    EXPECT_FALSE(RinexCompressionFor(RinexOutput::kObs, style, "p", 0).Any());
+}
+
+// Masks the creation date, which the two conversions take from the clock.
+std::string WithoutDate(std::string text) {
+    for (size_t at = text.find("PGM / RUN BY / DATE"); at != std::string::npos;
+         at = text.find("PGM / RUN BY / DATE", at + 1)) {
+        text.replace(at - 20, 20, 20, '#');
+    }
+    return text;
+}
+
+TEST(RinexCompressedConversion, FilesRestoreToWhatThePlainConversionWrites) {
+    const TempDirectory plainDir;
+    const TempDirectory packedDir;
+    const std::string log = ReadFileBytes(CommittedFixtureLogPath());
+    RecordingRinexReporter reporter;
+    RinexControl control;
+    RinexJobParams plain = MakeJob(plainDir, log, "site");
+    ASSERT_EQ(ConvertLogToRinex(plain, reporter, control), RINEX_RESULT_COMPLETED);
+    RinexJobParams packed = MakeJob(packedDir, log, "site");
+    packed.style.hatanaka = true;
+    packed.style.gzip = true;
+    ASSERT_EQ(ConvertLogToRinex(packed, reporter, control), RINEX_RESULT_COMPLETED);
+
+    int observationFiles = 0;
+    for (const std::string& name : plainDir.FileNames()) {
+        if (name.ends_with(".log")) continue;
+        const std::string plainBytes = ReadFileBytes(plainDir.PathOf(name));
+        // The engine names the files; look for the one of the same kind (last letter).
+        std::string packedName;
+        for (const std::string& candidate : packedDir.FileNames()) {
+            if (!candidate.ends_with(".log") && candidate.find(name.substr(0, name.size() - 1)) == 0 &&
+                candidate[name.size() - 1] == name.back())
+                packedName = candidate;
+        }
+        ASSERT_FALSE(packedName.empty()) << name;
+        const std::string unzipped = Gunzipped(packedDir, packedDir.PathOf(packedName));
+        const bool observation = name.back() == 'O' || name.back() == 'o';
+        observationFiles += observation ? 1 : 0;
+        EXPECT_EQ(WithoutDate(observation ? RestoredCompactRinex(unzipped) : unzipped),
+                  WithoutDate(plainBytes))
+            << name;
+    }
+    EXPECT_EQ(observationFiles, 1);
+}
+
+}  // namespace
