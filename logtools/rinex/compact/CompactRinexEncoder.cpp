@@ -28,6 +28,11 @@ constexpr size_t kValueWidth = 14;
 constexpr size_t kFieldWidth = 16;
 constexpr int kValueDecimals = 3;
 
+// The three characters of a satellite's id as one number.
+uint32_t SatelliteKey(std::string_view id) {
+    return uint32_t(uint8_t(id[0])) << 16 | uint32_t(uint8_t(id[1])) << 8 | uint8_t(id[2]);
+}
+
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 std::string_view Columns(std::string_view line, size_t begin, size_t width) {
@@ -58,21 +63,24 @@ enum class FixedRead { kBlank, kValue, kUnrestorable };
 // A fixed-point field as a whole number of its last decimal. Only the form printf's "%W.Df" writes
 // can be restored from the number; "-0.000" is read as 0 and comes back as "0.000", the same value.
 FixedRead ReadFixed(std::string_view field, size_t width, int decimals, int64_t& units) {
-    if (IsBlank(field)) return FixedRead::kBlank;
-    if (field.size() != width || field.back() == ' ') return FixedRead::kUnrestorable;
-    size_t i = field.find_first_not_of(' ');
-    const bool negative = field[i] == '-';
-    if (negative) ++i;
-    const size_t point = field.size() - size_t(decimals) - 1;
-    if (point <= i || field[point] != '.') return FixedRead::kUnrestorable;
-    if (field[i] == '0' && point - i > 1) return FixedRead::kUnrestorable;
-    units = 0;
-    for (size_t k = i; k < field.size(); ++k) {
-        if (k == point) continue;
-        if (field[k] < '0' || field[k] > '9') return FixedRead::kUnrestorable;
-        units = units * 10 + (field[k] - '0');
+    if (field.size() != width) return IsBlank(field) ? FixedRead::kBlank : FixedRead::kUnrestorable;
+    const char* digit = field.data();
+    const char* const end = digit + width;
+    while (digit < end && *digit == ' ') ++digit;
+    if (digit == end) return FixedRead::kBlank;
+    const bool negative = *digit == '-';
+    digit += negative ? 1 : 0;
+    const char* const point = end - decimals - 1;
+    if (digit >= point || *point != '.' || (*digit == '0' && point - digit > 1))
+        return FixedRead::kUnrestorable;
+    uint64_t value = 0;
+    for (; digit < end; ++digit) {
+        if (digit == point) continue;
+        const unsigned next = unsigned(*digit - '0');
+        if (next > 9) return FixedRead::kUnrestorable;
+        value = value * 10 + next;
     }
-    if (negative) units = -units;
+    units = negative ? -int64_t(value) : int64_t(value);
     return FixedRead::kValue;
 }
 
@@ -128,18 +136,20 @@ bool CompactRinexEncoder::Finish(std::string& out) {
         if (!TakeLine(partial_, out)) return false;
         partial_.clear();
     }
-    if (!record_.empty()) return Fail("the file ends inside an epoch");
+    if (recordSize_ != 0) return Fail("the file ends inside an epoch");
     if (endsWithLineEnd && lineWritten_) out += lineEnd_;
     return true;
 }
 
 bool CompactRinexEncoder::TakeLine(std::string_view line, std::string& out) {
     if (!headerDone_) return TakeHeaderLine(line, out);
-    if (record_.empty() && !TakeEpochStart(line)) return false;
-    record_.emplace_back(line);
-    if (record_.size() < recordLines_) return true;
+    if (recordSize_ == 0 && !TakeEpochStart(line)) return false;
+    // The lines' buffers are kept from epoch to epoch.
+    if (recordSize_ == record_.size()) record_.emplace_back();
+    record_[recordSize_++].assign(line);
+    if (recordSize_ < recordLines_) return true;
     const bool encoded = EncodeRecord(out);
-    record_.clear();
+    recordSize_ = 0;
     return encoded;
 }
 
@@ -205,7 +215,7 @@ bool CompactRinexEncoder::EncodeEvent(std::string& out) {
         out.append(line, 1);
     }
     bool typesChanged = false;
-    for (size_t i = 1; i < record_.size(); ++i) {
+    for (size_t i = 1; i < recordSize_; ++i) {
         const std::string_view label = RinexObsLayout::Label(record_[i]);
         typesChanged = typesChanged || label == "# / TYPES OF OBSERV" || label == "SYS / # / OBS TYPES";
         if (!layout_.Take(record_[i])) return Fail("unreadable observation types after an event");
@@ -229,7 +239,8 @@ bool CompactRinexEncoder::EncodeEpoch(std::string& out) {
     const size_t count = size_t(recordCount_);
 
     // The epoch line with the whole satellite list and without the clock offset.
-    std::string epoch;
+    std::string& epoch = epoch_;
+    epoch.clear();
     AppendPadded(epoch, line, v3 ? kHead3 : kHead2);
     if (v3) {
         if (!IsBlank(Columns(line, kHead3 + kClockWidth3, std::string_view::npos)))
@@ -265,14 +276,13 @@ bool CompactRinexEncoder::EncodeEpoch(std::string& out) {
     } else {
         AppendTextDifference(previousEpoch_, epoch, out);
     }
-    previousEpoch_ = std::move(epoch);
+    previousEpoch_.swap(epoch);
 
     if (!EncodeClock(line, out)) return false;
 
-    std::vector<Field> fields;
     for (size_t i = 0; i < count; ++i) {
         std::string_view id;
-        if (!SatelliteFields(i, id, fields) || !EncodeSatellite(id, fields, out)) return false;
+        if (!SatelliteFields(i, id, fields_) || !EncodeSatellite(id, fields_, out)) return false;
     }
     // A satellite missing from an epoch ends its arcs: it starts anew when it comes back.
     std::erase_if(satellites_, [this](const auto& entry) { return entry.second.lastEpoch != epochNumber_; });
@@ -298,6 +308,13 @@ bool CompactRinexEncoder::EncodeClock(std::string_view line, std::string& out) {
     return Fail("unrestorable receiver clock offset: " + std::string(line));
 }
 
+// A 16-column observable of a line, which may end inside it.
+CompactRinexEncoder::Field CompactRinexEncoder::SplitField(std::string_view field) {
+    return {field.substr(0, std::min(field.size(), kValueWidth)),
+            field.size() > kValueWidth ? field[kValueWidth] : ' ',
+            field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' '};
+}
+
 bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id,
                                           std::vector<Field>& fields) {
     const bool v3 = layout_.IsVersion3();
@@ -308,13 +325,9 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
         id = line.substr(0, 3);
         const size_t types = size_t(layout_.TypeCount(line[0]));
         if (types == 0) return Fail("the header declares no observation types for " + std::string(id));
-        for (size_t k = 0; k < types; ++k) {
-            const size_t at = 3 + k * kFieldWidth;
-            const std::string_view field = Columns(line, at, kFieldWidth);
-            fields.push_back({field.substr(0, std::min(field.size(), kValueWidth)),
-                              field.size() > kValueWidth ? field[kValueWidth] : ' ',
-                              field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' '});
-        }
+        fields.resize(types);
+        for (size_t k = 0; k < types; ++k)
+            fields[k] = SplitField(Columns(line, 3 + k * kFieldWidth, kFieldWidth));
         if (!IsBlank(Columns(line, 3 + types * kFieldWidth, std::string_view::npos)))
             return Fail("unreadable observation line: " + std::string(line));
         return true;
@@ -334,10 +347,7 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
             if (!IsBlank(Columns(line, inLine * kFieldWidth, std::string_view::npos)))
                 return Fail("unreadable observation line: " + std::string(line));
         }
-        const std::string_view field = Columns(line, at, kFieldWidth);
-        fields.push_back({field.substr(0, std::min(field.size(), kValueWidth)),
-                          field.size() > kValueWidth ? field[kValueWidth] : ' ',
-                          field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' '});
+        fields.push_back(SplitField(Columns(line, at, kFieldWidth)));
     }
     return true;
 }
@@ -345,13 +355,14 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
 bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector<Field>& fields,
                                           std::string& out) {
     const bool v3 = layout_.IsVersion3();
-    auto [entry, appeared] = satellites_.try_emplace(std::string(id));
+    auto [entry, appeared] = satellites_.try_emplace(SatelliteKey(id));
     SatelliteState& satellite = entry->second;
     if (satellite.arcs.size() != fields.size()) satellite.arcs.resize(fields.size());
 
     // Version 3.0 compares the flags with the satellite's last ones, or blanks when it appears;
     // version 1.0 compares each observable's pair with blanks when its arc starts.
-    std::string reference = appeared && v3 ? std::string() : satellite.flags;
+    std::string& reference = reference_;
+    reference.assign(appeared && v3 ? std::string_view() : std::string_view(satellite.flags));
     reference.resize(fields.size() * 2, ' ');
     flags_.clear();
 
@@ -383,7 +394,7 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
         const size_t kept = out.find_last_not_of(' ');
         out.resize(kept == std::string::npos || kept < lineStart ? lineStart : kept + 1);
     }
-    satellite.flags = flags_;
+    satellite.flags.swap(flags_);
     satellite.lastEpoch = epochNumber_;
     return true;
 }

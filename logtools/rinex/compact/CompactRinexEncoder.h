@@ -5,9 +5,9 @@
 // epoch and one arc state per satellite observable.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "logtools/rinex/compact/CompactDifference.h"
@@ -38,6 +38,7 @@ class CompactRinexEncoder {
         char strength = ' ';
     };
 
+    static Field SplitField(std::string_view field);
     bool TakeLine(std::string_view line, std::string& out);
     bool TakeHeaderLine(std::string_view line, std::string& out);
     bool TakeEpochStart(std::string_view line);
@@ -64,14 +65,19 @@ class CompactRinexEncoder {
 
     // The record being gathered: its lines, how many it has in all, its epoch flag.
     std::vector<std::string> record_;
+    size_t recordSize_ = 0;
     size_t recordLines_ = 0;
     int recordFlag_ = 0;
     int recordCount_ = 0;  // satellites, or special records after an event
 
+    std::string epoch_;
     std::string previousEpoch_;
     bool epochStarts_ = true;
     DifferenceArc clock_;
-    std::map<std::string, SatelliteState, std::less<>> satellites_;
+    std::unordered_map<uint32_t, SatelliteState> satellites_;  // by the id's three characters
     uint64_t epochNumber_ = 0;
-    std::string flags_;  // scratch
+    // Scratch, kept for their buffers.
+    std::vector<Field> fields_;
+    std::string flags_;
+    std::string reference_;
 };

@@ -168,6 +168,18 @@ TEST(CompactRinexEncoder, Rinex3FileCompressesAsTheDescriptionSays) {
     EXPECT_EQ(RestoredCompactRinex(Joined(expected)), Joined(rinex));
 }
 
+TEST(CompactRinexEncoder, NewObservablesAfterAnEventStartEveryArcAgain) {
+    std::vector<std::string> rinex = Rinex3Lines();
+    rinex[11] = RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES");
+    const std::string compact = Compressed(Joined(rinex));
+    // The flags still compare with the satellite's last ones.
+    EXPECT_NE(
+        compact.find("\n> 2026 12 15 00 00  2.0000000  0  1      G01\n\n3&20000000623 3&105000002656    &\n"),
+        std::string::npos)
+        << compact;
+    EXPECT_EQ(RestoredCompactRinex(compact), Joined(rinex));
+}
+
 TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
     const std::vector<std::string> rinex = {
         RinexLabelledLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE"),
