@@ -4,6 +4,7 @@
 
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexSignalCodes.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
 
@@ -121,6 +122,10 @@ void ClearMarks(SatObservationMap& satellites) {
         SatObservation& sat = entry.second;
         sat.c1.present = sat.p1.present = sat.l1.present = sat.d1.present = false;
         sat.c2.present = sat.p2.present = sat.l2.present = sat.d2.present = false;
+        for (RinexSignalObservation& signal : sat.rinexSignals) {
+            signal.range.present = signal.phase.present = signal.doppler.present = signal.strength.present =
+                false;
+        }
     }
 }
 
@@ -186,19 +191,47 @@ void TakeEpochTime(const CZephMEAS1B& meas, RinexProfile profile, uint16_t& week
 }
 
 // SBAS keeps a satellite with C1 or L1, every other system one with a code or phase on either
-// frequency.
+// frequency; any system one with a RINEX 3 signal.
 void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
     for (auto it = satellites.begin(); it != satellites.end();) {
         const SatObservation& sat = it->second;
         const bool observed =
-            sat.c1.present || sat.l1.present || (dualFrequency && (sat.c2.present || sat.l2.present));
+            sat.c1.present || sat.l1.present || (dualFrequency && (sat.c2.present || sat.l2.present)) ||
+            std::any_of(sat.rinexSignals.begin(), sat.rinexSignals.end(),
+                        [](const RinexSignalObservation& signal) { return signal.Present(); });
         it = observed ? std::next(it) : satellites.erase(it);
     }
 }
 
+// The RINEX 3 signal of a record. Tessaview's decoders give GPS, GLONASS and SBAS types only.
+const RinexSignalRow* SignalOf(const MeasBlock& block, RinexProfile profile) {
+    const unsigned constellation = block.GetConstType();
+    if (profile == RinexProfile::Tessaview && constellation != kRinexConstGps &&
+        constellation != kRinexConstGlonass && constellation != kRinexConstSbas) {
+        return nullptr;
+    }
+    return RinexSignalOf(int(constellation), block.GetMeasType());
+}
+
+// Every value of the record on the signal's own carrier; the slip counter for the writer's
+// loss-of-lock rule, which is the one of the RINEX 2 phases.
+void ApplySignal(SatObservation& sat, int slot, const RinexSignalRow& row, const MeasBlock& block) {
+    const size_t slots = size_t(RinexSignalSlotCount(sat.key.system));
+    if (sat.rinexSignals.size() < slots) sat.rinexSignals.resize(slots);
+    RinexSignalObservation& signal = sat.rinexSignals[size_t(slot)];
+    const double range = block.GetPseudorange();
+    Set(signal.range, block.GetPrValid(), range);
+    Set(signal.phase, block.GetCpValid(), RinexSignalPhase(row, block.GetCarrierPhase(), range));
+    Set(signal.doppler, block.GetDpValid(), RinexSignalDoppler(row, block.GetDoppler()));
+    Set(signal.strength, 1, block.GetCN0());
+    signal.slipCount = block.GetSlipCount();
+    signal.halfCycle = block.GetCarPhQual() != 0;
+}
+
 }  // namespace
 
-void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch, RinexProfile profile) {
+void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch, RinexProfile profile,
+                        bool allSignals) {
     TakeEpochTime(meas, profile, epoch.week, epoch.seconds);
     epoch.hasObservations = false;
 
@@ -209,12 +242,21 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
         // A number 0 cannot be listed in a record.
         if (block.GetPrValid() == 0 || block.GetPRN() == 0) continue;
         const FillRule* rule = RuleOf(block, profile);
-        if (rule == nullptr) continue;
-        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(rule->constellation), profile);
+        const RinexSignalRow* signal = allSignals ? SignalOf(block, profile) : nullptr;
+        if (rule == nullptr && signal == nullptr) continue;
+        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(block.GetConstType()), profile);
+        const int slot = signal == nullptr ? -1 : RinexSignalSlot(key.system, signal->code);
+        if (rule == nullptr && slot < 0) continue;
         SatObservation& sat = epoch.Map(key.system)[key];
         sat.key = key;
-        Apply(rule->fill, sat, block, rinex211);
-        if (rule->observes) epoch.hasObservations = true;
+        if (rule != nullptr) {
+            Apply(rule->fill, sat, block, rinex211);
+            if (rule->observes) epoch.hasObservations = true;
+        }
+        if (slot >= 0) {
+            ApplySignal(sat, slot, *signal, block);
+            if (signal->observes) epoch.hasObservations = true;
+        }
     }
 
     for (int system = 0; system < kRinexSystemCount; ++system) {
@@ -223,7 +265,7 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
 }
 
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
-                                RinexProfile profile) {
+                                RinexProfile profile, bool allSignals) {
     TakeEpochTime(meas, profile, presence.week, presence.seconds);
     presence.hasObservations = false;
     auto& satellites = presence.satellites;
@@ -234,8 +276,11 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
     for (const MeasBlock* block = blocks; block != blocks + count; ++block) {
         if (block->GetPrValid() == 0 || block->GetPRN() == 0) continue;
         const FillRule* rule = RuleOf(*block, profile);
-        if (rule == nullptr) continue;
-        const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(rule->constellation), profile);
+        const RinexSignalRow* signal = allSignals ? SignalOf(*block, profile) : nullptr;
+        if (rule == nullptr && signal == nullptr) continue;
+        const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(block->GetConstType()), profile);
+        const int slot = signal == nullptr ? -1 : RinexSignalSlot(key.system, signal->code);
+        if (rule == nullptr && slot < 0) continue;
         // A satellite's signals come together: its entry is nearly always the last one.
         auto sat = satellites.end();
         if (satellites.empty() || !(satellites.back().key == key)) {
@@ -245,12 +290,22 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
         } else {
             sat = satellites.end() - 1;
         }
-        sat->types = PresenceAfter(rule->fill, sat->types, *block, rinex211);
-        if (rule->observes) presence.hasObservations = true;
+        if (rule != nullptr) {
+            sat->types = PresenceAfter(rule->fill, sat->types, *block, rinex211);
+            if (rule->observes) presence.hasObservations = true;
+        }
+        if (slot >= 0) {
+            const auto bit = uint16_t(1u << slot);
+            sat->ranges |= bit;  // a record without a range was passed over
+            if (block->GetCpValid() != 0) sat->phases |= bit;
+            if (block->GetDpValid() != 0) sat->dopplers |= bit;
+            if (signal->observes) presence.hasObservations = true;
+        }
     }
 
-    std::erase_if(satellites, [](const RinexEpochPresence::Satellite& sat) {
-        return (sat.types & (1u << kObsC1)) == 0;
+    // RINEX 2 lists a satellite with C1 only; RINEX 3 one with any signal.
+    std::erase_if(satellites, [allSignals](const RinexEpochPresence::Satellite& sat) {
+        return allSignals ? sat.ranges == 0 : (sat.types & (1u << kObsC1)) == 0;
     });
     std::sort(satellites.begin(), satellites.end(),
               [](const RinexEpochPresence::Satellite& a, const RinexEpochPresence::Satellite& b) {

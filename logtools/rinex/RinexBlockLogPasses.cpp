@@ -19,7 +19,7 @@ bool RinexConversion::DecodeMeasBlock(const uint8_t* block) {
     if (!DecodeGlassbrookMeasBlock(block + kGlassbrookPayloadOffset, GlassbrookPayloadSize(block), epoch_)) {
         return false;
     }
-    if (IsObsforge()) epoch_.week = static_cast<uint16_t>(RinexObsforgeWeek(epoch_.week));
+    epoch_.week = static_cast<uint16_t>(policy_->FrameWeek(epoch_.week));
     return true;
 }
 
@@ -37,7 +37,7 @@ bool RinexConversion::ScanGlassbrookHeader() {
             int prn = 0;
             GpsEphemerisRecord record;
             if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
-                                          params_.profile)) {
+                                          policy_->Profile())) {
                 header_.gpsEphemeris.insert(prn);
             }
         } else if (id == kGlassbrookIonoUtc) {
@@ -62,7 +62,6 @@ bool RinexConversion::ScanGlassbrookHeader() {
 void RinexConversion::ProcessGlassbrookData() {
     FILE* log = input_.get();
     RewindInput();
-    FILE* gpsNav = files_.Get(RinexOutput::kGpsNav);
     GlassbrookBlock block;
     RinexEpochFilter filter(params_);
     epoch_ = RinexEpoch{};
@@ -71,12 +70,12 @@ void RinexConversion::ProcessGlassbrookData() {
         if (read == kGlassbrookEndOfFile) break;
         if (read != kGlassbrookGoodBlock) continue;
         const uint8_t id = block.Id();
-        if (id == kGlassbrookEphemeris && gpsNav != nullptr) {
+        if (id == kGlassbrookEphemeris && formats_.NavFileOf(kRinexGps) != nullptr) {
             int prn = 0;
             GpsEphemerisRecord record;
             if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
-                                          params_.profile)) {
-                WriteGpsNavRecord(gpsNav, prn, record);
+                                          policy_->Profile())) {
+                WriteNavRecord({SatelliteKey{uint8_t(prn), kRinexGps}, &record, nullptr});
             }
         } else if (id == kGlassbrookMeasurements) {
             if (!DecodeMeasBlock(block.buffer)) continue;

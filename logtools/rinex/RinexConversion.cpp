@@ -6,17 +6,16 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexOutputPath.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
-#include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
 #include "message/Units.h"
 
 namespace {
 
 constexpr size_t kAntennaTypeLength = 20;
-constexpr const char* kNoValidFiles = "No valid files can be generated.";
 
 // Header texts go into fixed columns: anything but printable ASCII becomes '_'.
 std::string PrintableText(const std::string& text, size_t maxLength) {
@@ -49,6 +48,15 @@ bool AnySatelliteObserved(const RinexHeaderInfo& header) {
     return false;
 }
 
+// True when the log holds an ephemeris of a system whose records the format takes.
+bool HasEphemerisFor(const RinexNavFormat& format, const RinexHeaderInfo& header) {
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        const std::set<int>* ephemeris = header.Ephemeris(system);
+        if (format.Takes(system) && ephemeris != nullptr && !ephemeris->empty()) return true;
+    }
+    return false;
+}
+
 int ResultOfFailedOutput(RinexOutput which) {
     switch (which) {
         case RinexOutput::kObs:
@@ -66,6 +74,7 @@ int ResultOfFailedOutput(RinexOutput which) {
 RinexConversion::RinexConversion(const RinexJobParams& params, RinexReporter& reporter,
                                  const RinexControl& control)
     : params_(params),
+      policy_(MakeRinexProgramPolicy(params.profile)),
       reporter_(reporter),
       control_(control),
       input_(params.input),
@@ -76,12 +85,22 @@ RinexConversion::RinexConversion(const RinexJobParams& params, RinexReporter& re
 int RinexConversion::Run() {
     try {
         const int result = Convert();
-        files_.FinishAndClose();
+        CloseFiles();
         return result == RINEX_RESULT_COMPLETED ? FinalResult() : result;
     } catch (const RinexCancelled&) {
-        files_.FinishAndClose();
+        CloseFiles();
         return RINEX_RESULT_CANCELLED;
     }
+}
+
+void RinexConversion::CloseFiles() {
+    if (FILE* obs = files_.Get(RinexOutput::kObs); obs != nullptr && !formats_.obs->Finish(obs))
+        files_.MarkFailed(RinexOutput::kObs);
+    for (const RinexNavFile& nav : formats_.nav) {
+        if (FILE* file = files_.Get(nav.output); file != nullptr && !nav.format->Finish(file))
+            files_.MarkFailed(nav.output);
+    }
+    files_.Close();
 }
 
 int RinexConversion::Convert() {
@@ -90,19 +109,18 @@ int RinexConversion::Convert() {
     TakeJob();
 
     RewindInput();
-    const bool framed = DetectFramedLog();
+    const LogPasses passes = DetectLogPasses();
     RewindInput();
-    const bool scanned = framed ? ScanLogHeader() : ScanGlassbrookHeader();
-    if (!scanned) {
-        ReportNoFiles("Could Not Parse Header in (%s) - No valid files can be generated.");
+    if (!(this->*passes.scanHeader)()) {
+        ReportNoFiles(policy_->NoHeaderStatus(params_.inputTitle));
         return RINEX_RESULT_NO_HEADER;
     }
     if (!AnySatelliteObserved(header_)) {
-        ReportNoFiles("NoObservations Found in (%s) - No valid files can be generated.");
+        ReportNoFiles(policy_->NoObservationsStatus(params_.inputTitle));
         return RINEX_RESULT_NO_OBSERVATIONS;
     }
     if (header_.leapSeconds == -1) {
-        if (IsObsforge()) reporter_.Status("Leap Second Not Found - No valid files can be generated.");
+        ReportNoFiles(policy_->NoLeapSecondsStatus());
         return RINEX_RESULT_NO_LEAP_SECONDS;
     }
     reporter_.LeapSeconds(FormatString("%d", header_.leapSeconds));
@@ -112,29 +130,24 @@ int RinexConversion::Convert() {
     if (const int failure = CreateFiles(); failure != 0) return failure;
 
     RewindInput();
-    if (framed) {
-        ConvertLogData();
-    } else {
-        ProcessGlassbrookData();
-    }
+    (this->*passes.writeData)();
     return RINEX_RESULT_COMPLETED;
 }
 
-bool RinexConversion::DetectFramedLog() {
-    if (!IsObsforge()) return DetectZephLog(input_.get(), glonassChannels_);
-    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements(glonassChannels_);
-    return DetectZephLogInWholeLog(input_.get(), *meas, &control_);
+RinexConversion::LogPasses RinexConversion::DetectLogPasses() {
+    if (policy_->DetectFramedLog(input_.get(), params_.messages, glonassChannels_, control_))
+        return {&RinexConversion::ScanLogHeader, &RinexConversion::ConvertLogData};
+    return {&RinexConversion::ScanGlassbrookHeader, &RinexConversion::ProcessGlassbrookData};
 }
 
-void RinexConversion::ReportNoFiles(const char* obsforgeFormat) {
-    reporter_.Status(IsObsforge() ? FormatString(obsforgeFormat, params_.inputTitle.c_str()) : kNoValidFiles);
+void RinexConversion::ReportNoFiles(const std::string& status) {
+    if (!status.empty()) reporter_.Status(status);
 }
 
 void RinexConversion::SetRinexDefaults() {
     header_ = RinexHeaderInfo{};
     header_.version = 2.11;
-    header_.program =
-        FormatString("RINEX Version %s", IsObsforge() ? kObsforgeEngineVersion : kRinexEngineVersion);
+    header_.program = FormatString("RINEX Version %s", policy_->EngineVersion());
     header_.runBy = "KORVEX Technology";
     header_.comment.clear();
     header_.observer.assign(1, ' ');
@@ -156,7 +169,6 @@ void RinexConversion::SetRinexDefaults() {
 }
 
 void RinexConversion::TakeJob() {
-    outputStem_ = params_.outputDirectory + params_.inputTitle;
     header_.markerName = PrintableText(params_.markerName, kRinexMarkerNameLength);
     header_.antennaDeltaH = params_.antennaHeight;
     header_.antennaDeltaE = 0.0;
@@ -171,6 +183,7 @@ void RinexConversion::TakeJob() {
     header_.date = LocalDateText();
     obsOptions_.ephemerisOnly = params_.ephemerisOnly;
     obsOptions_.doppler = params_.doppler;
+    formats_ = MakeRinexFormats(params_);
 
     if (params_.markerPositionSet) {
         header_.positionKnown =
@@ -184,35 +197,31 @@ int RinexConversion::CreateFiles() {
     const auto compression = [&](RinexOutput which) {
         return RinexCompressionFor(which, params_.style, header_.program, created);
     };
-    const std::string obsPath = MakeRinexFileName(outputStem_, kRinexObsFile, header_);
+    const std::string obsPath = MakeRinexOutputPath(params_, kRinexObsFile, header_);
     if (!files_.Create(RinexOutput::kObs, obsPath, compression(RinexOutput::kObs)))
         return RINEX_RESULT_OBS_FILE_ERROR;
-    if (!WriteObsHeader(files_.Get(RinexOutput::kObs), header_)) files_.MarkFailed(RinexOutput::kObs);
+    if (!formats_.obs->WriteHeader(files_.Get(RinexOutput::kObs), header_))
+        files_.MarkFailed(RinexOutput::kObs);
 
-    if (!header_.gpsEphemeris.empty()) {
-        const std::string path = MakeRinexFileName(outputStem_, kRinexGpsNavFile, header_);
-        if (!files_.Create(RinexOutput::kGpsNav, path, compression(RinexOutput::kGpsNav))) {
-            // Obsforge reports this one by its result alone.
-            if (!IsObsforge())
+    for (const RinexNavFile& nav : formats_.nav) {
+        if (!HasEphemerisFor(*nav.format, header_)) continue;
+        const std::string path = MakeRinexOutputPath(params_, nav.fileType, header_);
+        if (!files_.Create(nav.output, path, compression(nav.output))) {
+            if (nav.output == RinexOutput::kGlonassNav) {
+                reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));
+            } else if (policy_->NoticesNavFileFailure()) {
                 reporter_.Notice(FormatString("Unable to open Ephemeris file:%s\n", path.c_str()));
-            return RINEX_RESULT_NAV_FILE_ERROR;
+            }
+            return ResultOfFailedOutput(nav.output);
         }
-        WriteGpsNavHeader(files_.Get(RinexOutput::kGpsNav), header_);
-    }
-    if (!header_.glonassEphemeris.empty()) {
-        const std::string path = MakeRinexFileName(outputStem_, kRinexGlonassNavFile, header_);
-        if (!files_.Create(RinexOutput::kGlonassNav, path, compression(RinexOutput::kGlonassNav))) {
-            reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));
-            return RINEX_RESULT_GLONASS_FILE_ERROR;
-        }
-        WriteGlonassNavHeader(files_.Get(RinexOutput::kGlonassNav), header_);
+        if (!nav.format->WriteHeader(files_.Get(nav.output), header_)) files_.MarkFailed(nav.output);
     }
     return 0;
 }
 
 int RinexConversion::FinalResult() {
     RinexOutput failed;
-    if (!files_.FirstFailure(failed)) return IsObsforge() ? RINEX_RESULT_FILE_DONE : RINEX_RESULT_COMPLETED;
+    if (!files_.FirstFailure(failed)) return policy_->SuccessResult();
     reporter_.Notice(FormatString("Unable to write file:%s\n", files_.Path(failed).c_str()));
     return ResultOfFailedOutput(failed);
 }

@@ -5,14 +5,16 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexFileBuffer.h"
+#include "logtools/rinex/RinexFormats.h"
 #include "logtools/rinex/RinexFrameSpool.h"
-#include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexOutputFiles.h"
+#include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
 
@@ -33,21 +35,26 @@ class RinexConversion {
     int Run();
 
   private:
-    bool IsObsforge() const { return params_.profile == RinexProfile::Obsforge; }
+    // The two passes of one log format.
+    struct LogPasses {
+        bool (RinexConversion::*scanHeader)();
+        void (RinexConversion::*writeData)();
+    };
 
     int Convert();
-    // The format of the input: true for the framed log, false for the block log.
-    bool DetectFramedLog();
+    // The passes of the input's format.
+    LogPasses DetectLogPasses();
     void SetRinexDefaults();
     void TakeJob();
     // 0 when the files exist and have their headers, else the result code.
     int CreateFiles();
+    // The formats end their files, which are then closed.
+    void CloseFiles();
     // The result of a job whose passes ran: the profile's success code, or the code of a file
     // that failed.
     int FinalResult();
-    // The status of a job that ends without files: Tessaview's text, or Obsforge's, which names
-    // the input.
-    void ReportNoFiles(const char* obsforgeFormat);
+    // The status of a job that ends without files, unless empty.
+    void ReportNoFiles(const std::string& status);
 
     // Framed log.
     bool ScanLogHeader();
@@ -58,6 +65,8 @@ class RinexConversion {
     void ConvertLogData();
     // From the spool of the header scan, or from the log when there is none.
     void WriteNavigationRecords();
+    // The record into the file of its system, when the job writes one.
+    void WriteNavRecord(const RinexNavRecord& record);
     void WriteObservationEpochs();
 
     // Block log.
@@ -73,6 +82,8 @@ class RinexConversion {
     void NoteHeaderPresence(const RinexEpochPresence& presence, const RinexEpochFilter& filter);
     // A satellite with C1 and the types present in it (bits by RinexObsType code).
     void NoteHeaderSatellite(const SatelliteKey& key, unsigned presentTypes);
+    // RINEX 3: the satellite's signals into the header's signals seen, a GLONASS slot's channel.
+    void NoteHeaderSignals(const RinexEpochPresence::Satellite& sat);
     void NoteHeaderTime(const RinexEpochFilter& filter, int week, double seconds);
     // True when Obsforge's epoch list can show the satellite; reports once per satellite the ones
     // it cannot.
@@ -86,6 +97,7 @@ class RinexConversion {
     int ReportFileProgress(FILE* file, int64_t size, int last);
 
     const RinexJobParams& params_;
+    const std::unique_ptr<const RinexProgramPolicy> policy_;
     RinexReporter& reporter_;
     const RinexControl& control_;
     RinexFileBuffer inputBuffer_;  // outlives input_, which reads through it
@@ -100,8 +112,7 @@ class RinexConversion {
     RinexHeaderInfo header_;
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;
-    RinexObsEpochWriter epochWriter_;
-    std::string outputStem_;
+    RinexFormats formats_;
     int headerEpochs_ = 0;
     // What the header scan has put into the header's observed sets and type set.
     std::array<std::bitset<256>, kRinexSystemCount> observedSeen_;

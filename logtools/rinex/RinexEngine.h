@@ -32,14 +32,16 @@ bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* c
 
 // Turns one decoded measurement message into the epoch (the satellite maps carry over). Tessaview
 // fills GPS, GLONASS and SBAS; Obsforge also BeiDou, Galileo and QZSS, and reads the frame week
-// with its own fallback rule.
+// with its own fallback rule. With allSignals every record with a RINEX 3 signal also fills the
+// satellite's signals (SatObservation::rinexSignals), beside the RINEX 2 types.
 void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
-                        RinexProfile profile = RinexProfile::Tessaview);
+                        RinexProfile profile = RinexProfile::Tessaview, bool allSignals = false);
 
 // What BuildEpochFromMeas would give the header scan from the message, without building the
 // epoch: by the same rules, only which satellites carry which types. The decoder may have left
 // its values out (CZephMEAS1B::SetValuesWanted).
+// With allSignals it also gives each satellite's RINEX 3 signals and keeps every satellite with one.
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
-                                RinexProfile profile = RinexProfile::Tessaview);
+                                RinexProfile profile = RinexProfile::Tessaview, bool allSignals = false);
 // The types present in a satellite's record, as bits by RinexObsType code.
 unsigned RinexPresentTypes(const SatObservation& sat);

@@ -14,6 +14,10 @@ char TypeLetter(int type) {
             return 'N';
         case kRinexGlonassNavFile:
             return 'G';
+        case kRinexMixedNavFile:
+            return 'P';
+        case kRinexCompactObsFile:
+            return 'D';
         default:
             return '\0';
     }

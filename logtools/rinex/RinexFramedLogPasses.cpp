@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // The decoders of the header scan, kept for the whole pass.
 struct HeaderScanDecoders {
     HeaderScanDecoders(const RinexMessageSet& set, GlonassChannelTable& channels)
@@ -56,7 +55,7 @@ bool RinexConversion::ScanLogHeader() {
     std::vector<char> frame(kLogFrameBufferSize);
     HeaderScanDecoders decoders(params_.messages, glonassChannels_);
     RinexEpochFilter filter(params_);
-    const LogFrameNaming naming = IsObsforge() ? LogFrameNaming::kNameLists : LogFrameNaming::kLastLetter;
+    const LogFrameNaming naming = policy_->FrameNaming();
     bool glonassAlmanacTaken = false;
     // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
     bool pastEnd = false;
@@ -114,8 +113,10 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, params_.profile);
-            const EpochVerdict verdict = filter.Check(presence.week, presence.seconds, presence.hasObservations);
+            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, policy_->Profile(),
+                                       params_.style.rinex305);
+            const EpochVerdict verdict =
+                filter.Check(presence.week, presence.seconds, presence.hasObservations);
             pastEnd = verdict == EpochVerdict::kEndOfPass;
             if (verdict == EpochVerdict::kAccept) NoteHeaderPresence(presence, filter);
         }
@@ -133,15 +134,14 @@ void RinexConversion::TakePosition(CZephPVT1B& pvt, const char* frame, int lengt
 void RinexConversion::NoteEphemeris(const CZephEPHEM1B& ephemeris) {
     const int svid = ephemeris.GetSVID();
     const int type = ephemeris.GetEphemerisType();
+    if (!policy_->TakesEphemerisOf(type)) return;
     if (type == kRinexConstGps) {
         if (IsGpsPrn(svid)) header_.gpsEphemeris.insert(svid);
-    } else if (type == kRinexConstGlonass) {
-        header_.glonassEphemeris.insert(svid);
-    } else if (IsObsforge() && (type == kRinexConstBeidou || type == kRinexConstGalileo)) {
-        header_.Ephemeris(RinexSystemOfConstellation(type))->insert(svid);
-    } else if (IsObsforge() && type == kRinexConstQzss) {
+    } else if (type == kRinexConstQzss) {
         // Under the number the epochs list the satellite with.
         header_.qzssEphemeris.insert(RinexQzssNumber(svid));
+    } else {
+        header_.Ephemeris(RinexSystemOfConstellation(type))->insert(svid);
     }
 }
 
@@ -158,8 +158,6 @@ void RinexConversion::WriteNavigationRecords() {
         log = input_.get();
         size = RewindInput();
     }
-    FILE* gpsNav = files_.Get(RinexOutput::kGpsNav);
-    FILE* glonassNav = files_.Get(RinexOutput::kGlonassNav);
     const std::unique_ptr<CZephEPHEM1B> ephemeris = params_.messages.MakeEphemeris();
     int percent = 0;
     for (;;) {
@@ -169,18 +167,25 @@ void RinexConversion::WriteNavigationRecords() {
         if (result != 0) continue;
         const int svid = ephemeris->GetSVID();
         if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
-            if (glonassNav == nullptr) continue;
+            if (formats_.NavFileOf(kRinexGlonass) == nullptr) continue;
             GlnEphemerisRecord record;
             ephemeris->GetGLNEphemeris(&record);
-            if (IsObsforge()) record.week = static_cast<uint16_t>(RinexObsforgeWeek(record.week));
-            WriteGlonassNavRecord(glonassNav, svid, record, header_);
-        } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid) &&
-                   gpsNav != nullptr) {
+            record.week = static_cast<uint16_t>(policy_->FrameWeek(record.week));
+            WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGlonass}, nullptr, &record});
+        } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid)) {
+            if (formats_.NavFileOf(kRinexGps) == nullptr) continue;
             GpsEphemerisRecord record;
-            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, params_.profile);
-            WriteGpsNavRecord(gpsNav, svid, record);
+            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, policy_->Profile());
+            WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGps}, &record, nullptr});
         }
     }
+}
+
+void RinexConversion::WriteNavRecord(const RinexNavRecord& record) {
+    const RinexNavFile* nav = formats_.NavFileOf(record.key.system);
+    if (nav == nullptr) return;
+    FILE* file = files_.Get(nav->output);
+    if (file != nullptr && !nav->format->WriteRecord(file, record, header_)) files_.MarkFailed(nav->output);
 }
 
 void RinexConversion::WriteObservationEpochs() {
@@ -196,7 +201,7 @@ void RinexConversion::WriteObservationEpochs() {
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, params_.profile);
+        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, policy_->Profile(), params_.style.rinex305);
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();

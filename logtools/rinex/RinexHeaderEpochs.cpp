@@ -37,12 +37,29 @@ void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
 }
 
 void RinexConversion::NoteHeaderPresence(const RinexEpochPresence& presence, const RinexEpochFilter& filter) {
-    for (const RinexEpochPresence::Satellite& sat : presence.satellites) NoteHeaderSatellite(sat.key, sat.types);
+    for (const RinexEpochPresence::Satellite& sat : presence.satellites) {
+        NoteHeaderSatellite(sat.key, sat.types);
+        if (params_.style.rinex305) NoteHeaderSignals(sat);
+    }
     NoteHeaderTime(filter, presence.week, presence.seconds);
 }
 
+void RinexConversion::NoteHeaderSignals(const RinexEpochPresence::Satellite& sat) {
+    if (RinexListedNumber(sat.key) == 0) return;
+    RinexHeaderInfo::SignalsSeen& seen = header_.signalsSeen[sat.key.system];
+    seen.ranges |= sat.ranges;
+    seen.phases |= sat.phases;
+    if (params_.doppler) seen.dopplers |= sat.dopplers;  // Doppler is written only when asked for
+    // The channel the slot's measurements are read with, which its phases stand on.
+    if (sat.key.system == kRinexGlonass) {
+        const int channel = glonassChannels_.GetSlotChannel(sat.key.number);
+        if (GlonassChannelTable::IsValidChannel(channel))
+            header_.glonassSlotChannels[sat.key.number] = channel;
+    }
+}
+
 void RinexConversion::NoteHeaderSatellite(const SatelliteKey& key, unsigned presentTypes) {
-    if (IsObsforge() && !IsListable(key)) return;
+    if (policy_->LeavesOutUnlisted() && !IsListable(key)) return;
     const int system = key.system;
     // The sets take each satellite and type once; the bits spare them a lookup per epoch.
     if (!observedSeen_[system].test(key.number)) {
@@ -84,7 +101,7 @@ bool RinexConversion::IsListable(const SatelliteKey& key) {
 }
 
 void RinexConversion::WriteEpoch() {
-    if (!epochWriter_.Write(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
+    if (!formats_.obs->WriteEpoch(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
         files_.MarkFailed(RinexOutput::kObs);
     }
 }

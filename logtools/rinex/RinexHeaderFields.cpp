@@ -22,3 +22,5 @@ bool FitsFixedField(double value, int width, int decimals) {
 bool FitsRinexInterval(double seconds) { return FitsFixedField(seconds, kIntervalWidth, kIntervalDecimals); }
 
 bool FitsRinexMetres(double metres) { return FitsFixedField(metres, kMetresWidth, kMetresDecimals); }
+
+double RinexMetresOrZero(double metres) { return FitsRinexMetres(metres) ? metres : 0.0; }

@@ -12,3 +12,5 @@ bool FitsFixedField(double value, int width, int decimals);
 bool FitsRinexInterval(double seconds);
 // Metres as "APPROX POSITION XYZ" and "ANTENNA: DELTA H/E/N" write them.
 bool FitsRinexMetres(double metres);
+// Metres as those lines write them: a value too wide for its field is written as none.
+double RinexMetresOrZero(double metres);

@@ -44,32 +44,12 @@ char* PutInt(char* out, int value, int width, int precision = 1) {
     return out;
 }
 
-// The loss-of-lock digit of a phase: 1 when its slip counter moved since the phase last written
-// and that was one interval before now, as the epoch filter counts it (a move across a gap is not
-// flagged). Absence forgets.
-int UpdatePhaseMemory(bool present, uint8_t slipCount, uint8_t& lastSlipCount, double& lastTime, double now,
-                      double interval) {
-    if (!present) {
-        lastSlipCount = 0;
-        lastTime = 0.0;
-        return 0;
-    }
-    int digit = 0;
-    if (slipCount != lastSlipCount &&
-        RinexEpochFilter::FollowsByOneInterval(GetTowDifference(lastTime, now), interval)) {
-        digit = 1;
-    }
-    lastSlipCount = slipCount;
-    lastTime = now;
-    return digit;
-}
-
 void UpdateLossOfLock(SatObservation& sat, bool dualFrequency, double now, double interval) {
-    sat.l1LossOfLock = UpdatePhaseMemory(sat.l1.present, sat.l1SlipCount, sat.l1LastSlipCount, sat.l1LastTime,
-                                         now, interval);
+    sat.l1LossOfLock = RinexPhaseLossOfLock(sat.l1.present, sat.l1SlipCount, sat.l1LastSlipCount,
+                                            sat.l1LastTime, now, interval);
     if (dualFrequency) {
-        sat.l2LossOfLock = UpdatePhaseMemory(sat.l2.present, sat.l2SlipCount, sat.l2LastSlipCount,
-                                             sat.l2LastTime, now, interval);
+        sat.l2LossOfLock = RinexPhaseLossOfLock(sat.l2.present, sat.l2SlipCount, sat.l2LastSlipCount,
+                                                sat.l2LastTime, now, interval);
     }
 }
 
@@ -119,6 +99,23 @@ char* PutObservation(char* out, const SatObservation& sat, const Column& column,
 }
 
 }  // namespace
+
+int RinexPhaseLossOfLock(bool present, uint8_t slipCount, uint8_t& lastSlipCount, double& lastTime,
+                         double now, double interval) {
+    if (!present) {
+        lastSlipCount = 0;
+        lastTime = 0.0;
+        return 0;
+    }
+    int digit = 0;
+    if (slipCount != lastSlipCount &&
+        RinexEpochFilter::FollowsByOneInterval(GetTowDifference(lastTime, now), interval)) {
+        digit = 1;
+    }
+    lastSlipCount = slipCount;
+    lastTime = now;
+    return digit;
+}
 
 // Satellites with C1, in list order (G, R, S, C, E, J). With ephemeris-only, every system but SBAS
 // keeps the satellites of its ephemeris set. Ids that RINEX 2 cannot show in two digits are left out.

@@ -15,9 +15,6 @@ bool WriteHeaderTime(FILE* obs, const RinexCalendar& time, const char* label) {
                          time.hour, time.minute, time.seconds, ' ', ' ', label);
 }
 
-// A delta too wide for its field is written as none.
-double MetresOrZero(double metres) { return FitsRinexMetres(metres) ? metres : 0.0; }
-
 }  // namespace
 
 int RinexWrittenTypes(const RinexHeaderInfo& header, int (&types)[kObsD2 + 1]) {
@@ -65,9 +62,9 @@ bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header) {
                              header.antennaType.c_str(), ' ', "ANT # / TYPE        ");
     ok = ok && PrintTextMode(obs, "%14.4lf%14.4lf%14.4lf%18c%20s\n", header.x, header.y, header.z, ' ',
                              "APPROX POSITION XYZ ");
-    ok = ok && PrintTextMode(obs, "%14.4lf%14.4lf%14.4lf%18c%20s\n", MetresOrZero(header.antennaDeltaH),
-                             MetresOrZero(header.antennaDeltaE), MetresOrZero(header.antennaDeltaN), ' ',
-                             "ANTENNA: DELTA H/E/N");
+    ok = ok && PrintTextMode(obs, "%14.4lf%14.4lf%14.4lf%18c%20s\n", RinexMetresOrZero(header.antennaDeltaH),
+                             RinexMetresOrZero(header.antennaDeltaE), RinexMetresOrZero(header.antennaDeltaN),
+                             ' ', "ANTENNA: DELTA H/E/N");
     ok = ok && PrintTextMode(obs, "%6d%6d%48c%20s\n", header.wavelengthFactorL1, header.wavelengthFactorL2,
                              ' ', "WAVELENGTH FACT L1/2");
 

@@ -11,6 +11,8 @@ enum RinexFileType : int {
     kRinexObsFile = 0,         // letter O
     kRinexGpsNavFile = 1,      // N
     kRinexGlonassNavFile = 3,  // G
+    kRinexMixedNavFile = 4,    // P, RINEX 3 mixed navigation
+    kRinexCompactObsFile = 5,  // D, Compact RINEX observations
 };
 
 // Directory part of stem (through its last '/' or '\') + the first four characters of the

@@ -1,8 +1,6 @@
 #include "logtools/rinex/RinexOutputFiles.h"
 
 #include "logtools/rinex/RinexCompressionStream.h"
-#include "logtools/rinex/RinexNavWriter.h"
-#include "logtools/rinex/RinexObsWriter.h"
 
 RinexCompression RinexCompressionFor(RinexOutput which, const RinexOutputStyle& style,
                                      const std::string& program, std::time_t created) {
@@ -25,17 +23,10 @@ bool RinexOutputFiles::Create(RinexOutput which, const std::string& path,
     return true;
 }
 
-void RinexOutputFiles::FinishAndClose() {
-    for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
-        OutputSlot& slot = slots_[i];
+void RinexOutputFiles::Close() {
+    for (OutputSlot& slot : slots_) {
         if (!slot.file) continue;
-        FILE* file = slot.file.get();
-        if (static_cast<RinexOutput>(i) == RinexOutput::kObs) {
-            if (!FinishObsFile(file)) slot.failed = true;
-        } else {
-            FinishNavFile(file);
-        }
-        if (std::ferror(file) != 0) slot.failed = true;
+        if (std::ferror(slot.file.get()) != 0) slot.failed = true;
         if (std::fclose(slot.file.release()) != 0) slot.failed = true;
     }
 }

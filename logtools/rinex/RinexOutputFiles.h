@@ -1,6 +1,6 @@
 #pragma once
-// The files a conversion writes: created on demand, their last lines ended and closed together
-// on every way out of the job, with any write failure remembered.
+// The files a conversion writes: created on demand and closed together on every way out of the
+// job, with any write failure remembered. Their formats end their last lines before.
 
 #include <array>
 #include <cstdio>
@@ -21,7 +21,7 @@ RinexCompression RinexCompressionFor(RinexOutput which, const RinexOutputStyle& 
 class RinexOutputFiles {
   public:
     RinexOutputFiles() = default;
-    ~RinexOutputFiles() { FinishAndClose(); }
+    ~RinexOutputFiles() { Close(); }
     RinexOutputFiles(const RinexOutputFiles&) = delete;
     RinexOutputFiles& operator=(const RinexOutputFiles&) = delete;
 
@@ -35,8 +35,8 @@ class RinexOutputFiles {
     // A writer reported that the stream refused a byte.
     void MarkFailed(RinexOutput which) { Slot(which).failed = true; }
 
-    // Gives each open file its final line end and closes it. Safe to call again.
-    void FinishAndClose();
+    // Closes each open file. Safe to call again.
+    void Close();
     // The first file, in RinexOutput order, whose writing or closing failed.
     bool FirstFailure(RinexOutput& which) const;
 

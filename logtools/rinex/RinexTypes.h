@@ -2,8 +2,10 @@
 // The records a RINEX conversion works on: the job, the result codes, the header record and the
 // epoch record with its per-satellite observations.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +141,19 @@ struct RinexValue {
     double value = 0.0;
 };
 
+// One RINEX 3 signal of a satellite (its code is the slot's, RinexSignalCodeAt) in the current
+// epoch, and what the writer remembers of its phase between epochs for the loss-of-lock bit.
+struct RinexSignalObservation {
+    RinexValue range, phase, doppler, strength;  // m, cycles, Hz, dB-Hz
+    uint8_t slipCount = 0;
+    bool halfCycle = false;  // the receiver marks the phase of reduced quality: a half cycle may slip
+    int lossOfLock = 0;      // RINEX 3 LLI bits of the phase as last written
+    uint8_t lastSlipCount = 0;
+    double lastTime = 0.0;  // 0 when none
+
+    bool Present() const { return range.present || phase.present || doppler.present; }
+};
+
 // What one satellite gave in the current epoch, and what the writer remembers of it between
 // epochs for the loss-of-lock digits.
 struct SatObservation {
@@ -159,6 +174,8 @@ struct SatObservation {
     uint8_t l2Strength = 0;
     uint8_t l2LastSlipCount = 0;
     double l2LastTime = 0.0;
+    // RINEX 3 only: every signal of the satellite by its system's slot; empty for RINEX 2.
+    std::vector<RinexSignalObservation> rinexSignals;
 };
 
 using SatObservationMap = SortedVectorMap<SatelliteKey, SatObservation>;
@@ -202,6 +219,8 @@ struct RinexEpochPresence {
     struct Satellite {
         SatelliteKey key;
         unsigned types = 0;
+        // RINEX 3 only: the signals with a range, a phase and a Doppler, as bits by slot.
+        uint16_t ranges = 0, phases = 0, dopplers = 0;
     };
     uint16_t week = 0;
     double seconds = 0.0;
@@ -280,6 +299,14 @@ struct RinexHeaderInfo {
 
     bool positionKnown = false;
     bool ionoUtcKnown = false;
+
+    // RINEX 3: per RinexSystem the signals seen with a range, a phase and a Doppler (bits by
+    // slot), and the channel of each GLONASS slot observed, as its measurements were read with.
+    struct SignalsSeen {
+        uint16_t ranges = 0, phases = 0, dopplers = 0;
+    };
+    std::array<SignalsSeen, kRinexSystemCount> signalsSeen;
+    std::map<int, int> glonassSlotChannels;
 
     // The sets of a RinexSystem code (SBAS has no ephemeris set: it is never filtered).
     std::set<int>& Observed(int system) { return this->*kObserved[system]; }

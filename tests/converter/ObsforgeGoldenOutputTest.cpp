@@ -46,6 +46,13 @@ void AsItIs(RinexJobParams&) {}
 
 void Doppler(RinexJobParams& params) { params.doppler = true; }
 
+void Rinex210(RinexJobParams& params) { params.rinex211 = false; }
+
+void Rinex210Doppler(RinexJobParams& params) {
+    params.rinex211 = false;
+    params.doppler = true;
+}
+
 void Rinex210EphemerisOnly(RinexJobParams& params) {
     params.rinex211 = false;
     params.ephemerisOnly = true;
@@ -72,8 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"obsforge_six_systems_210_ephemeris_only", SixSystemMinute, true,
                                  Rinex210EphemerisOnly},
                       GoldenCase{"tessaview_six_systems_doppler", SixSystemMinute, false, Doppler},
+                      GoldenCase{"obsforge_six_systems_210", SixSystemMinute, true, Rinex210},
+                      GoldenCase{"tessaview_six_systems_210", SixSystemMinute, false, Rinex210},
                       GoldenCase{"obsforge_real_211", CommittedLog, true, AsItIs},
-                      GoldenCase{"obsforge_block_log", BlockLog, true, AsItIs}),
+                      GoldenCase{"obsforge_real_210_doppler", CommittedLog, true, Rinex210Doppler},
+                      GoldenCase{"obsforge_block_log", BlockLog, true, AsItIs},
+                      GoldenCase{"obsforge_block_log_210_doppler", BlockLog, true, Rinex210Doppler}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "logtools/rinex/RinexCompressionStream.h"
@@ -115,7 +116,7 @@ TEST(RinexOutputFiles, AFullDiskReachesTheFirstFailureWhateverTheCompression) {
         RinexOutputFiles files;
         ASSERT_TRUE(files.Create(RinexOutput::kObs, "/dev/full", Compression(hatanaka, gzip)));
         std::fwrite(bytes.data(), 1, bytes.size(), files.Get(RinexOutput::kObs));
-        files.FinishAndClose();
+        files.Close();
         RinexOutput failed = RinexOutput::kGpsNav;
         EXPECT_TRUE(files.FirstFailure(failed)) << "hatanaka " << hatanaka << " gzip " << gzip;
         EXPECT_EQ(failed, RinexOutput::kObs);
@@ -156,25 +157,29 @@ TEST(RinexCompressedConversion, FilesRestoreToWhatThePlainConversionWrites) {
     packed.style.gzip = true;
     ASSERT_EQ(ConvertLogToRinex(packed, reporter, control), RINEX_RESULT_COMPLETED);
 
-    int observationFiles = 0;
+    // The engine names the files; pair them by their first line.
+    std::map<std::string, std::string> plainFiles;
     for (const std::string& name : plainDir.FileNames()) {
         if (name.ends_with(".log")) continue;
-        const std::string plainBytes = ReadFileBytes(plainDir.PathOf(name));
-        // The engine names the files; look for the one of the same kind (last letter).
-        std::string packedName;
-        for (const std::string& candidate : packedDir.FileNames()) {
-            if (!candidate.ends_with(".log") && candidate.find(name.substr(0, name.size() - 1)) == 0 &&
-                candidate[name.size() - 1] == name.back())
-                packedName = candidate;
-        }
-        ASSERT_FALSE(packedName.empty()) << name;
-        const std::string unzipped = Gunzipped(packedDir, packedDir.PathOf(packedName));
-        const bool observation = name.back() == 'O' || name.back() == 'o';
-        observationFiles += observation ? 1 : 0;
-        EXPECT_EQ(WithoutDate(observation ? RestoredCompactRinex(unzipped) : unzipped),
-                  WithoutDate(plainBytes))
-            << name;
+        const std::string bytes = ReadFileBytes(plainDir.PathOf(name));
+        plainFiles[bytes.substr(0, bytes.find('\n'))] = bytes;
     }
+    int observationFiles = 0;
+    size_t packedFiles = 0;
+    for (const std::string& name : packedDir.FileNames()) {
+        if (name.ends_with(".log")) continue;
+        ++packedFiles;
+        EXPECT_TRUE(name.ends_with(".gz")) << name;
+        std::string bytes = Gunzipped(packedDir, packedDir.PathOf(name));
+        if (bytes.find("CRINEX VERS   / TYPE") < bytes.find('\n')) {
+            bytes = RestoredCompactRinex(bytes);
+            ++observationFiles;
+        }
+        const auto plain = plainFiles.find(bytes.substr(0, bytes.find('\n')));
+        ASSERT_NE(plain, plainFiles.end()) << name;
+        EXPECT_EQ(WithoutDate(bytes), WithoutDate(plain->second)) << name;
+    }
+    EXPECT_EQ(packedFiles, plainFiles.size());
     EXPECT_EQ(observationFiles, 1);
 }
 

@@ -131,7 +131,9 @@ TEST(MakeRinexFileName, BuildsTheShortNameInTheStemFolder) {
         {"C:\\logs\\base7", kRinexGpsNavFile, "C:\\logs\\base0360.10N"},
         {"/mixed\\sep/x.y\\rover", kRinexObsFile, "/mixed\\sep/x.y\\rove0360.10O"},
         {"/out/dir/site2", 2, ""},
-        {"/out/dir/site2", 4, ""},
+        {"/out/dir/site2", kRinexMixedNavFile, "/out/dir/site0360.10P"},
+        {"/out/dir/site2", kRinexCompactObsFile, "/out/dir/site0360.10D"},
+        {"/out/dir/site2", 6, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MakeRinexFileName(c.stem, c.type, header), c.expected) << c.stem << " type " << c.type;

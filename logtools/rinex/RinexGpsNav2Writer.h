@@ -1,0 +1,12 @@
+#pragma once
+// RINEX 2.10/2.11 GPS navigation files ("N") as a format of the engine.
+
+#include "logtools/rinex/RinexNavFormat.h"
+
+class RinexGpsNav2Writer : public RinexNavFormat {
+  public:
+    bool Takes(int system) const override { return system == kRinexGps; }
+    bool WriteHeader(FILE* nav, const RinexHeaderInfo& header) override;
+    bool WriteRecord(FILE* nav, const RinexNavRecord& record, const RinexHeaderInfo& header) override;
+    bool Finish(FILE* nav) override;
+};

@@ -1,0 +1,183 @@
+#include "logtools/rinex/RinexSignalCodes.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "logtools/rinex/RinexTypes.h"
+#include "message/GlonassChannelTable.h"
+
+namespace {
+
+// Carriers, Hz.
+constexpr double kL1 = 1575.42e6;   // GPS L1, Galileo E1, QZSS L1, BeiDou B1C
+constexpr double kL2 = 1227.60e6;   // GPS and QZSS L2
+constexpr double kL5 = 1176.45e6;   // GPS L5, Galileo E5a, QZSS L5, BeiDou B2a
+constexpr double kE5b = 1207.14e6;  // Galileo E5b, BeiDou B2I
+constexpr double kE5 = 1191.795e6;  // Galileo E5 (AltBOC)
+constexpr double kB1I = 1561.098e6;
+constexpr double kB3 = 1268.52e6;
+constexpr double kGlonass = 0.0;  // the slot's own
+
+using R = RinexSignalRow;
+
+// Measurement types: 0-9 GPS, SBAS and GLONASS as both programs decode them; the short signal word
+// gives Galileo and BeiDou the GPS types 0-5 of the same band and code, the extended word gives
+// them 10 and 14-19 (Galileo) and 22-27 (BeiDou); QZSS has 28-34, GPS 11-13 in the extended word.
+// Code 0 of a band is the signal the receiver tracks first (C/A, L2C, the pilot of L5), code 1
+// the second one (P, or the other component), as the receiver's own signal names order them.
+constexpr RinexSignalRow kRows[] = {
+    {kRinexConstGps, 0, "1C", kL1, kL1, true},
+    // P code on L1 and L2 under encryption: the receiver tracks it semi-codelessly, which RINEX
+    // names W (Z-tracking and similar), not P.
+    {kRinexConstGps, 1, "1W", kL1, kL1, false},
+    {kRinexConstGps, 2, "2W", kL2, kL2, false},
+    // L2C: a receiver tracking one L2C code tracks the long pilot code, L.
+    {kRinexConstGps, 3, "2L", kL2, kL2, false},
+    // L5 code 0 is the one the receiver's views name L5Q: the pilot, Q; code 1 the data, I.
+    {kRinexConstGps, 4, "5Q", kL5, kL5, false},
+    {kRinexConstGps, 5, "5I", kL5, kL5, false},
+    // The extended word's further codes: L2 code 2 is the other L2C code (M, "2S"); L1 codes 2
+    // and 3 are L1C, pilot ("1L") before data ("1S") as on L5.
+    {kRinexConstGps, 11, "2S", kL2, kL2, false},
+    {kRinexConstGps, 12, "1L", kL1, kL1, false},
+    {kRinexConstGps, 13, "1S", kL1, kL1, false},
+
+    {kRinexConstSbas, 0, "1C", kL1, kL1, false},
+
+    // GLONASS: the civil (C) and precise (P) codes of each band.
+    {kRinexConstGlonass, 6, "1C", kGlonass, kGlonass, false},
+    {kRinexConstGlonass, 8, "1P", kGlonass, kGlonass, false},
+    {kRinexConstGlonass, 7, "2C", kGlonass, kGlonass, false},
+    {kRinexConstGlonass, 9, "2P", kGlonass, kGlonass, false},
+
+    // Galileo in the short word (GPS types). E1: code 0 the pilot C, code 1 the data B, as on L5.
+    {kRinexConstGalileo, 0, "1C", kL1, kL1, true},
+    {kRinexConstGalileo, 1, "1B", kL1, kL1, false},
+    // Band 1 (decoded with the GPS L2 wavelength, where Galileo sends nothing) is Galileo's
+    // second band, E5b, as the extended word's band 1 of BeiDou is; the phase is rescaled.
+    {kRinexConstGalileo, 3, "7Q", kL2, kE5b, false},
+    {kRinexConstGalileo, 2, "7I", kL2, kE5b, false},
+    // Band 2 is the L5 carrier: E5a.
+    {kRinexConstGalileo, 4, "5Q", kL5, kL5, false},
+    {kRinexConstGalileo, 5, "5I", kL5, kL5, false},
+    // Galileo in the extended word: pilot (code 0) before data (code 1) on each band.
+    {kRinexConstGalileo, 10, "1C", kL1, kL1, true},
+    {kRinexConstGalileo, 14, "1B", kL1, kL1, false},
+    {kRinexConstGalileo, 15, "5Q", kL5, kL5, false},
+    {kRinexConstGalileo, 16, "5I", kL5, kL5, false},
+    {kRinexConstGalileo, 17, "7Q", kE5b, kE5b, false},
+    {kRinexConstGalileo, 18, "7I", kE5b, kE5b, false},
+    // AltBOC, the receiver's only code on the full E5 band: its pilot.
+    {kRinexConstGalileo, 19, "8Q", kE5, kE5, false},
+
+    // BeiDou in the short word (GPS types and wavelengths). Band 0 on the L1 carrier is B1C
+    // (pilot "1P" for code 0, data "1D"); band 2 on the L5 carrier is B2a ("5P", "5D"): the
+    // decoder's wavelengths are right for both. Band 1 (the L2 wavelength; BeiDou sends nothing
+    // there) is B2I, BeiDou's second band as in the extended word; the phase is rescaled.
+    {kRinexConstBeidou, 0, "1P", kL1, kL1, true},
+    {kRinexConstBeidou, 1, "1D", kL1, kL1, false},
+    {kRinexConstBeidou, 3, "7I", kL2, kE5b, false},
+    {kRinexConstBeidou, 2, "7Q", kL2, kE5b, false},
+    {kRinexConstBeidou, 4, "5P", kL5, kL5, false},
+    {kRinexConstBeidou, 5, "5D", kL5, kL5, false},
+    // BeiDou in the extended word: B1I is band "2" in RINEX 3.02 and later; code 0 the open I
+    // code, code 1 the Q code. Band 2 is B3, which the decoder scales with the E5b wavelength:
+    // the phase is rescaled to B3.
+    {kRinexConstBeidou, 22, "2I", kB1I, kB1I, true},
+    {kRinexConstBeidou, 23, "2Q", kB1I, kB1I, false},
+    {kRinexConstBeidou, 24, "7I", kE5b, kE5b, false},
+    {kRinexConstBeidou, 25, "7Q", kE5b, kE5b, false},
+    {kRinexConstBeidou, 26, "6I", kE5b, kB3, false},
+    {kRinexConstBeidou, 27, "6Q", kE5b, kB3, false},
+
+    {kRinexConstQzss, 28, "1C", kL1, kL1, true},
+    // L1 codes 2 and 3: L1C pilot ("1L") as for GPS, and the code only QZSS sends on L1, L1S
+    // (SAIF, "1Z").
+    {kRinexConstQzss, 29, "1L", kL1, kL1, false},
+    {kRinexConstQzss, 30, "1Z", kL1, kL1, false},
+    // L2C long code first, as for GPS; the second L2 code is the other L2C code (M, "2S").
+    {kRinexConstQzss, 31, "2L", kL2, kL2, false},
+    {kRinexConstQzss, 32, "2S", kL2, kL2, false},
+    {kRinexConstQzss, 33, "5Q", kL5, kL5, false},
+    {kRinexConstQzss, 34, "5I", kL5, kL5, false},
+};
+
+constexpr int kMeasTypeCount = 64;
+
+struct RowIndex {
+    int8_t of[kRinexSystemCount][kMeasTypeCount];
+};
+
+constexpr RowIndex MakeRowIndex() {
+    RowIndex index{};
+    for (auto& row : index.of) {
+        for (int8_t& entry : row) entry = -1;
+    }
+    for (int i = 0; i < int(std::size(kRows)); ++i)
+        index.of[kRows[i].constellation][kRows[i].measType] = int8_t(i);
+    return index;
+}
+
+constexpr RowIndex kRowIndex = MakeRowIndex();
+
+// Each system's codes by band, then attribute, as the header lists them. QZSS also takes the GPS
+// codes a GPS record of a QZSS PRN carries.
+constexpr const char* kSystemCodes[kRinexSystemCount][kRinexMaxSignalSlots] = {
+    /* GPS */ {"1C", "1S", "1L", "1W", "2S", "2L", "2W", "5I", "5Q"},
+    /* GLONASS */ {"1C", "1P", "2C", "2P"},
+    /* SBAS */ {"1C"},
+    /* BeiDou */ {"1D", "1P", "2I", "2Q", "5D", "5P", "6I", "6Q", "7I", "7Q"},
+    /* Galileo */ {"1B", "1C", "5I", "5Q", "7I", "7Q", "8Q"},
+    /* QZSS */ {"1C", "1S", "1L", "1Z", "2S", "2L", "5I", "5Q"},
+};
+
+// Below 12 dB-Hz digit 1; each 6 dB-Hz one more, up to 9 from 54.
+constexpr double kLowestStrengthStep = 12.0;
+constexpr double kStrengthStep = 6.0;
+
+}  // namespace
+
+const RinexSignalRow* RinexSignalOf(int constellation, int measType) {
+    if (constellation < 0 || constellation >= kRinexSystemCount || measType < 0 || measType >= kMeasTypeCount)
+        return nullptr;
+    const int row = kRowIndex.of[constellation][measType];
+    return row < 0 ? nullptr : &kRows[row];
+}
+
+int RinexSignalSlotCount(int system) {
+    if (system < 0 || system >= kRinexSystemCount) return 0;
+    int count = 0;
+    while (count < kRinexMaxSignalSlots && kSystemCodes[system][count] != nullptr) ++count;
+    return count;
+}
+
+const char* RinexSignalCodeAt(int system, int slot) {
+    if (slot < 0 || slot >= RinexSignalSlotCount(system)) return nullptr;
+    return kSystemCodes[system][slot];
+}
+
+int RinexSignalSlot(int system, const char* code) {
+    const int count = RinexSignalSlotCount(system);
+    for (int slot = 0; slot < count; ++slot) {
+        if (std::strcmp(kSystemCodes[system][slot], code) == 0) return slot;
+    }
+    return -1;
+}
+
+double RinexSignalPhase(const RinexSignalRow& row, double phase, double range) {
+    if (row.decodedHz == row.carrierHz) return phase;
+    return phase + range * (row.carrierHz - row.decodedHz) / kGnssSpeedOfLight;
+}
+
+double RinexSignalDoppler(const RinexSignalRow& row, double doppler) {
+    if (row.decodedHz == row.carrierHz) return doppler;
+    return doppler * row.carrierHz / row.decodedHz;
+}
+
+int RinexSignalStrengthIndicator(double cn0) {
+    if (!(cn0 > 0.0)) return 0;  // also a value that is no number
+    const double steps = std::floor((cn0 - kLowestStrengthStep) / kStrengthStep);
+    if (steps < 0.0) return 1;
+    return steps >= 7.0 ? 9 : 2 + int(steps);
+}

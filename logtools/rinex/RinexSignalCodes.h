@@ -1,0 +1,42 @@
+#pragma once
+// The receiver's measurement types as RINEX 3 signals: per constellation and type the band and
+// attribute ("1C", "2W", "7Q" ...), and the carrier the phase and Doppler belong to.
+//
+// Each system keeps its codes in one fixed list, so a satellite's signals and the header's codes
+// seen are indexed by a small slot number (the code's place in its system's list).
+
+#include <cstdint>
+
+// A measurement type as a RINEX 3 signal.
+struct RinexSignalRow {
+    uint8_t constellation;  // RinexConstellation of the measurement records
+    uint8_t measType;
+    char code[3];  // band and attribute
+    // Carrier the decoder scaled the phase and Doppler with, and the signal's own, Hz. They differ
+    // where the decoder uses a neighbouring band's wavelength; 0: the GLONASS slot's own carrier.
+    double decodedHz;
+    double carrierHz;
+    bool observes;  // makes the epoch count as observed, as the first-frequency code of its system
+};
+
+// The row of a constellation and measurement type; null when the type has no RINEX 3 signal.
+const RinexSignalRow* RinexSignalOf(int constellation, int measType);
+
+// Longest list of codes a system has.
+inline constexpr int kRinexMaxSignalSlots = 10;
+
+// The number of codes of a RinexSystem, the code in a slot ("1C"), and the slot of a code in the
+// system's list (-1 when the system has no such signal).
+int RinexSignalSlotCount(int system);
+const char* RinexSignalCodeAt(int system, int slot);
+int RinexSignalSlot(int system, const char* code);
+
+// A phase in cycles and a Doppler in Hz that the decoder scaled with decodedHz, on the row's own
+// carrier: phase = range / wavelength + fraction, so the fraction is kept and the range part
+// rescaled; the Doppler is a range rate over the wavelength.
+double RinexSignalPhase(const RinexSignalRow& row, double phase, double range);
+double RinexSignalDoppler(const RinexSignalRow& row, double doppler);
+
+// The RINEX 3 signal-strength digit of a C/N0 in dB-Hz: 1 below 12, 9 from 54, six dB-Hz a step
+// between; 0 (unknown) for a value that is no number or not above 0.
+int RinexSignalStrengthIndicator(double cn0);

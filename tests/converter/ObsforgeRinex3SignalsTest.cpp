@@ -1,0 +1,41 @@
+// Every signal Obsforge's decoder gives a measurement type to has a RINEX 3 code, and the carrier
+// the code table expects its phase on is the one the decoder used.
+
+#include <gtest/gtest.h>
+
+#include "converter/ObsforgeSatellites.h"
+#include "converter/ObsforgeSignalTypes.h"
+#include "logtools/rinex/RinexSignalCodes.h"
+#include "logtools/rinex/RinexTypes.h"
+#include "message/GlonassChannelTable.h"
+
+namespace {
+
+TEST(ObsforgeRinex3Signals, EveryDecodedTypeHasACodeOfItsSystemOnTheDecodersCarrier) {
+    const GlonassChannelTable channels;
+    int decoded = 0;
+    for (int word = 0; word < 2; ++word) {
+        for (uint8_t system = 0; system < ObsforgeSignalTypeTable::kSystemCount; ++system) {
+            for (unsigned band = 0; band < ObsforgeSignalTypeTable::kBandCount; ++band) {
+                for (unsigned code = 0; code < ObsforgeSignalTypeTable::kCodeCount; ++code) {
+                    const ObsforgeSignalType type = ObsforgeSignalTypeOf(system, band, code, word == 1);
+                    if (!type.kept) continue;
+                    ++decoded;
+                    const RinexSignalRow* row = RinexSignalOf(system, type.measType);
+                    ASSERT_NE(row, nullptr) << int(system) << " band " << band << " code " << code;
+                    EXPECT_GE(RinexSignalSlot(RinexSystemOfConstellation(system), row->code), 0) << row->code;
+                    if (system == kObsforgeGlonass) {
+                        EXPECT_EQ(row->decodedHz, 0.0);
+                        continue;
+                    }
+                    const double wavelength = ObsforgeCarrierWavelength(type.carrier, 1, channels);
+                    EXPECT_NEAR(row->decodedHz, kGnssSpeedOfLight / wavelength, 1.0)
+                        << int(system) << " band " << band << " code " << code;
+                }
+            }
+        }
+    }
+    EXPECT_GT(decoded, 0);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The measurement types as RINEX 3 signals: the code of every type, the carrier its phase ends on,
+// each system's list of codes, the strength digits.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "logtools/rinex/RinexSignalCodes.h"
+#include "logtools/rinex/RinexTypes.h"
+
+namespace {
+
+constexpr double kC = 299792458.0;
+
+struct Expected {
+    const char* code;
+    double carrierMHz;  // 0: the GLONASS slot's own
+};
+
+// By constellation number (0 GPS, 1 Galileo, 2 SBAS, 3 GLONASS, 4 BeiDou, 5 QZSS) and type.
+const std::map<std::pair<int, int>, Expected>& ExpectedCodes() {
+    static const std::map<std::pair<int, int>, Expected> codes = {
+        {{0, 0}, {"1C", 1575.42}},   {{0, 1}, {"1W", 1575.42}},   {{0, 2}, {"2W", 1227.60}},
+        {{0, 3}, {"2L", 1227.60}},   {{0, 4}, {"5Q", 1176.45}},   {{0, 5}, {"5I", 1176.45}},
+        {{0, 11}, {"2S", 1227.60}},  {{0, 12}, {"1L", 1575.42}},  {{0, 13}, {"1S", 1575.42}},
+        {{2, 0}, {"1C", 1575.42}},   {{3, 6}, {"1C", 0}},         {{3, 8}, {"1P", 0}},
+        {{3, 7}, {"2C", 0}},         {{3, 9}, {"2P", 0}},         {{1, 0}, {"1C", 1575.42}},
+        {{1, 1}, {"1B", 1575.42}},   {{1, 3}, {"7Q", 1207.14}},   {{1, 2}, {"7I", 1207.14}},
+        {{1, 4}, {"5Q", 1176.45}},   {{1, 5}, {"5I", 1176.45}},   {{1, 10}, {"1C", 1575.42}},
+        {{1, 14}, {"1B", 1575.42}},  {{1, 15}, {"5Q", 1176.45}},  {{1, 16}, {"5I", 1176.45}},
+        {{1, 17}, {"7Q", 1207.14}},  {{1, 18}, {"7I", 1207.14}},  {{1, 19}, {"8Q", 1191.795}},
+        {{4, 0}, {"1P", 1575.42}},   {{4, 1}, {"1D", 1575.42}},   {{4, 3}, {"7I", 1207.14}},
+        {{4, 2}, {"7Q", 1207.14}},   {{4, 4}, {"5P", 1176.45}},   {{4, 5}, {"5D", 1176.45}},
+        {{4, 22}, {"2I", 1561.098}}, {{4, 23}, {"2Q", 1561.098}}, {{4, 24}, {"7I", 1207.14}},
+        {{4, 25}, {"7Q", 1207.14}},  {{4, 26}, {"6I", 1268.52}},  {{4, 27}, {"6Q", 1268.52}},
+        {{5, 28}, {"1C", 1575.42}},  {{5, 29}, {"1L", 1575.42}},  {{5, 30}, {"1Z", 1575.42}},
+        {{5, 31}, {"2L", 1227.60}},  {{5, 32}, {"2S", 1227.60}},  {{5, 33}, {"5Q", 1176.45}},
+        {{5, 34}, {"5I", 1176.45}},
+    };
+    return codes;
+}
+
+TEST(RinexSignalOf, GivesEveryTypeItsCodeAndCarrierAndNoOtherTypeOne) {
+    for (int constellation = 0; constellation < kRinexSystemCount; ++constellation) {
+        for (int type = 0; type < 64; ++type) {
+            const RinexSignalRow* row = RinexSignalOf(constellation, type);
+            const auto expected = ExpectedCodes().find({constellation, type});
+            if (expected == ExpectedCodes().end()) {
+                EXPECT_EQ(row, nullptr) << constellation << "/" << type;
+                continue;
+            }
+            ASSERT_NE(row, nullptr) << constellation << "/" << type;
+            EXPECT_STREQ(row->code, expected->second.code) << constellation << "/" << type;
+            EXPECT_NEAR(row->carrierHz, expected->second.carrierMHz * 1e6, 1.0)
+                << constellation << "/" << type;
+            // The code is one its system lists.
+            const int system = RinexSystemOfConstellation(constellation);
+            EXPECT_GE(RinexSignalSlot(system, row->code), 0) << constellation << "/" << type;
+        }
+    }
+    EXPECT_EQ(RinexSignalOf(-1, 0), nullptr);
+    EXPECT_EQ(RinexSignalOf(6, 0), nullptr);
+    EXPECT_EQ(RinexSignalOf(0, 64), nullptr);
+}
+
+TEST(RinexSignalOf, MarksTheFirstFrequencyCodesAsObserving) {
+    for (const auto& [key, expected] : ExpectedCodes()) {
+        const RinexSignalRow* row = RinexSignalOf(key.first, key.second);
+        ASSERT_NE(row, nullptr);
+        // GPS C/A, Galileo E1 pilot, BeiDou B1I and B1C pilot, QZSS C/A; never GLONASS or SBAS.
+        const bool observes =
+            (key.first == 0 && key.second == 0) || (key.first == 1 && row->code[1] == 'C') ||
+            (key.first == 4 && (key.second == 22 || key.second == 0)) || (key.first == 5 && key.second == 28);
+        EXPECT_EQ(row->observes, observes) << key.first << "/" << key.second;
+    }
+}
+
+TEST(RinexSignalSlot, ListsEachSystemsCodesOnceByBandAndFindsThem) {
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        const int count = RinexSignalSlotCount(system);
+        ASSERT_GT(count, 0);
+        ASSERT_LE(count, kRinexMaxSignalSlots);
+        // The slots are bits of 16-bit masks.
+        ASSERT_LE(count, 16);
+        for (int slot = 0; slot < count; ++slot) {
+            const char* code = RinexSignalCodeAt(system, slot);
+            ASSERT_NE(code, nullptr);
+            EXPECT_EQ(RinexSignalSlot(system, code), slot) << code;
+            if (slot > 0) {
+                EXPECT_LE(RinexSignalCodeAt(system, slot - 1)[0], code[0]) << code;
+            }
+        }
+        EXPECT_EQ(RinexSignalCodeAt(system, count), nullptr);
+    }
+    EXPECT_EQ(RinexSignalSlot(kRinexGlonass, "5Q"), -1);
+    EXPECT_EQ(RinexSignalSlot(kRinexSbas, "2W"), -1);
+    // A GPS record of a QZSS PRN keeps its L1C and L2C codes; QZSS has no P code.
+    EXPECT_GE(RinexSignalSlot(kRinexQzss, "1S"), 0);
+    EXPECT_EQ(RinexSignalSlot(kRinexQzss, "1W"), -1);
+}
+
+TEST(RinexSignalPhase, MovesTheRangePartToTheSignalsOwnCarrier) {
+    const double range = 21000000.25;
+    const double fraction = 37.0 / 256.0;
+    // BeiDou B3, which the decoder reads with the E5b wavelength.
+    const RinexSignalRow& b3 = *RinexSignalOf(kRinexConstBeidou, 26);
+    const double decoded = range * 1207.14e6 / kC + fraction;
+    EXPECT_NEAR(RinexSignalPhase(b3, decoded, range), range * 1268.52e6 / kC + fraction, 1e-6);
+    const double rate = -1234.5;  // m/s
+    EXPECT_NEAR(RinexSignalDoppler(b3, rate * 1207.14e6 / kC), rate * 1268.52e6 / kC, 1e-9);
+    // GPS L1: already on its carrier, unchanged to the bit.
+    const RinexSignalRow& l1 = *RinexSignalOf(kRinexConstGps, 0);
+    EXPECT_EQ(RinexSignalPhase(l1, decoded, range), decoded);
+    EXPECT_EQ(RinexSignalDoppler(l1, -4321.0), -4321.0);
+}
+
+TEST(RinexSignalStrengthIndicator, StepsSixDbHzFromTwelveToFiftyFour) {
+    const std::pair<double, int> cases[] = {
+        {0.0, 0},
+        {-3.0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {0.5, 1},
+        {11.9, 1},
+        {12.0, 2},
+        {17.9, 2},
+        {18.0, 3},
+        {35.9, 5},
+        {36.0, 6},
+        {53.9, 8},
+        {54.0, 9},
+        {63.0, 9},
+        {std::numeric_limits<double>::infinity(), 9},
+    };
+    for (const auto& [cn0, digit] : cases) EXPECT_EQ(RinexSignalStrengthIndicator(cn0), digit) << cn0;
+}
+
+}  // namespace
