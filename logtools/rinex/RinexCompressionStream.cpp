@@ -17,6 +17,9 @@ constexpr size_t kDeflateChunk = size_t{256} << 10;
 // gzip's wrapper rather than zlib's: windowBits 15 + 16.
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemoryLevel = 8;
+// A day of 1 Hz Compact RINEX deflates four times faster at 3 than at zlib's default 6, for some
+// 7 % more bytes: compressing must stay within a few times the plain conversion.
+constexpr int kDeflateLevel = 3;
 
 class CompressionChain {
   public:
@@ -31,7 +34,7 @@ class CompressionChain {
     CompressionChain(UniqueFile file, const RinexCompression& compression) : file_(std::move(file)) {
         if (compression.hatanaka) encoder_.emplace(compression.program, CrinexDateText(compression.created));
         if (compression.gzip) {
-            gzip_ = deflateInit2(&zstream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
+            gzip_ = deflateInit2(&zstream_, kDeflateLevel, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
                                  Z_DEFAULT_STRATEGY) == Z_OK;
             failed_ = !gzip_;
             deflated_.resize(kDeflateChunk);

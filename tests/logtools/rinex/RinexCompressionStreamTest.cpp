@@ -144,15 +144,20 @@ std::string WithoutDate(std::string text) {
     return text;
 }
 
-TEST(RinexCompressedConversion, FilesRestoreToWhatThePlainConversionWrites) {
+class RinexCompressedConversion : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RinexCompressedConversion, FilesRestoreToWhatThePlainConversionWrites) {
+    const bool rinex305 = GetParam();
     const TempDirectory plainDir;
     const TempDirectory packedDir;
     const std::string log = ReadFileBytes(CommittedFixtureLogPath());
     RecordingRinexReporter reporter;
     RinexControl control;
     RinexJobParams plain = MakeJob(plainDir, log, "site");
+    plain.style.rinex305 = rinex305;
     ASSERT_EQ(ConvertLogToRinex(plain, reporter, control), RINEX_RESULT_COMPLETED);
     RinexJobParams packed = MakeJob(packedDir, log, "site");
+    packed.style.rinex305 = rinex305;
     packed.style.hatanaka = true;
     packed.style.gzip = true;
     ASSERT_EQ(ConvertLogToRinex(packed, reporter, control), RINEX_RESULT_COMPLETED);
@@ -182,5 +187,10 @@ TEST(RinexCompressedConversion, FilesRestoreToWhatThePlainConversionWrites) {
     EXPECT_EQ(packedFiles, plainFiles.size());
     EXPECT_EQ(observationFiles, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, RinexCompressedConversion, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "rinex305" : "rinex211");
+                         });
 
 }  // namespace
