@@ -2,10 +2,13 @@
 
 #include <zlib.h>
 
-#include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "logtools/rinex/compact/CompactRinexEncoder.h"
@@ -14,6 +17,8 @@
 namespace {
 
 constexpr size_t kDeflateChunk = size_t{256} << 10;
+// stdio's buffers (RinexFileBuffer::kSize each) that may wait for the compression.
+constexpr size_t kWaitingChunks = 2;
 // gzip's wrapper rather than zlib's: windowBits 15 + 16.
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemoryLevel = 8;
@@ -21,6 +26,9 @@ constexpr int kMemoryLevel = 8;
 // 7 % more bytes: compressing must stay within a few times the plain conversion.
 constexpr int kDeflateLevel = 3;
 
+// The compression runs on a thread of its own, so the conversion and the compression of what it
+// wrote overlap: stdio hands over its full buffers, a few at most wait, and the thread encodes,
+// deflates and writes them in order. A failure there refuses the next write, or the close.
 class CompressionChain {
   public:
     static ssize_t WriteHook(void* cookie, const char* bytes, size_t size) {
@@ -39,8 +47,10 @@ class CompressionChain {
             failed_ = !gzip_;
             deflated_.resize(kDeflateChunk);
         }
+        worker_ = std::thread([this] { Run(); });
     }
     ~CompressionChain() {
+        StopWorker();
         if (gzip_) deflateEnd(&zstream_);
     }
     CompressionChain(const CompressionChain&) = delete;
@@ -49,24 +59,77 @@ class CompressionChain {
   private:
     // stdio takes 0 as a refusal and marks the stream's error.
     ssize_t Write(const char* bytes, size_t size) {
-        if (failed_) return 0;
-        if (encoder_) {
-            compact_.clear();
-            failed_ = !encoder_->Put(std::string_view(bytes, size), compact_) || !Store(compact_, Z_NO_FLUSH);
-        } else {
-            failed_ = !Store(std::string_view(bytes, size), Z_NO_FLUSH);
+        std::string chunk;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return queue_.size() < kWaitingChunks || failed_; });
+            if (failed_) return 0;
+            if (!spare_.empty()) {
+                chunk = std::move(spare_.back());
+                spare_.pop_back();
+            }
         }
-        return failed_ ? 0 : ssize_t(size);
+        chunk.assign(bytes, size);
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(chunk));
+        }
+        changed_.notify_all();
+        return ssize_t(size);
     }
 
     int Close() {
-        if (!failed_ && encoder_) {
-            compact_.clear();
-            failed_ = !encoder_->Finish(compact_) || !Store(compact_, Z_NO_FLUSH);
-        }
-        if (!failed_ && gzip_) failed_ = !Store({}, Z_FINISH);
+        StopWorker();
         if (std::fclose(file_.release()) != 0) failed_ = true;
         return failed_ ? EOF : 0;
+    }
+
+    void StopWorker() {
+        if (!worker_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    void Run() {
+        for (;;) {
+            std::string chunk;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
+                if (queue_.empty()) break;
+                chunk = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            const bool stored = failed_ || Compress(chunk);
+            chunk.clear();
+            {
+                const std::lock_guard lock(mutex_);
+                if (!stored) failed_ = true;
+                spare_.push_back(std::move(chunk));
+            }
+            changed_.notify_all();
+        }
+        const bool finished = failed_ || Finish();
+        const std::lock_guard lock(mutex_);
+        if (!finished) failed_ = true;
+    }
+
+    bool Compress(std::string_view bytes) {
+        if (!encoder_) return Store(bytes, Z_NO_FLUSH);
+        compact_.clear();
+        return encoder_->Put(bytes, compact_) && Store(compact_, Z_NO_FLUSH);
+    }
+
+    bool Finish() {
+        if (encoder_) {
+            compact_.clear();
+            if (!encoder_->Finish(compact_) || !Store(compact_, Z_NO_FLUSH)) return false;
+        }
+        return !gzip_ || Store({}, Z_FINISH);
     }
 
     // To the file, through gzip when asked.
@@ -86,13 +149,21 @@ class CompressionChain {
         return zstream_.avail_in == 0;
     }
 
+    // Used by the worker alone while it runs.
     UniqueFile file_;
     std::optional<CompactRinexEncoder> encoder_;
     std::string compact_;
     bool gzip_ = false;
     z_stream zstream_{};
     std::vector<Bytef> deflated_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;   // stdio's buffers waiting for the worker
+    std::vector<std::string> spare_;  // their storage, back from the worker
+    bool closing_ = false;
     bool failed_ = false;
+    std::thread worker_;
 };
 
 }  // namespace
