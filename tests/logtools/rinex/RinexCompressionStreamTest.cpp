@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "logtools/rinex/RinexCompressionStream.h"
 #include "logtools/rinex/RinexControl.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/CompactRinexDecoder.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RinexGoldenFiles.h"
 #include "tests/support/rinex/RinexTestLog.h"
 
@@ -192,5 +194,34 @@ INSTANTIATE_TEST_SUITE_P(Versions, RinexCompressedConversion, ::testing::Values(
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "rinex305" : "rinex211");
                          });
+
+
+// Cancelled in its data pass, a compressed job ends as a plain one does: its files closed, the
+// compression's thread ended with them, for the caller to keep or remove.
+TEST(RinexCompressedJob, WhenCancelledEndsWithItsFilesClosed) {
+    const TempDirectory dir;
+    FixtureLogOptions options;
+    options.repeatToSeconds = 3600;
+    options.intervalSeconds = 1;
+    const std::string path = dir.PathOf("hour.log");
+    std::string error;
+    ASSERT_TRUE(WriteFixtureLogFile(path, options, &error)) << error;
+    RinexJobParams params = MakeJob(dir, ReadFileBytes(path), "site");
+    params.style.rinex305 = true;
+    params.style.hatanaka = true;
+    params.style.gzip = true;
+    RecordingRinexReporter reporter;
+    RinexControl control;
+    // Halfway through the observation pass.
+    reporter.onProgress = [&](int percent) {
+        const std::vector<std::string> statuses = reporter.Texts(RinexReport::kStatus);
+        if (percent >= 50 && !statuses.empty() && statuses.back().starts_with("3/3")) control.Cancel();
+    };
+    EXPECT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_CANCELLED);
+    bool observationFile = false;
+    for (const std::string& name : dir.FileNames())
+        observationFile = observationFile || name.find("_MO.") != std::string::npos;
+    EXPECT_TRUE(observationFile);
+}
 
 }  // namespace
