@@ -39,7 +39,8 @@ class CompressionChain {
         return chain->Close();
     }
 
-    CompressionChain(UniqueFile file, const RinexCompression& compression) : file_(std::move(file)) {
+    CompressionChain(UniqueFile file, const RinexCompression& compression, std::string* failure)
+        : file_(std::move(file)), failure_(failure) {
         if (compression.hatanaka) encoder_.emplace(compression.program, CrinexDateText(compression.created));
         if (compression.gzip) {
             gzip_ = deflateInit2(&zstream_, kDeflateLevel, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
@@ -121,15 +122,21 @@ class CompressionChain {
     bool Compress(std::string_view bytes) {
         if (!encoder_) return Store(bytes, Z_NO_FLUSH);
         compact_.clear();
-        return encoder_->Put(bytes, compact_) && Store(compact_, Z_NO_FLUSH);
+        return Encoded(encoder_->Put(bytes, compact_)) && Store(compact_, Z_NO_FLUSH);
     }
 
     bool Finish() {
         if (encoder_) {
             compact_.clear();
-            if (!encoder_->Finish(compact_) || !Store(compact_, Z_NO_FLUSH)) return false;
+            if (!Encoded(encoder_->Finish(compact_)) || !Store(compact_, Z_NO_FLUSH)) return false;
         }
         return !gzip_ || Store({}, Z_FINISH);
+    }
+
+    // The encoder's reason, for the caller, when it refused the text.
+    bool Encoded(bool encoded) {
+        if (!encoded && failure_ != nullptr) *failure_ = "Compact RINEX: " + encoder_->Error();
+        return encoded;
     }
 
     // To the file, through gzip when asked.
@@ -151,6 +158,7 @@ class CompressionChain {
 
     // Used by the worker alone while it runs.
     UniqueFile file_;
+    std::string* failure_;
     std::optional<CompactRinexEncoder> encoder_;
     std::string compact_;
     bool gzip_ = false;
@@ -168,10 +176,11 @@ class CompressionChain {
 
 }  // namespace
 
-FILE* RinexCompressionStream::Open(const std::string& path, const RinexCompression& compression) {
+FILE* RinexCompressionStream::Open(const std::string& path, const RinexCompression& compression,
+                                   std::string* failure) {
     UniqueFile file(std::fopen(path.c_str(), "wb"));
     if (!file || !compression.Any()) return file.release();
-    auto chain = std::make_unique<CompressionChain>(std::move(file), compression);
+    auto chain = std::make_unique<CompressionChain>(std::move(file), compression, failure);
     const cookie_io_functions_t hooks{nullptr, &CompressionChain::WriteHook, nullptr,
                                       &CompressionChain::CloseHook};
     FILE* stream = fopencookie(chain.get(), "wb", hooks);

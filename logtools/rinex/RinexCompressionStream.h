@@ -12,6 +12,8 @@
 class RinexCompressionStream {
   public:
     // Creates (truncates) path and returns the stream, or null (errno set) when it cannot be
-    // created. fclose finishes the compression and closes the file.
-    static FILE* Open(const std::string& path, const RinexCompression& compression);
+    // created. fclose finishes the compression and closes the file. When the compression refuses
+    // the text, failure (which must outlive the stream) gets the reason.
+    static FILE* Open(const std::string& path, const RinexCompression& compression,
+                      std::string* failure = nullptr);
 };

@@ -222,6 +222,7 @@ int RinexConversion::CreateFiles() {
 int RinexConversion::FinalResult() {
     RinexOutput failed;
     if (!files_.FirstFailure(failed)) return policy_->SuccessResult();
+    if (!files_.CompressionFailure(failed).empty()) reporter_.Status(files_.CompressionFailure(failed));
     reporter_.Notice(FormatString("Unable to write file:%s\n", files_.Path(failed).c_str()));
     return ResultOfFailedOutput(failed);
 }

@@ -17,7 +17,8 @@ bool RinexOutputFiles::Create(RinexOutput which, const std::string& path,
     OutputSlot& slot = Slot(which);
     slot.path = path;
     slot.failed = false;
-    slot.file.reset(RinexCompressionStream::Open(path, compression));
+    slot.compressionFailure.clear();
+    slot.file.reset(RinexCompressionStream::Open(path, compression, &slot.compressionFailure));
     if (!slot.file) return false;
     slot.buffer.Attach(slot.file.get());
     return true;

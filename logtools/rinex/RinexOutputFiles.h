@@ -32,6 +32,8 @@ class RinexOutputFiles {
     FILE* Get(RinexOutput which) const { return Slot(which).file.get(); }
     const std::string& Path(RinexOutput which) const { return Slot(which).path; }
 
+    // Why the file's compression refused what was written to it; empty when it did not.
+    const std::string& CompressionFailure(RinexOutput which) const { return Slot(which).compressionFailure; }
     // A writer reported that the stream refused a byte.
     void MarkFailed(RinexOutput which) { Slot(which).failed = true; }
 
@@ -42,7 +44,8 @@ class RinexOutputFiles {
 
   private:
     struct OutputSlot {
-        RinexFileBuffer buffer;  // outlives file, which writes through it
+        RinexFileBuffer buffer;          // outlives file, which writes through it
+        std::string compressionFailure;  // outlives file, whose compression may fill it
         UniqueFile file;
         std::string path;
         bool failed = false;

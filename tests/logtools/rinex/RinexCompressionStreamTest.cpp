@@ -103,11 +103,16 @@ TEST(RinexCompressionStream, CompactAndGzipTogether) {
     EXPECT_EQ(RestoredCompactRinex(Gunzipped(dir, dir.PathOf("obs.crx.gz"))), bytes);
 }
 
-TEST(RinexCompressionStream, ARecordTheCompactFormCannotHoldFailsTheStream) {
+TEST(RinexCompressionStream, ARecordTheCompactFormCannotHoldFailsTheStreamWithItsReason) {
     const TempDirectory dir;
     std::string bytes = SmallObsFile();
     bytes += " 26 12 15  1  0  0.0000000  0  1G01\r\n  2000000A.123\r\n";
-    EXPECT_FALSE(WriteThrough(dir.PathOf("obs.crx"), Compression(true, false), bytes));
+    std::string reason;
+    FILE* stream = RinexCompressionStream::Open(dir.PathOf("obs.crx"), Compression(true, false), &reason);
+    ASSERT_NE(stream, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    EXPECT_NE(std::fclose(stream), 0);
+    EXPECT_EQ(reason, "Compact RINEX: unrestorable observation of G01:   2000000A.123");
 }
 
 TEST(RinexOutputFiles, AFullDiskReachesTheFirstFailureWhateverTheCompression) {
@@ -194,7 +199,6 @@ INSTANTIATE_TEST_SUITE_P(Versions, RinexCompressedConversion, ::testing::Values(
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "rinex305" : "rinex211");
                          });
-
 
 // Cancelled in its data pass, a compressed job ends as a plain one does: its files closed, the
 // compression's thread ended with them, for the caller to keep or remove.
