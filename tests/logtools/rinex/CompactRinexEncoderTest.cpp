@@ -190,6 +190,10 @@ TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
         "  21000000.000",
         " 26 12 15  0  0  1.0000000  0  1G01",
         "  20000000.223   105000001.45617",
+        " 26 12 15  0  0  1.5000000  4  1",
+        RinexLabelledLine("EVENT TEST", "COMMENT"),
+        " 26 12 15  0  0  2.0000000  0  1G01",
+        "  20000000.423   105000002.656 7",
     };
     const std::vector<std::string> expected = {
         kCrinex1,
@@ -205,6 +209,12 @@ TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
         std::string(17, ' ') + "1" + std::string(13, ' ') + "1" + std::string(3, ' ') + "&&&",
         "",
         "100 1000   1",
+        // The event line marked as a start, its record as it is; the next epoch line whole again.
+        "&26 12 15  0  0  1.5000000  4  1",
+        rinex[9],
+        "&26 12 15  0  0  2.0000000  0  1G01",
+        "",
+        "100 200   &",
     };
     const std::string compact = Compressed(Joined(rinex, "\r\n"));
     EXPECT_EQ(compact, Joined(expected, "\r\n"));
