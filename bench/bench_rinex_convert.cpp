@@ -2,10 +2,12 @@
 // advancing time): the conversion's time against rtklib's convbin rewriting our observation file,
 // and the conversion's peak memory, for each log. Then obsforge as users run it, a whole process in
 // batch mode, alternated with convbin reading obsforge's own output, and its peak memory for an
-// hour, a day and three days.
+// hour, a day and three days. Last, the output styles on the day's log: RINEX 3.05 against 2.11,
+// and 3.05 as Compact RINEX gzipped against plain 3.05, with each one's peak memory.
 //
-// Run as "bench_rinex_convert --convert-only <log> <output folder>" it converts once and exits
-// with 0 on success; the benchmark starts itself that way to measure a fresh process's memory.
+// Run as "bench_rinex_convert --convert-only <log> <output folder> [--rinex 3.05] [--crx] [--gzip]"
+// it converts once and exits with 0 on success; the benchmark starts itself that way to measure a
+// fresh process's memory. With "--styles-only" it runs the comparison of the styles alone.
 
 #include <benchmark/benchmark.h>
 
@@ -65,9 +67,30 @@ fs::path MakeLog(int seconds) {
     return path;
 }
 
-int Convert(const fs::path& log, const fs::path& outputFolder) {
+// An output style: its name in the figures, and its command-line switches.
+struct Style {
+    const char* name;
+    std::vector<std::string> switches;
+};
+const Style kRinex211{"2.11", {}};
+const Style kRinex305{"3.05", {"--rinex", "3.05"}};
+const Style kRinex305CrxGzip{"3.05 --crx --gzip", {"--rinex", "3.05", "--crx", "--gzip"}};
+const Style kRinex211CrxGzip{"2.11 --crx --gzip", {"--crx", "--gzip"}};
+
+RinexOutputStyle StyleFromSwitches(const std::vector<std::string>& switches) {
+    RinexOutputStyle style;
+    for (size_t i = 0; i < switches.size(); ++i) {
+        if (switches[i] == "--rinex" && i + 1 < switches.size()) style.rinex305 = switches[++i] == "3.05";
+        if (switches[i] == "--crx") style.hatanaka = true;
+        if (switches[i] == "--gzip") style.gzip = true;
+    }
+    return style;
+}
+
+int Convert(const fs::path& log, const fs::path& outputFolder, const RinexOutputStyle& style = {}) {
     fs::create_directories(outputFolder);
     RinexJobParams params;
+    params.style = style;
     params.input = std::fopen(log.c_str(), "rb");
     if (params.input == nullptr) return RINEX_RESULT_SCREEN_VALUES;
     params.outputDirectory = outputFolder.string() + "/";
@@ -151,9 +174,59 @@ long PeakResidentKb(std::vector<std::string> command) {
 }
 
 // Peak resident memory of a fresh process converting the log.
-long ConversionPeakKb(const fs::path& log, const std::string& folderName) {
-    return PeakResidentKb({fs::read_symlink("/proc/self/exe").string(), "--convert-only", log.string(),
-                           (WorkFolder() / folderName).string()});
+long ConversionPeakKb(const fs::path& log, const std::string& folderName, const Style& style = kRinex211) {
+    std::vector<std::string> command = {fs::read_symlink("/proc/self/exe").string(), "--convert-only",
+                                        log.string(), (WorkFolder() / folderName).string()};
+    command.insert(command.end(), style.switches.begin(), style.switches.end());
+    return PeakResidentKb(command);
+}
+
+// Best time of a style's conversion of the log, over a few runs.
+double BestStyleSeconds(const fs::path& log, const Style& style) {
+    double best = 0.0;
+    for (int run = 0; run < 3; ++run) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (Convert(log, WorkFolder() / "styles", StyleFromSwitches(style.switches)) !=
+            RINEX_RESULT_COMPLETED)
+            throw std::runtime_error(std::string("conversion failed: ") + style.name);
+        KeepBest(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    return best;
+}
+
+// Whether this build writes RINEX 3.05 when asked (the first line of the observation file).
+bool Writes305(const fs::path& log) {
+    const fs::path out = WorkFolder() / "probe-305";
+    fs::remove_all(out);
+    if (Convert(log, out, StyleFromSwitches(kRinex305.switches)) != RINEX_RESULT_COMPLETED) return false;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        std::ifstream file(entry.path());
+        std::string first;
+        if (std::getline(file, first) && first.find("OBSERVATION DATA") != std::string::npos)
+            return first.find("3.05") != std::string::npos;
+    }
+    return false;
+}
+
+// The styles' times and peak memory on the log; the ratios the targets are set on.
+void CompareStyles(const std::string& name, const fs::path& log, const fs::path& hourLog) {
+    const bool rinex3 = Writes305(log);
+    if (!rinex3) std::printf("this build writes no RINEX 3.05: compression is measured on 2.11\n");
+    const Style& plain = rinex3 ? kRinex305 : kRinex211;
+    const Style& packed = rinex3 ? kRinex305CrxGzip : kRinex211CrxGzip;
+    std::vector<const Style*> styles = {&kRinex211};
+    if (rinex3) styles.push_back(&kRinex305);
+    styles.push_back(&packed);
+    std::map<std::string, double> seconds;
+    for (const Style* style : styles) {
+        seconds[style->name] = BestStyleSeconds(log, *style);
+        std::printf("%s log, %s: %.3f s, peak memory %ld kB (1 h log: %ld kB)\n", name.c_str(), style->name,
+                    seconds[style->name], ConversionPeakKb(log, "memory-style", *style),
+                    ConversionPeakKb(hourLog, "memory-style", *style));
+    }
+    if (rinex3) std::printf("3.05 / 2.11 = %.2f (target <= 1.5)\n", seconds["3.05"] / seconds["2.11"]);
+    std::printf("%s / %s = %.2f (target <= 3)\n", packed.name, plain.name,
+                seconds[packed.name] / seconds[plain.name]);
 }
 
 // The command line that runs obsforge in batch mode on the log, writing into the folder.
@@ -203,12 +276,17 @@ void CompareObsforgeWithConvbin(const std::string& name, const fs::path& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--convert-only") == 0) {
-        return Convert(argv[2], argv[3]) == RINEX_RESULT_COMPLETED ? 0 : 1;
+    if (argc >= 4 && std::strcmp(argv[1], "--convert-only") == 0) {
+        const RinexOutputStyle style = StyleFromSwitches(std::vector<std::string>(argv + 4, argv + argc));
+        return Convert(argv[2], argv[3], style) == RINEX_RESULT_COMPLETED ? 0 : 1;
     }
     try {
         const std::pair<std::string, fs::path> logs[] = {{"1h", MakeLog(kHourSeconds)},
                                                          {"24h", MakeLog(kDaySeconds)}};
+        if (argc == 2 && std::strcmp(argv[1], "--styles-only") == 0) {
+            CompareStyles(logs[1].first, logs[1].second, logs[0].second);
+            return 0;
+        }
         for (const auto& [name, log] : logs) {
             benchmark::RegisterBenchmark(("ConvertLogToRinex/" + name + "_1Hz_10sat").c_str(), BM_Convert,
                                          name, log)
@@ -246,6 +324,9 @@ int main(int argc, char** argv) {
                     PeakResidentKb(ObsforgeCommand(logs[0].second, WorkFolder() / "obsforge-memory")),
                     PeakResidentKb(ObsforgeCommand(logs[1].second, WorkFolder() / "obsforge-memory")),
                     PeakResidentKb(ObsforgeCommand(threeDays, WorkFolder() / "obsforge-memory")));
+
+        std::printf("\n");
+        CompareStyles(logs[1].first, logs[1].second, logs[0].second);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

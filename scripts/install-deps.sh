@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   rtklib locales xvfb xauth x11-utils time
-  proj-data
+  proj-data zlib1g-dev
   desktop-file-utils appstream man-db
   librsvg2-bin cmark-gfm
   "$@"

@@ -193,15 +193,20 @@ void RinexConversion::TakeJob() {
 }
 
 int RinexConversion::CreateFiles() {
+    const std::time_t created = std::time(nullptr);
+    const auto compression = [&](RinexOutput which) {
+        return RinexCompressionFor(which, params_.style, header_.program, created);
+    };
     const std::string obsPath = MakeRinexOutputPath(params_, kRinexObsFile, header_);
-    if (!files_.Create(RinexOutput::kObs, obsPath)) return RINEX_RESULT_OBS_FILE_ERROR;
+    if (!files_.Create(RinexOutput::kObs, obsPath, compression(RinexOutput::kObs)))
+        return RINEX_RESULT_OBS_FILE_ERROR;
     if (!formats_.obs->WriteHeader(files_.Get(RinexOutput::kObs), header_))
         files_.MarkFailed(RinexOutput::kObs);
 
     for (const RinexNavFile& nav : formats_.nav) {
         if (!HasEphemerisFor(*nav.format, header_)) continue;
         const std::string path = MakeRinexOutputPath(params_, nav.fileType, header_);
-        if (!files_.Create(nav.output, path)) {
+        if (!files_.Create(nav.output, path, compression(nav.output))) {
             if (nav.output == RinexOutput::kGlonassNav) {
                 reporter_.Notice(FormatString("Unable to open Glonass Output File file:%s\n", path.c_str()));
             } else if (policy_->NoticesNavFileFailure()) {
@@ -217,6 +222,7 @@ int RinexConversion::CreateFiles() {
 int RinexConversion::FinalResult() {
     RinexOutput failed;
     if (!files_.FirstFailure(failed)) return policy_->SuccessResult();
+    if (!files_.CompressionFailure(failed).empty()) reporter_.Status(files_.CompressionFailure(failed));
     reporter_.Notice(FormatString("Unable to write file:%s\n", files_.Path(failed).c_str()));
     return ResultOfFailedOutput(failed);
 }

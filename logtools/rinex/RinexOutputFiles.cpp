@@ -1,10 +1,24 @@
 #include "logtools/rinex/RinexOutputFiles.h"
 
-bool RinexOutputFiles::Create(RinexOutput which, const std::string& path) {
+#include "logtools/rinex/RinexCompressionStream.h"
+
+RinexCompression RinexCompressionFor(RinexOutput which, const RinexOutputStyle& style,
+                                     const std::string& program, std::time_t created) {
+    RinexCompression compression;
+    compression.hatanaka = style.hatanaka && which == RinexOutput::kObs;
+    compression.gzip = style.gzip;
+    compression.program = program;
+    compression.created = created;
+    return compression;
+}
+
+bool RinexOutputFiles::Create(RinexOutput which, const std::string& path,
+                              const RinexCompression& compression) {
     OutputSlot& slot = Slot(which);
     slot.path = path;
     slot.failed = false;
-    slot.file.reset(std::fopen(path.c_str(), "wb"));
+    slot.compressionFailure.clear();
+    slot.file.reset(RinexCompressionStream::Open(path, compression, &slot.compressionFailure));
     if (!slot.file) return false;
     slot.buffer.Attach(slot.file.get());
     return true;

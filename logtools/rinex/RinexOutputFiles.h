@@ -7,11 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "logtools/rinex/RinexCompression.h"
 #include "logtools/rinex/RinexFileBuffer.h"
+#include "logtools/rinex/RinexTypes.h"
 #include "platform/UniqueFile.h"
 
 // kGpsNav is RINEX 3's mixed navigation file as well.
 enum class RinexOutput : int { kObs = 0, kGpsNav = 1, kGlonassNav = 2 };
+
+// What a job's style asks of a file's bytes: Compact RINEX for the observation file, gzip for all.
+RinexCompression RinexCompressionFor(RinexOutput which, const RinexOutputStyle& style,
+                                     const std::string& program, std::time_t created);
 
 class RinexOutputFiles {
   public:
@@ -20,12 +26,15 @@ class RinexOutputFiles {
     RinexOutputFiles(const RinexOutputFiles&) = delete;
     RinexOutputFiles& operator=(const RinexOutputFiles&) = delete;
 
-    // Creates (truncates) the file in binary mode; false when it cannot be created.
-    bool Create(RinexOutput which, const std::string& path);
+    // Creates (truncates) the file in binary mode; false when it cannot be created. The stream
+    // compresses what is written to it as asked, so writers stay unaware of it.
+    bool Create(RinexOutput which, const std::string& path, const RinexCompression& compression = {});
     // The open stream, or null.
     FILE* Get(RinexOutput which) const { return Slot(which).file.get(); }
     const std::string& Path(RinexOutput which) const { return Slot(which).path; }
 
+    // Why the file's compression refused what was written to it; empty when it did not.
+    const std::string& CompressionFailure(RinexOutput which) const { return Slot(which).compressionFailure; }
     // A writer reported that the stream refused a byte.
     void MarkFailed(RinexOutput which) { Slot(which).failed = true; }
 
@@ -36,7 +45,8 @@ class RinexOutputFiles {
 
   private:
     struct OutputSlot {
-        RinexFileBuffer buffer;  // outlives file, which writes through it
+        RinexFileBuffer buffer;          // outlives file, which writes through it
+        std::string compressionFailure;  // outlives file, whose compression may fill it
         UniqueFile file;
         std::string path;
         bool failed = false;

@@ -6,10 +6,15 @@
 #include <vector>
 
 // 60 columns of data and the 20-column label.
-inline std::string RinexHeaderLine(const std::string& data, const std::string& label) {
+inline std::string RinexLabelledLine(const std::string& data, const std::string& label) {
     std::string line = data;
     line.resize(60, ' ');
-    return line + label + "\n";
+    return line + label;
+}
+
+// The same, with its line end.
+inline std::string RinexHeaderLine(const std::string& data, const std::string& label) {
+    return RinexLabelledLine(data, label) + "\n";
 }
 
 // " yy mm dd hh mm ss.sssssss  f nn" and the satellites, twelve per line.

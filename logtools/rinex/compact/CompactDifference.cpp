@@ -1,0 +1,71 @@
+#include "logtools/rinex/compact/CompactDifference.h"
+
+#include <algorithm>
+#include <charconv>
+
+void DifferenceArc::Encode(int64_t value, int order, std::string& out) {
+    if (levels_ == 0) {
+        Start(value, order);
+        AppendInteger(order, out);
+        out += '&';
+        AppendInteger(value, out);
+        return;
+    }
+    // The differences of this epoch, level by level, against those of the last one.
+    int64_t difference = value;
+    const int reached = std::min(levels_, order_);
+    for (int level = 0; level < reached; ++level) {
+        const int64_t next = difference - history_[level];
+        history_[level] = difference;
+        difference = next;
+    }
+    history_[reached] = difference;
+    if (levels_ <= order_) ++levels_;
+    AppendInteger(difference, out);
+}
+
+void DifferenceArc::Start(int64_t value, int order) {
+    order_ = std::clamp(order, 1, kMaxOrder);
+    levels_ = 1;
+    history_[0] = value;
+}
+
+int64_t DifferenceArc::Decode(int64_t difference) {
+    const int reached = std::min(levels_, order_);
+    history_[reached] = difference;
+    for (int level = reached - 1; level >= 0; --level) {
+        difference += history_[level];
+        history_[level] = difference;
+    }
+    if (levels_ <= order_) ++levels_;
+    return difference;
+}
+
+void AppendTextDifference(std::string_view previous, std::string_view line, std::string& out) {
+    const size_t start = out.size();
+    const size_t length = std::max(previous.size(), line.size());
+    for (size_t i = 0; i < length; ++i) {
+        const char now = i < line.size() ? line[i] : ' ';
+        const char before = i < previous.size() ? previous[i] : ' ';
+        out += now == before ? ' ' : (now == ' ' ? '&' : now);
+    }
+    const size_t kept = out.find_last_not_of(' ');
+    out.resize(kept == std::string::npos || kept < start ? start : kept + 1);
+}
+
+void ApplyTextDifference(std::string_view difference, std::string& previous) {
+    if (previous.size() < difference.size()) previous.resize(difference.size(), ' ');
+    for (size_t i = 0; i < difference.size(); ++i) {
+        if (difference[i] == '&') {
+            previous[i] = ' ';
+        } else if (difference[i] != ' ') {
+            previous[i] = difference[i];
+        }
+    }
+}
+
+void AppendInteger(int64_t value, std::string& out) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}

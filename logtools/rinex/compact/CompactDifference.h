@@ -1,0 +1,40 @@
+#pragma once
+// The two kinds of differencing of Compact RINEX: numbers by differences of rising order up to a
+// fixed order, and text by marking the characters that changed.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One arc of a number series (a satellite's observable, or the receiver clock). After a start the
+// first value is written whole with its order ("3&value"); then each value as the difference of
+// the next order, until the arc's order is reached and kept.
+class DifferenceArc {
+  public:
+    static constexpr int kMaxOrder = 9;
+
+    bool Started() const { return levels_ > 0; }
+    void Reset() { levels_ = 0; }
+
+    // Appends the value's text to out: "<order>&<value>" when the arc was not started, else the
+    // difference. order: 1..kMaxOrder.
+    void Encode(int64_t value, int order, std::string& out);
+    // The inverse: takes a started arc's difference of the order it has reached, or starts the arc.
+    void Start(int64_t value, int order);
+    int64_t Decode(int64_t difference);
+
+  private:
+    int order_ = 0;
+    int levels_ = 0;  // stored differences: the last value, then its first, second... differences
+    std::array<int64_t, kMaxOrder + 1> history_{};
+};
+
+// The text difference of line against previous: a blank where the character is the same, the new
+// character where it changed, '&' where it became a blank; trailing blanks left out.
+void AppendTextDifference(std::string_view previous, std::string_view line, std::string& out);
+// The inverse: applies difference to previous in place.
+void ApplyTextDifference(std::string_view difference, std::string& previous);
+
+// Appends a whole number in decimal.
+void AppendInteger(int64_t value, std::string& out);

@@ -1,0 +1,83 @@
+#pragma once
+// Compact RINEX (Hatanaka's compression of observation files): version 1.0 for RINEX 2 files,
+// 3.0 for RINEX 3. Streaming: it takes the observation file's bytes as they are written and gives
+// the compact lines of each record as soon as the record is complete, keeping no more than one
+// epoch and one arc state per satellite observable.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "logtools/rinex/compact/CompactDifference.h"
+#include "logtools/rinex/compact/RinexObsLayout.h"
+
+class CompactRinexEncoder {
+  public:
+    // program and date fill the "CRINEX PROG / DATE" line (40 and 20 columns).
+    CompactRinexEncoder(std::string program, std::string date);
+
+    // Takes the next bytes of the file and appends to out the compact text they complete. False
+    // at the first record the compact form cannot restore exactly (see Error()); nothing is taken
+    // after that.
+    bool Put(std::string_view bytes, std::string& out);
+    // The end of the file: a last line without its line end counts as a line.
+    bool Finish(std::string& out);
+    const std::string& Error() const { return error_; }
+
+  private:
+    struct SatelliteState {
+        std::vector<DifferenceArc> arcs;  // by observable
+        std::string flags;                // loss-of-lock and strength digits, two per observable
+        uint64_t lastEpoch = 0;
+    };
+    struct Field {
+        std::string_view value;  // the 14 columns of the number
+        char lossOfLock = ' ';
+        char strength = ' ';
+    };
+
+    static Field SplitField(std::string_view field);
+    bool TakeLine(std::string_view line, std::string& out);
+    bool TakeHeaderLine(std::string_view line, std::string& out);
+    bool TakeEpochStart(std::string_view line);
+    bool EncodeRecord(std::string& out);
+    bool EncodeEvent(std::string& out);
+    bool EncodeEpoch(std::string& out);
+    bool EncodeClock(std::string_view line, std::string& out);
+    bool EncodeSatellite(std::string_view id, const std::vector<Field>& fields, std::string& out);
+    // The observables of a satellite: from its one line (RINEX 3) or its lines (RINEX 2).
+    bool SatelliteFields(size_t satellite, std::string_view& id, std::vector<Field>& fields);
+    // Starts a compact line (the line end goes in front of every line but the first).
+    void BeginLine(std::string& out);
+    bool Fail(std::string text);
+
+    std::string program_;
+    std::string date_;
+    std::string error_;
+    std::string partial_;  // bytes of a line whose end has not come yet
+    std::string lineEnd_;  // of the file's first line; every line must have it
+    bool lineEndSeen_ = false;
+    bool lineWritten_ = false;
+    bool headerDone_ = false;
+    RinexObsLayout layout_;
+
+    // The record being gathered: its lines, how many it has in all, its epoch flag.
+    std::vector<std::string> record_;
+    size_t recordSize_ = 0;
+    size_t recordLines_ = 0;
+    int recordFlag_ = 0;
+    int recordCount_ = 0;  // satellites, or special records after an event
+
+    std::string epoch_;
+    std::string previousEpoch_;
+    bool epochStarts_ = true;
+    DifferenceArc clock_;
+    std::unordered_map<uint32_t, SatelliteState> satellites_;  // by the id's three characters
+    uint64_t epochNumber_ = 0;
+    // Scratch, kept for their buffers.
+    std::vector<Field> fields_;
+    std::string flags_;
+    std::string reference_;
+};

@@ -1,0 +1,325 @@
+// Small files compressed by hand from the Compact RINEX description: the expected compact text is
+// written out here, then restored by the test decoder.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "logtools/rinex/compact/CompactDifference.h"
+#include "logtools/rinex/compact/CompactRinexEncoder.h"
+#include "tests/logtools/rinex/RinexTextLines.h"
+#include "tests/support/rinex/CompactRinexDecoder.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines, const char* end = "\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+// One observable as RINEX writes it: F14.3 (blank when value is empty), loss-of-lock and strength.
+std::string Field(const std::string& value, char lossOfLock = ' ', char strength = ' ') {
+    std::string field(14 - value.size(), ' ');
+    return field + value + lossOfLock + strength;
+}
+
+// A RINEX 3 epoch line; the clock offset (F15.12) after the six reserved columns when given.
+std::string Epoch3(const std::string& seconds, int flag, int count, const std::string& clock = "") {
+    char line[64];
+    std::snprintf(line, sizeof line, "> 2026 12 15 00 00%11s  %d%3d", seconds.c_str(), flag, count);
+    std::string text = line;
+    if (!clock.empty()) text += std::string(6, ' ') + std::string(15 - clock.size(), ' ') + clock;
+    return text;
+}
+
+const std::string kCrinex3 =
+    "3.0                 COMPACT RINEX FORMAT                    CRINEX VERS   / TYPE";
+const std::string kCrinex1 =
+    "1.0                 COMPACT RINEX FORMAT                    CRINEX VERS   / TYPE";
+const std::string kProgram = "RINEX Version 3.9.1                     15-Dec-26 23:35     CRINEX PROG / DATE";
+
+std::string Compressed(const std::string& rinex, bool* ok = nullptr) {
+    CompactRinexEncoder encoder("RINEX Version 3.9.1", "15-Dec-26 23:35");
+    std::string out;
+    const bool done = encoder.Put(rinex, out) && encoder.Finish(out);
+    if (ok != nullptr) *ok = done;
+    EXPECT_TRUE(ok != nullptr || done) << encoder.Error();
+    return out;
+}
+
+TEST(DifferenceArc, WritesTheStartThenDifferencesOfRisingOrder) {
+    struct Case {
+        int order;
+        std::vector<int64_t> values;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // 10 13 19 28 40: first differences 3 6 9 12, second 3 3 3, third 0 0.
+        {3, {10, 13, 19, 28, 40}, {"3&10", "3", "3", "0", "0"}},
+        {2, {10, 13, 19, 28, 40}, {"2&10", "3", "3", "3", "3"}},
+        {1, {-5, -7, 4}, {"1&-5", "-2", "11"}},
+        // Third differences of 1 8 27 64 125 (cubes) are 6.
+        {3, {1, 8, 27, 64, 125, 216}, {"3&1", "7", "12", "6", "6", "6"}},
+    };
+    for (const Case& c : cases) {
+        DifferenceArc encoder;
+        DifferenceArc decoder;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            std::string text;
+            encoder.Encode(c.values[i], c.order, text);
+            EXPECT_EQ(text, c.expected[i]) << "order " << c.order << " value " << i;
+            if (i == 0) {
+                decoder.Start(c.values[0], c.order);
+            } else {
+                EXPECT_EQ(decoder.Decode(std::stoll(text)), c.values[i]);
+            }
+        }
+    }
+}
+
+TEST(TextDifference, MarksChangedAndBlankedCharactersAndDropsTrailingBlanks) {
+    struct Case {
+        const char* previous;
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"G01G05", "G01R03", "   R 3"},    {"  17  ", "   7  ", "  &"}, {"", " 8 7", " 8 7"},
+        {"G01G05G07", "G01", "   &&&&&&"}, {"abc", "abc", ""},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        AppendTextDifference(c.previous, c.line, out);
+        EXPECT_EQ(out, c.expected) << c.previous << " -> " << c.line;
+        std::string restored = c.previous;
+        ApplyTextDifference(out, restored);
+        // Blanks at the end are not carried.
+        std::string line = c.line;
+        restored.erase(restored.find_last_not_of(' ') + 1);
+        line.erase(line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(restored, line);
+    }
+}
+
+// RINEX 3: a first epoch with a clock offset and a blank value, a satellite that drops out and
+// one that appears with a slip flag, an event with a special record, an epoch without a clock
+// and a value that goes blank and comes back.
+std::vector<std::string> Rinex3Lines() {
+    return {
+        RinexLabelledLine("     3.05           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
+        RinexLabelledLine("R    2 C1C L1C", "SYS / # / OBS TYPES"),
+        RinexLabelledLine("", "END OF HEADER"),
+        Epoch3("0.0000000", 0, 2, "0.000123456789"),
+        "G01" + Field("20000000.123") + Field("105000000.456", ' ', '7') + Field("45.250"),
+        "G05" + Field("21000000.000") + Field("") + Field("40.000"),
+        Epoch3("1.0000000", 0, 2, "0.000123456799"),
+        "G01" + Field("20000000.323") + Field("105000001.506", '1', '7') + Field("45.500"),
+        "R03" + Field("19000000.000") + Field(""),
+        Epoch3("1.5000000", 4, 1),
+        RinexLabelledLine("EVENT TEST", "COMMENT"),
+        Epoch3("2.0000000", 0, 1),
+        "G01" + Field("20000000.623") + Field("105000002.656", ' ', '7') + Field(""),
+        Epoch3("3.0000000", 0, 1),
+        "G01" + Field("20000001.023") + Field("105000003.806", ' ', '7') + Field("46.000"),
+    };
+}
+
+TEST(CompactRinexEncoder, Rinex3FileCompressesAsTheDescriptionSays) {
+    const std::vector<std::string> rinex = Rinex3Lines();
+    const std::string compact = Compressed(Joined(rinex));
+    const std::vector<std::string> expected = {
+        kCrinex3,
+        kProgram,
+        rinex[0],
+        rinex[1],
+        rinex[2],
+        rinex[3],
+        // The first epoch line whole, with the satellite list and without the clock offset.
+        "> 2026 12 15 00 00  0.0000000  0  2      G01G05",
+        "2&123456789",
+        // Each value whole after its order; a blank value is an empty field; then the flags.
+        "3&20000000123 3&105000000456 3&45250    7",
+        "3&21000000000  3&40000",
+        // Only what changed in the epoch line: the second and the second satellite.
+        std::string(20, ' ') + "1" + std::string(23, ' ') + "R 3",
+        "10",
+        // First differences; the loss-of-lock digit that appeared.
+        "200 1050 250   1",
+        // The satellite that appears starts its arcs; its line has no flags.
+        "3&19000000000",
+        // The event line whole, its special record as it is.
+        rinex[10],
+        rinex[11],
+        // After the event the epoch line is whole again; no clock offset gives an empty line.
+        "> 2026 12 15 00 00  2.0000000  0  1      G01",
+        "",
+        // Second differences; S1C blank; the loss-of-lock digit cleared ('&').
+        "100 100    &",
+        std::string(20, ' ') + "3",
+        "",
+        // Third differences; S1C starts again.
+        "0 -100 3&46000",
+    };
+    EXPECT_EQ(compact, Joined(expected));
+    EXPECT_EQ(RestoredCompactRinex(Joined(expected)), Joined(rinex));
+}
+
+TEST(CompactRinexEncoder, NewObservablesAfterAnEventStartEveryArcAgain) {
+    std::vector<std::string> rinex = Rinex3Lines();
+    rinex[11] = RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES");
+    const std::string compact = Compressed(Joined(rinex));
+    // The flags still compare with the satellite's last ones.
+    EXPECT_NE(
+        compact.find("\n> 2026 12 15 00 00  2.0000000  0  1      G01\n\n3&20000000623 3&105000002656    &\n"),
+        std::string::npos)
+        << compact;
+    EXPECT_EQ(RestoredCompactRinex(compact), Joined(rinex));
+}
+
+TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
+    const std::vector<std::string> rinex = {
+        RinexLabelledLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("     2    C1    L1", "# / TYPES OF OBSERV"),
+        RinexLabelledLine("", "END OF HEADER"),
+        " 26 12 15  0  0  0.0000000  0  2G01G05",
+        "  20000000.123   105000000.456 7",
+        "  21000000.000",
+        " 26 12 15  0  0  1.0000000  0  1G01",
+        "  20000000.223   105000001.45617",
+        " 26 12 15  0  0  1.5000000  4  1",
+        RinexLabelledLine("EVENT TEST", "COMMENT"),
+        " 26 12 15  0  0  2.0000000  0  1G01",
+        "  20000000.423   105000002.656 7",
+    };
+    const std::vector<std::string> expected = {
+        kCrinex1,
+        kProgram,
+        rinex[0],
+        rinex[1],
+        rinex[2],
+        // Version 1.0 marks the first epoch line by '&' in its first column.
+        "&26 12 15  0  0  0.0000000  0  2G01G05",
+        "",
+        "3&20000000123 3&105000000456    7",
+        "3&21000000000",
+        std::string(17, ' ') + "1" + std::string(13, ' ') + "1" + std::string(3, ' ') + "&&&",
+        "",
+        "100 1000   1",
+        // The event line marked as a start, its record as it is; the next epoch line whole again.
+        "&26 12 15  0  0  1.5000000  4  1",
+        rinex[9],
+        "&26 12 15  0  0  2.0000000  0  1G01",
+        "",
+        "100 200   &",
+    };
+    const std::string compact = Compressed(Joined(rinex, "\r\n"));
+    EXPECT_EQ(compact, Joined(expected, "\r\n"));
+    EXPECT_EQ(RestoredCompactRinex(compact, {.trimObservationLines = true}), Joined(rinex, "\r\n"));
+}
+
+TEST(CompactRinexEncoder, Rinex2ClockOffsetAndContinuationLinesComeBack) {
+    std::vector<std::string> rinex = {
+        RinexLabelledLine("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("     1    C1", "# / TYPES OF OBSERV"),
+        RinexLabelledLine("", "END OF HEADER"),
+        " 26 12 15  0  0  0.0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12-0.123456789",
+        "                                R01R02",
+    };
+    for (int i = 0; i < 14; ++i) rinex.push_back(Field("2000000" + std::to_string(10 + i) + ".000"));
+    const std::string compact = Compressed(Joined(rinex));
+    EXPECT_NE(compact.find("&26 12 15  0  0  0.0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12R01R02\n"
+                           "2&-123456789\n"),
+              std::string::npos)
+        << compact;
+    EXPECT_EQ(RestoredCompactRinex(compact), Joined(rinex));
+}
+
+TEST(CompactRinexEncoder, StreamsEachRecordAsSoonAsItIsComplete) {
+    const std::vector<std::string> rinex = Rinex3Lines();
+    CompactRinexEncoder encoder("p", "d");
+    std::string out;
+    std::string header;
+    for (int i = 0; i < 4; ++i) header += rinex[i] + "\n";
+    ASSERT_TRUE(encoder.Put(header, out));
+    EXPECT_NE(out.find("END OF HEADER"), std::string::npos);
+    const size_t afterHeader = out.size();
+    ASSERT_TRUE(encoder.Put(rinex[4] + "\n" + rinex[5] + "\n", out));
+    EXPECT_EQ(out.size(), afterHeader) << "an epoch waits for its last satellite";
+    ASSERT_TRUE(encoder.Put(rinex[6] + "\n", out));
+    EXPECT_NE(out.find("3&21000000000  3&40000"), std::string::npos);
+}
+
+TEST(CompactRinexEncoder, RestoresTheFileWhicheverWayItsBytesArriveInPieces) {
+    const std::string rinex = Joined(Rinex3Lines(), "\r\n");
+    const std::string whole = Compressed(rinex);
+    for (size_t piece : {1u, 2u, 7u, 80u, 4096u}) {
+        CompactRinexEncoder encoder("RINEX Version 3.9.1", "15-Dec-26 23:35");
+        std::string out;
+        for (size_t at = 0; at < rinex.size(); at += piece)
+            ASSERT_TRUE(encoder.Put(rinex.substr(at, piece), out));
+        ASSERT_TRUE(encoder.Finish(out));
+        EXPECT_EQ(out, whole) << "pieces of " << piece;
+    }
+    EXPECT_EQ(RestoredCompactRinex(whole), rinex);
+}
+
+TEST(CompactRinexEncoder, KeepsAMissingLastLineEnd) {
+    std::string rinex = Joined(Rinex3Lines(), "\r\n");
+    rinex.resize(rinex.size() - 2);
+    EXPECT_EQ(RestoredCompactRinex(Compressed(rinex)), rinex);
+}
+
+TEST(CompactRinexEncoder, NegativeZeroComesBackAsZero) {
+    std::vector<std::string> rinex = Rinex3Lines();
+    rinex.resize(6);
+    rinex[4] = Epoch3("0.0000000", 0, 1);
+    rinex[5] = "G01" + Field("-0.000") + Field("105000000.456", ' ', '7') + Field("45.250");
+    std::vector<std::string> expected = rinex;
+    expected[5] = "G01" + Field("0.000") + Field("105000000.456", ' ', '7') + Field("45.250");
+    EXPECT_EQ(RestoredCompactRinex(Compressed(Joined(rinex))), Joined(expected));
+}
+
+TEST(CompactRinexEncoder, RefusesWhatItCouldNotRestore) {
+    struct Case {
+        const char* what;
+        size_t line;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"a value with four decimals", 5, "G01" + Field("20000000.1234") + Field("1.000") + Field("45.250")},
+        {"a value not right-aligned", 5, "G01 20000000.123    105000000.456 7        45.250  "},
+        {"a leading zero", 5, "G01" + Field("020000000.123") + Field("1.000") + Field("45.250")},
+        {"a field past the declared types", 5,
+         "G01" + Field("1.000") + Field("1.000") + Field("1.000") + Field("1.000")},
+        {"an epoch line without '>'", 4, " " + Epoch3("0.0000000", 0, 2).substr(1)},
+        {"an unknown epoch flag", 4, Epoch3("0.0000000", 7, 2)},
+        {"a clock offset with eleven decimals", 4, Epoch3("0.0000000", 0, 2, "0.00012345678")},
+        {"a system without types", 6, "E05" + Field("21000000.000") + Field("") + Field("40.000")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> rinex = Rinex3Lines();
+        rinex[c.line] = c.text;
+        bool ok = true;
+        Compressed(Joined(rinex), &ok);
+        EXPECT_FALSE(ok) << c.what;
+    }
+    bool ok = true;
+    Compressed("     2.11           NAVIGATION DATA                         RINEX VERSION / TYPE\n", &ok);
+    EXPECT_FALSE(ok) << "a navigation file";
+    Compressed(Joined(Rinex3Lines(), "\r\n") + Rinex3Lines()[4] + "\n", &ok);
+    EXPECT_FALSE(ok) << "mixed line ends";
+}
+
+TEST(CompactRinexEncoder, RefusesAFileThatEndsInsideAnEpoch) {
+    std::vector<std::string> rinex = Rinex3Lines();
+    rinex.resize(6);  // the first epoch announces two satellites
+    bool ok = true;
+    Compressed(Joined(rinex), &ok);
+    EXPECT_FALSE(ok);
+}
+
+}  // namespace
