@@ -152,10 +152,11 @@ void SimLink::ReadAndAnswer() {
         changed_.notify_all();
         return;
     }
-    std::string replies = protocol_.Receive(bytes);
-    if (replies.empty()) return;
+    // Held across the protocol, which wakes whoever waits for these bytes: anything such a waiter
+    // sends then queues behind the replies, as it would behind a real receiver's answer.
     std::lock_guard lock(mutex_);
-    queue_.Push(std::move(replies));
+    std::string replies = protocol_.Receive(bytes);
+    if (!replies.empty()) queue_.Push(std::move(replies));
 }
 
 void SimLink::WriteReady() {
