@@ -26,6 +26,15 @@ void AppendRinex3HeaderLine(std::string& out, const std::string& body, const cha
     out += '\n';
 }
 
+void AppendRinex3FileStart(std::string& out, const std::string& typeBody, const RinexHeaderInfo& header) {
+    AppendRinex3HeaderLine(out, FormatString("%9.2f%11c", 3.05, ' ') + typeBody, "RINEX VERSION / TYPE");
+    AppendRinex3HeaderLine(out,
+                           Rinex3Field(header.program, 20) + Rinex3Field(header.runBy, 20) +
+                               Rinex3Field(Rinex3CreationDate(header.date), 20),
+                           "PGM / RUN BY / DATE");
+    if (!header.comment.empty()) AppendRinex3HeaderLine(out, header.comment, "COMMENT");
+}
+
 std::string Rinex3CreationDate(const std::string& date) {
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (std::sscanf(date.c_str(), "%2d/%2d/%2d %2d:%2d:%2d", &month, &day, &year, &hour, &minute, &second) !=

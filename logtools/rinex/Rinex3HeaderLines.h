@@ -3,10 +3,16 @@
 
 #include <string>
 
+#include "logtools/rinex/RinexTypes.h"
+
 // The text cut to width columns, any control character as a blank, padded with blanks.
 std::string Rinex3Field(const std::string& text, size_t width);
 // Appends body and label as one header line.
 void AppendRinex3HeaderLine(std::string& out, const std::string& body, const char* label);
+// The lines every RINEX 3 file begins with: "RINEX VERSION / TYPE" with the body after the
+// version (file type and system, from column 21), "PGM / RUN BY / DATE", and "COMMENT" when the
+// header has one.
+void AppendRinex3FileStart(std::string& out, const std::string& typeBody, const RinexHeaderInfo& header);
 // The local date text of the job ("MM/DD/YY HH:MM:SS") as RINEX 3 dates a file: "yyyymmdd hhmmss
 // LCL"; any other text as it is.
 std::string Rinex3CreationDate(const std::string& date);

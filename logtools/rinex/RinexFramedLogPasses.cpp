@@ -100,10 +100,21 @@ bool RinexConversion::ScanLogHeader() {
                 header_.utcRefWeek = alm.GetUTCRefWeek();
                 header_.utcRefTime = alm.GetUTCRefTime();
                 header_.leapSeconds = alm.GetUTCLeapTimeDelta();
+                header_.leapSecondsAfterChange = alm.GetUTCLeapSeconds();
+                header_.leapChangeWeek = alm.GetUTCLeapSecRefWeek();
+                header_.leapChangeDay = alm.GetUTCLeapSecRefDay();
+                header_.leapChangeKnown = true;
                 header_.ionoUtcKnown = true;
             } else if (alm.GetAlmanacType() == CZephALM1B::kTypeGlonass && !glonassAlmanacTaken) {
                 GlnUtcRecord utc;
                 header_.glonassTauC = alm.GetGLNUtc(&utc)->tau_c;
+                // A time record of zeros (no four-year interval) is none.
+                if (alm.GetLength() == CZephALM1B::kGlonassLengthWithTime && utc.N4 != 0) {
+                    header_.glonassTimeKnown = true;
+                    header_.glonassTauGps = utc.tau_gps;
+                    header_.glonassDayNumber = utc.NA;
+                    header_.glonassFourYears = utc.N4;
+                }
                 for (int slot = 1; slot <= kGlonassSlotCount; ++slot) {
                     GlnAlmanacRecord record;
                     alm.GetGLNAlmanac(&record, slot);
@@ -166,17 +177,19 @@ void RinexConversion::WriteNavigationRecords() {
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
         const int svid = ephemeris->GetSVID();
-        if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
-            if (formats_.NavFileOf(kRinexGlonass) == nullptr) continue;
+        const int system = RinexSystemOfConstellation(ephemeris->GetEphemerisType());
+        if (system < 0 || formats_.NavFileOf(system) == nullptr) continue;
+        if (system == kRinexGlonass) {
             GlnEphemerisRecord record;
             ephemeris->GetGLNEphemeris(&record);
             record.week = static_cast<uint16_t>(policy_->FrameWeek(record.week));
             WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGlonass}, nullptr, &record});
-        } else if (ephemeris->GetEphemerisType() == CZephEPHEM1B::kTypeGps && IsGpsPrn(svid)) {
-            if (formats_.NavFileOf(kRinexGps) == nullptr) continue;
+        } else if ((system == kRinexGps && IsGpsPrn(svid)) || system == kRinexQzss) {
+            // QZSS sends its ephemeris in the GPS layout.
             GpsEphemerisRecord record;
             UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, policy_->Profile());
-            WriteNavRecord({SatelliteKey{uint8_t(svid), kRinexGps}, &record, nullptr});
+            const int number = system == kRinexQzss ? RinexQzssNumber(svid) : svid;
+            WriteNavRecord({SatelliteKey{uint8_t(number), uint8_t(system)}, &record, nullptr});
         }
     }
 }

@@ -89,14 +89,7 @@ std::vector<RinexObs305Type> RinexObs305Types(const RinexHeaderInfo& header, int
 
 bool WriteObs305Header(FILE* obs, const RinexHeaderInfo& header) {
     std::string out;
-    AppendRinex3HeaderLine(
-        out, FormatString("%9.2f%11c%-20s%c", 3.05, ' ', "OBSERVATION DATA", FileSystem(header)),
-        "RINEX VERSION / TYPE");
-    AppendRinex3HeaderLine(out,
-                           Rinex3Field(header.program, 20) + Rinex3Field(header.runBy, 20) +
-                               Rinex3Field(Rinex3CreationDate(header.date), 20),
-                           "PGM / RUN BY / DATE");
-    if (!header.comment.empty()) AppendRinex3HeaderLine(out, header.comment, "COMMENT");
+    AppendRinex3FileStart(out, FormatString("%-20s%c", "OBSERVATION DATA", FileSystem(header)), header);
     AppendRinex3HeaderLine(out, header.markerName, "MARKER NAME");
     // Nothing in a log tells whether the marker is a monument.
     AppendRinex3HeaderLine(out, "NON_GEODETIC", "MARKER TYPE");

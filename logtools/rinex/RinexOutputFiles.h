@@ -12,6 +12,7 @@
 #include "logtools/rinex/RinexTypes.h"
 #include "platform/UniqueFile.h"
 
+// kGpsNav is RINEX 3's mixed navigation file as well.
 enum class RinexOutput : int { kObs = 0, kGpsNav = 1, kGlonassNav = 2 };
 
 // What a job's style asks of a file's bytes: Compact RINEX for the observation file, gzip for all.

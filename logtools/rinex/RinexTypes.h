@@ -296,6 +296,16 @@ struct RinexHeaderInfo {
     int16_t leapSeconds = -1;           // -1 = unknown
     double glonassTauC = 0.0;           // s
     int32_t glonassFrequency[25] = {};  // by slot 1..24; 0 when unknown
+    // RINEX 3 navigation headers: the GPS almanac's leap-second change and the GLONASS almanac's
+    // time record.
+    bool leapChangeKnown = false;
+    int16_t leapSecondsAfterChange = 0;  // delta t LSF
+    int16_t leapChangeWeek = 0;          // WN LSF, full week
+    int16_t leapChangeDay = 0;           // DN, 1..7
+    bool glonassTimeKnown = false;
+    double glonassTauGps = 0.0;  // s
+    int glonassDayNumber = 0;    // NA, day in the four-year interval
+    int glonassFourYears = 0;    // N4, four-year interval from 1996
 
     bool positionKnown = false;
     bool ionoUtcKnown = false;

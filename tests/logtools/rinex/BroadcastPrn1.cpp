@@ -82,3 +82,26 @@ RinexTextNavRecord BroadcastPrn1TextRecord() {
     t.transmissionTime = r.transmissionTime;
     return t;
 }
+
+GlnEphemerisRecord BroadcastSlot3Record() {
+    GlnEphemerisRecord r;
+    r.recordPresent = 1;
+    r.valid = 1;
+    r.week = 1525;
+    r.tow = 260115.0;
+    r.tb = 11700;  // 03:15 Moscow time
+    r.tk = 10800;  // 03:00 Moscow time: the file's frame time 0 is 00:00 UTC
+    r.tau = 3.42596322298e-05;
+    r.gama = -2.72848410532e-12;
+    r.px = 2562112.30469;
+    r.vx = -189.046859741;
+    r.ax = -1.86264514923e-06;
+    r.py = -25304867.6758;
+    r.vy = 253.620147705;
+    r.ay = -9.31322574616e-07;
+    r.pz = -1941644.04297;
+    r.vz = -3562.33310700;
+    r.az = 2.79396772385e-06;
+    r.En = 0;
+    return r;
+}

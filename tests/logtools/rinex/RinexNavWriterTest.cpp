@@ -171,29 +171,6 @@ TEST(RinexNavWriterGlonass, Header) {
 
 // Slot 3 of 2009-04-01 00:15 UTC from the GLONASS broadcast file of the test data, in the
 // message's units (metres).
-GlnEphemerisRecord BroadcastSlot3() {
-    GlnEphemerisRecord r;
-    r.recordPresent = 1;
-    r.valid = 1;
-    r.week = 1525;
-    r.tow = 260115.0;
-    r.tb = 11700;  // 03:15 Moscow time
-    r.tk = 10800;  // 03:00 Moscow time: the file's frame time 0 is 00:00 UTC
-    r.tau = 3.42596322298e-05;
-    r.gama = -2.72848410532e-12;
-    r.px = 2562112.30469;
-    r.vx = -189.046859741;
-    r.ax = -1.86264514923e-06;
-    r.py = -25304867.6758;
-    r.vy = 253.620147705;
-    r.ay = -9.31322574616e-07;
-    r.pz = -1941644.04297;
-    r.vz = -3562.33310700;
-    r.az = 2.79396772385e-06;
-    r.En = 0;
-    return r;
-}
-
 TEST(RinexNavWriterGlonass, Record) {
     RinexHeaderInfo header = SampleHeader();
     header.glonassFrequency[3] = 5;
@@ -205,7 +182,7 @@ TEST(RinexNavWriterGlonass, Record) {
             "    -.194164404297D+04 -.356233310700D+01  .279396772385D-08  .000000000000D+01",
         },
         true);
-    EXPECT_EQ(Written([&](FILE* f) { return WriteGlonassNavRecord(f, 3, BroadcastSlot3(), header); }),
+    EXPECT_EQ(Written([&](FILE* f) { return WriteGlonassNavRecord(f, 3, BroadcastSlot3Record(), header); }),
               expected);
 }
 
@@ -221,7 +198,7 @@ class GlonassRecordEpoch : public ::testing::TestWithParam<EpochCase> {};
 
 TEST_P(GlonassRecordEpoch, MoscowTbBecomesTheUtcEpoch) {
     const EpochCase& c = GetParam();
-    GlnEphemerisRecord r = BroadcastSlot3();
+    GlnEphemerisRecord r = BroadcastSlot3Record();
     r.tb = c.tb;
     r.week = c.week;
     r.tow = c.tow;
@@ -255,7 +232,7 @@ class GlonassFrameTime : public ::testing::TestWithParam<FrameTimeCase> {};
 // The frame time is written in seconds of the UTC week, not as the Moscow time of day.
 TEST_P(GlonassFrameTime, IsSecondsOfTheUtcWeek) {
     const FrameTimeCase& c = GetParam();
-    GlnEphemerisRecord r = BroadcastSlot3();
+    GlnEphemerisRecord r = BroadcastSlot3Record();
     r.tk = c.tk;
     r.week = c.week;
     r.tow = c.tow;
@@ -299,7 +276,7 @@ TEST(RinexNavWriterGlonass, FrequencyNumberAndHealth) {
     for (const SlotCase& c : cases) {
         RinexHeaderInfo header = SampleHeader();
         if (c.slot >= 1 && c.slot <= 24) header.glonassFrequency[c.slot] = c.frequency;
-        GlnEphemerisRecord r = BroadcastSlot3();
+        GlnEphemerisRecord r = BroadcastSlot3Record();
         r.valid = 0;
         r.En = 17;
         const std::string text =
@@ -331,7 +308,7 @@ TEST(RinexNavWriter, RefusedBytesAreReported) {
     EXPECT_FALSE(WriteGpsNavHeader(readOnly, header));
     EXPECT_FALSE(WriteGpsNavRecord(readOnly, 1, BroadcastPrn1Record()));
     EXPECT_FALSE(WriteGlonassNavHeader(readOnly, header));
-    EXPECT_FALSE(WriteGlonassNavRecord(readOnly, 3, BroadcastSlot3(), header));
+    EXPECT_FALSE(WriteGlonassNavRecord(readOnly, 3, BroadcastSlot3Record(), header));
     EXPECT_FALSE(FinishNavFile(readOnly));
 }
 
