@@ -245,7 +245,7 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
         const RinexSignalRow* signal = allSignals ? SignalOf(block, profile) : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
         const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(block.GetConstType()), profile);
-        const int slot = signal == nullptr ? -1 : RinexSignalSlot(key.system, signal->code);
+        const int slot = signal == nullptr ? -1 : RinexSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
         SatObservation& sat = epoch.Map(key.system)[key];
         sat.key = key;
@@ -279,7 +279,7 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
         const RinexSignalRow* signal = allSignals ? SignalOf(*block, profile) : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
         const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(block->GetConstType()), profile);
-        const int slot = signal == nullptr ? -1 : RinexSignalSlot(key.system, signal->code);
+        const int slot = signal == nullptr ? -1 : RinexSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
         // A satellite's signals come together: its entry is nearly always the last one.
         auto sat = satellites.end();
@@ -296,7 +296,8 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
         }
         if (slot >= 0) {
             const auto bit = uint16_t(1u << slot);
-            sat->ranges |= bit;  // a record without a range was passed over
+            sat->ranges |= bit;     // a record without a range was passed over
+            sat->strengths |= bit;  // every record has its C/N0
             if (block->GetCpValid() != 0) sat->phases |= bit;
             if (block->GetDpValid() != 0) sat->dopplers |= bit;
             if (signal->observes) presence.hasObservations = true;

@@ -3,6 +3,7 @@
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexSignalCodes.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/ByteCodec.h"
 #include "message/NavWordBits.h"
@@ -68,6 +69,18 @@ bool BeginMeasEpoch(ByteCursor& cursor, RinexEpoch& epoch, int& entryCount) {
     return true;
 }
 
+// The RINEX 3 signal of a GPS code, beside the RINEX 2 types: its range, phase (if any) and C/N0.
+void SetSignal(SatObservation& sat, const char* code, const RinexValue& range, const RinexValue& phase,
+               double cn0, uint8_t slipCount) {
+    const int slot = RinexSignalSlot(kRinexGps, code);
+    if (sat.rinexSignals.empty()) sat.rinexSignals.resize(size_t(RinexSignalSlotCount(kRinexGps)));
+    RinexSignalObservation& signal = sat.rinexSignals[size_t(slot)];
+    signal.range = range;
+    signal.phase = phase;
+    signal.strength = {true, cn0};
+    signal.slipCount = slipCount;
+}
+
 void DecodeShortEntry(ByteCursor entry, RinexEpoch& epoch) {
     const uint8_t flags = entry.U8();
     if ((flags & kShortValid) == 0) return;
@@ -97,6 +110,10 @@ void DecodeShortEntry(ByteCursor entry, RinexEpoch& epoch) {
     sat.p2 = {true, p2Cycles * kL1Wavelength};
     sat.l2 = {true, p2Cycles * kL2CyclesPerL1Cycle + PhaseOffsetCycles(l2Field)};
     sat.l2SlipCount = SlipCounter(l2Field);
+    // C/A with L1, the L1 P code, and the L2 P code with L2, each semi-codeless.
+    SetSignal(sat, "1C", sat.c1, sat.l1, signal + kL1CnoBase, sat.l1SlipCount);
+    SetSignal(sat, "1W", sat.p1, {}, signal + kP1CnoBase, 0);
+    SetSignal(sat, "2W", sat.p2, sat.l2, signal + kL2CnoBase, sat.l2SlipCount);
     epoch.gps[sat.key] = sat;
 }
 
@@ -118,6 +135,7 @@ void DecodeLongEntry(ByteCursor entry, RinexEpoch& epoch) {
     sat.c1 = {true, code / 50.0};
     sat.l1 = {true, (double(phaseHigh) * 4294967296.0 + phaseLow) / 256.0};
     sat.l1Strength = uint8_t(CnoToStrengthIndex(float(cnoQuarters >> 2)));
+    SetSignal(sat, "1C", sat.c1, sat.l1, cnoQuarters / 4.0, 0);
     epoch.gps[sat.key] = sat;
 }
 

@@ -1,6 +1,7 @@
 #include "logtools/rinex/LogFrameReader.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "logtools/rinex/LogFrameNameLists.h"
@@ -38,12 +39,13 @@ enum class Step { kFrame, kRestart, kEndOfFile, kNameTooLong };
 
 class FrameScanner {
   public:
-    FrameScanner(FILE* log, char* buffer, int size, LogFrameNaming naming)
+    FrameScanner(FILE* log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies)
         : log_(log),
           buffer_(buffer),
           size_(size),
           lists_(naming == LogFrameNaming::kNameLists),
-          rules_(LogRules(size, naming)) {}
+          rules_(LogRules(size, naming)),
+          replies_(replies) {}
 
     // One attempt from the current position: skips to '[' and reads what follows it.
     Step Attempt(int& frameSize) {
@@ -60,7 +62,7 @@ class FrameScanner {
 
         switch (KindOf(n)) {
             case LogFrameNameKind::kReply:
-                return SkipReplyLine(lengthField);
+                return replies_ != nullptr ? PassReplyLine(n) : SkipReplyLine(lengthField);
             case LogFrameNameKind::kUnknown:
                 return Step::kRestart;
             case LogFrameNameKind::kBinary:
@@ -129,6 +131,23 @@ class FrameScanner {
         return getc_unlocked(log_) == EOF ? Step::kEndOfFile : Step::kRestart;
     }
 
+    // The same skip, handing the line (name and the bytes read as a length included) to the sink.
+    Step PassReplyLine(int nameLength) {
+        std::string line(buffer_, size_t(nameLength) + kLengthFieldSize);
+        if (line[size_t(nameLength)] == '\r') return Step::kRestart;
+        const size_t cr = line.find('\r');
+        if (cr != std::string::npos) {
+            line.resize(cr);
+        } else {
+            for (int c = getc_unlocked(log_); c != '\r'; c = getc_unlocked(log_)) {
+                if (c == EOF) return Step::kEndOfFile;
+                if (line.size() < kLogReplyLineLength) line += char(c);
+            }
+        }
+        replies_->OnReply(std::string_view(line).substr(0, kLogReplyLineLength));
+        return getc_unlocked(log_) == EOF ? Step::kEndOfFile : Step::kRestart;
+    }
+
     bool ReadExactly(char* out, int count) {
         return fread_unlocked(out, 1, size_t(count), log_) == size_t(count);
     }
@@ -138,15 +157,16 @@ class FrameScanner {
     int size_;
     bool lists_;
     ZephFrameRules rules_;
+    LogReplySink* replies_;
 };
 
 }  // namespace
 
-int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming) {
+int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies) {
     if (log == nullptr) return 0;
     if (buffer == nullptr || size <= 0) return -1;
     StreamLock lock(log);
-    FrameScanner scanner(log, buffer, size, naming);
+    FrameScanner scanner(log, buffer, size, naming, replies);
     for (;;) {
         int frameSize = 0;
         switch (scanner.Attempt(frameSize)) {

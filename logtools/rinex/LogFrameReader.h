@@ -3,6 +3,7 @@
 // damaged frames and stray bytes are skipped.
 
 #include <cstdio>
+#include <string_view>
 
 // Buffer size the conversion's first pass reads frames into.
 inline constexpr int kLogFrameBufferSize = 40960;
@@ -19,6 +20,17 @@ enum class LogFrameNaming {
     kNameLists,
 };
 
+// Takes the reply lines the reader skips.
+class LogReplySink {
+  public:
+    virtual ~LogReplySink() = default;
+    // The line from its name up to its CR, at most kLogReplyLineLength bytes of it.
+    virtual void OnReply(std::string_view line) = 0;
+};
+inline constexpr size_t kLogReplyLineLength = 160;
+
 // The next binary frame's total length (> 0) with the frame in buffer; 0 at the end of the file;
-// -1 when a name grew to size bytes without its ']'.
-int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming = LogFrameNaming::kLastLetter);
+// -1 when a name grew to size bytes without its ']'. Each reply line skipped on the way goes to
+// replies, when given.
+int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming = LogFrameNaming::kLastLetter,
+                 LogReplySink* replies = nullptr);

@@ -22,6 +22,7 @@ class CZephEPHEM1B;
 class CZephPVT1B;
 class RinexControl;
 class RinexEpochFilter;
+class RinexReceiverReplies;
 class RinexReporter;
 
 class RinexConversion {
@@ -60,6 +61,8 @@ class RinexConversion {
     bool ScanLogHeader();
     // A position message that decodes and reports a valid navigation gives the header's position.
     void TakePosition(CZephPVT1B& pvt, const char* frame, int length);
+    // The receiver's type, number and firmware version from its replies, where they gave them.
+    void TakeReceiver(const RinexReceiverReplies& replies);
     // Adds the ephemeris' satellite to its system's ephemeris set.
     void NoteEphemeris(const CZephEPHEM1B& ephemeris);
     void ConvertLogData();

@@ -8,6 +8,7 @@
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochFilter.h"
 #include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/RinexReceiverReplies.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/CZephALM1B.h"
@@ -60,11 +61,14 @@ bool RinexConversion::ScanLogHeader() {
     // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
     bool pastEnd = false;
     RinexEpochPresence presence;
+    // RINEX 3 names the receiver by its replies, when the log holds them.
+    RinexReceiverReplies replies;
     int percent = 0;
     ephemerisSpool_.Open();
 
     for (;;) {
-        const int length = ReadLogFrame(log, frame.data(), kLogFrameBufferSize, naming);
+        const int length = ReadLogFrame(log, frame.data(), kLogFrameBufferSize, naming,
+                                        params_.style.rinex305 ? &replies : nullptr);
         if (length == 0) break;
         percent = ReportFileProgress(log, size, percent);
         if (length < 0) continue;
@@ -132,7 +136,16 @@ bool RinexConversion::ScanLogHeader() {
             if (verdict == EpochVerdict::kAccept) NoteHeaderPresence(presence, filter);
         }
     }
+    TakeReceiver(replies);
     return std::ferror(log) == 0;
+}
+
+void RinexConversion::TakeReceiver(const RinexReceiverReplies& replies) {
+    if (!replies.Type().empty()) {
+        header_.receiverType = replies.Type();
+        header_.receiverNumber = replies.Number();
+    }
+    if (!replies.FirmwareVersion().empty()) header_.receiverVersion = replies.FirmwareVersion();
 }
 
 void RinexConversion::TakePosition(CZephPVT1B& pvt, const char* frame, int length) {

@@ -25,12 +25,27 @@ unsigned TypesOf(unsigned present, bool secondFrequency, bool doppler, bool rine
     return (present & kept) | 1u << kObsC1;
 }
 
+// The signals of a satellite's record as the header scan of a measurement message gives them.
+RinexEpochPresence::Satellite SignalPresence(const SatelliteKey& key, const SatObservation& sat) {
+    RinexEpochPresence::Satellite presence{key, 0};
+    for (size_t slot = 0; slot < sat.rinexSignals.size(); ++slot) {
+        const RinexSignalObservation& signal = sat.rinexSignals[slot];
+        const auto bit = uint16_t(1u << slot);
+        if (signal.range.present) presence.ranges |= bit;
+        if (signal.phase.present) presence.phases |= bit;
+        if (signal.doppler.present) presence.dopplers |= bit;
+        if (signal.strength.present) presence.strengths |= bit;
+    }
+    return presence;
+}
+
 }  // namespace
 
 void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
     for (int system = 0; system < kRinexSystemCount; ++system) {
         for (const auto& [key, sat] : epoch_.Map(system)) {
             if (sat.c1.present) NoteHeaderSatellite(key, RinexPresentTypes(sat));
+            if (params_.style.rinex305) NoteHeaderSignals(SignalPresence(key, sat));
         }
     }
     NoteHeaderTime(filter, epoch_.week, epoch_.seconds);
@@ -50,6 +65,7 @@ void RinexConversion::NoteHeaderSignals(const RinexEpochPresence::Satellite& sat
     seen.ranges |= sat.ranges;
     seen.phases |= sat.phases;
     if (params_.doppler) seen.dopplers |= sat.dopplers;  // Doppler is written only when asked for
+    seen.strengths |= sat.strengths;
     // The channel the slot's measurements are read with, which its phases stand on.
     if (sat.key.system == kRinexGlonass) {
         const int channel = glonassChannels_.GetSlotChannel(sat.key.number);
@@ -94,8 +110,9 @@ void RinexConversion::NoteHeaderTime(const RinexEpochFilter& filter, int week, d
 bool RinexConversion::IsListable(const SatelliteKey& key) {
     if (RinexListedNumber(key) != 0) return true;
     if (unlistedReported_.insert(key).second) {
-        reporter_.Status(FormatString("Satellite %c%d left out: RINEX 2 lists satellite numbers 1-99 only.",
-                                      RinexSystemLetter(key.system), int(key.number)));
+        reporter_.Status(FormatString("Satellite %c%d left out: RINEX %d lists satellite numbers 1-99 only.",
+                                      RinexSystemLetter(key.system), int(key.number),
+                                      params_.style.rinex305 ? 3 : 2));
     }
     return false;
 }

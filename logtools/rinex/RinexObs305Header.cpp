@@ -82,7 +82,7 @@ std::vector<RinexObs305Type> RinexObs305Types(const RinexHeaderInfo& header, int
         types.push_back({slot, 'C'});
         if (seen.phases & bit) types.push_back({slot, 'L'});
         if (seen.dopplers & bit) types.push_back({slot, 'D'});
-        types.push_back({slot, 'S'});
+        if (seen.strengths & bit) types.push_back({slot, 'S'});
     }
     return types;
 }

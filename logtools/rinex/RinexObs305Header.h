@@ -15,7 +15,7 @@ struct RinexObs305Type {
 };
 
 // A system's types from the signals the header scan saw, by signal and then C, L, D, S: every
-// signal with a range gets its range and strength, one with a phase or a Doppler those too.
+// signal with a range, and its phase, Doppler and strength when seen.
 std::vector<RinexObs305Type> RinexObs305Types(const RinexHeaderInfo& header, int system);
 
 // Every line ends with CR LF; no line is longer than 80 columns. False when the stream refused a

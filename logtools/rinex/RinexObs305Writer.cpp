@@ -7,29 +7,42 @@
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexSignalCodes.h"
 #include "logtools/rinex/RinexTime.h"
-#include "message/TextHelpers.h"
 
 namespace {
 
 constexpr int kObs305NumberWidth = 14;
 constexpr int kObs305ValueWidth = 16;
+// The epoch line: "> yyyy mm dd hh mm", F11.7 seconds, two blanks, the flag, three for the count.
+constexpr size_t kObs305EpochLineLength = 18 + 11 + 2 + 1 + 3;
+
+char* EndObs305Line(char* out) {
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+// Two digits of 0..99, with a leading zero.
+char* PutZeroPaddedPair(char* out, int value) {
+    *out++ = char('0' + value / 10 % 10);
+    *out++ = char('0' + value % 10);
+    return out;
+}
 
 // A value as F14.3, or blanks when it is absent, no number or too wide for the field.
-void PutValue(std::string& out, const RinexValue& value, char lossOfLock, char strength) {
-    char field[kObs305ValueWidth];
-    if (!value.present || !FormatFixedField<3, kObs305NumberWidth>(value.value, field)) {
-        out.append(kObs305ValueWidth, ' ');
-        return;
+char* PutObs305Value(char* out, const RinexValue& value, char lossOfLock, char strength) {
+    if (!value.present || !FormatFixedField<3, kObs305NumberWidth>(value.value, out)) {
+        std::memset(out, ' ', kObs305ValueWidth);
+        return out + kObs305ValueWidth;
     }
-    field[kObs305NumberWidth] = lossOfLock;
-    field[kObs305NumberWidth + 1] = strength;
-    out.append(field, kObs305ValueWidth);
+    out[kObs305NumberWidth] = lossOfLock;
+    out[kObs305NumberWidth + 1] = strength;
+    return out + kObs305ValueWidth;
 }
 
 // A digit 1-9, or a blank for 0 (none, or not known).
-char DigitOrBlank(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
+char Obs305Digit(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
 
-bool HasValue(const SatObservation& sat, const std::vector<RinexObs305Type>& types) {
+bool HasObs305Value(const SatObservation& sat, const std::vector<RinexObs305Type>& types) {
     for (const RinexObs305Type& type : types) {
         if (size_t(type.slot) < sat.rinexSignals.size() && sat.rinexSignals[size_t(type.slot)].Present())
             return true;
@@ -39,7 +52,7 @@ bool HasValue(const SatObservation& sat, const std::vector<RinexObs305Type>& typ
 
 // RINEX 3 loss-of-lock bits of each present phase: bit 0 as the RINEX 2 rule sets it, bit 1 when
 // a half cycle may have slipped.
-void UpdateLossOfLock(SatObservation& sat, double now, double interval) {
+void UpdateSignalLossOfLock(SatObservation& sat, double now, double interval) {
     for (RinexSignalObservation& signal : sat.rinexSignals) {
         const int lost = RinexPhaseLossOfLock(signal.phase.present, signal.slipCount, signal.lastSlipCount,
                                               signal.lastTime, now, interval);
@@ -74,51 +87,64 @@ void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, RinexEp
         for (auto& [key, observation] : epoch.Map(system)) {
             if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
             const int number = RinexListedNumber(key);
-            if (number == 0 || !HasValue(observation, types)) continue;
+            if (number == 0 || !HasObs305Value(observation, types)) continue;
             listed_.push_back({&observation, system, number});
         }
     }
 }
 
-void RinexObs305Writer::PutEpochLine(const RinexEpoch& epoch) {
+char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpoch& epoch) const {
     RinexCalendar time;
     RinexGpsToCalendar(epoch.week, epoch.seconds, time);
-    char seconds[11];
+    *out++ = '>';
+    *out++ = ' ';
+    out = PutZeroPaddedPair(out, time.year / 100);
+    out = PutZeroPaddedPair(out, time.year % 100);
+    for (const int field : {time.month, time.day, time.hour, time.minute}) {
+        *out++ = ' ';
+        out = PutZeroPaddedPair(out, field);
+    }
     // Seconds of a minute always fit F11.7.
-    if (!FormatFixedField<7, 11>(time.seconds, seconds)) std::memset(seconds, ' ', sizeof seconds);
-    text_ +=
-        FormatString("> %04d %02d %02d %02d %02d", time.year, time.month, time.day, time.hour, time.minute);
-    text_.append(seconds, sizeof seconds);
+    if (!FormatFixedField<7, 11>(time.seconds, out)) std::memset(out, ' ', 11);
+    out += 11;
     // Epoch flag 0: the epochs hold observations only. No receiver clock offset is known.
-    text_ += FormatString("  0%3d\n", int(listed_.size()));
+    std::memcpy(out, "  0", 3);
+    out += 3;
+    const int count = int(listed_.size());
+    *out++ = count >= 100 ? char('0' + count / 100 % 10) : ' ';
+    *out++ = count >= 10 ? char('0' + count / 10 % 10) : ' ';
+    *out++ = char('0' + count % 10);
+    return EndObs305Line(out);
 }
 
-void RinexObs305Writer::PutSatellite(const ListedSatellite& entry) {
+char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry) const {
     const SatObservation& sat = *entry.observation;
-    text_ += FormatString("%c%02d", RinexSystemLetter(entry.system), entry.number);
+    *out++ = RinexSystemLetter(entry.system);
+    out = PutZeroPaddedPair(out, entry.number);
     for (const RinexObs305Type& type : types_[size_t(entry.system)]) {
         if (size_t(type.slot) >= sat.rinexSignals.size()) {
-            text_.append(kObs305ValueWidth, ' ');
+            std::memset(out, ' ', kObs305ValueWidth);
+            out += kObs305ValueWidth;
             continue;
         }
         const RinexSignalObservation& signal = sat.rinexSignals[size_t(type.slot)];
-        const char strength = DigitOrBlank(RinexSignalStrengthIndicator(signal.strength.value));
+        const char strength = Obs305Digit(RinexSignalStrengthIndicator(signal.strength.value));
         switch (type.kind) {
             case 'C':
-                PutValue(text_, signal.range, ' ', strength);
+                out = PutObs305Value(out, signal.range, ' ', strength);
                 break;
             case 'L':
-                PutValue(text_, signal.phase, DigitOrBlank(signal.lossOfLock), strength);
+                out = PutObs305Value(out, signal.phase, Obs305Digit(signal.lossOfLock), strength);
                 break;
             case 'D':
-                PutValue(text_, signal.doppler, ' ', strength);
+                out = PutObs305Value(out, signal.doppler, ' ', strength);
                 break;
             default:
-                PutValue(text_, signal.strength, ' ', ' ');
+                out = PutObs305Value(out, signal.strength, ' ', ' ');
                 break;
         }
     }
-    text_ += '\n';
+    return EndObs305Line(out);
 }
 
 bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
@@ -126,11 +152,18 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, Rin
     if (!typesTaken_) TakeTypes(header);
     CollectSatellites(header, epoch, options);
     if (listed_.empty()) return true;
-    text_.clear();
-    PutEpochLine(epoch);
+
+    // The whole epoch is built first and written at once.
+    size_t bound = kObs305EpochLineLength + 2;
+    for (const ListedSatellite& entry : listed_)
+        bound += 3 + types_[size_t(entry.system)].size() * kObs305ValueWidth + 2;
+    if (text_.size() < bound) text_.resize(bound);
+    char* const begin = text_.data();
+    char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
-        UpdateLossOfLock(*entry.observation, epoch.seconds, header.interval);
-        PutSatellite(entry);
+        UpdateSignalLossOfLock(*entry.observation, epoch.seconds, header.interval);
+        out = PutSatellite(out, entry);
     }
-    return WriteTextMode(obs, text_);
+    const size_t length = size_t(out - begin);
+    return std::fwrite(begin, 1, length, obs) == length;
 }

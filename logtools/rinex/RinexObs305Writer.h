@@ -28,8 +28,8 @@ class RinexObs305Writer : public RinexObsFormat {
 
     void TakeTypes(const RinexHeaderInfo& header);
     void CollectSatellites(const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options);
-    void PutEpochLine(const RinexEpoch& epoch);
-    void PutSatellite(const ListedSatellite& entry);
+    char* PutEpochLine(char* out, const RinexEpoch& epoch) const;
+    char* PutSatellite(char* out, const ListedSatellite& entry) const;
 
     bool typesTaken_ = false;
     std::array<std::vector<RinexObs305Type>, kRinexSystemCount> types_;

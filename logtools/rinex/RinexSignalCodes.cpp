@@ -1,7 +1,9 @@
 #include "logtools/rinex/RinexSignalCodes.h"
 
-#include <cmath>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "logtools/rinex/RinexTypes.h"
@@ -132,6 +134,42 @@ constexpr const char* kSystemCodes[kRinexSystemCount][kRinexMaxSignalSlots] = {
     /* QZSS */ {"1C", "1S", "1L", "1Z", "2S", "2L", "5I", "5Q"},
 };
 
+constexpr int kRowCount = int(std::size(kRows));
+
+constexpr std::array<int, kRinexSystemCount> MakeSlotCounts() {
+    std::array<int, kRinexSystemCount> counts{};
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        while (counts[system] < kRinexMaxSignalSlots && kSystemCodes[system][counts[system]] != nullptr)
+            ++counts[system];
+    }
+    return counts;
+}
+
+constexpr std::array<int, kRinexSystemCount> kSlotCounts = MakeSlotCounts();
+
+constexpr bool SameCode(const char* a, const char* b) { return a[0] == b[0] && a[1] == b[1]; }
+
+// Each row's slot in each system's list (-1: not there); the epochs ask for every record.
+struct RowSlots {
+    int8_t of[kRowCount][kRinexSystemCount];
+};
+
+constexpr RowSlots MakeRowSlots() {
+    RowSlots slots{};
+    for (int row = 0; row < kRowCount; ++row) {
+        for (int system = 0; system < kRinexSystemCount; ++system) {
+            slots.of[row][system] = -1;
+            for (int slot = 0; slot < kRinexMaxSignalSlots && kSystemCodes[system][slot] != nullptr; ++slot) {
+                if (SameCode(kSystemCodes[system][slot], kRows[row].code))
+                    slots.of[row][system] = int8_t(slot);
+            }
+        }
+    }
+    return slots;
+}
+
+constexpr RowSlots kRowSlots = MakeRowSlots();
+
 // Below 12 dB-Hz digit 1; each 6 dB-Hz one more, up to 9 from 54.
 constexpr double kLowestStrengthStep = 12.0;
 constexpr double kStrengthStep = 6.0;
@@ -146,15 +184,20 @@ const RinexSignalRow* RinexSignalOf(int constellation, int measType) {
 }
 
 int RinexSignalSlotCount(int system) {
-    if (system < 0 || system >= kRinexSystemCount) return 0;
-    int count = 0;
-    while (count < kRinexMaxSignalSlots && kSystemCodes[system][count] != nullptr) ++count;
-    return count;
+    return system < 0 || system >= kRinexSystemCount ? 0 : kSlotCounts[system];
 }
 
 const char* RinexSignalCodeAt(int system, int slot) {
     if (slot < 0 || slot >= RinexSignalSlotCount(system)) return nullptr;
     return kSystemCodes[system][slot];
+}
+
+int RinexSignalSlotOf(const RinexSignalRow& row, int system) {
+    // std::less orders any two pointers: a row from elsewhere is refused before the subtraction.
+    const std::less<const RinexSignalRow*> before;
+    if (before(&row, kRows) || !before(&row, kRows + kRowCount)) return -1;
+    if (system < 0 || system >= kRinexSystemCount) return -1;
+    return kRowSlots.of[&row - kRows][system];
 }
 
 int RinexSignalSlot(int system, const char* code) {
@@ -177,7 +220,7 @@ double RinexSignalDoppler(const RinexSignalRow& row, double doppler) {
 
 int RinexSignalStrengthIndicator(double cn0) {
     if (!(cn0 > 0.0)) return 0;  // also a value that is no number
-    const double steps = std::floor((cn0 - kLowestStrengthStep) / kStrengthStep);
-    if (steps < 0.0) return 1;
+    if (cn0 < kLowestStrengthStep) return 1;
+    const double steps = (cn0 - kLowestStrengthStep) / kStrengthStep;
     return steps >= 7.0 ? 9 : 2 + int(steps);
 }

@@ -30,6 +30,8 @@ inline constexpr int kRinexMaxSignalSlots = 10;
 int RinexSignalSlotCount(int system);
 const char* RinexSignalCodeAt(int system, int slot);
 int RinexSignalSlot(int system, const char* code);
+// The same for a row of the table, without a search.
+int RinexSignalSlotOf(const RinexSignalRow& row, int system);
 
 // A phase in cycles and a Doppler in Hz that the decoder scaled with decodedHz, on the row's own
 // carrier: phase = range / wavelength + fraction, so the fraction is kept and the range part

@@ -219,8 +219,8 @@ struct RinexEpochPresence {
     struct Satellite {
         SatelliteKey key;
         unsigned types = 0;
-        // RINEX 3 only: the signals with a range, a phase and a Doppler, as bits by slot.
-        uint16_t ranges = 0, phases = 0, dopplers = 0;
+        // RINEX 3 only: the signals with a range, a phase, a Doppler and a C/N0, as bits by slot.
+        uint16_t ranges = 0, phases = 0, dopplers = 0, strengths = 0;
     };
     uint16_t week = 0;
     double seconds = 0.0;
@@ -310,10 +310,11 @@ struct RinexHeaderInfo {
     bool positionKnown = false;
     bool ionoUtcKnown = false;
 
-    // RINEX 3: per RinexSystem the signals seen with a range, a phase and a Doppler (bits by
-    // slot), and the channel of each GLONASS slot observed, as its measurements were read with.
+    // RINEX 3: per RinexSystem the signals seen with a range, a phase, a Doppler and a C/N0
+    // (bits by slot), and the channel of each GLONASS slot observed, as its measurements were
+    // read with.
     struct SignalsSeen {
-        uint16_t ranges = 0, phases = 0, dopplers = 0;
+        uint16_t ranges = 0, phases = 0, dopplers = 0, strengths = 0;
     };
     std::array<SignalsSeen, kRinexSystemCount> signalsSeen;
     std::map<int, int> glonassSlotChannels;

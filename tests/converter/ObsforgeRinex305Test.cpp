@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/rinex/Rinex3TextReader.h"
 #include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/rinex/RtklibChecks.h"
 
 namespace {
 
@@ -123,13 +125,18 @@ double CarrierHz(const SignalSpec& signal) {
     return signal.carrierMHz * 1e6;
 }
 
-// The RINEX 3.05 observation file among the files of the folder.
-std::string Rinex305ObsText(const TempDirectory& dir) {
+// The path of the RINEX 3.05 observation file among the files of the folder; empty when none.
+std::string Rinex305ObsPath(const TempDirectory& dir) {
     for (const std::string& name : dir.FileNames()) {
         const std::string text = ReadFileBytes(dir.Path() / name);
-        if (text.rfind("     3.05           OBSERVATION DATA", 0) == 0) return text;
+        if (text.rfind("     3.05           OBSERVATION DATA", 0) == 0) return dir.PathOf(name);
     }
     return "";
+}
+
+std::string Rinex305ObsText(const TempDirectory& dir) {
+    const std::string path = Rinex305ObsPath(dir);
+    return path.empty() ? "" : ReadFileBytes(path);
 }
 
 class ObsforgeRinex305 : public ::testing::Test {
@@ -217,6 +224,13 @@ TEST_F(ObsforgeRinex305, GivesEverySignalOfBothFormsBackWithinTheLogsResolution)
     }
 }
 
+TEST_F(ObsforgeRinex305, RtklibReadsEveryEpochOfTheSixSystems) {
+    size_t epochs = 0;
+    std::string error;
+    ASSERT_TRUE(CountConvbinEpochs(Rinex305ObsPath(dir_), dir_.Path().string(), epochs, &error)) << error;
+    EXPECT_EQ(epochs, size_t(kEpochs));
+}
+
 TEST_F(ObsforgeRinex305, WritesTheHeaderOfWhatTheLogHeld) {
     EXPECT_EQ(obs_.glonassSlots, (std::map<int, int>{{kGlonassSlot, kGlonassChannel}}));
     EXPECT_EQ(obs_.headerLines.at("LEAP SECONDS").substr(0, 6), "    15");
@@ -234,6 +248,53 @@ TEST_F(ObsforgeRinex305, WritesTheHeaderOfWhatTheLogHeld) {
     EXPECT_EQ(text_.substr(text_.size() - 2), "\r\n");
     EXPECT_EQ(text_.find("nan"), std::string::npos);
     EXPECT_EQ(text_.find("inf"), std::string::npos);
+}
+
+TEST(ObsforgeRinex305EphemerisOnly, ListsOnlySatellitesWithAnEphemerisOfTheirSystemAndEverySbas) {
+    const std::string log =
+        GpsAlmanacFrame(kTestWeek, 15) + GlonassAlmanacFrame(kGlonassSlot, kGlonassChannel) +
+        TypedEphemerisFrame(kEphemGps, 3) + TypedEphemerisFrame(kEphemBeidou, 12) + Epochs();
+    TempDirectory dir;
+    RinexJobParams params = MakeObsforgeJob(dir, log, "site.dat");
+    params.style.rinex305 = true;
+    params.ephemerisOnly = true;
+    RecordingRinexReporter reporter;
+    RinexControl control;
+    ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
+    Rinex3ObsFile obs;
+    std::string error;
+    ASSERT_TRUE(ReadRinex3ObsText(Rinex305ObsText(dir), obs, &error)) << error;
+    ASSERT_EQ(obs.epochs.size(), size_t(kEpochs));
+    for (const Rinex3Epoch& epoch : obs.epochs) {
+        std::string list;
+        for (const auto& [id, values] : epoch.satellites) list += id;
+        EXPECT_EQ(list, "C12G03S29");
+    }
+}
+
+TEST(ObsforgeRinex305Numbers, ThreeDigitNumbersAreReportedAsRinex3sLimitAndLeftOut) {
+    // Form-0 records carry the receiver's own numbers: QZSS 194 is J02, GPS 150 has no RINEX 3 id.
+    std::string log = GpsAlmanacFrame(kTestWeek, 15);
+    for (int i = 0; i < 3; ++i) log += MeasFrame(kTestWeek, EpochMs(i), GpsL1({5, 150, 194}));
+    TempDirectory dir;
+    RinexJobParams params = MakeObsforgeJob(dir, log, "site.dat");
+    params.style.rinex305 = true;
+    RecordingRinexReporter reporter;
+    RinexControl control;
+    ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
+    const std::vector<std::string> statuses = reporter.Texts(RinexReport::kStatus);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(),
+                         "Satellite G150 left out: RINEX 3 lists satellite numbers 1-99 only."),
+              1);
+    Rinex3ObsFile obs;
+    std::string error;
+    ASSERT_TRUE(ReadRinex3ObsText(Rinex305ObsText(dir), obs, &error)) << error;
+    ASSERT_EQ(obs.epochs.size(), 3u);
+    for (const Rinex3Epoch& epoch : obs.epochs) {
+        std::string list;
+        for (const auto& [id, values] : epoch.satellites) list += id;
+        EXPECT_EQ(list, "G05J02");
+    }
 }
 
 }  // namespace

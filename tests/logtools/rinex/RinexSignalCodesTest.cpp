@@ -57,9 +57,13 @@ TEST(RinexSignalOf, GivesEveryTypeItsCodeAndCarrierAndNoOtherTypeOne) {
             EXPECT_STREQ(row->code, expected->second.code) << constellation << "/" << type;
             EXPECT_NEAR(row->carrierHz, expected->second.carrierMHz * 1e6, 1.0)
                 << constellation << "/" << type;
-            // The code is one its system lists.
+            // The code is one its system lists, and the row's slots are those of the lists.
             const int system = RinexSystemOfConstellation(constellation);
             EXPECT_GE(RinexSignalSlot(system, row->code), 0) << constellation << "/" << type;
+            for (int other = 0; other < kRinexSystemCount; ++other) {
+                EXPECT_EQ(RinexSignalSlotOf(*row, other), RinexSignalSlot(other, row->code))
+                    << constellation << "/" << type << " in " << other;
+            }
         }
     }
     EXPECT_EQ(RinexSignalOf(-1, 0), nullptr);
@@ -97,6 +101,9 @@ TEST(RinexSignalSlot, ListsEachSystemsCodesOnceByBandAndFindsThem) {
         EXPECT_EQ(RinexSignalCodeAt(system, count), nullptr);
     }
     EXPECT_EQ(RinexSignalSlot(kRinexGlonass, "5Q"), -1);
+    // A row that is not the table's has no slots.
+    const RinexSignalRow copy = *RinexSignalOf(kRinexConstGps, 0);
+    EXPECT_EQ(RinexSignalSlotOf(copy, kRinexGps), -1);
     EXPECT_EQ(RinexSignalSlot(kRinexSbas, "2W"), -1);
     // A GPS record of a QZSS PRN keeps its L1C and L2C codes; QZSS has no P code.
     EXPECT_GE(RinexSignalSlot(kRinexQzss, "1S"), 0);

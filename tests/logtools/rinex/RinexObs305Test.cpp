@@ -1,0 +1,219 @@
+// RINEX 3.05 observation files by Tessaview's rules: the writer on hand-made epochs (blank values,
+// the epoch line, long header lists, loss-of-lock bits) and whole conversions of both log formats.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "logtools/rinex/RinexControl.h"
+#include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/RinexObs305Writer.h"
+#include "logtools/rinex/RinexSignalCodes.h"
+#include "tests/support/rinex/GlassbrookTestLog.h"
+#include "tests/support/rinex/RecordingRinexReporter.h"
+#include "tests/support/rinex/Rinex3TextReader.h"
+#include "tests/support/rinex/RinexTestLog.h"
+
+namespace {
+
+// What the writer put into a memory stream.
+class MemoryStream {
+  public:
+    MemoryStream() : file_(open_memstream(&data_, &size_)) {}
+    ~MemoryStream() {
+        if (file_ != nullptr) std::fclose(file_);
+        std::free(data_);
+    }
+    FILE* get() const { return file_; }
+    std::string Text() {
+        std::fflush(file_);
+        return std::string(data_, size_);
+    }
+
+  private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    FILE* file_;
+};
+
+int Slot(int system, const char* code) { return RinexSignalSlot(system, code); }
+
+// A GPS-only header with C1C, L1C and S1C and a 1 s interval.
+RinexHeaderInfo GpsHeader() {
+    RinexHeaderInfo header;
+    const auto bit = uint16_t(1u << Slot(kRinexGps, "1C"));
+    header.signalsSeen[kRinexGps] = {bit, bit, 0, bit};
+    header.interval = 1.0;
+    header.leapSeconds = 15;
+    return header;
+}
+
+SatObservation& GpsSatellite(RinexEpoch& epoch, uint8_t prn, double range, double phase, double cn0,
+                             uint8_t slip = 0) {
+    SatObservation& sat = epoch.gps[{prn, kRinexGps}];
+    sat.key = {prn, kRinexGps};
+    sat.rinexSignals.resize(size_t(RinexSignalSlotCount(kRinexGps)));
+    RinexSignalObservation& signal = sat.rinexSignals[size_t(Slot(kRinexGps, "1C"))];
+    signal.range = {true, range};
+    signal.phase = {true, phase};
+    signal.strength = {true, cn0};
+    signal.slipCount = slip;
+    return sat;
+}
+
+std::vector<std::string> Lines(const std::string& text) { return SplitCrLf(text); }
+
+TEST(RinexObs305Writer, LeavesValuesThatAreNoNumberOrTooWideBlank) {
+    RinexHeaderInfo header = GpsHeader();
+    RinexEpoch epoch;
+    epoch.week = kTestWeek;
+    epoch.seconds = kTestDayMs / 1000.0;
+    GpsSatellite(epoch, 1, std::numeric_limits<double>::quiet_NaN(), 1e10, 41.0);
+    GpsSatellite(epoch, 2, -1e11, std::numeric_limits<double>::infinity(), 41.0);
+    GpsSatellite(epoch, 3, 9999999999.9994, -999999999.999, 41.0);
+    MemoryStream out;
+    RinexObs305Writer writer;
+    ASSERT_TRUE(writer.WriteHeader(out.get(), header));
+    ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
+    const std::string text = out.Text();
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");  // the file ends with its line end
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 4u);
+    const std::string blank(16, ' ');
+    // The epoch line as RINEX 3 has it: two-digit fields with zeros, seconds F11.7, flag, count.
+    EXPECT_EQ(lines[lines.size() - 4], "> 2010 02 05 00 00  0.0000000  0  3");
+    EXPECT_EQ(lines[lines.size() - 3], "G01" + blank + blank + "        41.000  ");
+    EXPECT_EQ(lines[lines.size() - 2], "G02" + blank + blank + "        41.000  ");
+    // C/N0 41 dB-Hz is strength digit 6.
+    EXPECT_EQ(lines.back(), "G039999999999.999 6-999999999.999 6        41.000  ");
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+}
+
+TEST(RinexObs305Writer, FlagsASlipOnlyBetweenEpochsOneIntervalApart) {
+    RinexHeaderInfo header = GpsHeader();
+    RinexObs305Writer writer;
+    MemoryStream out;
+    ASSERT_TRUE(writer.WriteHeader(out.get(), header));
+    RinexEpoch epoch;
+    epoch.week = kTestWeek;
+    // Slip counter by epoch time: it moves at 1 s (flagged), at 5 s after a gap (not flagged).
+    const std::pair<double, uint8_t> epochs[] = {{0, 0}, {1, 1}, {2, 1}, {5, 2}, {6, 2}};
+    std::string flags;
+    for (const auto& [seconds, slip] : epochs) {
+        epoch.seconds = kTestDayMs / 1000.0 + seconds;
+        SatObservation& sat = GpsSatellite(epoch, 7, 2.1e7, 1.1e8, 45.0, slip);
+        ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
+        flags += char('0' + sat.rinexSignals[size_t(Slot(kRinexGps, "1C"))].lossOfLock);
+    }
+    EXPECT_EQ(flags, "01000");
+    // A phase the receiver marks of reduced quality carries bit 1.
+    epoch.seconds += 1.0;
+    SatObservation& sat = GpsSatellite(epoch, 7, 2.1e7, 1.1e8, 45.0, 3);
+    sat.rinexSignals[size_t(Slot(kRinexGps, "1C"))].halfCycle = true;
+    ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
+    const std::vector<std::string> lines = Lines(out.Text());
+    // The phase's loss-of-lock digit (slip and half cycle) and strength digit (45 dB-Hz).
+    EXPECT_EQ(lines.back().substr(3 + 16 + 14, 2), "37");
+}
+
+TEST(RinexObs305Writer, ContinuesLongHeaderListsWithinEightyColumns) {
+    RinexHeaderInfo header;
+    uint16_t all = 0;
+    for (int slot = 0; slot < RinexSignalSlotCount(kRinexGps); ++slot) all |= uint16_t(1u << slot);
+    header.signalsSeen[kRinexGps] = {all, all, all, all};  // 36 types: three lines
+    const auto g1 = uint16_t(1u << Slot(kRinexGlonass, "1C"));
+    header.signalsSeen[kRinexGlonass] = {g1, g1, 0, g1};
+    for (int slot = 1; slot <= 24; ++slot) header.glonassSlotChannels[slot] = slot % 14 - 7;
+    header.markerName = std::string(70, 'M') + "\n";  // too long, and with a line end in it
+    MemoryStream out;
+    RinexObs305Writer writer;
+    ASSERT_TRUE(writer.WriteHeader(out.get(), header));
+    Rinex3ObsFile file;
+    std::string error;
+    ASSERT_TRUE(ReadRinex3ObsText(out.Text(), file, &error)) << error;  // checks every header line's width
+    EXPECT_EQ(file.types['G'].size(), 36u);
+    EXPECT_EQ(file.types['R'].size(), 3u);
+    EXPECT_EQ(file.glonassSlots.size(), 24u);
+    EXPECT_EQ(file.glonassSlots[24], 24 % 14 - 7);
+    EXPECT_EQ(file.system, 'M');
+    EXPECT_EQ(file.headerLines.at("MARKER NAME"), std::string(60, 'M'));
+}
+
+class RinexObs305Conversion : public ::testing::Test {
+  protected:
+    Rinex3ObsFile Convert(const std::string& log, bool rinex305 = true) {
+        RinexJobParams params = MakeJob(dir_, log);
+        params.style.rinex305 = rinex305;
+        RecordingRinexReporter reporter;
+        RinexControl control;
+        EXPECT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_COMPLETED);
+        Rinex3ObsFile file;
+        for (const std::string& name : dir_.FileNames()) {
+            const std::string text = ReadFileBytes(dir_.Path() / name);
+            if (text.rfind("     3.05           OBSERVATION DATA", 0) != 0) continue;
+            std::string error;
+            EXPECT_TRUE(ReadRinex3ObsText(text, file, &error)) << error;
+        }
+        return file;
+    }
+
+    TempDirectory dir_;
+};
+
+TEST_F(RinexObs305Conversion, BlockLogGivesItsGpsCodeAndPhaseWithTheirCn0) {
+    std::string log = GlassbrookLeapSecondBlock(15);
+    // The helper's entries are two bytes shorter than the layout's stride: the block's last one
+    // (G09) is cut off.
+    for (uint32_t i = 0; i < 3; ++i) {
+        log += GlassbrookMeasurementBlock(kTestWeek, kTestDayMs + 1000u * i, {3, 9}, 7 * i);
+    }
+    const Rinex3ObsFile file = Convert(log);
+    EXPECT_EQ(file.system, 'G');
+    ASSERT_EQ(file.types.size(), 1u);
+    EXPECT_EQ(file.types.at('G'), (std::vector<std::string>{"C1C", "L1C", "S1C"}));
+    ASSERT_EQ(file.epochs.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const auto& values = file.epochs[i].satellites.at("G03");
+        EXPECT_NEAR(values.at("C1C").value, (1e9 + 3 + 7 * i) / 50.0, 0.0005);
+        EXPECT_NEAR(values.at("L1C").value, 1000.0 + 7 * i / 256.0, 0.0005);
+        EXPECT_EQ(values.at("S1C").value, 45.0);
+    }
+}
+
+TEST_F(RinexObs305Conversion, FramedLogGivesEachGpsSignalUnderItsCode) {
+    std::string log = GpsAlmanacFrame(kTestWeek, 15);
+    for (uint32_t i = 0; i < 3; ++i) {
+        std::vector<TestSignal> signals = GpsL1({4, 6});
+        signals.push_back({4, 2, 20000444, 90000, 38, 0, true});  // P code on L2
+        log += MeasFrame(kTestWeek, kTestDayMs + 1000u * i, signals);
+    }
+    const Rinex3ObsFile file = Convert(log);
+    EXPECT_EQ(file.types.at('G'), (std::vector<std::string>{"C1C", "L1C", "S1C", "C2W", "L2W", "S2W"}));
+    ASSERT_EQ(file.epochs.size(), 3u);
+    const auto& g04 = file.epochs[1].satellites.at("G04");
+    EXPECT_EQ(g04.at("C2W").value, 20000444.0);
+    EXPECT_EQ(g04.at("L2W").value, 90000.0);
+    EXPECT_EQ(g04.at("S2W").value, 38.0);
+    // G06 has no L2: its L2 columns stay blank.
+    EXPECT_EQ(file.epochs[1].satellites.at("G06").count("C2W"), 0u);
+}
+
+TEST_F(RinexObs305Conversion, NamesTheReceiverByItsRepliesWhereTheLogHoldsThem) {
+    std::string log = "[PRODUCTINFO]VERIDON,12345\r\n[VERSION]BOOT1, 1.00.0\r\n[VERSION]NAV, 1.04.2\r\n" +
+                      GpsAlmanacFrame(kTestWeek, 15);
+    for (uint32_t i = 0; i < 2; ++i) log += MeasFrame(kTestWeek, kTestDayMs + 1000u * i, GpsL1({4}));
+    const Rinex3ObsFile file = Convert(log);
+    EXPECT_EQ(file.headerLines.at("REC # / TYPE / VERS"),
+              "12345               VERIDON             1.04.2              ");
+    // RINEX 2 keeps its fixed receiver line.
+    Convert(log, false);
+    const std::vector<std::string> lines = SplitCrLf(ReadFileBytes(dir_.Path() / "site0360.10O"));
+    EXPECT_EQ(HeaderLine(lines, "REC # / TYPE / VERS"),
+              "1001                M640                1_80                REC # / TYPE / VERS ");
+}
+
+}  // namespace
