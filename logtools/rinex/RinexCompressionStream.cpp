@@ -22,9 +22,9 @@ constexpr size_t kWaitingChunks = 2;
 // gzip's wrapper rather than zlib's: windowBits 15 + 16.
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemoryLevel = 8;
-// A day of 1 Hz Compact RINEX deflates four times faster at 3 than at zlib's default 6, for some
-// 7 % more bytes: compressing must stay within a few times the plain conversion.
-constexpr int kDeflateLevel = 3;
+// A day of 1 Hz Compact RINEX deflates some seven times faster at 2 than at zlib's default 6, for
+// some 13 % more bytes: the compression's thread must keep up with the conversion.
+constexpr int kDeflateLevel = 2;
 
 // The compression runs on a thread of its own, so the conversion and the compression of what it
 // wrote overlap: stdio hands over its full buffers, a few at most wait, and the thread encodes,
