@@ -25,6 +25,8 @@ enum class MessageId {
     kEphemeris1b,
     // Text replies and reports.
     kOk,
+    kPing,
+    kPortPing,
     kVersion,
     kProcessRate,
     kAntennaHeight,

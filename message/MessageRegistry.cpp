@@ -60,6 +60,8 @@ constexpr auto kEntries = std::to_array<Entry>({
     {"[BATSTAT]", Id::kBatteryStatus, T::kBattery, nullptr},
     {"[PWALARMLVL]", Id::kPowerAlarmLevel, T::kBattery, nullptr},
     {"[OK]", Id::kOk, T::kReply, nullptr},
+    {"[PING]", Id::kPing, T::kReply, nullptr},
+    {"[PIOPING]", Id::kPortPing, T::kReply, nullptr},
     {"[VERSION]", Id::kVersion, T::kReply, nullptr},
     {"[PROCESSRATE]", Id::kProcessRate, T::kReply, nullptr},
     {"[ANTENNAHEIGHT]", Id::kAntennaHeight, T::kReply, nullptr},

@@ -32,6 +32,8 @@ const NameCase kNameCases[] = {
     {"[RTKMODE]", MessageId::kRtkMode, ReceiverTopic::kRtkStatus, false},
     {"[BATSTAT]", MessageId::kBatteryStatus, ReceiverTopic::kBattery, false},
     {"[OK]", MessageId::kOk, ReceiverTopic::kReply, false},
+    {"[PING]", MessageId::kPing, ReceiverTopic::kReply, false},
+    {"[PIOPING]", MessageId::kPortPing, ReceiverTopic::kReply, false},
     {"[PRDGPSTIMEOUT]", MessageId::kCorrectionTimeout, ReceiverTopic::kReply, false},
 };
 
