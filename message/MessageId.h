@@ -40,6 +40,12 @@ enum class MessageId {
     kSetPosition,
     kDefineCorrectionSatellite,
     kOutput,
+    kQuickStartStatus,
+    kCorrectionMode,
+    kProfileList,
+    kProfileInUse,
+    kProfileBegin,
+    kProfileEnd,
     kDbAlert,
     kPanicAlert,
 };

@@ -71,6 +71,12 @@ constexpr auto kEntries = std::to_array<Entry>({
     {"[RADIOSTAT]", Id::kRadioStatus, T::kReply, nullptr},
     {"[SETPOSITION]", Id::kSetPosition, T::kReply, nullptr},
     {"[OUTPUT]", Id::kOutput, T::kReply, nullptr},
+    {"[QJVQUICKSTART]", Id::kQuickStartStatus, T::kReply, nullptr},
+    {"[PRDGPSMODE]", Id::kCorrectionMode, T::kReply, nullptr},
+    {"[PROFILE]", Id::kProfileList, T::kReply, nullptr},
+    {"[USEPROFILE]", Id::kProfileInUse, T::kReply, nullptr},
+    {"[PROFILE_BEGIN]", Id::kProfileBegin, T::kReply, nullptr},
+    {"[PROFILE_END]", Id::kProfileEnd, T::kReply, nullptr},
     {"[DBA]", Id::kDbAlert, T::kReply, nullptr},
     {"[PANICA]", Id::kPanicAlert, T::kReply, nullptr},
 });

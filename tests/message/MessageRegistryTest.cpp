@@ -35,6 +35,13 @@ const NameCase kNameCases[] = {
     {"[PING]", MessageId::kPing, ReceiverTopic::kReply, false},
     {"[PIOPING]", MessageId::kPortPing, ReceiverTopic::kReply, false},
     {"[PRDGPSTIMEOUT]", MessageId::kCorrectionTimeout, ReceiverTopic::kReply, false},
+    {"[QJVQUICKSTART]", MessageId::kQuickStartStatus, ReceiverTopic::kReply, false},
+    {"[PRDGPSMODE]", MessageId::kCorrectionMode, ReceiverTopic::kReply, false},
+    {"[PROFILE]", MessageId::kProfileList, ReceiverTopic::kReply, false},
+    {"[USEPROFILE]", MessageId::kProfileInUse, ReceiverTopic::kReply, false},
+    {"[PROFILE_BEGIN]", MessageId::kProfileBegin, ReceiverTopic::kReply, false},
+    {"[PROFILE_END]", MessageId::kProfileEnd, ReceiverTopic::kReply, false},
+    {"[ALM1B]", MessageId::kAlmanac1b, ReceiverTopic::kSatellites, true},
 };
 
 class MessageRegistryNameTest : public ::testing::TestWithParam<NameCase> {};
