@@ -3,6 +3,7 @@
 #include "config/AlmanacFile.h"
 #include "config/CommandAck.h"
 #include "config/OutputRequest.h"
+#include "message/MessageRegistry.h"
 
 namespace {
 constexpr const char* kAlmanacOutput = "ALM1B";
@@ -58,7 +59,7 @@ void AlmanacExchange::OnPacket(const std::string& name, const std::string& data)
         }
         return;
     }
-    if (operation_ == ALM_SAVE && name == "[ALM1B]") {
+    if (operation_ == ALM_SAVE && MessageRegistry::IdOf(name) == MessageId::kAlmanac1b) {
         operation_ = ALM_NONE;
         std::string error;
         if (!WriteAlmanacFile(path_, data, &error)) {

@@ -3,6 +3,7 @@
 #include "config/DatedLogFolder.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
+#include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -156,14 +157,16 @@ void LoggingSession::OnTick() {
 
 void LoggingSession::OnPacket(const std::string& name, const char* data, int length) {
     if (!running_ || stopping_) return;
-    if (name == kProfileEnd) {
+    const MessageId id = MessageRegistry::IdOf(name);
+    if (id == MessageId::kProfileEnd) {
         if (preamble_.ephemeris) {
             SendCommand("[OUTPUT]ALM1B,ONCE\r\n");
             SendCommand("[OUTPUT]EPHEM1B,ONCE\r\n");
         }
         return;
     }
-    if (name == kPvt1 || name == kPvt2) ApplyStep(tracker_.OnPvtFrame(name, data, length));
+    if (id == MessageId::kPvt1b || id == MessageId::kPvt2b)
+        ApplyStep(tracker_.OnPvtFrame(name, data, length));
 }
 
 intptr_t LoggingSession::OnWindowMessage(WindowMessage& msg) {

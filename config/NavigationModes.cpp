@@ -2,6 +2,7 @@
 
 #include "config/ZephCommandLine.h"
 #include "config/ZephReplyLine.h"
+#include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string NavigationModeQuery() { return ZephCommandLine(kNavigationModeComman
 
 std::optional<NavigationModeReply> ParseNavigationModeReply(const std::string& packetName,
                                                             const std::string& text) {
-    if (packetName != "[PRDGPSMODE]") return std::nullopt;
+    if (MessageRegistry::IdOf(packetName) != MessageId::kCorrectionMode) return std::nullopt;
     const std::string normalized = NormalizeReplyText(text);
     const int row = FindDiffSource(GetReplyField(normalized, 0, true));
     if (row < 0) return std::nullopt;

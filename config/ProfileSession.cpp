@@ -10,6 +10,7 @@
 #include "config/ProfileNames.h"
 #include "config/ProfilePcPort.h"
 #include "config/ZephCommandLine.h"
+#include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -112,7 +113,8 @@ void ProfileSession::HandshakeStep() {
 }
 
 void ProfileSession::OnPacket(const std::string& name, const std::string& text) {
-    if (name == "[PING]" || name == "[PIOPING]") {
+    const MessageId id = MessageRegistry::IdOf(name);
+    if (id == MessageId::kPing || id == MessageId::kPortPing) {
         lastPingReply_ = text;
         pingIdentity_ = PingReplyIdentity(text, name);
     }
@@ -145,14 +147,14 @@ void ProfileSession::OnPacket(const std::string& name, const std::string& text) 
             }
             return;
         case PROFILE_RETRIEVE:
-            if (name == "[PROFILE]") {
+            if (id == MessageId::kProfileList) {
                 host_.ShowProfileList(ParseProfileList(text));
                 SetOperation(PROFILE_NONE);
             }
             return;
         case PROFILE_GET_IN_USE:
         case PROFILE_NONE:
-            if (name == "[USEPROFILE]") {
+            if (id == MessageId::kProfileInUse) {
                 host_.ShowProfileInUse(ProfileInUseFromReply(text));
                 if (operation_ == PROFILE_GET_IN_USE) SetOperation(PROFILE_NONE);
             }
@@ -161,12 +163,13 @@ void ProfileSession::OnPacket(const std::string& name, const std::string& text) 
 }
 
 void ProfileSession::OnSavePacket(const std::string& name, const std::string& text) {
+    const MessageId id = MessageRegistry::IdOf(name);
     if (ContainsText(text, "[??] PROFILE")) {
         SetOperation(PROFILE_NONE);
         host_.ShowMessage("Save failed");
-    } else if (name == "[PROFILE_BEGIN]") {
+    } else if (id == MessageId::kProfileBegin) {
         insideBlock_ = true;
-    } else if (name == "[PROFILE_END]") {
+    } else if (id == MessageId::kProfileEnd) {
         const bool whole = insideBlock_ && writer_.Commit();
         SetOperation(PROFILE_NONE);
         host_.ShowMessage(whole ? "Save Complete."

@@ -7,6 +7,7 @@
 #include "config/QuickStartStatus.h"
 #include "config/ZephCommandLine.h"
 #include "config/ZephReplyLine.h"
+#include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -36,7 +37,7 @@ void QuickStartRun::OnPacket(const std::string& name, const std::string& text) {
         host_.StopTimer();
         return;
     }
-    if (name != "[QJVQUICKSTART]") return;
+    if (MessageRegistry::IdOf(name) != MessageId::kQuickStartStatus) return;
     const std::vector<std::string> fields = QuickStartStatusFields(text);
     if (fields.size() < kMinStatusFields) return;
     // A number that does not fit an int leaves the reply ignored, like a short one.

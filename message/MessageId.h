@@ -25,6 +25,8 @@ enum class MessageId {
     kEphemeris1b,
     // Text replies and reports.
     kOk,
+    kPing,
+    kPortPing,
     kVersion,
     kProcessRate,
     kAntennaHeight,
@@ -38,6 +40,12 @@ enum class MessageId {
     kSetPosition,
     kDefineCorrectionSatellite,
     kOutput,
+    kQuickStartStatus,
+    kCorrectionMode,
+    kProfileList,
+    kProfileInUse,
+    kProfileBegin,
+    kProfileEnd,
     kDbAlert,
     kPanicAlert,
 };

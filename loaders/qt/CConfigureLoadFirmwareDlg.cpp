@@ -19,6 +19,7 @@
 #include "loaders/BootLoaderEngine.h"
 #include "loaders/ReceiverPortId.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
+#include "message/MessageRegistry.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -162,7 +163,8 @@ void CConfigureLoadFirmwareDlg::OnTargetChanged() {
 void CConfigureLoadFirmwareDlg::OnPacket(const CQZTFlexIOPacket* packet) {
     if (packet == nullptr) return;
     const std::string name = packet->GetName();
-    if (name != "[PING]" && name != "[PIOPING]") return;
+    const MessageId id = MessageRegistry::IdOf(name);
+    if (id != MessageId::kPing && id != MessageId::kPortPing) return;
     const std::string line(packet->GetData(), packet->GetLength());
     const uint8_t portId =
         probe_.OnReply(line.size() > name.size() ? line.substr(name.size()) : std::string());

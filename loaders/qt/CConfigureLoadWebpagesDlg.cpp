@@ -14,6 +14,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "loaders/WebPageLoaderEngine.h"
 #include "loaders/qt/CLoaderProgressDlg.h"
+#include "message/MessageRegistry.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -85,7 +86,8 @@ void CConfigureLoadWebpagesDlg::hideEvent(QHideEvent* event) {
 void CConfigureLoadWebpagesDlg::OnPacket(const CQZTFlexIOPacket* packet) {
     if (packet == nullptr) return;
     const std::string name = packet->GetName();
-    if (name != "[PING]" && name != "[PIOPING]") return;
+    const MessageId id = MessageRegistry::IdOf(name);
+    if (id != MessageId::kPing && id != MessageId::kPortPing) return;
     const std::string line(packet->GetData(), packet->GetLength());
     probe_.OnReply(line.size() > name.size() ? line.substr(name.size()) : std::string());
 }

@@ -34,6 +34,10 @@ TEST(PlaybackReadTime, ShowsTheTimeOfTheChosenMessageWhenItDecodes) {
     const std::string other = BuildFrame("[RTKSTATUS1B]", {2400, 1'000, 0, 1}, std::string(40, '\0'));
     EXPECT_EQ(PlaybackReadTime::TextFor("[RTKSTATUS1B]", "[RTKSTATUS1B]", other.data(), int(other.size())),
               std::nullopt);
+    // The second position frame decodes elsewhere, but the playback reads no time from it.
+    const std::string pvt2 =
+        BuildFrame("[PVT2B]", {2400, 345'678'999, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    EXPECT_EQ(PlaybackReadTime::TextFor("[PVT2B]", "[PVT2B]", pvt2.data(), int(pvt2.size())), std::nullopt);
 }
 
 }  // namespace

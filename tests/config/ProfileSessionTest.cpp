@@ -51,6 +51,29 @@ TEST_F(ProfileSessionTest, HandshakePingsThenSwitchesOnAcknowledgements) {
     EXPECT_EQ(host.timerPeriodMs, 0);
 }
 
+struct PingReplyCase {
+    const char* name;
+    const char* text;
+    bool found;
+};
+
+class ProfileSessionPingReplyTest : public ProfileSessionTest,
+                                    public ::testing::WithParamInterface<PingReplyCase> {};
+
+TEST_P(ProfileSessionPingReplyTest, EitherBoardsPingAnswerFindsTheReceiverAndNoOtherReplyDoes) {
+    const PingReplyCase& c = GetParam();
+    session.Shown();
+    Reply(c.name, c.text);
+    Run(2000);
+    EXPECT_EQ(session.ReceiverFound(), c.found) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ProfileSessionPingReplyTest,
+                         ::testing::Values(PingReplyCase{"[PING]", "[PING]1\r\n", true},
+                                           PingReplyCase{"[PIOPING]", "[PIOPING]BT\r\n", true},
+                                           PingReplyCase{"[OK]", "[OK] PING\r\n", false},
+                                           PingReplyCase{"[ping]", "[ping]1\r\n", false}));
+
 TEST_F(ProfileSessionTest, SilentReceiverGetsSixPings) {
     session.Shown();
     Run(20000);

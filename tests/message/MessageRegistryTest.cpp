@@ -32,7 +32,16 @@ const NameCase kNameCases[] = {
     {"[RTKMODE]", MessageId::kRtkMode, ReceiverTopic::kRtkStatus, false},
     {"[BATSTAT]", MessageId::kBatteryStatus, ReceiverTopic::kBattery, false},
     {"[OK]", MessageId::kOk, ReceiverTopic::kReply, false},
+    {"[PING]", MessageId::kPing, ReceiverTopic::kReply, false},
+    {"[PIOPING]", MessageId::kPortPing, ReceiverTopic::kReply, false},
     {"[PRDGPSTIMEOUT]", MessageId::kCorrectionTimeout, ReceiverTopic::kReply, false},
+    {"[QJVQUICKSTART]", MessageId::kQuickStartStatus, ReceiverTopic::kReply, false},
+    {"[PRDGPSMODE]", MessageId::kCorrectionMode, ReceiverTopic::kReply, false},
+    {"[PROFILE]", MessageId::kProfileList, ReceiverTopic::kReply, false},
+    {"[USEPROFILE]", MessageId::kProfileInUse, ReceiverTopic::kReply, false},
+    {"[PROFILE_BEGIN]", MessageId::kProfileBegin, ReceiverTopic::kReply, false},
+    {"[PROFILE_END]", MessageId::kProfileEnd, ReceiverTopic::kReply, false},
+    {"[ALM1B]", MessageId::kAlmanac1b, ReceiverTopic::kSatellites, true},
 };
 
 class MessageRegistryNameTest : public ::testing::TestWithParam<NameCase> {};
