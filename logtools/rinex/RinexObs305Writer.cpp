@@ -1,6 +1,7 @@
 #include "logtools/rinex/RinexObs305Writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "logtools/rinex/FixedField.h"
@@ -28,9 +29,12 @@ char* PutZeroPaddedPair(char* out, int value) {
     return out;
 }
 
-// A value as F14.3, or blanks when it is absent, no number or too wide for the field.
+// A value as F14.3, or blanks when it is absent, no number or too wide for the field. A value that
+// rounds to zero is written "0.000", never "-0.000": Compact RINEX keeps numbers, not their text,
+// and could not give the sign back.
 char* PutObs305Value(char* out, const RinexValue& value, char lossOfLock, char strength) {
-    if (!value.present || !FormatFixedField<3, kObs305NumberWidth>(value.value, out)) {
+    const double number = std::fabs(value.value) < 0.0005 ? 0.0 : value.value;
+    if (!value.present || !FormatFixedField<3, kObs305NumberWidth>(number, out)) {
         std::memset(out, ' ', kObs305ValueWidth);
         return out + kObs305ValueWidth;
     }

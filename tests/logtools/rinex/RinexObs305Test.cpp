@@ -93,6 +93,23 @@ TEST(RinexObs305Writer, LeavesValuesThatAreNoNumberOrTooWideBlank) {
     EXPECT_EQ(text.find("inf"), std::string::npos);
 }
 
+TEST(RinexObs305Writer, WritesAValueThatRoundsToZeroWithoutASign) {
+    RinexHeaderInfo header = GpsHeader();
+    RinexEpoch epoch;
+    epoch.week = kTestWeek;
+    epoch.seconds = kTestDayMs / 1000.0;
+    GpsSatellite(epoch, 1, -0.0004, -0.0, 41.0);
+    GpsSatellite(epoch, 2, -0.0005, 0.0004, 41.0);
+    MemoryStream out;
+    RinexObs305Writer writer;
+    ASSERT_TRUE(writer.WriteHeader(out.get(), header));
+    ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
+    const std::vector<std::string> lines = Lines(out.Text());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "G01         0.000 6         0.000 6        41.000  ");
+    EXPECT_EQ(lines.back(), "G02        -0.001 6         0.000 6        41.000  ");
+}
+
 TEST(RinexObs305Writer, FlagsASlipOnlyBetweenEpochsOneIntervalApart) {
     RinexHeaderInfo header = GpsHeader();
     RinexObs305Writer writer;
