@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -288,8 +290,13 @@ TEST_F(ObsforgeDialogTest, RestoresTheVersionFromTheStoredVersionAndBox) {
                  {"[Settings]\r\nRinex Version=3.05\r\nCk Output v2.11=1\r\n", "2.11"},
                  {"[Settings]\r\nRinex Version=2.11\r\nCk Output v2.11=0\r\n", "2.10"},
                  {"[Settings]\r\nRinex Version=9\r\n", "2.10"}};
+    // The store re-reads its file when the file's size or time changed; two cases of one size written
+    // within the file system's clock tick would look unchanged, so each case gets a time of its own.
+    auto time = fs::file_time_type::clock::now();
     for (const auto& c : cases) {
         folder.Write("obsforge.ini", c.stored);
+        time += std::chrono::seconds(2);
+        fs::last_write_time(folder.PathOf("obsforge.ini"), time);
         CObsforgeDlg stored(router, &profile, prompter, nullptr);
         EXPECT_EQ(dynamic_cast<QComboBox*>(stored.Control(kObsforgeRinexVersion))->currentText(), c.version)
             << c.stored;
