@@ -1,6 +1,5 @@
 #include "model/ReceiverModel.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -32,21 +31,9 @@ void ReceiverModel::Take(std::string_view name, int sourceId, int type, const ch
     held.update = update;
 }
 
-void ReceiverModel::AddObserver(ReceiverObserver& observer) {
-    if (std::find(observers_.begin(), observers_.end(), &observer) == observers_.end())
-        observers_.push_back(&observer);
-}
+void ReceiverModel::AddObserver(ReceiverObserver& observer) { observers_.Add(&observer); }
 
-void ReceiverModel::RemoveObserver(ReceiverObserver& observer) {
-    const auto found = std::find(observers_.begin(), observers_.end(), &observer);
-    if (found == observers_.end()) return;
-    // While telling, the slot is emptied and dropped afterwards, so the walk stays valid.
-    if (telling_) {
-        *found = nullptr;
-    } else {
-        observers_.erase(found);
-    }
-}
+void ReceiverModel::RemoveObserver(ReceiverObserver& observer) { observers_.Remove(&observer); }
 
 const ReceiverUpdate* ReceiverModel::Latest(MessageId id) const {
     const auto found = latest_.find(id);
@@ -54,23 +41,15 @@ const ReceiverUpdate* ReceiverModel::Latest(MessageId id) const {
 }
 
 void ReceiverModel::Tell(const ReceiverUpdate& update) {
-    const bool outermost = !telling_;
-    telling_ = true;
     // An observer that throws keeps no other from the packet, as when each view took its own
     // copy; the first exception goes on to the caller once all were told.
     std::exception_ptr failure;
-    // By index, so an observer added or removed meanwhile leaves no dangling iterator.
-    for (size_t i = 0; i < observers_.size(); ++i) {
-        if (observers_[i] == nullptr) continue;
+    observers_.Tell([&](ReceiverObserver& observer) {
         try {
-            observers_[i]->OnReceiverUpdate(update);
+            observer.OnReceiverUpdate(update);
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
-    }
-    if (outermost) {
-        telling_ = false;
-        std::erase(observers_, nullptr);
-    }
+    });
     if (failure) std::rethrow_exception(failure);
 }

@@ -3,11 +3,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "message/GlonassChannelTable.h"
 #include "model/ReceiverObserver.h"
 #include "model/ReceiverUpdate.h"
+#include "platform/ObserverList.h"
 
 // The receiver as the program last heard it. Each packet is taken once, decoded once through
 // the message registry and handed to every observer; the latest packet of each listed id stays
@@ -48,7 +48,6 @@ class ReceiverModel {
     void Tell(const ReceiverUpdate& update);
 
     GlonassChannelTable& glonassChannels_;
-    std::vector<ReceiverObserver*> observers_;
-    bool telling_ = false;
+    ObserverList<ReceiverObserver> observers_;
     std::map<MessageId, Held> latest_;
 };

@@ -132,17 +132,23 @@ TEST_F(ObsforgeRinex305Navigation, ConvbinReadsEveryRecord) {
     EXPECT_EQ(records("out.nav"), (std::vector<std::string>{"G03", "R05", "J02"}));
 }
 
-TEST(ObsforgeRinex305NavigationTime, GlonassTimeRecordGivesTheGlonassCorrections) {
-    const TempDirectory dir;
-    const std::string log =
-        GpsAlmanacFrame(kTestWeek, 15) + GlonassAlmanacWithTime() + Ephemerides() + SixSystemEpochs(4);
+// Converts the log by Obsforge's rules to 3.05 with short names; the navigation file's lines.
+void ConvertToShortNamedNav305(const TempDirectory& dir, const std::string& log, std::vector<std::string>& lines) {
     RinexJobParams params = MakeObsforgeJob(dir, log, "site.dat");
     params.style.rinex305 = true;
     params.style.shortNames = true;
     RecordingRinexReporter reporter;
     RinexControl control;
     ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
-    const std::vector<std::string> lines = SplitCrLf(ReadFileBytes(dir.PathOf("site0360.10P")));
+    lines = SplitCrLf(ReadFileBytes(dir.PathOf("site0360.10P")));
+}
+
+TEST(ObsforgeRinex305NavigationTime, GlonassTimeRecordGivesTheGlonassCorrections) {
+    const TempDirectory dir;
+    const std::string log =
+        GpsAlmanacFrame(kTestWeek, 15) + GlonassAlmanacWithTime() + Ephemerides() + SixSystemEpochs(4);
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(ConvertToShortNamedNav305(dir, log, lines));
     // Moscow midnight starting 9 April 2016 is Friday 21:00 UTC of GPS week 1891, 15 leap seconds
     // on in GPS time.
     std::vector<std::string> corrections;
@@ -160,13 +166,8 @@ TEST(ObsforgeRinex305NavigationQzss, QzssEphemerisIsWrittenInTheGpsLayout) {
     const TempDirectory dir;
     const std::string log = GpsAlmanacFrame(kTestWeek, 15) + BroadcastEphemerisFrame(kEphemGps, 1) +
                             BroadcastEphemerisFrame(kEphemQzss, 193) + SixSystemEpochs(4);
-    RinexJobParams params = MakeObsforgeJob(dir, log, "site.dat");
-    params.style.rinex305 = true;
-    params.style.shortNames = true;
-    RecordingRinexReporter reporter;
-    RinexControl control;
-    ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
-    const std::vector<std::string> lines = SplitCrLf(ReadFileBytes(dir.PathOf("site0360.10P")));
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(ConvertToShortNamedNav305(dir, log, lines));
     const std::vector<std::string> gps = NavRecordOf(lines, "G01");
     const std::vector<std::string> qzss = NavRecordOf(lines, "J01");
     ASSERT_EQ(gps.size(), 8u);
