@@ -64,9 +64,10 @@ class RinexThread : public ::testing::Test {
 TEST_F(RinexThread, RunsTheJobAndReportsItsResultLast) {
     RinexJobParams params = LongJob();
     CRinexThread thread(router_, reporter_);
-    thread.SetParams(&params);
-    ASSERT_TRUE(thread.CreateThread());
+    // Held while the second start is tried, so a busy machine cannot finish the job first.
+    ASSERT_NO_FATAL_FAILURE(StartAndSuspendAt(thread, params, 10));
     EXPECT_FALSE(thread.CreateThread());
+    thread.Resume();
     thread.Join();
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.ExitCode(), RINEX_RESULT_COMPLETED);
