@@ -3,8 +3,9 @@
 # obsforge in both command-line forms against the build's own obsforge, both programs started
 # offscreen from their desktop entries (obsforge handing over to its installed dialog, tessaview
 # quitting after it showed its window), the desktop entries' commands and icons (scalable and in
-# pixels), the HTML guide and its pictures with no link into the documentation folder, the bash
-# completion, and every desktop entry, AppStream file and man page through its validator.
+# pixels), the HTML guide with its pictures and the documents it links and no link into the
+# documentation folder, the bash completion, and every desktop entry, AppStream file and man page
+# through its validator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -74,6 +75,9 @@ for picture in $(sed -n 's/.*<img src="\([^"]*\)".*/\1/p' "$doc/README.html" 2> 
     [ -f "$doc/$picture" ] || fail "the guide shows $picture, which is not installed"
 done
 grep -q '<img src=' "$doc/README.html" 2> /dev/null || fail "the HTML guide shows no picture"
+for target in $(grep -o '<a href="[^"#:]*"' "$doc/README.html" 2> /dev/null | sed 's/.*href="\(.*\)"/\1/'); do
+    [ -f "$doc/$target" ] || fail "the guide links $target, which is not installed"
+done
 [ ! -e "$share/tessaview/doc" ] || fail "share/tessaview/doc is installed"
 while IFS= read -r link; do
     case $(realpath -m "$link") in
