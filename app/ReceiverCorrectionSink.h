@@ -13,6 +13,7 @@ class ReceiverCorrectionSink final : public NtripCorrectionSink {
 
     // The receiver's port or network input is open; a playback alone takes none.
     bool CanTakeCorrections() const override;
+    bool IsPlayingBack() const override { return link_.IsPlaybackFileOpen(); }
     bool WriteCorrections(const char* bytes, size_t length) override;
 
   private:

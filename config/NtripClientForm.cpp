@@ -95,6 +95,23 @@ bool NtripClientForm::PortWantsTls(const std::string& port) {
     return WholeTextToInt(TrimWhiteSpace(port)) == kHttpsPort;
 }
 
+NtripClientForm NtripClientForm::WithRunning(const NtripClientSettings& running) const {
+    NtripClientProfile profile;
+    profile.settings = running;
+    profile.typedPosition = running.typedPosition;
+    profile.useTypedPosition = running.typedPosition.has_value();
+    profile.rememberPassword = rememberPassword;
+    NtripClientForm form = FromProfile(profile);
+    form.password = running.caster.password.empty() ? password : running.caster.password;
+    form.streamFormat = running.streamFormat;
+    if (!running.typedPosition) {
+        form.latitude = latitude;
+        form.longitude = longitude;
+        form.height = height;
+    }
+    return form;
+}
+
 NtripClientForm NtripClientForm::FromProfile(const NtripClientProfile& profile) {
     const NtripClientSettings& settings = profile.settings;
     NtripClientForm form;

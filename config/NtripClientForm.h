@@ -54,4 +54,9 @@ struct NtripClientForm {
 
     // The fields a stored profile fills; the password stays as typed.
     static NtripClientForm FromProfile(const NtripClientProfile& profile);
+    // The fields of a running client, which may have been started elsewhere (the command line):
+    // its caster with its password, mountpoint, version and GGA, and its typed position when it
+    // reports one. What it does not carry (a password it runs without, the position texts while it
+    // reports the receiver's, "Remember password") stays as shown.
+    NtripClientForm WithRunning(const NtripClientSettings& running) const;
 };

@@ -127,7 +127,7 @@ std::string NtripStatusTexts::RtcmMessageName(int number) {
 
 std::string NtripStatusTexts::CorrectionsLine(const NtripClientStatus& status, const std::string& mountpoint,
                                               int64_t nowMs) {
-    if (status.state == NtripClientState::kStopped || status.state == NtripClientState::kFailed) return "";
+    if (!status.Running()) return "";
     const std::string lead = "NTRIP " + mountpoint + ": ";
     if (status.state == NtripClientState::kReceiving && status.lastDataMs)
         return lead + AgeText(status.lastDataMs, nowMs);

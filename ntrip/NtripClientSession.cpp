@@ -71,7 +71,9 @@ bool NtripClientSession::Start(const NtripClientSettings& settings) {
     connected_ = false;
     std::string refusal;
     if (!receiver_.CanTakeCorrections())
-        refusal = "corrections need a connected receiver; a playback cannot take them";
+        refusal = receiver_.IsPlayingBack()
+                      ? "corrections need a connected receiver; a playback cannot take them"
+                      : "corrections need a connected receiver";
     else if (!NtripUrl::IsValidHost(settings.caster.host))
         refusal = "the caster's host name is empty or not valid";
     else if (settings.caster.port < 1 || settings.caster.port > 65535)
@@ -84,6 +86,7 @@ bool NtripClientSession::Start(const NtripClientSettings& settings) {
         refusal = "the GGA interval and the stall time-out must be at least one second";
     if (!refusal.empty()) {
         // Nothing ran, so the client stays stopped; the reason is shown as its last error.
+        if (!status_.stoppedMs) status_.stoppedMs = clock_.NowMs();
         status_.state = NtripClientState::kStopped;
         status_.lastError = refusal;
         Notify();
@@ -115,6 +118,7 @@ void NtripClientSession::Halt(NtripClientState state, const std::string& error) 
     connected_ = false;
     status_.retryInS = 0;
     status_.bytesPerSecond = 0;
+    status_.stoppedMs = clock_.NowMs();
     SetState(state, error);
 }
 

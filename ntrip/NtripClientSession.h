@@ -47,6 +47,8 @@ class NtripClientSession final : private NtripTransportListener {
     const NtripClientStatus& Status() const;
     // The mountpoint of the last Start, for those that show the client while it runs.
     const std::string& Mountpoint() const { return settings_.mountpoint; }
+    // What the last Start was given, the password included, for its dialog to show while it runs.
+    const NtripClientSettings& Settings() const { return settings_; }
     void AddObserver(NtripClientObserver& observer);
     void RemoveObserver(NtripClientObserver& observer);
 

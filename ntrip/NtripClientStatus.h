@@ -25,6 +25,7 @@ struct NtripClientStatus {
     uint64_t bytesForwarded = 0;        // written to the receiver
     double bytesPerSecond = 0;          // over the last few seconds
     std::optional<int64_t> lastDataMs;  // the session clock's NowMs() of the last data; empty before any
+    std::optional<int64_t> stoppedMs;   // the session clock's NowMs() when it stopped; empty while it runs
     uint64_t framesForwarded = 0;
     uint64_t brokenFrames = 0;                     // failed CRC-24Q, dropped
     uint64_t bytesSkipped = 0;                     // outside any RTCM 3 frame, dropped
@@ -33,4 +34,7 @@ struct NtripClientStatus {
     std::optional<GeodeticPosition> basePosition;  // from 1005/1006
     std::optional<double> baseDistanceM;           // base to the rover's latest position
     bool rtcm3 = true;  // false: the mountpoint declares another format, passed through unframed
+
+    // Started and neither stopped nor failed since.
+    bool Running() const { return state != NtripClientState::kStopped && state != NtripClientState::kFailed; }
 };

@@ -1,7 +1,9 @@
 #include "shell/CInfoPanel.h"
 
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QToolTip>
 
 #include "platform/qt/Latin1Text.h"
 #include "shell/AntiAliasedLine.h"
@@ -24,11 +26,22 @@ constexpr int kPreferredWidth = 1000;
 constexpr int kBlockGap = 8;
 constexpr int kAgeBarHeight = 10;
 constexpr int kAgeBarIndicator = 5;
+// Room for a value that may be long (the corrections), in average characters: a mountpoint
+// of about a dozen with the NTRIP client's state after it.
+constexpr int kElidedValueChars = 30;
 constexpr uint32_t kHandColor = 0x7E7E7E;
 
 const QColor kLabelColor(0x66, 0x66, 0x66);
 const QColor kValueColor(0x33, 0x33, 0x33);
 const QColor kTitleColor(0x00, 0x33, 0x66);
+
+// The text cut in the middle to the room, its last ": " part ("NTRIP MOUNT: 1.2 s") kept whole.
+QString ElidedKeepingTail(const QFontMetrics& metrics, const QString& text, int room) {
+    const qsizetype split = text.lastIndexOf(QStringLiteral(": "));
+    const QString tail = split < 0 ? QString() : text.mid(split);
+    const QString head = text.left(text.size() - tail.size());
+    return metrics.elidedText(head, Qt::ElideMiddle, qMax(0, room - metrics.horizontalAdvance(tail))) + tail;
+}
 
 QColor FromColorRef(uint32_t color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -81,9 +94,30 @@ void CInfoPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, h - 2, width(), 1), Qt::white);
 
     clockRect_ = QRect();
+    cutValues_.clear();
     int left = 0;
     for (const InfoPanelSection& section : shown_) left += PaintSection(painter, section, left);
+    drawnWidth_ = left;
     PaintClockHands(painter);
+}
+
+QString CInfoPanel::ToolTipAt(const QPoint& at) const {
+    for (const auto& [where, text] : cutValues_)
+        if (where.contains(at)) return text;
+    return QString();
+}
+
+bool CInfoPanel::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = ToolTipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section, int left) {
@@ -120,6 +154,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
                 x += CInfoPanelArtwork::kClockFaceSize + 2 + kBlockGap;
                 tabOffset = x;
             }
+            const size_t cutBefore = cutValues_.size();
             for (size_t i = 0; i < section.blocks.size(); ++i) {
                 const bool barBelow = section.ageBar && i + 1 == section.blocks.size();
                 int blockWidth = PaintBlock(inner, section.blocks[i], x, top);
@@ -129,6 +164,9 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
                 }
                 x += blockWidth + kBlockGap;
             }
+            // Drawn in the body's image: where they stand on the panel.
+            for (size_t i = cutBefore; i < cutValues_.size(); ++i)
+                cutValues_[i].first.translate(bodyLeft, kBodyTop);
         }
     }
     const int bodyWidth = qMax(x + kBodyPadding, 0);
@@ -173,7 +211,13 @@ int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& blo
             x += CInfoPanelArtwork::kIconSize + 4;
         }
         painter.setPen(kValueColor);
-        const QString value = Latin1Text(row.value);
+        const QString whole = Latin1Text(row.value);
+        QString value = whole;
+        if (row.elide) {
+            value = ElidedKeepingTail(metrics, whole, kElidedValueChars * metrics.averageCharWidth());
+            if (value != whole)
+                cutValues_.emplace_back(QRect(x, y, metrics.horizontalAdvance(value), metrics.height()), whole);
+        }
         painter.drawText(QPoint(x, y + metrics.ascent()), value);
         x += metrics.horizontalAdvance(value);
         width = qMax(width, x - left);

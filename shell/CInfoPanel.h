@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/InfoPanelModel.h"
@@ -34,11 +35,16 @@ class CInfoPanel : public QWidget {
     // Where the clock face was last drawn, in panel coordinates; empty before the first paint or
     // while the Time section shows its error.
     QRect ClockRect() const { return clockRect_; }
+    // How wide the sections were last drawn, side by side.
+    int DrawnWidth() const { return drawnWidth_; }
+    // The whole text of a value drawn cut at that point of the panel; empty where none is.
+    QString ToolTipAt(const QPoint& at) const;
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void Rebuild(bool changed);
@@ -51,4 +57,7 @@ class CInfoPanel : public QWidget {
     InfoPanelModel model_;
     std::array<InfoPanelSection, InfoPanelModel::kSectionCount> shown_;
     QRect clockRect_;
+    int drawnWidth_ = 0;
+    // The values drawn cut, in panel coordinates, with their whole texts.
+    std::vector<std::pair<QRect, QString>> cutValues_;
 };

@@ -117,7 +117,8 @@ InfoPanelSection InfoPanelModel::BuildRoverBase() const {
     section.title = isRover_ ? "Rover Info" : "Base Info";
     section.image = isRover_ ? "res://IDR_INFO_ROVERINFO" : "res://IDR_INFO_BASEINFO";
     const std::string& corrections = ntripCorrectionsText_.empty() ? correctionsText_ : ntripCorrectionsText_;
-    section.blocks.push_back({{"Corrections:", "", ""}, {"", "", isRover_ ? corrections : rtkModeText_}});
+    section.blocks.push_back(
+        {{"Corrections:", "", ""}, {"", "", isRover_ ? corrections : rtkModeText_, true}});
     section.blocks.push_back({{"LAT: ", "", latitude_}, {"LON: ", "", longitude_}, {"HT: ", "", height_}});
     return section;
 }

@@ -12,6 +12,9 @@ struct InfoPanelSection {
         std::string label;
         std::string image;  // "res://" and the image's name, or empty
         std::string value;
+        // A long value is cut in the middle to the panel's room for it (its last ": " part kept),
+        // and shown whole as a tip.
+        bool elide = false;
     };
     using Block = std::vector<Row>;
     // The correction-age bar under the Navigation section's blocks, with its scale texts.

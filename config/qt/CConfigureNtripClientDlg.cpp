@@ -69,6 +69,8 @@ CConfigureNtripClientDlg::CConfigureNtripClientDlg(const ReceiverWindowServices&
     m_bAutoStopTimer = false;
 
     auto* layout = new QVBoxLayout(this);
+    // A note that appears grows the dialog rather than squeezing the rows into each other.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     BuildCasterGroup(*layout);
     BuildMountpointGroup(*layout);
 
@@ -127,6 +129,9 @@ void CConfigureNtripClientDlg::BuildCasterGroup(QVBoxLayout& layout) {
     keyringNote_ = MakeNote(group, kKeyringNote);
     connect(port_, &QLineEdit::textEdited, this, [this] { OnPortEdited(); });
     connect(host_, &QLineEdit::editingFinished, this, [this] { OnHostEdited(); });
+    connect(host_, &QLineEdit::textEdited, this, [this](const QString& text) { OnHostTyped(text); });
+    for (QLineEdit* field : {host_, port_})
+        connect(field, &QLineEdit::textChanged, this, [this] { OnCasterChanged(); });
 
     grid->addWidget(new QLabel(QStringLiteral("Host:"), group), 0, 0);
     grid->addWidget(host_, 0, 1);
@@ -225,6 +230,7 @@ void CConfigureNtripClientDlg::BuildMountpointGroup(QVBoxLayout& layout) {
 
 void CConfigureNtripClientDlg::ShowForm(const NtripClientForm& form) {
     host_->setText(FromUtf8(form.host));
+    hostBefore_ = host_->text();
     port_->setText(FromUtf8(form.port));
     tls_->setChecked(form.tls);
     user_->setText(FromUtf8(form.user));
@@ -305,8 +311,13 @@ void CConfigureNtripClientDlg::OnStart() {
     if (!NtripClientSettingsStore::Save(profile_, kept))
         ShowNote(startNote_, QStringLiteral("The settings could not be kept in the profile store."));
     KeepPassword(kept, form.password);
-    if (!session_.Start(checked.profile->SessionSettings()))
+    startingHere_ = true;
+    const bool started = session_.Start(checked.profile->SessionSettings());
+    startingHere_ = false;
+    if (!started) {
         ShowNote(startNote_, FromUtf8(session_.Status().lastError));
+        if (isVisible()) ShowStatus(session_.Status());
+    }
 }
 
 void CConfigureNtripClientDlg::OnStop() {
@@ -352,8 +363,10 @@ void CConfigureNtripClientDlg::ReadRememberedPassword() {
 }
 
 void CConfigureNtripClientDlg::ShowKeyringFailure(const std::string& error, const char* consequence) {
-    ShowNote(keyringNote_, QStringLiteral("The desktop keyring did not answer (%1); %2")
-                               .arg(FromUtf8(error), QString::fromLatin1(consequence)));
+    // The keyring's words already say what failed and why; the note adds only what follows.
+    QString note = FromUtf8(error);
+    if (!note.isEmpty()) note[0] = note[0].toUpper();
+    ShowNote(keyringNote_, note + QStringLiteral("; ") + QString::fromLatin1(consequence));
 }
 
 void CConfigureNtripClientDlg::OnGetList() {
@@ -363,6 +376,8 @@ void CConfigureNtripClientDlg::OnGetList() {
         FocusField(checked.field);
         return;
     }
+    ClearList();
+    listFor_ = ShownCaster();
     listNote_->show();
     listNote_->setText(QStringLiteral("Reading the caster's list\u2026"));
     getList_->setEnabled(false);
@@ -397,10 +412,38 @@ void CConfigureNtripClientDlg::OnSourcetable(const NtripSourcetableResult& resul
         ++row;
     }
     ShowNote(listNote_, FromUtf8(mountpoints_->Note()));
-    if (mountpoints_->Nearest() >= 0) {
-        list_->selectRow(mountpoints_->Nearest());
+    const int nearest = mountpoints_->Nearest();
+    if (nearest < 0) return;
+    for (int c = 0; c < NtripMountpointTable::kColumnCount; ++c) {
+        QTableWidgetItem* item = list_->item(nearest, c);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+    }
+    // A mountpoint typed or pasted is the user's choice; the nearest is only marked then.
+    if (mountpoint_->text().trimmed().isEmpty()) {
+        list_->selectRow(nearest);
         OnMountpointPicked();
     }
+}
+
+void CConfigureNtripClientDlg::ClearList() {
+    fetch_.Cancel();
+    getList_->setEnabled(true);
+    listFor_.reset();
+    mountpoints_.reset();
+    const QSignalBlocker quiet(list_);
+    list_->setRowCount(0);
+    ShowNote(listNote_, QString());
+}
+
+std::pair<QString, QString> CConfigureNtripClientDlg::ShownCaster() const {
+    return {host_->text().trimmed(), port_->text().trimmed()};
+}
+
+void CConfigureNtripClientDlg::OnCasterChanged() {
+    // The list, or the one being read, is another caster's.
+    if (listFor_ && *listFor_ != ShownCaster()) ClearList();
 }
 
 void CConfigureNtripClientDlg::OnMountpointPicked() {
@@ -417,6 +460,18 @@ void CConfigureNtripClientDlg::OnMountpointPicked() {
 
 void CConfigureNtripClientDlg::OnPortEdited() {
     if (NtripClientForm::PortWantsTls(ToUtf8(port_->text()))) tls_->setChecked(true);
+}
+
+void CConfigureNtripClientDlg::OnHostTyped(const QString& text) {
+    // Several characters at once are a paste (or a drop): an address in them fills the fields now.
+    const bool pasted = text.size() > hostBefore_.size() + 1;
+    hostBefore_ = text;
+    if (!pasted) return;
+    std::string error;
+    if (const std::optional<NtripClientForm> address = ReadForm().WithAddress(ToUtf8(text), error)) {
+        ShowForm(*address);
+        ShowNote(startNote_, QString());
+    }
 }
 
 void CConfigureNtripClientDlg::OnHostEdited() {
@@ -436,18 +491,31 @@ void CConfigureNtripClientDlg::OnTimer(unsigned id) {
 }
 
 void CConfigureNtripClientDlg::OnNtripStatus(const NtripClientStatus& status) {
-    if (isVisible()) statusPane_->Show(status);
+    // A client started elsewhere (the command line) is the one the fields show.
+    if (status.Running() && start_->isEnabled() && !startingHere_) ShowRunningSettings();
+    if (isVisible()) ShowStatus(status);
     ShowButtons(status);
+}
+
+void CConfigureNtripClientDlg::ShowStatus(NtripClientStatus status) {
+    // A start the session refused is said beside the buttons, not a second time in the pane.
+    if (!status.Running() && !startNote_->isHidden() && FromUtf8(status.lastError) == startNote_->text())
+        status.lastError.clear();
+    statusPane_->Show(status);
+}
+
+void CConfigureNtripClientDlg::ShowRunningSettings() {
+    if (!session_.Status().Running()) return;
+    ShowForm(ReadForm().WithRunning(session_.Settings()));
 }
 
 void CConfigureNtripClientDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
-    statusPane_->Show(session_.Status());
+    ShowRunningSettings();
+    ShowStatus(session_.Status());
 }
 
 void CConfigureNtripClientDlg::ShowButtons(const NtripClientStatus& status) {
-    const bool running =
-        status.state != NtripClientState::kStopped && status.state != NtripClientState::kFailed;
-    start_->setEnabled(!running);
-    stop_->setEnabled(running);
+    start_->setEnabled(!status.Running());
+    stop_->setEnabled(status.Running());
 }

@@ -6,8 +6,10 @@
 // password only in the keyring.
 
 #include <QPointer>
+#include <QString>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "config/NtripClientForm.h"
 #include "config/NtripMountpointTable.h"
@@ -92,11 +94,20 @@ class CConfigureNtripClientDlg : public CConfigureBaseDlg, private NtripClientOb
     void ShowKeyringFailure(const std::string& error, const char* consequence);
     void OnSourcetable(const NtripSourcetableResult& result);
     void OnMountpointPicked();
+    void ClearList();
+    // The host and port as shown, which a list read belongs to.
+    std::pair<QString, QString> ShownCaster() const;
+    void OnCasterChanged();
     void OnPortEdited();
-    // An ntrip:// address in the host field fills the fields.
+    // An ntrip:// address in the host field fills the fields: pasted, at once; typed, when the
+    // field is left.
+    void OnHostTyped(const QString& text);
     void OnHostEdited();
     // The status pane is filled only while the dialog is shown, and at once when it shows.
     void OnNtripStatus(const NtripClientStatus& status) override;
+    void ShowStatus(NtripClientStatus status);
+    // While a client runs, the fields show what it runs with.
+    void ShowRunningSettings();
     void ShowButtons(const NtripClientStatus& status);
     void showEvent(QShowEvent* event) override;
 
@@ -111,6 +122,12 @@ class CConfigureNtripClientDlg : public CConfigureBaseDlg, private NtripClientOb
     std::optional<NtripMountpointTable> mountpoints_;
     // The picked mountpoint's stream format; cleared when the mountpoint is typed.
     std::string pickedFormat_;
+    // The host and port of the list shown or being read.
+    std::optional<std::pair<QString, QString>> listFor_;
+    // The host field's text before the user's last edit.
+    QString hostBefore_;
+    // Set while this dialog starts the session, whose settings it already shows.
+    bool startingHere_ = false;
 
     QLineEdit* host_ = nullptr;
     QLineEdit* port_ = nullptr;

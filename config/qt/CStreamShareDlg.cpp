@@ -87,11 +87,13 @@ StreamShareSettings CStreamShareDlg::Choices() const {
 
 void CStreamShareDlg::OnStart() {
     const StreamShareSettings settings = Choices();
-    const bool remembered = SaveShareSettings(profile_, settings);
     std::string error;
     if (!session_.Start(settings, &error)) {
         status_->setText(QString::fromStdString(error));
-    } else if (!remembered) {
+        return;
+    }
+    // Only choices the server listens with are offered next time.
+    if (!SaveShareSettings(profile_, settings)) {
         status_->setText(status_->text() +
                          QStringLiteral("\nThese choices could not be kept in the profile."));
     }

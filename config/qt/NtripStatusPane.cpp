@@ -93,7 +93,9 @@ void NtripStatusPane::Show(const NtripClientStatus& status) {
 }
 
 void NtripStatusPane::RefreshAge() {
-    age_->setText(QString::fromStdString(NtripStatusTexts::AgeText(status_.lastDataMs, clock_.NowMs())));
+    // A stopped client's data ages no further.
+    const int64_t nowMs = status_.stoppedMs.value_or(clock_.NowMs());
+    age_->setText(QString::fromStdString(NtripStatusTexts::AgeText(status_.lastDataMs, nowMs)));
 }
 
 void NtripStatusPane::ShowMessages() {

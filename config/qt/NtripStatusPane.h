@@ -33,7 +33,7 @@ class NtripStatusPane : public QGroupBox {
     NtripStatusPane(const Clock& clock, QWidget* parent);
 
     void Show(const NtripClientStatus& status);
-    // The age of the last data as the clock reads now.
+    // The age of the last data as the clock reads now, or when the client stopped.
     void RefreshAge();
     const NtripClientStatus& Shown() const { return status_; }
 

@@ -23,6 +23,7 @@ TEST_P(ReceiverCorrectionSinkInputsTest, OnlyALiveReceiverTakesCorrections) {
     link.playbackId = GetParam().playbackId;
     ReceiverCorrectionSink sink(link);
     EXPECT_EQ(sink.CanTakeCorrections(), GetParam().takes);
+    EXPECT_EQ(sink.IsPlayingBack(), GetParam().playbackId != -1);
     const std::string frame("\xD3\x00\x01\x42\x01\x02\x03", 7);
     EXPECT_EQ(sink.WriteCorrections(frame.data(), frame.size()), GetParam().takes);
     EXPECT_EQ(link.passedThrough,

@@ -122,6 +122,43 @@ TEST(NtripClientFormTest, AStoredProfileFillsTheFormAndChecksBackToItself) {
     EXPECT_EQ(NtripProfileText(*checked.profile), NtripProfileText(profile));
 }
 
+TEST(NtripClientFormTest, ARunningClientFillsWhatItCarriesAndLeavesTheRest) {
+    NtripClientForm shown = FilledNtripForm();
+    shown.latitude = "46.9";
+    shown.longitude = "7.4";
+    shown.height = "560";
+    shown.rememberPassword = true;
+    NtripClientSettings running;
+    running.caster = {"other.example.org", 443, true, "cli", ""};
+    running.mountpoint = "VRS";
+    running.version = 1;
+    running.sendGga = true;
+    running.ggaIntervalS = 5;
+    NtripClientForm form = shown.WithRunning(running);
+    EXPECT_EQ(form.host, "other.example.org");
+    EXPECT_EQ(form.port, "443");
+    EXPECT_TRUE(form.tls);
+    EXPECT_EQ(form.user, "cli");
+    EXPECT_EQ(form.password, " pass word ") << "run without a password: the typed one stays";
+    EXPECT_EQ(form.mountpoint, "VRS");
+    EXPECT_EQ(form.version, 1);
+    EXPECT_TRUE(form.sendGga);
+    EXPECT_EQ(form.ggaInterval, "5");
+    EXPECT_FALSE(form.useTypedPosition);
+    EXPECT_EQ(form.latitude, "46.9") << "the receiver's position used: the typed texts stay";
+    EXPECT_TRUE(form.rememberPassword);
+
+    running.caster.password = "cli-secret";
+    running.typedPosition = GeodeticPosition{-33.5, 151.25, 40};
+    form = shown.WithRunning(running);
+    EXPECT_EQ(form.password, "cli-secret");
+    EXPECT_TRUE(form.useTypedPosition);
+    EXPECT_EQ(form.latitude, "-33.5");
+    EXPECT_EQ(form.height, "40");
+    ASSERT_TRUE(form.Check().profile.has_value());
+    EXPECT_EQ(form.Check().profile->SessionSettings().caster.host, "other.example.org");
+}
+
 TEST(NtripClientFormTest, GetListNeedsOnlyTheCaster) {
     NtripClientForm form = FilledNtripForm();
     form.mountpoint.clear();

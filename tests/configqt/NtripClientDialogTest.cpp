@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +86,47 @@ class NtripClientDialogTest : public ::testing::Test, protected NtripClientDialo
         ASSERT_TRUE(listCaster.IsOpen());
         listCaster.Connect();
         listCaster.Deliver(kCasterList);
+    }
+    // The first two widgets of a box drawn over each other or past its edge; empty when none is.
+    std::string OverlapInBoxes() const {
+        for (const QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+            QList<QWidget*> shown;
+            for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisibleTo(box)) shown.append(child);
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const QRect at = shown[i]->geometry();
+                const std::string name = box->title().toStdString() + "/" +
+                                         shown[i]->metaObject()->className() + " " +
+                                         shown[i]->objectName().toStdString();
+                if (!box->rect().contains(at)) return name + " leaves its box";
+                for (qsizetype j = i + 1; j < shown.size(); ++j)
+                    if (at.intersects(shown[j]->geometry()))
+                        return name + " overlaps " + shown[j]->metaObject()->className() + " " +
+                               shown[j]->objectName().toStdString();
+            }
+        }
+        return "";
+    }
+    // The caster and mountpoint a client started elsewhere runs with.
+    static NtripClientSettings ElsewhereSettings() {
+        NtripClientSettings settings;
+        settings.caster = {"other.example.net", 2102, true, "cli-user", "cli-secret"};
+        settings.mountpoint = "CLIMOUNT";
+        settings.version = 1;
+        settings.sendGga = true;
+        settings.ggaIntervalS = 30;
+        return settings;
+    }
+    void ExpectElsewhereSettingsShown() const {
+        EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("other.example.net"));
+        EXPECT_EQ(Field(Dialog::kPort), QStringLiteral("2102"));
+        EXPECT_TRUE(Control<QCheckBox>(Dialog::kTls)->isChecked());
+        EXPECT_EQ(Field(Dialog::kUser), QStringLiteral("cli-user"));
+        EXPECT_EQ(Field(Dialog::kPassword), QStringLiteral("cli-secret"));
+        EXPECT_EQ(Control<QComboBox>(Dialog::kVersion)->currentData().toInt(), 1);
+        EXPECT_EQ(Field(Dialog::kMountpoint), QStringLiteral("CLIMOUNT"));
+        EXPECT_TRUE(Control<QCheckBox>(Dialog::kSendGga)->isChecked());
+        EXPECT_EQ(Field(Dialog::kGgaInterval), QStringLiteral("30"));
     }
 };
 
@@ -196,16 +239,51 @@ TEST_F(NtripClientDialogTest, AWrongPasswordFailsWithTheCastersVerdictAndNoRetry
     EXPECT_FALSE(Shown(Pane::kLastError).contains(QStringLiteral("s3cretPW")));
 }
 
-TEST_F(NtripClientDialogTest, AStartTheSessionRefusesSaysWhyAndOpensNothing) {
+TEST_F(NtripClientDialogTest, AStartTheSessionRefusesSaysWhyOnceAndOpensNothing) {
     receiver.canTake = false;
     FillCaster();
     Press(Dialog::kStart);
     EXPECT_TRUE(caster.Opens().empty());
-    const QString note = Shown(Dialog::kStartNote);
-    EXPECT_FALSE(note.isEmpty());
-    EXPECT_EQ(note.toStdString(), session.Status().lastError);
+    EXPECT_EQ(Shown(Dialog::kStartNote), QStringLiteral("corrections need a connected receiver"))
+        << "nothing plays, so no playback is named";
+    EXPECT_EQ(Shown(Dialog::kStartNote).toStdString(), session.Status().lastError);
     EXPECT_FALSE(Control<QLabel>(Dialog::kStartNote)->isHidden());
+    EXPECT_EQ(Shown(Pane::kLastError), QString()) << "said beside the button only";
     EXPECT_TRUE(Control<QPushButton>(Dialog::kStart)->isEnabled());
+
+    // A run's own error is the pane's.
+    receiver.canTake = true;
+    Press(Dialog::kStart);
+    caster.Connect();
+    caster.Deliver("HTTP/1.1 401 Unauthorized\r\n\r\n");
+    EXPECT_EQ(Shown(Pane::kLastError), QStringLiteral("wrong user or password"));
+}
+
+TEST_F(NtripClientDialogTest, NotesThatAppearGrowTheDialogAndNoRowsOverlap) {
+    rover.fix = NtripRoverFix{};
+    rover.fix->position = kBern;
+    FillCaster();
+    GetList();
+    ASSERT_TRUE(PumpUntil([&] { return OverlapInBoxes().empty(); })) << OverlapInBoxes();
+    const int heightBefore = dialog->height();
+
+    // The keyring's note, a refused login and then a refused start, all shown together.
+    secrets.failure = "the desktop's keyring is not available (no keyring service is running)";
+    Control<QCheckBox>(Dialog::kRememberPassword)->setChecked(true);
+    Press(Dialog::kStart);
+    caster.Connect();
+    caster.Deliver("HTTP/1.1 401 Unauthorized\r\n\r\n");
+    receiver.canTake = false;
+    Press(Dialog::kStart);
+    ASSERT_FALSE(Control<QLabel>(Dialog::kKeyringNote)->isHidden());
+    ASSERT_FALSE(Control<QLabel>(Dialog::kStartNote)->isHidden());
+    EXPECT_TRUE(PumpUntil([&] { return OverlapInBoxes().empty() && dialog->height() > heightBefore; }))
+        << OverlapInBoxes() << " at a height of " << dialog->height();
+    auto* list = Control<QTableWidget>(Dialog::kMountpointList);
+    EXPECT_LE(list->mapTo(dialog.get(), list->rect().bottomLeft()).y(),
+              Control<QLineEdit>(Dialog::kMountpoint)->mapTo(dialog.get(), QPoint(0, 0)).y());
+    const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
+    if (!folder.isEmpty()) dialog->grab().save(folder + QStringLiteral("/ntrip-client-notes.png"));
 }
 
 struct NtripDialogFieldFault {
@@ -304,14 +382,14 @@ TEST_F(NtripClientDialogTest, AKeyringThatDoesNotAnswerLeavesThePasswordToTheUse
     Control<QCheckBox>(Dialog::kRememberPassword)->setChecked(true);
     Press(Dialog::kStart);
     Press(Dialog::kStop);
-    secrets.failure = "no secret service on the bus";
+    // As the desktop's keyring store words it.
+    secrets.failure = "the desktop's keyring is not available (no answer)";
     MakeDialog();
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     EXPECT_EQ(Field(Dialog::kPassword), QString());
     EXPECT_EQ(Shown(Dialog::kKeyringNote),
-              QStringLiteral(
-                  "The desktop keyring did not answer (no secret service on the bus); enter the password."));
+              QStringLiteral("The desktop's keyring is not available (no answer); enter the password."));
     EXPECT_FALSE(Control<QLabel>(Dialog::kKeyringNote)->isHidden());
     EXPECT_TRUE(PumpUntil([&] { return Control<QLineEdit>(Dialog::kPassword)->hasFocus(); }));
 }
@@ -425,6 +503,115 @@ TEST_F(NtripClientDialogTest, Port443TicksTls) {
     port->setText(QStringLiteral("443"));
     emit port->textEdited(port->text());
     EXPECT_TRUE(Control<QCheckBox>(Dialog::kTls)->isChecked());
+}
+
+TEST_F(NtripClientDialogTest, AClientStartedElsewhereIsTheOneTheFieldsShow) {
+    rover.fix = NtripRoverFix{};
+    rover.fix->position = kBern;
+    FillCaster();
+    Press(Dialog::kStart);
+    Press(Dialog::kStop);
+    // The program's start, with the dialog made hidden before it, as at start-up.
+    MakeDialog();
+    ASSERT_TRUE(session.Start(ElsewhereSettings()));
+    dialog->show();
+    ExpectElsewhereSettingsShown();
+    EXPECT_EQ(Control<QLineEdit>(Dialog::kPassword)->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(Control<QPushButton>(Dialog::kStart)->isEnabled());
+
+    // Started while the dialog is open.
+    session.Stop();
+    MakeDialog();
+    dialog->show();
+    EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("caster.example.org")) << "stopped: the stored profile";
+    ASSERT_TRUE(session.Start(ElsewhereSettings()));
+    ExpectElsewhereSettingsShown();
+
+    // Stop, then Start from the dialog: the same client again.
+    Press(Dialog::kStop);
+    const size_t opened = caster.Opens().size();
+    Press(Dialog::kStart);
+    ASSERT_EQ(caster.Opens().size(), opened + 1);
+    EXPECT_EQ(caster.Opens().back().host, "other.example.net");
+    EXPECT_EQ(caster.Opens().back().port, 2102);
+}
+
+TEST_F(NtripClientDialogTest, APastedAddressFillsTheFieldsAtOnceWithThePasswordMasked) {
+    QApplication::clipboard()->setText(QStringLiteral("ntrip://bob:pa55word@caster.example.org:2102/VRS32"));
+    auto* host = Control<QLineEdit>(Dialog::kHost);
+    host->setFocus();
+    host->paste();
+    EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("caster.example.org")) << "no Tab needed";
+    EXPECT_EQ(Field(Dialog::kPort), QStringLiteral("2102"));
+    EXPECT_EQ(Field(Dialog::kUser), QStringLiteral("bob"));
+    EXPECT_EQ(Field(Dialog::kPassword), QStringLiteral("pa55word"));
+    EXPECT_EQ(Control<QLineEdit>(Dialog::kPassword)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Field(Dialog::kMountpoint), QStringLiteral("VRS32"));
+
+    // Typed a key at a time, the address is taken only when the field is left.
+    host->clear();
+    const QString typed = QStringLiteral("ntrip://ann@caster.example.net/MOUNTPOINT");
+    for (const QChar key : typed) host->insert(QString(key));
+    EXPECT_EQ(Field(Dialog::kHost), typed);
+    emit host->editingFinished();
+    EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("caster.example.net"));
+    EXPECT_EQ(Field(Dialog::kMountpoint), QStringLiteral("MOUNTPOINT"));
+}
+
+TEST_F(NtripClientDialogTest, GetListKeepsAMountpointAlreadyChosenAndOnlyMarksTheNearest) {
+    rover.fix = NtripRoverFix{};
+    rover.fix->position = kBern;
+    FillCaster();
+    GetList();
+    auto* list = Control<QTableWidget>(Dialog::kMountpointList);
+    EXPECT_EQ(Field(Dialog::kMountpoint), QStringLiteral("MOUNT"));
+    EXPECT_TRUE(list->selectedItems().empty());
+    EXPECT_EQ(Shown(Dialog::kListNote), QStringLiteral("Nearest: NEAR, 1.3 km"));
+    EXPECT_TRUE(list->item(0, NtripMountpointTable::kMountpoint)->font().bold());
+    EXPECT_FALSE(list->item(1, NtripMountpointTable::kMountpoint)->font().bold());
+    EXPECT_FALSE(Control<QCheckBox>(Dialog::kSendGga)->isChecked());
+}
+
+TEST_F(NtripClientDialogTest, AnotherHostOrPortClearsTheListOfTheCasterBefore) {
+    for (const int field : {int(Dialog::kHost), int(Dialog::kPort)}) {
+        FillCaster();
+        GetList();
+        ASSERT_EQ(Control<QTableWidget>(Dialog::kMountpointList)->rowCount(), 4);
+        Type(field, field == Dialog::kHost ? QStringLiteral("other.example.net") : QStringLiteral("2102"));
+        EXPECT_EQ(Control<QTableWidget>(Dialog::kMountpointList)->rowCount(), 0) << field;
+        EXPECT_TRUE(Control<QLabel>(Dialog::kListNote)->isHidden()) << field;
+    }
+    // A list being read for the caster before is not shown for the new one.
+    FillCaster();
+    Press(Dialog::kGetList);
+    ASSERT_TRUE(fetch.IsRunning());
+    Type(Dialog::kHost, QStringLiteral("other.example.net"));
+    EXPECT_FALSE(fetch.IsRunning());
+    EXPECT_TRUE(Control<QPushButton>(Dialog::kGetList)->isEnabled());
+    // The same caster typed again keeps its list.
+    FillCaster();
+    GetList();
+    Type(Dialog::kHost, QStringLiteral(" caster.example.org"));
+    EXPECT_EQ(Control<QTableWidget>(Dialog::kMountpointList)->rowCount(), 4);
+}
+
+TEST_F(NtripClientDialogTest, TheAgeOfTheLastDataStopsWithTheClient) {
+    FillCaster();
+    Press(Dialog::kStart);
+    caster.Connect();
+    caster.Deliver(kIcyAnswer + Rtcm3MessageFrame(1074, 20));
+    Pass(2s);
+    Press(Dialog::kStop);
+    const QString atStop = Shown(Pane::kAge);
+    EXPECT_EQ(atStop, QStringLiteral("2.0 s"));
+    clock.Advance(45s);
+    dialog->OnTimer(Dialog::kTemplateId);
+    EXPECT_EQ(Shown(Pane::kAge), atStop);
+    // Shown again later, it still reads as at the stop.
+    dialog->hide();
+    clock.Advance(10s);
+    dialog->show();
+    EXPECT_EQ(Shown(Pane::kAge), atStop);
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST_F(StreamShareDialogTest, APortInUseIsSaidInTheStatusLine) {
     StreamShareServer other;
     std::string error;
     ASSERT_TRUE(other.Start({}, {}, &error)) << error;
+    StreamShareSettings stored;
+    stored.port = FreeTcpPort();
+    ASSERT_TRUE(SaveShareSettings(profile, stored));
     Open();
     Get<QSpinBox>(CStreamShareDlg::kPortSpin)->setValue(other.Port());
     Get<QPushButton>(CStreamShareDlg::kStart)->click();
@@ -103,6 +106,7 @@ TEST_F(StreamShareDialogTest, APortInUseIsSaidInTheStatusLine) {
               "Port " + std::to_string(other.Port()) +
                   " on 127.0.0.1 is in use by another program: choose another port.");
     EXPECT_TRUE(Get<QPushButton>(CStreamShareDlg::kStart)->isEnabled());
+    EXPECT_EQ(LoadShareSettings(profile).port, stored.port) << "a port that did not open is not offered again";
 }
 
 TEST_F(StreamShareDialogTest, AServerStartedElsewhereShowsItsOwnChoices) {

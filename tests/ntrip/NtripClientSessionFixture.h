@@ -17,6 +17,7 @@
 class RecordingCorrectionSink : public NtripCorrectionSink {
   public:
     bool CanTakeCorrections() const override { return canTake; }
+    bool IsPlayingBack() const override { return playingBack; }
     bool WriteCorrections(const char* bytes, size_t length) override {
         if (refuse) return false;
         writes.emplace_back(bytes, length);
@@ -29,6 +30,7 @@ class RecordingCorrectionSink : public NtripCorrectionSink {
     }
 
     bool canTake = true;
+    bool playingBack = false;
     bool refuse = false;
     std::vector<std::string> writes;
 };

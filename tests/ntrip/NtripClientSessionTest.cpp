@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "ntrip/GgaSentence.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripRequest.h"
@@ -292,14 +295,36 @@ TEST_F(NtripClientSessionTest, ACertificateFailureStopsWithItsReason) {
 
 TEST_F(NtripClientSessionTest, StartIsRefusedWhenNoLiveReceiverCanTakeCorrections) {
     receiver.canTake = false;
-    EXPECT_FALSE(session.Start(Settings(2)));
-    EXPECT_EQ(State(), State::kStopped);
-    EXPECT_EQ(session.Status().lastError,
-              "corrections need a connected receiver; a playback cannot take them");
-    EXPECT_TRUE(caster.Opens().empty());
-    EXPECT_FALSE(timer.IsActive());
-    ASSERT_FALSE(observer.seen.empty());
-    EXPECT_EQ(observer.seen.back().lastError, session.Status().lastError);
+    // The playback is named only when one is open.
+    const std::pair<bool, std::string> cases[] = {
+        {false, "corrections need a connected receiver"},
+        {true, "corrections need a connected receiver; a playback cannot take them"},
+    };
+    for (const auto& [playingBack, refusal] : cases) {
+        receiver.playingBack = playingBack;
+        EXPECT_FALSE(session.Start(Settings(2)));
+        EXPECT_EQ(State(), State::kStopped);
+        EXPECT_EQ(session.Status().lastError, refusal);
+        EXPECT_TRUE(caster.Opens().empty());
+        EXPECT_FALSE(timer.IsActive());
+        ASSERT_FALSE(observer.seen.empty());
+        EXPECT_EQ(observer.seen.back().lastError, session.Status().lastError);
+    }
+}
+
+TEST_F(NtripClientSessionTest, TheStatusTellsWhenTheClientStoppedUntilItStartsAgain) {
+    EXPECT_FALSE(session.Status().stoppedMs.has_value()) << "never started";
+    ASSERT_TRUE(session.Start(Settings(2)));
+    Pass(3s);
+    EXPECT_FALSE(session.Status().stoppedMs.has_value());
+    const int64_t stoppedAt = clock.NowMs();
+    session.Stop();
+    ASSERT_TRUE(session.Status().stoppedMs.has_value());
+    EXPECT_EQ(*session.Status().stoppedMs, stoppedAt);
+    Pass(10s);
+    EXPECT_EQ(*session.Status().stoppedMs, stoppedAt);
+    ASSERT_TRUE(session.Start(Settings(2)));
+    EXPECT_FALSE(session.Status().stoppedMs.has_value());
 }
 
 TEST_F(NtripClientSessionTest, StartIsRefusedForSettingsThatCannotWork) {

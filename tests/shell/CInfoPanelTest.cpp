@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +81,37 @@ TEST_F(CInfoPanelTest, ANonNumericAgeOrTimeShowsThePlaceholderReading) {
     frame->SetInfoNavigation(NavigationTexts("", "99999999999999999999", "-5"));
     EXPECT_EQ(panel.Shown()[1].ageBar->position, 0);
     EXPECT_EQ(panel.Model().ClockReading().minute, 0);
+}
+
+// At 1100 pixels wide, the NTRIP client's line with a long mountpoint leaves room for the time.
+TEST_F(CInfoPanelTest, ALongCorrectionsLineIsCutAndShownWholeAsATip) {
+    CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
+    frame->resize(1100, 830);
+    frame->show();
+    frame->SetInfoNavigation(NavigationTexts("Nav valid 3D", "12.9", "48600"));
+    frame->SetInfoNtripCorrections(QStringLiteral("NTRIP MOUNT: 1.2 s"));
+    panel.grab();
+    const int shortWidth = panel.DrawnWidth();
+    EXPECT_EQ(panel.ToolTipAt(panel.rect().center()), QString()) << "nothing cut, no tip";
+
+    const QString whole = QStringLiteral("NTRIP NRT_RTCM32_MSM7_GNSS1: 12.3 s");
+    frame->SetInfoNtripCorrections(whole);
+    panel.grab();
+    EXPECT_LE(panel.DrawnWidth(), panel.width()) << "the Time section stays on the window";
+    const int textGrowth = panel.fontMetrics().horizontalAdvance(whole) -
+                           panel.fontMetrics().horizontalAdvance(QStringLiteral("NTRIP MOUNT: 1.2 s"));
+    EXPECT_LT(panel.DrawnWidth() - shortWidth, textGrowth) << "the panel grows less than the line";
+    // The tip lies over the value, under "Corrections:" in the first section.
+    QPoint over;
+    for (int x = 0; x < panel.width() / 4 && over.isNull(); ++x)
+        for (int y = 0; y < panel.height() && over.isNull(); ++y)
+            if (!panel.ToolTipAt(QPoint(x, y)).isEmpty()) over = QPoint(x, y);
+    EXPECT_EQ(panel.ToolTipAt(over), whole);
+    QHelpEvent help(QEvent::ToolTip, over, panel.mapToGlobal(over));
+    QApplication::sendEvent(&panel, &help);
+    EXPECT_EQ(QToolTip::text(), whole);
+    const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
+    if (!folder.isEmpty()) frame->grab().save(folder + QStringLiteral("/info-panel-long-mountpoint.png"));
 }
 
 // The clock's hands, drawn over the face: where a hand lies the pixel is the hand's grey.
