@@ -45,7 +45,10 @@ std::pair<int, int> InkColumns(const QImage& picture, const QRect& rect, QRgb ba
 
 class PvtPaneLayoutTest : public GuideProgramFixture, public ::testing::WithParamInterface<QSize> {
   protected:
+    // The view opened in the connected program with its main window at the test's size.
     View* OpenPvtView() {
+        frame->resize(GetParam());
+        ConnectThroughDialog();
         TabbedView* view = OpenView(ViewId::kPvt);
         return view == nullptr ? nullptr : qobject_cast<View*>(view->ViewWidget());
     }
@@ -66,8 +69,6 @@ class PvtPaneLayoutTest : public GuideProgramFixture, public ::testing::WithPara
 
 TEST_P(PvtPaneLayoutTest, ThePaneFillsItsColumnShowsWholeTextsAndNoValueBeforeOneCame) {
     const QSize size = GetParam();
-    frame->resize(size);
-    ConnectThroughDialog();
     View* view = OpenPvtView();
     ASSERT_NE(view, nullptr);
     PumpEvents();
@@ -103,8 +104,6 @@ TEST_P(PvtPaneLayoutTest, ThePaneFillsItsColumnShowsWholeTextsAndNoValueBeforeOn
 
 TEST_P(PvtPaneLayoutTest, LabelsStandClearOfTheirValuesAndTheCorrectionKindLeadsItsLabel) {
     const QSize size = GetParam();
-    frame->resize(size);
-    ConnectThroughDialog();
     View* view = OpenPvtView();
     ASSERT_NE(view, nullptr);
     StreamSecond();
