@@ -10,6 +10,7 @@
 #include "shell/CInfoPanelArtwork.h"
 #include "shell/ClockHandGeometry.h"
 #include "shell/CorrectionAgeBar.h"
+#include "shell/InfoPanelColors.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ constexpr int kAgeBarIndicator = 5;
 constexpr int kElidedValueChars = 30;
 constexpr uint32_t kHandColor = 0x7E7E7E;
 
-const QColor kLabelColor(0x66, 0x66, 0x66);
-const QColor kValueColor(0x33, 0x33, 0x33);
+const QColor kLabelColor = InfoPanelColors::kLabel;
+const QColor kValueColor = InfoPanelColors::kValue;
 const QColor kTitleColor(0x00, 0x33, 0x66);
 
 // The text cut in the middle to the room, its last ": " part ("NTRIP MOUNT: 1.2 s") kept whole.
@@ -173,8 +174,8 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
 
     QRect body(bodyLeft, kBodyTop, bodyWidth, bodyHeight);
     QLinearGradient fill(0, body.top(), 0, body.bottom());
-    fill.setColorAt(0, QColor(0xF2, 0xF2, 0xF2));
-    fill.setColorAt(1, QColor(0xD3, 0xD3, 0xD3));
+    fill.setColorAt(0, InfoPanelColors::kBodyTop);
+    fill.setColorAt(1, InfoPanelColors::kBodyBottom);
     painter.setPen(QColor(0xCC, 0xCC, 0xCC));
     painter.setBrush(fill);
     painter.drawRect(body.adjusted(0, 0, -1, -1));

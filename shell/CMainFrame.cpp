@@ -550,7 +550,8 @@ void CMainFrame::UpdateLogFilePane() {
     if (!statusBar_) return;
     if (!state_.IsLogging()) {
         statusBar_->SetPaneText(kPaneLogFile, QStringLiteral("Log File: None"));
-        statusBar_->SetPaneColors(kPaneLogFile, QColor(255, 255, 255), QColor(128, 128, 255));
+        // Black: white on this light blue could hardly be read.
+        statusBar_->SetPaneColors(kPaneLogFile, QColor(0, 0, 0), QColor(128, 128, 255));
         return;
     }
     statusBar_->SetPaneText(kPaneLogFile,

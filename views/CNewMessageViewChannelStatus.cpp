@@ -1,9 +1,11 @@
 #include "views/CNewMessageViewChannelStatus.h"
 
 #include <memory>
+#include <vector>
 
 #include "message/CZephCHNLSTATUS1B.h"
 #include "views/CellGridToList.h"
+#include "views/ListPaneHeights.h"
 #include "views/ViewListStyle.h"
 #include "widgets/CListCtrlEx.h"
 
@@ -33,6 +35,11 @@ CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(const ReceiverWindowS
     panes.CreatePaneNextTo(kSbasPane, QStringLiteral("SBAS"), QSize(900, 400), kGlonassPane,
                            CDockingPaneWnd::Side::Bottom, CDockingPaneWnd::kPaneRefreshable);
     AttachPaneWindows();
+    // The lists grow by a row per new satellite: each pane gets room for the rows it has.
+    std::vector<ListPaneHeights::ListPane> stacked;
+    for (int pane : {kGpsPane, kGlonassPane, kSbasPane})
+        stacked.push_back({panes.FindPane(pane), lists_[size_t(ListOfPane(pane))]});
+    new ListPaneHeights(*panes.GetSite(), std::move(stacked), this);
 
     refresh_.setSingleShot(true);
     refresh_.setInterval(0);

@@ -44,7 +44,7 @@ QLabel* CPVTLabelValuePane::MakeLabel(bool isLabel) {
     QFont font = label->font();
     font.setPixelSize(fontPixels_);
     label->setFont(font);
-    label->setAlignment(isLabel ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAlignment((isLabel ? labelAlignment_ : Qt::AlignLeft) | Qt::AlignVCenter);
     label->setStyleSheet(isLabel ? QStringLiteral("color: #666666;") : QStringLiteral("color: #333333;"));
     return label;
 }
@@ -100,3 +100,7 @@ QString CPVTLabelValuePane::RowText(int row) const {
     }
     return text;
 }
+
+QRect CPVTLabelValuePane::LabelRect(int row) const { return rows_.at(size_t(row)).label->geometry(); }
+
+QRect CPVTLabelValuePane::ValueRect(int row) const { return rows_.at(size_t(row)).value->geometry(); }

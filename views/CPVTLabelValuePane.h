@@ -4,6 +4,7 @@
 // each of the position view's six panes is one of these with its own texts.
 
 #include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <vector>
 
@@ -24,10 +25,15 @@ class CPVTLabelValuePane : public QWidget {
     int RowCount() const { return int(rows_.size()); }
     // What row shows: "<label> <value><suffix>", with the second pair after " | " when it has one.
     QString RowText(int row) const;
+    // Where the row's first label and its value lie in the pane.
+    QRect LabelRect(int row) const;
+    QRect ValueRect(int row) const;
 
   protected:
     // The margins around the rows, the gap between them and between a label and its value.
     void SetGridSpacing(const QMargins& margins, int rowGap, int labelGap);
+    // Labels start at one edge rather than end at one; set before the first rows.
+    void AlignLabelsLeft() { labelAlignment_ = Qt::AlignLeft; }
 
   private:
     struct RowLabels {
@@ -42,6 +48,7 @@ class CPVTLabelValuePane : public QWidget {
     QLabel* MakeLabel(bool isLabel);
 
     int fontPixels_;
+    Qt::Alignment labelAlignment_ = Qt::AlignRight;
     QGridLayout* grid_;
     std::vector<RowLabels> rows_;
 };

@@ -7,7 +7,11 @@
 
 class CPVTPaneNavigationStatus : public CPVTLabelValuePane {
   public:
-    explicit CPVTPaneNavigationStatus(QWidget* parent = nullptr) : CPVTLabelValuePane(12, parent) {}
+    // The correction rows' labels begin with the correction kind: labels start at one edge so the
+    // kind leads its label like the first word of any other.
+    explicit CPVTPaneNavigationStatus(QWidget* parent = nullptr) : CPVTLabelValuePane(12, parent) {
+        AlignLabelsLeft();
+    }
 
     void SetTexts(const PvtPaneTexts::NavigationStatus& texts) { SetRows(PvtPaneRows::NavigationStatus(texts)); }
 };

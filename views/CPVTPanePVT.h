@@ -8,7 +8,9 @@ class CPVTPanePVT : public CPVTLabelValuePane {
   public:
     explicit CPVTPanePVT(QWidget* parent = nullptr) : CPVTLabelValuePane(11, parent) {
         // Tighter than the other panes: its eight rows and a whole latitude fit its fixed size.
-        SetGridSpacing(QMargins(6, 5, 6, 5), 1, 1);
+        // Labels in one column from the left, each clear of its value.
+        SetGridSpacing(QMargins(6, 5, 6, 5), 1, 6);
+        AlignLabelsLeft();
     }
 
     void SetTexts(const PvtPaneTexts::Position& texts) { SetRows(PvtPaneRows::Position(texts)); }

@@ -1,6 +1,7 @@
 #include "widgets/CListCtrlEx.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -95,6 +96,11 @@ bool CListCtrlEx::SetColumnWidth(int column, int width) {
 int CListCtrlEx::GetColumnWidth(int column) const {
     if (!ListCtrlColumnRules::IsColumn(column, GetColumnCount())) return 0;
     return horizontalHeader()->sectionSize(column);
+}
+
+int CListCtrlEx::GetFittingWidth(int column) const {
+    if (!ListCtrlColumnRules::IsColumn(column, GetColumnCount())) return 0;
+    return std::max(horizontalHeader()->sectionSizeHint(column), sizeHintForColumn(column));
 }
 
 void CListCtrlEx::SetCellColor(int row, int column, uint32_t textColor, uint32_t backgroundColor) {

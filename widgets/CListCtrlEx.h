@@ -41,6 +41,8 @@ class CListCtrlEx : public QTableView {
     bool SetColumnWidth(int column, int width);
     // 0 for an invalid column.
     int GetColumnWidth(int column) const;
+    // The width that shows the column's heading and each of its cells whole; 0 for an invalid column.
+    int GetFittingWidth(int column) const;
 
     void SetCellColor(int row, int column, uint32_t textColor, uint32_t backgroundColor);
     void SetColumnColor(int column, uint32_t textColor, uint32_t backgroundColor);

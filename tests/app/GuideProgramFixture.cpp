@@ -6,10 +6,12 @@
 
 #include "app/TessaviewProgram.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
+#include "frameapi/TabbedView.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
+#include "shell/ViewToolCatalog.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimIdentityCommands.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
@@ -52,6 +54,15 @@ void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {
     ASSERT_TRUE(PumpUntil([&] { return dialog.IsConnected(); }));
     // The windows subscribe on the connection event, queued with the dialog's.
     PumpEvents();
+}
+
+TabbedView* GuideProgramFixture::OpenView(int viewId) {
+    const ViewToolCatalog::Row* row = ViewToolCatalog::FindByTarget(ViewToolCatalog::Kind::View, viewId);
+    if (row == nullptr) return nullptr;
+    frame->OnCommand(row->menuCommand);
+    TabbedView* view = frame->FindView(viewId);
+    if (view == nullptr || !PumpUntil([&] { return view->ViewWidget()->isVisible(); })) return nullptr;
+    return view;
 }
 
 void GuideProgramFixture::StreamSecond() {

@@ -23,6 +23,7 @@
 class CConfigureCOMPortDlg;
 class CMainFrame;
 class QDialog;
+class TabbedView;
 
 class GuideProgramFixture : public ::testing::Test {
   protected:
@@ -36,6 +37,8 @@ class GuideProgramFixture : public ::testing::Test {
     void ConnectThroughDialog(bool keepOpen = false);
     CConfigureCOMPortDlg& ConnectionDialog() const;
 
+    // Opens the view as its "Detailed Views" item does; null unless it was shown.
+    TabbedView* OpenView(int viewId);
     // A second of position, tracking, measurements and correction-service status from the receiver.
     void StreamSecond();
     // True once the receiver has heard text in a command.

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "shell/CInfoPanel.h"
+#include "shell/InfoPanelColors.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
+#include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/TextContrast.h"
 
 namespace {
 
@@ -70,6 +73,23 @@ TEST_F(CInfoPanelTest, EachServiceChangesWhatThePanelShows) {
         c.call();
         EXPECT_EQ(c.shown(), c.after) << c.what;
     }
+}
+
+TEST_F(CInfoPanelTest, GreyLabelsReadAsBodyTextOnTheWholeOfTheirSectionsGradient) {
+    CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
+    frame->SetInfoNavigation(NavigationTexts("Nav valid 3D", "12.9", "48600"));
+    for (const QColor& background : {InfoPanelColors::kBodyTop, InfoPanelColors::kBodyBottom})
+        EXPECT_GE(ContrastRatio(InfoPanelColors::kLabel, background), 4.5) << background.name().toStdString();
+    // That grey is what the panel draws its labels with.
+    frame->resize(1100, 830);
+    frame->show();
+    PumpEvents();
+    const QImage picture = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int labelPixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (QColor::fromRgb(picture.pixel(x, y)) == InfoPanelColors::kLabel) ++labelPixels;
+    EXPECT_GT(labelPixels, 0);
 }
 
 TEST_F(CInfoPanelTest, ANonNumericAgeOrTimeShowsThePlaceholderReading) {

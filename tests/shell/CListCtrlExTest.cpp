@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QPalette>
@@ -197,6 +198,21 @@ TEST(CListCtrlEx, HideAndShowColumns) {
     EXPECT_EQ(list.GetColumnWidth(0), 50);
     EXPECT_EQ(list.GetColumnWidth(1), 70);
     EXPECT_EQ(list.GetColumnWidth(2), 40);
+}
+
+TEST(CListCtrlEx, FittingWidthShowsTheHeadingAndTheWidestCellWhole) {
+    CListCtrlEx list;
+    list.InsertColumn(0, QStringLiteral("A heading wider than its column"), CListCtrlEx::kFormatLeft, 30);
+    list.InsertColumn(1, QStringLiteral("B"), CListCtrlEx::kFormatLeft, 30);
+    list.InsertItem(0, QStringLiteral("x"));
+    list.SetItemText(0, 1, QStringLiteral("a cell wider than its heading"));
+    const QFontMetrics metrics = list.fontMetrics();
+    EXPECT_GT(list.GetFittingWidth(0), list.horizontalHeader()->fontMetrics().horizontalAdvance(
+                                           QStringLiteral("A heading wider than its column")));
+    EXPECT_GT(list.GetFittingWidth(1), metrics.horizontalAdvance(QStringLiteral("a cell wider than its heading")));
+    // Asking changes no width.
+    EXPECT_EQ(list.GetColumnWidth(0), 30);
+    EXPECT_EQ(list.GetFittingWidth(2), 0);
 }
 
 TEST(CListCtrlEx, FrozenColumnsCannotBeResizedByTheUser) {

@@ -26,6 +26,8 @@
 #include "tests/shell/RecordingView.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/supportqt/TextContrast.h"
+#include "tests/supportqt/WidgetPicture.h"
 #include "widgets/CDockingPaneWnd.h"
 
 namespace {
@@ -85,18 +87,28 @@ TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) 
 }
 
 TEST_F(CMainFrameTest, LogFilePaneShowsTheLoggingStateInItsColours) {
+    frame->resize(1100, 830);
+    frame->show();
+    CStatusPaneBar& bar = *MainFrameTestProbe(*frame).GetStatusBar();
+    // Its text as drawn on its own background reads as body text does.
+    const auto drawnContrast = [&] {
+        PumpEvents();
+        const QWidget* text = bar.PaneLabel(119);
+        return TextContrast(frame->grab(QRect(text->mapTo(frame.get(), QPoint(0, 0)), text->size())).toImage());
+    };
     frame->SetLogFile(QStringLiteral("/data/logs/KM0101.DAT"));
     EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(119),
-              QStringLiteral("Logging to File /data/logs/KM0101.DAT"));
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneTextColor(119), QColor(0, 0, 0));
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneBackground(119), QColor(128, 255, 128));
+    EXPECT_EQ(bar.GetPaneText(119), QStringLiteral("Logging to File /data/logs/KM0101.DAT"));
+    EXPECT_EQ(bar.GetPaneTextColor(119), QColor(0, 0, 0));
+    EXPECT_EQ(bar.GetPaneBackground(119), QColor(128, 255, 128));
+    EXPECT_GE(drawnContrast(), 4.5);
 
     frame->SetLogFile(QString());
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(119), QStringLiteral("Log File: None"));
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneTextColor(119), QColor(255, 255, 255));
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneBackground(119), QColor(128, 128, 255));
+    EXPECT_EQ(bar.GetPaneText(119), QStringLiteral("Log File: None"));
+    EXPECT_EQ(bar.GetPaneBackground(119), QColor(128, 128, 255));
+    EXPECT_GE(drawnContrast(), 4.5);
+    SaveWidgetPicture(bar, QStringLiteral("status-bar-log-file-none.png"), PictureSize::kAsItIs);
 }
 
 struct BatteryCase {

@@ -1,5 +1,6 @@
 #include "tests/supportqt/TextContrast.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <algorithm>
@@ -37,3 +38,5 @@ double TextContrast(const QImage& picture) {
         best = std::max(best, Contrast(backgroundLuminance, Luminance(it.key())));
     return best;
 }
+
+double ContrastRatio(const QColor& a, const QColor& b) { return Contrast(Luminance(a.rgb()), Luminance(b.rgb())); }
