@@ -235,7 +235,8 @@ void CConfigureCOMPortDlg::FillPortList() {
     if (pingAll_->isChecked()) ProbeComPorts(ports, roots_);
 
     const QString remembered = portList_->currentText();
-    std::vector<PortListEntry> entries = PortListFor(ports, session_.Handshake().Mode(), showAll_->isChecked());
+    std::vector<PortListEntry> entries =
+        PortListFor(ports, session_.Handshake().Mode(), showAll_->isChecked());
     std::error_code error;
     if (std::optional<PortListEntry> absent =
             AbsentSavedPortEntry(entries, savedPort_, std::filesystem::exists(savedPort_, error)))

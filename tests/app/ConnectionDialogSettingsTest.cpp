@@ -49,12 +49,6 @@ class ConnectionDialogSettingsTest : public ConnectionDialogFixture {
         QFile node(QString::fromStdString((Dev() / name).string()));
         ASSERT_TRUE(node.open(QIODevice::WriteOnly));
     }
-    QStringList Entries() const {
-        QStringList entries;
-        const QComboBox* list = Control<QComboBox>(Dlg::kPortList);
-        for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-        return entries;
-    }
 };
 
 TEST_F(ConnectionDialogSettingsTest, CloseStoresTheSettingsAndARestartRestoresThem) {
@@ -128,9 +122,10 @@ TEST_F(ConnectionDialogSettingsTest, ASavedPortThatIsGoneIsShownAsNotPresentAndC
     store->WriteString("Settings", "COM_PARITY", "Odd");
     store->WriteString("Settings", "COM_USERTS", "CHECKED");
     Restart();
-    EXPECT_EQ(Entries(), (QStringList{QString::fromStdString((Dev() / "ttyS0").string()) + "  (serial)",
-                                      QString::fromStdString(gone) + "  (not present)"}));
-    EXPECT_EQ(Control<QComboBox>(Dlg::kPortList)->currentText(), QString::fromStdString(gone) + "  (not present)");
+    EXPECT_EQ(PortEntries(), (QStringList{QString::fromStdString((Dev() / "ttyS0").string()) + "  (serial)",
+                                          QString::fromStdString(gone) + "  (not present)"}));
+    EXPECT_EQ(Control<QComboBox>(Dlg::kPortList)->currentText(),
+              QString::fromStdString(gone) + "  (not present)");
     EXPECT_EQ(dialog->SelectedSerialPort().portName, gone);
     EXPECT_EQ(Control<QComboBox>(Dlg::kBaudList)->currentText(), QStringLiteral("115200"));
     EXPECT_EQ(Control<QComboBox>(Dlg::kParityList)->currentText(), QStringLiteral("Odd"));
@@ -148,7 +143,7 @@ TEST_F(ConnectionDialogSettingsTest, ASavedPortThatIsGoneIsShownAsNotPresentAndC
     PlugSerial("ttyS1");
     dialog->CheckPortChanges();
     EXPECT_EQ(Control<QComboBox>(Dlg::kPortList)->currentText(), QString::fromStdString(gone) + "  (serial)");
-    EXPECT_EQ(Entries().size(), 2);
+    EXPECT_EQ(PortEntries().size(), 2);
 }
 
 TEST_F(ConnectionDialogSettingsTest, AnAbsentSavedPortDoesNotConnect) {
@@ -167,7 +162,7 @@ TEST_F(ConnectionDialogSettingsTest, AnAbsentSavedPortDoesNotConnect) {
 TEST_F(ConnectionDialogSettingsTest, TheDefaultPortIsNoPathAndIsNotListed) {
     PlugSerial("ttyS0");
     Restart();
-    EXPECT_EQ(Entries(), QStringList{QString::fromStdString((Dev() / "ttyS0").string()) + "  (serial)"});
+    EXPECT_EQ(PortEntries(), QStringList{QString::fromStdString((Dev() / "ttyS0").string()) + "  (serial)"});
     EXPECT_EQ(dialog->SelectedSerialPort().portName, (Dev() / "ttyS0").string());
 }
 

@@ -71,9 +71,9 @@ TEST(PortListEntries, ASavedPathThatIsNowhereIsShownAsNotPresent) {
         const char* shown;  // "" for no entry
     } cases[] = {
         {"/dev/ttyUSB3", false, "/dev/ttyUSB3  (not present)"},
-        {"/dev/ttyS0", false, ""},    // offered
-        {"/dev/pts/4", true, ""},     // a bridge or pseudo-terminal: kept as typed
-        {"4", false, ""},             // the first start's default is no path
+        {"/dev/ttyS0", false, ""},  // offered
+        {"/dev/pts/4", true, ""},   // a bridge or pseudo-terminal: kept as typed
+        {"4", false, ""},           // the first start's default is no path
         {"", false, ""},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <chrono>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
