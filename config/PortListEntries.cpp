@@ -47,4 +47,13 @@ std::vector<PortListEntry> PortListFor(const std::vector<SSerInfo>& ports, LinkM
     return entries;
 }
 
+std::optional<PortListEntry> AbsentSavedPortEntry(const std::vector<PortListEntry>& offered,
+                                                  const std::string& saved, bool exists) {
+    if (!saved.starts_with('/') || exists) return std::nullopt;
+    for (const PortListEntry& entry : offered) {
+        if (entry.port == saved) return std::nullopt;
+    }
+    return PortListEntry{saved, saved + kDescriptionStart + "not present)"};
+}
+
 std::string PortOfEntryText(const std::string& text) { return text.substr(0, text.find(kDescriptionStart)); }

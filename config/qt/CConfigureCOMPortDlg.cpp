@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "config/BaudRates.h"
 #include "config/ListEntryMatch.h"
@@ -163,22 +164,23 @@ void CConfigureCOMPortDlg::LoadSettings() {
                           : kind == QLatin1String("BLUETOOTH") ? LINK_BLUETOOTH
                                                                : LINK_COM;
     session_.SelectLinkKind(mode);
+    savedPort_ = setting(CONNECT_COM_NUMBER).toStdString();
     FillPortList();
 
     std::vector<std::string> ports;
     for (int i = 0; i < portList_->count(); ++i)
         ports.push_back(portList_->itemData(i).toString().toStdString());
-    const std::string savedPort = setting(CONNECT_COM_NUMBER).toStdString();
-    const int portIndex = FindSavedEntry(ports, savedPort);
+    // An unplugged port is listed as not present: it comes back with its line settings.
+    const int portIndex = FindSavedEntry(ports, savedPort_);
     std::error_code error;
     // A typed path that is not listed (a pseudo-terminal, a bridge) comes back while it exists.
     const bool typedPath =
-        portIndex < 0 && savedPort.starts_with('/') && std::filesystem::exists(savedPort, error);
+        portIndex < 0 && savedPort_.starts_with('/') && std::filesystem::exists(savedPort_, error);
     if (portIndex >= 0 || typedPath) {
         if (portIndex >= 0) {
             portList_->setCurrentIndex(portIndex);
         } else {
-            portList_->setEditText(QString::fromStdString(savedPort));
+            portList_->setEditText(QString::fromStdString(savedPort_));
         }
         auto select = [&](QComboBox* list, int index) {
             std::vector<std::string> entries;
@@ -233,8 +235,12 @@ void CConfigureCOMPortDlg::FillPortList() {
     if (pingAll_->isChecked()) ProbeComPorts(ports, roots_);
 
     const QString remembered = portList_->currentText();
-    const std::vector<PortListEntry> entries =
+    std::vector<PortListEntry> entries =
         PortListFor(ports, session_.Handshake().Mode(), showAll_->isChecked());
+    std::error_code error;
+    if (std::optional<PortListEntry> absent =
+            AbsentSavedPortEntry(entries, savedPort_, std::filesystem::exists(savedPort_, error)))
+        entries.push_back(*absent);
     portList_->clear();
     std::vector<std::string> paths;
     for (const PortListEntry& entry : entries) {
@@ -298,9 +304,9 @@ void CConfigureCOMPortDlg::SaveSettingsAndHide() {
     auto checked = [](const QCheckBox* box) {
         return QString::fromLatin1(box->isChecked() ? kChecked : kNotChecked);
     };
+    savedPort_ = PortOfEntryText(portList_->currentText().toStdString());
     settings_.Set(CONNECT_PORTTYPE, CheckedLinkKind());
-    settings_.Set(CONNECT_COM_NUMBER,
-                  QString::fromStdString(PortOfEntryText(portList_->currentText().toStdString())));
+    settings_.Set(CONNECT_COM_NUMBER, QString::fromStdString(savedPort_));
     settings_.Set(CONNECT_COM_BAUD, baudList_->currentText());
     settings_.Set(CONNECT_COM_PARITY, parityList_->currentText());
     settings_.Set(CONNECT_COM_USERTS, checked(useRts_));
@@ -308,6 +314,7 @@ void CConfigureCOMPortDlg::SaveSettingsAndHide() {
     settings_.Set(CONNECT_ETH_PORT, portEdit_->text());
     settings_.Set(CONNECT_ETH_IPADDR, hostEdit_->text());
     settings_.Set(CONNECT_ETH_SOCKET, CheckedSocket());
+    settings_.Set(CONNECT_CLOSE_ON, checked(closeOnConnect_));
     settings_.Save(profile_);
     OnCloseButton();
 }

@@ -2,8 +2,8 @@
 // The connection dialog (template 243, "Port Configuration"): the user picks a serial port (by
 // its /dev path, from the discovered list or typed), a Bluetooth or USB port, or a network
 // socket, and connects. The program's ConnectionSession holds the link; this window shows it,
-// hands it the controls' choices and buttons, keeps settings 0-8 and follows device arrival and
-// removal.
+// hands it the controls' choices and buttons, keeps the connection settings and follows device
+// arrival and removal.
 
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -83,7 +83,7 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, private ConnectionSession
     CStreamShareDlg* ShareDialog() const { return shareDialog_; }
 
     void OnAutoBaud();
-    // Stores settings 0-8 and hides the dialog.
+    // Stores the ten settings and hides the dialog.
     void SaveSettingsAndHide();
     // Rebuilds the port list from the machine's ports.
     void FillPortList();
@@ -132,6 +132,8 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, private ConnectionSession
     CConnectionSettings settings_;
     const ProgramStatus& program_;
     const SerialPortRoots roots_;
+    // The port the settings keep: listed, marked as not present, while it is unplugged.
+    std::string savedPort_;
     std::vector<SSerInfo> lastPorts_;
     QFileSystemWatcher portWatcher_;
     QTimer relistTimer_;

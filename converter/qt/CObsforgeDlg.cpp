@@ -75,7 +75,7 @@ void CObsforgeDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* inputs = new QGridLayout;
-    auto* add = new QPushButton(QStringLiteral("Add Input\nFiles:"), this);
+    auto* add = new QPushButton(QStringLiteral("Add Input Files:"), this);
     inputList_ = new QListWidget(this);
     inputList_->setSortingEnabled(true);
     inputList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,7 +109,9 @@ void CObsforgeDlg::BuildControls() {
                              "ssssddd0.yyt   ssss: first 4 characters of input filename or if less than 4, "
                              "underscores to make it 4",
                              "ddd: Julian date of first record", "yy: year",
-                             "t: file type: 'O' for observation and 'N' for navigation"})
+                             "t: file type: 'O' for observation and 'N' for navigation",
+                             "RINEX 3.05: SSSS00CCC_R_YYYYDDDHHMM_PPP_FFF_MO.rnx  CCC: country, PPP: span, "
+                             "FFF: interval"})
         naming->addWidget(new QLabel(QString::fromLatin1(line)));
     naming->addStretch(1);
     top->addLayout(naming, 2);
@@ -184,8 +186,7 @@ void CObsforgeDlg::BuildControls() {
 
 void CObsforgeDlg::AddOutputStyle(QGridLayout& grid, int row) {
     style_ = std::make_unique<RinexStyleBoxes>(*this, *form_.Check(kObsforgeRinex211), kObsforgeRinexVersion,
-                                               kObsforgeHatanaka, kObsforgeGzip,
-                                               RinexStyleBoxes::Rinex211At305::kLeftEnabled);
+                                               kObsforgeHatanaka, kObsforgeGzip);
     auto* label = new QLabel(QStringLiteral("RINEX version:"), this);
     label->setBuddy(style_->VersionList());
     grid.addWidget(label, row, 0);

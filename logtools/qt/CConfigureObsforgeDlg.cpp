@@ -119,8 +119,8 @@ void CConfigureObsforgeDlg::BuildControls() {
     grid->addWidget(
         form_.AddCheck(kRinex211, "Check to output Rinex v2.11, Leave Un-Checked to output Rinex V2.10"),
         row++, 0, 1, 5);
-    style_ = std::make_unique<RinexStyleBoxes>(*options, *form_.Check(kRinex211), kRinexVersion, kHatanaka,
-                                               kGzip, RinexStyleBoxes::Rinex211At305::kDisabled);
+    style_ =
+        std::make_unique<RinexStyleBoxes>(*options, *form_.Check(kRinex211), kRinexVersion, kHatanaka, kGzip);
     auto* styleRow = new QHBoxLayout;
     styleRow->addWidget(new QLabel(QStringLiteral("RINEX version:")));
     styleRow->addWidget(style_->VersionList());

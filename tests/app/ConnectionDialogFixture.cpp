@@ -1,8 +1,17 @@
 #include "tests/app/ConnectionDialogFixture.h"
 
+#include <QComboBox>
+
 #include "flexio/FlexIOMessages.h"
 #include "shell/CStatusPaneBar.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
+
+QStringList ConnectionDialogFixture::PortEntries() const {
+    QStringList entries;
+    const auto* list = Control<QComboBox>(CConfigureCOMPortDlg::kPortList);
+    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+    return entries;
+}
 
 QString ConnectionDialogFixture::PaneText() const {
     return MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort);

@@ -73,6 +73,8 @@ class ConnectionDialogFixture : public ::testing::Test {
         timer.Fire();
     }
     bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }
+    // The texts of the port list's entries.
+    QStringList PortEntries() const;
     QString PaneText() const;
     // A failure event as the I/O layer posts it to its event windows.
     void PostFailure(int event, int deviceId, int channel);

@@ -33,60 +33,54 @@ class ConnectionDialogPortListTest : public ConnectionDialogFixture {
         fs::remove_all(Sys() / "class" / "tty" / name);
         fs::remove(Dev() / name);
     }
-    QStringList Entries() const {
-        QStringList entries;
-        const QComboBox* list = Control<QComboBox>(Dlg::kPortList);
-        for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
-        return entries;
-    }
 };
 
 TEST_F(ConnectionDialogPortListTest, ReListingShowsArrivalAndRemoval) {
     Control<QRadioButton>(Dlg::kRadioBluetooth)->click();
-    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_TRUE(PortEntries().isEmpty());
     PlugBluetooth("rfcomm0");
     dialog->CheckPortChanges();
     const QString entry = QString::fromStdString((Dev() / "rfcomm0").string()) + "  (Bluetooth)";
-    EXPECT_EQ(Entries(), QStringList{entry});
+    EXPECT_EQ(PortEntries(), QStringList{entry});
     EXPECT_EQ(Control<QComboBox>(Dlg::kPortList)->currentText(), entry);
     EXPECT_EQ(dialog->SelectedSerialPort().portName, (Dev() / "rfcomm0").string());
 
     Unplug("rfcomm0");
     dialog->CheckPortChanges();
-    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_TRUE(PortEntries().isEmpty());
 }
 
 TEST_F(ConnectionDialogPortListTest, ANodeComingOrGoingInTheDeviceFolderChangesTheListByItself) {
     Control<QRadioButton>(Dlg::kRadioBluetooth)->click();
-    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_TRUE(PortEntries().isEmpty());
     const QString entry = QString::fromStdString((Dev() / "rfcomm3").string()) + "  (Bluetooth)";
     // The folder's watch reports a change as it is made: what is queued then is all it takes,
     // no re-listing period has to pass.
     PlugBluetooth("rfcomm3");
     PumpEvents();
-    EXPECT_EQ(Entries(), QStringList{entry});
+    EXPECT_EQ(PortEntries(), QStringList{entry});
 
     Unplug("rfcomm3");
     PumpEvents();
-    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(", ").toStdString();
+    EXPECT_TRUE(PortEntries().isEmpty()) << PortEntries().join(", ").toStdString();
 }
 
 TEST_F(ConnectionDialogPortListTest, ThePortListOfEachLinkKindAndTheProbeOfSerialNodes) {
     PlugBluetooth("rfcomm1");
     fs::create_symlink("/dev/null", Dev() / "ttyS3");
     Control<QRadioButton>(Dlg::kRadioCom)->click();
-    EXPECT_TRUE(Entries().isEmpty()) << "a COM list offers no Bluetooth port";
+    EXPECT_TRUE(PortEntries().isEmpty()) << "a COM list offers no Bluetooth port";
 
     // The check boxes take effect at the next rebuild.
     Control<QCheckBox>(Dlg::kPingAllPorts)->setChecked(true);
-    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_TRUE(PortEntries().isEmpty());
     Control<QRadioButton>(Dlg::kRadioCom)->click();
     const QString node = QString::fromStdString((Dev() / "ttyS3").string());
-    EXPECT_EQ(Entries(), QStringList{node + "  (serial)"});
+    EXPECT_EQ(PortEntries(), QStringList{node + "  (serial)"});
 
     Control<QCheckBox>(Dlg::kShowAllPorts)->setChecked(true);
     Control<QRadioButton>(Dlg::kRadioCom)->click();
-    EXPECT_EQ(Entries().size(), 2);
+    EXPECT_EQ(PortEntries().size(), 2);
     // The selection survives the rebuild.
     EXPECT_EQ(dialog->SelectedSerialPort().portName, node.toStdString());
 }

@@ -1,4 +1,4 @@
-// The connection dialog's settings 0-8 in the profile store across a restart.
+// The connection dialog's settings in the profile store across a restart.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 
 #include "tests/app/ConnectionDialogFixture.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
 using Dlg = CConfigureCOMPortDlg;
+namespace fs = std::filesystem;
 
 class ConnectionDialogSettingsTest : public ConnectionDialogFixture {
   protected:
@@ -35,9 +38,20 @@ class ConnectionDialogSettingsTest : public ConnectionDialogFixture {
         Control<QRadioButton>(Dlg::kRadioTcp2)->setChecked(true);
     }
     std::string Stored(const char* key) const { return store->GetString("Settings", key, "(none)"); }
+    fs::path Dev() const { return Machine().dev; }
+    // A serial port of the machine: its class/tty entry with a device behind it, and its node.
+    void PlugSerial(const std::string& name) {
+        const fs::path sys = Machine().sys;
+        const fs::path device = sys / "devices" / "pnp0" / name;
+        fs::create_directories(device);
+        fs::create_directories(sys / "class" / "tty" / name);
+        fs::create_directory_symlink(device, sys / "class" / "tty" / name / "device");
+        QFile node(QString::fromStdString((Dev() / name).string()));
+        ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    }
 };
 
-TEST_F(ConnectionDialogSettingsTest, CloseStoresSettingsZeroToEightAndARestartRestoresThem) {
+TEST_F(ConnectionDialogSettingsTest, CloseStoresTheSettingsAndARestartRestoresThem) {
     dialog->show();
     ChangeEverything();
     Control<QPushButton>(CConfigureBaseDlg::kCloseButtonId)->click();
@@ -98,15 +112,68 @@ TEST_F(ConnectionDialogSettingsTest, StoredLinkKindsAndSocketsAreRestoredAndUnkn
     }
 }
 
-TEST_F(ConnectionDialogSettingsTest, ASavedPortThatIsGoneLeavesBaudAndParityAsTheListHasThem) {
-    store->WriteString("Settings", "COM_NUMBER", dir.filePath(QStringLiteral("unplugged0")).toStdString());
-    store->WriteString("Settings", "COM_BAUD", "19200");
+// The receiver's port, saved with its line settings and unplugged since, beside a serial port
+// that is there: the dialog shows the saved one as not present and Close keeps it.
+TEST_F(ConnectionDialogSettingsTest, ASavedPortThatIsGoneIsShownAsNotPresentAndCloseKeepsIt) {
+    PlugSerial("ttyS0");
+    const std::string gone = (Dev() / "ttyS1").string();
+    store->WriteString("Settings", "COM_NUMBER", gone);
+    store->WriteString("Settings", "COM_BAUD", "115200");
     store->WriteString("Settings", "COM_PARITY", "Odd");
     store->WriteString("Settings", "COM_USERTS", "CHECKED");
     Restart();
-    EXPECT_EQ(Control<QComboBox>(Dlg::kBaudList)->currentText(), QStringLiteral("57600"));
-    EXPECT_EQ(Control<QComboBox>(Dlg::kParityList)->currentText(), QStringLiteral("None"));
-    EXPECT_FALSE(Control<QCheckBox>(Dlg::kUseRts)->isChecked());
+    EXPECT_EQ(PortEntries(), (QStringList{QString::fromStdString((Dev() / "ttyS0").string()) + "  (serial)",
+                                          QString::fromStdString(gone) + "  (not present)"}));
+    EXPECT_EQ(Control<QComboBox>(Dlg::kPortList)->currentText(),
+              QString::fromStdString(gone) + "  (not present)");
+    EXPECT_EQ(dialog->SelectedSerialPort().portName, gone);
+    EXPECT_EQ(Control<QComboBox>(Dlg::kBaudList)->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(Control<QComboBox>(Dlg::kParityList)->currentText(), QStringLiteral("Odd"));
+    EXPECT_TRUE(Control<QCheckBox>(Dlg::kUseRts)->isChecked());
+    dialog->show();
+    SaveWidgetPicture(*dialog, QStringLiteral("connection-port-not-present.png"));
+
+    Control<QPushButton>(CConfigureBaseDlg::kCloseButtonId)->click();
+    EXPECT_EQ(Stored("COM_NUMBER"), gone);
+    EXPECT_EQ(Stored("COM_BAUD"), "115200");
+    EXPECT_EQ(Stored("COM_PARITY"), "Odd");
+    EXPECT_EQ(Stored("COM_USERTS"), "CHECKED");
+
+    // Plugged in again, it is listed as it is and stays chosen.
+    PlugSerial("ttyS1");
+    dialog->CheckPortChanges();
+    EXPECT_EQ(Control<QComboBox>(Dlg::kPortList)->currentText(), QString::fromStdString(gone) + "  (serial)");
+    EXPECT_EQ(PortEntries().size(), 2);
+}
+
+TEST_F(ConnectionDialogSettingsTest, AnAbsentSavedPortDoesNotConnect) {
+    const std::string gone = (Dev() / "ttyUSB0").string();
+    store->WriteString("Settings", "COM_NUMBER", gone);
+    Restart();
+    ASSERT_EQ(dialog->SelectedSerialPort().portName, gone);
+    Control<QPushButton>(Dlg::kConnect)->click();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port.");
+    EXPECT_FALSE(dialog->IsConnected());
+    EXPECT_TRUE(dialog->IsIdle());
+}
+
+// The first start saves no port of its own ("4"): nothing is shown as not present.
+TEST_F(ConnectionDialogSettingsTest, TheDefaultPortIsNoPathAndIsNotListed) {
+    PlugSerial("ttyS0");
+    Restart();
+    EXPECT_EQ(PortEntries(), QStringList{QString::fromStdString((Dev() / "ttyS0").string()) + "  (serial)"});
+    EXPECT_EQ(dialog->SelectedSerialPort().portName, (Dev() / "ttyS0").string());
+}
+
+TEST_F(ConnectionDialogSettingsTest, CloseKeepsCloseThisWindowWhenConnectedAsTicked) {
+    for (const bool ticked : {true, false, true}) {
+        Control<QCheckBox>(Dlg::kCloseOnConnect)->setChecked(ticked);
+        Control<QPushButton>(CConfigureBaseDlg::kCloseButtonId)->click();
+        EXPECT_EQ(Stored("CLOSE_ON"), ticked ? "CHECKED" : "NOTCHECKED");
+        Restart();
+        EXPECT_EQ(Control<QCheckBox>(Dlg::kCloseOnConnect)->isChecked(), ticked);
+    }
 }
 
 }  // namespace

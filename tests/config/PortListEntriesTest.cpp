@@ -63,4 +63,27 @@ TEST(PortListEntries, TextShowsKindAndUsbStringsAndGivesThePathBack) {
     EXPECT_EQ(PortOfEntryText("/tmp/my port (bridge)"), "/tmp/my port (bridge)");
 }
 
+TEST(PortListEntries, ASavedPathThatIsNowhereIsShownAsNotPresent) {
+    const std::vector<PortListEntry> offered = PortListFor(kPorts, LINK_COM, false);
+    const struct {
+        const char* saved;
+        bool exists;
+        const char* shown;  // "" for no entry
+    } cases[] = {
+        {"/dev/ttyUSB3", false, "/dev/ttyUSB3  (not present)"},
+        {"/dev/ttyS0", false, ""},  // offered
+        {"/dev/pts/4", true, ""},   // a bridge or pseudo-terminal: kept as typed
+        {"4", false, ""},           // the first start's default is no path
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<PortListEntry> entry = AbsentSavedPortEntry(offered, c.saved, c.exists);
+        EXPECT_EQ(entry ? entry->text : "", c.shown) << c.saved;
+        if (entry) {
+            EXPECT_EQ(entry->port, c.saved);
+            EXPECT_EQ(PortOfEntryText(entry->text), c.saved);
+        }
+    }
+}
+
 }  // namespace

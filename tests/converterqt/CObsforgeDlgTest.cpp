@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,11 +8,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
 
 #include "converter/qt/CObsforgeDlg.h"
+#include "logtools/rinex/RinexLongName.h"
 #include "platform/qt/QtProfileStore.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingWindow.h"
@@ -239,7 +240,8 @@ TEST_F(ObsforgeDialogTest, OpenedWithLogsListsThemAndConvertsOnStart) {
     EXPECT_FALSE(Observations("bbbb").empty());
 }
 
-// The "RINEX 2.11" box is ticked exactly when the version is 2.11, whichever of the two is changed.
+// The "RINEX 2.11" box is ticked exactly when the version is 2.11, whichever of the two is changed,
+// and is off at 3.05, to which it does not apply.
 TEST_F(ObsforgeDialogTest, TheRinex211BoxFollowsTheVersionAndTheVersionTheBox) {
     auto* version = dynamic_cast<QComboBox*>(dialog.Control(kObsforgeRinexVersion));
     ASSERT_NE(version, nullptr);
@@ -249,10 +251,13 @@ TEST_F(ObsforgeDialogTest, TheRinex211BoxFollowsTheVersionAndTheVersionTheBox) {
     EXPECT_EQ(version->currentText(), "2.11");
     version->setCurrentText("3.05");
     EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    SaveWidgetPicture(dialog, QStringLiteral("tooldlg-obsforge-305.png"));
     box->setChecked(false);
     EXPECT_EQ(version->currentText(), "3.05");
     version->setCurrentText("2.11");
     EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(box->isEnabled());
     box->setChecked(false);
     EXPECT_EQ(version->currentText(), "2.10");
 }
@@ -303,7 +308,45 @@ TEST_F(ObsforgeDialogTest, RestoresTheVersionFromTheStoredVersionAndBox) {
         EXPECT_EQ(dynamic_cast<QCheckBox*>(stored.Control(kObsforgeRinex211))->isChecked(),
                   std::string(c.version) == "2.11")
             << c.stored;
+        EXPECT_EQ(dynamic_cast<QCheckBox*>(stored.Control(kObsforgeRinex211))->isEnabled(),
+                  std::string(c.version) != "3.05")
+            << c.stored;
     }
+}
+
+TEST_F(ObsforgeDialogTest, TheAddButtonTakesOneLineLikeTheButtonBelowIt) {
+    auto* add = dynamic_cast<QPushButton*>(dialog.Control(kObsforgeAddInputFiles));
+    auto* remove = dynamic_cast<QPushButton*>(dialog.Control(kObsforgeDeleteInput));
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(add->text(), "Add Input Files:");
+    EXPECT_EQ(add->sizeHint().height(), remove->sizeHint().height());
+}
+
+// Beside the 2.x names the header shows the 3.05 long name, laid out as the converter writes one.
+TEST_F(ObsforgeDialogTest, TheHeaderShowsTheLongNamesOfRinex305) {
+    QString longName;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().startsWith("RINEX 3.05: ")) longName = label->text().section(' ', 2, 2);
+    }
+    RinexLongNameParts parts;
+    parts.site = "ROVE";
+    parts.country = "XXX";
+    parts.start = {2026, 12, 16, 8, 30, 0.0};
+    parts.period = "01H";
+    parts.frequency = "01S";
+    parts.content = "MO";
+    parts.extension = "rnx";
+    const std::string written = MakeRinexLongName(parts);
+    ASSERT_EQ(longName.size(), int(written.size())) << longName.toStdString() << " " << written;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const bool letterOrDigit = std::isalnum(static_cast<unsigned char>(written[i])) != 0;
+        EXPECT_EQ(longName[int(i)].isLetterOrNumber(), letterOrDigit) << i;
+        if (!letterOrDigit) {
+            EXPECT_EQ(longName[int(i)], QChar(written[i])) << i;
+        }
+    }
+    EXPECT_TRUE(longName.endsWith("_MO.rnx"));
 }
 
 TEST_F(ObsforgeDialogTest, StartWithAnEmptyListSaysCompleted) {

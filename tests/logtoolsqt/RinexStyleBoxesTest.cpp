@@ -1,5 +1,5 @@
 // The version list and compression boxes both conversion dialogs share, in step with their
-// "Rinex v2.11" box; Tessaview's tool also disables that box at 3.05, Obsforge's window does not.
+// "Rinex v2.11" box, which is off at 3.05.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 
 namespace {
 
-using At305 = RinexStyleBoxes::Rinex211At305;
-
 struct Shown {
     std::string version;
     bool ticked;
@@ -27,7 +25,7 @@ void PrintTo(const Shown& shown, std::ostream* out) {
          << (shown.enabled ? "" : " and off") << "}";
 }
 
-class RinexStyleBoxesTest : public ::testing::TestWithParam<At305> {
+class RinexStyleBoxesTest : public ::testing::Test {
   protected:
     Shown Now() const {
         return {boxes.VersionList()->currentText().toStdString(), rinex211->isChecked(),
@@ -36,18 +34,17 @@ class RinexStyleBoxesTest : public ::testing::TestWithParam<At305> {
 
     QWidget dialog;
     QCheckBox* rinex211 = new QCheckBox(QStringLiteral("Output Rinex v2.11"), &dialog);
-    RinexStyleBoxes boxes{dialog, *rinex211, 1070, 1071, 1072, GetParam()};
+    RinexStyleBoxes boxes{dialog, *rinex211, 1070, 1071, 1072};
 };
 
-TEST_P(RinexStyleBoxesTest, TheBoxIsTickedExactlyAt211AndOffAt305OnlyWhereAsked) {
-    const bool offAt305 = GetParam() == At305::kDisabled;
+TEST_F(RinexStyleBoxesTest, TheBoxIsTickedExactlyAt211AndOffAt305) {
     int changes = 0;
     boxes.OnChanged([&] { ++changes; });
     EXPECT_EQ(Now(), (Shown{"2.10", false, true}));
     rinex211->click();
     EXPECT_EQ(Now(), (Shown{"2.11", true, true}));
     boxes.VersionList()->setCurrentIndex(2);
-    EXPECT_EQ(Now(), (Shown{"3.05", false, !offAt305}));
+    EXPECT_EQ(Now(), (Shown{"3.05", false, false}));
     boxes.VersionList()->setCurrentIndex(1);
     EXPECT_EQ(Now(), (Shown{"2.11", true, true}));
     rinex211->click();
@@ -56,11 +53,11 @@ TEST_P(RinexStyleBoxesTest, TheBoxIsTickedExactlyAt211AndOffAt305OnlyWhereAsked)
     EXPECT_EQ(changes, 5);
 }
 
-TEST_P(RinexStyleBoxesTest, ShowsAChoiceAndGivesItBack) {
+TEST_F(RinexStyleBoxesTest, ShowsAChoiceAndGivesItBack) {
     const RinexStyleChoice choice{RinexVersionChoice::k305, true, false};
     boxes.Show(choice);
     EXPECT_EQ(boxes.Choice(), choice);
-    EXPECT_EQ(Now(), (Shown{"3.05", false, GetParam() == At305::kLeftEnabled}));
+    EXPECT_EQ(Now(), (Shown{"3.05", false, false}));
     EXPECT_EQ(FindControl(dialog, 1070), boxes.VersionList());
     EXPECT_EQ(FindControl(dialog, 1071), boxes.HatanakaBox());
     EXPECT_EQ(FindControl(dialog, 1072), boxes.GzipBox());
@@ -69,11 +66,5 @@ TEST_P(RinexStyleBoxesTest, ShowsAChoiceAndGivesItBack) {
     EXPECT_TRUE(boxes.GzipBox()->isChecked());
     EXPECT_FALSE(boxes.HatanakaBox()->isChecked());
 }
-
-INSTANTIATE_TEST_SUITE_P(BothDialogs, RinexStyleBoxesTest,
-                         ::testing::Values(At305::kLeftEnabled, At305::kDisabled),
-                         [](const ::testing::TestParamInfo<At305>& info) {
-                             return std::string(info.param == At305::kDisabled ? "OffAt305" : "LeftOnAt305");
-                         });
 
 }  // namespace

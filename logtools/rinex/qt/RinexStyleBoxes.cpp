@@ -7,9 +7,8 @@
 #include "platform/qt/DialogControl.h"
 
 RinexStyleBoxes::RinexStyleBoxes(QWidget& parent, QCheckBox& rinex211, int versionId, int hatanakaId,
-                                 int gzipId, Rinex211At305 at305)
+                                 int gzipId)
     : rinex211_(rinex211),
-      at305_(at305),
       version_(NameControl(new QComboBox(&parent), versionId)),
       hatanaka_(NameControl(new QCheckBox(QStringLiteral("Hatanaka (.crx)"), &parent), hatanakaId)),
       gzip_(NameControl(new QCheckBox(QStringLiteral("gzip (.gz)"), &parent), gzipId)) {
@@ -36,7 +35,7 @@ void RinexStyleBoxes::Show(const RinexStyleChoice& choice) {
     const QSignalBlocker quietGzip(gzip_);
     version_->setCurrentIndex(static_cast<int>(choice.version));
     rinex211_.setChecked(choice.version == RinexVersionChoice::k211);
-    if (at305_ == Rinex211At305::kDisabled) rinex211_.setEnabled(choice.version != RinexVersionChoice::k305);
+    rinex211_.setEnabled(choice.version != RinexVersionChoice::k305);
     hatanaka_->setChecked(choice.hatanaka);
     gzip_->setChecked(choice.gzip);
 }

@@ -2,7 +2,7 @@
 // The RINEX version list ("2.10", "2.11", "3.05") and the "Hatanaka (.crx)" and "gzip (.gz)"
 // boxes of a conversion dialog, kept in step with its "Rinex v2.11" box: the box ticked means
 // 2.11 and unticked 2.10, as it always did; choosing 2.10 or 2.11 sets the box so, and 3.05, to
-// which the box does not apply, unticks it and, where the dialog asks, disables it.
+// which the box does not apply, unticks and disables it.
 
 #include <QObject>
 #include <functional>
@@ -15,12 +15,9 @@ class QWidget;
 
 class RinexStyleBoxes {
   public:
-    enum class Rinex211At305 { kLeftEnabled, kDisabled };
-
     // The three controls are made on parent and named by the ids; rinex211 is the dialog's box
     // and outlives this object.
-    RinexStyleBoxes(QWidget& parent, QCheckBox& rinex211, int versionId, int hatanakaId, int gzipId,
-                    Rinex211At305 at305);
+    RinexStyleBoxes(QWidget& parent, QCheckBox& rinex211, int versionId, int hatanakaId, int gzipId);
 
     QComboBox* VersionList() const { return version_; }
     QCheckBox* HatanakaBox() const { return hatanaka_; }
@@ -36,7 +33,6 @@ class RinexStyleBoxes {
     void Rinex211Toggled(bool checked);
 
     QCheckBox& rinex211_;
-    const Rinex211At305 at305_;
     QComboBox* version_;
     QCheckBox* hatanaka_;
     QCheckBox* gzip_;
