@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
+#include "model/ReceiverStateReader.h"
 
 namespace {
 
@@ -20,15 +20,15 @@ std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName
                                                      const std::string& packetName, const char* frame,
                                                      int length) {
     if (packetName != timeName) return std::nullopt;
-    if (std::ranges::find(kTimedFrames, MessageRegistry::IdOf(packetName)) == kTimedFrames.end())
-        return std::nullopt;
-    // A GLONASS almanac decoded here moves the slots of this scratch table, never those of the
-    // live views.
+    const MessageId id = MessageRegistry::IdOf(packetName);
+    if (std::ranges::find(kTimedFrames, id) == kTimedFrames.end()) return std::nullopt;
+    // The played file's frames go into a state of their own: a GLONASS almanac read here moves the
+    // slots of this scratch table, never those of the live views.
     GlonassChannelTable scratch;
-    const std::unique_ptr<CZephMessageBase> message =
-        MessageRegistry::Decode(packetName, frame, length, scratch);
-    if (!message) return std::nullopt;
-    return Text(packetName, message->GetTowMs());
+    ReceiverStateReader reader(scratch);
+    if ((reader.Take(packetName, frame, length).changes & ReceiverStateChange::kFrameTime) == 0)
+        return std::nullopt;
+    return Text(packetName, uint32_t(reader.State().frameTimes.at(id).millisecondsOfWeek));
 }
 
 std::string PlaybackReadTime::Text(const std::string& name, uint32_t towMs) {

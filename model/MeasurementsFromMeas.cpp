@@ -43,7 +43,7 @@ ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas) {
     for (int index = 0; index < meas.GetNumMeasBlocks(); ++index) {
         const MeasBlock& block = meas.GetMeasBlock(index);
         if (block.GetConstType() == kMeasConstOther) continue;  // decoded but not stored
-        measurements.signals.push_back(SignalOf(block));
+        measurements.bySignal.push_back(SignalOf(block));
     }
     return measurements;
 }

@@ -26,5 +26,5 @@ struct SignalMeasurement {
 // The signals of the last measurement frame and its epoch.
 struct ReceiverMeasurements {
     std::optional<GpsTime> epoch;
-    std::vector<SignalMeasurement> signals;
+    std::vector<SignalMeasurement> bySignal;
 };

@@ -27,8 +27,13 @@ TEST(PlaybackReadTime, ShowsTheTimeOfTheChosenMessageWhenItDecodes) {
         BuildFrame("[PVT1B]", {2400, 7'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
     EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", early.data(), int(early.size())),
               "Read Time for[PVT1B] 000007 (s)");
-    // Another message, a frame that does not decode, or a name no class decodes: nothing.
+    // Another message, a time beyond the week, a frame that does not decode, or a name no class
+    // decodes: nothing.
     EXPECT_EQ(PlaybackReadTime::TextFor("[MEAS1B]", "[PVT1B]", pvt.data(), int(pvt.size())), std::nullopt);
+    const std::string beyondTheWeek =
+        BuildFrame("[PVT1B]", {2400, 604'800'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", beyondTheWeek.data(), int(beyondTheWeek.size())),
+              std::nullopt);
     const std::string cut = pvt.substr(0, 30);
     EXPECT_EQ(PlaybackReadTime::TextFor("[PVT1B]", "[PVT1B]", cut.data(), int(cut.size())), std::nullopt);
     const std::string other = BuildFrame("[RTKSTATUS1B]", {2400, 1'000, 0, 1}, std::string(40, '\0'));

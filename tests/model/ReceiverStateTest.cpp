@@ -208,8 +208,8 @@ std::vector<StateCase> StateCases() {
          [](const ReceiverState& s) { EXPECT_FALSE(s.sky.satellites.at(0).elevationDeg); }},
         {"measurements", "[MEAS1B]", Measurements(), Change::kMeasurements | Change::kFrameTime,
          [](const ReceiverState& s) {
-             ASSERT_EQ(s.measurements.signals.size(), 2u);
-             const SignalMeasurement& good = s.measurements.signals[0];
+             ASSERT_EQ(s.measurements.bySignal.size(), 2u);
+             const SignalMeasurement& good = s.measurements.bySignal[0];
              EXPECT_EQ(good.system, GnssSystem::kGps);
              EXPECT_EQ(good.prn, 5);
              EXPECT_EQ(good.signalCode, "1C");
@@ -219,7 +219,7 @@ std::vector<StateCase> StateCases() {
              EXPECT_DOUBLE_EQ(good.cn0DbHz.value(), 44);
              EXPECT_EQ(good.slipCount, 3);
              EXPECT_TRUE(good.halfCycleAdjusted);
-             const SignalMeasurement& noRange = s.measurements.signals[1];
+             const SignalMeasurement& noRange = s.measurements.bySignal[1];
              EXPECT_FALSE(noRange.pseudorangeM);
              EXPECT_FALSE(noRange.carrierPhaseCycles);
              EXPECT_TRUE(noRange.dopplerHz);

@@ -43,7 +43,7 @@ TEST(ReplyCheckSuffixTest, EachViewReadsTheSameValuesWithACheckSuffix) {
         {"[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW\r\n",
          [](const std::string& reply) {
              return std::to_string(
-                 int(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field)));
+                 int(DashboardReplies::BatteryStateOf(ParseBatteryLine(reply), DashboardReplies::kBattery2)));
          }},
         {"[VERSION]NAV, 2.3.1\r\n",
          [](const std::string& reply) {
