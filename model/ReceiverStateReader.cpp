@@ -83,8 +83,10 @@ ReceiverStateMask ReceiverStateReader::ApplyReply(const MessageRegistry::Entry& 
         state_.battery = ParseBatteryLine(text);
         changes |= Change::kBattery;
     } else if (entry.id == MessageId::kVersion) {
-        if (auto version = SplitVersionLine(text.substr(std::min(text.size(), entry.name.size())))) {
-            state_.identity.versions[version->component] = version->version;
+        ReceiverIdentity& identity = state_.identity;
+        identity.lastLine = SplitVersionLine(text.substr(std::min(text.size(), entry.name.size())));
+        if (identity.lastLine) {
+            identity.versions[identity.lastLine->component] = identity.lastLine->version;
             changes |= Change::kIdentity;
         }
     }

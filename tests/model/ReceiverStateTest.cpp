@@ -240,9 +240,16 @@ std::vector<StateCase> StateCases() {
              EXPECT_EQ(s.battery.line, "[BATSTAT]BAT1,x, 12.1 ,7.9,30,LOWGOOD,8.2,-50,SWITCHED*1A");
          }},
         {"version reply", "[VERSION]", "[VERSION] NAV , 2.3.1\r\n", Change::kIdentity | Change::kReply,
-         [](const ReceiverState& s) { EXPECT_EQ(s.identity.versions.at("NAV"), "2.3.1"); }},
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.identity.versions.at("NAV"), "2.3.1");
+             ASSERT_TRUE(s.identity.lastLine);
+             EXPECT_EQ(s.identity.lastLine->component, "NAV");
+         }},
         {"version reply without a comma names nothing", "[VERSION]", "[VERSION]NAV 2.3.1\r\n", Change::kReply,
-         [](const ReceiverState& s) { EXPECT_TRUE(s.identity.versions.empty()); }},
+         [](const ReceiverState& s) {
+             EXPECT_TRUE(s.identity.versions.empty());
+             EXPECT_FALSE(s.identity.lastLine);
+         }},
         {"another reply", "[RTKMODE]", "[RTKMODE]ROVER,FIXED\r\n", Change::kReply,
          [](const ReceiverState& s) { EXPECT_EQ(s.replies.at("[RTKMODE]"), "[RTKMODE]ROVER,FIXED"); }},
         {"a name the registry does not list", "$GPGGA", "$GPGGA,1*00\r\n", Change::kNone,

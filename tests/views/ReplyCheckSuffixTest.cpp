@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/support/CheckSuffixReaders.h"
@@ -48,7 +49,7 @@ TEST(ReplyCheckSuffixTest, EachViewReadsTheSameValuesWithACheckSuffix) {
         {"[VERSION]NAV, 2.3.1\r\n",
          [](const std::string& reply) {
              FirmwareVersionTable table;
-             table.ApplyLine(reply.substr(9));
+             if (const std::optional<VersionLine> line = SplitVersionLine(reply.substr(9))) table.Apply(*line);
              return table.VersionOf("NAV");
          }},
         {"[OUTPUT]NMEAGGA,ONTIME,0.2\r\n",
