@@ -59,6 +59,7 @@ SolutionKind KindOfPackedMode(int kind) {
         case 0x0:
             return SolutionKind::kAutonomous;
         case 0x3:  // RTK float
+        case 0x4:  // RTK X
         case 0x5:  // wide-lane fixed: not yet a fixed solution
             return SolutionKind::kRtkFloat;
         case 0x6:  // L1 fixed
