@@ -5,7 +5,6 @@
 
 #include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
-#include "model/ReceiverStateReader.h"
 
 namespace {
 
@@ -16,19 +15,12 @@ constexpr std::array kTimedFrames = {
 
 }  // namespace
 
-std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName,
-                                                     const std::string& packetName, const char* frame,
-                                                     int length) {
-    if (packetName != timeName) return std::nullopt;
+std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName, std::string_view packetName,
+                                                     const ReceiverState& state, ReceiverStateMask changes) {
+    if (packetName != timeName || (changes & ReceiverStateChange::kFrameTime) == 0) return std::nullopt;
     const MessageId id = MessageRegistry::IdOf(packetName);
     if (std::ranges::find(kTimedFrames, id) == kTimedFrames.end()) return std::nullopt;
-    // The played file's frames go into a state of their own: a GLONASS almanac read here moves the
-    // slots of this scratch table, never those of the live views.
-    GlonassChannelTable scratch;
-    ReceiverStateReader reader(scratch);
-    if ((reader.Take(packetName, frame, length).changes & ReceiverStateChange::kFrameTime) == 0)
-        return std::nullopt;
-    return Text(packetName, uint32_t(reader.State().frameTimes.at(id).millisecondsOfWeek));
+    return Text(timeName, uint32_t(state.frameTimes.at(id).millisecondsOfWeek));
 }
 
 std::string PlaybackReadTime::Text(const std::string& name, uint32_t towMs) {
