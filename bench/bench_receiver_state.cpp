@@ -46,7 +46,8 @@ std::vector<Packet> HourOfPackets() {
         packets.emplace_back("[PVT1B]", BuildFrame("[PVT1B]", header, PvtFullPayload(SamplePvtFullValues())));
         packets.emplace_back("[MEAS1B]", BuildFrame("[MEAS1B]", {2200, second * 1000, 2, 1}, meas));
         packets.emplace_back("[CHNLSTATUS1B]", BuildFrame("[CHNLSTATUS1B]", header, status));
-        if (second % 60 == 0) packets.emplace_back("[BATSTAT]", "[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW\r\n");
+        if (second % 60 == 0)
+            packets.emplace_back("[BATSTAT]", "[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW\r\n");
     }
     return packets;
 }
@@ -76,7 +77,8 @@ void BM_ReadIntoState(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const Packet& packet : packets) {
-            benchmark::DoNotOptimize(reader.Take(packet.first, packet.second.data(), int(packet.second.size())));
+            benchmark::DoNotOptimize(
+                reader.Take(packet.first, packet.second.data(), int(packet.second.size())));
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(packets.size()));

@@ -167,7 +167,8 @@ void LoggingSession::OnPacket(const std::string& name) {
 void LoggingSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                                      const ReceiverUpdate& packet) {
     if (packet.id != MessageId::kPvt1b && packet.id != MessageId::kPvt2b) return;
-    if (!running_ || stopping_ || !runSubscriptions_ || !runSubscriptions_->HoldsInput(packet.sourceId)) return;
+    if (!running_ || stopping_ || !runSubscriptions_ || !runSubscriptions_->HoldsInput(packet.sourceId))
+        return;
     // A frame that did not decode set nothing: the fix held is an older frame's.
     const bool decoded = (changes & ReceiverStateChange::kFixSolution) != 0;
     ApplyStep(tracker_.OnPositionFix(std::string(packet.name), decoded ? &state.fix : nullptr));

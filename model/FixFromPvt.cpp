@@ -103,7 +103,8 @@ ReceiverStateMask ApplyPosition(const CZephPVT1B& pvt, ReceiverFix& fix) {
     fix.geoidSeparationM =
         CheckedNumber(pvt.GetGeoidSeparation(), -kLargestGeoidSeparationM, kLargestGeoidSeparationM);
     fix.heightSeaLevelM.reset();
-    if (fix.heightEllipsoidM && fix.geoidSeparationM) fix.heightSeaLevelM = *fix.heightEllipsoidM - *fix.geoidSeparationM;
+    if (fix.heightEllipsoidM && fix.geoidSeparationM)
+        fix.heightSeaLevelM = *fix.heightEllipsoidM - *fix.geoidSeparationM;
     return fix.latitudeDeg && fix.longitudeDeg ? Change::kFixPosition : Change::kNone;
 }
 
@@ -114,7 +115,8 @@ ReceiverStateMask ApplyVelocity(const CZephPVT1B& pvt, ReceiverFix& fix) {
     fix.climbMs = fix.velocityUpMs;
     fix.speedMs.reset();
     fix.trackDeg.reset();
-    if (!fix.velocityEastMs || !fix.velocityNorthMs) return fix.climbMs ? Change::kFixVelocity : Change::kNone;
+    if (!fix.velocityEastMs || !fix.velocityNorthMs)
+        return fix.climbMs ? Change::kFixVelocity : Change::kNone;
     const double east = *fix.velocityEastMs;
     const double north = *fix.velocityNorthMs;
     fix.speedMs = std::hypot(east, north);
@@ -179,7 +181,8 @@ ReceiverStateMask ApplyPvt(const CZephPVT1B& pvt, std::string_view tag, Receiver
     changes |= ApplySatellites(pvt, fix);
     // Without a solution the receiver's numbers are no position: they stay missing.
     if (!fix.HasSolution()) return changes;
-    changes |= ApplyPosition(pvt, fix) | ApplyVelocity(pvt, fix) | ApplyErrors(pvt, fix) | ApplyDops(pvt, fix);
+    changes |=
+        ApplyPosition(pvt, fix) | ApplyVelocity(pvt, fix) | ApplyErrors(pvt, fix) | ApplyDops(pvt, fix);
     if (fix.kind != SolutionKind::kAutonomous) {
         fix.correctionAgeS = CheckedNumber(pvt.GetCorrAge(), 0, kLargestCorrectionAgeS);
         fix.baseStationId = pvt.GetBaseSiteId();

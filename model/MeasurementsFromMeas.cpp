@@ -29,7 +29,8 @@ SignalMeasurement SignalOf(const MeasBlock& block) {
         phase = RinexSignalPhase(*row, phase, block.GetPseudorange());
         doppler = RinexSignalDoppler(*row, doppler);
     }
-    if (block.GetCpValid()) signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);
+    if (block.GetCpValid())
+        signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);
     if (block.GetDpValid()) signal.dopplerHz = CheckedNumber(doppler, -kLargestDopplerHz, kLargestDopplerHz);
     return signal;
 }

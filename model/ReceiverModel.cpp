@@ -35,7 +35,9 @@ void ReceiverModel::RemoveObserver(ReceiverObserver& observer) { observers_.Remo
 
 void ReceiverModel::AddStateObserver(ReceiverStateObserver& observer) { stateObservers_.Add(&observer); }
 
-void ReceiverModel::RemoveStateObserver(ReceiverStateObserver& observer) { stateObservers_.Remove(&observer); }
+void ReceiverModel::RemoveStateObserver(ReceiverStateObserver& observer) {
+    stateObservers_.Remove(&observer);
+}
 
 void ReceiverModel::FollowOpenInputs() const {
     if (followOpenInputs_) followOpenInputs_();

@@ -7,11 +7,11 @@ using ReceiverStateMask = uint32_t;
 
 namespace ReceiverStateChange {
 inline constexpr ReceiverStateMask kNone = 0;
-inline constexpr ReceiverStateMask kFixTime = 1u << 0;       // GPS week and time of week, UTC
-inline constexpr ReceiverStateMask kFixSolution = 1u << 1;   // dimension, solution kind, modes
-inline constexpr ReceiverStateMask kFixPosition = 1u << 2;   // latitude, longitude, heights
-inline constexpr ReceiverStateMask kFixVelocity = 1u << 3;   // east, north, up, speed, track, climb
-inline constexpr ReceiverStateMask kFixErrors = 1u << 4;     // standard deviations
+inline constexpr ReceiverStateMask kFixTime = 1u << 0;      // GPS week and time of week, UTC
+inline constexpr ReceiverStateMask kFixSolution = 1u << 1;  // dimension, solution kind, modes
+inline constexpr ReceiverStateMask kFixPosition = 1u << 2;  // latitude, longitude, heights
+inline constexpr ReceiverStateMask kFixVelocity = 1u << 3;  // east, north, up, speed, track, climb
+inline constexpr ReceiverStateMask kFixErrors = 1u << 4;    // standard deviations
 inline constexpr ReceiverStateMask kFixDops = 1u << 5;
 inline constexpr ReceiverStateMask kFixSatellites = 1u << 6;  // satellites used and tracked
 inline constexpr ReceiverStateMask kLeapSeconds = 1u << 7;

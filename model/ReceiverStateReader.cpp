@@ -75,7 +75,8 @@ ReceiverStateMask ReceiverStateReader::ApplyLeapSeconds(const CZephMessageBase& 
     return Change::kLeapSeconds | Change::kFixTime;
 }
 
-ReceiverStateMask ReceiverStateReader::ApplyReply(const MessageRegistry::Entry& entry, std::string_view line) {
+ReceiverStateMask ReceiverStateReader::ApplyReply(const MessageRegistry::Entry& entry,
+                                                  std::string_view line) {
     const std::string text(line);
     state_.replies[std::string(entry.name)] = WithoutLineEnd(line);
     ReceiverStateMask changes = Change::kReply;

@@ -19,7 +19,7 @@ class ReceiverStateReader {
 
     struct Taken {
         const MessageRegistry::Entry* entry = nullptr;  // null for a name the registry does not list
-        std::unique_ptr<CZephMessageBase> message;     // null for a text reply or a frame that failed
+        std::unique_ptr<CZephMessageBase> message;      // null for a text reply or a frame that failed
         ReceiverStateMask changes = ReceiverStateChange::kNone;
     };
 

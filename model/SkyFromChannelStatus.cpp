@@ -1,6 +1,6 @@
 #include "model/SkyFromChannelStatus.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "model/CheckedNumber.h"
 
@@ -18,7 +18,8 @@ std::optional<bool> UsedIn(const std::optional<uint32_t>& mask, int prn) {
 
 ReceiverSky SkyFromChannelStatus(const CZephCHNLSTATUS1B& status, const ReceiverFix& fix) {
     ReceiverSky sky;
-    if (status.GetTowMs() < kGpsMsPerWeek) sky.epoch = GpsTime{int32_t(status.GetTowMs()), int32_t(status.GetWeek())};
+    if (status.GetTowMs() < kGpsMsPerWeek)
+        sky.epoch = GpsTime{int32_t(status.GetTowMs()), int32_t(status.GetWeek())};
     if (status.GetVisCount() != 0) sky.visible = status.GetVisCount();
     for (uint8_t index = 0; index < status.GetNumBlk(); ++index) {
         const ChnlStatusSatBlock& block = status.GetSatBlock(index);
@@ -30,7 +31,8 @@ ReceiverSky SkyFromChannelStatus(const CZephCHNLSTATUS1B& status, const Receiver
         for (uint8_t c = 0; c < block.GetChBlk(); ++c) {
             const ChnlStatusChnlBlock& channel = block.GetChnlBlock(c);
             const std::optional<double> cn0 = CheckedNumber(channel.GetCN0DbHz(), 0, kLargestCn0DbHz);
-            satellite.channels.push_back({channel.GetChNum(), channel.GetSignalCode(), channel.GetChSt(), cn0});
+            satellite.channels.push_back(
+                {channel.GetChNum(), channel.GetSignalCode(), channel.GetChSt(), cn0});
             if (cn0 && (!satellite.cn0DbHz || *cn0 > *satellite.cn0DbHz)) satellite.cn0DbHz = cn0;
         }
         sky.satellites.push_back(std::move(satellite));

@@ -86,7 +86,8 @@ TEST(BatteryStatusTest, PowerSourceIsComparedExactly) {
               std::optional<std::string>("Power Source : Using Battery 2"));
     EXPECT_FALSE(BatteryStatusOf(ParseBatteryLine("[BATSTAT]Ext,0,12\r\n")).powerSourceSentence.has_value());
     // A short line leaves the missing batteries unrecognised.
-    EXPECT_EQ(BatteryStatusOf(ParseBatteryLine("[BATSTAT]EXT\r\n")).battery2.verdict.state, BatteryState::NotInstalled);
+    EXPECT_EQ(BatteryStatusOf(ParseBatteryLine("[BATSTAT]EXT\r\n")).battery2.verdict.state,
+              BatteryState::NotInstalled);
 }
 
 TEST(BatteryStatusTest, ThresholdsSkipFieldZero) {

@@ -156,7 +156,8 @@ TEST_F(PlaybackDialogTest, TheReadTimeIsThePlayedFilesAlone) {
     ASSERT_TRUE(Drain([&] { return dialog->GetPlaybackState() == PlaybackState::Stopped; }));
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
     // A position frame of the receiver's own port reaches the model, not the read time.
-    const std::string live = BuildFrame("[PVT1B]", {2300, 200'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    const std::string live =
+        BuildFrame("[PVT1B]", {2300, 200'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
     constexpr int kReceiverPort = 1;
     model.Take("[PVT1B]", kReceiverPort, 0, live.data(), int(live.size()));
     EXPECT_EQ(model.State().fix.gpsTime->millisecondsOfWeek, 200'000);

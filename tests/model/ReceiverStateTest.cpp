@@ -349,14 +349,10 @@ TEST(ReceiverModelState, ObserversAreToldOncePerPacketWithWhatItSet) {
     model.Take("$GPGGA", 1, 0, battery.data(), int(battery.size()));
 
     const std::vector<std::string> expected = {
-        "packet [PVT1B] fix 1000",
-        "state [PVT1B] " + std::to_string(kFullPvtChanges),
-        "packet [BATSTAT] fix 1000",
-        "state [BATSTAT] " + std::to_string(Change::kBattery | Change::kReply),
-        "packet [PVT1B] fix 1000",
-        "state [PVT1B] 0",
-        "packet $GPGGA fix 1000",
-        "state $GPGGA 0",
+        "packet [PVT1B] fix 1000",   "state [PVT1B] " + std::to_string(kFullPvtChanges),
+        "packet [BATSTAT] fix 1000", "state [BATSTAT] " + std::to_string(Change::kBattery | Change::kReply),
+        "packet [PVT1B] fix 1000",   "state [PVT1B] 0",
+        "packet $GPGGA fix 1000",    "state $GPGGA 0",
     };
     EXPECT_EQ(recorder.calls, expected);
     EXPECT_EQ(model.State().battery.powerSource, "EXT");

@@ -49,7 +49,8 @@ TEST(ReplyCheckSuffixTest, EachViewReadsTheSameValuesWithACheckSuffix) {
         {"[VERSION]NAV, 2.3.1\r\n",
          [](const std::string& reply) {
              FirmwareVersionTable table;
-             if (const std::optional<VersionLine> line = SplitVersionLine(reply.substr(9))) table.Apply(*line);
+             if (const std::optional<VersionLine> line = SplitVersionLine(reply.substr(9)))
+                 table.Apply(*line);
              return table.VersionOf("NAV");
          }},
         {"[OUTPUT]NMEAGGA,ONTIME,0.2\r\n",
