@@ -6,25 +6,18 @@
 #include "config/OutputRequest.h"
 #include "config/ZephCommandLine.h"
 #include "message/TextHelpers.h"
+#include "model/ReplyLine.h"
 
 namespace {
 
 constexpr int kLowestTemperature = -45;
 constexpr int kHighestTemperature = 75;
 
-std::string WithoutCrLf(const std::string& text) {
-    std::string line;
-    for (char c : text) {
-        if (c != '\r' && c != '\n') line += c;
-    }
-    return line;
-}
-
-BatteryReading ReadBattery(const std::string& text, int firstField) {
+BatteryReading ReadBattery(const BatteryFields& fields) {
     BatteryReading reading;
-    reading.voltage = GetReplyField(text, firstField, true);
-    reading.temperature = GetReplyField(text, firstField + 1, true);
-    reading.verdict = JudgeBattery(GetReplyField(text, firstField + 2, true));
+    reading.voltage = fields.voltage;
+    reading.temperature = fields.temperature;
+    reading.verdict = JudgeBattery(fields.stateWord);
     reading.barPosition = TemperatureBarPosition(reading.temperature);
     return reading;
 }
@@ -63,20 +56,20 @@ std::optional<std::string> PowerSourceSentence(const std::string& source) {
     return std::nullopt;
 }
 
-BatteryStatusReply ParseBatteryStatus(const std::string& text) {
+BatteryStatusReply BatteryStatusOf(const ReceiverBattery& battery) {
     BatteryStatusReply reply;
-    reply.powerSource = GetReplyField(text, 0, true);
+    reply.powerSource = battery.powerSource;
     reply.powerSourceSentence = PowerSourceSentence(reply.powerSource);
-    reply.sourceVoltage = GetReplyField(text, 2, true);
-    reply.battery1 = ReadBattery(text, 3);
-    reply.battery2 = ReadBattery(text, 6);
-    reply.line = WithoutCrLf(text);
+    reply.sourceVoltage = battery.sourceVoltage;
+    reply.battery1 = ReadBattery(battery.batteries[0]);
+    reply.battery2 = ReadBattery(battery.batteries[1]);
+    reply.line = battery.line;
     return reply;
 }
 
 BatteryThresholdsReply ParseBatteryThresholds(const std::string& text) {
     return {GetReplyField(text, 1, true), GetReplyField(text, 2, true), GetReplyField(text, 3, true),
-            WithoutCrLf(text)};
+            WithoutLineEnd(text)};
 }
 
 std::string BatteryStatusRequest() {

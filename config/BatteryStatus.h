@@ -6,6 +6,7 @@
 #include <string>
 
 #include "message/BatteryState.h"
+#include "model/ReceiverBattery.h"
 
 // The verdict on one battery: the state the main frame's battery pane takes (a word not
 // recognised counts as not installed) and the sentence of the dialog's field.
@@ -35,7 +36,7 @@ struct BatteryReading {
     int barPosition = 0;
 };
 
-// A "[BATSTAT]" reply taken apart; every field with its blanks removed.
+// What the dialog shows of the receiver state's last "[BATSTAT]" reply.
 struct BatteryStatusReply {
     std::string powerSource;
     std::optional<std::string> powerSourceSentence;
@@ -44,7 +45,7 @@ struct BatteryStatusReply {
     BatteryReading battery2;
     std::string line;  // the reply without its CR and LF
 };
-BatteryStatusReply ParseBatteryStatus(const std::string& text);
+BatteryStatusReply BatteryStatusOf(const ReceiverBattery& battery);
 
 // A "[PWALARMLVL]" reply: the thresholds of fields 1 to 3 and the line without CR and LF.
 struct BatteryThresholdsReply {

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "config/LocalClock.h"
-
-inline constexpr int64_t kGpsMsPerDay = 86'400'000;
-inline constexpr int64_t kGpsMsPerWeek = 7 * kGpsMsPerDay;
+#include "message/GpsTime.h"
 
 class DatedLogFolder {
   public:

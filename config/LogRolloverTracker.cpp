@@ -24,14 +24,14 @@ LogFileStep LogRolloverTracker::StartRun(LogRolloverMode mode, int localRollover
     return step;
 }
 
-LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* frame, int length) {
+LogFileStep LogRolloverTracker::OnPositionFix(const std::string& name, const ReceiverFix* fix) {
     LogFileStep step;
     if (mode_ != LogRolloverMode::kGpsMidnight) return step;
-    if (!pvt_.Decode(frame, length) || pvt_.GetTowMs() >= kGpsMsPerWeek) {
+    if (fix == nullptr || !fix->gpsTime) {
         step.lines.push_back(FormatString("Unexpected error in %s message.", name.c_str()));
         return step;
     }
-    if (!pvt_.IsNavValid()) {
+    if (!fix->HasSolution()) {
         if (!noSolutionNoted_) {
             step.lines.push_back(FormatString(
                 "Unable to use %s message for GPS Time - no navigation solution.", name.c_str()));
@@ -41,7 +41,8 @@ LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* 
     }
     noSolutionNoted_ = false;
 
-    const int64_t epochMs = int64_t(pvt_.GetWeek()) * kGpsMsPerWeek + pvt_.GetTowMs();
+    const GpsTime& time = *fix->gpsTime;
+    const int64_t epochMs = int64_t(time.week) * kGpsMsPerWeek + time.millisecondsOfWeek;
     if (waitingFirstFolder_) {
         waitingFirstFolder_ = false;
         lastEpochMs_ = epochMs;
@@ -52,12 +53,12 @@ LogFileStep LogRolloverTracker::OnPvtFrame(const std::string& name, const char* 
         // Time ran backwards: no interval can be formed with this epoch; the next one starts afresh.
         const int lastWeek = int(*lastEpochMs_ / kGpsMsPerWeek);
         const int lastTowMs = int(*lastEpochMs_ % kGpsMsPerWeek);
-        if (pvt_.GetWeek() != lastWeek) {
+        if (time.week != lastWeek) {
             step.lines.push_back(FormatString("Skipping over %s - the week (%d) differs from last (%d).",
-                                              name.c_str(), int(pvt_.GetWeek()), lastWeek));
+                                              name.c_str(), int(time.week), lastWeek));
         } else {
             step.lines.push_back(FormatString("Skipping over %s - the time (%d) is smaller than last (%d).",
-                                              name.c_str(), int(pvt_.GetTowMs()), lastTowMs));
+                                              name.c_str(), int(time.millisecondsOfWeek), lastTowMs));
         }
         lastEpochMs_ = epochMs;
         epochIntervalMs_.reset();

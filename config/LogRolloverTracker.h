@@ -12,7 +12,7 @@
 
 #include "config/LocalClock.h"
 #include "config/LogFileStep.h"
-#include "message/CZephPVT1B.h"
+#include "model/ReceiverFix.h"
 
 enum class LogRolloverMode { kNone = 0, kGpsMidnight = 1, kLocalTime = 2 };
 
@@ -25,8 +25,9 @@ class LogRolloverTracker {
     // its folder.
     LogFileStep StartRun(LogRolloverMode mode, int localRolloverSecond);
 
-    // A "[PVT1B]" or "[PVT2B]" frame received; only a GPS-midnight run looks at it.
-    LogFileStep OnPvtFrame(const std::string& name, const char* frame, int length);
+    // A "[PVT1B]" or "[PVT2B]" frame received, as the receiver state's fix; null for a frame that
+    // did not decode. Only a GPS-midnight run looks at it.
+    LogFileStep OnPositionFix(const std::string& name, const ReceiverFix* fix);
     // A tick of the logging session's timer.
     LogFileStep OnTick();
 
@@ -45,7 +46,6 @@ class LogRolloverTracker {
     int localRolloverSecond_ = 0;
     bool waitingFirstFolder_ = false;
     bool noSolutionNoted_ = false;
-    CZephPVT1B pvt_;
     // GPS epochs in ms from the start of week 0.
     std::optional<int64_t> lastEpochMs_;
     std::optional<int64_t> epochIntervalMs_;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kPvt1 = "[PVT1B]";
-constexpr const char* kPvt2 = "[PVT2B]";
 constexpr const char* kProfileEnd = "[PROFILE_END]";
 
 }  // namespace
@@ -18,6 +16,7 @@ LoggingSession::LoggingSession(const ReceiverWindowServices& services, LogFileDe
                                LogFileSystem& files, RepeatingTimer& timer, const LocalClock& clock)
     : router_(services.router),
       link_(services.link),
+      model_(services.model),
       events_(services.events),
       timer_(timer),
       clock_(clock),
@@ -27,9 +26,11 @@ LoggingSession::LoggingSession(const ReceiverWindowServices& services, LogFileDe
       run_(device, files),
       tracker_(clock) {
     events_.RegisterEventWindow(handle_);
+    model_.AddStateObserver(*this);
 }
 
 LoggingSession::~LoggingSession() {
+    model_.RemoveStateObserver(*this);
     timer_.Stop();
     runSubscriptions_.reset();
     // Also drops what a run still waiting for its first file holds.
@@ -47,7 +48,7 @@ void LoggingSession::Start(const std::filesystem::path& directory, const std::st
     preamble_ = preamble;
     runSubscriptions_ = std::make_unique<ReceiverSubscriptions>(
         link_, handle_, ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource);
-    for (const char* frame : {kPvt1, kPvt2, kProfileEnd}) runSubscriptions_->Add(frame);
+    runSubscriptions_->Add(kProfileEnd);
     runSubscriptions_->SetEnabled(true);
 
     running_ = true;
@@ -155,24 +156,28 @@ void LoggingSession::OnTick() {
     }
 }
 
-void LoggingSession::OnPacket(const std::string& name, const char* data, int length) {
+void LoggingSession::OnPacket(const std::string& name) {
     if (!running_ || stopping_) return;
-    const MessageId id = MessageRegistry::IdOf(name);
-    if (id == MessageId::kProfileEnd) {
-        if (preamble_.ephemeris) {
-            SendCommand("[OUTPUT]ALM1B,ONCE\r\n");
-            SendCommand("[OUTPUT]EPHEM1B,ONCE\r\n");
-        }
-        return;
+    if (MessageRegistry::IdOf(name) == MessageId::kProfileEnd && preamble_.ephemeris) {
+        SendCommand("[OUTPUT]ALM1B,ONCE\r\n");
+        SendCommand("[OUTPUT]EPHEM1B,ONCE\r\n");
     }
-    if (id == MessageId::kPvt1b || id == MessageId::kPvt2b)
-        ApplyStep(tracker_.OnPvtFrame(name, data, length));
+}
+
+void LoggingSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
+                                     const ReceiverUpdate& packet) {
+    if (packet.id != MessageId::kPvt1b && packet.id != MessageId::kPvt2b) return;
+    if (!running_ || stopping_ || !runSubscriptions_ || !runSubscriptions_->HoldsInput(packet.sourceId))
+        return;
+    // A frame that did not decode set nothing: the fix held is an older frame's.
+    const bool decoded = (changes & ReceiverStateChange::kFixSolution) != 0;
+    ApplyStep(tracker_.OnPositionFix(std::string(packet.name), decoded ? &state.fix : nullptr));
 }
 
 intptr_t LoggingSession::OnWindowMessage(WindowMessage& msg) {
     if (msg.id == WM_FLEXIO_PACKET) {
         if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get()))
-            OnPacket(packet->GetName(), packet->GetData(), packet->GetLength());
+            OnPacket(packet->GetName());
         return 1;
     }
     if (msg.id != WM_FLEXIO_CONNECTION) return 0;

@@ -3,7 +3,8 @@
 // requests that begin each file, the late ping, and the stop that lets the queues clear first.
 // Owned by the program, so logging needs no window; the logging dialog checks the user's choices,
 // starts and stops the run and shows it. It receives PVT frames, the profile's end and the I/O
-// layer's connection events as a window of the router. UI thread only; never blocks.
+// layer's connection events as a window of the router, and reads the fix of each position frame
+// from the receiver model's state. UI thread only; never blocks.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,7 @@
 #include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
-class LoggingSession final : public MessageTarget {
+class LoggingSession final : public MessageTarget, private ReceiverStateObserver {
   public:
     static constexpr int kGpsTimerMs = 5000;
     static constexpr int kLocalTimerMs = 1000;
@@ -64,7 +65,9 @@ class LoggingSession final : public MessageTarget {
 
   private:
     void OnTick();
-    void OnPacket(const std::string& name, const char* data, int length);
+    void OnPacket(const std::string& name);
+    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
+                         const ReceiverUpdate& packet) override;
     // Carries out a step of the tracker: a new file gets its preamble, a failure is told.
     void ApplyStep(const LogFileStep& step);
     // Ends the run: no subscription, no timer, no file, and nothing claimed as written.
@@ -80,6 +83,7 @@ class LoggingSession final : public MessageTarget {
 
     MessageRouter& router_;
     ReceiverLink& link_;
+    ReceiverModel& model_;
     ConnectionEvents& events_;
     RepeatingTimer& timer_;
     const LocalClock& clock_;
@@ -90,8 +94,8 @@ class LoggingSession final : public MessageTarget {
     ObserverList<LoggingSessionObserver> observers_;
     LogFileRun run_;
     LogRolloverTracker tracker_;
-    // "[PVT1B]", "[PVT2B]" and "[PROFILE_END]" for the length of a run, on the receiver's port
-    // and network input, following them as they close and open again.
+    // "[PROFILE_END]" for the length of a run, on the receiver's port and network input,
+    // following them as they close and open again; the position frames of those inputs count.
     std::unique_ptr<ReceiverSubscriptions> runSubscriptions_;
 
     Preamble preamble_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
@@ -16,19 +15,12 @@ constexpr std::array kTimedFrames = {
 
 }  // namespace
 
-std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName,
-                                                     const std::string& packetName, const char* frame,
-                                                     int length) {
-    if (packetName != timeName) return std::nullopt;
-    if (std::ranges::find(kTimedFrames, MessageRegistry::IdOf(packetName)) == kTimedFrames.end())
-        return std::nullopt;
-    // A GLONASS almanac decoded here moves the slots of this scratch table, never those of the
-    // live views.
-    GlonassChannelTable scratch;
-    const std::unique_ptr<CZephMessageBase> message =
-        MessageRegistry::Decode(packetName, frame, length, scratch);
-    if (!message) return std::nullopt;
-    return Text(packetName, message->GetTowMs());
+std::optional<std::string> PlaybackReadTime::TextFor(const std::string& timeName, std::string_view packetName,
+                                                     const ReceiverState& state, ReceiverStateMask changes) {
+    if (packetName != timeName || (changes & ReceiverStateChange::kFrameTime) == 0) return std::nullopt;
+    const MessageId id = MessageRegistry::IdOf(packetName);
+    if (std::ranges::find(kTimedFrames, id) == kTimedFrames.end()) return std::nullopt;
+    return Text(timeName, uint32_t(state.frameTimes.at(id).millisecondsOfWeek));
 }
 
 std::string PlaybackReadTime::Text(const std::string& name, uint32_t towMs) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+inline constexpr int64_t kGpsMsPerDay = 86'400'000;
+inline constexpr int64_t kGpsMsPerWeek = 7 * kGpsMsPerDay;
+
 // A GPS time: milliseconds into the week, then the week counted from 1980-01-06 without roll-over.
 struct GpsTime {
     int32_t millisecondsOfWeek;  // 0 to 604,799,999

@@ -5,22 +5,20 @@
 
 #include "message/MessageRegistry.h"
 
-ReceiverModel::ReceiverModel(GlonassChannelTable& glonassChannels) : glonassChannels_(glonassChannels) {}
+ReceiverModel::ReceiverModel(GlonassChannelTable& glonassChannels)
+    : glonassChannels_(glonassChannels), reader_(glonassChannels) {}
 
 void ReceiverModel::Take(std::string_view name, int sourceId, int type, const char* data, int length) {
-    const MessageRegistry::Entry* entry = MessageRegistry::Find(name);
+    ReceiverStateReader::Taken taken = reader_.Take(name, data, length);
+    const MessageRegistry::Entry* entry = taken.entry;
     if (entry == nullptr || data == nullptr || length < 0) {
-        Tell({name, MessageId::kUnknown, ReceiverTopic::kOther, sourceId, type, data, length, nullptr});
+        Tell({name, MessageId::kUnknown, ReceiverTopic::kOther, sourceId, type, data, length, nullptr},
+             taken.changes);
         return;
     }
-    // The almanac and the ephemerides are no part of the live state; decoding the almanac here
-    // would move the live GLONASS slots.
-    std::unique_ptr<CZephMessageBase> message;
-    if (entry->topic != ReceiverTopic::kOther) {
-        message = MessageRegistry::Decode(name, data, length, glonassChannels_);
-    }
+    std::unique_ptr<CZephMessageBase> message = std::move(taken.message);
     ReceiverUpdate update{entry->name, entry->id, entry->topic, sourceId, type, data, length, message.get()};
-    Tell(update);
+    Tell(update, taken.changes);
 
     // A damaged frame leaves the last good one held.
     if (entry->makeDecoder != nullptr && entry->topic != ReceiverTopic::kOther && message == nullptr) return;
@@ -35,6 +33,12 @@ void ReceiverModel::AddObserver(ReceiverObserver& observer) { observers_.Add(&ob
 
 void ReceiverModel::RemoveObserver(ReceiverObserver& observer) { observers_.Remove(&observer); }
 
+void ReceiverModel::AddStateObserver(ReceiverStateObserver& observer) { stateObservers_.Add(&observer); }
+
+void ReceiverModel::RemoveStateObserver(ReceiverStateObserver& observer) {
+    stateObservers_.Remove(&observer);
+}
+
 void ReceiverModel::FollowOpenInputs() const {
     if (followOpenInputs_) followOpenInputs_();
 }
@@ -48,16 +52,21 @@ const ReceiverUpdate* ReceiverModel::Latest(MessageId id) const {
     return found != latest_.end() ? &found->second.update : nullptr;
 }
 
-void ReceiverModel::Tell(const ReceiverUpdate& update) {
+void ReceiverModel::Tell(const ReceiverUpdate& update, ReceiverStateMask changes) {
     // An observer that throws keeps no other from the packet, as when each view took its own
     // copy; the first exception goes on to the caller once all were told.
     std::exception_ptr failure;
-    observers_.Tell([&](ReceiverObserver& observer) {
+    const auto guarded = [&failure](auto&& call) {
         try {
-            observer.OnReceiverUpdate(update);
+            call();
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
+    };
+    observers_.Tell([&](ReceiverObserver& observer) { guarded([&] { observer.OnReceiverUpdate(update); }); });
+    const ReceiverState& state = reader_.State();
+    stateObservers_.Tell([&](ReceiverStateObserver& observer) {
+        guarded([&] { observer.OnReceiverState(state, changes, update); });
     });
     if (failure) std::rethrow_exception(failure);
 }

@@ -7,12 +7,15 @@
 
 #include "message/GlonassChannelTable.h"
 #include "model/ReceiverObserver.h"
+#include "model/ReceiverStateObserver.h"
+#include "model/ReceiverStateReader.h"
 #include "model/ReceiverUpdate.h"
 #include "platform/ObserverList.h"
 
 // The receiver as the program last heard it. Each packet is taken once, decoded once through
-// the message registry and handed to every observer; the latest packet of each listed id stays
-// held (decoded), so a window made later or a feature that needs the position reads it at once.
+// the message registry into the receiver state and handed to every observer; then the state's
+// observers are told what it set. The latest packet of each listed id stays held (decoded), for
+// the windows that show a frame's raw fields.
 // Single-threaded: used on the UI thread only.
 class ReceiverModel {
   public:
@@ -21,15 +24,20 @@ class ReceiverModel {
     ReceiverModel(const ReceiverModel&) = delete;
     ReceiverModel& operator=(const ReceiverModel&) = delete;
 
-    // Decodes the packet and tells every observer; then holds it when its id is listed and it is
-    // not a frame that failed to decode. When observers throw, the others are still told and the
-    // first exception is rethrown, the packet unheld.
+    // Decodes the packet into the state and tells every observer, then every state observer;
+    // then holds it when its id is listed and it is not a frame that failed to decode. When
+    // observers throw, the others are still told and the first exception is rethrown, the packet
+    // unheld.
     void Take(std::string_view name, int sourceId, int type, const char* data, int length);
 
     // An observer added twice is told once; one removed while the model tells the others is not
     // told again.
     void AddObserver(ReceiverObserver& observer);
     void RemoveObserver(ReceiverObserver& observer);
+    void AddStateObserver(ReceiverStateObserver& observer);
+    void RemoveStateObserver(ReceiverStateObserver& observer);
+
+    const ReceiverState& State() const { return reader_.State(); }
 
     // What a window calls as it starts to rely on the packets of every open input: the feed takes
     // an input opened since its open event was posted at once, not when the event comes. The
@@ -52,10 +60,14 @@ class ReceiverModel {
         ReceiverUpdate update;
     };
 
-    void Tell(const ReceiverUpdate& update);
+    // Tells every observer and every state observer; rethrows the first exception once all were
+    // told.
+    void Tell(const ReceiverUpdate& update, ReceiverStateMask changes);
 
     GlonassChannelTable& glonassChannels_;
+    ReceiverStateReader reader_;
     ObserverList<ReceiverObserver> observers_;
+    ObserverList<ReceiverStateObserver> stateObservers_;
     std::function<void()> followOpenInputs_;
     std::map<MessageId, Held> latest_;
 };

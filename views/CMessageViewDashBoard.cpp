@@ -191,7 +191,7 @@ void CMessageViewDashBoard::OnPaneRefresh(int) { SendCommand(kRefreshRequest); }
 void CMessageViewDashBoard::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(73, [&] {
         const MessageId id = update.id;
-        if (id == MessageId::kBatteryStatus) OnBatteryStatus(UpdateText(update));
+        if (id == MessageId::kBatteryStatus) OnBatteryStatus(Services().model.State().battery);
         if (id == MessageId::kChannelStatus1b || id == MessageId::kCorrectionSatelliteList1b ||
             id == MessageId::kPvt1b) {
             skyPlot_->Update(update);
@@ -220,9 +220,9 @@ void CMessageViewDashBoard::OnUpdate(const ReceiverUpdate& update) {
     });
 }
 
-void CMessageViewDashBoard::OnBatteryStatus(const std::string& reply) {
-    statusPanes_.SetBattery1Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery1Field));
-    statusPanes_.SetBattery2Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field));
+void CMessageViewDashBoard::OnBatteryStatus(const ReceiverBattery& reply) {
+    statusPanes_.SetBattery1Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery1));
+    statusPanes_.SetBattery2Status(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2));
 }
 
 void CMessageViewDashBoard::OnAlert(const ReceiverUpdate& update) {

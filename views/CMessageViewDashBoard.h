@@ -80,7 +80,7 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
 
   private:
     void ShowMenu(const QString& caption, int command, const QPoint& screenPoint);
-    void OnBatteryStatus(const std::string& reply);
+    void OnBatteryStatus(const ReceiverBattery& reply);
     void OnAlert(const ReceiverUpdate& update);
     void OnPosition(const CZephPVT1B& pvt);
     void OnRtkMode(const std::string& reply);

@@ -59,11 +59,9 @@ void CNewMessageViewReceiverOptions::ShowMadeLoader(QDialog*& dialog,
 void CNewMessageViewReceiverOptions::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(86, [&] {
         if (update.id != MessageId::kVersion) return;
-        if (update.data == nullptr) return;
-        // The reply's name leads its line.
-        const std::string line(update.data, size_t(update.length));
-        if (line.compare(0, update.name.size(), update.name) != 0) return;
-        versions_.ApplyLine(line.substr(update.name.size()));
+        // The model split the line into its state before telling the view.
+        const std::optional<VersionLine>& line = Services().model.State().identity.lastLine;
+        if (line) versions_.Apply(*line);
     });
     // Also after a reported failure, which the pane then shows.
     firmwareInfo_->Show(versions_);

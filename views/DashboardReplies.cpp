@@ -9,8 +9,8 @@ BatteryState DashboardReplies::FieldBatteryState(const std::string& field) {
     return BatteryState::NotInstalled;
 }
 
-BatteryState DashboardReplies::BatteryStateOf(const std::string& reply, int field) {
-    return FieldBatteryState(GetReplyField(reply, field, true));
+BatteryState DashboardReplies::BatteryStateOf(const ReceiverBattery& reply, int battery) {
+    return FieldBatteryState(reply.batteries.at(size_t(battery)).stateWord);
 }
 
 DashboardReplies::RtkMode DashboardReplies::ReadRtkMode(const std::string& reply) {

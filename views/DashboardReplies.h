@@ -7,12 +7,13 @@
 #include <string>
 
 #include "message/BatteryState.h"
+#include "model/ReceiverBattery.h"
 
 class DashboardReplies {
   public:
-    // Reply fields of the two batteries in "[BATSTAT]".
-    static constexpr int kBattery1Field = 5;
-    static constexpr int kBattery2Field = 8;
+    // The two batteries of a "[BATSTAT]" reply.
+    static constexpr int kBattery1 = 0;
+    static constexpr int kBattery2 = 1;
 
     struct RtkMode {
         bool namesMode = false;  // the reply named a rover or a base
@@ -22,8 +23,8 @@ class DashboardReplies {
 
     // The state of one battery field; the first word found decides.
     static BatteryState FieldBatteryState(const std::string& field);
-    // The battery's state from a whole "[BATSTAT]" reply.
-    static BatteryState BatteryStateOf(const std::string& reply, int field);
+    // The state of a battery of the receiver's last "[BATSTAT]" reply.
+    static BatteryState BatteryStateOf(const ReceiverBattery& reply, int battery);
     // Field 0 "ROVER": the mode is field 1; a field 0 that contains "BASE": a base whose mode is
     // the field without that word; anything else names no mode and passes field 0 as it is.
     static RtkMode ReadRtkMode(const std::string& reply);

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "model/VersionLine.h"
+
 class FirmwareVersionTable {
   public:
     struct Row {
@@ -16,11 +18,9 @@ class FirmwareVersionTable {
 
     FirmwareVersionTable();
 
-    // One reply line after "[VERSION]" ("NAV, 2.3.1\r\n"): cut at its line end and check suffix,
-    // split at its first comma; a known component word (exact case) stores the rest, blanks before
-    // it skipped.
-    // Returns true when a row was stored.
-    bool ApplyLine(const std::string& componentLine);
+    // One "[VERSION]" reply line as split: a known component word (exact case) stores its
+    // version. Returns true when a row was stored.
+    bool Apply(const VersionLine& line);
     void Clear();
 
     const std::array<Row, kRowCount>& Rows() const { return rows_; }

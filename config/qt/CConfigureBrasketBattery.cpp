@@ -117,11 +117,11 @@ void CConfigureBrasketBattery::OnRequestStatus() {
 }
 
 void CConfigureBrasketBattery::OnUpdate(const ReceiverUpdate& update) {
-    const std::string text(update.Bytes());
     if (update.id == MessageId::kPowerAlarmLevel) {
-        ShowThresholds(ParseBatteryThresholds(text));
+        ShowThresholds(ParseBatteryThresholds(std::string(update.Bytes())));
     } else if (update.id == MessageId::kBatteryStatus) {
-        ShowStatus(ParseBatteryStatus(text));
+        // The model read the reply into its state before telling the dialog.
+        ShowStatus(BatteryStatusOf(Services().model.State().battery));
     }
 }
 

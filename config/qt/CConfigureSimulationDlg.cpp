@@ -61,9 +61,11 @@ CConfigureSimulationDlg::CConfigureSimulationDlg(const ReceiverWindowServices& s
     setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
     BuildControls();
     EnableControls(true);
+    Services().model.AddStateObserver(*this);
 }
 
 CConfigureSimulationDlg::~CConfigureSimulationDlg() {
+    Services().model.RemoveStateObserver(*this);
     worker_.Stop();
     if (Link().IsPlaybackFileOpen()) ClosePlayback();
 }
@@ -297,15 +299,19 @@ void CConfigureSimulationDlg::OnPlaybackPacket(const CQZTFlexIOPacket& packet) {
         }
         return;
     }
-    const std::string name = packet.GetName();
-    if (auto text = PlaybackReadTime::TextFor(TimeName(), name, packet.GetData(), packet.GetLength()))
-        readTime_->setText(QString::fromStdString(*text));
     std::string device;
     uint64_t devicePosition = UINT64_MAX;
     if (playback_.ControlPlayback("GETPOS", &device))
         devicePosition = std::strtoull(device.c_str(), nullptr, 10);
     position_ = PlaybackPositions::AfterPacket(position_, packet.GetLength(), devicePosition);
     UpdatePositionDisplay();
+}
+
+void CConfigureSimulationDlg::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
+                                              const ReceiverUpdate& packet) {
+    if (packet.sourceId != Link().GetPlaybackFileId()) return;
+    if (auto text = PlaybackReadTime::TextFor(TimeName(), packet.name, state, changes))
+        readTime_->setText(QString::fromStdString(*text));
 }
 
 intptr_t CConfigureSimulationDlg::OnWindowMessage(WindowMessage& msg) {

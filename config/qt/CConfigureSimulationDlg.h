@@ -13,6 +13,7 @@
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/PlaybackControl.h"
 #include "frameapi/PlaybackStateSource.h"
+#include "model/ReceiverStateObserver.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
 
@@ -27,7 +28,10 @@ class QRadioButton;
 class QSlider;
 class QToolButton;
 
-class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSource, private WorkerReporter {
+class CConfigureSimulationDlg : public CConfigureBaseDlg,
+                                public PlaybackStateSource,
+                                private WorkerReporter,
+                                private ReceiverStateObserver {
     Q_OBJECT
 
   public:
@@ -92,6 +96,9 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg, public PlaybackStateSo
   private:
     // A packet of the playback file, which the dialog subscribes to itself while it plays.
     void OnPlaybackPacket(const CQZTFlexIOPacket& packet);
+    // The read time, from the frames of the played file as the receiver model read them.
+    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
+                         const ReceiverUpdate& packet) override;
     void BuildControls();
     QWidget* BuildOptions();
     void OnBrowse();

@@ -90,15 +90,16 @@ struct QualityCase {
     int quality;
 };
 
-class ReceiverPositionSourceQualityTest : public ::testing::TestWithParam<QualityCase> {};
+class ReceiverPositionSourceQualityTest : public ReceiverPositionSourceTest,
+                                          public ::testing::WithParamInterface<QualityCase> {};
 
 TEST_P(ReceiverPositionSourceQualityTest, FullFormModeGivesTheGgaQuality) {
     PvtFullValues values = SamplePvtFullValues();
     values.dgpsCorrSource = uint8_t(GetParam().dgpsMode);
-    const std::string frame = BuildFrame("[PVT1B]", {2200, 1000, 0, 5}, PvtFullPayload(values));
-    CZephPVT1B pvt;
-    ASSERT_TRUE(pvt.Decode(frame.data(), int(frame.size())));
-    EXPECT_EQ(ReceiverPositionSource::QualityOf(pvt), GetParam().quality);
+    Take(values);
+    const auto fix = source.LatestFix();
+    ASSERT_TRUE(fix.has_value());
+    EXPECT_EQ(fix->quality, GetParam().quality);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReceiverPositionSourceQualityTest,
@@ -112,7 +113,8 @@ struct PackedCase {
     int quality;
 };
 
-class ReceiverPositionSourcePackedTest : public ::testing::TestWithParam<PackedCase> {};
+class ReceiverPositionSourcePackedTest : public ReceiverPositionSourceTest,
+                                         public ::testing::WithParamInterface<PackedCase> {};
 
 TEST_P(ReceiverPositionSourcePackedTest, CompactFormSolutionKindGivesTheGgaQuality) {
     PvtCompactValues values;
@@ -123,11 +125,10 @@ TEST_P(ReceiverPositionSourcePackedTest, CompactFormSolutionKindGivesTheGgaQuali
     values.masks[0] = 0x0F;  // four GPS
     values.masks[2] = 0x03;  // two GLONASS
     const std::string frame = BuildFrame("[PVT1B]", {2200, 1000, 1, 5}, PvtCompactPayload(values));
-    CZephPVT1B pvt;
-    ASSERT_TRUE(pvt.Decode(frame.data(), int(frame.size())));
-    EXPECT_EQ(ReceiverPositionSource::QualityOf(pvt), GetParam().quality);
-    const auto fix = ReceiverPositionSource::FixOf(pvt);
+    model.Take("[PVT1B]", 3, 7, frame.data(), int(frame.size()));
+    const auto fix = source.LatestFix();
     ASSERT_TRUE(fix.has_value());
+    EXPECT_EQ(fix->quality, GetParam().quality);
     EXPECT_DOUBLE_EQ(fix->position.latitudeDeg, 45);
     EXPECT_EQ(fix->satellites, 6);
 }

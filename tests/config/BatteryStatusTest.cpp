@@ -65,7 +65,7 @@ TEST(BatteryStatusTest, TemperatureBarsAreClampedAndOffset) {
 
 TEST(BatteryStatusTest, StatusReplyFillsBothPanes) {
     const BatteryStatusReply reply =
-        ParseBatteryStatus("[BATSTAT]BAT1,x, 12.1 ,7.9,30,LOWGOOD,8.2,-50,SWITCHED*1A\r\n");
+        BatteryStatusOf(ParseBatteryLine("[BATSTAT]BAT1,x, 12.1 ,7.9,30,LOWGOOD,8.2,-50,SWITCHED*1A\r\n"));
     ASSERT_TRUE(reply.powerSourceSentence.has_value());
     EXPECT_EQ(*reply.powerSourceSentence, "Power Source : Using Battery 1");
     EXPECT_EQ(reply.sourceVoltage, "12.1");
@@ -80,13 +80,14 @@ TEST(BatteryStatusTest, StatusReplyFillsBothPanes) {
 }
 
 TEST(BatteryStatusTest, PowerSourceIsComparedExactly) {
-    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]EXT,0,12\r\n").powerSourceSentence,
+    EXPECT_EQ(BatteryStatusOf(ParseBatteryLine("[BATSTAT]EXT,0,12\r\n")).powerSourceSentence,
               std::optional<std::string>("Power Source : Using External Power"));
-    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]BAT2\r\n").powerSourceSentence,
+    EXPECT_EQ(BatteryStatusOf(ParseBatteryLine("[BATSTAT]BAT2\r\n")).powerSourceSentence,
               std::optional<std::string>("Power Source : Using Battery 2"));
-    EXPECT_FALSE(ParseBatteryStatus("[BATSTAT]Ext,0,12\r\n").powerSourceSentence.has_value());
+    EXPECT_FALSE(BatteryStatusOf(ParseBatteryLine("[BATSTAT]Ext,0,12\r\n")).powerSourceSentence.has_value());
     // A short line leaves the missing batteries unrecognised.
-    EXPECT_EQ(ParseBatteryStatus("[BATSTAT]EXT\r\n").battery2.verdict.state, BatteryState::NotInstalled);
+    EXPECT_EQ(BatteryStatusOf(ParseBatteryLine("[BATSTAT]EXT\r\n")).battery2.verdict.state,
+              BatteryState::NotInstalled);
 }
 
 TEST(BatteryStatusTest, ThresholdsSkipFieldZero) {

@@ -5,6 +5,7 @@
 
 #include "config/DatedLogFolder.h"
 #include "config/LogRolloverTracker.h"
+#include "model/ReceiverStateReader.h"
 #include "tests/support/FakeLocalClock.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
@@ -31,6 +32,16 @@ std::string PvtFrame(const Epoch& epoch) {
     return BuildFrame(epoch.name, {epoch.week, epoch.towMs, 0, 1}, PvtFullPayload(values));
 }
 
+// The frame read into a receiver state, as the model reads it, and its fix handed to the tracker;
+// none for a frame that set no fix.
+LogFileStep FeedFrame(LogRolloverTracker& tracker, const std::string& name, const std::string& frame) {
+    GlonassChannelTable channels;
+    ReceiverStateReader reader(channels);
+    const ReceiverStateMask changes = reader.Take(name, frame.data(), int(frame.size())).changes;
+    const bool decoded = (changes & ReceiverStateChange::kFixSolution) != 0;
+    return tracker.OnPositionFix(name, decoded ? &reader.State().fix : nullptr);
+}
+
 std::string Describe(size_t index, const LogFileStep& step) {
     const char* kinds[] = {"none", "first", "next"};
     const char* sources[] = {"local", "gps", "gps-next"};
@@ -46,7 +57,7 @@ std::vector<std::string> RunGps(const std::vector<Epoch>& epochs) {
     std::vector<std::string> files;
     for (size_t i = 0; i < epochs.size(); ++i) {
         const std::string frame = PvtFrame(epochs[i]);
-        const LogFileStep step = tracker.OnPvtFrame(epochs[i].name, frame.data(), int(frame.size()));
+        const LogFileStep step = FeedFrame(tracker, epochs[i].name, frame);
         if (step.kind != LogFileStep::Kind::kNone) files.push_back(Describe(i, step));
     }
     return files;
@@ -125,7 +136,7 @@ TEST(LogRolloverTracker, FirstEpochOfAFileOpenedByTheTickNeverRollsOver) {
     std::vector<LogFileStep::Kind> kinds;
     for (const Epoch& epoch : EverySecond(0, 23, 59, 59, 3)) {
         const std::string frame = PvtFrame(epoch);
-        kinds.push_back(tracker.OnPvtFrame(epoch.name, frame.data(), int(frame.size())).kind);
+        kinds.push_back(FeedFrame(tracker, epoch.name, frame).kind);
     }
     // 23:59:59 is the file's first epoch: no interval yet. 00:00:00 belongs to the next day.
     EXPECT_EQ(kinds, (std::vector<LogFileStep::Kind>{LogFileStep::Kind::kNone, LogFileStep::Kind::kNextFile,
@@ -141,10 +152,10 @@ TEST(LogRolloverTracker, ExplainsPvtsItCannotUse) {
     tracker.StartRun(LogRolloverMode::kGpsMidnight, 0);
     auto feed = [&](const Epoch& epoch) {
         const std::string frame = PvtFrame(epoch);
-        return tracker.OnPvtFrame(epoch.name, frame.data(), int(frame.size())).lines;
+        return FeedFrame(tracker, epoch.name, frame).lines;
     };
     const std::string cut = PvtFrame({"[PVT2B]", kWeek, 1000}).substr(0, 20);
-    EXPECT_EQ(tracker.OnPvtFrame("[PVT2B]", cut.data(), int(cut.size())).lines,
+    EXPECT_EQ(FeedFrame(tracker, "[PVT2B]", cut).lines,
               (std::vector<std::string>{"Unexpected error in [PVT2B] message."}));
     // A time of week beyond the week is no GPS time.
     EXPECT_EQ(feed({"[PVT1B]", kWeek, uint32_t(kGpsMsPerWeek)}),
@@ -184,7 +195,7 @@ TEST_P(NewDayLines, TellOfTheEpochsPassedOver) {
     for (size_t i = 0; i < GetParam().epochs.size(); ++i) {
         const Epoch& epoch = GetParam().epochs[i];
         const std::string frame = PvtFrame(epoch);
-        for (const std::string& line : tracker.OnPvtFrame(epoch.name, frame.data(), int(frame.size())).lines)
+        for (const std::string& line : FeedFrame(tracker, epoch.name, frame).lines)
             if (line.rfind("Changing to folder", 0) != 0) lines.push_back(std::to_string(i) + " " + line);
     }
     EXPECT_EQ(lines, GetParam().lines);
@@ -217,7 +228,7 @@ TEST(LogRolloverTracker, RunsWithoutGpsRollOverIgnorePvts) {
     EXPECT_EQ(start.folder, "");
     for (const Epoch& epoch : EverySecond(0, 23, 59, 58, 4)) {
         const std::string frame = PvtFrame(epoch);
-        EXPECT_EQ(tracker.OnPvtFrame(epoch.name, frame.data(), int(frame.size())).kind,
+        EXPECT_EQ(FeedFrame(tracker, epoch.name, frame).kind,
                   LogFileStep::Kind::kNone);
     }
     clock.now = {2026, 1, 5, 0, 0, 1};

@@ -61,8 +61,14 @@ class LoggingSessionTest : public ::testing::Test {
     }
     ~LoggingSessionTest() override { session.RemoveObserver(&observer); }
 
+    // The bytes from the receiver's port, as the I/O layer hands them: to the model's feed and,
+    // for a name the session subscribed, to the session.
     void Receive(const std::string& bytes) {
-        ASSERT_TRUE(PostPacket(router, session.GetWindowHandle(), bytes));
+        const CQZTFlexIOPacket packet = MakePacket(bytes);
+        model.Take(packet.GetName(), link.serialId, packet.GetType(), packet.GetData(), packet.GetLength());
+        if (Subscribed(packet.GetName())) {
+            ASSERT_TRUE(PostPacket(router, session.GetWindowHandle(), bytes));
+        }
         router.Router().Drain();
     }
     std::string SentText() const {
@@ -95,7 +101,7 @@ TEST_F(LoggingSessionTest, ARunOpensItsFileAndAsksForThePreambleAndTheProfile) {
     EXPECT_EQ(session.CurrentFile(), "/logs/RUN.DAT");
     EXPECT_EQ(device.calls, std::vector<std::string>{"open /logs/RUN.DAT,0,w,b,ZEPH,0"});
     EXPECT_EQ(SentText(), kPreamble + "[PROFILE]OUTPUT\r\n");
-    for (const char* name : {"[PVT1B]", "[PVT2B]", "[PROFILE_END]"}) EXPECT_TRUE(Subscribed(name)) << name;
+    EXPECT_TRUE(Subscribed("[PROFILE_END]"));
     EXPECT_EQ(observer.runs, std::vector<bool>{true});
     EXPECT_EQ(observer.files, std::vector<std::string>{"/logs/RUN.DAT"});
     EXPECT_EQ(observer.firstFiles, 1);
@@ -117,7 +123,7 @@ TEST_F(LoggingSessionTest, StopEndsTheRunOnceTheQueuesHadTwoTicksToClear) {
     session.Stop();
     ASSERT_TRUE(timer.IsActive());
     EXPECT_EQ(timer.PeriodMs(), LoggingSession::kLocalTimerMs);
-    EXPECT_FALSE(Subscribed("[PVT1B]")) << "nothing of the receiver's is handled while stopping";
+    EXPECT_FALSE(Subscribed("[PROFILE_END]")) << "nothing of the receiver's is handled while stopping";
     session.Stop();
     EXPECT_EQ(observer.told,
               std::vector<std::string>{"Logging Is Shutting Down - Please Wait a Few Moments..."});
@@ -155,6 +161,26 @@ TEST_F(LoggingSessionTest, AGpsMidnightRunNamesItsFoldersByThePvtEpochs) {
     EXPECT_EQ(device.calls.back(), "reconfigure /logs/" + nextFolder + "/RUN.DAT,0,w,b,ZEPH,0");
     EXPECT_EQ(observer.files.back(), session.CurrentFile().string());
     EXPECT_EQ(observer.firstFiles, 1);
+}
+
+TEST_F(LoggingSessionTest, OnlyThePositionFramesOfTheLoggedInputsNameTheFolders) {
+    link.playbackId = 5;
+    session.Start(kRoot, "RUN.DAT", LogRolloverMode::kGpsMidnight, 0, {});
+    const std::string played = Pvt(2300, 3'600'000);
+    model.Take("[PVT1B]", link.playbackId, 0, played.data(), int(played.size()));
+    EXPECT_TRUE(session.CurrentFile().empty()) << "a played file's epoch names no folder";
+
+    // A damaged frame sets no fix: the one the state holds is not taken for it.
+    const std::string cut = Pvt(2300, 3'601'000).substr(0, 30);
+    Receive(cut);
+    EXPECT_TRUE(session.CurrentFile().empty());
+    ASSERT_FALSE(observer.lines.empty());
+    EXPECT_NE(observer.lines.back().find("Unexpected error in [PVT1B] message."), std::string::npos)
+        << observer.lines.back();
+
+    Receive(Pvt(2300, 3'602'000));
+    EXPECT_EQ(session.CurrentFile(),
+              "/logs/" + DatedLogFolder::ForGpsTime(2300 * kGpsMsPerWeek + 3'602'000) + "/RUN.DAT");
 }
 
 TEST_F(LoggingSessionTest, ALocalTimeRunRollsOverAtTheChosenSecondAndPingsFiveSecondsAfterEachPreamble) {
@@ -196,7 +222,7 @@ TEST_F(LoggingSessionTest, AFirstFileThatCannotOpenEndsTheRun) {
     EXPECT_FALSE(session.IsRunning());
     EXPECT_EQ(observer.notices, std::vector<std::string>{"Unable to open file /logs/RUN.DAT."});
     EXPECT_EQ(observer.runs, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(Subscribed("[PVT1B]"));
+    EXPECT_FALSE(Subscribed("[PROFILE_END]"));
 }
 
 TEST_F(LoggingSessionTest, StopWithNoRunClosesALogLeftOpenOnTheDevice) {

@@ -49,7 +49,7 @@ TEST(ReplyCheckSuffixTest, EachDialogTakesTheSameValuesWithACheckSuffix) {
          }},
         {"[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW\r\n",
          [](const std::string& reply) {
-             const BatteryStatusReply status = ParseBatteryStatus(reply);
+             const BatteryStatusReply status = BatteryStatusOf(ParseBatteryLine(reply));
              return Joined({status.powerSource, status.sourceVoltage, status.battery1.voltage,
                             status.battery1.temperature, status.battery2.voltage, status.battery2.temperature,
                             std::to_string(int(status.battery2.verdict.state))});

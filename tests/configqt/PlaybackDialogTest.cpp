@@ -24,8 +24,10 @@
 #include "message/CZephPVT1B.h"
 #include "model/ReceiverModelFeed.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/FrameWriter.h"
 #include "tests/support/GeneratedLog.h"
 #include "tests/support/HeldWorkerThreads.h"
+#include "tests/support/PvtPayload.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestReceiverModel.h"
@@ -145,6 +147,21 @@ TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
     EXPECT_EQ(
         Edit(PlaybackDlg::kBytesRead)->text().toStdString(),
         std::to_string(log.bytes.size()) + " of " + std::to_string(log.bytes.size()) + " bytes read...");
+}
+
+TEST_F(PlaybackDialogTest, TheReadTimeIsThePlayedFilesAlone) {
+    WriteLog(GeneratedLog::Pvt(2300, 100'000, 6, 1000, 120));
+    Edit(PlaybackDlg::kDelayEdit)->setText(QStringLiteral("3"));
+    Play();
+    ASSERT_TRUE(Drain([&] { return dialog->GetPlaybackState() == PlaybackState::Stopped; }));
+    EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
+    // A position frame of the receiver's own port reaches the model, not the read time.
+    const std::string live =
+        BuildFrame("[PVT1B]", {2300, 200'000, 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+    constexpr int kReceiverPort = 1;
+    model.Take("[PVT1B]", kReceiverPort, 0, live.data(), int(live.size()));
+    EXPECT_EQ(model.State().fix.gpsTime->millisecondsOfWeek, 200'000);
+    EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
 }
 
 TEST_F(PlaybackDialogTest, PauseResumeAndForwardOnASmallFileGoesToTheStart) {

@@ -27,9 +27,11 @@ TEST(DashboardReplies, BatteryFieldsFiveAndEightGiveTheStates) {
         {"[BATSTAT]EXT\r\n", BatteryState::NotInstalled, BatteryState::NotInstalled},
     };
     for (const BatteryCase& c : cases) {
-        EXPECT_EQ(DashboardReplies::BatteryStateOf(c.reply, DashboardReplies::kBattery1Field), c.battery1)
+        EXPECT_EQ(DashboardReplies::BatteryStateOf(ParseBatteryLine(c.reply), DashboardReplies::kBattery1),
+                  c.battery1)
             << c.reply;
-        EXPECT_EQ(DashboardReplies::BatteryStateOf(c.reply, DashboardReplies::kBattery2Field), c.battery2)
+        EXPECT_EQ(DashboardReplies::BatteryStateOf(ParseBatteryLine(c.reply), DashboardReplies::kBattery2),
+                  c.battery2)
             << c.reply;
     }
 }

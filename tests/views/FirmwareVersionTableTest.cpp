@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
+
+// A line after "[VERSION]" split as the receiver model splits it, then given to the table.
+bool ApplyVersionText(FirmwareVersionTable& table, const std::string& text) {
+    const std::optional<VersionLine> line = SplitVersionLine(text);
+    return line && table.Apply(*line);
+}
 
 TEST(FirmwareVersionTableTest, EachLineFillsItsComponentsRowAndLeavesTheOthers) {
     FirmwareVersionTable table;
-    EXPECT_TRUE(table.ApplyLine("NAV, 2.3.1\r\n"));
-    EXPECT_TRUE(table.ApplyLine("BOOT1, 1.0.0\r\n"));
+    EXPECT_TRUE(ApplyVersionText(table, "NAV, 2.3.1\r\n"));
+    EXPECT_TRUE(ApplyVersionText(table, "BOOT1, 1.0.0\r\n"));
     EXPECT_EQ(table.VersionOf("NAV"), "2.3.1");
     EXPECT_EQ(table.VersionOf("BOOT1"), "1.0.0");
     EXPECT_EQ(table.VersionOf("BOOT2"), "");
@@ -31,8 +40,8 @@ TEST(FirmwareVersionTableTest, LinesThatNameNoKnownComponentChangeNothing) {
     };
     for (const Case& c : cases) {
         FirmwareVersionTable table;
-        table.ApplyLine("NAV, 2.3.1");
-        EXPECT_FALSE(table.ApplyLine(c.line)) << c.why;
+        ApplyVersionText(table, "NAV, 2.3.1");
+        EXPECT_FALSE(ApplyVersionText(table, c.line)) << c.why;
         EXPECT_EQ(table.VersionOf("NAV"), "2.3.1") << c.why;
         EXPECT_EQ(table.VersionOf("BOOT1"), "") << c.why;
     }
@@ -40,14 +49,14 @@ TEST(FirmwareVersionTableTest, LinesThatNameNoKnownComponentChangeNothing) {
 
 TEST(FirmwareVersionTableTest, TheVersionIsCutAtTheLineEndAndSplitAtTheFirstComma) {
     FirmwareVersionTable table;
-    table.ApplyLine("BOOT2,SIMBOOT 1.1.5\r\n[VERSION]NAV, 7");
-    table.ApplyLine("PIOAPP ,  3.2, build 7\n");
-    table.ApplyLine("BLUETOOTH,");
+    ApplyVersionText(table, "BOOT2,SIMBOOT 1.1.5\r\n[VERSION]NAV, 7");
+    ApplyVersionText(table, "PIOAPP ,  3.2, build 7\n");
+    ApplyVersionText(table, "BLUETOOTH,");
     EXPECT_EQ(table.VersionOf("BOOT2"), "SIMBOOT 1.1.5");
     EXPECT_EQ(table.VersionOf("NAV"), "");
     EXPECT_EQ(table.VersionOf("PIOAPP"), "3.2, build 7");
     EXPECT_EQ(table.VersionOf("BLUETOOTH"), "");
-    table.ApplyLine("PIOBOOT, 4.0");
+    ApplyVersionText(table, "PIOBOOT, 4.0");
     table.Clear();
     for (const auto& row : table.Rows()) EXPECT_EQ(row.version, "") << row.component;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/support/CheckSuffixReaders.h"
@@ -43,12 +44,13 @@ TEST(ReplyCheckSuffixTest, EachViewReadsTheSameValuesWithACheckSuffix) {
         {"[BATSTAT]EXT,0,12.1,7.9,30,GOOD,8.0,-5,LOW\r\n",
          [](const std::string& reply) {
              return std::to_string(
-                 int(DashboardReplies::BatteryStateOf(reply, DashboardReplies::kBattery2Field)));
+                 int(DashboardReplies::BatteryStateOf(ParseBatteryLine(reply), DashboardReplies::kBattery2)));
          }},
         {"[VERSION]NAV, 2.3.1\r\n",
          [](const std::string& reply) {
              FirmwareVersionTable table;
-             table.ApplyLine(reply.substr(9));
+             if (const std::optional<VersionLine> line = SplitVersionLine(reply.substr(9)))
+                 table.Apply(*line);
              return table.VersionOf("NAV");
          }},
         {"[OUTPUT]NMEAGGA,ONTIME,0.2\r\n",

@@ -1,0 +1,50 @@
+#include "model/MeasurementsFromMeas.h"
+
+#include "logtools/rinex/RinexSignalCodes.h"
+#include "model/CheckedNumber.h"
+
+namespace {
+
+constexpr double kLargestRangeM = 1e8;
+constexpr double kLargestPhaseCycles = 1e12;
+constexpr double kLargestDopplerHz = 1e5;
+
+SignalMeasurement SignalOf(const MeasBlock& block) {
+    SignalMeasurement signal;
+    signal.system = GnssSystemOfConstellation(block.GetConstType());
+    signal.prn = block.GetPRN();
+    signal.channel = block.GetChannel();
+    signal.measurementType = block.GetMeasType();
+    signal.slipCount = block.GetSlipCount();
+    signal.halfCycleAdjusted = block.GetHalfCycAdj() != 0;
+    signal.phaseQualityLow = block.GetCarPhQual() != 0;
+    signal.cn0DbHz = CheckedNumber(block.GetCN0(), 0, kLargestCn0DbHz);
+    if (block.GetPrValid()) signal.pseudorangeM = CheckedNumber(block.GetPseudorange(), 0, kLargestRangeM);
+    const RinexSignalRow* row = RinexSignalOf(block.GetConstType(), block.GetMeasType());
+    double phase = block.GetCarrierPhase();
+    double doppler = block.GetDoppler();
+    if (row != nullptr) {
+        signal.signalCode.assign(row->code, 2);
+        // On the signal's own carrier where the decoder scaled with a neighbouring band's.
+        phase = RinexSignalPhase(*row, phase, block.GetPseudorange());
+        doppler = RinexSignalDoppler(*row, doppler);
+    }
+    if (block.GetCpValid())
+        signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);
+    if (block.GetDpValid()) signal.dopplerHz = CheckedNumber(doppler, -kLargestDopplerHz, kLargestDopplerHz);
+    return signal;
+}
+
+}  // namespace
+
+ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas) {
+    ReceiverMeasurements measurements;
+    if (meas.GetTowMs() < kGpsMsPerWeek)
+        measurements.epoch = GpsTime{int32_t(meas.GetTowMs()), int32_t(meas.GetWeek())};
+    for (int index = 0; index < meas.GetNumMeasBlocks(); ++index) {
+        const MeasBlock& block = meas.GetMeasBlock(index);
+        if (block.GetConstType() == kMeasConstOther) continue;  // decoded but not stored
+        measurements.bySignal.push_back(SignalOf(block));
+    }
+    return measurements;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "message/GlonassChannelTable.h"
+#include "message/MessageRegistry.h"
+#include "model/ReceiverState.h"
+#include "model/ReceiverStateMask.h"
+
+// Reads packets into a receiver state: each frame decoded once through the message registry,
+// each text reply read once. The receiver model reads the live stream with one; whoever reads
+// packets of its own (a played file) reads them with another and its own state.
+class ReceiverStateReader {
+  public:
+    // The measurement frames read the GLONASS table (and the almanac moves it); it outlives the
+    // reader.
+    explicit ReceiverStateReader(GlonassChannelTable& glonassChannels);
+
+    struct Taken {
+        const MessageRegistry::Entry* entry = nullptr;  // null for a name the registry does not list
+        std::unique_ptr<CZephMessageBase> message;      // null for a text reply or a frame that failed
+        ReceiverStateMask changes = ReceiverStateChange::kNone;
+    };
+
+    Taken Take(std::string_view name, const char* data, int length);
+
+    const ReceiverState& State() const { return state_; }
+
+  private:
+    ReceiverStateMask ApplyFrame(const MessageRegistry::Entry& entry, const CZephMessageBase& message);
+    ReceiverStateMask ApplyReply(const MessageRegistry::Entry& entry, std::string_view line);
+    ReceiverStateMask ApplyLeapSeconds(const CZephMessageBase& message);
+
+    GlonassChannelTable& glonassChannels_;
+    ReceiverState state_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "message/CZephCHNLSTATUS1B.h"
+#include "model/ReceiverFix.h"
+#include "model/ReceiverSky.h"
+
+// The satellites of a decoded channel status frame, each value checked, marked used as the fix
+// names them.
+ReceiverSky SkyFromChannelStatus(const CZephCHNLSTATUS1B& status, const ReceiverFix& fix);
+
+// Marks each satellite used or not as the fix's masks name it (GPS and GLONASS; others stay
+// unknown). Returns whether a mark changed.
+bool MarkUsedSatellites(const ReceiverFix& fix, ReceiverSky& sky);
