@@ -127,8 +127,9 @@ class ClosedInputTailTest : public ::testing::Test {
         const std::string logged = ReadFileBytes(LogPath(run));
         ASSERT_EQ(logged, CutStream(run)) << "run " << run << ": the log holds every byte read";
         EXPECT_EQ(window.bytesAtClose[device].size(), logged.size())
-            << "run " << run << ": the window had the cut frame's " << logged.size() - window.bytes[device].size()
-            << " bytes before the close was told";
+            << "run " << run << ": the window lacked "
+            << static_cast<long long>(logged.size()) - static_cast<long long>(window.bytesAtClose[device].size())
+            << " of the log's bytes when told of the close";
         EXPECT_EQ(window.bytes[device], logged) << "run " << run;
     }
 
