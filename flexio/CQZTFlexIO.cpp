@@ -27,6 +27,7 @@ constexpr int kErrorOutputOpen = 262;
 constexpr int kErrorSendRefused = 263;
 constexpr int kErrorOutputWrite = 264;
 constexpr int kErrorHeldOutputFull = 265;
+constexpr int kErrorCloseNotHandedOn = 266;
 
 const char kAllPackets[] = "ALL";
 // Storage the worker keeps between passes; a larger burst's goes back to the heap.
@@ -69,7 +70,14 @@ CQZTFlexIO::~CQZTFlexIO() {
 }
 
 bool CQZTFlexIO::Start() {
-    return worker_.Start([this](const Event& stop) { RunWorker(stop); });
+    // Running before its first pass, so a close made meanwhile waits for what it queued.
+    queue_.SetWorkerRunning(true);
+    const bool started = worker_.Start([this](const Event& stop) {
+        RunWorker(stop);
+        queue_.SetWorkerRunning(false);
+    });
+    if (!started) queue_.SetWorkerRunning(false);
+    return started;
 }
 
 std::unique_ptr<CQZTFlexIODevice> CQZTFlexIO::Make(int deviceType) {
@@ -152,7 +160,11 @@ bool CQZTFlexIO::OpenInputDevice(int deviceType, const std::string& config, int*
 
 int CQZTFlexIO::CloseInputDevice(int id) {
     const int result = CloseAndDelete(inputs_, inputsLock_, id);
-    if (result == FLEXIO_DONE) DropSubscriptionsOf(id);
+    if (result != FLEXIO_DONE) return result;
+    // The frame the device held as it closed is queued now: its windows get it before they go,
+    // unless the worker is stuck (in a log on a stalled disk), which must not hold the caller.
+    if (!queue_.WaitUntilHandled(queue_.Mark(), kCloseHandOnWaitMs)) errorLog_.Log(kErrorCloseNotHandedOn);
+    DropSubscriptionsOf(id);
     return result;
 }
 
@@ -358,6 +370,12 @@ std::vector<CQZTFlexIOCallBackSubscriber> CQZTFlexIO::GetSubscriptions() const {
     return all;
 }
 
+bool CQZTFlexIO::WaitForRoom(WindowHandle window, const Event& stop) {
+    const Event& closeWaits = queue_.HandOnAwaited();
+    if (closeWaits.IsSet()) return true;
+    return router_.WaitUntilPendingBelow(window, kWindowHighWater, stop, closeWaits) || !stop.IsSet();
+}
+
 void CQZTFlexIO::DropSubscriptionsOf(int deviceId) {
     CQZTLock lock(&subscribersLock_);
     std::erase_if(subscribers_, [deviceId](const auto& entry) { return entry.second.deviceId == deviceId; });
@@ -402,6 +420,7 @@ void CQZTFlexIO::RunWorker(const Event& stop) {
                 DrainToOutputs(batch, handled);
                 return;
             }
+            queue_.MarkHandled(batch.through);
             // A burst's storage goes back to the heap once it is handled.
             batch.Release(kKeptBatchBytes);
             // Flushed a while after the first burst, not after each: a full-rate stream costs a
@@ -504,7 +523,7 @@ bool CQZTFlexIO::DispatchPacket(const CQZTFlexIOPacket& packet, const Event& sto
     for (WindowHandle window : dispatchTargets_) {
         // A slow window slows the worker, and through the full queue the devices, rather than
         // losing packets at the router's cap.
-        if (!router_.WaitUntilPendingBelow(window, kWindowHighWater, stop)) return false;
+        if (!WaitForRoom(window, stop)) return false;
         // A refused post frees its copy; nothing more to do for that window.
         router_.PostMessage(window, WM_FLEXIO_PACKET, 0, 0, std::make_unique<CQZTFlexIOPacket>(packet));
     }

@@ -35,8 +35,11 @@ public:
     // before it. It must not wait for the UI thread.
     using EventSink = std::function<void(const FlexIODeviceEvent&)>;
     static constexpr int kInitialThrottle = 95;
-    // The worker waits while a window has this many messages pending, well below the router's cap.
+    // The worker waits while a window has this many messages pending, well below the router's cap;
+    // while a close waits for the worker it posts on into the room left below the cap.
     static constexpr size_t kWindowHighWater = MessageRouter::kMaxPendingPerWindow - 2000;
+    // Longest time a close waits for the worker to hand on what the device delivered.
+    static constexpr int kCloseHandOnWaitMs = 1000;
     // Longest time written log bytes wait in a buffer before the worker flushes them.
     static constexpr int kOutputFlushMs = 200;
 
@@ -60,7 +63,10 @@ public:
     // in followers are linked to the new input before it reads its first byte.
     bool OpenInputDevice(int deviceType, const std::string& config, int* outId, int* outState = nullptr,
                          const std::vector<int>& followers = {});
-    // Closes the device and drops every subscription bound to its id. 3, or -5 when not open.
+    // Closes the device, waits until the worker has handed on what it delivered (the held bytes
+    // of a frame cut by the close among them), then drops every subscription bound to its id, so
+    // the windows have every byte the logs get before the caller tells them of the close. A worker
+    // stuck for kCloseHandOnWaitMs is not waited for longer (error 266). 3, or -5 when not open.
     int CloseInputDevice(int id);
     bool OpenOutputDevice(int deviceType, const std::string& config, int linkedInputId, int* outId);
     // As above, with an output its caller made (one that is no device type of the factory's).
@@ -155,6 +161,9 @@ private:
     // Posts the packet once to each window subscribed to its name or to "ALL" on its input; false
     // when stop was set while it waited for a window to take its messages.
     bool DispatchPacket(const CQZTFlexIOPacket& packet, const Event& stop);
+    // Waits while the window has kWindowHighWater messages pending, unless a close waits for the
+    // worker (its thread may be the windows' own); false when stop was set first.
+    bool WaitForRoom(WindowHandle window, const Event& stop);
     void DropSubscriptionsOf(int deviceId);
 
     MessageRouter& router_;

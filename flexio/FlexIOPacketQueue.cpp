@@ -1,5 +1,7 @@
 #include "flexio/FlexIOPacketQueue.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 void FlexIOPacketQueue::Batch::Clear() {
@@ -48,6 +50,7 @@ void FlexIOPacketQueue::PushPacket(const CQZTFlexIOPacket& packet) {
         pending_.bytes.insert(pending_.bytes.end(), packet.GetData(), packet.GetData() + length);
         pending_.entries.push_back({packet.GetSourceId(), packet.GetType(), offset, uint32_t(length)});
         queuedBytes_ += cost;
+        ++pushed_;
         // Set under the lock, so TakeAll's reset cannot pass it.
         if (wasEmpty) SignalQueued();
     }
@@ -59,6 +62,7 @@ void FlexIOPacketQueue::PushEvent(const FlexIODeviceEvent& event) {
     pending_.entries.push_back(
         {event.deviceId, Batch::kEventEntry, uint32_t(pending_.events.size()), 0});
     pending_.events.push_back(event);
+    ++pushed_;
 }
 
 bool FlexIOPacketQueue::TakeAll(Batch* batch) {
@@ -67,6 +71,7 @@ bool FlexIOPacketQueue::TakeAll(Batch* batch) {
         queued_.Reset();
         if (pending_.entries.empty()) return false;
         std::swap(pending_, *batch);
+        batch->through = pushed_;
         queuedBytes_ = 0;
     }
     room_.notify_all();
@@ -93,6 +98,37 @@ void FlexIOPacketQueue::Stop() {
         stopped_ = true;
     }
     room_.notify_all();
+}
+
+uint64_t FlexIOPacketQueue::Mark() const {
+    std::lock_guard lock(mutex_);
+    return pushed_;
+}
+
+bool FlexIOPacketQueue::WaitUntilHandled(uint64_t mark, int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    const auto done = [&] { return !workerRunning_ || handled_ >= mark; };
+    if (done()) return true;
+    if (handOnWaiters_++ == 0) awaited_.Set();
+    const bool handled = handedOn_.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
+    if (--handOnWaiters_ == 0) awaited_.Reset();
+    return handled;
+}
+
+void FlexIOPacketQueue::SetWorkerRunning(bool running) {
+    {
+        std::lock_guard lock(mutex_);
+        workerRunning_ = running;
+    }
+    handedOn_.notify_all();
+}
+
+void FlexIOPacketQueue::MarkHandled(uint64_t through) {
+    {
+        std::lock_guard lock(mutex_);
+        handled_ = std::max(handled_, through);
+    }
+    handedOn_.notify_all();
 }
 
 size_t FlexIOPacketQueue::QueuedBytes() const {

@@ -33,6 +33,8 @@ class FlexIOPacketQueue {
         std::vector<Entry> entries;
         std::vector<char> bytes;
         std::vector<FlexIODeviceEvent> events;
+        // How many entries had been queued in all when the batch was taken.
+        uint64_t through = 0;
 
         void Clear();
         // Clears, and gives storage above keepBytes back to the heap.
@@ -66,6 +68,19 @@ class FlexIOPacketQueue {
     // From now on nobody waits.
     void Stop();
 
+    // How many entries have been queued in all; a mark for WaitUntilHandled.
+    uint64_t Mark() const;
+    // Waits up to timeoutMs until the worker has handed on the first mark entries, or is gone;
+    // false when the time ran out. Never on the worker's thread.
+    bool WaitUntilHandled(uint64_t mark, int timeoutMs);
+    // Set while a WaitUntilHandled waits: the worker then hands on without waiting for windows,
+    // since the waiting thread may be the one that drains them.
+    const Event& HandOnAwaited() const { return awaited_; }
+    // Worker: it runs (set before it starts), has handed on what it took up to through, or is
+    // gone; a worker that is gone ends every wait.
+    void SetWorkerRunning(bool running);
+    void MarkHandled(uint64_t through);
+
     size_t QueuedBytes() const;
     // How many device threads wait for room now.
     int WaitingDevices() const;
@@ -89,4 +104,10 @@ class FlexIOPacketQueue {
     bool stopped_ = false;
     int waiting_ = 0;
     Event queued_{EventReset::Manual};
+    uint64_t pushed_ = 0;
+    uint64_t handled_ = 0;
+    bool workerRunning_ = false;
+    int handOnWaiters_ = 0;
+    std::condition_variable handedOn_;
+    Event awaited_{EventReset::Manual};
 };

@@ -1,5 +1,7 @@
 #include "loaders/GeoidLoaderEngine.h"
 
+#include <algorithm>
+
 #include "loaders/BootLoadFunction.h"
 #include "loaders/BulkLoadBody.h"
 #include "loaders/BulkLoadReply.h"
@@ -48,6 +50,8 @@ void GeoidLoaderEngine::SendStep(int step) {
         const std::span<const uint8_t> data = table_.Frame(framesSent_);
         SendFrame(BulkLoadBody::Data(type, uint16_t(framesSent_), data.data(), data.size()));
         bytesSent_ += uint32_t(data.size());
+        // The bar shows what the status line says, not what the receiver has acknowledged.
+        host_.SetProgress(int(uint64_t(bytesSent_) * 100 / std::max<uint32_t>(table_.TotalBytes(), 1)));
         host_.SetStatus(
             FormatString("Downloading data %d of %d bytes...", int(bytesSent_), int(table_.TotalBytes())));
         phase_ = 0;
@@ -132,12 +136,7 @@ void GeoidLoaderEngine::OnAcknowledged(uint8_t step, uint32_t frameNumber) {
             break;
         case BulkLoadReply::kData:
             Log(FormatString("ACK: Data @ frame=%d", int(frameNumber)));
-            if (framesSent_ < table_.FrameCount()) {
-                host_.SetProgress(framesSent_ * 100 / table_.FrameCount());
-                SendStep(BulkLoadReply::kData);
-            } else {
-                SendStep(BulkLoadReply::kDataEnd);
-            }
+            SendStep(framesSent_ < table_.FrameCount() ? BulkLoadReply::kData : BulkLoadReply::kDataEnd);
             break;
         case BulkLoadReply::kDataEnd:
             Succeed();

@@ -105,13 +105,18 @@ size_t MessageRouter::PendingFor(WindowHandle handle) const {
 }
 
 bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop) {
+    return WaitUntilPendingBelow(handle, limit, stop, stop);
+}
+
+bool MessageRouter::WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop, const Event& cut) {
     for (;;) {
         // Reset before looking, so a drain that follows the look wakes the wait.
         taken_.Reset();
         if (PendingFor(handle) < limit) return true;
         // A held wake-up would leave the owner asleep and this wait without end.
         WakeBatch::GiveNow(this);
-        if (WaitAny({&stop, &taken_}, kRecheckMs).index == 0) return false;
+        const int woken = WaitAny({&stop, &cut, &taken_}, kRecheckMs).index;
+        if (woken == 0 || woken == 1) return false;
     }
 }
 

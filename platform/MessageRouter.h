@@ -55,6 +55,8 @@ class MessageRouter {
     // pending (or is gone). False when stop was set first. Never call it on the owning thread.
     // A wake-up the thread's open WakeBatch holds is given first, so the owner can make room.
     bool WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop);
+    // As above; also false once cut is set.
+    bool WaitUntilPendingBelow(WindowHandle handle, size_t limit, const Event& stop, const Event& cut);
 
     // Opened on a posting thread around a run of posts: the posts it makes to this router wake
     // the owner once, when it closes, or as soon as kPostsPerHeldWake messages are queued. A null

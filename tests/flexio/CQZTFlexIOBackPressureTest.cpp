@@ -105,9 +105,12 @@ TEST_F(CQZTFlexIOBackPressureTest, QueueHoldsTheDeviceAtItsBudgetInsteadOfGrowin
 TEST_F(CQZTFlexIOBackPressureTest, CloseLetsAWaitingDeviceGoAndLosesNothing) {
     MakeManager();
     ASSERT_NO_FATAL_FAILURE(OpenGatedLogAndInput());
-    // Close joins the device thread, which waits for room the stuck worker cannot make.
+    // Close joins the device thread, which waits for room the stuck worker cannot make, and
+    // does not wait on for the worker to hand on what the device left, but says so.
+    const int notHandedOn = errorLog.GetCount(266);
     EXPECT_EQ(manager->CloseInputDevice(inputId), FLEXIO_DONE);
     EXPECT_TRUE(input->closed);
+    EXPECT_EQ(errorLog.GetCount(266), notHandedOn + 1);
     gate.Open();
     const std::string all = input->Delivered();
     EXPECT_NE(all.find("held-bytes"), std::string::npos);

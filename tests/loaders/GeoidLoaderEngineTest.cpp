@@ -273,7 +273,7 @@ TEST_F(HandFedGeoidLoaderTest, RefusalTextLineIsLoggedWhole) {
 TEST_F(HandFedGeoidLoaderTest, InvalidIdRefusalAtFrameEighteenNamesFrameSeventeen) {
     AckUpTo(17);
     ASSERT_EQ(engine_.FramesSent(), 18);
-    EXPECT_EQ(host_.progress_, 17 * 100 / 19);
+    EXPECT_EQ(host_.progress_, 18000 * 100 / 18040);
     EXPECT_EQ(host_.status_, "Downloading data 18000 of 18040 bytes...");
     host_.Deliver(SimBulkStore::ReplyFrame(0x20, kData, 1, {1, 17, 0, 0, 0}));
     EXPECT_FALSE(engine_.Running());
@@ -309,4 +309,44 @@ TEST_F(HandFedGeoidLoaderTest, CancelLetsGoOfTheReceiver) {
     EXPECT_TRUE(host_.subscribed_.empty());
     EXPECT_EQ(host_.timerMs_, 0);
     EXPECT_FALSE(engine_.Running());
+}
+
+// The bar moves with the status line as each Data frame goes out, not with the answers: a table
+// of one frame shows full while Data_End waits for its answer.
+TEST(GeoidLoaderProgressTest, TheBarShowsTheBytesTheStatusLineCountsFromEachDataFrameOn) {
+    struct Case {
+        int heights;
+        int frames;
+    };
+    // 64 bytes in one frame; 4,040 bytes in five, the last one short.
+    for (const Case c : {Case{12, 1}, Case{2000, 5}}) {
+        SCOPED_TRACE(c.heights);
+        FakeClock clock;
+        SimulatedReceiverProtocol silent{"1", clock};
+        SimLoaderHost host{silent};
+        const GeoidTableData table = SmallMap(c.heights);
+        ASSERT_EQ(table.FrameCount(), c.frames);
+        GeoidLoaderEngine engine{table, "Title", true, host};
+        host.SetPacketSink([&](const std::string& name, const uint8_t* data, size_t size) {
+            engine.OnPacket(name, data, size);
+        });
+        engine.Start();
+        host.Deliver(SimBulkStore::ReplyFrame(0x10, kSetup, 1));
+        uint32_t sent = 0;
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            SCOPED_TRACE(frame);
+            sent += uint32_t(table.Frame(frame).size());
+            const std::string text = "Downloading data " + std::to_string(sent) + " of " +
+                                     std::to_string(table.TotalBytes()) + " bytes...";
+            EXPECT_EQ(host.status_, text);
+            EXPECT_EQ(host.progress_, int(sent * 100 / table.TotalBytes()));
+            host.Deliver(SimBulkStore::ReplyFrame(0x10, kData, 1, {uint8_t(frame), 0, 0, 0}));
+        }
+        // Data_End is out and unanswered yet.
+        ASSERT_EQ(host.sentFrames_.back()[13], kDataEnd);
+        ASSERT_TRUE(engine.Running());
+        EXPECT_EQ(host.status_, "Downloading data " + std::to_string(table.TotalBytes()) + " of " +
+                                    std::to_string(table.TotalBytes()) + " bytes...");
+        EXPECT_EQ(host.progress_, 100);
+    }
 }

@@ -54,10 +54,12 @@ int BarOf(const CLoaderProgressDlg& progress) {
 }
 
 // Watches the modal progress window of `owner`: the furthest the bar got, and, once the log holds
-// `line`, the bar as it then stands before the window is closed as a user would.
+// `line`, the bar and the status line as they then stand (and a picture of the window, when
+// named) before the window is closed as a user would.
 class BarAtLogLine : public QObject {
   public:
-    BarAtLogLine(QWidget& owner, QString line) : line_(std::move(line)) {
+    BarAtLogLine(QWidget& owner, QString line, QString picture = {})
+        : line_(std::move(line)), picture_(std::move(picture)) {
         // The bar is followed from the window's first polish, before its upload starts.
         owner.installEventFilter(this);
         timer_.setParent(&owner);
@@ -66,6 +68,8 @@ class BarAtLogLine : public QObject {
             if (progress == nullptr || !progress->LogText().contains(line_)) return;
             timer_.stop();
             atLine_ = BarOf(*progress);
+            statusAtLine_ = qobject_cast<QLabel*>(progress->Control(CLoaderProgressDlg::kStatus))->text();
+            if (!picture_.isEmpty()) SaveWidgetPicture(*progress, picture_);
             progress->reject();
         });
         timer_.start(20);
@@ -73,6 +77,7 @@ class BarAtLogLine : public QObject {
     int Furthest() const { return furthest_; }
     // -1 while the line has not come.
     int AtLine() const { return atLine_; }
+    const QString& StatusAtLine() const { return statusAtLine_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -91,10 +96,12 @@ class BarAtLogLine : public QObject {
 
   private:
     QString line_;
+    QString picture_;
     QTimer timer_;
     bool watching_ = false;
     int furthest_ = 0;
     int atLine_ = -1;
+    QString statusAtLine_;
 };
 
 // Shows the firmware dialog with the image and short buffers; true once it has found the receiver.
@@ -415,6 +422,32 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedMap{"HeightOutOfRange", GridFile(WithHeight(-400.0f)),
                                  "Height at row 1, column 2 (-400 m) does not fit the receiver's table !!!"}),
     [](const ::testing::TestParamInfo<RefusedMap>& info) { return std::string(info.param.what); });
+
+// A map of one frame: while Data_End waits for its answer the status line counts every byte sent,
+// and so does the bar.
+TEST_F(LoaderDialogsEndToEndTest, AOneFrameMapShowsAFullBarWhileTheEndOfTheLoadIsAwaited) {
+    auto store = std::make_shared<SimBulkStore>();
+    SimBulkStore::Install(receiver.Protocol(), store);
+    store->DropReplies(3, 1);
+    GridSpec spec = WithSize(3, 4);
+    spec.heights.assign(12, 1.25f);
+    TempFile file(GridFile(spec));
+    CConfigureLoadGeoid99 dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
+        ->setText(QString::fromStdString(file.Path().string()));
+    ASSERT_TRUE(
+        PumpUntil([&] { return FieldText(dialog.Control(CConfigureLoadGeoid99::kTotalPoints)) == "12"; }));
+    dialog.show();
+    BarAtLogLine bar(dialog, QStringLiteral("Send [LOADBULKB]Data_End"),
+                     QStringLiteral("loader-geoid-end-awaited.png"));
+    GuardModalRun(&dialog);
+    dialog.OnStart();
+    // The map is read off the UI thread first; the progress window runs once it is back.
+    ASSERT_TRUE(PumpUntil([&] { return bar.AtLine() != -1; })) << "Data_End never went out";
+    EXPECT_EQ(bar.StatusAtLine().toStdString(), "Downloading data 64 of 64 bytes...");
+    EXPECT_EQ(bar.AtLine(), 100);
+    EXPECT_EQ(store->Received(3), 1);
+}
 
 TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();

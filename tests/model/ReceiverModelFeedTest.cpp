@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "message/CZephPVT1B.h"
+#include "flexio/FlexIOMessages.h"
 #include "model/ReceiverModelFeed.h"
 #include "tests/support/FakeInputsFixture.h"
 #include "tests/support/FrameWriter.h"
@@ -23,14 +24,28 @@ class TowObserver : public ReceiverObserver {
     std::vector<uint32_t> tows;
 };
 
+// Keeps the bytes of every packet the model takes.
+class ByteObserver : public ReceiverObserver {
+  public:
+    void OnReceiverUpdate(const ReceiverUpdate& update) override { taken.emplace_back(update.Bytes()); }
+    std::vector<std::string> taken;
+};
+
+// Not a message of the I/O layer: what the UI thread is behind with.
+constexpr uint32_t kOtherWork = 0x0401;
+
 // The feed on a configurator of fake devices.
 class ReceiverModelFeedTest : public FakeInputsFixture {
   protected:
-    ReceiverModelFeedTest() { model.AddObserver(observer); }
+    ReceiverModelFeedTest() {
+        model.AddObserver(observer);
+        model.AddObserver(bytes);
+    }
 
     GlonassChannelTable channels;
     ReceiverModel model{channels};
     TowObserver observer;
+    ByteObserver bytes;
     ReceiverModelFeed feed{services, model};
 };
 
@@ -100,6 +115,37 @@ TEST_F(ReceiverModelFeedTest, GoneFeedLeavesNoSubscriptionBehind) {
         other.FollowOpenInputs();  // the gone feed is not asked
     }
     EXPECT_EQ(observer.tows, (std::vector<uint32_t>{1000, 2000}));
+}
+
+// A port closed while the UI thread is behind and a frame is cut short: what its framer held
+// reaches the model before the feed is told of the close.
+TEST_F(ReceiverModelFeedTest, ThePortsLastBytesReachTheModelBeforeItsCloseIsTold) {
+    FakeDevice* port = OpenSerial();
+    bytes.taken.clear();
+    RecordingWindow told{router};
+    ASSERT_TRUE(configurator->RegisterEventWindow(told.Handle()));
+    const std::string cut = ZeroPvtFrame(3000).substr(0, 20);
+    port->onClose = [&] { port->Emit(cut, PACKET_RAW); };
+
+    // The feed is so far behind that the worker waits for it at the second frame.
+    QueueMessageRouter& queue = router.Router();
+    while (queue.PendingFor(feed.Handle()) + 1 < CQZTFlexIO::kWindowHighWater) {
+        ASSERT_TRUE(queue.PostMessage(feed.Handle(), kOtherWork, 0, 0));
+    }
+    port->Emit(ZeroPvtFrame(1000), PACKET_ZEPH);
+    port->Emit(ZeroPvtFrame(2000), PACKET_ZEPH);
+    ASSERT_TRUE(WaitUntil([&] { return queue.PendingFor(feed.Handle()) == CQZTFlexIO::kWindowHighWater; }));
+    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+
+    size_t takenAtClose = 0;
+    ASSERT_TRUE(router.DrainUntil([&] {
+        if (told.connections.empty() || told.connections.back().event != FLEXIO_SERIAL_CLOSED) return false;
+        takenAtClose = bytes.taken.size();
+        return true;
+    }));
+    EXPECT_EQ(observer.tows, (std::vector<uint32_t>{1000, 2000}));
+    ASSERT_EQ(takenAtClose, 3u);
+    EXPECT_EQ(bytes.taken.back(), cut);
 }
 
 }  // namespace

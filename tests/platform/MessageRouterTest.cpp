@@ -472,3 +472,19 @@ TEST_F(MessageRouterTest, ProducerWaitingForRoomIsWokenByTheDrainAndCutShortBySt
     EXPECT_FALSE(result);
     EXPECT_EQ(router.PendingFor(handle), 5u);
 }
+
+TEST_F(MessageRouterTest, ProducerWaitingForRoomIsCutShortByItsSecondEventAsByStop) {
+    RecordingTarget target;
+    const WindowHandle handle = router.Register(&target);
+    for (int i = 0; i < 5; ++i) router.PostMessage(handle, Msg(1));
+    Event stop(EventReset::Manual);
+    Event cut(EventReset::Manual);
+    EXPECT_TRUE(router.WaitUntilPendingBelow(handle, 6, stop, cut)) << "room already";
+    bool result = true;
+    std::thread producer([&] { result = router.WaitUntilPendingBelow(handle, 5, stop, cut); });
+    cut.Set();
+    producer.join();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(stop.IsSet());
+    EXPECT_EQ(router.PendingFor(handle), 5u);
+}
