@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,16 +15,12 @@
 #include "tests/logtools/rinex/RinexTextLines.h"
 #include "tests/support/rinex/CompactRinexDecoder.h"
 #include "tests/support/rinex/ObsFileGenerator.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexGoldenFiles.h"
+#include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/rinex/RnxcmpTools.h"
 
 namespace {
-
-#define SKIP_WITHOUT_RNXCMP()                                                  \
-    do {                                                                       \
-        const RnxcmpTools& tools = RnxcmpTools::Get();                         \
-        if (!tools.Missing().empty()) GTEST_SKIP() << tools.Missing();         \
-        ASSERT_TRUE(tools.BuildError().empty()) << tools.BuildError();         \
-    } while (false)
 
 std::string Encoded(const std::string& rinex) {
     CompactRinexEncoder encoder("RINEX Version 3.9.1", "15-Dec-26 23:35");
@@ -30,52 +29,12 @@ std::string Encoded(const std::string& rinex) {
     return compact;
 }
 
-// The first line where two texts differ, for the failure message.
-std::string FirstDifference(const std::string& expected, const std::string& actual) {
-    size_t a = 0, b = 0;
-    for (int line = 1; a < expected.size() || b < actual.size(); ++line) {
-        const size_t endA = std::min(expected.find('\n', a), expected.size());
-        const size_t endB = std::min(actual.find('\n', b), actual.size());
-        if (expected.compare(a, endA - a, actual, b, endB - b) != 0)
-            return "line " + std::to_string(line) + ": '" + expected.substr(a, endA - a) + "' came back as '" +
-                   actual.substr(b, endB - b) + "'";
-        a = endA + 1;
-        b = endB + 1;
-    }
-    return "";
-}
-
-// crx2rnx restores our compact text of rinex to rinex (as RNXCMP keeps text).
-void ExpectCrx2rnxRestores(const std::string& rinex) {
-    std::string restored, error;
-    ASSERT_TRUE(RnxcmpTools::Get().Restore(Encoded(rinex), restored, error)) << error;
-    EXPECT_EQ(error, "") << "crx2rnx had messages";
-    const std::string expected = RnxcmpComparable(rinex);
-    const std::string actual = RnxcmpComparable(restored);
-    EXPECT_TRUE(actual == expected) << FirstDifference(expected, actual);
-}
-
-// Our decoder restores what rnx2crx makes of rinex.
-void ExpectDecoderReadsRnx2crx(const std::string& rinex) {
-    std::string compact, error;
-    ASSERT_TRUE(RnxcmpTools::Get().Compress(rinex, compact, error)) << error;
-    std::string restored;
-    ASSERT_TRUE(DecodeCompactRinex(compact, restored, error)) << error;
-    const std::string expected = RnxcmpComparable(rinex);
-    const std::string actual = RnxcmpComparable(restored);
-    EXPECT_TRUE(actual == expected) << FirstDifference(expected, actual);
-}
-
 class CompactRinexAgainstRnxcmp : public ::testing::TestWithParam<ObsFileOptions> {};
 
-TEST_P(CompactRinexAgainstRnxcmp, Crx2rnxRestoresWhatWeWrite) {
+TEST_P(CompactRinexAgainstRnxcmp, EachRestoresWhatTheOtherWrites) {
     SKIP_WITHOUT_RNXCMP();
-    ExpectCrx2rnxRestores(ObsFileGenerator(GetParam()).Text());
-}
-
-TEST_P(CompactRinexAgainstRnxcmp, OurDecoderRestoresWhatRnx2crxWrites) {
-    SKIP_WITHOUT_RNXCMP();
-    ExpectDecoderReadsRnx2crx(ObsFileGenerator(GetParam()).Text());
+    const std::string rinex = ObsFileGenerator(GetParam()).Text();
+    EXPECT_EQ(RnxcmpDisagreement(rinex, Encoded(rinex)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CompactRinexAgainstRnxcmp,
@@ -98,12 +57,12 @@ void PrintTo(const HandCase& c, std::ostream* out) { *out << c.name; }
 
 class CompactRinexCasesAgainstRnxcmp : public ::testing::TestWithParam<HandCase> {};
 
-TEST_P(CompactRinexCasesAgainstRnxcmp, Crx2rnxRestoresThem) {
+TEST_P(CompactRinexCasesAgainstRnxcmp, EachRestoresWhatTheOtherWrites) {
     SKIP_WITHOUT_RNXCMP();
     std::vector<std::string> lines = Header3();
     lines.insert(lines.end(), GetParam().records.begin(), GetParam().records.end());
-    ExpectCrx2rnxRestores(RinexJoinedLines(lines));
-    ExpectDecoderReadsRnx2crx(RinexJoinedLines(lines));
+    const std::string rinex = RinexJoinedLines(lines);
+    EXPECT_EQ(RnxcmpDisagreement(rinex, Encoded(rinex)), "");
 }
 
 const std::string kFull = "G01" + RinexObsField("20000000.123") + RinexObsField("105000000.456", '1', '7') + RinexObsField("45.250");
@@ -138,5 +97,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "G01" + RinexObsField("", '1', '7') + RinexObsField("5000.000") + RinexObsField("45.500"),
                   "> 2026 12 15 00 00  2.0000000  0  1", kNext}}),
     [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
+
+struct LogCase {
+    const char* name;
+    std::function<std::string()> log;
+};
+
+void PrintTo(const LogCase& c, std::ostream* out) { *out << c.name; }
+
+// An hour of 1 Hz epochs made from the real data, every satellite of each epoch.
+std::string HourAtOneHertz() {
+    const TempDirectory folder;
+    FixtureLogOptions options;
+    options.repeatToSeconds = 3600;
+    options.intervalSeconds = 1;
+    std::string error;
+    if (!WriteFixtureLogFile(folder.PathOf("hour.log"), options, &error)) throw std::runtime_error(error);
+    return ReadFileBytes(folder.PathOf("hour.log"));
+}
+
+class ConversionsAgainstRnxcmp : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(ConversionsAgainstRnxcmp, EachRestoresWhatTheOtherWrites) {
+    SKIP_WITHOUT_RNXCMP();
+    const std::string log = GetParam().log();
+    const auto job = [&log](const TempDirectory& dir) { return MakeJob(dir, log, "site"); };
+    const std::string rinex = Rinex305ObservationFile(job, false);
+    const std::string compact = Rinex305ObservationFile(job, true);
+    ASSERT_NE(compact.find("CRINEX VERS   / TYPE"), std::string::npos);
+    EXPECT_EQ(RnxcmpDisagreement(rinex, compact), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, ConversionsAgainstRnxcmp,
+    ::testing::Values(LogCase{"RealLog", [] { return ReadFileBytes(CommittedFixtureLogPath()); }},
+                      LogCase{"HourAtOneHertz", HourAtOneHertz}),
+    [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/rinex/CompactRinexDecoder.h"
 #include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;
@@ -117,4 +119,39 @@ std::string RnxcmpComparable(const std::string& text) {
         at = end + 1;
     }
     return out;
+}
+
+namespace {
+
+// The first line where the two texts differ, or empty.
+std::string FirstDifferentLine(const std::string& expected, const std::string& actual) {
+    size_t a = 0, b = 0;
+    for (int line = 1; a < expected.size() || b < actual.size(); ++line) {
+        const size_t endA = std::min(expected.find('\n', a), expected.size());
+        const size_t endB = std::min(actual.find('\n', b), actual.size());
+        if (expected.compare(a, endA - a, actual, b, endB - b) != 0)
+            return "line " + std::to_string(line) + ": '" + expected.substr(a, endA - a) + "' came back as '" +
+                   actual.substr(b, endB - b) + "'";
+        a = endA + 1;
+        b = endB + 1;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string RnxcmpDisagreement(const std::string& rinex, const std::string& compact) {
+    const RnxcmpTools& tools = RnxcmpTools::Get();
+    const std::string expected = RnxcmpComparable(rinex);
+    std::string restored, error;
+    if (!tools.Restore(compact, restored, error)) return "crx2rnx: " + error;
+    if (!error.empty()) return "crx2rnx had messages: " + error;
+    if (std::string difference = FirstDifferentLine(expected, RnxcmpComparable(restored)); !difference.empty())
+        return "crx2rnx of our compact text, " + difference;
+    std::string theirs;
+    if (!tools.Compress(rinex, theirs, error)) return "rnx2crx: " + error;
+    if (!DecodeCompactRinex(theirs, restored, error)) return "our decoder of rnx2crx's text: " + error;
+    if (std::string difference = FirstDifferentLine(expected, RnxcmpComparable(restored)); !difference.empty())
+        return "our decoder of rnx2crx's text, " + difference;
+    return "";
 }

@@ -33,5 +33,19 @@ class RnxcmpTools {
     std::string rnx2crx_;
 };
 
+// In a test: skips it with the reason when the sources are not there, fails it when they do not
+// build.
+#define SKIP_WITHOUT_RNXCMP()                                                \
+    do {                                                                     \
+        const RnxcmpTools& rnxcmp = RnxcmpTools::Get();                      \
+        if (!rnxcmp.Missing().empty()) GTEST_SKIP() << rnxcmp.Missing();     \
+        ASSERT_TRUE(rnxcmp.BuildError().empty()) << rnxcmp.BuildError();     \
+    } while (false)
+
 // Text as RNXCMP writes it back: LF line ends and no blanks at the end of a line.
 std::string RnxcmpComparable(const std::string& text);
+
+// Empty when crx2rnx restores compact to rinex, and our test decoder restores what rnx2crx makes
+// of rinex to rinex (both as RNXCMP keeps text); else the first line that differs or the tool's
+// messages.
+std::string RnxcmpDisagreement(const std::string& rinex, const std::string& compact);
