@@ -16,7 +16,6 @@ class DifferenceArc {
     // A difference beyond this (in units of the last decimal) starts the arc again.
     static constexpr int64_t kRestartLimit = 10'000'000'000;
 
-    bool Started() const { return levels_ > 0; }
     void Reset() { levels_ = 0; }
 
     // Appends the value's text to out: "<order>&<value>" when the arc was not started or the

@@ -190,7 +190,6 @@ bool CompactRinexEncoder::TakeEpochStart(std::string_view line) {
     const size_t count = size_t(recordCount_);
     if ((recordFlag_ >= 2 && recordFlag_ <= 5) || v3) {
         recordLines_ = 1 + count;  // the special records, or one line per satellite
-        recordLines_ = 1 + count;
     } else {
         const size_t types = size_t(layout_.TypeCount(' '));
         if (types == 0) return Fail("the header declares no observation types");
@@ -209,7 +208,8 @@ bool CompactRinexEncoder::EncodeRecord(std::string& out) {
 // clock offset start their arcs again after it.
 bool CompactRinexEncoder::EncodeEvent(std::string& out) {
     const std::string& line = record_[0];
-    // The reader takes as many lines as the count says.
+    // The reader takes as many lines as the count says: RINEX 2 cycle-slip records of more than
+    // twelve satellites or five observables cannot be carried.
     if (recordSize_ != 1 + size_t(recordCount_))
         return Fail("cycle-slip records of more than one line a satellite: " + line);
     BeginLine(out);

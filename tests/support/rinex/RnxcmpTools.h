@@ -16,6 +16,9 @@ class RnxcmpTools {
     bool Available() const { return missing_.empty() && buildError_.empty(); }
     const std::string& Missing() const { return missing_; }
     const std::string& BuildError() const { return buildError_; }
+    // The programs' paths (empty when not Available()).
+    const std::string& Crx2rnx() const { return crx2rnx_; }
+    const std::string& Rnx2crx() const { return rnx2crx_; }
 
     // The RINEX text crx2rnx restores from compact; false with its messages in error.
     bool Restore(const std::string& compact, std::string& rinex, std::string& error) const;
