@@ -268,11 +268,11 @@ void CompareCompactSizes(const std::string& name, const fs::path& log) {
     RunInto({rnxcmp.Rnx2crx(), "-f", plain.string(), "-"}, theirs);
     const fs::path theirsGzip = WorkFolder() / "size-rnx2crx.crx.gz";
     RunInto({"gzip", "-6", "-c", theirs.string()}, theirsGzip);
-    std::printf("%s log, .rnx %.2f MB; .crx: ours %.2f MB, rnx2crx %.2f MB, ours / rnx2crx = %.3f\n", name.c_str(),
-                double(fs::file_size(plain)) / 1e6, double(ours) / 1e6, double(fs::file_size(theirs)) / 1e6,
-                double(ours) / double(fs::file_size(theirs)));
-    std::printf("%s log, .crx.gz: ours %.2f MB, rnx2crx | gzip -6 %.2f MB, ours / theirs = %.3f\n", name.c_str(),
-                double(oursGzip) / 1e6, double(fs::file_size(theirsGzip)) / 1e6,
+    std::printf("%s log, .rnx %.2f MB; .crx: ours %.2f MB, rnx2crx %.2f MB, ours / rnx2crx = %.3f\n",
+                name.c_str(), double(fs::file_size(plain)) / 1e6, double(ours) / 1e6,
+                double(fs::file_size(theirs)) / 1e6, double(ours) / double(fs::file_size(theirs)));
+    std::printf("%s log, .crx.gz: ours %.2f MB, rnx2crx | gzip -6 %.2f MB, ours / theirs = %.3f\n",
+                name.c_str(), double(oursGzip) / 1e6, double(fs::file_size(theirsGzip)) / 1e6,
                 double(oursGzip) / double(fs::file_size(theirsGzip)));
 }
 

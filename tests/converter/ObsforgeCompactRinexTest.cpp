@@ -27,10 +27,9 @@ class ObsforgeCompactRinex : public ::testing::TestWithParam<ObsforgeLogCase> {}
 TEST_P(ObsforgeCompactRinex, RnxcmpAndOurDecoderEachRestoreTheOthersText) {
     SKIP_WITHOUT_RNXCMP();
     const std::string log = GetParam().log();
-    const auto job = [&log](const TempDirectory& dir) { return MakeObsforgeJob(dir, log, "site"); };
-    const std::string rinex = Rinex305ObservationFile(job, false);
-    const std::string compact = Rinex305ObservationFile(job, true);
-    EXPECT_EQ(RnxcmpDisagreement(rinex, compact), "");
+    EXPECT_EQ(RnxcmpDisagreementOfConversions(
+                  [&log](const TempDirectory& dir) { return MakeObsforgeJob(dir, log, "site"); }),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ObsforgeLogCase{"SixSystems",
                                       [] {
                                           return GpsAlmanacFrame(kTestWeek, 15) +
-                                                 SecondPositionFrame(kTestWeek, kTestDayMs, kSite) + Ephemerides() +
-                                                 SixSystemEpochs(120);
+                                                 SecondPositionFrame(kTestWeek, kTestDayMs, kSite) +
+                                                 Ephemerides() + SixSystemEpochs(120);
                                       }},
                       ObsforgeLogCase{"RealLog", [] { return ReadFileBytes(CommittedFixtureLogPath()); }}),
     [](const ::testing::TestParamInfo<ObsforgeLogCase>& info) { return std::string(info.param.name); });

@@ -102,17 +102,20 @@ std::vector<std::string> Rinex3Lines() {
         RinexLabelledLine("R    2 C1C L1C", "SYS / # / OBS TYPES"),
         RinexLabelledLine("", "END OF HEADER"),
         Epoch3("0.0000000", 0, 2, ".000123456789"),
-        "G01" + RinexObsField("20000000.123") + RinexObsField("105000000.456", ' ', '7') + RinexObsField("45.250"),
+        "G01" + RinexObsField("20000000.123") + RinexObsField("105000000.456", ' ', '7') +
+            RinexObsField("45.250"),
         "G05" + RinexObsField("21000000.000") + RinexObsField("") + RinexObsField("40.000"),
         Epoch3("1.0000000", 0, 2, ".000123456799"),
-        "G01" + RinexObsField("20000000.323") + RinexObsField("105000001.506", '1', '7') + RinexObsField("45.500"),
+        "G01" + RinexObsField("20000000.323") + RinexObsField("105000001.506", '1', '7') +
+            RinexObsField("45.500"),
         "R03" + RinexObsField("19000000.000") + RinexObsField(""),
         Epoch3("1.5000000", 4, 1),
         RinexLabelledLine("EVENT TEST", "COMMENT"),
         Epoch3("2.0000000", 0, 1),
         "G01" + RinexObsField("20000000.623") + RinexObsField("105000002.656", ' ', '7') + RinexObsField(""),
         Epoch3("3.0000000", 0, 1),
-        "G01" + RinexObsField("20000001.023") + RinexObsField("105000003.806", ' ', '7') + RinexObsField("46.000"),
+        "G01" + RinexObsField("20000001.023") + RinexObsField("105000003.806", ' ', '7') +
+            RinexObsField("46.000"),
     };
 }
 
@@ -164,7 +167,8 @@ TEST(CompactRinexEncoder, CycleSlipRecordsAreCopiedAsAnEventsRecords) {
     rinex[10] = Epoch3("1.0000000", 6, 1);
     rinex[11] = "G01" + RinexObsField("20000000.300") + RinexObsField("105000001.500", '1');
     const std::string compact = Compressed(RinexJoinedLines(rinex));
-    EXPECT_NE(compact.find("\n" + rinex[10] + "\n" + rinex[11] + "\n> 2026 12 15 00 00  2.0000000  0  1      G01\n\n" +
+    EXPECT_NE(compact.find("\n" + rinex[10] + "\n" + rinex[11] +
+                           "\n> 2026 12 15 00 00  2.0000000  0  1      G01\n\n" +
                            "3&20000000623 3&105000002656  &&&7&&\n"),
               std::string::npos)
         << compact;
@@ -318,20 +322,25 @@ TEST(CompactRinexEncoder, RefusesWhatItCouldNotRestore) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"a value with four decimals", 5, "G01" + RinexObsField("20000000.1234") + RinexObsField("1.000") + RinexObsField("45.250")},
+        {"a value with four decimals", 5,
+         "G01" + RinexObsField("20000000.1234") + RinexObsField("1.000") + RinexObsField("45.250")},
         {"a value not right-aligned", 5, "G01 20000000.123    105000000.456 7        45.250  "},
-        {"a leading zero", 5, "G01" + RinexObsField("020000000.123") + RinexObsField("1.000") + RinexObsField("45.250")},
+        {"a leading zero", 5,
+         "G01" + RinexObsField("020000000.123") + RinexObsField("1.000") + RinexObsField("45.250")},
         {"a field past the declared types", 5,
-         "G01" + RinexObsField("1.000") + RinexObsField("1.000") + RinexObsField("1.000") + RinexObsField("1.000")},
+         "G01" + RinexObsField("1.000") + RinexObsField("1.000") + RinexObsField("1.000") +
+             RinexObsField("1.000")},
         {"an epoch line without '>'", 4, " " + Epoch3("0.0000000", 0, 2).substr(1)},
         {"an unknown epoch flag", 4, Epoch3("0.0000000", 7, 2)},
         {"a clock offset with eleven decimals", 4, Epoch3("0.0000000", 0, 2, "0.00012345678")},
         // The sign of a negative zero could not come back.
-        {"a negative zero", 5, "G01" + RinexObsField("-0.000") + RinexObsField("1.000") + RinexObsField("45.250")},
+        {"a negative zero", 5,
+         "G01" + RinexObsField("-0.000") + RinexObsField("1.000") + RinexObsField("45.250")},
         {"a negative zero without its leading zero", 5,
          "G01" + RinexObsField("-.000") + RinexObsField("1.000") + RinexObsField("45.250")},
         {"a negative zero clock offset", 4, Epoch3("0.0000000", 0, 2, "-.000000000000")},
-        {"a system without types", 6, "E05" + RinexObsField("21000000.000") + RinexObsField("") + RinexObsField("40.000")},
+        {"a system without types", 6,
+         "E05" + RinexObsField("21000000.000") + RinexObsField("") + RinexObsField("40.000")},
     };
     for (const Case& c : cases) {
         std::vector<std::string> rinex = Rinex3Lines();

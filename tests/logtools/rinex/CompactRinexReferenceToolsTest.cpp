@@ -38,7 +38,8 @@ TEST_P(CompactRinexAgainstRnxcmp, EachRestoresWhatTheOtherWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CompactRinexAgainstRnxcmp,
-                         ::testing::Values(ObsFileOptions{true, false, 1500, 11}, ObsFileOptions{true, true, 1500, 12},
+                         ::testing::Values(ObsFileOptions{true, false, 1500, 11},
+                                           ObsFileOptions{true, true, 1500, 12},
                                            ObsFileOptions{false, false, 1500, 13},
                                            ObsFileOptions{false, true, 1500, 14}));
 
@@ -65,17 +66,22 @@ TEST_P(CompactRinexCasesAgainstRnxcmp, EachRestoresWhatTheOtherWrites) {
     EXPECT_EQ(RnxcmpDisagreement(rinex, Encoded(rinex)), "");
 }
 
-const std::string kFull = "G01" + RinexObsField("20000000.123") + RinexObsField("105000000.456", '1', '7') + RinexObsField("45.250");
-const std::string kNext = "G01" + RinexObsField("20000000.323") + RinexObsField("105000001.506", ' ', '7') + RinexObsField("45.500");
+const std::string kFull = "G01" + RinexObsField("20000000.123") + RinexObsField("105000000.456", '1', '7') +
+                          RinexObsField("45.250");
+const std::string kNext = "G01" + RinexObsField("20000000.323") + RinexObsField("105000001.506", ' ', '7') +
+                          RinexObsField("45.500");
 
 INSTANTIATE_TEST_SUITE_P(
     Records, CompactRinexCasesAgainstRnxcmp,
     ::testing::Values(
         // A satellite whose last flags are blank appears, then another epoch follows.
         HandCase{"NewSatelliteWithBlankLastFlags",
-                 {"> 2026 12 15 00 00  0.0000000  0  1", "G05" + RinexObsField("21000000.000", ' ', '7') + RinexObsField("1.000"),
-                  "> 2026 12 15 00 00  1.0000000  0  2", kFull, "G05" + RinexObsField("21000000.100") + RinexObsField("1.500"),
-                  "> 2026 12 15 00 00  2.0000000  0  2", kNext, "G05" + RinexObsField("21000000.200") + RinexObsField("2.000")}},
+                 {"> 2026 12 15 00 00  0.0000000  0  1",
+                  "G05" + RinexObsField("21000000.000", ' ', '7') + RinexObsField("1.000"),
+                  "> 2026 12 15 00 00  1.0000000  0  2", kFull,
+                  "G05" + RinexObsField("21000000.100") + RinexObsField("1.500"),
+                  "> 2026 12 15 00 00  2.0000000  0  2", kNext,
+                  "G05" + RinexObsField("21000000.200") + RinexObsField("2.000")}},
         // An event between epochs of the same satellites.
         HandCase{"EventBetweenEpochs",
                  {"> 2026 12 15 00 00  0.0000000  0  1", kFull, "> 2026 12 15 00 00  0.5000000  3  1",
@@ -83,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Cycle-slip records copied as they are, then the epochs go on.
         HandCase{"CycleSlipRecords",
                  {"> 2026 12 15 00 00  0.0000000  0  1", kFull, "> 2026 12 15 00 00  0.0000000  6  1",
-                  "G01" + RinexObsField("20000000.000") + RinexObsField("105000000.000", '1'), "> 2026 12 15 00 00  1.0000000  0  1",
-                  kNext}},
+                  "G01" + RinexObsField("20000000.000") + RinexObsField("105000000.000", '1'),
+                  "> 2026 12 15 00 00  1.0000000  0  1", kNext}},
         // Clock offsets that start, go on and stop, of either sign.
         HandCase{"ClockOffsets",
                  {"> 2026 12 15 00 00  0.0000000  0  1      " + FixedUnits(-12345, 12, 15), kFull,
@@ -121,11 +127,9 @@ class ConversionsAgainstRnxcmp : public ::testing::TestWithParam<LogCase> {};
 TEST_P(ConversionsAgainstRnxcmp, EachRestoresWhatTheOtherWrites) {
     SKIP_WITHOUT_RNXCMP();
     const std::string log = GetParam().log();
-    const auto job = [&log](const TempDirectory& dir) { return MakeJob(dir, log, "site"); };
-    const std::string rinex = Rinex305ObservationFile(job, false);
-    const std::string compact = Rinex305ObservationFile(job, true);
-    ASSERT_NE(compact.find("CRINEX VERS   / TYPE"), std::string::npos);
-    EXPECT_EQ(RnxcmpDisagreement(rinex, compact), "");
+    EXPECT_EQ(RnxcmpDisagreementOfConversions(
+                  [&log](const TempDirectory& dir) { return MakeJob(dir, log, "site"); }),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -71,7 +71,8 @@ void ObsFileGenerator::Header() {
         lines_.push_back(Labelled("R    3 C1C L1C S1C", "SYS / # / OBS TYPES"));
         lines_.push_back(Labelled("E    5 C1C L1C C5Q L5Q S1C", "SYS / # / OBS TYPES"));
     } else {
-        lines_.push_back(Labelled("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"));
+        lines_.push_back(
+            Labelled("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"));
         lines_.push_back(Labelled("     7    C1    L1    L2    P2    P1    D1    D2", "# / TYPES OF OBSERV"));
     }
     lines_.push_back(Labelled("", "END OF HEADER"));

@@ -7,8 +7,9 @@
 #include <filesystem>
 
 #include "tests/support/ChildProcess.h"
-#include "tests/support/rinex/CompactRinexDecoder.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/CompactRinexDecoder.h"
+#include "tests/support/rinex/RinexTestLog.h"
 
 namespace fs = std::filesystem;
 
@@ -130,8 +131,8 @@ std::string FirstDifferentLine(const std::string& expected, const std::string& a
         const size_t endA = std::min(expected.find('\n', a), expected.size());
         const size_t endB = std::min(actual.find('\n', b), actual.size());
         if (expected.compare(a, endA - a, actual, b, endB - b) != 0)
-            return "line " + std::to_string(line) + ": '" + expected.substr(a, endA - a) + "' came back as '" +
-                   actual.substr(b, endB - b) + "'";
+            return "line " + std::to_string(line) + ": '" + expected.substr(a, endA - a) +
+                   "' came back as '" + actual.substr(b, endB - b) + "'";
         a = endA + 1;
         b = endB + 1;
     }
@@ -146,12 +147,32 @@ std::string RnxcmpDisagreement(const std::string& rinex, const std::string& comp
     std::string restored, error;
     if (!tools.Restore(compact, restored, error)) return "crx2rnx: " + error;
     if (!error.empty()) return "crx2rnx had messages: " + error;
-    if (std::string difference = FirstDifferentLine(expected, RnxcmpComparable(restored)); !difference.empty())
+    if (std::string difference = FirstDifferentLine(expected, RnxcmpComparable(restored));
+        !difference.empty())
         return "crx2rnx of our compact text, " + difference;
     std::string theirs;
     if (!tools.Compress(rinex, theirs, error)) return "rnx2crx: " + error;
     if (!DecodeCompactRinex(theirs, restored, error)) return "our decoder of rnx2crx's text: " + error;
-    if (std::string difference = FirstDifferentLine(expected, RnxcmpComparable(restored)); !difference.empty())
+    if (std::string difference = FirstDifferentLine(expected, RnxcmpComparable(restored));
+        !difference.empty())
         return "our decoder of rnx2crx's text, " + difference;
     return "";
+}
+
+std::string RnxcmpDisagreementOfConversions(
+    const std::function<RinexJobParams(const TempDirectory&)>& makeJob) {
+    const std::string rinex = Rinex305ObservationFile(makeJob, false);
+    std::string compact = Rinex305ObservationFile(makeJob, true);
+    if (compact.find("CRINEX VERS   / TYPE") == std::string::npos)
+        return "the compact conversion wrote no .crx";
+    // The two conversions may have run in different seconds: the compact file takes the plain
+    // one's creation date.
+    const char* const label = "PGM / RUN BY / DATE";
+    const size_t plainDate = rinex.find(label);
+    const size_t compactDate = compact.find(label);
+    if (plainDate == std::string::npos || plainDate < 20 || compactDate == std::string::npos ||
+        compactDate < 20)
+        return "no creation date";
+    compact.replace(compactDate - 20, 20, rinex, plainDate - 20, 20);
+    return RnxcmpDisagreement(rinex, compact);
 }

@@ -4,7 +4,11 @@
 // against them. The sources are looked for in $RNXCMP_SOURCE_DIR, else beside the checkout in
 // ../shared/peers/rnxcmp; a checkout without them has no tools (the tests skip).
 
+#include <functional>
 #include <string>
+
+#include "logtools/rinex/RinexTypes.h"
+#include "tests/support/TempDirectory.h"
 
 class RnxcmpTools {
   public:
@@ -16,8 +20,7 @@ class RnxcmpTools {
     bool Available() const { return missing_.empty() && buildError_.empty(); }
     const std::string& Missing() const { return missing_; }
     const std::string& BuildError() const { return buildError_; }
-    // The programs' paths (empty when not Available()).
-    const std::string& Crx2rnx() const { return crx2rnx_; }
+    // rnx2crx's path (empty when not Available()).
     const std::string& Rnx2crx() const { return rnx2crx_; }
 
     // The RINEX text crx2rnx restores from compact; false with its messages in error.
@@ -38,11 +41,11 @@ class RnxcmpTools {
 
 // In a test: skips it with the reason when the sources are not there, fails it when they do not
 // build.
-#define SKIP_WITHOUT_RNXCMP()                                                \
-    do {                                                                     \
-        const RnxcmpTools& rnxcmp = RnxcmpTools::Get();                      \
-        if (!rnxcmp.Missing().empty()) GTEST_SKIP() << rnxcmp.Missing();     \
-        ASSERT_TRUE(rnxcmp.BuildError().empty()) << rnxcmp.BuildError();     \
+#define SKIP_WITHOUT_RNXCMP()                                            \
+    do {                                                                 \
+        const RnxcmpTools& rnxcmp = RnxcmpTools::Get();                  \
+        if (!rnxcmp.Missing().empty()) GTEST_SKIP() << rnxcmp.Missing(); \
+        ASSERT_TRUE(rnxcmp.BuildError().empty()) << rnxcmp.BuildError(); \
     } while (false)
 
 // Text as RNXCMP writes it back: LF line ends and no blanks at the end of a line.
@@ -52,3 +55,7 @@ std::string RnxcmpComparable(const std::string& text);
 // of rinex to rinex (both as RNXCMP keeps text); else the first line that differs or the tool's
 // messages.
 std::string RnxcmpDisagreement(const std::string& rinex, const std::string& compact);
+// The same for the observation files a RINEX 3.05 conversion writes plain and with Compact
+// RINEX, of the job makeJob fills for a fresh folder.
+std::string RnxcmpDisagreementOfConversions(
+    const std::function<RinexJobParams(const TempDirectory&)>& makeJob);
