@@ -3,7 +3,9 @@
 // and the conversion's peak memory, for each log. Then obsforge as users run it, a whole process in
 // batch mode, alternated with convbin reading obsforge's own output, and its peak memory for an
 // hour, a day and three days. Last, the output styles on the day's log: RINEX 3.05 against 2.11,
-// and 3.05 as Compact RINEX gzipped against plain 3.05, with each one's peak memory.
+// and 3.05 as Compact RINEX gzipped against plain 3.05, with each one's peak memory; and the sizes
+// of our .crx and .crx.gz against RNXCMP's rnx2crx (and "gzip -6") of our .rnx of the same log,
+// when RNXCMP's sources are at hand (see tests/support/rinex/RnxcmpTools.h).
 //
 // Run as "bench_rinex_convert --convert-only <log> <output folder> [--rinex 3.05] [--crx] [--gzip]"
 // it converts once and exits with 0 on success; the benchmark starts itself that way to measure a
@@ -30,6 +32,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RnxcmpTools.h"
 
 namespace fs = std::filesystem;
 
@@ -229,6 +232,50 @@ void CompareStyles(const std::string& name, const fs::path& log, const fs::path&
                 seconds[packed.name] / seconds[plain.name]);
 }
 
+// The observation file ("..._MO...") of a 3.05 style's conversion of the log.
+fs::path Obs305File(const fs::path& log, const Style& style, const std::string& folderName) {
+    const fs::path out = WorkFolder() / folderName;
+    fs::remove_all(out);
+    if (Convert(log, out, StyleFromSwitches(style.switches)) != RINEX_RESULT_COMPLETED)
+        throw std::runtime_error(std::string("conversion failed: ") + style.name);
+    for (const auto& entry : fs::directory_iterator(out)) {
+        if (entry.path().filename().string().find("_MO.") != std::string::npos) return entry.path();
+    }
+    throw std::runtime_error("no observation file in " + out.string());
+}
+
+// Runs the command with its standard output into the file.
+void RunInto(const std::vector<std::string>& command, const fs::path& output) {
+    const fs::path messages = output.string() + ".messages";
+    const ChildProcessResult run = RunChildProcess(command, output.string(), messages.string());
+    if (!run.started || run.exitStatus != 0)
+        throw std::runtime_error(command[0] + " failed: " + (run.error.empty() ? "exit status" : run.error));
+}
+
+// Our .crx and .crx.gz of the log against rnx2crx and "gzip -6" of our plain .rnx.
+void CompareCompactSizes(const std::string& name, const fs::path& log) {
+    const RnxcmpTools& rnxcmp = RnxcmpTools::Get();
+    if (!rnxcmp.Available()) {
+        std::printf("no comparison with rnx2crx: %s\n",
+                    (rnxcmp.Missing().empty() ? rnxcmp.BuildError() : rnxcmp.Missing()).c_str());
+        return;
+    }
+    const Style crx{"3.05 --crx", {"--rinex", "3.05", "--crx"}};
+    const fs::path plain = Obs305File(log, kRinex305, "size-plain");
+    const uintmax_t ours = fs::file_size(Obs305File(log, crx, "size-crx"));
+    const uintmax_t oursGzip = fs::file_size(Obs305File(log, kRinex305CrxGzip, "size-crx-gz"));
+    const fs::path theirs = WorkFolder() / "size-rnx2crx.crx";
+    RunInto({rnxcmp.Rnx2crx(), "-f", plain.string(), "-"}, theirs);
+    const fs::path theirsGzip = WorkFolder() / "size-rnx2crx.crx.gz";
+    RunInto({"gzip", "-6", "-c", theirs.string()}, theirsGzip);
+    std::printf("%s log, .rnx %.2f MB; .crx: ours %.2f MB, rnx2crx %.2f MB, ours / rnx2crx = %.3f\n",
+                name.c_str(), double(fs::file_size(plain)) / 1e6, double(ours) / 1e6,
+                double(fs::file_size(theirs)) / 1e6, double(ours) / double(fs::file_size(theirs)));
+    std::printf("%s log, .crx.gz: ours %.2f MB, rnx2crx | gzip -6 %.2f MB, ours / theirs = %.3f\n",
+                name.c_str(), double(oursGzip) / 1e6, double(fs::file_size(theirsGzip)) / 1e6,
+                double(oursGzip) / double(fs::file_size(theirsGzip)));
+}
+
 // The command line that runs obsforge in batch mode on the log, writing into the folder.
 std::vector<std::string> ObsforgeCommand(const fs::path& log, const fs::path& outputFolder) {
     fs::remove_all(outputFolder);
@@ -285,6 +332,7 @@ int main(int argc, char** argv) {
                                                          {"24h", MakeLog(kDaySeconds)}};
         if (argc == 2 && std::strcmp(argv[1], "--styles-only") == 0) {
             CompareStyles(logs[1].first, logs[1].second, logs[0].second);
+            CompareCompactSizes(logs[1].first, logs[1].second);
             return 0;
         }
         for (const auto& [name, log] : logs) {
@@ -327,6 +375,7 @@ int main(int argc, char** argv) {
 
         std::printf("\n");
         CompareStyles(logs[1].first, logs[1].second, logs[0].second);
+        CompareCompactSizes(logs[1].first, logs[1].second);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

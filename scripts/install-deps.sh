@@ -3,8 +3,9 @@
 # as arguments.
 set -euo pipefail
 
+# gcc: the tests build RNXCMP's Compact RINEX tools (C) when their sources are beside the checkout.
 packages=(
-  g++ cmake ninja-build pkg-config mold
+  g++ gcc cmake ninja-build pkg-config mold
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   rtklib locales xvfb xauth x11-utils time

@@ -42,3 +42,7 @@ std::string Rinex3CreationDate(const std::string& date) {
         return date;
     return FormatString("%04d%02d%02d %02d%02d%02d LCL", 2000 + year, month, day, hour, minute, second);
 }
+
+bool WriteRinex3Text(FILE* out, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}

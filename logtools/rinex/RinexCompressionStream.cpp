@@ -22,13 +22,15 @@ constexpr size_t kWaitingChunks = 2;
 // gzip's wrapper rather than zlib's: windowBits 15 + 16.
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemoryLevel = 8;
-// A day of 1 Hz Compact RINEX deflates some seven times faster at 2 than at zlib's default 6, for
-// some 13 % more bytes: the compression's thread must keep up with the conversion.
-constexpr int kDeflateLevel = 2;
+// A day of 1 Hz Compact RINEX deflates some three times faster at 3 than at zlib's default 6, for
+// some 5 % more bytes (at 2: 12 % more, and at 4 more than at 3): the deflating thread must keep up
+// with the conversion.
+constexpr int kDeflateLevel = 3;
 
-// The compression runs on a thread of its own, so the conversion and the compression of what it
-// wrote overlap: stdio hands over its full buffers, a few at most wait, and the thread encodes,
-// deflates and writes them in order. A failure there refuses the next write, or the close.
+// The deflating runs on a thread of its own, so the conversion (with the Compact RINEX encoding of
+// what it wrote) and the deflating overlap: stdio hands over its full buffers, encoded at once, a
+// few at most wait, and the thread deflates and writes them in order. A failure on either side
+// refuses the next write, or the close.
 class CompressionChain {
   public:
     static ssize_t WriteHook(void* cookie, const char* bytes, size_t size) {
@@ -40,7 +42,7 @@ class CompressionChain {
     }
 
     CompressionChain(UniqueFile file, const RinexCompression& compression, std::string* failure)
-        : file_(std::move(file)), failure_(failure) {
+        : failure_(failure), file_(std::move(file)) {
         if (compression.hatanaka) encoder_.emplace(compression.program, CrinexDateText(compression.created));
         if (compression.gzip) {
             gzip_ = deflateInit2(&zstream_, kDeflateLevel, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
@@ -58,7 +60,8 @@ class CompressionChain {
     CompressionChain& operator=(const CompressionChain&) = delete;
 
   private:
-    // stdio takes 0 as a refusal and marks the stream's error.
+    // stdio takes 0 as a refusal and marks the stream's error. The encoder runs here, on the
+    // writer's thread, and the worker deflates and writes: the two overlap.
     ssize_t Write(const char* bytes, size_t size) {
         std::string chunk;
         {
@@ -70,19 +73,32 @@ class CompressionChain {
                 spare_.pop_back();
             }
         }
-        chunk.assign(bytes, size);
+        chunk.clear();
+        if (!encoder_) {
+            chunk.assign(bytes, size);
+        } else if (!Encoded(encoder_->Put(std::string_view(bytes, size), chunk))) {
+            return 0;
+        }
+        Queue(std::move(chunk));
+        return ssize_t(size);
+    }
+
+    int Close() {
+        if (encoder_) {
+            std::string last;
+            if (Encoded(encoder_->Finish(last))) Queue(std::move(last));
+        }
+        StopWorker();
+        if (std::fclose(file_.release()) != 0) failed_ = true;
+        return failed_ ? EOF : 0;
+    }
+
+    void Queue(std::string chunk) {
         {
             const std::lock_guard lock(mutex_);
             queue_.push_back(std::move(chunk));
         }
         changed_.notify_all();
-        return ssize_t(size);
-    }
-
-    int Close() {
-        StopWorker();
-        if (std::fclose(file_.release()) != 0) failed_ = true;
-        return failed_ ? EOF : 0;
     }
 
     void StopWorker() {
@@ -98,14 +114,16 @@ class CompressionChain {
     void Run() {
         for (;;) {
             std::string chunk;
+            bool failed = false;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
                 if (queue_.empty()) break;
                 chunk = std::move(queue_.front());
                 queue_.pop_front();
+                failed = failed_;
             }
-            const bool stored = failed_ || Compress(chunk);
+            const bool stored = failed || Store(chunk, Z_NO_FLUSH);
             chunk.clear();
             {
                 const std::lock_guard lock(mutex_);
@@ -114,29 +132,28 @@ class CompressionChain {
             }
             changed_.notify_all();
         }
-        const bool finished = failed_ || Finish();
+        bool failed = false;
+        {
+            const std::lock_guard lock(mutex_);
+            failed = failed_;
+        }
+        const bool finished = failed || Finish();
         const std::lock_guard lock(mutex_);
         if (!finished) failed_ = true;
     }
 
-    bool Compress(std::string_view bytes) {
-        if (!encoder_) return Store(bytes, Z_NO_FLUSH);
-        compact_.clear();
-        return Encoded(encoder_->Put(bytes, compact_)) && Store(compact_, Z_NO_FLUSH);
-    }
+    bool Finish() { return !gzip_ || Store({}, Z_FINISH); }
 
-    bool Finish() {
-        if (encoder_) {
-            compact_.clear();
-            if (!Encoded(encoder_->Finish(compact_)) || !Store(compact_, Z_NO_FLUSH)) return false;
-        }
-        return !gzip_ || Store({}, Z_FINISH);
-    }
-
-    // The encoder's reason, for the caller, when it refused the text.
+    // The encoder's reason, for the caller, when it refused the text; the stream fails.
     bool Encoded(bool encoded) {
-        if (!encoded && failure_ != nullptr) *failure_ = "Compact RINEX: " + encoder_->Error();
-        return encoded;
+        if (encoded) return true;
+        if (failure_ != nullptr) *failure_ = "Compact RINEX: " + encoder_->Error();
+        {
+            const std::lock_guard lock(mutex_);
+            failed_ = true;
+        }
+        changed_.notify_all();
+        return false;
     }
 
     // To the file, through gzip when asked.
@@ -156,11 +173,11 @@ class CompressionChain {
         return zstream_.avail_in == 0;
     }
 
-    // Used by the worker alone while it runs.
-    UniqueFile file_;
+    // Used by the writer's thread alone.
     std::string* failure_;
     std::optional<CompactRinexEncoder> encoder_;
-    std::string compact_;
+    // Used by the worker alone while it runs.
+    UniqueFile file_;
     bool gzip_ = false;
     z_stream zstream_{};
     std::vector<Bytef> deflated_;

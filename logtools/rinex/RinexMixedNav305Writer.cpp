@@ -167,7 +167,7 @@ bool RinexMixedNav305Writer::WriteHeader(FILE* nav, const RinexHeaderInfo& heade
         AppendRinex3HeaderLine(out, FormatString("%6d", int(header.leapSeconds)), "LEAP SECONDS");
     }
     AppendRinex3HeaderLine(out, "", "END OF HEADER");
-    return WriteTextMode(nav, out);
+    return WriteRinex3Text(nav, out);
 }
 
 bool RinexMixedNav305Writer::WriteRecord(FILE* nav, const RinexNavRecord& record,
@@ -178,7 +178,7 @@ bool RinexMixedNav305Writer::WriteRecord(FILE* nav, const RinexNavRecord& record
     const bool complete = record.glonass != nullptr ? GlonassRecord(record, header)
                           : record.gps != nullptr   ? GpsLayoutRecord(record)
                                                     : false;
-    return !complete || WriteTextMode(nav, text_);
+    return !complete || WriteRinex3Text(nav, text_);
 }
 
 bool RinexMixedNav305Writer::GpsLayoutRecord(const RinexNavRecord& record) {

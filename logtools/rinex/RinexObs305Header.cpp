@@ -132,5 +132,5 @@ bool WriteObs305Header(FILE* obs, const RinexHeaderInfo& header) {
     if (header.leapSeconds >= 0)
         AppendRinex3HeaderLine(out, FormatString("%6d", int(header.leapSeconds)), "LEAP SECONDS");
     AppendRinex3HeaderLine(out, "", "END OF HEADER");
-    return WriteTextMode(obs, out);
+    return WriteRinex3Text(obs, out);
 }

@@ -17,7 +17,6 @@ constexpr int kObs305ValueWidth = 16;
 constexpr size_t kObs305EpochLineLength = 18 + 11 + 2 + 1 + 3;
 
 char* EndObs305Line(char* out) {
-    *out++ = '\r';
     *out++ = '\n';
     return out;
 }
@@ -29,14 +28,20 @@ char* PutZeroPaddedPair(char* out, int value) {
     return out;
 }
 
-// A value as F14.3, or blanks when it is absent, no number or too wide for the field. A value that
-// rounds to zero is written "0.000", never "-0.000": Compact RINEX keeps numbers, not their text,
-// and could not give the sign back.
+// A value as F14.3, or blanks when it is absent, no number or too wide for the field. Compact
+// RINEX keeps numbers, not their text: a value under 1 is written as the reference restorer gives
+// it back, without the zero before the point (".125", "-.125"), and one that rounds to zero as
+// ".000", never with a sign it could not give back.
 char* PutObs305Value(char* out, const RinexValue& value, char lossOfLock, char strength) {
     const double number = std::fabs(value.value) < 0.0005 ? 0.0 : value.value;
     if (!value.present || !FormatFixedField<3, kObs305NumberWidth>(number, out)) {
         std::memset(out, ' ', kObs305ValueWidth);
         return out + kObs305ValueWidth;
+    }
+    constexpr size_t kUnits = kObs305NumberWidth - 5;  // the digit before the point
+    if (out[kUnits] == '0' && (out[kUnits - 1] == ' ' || out[kUnits - 1] == '-')) {
+        out[kUnits] = out[kUnits - 1];
+        out[kUnits - 1] = ' ';
     }
     out[kObs305NumberWidth] = lossOfLock;
     out[kObs305NumberWidth + 1] = strength;

@@ -93,7 +93,7 @@ class ObsforgeRinex305Navigation : public ::testing::Test {
 TEST_F(ObsforgeRinex305Navigation, WritesOneMixedFileWithTheSystemsWhoseLayoutTheLogDefines) {
     EXPECT_EQ(dir_.FileNames(),
               (std::set<std::string>{"site.dat.log", "QZT_00AUS_R_20100360000_01M_01S_MO.rnx", kNavName}));
-    const std::vector<std::string> lines = SplitCrLf(ReadFileBytes(navPath_));
+    const std::vector<std::string> lines = SplitLf(ReadFileBytes(navPath_));
     EXPECT_EQ(NavRecordSatellites(lines), (std::vector<std::string>{"G03", "R05", "J02"}));
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 80u) << line;
@@ -140,7 +140,7 @@ void ConvertToShortNamedNav305(const TempDirectory& dir, const std::string& log,
     RecordingRinexReporter reporter;
     RinexControl control;
     ASSERT_EQ(ConvertLogToRinex(params, reporter, control), RINEX_RESULT_FILE_DONE);
-    lines = SplitCrLf(ReadFileBytes(dir.PathOf("site0360.10P")));
+    lines = SplitLf(ReadFileBytes(dir.PathOf("site0360.10P")));
 }
 
 TEST(ObsforgeRinex305NavigationTime, GlonassTimeRecordGivesTheGlonassCorrections) {

@@ -244,8 +244,9 @@ TEST_F(ObsforgeRinex305, WritesTheHeaderOfWhatTheLogHeld) {
     EXPECT_TRUE(obs_.headerLines.count("SYS / PHASE SHIFT"));
     EXPECT_TRUE(obs_.headerLines.count("MARKER TYPE"));
     EXPECT_EQ(obs_.headerLines.at("END OF HEADER"), std::string(60, ' '));
-    // Every line ends with CR LF; no value is "nan" or "inf".
-    EXPECT_EQ(text_.substr(text_.size() - 2), "\r\n");
+    // Every line ends with LF alone; no value is "nan" or "inf".
+    EXPECT_EQ(text_.back(), '\n');
+    EXPECT_EQ(text_.find('\r'), std::string::npos);
     EXPECT_EQ(text_.find("nan"), std::string::npos);
     EXPECT_EQ(text_.find("inf"), std::string::npos);
 }

@@ -4,24 +4,28 @@
 #include <charconv>
 
 void DifferenceArc::Encode(int64_t value, int order, std::string& out) {
-    if (levels_ == 0) {
-        Start(value, order);
-        AppendInteger(order, out);
-        out += '&';
-        AppendInteger(value, out);
-        return;
+    if (levels_ > 0) {
+        // The differences of this epoch, level by level, against those of the last one.
+        std::array<int64_t, kMaxOrder + 1> next;
+        int64_t difference = value;
+        const int reached = std::min(levels_, order_);
+        for (int level = 0; level < reached; ++level) {
+            next[level] = difference;
+            difference -= history_[level];
+        }
+        next[reached] = difference;
+        // A jump (a cycle slip) starts the arc again rather than carry its digits for epochs.
+        if (difference <= kRestartLimit && difference >= -kRestartLimit) {
+            std::copy(next.begin(), next.begin() + reached + 1, history_.begin());
+            if (levels_ <= order_) ++levels_;
+            AppendInteger(difference, out);
+            return;
+        }
     }
-    // The differences of this epoch, level by level, against those of the last one.
-    int64_t difference = value;
-    const int reached = std::min(levels_, order_);
-    for (int level = 0; level < reached; ++level) {
-        const int64_t next = difference - history_[level];
-        history_[level] = difference;
-        difference = next;
-    }
-    history_[reached] = difference;
-    if (levels_ <= order_) ++levels_;
-    AppendInteger(difference, out);
+    Start(value, order);
+    AppendInteger(order_, out);
+    out += '&';
+    AppendInteger(value, out);
 }
 
 void DifferenceArc::Start(int64_t value, int order) {

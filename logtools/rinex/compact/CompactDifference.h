@@ -13,12 +13,13 @@
 class DifferenceArc {
   public:
     static constexpr int kMaxOrder = 9;
+    // A difference beyond this (in units of the last decimal) starts the arc again.
+    static constexpr int64_t kRestartLimit = 10'000'000'000;
 
-    bool Started() const { return levels_ > 0; }
     void Reset() { levels_ = 0; }
 
-    // Appends the value's text to out: "<order>&<value>" when the arc was not started, else the
-    // difference. order: 1..kMaxOrder.
+    // Appends the value's text to out: "<order>&<value>" when the arc was not started or the
+    // difference is beyond kRestartLimit, else the difference. order: 1..kMaxOrder.
     void Encode(int64_t value, int order, std::string& out);
     // The inverse: takes a started arc's difference of the order it has reached, or starts the arc.
     void Start(int64_t value, int order);

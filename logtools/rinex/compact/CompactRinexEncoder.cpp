@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int kObservableOrder = 3;
-constexpr int kClockOrder = 2;
+constexpr int kClockOrder = 3;
 
 // RINEX 3 epoch lines: '>' ... flag in column 32, count in 33-35, clock offset in 42-56 (F15.12).
 constexpr size_t kHead3 = 41;
@@ -60,8 +60,10 @@ bool ReadCount(std::string_view field, int& count) {
 
 enum class FixedRead { kBlank, kValue, kUnrestorable };
 
-// A fixed-point field as a whole number of its last decimal. Only the form printf's "%W.Df" writes
-// can be restored from the number; "-0.000" is read as 0 and comes back as "0.000", the same value.
+// A fixed-point field as a whole number of its last decimal. The number comes back in the form
+// RNXCMP's crx2rnx writes: right-aligned, no leading zeros, none before the point either (".125",
+// "-.125"); the form printf's "%W.Df" writes is read the same. A negative zero ("-.000") is refused:
+// its sign cannot come back.
 FixedRead ReadFixed(std::string_view field, size_t width, int decimals, int64_t& units) {
     if (field.size() != width) return IsBlank(field) ? FixedRead::kBlank : FixedRead::kUnrestorable;
     const char* digit = field.data();
@@ -71,7 +73,7 @@ FixedRead ReadFixed(std::string_view field, size_t width, int decimals, int64_t&
     const bool negative = *digit == '-';
     digit += negative ? 1 : 0;
     const char* const point = end - decimals - 1;
-    if (digit >= point || *point != '.' || (*digit == '0' && point - digit > 1))
+    if (digit > point || *point != '.' || (*digit == '0' && point - digit > 1))
         return FixedRead::kUnrestorable;
     uint64_t value = 0;
     for (; digit < end; ++digit) {
@@ -80,6 +82,7 @@ FixedRead ReadFixed(std::string_view field, size_t width, int decimals, int64_t&
         if (next > 9) return FixedRead::kUnrestorable;
         value = value * 10 + next;
     }
+    if (negative && value == 0) return FixedRead::kUnrestorable;
     units = negative ? -int64_t(value) : int64_t(value);
     return FixedRead::kValue;
 }
@@ -185,10 +188,8 @@ bool CompactRinexEncoder::TakeEpochStart(std::string_view line) {
     }
     recordFlag_ = line[flagColumn] - '0';
     const size_t count = size_t(recordCount_);
-    if (recordFlag_ >= 2 && recordFlag_ <= 5) {
-        recordLines_ = 1 + count;  // the special records
-    } else if (v3) {
-        recordLines_ = 1 + count;
+    if ((recordFlag_ >= 2 && recordFlag_ <= 5) || v3) {
+        recordLines_ = 1 + count;  // the special records, or one line per satellite
     } else {
         const size_t types = size_t(layout_.TypeCount(' '));
         if (types == 0) return Fail("the header declares no observation types");
@@ -199,13 +200,18 @@ bool CompactRinexEncoder::TakeEpochStart(std::string_view line) {
 }
 
 bool CompactRinexEncoder::EncodeRecord(std::string& out) {
-    return recordFlag_ >= 2 && recordFlag_ <= 5 ? EncodeEvent(out) : EncodeEpoch(out);
+    return recordFlag_ >= 2 ? EncodeEvent(out) : EncodeEpoch(out);
 }
 
-// An event's line goes whole, as an epoch that starts the text differences, and its special
-// records as they are; the next epoch line is whole again.
+// An event's line goes whole and its records as they are: special records, or the satellites of
+// cycle-slip records (flag 6). The next epoch line is whole again, and every satellite and the
+// clock offset start their arcs again after it.
 bool CompactRinexEncoder::EncodeEvent(std::string& out) {
     const std::string& line = record_[0];
+    // The reader takes as many lines as the count says: RINEX 2 cycle-slip records of more than
+    // twelve satellites or five observables cannot be carried.
+    if (recordSize_ != 1 + size_t(recordCount_))
+        return Fail("cycle-slip records of more than one line a satellite: " + line);
     BeginLine(out);
     if (layout_.IsVersion3()) {
         out += line;
@@ -214,20 +220,14 @@ bool CompactRinexEncoder::EncodeEvent(std::string& out) {
         out += '&';
         out.append(line, 1);
     }
-    bool typesChanged = false;
     for (size_t i = 1; i < recordSize_; ++i) {
-        const std::string_view label = RinexObsLayout::Label(record_[i]);
-        typesChanged = typesChanged || label == "# / TYPES OF OBSERV" || label == "SYS / # / OBS TYPES";
-        if (!layout_.Take(record_[i])) return Fail("unreadable observation types after an event");
+        if (recordFlag_ != 6 && !layout_.Take(record_[i]))
+            return Fail("unreadable observation types after an event");
         BeginLine(out);
         out += record_[i];
     }
-    // New observables: every arc starts again (the start marks say so to the reader).
-    if (typesChanged) {
-        for (auto& [id, satellite] : satellites_) {
-            for (DifferenceArc& arc : satellite.arcs) arc.Reset();
-        }
-    }
+    satellites_.clear();
+    clock_.Reset();
     epochStarts_ = true;
     return true;
 }
@@ -359,10 +359,11 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     SatelliteState& satellite = entry->second;
     if (satellite.arcs.size() != fields.size()) satellite.arcs.resize(fields.size());
 
-    // Version 3.0 compares the flags with the satellite's last ones, or blanks when it appears;
-    // version 1.0 compares each observable's pair with blanks when its arc starts.
+    // The flags are a text difference against the satellite's last ones. Version 1.0 knows blank
+    // flags for a blank value and compares with blanks when the satellite appears; version 3.0
+    // writes the flags of a satellite that appears whole, a blank as '&'.
     std::string& reference = reference_;
-    reference.assign(appeared && v3 ? std::string_view() : std::string_view(satellite.flags));
+    reference.assign(satellite.flags);
     reference.resize(fields.size() * 2, ' ');
     flags_.clear();
 
@@ -374,9 +375,13 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
         switch (ReadFixed(fields[k].value, kValueWidth, kValueDecimals, units)) {
             case FixedRead::kBlank:
                 satellite.arcs[k].Reset();
+                if (!v3) {
+                    if (fields[k].lossOfLock != ' ' || fields[k].strength != ' ')
+                        return Fail("flags of a blank observation of " + std::string(id));
+                    reference.replace(2 * k, 2, "  ");
+                }
                 break;
             case FixedRead::kValue:
-                if (!v3 && !satellite.arcs[k].Started()) reference.replace(2 * k, 2, "  ");
                 satellite.arcs[k].Encode(units, kObservableOrder, out);
                 break;
             case FixedRead::kUnrestorable:
@@ -388,7 +393,11 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     }
     const size_t flagsAt = out.size();
     out += ' ';
-    AppendTextDifference(reference, flags_, out);
+    if (appeared && v3) {
+        for (const char flag : flags_) out += flag == ' ' ? '&' : flag;
+    } else {
+        AppendTextDifference(reference, flags_, out);
+    }
     if (out.size() == flagsAt + 1) {
         // No flag changed: the line ends with its last number.
         const size_t kept = out.find_last_not_of(' ');

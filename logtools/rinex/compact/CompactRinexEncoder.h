@@ -20,7 +20,9 @@ class CompactRinexEncoder {
 
     // Takes the next bytes of the file and appends to out the compact text they complete. False
     // at the first record the compact form cannot restore exactly (see Error()); nothing is taken
-    // after that.
+    // after that. Restored means as RNXCMP's crx2rnx writes it back (its LF line ends and the
+    // blanks it drops at a line's end aside): a number under 1 comes back without the zero before
+    // the point (".125"), whether given so or as printf writes it ("0.125").
     bool Put(std::string_view bytes, std::string& out);
     // The end of the file: a last line without its line end counts as a line.
     bool Finish(std::string& out);

@@ -14,18 +14,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines, const char* end = "\n") {
-    std::string text;
-    for (const std::string& line : lines) text += line + end;
-    return text;
-}
-
-// One observable as RINEX writes it: F14.3 (blank when value is empty), loss-of-lock and strength.
-std::string Field(const std::string& value, char lossOfLock = ' ', char strength = ' ') {
-    std::string field(14 - value.size(), ' ');
-    return field + value + lossOfLock + strength;
-}
-
 // A RINEX 3 epoch line; the clock offset (F15.12) after the six reserved columns when given.
 std::string Epoch3(const std::string& seconds, int flag, int count, const std::string& clock = "") {
     char line[64];
@@ -113,24 +101,27 @@ std::vector<std::string> Rinex3Lines() {
         RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
         RinexLabelledLine("R    2 C1C L1C", "SYS / # / OBS TYPES"),
         RinexLabelledLine("", "END OF HEADER"),
-        Epoch3("0.0000000", 0, 2, "0.000123456789"),
-        "G01" + Field("20000000.123") + Field("105000000.456", ' ', '7') + Field("45.250"),
-        "G05" + Field("21000000.000") + Field("") + Field("40.000"),
-        Epoch3("1.0000000", 0, 2, "0.000123456799"),
-        "G01" + Field("20000000.323") + Field("105000001.506", '1', '7') + Field("45.500"),
-        "R03" + Field("19000000.000") + Field(""),
+        Epoch3("0.0000000", 0, 2, ".000123456789"),
+        "G01" + RinexObsField("20000000.123") + RinexObsField("105000000.456", ' ', '7') +
+            RinexObsField("45.250"),
+        "G05" + RinexObsField("21000000.000") + RinexObsField("") + RinexObsField("40.000"),
+        Epoch3("1.0000000", 0, 2, ".000123456799"),
+        "G01" + RinexObsField("20000000.323") + RinexObsField("105000001.506", '1', '7') +
+            RinexObsField("45.500"),
+        "R03" + RinexObsField("19000000.000") + RinexObsField(""),
         Epoch3("1.5000000", 4, 1),
         RinexLabelledLine("EVENT TEST", "COMMENT"),
         Epoch3("2.0000000", 0, 1),
-        "G01" + Field("20000000.623") + Field("105000002.656", ' ', '7') + Field(""),
+        "G01" + RinexObsField("20000000.623") + RinexObsField("105000002.656", ' ', '7') + RinexObsField(""),
         Epoch3("3.0000000", 0, 1),
-        "G01" + Field("20000001.023") + Field("105000003.806", ' ', '7') + Field("46.000"),
+        "G01" + RinexObsField("20000001.023") + RinexObsField("105000003.806", ' ', '7') +
+            RinexObsField("46.000"),
     };
 }
 
 TEST(CompactRinexEncoder, Rinex3FileCompressesAsTheDescriptionSays) {
     const std::vector<std::string> rinex = Rinex3Lines();
-    const std::string compact = Compressed(Joined(rinex));
+    const std::string compact = Compressed(RinexJoinedLines(rinex));
     const std::vector<std::string> expected = {
         kCrinex3,
         kProgram,
@@ -140,44 +131,48 @@ TEST(CompactRinexEncoder, Rinex3FileCompressesAsTheDescriptionSays) {
         rinex[3],
         // The first epoch line whole, with the satellite list and without the clock offset.
         "> 2026 12 15 00 00  0.0000000  0  2      G01G05",
-        "2&123456789",
-        // Each value whole after its order; a blank value is an empty field; then the flags.
-        "3&20000000123 3&105000000456 3&45250    7",
-        "3&21000000000  3&40000",
+        "3&123456789",
+        // Each value whole after its order; a blank value is an empty field; then the flags of a
+        // satellite that appears whole, a blank as '&'.
+        "3&20000000123 3&105000000456 3&45250 &&&7&&",
+        "3&21000000000  3&40000 &&&&&&",
         // Only what changed in the epoch line: the second and the second satellite.
         std::string(20, ' ') + "1" + std::string(23, ' ') + "R 3",
         "10",
         // First differences; the loss-of-lock digit that appeared.
         "200 1050 250   1",
-        // The satellite that appears starts its arcs; its line has no flags.
-        "3&19000000000",
+        // The satellite that appears starts its arcs and writes its flags whole.
+        "3&19000000000  &&&&",
         // The event line whole, its special record as it is.
         rinex[10],
         rinex[11],
-        // After the event the epoch line is whole again; no clock offset gives an empty line.
+        // After the event the epoch line is whole again, and every satellite starts anew; no
+        // clock offset gives an empty line.
         "> 2026 12 15 00 00  2.0000000  0  1      G01",
         "",
-        // Second differences; S1C blank; the loss-of-lock digit cleared ('&').
-        "100 100    &",
+        "3&20000000623 3&105000002656  &&&7&&",
+        // First differences; S1C starts again.
         std::string(20, ' ') + "3",
         "",
-        // Third differences; S1C starts again.
-        "0 -100 3&46000",
+        "400 1150 3&46000",
     };
-    EXPECT_EQ(compact, Joined(expected));
-    EXPECT_EQ(RestoredCompactRinex(Joined(expected)), Joined(rinex));
+    EXPECT_EQ(compact, RinexJoinedLines(expected));
+    EXPECT_EQ(RestoredCompactRinex(RinexJoinedLines(expected)), RinexJoinedLines(rinex));
 }
 
-TEST(CompactRinexEncoder, NewObservablesAfterAnEventStartEveryArcAgain) {
+// Cycle-slip records (flag 6) are copied as they stand, like an event's records; the epochs after
+// them start anew.
+TEST(CompactRinexEncoder, CycleSlipRecordsAreCopiedAsAnEventsRecords) {
     std::vector<std::string> rinex = Rinex3Lines();
-    rinex[11] = RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES");
-    const std::string compact = Compressed(Joined(rinex));
-    // The flags still compare with the satellite's last ones.
-    EXPECT_NE(
-        compact.find("\n> 2026 12 15 00 00  2.0000000  0  1      G01\n\n3&20000000623 3&105000002656    &\n"),
-        std::string::npos)
+    rinex[10] = Epoch3("1.0000000", 6, 1);
+    rinex[11] = "G01" + RinexObsField("20000000.300") + RinexObsField("105000001.500", '1');
+    const std::string compact = Compressed(RinexJoinedLines(rinex));
+    EXPECT_NE(compact.find("\n" + rinex[10] + "\n" + rinex[11] +
+                           "\n> 2026 12 15 00 00  2.0000000  0  1      G01\n\n" +
+                           "3&20000000623 3&105000002656  &&&7&&\n"),
+              std::string::npos)
         << compact;
-    EXPECT_EQ(RestoredCompactRinex(compact), Joined(rinex));
+    EXPECT_EQ(RestoredCompactRinex(compact), RinexJoinedLines(rinex));
 }
 
 TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
@@ -214,11 +209,11 @@ TEST(CompactRinexEncoder, Rinex2FileCompressesAsVersion1) {
         rinex[9],
         "&26 12 15  0  0  2.0000000  0  1G01",
         "",
-        "100 200   &",
+        "3&20000000423 3&105000002656    7",
     };
-    const std::string compact = Compressed(Joined(rinex, "\r\n"));
-    EXPECT_EQ(compact, Joined(expected, "\r\n"));
-    EXPECT_EQ(RestoredCompactRinex(compact, {.trimObservationLines = true}), Joined(rinex, "\r\n"));
+    const std::string compact = Compressed(RinexJoinedLines(rinex, "\r\n"));
+    EXPECT_EQ(compact, RinexJoinedLines(expected, "\r\n"));
+    EXPECT_EQ(RestoredCompactRinex(compact, {.trimObservationLines = true}), RinexJoinedLines(rinex, "\r\n"));
 }
 
 TEST(CompactRinexEncoder, Rinex2ClockOffsetAndContinuationLinesComeBack) {
@@ -226,16 +221,50 @@ TEST(CompactRinexEncoder, Rinex2ClockOffsetAndContinuationLinesComeBack) {
         RinexLabelledLine("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"),
         RinexLabelledLine("     1    C1", "# / TYPES OF OBSERV"),
         RinexLabelledLine("", "END OF HEADER"),
-        " 26 12 15  0  0  0.0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12-0.123456789",
+        " 26 12 15  0  0  0.0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12 -.123456789",
         "                                R01R02",
     };
-    for (int i = 0; i < 14; ++i) rinex.push_back(Field("2000000" + std::to_string(10 + i) + ".000"));
-    const std::string compact = Compressed(Joined(rinex));
+    for (int i = 0; i < 14; ++i) rinex.push_back(RinexObsField("2000000" + std::to_string(10 + i) + ".000"));
+    const std::string compact = Compressed(RinexJoinedLines(rinex));
     EXPECT_NE(compact.find("&26 12 15  0  0  0.0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12R01R02\n"
-                           "2&-123456789\n"),
+                           "3&-123456789\n"),
               std::string::npos)
         << compact;
-    EXPECT_EQ(RestoredCompactRinex(compact), Joined(rinex));
+    EXPECT_EQ(RestoredCompactRinex(compact), RinexJoinedLines(rinex));
+}
+
+// Version 1.0 restores a blank value with blank flags, and takes as many lines after an event line
+// as its count says.
+TEST(CompactRinexEncoder, Rinex2RefusesWhatVersion1CannotCarry) {
+    const std::vector<std::string> header = {
+        RinexLabelledLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("     6    C1    L1    L2    P2    P1    D1", "# / TYPES OF OBSERV"),
+        RinexLabelledLine("", "END OF HEADER"),
+    };
+    const std::string values = RinexObsField("20000000.123") + RinexObsField("105000000.456", ' ', '7') +
+                               RinexObsField("1.000") + RinexObsField("2.000") + RinexObsField("3.000");
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+    };
+    const std::vector<Case> cases = {
+        {"flags of a blank value",
+         {" 26 12 15  0  0  0.0000000  0  1G01", values, RinexObsField("", ' ', '5')}},
+        {"cycle-slip records of two lines a satellite",
+         {" 26 12 15  0  0  0.0000000  6  1G01", values, RinexObsField("4.000")}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> rinex = header;
+        rinex.insert(rinex.end(), c.records.begin(), c.records.end());
+        bool ok = true;
+        Compressed(RinexJoinedLines(rinex, "\r\n"), &ok);
+        EXPECT_FALSE(ok) << c.what;
+        rinex.back() = RinexObsField("4.000");
+        if (c.records[0][28] == '0') {
+            Compressed(RinexJoinedLines(rinex, "\r\n"), &ok);
+            EXPECT_TRUE(ok) << c.what << ", the value there";
+        }
+    }
 }
 
 TEST(CompactRinexEncoder, StreamsEachRecordAsSoonAsItIsComplete) {
@@ -254,7 +283,7 @@ TEST(CompactRinexEncoder, StreamsEachRecordAsSoonAsItIsComplete) {
 }
 
 TEST(CompactRinexEncoder, RestoresTheFileWhicheverWayItsBytesArriveInPieces) {
-    const std::string rinex = Joined(Rinex3Lines(), "\r\n");
+    const std::string rinex = RinexJoinedLines(Rinex3Lines(), "\r\n");
     const std::string whole = Compressed(rinex);
     for (size_t piece : {1u, 2u, 7u, 80u, 4096u}) {
         CompactRinexEncoder encoder("RINEX Version 3.9.1", "15-Dec-26 23:35");
@@ -268,19 +297,22 @@ TEST(CompactRinexEncoder, RestoresTheFileWhicheverWayItsBytesArriveInPieces) {
 }
 
 TEST(CompactRinexEncoder, KeepsAMissingLastLineEnd) {
-    std::string rinex = Joined(Rinex3Lines(), "\r\n");
+    std::string rinex = RinexJoinedLines(Rinex3Lines(), "\r\n");
     rinex.resize(rinex.size() - 2);
     EXPECT_EQ(RestoredCompactRinex(Compressed(rinex)), rinex);
 }
 
-TEST(CompactRinexEncoder, NegativeZeroComesBackAsZero) {
+// A value under 1 comes back without the zero before the point, as the reference restorer writes
+// it; either form is read.
+TEST(CompactRinexEncoder, ValuesUnderOneComeBackWithoutALeadingZero) {
     std::vector<std::string> rinex = Rinex3Lines();
     rinex.resize(6);
-    rinex[4] = Epoch3("0.0000000", 0, 1);
-    rinex[5] = "G01" + Field("-0.000") + Field("105000000.456", ' ', '7') + Field("45.250");
+    rinex[4] = Epoch3("0.0000000", 0, 1, "-0.000000012345");
+    rinex[5] = "G01" + RinexObsField("0.000") + RinexObsField("-0.125", ' ', '7') + RinexObsField(".500");
     std::vector<std::string> expected = rinex;
-    expected[5] = "G01" + Field("0.000") + Field("105000000.456", ' ', '7') + Field("45.250");
-    EXPECT_EQ(RestoredCompactRinex(Compressed(Joined(rinex))), Joined(expected));
+    expected[4] = Epoch3("0.0000000", 0, 1, "-.000000012345");
+    expected[5] = "G01" + RinexObsField(".000") + RinexObsField("-.125", ' ', '7') + RinexObsField(".500");
+    EXPECT_EQ(RestoredCompactRinex(Compressed(RinexJoinedLines(rinex))), RinexJoinedLines(expected));
 }
 
 TEST(CompactRinexEncoder, RefusesWhatItCouldNotRestore) {
@@ -290,27 +322,37 @@ TEST(CompactRinexEncoder, RefusesWhatItCouldNotRestore) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"a value with four decimals", 5, "G01" + Field("20000000.1234") + Field("1.000") + Field("45.250")},
+        {"a value with four decimals", 5,
+         "G01" + RinexObsField("20000000.1234") + RinexObsField("1.000") + RinexObsField("45.250")},
         {"a value not right-aligned", 5, "G01 20000000.123    105000000.456 7        45.250  "},
-        {"a leading zero", 5, "G01" + Field("020000000.123") + Field("1.000") + Field("45.250")},
+        {"a leading zero", 5,
+         "G01" + RinexObsField("020000000.123") + RinexObsField("1.000") + RinexObsField("45.250")},
         {"a field past the declared types", 5,
-         "G01" + Field("1.000") + Field("1.000") + Field("1.000") + Field("1.000")},
+         "G01" + RinexObsField("1.000") + RinexObsField("1.000") + RinexObsField("1.000") +
+             RinexObsField("1.000")},
         {"an epoch line without '>'", 4, " " + Epoch3("0.0000000", 0, 2).substr(1)},
         {"an unknown epoch flag", 4, Epoch3("0.0000000", 7, 2)},
         {"a clock offset with eleven decimals", 4, Epoch3("0.0000000", 0, 2, "0.00012345678")},
-        {"a system without types", 6, "E05" + Field("21000000.000") + Field("") + Field("40.000")},
+        // The sign of a negative zero could not come back.
+        {"a negative zero", 5,
+         "G01" + RinexObsField("-0.000") + RinexObsField("1.000") + RinexObsField("45.250")},
+        {"a negative zero without its leading zero", 5,
+         "G01" + RinexObsField("-.000") + RinexObsField("1.000") + RinexObsField("45.250")},
+        {"a negative zero clock offset", 4, Epoch3("0.0000000", 0, 2, "-.000000000000")},
+        {"a system without types", 6,
+         "E05" + RinexObsField("21000000.000") + RinexObsField("") + RinexObsField("40.000")},
     };
     for (const Case& c : cases) {
         std::vector<std::string> rinex = Rinex3Lines();
         rinex[c.line] = c.text;
         bool ok = true;
-        Compressed(Joined(rinex), &ok);
+        Compressed(RinexJoinedLines(rinex), &ok);
         EXPECT_FALSE(ok) << c.what;
     }
     bool ok = true;
     Compressed("     2.11           NAVIGATION DATA                         RINEX VERSION / TYPE\n", &ok);
     EXPECT_FALSE(ok) << "a navigation file";
-    Compressed(Joined(Rinex3Lines(), "\r\n") + Rinex3Lines()[4] + "\n", &ok);
+    Compressed(RinexJoinedLines(Rinex3Lines(), "\r\n") + Rinex3Lines()[4] + "\n", &ok);
     EXPECT_FALSE(ok) << "mixed line ends";
 }
 
@@ -318,7 +360,7 @@ TEST(CompactRinexEncoder, RefusesAFileThatEndsInsideAnEpoch) {
     std::vector<std::string> rinex = Rinex3Lines();
     rinex.resize(6);  // the first epoch announces two satellites
     bool ok = true;
-    Compressed(Joined(rinex), &ok);
+    Compressed(RinexJoinedLines(rinex), &ok);
     EXPECT_FALSE(ok);
 }
 

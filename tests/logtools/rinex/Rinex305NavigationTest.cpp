@@ -37,12 +37,12 @@ TEST(Rinex305Navigation, RtklibSolvesWithItAsWithTheRinex211File) {
               (std::set<std::string>{"0759.log", "QZT_00XXX_R_20050920000_01H_30S_MO.rnx", navName}));
 
     const std::string nav = ReadFileBytes(rinex305.Path() / navName);
-    for (const std::string& line : SplitCrLf(nav)) {
+    for (const std::string& line : SplitLf(nav)) {
         EXPECT_LE(line.size(), 80u) << line;
         EXPECT_EQ(line.find("nan"), std::string::npos) << line;
         EXPECT_EQ(line.find("inf"), std::string::npos) << line;
     }
-    const std::vector<std::string> lines = SplitCrLf(nav);
+    const std::vector<std::string> lines = SplitLf(nav);
     EXPECT_NE(HeaderLine(lines, "IONOSPHERIC CORR"), "");
     EXPECT_NE(HeaderLine(lines, "TIME SYSTEM CORR").find("GPUT"), std::string::npos);
     EXPECT_NE(HeaderLine(lines, "LEAP SECONDS"), "");

@@ -75,8 +75,9 @@ void ExpectValues(const std::vector<double>& got, const std::vector<double>& wan
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
-    EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) << "lines end with CR LF";
-    const std::vector<std::string> lines = SplitCrLf(text);
+    EXPECT_TRUE(!text.empty() && text.back() == '\n' && text.find('\r') == std::string::npos)
+        << "lines end with LF alone";
+    const std::vector<std::string> lines = SplitLf(text);
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 80u) << line;
         EXPECT_EQ(line.find("nan"), std::string::npos) << line;

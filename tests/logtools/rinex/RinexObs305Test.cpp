@@ -64,7 +64,7 @@ SatObservation& GpsSatellite(RinexEpoch& epoch, uint8_t prn, double range, doubl
     return sat;
 }
 
-std::vector<std::string> Lines(const std::string& text) { return SplitCrLf(text); }
+std::vector<std::string> Lines(const std::string& text) { return SplitLf(text); }
 
 TEST(RinexObs305Writer, LeavesValuesThatAreNoNumberOrTooWideBlank) {
     RinexHeaderInfo header = GpsHeader();
@@ -79,7 +79,9 @@ TEST(RinexObs305Writer, LeavesValuesThatAreNoNumberOrTooWideBlank) {
     ASSERT_TRUE(writer.WriteHeader(out.get(), header));
     ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
     const std::string text = out.Text();
-    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");  // the file ends with its line end
+    // LF line ends, the file's last one too.
+    ASSERT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\r'), std::string::npos);
     const std::vector<std::string> lines = Lines(text);
     ASSERT_GE(lines.size(), 4u);
     const std::string blank(16, ' ');
@@ -93,21 +95,25 @@ TEST(RinexObs305Writer, LeavesValuesThatAreNoNumberOrTooWideBlank) {
     EXPECT_EQ(text.find("inf"), std::string::npos);
 }
 
-TEST(RinexObs305Writer, WritesAValueThatRoundsToZeroWithoutASign) {
+// Values under 1 without the zero before the point, as Compact RINEX's reference restorer gives
+// them back, and one that rounds to zero without a sign.
+TEST(RinexObs305Writer, WritesValuesUnderOneAsCompactRinexRestoresThem) {
     RinexHeaderInfo header = GpsHeader();
     RinexEpoch epoch;
     epoch.week = kTestWeek;
     epoch.seconds = kTestDayMs / 1000.0;
     GpsSatellite(epoch, 1, -0.0004, -0.0, 41.0);
     GpsSatellite(epoch, 2, -0.0005, 0.0004, 41.0);
+    GpsSatellite(epoch, 3, 0.125, -0.75, 1.5);
     MemoryStream out;
     RinexObs305Writer writer;
     ASSERT_TRUE(writer.WriteHeader(out.get(), header));
     ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
     const std::vector<std::string> lines = Lines(out.Text());
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "G01         0.000 6         0.000 6        41.000  ");
-    EXPECT_EQ(lines.back(), "G02        -0.001 6         0.000 6        41.000  ");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "G01          .000 6          .000 6        41.000  ");
+    EXPECT_EQ(lines[lines.size() - 2], "G02         -.001 6          .000 6        41.000  ");
+    EXPECT_EQ(lines.back(), "G03          .125 1         -.750 1         1.500  ");
 }
 
 TEST(RinexObs305Writer, FlagsASlipOnlyBetweenEpochsOneIntervalApart) {

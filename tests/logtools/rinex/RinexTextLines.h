@@ -39,3 +39,16 @@ inline std::string RinexValueField(double value, char lossOfLock = ' ', char str
 }
 
 inline const std::string kRinexBlankValue(16, ' ');
+
+// One observation field with the value's text as given (blank when empty), right-aligned in 14
+// columns, then the loss-of-lock and strength digits.
+inline std::string RinexObsField(const std::string& value, char lossOfLock = ' ', char strength = ' ') {
+    return std::string(14 - value.size(), ' ') + value + lossOfLock + strength;
+}
+
+// The lines, each with the line end.
+inline std::string RinexJoinedLines(const std::vector<std::string>& lines, const char* end = "\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}

@@ -40,7 +40,8 @@ int64_t ToInteger(const std::string& text) {
     return value;
 }
 
-// units of the last of decimals digits, right-aligned in width columns.
+// units of the last of decimals digits, right-aligned in width columns, as RNXCMP writes them: no
+// zero before the point.
 std::string FormatFixed(int64_t units, int decimals, size_t width) {
     const bool negative = units < 0;
     uint64_t magnitude = negative ? 0 - uint64_t(units) : uint64_t(units);
@@ -48,7 +49,8 @@ std::string FormatFixed(int64_t units, int decimals, size_t width) {
     for (int i = 0; i < decimals; ++i) scale *= 10;
     std::string fraction = std::to_string(magnitude % scale);
     fraction.insert(0, size_t(decimals) - fraction.size(), '0');
-    const std::string text = (negative ? "-" : "") + std::to_string(magnitude / scale) + "." + fraction;
+    const std::string whole = magnitude < scale ? "" : std::to_string(magnitude / scale);
+    const std::string text = (negative ? "-" : "") + whole + "." + fraction;
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
@@ -173,7 +175,9 @@ class Decoder {
         const std::string& compactLine = Line();
         const bool starts = !compactLine.empty() && compactLine[0] == (v3_ ? '>' : '&');
         if (starts) {
+            // A whole epoch line: every satellite starts anew.
             epoch_ = v3_ ? compactLine : " " + compactLine.substr(1);
+            satellites_.clear();
         } else {
             if (epoch_.empty()) throw Malformed("an epoch difference without a start");
             ApplyText(compactLine, epoch_);
@@ -185,8 +189,12 @@ class Decoder {
         std::string countText = full.substr(flagAt + 1, 3);
         countText.erase(0, countText.find_first_not_of(' '));
         const size_t count = size_t(ToInteger(countText));
-        if (flag >= 2 && flag <= 5) {
+        if (flag >= 2) {
+            // An event, or cycle-slip records: the line and its records as they are; the next
+            // epoch line must be whole.
+            if (!starts) throw Malformed("an event line that is not whole");
             Emit(epoch_);
+            epoch_.clear();
             for (size_t i = 0; i < count; ++i) {
                 const std::string& record = Line();
                 Emit(record);
@@ -231,7 +239,7 @@ class Decoder {
             Satellite satellite = known ? before->second : Satellite{};
             const size_t types = size_t(TypesOf(id[0]));
             satellite.series.resize(types);
-            std::string reference = v3_ && !known ? std::string() : satellite.flags;
+            std::string reference = satellite.flags;
             reference.resize(2 * types, ' ');
 
             const std::string& line = Line();
@@ -251,11 +259,22 @@ class Decoder {
                     satellite.series[k] = Series{};
                     continue;
                 }
-                if (!v3_ && token.find('&') != std::string::npos) reference.replace(2 * k, 2, "  ");
                 values[k] = TakeToken(token, satellite.series[k]);
                 present[k] = true;
             }
-            if (at < line.size()) ApplyText(line.substr(at), reference);
+            const std::string flags = at < line.size() ? line.substr(at) : std::string();
+            if (v3_ && !known) {
+                // Written whole, a blank as '&'.
+                if (flags.size() != 2 * types || flags.find(' ') != std::string::npos)
+                    throw Malformed("flags of a new satellite not whole: '" + line + "'");
+            }
+            ApplyText(flags, reference);
+            if (!v3_) {
+                // Version 1.0: a blank value has blank flags.
+                for (size_t k = 0; k < types; ++k) {
+                    if (!present[k]) reference.replace(2 * k, 2, "  ");
+                }
+            }
             satellite.flags = reference;
 
             std::vector<std::string> fields;

@@ -16,13 +16,17 @@ std::vector<std::string> Lines(const std::string& text, std::string* error, bool
     size_t begin = 0;
     ok = true;
     while (begin < text.size()) {
-        const size_t end = text.find("\r\n", begin);
+        const size_t end = text.find('\n', begin);
         if (end == std::string::npos) {
-            ok = Fail(error, lines.size(), "no CR LF at the end of the file");
+            ok = Fail(error, lines.size(), "no LF at the end of the file");
+            break;
+        }
+        if (text.find('\r', begin) < end) {
+            ok = Fail(error, lines.size(), "a CR before the line's LF");
             break;
         }
         lines.push_back(text.substr(begin, end - begin));
-        begin = end + 2;
+        begin = end + 1;
     }
     return lines;
 }
