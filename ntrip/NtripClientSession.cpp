@@ -183,7 +183,8 @@ void NtripClientSession::OnTransportData(std::string_view bytes) {
     const bool streaming = response_.kind() == NtripResponse::Kind::kStream;
     std::string body;
     const NtripResponse::Kind kind = response_.Feed(bytes, body);
-    if (streaming) {
+    // An NTRIP 1 stream's header fields may still run past the header's limit.
+    if (streaming && kind == NtripResponse::Kind::kStream) {
         TakeStreamBytes(body);
         return;
     }

@@ -116,6 +116,20 @@ TEST_F(NtripClientSessionTest, HeaderFieldsAfterIcyAreNotPassedOn) {
     EXPECT_EQ(receiver.All(), "first bytes\r\nServer: data now");
 }
 
+TEST_F(NtripClientSessionTest, IcyFieldsPastTheHeaderLimitInPiecesStopTheClientAndReachNoReceiver) {
+    ASSERT_TRUE(session.Start(Settings(1)));
+    caster.Connect();
+    caster.Deliver(kIcy);
+    caster.Deliver("X-Filler: ");
+    for (size_t sent = 0; sent <= NtripResponse::kMaxHeaderBytes; sent += 1000)
+        caster.Deliver(std::string(1000, 'f'));
+    caster.Deliver("\r\n\r\n" + Rtcm3MessageFrame(1077, 40));
+    EXPECT_EQ(State(), State::kFailed);
+    EXPECT_EQ(session.Status().lastError, "the caster's answer header is too long");
+    EXPECT_TRUE(receiver.writes.empty());
+    EXPECT_FALSE(caster.IsOpen());
+}
+
 TEST_F(NtripClientSessionTest, RefusalsThatARetryCannotMendStopWithoutRetrying) {
     struct Case {
         const char* name;
