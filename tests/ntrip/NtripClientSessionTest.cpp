@@ -267,6 +267,37 @@ TEST_F(NtripClientSessionTest, WaitsForTheReceiversPositionBeforeConnecting) {
     EXPECT_EQ(caster.Opens().size(), 1u);
 }
 
+TEST_F(NtripClientSessionTest, WithoutWaitingConnectsAtOnceAndSendsTheFirstGgaOnTheTickThatHasAFix) {
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        rover.fix.reset();
+        NtripClientSettings settings = Settings(version);
+        settings.sendGga = true;
+        settings.waitForPosition = false;
+        settings.ggaIntervalS = 5;
+        ASSERT_TRUE(session.Start(settings));
+        EXPECT_EQ(State(), State::kConnecting);
+        caster.Connect();
+        const std::string request = NtripRequest::ForStream(settings.caster, "MOUNT", version, "");
+        EXPECT_EQ(caster.Sent(), request);
+        // A network that streams only once it has the rover's position: the link stays quiet.
+        caster.Deliver(version == 1 ? kIcy : kV2Chunked);
+        Pass(3s);
+        EXPECT_EQ(caster.Sent(), request);
+        rover.fix = FixAt(47.5, 8.5, 420);
+        Pass(250ms);
+        const std::string gga = *GgaSentence::Build(*rover.fix, 0);
+        EXPECT_EQ(caster.Sent(), request + gga);
+        caster.Deliver(version == 1 ? Rtcm3MessageFrame(1077, 30) : Chunk(Rtcm3MessageFrame(1077, 30)));
+        Pass(4750ms);
+        EXPECT_EQ(caster.Sent(), request + gga) << "a GGA before its interval";
+        Pass(250ms);
+        EXPECT_EQ(caster.Sent(), request + gga + gga);
+        EXPECT_EQ(State(), State::kReceiving);
+        session.Stop();
+    }
+}
+
 TEST_F(NtripClientSessionTest, TheReceiversDisconnectStopsTheClient) {
     ASSERT_TRUE(session.Start(Settings(1)));
     caster.Connect();
