@@ -55,6 +55,18 @@ TEST(TessaviewCommandLineTest, DefaultsAreTheDialogsBaudAndNtripTwo) {
     EXPECT_EQ(result.startup->ntrip->caster.port, 2101);
 }
 
+TEST(TessaviewCommandLineTest, TheHelpGivesEachSchemesDefaultPortAsTheParserTakesIt) {
+    for (const auto& [scheme, port] : {std::pair{"ntrip", 2101}, std::pair{"ntrips", 443}}) {
+        const auto result =
+            Parse({"--port=/dev/pts/4", "--ntrip", std::string(scheme) + "://caster.example/M"});
+        ASSERT_TRUE(result.startup) << result.error;
+        EXPECT_EQ(result.startup->ntrip->caster.port, port) << scheme;
+    }
+    EXPECT_NE(std::string(TessaviewCommandLine::HelpText()).find("PORT defaults to 2101 (443 for ntrips://)"),
+              std::string::npos)
+        << TessaviewCommandLine::HelpText();
+}
+
 TEST(TessaviewCommandLineTest, TheReceiversPositionGoesAsGgaByDefaultWithoutHoldingTheConnectBack) {
     const auto byDefault = Parse({"--port=/dev/pts/4", "--ntrip", "ntrip://caster.example/M"});
     ASSERT_TRUE(byDefault.startup) << byDefault.error;
