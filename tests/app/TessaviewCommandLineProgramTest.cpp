@@ -56,11 +56,17 @@ class ScopedVariable {
     const char* name_;
 };
 
+// count MSM4 frames of the four systems, each a little longer than the one before.
+std::string MsmFrames(int count) {
+    std::string stream;
+    for (int i = 0; i < count; ++i) stream += Rtcm3MessageFrame(1074 + 10 * (i % 4), 60 + size_t(i));
+    return stream;
+}
+
 TEST(TessaviewCommandLineProgramTest, PortNtripAndServeTcpConnectFeedTheReceiverAndShareItsStream) {
     PtyReceiver receiver;
     TestNtripCaster caster;
-    std::string stream;
-    for (int i = 0; i < 40; ++i) stream += Rtcm3MessageFrame(1074 + 10 * (i % 4), 60 + size_t(i));
+    const std::string stream = MsmFrames(40);
     caster.AddMount("MOUNT", stream);
     caster.RequireCredentials("ann", "pw");
     TempDirectory home;
@@ -137,8 +143,7 @@ class TessaviewVrsTest : public ::testing::TestWithParam<int> {};
 TEST_P(TessaviewVrsTest, AMountpointThatWaitsForTheRoversPositionGetsItAndDeliversCorrections) {
     PtyReceiver receiver;
     TestNtripCaster caster;
-    std::string stream;
-    for (int i = 0; i < 20; ++i) stream += Rtcm3MessageFrame(1074 + 10 * (i % 4), 60 + size_t(i));
+    const std::string stream = MsmFrames(20);
     caster.AddMount("VRS", stream);
     caster.RequireCredentials("ann", "pw");
     caster.RequireGga();
