@@ -160,6 +160,7 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
             return Bad("bad GGA interval '" + *given.gga + "' (1 to " + std::to_string(kLongestGgaIntervalS) +
                        " seconds, or off)");
         startup.ntrip = settings;
+        startup.ggaAsTheSourcetableSays = !given.gga;
     }
     if (given.serve) {
         StreamShareSettings share;
@@ -197,7 +198,8 @@ const char* TessaviewCommandLine::HelpText() {
            "                              every SECONDS (1 to 3600, default 10) from its first\n"
            "                              position on, as networks of virtual reference stations\n"
            "                              need; the client connects without waiting for it. off\n"
-           "                              sends none\n"
+           "                              sends none. Not given, it is sent every 10 s unless the\n"
+           "                              caster's sourcetable lists the mountpoint with NMEA 0\n"
            "      --serve-tcp [ADDR:]PORT once connected, share the receiver's stream over TCP\n"
            "                              (on 127.0.0.1 unless ADDR says otherwise)\n"
            "\n"

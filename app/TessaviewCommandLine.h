@@ -18,6 +18,8 @@ struct TessaviewStartup {
     int baud = 57600;
     // The caster to take corrections from once connected, the password filled.
     std::optional<NtripClientSettings> ntrip;
+    // No --ntrip-gga: the GGA goes unless the caster's sourcetable says the mountpoint needs none.
+    bool ggaAsTheSourcetableSays = false;
     // Where the stream is shared once connected, from "[ADDR:]PORT".
     std::optional<StreamShareSettings> share;
 };

@@ -73,6 +73,13 @@ TEST(TessaviewCommandLineTest, TheReceiversPositionGoesAsGgaByDefaultWithoutHold
     EXPECT_TRUE(byDefault.startup->ntrip->sendGga);
     EXPECT_EQ(byDefault.startup->ntrip->ggaIntervalS, 10);
     EXPECT_FALSE(byDefault.startup->ntrip->waitForPosition);
+    EXPECT_TRUE(byDefault.startup->ggaAsTheSourcetableSays);
+    const auto given =
+        Parse({"--port=/dev/pts/4", "--ntrip", "ntrip://caster.example/M", "--ntrip-gga", "30"});
+    ASSERT_TRUE(given.startup) << given.error;
+    EXPECT_TRUE(given.startup->ntrip->sendGga);
+    EXPECT_EQ(given.startup->ntrip->ggaIntervalS, 30);
+    EXPECT_FALSE(given.startup->ggaAsTheSourcetableSays);
     const auto off = Parse({"--port=/dev/pts/4", "--ntrip", "ntrip://caster.example/M", "--ntrip-gga=off"});
     ASSERT_TRUE(off.startup) << off.error;
     EXPECT_FALSE(off.startup->ntrip->sendGga);
