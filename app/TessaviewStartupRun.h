@@ -1,12 +1,12 @@
 #pragma once
 // What the command line asked for at start: connects to the receiver's port at its baud rate
 // through the connection session, as the connection dialog's "Connect" does, and once the
-// receiver answers starts the NTRIP client and the sharing server. Left to its default, the client's
-// GGA waits for the caster's sourcetable: a mountpoint listed as needing none gets none, any other
-// (one not listed, or no list to be had) gets it. A connect failure is shown by
-// the session's observers as a dialog's would be; a client or server that cannot start is told
-// through the prompter. Later connects by the user, after this one made it or failed, start
-// nothing. UI thread only.
+// receiver answers starts the NTRIP client and the sharing server. With the GGA left to its
+// default, the client starts once the caster's sourcetable is read: a mountpoint it lists with
+// NMEA 0 gets no GGA, any other (not listed, or no list to be had) gets it. A connect failure is
+// shown by the session's observers as a dialog's would be; a client or server that cannot start
+// is told through the prompter. Later connects by the user, after this one made it or failed,
+// start nothing. UI thread only.
 
 #include <string>
 
