@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportnet/TestCertificates.h"
 #include "tests/supportnet/TestNtripCaster.h"
 
 namespace {
@@ -176,10 +178,12 @@ TEST_P(TessaviewVrsTest, AMountpointThatWaitsForTheRoversPositionGetsItAndDelive
 INSTANTIATE_TEST_SUITE_P(Versions, TessaviewVrsTest, ::testing::Values(1, 2),
                          [](const auto& info) { return "Ntrip" + std::to_string(info.param); });
 
+enum class CasterKind { kPlain, kTls, kNone };
+
 struct StderrCase {
     const char* name;
     const char* mountpoint;
-    bool casterListens;
+    CasterKind caster;
     const char* line;  // the start of the line looked for
 };
 
@@ -187,17 +191,25 @@ class TessaviewNtripStderrTest : public ::testing::TestWithParam<StderrCase> {};
 
 TEST_P(TessaviewNtripStderrTest, TheClientsFailuresArePrintedOnStandardErrorWithoutThePassword) {
     PtyReceiver receiver;
-    TestNtripCaster caster;
+    const bool tls = GetParam().caster == CasterKind::kTls;
+    // Certificates of a CA the system does not trust.
+    std::optional<TestCertificates> certificates;
+    if (tls) {
+        certificates.emplace();
+        ASSERT_EQ(certificates->Error(), "");
+    }
+    TestNtripCaster caster(tls ? std::optional(certificates->Server()) : std::nullopt);
     caster.AddMount("MOUNT", Rtcm3MessageFrame(1074, 60));
     caster.RequireCredentials("ann", "other");
     // A port nothing listens on, for a connect the system refuses.
-    const int port = GetParam().casterListens ? caster.Port() : FreeTcpPort();
+    const int port = GetParam().caster == CasterKind::kNone ? FreeTcpPort() : caster.Port();
     TempDirectory home;
     const ScopedVariable config("XDG_CONFIG_HOME", home.Path().string());
     const std::string errors = home.PathOf("err.txt");
     RunningChildProcess program(
         {TESSAVIEW_BINARY, "-platform", "offscreen", "--port", receiver.SlavePath(), "--ntrip",
-         "ntrip://ann:s3cretpw@127.0.0.1:" + std::to_string(port) + "/" + GetParam().mountpoint},
+         std::string(tls ? "ntrips" : "ntrip") + "://ann:s3cretpw@127.0.0.1:" + std::to_string(port) + "/" +
+             GetParam().mountpoint},
         errors);
     ASSERT_TRUE(program.Started()) << program.Error();
     const std::string line = GetParam().line;
@@ -214,11 +226,14 @@ TEST_P(TessaviewNtripStderrTest, TheClientsFailuresArePrintedOnStandardErrorWith
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TessaviewNtripStderrTest,
-    ::testing::Values(StderrCase{"WrongPassword", "MOUNT", true,
+    ::testing::Values(StderrCase{"WrongPassword", "MOUNT", CasterKind::kPlain,
                                  "tessaview: NTRIP MOUNT: failed: wrong user or password\n"},
-                      StderrCase{"UnknownMountpoint", "NOPE", true,
+                      StderrCase{"UnknownMountpoint", "NOPE", CasterKind::kPlain,
                                  "tessaview: NTRIP NOPE: failed: mountpoint not found: NOPE\n"},
-                      StderrCase{"Retry", "MOUNT", false, "tessaview: NTRIP MOUNT: retrying in 1 s: "}),
+                      StderrCase{"UntrustedCertificate", "MOUNT", CasterKind::kTls,
+                                 "tessaview: NTRIP MOUNT: failed: unable to get local issuer certificate\n"},
+                      StderrCase{"Retry", "MOUNT", CasterKind::kNone,
+                                 "tessaview: NTRIP MOUNT: retrying in 1 s: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
