@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "config/BaudRates.h"
@@ -41,7 +42,7 @@ std::optional<int> WholeNumber(const std::string& text) {
 }
 
 struct Given {
-    std::optional<std::string> port, baud, ntrip, version, serve;
+    std::optional<std::string> port, baud, ntrip, version, gga, serve;
 };
 
 // The member a switch of ours fills; null for a name that is not ours.
@@ -50,11 +51,41 @@ std::optional<std::string> Given::*SlotOf(std::string_view name) {
     if (name == "baud") return &Given::baud;
     if (name == "ntrip") return &Given::ntrip;
     if (name == "ntrip-version") return &Given::version;
+    if (name == "ntrip-gga") return &Given::gga;
     if (name == "serve-tcp") return &Given::serve;
     return nullptr;
 }
 
 TessaviewCommandLine::Result Bad(std::string error) { return {std::nullopt, std::move(error)}; }
+
+constexpr int kLongestGgaIntervalS = 3600;
+
+// Sends a GGA every interval once the receiver has a position, without holding the connect back
+// for it; "off" sends none.
+bool ReadGga(const std::optional<std::string>& given, NtripClientSettings& settings) {
+    settings.sendGga = given != "off";
+    settings.waitForPosition = false;
+    if (!given || !settings.sendGga) return true;
+    const std::optional<int> seconds = WholeNumber(*given);
+    if (!seconds || *seconds < 1 || *seconds > kLongestGgaIntervalS) return false;
+    settings.ggaIntervalS = *seconds;
+    return true;
+}
+
+// Takes count bytes out of argv[index] at offset; the arguments after it that lie end to end in
+// memory with it, as the system lays them out, move along, so the process list shows no gap.
+void CutArgument(int argc, char* argv[], int index, size_t offset, size_t count) {
+    int last = index;
+    char* end = argv[index] + std::strlen(argv[index]) + 1;
+    while (last + 1 < argc && argv[last + 1] == end) {
+        ++last;
+        end = argv[last] + std::strlen(argv[last]) + 1;
+    }
+    char* const from = argv[index] + offset;
+    std::memmove(from, from + count, size_t(end - (from + count)));
+    std::memset(end - count, 0, count);
+    for (int i = index + 1; i <= last; ++i) argv[i] -= count;
+}
 
 }  // namespace
 
@@ -103,6 +134,7 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         if (value && !given.port) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");
+    if (given.gga && !given.ntrip) return Bad("--ntrip-gga needs --ntrip");
     if (given.baud) {
         const std::optional<int> baud = WholeNumber(*given.baud);
         if (!baud || BaudIndexOf(*baud) < 0)
@@ -124,7 +156,11 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
                 return Bad("bad NTRIP version '" + *given.version + "' (1 or 2)");
             settings.version = *given.version == "1" ? 1 : 2;
         }
+        if (!ReadGga(given.gga, settings))
+            return Bad("bad GGA interval '" + *given.gga + "' (1 to " + std::to_string(kLongestGgaIntervalS) +
+                       " seconds, or off)");
         startup.ntrip = settings;
+        startup.ggaAsTheSourcetableSays = !given.gga;
     }
     if (given.serve) {
         StreamShareSettings share;
@@ -144,8 +180,10 @@ void TessaviewCommandLine::HidePasswords(int argc, char* argv[]) {
         const size_t at = argument.rfind('@');
         if (at == std::string_view::npos || at < scheme) continue;
         const size_t colon = argument.find(':', scheme + 3);
-        if (colon == std::string_view::npos || colon > at) continue;
-        for (size_t c = colon + 1; c < at; ++c) argv[i][c] = 'x';
+        if (colon == std::string_view::npos || colon + 1 >= at) continue;
+        // One mask character whatever the password, so its length does not show either.
+        argv[i][colon + 1] = kPasswordMask;
+        if (at > colon + 2) CutArgument(argc, argv, i, colon + 2, at - colon - 2);
     }
 }
 
@@ -154,11 +192,18 @@ const char* TessaviewCommandLine::HelpText() {
            "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n"
            "      --ntrip URL             once connected, feed the receiver corrections from an NTRIP\n"
            "                              caster: ntrip://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT, or\n"
-           "                              ntrips:// for TLS; the port defaults to 2101\n"
+           "                              ntrips:// for TLS; PORT defaults to 2101 (443 for ntrips://)\n"
            "      --ntrip-version 1|2     the NTRIP version to speak (default 2)\n"
+           "      --ntrip-gga SECONDS|off send the receiver's position to the caster as a GGA sentence\n"
+           "                              every SECONDS (1 to 3600, default 10) from its first\n"
+           "                              position on, as networks of virtual reference stations\n"
+           "                              need; the client connects without waiting for it. off\n"
+           "                              sends none. Not given, it is sent every 10 s unless the\n"
+           "                              caster's sourcetable lists the mountpoint with NMEA 0\n"
            "      --serve-tcp [ADDR:]PORT once connected, share the receiver's stream over TCP\n"
            "                              (on 127.0.0.1 unless ADDR says otherwise)\n"
            "\n"
            "TESSAVIEW_NTRIP_PASSWORD gives the caster's password when the URL has none, so it stays\n"
-           "out of the process list.\n";
+           "out of the process list. The NTRIP client's state changes and failures are printed on\n"
+           "standard error as \"tessaview: NTRIP MOUNT: ...\".\n";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Tessaview's own switches, read before Qt starts so a bad one ends the program before any
 // window opens:
-//   --port PORT [--baud RATE] [--ntrip URL [--ntrip-version 1|2]] [--serve-tcp [ADDR:]PORT]
+//   --port PORT [--baud RATE] [--ntrip URL [--ntrip-version 1|2] [--ntrip-gga SECONDS|off]]
+//   [--serve-tcp [ADDR:]PORT]
 // Qt's switches (-platform offscreen, -style NAME...) are left for Qt. Qt-free.
 
 #include <optional>
@@ -17,6 +18,8 @@ struct TessaviewStartup {
     int baud = 57600;
     // The caster to take corrections from once connected, the password filled.
     std::optional<NtripClientSettings> ntrip;
+    // No --ntrip-gga: the GGA goes unless the caster's sourcetable says the mountpoint needs none.
+    bool ggaAsTheSourcetableSays = false;
     // Where the stream is shared once connected, from "[ADDR:]PORT".
     std::optional<StreamShareSettings> share;
 };
@@ -36,9 +39,11 @@ class TessaviewCommandLine {
     static Result Parse(const std::vector<std::string>& arguments,
                         const std::optional<std::string>& passwordVariable);
 
-    // Overwrites, in place, the password of every NTRIP address among the arguments with 'x', so
-    // the process list no longer shows it once parsed; the length stays.
+    // Overwrites, in place, the password of every NTRIP address among the arguments with one
+    // kPasswordMask, so the process list shows neither it nor its length once parsed. The
+    // arguments that follow it in memory move up; argv's pointers follow them.
     static void HidePasswords(int argc, char* argv[]);
+    static constexpr char kPasswordMask = '*';
 
     // The lines --help adds for these switches.
     static const char* HelpText();

@@ -5,18 +5,23 @@
 #include "config/BaudRates.h"
 
 TessaviewStartupRun::TessaviewStartupRun(const TessaviewStartup& startup, ConnectionSession& connection,
-                                         NtripClientSession& client, StreamShareSession& share,
-                                         Prompter& prompter, std::string caption)
+                                         NtripClientSession& client, NtripSourcetableFetch& sourcetable,
+                                         StreamShareSession& share, Prompter& prompter, std::string caption)
     : startup_(startup),
       connection_(connection),
       client_(client),
+      sourcetable_(sourcetable),
       share_(share),
       prompter_(prompter),
       caption_(std::move(caption)) {
     connection_.AddObserver(this);
 }
 
-TessaviewStartupRun::~TessaviewStartupRun() { connection_.RemoveObserver(this); }
+TessaviewStartupRun::~TessaviewStartupRun() {
+    connection_.RemoveObserver(this);
+    // Its answer would come to a run that is gone.
+    if (sourcetablePending_) sourcetable_.Cancel();
+}
 
 void TessaviewStartupRun::Begin() {
     if (startup_.port.empty() || begun_) return;
@@ -43,8 +48,26 @@ void TessaviewStartupRun::StartClientAndServer() {
         if (!share_.Start(*startup_.share, &error))
             Tell("The receiver's stream could not be shared: " + error);
     }
-    if (startup_.ntrip && !client_.Start(*startup_.ntrip))
-        Tell("The NTRIP client could not start: " + client_.Status().lastError);
+    if (!startup_.ntrip) return;
+    if (!startup_.ntrip->sendGga || !startup_.ggaAsTheSourcetableSays) {
+        StartClient(*startup_.ntrip);
+        return;
+    }
+    sourcetablePending_ = true;
+    sourcetable_.Fetch(startup_.ntrip->caster, startup_.ntrip->version,
+                       [this](const NtripSourcetableResult& table) {
+                           sourcetablePending_ = false;
+                           NtripClientSettings settings = *startup_.ntrip;
+                           for (const NtripMountpoint& mountpoint : table.mountpoints)
+                               if (mountpoint.mountpoint == settings.mountpoint && !mountpoint.needsGga)
+                                   settings.sendGga = false;
+                           // The receiver went while the list came: nothing to start for.
+                           if (connection_.IsConnected()) StartClient(settings);
+                       });
+}
+
+void TessaviewStartupRun::StartClient(const NtripClientSettings& settings) {
+    if (!client_.Start(settings)) Tell("The NTRIP client could not start: " + client_.Status().lastError);
 }
 
 void TessaviewStartupRun::Tell(const std::string& text) {

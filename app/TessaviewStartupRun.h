@@ -1,16 +1,19 @@
 #pragma once
 // What the command line asked for at start: connects to the receiver's port at its baud rate
 // through the connection session, as the connection dialog's "Connect" does, and once the
-// receiver answers starts the NTRIP client and the sharing server. A connect failure is shown by
-// the session's observers as a dialog's would be; a client or server that cannot start is told
-// through the prompter. Later connects by the user, after this one made it or failed, start
-// nothing. UI thread only.
+// receiver answers starts the NTRIP client and the sharing server. With the GGA left to its
+// default, the client starts once the caster's sourcetable is read: a mountpoint it lists with
+// NMEA 0 gets no GGA, any other (not listed, or no list to be had) gets it. A connect failure is
+// shown by the session's observers as a dialog's would be; a client or server that cannot start
+// is told through the prompter. Later connects by the user, after this one made it or failed,
+// start nothing. UI thread only.
 
 #include <string>
 
 #include "app/TessaviewCommandLine.h"
 #include "config/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
+#include "ntrip/NtripSourcetableFetch.h"
 #include "platform/Prompter.h"
 #include "streamshare/StreamShareSession.h"
 
@@ -18,8 +21,8 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
   public:
     // Everything given outlives the run; caption is the boxes' title.
     TessaviewStartupRun(const TessaviewStartup& startup, ConnectionSession& connection,
-                        NtripClientSession& client, StreamShareSession& share, Prompter& prompter,
-                        std::string caption);
+                        NtripClientSession& client, NtripSourcetableFetch& sourcetable,
+                        StreamShareSession& share, Prompter& prompter, std::string caption);
     ~TessaviewStartupRun() override;
     TessaviewStartupRun(const TessaviewStartupRun&) = delete;
     TessaviewStartupRun& operator=(const TessaviewStartupRun&) = delete;
@@ -32,15 +35,19 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     void CloseWhenConnected() override;
     void ShowConnectFailure(const std::string&) override;
     void StartClientAndServer();
+    void StartClient(const NtripClientSettings& settings);
     void Tell(const std::string& text);
 
     const TessaviewStartup startup_;
     ConnectionSession& connection_;
     NtripClientSession& client_;
+    NtripSourcetableFetch& sourcetable_;
     StreamShareSession& share_;
     Prompter& prompter_;
     const std::string caption_;
     bool begun_ = false;
     // The connect it began has ended, made or failed.
     bool ended_ = false;
+    // The client waits for the caster's sourcetable.
+    bool sourcetablePending_ = false;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TessaviewNtripReport.h"
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
@@ -79,8 +80,13 @@ int main(int argc, char* argv[]) {
     int result = 1;
     if (app.InitInstance()) {
         TessaviewSessions& sessions = parts.Sessions();
+        // A client asked for here tells its states and failures on the shell it was asked from.
+        std::optional<TessaviewNtripReport> ntripReport;
+        if (startup->ntrip)
+            ntripReport.emplace(sessions.Ntrip().Client(),
+                                [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
-                                       sessions.Share(), prompter,
+                                       sessions.Ntrip().SourcetableFetch(), sessions.Share(), prompter,
                                        app.GetMainWnd()->GetTitle().toStdString());
         startupRun.Begin();
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.

@@ -73,7 +73,8 @@ std::optional<std::string> GgaSentence::Build(const NtripRoverFix& fix, double u
                        (p.latitudeDeg < 0 ? "S" : "N") + "," + DegreesMinutes(p.longitudeDeg, 3) + "," +
                        (p.longitudeDeg < 0 ? "W" : "E") + "," + std::to_string(fix.quality) + ",";
     char numbers[32];
-    std::snprintf(numbers, sizeof numbers, "%02d,%.1f,", fix.satellites, fix.hdop);
+    // -0.0 passes the range check; it is written without its sign.
+    std::snprintf(numbers, sizeof numbers, "%02d,%.1f,", fix.satellites, fix.hdop == 0 ? 0.0 : fix.hdop);
     body += numbers;
     // GGA gives the altitude above the geoid and the geoid's separation from the ellipsoid.
     body += Metres(p.heightM - fix.geoidSeparationM) + ",M," + Metres(fix.geoidSeparationM) + ",M,,";

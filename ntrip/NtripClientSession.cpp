@@ -139,7 +139,7 @@ std::optional<NtripRoverFix> NtripClientSession::GgaFix() const {
 }
 
 void NtripClientSession::ConnectOrWait() {
-    if (settings_.sendGga && !GgaFix()) {
+    if (settings_.sendGga && settings_.waitForPosition && !GgaFix()) {
         SetState(NtripClientState::kWaitingForPosition, "waiting for the receiver's position");
         return;
     }
@@ -174,7 +174,8 @@ void NtripClientSession::OnTransportConnected() {
     std::string gga;
     if (settings_.sendGga) {
         if (const auto fix = GgaFix()) gga = GgaSentence::Build(*fix, UtcSecondsOfDayNow()).value_or("");
-        nextGgaMs_ = clock_.NowMs() + int64_t{settings_.ggaIntervalS} * 1000;
+        // Without one yet, the first goes on the first tick that has one.
+        nextGgaMs_ = clock_.NowMs() + (gga.empty() ? 0 : int64_t{settings_.ggaIntervalS} * 1000);
     }
     transport_.Send(NtripRequest::ForStream(settings_.caster, settings_.mountpoint, settings_.version, gga));
 }
@@ -187,7 +188,8 @@ void NtripClientSession::OnTransportData(std::string_view bytes) {
     const bool streaming = response_.kind() == NtripResponse::Kind::kStream;
     std::string body;
     const NtripResponse::Kind kind = response_.Feed(bytes, body);
-    if (streaming) {
+    // An NTRIP 1 stream's header fields may still run past the header's limit.
+    if (streaming && kind == NtripResponse::Kind::kStream) {
         TakeStreamBytes(body);
         return;
     }
@@ -300,10 +302,12 @@ void NtripClientSession::OnTransportClosed(const NtripTransportFailure& failure)
 
 void NtripClientSession::SendGga(int64_t nowMs) {
     if (!connected_ || !settings_.sendGga || nowMs < nextGgaMs_) return;
-    nextGgaMs_ = nowMs + int64_t{settings_.ggaIntervalS} * 1000;
     const auto fix = GgaFix();
     if (!fix) return;
-    if (const auto gga = GgaSentence::Build(*fix, UtcSecondsOfDayNow())) transport_.Send(*gga);
+    const auto gga = GgaSentence::Build(*fix, UtcSecondsOfDayNow());
+    if (!gga) return;
+    nextGgaMs_ = nowMs + int64_t{settings_.ggaIntervalS} * 1000;
+    transport_.Send(*gga);
 }
 
 void NtripClientSession::UpdateRate(int64_t nowMs) {

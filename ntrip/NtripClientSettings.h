@@ -24,6 +24,10 @@ struct NtripClientSettings {
     // Sends a GGA every ggaIntervalS seconds; set for a mountpoint whose sourcetable entry asks for one.
     bool sendGga = false;
     int ggaIntervalS = 10;
+    // With sendGga: no connect before there is a position to send. Without it the client connects
+    // at once and sends the first GGA as soon as there is one, so a mountpoint that wants none
+    // streams meanwhile.
+    bool waitForPosition = true;
     // The position the GGA reports when set; otherwise the receiver's latest solution.
     std::optional<GeodeticPosition> typedPosition;
     // Reconnects when no data arrived for this long.

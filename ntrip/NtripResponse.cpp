@@ -97,8 +97,12 @@ void NtripResponse::ParseField(std::string_view line) {
     }
 }
 
+NtripResponse::Kind NtripResponse::TooLong() {
+    icyFields_ = false;
+    return Fail(Kind::kMalformed, "the caster's answer header is too long");
+}
+
 NtripResponse::Kind NtripResponse::Finish() {
-    if (icy_) return kind_ = Kind::kStream;
     if (sourcetableLine_) return kind_ = Kind::kSourcetable;
     if (statusCode_ == 401) return Fail(Kind::kUnauthorized, "wrong user or password");
     if (statusCode_ < 200 || statusCode_ > 299) return Fail(Kind::kRefused, RefusalText(reason_));
@@ -112,8 +116,10 @@ void NtripResponse::SkipIcyFields(std::string& body) {
     while (icyFields_ && !rest.empty()) {
         if (rest == "\r") break;  // a blank line or data: the next byte tells
         if (rest.starts_with("\r\n") || rest.starts_with("\n")) {
-            rest.remove_prefix(rest.front() == '\r' ? 2 : 1);
+            const size_t blank = rest.front() == '\r' ? 2 : 1;
+            rest.remove_prefix(blank);
             icyFields_ = false;
+            if ((headerBytes_ += blank) > kMaxHeaderBytes) TooLong();
             break;
         }
         const char first = rest.front();
@@ -123,16 +129,23 @@ void NtripResponse::SkipIcyFields(std::string& body) {
         }
         const size_t end = rest.find('\n');
         if (end == std::string_view::npos) {
-            if (rest.size() > kMaxHeaderBytes) icyFields_ = false;
+            if (headerBytes_ + rest.size() > kMaxHeaderBytes) TooLong();
             break;
         }
         if (!IsHeaderFieldLine(Trimmed(rest.substr(0, end)))) {
             icyFields_ = false;
             break;
         }
+        headerBytes_ += end + 1;
+        if (headerBytes_ > kMaxHeaderBytes) {
+            TooLong();
+            break;
+        }
         rest.remove_prefix(end + 1);
     }
-    if (icyFields_) {
+    if (kind_ == Kind::kMalformed) {
+        header_.clear();
+    } else if (icyFields_) {
         header_ = std::string(rest);
     } else {
         body.append(rest);
@@ -157,6 +170,8 @@ NtripResponse::Kind NtripResponse::Feed(std::string_view bytes, std::string& bod
         std::string_view line = std::string_view(header_).substr(lineStart_, newline - lineStart_);
         if (line.ends_with('\r')) line.remove_suffix(1);
         lineStart_ = newline + 1;
+        // The limit holds for the header as a whole, however its bytes were split into reads.
+        if (lineStart_ > kMaxHeaderBytes) return TooLong();
         if (!statusSeen_) {
             if (!ParseStatusLine(line))
                 return Fail(Kind::kMalformed, "the caster's answer is neither NTRIP nor HTTP");
@@ -164,9 +179,11 @@ NtripResponse::Kind NtripResponse::Feed(std::string_view bytes, std::string& bod
             if (icy_) {
                 // The stream has begun: the client is receiving even while the caster sends nothing yet.
                 header_.erase(0, lineStart_);
+                headerBytes_ = lineStart_;
                 icyFields_ = true;
+                kind_ = Kind::kStream;
                 SkipIcyFields(body);
-                return Finish();
+                return kind_;
             }
             continue;
         }
@@ -177,7 +194,6 @@ NtripResponse::Kind NtripResponse::Feed(std::string_view bytes, std::string& bod
         }
         ParseField(line);
     }
-    if (header_.size() > kMaxHeaderBytes)
-        return Fail(Kind::kMalformed, "the caster's answer header is too long");
+    if (header_.size() > kMaxHeaderBytes) return TooLong();
     return kind_;
 }

@@ -17,7 +17,8 @@ class NtripResponse {
         kSourcetable,   // the caster's sourcetable follows
         kUnauthorized,  // 401
         kRefused,       // any other status; error() says which
-        kMalformed,     // not an answer this client understands, or a header too long
+        kMalformed,     // not an answer this client understands, or a header too long (which
+                        // may also follow kStream, while an NTRIP 1 stream's fields are dropped)
     };
 
     static constexpr size_t kMaxHeaderBytes = 16 * 1024;
@@ -42,11 +43,14 @@ class NtripResponse {
     void ParseField(std::string_view line);
     void SkipIcyFields(std::string& body);
     Kind Finish();
+    Kind TooLong();
     std::string RefusalText(const std::string& reason) const;
     Kind Fail(Kind kind, std::string error);
 
     std::string header_;
     size_t lineStart_ = 0;
+    // After "ICY 200 OK": the bytes of the status line and of the fields dropped since.
+    size_t headerBytes_ = 0;
     bool statusSeen_ = false;
     bool icy_ = false;
     bool icyFields_ = false;  // after "ICY 200 OK": header fields may still come before the data

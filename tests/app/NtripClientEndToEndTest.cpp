@@ -240,15 +240,27 @@ TEST_F(NtripClientEndToEndTest, TheReceiversDisconnectStopsTheClient) {
     EXPECT_FALSE(Client().Start(Settings(caster.Port(), 1))) << "no receiver to take corrections";
 }
 
-TEST_F(NtripClientEndToEndTest, Str2strAsTheCasterFeedsTheReceiverEveryByte) {
+// Without GGA, and with the GGA the command line sends by default: a connect at once, then the
+// receiver's position every second.
+class NtripClientStr2strTest : public NtripClientEndToEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NtripClientStr2strTest, Str2strAsTheCasterFeedsTheReceiverEveryByte) {
     const int inputPort = FreeTcpPort();
     const int casterPort = FreeTcpPort();
     RunningChildProcess str2str({"str2str", "-in", "tcpsvr://:" + std::to_string(inputPort), "-out",
                                  "ntripc://ann:pw@:" + std::to_string(casterPort) + "/MOUNT"});
     if (!str2str.Started()) GTEST_SKIP() << "str2str is not installed (Debian package rtklib)";
     ASSERT_NO_FATAL_FAILURE(ConnectReceiver());
+    NtripClientSettings settings = Settings(casterPort, 1);
+    if (GetParam()) {
+        receiver.Send(receiver.Protocol().BuildBurst("PVT1B", 2));
+        ASSERT_TRUE(PumpUntil([&] { return ntrip->Position().LatestFix().has_value(); }));
+        settings.sendGga = true;
+        settings.waitForPosition = false;
+        settings.ggaIntervalS = 1;
+    }
     // str2str listens a moment after it starts; the client re-joins until it does.
-    ASSERT_TRUE(Client().Start(Settings(casterPort, 1)));
+    ASSERT_TRUE(Client().Start(settings));
     std::unique_ptr<ShareTestClient> input;
     ASSERT_TRUE(PumpUntil([&] {
         input = std::make_unique<ShareTestClient>(inputPort);
@@ -285,5 +297,9 @@ TEST_F(NtripClientEndToEndTest, Str2strAsTheCasterFeedsTheReceiverEveryByte) {
     for (size_t at = 0; at < before.size(); at += prime.size())
         EXPECT_EQ(before.substr(at, prime.size()), prime);
 }
+
+INSTANTIATE_TEST_SUITE_P(Gga, NtripClientStr2strTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "SentEverySecond" : "None");
+});
 
 }  // namespace

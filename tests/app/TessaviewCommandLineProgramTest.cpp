@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportnet/TestCertificates.h"
 #include "tests/supportnet/TestNtripCaster.h"
 
 namespace {
@@ -56,11 +58,17 @@ class ScopedVariable {
     const char* name_;
 };
 
+// count MSM4 frames of the four systems, each a little longer than the one before.
+std::string MsmFrames(int count) {
+    std::string stream;
+    for (int i = 0; i < count; ++i) stream += Rtcm3MessageFrame(1074 + 10 * (i % 4), 60 + size_t(i));
+    return stream;
+}
+
 TEST(TessaviewCommandLineProgramTest, PortNtripAndServeTcpConnectFeedTheReceiverAndShareItsStream) {
     PtyReceiver receiver;
     TestNtripCaster caster;
-    std::string stream;
-    for (int i = 0; i < 40; ++i) stream += Rtcm3MessageFrame(1074 + 10 * (i % 4), 60 + size_t(i));
+    const std::string stream = MsmFrames(40);
     caster.AddMount("MOUNT", stream);
     caster.RequireCredentials("ann", "pw");
     TempDirectory home;
@@ -109,19 +117,123 @@ std::string CommandLineOf(int pid) {
     return text;
 }
 
-TEST(TessaviewCommandLineProgramTest, APasswordInTheAddressLeavesTheProcessList) {
+class TessaviewPasswordMaskTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TessaviewPasswordMaskTest, APasswordInTheAddressLeavesTheProcessListLengthAndAll) {
     TempDirectory home;
     const ScopedVariable config("XDG_CONFIG_HOME", home.Path().string());
+    const std::string password = GetParam();
     RunningChildProcess program({TESSAVIEW_BINARY, "-platform", "offscreen", "--port", "/dev/null", "--ntrip",
-                                 "ntrip://ann:s3cretpw@127.0.0.1:1/MOUNT"});
+                                 "ntrip://ann:" + password + "@127.0.0.1:1/MOUNT", "--ntrip-gga", "off"});
     ASSERT_TRUE(program.Started()) << program.Error();
     // Until the child has started the program, its command line is still the test's own.
     ASSERT_TRUE(WaitUntil([&] {
-        return CommandLineOf(program.Pid()).find("ntrip://ann:xxxxxxxx@127.0.0.1:1/MOUNT") != std::string::npos;
+        return CommandLineOf(program.Pid()).find("--ntrip ntrip://ann:*@127.0.0.1:1/MOUNT --ntrip-gga off") !=
+               std::string::npos;
     })) << CommandLineOf(program.Pid());
-    EXPECT_EQ(CommandLineOf(program.Pid()).find("s3cretpw"), std::string::npos) << CommandLineOf(program.Pid());
+    EXPECT_EQ(CommandLineOf(program.Pid()).find(password), std::string::npos) << CommandLineOf(program.Pid());
     program.Signal(SIGTERM);
     EXPECT_NE(program.Wait(kHangGuardMs), -2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Passwords, TessaviewPasswordMaskTest, ::testing::Values("s3cretpw", "Q7"));
+
+// A network of virtual reference stations: the caster streams only once it has the rover's
+// position, which the receiver gives once it has a solution.
+class TessaviewVrsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TessaviewVrsTest, AMountpointThatWaitsForTheRoversPositionGetsItAndDeliversCorrections) {
+    PtyReceiver receiver;
+    TestNtripCaster caster;
+    const std::string stream = MsmFrames(20);
+    caster.AddMount("VRS", stream);
+    caster.RequireCredentials("ann", "pw");
+    caster.RequireGga();
+    TempDirectory home;
+    const ScopedVariable config("XDG_CONFIG_HOME", home.Path().string());
+    RunningChildProcess program(
+        {TESSAVIEW_BINARY, "-platform", "offscreen", "--port", receiver.SlavePath(), "--ntrip",
+         "ntrip://ann:pw@127.0.0.1:" + std::to_string(caster.Port()) + "/VRS", "--ntrip-version",
+         std::to_string(GetParam())},
+        home.PathOf("err.txt"));
+    ASSERT_TRUE(program.Started()) << program.Error();
+    auto lastFix = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    ASSERT_TRUE(WaitUntil([&] {
+        // The receiver's solution, once a second as a receiver gives it.
+        if (std::chrono::steady_clock::now() - lastFix > std::chrono::seconds(1)) {
+            lastFix = std::chrono::steady_clock::now();
+            receiver.SendBurst("PVT1B", 1);
+        }
+        return receiver.Protocol().RtcmCounts().wholeFrames >= 20;
+    })) << ReadFileBytes(home.PathOf("err.txt"));
+    const SimRtcmCounts counts = receiver.Protocol().RtcmCounts();
+    EXPECT_EQ(counts.brokenFrames, 0u);
+    EXPECT_TRUE(counts.wholeFrameBytes == stream) << counts.wholeFrameBytes.size() << " of " << stream.size();
+    ASSERT_FALSE(caster.GgaSentences().empty());
+    EXPECT_TRUE(caster.GgaSentences().front().starts_with("$GPGGA,")) << caster.GgaSentences().front();
+    program.Signal(SIGTERM);
+    EXPECT_NE(program.Wait(kHangGuardMs), -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, TessaviewVrsTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Ntrip" + std::to_string(info.param); });
+
+enum class CasterKind { kPlain, kTls, kNone };
+
+struct StderrCase {
+    const char* name;
+    const char* mountpoint;
+    CasterKind caster;
+    const char* line;  // the start of the line looked for
+};
+
+class TessaviewNtripStderrTest : public ::testing::TestWithParam<StderrCase> {};
+
+TEST_P(TessaviewNtripStderrTest, TheClientsFailuresArePrintedOnStandardErrorWithoutThePassword) {
+    PtyReceiver receiver;
+    const bool tls = GetParam().caster == CasterKind::kTls;
+    // Certificates of a CA the system does not trust.
+    std::optional<TestCertificates> certificates;
+    if (tls) {
+        certificates.emplace();
+        ASSERT_EQ(certificates->Error(), "");
+    }
+    TestNtripCaster caster(tls ? std::optional(certificates->Server()) : std::nullopt);
+    caster.AddMount("MOUNT", Rtcm3MessageFrame(1074, 60));
+    caster.RequireCredentials("ann", "other");
+    // A port nothing listens on, for a connect the system refuses.
+    const int port = GetParam().caster == CasterKind::kNone ? FreeTcpPort() : caster.Port();
+    TempDirectory home;
+    const ScopedVariable config("XDG_CONFIG_HOME", home.Path().string());
+    const std::string errors = home.PathOf("err.txt");
+    RunningChildProcess program(
+        {TESSAVIEW_BINARY, "-platform", "offscreen", "--port", receiver.SlavePath(), "--ntrip",
+         std::string(tls ? "ntrips" : "ntrip") + "://ann:s3cretpw@127.0.0.1:" + std::to_string(port) + "/" +
+             GetParam().mountpoint},
+        errors);
+    ASSERT_TRUE(program.Started()) << program.Error();
+    const std::string line = GetParam().line;
+    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(errors).find("\n" + line) != std::string::npos; }))
+        << ReadFileBytes(errors);
+    const std::string printed = ReadFileBytes(errors);
+    EXPECT_NE(printed.find("tessaview: NTRIP " + std::string(GetParam().mountpoint) + ": connecting\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("s3cretpw"), std::string::npos) << printed;
+    program.Signal(SIGTERM);
+    EXPECT_NE(program.Wait(kHangGuardMs), -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TessaviewNtripStderrTest,
+    ::testing::Values(StderrCase{"WrongPassword", "MOUNT", CasterKind::kPlain,
+                                 "tessaview: NTRIP MOUNT: failed: wrong user or password\n"},
+                      StderrCase{"UnknownMountpoint", "NOPE", CasterKind::kPlain,
+                                 "tessaview: NTRIP NOPE: failed: mountpoint not found: NOPE\n"},
+                      StderrCase{"UntrustedCertificate", "MOUNT", CasterKind::kTls,
+                                 "tessaview: NTRIP MOUNT: failed: unable to get local issuer certificate\n"},
+                      StderrCase{"Retry", "MOUNT", CasterKind::kNone,
+                                 "tessaview: NTRIP MOUNT: retrying in 1 s: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

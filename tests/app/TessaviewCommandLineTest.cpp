@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "tests/app/TessaviewBadArguments.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 TessaviewCommandLine::Result Parse(const std::vector<std::string>& arguments,
                                    const std::optional<std::string>& password = std::nullopt) {
@@ -24,7 +27,7 @@ TEST(TessaviewCommandLineTest, NoSwitchesStartsWithoutConnecting) {
 TEST(TessaviewCommandLineTest, EverySwitchIsTakenWithItsValue) {
     const auto result = Parse({"--port", "/dev/ttyUSB0", "--baud=115200", "--ntrip",
                                "ntrips://ann:pw@caster.example:2102/MOUNT", "--ntrip-version", "1",
-                               "--serve-tcp", "0.0.0.0:5000"});
+                               "--ntrip-gga", "5", "--serve-tcp", "0.0.0.0:5000"});
     ASSERT_TRUE(result.startup) << result.error;
     const TessaviewStartup& startup = *result.startup;
     EXPECT_EQ(startup.port, "/dev/ttyUSB0");
@@ -37,6 +40,8 @@ TEST(TessaviewCommandLineTest, EverySwitchIsTakenWithItsValue) {
     EXPECT_EQ(startup.ntrip->caster.password, "pw");
     EXPECT_EQ(startup.ntrip->mountpoint, "MOUNT");
     EXPECT_EQ(startup.ntrip->version, 1);
+    EXPECT_TRUE(startup.ntrip->sendGga);
+    EXPECT_EQ(startup.ntrip->ggaIntervalS, 5);
     ASSERT_TRUE(startup.share);
     EXPECT_EQ(startup.share->address, "0.0.0.0");
     EXPECT_EQ(startup.share->port, 5000);
@@ -48,6 +53,36 @@ TEST(TessaviewCommandLineTest, DefaultsAreTheDialogsBaudAndNtripTwo) {
     EXPECT_EQ(result.startup->baud, 57600);
     EXPECT_EQ(result.startup->ntrip->version, 2);
     EXPECT_EQ(result.startup->ntrip->caster.port, 2101);
+}
+
+TEST(TessaviewCommandLineTest, TheHelpGivesEachSchemesDefaultPortAsTheParserTakesIt) {
+    for (const auto& [scheme, port] : {std::pair{"ntrip", 2101}, std::pair{"ntrips", 443}}) {
+        const auto result =
+            Parse({"--port=/dev/pts/4", "--ntrip", std::string(scheme) + "://caster.example/M"});
+        ASSERT_TRUE(result.startup) << result.error;
+        EXPECT_EQ(result.startup->ntrip->caster.port, port) << scheme;
+    }
+    EXPECT_NE(std::string(TessaviewCommandLine::HelpText()).find("PORT defaults to 2101 (443 for ntrips://)"),
+              std::string::npos)
+        << TessaviewCommandLine::HelpText();
+}
+
+TEST(TessaviewCommandLineTest, TheReceiversPositionGoesAsGgaByDefaultWithoutHoldingTheConnectBack) {
+    const auto byDefault = Parse({"--port=/dev/pts/4", "--ntrip", "ntrip://caster.example/M"});
+    ASSERT_TRUE(byDefault.startup) << byDefault.error;
+    EXPECT_TRUE(byDefault.startup->ntrip->sendGga);
+    EXPECT_EQ(byDefault.startup->ntrip->ggaIntervalS, 10);
+    EXPECT_FALSE(byDefault.startup->ntrip->waitForPosition);
+    EXPECT_TRUE(byDefault.startup->ggaAsTheSourcetableSays);
+    const auto given =
+        Parse({"--port=/dev/pts/4", "--ntrip", "ntrip://caster.example/M", "--ntrip-gga", "30"});
+    ASSERT_TRUE(given.startup) << given.error;
+    EXPECT_TRUE(given.startup->ntrip->sendGga);
+    EXPECT_EQ(given.startup->ntrip->ggaIntervalS, 30);
+    EXPECT_FALSE(given.startup->ggaAsTheSourcetableSays);
+    const auto off = Parse({"--port=/dev/pts/4", "--ntrip", "ntrip://caster.example/M", "--ntrip-gga=off"});
+    ASSERT_TRUE(off.startup) << off.error;
+    EXPECT_FALSE(off.startup->ntrip->sendGga);
 }
 
 struct PasswordCase {
@@ -104,11 +139,30 @@ TEST(TessaviewCommandLineTest, PasswordsAreOverwrittenInTheArgumentsOnly) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     TessaviewCommandLine::HidePasswords(int(argv.size()), argv.data());
-    EXPECT_EQ(arguments[4], "ntrip://ann:xxxx@h:2101/M");
-    EXPECT_EQ(arguments[5], "--ntrip=ntrips://bob:xx@h/M");
-    EXPECT_EQ(arguments[6], "ntrip://nopassword@h/M");
-    EXPECT_EQ(arguments[2], "/dev/pts/1");
-    EXPECT_EQ(arguments[8], "offscreen");
+    EXPECT_STREQ(argv[4], "ntrip://ann:*@h:2101/M");
+    EXPECT_STREQ(argv[5], "--ntrip=ntrips://bob:*@h/M");
+    EXPECT_STREQ(argv[6], "ntrip://nopassword@h/M");
+    EXPECT_STREQ(argv[2], "/dev/pts/1");
+    EXPECT_STREQ(argv[8], "offscreen");
+}
+
+// As the system lays a program's arguments out: end to end, each ending in a NUL.
+TEST(TessaviewCommandLineTest, TheMaskIsOneCharacterWhateverThePasswordAndLeavesNoGap) {
+    for (const std::string password : {"p", "pw", "a much longer passphrase"}) {
+        const std::vector<std::string> given = {"tessaview", "--ntrip", "ntrip://ann:" + password + "@h/M",
+                                                "--ntrip-gga", "off"};
+        std::string block;
+        for (const std::string& argument : given) block += argument + '\0';
+        std::vector<char*> argv;
+        for (size_t at = 0; at < block.size(); at += std::strlen(block.data() + at) + 1)
+            argv.push_back(block.data() + at);
+        TessaviewCommandLine::HidePasswords(int(argv.size()), argv.data());
+        const std::string shown = "tessaview\0--ntrip\0ntrip://ann:*@h/M\0--ntrip-gga\0off\0"s;
+        EXPECT_EQ(block.substr(0, shown.size()), shown) << password;
+        EXPECT_EQ(block.substr(shown.size()), std::string(block.size() - shown.size(), '\0')) << password;
+        EXPECT_STREQ(argv[3], "--ntrip-gga");
+        EXPECT_STREQ(argv[4], "off");
+    }
 }
 
 }  // namespace

@@ -327,8 +327,9 @@ TEST_F(ProgramCompositionTest, ACommandLinePortThatWillNotOpenIsToldAsTheDialogT
     TessaviewStartup startup;
     startup.port = dir.filePath(QStringLiteral("no-such-port")).toStdString();
     TessaviewSessions& sessions = parts.Sessions();
-    TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(), sessions.Share(),
-                            prompter, frame->GetTitle().toStdString());
+    TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
+                            sessions.Ntrip().SourcetableFetch(), sessions.Share(), prompter,
+                            frame->GetTitle().toStdString());
     run.Begin();
     ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));
     EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port.");

@@ -76,7 +76,7 @@ class TessaviewStartupRunTest : public ::testing::Test {
 TEST_F(TessaviewStartupRunTest, ConnectsThenStartsTheClientAndTheServerOnce) {
     const int sharePort = FreeTcpPort();
     TessaviewStartupRun run(Startup(sharePort), sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Share(), prompter, "Tessaview");
+                            sessions.Ntrip().SourcetableFetch(), sessions.Share(), prompter, "Tessaview");
     EXPECT_EQ(sessions.Ntrip().Client().Status().state, NtripClientState::kStopped)
         << "not before the connect";
     run.Begin();
@@ -104,7 +104,7 @@ TEST_F(TessaviewStartupRunTest, AServerThatCannotListenIsToldAndTheClientStillSt
     BusyPort busy;
     ASSERT_NE(busy.Port(), 0);
     TessaviewStartupRun run(Startup(busy.Port()), sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Share(), prompter, "Tessaview");
+                            sessions.Ntrip().SourcetableFetch(), sessions.Share(), prompter, "Tessaview");
     run.Begin();
     ASSERT_TRUE(PumpUntil([&] { return receiver.Protocol().RtcmCounts().wholeFrames == 1; }));
     ASSERT_EQ(prompter.questions.size(), 1u);
@@ -117,8 +117,8 @@ TEST_F(TessaviewStartupRunTest, AServerThatCannotListenIsToldAndTheClientStillSt
 TEST_F(TessaviewStartupRunTest, APortThatWillNotOpenStartsNothing) {
     TessaviewStartup startup = Startup(FreeTcpPort());
     startup.port = "/dev/no-such-port";
-    TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(), sessions.Share(),
-                            prompter, "Tessaview");
+    TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
+                            sessions.Ntrip().SourcetableFetch(), sessions.Share(), prompter, "Tessaview");
     run.Begin();
     ASSERT_TRUE(PumpUntil(
         [&] { return !sessions.Connection().Handshake().IsConnected() && sessions.Connection().IsIdle(); }));
@@ -136,5 +136,54 @@ TEST_F(TessaviewStartupRunTest, APortThatWillNotOpenStartsNothing) {
     EXPECT_EQ(sessions.Ntrip().Client().Status().state, NtripClientState::kStopped);
     EXPECT_FALSE(sessions.Share().IsRunning());
 }
+
+struct SourcetableCase {
+    const char* name;
+    std::string records;
+    bool gga;
+};
+
+class TessaviewStartupRunGgaTest : public TessaviewStartupRunTest,
+                                   public ::testing::WithParamInterface<SourcetableCase> {};
+
+TEST_P(TessaviewStartupRunGgaTest, TheDefaultGgaGoesUnlessTheSourcetableSaysTheMountpointNeedsNone) {
+    caster.SetSourcetable(GetParam().records);
+    TessaviewStartup startup = Startup(FreeTcpPort());
+    startup.share.reset();
+    startup.ntrip->sendGga = true;
+    startup.ntrip->waitForPosition = false;
+    startup.ntrip->ggaIntervalS = 1;
+    startup.ggaAsTheSourcetableSays = true;
+    TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
+                            sessions.Ntrip().SourcetableFetch(), sessions.Share(), prompter, "Tessaview");
+    run.Begin();
+    ASSERT_TRUE(PumpUntil([&] { return sessions.Connection().IsConnected(); }));
+    receiver.SendBurst("PVT1B", 1);
+    ASSERT_TRUE(PumpUntil([&] {
+        return receiver.Protocol().RtcmCounts().wholeFrames == 1 && sessions.Ntrip().Position().LatestFix();
+    }));
+    if (GetParam().gga) {
+        EXPECT_TRUE(PumpUntil([&] { return !caster.GgaSentences().empty(); }));
+    } else {
+        // Longer than the GGA's interval with a position to send.
+        PumpFor(std::chrono::milliseconds(2500));
+        EXPECT_TRUE(caster.GgaSentences().empty()) << caster.GgaSentences().front();
+    }
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TessaviewStartupRunGgaTest,
+    ::testing::Values(
+        SourcetableCase{
+            "ListedWithoutNmea",
+            "STR;MOUNT;Base;RTCM 3.2;1074(1);2;GPS;NET;DEU;48.10;11.50;0;0;sNTRIP;none;B;N;2400;\r\n", false},
+        SourcetableCase{
+            "ListedWithNmea",
+            "STR;MOUNT;Vrs;RTCM 3.2;1074(1);2;GPS;NET;DEU;48.10;11.50;1;1;sNTRIP;none;B;N;2400;\r\n", true},
+        SourcetableCase{
+            "NotListed",
+            "STR;OTHER;Base;RTCM 3.2;1074(1);2;GPS;NET;DEU;48.10;11.50;0;0;sNTRIP;none;B;N;2400;\r\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,6 +35,9 @@ TEST(GgaSentenceTest, BuildsSentencesWithHemispheresRoundingAndChecksum) {
         {"minutes just short of a degree, time wrapping at midnight",
          Fix(-(10 + 59.9999994 / 60), -(179 + 59.9999994 / 60), 100, 0, 2, 0, 99.9), 86399.996,
          "$GPGGA,000000.00,1059.999999,S,17959.999999,W,2,00,99.9,100.0,M,0.0,M,,*66\r\n"},
+        {"an HDOP of minus zero written without its sign",
+         Fix(48.1173, 11.0 + 31.0 / 60, 592.3, 46.9, 1, 8, -0.0), 6 * 3600,
+         "$GPGGA,060000.00,4807.038000,N,01131.000000,E,1,08,0.0,545.4,M,46.9,M,,*6B\r\n"},
     };
     for (const Case& c : cases) {
         const auto gga = GgaSentence::Build(c.fix, c.utc);

@@ -119,6 +119,20 @@ TEST_F(NtripClientSessionTest, HeaderFieldsAfterIcyAreNotPassedOn) {
     EXPECT_EQ(receiver.All(), "first bytes\r\nServer: data now");
 }
 
+TEST_F(NtripClientSessionTest, IcyFieldsPastTheHeaderLimitInPiecesStopTheClientAndReachNoReceiver) {
+    ASSERT_TRUE(session.Start(Settings(1)));
+    caster.Connect();
+    caster.Deliver(kIcy);
+    caster.Deliver("X-Filler: ");
+    for (size_t sent = 0; sent <= NtripResponse::kMaxHeaderBytes; sent += 1000)
+        caster.Deliver(std::string(1000, 'f'));
+    caster.Deliver("\r\n\r\n" + Rtcm3MessageFrame(1077, 40));
+    EXPECT_EQ(State(), State::kFailed);
+    EXPECT_EQ(session.Status().lastError, "the caster's answer header is too long");
+    EXPECT_TRUE(receiver.writes.empty());
+    EXPECT_FALSE(caster.IsOpen());
+}
+
 TEST_F(NtripClientSessionTest, RefusalsThatARetryCannotMendStopWithoutRetrying) {
     struct Case {
         const char* name;
@@ -254,6 +268,37 @@ TEST_F(NtripClientSessionTest, WaitsForTheReceiversPositionBeforeConnecting) {
     Pass(250ms);
     EXPECT_EQ(State(), State::kConnecting);
     EXPECT_EQ(caster.Opens().size(), 1u);
+}
+
+TEST_F(NtripClientSessionTest, WithoutWaitingConnectsAtOnceAndSendsTheFirstGgaOnTheTickThatHasAFix) {
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        rover.fix.reset();
+        NtripClientSettings settings = Settings(version);
+        settings.sendGga = true;
+        settings.waitForPosition = false;
+        settings.ggaIntervalS = 5;
+        ASSERT_TRUE(session.Start(settings));
+        EXPECT_EQ(State(), State::kConnecting);
+        caster.Connect();
+        const std::string request = NtripRequest::ForStream(settings.caster, "MOUNT", version, "");
+        EXPECT_EQ(caster.Sent(), request);
+        // A network that streams only once it has the rover's position: the link stays quiet.
+        caster.Deliver(version == 1 ? kIcy : kV2Chunked);
+        Pass(3s);
+        EXPECT_EQ(caster.Sent(), request);
+        rover.fix = FixAt(47.5, 8.5, 420);
+        Pass(250ms);
+        const std::string gga = *GgaSentence::Build(*rover.fix, 0);
+        EXPECT_EQ(caster.Sent(), request + gga);
+        caster.Deliver(version == 1 ? Rtcm3MessageFrame(1077, 30) : Chunk(Rtcm3MessageFrame(1077, 30)));
+        Pass(4750ms);
+        EXPECT_EQ(caster.Sent(), request + gga) << "a GGA before its interval";
+        Pass(250ms);
+        EXPECT_EQ(caster.Sent(), request + gga + gga);
+        EXPECT_EQ(State(), State::kReceiving);
+        session.Stop();
+    }
 }
 
 TEST_F(NtripClientSessionTest, TheReceiversDisconnectStopsTheClient) {

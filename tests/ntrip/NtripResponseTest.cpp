@@ -79,6 +79,47 @@ TEST(NtripResponseTest, AHeaderThatNeverEndsIsRefusedOnceTooLong) {
     EXPECT_EQ(response.error(), "the caster's answer header is too long");
 }
 
+// An answer whose header, the blank line that ends it included, is headerBytes long, one long
+// field padding it out; the data follows.
+std::string AnswerWithHeaderOf(const std::string& statusLine, size_t headerBytes) {
+    const std::string start = statusLine + "X-Filler: ";
+    return start + std::string(headerBytes - start.size() - 4, 'f') + "\r\n\r\n" + kData;
+}
+
+TEST(NtripResponseTest, TheHeaderLimitHoldsForTheWholeHeaderHoweverTheBytesArrive) {
+    constexpr size_t kLimit = NtripResponse::kMaxHeaderBytes;
+    struct LimitCase {
+        const char* name;
+        std::string answer;
+        bool taken;
+    };
+    const LimitCase cases[] = {
+        {"v2 header at the limit", AnswerWithHeaderOf("HTTP/1.1 200 OK\r\n", kLimit), true},
+        {"v2 header a byte over", AnswerWithHeaderOf("HTTP/1.1 200 OK\r\n", kLimit + 1), false},
+        {"v2 header of 20 KiB", AnswerWithHeaderOf("HTTP/1.1 200 OK\r\n", 20 * 1024), false},
+        {"v1 fields at the limit", AnswerWithHeaderOf("ICY 200 OK\r\n", kLimit), true},
+        {"v1 fields a byte over", AnswerWithHeaderOf("ICY 200 OK\r\n", kLimit + 1), false},
+        {"v1 field line of 20 KiB", AnswerWithHeaderOf("ICY 200 OK\r\n", 20 * 1024), false},
+    };
+    for (const LimitCase& c : cases) {
+        for (const size_t piece : {c.answer.size(), size_t{1}, size_t{7}, size_t{1000}, size_t{4096}}) {
+            NtripResponse response;
+            std::string body;
+            Kind kind = Kind::kIncomplete;
+            for (size_t at = 0; at < c.answer.size(); at += piece)
+                kind = response.Feed(std::string_view(c.answer).substr(at, piece), body);
+            if (c.taken) {
+                EXPECT_EQ(kind, Kind::kStream) << c.name << " in pieces of " << piece;
+                EXPECT_EQ(body, kData) << c.name << " in pieces of " << piece;
+            } else {
+                EXPECT_EQ(kind, Kind::kMalformed) << c.name << " in pieces of " << piece;
+                EXPECT_EQ(response.error(), "the caster's answer header is too long") << c.name;
+                EXPECT_EQ(body, "") << c.name << " in pieces of " << piece;
+            }
+        }
+    }
+}
+
 TEST(NtripResponseTest, ReadsTheContentLength) {
     NtripResponse response;
     std::string body;

@@ -25,7 +25,7 @@ void CloseIfOpen(int& fd) {
 
 }  // namespace
 
-RunningChildProcess::RunningChildProcess(const std::vector<std::string>& args) {
+RunningChildProcess::RunningChildProcess(const std::vector<std::string>& args, const std::string& errorFile) {
     if (args.empty()) {
         error_ = "no program given";
         return;
@@ -48,7 +48,8 @@ RunningChildProcess::RunningChildProcess(const std::vector<std::string>& args) {
 
     SpawnFileActions actions;
     int spawned = EINVAL;
-    if (actions.Duplicate(in[0], STDIN_FILENO) && actions.Duplicate(out[1], STDOUT_FILENO)) {
+    if (actions.Duplicate(in[0], STDIN_FILENO) && actions.Duplicate(out[1], STDOUT_FILENO) &&
+        (errorFile.empty() || actions.RedirectError(errorFile))) {
         spawned = posix_spawnp(&pid_, argv[0], actions.Get(), nullptr, argv.data(), environ);
     }
     close(in[0]);

@@ -10,8 +10,9 @@
 
 class RunningChildProcess {
   public:
-    // args[0] is looked up in PATH unless it holds a '/'. Standard error is inherited.
-    explicit RunningChildProcess(const std::vector<std::string>& args);
+    // args[0] is looked up in PATH unless it holds a '/'. Standard error goes to errorFile (made
+    // or emptied) when one is given, and is inherited otherwise.
+    explicit RunningChildProcess(const std::vector<std::string>& args, const std::string& errorFile = "");
     ~RunningChildProcess();
     RunningChildProcess(const RunningChildProcess&) = delete;
     RunningChildProcess& operator=(const RunningChildProcess&) = delete;

@@ -202,6 +202,11 @@ void TestNtripCaster::StallAfter(size_t streamBytes) {
     stallAfter_ = streamBytes;
 }
 
+void TestNtripCaster::RequireGga() {
+    std::lock_guard lock(mutex_);
+    requireGga_ = true;
+}
+
 void TestNtripCaster::SetRefusing(bool refusing) {
     if (refusing == (listenFd_ < 0)) return;
     if (refusing) {
@@ -291,6 +296,7 @@ void TestNtripCaster::Serve(Client& client) {
     const std::string table = sourcetable_ + "ENDSOURCETABLE\r\n";
     const size_t dropAfter = dropAfter_;
     const size_t stallAfter = stallAfter_;
+    const bool hasGga = !requireGga_ || IsGga(ggaField);
     lock.unlock();
 
     if (!known) {
@@ -324,12 +330,12 @@ void TestNtripCaster::Serve(Client& client) {
            : client.Write("ICY 200 OK\r\n");
     if (!started) return;
     std::string pending;
-    RecordIncoming(pending, rest.data(), rest.size());
-    ServeStream(client, mount, v2, dropAfter, stallAfter, pending);
+    const bool ggaAfterRequest = RecordIncoming(pending, rest.data(), rest.size()) > 0;
+    ServeStream(client, mount, v2, dropAfter, stallAfter, hasGga || ggaAfterRequest, pending);
 }
 
 void TestNtripCaster::ServeStream(Client& client, const std::string& mount, bool chunked, size_t dropAfter,
-                                  size_t stallAfter, std::string& pending) {
+                                  size_t stallAfter, bool hasGga, std::string& pending) {
     size_t sent = 0;
     size_t piece = 0;
     const size_t limit =
@@ -341,7 +347,7 @@ void TestNtripCaster::ServeStream(Client& client, const std::string& mount, bool
         {
             std::lock_guard lock(mutex_);
             const std::string& all = mounts_[mount];
-            if (sent < all.size() && sent < limit)
+            if (hasGga && sent < all.size() && sent < limit)
                 stream = all.substr(sent, std::min({kMaxStreamRound, all.size() - sent, limit - sent}));
             sizes = chunkSizes_;
         }
@@ -362,12 +368,13 @@ void TestNtripCaster::ServeStream(Client& client, const std::string& mount, bool
         }
         const ssize_t got = client.Read(buffer, sizeof buffer);
         if (got <= 0) return;
-        RecordIncoming(pending, buffer, size_t(got));
+        if (RecordIncoming(pending, buffer, size_t(got)) > 0) hasGga = true;
     }
 }
 
-void TestNtripCaster::RecordIncoming(std::string& pending, const char* bytes, size_t length) {
+size_t TestNtripCaster::RecordIncoming(std::string& pending, const char* bytes, size_t length) {
     pending.append(bytes, length);
+    size_t sentences = 0;
     size_t end = 0;
     while ((end = pending.find('\n')) != std::string::npos) {
         std::string line = pending.substr(0, end);
@@ -376,6 +383,8 @@ void TestNtripCaster::RecordIncoming(std::string& pending, const char* bytes, si
         if (!IsGga(line)) continue;
         std::lock_guard lock(mutex_);
         gga_.push_back(line);
+        ++sentences;
     }
     if (pending.size() > kMaxHeader) pending.clear();
+    return sentences;
 }

@@ -2,7 +2,8 @@
 // A small NTRIP caster on the loopback for tests: a sourcetable on "GET /", mountpoints streaming
 // given bytes (NTRIP 1 "ICY 200 OK", or NTRIP 2 chunked when the request says Ntrip/2.0), Basic
 // authentication, optional TLS, and faults: drop or stall after a number of stream bytes, refused
-// connections. It records every request header and every GGA it is sent. Serves each client on a
+// connections, and mountpoints that wait for the rover's GGA. It records every request header and
+// every GGA it is sent. Serves each client on a
 // thread of its own; the getters are safe from any thread.
 
 #include <cstddef>
@@ -50,6 +51,9 @@ class TestNtripCaster {
     void DropAfter(size_t streamBytes);
     // Each new client gets this many stream bytes, then nothing more on an open connection.
     void StallAfter(size_t streamBytes);
+    // Mountpoints then stream to a client only once it sent a GGA, in its request or after it, as
+    // a network's virtual reference stations do; until then the link stays open and quiet.
+    void RequireGga();
     // While refusing, the port is closed, so a connect is refused by the system.
     void SetRefusing(bool refusing);
     // Cuts off every connected client.
@@ -71,8 +75,9 @@ class TestNtripCaster {
     void Serve(Client& client);
     // Streams until the client goes, the stop or a drop; pending holds an unfinished line from it.
     void ServeStream(Client& client, const std::string& mount, bool chunked, size_t dropAfter,
-                     size_t stallAfter, std::string& pending);
-    void RecordIncoming(std::string& pending, const char* bytes, size_t length);
+                     size_t stallAfter, bool hasGga, std::string& pending);
+    // The GGA sentences among them.
+    size_t RecordIncoming(std::string& pending, const char* bytes, size_t length);
 
     SSL_CTX* tlsContext_ = nullptr;
     int port_ = 0;
@@ -87,6 +92,7 @@ class TestNtripCaster {
     std::optional<std::string> credentials_;  // "user:password"
     size_t dropAfter_ = 0;                    // 0: never
     size_t stallAfter_ = 0;                   // 0: never
+    bool requireGga_ = false;
     std::vector<std::string> requests_;
     std::vector<std::string> gga_;
     size_t accepted_ = 0;
