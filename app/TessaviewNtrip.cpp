@@ -17,10 +17,12 @@ TessaviewNtrip::TessaviewNtrip(MessageRouter& router, ReceiverLink& link, const 
       handoff_(router),
       streamTransport_(HandoffTo(handoff_), transport),
       fetchTransport_(HandoffTo(handoff_), transport),
+      startupFetchTransport_(HandoffTo(handoff_), transport),
       position_(model),
       corrections_(link),
       client_(streamTransport_, clientTimer_, clock, position_, corrections_),
-      fetch_(fetchTransport_, fetchTimer_, clock) {
+      fetch_(fetchTransport_, fetchTimer_, clock),
+      startupFetch_(startupFetchTransport_, startupFetchTimer_, clock) {
     connection_.AddObserver(this);
 }
 
@@ -29,6 +31,7 @@ TessaviewNtrip::~TessaviewNtrip() { connection_.RemoveObserver(this); }
 void TessaviewNtrip::Stop() {
     client_.Stop();
     fetch_.Cancel();
+    startupFetch_.Cancel();
 }
 
 void TessaviewNtrip::ShowDisconnected() { client_.OnReceiverDisconnected(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's NTRIP client: the engine with its socket transports, timers and the program's
 // clock, the receiver model's position and the receiver's port as its ends, the sourcetable fetch
-// "Get list" runs, and the keyring its password may be kept in. Owned with the program's
+// "Get list" runs and the one the command line looks its mountpoint up with, and the keyring its password may be kept in. Owned with the program's
 // sessions, so it runs with its dialog closed; the receiver's disconnect stops it. UI thread only.
 
 #include "app/ReceiverCorrectionSink.h"
@@ -29,6 +29,9 @@ class TessaviewNtrip final : private ConnectionSessionObserver {
 
     NtripClientSession& Client() { return client_; }
     NtripSourcetableFetch& SourcetableFetch() { return fetch_; }
+    // The command line's look-up of its mountpoint, apart from "Get list" so that neither cancels
+    // the other.
+    NtripSourcetableFetch& StartupSourcetableFetch() { return startupFetch_; }
     // The rover's position the GGA and the mountpoints' distances are reckoned from.
     const NtripPositionSource& Position() const { return position_; }
     SecretStore& Secrets() { return secrets_; }
@@ -45,11 +48,14 @@ class TessaviewNtrip final : private ConnectionSessionObserver {
     UiThreadHandoff handoff_;
     NtripSocketTransport streamTransport_;
     NtripSocketTransport fetchTransport_;
+    NtripSocketTransport startupFetchTransport_;
     QtRepeatingTimer clientTimer_;
     QtRepeatingTimer fetchTimer_;
+    QtRepeatingTimer startupFetchTimer_;
     ReceiverPositionSource position_;
     ReceiverCorrectionSink corrections_;
     NtripClientSession client_;
     NtripSourcetableFetch fetch_;
+    NtripSourcetableFetch startupFetch_;
     QtKeychainSecretStore secrets_;
 };
