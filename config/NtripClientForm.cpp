@@ -91,6 +91,16 @@ std::optional<NtripClientForm> NtripClientForm::WithAddress(const std::string& t
     return form;
 }
 
+std::optional<NtripClientForm> NtripClientForm::WithPasswordTakenFrom(const std::string& text) const {
+    std::string taken;
+    std::string rest = NtripUrl::WithoutPassword(text, taken);
+    if (taken.empty()) return std::nullopt;
+    NtripClientForm form = *this;
+    form.host = std::move(rest);
+    form.password = std::move(taken);
+    return form;
+}
+
 bool NtripClientForm::PortWantsTls(const std::string& port) {
     return WholeTextToInt(TrimWhiteSpace(port)) == kHttpsPort;
 }

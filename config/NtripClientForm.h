@@ -49,6 +49,11 @@ struct NtripClientForm {
     // the reason in error when it looked like one.
     std::optional<NtripClientForm> WithAddress(const std::string& text, std::string& error) const;
 
+    // For an address that could not be read: the host field's text without the password in it,
+    // which goes to the masked password field, so none stays in clear. Empty when the text holds
+    // no password.
+    std::optional<NtripClientForm> WithPasswordTakenFrom(const std::string& text) const;
+
     // "TLS" is on by default for the HTTPS port.
     static bool PortWantsTls(const std::string& port);
 

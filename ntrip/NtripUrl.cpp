@@ -52,6 +52,21 @@ bool NtripUrl::IsValidHost(std::string_view host) {
     return true;
 }
 
+std::string NtripUrl::WithoutPassword(std::string_view text, std::string& password) {
+    password.clear();
+    const size_t scheme = text.find("://");
+    const size_t at = text.rfind('@');
+    if (scheme == std::string_view::npos || at == std::string_view::npos || at < scheme + 3)
+        return std::string(text);
+    const size_t userStart = scheme + 3;
+    const size_t colon = text.substr(userStart, at - userStart).find(':');
+    if (colon == std::string_view::npos) return std::string(text);
+    const std::string_view secret = text.substr(userStart + colon + 1, at - userStart - colon - 1);
+    if (secret.empty()) return std::string(text);
+    password = PercentDecoded(secret).value_or(std::string(secret));
+    return std::string(text.substr(0, userStart + colon)) + std::string(text.substr(at));
+}
+
 std::optional<NtripUrl> NtripUrl::Parse(std::string_view text, std::string& error) {
     NtripUrl url;
     std::string_view rest;

@@ -471,6 +471,8 @@ void CConfigureNtripClientDlg::OnHostTyped(const QString& text) {
     if (const std::optional<NtripClientForm> address = ReadForm().WithAddress(ToUtf8(text), error)) {
         ShowForm(*address);
         ShowNote(startNote_, QString());
+    } else if (const std::optional<NtripClientForm> masked = ReadForm().WithPasswordTakenFrom(ToUtf8(text))) {
+        ShowForm(*masked);
     }
 }
 
@@ -481,6 +483,8 @@ void CConfigureNtripClientDlg::OnHostEdited() {
         ShowForm(*pasted);
         ShowNote(startNote_, QString());
     } else if (!error.empty()) {
+        if (const std::optional<NtripClientForm> masked = ReadForm().WithPasswordTakenFrom(ToUtf8(host_->text())))
+            ShowForm(*masked);
         ShowNote(startNote_, QStringLiteral("The address could not be read: %1.").arg(FromUtf8(error)));
     }
 }

@@ -489,8 +489,9 @@ TEST_F(NtripClientDialogTest, AnAddressPastedIntoTheHostFillsTheFields) {
 
     Type(Dialog::kHost, QStringLiteral("ntrip://bob:pw@caster.example.org/"));
     emit Control<QLineEdit>(Dialog::kHost)->editingFinished();
-    EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("ntrip://bob:pw@caster.example.org/"))
-        << "no mountpoint: not taken";
+    EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("ntrip://bob@caster.example.org/"))
+        << "no mountpoint: not taken, but the password is";
+    EXPECT_EQ(Field(Dialog::kPassword), QStringLiteral("pw"));
     EXPECT_FALSE(Shown(Dialog::kStartNote).isEmpty());
     EXPECT_FALSE(Shown(Dialog::kStartNote).contains(QStringLiteral("pw@")));
 }
@@ -556,6 +557,26 @@ TEST_F(NtripClientDialogTest, APastedAddressFillsTheFieldsAtOnceWithThePasswordM
     emit host->editingFinished();
     EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("caster.example.net"));
     EXPECT_EQ(Field(Dialog::kMountpoint), QStringLiteral("MOUNTPOINT"));
+}
+
+TEST_F(NtripClientDialogTest, AnAddressThatCannotBeReadLeavesNoPasswordInClear) {
+    auto* host = Control<QLineEdit>(Dialog::kHost);
+    QApplication::clipboard()->setText(QStringLiteral("ntrip://bob:pa55word@caster.example.org:99999/VRS32"));
+    host->setFocus();
+    host->paste();
+    EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("ntrip://bob@caster.example.org:99999/VRS32"));
+    EXPECT_EQ(Field(Dialog::kPassword), QStringLiteral("pa55word"));
+    emit host->editingFinished();
+    EXPECT_TRUE(Shown(Dialog::kStartNote).contains(QStringLiteral("could not be read")))
+        << Shown(Dialog::kStartNote).toStdString();
+
+    // Typed a key at a time, it is taken out when the field is left.
+    host->clear();
+    const QString typed = QStringLiteral("ntrip://ann:s3cret@caster.example.net");
+    for (const QChar key : typed) host->insert(QString(key));
+    emit host->editingFinished();
+    EXPECT_EQ(Field(Dialog::kHost), QStringLiteral("ntrip://ann@caster.example.net"));
+    EXPECT_EQ(Field(Dialog::kPassword), QStringLiteral("s3cret"));
 }
 
 TEST_F(NtripClientDialogTest, GetListKeepsAMountpointAlreadyChosenAndOnlyMarksTheNearest) {

@@ -73,4 +73,27 @@ TEST(NtripUrlTest, RefusesBadAddressesWithTheirReason) {
     }
 }
 
+TEST(NtripUrlTest, TakesThePasswordOutOfAnAddressItCannotRead) {
+    struct Case {
+        const char* text;
+        const char* rest;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"ntrip://bob:pa55@caster.example.org:99999/VRS", "ntrip://bob@caster.example.org:99999/VRS", "pa55"},
+        {"ntrips://bob:p@ss:w/rd@caster.example.org", "ntrips://bob@caster.example.org", "p@ss:w/rd"},
+        {"ntrip://:s%41lt@host/", "ntrip://@host/", "sAlt"},
+        {"ntrip://bob:50%@host bad/M", "ntrip://bob@host bad/M", "50%"},
+        {"ntrip://bob@host/M", "ntrip://bob@host/M", ""},
+        {"ntrip://bob:@host/M", "ntrip://bob:@host/M", ""},
+        {"user:secret@host", "user:secret@host", ""},
+        {"ntrip://host/M@x:y", "ntrip://host/M@x:y", ""},
+    };
+    for (const Case& c : cases) {
+        std::string password = "before";
+        EXPECT_EQ(NtripUrl::WithoutPassword(c.text, password), c.rest) << c.text;
+        EXPECT_EQ(password, c.password) << c.text;
+    }
+}
+
 }  // namespace
