@@ -12,7 +12,8 @@
 #include "gpsd/GpsdServiceReports.h"
 #include "model/ReceiverStateMask.h"
 
-// The last report lines built from the receiver state; an empty one was not built yet.
+// The last report lines built from the receiver state (RAW may take several lines); an empty
+// one was not built yet.
 struct GpsdReports {
     std::string tpv, sky, gst, raw;
 };

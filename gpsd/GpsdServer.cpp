@@ -36,7 +36,7 @@ void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask c
     if (kinds.tpv) latest_.tpv = GpsdTpvLine(state, device);
     if (kinds.sky) latest_.sky = GpsdSkyLine(state, device);
     if (kinds.gst) latest_.gst = GpsdGstLine(state, device);
-    if (kinds.raw) latest_.raw = GpsdRawLine(state, device);
+    if (kinds.raw) latest_.raw = rawReporter_.Lines(state, device);
     for (const auto& [client, session] : sessions_) {
         const std::string lines = session.ReportsFor(kinds, latest_, device_);
         if (!lines.empty()) sockets_.PushTo(client, lines.data(), lines.size());

@@ -17,6 +17,7 @@
 #include "flexio/StreamTapSink.h"
 #include "gpsd/GpsdClientSession.h"
 #include "gpsd/GpsdDevice.h"
+#include "gpsd/GpsdRawReport.h"
 #include "model/ReceiverStateObserver.h"
 #include "streamshare/NmeaSentenceFilter.h"
 #include "streamshare/ShareTcpServer.h"
@@ -67,6 +68,7 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     std::map<ShareTcpServer::ClientId, GpsdClientSession> sessions_;
     std::optional<GpsdDevice> device_;
     GpsdReports latest_;
+    GpsdRawReporter rawReporter_;
     // The I/O worker's own.
     NmeaSentenceFilter filter_;
     std::string sentences_;

@@ -1,5 +1,5 @@
-// The gpsd server read by Debian's own clients: gpspipe (gpsd-clients) and Python's gps module
-// (python3-gps). Skipped, saying why, where a client is not installed.
+// The gpsd server read by Debian's own clients: gpspipe and gpsrinex (gpsd-clients) and Python's
+// gps module (python3-gps). Skipped, saying why, where a client is not installed.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,12 +15,14 @@
 #include "tests/gpsd/GpsdTestStates.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunningChildProcess.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
 
 constexpr char kGpspipe[] = "/usr/bin/gpspipe";
 constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kGpsrinex[] = "/usr/bin/gpsrinex";
 const GpsdDevice kClientsDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200};
 
 // The line without its CR LF.
@@ -103,4 +105,39 @@ TEST_F(GpsdDebianClientsTest, PythonGpsModuleReadsATpv) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "2026-12-16T08:33:20.125Z 3 52.516274612 -13.377704199 74.234 0.500");
     EXPECT_EQ(python.Wait(kHangGuardMs), 0);
+}
+
+TEST_F(GpsdDebianClientsTest, GpsrinexWritesRinexFromRawReports) {
+    if (access(kGpsrinex, X_OK) != 0) GTEST_SKIP() << "gpsrinex is not installed (apt-get install gpsd-clients)";
+    TempDirectory folder;
+    const std::string output = folder.PathOf("base.obs");
+    RunningChildProcess gpsrinex(
+        {kGpsrinex, "-n", "3", "-i", "1", "-f", output, "127.0.0.1:" + std::to_string(server->Port())});
+    ASSERT_TRUE(gpsrinex.Started()) << gpsrinex.Error();
+    // A solution and a measurement epoch a second, until it has its three epochs.
+    ReceiverState moving = state;
+    int exitStatus = -2;
+    const auto deadline = std::chrono::steady_clock::now() + kGenerousDeadline;
+    while (exitStatus == -2 && std::chrono::steady_clock::now() < deadline) {
+        server->OnReceiverState(moving, ReceiverStateChange::kFix | ReceiverStateChange::kMeasurements,
+                                ReceiverUpdate{});
+        moving.measurements.epoch->millisecondsOfWeek += 1000;
+        *moving.fix.utcMs += 1000;
+        exitStatus = gpsrinex.Wait(50);
+    }
+    ASSERT_EQ(exitStatus, 0);
+    const std::string rinex = ReadFileBytes(output);
+    EXPECT_NE(rinex.find("  3783209.1200  -899642.5000  5034985.2600                  APPROX POSITION XYZ"),
+              std::string::npos)
+        << rinex;
+    EXPECT_NE(rinex.find("G    6 C1C L1C D1C C2C L2C D2C"), std::string::npos) << rinex;
+    // Three epochs, each with both satellites' code, phase and Doppler as the receiver gave them.
+    size_t epochs = 0;
+    for (size_t at = rinex.find("\n> 2026 12 16 08 33 "); at != std::string::npos;
+         at = rinex.find("\n> 2026 12 16 08 33 ", at + 1))
+        ++epochs;
+    EXPECT_EQ(epochs, 3u) << rinex;
+    EXPECT_NE(rinex.find("\nG05  21234567.123   111589345.679"), std::string::npos) << rinex;
+    EXPECT_NE(rinex.find("     -1234.568"), std::string::npos) << rinex;
+    EXPECT_NE(rinex.find("\nR07  19876543.210   106000000.500"), std::string::npos) << rinex;
 }

@@ -102,14 +102,60 @@ TEST(GpsdReportsTest, GstLines) {
     EXPECT_EQ(GpsdGstLine(noErrors, kPort), "");
 }
 
-TEST(GpsdReportsTest, RawLines) {
-    EXPECT_EQ(GpsdRawLine(FullGpsdTestState(), kPort),
-              "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410018,\"nsec\":125000000,\"rawdata\":["
-              "{\"gnssid\":0,\"svid\":5,\"snr\":48,\"obs\":\"L1C\",\"lli\":0,\"carrierphase\":111589345.679,"
-              "\"pseudorange\":21234567.123,\"doppler\":-1234.568},"
-              "{\"gnssid\":6,\"svid\":7,\"snr\":31,\"obs\":\"L1C\",\"lli\":2,\"carrierphase\":106000000.500,"
-              "\"pseudorange\":19876543.210}]}\r\n");
-    EXPECT_EQ(GpsdRawLine(ReceiverState(), kPort), "");
+TEST(GpsdReportsTest, RawLinesWithLossOfLockFromTheSlipCounts) {
+    GpsdRawReporter reporter;
+    ReceiverState state = FullGpsdTestState();
+    const std::string head =
+        "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410018,\"nsec\":125000000,\"rawdata\":[";
+    const auto gps = [](int lli) {
+        return "{\"gnssid\":0,\"svid\":5,\"snr\":48,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
+               ",\"carrierphase\":111589345.679,\"pseudorange\":21234567.123,\"doppler\":-1234.568}";
+    };
+    const auto glonass = [](int lli) {
+        return "{\"gnssid\":6,\"svid\":7,\"snr\":31,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
+               ",\"carrierphase\":106000000.500,\"pseudorange\":19876543.210}";
+    };
+    // First heard: lock may have been lost before; GLONASS's half cycle is not resolved.
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(1) + "," + glonass(3) + "]}\r\n");
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(2) + "]}\r\n");
+    state.measurements.bySignal[1].slipCount = 4;
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+    // A signal missing from an epoch may have slipped meanwhile.
+    ReceiverState gpsOnly = state;
+    gpsOnly.measurements.bySignal.resize(1);
+    EXPECT_EQ(reporter.Lines(gpsOnly, kPort), head + gps(0) + "]}\r\n");
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+
+    EXPECT_EQ(reporter.Lines(ReceiverState(), kPort), "");
+}
+
+TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
+    ReceiverState state = FullGpsdTestState();
+    const SignalMeasurement signal = state.measurements.bySignal[0];
+    state.measurements.bySignal.clear();
+    for (int prn = 1; prn <= 32; ++prn) {
+        for (const char* code : {"1C", "2W", "2L", "5Q"}) {
+            SignalMeasurement copy = signal;
+            copy.prn = prn;
+            copy.signalCode = code;
+            state.measurements.bySignal.push_back(copy);
+        }
+    }
+    const std::string lines = GpsdRawReporter().Lines(state, kPort);
+    size_t elements = 0;
+    size_t count = 0;
+    for (size_t start = 0; start < lines.size();) {
+        const size_t end = lines.find("\r\n", start) + 2;
+        const std::string line = lines.substr(start, end - start);
+        EXPECT_LE(line.size(), kGpsdMaxReportBytes);
+        EXPECT_EQ(line.rfind("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410018,", 0), 0u);
+        for (size_t at = line.find("\"gnssid\""); at != std::string::npos; at = line.find("\"gnssid\"", at + 1))
+            ++elements;
+        start = end;
+        ++count;
+    }
+    EXPECT_GT(count, 1u);
+    EXPECT_EQ(elements, 128u);
 }
 
 TEST(GpsdReportsTest, ServiceLines) {

@@ -118,7 +118,7 @@ TEST_F(GpsdServerTest, ReceiverBytesAndNmeaGoToWhoWatchesThem) {
     EXPECT_TRUE(Received(*nmea, nmeaBefore + sentence)) << nmea->Received();
     // The last client asked for neither: a report sent after shows nothing came before it.
     Feed(FullGpsdTestState(), ReceiverStateChange::kMeasurements);
-    EXPECT_TRUE(Received(*json, jsonBefore + GpsdRawLine(FullGpsdTestState(), kDevice.path)));
+    EXPECT_TRUE(Received(*json, jsonBefore + GpsdRawReporter().Lines(FullGpsdTestState(), kDevice.path)));
 }
 
 TEST_F(GpsdServerTest, StalledClientIsDroppedWhileTheOthersGetEveryReport) {
