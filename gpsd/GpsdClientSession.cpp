@@ -82,13 +82,17 @@ bool GpsdClientSession::Watches(const std::optional<GpsdDevice>& device) const {
 
 std::string GpsdClientSession::ReportsFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
                                           const std::optional<GpsdDevice>& device) const {
-    if (!watch_.json || !Watches(device)) return {};
+    if (!WantsReports(device)) return {};
     std::string lines;
     if (kinds.tpv) lines += latest.tpv;
     if (kinds.gst) lines += latest.gst;
     if (kinds.sky) lines += latest.sky;
     if (kinds.raw) lines += latest.raw;
     return lines;
+}
+
+bool GpsdClientSession::WantsReports(const std::optional<GpsdDevice>& device) const {
+    return watch_.json && Watches(device);
 }
 
 bool GpsdClientSession::WantsReceiverBytes(const std::optional<GpsdDevice>& device) const {

@@ -44,6 +44,8 @@ class GpsdClientSession {
     // The lines this client is sent for the reports just built.
     std::string ReportsFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
                            const std::optional<GpsdDevice>& device) const;
+    // JSON reports of the device.
+    bool WantsReports(const std::optional<GpsdDevice>& device) const;
     // The receiver's bytes as they are ("raw":2).
     bool WantsReceiverBytes(const std::optional<GpsdDevice>& device) const;
     // The receiver's own NMEA sentences ("nmea":true, or "raw":1).

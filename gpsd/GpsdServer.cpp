@@ -28,6 +28,13 @@ void GpsdServer::SetDevice(std::optional<GpsdDevice> device) {
     device_ = std::move(device);
 }
 
+int GpsdServer::Watchers() const {
+    std::lock_guard lock(lock_);
+    int watchers = 0;
+    for (const auto& [client, session] : sessions_) watchers += session.WantsReports(device_) ? 1 : 0;
+    return watchers;
+}
+
 void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
     const GpsdReportKinds kinds = GpsdReportKindsOf(changes);
     if (!kinds.Any()) return;

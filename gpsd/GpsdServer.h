@@ -48,6 +48,8 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     bool IsRunning() const { return sockets_.IsRunning(); }
     int Port() const { return sockets_.Port(); }
     StreamShareStatus Snapshot() const { return sockets_.Snapshot(); }
+    // How many clients watch the device's JSON reports.
+    int Watchers() const;
 
     // The receiver's port, or none while none is open. From any thread.
     void SetDevice(std::optional<GpsdDevice> device);
