@@ -17,8 +17,8 @@ struct GpsdWatch {
     bool json = false;
     bool nmea = false;
     int raw = 0;
-    bool scaled = false;
-    std::string device;  // empty: every device
+    bool scaled = false;  // kept and reported; no report here has fields to scale
+    std::string device;   // empty: every device
 
     bool operator==(const GpsdWatch&) const = default;
 };
