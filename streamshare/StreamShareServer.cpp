@@ -1,106 +1,8 @@
 #include "streamshare/StreamShareServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+StreamShareServer::StreamShareServer(size_t clientQueueBytes) : sockets_(clientQueueBytes, kMaxClients) {}
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include "platform/WaitAny.h"
-#include "streamshare/ShareAddress.h"
-
-namespace {
-
-// The most sent to a socket in one call, and read from one.
-constexpr size_t kSendChunk = 64 * 1024;
-constexpr size_t kReadChunk = 4096;
-constexpr int kReadChunksPerPass = 16;
-constexpr int kSocketSendBuffer = 64 * 1024;
-
-std::string PeerName(const sockaddr_storage& address) {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-        return FormatShareEndpoint(text, ntohs(v4.sin_port));
-    }
-    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-    inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-    return FormatShareEndpoint(text, ntohs(v6.sin6_port));
-}
-
-std::string ListenFailure(const StreamShareSettings& settings, int error) {
-    const std::string port = std::to_string(settings.port);
-    switch (error) {
-        case EADDRINUSE:
-            return "Port " + port + " on " + settings.address +
-                   " is in use by another program: choose another port.";
-        case EACCES:
-            return "Port " + port + " needs administrator rights: choose a port from 1024 up.";
-        case EADDRNOTAVAIL:
-            return settings.address + " is not an address of this computer.";
-        default:
-            return "Cannot listen on " + FormatShareEndpoint(settings.address, settings.port) + ": " +
-                   std::strerror(error);
-    }
-}
-
-}  // namespace
-
-StreamShareServer::StreamShareServer(size_t clientQueueBytes) : clientQueueBytes_(clientQueueBytes) {}
-
-StreamShareServer::~StreamShareServer() { Stop(); }
-
-bool StreamShareServer::Listen(const StreamShareSettings& settings, std::string* error) {
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    auto& v4 = reinterpret_cast<sockaddr_in&>(address);
-    auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
-    if (settings.port < 0 || settings.port > 65535) {
-        *error = "The port must be a number from 1 to 65535.";
-        return false;
-    }
-    if (inet_pton(AF_INET, settings.address.c_str(), &v4.sin_addr) == 1) {
-        v4.sin_family = AF_INET;
-        v4.sin_port = htons(uint16_t(settings.port));
-        length = sizeof v4;
-    } else if (inet_pton(AF_INET6, settings.address.c_str(), &v6.sin6_addr) == 1) {
-        v6.sin6_family = AF_INET6;
-        v6.sin6_port = htons(uint16_t(settings.port));
-        length = sizeof v6;
-    } else {
-        *error = "\"" + settings.address + "\" is not a numeric IPv4 or IPv6 address.";
-        return false;
-    }
-    const int fd = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        *error = ListenFailure(settings, errno);
-        return false;
-    }
-    const int on = 1;
-    const int off = 0;
-    // A server started again at once finds its port free, though old connections linger.
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    // "::" takes IPv4 clients too.
-    if (address.ss_family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 16) != 0) {
-        *error = ListenFailure(settings, errno);
-        close(fd);
-        return false;
-    }
-    sockaddr_storage bound{};
-    socklen_t boundLength = sizeof bound;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength);
-    port_ = bound.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port)
-                                       : ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port);
-    listenFd_ = fd;
-    return true;
-}
+StreamShareServer::~StreamShareServer() { sockets_.Stop(); }
 
 bool StreamShareServer::Start(const StreamShareSettings& settings, ClientBytes onClientBytes,
                               std::string* error) {
@@ -108,165 +10,28 @@ bool StreamShareServer::Start(const StreamShareSettings& settings, ClientBytes o
         *error = "The server is running already.";
         return false;
     }
-    if (!Listen(settings, error)) return false;
     nmeaOnly_ = settings.nmeaOnly;
     clientsMaySend_ = settings.clientsMaySend;
     onClientBytes_ = std::move(onClientBytes);
-    {
-        std::lock_guard lock(lock_);
-        totals_ = {};
-        totals_.listening = true;
-        totals_.endpoint = FormatShareEndpoint(settings.address, port_);
-        filter_.Reset();
-    }
-    if (!thread_.Start([this](const Event& stop) { Run(stop); })) {
-        *error = "The server's thread could not start.";
-        Stop();
-        return false;
-    }
-    return true;
-}
-
-void StreamShareServer::Stop() {
-    thread_.Stop();
-    std::lock_guard lock(lock_);
-    for (const auto& client : clients_) {
-        if (client->overflowed) totals_.bytesDropped += client->queue.Size();
-        close(client->fd);
-    }
-    clients_.clear();
-    if (listenFd_ >= 0) close(listenFd_);
-    listenFd_ = -1;
-    port_ = 0;
-    totals_.listening = false;
+    filter_.Reset();
+    return sockets_.Start(settings.address, settings.port, this, error);
 }
 
 void StreamShareServer::TakeStreamBytes(const char* bytes, size_t length) {
-    {
-        std::lock_guard lock(lock_);
-        if (clients_.empty()) {
-            // A sentence begun now has no one to go to, and the next bytes may not follow it.
-            filter_.Reset();
-            return;
-        }
-        if (nmeaOnly_) {
-            sentences_.clear();
-            filter_.Feed(bytes, length, &sentences_);
-            if (sentences_.empty()) return;
-            PushToClients(sentences_.data(), sentences_.size());
-        } else {
-            PushToClients(bytes, length);
-        }
+    if (!sockets_.HasClients()) {
+        // A sentence begun now has no one to go to, and the next bytes may not follow it.
+        filter_.Reset();
+        return;
     }
-    wake_.Set();
+    if (!nmeaOnly_) {
+        sockets_.PushToAll(bytes, length);
+        return;
+    }
+    sentences_.clear();
+    filter_.Feed(bytes, length, &sentences_);
+    if (!sentences_.empty()) sockets_.PushToAll(sentences_.data(), sentences_.size());
 }
 
-void StreamShareServer::PushToClients(const char* bytes, size_t length) {
-    for (const auto& client : clients_) {
-        if (client->overflowed || client->queue.Push(bytes, length)) continue;
-        // The server's thread counts what it never sent of the queue as it disconnects the client.
-        client->overflowed = true;
-        ++totals_.clientsDropped;
-        totals_.bytesDropped += length;
-    }
-}
-
-StreamShareStatus StreamShareServer::Snapshot() const {
-    std::lock_guard lock(lock_);
-    StreamShareStatus status = totals_;
-    for (const auto& client : clients_) {
-        if (!client->overflowed)
-            status.clients.push_back({client->peer, client->bytesSent, client->queue.Size()});
-    }
-    return status;
-}
-
-void StreamShareServer::Run(const Event& stop) {
-    std::vector<Waitable> items;
-    for (;;) {
-        items.clear();
-        items.emplace_back(&stop);
-        items.emplace_back(&wake_);
-        items.emplace_back(listenFd_, short(POLLIN));
-        {
-            std::lock_guard lock(lock_);
-            for (const auto& client : clients_) {
-                const bool pending = client->queue.Size() > 0 || client->overflowed;
-                items.emplace_back(client->fd, short(POLLIN | (pending ? POLLOUT : 0)));
-            }
-        }
-        const WaitResult woken = WaitAny(items, -1);
-        if (woken.index == 0 || woken.index == WaitResult::kFailed) return;
-        // Only the first ready item is named: every socket is served until it would block.
-        AcceptClients();
-        std::vector<Client*> gone;
-        for (const auto& client : clients_) {
-            if (!ReadFrom(*client) || !WriteTo(*client)) gone.push_back(client.get());
-        }
-        for (Client* client : gone) Remove(client);
-    }
-}
-
-void StreamShareServer::AcceptClients() {
-    for (;;) {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        const int fd =
-            accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;  // none waiting, or one that left before it was taken
-        std::lock_guard lock(lock_);
-        if (int(clients_.size()) >= kMaxClients) {
-            close(fd);
-            ++totals_.clientsRefused;
-            continue;
-        }
-        const int on = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        // A fixed send buffer: left to grow, the system would hold megabytes for a client that
-        // stopped reading, and its queue here would fill only minutes later.
-        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
-        clients_.push_back(std::make_unique<Client>(fd, PeerName(address), clientQueueBytes_));
-    }
-}
-
-bool StreamShareServer::ReadFrom(Client& client) {
-    char buffer[kReadChunk];
-    // A client that sends without end still lets the others be served: the rest waits for the
-    // next pass.
-    for (int chunk = 0; chunk < kReadChunksPerPass; ++chunk) {
-        const ssize_t n = recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n == 0) return false;
-        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-        if (clientsMaySend_ && onClientBytes_) onClientBytes_(std::string(buffer, size_t(n)));
-    }
-    return true;
-}
-
-bool StreamShareServer::WriteTo(Client& client) {
-    for (;;) {
-        {
-            std::lock_guard lock(lock_);
-            if (client.overflowed) return false;
-            if (client.queue.Size() == 0) return true;
-            client.queue.Peek(kSendChunk, &sendBuffer_);
-        }
-        // MSG_NOSIGNAL: a client that went away gives EPIPE, not a signal that ends the program.
-        const ssize_t n =
-            send(client.fd, sendBuffer_.data(), sendBuffer_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-        std::lock_guard lock(lock_);
-        client.queue.Consume(size_t(n));
-        client.bytesSent += uint64_t(n);
-        totals_.bytesSent += uint64_t(n);
-    }
-}
-
-void StreamShareServer::Remove(Client* client) {
-    std::lock_guard lock(lock_);
-    auto it =
-        std::find_if(clients_.begin(), clients_.end(), [client](const auto& c) { return c.get() == client; });
-    if (it == clients_.end()) return;
-    if (client->overflowed) totals_.bytesDropped += client->queue.Size();
-    close((*it)->fd);
-    clients_.erase(it);
+void StreamShareServer::OnClientBytes(ShareTcpServer::ClientId, std::string bytes) {
+    if (clientsMaySend_ && onClientBytes_) onClientBytes_(std::move(bytes));
 }

@@ -1,0 +1,104 @@
+#include "gpsd/GpsdClientSession.h"
+
+#include "gpsd/GpsdRequestReader.h"
+
+GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes) {
+    using namespace ReceiverStateChange;
+    GpsdReportKinds kinds;
+    kinds.tpv = (changes & (kFixTime | kFixSolution | kFixPosition | kFixVelocity | kFixErrors)) != 0;
+    kinds.sky = (changes & (kSky | kFixDops | kFixSatellites)) != 0;
+    kinds.gst = (changes & kFixErrors) != 0;
+    kinds.raw = (changes & kMeasurements) != 0;
+    return kinds;
+}
+
+std::string GpsdClientSession::TakeClientBytes(std::string_view bytes, const GpsdServiceView& view) {
+    std::string answers;
+    for (const char c : bytes) {
+        if (c == '\n') {
+            if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
+            if (!discarding_ && !pending_.empty()) answers += AnswerLine(pending_, view);
+            pending_.clear();
+            discarding_ = false;
+            continue;
+        }
+        if (discarding_) continue;
+        pending_ += c;
+        // Room for a CR before the line end.
+        if (pending_.size() > kGpsdMaxRequestLength + 1) {
+            answers += AnswerLine(pending_, view);
+            pending_.clear();
+            discarding_ = true;
+        }
+    }
+    return answers;
+}
+
+std::string GpsdClientSession::AnswerLine(std::string_view line, const GpsdServiceView& view) {
+    std::string answers;
+    for (const GpsdRequest& request : ReadGpsdRequestLine(line)) {
+        switch (request.command) {
+            case GpsdCommand::kVersion:
+                answers += GpsdVersionLine();
+                break;
+            case GpsdCommand::kDevices:
+                answers += GpsdDevicesLine(view.device);
+                break;
+            case GpsdCommand::kWatch: {
+                const GpsdWatchChange& change = request.watch;
+                watch_.enable = change.enable.value_or(true);
+                watch_.json = change.json.value_or(watch_.json);
+                watch_.nmea = change.nmea.value_or(watch_.nmea);
+                watch_.raw = change.raw.value_or(watch_.raw);
+                watch_.scaled = change.scaled.value_or(watch_.scaled);
+                watch_.device = change.device.value_or(watch_.device);
+                if (watch_.enable) answers += GpsdDevicesLine(view.device);
+                answers += GpsdWatchLine(watch_);
+                break;
+            }
+            case GpsdCommand::kPoll:
+                answers += GpsdPollLine(view.nowUtcMs, view.device.has_value(), view.latest.tpv, view.latest.gst,
+                                        view.latest.sky);
+                break;
+            case GpsdCommand::kDevice:
+                if (request.changesDevice)
+                    answers += GpsdErrorLine("Device settings cannot be changed through this server");
+                else if (!view.device || (request.path && *request.path != view.device->path))
+                    answers += GpsdErrorLine("No such device");
+                else
+                    answers += GpsdDeviceLine(*view.device);
+                break;
+            case GpsdCommand::kError:
+                answers += GpsdErrorLine(request.error);
+                break;
+        }
+    }
+    return answers;
+}
+
+bool GpsdClientSession::Watches(const std::optional<GpsdDevice>& device) const {
+    return watch_.enable && device && (watch_.device.empty() || watch_.device == device->path);
+}
+
+std::string GpsdClientSession::ReportsFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
+                                          const std::optional<GpsdDevice>& device) const {
+    if (!WantsReports(device)) return {};
+    std::string lines;
+    if (kinds.tpv) lines += latest.tpv;
+    if (kinds.gst) lines += latest.gst;
+    if (kinds.sky) lines += latest.sky;
+    if (kinds.raw) lines += latest.raw;
+    return lines;
+}
+
+bool GpsdClientSession::WantsReports(const std::optional<GpsdDevice>& device) const {
+    return watch_.json && Watches(device);
+}
+
+bool GpsdClientSession::WantsReceiverBytes(const std::optional<GpsdDevice>& device) const {
+    return watch_.raw >= 2 && Watches(device);
+}
+
+bool GpsdClientSession::WantsNmea(const std::optional<GpsdDevice>& device) const {
+    return (watch_.nmea || watch_.raw == 1) && watch_.raw < 2 && Watches(device);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// One gpsd client's side of the protocol, without its socket: it reads the client's request
+// lines, answers them, keeps what the client watches, and picks the reports it is sent when the
+// receiver state changes. Not locked; its server guards it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gpsd/GpsdDevice.h"
+#include "gpsd/GpsdServiceReports.h"
+#include "model/ReceiverStateMask.h"
+
+// The last report lines built from the receiver state (RAW may take several lines); an empty
+// one was not built yet.
+struct GpsdReports {
+    std::string tpv, sky, gst, raw;
+};
+
+// The reports a state change calls for.
+struct GpsdReportKinds {
+    bool tpv = false, sky = false, gst = false, raw = false;
+
+    bool Any() const { return tpv || sky || gst || raw; }
+    bool operator==(const GpsdReportKinds&) const = default;
+};
+GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes);
+
+// What a session reads to answer a request.
+struct GpsdServiceView {
+    const std::optional<GpsdDevice>& device;
+    const GpsdReports& latest;
+    int64_t nowUtcMs;
+};
+
+class GpsdClientSession {
+  public:
+    // The line sent as the client connects.
+    static std::string Greeting() { return GpsdVersionLine(); }
+
+    // Bytes the client sent: the answers to its complete lines, in order.
+    std::string TakeClientBytes(std::string_view bytes, const GpsdServiceView& view);
+    // The lines this client is sent for the reports just built.
+    std::string ReportsFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
+                           const std::optional<GpsdDevice>& device) const;
+    // JSON reports of the device.
+    bool WantsReports(const std::optional<GpsdDevice>& device) const;
+    // The receiver's bytes as they are ("raw":2).
+    bool WantsReceiverBytes(const std::optional<GpsdDevice>& device) const;
+    // The receiver's own NMEA sentences ("nmea":true, or "raw":1).
+    bool WantsNmea(const std::optional<GpsdDevice>& device) const;
+
+    const GpsdWatch& Watch() const { return watch_; }
+
+  private:
+    std::string AnswerLine(std::string_view line, const GpsdServiceView& view);
+    bool Watches(const std::optional<GpsdDevice>& device) const;
+
+    GpsdWatch watch_;
+    std::string pending_;
+    // The rest of a line over the limit is thrown away up to its end.
+    bool discarding_ = false;
+};

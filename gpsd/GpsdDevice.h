@@ -1,0 +1,13 @@
+#pragma once
+// The receiver's port as gpsd's DEVICE object names it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct GpsdDevice {
+    std::string path;    // "/dev/ttyUSB0", "tcp://host:port"
+    std::string driver;  // the receiver's protocol
+    std::optional<int64_t> activatedUtcMs;
+    std::optional<int> bps;  // a serial port's speed
+};

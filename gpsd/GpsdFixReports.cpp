@@ -1,0 +1,132 @@
+#include "gpsd/GpsdFixReports.h"
+
+#include <cmath>
+#include <vector>
+
+#include "gpsd/GpsdJsonObject.h"
+#include "gpsd/GpsdSatelliteNumbers.h"
+#include "gpsd/GpsdTimeText.h"
+
+namespace {
+
+// gpsd's "mode": 0 not known, 1 no fix, 2 and 3 dimensions.
+int ModeOf(const ReceiverFix& fix) {
+    switch (fix.dimension) {
+        case FixDimension::kNone:
+            return fix.tag.empty() ? 0 : 1;
+        case FixDimension::kUnknown:
+            return 0;
+        case FixDimension::k2D:
+            return 2;
+        case FixDimension::k3D:
+            return 3;
+    }
+    return 0;
+}
+
+// gpsd's "status": 1 normal, 2 DGPS, 3 RTK fixed, 4 RTK float; none when the kind is not known.
+std::optional<int> StatusOf(const ReceiverFix& fix) {
+    switch (fix.kind) {
+        case SolutionKind::kAutonomous:
+            return 1;
+        case SolutionKind::kDifferential:
+            return 2;
+        case SolutionKind::kRtkFixed:
+            return 3;
+        case SolutionKind::kRtkFloat:
+            return 4;
+        case SolutionKind::kNone:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> Negated(const std::optional<double>& value) {
+    if (!value) return std::nullopt;
+    return -*value;
+}
+
+// The root of the sum of the squares, when every part is there.
+std::optional<double> Combined(std::initializer_list<std::optional<double>> parts) {
+    double sum = 0;
+    for (const auto& part : parts) {
+        if (!part) return std::nullopt;
+        sum += *part * *part;
+    }
+    return std::sqrt(sum);
+}
+
+GpsdJsonObject Report(std::string_view className, const std::string& device) {
+    GpsdJsonObject object(className);
+    if (!device.empty()) object.Text("device", device);
+    return object;
+}
+
+}  // namespace
+
+std::string GpsdTpvLine(const ReceiverState& state, const std::string& device) {
+    const ReceiverFix& fix = state.fix;
+    const int mode = ModeOf(fix);
+    GpsdJsonObject tpv = Report("TPV", device);
+    tpv.Integer("mode", mode);
+    if (mode >= 2) tpv.Integer("status", StatusOf(fix));
+    if (fix.utcMs) tpv.Text("time", GpsdIsoTime(*fix.utcMs));
+    tpv.Integer("leapseconds", fix.leapSeconds);
+    if (mode >= 2) {
+        tpv.Fixed("lat", fix.latitudeDeg, 9).Fixed("lon", fix.longitudeDeg, 9);
+        if (mode == 3) {
+            tpv.Fixed("altHAE", fix.heightEllipsoidM, 3).Fixed("altMSL", fix.heightSeaLevelM, 3);
+        }
+        // The receiver gives one standard deviation on each axis; gpsd leaves the certainty open.
+        tpv.Fixed("epx", fix.longitudeErrorM, 3).Fixed("epy", fix.latitudeErrorM, 3);
+        if (mode == 3) tpv.Fixed("epv", fix.heightErrorM, 3);
+        tpv.Fixed("track", fix.trackDeg, 4).Fixed("speed", fix.speedMs, 3);
+        if (mode == 3) tpv.Fixed("climb", fix.climbMs, 3);
+        tpv.Fixed("velN", fix.velocityNorthMs, 3).Fixed("velE", fix.velocityEastMs, 3);
+        if (mode == 3) tpv.Fixed("velD", Negated(fix.velocityUpMs), 3);
+        tpv.Fixed("geoidSep", fix.geoidSeparationM, 3);
+        tpv.Fixed("eph", Combined({fix.latitudeErrorM, fix.longitudeErrorM}), 3);
+        if (mode == 3) tpv.Fixed("sep", Combined({fix.latitudeErrorM, fix.longitudeErrorM, fix.heightErrorM}), 3);
+        tpv.Fixed("ecefx", fix.ecefXM, 2).Fixed("ecefy", fix.ecefYM, 2).Fixed("ecefz", fix.ecefZM, 2);
+        tpv.Fixed("ecefvx", fix.ecefVxMs, 2).Fixed("ecefvy", fix.ecefVyMs, 2).Fixed("ecefvz", fix.ecefVzMs, 2);
+    }
+    return tpv.Line();
+}
+
+std::string GpsdSkyLine(const ReceiverState& state, const std::string& device) {
+    const ReceiverFix& fix = state.fix;
+    GpsdJsonObject sky = Report("SKY", device);
+    if (const auto utc = GpsdUtcMs(state.sky.epoch, fix.leapSeconds)) sky.Text("time", GpsdIsoTime(*utc));
+    sky.Fixed("xdop", fix.edop, 2).Fixed("ydop", fix.ndop, 2).Fixed("vdop", fix.vdop, 2);
+    sky.Fixed("hdop", fix.hdop, 2).Fixed("pdop", fix.pdop, 2);
+    std::vector<std::string> satellites;
+    int used = 0;
+    for (const SkySatellite& satellite : state.sky.satellites) {
+        const auto numbers = GpsdNumbersOf(satellite.system, satellite.prn);
+        if (!numbers) continue;
+        // gpsd always writes "used"; a satellite the solution does not name is not known to be used.
+        const bool inSolution = satellite.used.value_or(false);
+        used += inSolution ? 1 : 0;
+        satellites.push_back(GpsdJsonObject()
+                                 .Integer("PRN", numbers->prn)
+                                 .Fixed("el", satellite.elevationDeg, 1)
+                                 .Fixed("az", satellite.azimuthDeg, 1)
+                                 .Fixed("ss", satellite.cn0DbHz, 1)
+                                 .Boolean("used", inSolution)
+                                 .Integer("gnssid", numbers->gnssid)
+                                 .Integer("svid", numbers->svid)
+                                 .Close());
+    }
+    sky.Integer("nSat", int64_t(satellites.size())).Integer("uSat", used);
+    sky.Array("satellites", satellites);
+    return sky.Line();
+}
+
+std::string GpsdGstLine(const ReceiverState& state, const std::string& device) {
+    const ReceiverFix& fix = state.fix;
+    if (!fix.latitudeErrorM && !fix.longitudeErrorM && !fix.heightErrorM) return {};
+    GpsdJsonObject gst = Report("GST", device);
+    if (fix.utcMs) gst.Text("time", GpsdIsoTime(*fix.utcMs));
+    gst.Fixed("lat", fix.latitudeErrorM, 3).Fixed("lon", fix.longitudeErrorM, 3).Fixed("alt", fix.heightErrorM, 3);
+    return gst.Line();
+}

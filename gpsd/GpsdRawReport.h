@@ -1,0 +1,27 @@
+#pragma once
+// gpsd's RAW report of each measurement frame, for gpsrinex: one element per signal with its
+// gnssid, svid, RINEX observation code ("L1C"), pseudorange (m), carrier phase (cycles), Doppler
+// (Hz), C/N0 as "snr" and RINEX's loss-of-lock indicator. The time is the epoch on GPS's time
+// scale, as gpsd gives it. It remembers each signal's slip count from one epoch to the next, for
+// the indicator.
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "model/ReceiverState.h"
+
+// The longest report line gpsd's clients take, CR LF included.
+inline constexpr size_t kGpsdMaxReportBytes = 10240;
+
+class GpsdRawReporter {
+  public:
+    // The RAW lines of the state's epoch: more than one when the signals would not fit one line;
+    // empty when the state has no measurement epoch.
+    std::string Lines(const ReceiverState& state, const std::string& device);
+
+  private:
+    using SignalKey = std::tuple<GnssSystem, int, std::string>;
+    // The slip count of each signal with a carrier phase in the last epoch.
+    std::map<SignalKey, int> lastSlipCounts_;
+};

@@ -1,0 +1,88 @@
+#include "gpsd/GpsdServer.h"
+
+#include "gpsd/GpsdFixReports.h"
+#include "gpsd/GpsdRawReport.h"
+
+GpsdServer::GpsdServer(UtcClock utcNowMs, size_t clientQueueBytes)
+    : utcNowMs_(std::move(utcNowMs)), sockets_(clientQueueBytes, kMaxClients) {}
+
+GpsdServer::~GpsdServer() { Stop(); }
+
+bool GpsdServer::Start(const GpsdServerSettings& settings, std::string* error) {
+    if (IsRunning()) {
+        *error = "The server is running already.";
+        return false;
+    }
+    filter_.Reset();
+    return sockets_.Start(settings.address, settings.port, this, error);
+}
+
+void GpsdServer::Stop() {
+    sockets_.Stop();
+    std::lock_guard lock(lock_);
+    sessions_.clear();
+}
+
+void GpsdServer::SetDevice(std::optional<GpsdDevice> device) {
+    std::lock_guard lock(lock_);
+    device_ = std::move(device);
+}
+
+int GpsdServer::Watchers() const {
+    std::lock_guard lock(lock_);
+    int watchers = 0;
+    for (const auto& [client, session] : sessions_) watchers += session.WantsReports(device_) ? 1 : 0;
+    return watchers;
+}
+
+void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
+    const GpsdReportKinds kinds = GpsdReportKindsOf(changes);
+    if (!kinds.Any()) return;
+    std::lock_guard lock(lock_);
+    const std::string device = device_ ? device_->path : std::string();
+    if (kinds.tpv) latest_.tpv = GpsdTpvLine(state, device);
+    if (kinds.sky) latest_.sky = GpsdSkyLine(state, device);
+    if (kinds.gst) latest_.gst = GpsdGstLine(state, device);
+    if (kinds.raw) latest_.raw = rawReporter_.Lines(state, device);
+    for (const auto& [client, session] : sessions_) {
+        const std::string lines = session.ReportsFor(kinds, latest_, device_);
+        if (!lines.empty()) sockets_.PushTo(client, lines.data(), lines.size());
+    }
+}
+
+void GpsdServer::TakeStreamBytes(const char* bytes, size_t length) {
+    if (!sockets_.HasClients()) {
+        // A sentence begun now has no one to go to, and the next bytes may not follow it.
+        filter_.Reset();
+        return;
+    }
+    sentences_.clear();
+    filter_.Feed(bytes, length, &sentences_);
+    std::lock_guard lock(lock_);
+    for (const auto& [client, session] : sessions_) {
+        if (session.WantsReceiverBytes(device_))
+            sockets_.PushTo(client, bytes, length);
+        else if (!sentences_.empty() && session.WantsNmea(device_))
+            sockets_.PushTo(client, sentences_.data(), sentences_.size());
+    }
+}
+
+void GpsdServer::OnClientJoined(ShareTcpServer::ClientId client) {
+    std::lock_guard lock(lock_);
+    sessions_.emplace(client, GpsdClientSession());
+    const std::string greeting = GpsdClientSession::Greeting();
+    sockets_.PushTo(client, greeting.data(), greeting.size());
+}
+
+void GpsdServer::OnClientBytes(ShareTcpServer::ClientId client, std::string bytes) {
+    std::lock_guard lock(lock_);
+    auto it = sessions_.find(client);
+    if (it == sessions_.end()) return;
+    const std::string answers = it->second.TakeClientBytes(bytes, {device_, latest_, utcNowMs_()});
+    if (!answers.empty()) sockets_.PushTo(client, answers.data(), answers.size());
+}
+
+void GpsdServer::OnClientLeft(ShareTcpServer::ClientId client) {
+    std::lock_guard lock(lock_);
+    sessions_.erase(client);
+}

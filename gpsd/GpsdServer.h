@@ -1,0 +1,78 @@
+#pragma once
+// Serves gpsd's JSON protocol over TCP from the receiver state. Each client gets VERSION as it
+// connects and then what it watches: TPV, SKY, GST and RAW lines as the state changes (the
+// program's thread tells it, as a state observer), the receiver's own NMEA sentences or its
+// bytes as they are (from the I/O worker, as a tap sink). Its sockets are a ShareTcpServer's: a
+// bounded queue per client, a client that cannot keep up dropped and counted, a cap on clients;
+// no producer ever waits for a client.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "flexio/StreamTapSink.h"
+#include "gpsd/GpsdClientSession.h"
+#include "gpsd/GpsdDevice.h"
+#include "gpsd/GpsdRawReport.h"
+#include "model/ReceiverStateObserver.h"
+#include "streamshare/NmeaSentenceFilter.h"
+#include "streamshare/ShareTcpServer.h"
+#include "streamshare/StreamShareStatus.h"
+
+struct GpsdServerSettings {
+    // A numeric address: this machine only unless another is asked for.
+    std::string address = "127.0.0.1";
+    int port = 2947;  // 0 lets the system choose (tests)
+};
+
+class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, private ShareTcpServer::Hooks {
+  public:
+    static constexpr int kMaxClients = 16;
+    // Many seconds of reports at full rate.
+    static constexpr size_t kClientQueueBytes = 512 * 1024;
+    // Milliseconds since 1970-01-01 UTC, for POLL's time.
+    using UtcClock = std::function<int64_t()>;
+
+    explicit GpsdServer(UtcClock utcNowMs, size_t clientQueueBytes = kClientQueueBytes);
+    ~GpsdServer() override;
+    GpsdServer(const GpsdServer&) = delete;
+    GpsdServer& operator=(const GpsdServer&) = delete;
+
+    // Listens now; false with the reason for the user in *error.
+    bool Start(const GpsdServerSettings& settings, std::string* error);
+    void Stop();
+    bool IsRunning() const { return sockets_.IsRunning(); }
+    int Port() const { return sockets_.Port(); }
+    StreamShareStatus Snapshot() const { return sockets_.Snapshot(); }
+    // How many clients watch the device's JSON reports.
+    int Watchers() const;
+
+    // The receiver's port, or none while none is open. From any thread.
+    void SetDevice(std::optional<GpsdDevice> device);
+
+    // On the program's thread: builds the reports the change calls for and queues them.
+    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate& packet) override;
+    // On the I/O worker: the receiver's bytes, for the clients that watch them or its NMEA.
+    void TakeStreamBytes(const char* bytes, size_t length) override;
+
+  private:
+    void OnClientJoined(ShareTcpServer::ClientId client) override;
+    void OnClientBytes(ShareTcpServer::ClientId client, std::string bytes) override;
+    void OnClientLeft(ShareTcpServer::ClientId client) override;
+
+    const UtcClock utcNowMs_;
+    mutable std::mutex lock_;
+    // Under lock_.
+    std::map<ShareTcpServer::ClientId, GpsdClientSession> sessions_;
+    std::optional<GpsdDevice> device_;
+    GpsdReports latest_;
+    GpsdRawReporter rawReporter_;
+    // The I/O worker's own.
+    NmeaSentenceFilter filter_;
+    std::string sentences_;
+    ShareTcpServer sockets_;
+};

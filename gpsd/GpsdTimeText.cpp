@@ -1,0 +1,28 @@
+#include "gpsd/GpsdTimeText.h"
+
+#include <chrono>
+#include <cstdio>
+
+std::string GpsdIsoTime(int64_t utcMs) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> time{milliseconds(utcMs)};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                  int(clock.minutes().count()), int(clock.seconds().count()), int(clock.subseconds().count()));
+    return text;
+}
+
+int64_t GpsdGpsScaleMs(const GpsTime& time) {
+    // 1980-01-06, where GPS weeks start, in the Unix count.
+    constexpr int64_t kGpsEpochUnixMs = 315'964'800'000;
+    return kGpsEpochUnixMs + int64_t(time.week) * kGpsMsPerWeek + time.millisecondsOfWeek;
+}
+
+std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& leapSeconds) {
+    if (!time || !leapSeconds) return std::nullopt;
+    return GpsdGpsScaleMs(*time) - int64_t(*leapSeconds) * 1000;
+}

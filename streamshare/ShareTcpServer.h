@@ -1,0 +1,97 @@
+#pragma once
+// A TCP server that sends each client a bounded queue of bytes, on non-blocking sockets served by
+// its own thread: it accepts clients, sends their queues and reads what they send. A producer on
+// any thread queues bytes for every client or for one, under a short lock, and never waits: a
+// client whose queue is full is disconnected and what it missed is counted. A client over the
+// limit is accepted and closed at once, and counted. What the bytes mean is its owner's business,
+// told through Hooks on the server's thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/WorkerThread.h"
+#include "streamshare/ShareClientQueue.h"
+#include "streamshare/StreamShareStatus.h"
+
+class ShareTcpServer {
+  public:
+    using ClientId = uint64_t;
+
+    // Called on the server's thread, never under the server's lock, so a hook may queue bytes.
+    class Hooks {
+      public:
+        virtual void OnClientJoined(ClientId client) = 0;
+        virtual void OnClientBytes(ClientId client, std::string bytes) = 0;
+        // Also for a client dropped for a full queue; not for the clients Stop closes.
+        virtual void OnClientLeft(ClientId client) = 0;
+
+      protected:
+        ~Hooks() = default;
+    };
+
+    ShareTcpServer(size_t clientQueueBytes, int maxClients);
+    ~ShareTcpServer();
+    ShareTcpServer(const ShareTcpServer&) = delete;
+    ShareTcpServer& operator=(const ShareTcpServer&) = delete;
+
+    // Listens on the numeric address and starts the thread; false with the reason for the user in
+    // *error. Never waits on the network. The hooks outlive the server's run.
+    bool Start(const std::string& address, int port, Hooks* hooks, std::string* error);
+    // Closes every client and the listening socket; the counts stay until the next start.
+    void Stop();
+    bool IsRunning() const { return listenFd_ >= 0; }
+    // The port listened on (the system's choice for port 0); 0 when stopped.
+    int Port() const { return port_; }
+
+    // From any thread.
+    bool HasClients() const;
+    void PushToAll(const char* bytes, size_t length);
+    void PushTo(ClientId client, const char* bytes, size_t length);
+
+    StreamShareStatus Snapshot() const;
+
+  private:
+    struct Client {
+        Client(ClientId clientId, int socket, std::string address, size_t capBytes)
+            : id(clientId), fd(socket), peer(std::move(address)), queue(capBytes) {}
+        ClientId id;
+        int fd;
+        std::string peer;
+        ShareClientQueue queue;
+        uint64_t bytesSent = 0;
+        // To be disconnected: producers pass it by and only the server's thread touches its queue.
+        bool overflowed = false;
+    };
+
+    bool Listen(const std::string& address, int port, std::string* error);
+    void Run(const Event& stop);
+    void AcceptClients();
+    // False when the client is gone or is to go.
+    bool ReadFrom(Client& client);
+    bool WriteTo(Client& client);
+    void Remove(Client* client);
+    // Under lock_.
+    void Push(Client& client, const char* bytes, size_t length);
+
+    const size_t clientQueueBytes_;
+    const int maxClients_;
+    int listenFd_ = -1;
+    int port_ = 0;
+    Hooks* hooks_ = nullptr;
+    ClientId nextId_ = 1;
+
+    mutable std::mutex lock_;
+    // Under lock_; added and removed only on the server's thread, so it reads them unlocked.
+    std::vector<std::unique_ptr<Client>> clients_;
+    StreamShareStatus totals_;  // under lock_; its client list stays empty
+
+    // The server thread's own.
+    std::string sendBuffer_;
+    Event wake_{EventReset::Auto};
+    WorkerThread thread_;
+};

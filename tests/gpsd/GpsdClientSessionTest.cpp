@@ -1,0 +1,128 @@
+// One client's protocol state: requests answered, what a watch sends on each state change.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "gpsd/GpsdClientSession.h"
+
+namespace {
+
+constexpr int64_t kNowMs = 1'797'410'001'000;
+
+class GpsdClientSessionTest : public ::testing::Test {
+  protected:
+    std::string Send(std::string_view bytes) { return session.TakeClientBytes(bytes, {device, latest, kNowMs}); }
+
+    GpsdClientSession session;
+    std::optional<GpsdDevice> device = GpsdDevice{"/dev/ttyUSB0", "Tessa binary", std::nullopt, 115200};
+    GpsdReports latest{"T\r\n", "S\r\n", "G\r\n", "R\r\n"};
+};
+
+const GpsdReportKinds kEvery{true, true, true, true};
+
+}  // namespace
+
+TEST_F(GpsdClientSessionTest, GreetsWithVersion) {
+    EXPECT_EQ(GpsdClientSession::Greeting(), GpsdVersionLine());
+}
+
+TEST_F(GpsdClientSessionTest, WatchAnswersDevicesThenWatchAndStartsTheReports) {
+    EXPECT_EQ(session.ReportsFor(kEvery, latest, device), "");
+    // A request may arrive in pieces, ended by CR LF.
+    EXPECT_EQ(Send("?WATCH={\"enable\":tr"), "");
+    GpsdWatch expected{true, true, false, 0, false, ""};
+    EXPECT_EQ(Send("ue,\"json\":true};\r\n"), GpsdDevicesLine(device) + GpsdWatchLine(expected));
+    EXPECT_EQ(session.Watch(), expected);
+    EXPECT_EQ(session.ReportsFor(kEvery, latest, device), "T\r\nG\r\nS\r\nR\r\n");
+    EXPECT_EQ(session.ReportsFor({true, false, false, false}, latest, device), "T\r\n");
+    EXPECT_EQ(session.ReportsFor({false, true, false, false}, latest, device), "S\r\n");
+    // No port open: nothing to report.
+    EXPECT_EQ(session.ReportsFor(kEvery, latest, std::nullopt), "");
+
+    expected.enable = false;
+    EXPECT_EQ(Send("?WATCH={\"enable\":false}\n"), GpsdWatchLine(expected));
+    EXPECT_EQ(session.ReportsFor(kEvery, latest, device), "");
+}
+
+TEST_F(GpsdClientSessionTest, WatchOfAnotherDeviceGetsNothing) {
+    Send("?WATCH={\"json\":true,\"device\":\"/dev/ttyACM0\"}\n");
+    EXPECT_EQ(session.ReportsFor(kEvery, latest, device), "");
+    Send("?WATCH={\"device\":\"/dev/ttyUSB0\"}\n");
+    EXPECT_EQ(session.ReportsFor(kEvery, latest, device), "T\r\nG\r\nS\r\nR\r\n");
+}
+
+TEST_F(GpsdClientSessionTest, WhatTheWatchPassesOfTheReceiversStream) {
+    struct Case {
+        const char* watch;
+        bool json, bytes, nmea;
+    };
+    const Case cases[] = {
+        {"?WATCH={\"enable\":true,\"json\":true}", true, false, false},
+        {"?WATCH={\"enable\":true,\"nmea\":true}", false, false, true},
+        {"?WATCH={\"enable\":true,\"raw\":1}", false, false, true},
+        {"?WATCH={\"enable\":true,\"raw\":2}", false, true, false},
+        {"?WATCH={\"enable\":true,\"raw\":2,\"nmea\":true}", false, true, false},
+        {"?WATCH={\"enable\":false,\"raw\":2,\"json\":true}", false, false, false},
+    };
+    for (const Case& c : cases) {
+        GpsdClientSession fresh;
+        fresh.TakeClientBytes(std::string(c.watch) + "\n", {device, latest, kNowMs});
+        EXPECT_EQ(!fresh.ReportsFor(kEvery, latest, device).empty(), c.json) << c.watch;
+        EXPECT_EQ(fresh.WantsReceiverBytes(device), c.bytes) << c.watch;
+        EXPECT_EQ(fresh.WantsNmea(device), c.nmea) << c.watch;
+        EXPECT_FALSE(fresh.WantsReceiverBytes(std::nullopt));
+        EXPECT_FALSE(fresh.WantsNmea(std::nullopt));
+    }
+}
+
+TEST_F(GpsdClientSessionTest, AnswersVersionDevicesDeviceAndPoll) {
+    EXPECT_EQ(Send("?VERSION;?DEVICES;\n"), GpsdVersionLine() + GpsdDevicesLine(device));
+    EXPECT_EQ(Send("?DEVICE;\n"), GpsdDeviceLine(*device));
+    EXPECT_EQ(Send("?DEVICE={\"path\":\"/dev/ttyUSB0\"}\n"), GpsdDeviceLine(*device));
+    EXPECT_EQ(Send("?POLL;\n"), GpsdPollLine(kNowMs, true, "T\r\n", "G\r\n", "S\r\n"));
+}
+
+TEST_F(GpsdClientSessionTest, DeviceCannotBeChanged) {
+    EXPECT_EQ(Send("?DEVICE={\"path\":\"/dev/ttyUSB0\",\"bps\":9600}\n"),
+              GpsdErrorLine("Device settings cannot be changed through this server"));
+    EXPECT_EQ(Send("?DEVICE={\"path\":\"/dev/ttyS3\"}\n"), GpsdErrorLine("No such device"));
+    device.reset();
+    EXPECT_EQ(Send("?DEVICE;\n"), GpsdErrorLine("No such device"));
+}
+
+TEST_F(GpsdClientSessionTest, LongLineGetsOneErrorAndTheNextLineIsRead) {
+    const std::string longLine = "?WATCH={\"device\":\"" + std::string(300, 'x') + "\"}";
+    EXPECT_EQ(Send(longLine), GpsdErrorLine("Request too long"));
+    EXPECT_EQ(Send("\n?VERSION;\n"), GpsdVersionLine());
+    EXPECT_EQ(session.Watch(), GpsdWatch());
+}
+
+TEST_F(GpsdClientSessionTest, BadRequestsGetErrorsAndBlankLinesNothing) {
+    EXPECT_EQ(Send("\r\n\n"), "");
+    EXPECT_EQ(Send("?FOO;\n"), GpsdErrorLine("Unrecognized request '?FOO'"));
+    EXPECT_EQ(Send("?WATCH={\"enable\":yes}\n"), GpsdErrorLine("Invalid WATCH: bad JSON"));
+    EXPECT_EQ(session.Watch(), GpsdWatch());
+}
+
+TEST(GpsdReportKindsTest, ChangesToReports) {
+    using namespace ReceiverStateChange;
+    struct Case {
+        ReceiverStateMask changes;
+        GpsdReportKinds kinds;
+    };
+    const Case cases[] = {
+        {kNone, {}},
+        {kFixTime | kFixPosition, {true, false, false, false}},
+        {kFixVelocity, {true, false, false, false}},
+        {kFixErrors, {true, false, true, false}},
+        {kFixDops, {false, true, false, false}},
+        {kFixSatellites, {false, true, false, false}},
+        {kSky, {false, true, false, false}},
+        {kMeasurements, {false, false, false, true}},
+        {kFix, {true, true, true, false}},
+        {kBattery | kIdentity | kReply | kFrameTime | kLeapSeconds, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GpsdReportKindsOf(c.changes), c.kinds) << c.changes;
+}

@@ -1,0 +1,198 @@
+// Each report built from fixture states, as the exact line a client reads.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gpsd/GpsdFixReports.h"
+#include "gpsd/GpsdRawReport.h"
+#include "gpsd/GpsdServiceReports.h"
+#include "platform/ProgramVersion.h"
+#include "tests/gpsd/GpsdTestStates.h"
+
+namespace {
+
+const std::string kPort = "/dev/ttyUSB0";
+
+ReceiverState TwoDimensionalState() {
+    ReceiverState state = FullGpsdTestState();
+    state.fix.dimension = FixDimension::k2D;
+    state.fix.kind = SolutionKind::kAutonomous;
+    return state;
+}
+
+ReceiverState NoFixState() {
+    ReceiverState state = FullGpsdTestState();
+    state.fix.dimension = FixDimension::kNone;
+    state.fix.kind = SolutionKind::kNone;
+    return state;
+}
+
+}  // namespace
+
+TEST(GpsdReportsTest, TpvLines) {
+    struct Case {
+        const char* name;
+        ReceiverState state;
+        std::string device;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"3D RTK fixed", FullGpsdTestState(), kPort,
+         "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":3,\"status\":3,\"time\":\"2026-12-16T08:33:20.125Z\","
+         "\"leapseconds\":18,\"lat\":52.516274612,\"lon\":-13.377704199,\"altHAE\":74.234,\"altMSL\":34.877,"
+         "\"epx\":0.009,\"epy\":0.012,\"epv\":0.020,\"track\":143.1301,\"speed\":0.500,\"climb\":0.050,"
+         "\"velN\":-0.400,\"velE\":0.300,\"velD\":-0.050,\"geoidSep\":39.358,\"eph\":0.015,\"sep\":0.025,"
+         "\"ecefx\":3783209.12,\"ecefy\":-899642.50,\"ecefz\":5034985.26,\"ecefvx\":0.01,\"ecefvy\":-0.03,"
+         "\"ecefvz\":0.00}\r\n"},
+        {"2D autonomous, no device", TwoDimensionalState(), "",
+         "{\"class\":\"TPV\",\"mode\":2,\"status\":1,\"time\":\"2026-12-16T08:33:20.125Z\",\"leapseconds\":18,"
+         "\"lat\":52.516274612,\"lon\":-13.377704199,\"epx\":0.009,\"epy\":0.012,\"track\":143.1301,"
+         "\"speed\":0.500,\"velN\":-0.400,\"velE\":0.300,\"geoidSep\":39.358,\"eph\":0.015,"
+         "\"ecefx\":3783209.12,\"ecefy\":-899642.50,\"ecefz\":5034985.26,\"ecefvx\":0.01,\"ecefvy\":-0.03,"
+         "\"ecefvz\":0.00}\r\n"},
+        {"no fix", NoFixState(), kPort,
+         "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":1,\"time\":\"2026-12-16T08:33:20.125Z\","
+         "\"leapseconds\":18}\r\n"},
+        {"nothing heard", ReceiverState(), kPort, "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":0}\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GpsdTpvLine(c.state, c.device), c.line) << c.name;
+}
+
+TEST(GpsdReportsTest, TpvLeavesOutWhatTheStateLacks) {
+    ReceiverState state = FullGpsdTestState();
+    state.fix.utcMs.reset();
+    state.fix.leapSeconds.reset();
+    state.fix.heightSeaLevelM.reset();
+    state.fix.heightErrorM.reset();
+    state.fix.trackDeg.reset();
+    state.fix.ecefXM.reset();
+    state.fix.ecefYM.reset();
+    state.fix.ecefZM.reset();
+    state.fix.ecefVxMs.reset();
+    state.fix.ecefVyMs.reset();
+    state.fix.ecefVzMs.reset();
+    EXPECT_EQ(GpsdTpvLine(state, kPort),
+              "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":3,\"status\":3,\"lat\":52.516274612,"
+              "\"lon\":-13.377704199,\"altHAE\":74.234,\"epx\":0.009,\"epy\":0.012,\"speed\":0.500,"
+              "\"climb\":0.050,\"velN\":-0.400,\"velE\":0.300,\"velD\":-0.050,\"geoidSep\":39.358,"
+              "\"eph\":0.015}\r\n");
+}
+
+TEST(GpsdReportsTest, SkyLines) {
+    EXPECT_EQ(GpsdSkyLine(FullGpsdTestState(), kPort),
+              "{\"class\":\"SKY\",\"device\":\"/dev/ttyUSB0\",\"time\":\"2026-12-16T08:33:20.125Z\","
+              "\"xdop\":0.50,\"ydop\":0.50,\"vdop\":1.23,\"hdop\":0.71,\"pdop\":1.42,\"nSat\":4,\"uSat\":1,"
+              "\"satellites\":["
+              "{\"PRN\":5,\"el\":45.6,\"az\":123.4,\"ss\":47.3,\"used\":true,\"gnssid\":0,\"svid\":5},"
+              "{\"PRN\":71,\"ss\":31.0,\"used\":false,\"gnssid\":6,\"svid\":7},"
+              "{\"PRN\":311,\"el\":5.0,\"az\":300.0,\"used\":false,\"gnssid\":2,\"svid\":11},"
+              "{\"PRN\":123,\"el\":30.0,\"az\":200.0,\"ss\":40.0,\"used\":false,\"gnssid\":1,\"svid\":123}]}\r\n");
+    EXPECT_EQ(GpsdSkyLine(ReceiverState(), ""), "{\"class\":\"SKY\",\"nSat\":0,\"uSat\":0,\"satellites\":[]}\r\n");
+}
+
+TEST(GpsdReportsTest, GstLines) {
+    EXPECT_EQ(GpsdGstLine(FullGpsdTestState(), kPort),
+              "{\"class\":\"GST\",\"device\":\"/dev/ttyUSB0\",\"time\":\"2026-12-16T08:33:20.125Z\",\"lat\":0.012,"
+              "\"lon\":0.009,\"alt\":0.020}\r\n");
+    ReceiverState noErrors = FullGpsdTestState();
+    noErrors.fix.latitudeErrorM.reset();
+    noErrors.fix.longitudeErrorM.reset();
+    noErrors.fix.heightErrorM.reset();
+    EXPECT_EQ(GpsdGstLine(noErrors, kPort), "");
+}
+
+TEST(GpsdReportsTest, RawLinesWithLossOfLockFromTheSlipCounts) {
+    GpsdRawReporter reporter;
+    ReceiverState state = FullGpsdTestState();
+    const std::string head =
+        "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410018,\"nsec\":125000000,\"rawdata\":[";
+    const auto gps = [](int lli) {
+        return "{\"gnssid\":0,\"svid\":5,\"snr\":48,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
+               ",\"carrierphase\":111589345.679,\"pseudorange\":21234567.123,\"doppler\":-1234.568}";
+    };
+    const auto glonass = [](int lli) {
+        return "{\"gnssid\":6,\"svid\":7,\"snr\":31,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
+               ",\"carrierphase\":106000000.500,\"pseudorange\":19876543.210}";
+    };
+    // First heard: lock may have been lost before; GLONASS's half cycle is not resolved.
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(1) + "," + glonass(3) + "]}\r\n");
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(2) + "]}\r\n");
+    state.measurements.bySignal[1].slipCount = 4;
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+    // A signal missing from an epoch may have slipped meanwhile.
+    ReceiverState gpsOnly = state;
+    gpsOnly.measurements.bySignal.resize(1);
+    EXPECT_EQ(reporter.Lines(gpsOnly, kPort), head + gps(0) + "]}\r\n");
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+
+    EXPECT_EQ(reporter.Lines(ReceiverState(), kPort), "");
+}
+
+TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
+    ReceiverState state = FullGpsdTestState();
+    const SignalMeasurement signal = state.measurements.bySignal[0];
+    state.measurements.bySignal.clear();
+    for (int prn = 1; prn <= 32; ++prn) {
+        for (const char* code : {"1C", "2W", "2L", "5Q"}) {
+            SignalMeasurement copy = signal;
+            copy.prn = prn;
+            copy.signalCode = code;
+            state.measurements.bySignal.push_back(copy);
+        }
+    }
+    const std::string lines = GpsdRawReporter().Lines(state, kPort);
+    size_t elements = 0;
+    size_t count = 0;
+    for (size_t start = 0; start < lines.size();) {
+        const size_t end = lines.find("\r\n", start) + 2;
+        const std::string line = lines.substr(start, end - start);
+        EXPECT_LE(line.size(), kGpsdMaxReportBytes);
+        EXPECT_EQ(line.rfind("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410018,", 0), 0u);
+        for (size_t at = line.find("\"gnssid\""); at != std::string::npos; at = line.find("\"gnssid\"", at + 1))
+            ++elements;
+        start = end;
+        ++count;
+    }
+    EXPECT_GT(count, 1u);
+    EXPECT_EQ(elements, 128u);
+}
+
+TEST(GpsdReportsTest, ServiceLines) {
+    GpsdDevice device{kPort, "Tessa binary", 1'797'409'000'000, 115200};
+    GpsdWatch watch{true, true, false, 2, false, kPort};
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {GpsdVersionLine(), std::string("{\"class\":\"VERSION\",\"release\":\"") + kProgramVersion +
+                                "\",\"rev\":\"" + kProgramVersion +
+                                "\",\"proto_major\":3,\"proto_minor\":14}\r\n"},
+        {GpsdWatchLine(GpsdWatch()),
+         "{\"class\":\"WATCH\",\"enable\":false,\"json\":false,\"nmea\":false,\"raw\":0,\"scaled\":false,"
+         "\"timing\":false,\"split24\":false,\"pps\":false}\r\n"},
+        {GpsdWatchLine(watch),
+         "{\"class\":\"WATCH\",\"enable\":true,\"json\":true,\"nmea\":false,\"raw\":2,\"scaled\":false,"
+         "\"timing\":false,\"split24\":false,\"pps\":false,\"device\":\"/dev/ttyUSB0\"}\r\n"},
+        {GpsdDeviceLine(device),
+         "{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":\"Tessa binary\","
+         "\"activated\":\"2026-12-16T08:16:40.000Z\",\"bps\":115200}\r\n"},
+        {GpsdDeviceLine(GpsdDevice{"tcp://10.0.0.2:5000", "", std::nullopt, std::nullopt}),
+         "{\"class\":\"DEVICE\",\"path\":\"tcp://10.0.0.2:5000\"}\r\n"},
+        {GpsdDevicesLine(device),
+         "{\"class\":\"DEVICES\",\"devices\":[{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":"
+         "\"Tessa binary\",\"activated\":\"2026-12-16T08:16:40.000Z\",\"bps\":115200}]}\r\n"},
+        {GpsdDevicesLine(std::nullopt), "{\"class\":\"DEVICES\",\"devices\":[]}\r\n"},
+        {GpsdErrorLine("Unrecognized request '?FOO'"),
+         "{\"class\":\"ERROR\",\"message\":\"Unrecognized request '?FOO'\"}\r\n"},
+        {GpsdPollLine(1'797'410'001'000, true, "{\"class\":\"TPV\",\"mode\":3}\r\n", "",
+                      "{\"class\":\"SKY\",\"nSat\":0}\r\n"),
+         "{\"class\":\"POLL\",\"time\":\"2026-12-16T08:33:21.000Z\",\"active\":1,\"tpv\":[{\"class\":\"TPV\","
+         "\"mode\":3}],\"gst\":[],\"sky\":[{\"class\":\"SKY\",\"nSat\":0}]}\r\n"},
+        {GpsdPollLine(1'797'410'001'000, false, "{\"class\":\"TPV\",\"mode\":3}\r\n", "", ""),
+         "{\"class\":\"POLL\",\"time\":\"2026-12-16T08:33:21.000Z\",\"active\":0,\"tpv\":[],\"gst\":[],"
+         "\"sky\":[]}\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
+}

@@ -1,0 +1,156 @@
+// The gpsd server on loopback with hand-written clients: the greeting, watches, reports on state
+// changes, the receiver's bytes and NMEA, a stalled client and the limit of clients.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gpsd/GpsdFixReports.h"
+#include "gpsd/GpsdRawReport.h"
+#include "gpsd/GpsdServer.h"
+#include "tests/gpsd/GpsdTestStates.h"
+#include "tests/support/ShareTestClient.h"
+#include "tests/support/WaitUntil.h"
+
+namespace {
+
+constexpr int64_t kServerNowMs = 1'797'410'001'000;
+const GpsdDevice kDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200};
+
+class GpsdServerTest : public ::testing::Test {
+  protected:
+    void Start(size_t queueBytes = GpsdServer::kClientQueueBytes) {
+        server = std::make_unique<GpsdServer>([] { return kServerNowMs; }, queueBytes);
+        server->SetDevice(kDevice);
+        std::string error;
+        ASSERT_TRUE(server->Start({"127.0.0.1", 0}, &error)) << error;
+        ASSERT_GT(server->Port(), 0);
+    }
+    // Connects, waits for VERSION, sends the watch and waits for its answer.
+    std::unique_ptr<ShareTestClient> Watching(const std::string& watch, int receiveBuffer = 0) {
+        auto client = std::make_unique<ShareTestClient>(server->Port(), receiveBuffer);
+        const std::string greeting = GpsdVersionLine();
+        EXPECT_TRUE(WaitUntil([&] {
+            client->Pump();
+            return client->Received().size() >= greeting.size();
+        }));
+        EXPECT_EQ(client->Received(), greeting);
+        client->Send(watch + "\n");
+        EXPECT_TRUE(WaitUntil([&] {
+            client->Pump();
+            return client->Received().find("\"class\":\"WATCH\"") != std::string::npos;
+        }));
+        return client;
+    }
+    void Feed(const ReceiverState& state, ReceiverStateMask changes) {
+        server->OnReceiverState(state, changes, ReceiverUpdate{});
+    }
+
+    std::unique_ptr<GpsdServer> server;
+};
+
+bool Received(ShareTestClient& client, const std::string& expected) {
+    return WaitUntil([&] {
+        client.Pump();
+        return client.Received().size() >= expected.size();
+    }) && client.Received() == expected;
+}
+
+}  // namespace
+
+TEST_F(GpsdServerTest, ListensOnThisMachinesGpsdPortUnlessAsked) {
+    const GpsdServerSettings settings;
+    EXPECT_EQ(settings.address, "127.0.0.1");
+    EXPECT_EQ(settings.port, 2947);
+}
+
+TEST_F(GpsdServerTest, WatcherGetsDevicesWatchThenReportsOfEachChange) {
+    Start();
+    auto client = Watching("?WATCH={\"enable\":true,\"json\":true};");
+    std::string expected = GpsdVersionLine() + GpsdDevicesLine(kDevice) +
+                           GpsdWatchLine({true, true, false, 0, false, ""});
+    ASSERT_TRUE(Received(*client, expected));
+
+    const ReceiverState state = FullGpsdTestState();
+    Feed(state, ReceiverStateChange::kFix);
+    expected += GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path) +
+                GpsdSkyLine(state, kDevice.path);
+    Feed(state, ReceiverStateChange::kBattery);  // nothing a client is sent
+    Feed(state, ReceiverStateChange::kSky);
+    expected += GpsdSkyLine(state, kDevice.path);
+    EXPECT_TRUE(Received(*client, expected)) << client->Received();
+
+    client->Send("?POLL;\r\n");
+    expected += GpsdPollLine(kServerNowMs, true, GpsdTpvLine(state, kDevice.path), GpsdGstLine(state, kDevice.path),
+                             GpsdSkyLine(state, kDevice.path));
+    EXPECT_TRUE(Received(*client, expected)) << client->Received();
+}
+
+TEST_F(GpsdServerTest, ClientThatDoesNotWatchGetsOnlyAnswers) {
+    Start();
+    ShareTestClient client(server->Port());
+    ASSERT_TRUE(Received(client, GpsdVersionLine()));
+    Feed(FullGpsdTestState(), ReceiverStateChange::kFix);
+    client.Send("?FOO;\n?DEVICE={\"bps\":4800}\n");
+    EXPECT_TRUE(Received(client, GpsdVersionLine() + GpsdErrorLine("Unrecognized request '?FOO'") +
+                                     GpsdErrorLine("Device settings cannot be changed through this server")))
+        << client.Received();
+}
+
+TEST_F(GpsdServerTest, ReceiverBytesAndNmeaGoToWhoWatchesThem) {
+    Start();
+    auto bytes = Watching("?WATCH={\"enable\":true,\"raw\":2}");
+    auto nmea = Watching("?WATCH={\"enable\":true,\"nmea\":true}");
+    auto json = Watching("?WATCH={\"enable\":true,\"json\":true}");
+    const std::string bytesBefore = bytes->Received();
+    const std::string nmeaBefore = nmea->Received();
+    const std::string jsonBefore = json->Received();
+
+    const std::string sentence = "$GPZDA,083320.12,16,12,2026,00,00*6D\r\n";
+    const std::string stream = std::string("\xb5\x62\x01\x07\x00\x00", 6) + sentence.substr(0, 10);
+    server->TakeStreamBytes(stream.data(), stream.size());
+    const std::string rest = sentence.substr(10) + std::string("\x00\xff", 2);
+    server->TakeStreamBytes(rest.data(), rest.size());
+
+    EXPECT_TRUE(Received(*bytes, bytesBefore + stream + rest));
+    EXPECT_TRUE(Received(*nmea, nmeaBefore + sentence)) << nmea->Received();
+    // The last client asked for neither: a report sent after shows nothing came before it.
+    Feed(FullGpsdTestState(), ReceiverStateChange::kMeasurements);
+    EXPECT_TRUE(Received(*json, jsonBefore + GpsdRawReporter().Lines(FullGpsdTestState(), kDevice.path)));
+}
+
+TEST_F(GpsdServerTest, StalledClientIsDroppedWhileTheOthersGetEveryReport) {
+    constexpr size_t kQueue = 16 * 1024;
+    Start(kQueue);
+    auto reader = Watching("?WATCH={\"enable\":true,\"json\":true}");
+    auto stalled = Watching("?WATCH={\"enable\":true,\"json\":true}", 4096);
+    std::string expected = reader->Received();
+    ReceiverState state = FullGpsdTestState();
+    int reports = 0;
+    while (server->Snapshot().clientsDropped == 0 && reports < 100000) {
+        state.fix.utcMs = *state.fix.utcMs + 100;
+        Feed(state, ReceiverStateChange::kFixTime);
+        expected += GpsdTpvLine(state, kDevice.path);
+        ++reports;
+        ASSERT_TRUE(Received(*reader, expected));
+    }
+    const StreamShareStatus status = server->Snapshot();
+    EXPECT_EQ(status.clientsDropped, 1u);
+    ASSERT_EQ(status.clients.size(), 1u);
+    EXPECT_EQ(status.clients[0].peer, reader->LocalName());
+    ASSERT_TRUE(WaitUntil([&] { return !stalled->Pump(); }));
+    EXPECT_EQ(expected.compare(0, stalled->Received().size(), stalled->Received()), 0);
+}
+
+TEST_F(GpsdServerTest, ClientOverTheLimitIsClosedAtOnce) {
+    Start();
+    std::vector<std::unique_ptr<ShareTestClient>> clients;
+    for (int i = 0; i < GpsdServer::kMaxClients; ++i) clients.push_back(std::make_unique<ShareTestClient>(server->Port()));
+    ASSERT_TRUE(WaitUntil([&] { return server->Snapshot().clients.size() == size_t(GpsdServer::kMaxClients); }));
+    ShareTestClient extra(server->Port());
+    ASSERT_TRUE(WaitUntil([&] { return !extra.Pump(); }));
+    EXPECT_EQ(extra.Received(), "");
+    EXPECT_EQ(server->Snapshot().clientsRefused, 1u);
+}
