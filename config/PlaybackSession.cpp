@@ -124,17 +124,13 @@ void PlaybackSession::Stop() {
     Changed();
 }
 
-void PlaybackSession::Rewind() {
-    if (!link_.IsPlaybackFileOpen()) return;
-    const PlaybackPositions::Move move = PlaybackPositions::Rewind(status_.position, status_.fileSize);
-    if (!move.notice.empty()) Tell(move.notice);
-    MoveTo(move.position);
-    PlayPause();
-}
+void PlaybackSession::Rewind() { Step(PlaybackPositions::Rewind); }
 
-void PlaybackSession::Forward() {
+void PlaybackSession::Forward() { Step(PlaybackPositions::Forward); }
+
+void PlaybackSession::Step(StepRule rule) {
     if (!link_.IsPlaybackFileOpen()) return;
-    const PlaybackPositions::Move move = PlaybackPositions::Forward(status_.position, status_.fileSize);
+    const PlaybackPositions::Move move = rule(status_.position, status_.fileSize);
     if (!move.notice.empty()) Tell(move.notice);
     MoveTo(move.position);
     PlayPause();

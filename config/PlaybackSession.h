@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config/LogTimeScan.h"
+#include "config/PlaybackPositions.h"
 #include "config/PlaybackSessionObserver.h"
 #include "config/TimeMessageName.h"
 #include "flexio/PlaybackControl.h"
@@ -73,6 +74,8 @@ class PlaybackSession final : public PlaybackStateSource,
     intptr_t OnWindowMessage(WindowMessage& msg) override;
 
   private:
+    using StepRule = PlaybackPositions::Move (*)(uint64_t position, uint64_t fileSize);
+
     void OnPlaybackPacket(const CQZTFlexIOPacket& packet);
     void OnPlaybackFailed(const std::string& cause);
     void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
@@ -81,6 +84,8 @@ class PlaybackSession final : public PlaybackStateSource,
     bool Open();
     bool Close();
     void TogglePause();
+    // Rewind or forward by rule, then plays on.
+    void Step(StepRule rule);
     // False when the device refused the move.
     bool MoveTo(uint64_t position);
     void Changed();
