@@ -54,7 +54,7 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       skyPlotTable_(services.SkyPlotTable()),
       model_(services.Model()),
       prompter_(services.Windows().prompter),
-      sessions_(windows_, io_.Port(), logFile_, io_.Tap()),
+      sessions_(windows_, io_.Port(), logFile_, io_.Playback(), io_.Tap()),
       receiverPort_(sessions_.ReceiverPort()) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
@@ -123,9 +123,7 @@ void TessaviewParts::AddPostProcessingDialogs() {
         return new CConfigureObsforgeDlg(windows_, frame.GetProfileStore(), &frame);
     });
     SetToolMaker(ToolId::kSimulation, [this](CMainFrame& frame) {
-        auto* playback = new CConfigureSimulationDlg(windows_, io_.Playback(), frame, &frame);
-        frame.SetPlaybackStateSource(playback);
-        return playback;
+        return new CConfigureSimulationDlg(windows_, sessions_.Playback(), frame, &frame);
     });
 }
 
@@ -180,6 +178,7 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
     frame_ = &frame;
+    frame.SetPlaybackStateSource(&sessions_.Playback());
     for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
         if (row.kind == ViewToolCatalog::Kind::View) {
             auto maker = viewMakers_.find(row.targetId);

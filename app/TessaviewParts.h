@@ -26,8 +26,8 @@ class ViewNavigator;
 
 // The program's composition: one maker per view and tool dialog of the catalog, called in catalog
 // order when the frame is made. A view's maker gets the message tab host as the view's parent and
-// the frame it reports to; a tool's maker gets the frame (its dialogs' parent), and the playback
-// dialog's maker also registers it with SetPlaybackStateSource.
+// the frame it reports to; a tool's maker gets the frame (its dialogs' parent). The frame asks the
+// playback session for the playback's state.
 class TessaviewParts final : public MainFrameParts {
   public:
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
@@ -74,7 +74,7 @@ class TessaviewParts final : public MainFrameParts {
 
     // What every receiver window is given.
     const ReceiverWindowServices windows_;
-    // The I/O layer, for the wider roles of the connection, playback and loader dialogs.
+    // The I/O layer, for the wider roles of the connection, playback and loader dialogs and sessions.
     CQZTFlexIOConfigurator& io_;
     LogFileDevice& logFile_;
     SkyPlotSatelliteTable& skyPlotTable_;

@@ -1,9 +1,10 @@
 #include "app/TessaviewSessions.h"
 
 TessaviewSessions::TessaviewSessions(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                     LogFileDevice& log, StreamTap& tap)
+                                     LogFileDevice& log, PlaybackControl& playback, StreamTap& tap)
     : connection_(services, port, connectionTimer_, clock_, receiverPort_),
       logging_(services, log, files_, loggingTimer_, localClock_),
+      playback_(services, playback),
       share_(services, tap, shareTimer_),
       ntrip_(services.router, services.link, services.model, connection_, clock_) {}
 

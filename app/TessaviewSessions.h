@@ -4,6 +4,7 @@
 #include "config/ConnectionSession.h"
 #include "config/DiskLogFileSystem.h"
 #include "config/LoggingSession.h"
+#include "config/PlaybackSession.h"
 #include "config/ReceiverPortSettings.h"
 #include "config/SystemLocalClock.h"
 #include "platform/SteadyClock.h"
@@ -12,24 +13,27 @@
 #include "streamshare/StreamShareSession.h"
 
 class LogFileDevice;
+class PlaybackControl;
 class ReceiverPortControl;
 class StreamTap;
 
-// The program's sessions: the receiver link, the logging run, the NTRIP client that feeds the
-// receiver corrections and the server that shares its stream, each with its timer on the UI loop
-// and the program's clocks. They live as long as the program, before and after any window that
-// shows them; the main frame's close and the program's exit end them through here.
+// The program's sessions: the receiver link, the logging run, the log playback, the NTRIP client
+// that feeds the receiver corrections and the server that shares its stream, each on the UI loop
+// with its timer, where it has one, and the program's clocks. They live as long as the program,
+// before and after any window that shows them; the main frame's close and the program's exit end
+// them through here.
 class TessaviewSessions final : public SessionShutdown {
   public:
-    // The services, the receiver's port control, its log file and the tap of the receiver's
-    // stream outlive the sessions.
+    // The services, the receiver's port control, its log file, the playback's file device and the
+    // tap of the receiver's stream outlive the sessions.
     TessaviewSessions(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
-                      StreamTap& tap);
+                      PlaybackControl& playback, StreamTap& tap);
     TessaviewSessions(const TessaviewSessions&) = delete;
     TessaviewSessions& operator=(const TessaviewSessions&) = delete;
 
     ConnectionSession& Connection() { return connection_; }
     LoggingSession& Logging() { return logging_; }
+    PlaybackSession& Playback() { return playback_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
@@ -50,6 +54,7 @@ class TessaviewSessions final : public SessionShutdown {
     ReceiverPortSettings receiverPort_;
     ConnectionSession connection_;
     LoggingSession logging_;
+    PlaybackSession playback_;
     StreamShareSession share_;
     // After the connection it observes.
     TessaviewNtrip ntrip_;

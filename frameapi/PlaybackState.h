@@ -1,4 +1,4 @@
 #pragma once
 
-// The playback dialog's state; NoPlayback when no playback dialog is registered.
+// The playback's state; NoPlayback when no playback is registered with the frame.
 enum class PlaybackState { Stopped = 0, Playing = 1, Paused = 2, NoPlayback = 4 };

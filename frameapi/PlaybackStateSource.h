@@ -2,7 +2,7 @@
 
 #include "frameapi/PlaybackState.h"
 
-// What the main frame asks of the playback dialog, which registers itself with
+// What the main frame asks of the program's playback, registered with
 // CMainFrame::SetPlaybackStateSource.
 class PlaybackStateSource {
   public:

@@ -271,11 +271,6 @@ void CMainFrame::AddConfigDialog(int commandId, QDialog* dialog, int imageId) {
     dialogs_.push_back(dialog);
 }
 
-void CMainFrame::SetPlaybackStateSource(QDialog* dialog, PlaybackStateSource* source) {
-    playbackDialog_ = dialog;
-    playbackSource_ = source;
-}
-
 TabbedView* CMainFrame::FindView(int viewId) const {
     for (TabbedView* view : views_)
         if (view->GetViewId() == viewId) return view;
@@ -506,7 +501,7 @@ bool CMainFrame::IsLogging() const { return state_.IsLogging(); }
 bool CMainFrame::IsPortActive() const { return state_.IsPortActive(); }
 
 PlaybackState CMainFrame::GetSimulationState() const {
-    if (!playbackDialog_ || !playbackSource_) return PlaybackState::NoPlayback;
+    if (!playbackSource_) return PlaybackState::NoPlayback;
     return playbackSource_->GetPlaybackState();
 }
 

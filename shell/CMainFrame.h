@@ -90,12 +90,8 @@ class CMainFrame : public QMainWindow,
     // Registries.
     bool AddView(int stringId, TabbedView* view);
     void AddConfigDialog(int commandId, QDialog* dialog, int imageId);
-    // The playback dialog, registered under 51008, answers GetSimulationState.
-    template <typename Dialog>
-    void SetPlaybackStateSource(Dialog* dialog) {
-        SetPlaybackStateSource(dialog, dialog);
-    }
-    void SetPlaybackStateSource(QDialog* dialog, PlaybackStateSource* source);
+    // The program's playback answers GetSimulationState; it outlives the frame.
+    void SetPlaybackStateSource(const PlaybackStateSource* source) { playbackSource_ = source; }
     TabbedView* FindView(int viewId) const override;
     void ShowView(int viewId) override;
     // WM_SHOW_MESSAGE_VIEW sent to the view: show true asks for its tab, false removes it.
@@ -186,8 +182,7 @@ class CMainFrame : public QMainWindow,
     CInfoPanel* infoPanel_ = nullptr;
     std::vector<QDialog*> dialogs_;
     std::vector<TabbedView*> views_;
-    QPointer<QDialog> playbackDialog_;
-    PlaybackStateSource* playbackSource_ = nullptr;
+    const PlaybackStateSource* playbackSource_ = nullptr;
     std::vector<CDynamicToolbarItem> dialogItems_;
     std::vector<CDynamicToolbarItem> viewItems_;
     QString title_;

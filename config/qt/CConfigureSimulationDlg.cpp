@@ -13,28 +13,17 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "config/FileDeviceConfig.h"
 #include "config/LogJumpRequest.h"
 #include "config/PlaybackDelay.h"
 #include "config/PlaybackPositions.h"
-#include "config/PlaybackReadTime.h"
 #include "config/TimeMessageName.h"
-#include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/FlexIOMessages.h"
+#include "frameapi/ProgramStatus.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
-#include "frameapi/ProgramStatus.h"
 
 namespace {
-
-constexpr const char* kPlaybackEnd = "EOF";
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, int id) {
     auto* edit = NameControl(new QLineEdit(parent), id);
@@ -52,37 +41,44 @@ QToolButton* IconButton(QWidget* parent, int id, QStyle::StandardPixmap icon) {
 }  // namespace
 
 CConfigureSimulationDlg::CConfigureSimulationDlg(const ReceiverWindowServices& services,
-                                                 PlaybackControl& playback, const ProgramStatus& program,
+                                                 PlaybackSession& session, const ProgramStatus& program,
                                                  QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
-      playback_(playback),
+      session_(session),
       program_(program),
       worker_(Router(), *this) {
     setWindowTitle(QStringLiteral("Push the \"...\" Button to Select a Log File For Simulation"));
     BuildControls();
-    EnableControls(true);
-    Services().model.AddStateObserver(*this);
+    session_.SetTimeMessage(TimeName());
+    session_.AddObserver(this);
+    PlaybackChanged(session_.Status());
 }
 
 CConfigureSimulationDlg::~CConfigureSimulationDlg() {
-    Services().model.RemoveStateObserver(*this);
+    session_.RemoveObserver(this);
     worker_.Stop();
-    if (Link().IsPlaybackFileOpen()) ClosePlayback();
 }
 
 QWidget* CConfigureSimulationDlg::Control(int id) const { return FindControl(*this, id); }
 
 void CConfigureSimulationDlg::BuildControls() {
-    fileEdit_ = NameControl(new QLineEdit(this), kFileEdit);
+    fileEdit_ = NameControl(new QLineEdit(QString::fromStdString(session_.File()), this), kFileEdit);
     // What was found and shown belongs to the file it came from.
-    connect(fileEdit_, &QLineEdit::textChanged, this, [this] { ClearScanResults(); });
+    connect(fileEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ClearScanResults();
+        session_.SetFile(text.toStdString());
+    });
     browse_ = NameControl(new QPushButton(QStringLiteral("..."), this), kBrowseButton);
     browse_->setAutoDefault(false);
     connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    delayEdit_ = NameControl(new QLineEdit(QStringLiteral("50"), this), kDelayEdit);
+    delayEdit_ = NameControl(new QLineEdit(QString::fromStdString(session_.Delay()), this), kDelayEdit);
+    connect(delayEdit_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { session_.SetDelay(text.toStdString()); });
     delayEdit_->setValidator(new QIntValidator(0, PlaybackDelay::kMaximumMs, delayEdit_));
     delayEdit_->setMaximumWidth(70);
     repeat_ = NameControl(new QCheckBox(QStringLiteral("Repeat play"), this), kRepeat);
+    repeat_->setChecked(session_.Repeats());
+    connect(repeat_, &QCheckBox::toggled, this, [this](bool on) { session_.SetRepeat(on); });
 
     playPause_ = IconButton(this, kPlayPause, QStyle::SP_MediaPlay);
     stop_ = IconButton(this, kStop, QStyle::SP_MediaStop);
@@ -145,8 +141,11 @@ QWidget* CConfigureSimulationDlg::BuildOptions() {
     messageName_ = NameControl(new QLineEdit(options), kMessageName);
     messageName_->setEnabled(false);
     for (QRadioButton* radio : {radioPvt_, radioBinary_})
-        connect(radio, &QRadioButton::clicked, this,
-                [this] { messageName_->setEnabled(radioBinary_->isChecked()); });
+        connect(radio, &QRadioButton::clicked, this, [this] {
+            messageName_->setEnabled(radioBinary_->isChecked());
+            session_.SetTimeMessage(TimeName());
+        });
+    connect(messageName_, &QLineEdit::textChanged, this, [this] { session_.SetTimeMessage(TimeName()); });
     scan_ = NameControl(new QPushButton(QStringLiteral("Scan for Time Span"), options), kScan);
     scanStatus_ = ReadOnlyEdit(options, kScanStatus);
     startTime_ = ReadOnlyEdit(options, kStartTime);
@@ -188,151 +187,25 @@ void CConfigureSimulationDlg::OnMoreLessOptions() {
     adjustSize();
 }
 
-bool CConfigureSimulationDlg::ReceiverPortOpen() const {
-    return Link().IsSerialInputOpen() || Link().IsEthernetInputOpen();
-}
+void CConfigureSimulationDlg::OnPlayPause() { session_.PlayPause(); }
 
-void CConfigureSimulationDlg::OnPlayPause() {
-    if (ReceiverPortOpen()) {
-        Tell("Please close the port before running a simulation!", true);
-        return;
-    }
-    if (Link().IsPlaybackFileOpen()) {
-        TogglePause();
-        return;
-    }
-    const std::string path = fileEdit_->text().toStdString();
-    if (path.empty()) {
-        Tell("Please choose a file name.");
-        return;
-    }
-    if (!OpenPlayback(path, PlaybackDelay::Parse(delayEdit_->text().toStdString()))) {
-        Tell("Cannot open input file.");
-        return;
-    }
-    EnableControls(false);
-    state_ = PlaybackState::Playing;
-}
+void CConfigureSimulationDlg::StopPlayback() { session_.Stop(); }
 
-bool CConfigureSimulationDlg::OpenPlayback(const std::string& path, int delayMs) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    if (error) return false;
-    const uintmax_t size = std::filesystem::file_size(full, error);
-    if (error) return false;
-    if (!playback_.OpenPlaybackFile(FileDeviceConfig::Playback(full, delayMs))) return false;
-    if (!playback_.SubscribeToPlaybackFile("ALL", Window())) {
-        playback_.ClosePlaybackFile();
-        return false;
-    }
-    fileSize_ = size;
-    position_ = 0;
-    return true;
-}
+void CConfigureSimulationDlg::OnRewind() { session_.Rewind(); }
 
-bool CConfigureSimulationDlg::ClosePlayback() {
-    if (!playback_.ClosePlaybackFile()) return false;
-    playback_.UnsubscribeFromPlaybackFile("ALL", Window());
-    return true;
-}
+void CConfigureSimulationDlg::OnForward() { session_.Forward(); }
 
-void CConfigureSimulationDlg::TogglePause() {
-    std::string none;
-    if (state_ == PlaybackState::Paused) {
-        if (!playback_.ControlPlayback("RESUME", &none)) return;
-        state_ = PlaybackState::Playing;
-        ShowPlayingControls();
-    } else {
-        if (!playback_.ControlPlayback("PAUSE", &none)) return;
-        state_ = PlaybackState::Paused;
-        ShowPausedControls();
-    }
-}
+void CConfigureSimulationDlg::OnSliderReleased() { session_.MoveToPercent(slider_->value()); }
 
-void CConfigureSimulationDlg::StopPlayback() {
-    // A playback that would not close goes on as it was.
-    if (Link().IsPlaybackFileOpen() && !ClosePlayback()) return;
-    state_ = PlaybackState::Stopped;
-    EnableControls(true);
-}
-
-void CConfigureSimulationDlg::OnRewind() {
-    if (!Link().IsPlaybackFileOpen()) return;
-    const PlaybackPositions::Move move = PlaybackPositions::Rewind(position_, fileSize_);
-    if (!move.notice.empty()) Tell(move.notice);
-    MoveTo(move.position);
-    OnPlayPause();
-}
-
-void CConfigureSimulationDlg::OnForward() {
-    if (!Link().IsPlaybackFileOpen()) return;
-    const PlaybackPositions::Move move = PlaybackPositions::Forward(position_, fileSize_);
-    if (!move.notice.empty()) Tell(move.notice);
-    MoveTo(move.position);
-    OnPlayPause();
-}
-
-void CConfigureSimulationDlg::OnSliderReleased() {
-    if (!Link().IsPlaybackFileOpen()) return;
-    MoveTo(PlaybackPositions::FromSlider(fileSize_, slider_->value()));
-    UpdatePositionDisplay();
-}
-
-bool CConfigureSimulationDlg::MoveTo(uint64_t position) {
-    std::string text = PlaybackPositions::PositionText(position);
-    if (!playback_.ControlPlayback("SETPOS", &text)) return false;
-    position_ = position;
-    return true;
-}
-
-void CConfigureSimulationDlg::OnPlaybackPacket(const CQZTFlexIOPacket& packet) {
-    // The end of the file: a packet whose data, read as text up to its NUL, is "EOF".
-    const size_t endLength = std::strlen(kPlaybackEnd);
-    if (packet.GetLength() >= endLength && std::memcmp(packet.GetData(), kPlaybackEnd, endLength) == 0 &&
-        (packet.GetLength() == endLength || packet.GetData()[endLength] == '\0')) {
-        if (!repeat_->isChecked()) {
-            StopPlayback();
-        } else if (ClosePlayback()) {
-            OnPlayPause();  // from the start again
-        } else {
-            EnableControls(true);
-        }
-        return;
-    }
-    std::string device;
-    uint64_t devicePosition = UINT64_MAX;
-    if (playback_.ControlPlayback("GETPOS", &device))
-        devicePosition = std::strtoull(device.c_str(), nullptr, 10);
-    position_ = PlaybackPositions::AfterPacket(position_, packet.GetLength(), devicePosition);
-    UpdatePositionDisplay();
-}
-
-void CConfigureSimulationDlg::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
-                                              const ReceiverUpdate& packet) {
-    if (packet.sourceId != Link().GetPlaybackFileId()) return;
-    if (auto text = PlaybackReadTime::TextFor(TimeName(), packet.name, state, changes))
-        readTime_->setText(QString::fromStdString(*text));
-}
-
-intptr_t CConfigureSimulationDlg::OnWindowMessage(WindowMessage& msg) {
-    if (msg.id == WM_FLEXIO_PACKET) {
-        // The payload is freed when this returns.
-        if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get()))
-            OnPlaybackPacket(*packet);
-        return 1;
-    }
-    const intptr_t result = CConfigureBaseDlg::OnWindowMessage(msg);
-    if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED &&
-        state_ != PlaybackState::Stopped) {
-        const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
-        // The device is gone; only the subscription and the look are left to undo.
-        playback_.UnsubscribeFromPlaybackFile("ALL", Window());
-        state_ = PlaybackState::Stopped;
+void CConfigureSimulationDlg::PlaybackChanged(const PlaybackStatus& status) {
+    if (status.settingsFree) {
         EnableControls(true);
-        Tell("Cannot read input file." + (info && !info->text.empty() ? " (" + info->text + ")" : std::string()),
-             true);
+    } else {
+        EnableControls(false);
+        if (status.state == PlaybackState::Paused) ShowPausedControls();
     }
-    return result;
+    UpdatePositionDisplay();
+    readTime_->setText(QString::fromStdString(status.readTime));
 }
 
 void CConfigureSimulationDlg::OnCloseClicked() {
@@ -341,9 +214,11 @@ void CConfigureSimulationDlg::OnCloseClicked() {
 }
 
 void CConfigureSimulationDlg::UpdatePositionDisplay() {
-    if (dragging_ || fileSize_ == 0) return;
-    bytesRead_->setText(QString::fromStdString(PlaybackPositions::BytesReadText(position_, fileSize_)));
-    slider_->setValue(PlaybackPositions::SliderPercent(position_, fileSize_));
+    const PlaybackStatus& status = session_.Status();
+    if (dragging_ || status.fileSize == 0) return;
+    bytesRead_->setText(
+        QString::fromStdString(PlaybackPositions::BytesReadText(status.position, status.fileSize)));
+    slider_->setValue(PlaybackPositions::SliderPercent(status.position, status.fileSize));
 }
 
 void CConfigureSimulationDlg::EnableControls(bool on) {
@@ -362,7 +237,7 @@ void CConfigureSimulationDlg::EnableControls(bool on) {
 }
 
 void CConfigureSimulationDlg::ShowPausedControls() {
-    playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    SetPlayPauseIcon(false);
     rewind_->setEnabled(true);
     forward_->setEnabled(true);
     scan_->setEnabled(false);
@@ -371,9 +246,16 @@ void CConfigureSimulationDlg::ShowPausedControls() {
 }
 
 void CConfigureSimulationDlg::ShowPlayingControls() {
-    playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    SetPlayPauseIcon(true);
     for (QWidget* control : std::initializer_list<QWidget*>{rewind_, forward_, scan_, jump_, messageName_})
         control->setEnabled(false);
+}
+
+void CConfigureSimulationDlg::SetPlayPauseIcon(bool playing) {
+    // Set once per change: the look is shown again on every packet.
+    if (pauseIconShown_ == playing) return;
+    pauseIconShown_ = playing;
+    playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
 }
 
 void CConfigureSimulationDlg::UpdateJumpButton(bool allow) {
@@ -383,7 +265,8 @@ void CConfigureSimulationDlg::UpdateJumpButton(bool allow) {
 void CConfigureSimulationDlg::OnScanTimeSpan() { StartScan(std::nullopt); }
 
 void CConfigureSimulationDlg::OnJumpToTime() {
-    const LogJumpRequest::Check check = LogJumpRequest::Accept(jumpTime_->text().toStdString(), ReceiverPortOpen());
+    const LogJumpRequest::Check check =
+        LogJumpRequest::Accept(jumpTime_->text().toStdString(), session_.ReceiverPortOpen());
     if (!check.accepted) {
         Tell(check.refusal, true);
         return;
@@ -393,7 +276,7 @@ void CConfigureSimulationDlg::OnJumpToTime() {
 
 void CConfigureSimulationDlg::StartScan(std::optional<uint32_t> jumpSecond) {
     // One scan at a time, and only while nothing plays.
-    if (IsScanning() || state_ != PlaybackState::Stopped) return;
+    if (IsScanning() || session_.GetPlaybackState() != PlaybackState::Stopped) return;
     LogScanRequest request;
     request.path = fileEdit_->text().toStdString();
     if (request.path.empty()) {
@@ -442,37 +325,14 @@ void CConfigureSimulationDlg::ShowSpan(const LogTimeScan::Span& span) {
 void CConfigureSimulationDlg::ApplyJump(const LogTimeScan::Jump& jump) {
     foundPosition_->setText(QString::fromStdString(FormatString("%12llu", (unsigned long long)jump.position)));
     // A jump that cannot open the playback ends with its scan.
-    const auto notTaken = [this](const std::string& reason, bool error) {
+    if (const std::optional<PlaybackMessage> refusal = session_.Jump(jump)) {
         scanStatus_->setText(QString::fromLatin1(LogTimeScanJob::kScanDone));
         searchStatus_->clear();
-        Tell(reason, error);
-    };
-    if (ReceiverPortOpen()) {
-        notTaken("Please close the port before running a simulation!", true);
+        Tell(refusal->text, refusal->error);
         return;
-    }
-    const std::string path = fileEdit_->text().toStdString();
-    if (!OpenPlayback(path, PlaybackDelay::Parse(delayEdit_->text().toStdString()))) {
-        notTaken("Cannot open input file.", false);
-        return;
-    }
-    // A refused move leaves the playback at the start of the file.
-    const bool moved = MoveTo(jump.position);
-    UpdatePositionDisplay();
-    state_ = PlaybackState::Playing;
-    TogglePause();
-    if (state_ != PlaybackState::Paused) {
-        // The device would not pause: it plays from the place reached.
-        ShowPlayingControls();
     }
     scanStatus_->setText(QString::fromLatin1(LogTimeScanJob::kJumpDone));
     searchStatus_->setText(QString::fromLatin1(LogTimeScanJob::kStartFound));
-    // The time of the last frame before the place the playback starts from; none before it.
-    if (moved && jump.behindFrame) {
-        readTime_->setText(QString::fromStdString(PlaybackReadTime::Text(TimeName(), jump.towMs)));
-    } else {
-        readTime_->clear();
-    }
 }
 
 void CConfigureSimulationDlg::ClearScanResults() {
@@ -487,7 +347,7 @@ void CConfigureSimulationDlg::OnStatus(const std::string& text) { scanStatus_->s
 void CConfigureSimulationDlg::OnFinished(bool ok, const std::string& text) {
     scanPending_ = false;
     if (!ok) Tell(text, true);
-    if (state_ == PlaybackState::Stopped) EnableControls(true);
+    if (session_.GetPlaybackState() == PlaybackState::Stopped) EnableControls(true);
 }
 
 std::string CConfigureSimulationDlg::TimeName() const {

@@ -2,22 +2,20 @@
 // The log playback dialog (template 153): plays a recorded log back through the I/O layer as if
 // a receiver sent it, paced by the delay, with pause, stop, rewind, forward, a position slider
 // and repeat at the end; its lower part scans the log for the time span of one message and
-// jumps to a GPS second of week. The scan and the jump search run on an owned worker that only
-// reads the log; this window applies their results on the UI thread, in order.
+// jumps to a GPS second of week. The playback is the program's PlaybackSession: this window shows
+// it and forwards the user's choices and buttons, and closing or destroying it stops nothing
+// (only its Close button does). The scan and the jump search run on an owned worker that only
+// reads the log; this window hands their jump to the session on the UI thread, in order.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "config/LogTimeScanJob.h"
+#include "config/PlaybackSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "flexio/PlaybackControl.h"
-#include "frameapi/PlaybackStateSource.h"
-#include "model/ReceiverStateObserver.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
-
-class CQZTFlexIOPacket;
 
 class ProgramStatus;
 class QCheckBox;
@@ -29,9 +27,8 @@ class QSlider;
 class QToolButton;
 
 class CConfigureSimulationDlg : public CConfigureBaseDlg,
-                                public PlaybackStateSource,
                                 private WorkerReporter,
-                                private ReceiverStateObserver {
+                                private PlaybackSessionObserver {
     Q_OBJECT
 
   public:
@@ -64,16 +61,12 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg,
         kFoundPosition = 4083,
     };
 
-    // playback: the log file played back; program: the caption of its boxes. Both must outlive the
-    // dialog.
-    CConfigureSimulationDlg(const ReceiverWindowServices& services, PlaybackControl& playback,
+    // session: the playback shown; program: the caption of its boxes. Both must outlive the dialog.
+    CConfigureSimulationDlg(const ReceiverWindowServices& services, PlaybackSession& session,
                             const ProgramStatus& program, QWidget* parent);
     ~CConfigureSimulationDlg() override;
 
     QWidget* Control(int id) const;
-    // Stopped, playing or paused.
-    PlaybackState GetPlaybackState() const override { return state_; }
-    uint64_t Position() const { return position_; }
     bool IsScanning() const { return worker_.IsRunning() || scanPending_; }
     // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
     void SetWindDownObserver(std::function<void()> observer) {
@@ -88,38 +81,30 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg,
     void OnScanTimeSpan();
     void OnJumpToTime();
 
-    intptr_t OnWindowMessage(WindowMessage& msg) override;
-
   protected:
     void OnCloseClicked() override;
 
   private:
-    // A packet of the playback file, which the dialog subscribes to itself while it plays.
-    void OnPlaybackPacket(const CQZTFlexIOPacket& packet);
-    // The read time, from the frames of the played file as the receiver model read them.
-    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
-                         const ReceiverUpdate& packet) override;
+    // PlaybackSessionObserver
+    void PlaybackChanged(const PlaybackStatus& status) override;
+    void PlaybackTold(const PlaybackMessage& message) override { Tell(message.text, message.error); }
+
     void BuildControls();
     QWidget* BuildOptions();
     void OnBrowse();
     void OnMoreLessOptions();
-    bool ReceiverPortOpen() const;
-    // Opens the file device on path, paced delayMs, with this window subscribed to everything.
-    bool OpenPlayback(const std::string& path, int delayMs);
-    bool ClosePlayback();
-    void TogglePause();
-    // False when the device refused the move.
-    bool MoveTo(uint64_t position);
     void UpdatePositionDisplay();
     void EnableControls(bool on);
     void ShowPausedControls();
     void ShowPlayingControls();
+    // The Play/Pause button's icon: pause while playing.
+    void SetPlayPauseIcon(bool playing);
     void UpdateJumpButton(bool allow);
     void StartScan(std::optional<uint32_t> jumpSecond);
     // The scan's result, on the UI thread ahead of its last report.
     void ApplyScan(const LogScanResult& result);
     void ShowSpan(const LogTimeScan::Span& span);
-    // Opens the playback paused at the place the jump search found.
+    // Has the session open the playback paused at the place the jump search found.
     void ApplyJump(const LogTimeScan::Jump& jump);
     // Empties the scan, jump and playback texts of the file shown before.
     void ClearScanResults();
@@ -131,15 +116,13 @@ class CConfigureSimulationDlg : public CConfigureBaseDlg,
     void OnStatus(const std::string& text) override;
     void OnFinished(bool ok, const std::string& text) override;
 
-    PlaybackControl& playback_;
+    PlaybackSession& session_;
     const ProgramStatus& program_;
-    PlaybackState state_ = PlaybackState::Stopped;
     bool dragging_ = false;
+    bool pauseIconShown_ = false;
     bool optionsCollapsed_ = false;
     // A scan was started and its last report has not come yet.
     bool scanPending_ = false;
-    uint64_t position_ = 0;
-    uint64_t fileSize_ = 0;
 
     QLineEdit* fileEdit_ = nullptr;
     QPushButton* browse_ = nullptr;

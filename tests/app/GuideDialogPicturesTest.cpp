@@ -139,7 +139,7 @@ TEST_F(GuideDialogPicturesTest, PlaybackPlaysALogThroughTheViewsAsIfAReceiverSen
     qobject_cast<QLineEdit*>(dialog->Control(CConfigureSimulationDlg::kFileEdit))
         ->setText(QString::fromStdString(log));
     dialog->OnPlayPause();
-    ASSERT_TRUE(PumpUntil([&] { return dialog->Position() > 10000; }));
+    ASSERT_TRUE(PumpUntil([&] { return parts.Sessions().Playback().Status().position > 10000; }));
     EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Playing);
     SaveGuidePicture(*dialog, QStringLiteral("playback.png"));
     dialog->StopPlayback();

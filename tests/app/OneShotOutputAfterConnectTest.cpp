@@ -128,7 +128,7 @@ class OneShotOutputAfterConnectTest : public GuideProgramFixture,
         ControlOf<QLineEdit>(*playback, CConfigureSimulationDlg::kFileEdit)
             ->setText(QString::fromStdString(path));
         ControlOf<QToolButton>(*playback, CConfigureSimulationDlg::kPlayPause)->click();
-        ASSERT_EQ(playback->GetPlaybackState(), PlaybackState::Playing);
+        ASSERT_EQ(frame->GetSimulationState(), PlaybackState::Playing);
     }
 
     CNewMessageViewPvt1b& PvtView() const {

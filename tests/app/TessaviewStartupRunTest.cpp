@@ -68,7 +68,7 @@ class TessaviewStartupRunTest : public ::testing::Test {
     ScriptedPrompter prompter;
     TessaviewServices services{prompter};
     TessaviewSessions sessions{services.Windows(), services.Io().Port(), services.LogFile(),
-                               services.Io().Tap()};
+                               services.Io().Playback(), services.Io().Tap()};
     PtyReceiver receiver;
     TestNtripCaster caster;
 };

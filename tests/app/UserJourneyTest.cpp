@@ -539,7 +539,6 @@ void UserJourneyTest::PlayBackAndJump() {
     jump->click();
     ASSERT_TRUE(PumpUntil([&] { return !playback->IsScanning(); }));
     EXPECT_TRUE(Questions().empty()) << Questions().front();
-    EXPECT_EQ(playback->GetPlaybackState(), PlaybackState::Paused);
     EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Paused);
     // The jump lands behind the last position at or before the asked second; the next one follows.
     const std::vector<uint32_t> times = PvtTimes(ReadFileBytes(afterMidnight));
@@ -558,7 +557,7 @@ void UserJourneyTest::PlayBackAndJump() {
     // Resumed, the views show the time jumped to.
     const std::string before = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kPlayPause)->click();
-    EXPECT_EQ(playback->GetPlaybackState(), PlaybackState::Playing);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Playing);
     ASSERT_TRUE(PumpUntil([&] { return InfoValue(InfoPanelModel::kTime, "GPS Time: ") != before; }));
     const std::string shown = InfoValue(InfoPanelModel::kTime, "GPS Time: ");
     EXPECT_TRUE(shown == std::to_string(*next / 1000) || shown == std::to_string(*(next + 1) / 1000))
@@ -566,7 +565,7 @@ void UserJourneyTest::PlayBackAndJump() {
     EXPECT_EQ(InfoValue(InfoPanelModel::kTime, "GPS Week: "), std::to_string(kWeek));
     Picture(*frame, "playback-dashboard");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kStop)->click();
-    EXPECT_EQ(playback->GetPlaybackState(), PlaybackState::Stopped);
+    EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Stopped);
     ASSERT_TRUE(PumpUntil([this] { return !services.Io().IsPlaybackFileOpen(); }));
     playback->hide();
 }

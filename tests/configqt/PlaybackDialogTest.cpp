@@ -1,5 +1,5 @@
-// The playback dialog on the real I/O layer: a generated log played to a subscribed window, pause,
-// resume, rewind and forward, the end with and without repeat, and the scan and jump.
+// The playback dialog over its session on the real I/O layer: a generated log played to a subscribed
+// window, pause, resume, rewind and forward, the end with and without repeat, and the scan and jump.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -43,7 +43,7 @@ class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         configurator.RegisterEventWindow(probe.Handle());
-        dialog = std::make_unique<PlaybackDlg>(services, configurator.Playback(), program, nullptr);
+        dialog = std::make_unique<PlaybackDlg>(services, session, program, nullptr);
     }
     void TearDown() override {
         dialog.reset();
@@ -82,7 +82,7 @@ class PlaybackDialogTest : public ::testing::Test {
     // Plays with the probe subscribed before the device is released.
     void Play() {
         dialog->OnPlayPause();
-        ASSERT_EQ(dialog->GetPlaybackState(), PlaybackState::Playing);
+        ASSERT_EQ(session.GetPlaybackState(), PlaybackState::Playing);
         ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
     }
     bool Drain(const std::function<bool()>& done, int timeoutMs = 10000) {
@@ -124,6 +124,7 @@ class PlaybackDialogTest : public ::testing::Test {
     ReceiverModelFeed modelFeed{services, model};
     FakeFrame program;
     RecordingWindow probe{router};
+    PlaybackSession session{services, configurator.Playback()};
     std::unique_ptr<PlaybackDlg> dialog;
     GeneratedLog log;
     std::string path;
@@ -135,7 +136,7 @@ TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
     Edit(PlaybackDlg::kDelayEdit)->setText(QStringLiteral("3"));  // played at the 25 ms floor
     Play();
     EXPECT_FALSE(Edit(PlaybackDlg::kFileEdit)->isEnabled());
-    ASSERT_TRUE(Drain([&] { return dialog->GetPlaybackState() == PlaybackState::Stopped; }));
+    ASSERT_TRUE(Drain([&] { return session.GetPlaybackState() == PlaybackState::Stopped; }));
     EXPECT_EQ(PvtTimes(), LogTimes());
     std::string played;
     for (const auto& packet : probe.packets)
@@ -149,11 +150,27 @@ TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
         std::to_string(log.bytes.size()) + " of " + std::to_string(log.bytes.size()) + " bytes read...");
 }
 
+// The playback is the program's: the window's close and its end leave it running to the end.
+TEST_F(PlaybackDialogTest, ClosingOrDestroyingTheWindowLeavesThePlaybackRunning) {
+    WriteLog(GeneratedLog::Pvt(2300, 100'000, 30, 1000, 120));
+    Play();
+    dialog->show();
+    ASSERT_TRUE(dialog->close());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Playing);
+    dialog.reset();
+    EXPECT_TRUE(configurator.IsPlaybackFileOpen());
+    ASSERT_TRUE(Drain([&] { return session.GetPlaybackState() == PlaybackState::Stopped; }));
+    EXPECT_EQ(PvtTimes(), LogTimes());
+    EXPECT_EQ(session.Status().readTime, "Read Time for[PVT1B] 000129 (s)");
+    EXPECT_EQ(session.Status().position, log.bytes.size());
+}
+
 TEST_F(PlaybackDialogTest, TheReadTimeIsThePlayedFilesAlone) {
     WriteLog(GeneratedLog::Pvt(2300, 100'000, 6, 1000, 120));
     Edit(PlaybackDlg::kDelayEdit)->setText(QStringLiteral("3"));
     Play();
-    ASSERT_TRUE(Drain([&] { return dialog->GetPlaybackState() == PlaybackState::Stopped; }));
+    ASSERT_TRUE(Drain([&] { return session.GetPlaybackState() == PlaybackState::Stopped; }));
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
     // A position frame of the receiver's own port reaches the model, not the read time.
     const std::string live =
@@ -169,19 +186,19 @@ TEST_F(PlaybackDialogTest, PauseResumeAndForwardOnASmallFileGoesToTheStart) {
     ASSERT_LT(log.bytes.size(), 2048u);
     Play();
     dialog->OnPlayPause();
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Paused);
     EXPECT_TRUE(Control<QToolButton>(PlaybackDlg::kForward)->isEnabled());
     EXPECT_FALSE(Control<QToolButton>(PlaybackDlg::kPlayPause)->icon().isNull());
     Control<QSlider>(PlaybackDlg::kSlider)->setValue(100);
     dialog->OnSliderReleased();
-    EXPECT_EQ(dialog->Position(), log.bytes.size());
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
+    EXPECT_EQ(session.Status().position, log.bytes.size());
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Paused);
     dialog->OnForward();  // past the end of a file shorter than one read block
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "You are close to the end of the file.  Will start near end of file.");
-    EXPECT_EQ(dialog->Position(), 0u);
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Playing);  // forward resumes
-    ASSERT_TRUE(Drain([&] { return dialog->GetPlaybackState() == PlaybackState::Stopped; }));
+    EXPECT_EQ(session.Status().position, 0u);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Playing);  // forward resumes
+    ASSERT_TRUE(Drain([&] { return session.GetPlaybackState() == PlaybackState::Stopped; }));
     const std::vector<uint32_t> times = PvtTimes();
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(times.back(), log.pvts.back().towMs);
@@ -192,10 +209,10 @@ TEST_F(PlaybackDialogTest, RepeatStartsTheFileAgainAtItsEnd) {
     Control<QCheckBox>(PlaybackDlg::kRepeat)->setChecked(true);
     Play();
     ASSERT_TRUE(Drain([&] { return Count(FLEXIO_PLAYBACK_OPENED) >= 2; }));
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Playing);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Playing);
     EXPECT_TRUE(configurator.IsPlaybackFileOpen());
     dialog->StopPlayback();
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 
@@ -209,8 +226,8 @@ TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
     EXPECT_FALSE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled());
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     EXPECT_TRUE(prompter.questions.empty());
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
-    EXPECT_EQ(dialog->Position(), log.pvts[150].end);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Paused);
+    EXPECT_EQ(session.Status().position, log.pvts[150].end);
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
     EXPECT_EQ(Edit(PlaybackDlg::kStartTime)->text(), QStringLiteral("GPS Start Time = 2300 : 200"));
     EXPECT_EQ(Edit(PlaybackDlg::kEndTime)->text(), QStringLiteral("GPS End Time = 2300 : 000499"));
@@ -237,8 +254,8 @@ TEST_F(PlaybackDialogTest, JumpBeforeTheStartIsToldAndPausesNearTheStart) {
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text, "Jump Time entered is before Start Time.  Start Time will be used.");
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
-    EXPECT_LT(dialog->Position(), log.pvts[2].end);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Paused);
+    EXPECT_LT(session.Status().position, log.pvts[2].end);
 }
 
 // Each jump's boxes are answered before its playback opens, and what the dialog shows afterwards
@@ -248,23 +265,23 @@ TEST_F(PlaybackDialogTest, EachJumpShowsTheTimeOfWhereItsPlaybackStarts) {
     std::vector<bool> openWhileAsked;
     prompter.beforeAnswer = [&] {
         openWhileAsked.push_back(configurator.IsPlaybackFileOpen() ||
-                                 dialog->GetPlaybackState() != PlaybackState::Stopped);
+                                 session.GetPlaybackState() != PlaybackState::Stopped);
     };
     Jump("350");
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000350 (s)"));
     dialog->StopPlayback();
 
     Jump("100");
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
-    EXPECT_EQ(dialog->Position(), 0u);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Paused);
+    EXPECT_EQ(session.Status().position, 0u);
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QString());
     EXPECT_EQ(Edit(PlaybackDlg::kScanStatus)->text(), QStringLiteral("Jump Done"));
     dialog->StopPlayback();
 
     Jump("900");
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Paused);
-    EXPECT_GE(dialog->Position(), log.pvts[298].end);
-    EXPECT_LT(dialog->Position(), log.pvts[299].end);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Paused);
+    EXPECT_GE(session.Status().position, log.pvts[298].end);
+    EXPECT_LT(session.Status().position, log.pvts[299].end);
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000498 (s)"));
 
     ASSERT_EQ(prompter.questions.size(), 2u);
@@ -278,7 +295,7 @@ TEST_F(PlaybackDialogTest, JumpWhoseFileGoesWhileItsBoxIsOpenEndsWithTheScan) {
     Jump("100");
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[1].text, "Cannot open input file.");
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_EQ(Edit(PlaybackDlg::kScanStatus)->text(), QStringLiteral("Scan Done"));
     EXPECT_EQ(Edit(PlaybackDlg::kSearchStatus)->text(), QString());
     EXPECT_TRUE(Control<QPushButton>(PlaybackDlg::kScan)->isEnabled());
@@ -296,7 +313,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     EXPECT_EQ(Edit(PlaybackDlg::kStartTime)->text(), QString());
     EXPECT_EQ(Edit(PlaybackDlg::kEndTime)->text(), QString());
     Jump("210");
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
     EXPECT_EQ(Edit(PlaybackDlg::kSearchStatus)->text(), QString());
     EXPECT_EQ(Edit(PlaybackDlg::kFoundPosition)->text(), QString());
@@ -335,7 +352,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpComeBackWhileTheScanThreadIsStillWindingDo
     ASSERT_TRUE(Drain([&] { return !dialog->IsScanning(); }));
     ASSERT_TRUE(held.WaitHeld(2));
     expectScanAndJumpEnabled("the jump");
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
     const std::string absent = "No [HEADING7B] message was found in the log.";
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[1].text, absent);
@@ -385,7 +402,7 @@ TEST_F(PlaybackDialogTest, PlayAndJumpAreRefusedWhileTheReceiverPortIsOpen) {
     for (const auto& question : prompter.questions)
         EXPECT_EQ(question.text, "Please close the port before running a simulation!");
     EXPECT_FALSE(dialog->IsScanning());
-    EXPECT_EQ(dialog->GetPlaybackState(), PlaybackState::Stopped);
+    EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_FALSE(configurator.IsPlaybackFileOpen());
 }
 

@@ -32,8 +32,8 @@
 
 namespace {
 
-// A tool dialog as the playback dialog answers the frame.
-class PlaybackDialog : public QDialog, public PlaybackStateSource {
+// The program's playback as it answers the frame.
+class FakePlayback : public PlaybackStateSource {
   public:
     PlaybackState state = PlaybackState::Stopped;
     PlaybackState GetPlaybackState() const override { return state; }
@@ -316,13 +316,11 @@ TEST_F(CMainFrameTest, TheFrameAsksThePrompterItWasGiven) {
 }
 
 TEST_F(CMainFrameTest, ConnectionsRefusedWhilePlaybackPlaysOrIsPaused) {
-    auto* playback = new PlaybackDialog;
-    playback->setParent(frame.get(), Qt::Dialog);
-    frame->AddConfigDialog(51008, playback, 206);
-    frame->SetPlaybackStateSource(playback);
+    FakePlayback playback;
+    frame->SetPlaybackStateSource(&playback);
     for (PlaybackState state : {PlaybackState::Stopped, PlaybackState::Playing, PlaybackState::Paused}) {
         prompter.questions.clear();
-        playback->state = state;
+        playback.state = state;
         EXPECT_EQ(frame->GetSimulationState(), state);
         frame->OnCommand(32865);
         MainFrameTestProbe(*frame).GetToolsBand()->GetButton(CDockBarTools::kConnections)->trigger();

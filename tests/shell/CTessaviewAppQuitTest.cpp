@@ -54,7 +54,8 @@ class CTessaviewAppQuitTest : public ::testing::Test {
         // The GUI's router, the test's so that it outlives the exit and can be examined.
         ioLayer = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
         services.emplace(ReceiverWindowServices{router, ioLayer->Link(), ioLayer->Events(), prompter, model});
-        sessions = std::make_unique<TessaviewSessions>(*services, ioLayer->Port(), ioLayer->Log(), ioLayer->Tap());
+        sessions = std::make_unique<TessaviewSessions>(*services, ioLayer->Port(), ioLayer->Log(),
+                                                       ioLayer->Playback(), ioLayer->Tap());
         app = std::make_unique<TessaviewProgram>(
             *services, *ioLayer, *sessions,
             std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini"))), nullptr);
