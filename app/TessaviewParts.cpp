@@ -174,8 +174,7 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     band.SetConnectionDialog(connectionDialog_.data());
     loggingDialog_ = new CConfigureLoggingDlg(windows_, sessions_.Logging(), frame, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
-    band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, io_.Port(), sessions_.Connection(),
-                                                       receiverPort_, kSteadyClock, &frame));
+    band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, sessions_.Profiles(), &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

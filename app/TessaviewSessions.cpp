@@ -4,6 +4,7 @@ TessaviewSessions::TessaviewSessions(const ReceiverWindowServices& services, Rec
                                      LogFileDevice& log, StreamTap& tap)
     : connection_(services, port, connectionTimer_, clock_, receiverPort_),
       logging_(services, log, files_, loggingTimer_, localClock_),
+      profiles_(services, port, connection_, receiverPort_, profileTimer_, clock_),
       share_(services, tap, shareTimer_),
       ntrip_(services.router, services.link, services.model, connection_, clock_) {}
 

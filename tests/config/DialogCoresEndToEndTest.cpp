@@ -12,14 +12,20 @@
 #include "config/QuickStartRun.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
+#include "model/ReceiverModelFeed.h"
 #include "tests/config/ConfiguratorDialogLink.h"
 #include "tests/config/FakeAlmanacHost.h"
-#include "tests/config/FakeProfileHost.h"
 #include "tests/config/FakeQuickStartHost.h"
+#include "tests/config/RecordingProfileObserver.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverConnection.h"
+#include "tests/support/FakeReceiverPortControl.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestReceiverModel.h"
 
 namespace {
 
@@ -37,23 +43,26 @@ class LinkedAlmanacHost : public FakeAlmanacHost {
     ConfiguratorDialogLink& link_;
 };
 
-class LinkedProfileHost : public FakeProfileHost {
-  public:
-    explicit LinkedProfileHost(ConfiguratorDialogLink& link) : link_(link) {}
-    bool SendCommand(const std::string& text) override {
-        return FakeProfileHost::SendCommand(text) && link_.Send(text);
+// The profile session on the configurator, with the receiver model and its feed that bring it
+// the replies.
+struct LinkedProfileSession {
+    LinkedProfileSession(MessageRouter& router, CQZTFlexIOConfigurator& configurator, const Clock& clock)
+        : services{router, configurator.Link(), configurator.Events(), prompter, model},
+          session(services, port, connection, receiverPort, timer, clock) {
+        session.AddObserver(&observer);
     }
-    void SubscribeAll() override {
-        FakeProfileHost::SubscribeAll();
-        EXPECT_TRUE(link_.Subscribe("ALL"));
-    }
-    void RemoveAll() override {
-        FakeProfileHost::RemoveAll();
-        EXPECT_TRUE(link_.Unsubscribe("ALL"));
-    }
+    ~LinkedProfileSession() { session.RemoveObserver(&observer); }
 
-  private:
-    ConfiguratorDialogLink& link_;
+    ScriptedPrompter prompter;
+    TestReceiverModel model;
+    const ReceiverWindowServices services;
+    ReceiverModelFeed feed{services, model};
+    FakeReceiverPortControl port;
+    FakeReceiverConnection connection;
+    ReceiverPortSettings receiverPort;
+    FakeRepeatingTimer timer;
+    ProfileSession session;
+    RecordingProfileObserver observer;
 };
 
 class LinkedQuickStartHost : public FakeQuickStartHost {
@@ -127,46 +136,34 @@ TEST_F(DialogCoresEndToEndTest, ProfileSavedWhileTheReceiverStreamsHoldsOnlyProf
                rx.BuildOutput("PVT1B") + "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n[PING]1\r\n[OK]OUTPUT\r\n" +
                "[PORT]1,115200,N*0F1E\r\n[PROFILE_END]\r\n";
     });
-    LinkedProfileHost host(link);
-    ProfileSession session(host, clock);
-    std::vector<std::string> names;
-    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
-        ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler([&](const std::string& name, const std::string& data) {
-        names.push_back(name);
-        session.OnPacket(name, data);
-    });
-
-    session.Shown();
-    ASSERT_TRUE(router.DrainUntil([&] { return !names.empty(); }));
+    LinkedProfileSession linked(router, configurator, clock);
+    ProfileSession& session = linked.session;
+    session.StartHandshake();
+    ASSERT_TRUE(router.DrainUntil([&] { return linked.model.State().replies.contains("[PING]"); }));
     for (int tick = 0; tick < 40 && session.HandshakeRunning(); ++tick) {
         clock.Advance(std::chrono::milliseconds(ProfileSession::kTickMs));
-        session.OnTimer();
+        linked.timer.Fire();
     }
     ASSERT_TRUE(session.ReceiverFound());
 
     const std::string path = dir.Write("user.kpf", "OLD\r\n");
     session.Save(path, "", true, true);
     ASSERT_TRUE(router.DrainUntil([&] { return !session.IsBusy(); }));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Save Complete."});
+    EXPECT_EQ(linked.observer.messages, std::vector<std::string>{"Save Complete."});
     EXPECT_EQ(ReadFileBytes(path),
               "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE]WAASEGNOS,ON\r\r\n[PORT]1,115200,N\r\r\n");
-    EXPECT_FALSE(host.allSubscribed);
+    EXPECT_FALSE(session.TakesEveryPacket());
 }
 
 TEST_F(DialogCoresEndToEndTest, ProfileLoadIsStoredOnTheReceiver) {
-    LinkedProfileHost host(link);
-    ProfileSession session(host, clock);
-    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
-        ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler(
-        [&](const std::string& name, const std::string& data) { session.OnPacket(name, data); });
+    LinkedProfileSession linked(router, configurator, clock);
+    ProfileSession& session = linked.session;
 
     session.Load(dir.Write("field.kpf", "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE] WAASEGNOS, ON\r\r\n"),
                  true);
     ASSERT_TRUE(router.DrainUntil([&] { return session.Operation() == PROFILE_NONE; }));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Load completed!"});
-    EXPECT_EQ(host.profileList, (std::vector<std::string>{"BASE", "FIELD", "ROVER"}));
+    EXPECT_EQ(linked.observer.messages, std::vector<std::string>{"Load completed!"});
+    EXPECT_EQ(session.State().profiles, (std::vector<std::string>{"BASE", "FIELD", "ROVER"}));
     EXPECT_EQ(receiver.Protocol().Lines(),
               (std::vector<std::string>{"[USEPROFILE]\"NONE\"\r\n", "[OUTPUT]PVT1B,ONTIME,1\r\n",
                                         "[PRDGPSMODE]WAASEGNOS,ON\r\n", "[PROFILE]SAVEAS,\"FIELD\"\r\n",
