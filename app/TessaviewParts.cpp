@@ -130,8 +130,9 @@ void TessaviewParts::AddPostProcessingDialogs() {
 }
 
 void TessaviewParts::AddReceiverDialogs() {
-    SetToolMaker(ToolId::kAlmanac,
-                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(windows_, &frame); });
+    SetToolMaker(ToolId::kAlmanac, [this](CMainFrame& frame) {
+        return new CConfigureAlm1BDlg(windows_, sessions_.Almanac(), &frame);
+    });
     SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
         return new CConfigureQJVQuickStartDlg(windows_, kSteadyClock, &frame);
     });

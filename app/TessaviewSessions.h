@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TessaviewNtrip.h"
+#include "config/AlmanacSession.h"
 #include "config/ConnectionSession.h"
 #include "config/DiskLogFileSystem.h"
 #include "config/LoggingSession.h"
@@ -16,10 +17,10 @@ class LogFileDevice;
 class ReceiverPortControl;
 class StreamTap;
 
-// The program's sessions: the receiver link, the logging run, the receiver's stored profiles, the
-// NTRIP client that feeds the receiver corrections and the server that shares its stream, each
-// with its timer on the UI loop and the program's clocks. They live as long as the program, before and after
-// any window that shows them; the main frame's close and the program's exit end them through here.
+// The program's sessions: the receiver link, the logging run, the receiver's stored profiles, its almanac
+// file exchange, the NTRIP client that feeds the receiver corrections and the server that shares its stream,
+// each with its timer on the UI loop and the program's clocks. They live as long as the program, before and
+// after any window that shows them; the main frame's close and the program's exit end them through here.
 class TessaviewSessions final : public SessionShutdown {
   public:
     // The services, the receiver's port control, its log file and the tap of the receiver's
@@ -32,6 +33,7 @@ class TessaviewSessions final : public SessionShutdown {
     ConnectionSession& Connection() { return connection_; }
     LoggingSession& Logging() { return logging_; }
     ProfileSession& Profiles() { return profiles_; }
+    AlmanacSession& Almanac() { return almanac_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
@@ -54,6 +56,7 @@ class TessaviewSessions final : public SessionShutdown {
     ConnectionSession connection_;
     LoggingSession logging_;
     ProfileSession profiles_;
+    AlmanacSession almanac_;
     StreamShareSession share_;
     // After the connection it observes.
     TessaviewNtrip ntrip_;

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "config/AlmanacExchange.h"
+#include "config/AlmanacSession.h"
 #include "config/ProfileSession.h"
 #include "config/QuickStartRun.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "model/ReceiverModelFeed.h"
 #include "tests/config/ConfiguratorDialogLink.h"
-#include "tests/config/FakeAlmanacHost.h"
 #include "tests/config/FakeQuickStartHost.h"
+#include "tests/config/RecordingAlmanacObserver.h"
 #include "tests/config/RecordingProfileObserver.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
@@ -28,20 +28,6 @@
 #include "tests/support/TestReceiverModel.h"
 
 namespace {
-
-class LinkedAlmanacHost : public FakeAlmanacHost {
-  public:
-    explicit LinkedAlmanacHost(ConfiguratorDialogLink& link) : link_(link) {}
-    bool SendCommand(const std::string& text) override {
-        return FakeAlmanacHost::SendCommand(text) && link_.Send(text);
-    }
-    bool SendBytes(const std::string& bytes) override {
-        return FakeAlmanacHost::SendBytes(bytes) && link_.SendBytes(bytes);
-    }
-
-  private:
-    ConfiguratorDialogLink& link_;
-};
 
 // The profile session on the configurator, with the receiver model and its feed that bring it
 // the replies.
@@ -101,16 +87,19 @@ class DialogCoresEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsBack) {
-    LinkedAlmanacHost host(link);
-    AlmanacExchange exchange(host);
-    for (const char* name : {"[ALM1B]", "[OK]", "[??]"}) ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler(
-        [&](const std::string& name, const std::string& data) { exchange.OnPacket(name, data); });
+    ScriptedPrompter prompter;
+    TestReceiverModel model;
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter,
+                                          model};
+    ReceiverModelFeed feed{services, model};
+    RecordingAlmanacObserver observer;
+    AlmanacSession exchange(services);
+    exchange.AddObserver(&observer);
 
     const std::string path = dir.PathOf("receiver.alm");
     exchange.Save(path);
     ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }));
-    ASSERT_EQ(host.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
+    ASSERT_EQ(observer.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
 
     const std::string sent = receiver.SentBytes();
     const size_t start = sent.find("[ALM1B]");
@@ -121,7 +110,7 @@ TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsB
 
     exchange.Inject(path);
     ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }));
-    EXPECT_EQ(host.messages.back(), "Injecting GPS Almanac data completed!");
+    EXPECT_EQ(observer.messages.back(), "Injecting GPS Almanac data completed!");
     const std::vector<std::string> lines = receiver.Protocol().Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), frame);
