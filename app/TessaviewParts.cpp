@@ -134,7 +134,7 @@ void TessaviewParts::AddReceiverDialogs() {
         return new CConfigureAlm1BDlg(windows_, sessions_.Almanac(), &frame);
     });
     SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(windows_, kSteadyClock, &frame);
+        return new CConfigureQJVQuickStartDlg(windows_, sessions_.QuickStart(), &frame);
     });
     SetToolMaker(ToolId::kNavigationModes,
                  [this](CMainFrame& frame) { return new CConfigureNavModeDlg(windows_, &frame); });

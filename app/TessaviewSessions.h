@@ -6,6 +6,7 @@
 #include "config/DiskLogFileSystem.h"
 #include "config/LoggingSession.h"
 #include "config/ProfileSession.h"
+#include "config/QuickStartSession.h"
 #include "config/ReceiverPortSettings.h"
 #include "config/SystemLocalClock.h"
 #include "platform/SteadyClock.h"
@@ -34,6 +35,7 @@ class TessaviewSessions final : public SessionShutdown {
     LoggingSession& Logging() { return logging_; }
     ProfileSession& Profiles() { return profiles_; }
     AlmanacSession& Almanac() { return almanac_; }
+    QuickStartSession& QuickStart() { return quickStart_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
@@ -50,6 +52,7 @@ class TessaviewSessions final : public SessionShutdown {
     QtRepeatingTimer connectionTimer_;
     QtRepeatingTimer loggingTimer_;
     QtRepeatingTimer profileTimer_;
+    QtRepeatingTimer quickStartTimer_;
     QtRepeatingTimer shareTimer_;
     DiskLogFileSystem files_;
     ReceiverPortSettings receiverPort_;
@@ -57,6 +60,7 @@ class TessaviewSessions final : public SessionShutdown {
     LoggingSession logging_;
     ProfileSession profiles_;
     AlmanacSession almanac_;
+    QuickStartSession quickStart_;
     StreamShareSession share_;
     // After the connection it observes.
     TessaviewNtrip ntrip_;

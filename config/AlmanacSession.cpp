@@ -11,7 +11,7 @@
 namespace {
 constexpr const char* kAlmanacOutput = "ALM1B";
 constexpr const char* kCheckConnection = "Please check connection.";
-constexpr std::string_view kReplyNames[] = {"[ALM1B]", "[OK]", "[??]"};
+constexpr std::string_view kAlmanacReplies[] = {"[ALM1B]", "[OK]", "[??]"};
 }  // namespace
 
 AlmanacSession::AlmanacSession(const ReceiverWindowServices& services)
@@ -29,8 +29,8 @@ AlmanacSession::~AlmanacSession() {
 }
 
 void AlmanacSession::OnReceiverState(const ReceiverState&, ReceiverStateMask, const ReceiverUpdate& packet) {
-    if (operation_ == ALM_NONE ||
-        std::find(std::begin(kReplyNames), std::end(kReplyNames), packet.name) == std::end(kReplyNames))
+    if (operation_ == ALM_NONE || std::find(std::begin(kAlmanacReplies), std::end(kAlmanacReplies),
+                                            packet.name) == std::end(kAlmanacReplies))
         return;
     // The almanac is saved as the receiver sent it, bytes and all.
     OnPacket(std::string(packet.name), std::string(packet.Bytes()));

@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* kCheckPower = "\r\nPlease check power and cables and try again";
 // The replies the session reads while no save takes every packet.
-constexpr std::string_view kReplyNames[] = {"[PROFILE]", "[USEPROFILE]", "[OK]",
-                                            "[??]",      "[PING]",       "[PIOPING]"};
+constexpr std::string_view kProfileReplies[] = {"[PROFILE]", "[USEPROFILE]", "[OK]",
+                                                "[??]",      "[PING]",       "[PIOPING]"};
 
 }  // namespace
 
@@ -48,8 +48,8 @@ ProfileSession::~ProfileSession() {
 }
 
 void ProfileSession::OnReceiverState(const ReceiverState&, ReceiverStateMask, const ReceiverUpdate& packet) {
-    if (!takeEveryPacket_ &&
-        std::find(std::begin(kReplyNames), std::end(kReplyNames), packet.name) == std::end(kReplyNames))
+    if (!takeEveryPacket_ && std::find(std::begin(kProfileReplies), std::end(kProfileReplies), packet.name) ==
+                                 std::end(kProfileReplies))
         return;
     OnPacket(std::string(packet.name), std::string(packet.Bytes()));
 }

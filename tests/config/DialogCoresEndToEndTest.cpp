@@ -1,6 +1,6 @@
-// The almanac exchange, the profile session and the quick-start run over the real configurator
-// and serial port against the simulated receiver on a pseudo-terminal; their clocks are fakes the
-// test moves.
+// The almanac, profile and quick-start sessions over the real configurator and serial port
+// against the simulated receiver on a pseudo-terminal, with the receiver model and its feed; their
+// clocks and timers are fakes the test moves.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,10 @@
 
 #include "config/AlmanacSession.h"
 #include "config/ProfileSession.h"
-#include "config/QuickStartRun.h"
+#include "config/QuickStartSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "model/ReceiverModelFeed.h"
-#include "tests/config/ConfiguratorDialogLink.h"
-#include "tests/config/FakeQuickStartHost.h"
 #include "tests/config/RecordingAlmanacObserver.h"
 #include "tests/config/RecordingProfileObserver.h"
 #include "tests/sim/PtyReceiver.h"
@@ -29,45 +27,33 @@
 
 namespace {
 
-// The profile session on the configurator, with the receiver model and its feed that bring it
-// the replies.
-struct LinkedProfileSession {
-    LinkedProfileSession(MessageRouter& router, CQZTFlexIOConfigurator& configurator, const Clock& clock)
-        : services{router, configurator.Link(), configurator.Events(), prompter, model},
-          session(services, port, connection, receiverPort, timer, clock) {
-        session.AddObserver(&observer);
-    }
-    ~LinkedProfileSession() { session.RemoveObserver(&observer); }
+// The window services on the configurator, with the receiver model and its feed that bring the
+// sessions their replies.
+struct ModelServices {
+    ModelServices(MessageRouter& router, CQZTFlexIOConfigurator& configurator)
+        : services{router, configurator.Link(), configurator.Events(), prompter, model} {}
 
     ScriptedPrompter prompter;
     TestReceiverModel model;
     const ReceiverWindowServices services;
     ReceiverModelFeed feed{services, model};
+};
+
+// The profile session on the configurator.
+struct LinkedProfileSession : ModelServices {
+    LinkedProfileSession(MessageRouter& router, CQZTFlexIOConfigurator& configurator, const Clock& clock)
+        : ModelServices(router, configurator),
+          session(services, port, connection, receiverPort, timer, clock) {
+        session.AddObserver(&observer);
+    }
+    ~LinkedProfileSession() { session.RemoveObserver(&observer); }
+
     FakeReceiverPortControl port;
     FakeReceiverConnection connection;
     ReceiverPortSettings receiverPort;
     FakeRepeatingTimer timer;
     ProfileSession session;
     RecordingProfileObserver observer;
-};
-
-class LinkedQuickStartHost : public FakeQuickStartHost {
-  public:
-    explicit LinkedQuickStartHost(ConfiguratorDialogLink& link) : link_(link) {}
-    void SubscribeReplies() override {
-        FakeQuickStartHost::SubscribeReplies();
-        for (const char* name : {"[QJVQUICKSTART]", "[OK]", "[??]"}) EXPECT_TRUE(link_.Subscribe(name));
-    }
-    void UnsubscribeReplies() override {
-        FakeQuickStartHost::UnsubscribeReplies();
-        for (const char* name : {"[QJVQUICKSTART]", "[OK]", "[??]"}) link_.Unsubscribe(name);
-    }
-    bool SendCommand(const std::string& text) override {
-        return FakeQuickStartHost::SendCommand(text) && link_.Send(text);
-    }
-
-  private:
-    ConfiguratorDialogLink& link_;
 };
 
 class DialogCoresEndToEndTest : public ::testing::Test {
@@ -81,7 +67,6 @@ class DialogCoresEndToEndTest : public ::testing::Test {
     ScopedQueueRouter router;
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    ConfiguratorDialogLink link{router, configurator};
     FakeClock clock;
     TempDirectory dir;
 };
@@ -159,25 +144,32 @@ TEST_F(DialogCoresEndToEndTest, ProfileLoadIsStoredOnTheReceiver) {
                                         "[PROFILE]LISTNAME\r\n"}));
 }
 
-TEST_F(DialogCoresEndToEndTest, QuickStartRunsToCompletion) {
-    LinkedQuickStartHost host(link);
-    QuickStartRun run(host, clock);
-    int statusReplies = 0;
-    link.SetPacketHandler([&](const std::string& name, const std::string& data) {
-        if (name == "[QJVQUICKSTART]") ++statusReplies;
-        run.OnPacket(name, data);
-    });
+// Counts what the quick-start session tells.
+struct CountingQuickStartObserver : QuickStartSessionObserver {
+    void OnQuickStartState(const QuickStartState&) override { ++told; }
+    int told = 0;
+};
 
-    run.Start({-33.5, 151.25, 42.5}, "ITRF");
-    ASSERT_TRUE(router.DrainUntil([&] { return host.timerPeriodMs == QuickStartRun::kPollMs; }));
-    for (int poll = 1; poll <= 4 && host.timerPeriodMs > 0; ++poll) {
-        clock.Advance(std::chrono::milliseconds(QuickStartRun::kPollMs));
-        run.OnTimer();
-        ASSERT_TRUE(router.DrainUntil([&] { return statusReplies == poll; }));
+TEST_F(DialogCoresEndToEndTest, QuickStartRunsToCompletion) {
+    const ModelServices linked(router, configurator);
+    FakeRepeatingTimer timer;
+    QuickStartSession session(linked.services, timer, clock);
+    CountingQuickStartObserver observer;
+    session.AddObserver(&observer);
+
+    session.Start({-33.5, 151.25, 42.5}, "ITRF");
+    ASSERT_TRUE(router.DrainUntil([&] { return timer.IsActive(); }));
+    for (int poll = 1; poll <= 4 && timer.IsActive(); ++poll) {
+        clock.Advance(std::chrono::milliseconds(QuickStartSession::kPollMs));
+        const int told = observer.told;
+        timer.Fire();
+        ASSERT_TRUE(router.DrainUntil([&] { return observer.told > told; }));
     }
-    EXPECT_EQ(host.status, "Quick start completed!");
-    EXPECT_EQ(host.progress, 100);
-    EXPECT_TRUE(host.closeEnabled);
+    session.RemoveObserver(&observer);
+    const QuickStartState& state = session.State();
+    EXPECT_EQ(state.status, "Quick start completed!");
+    EXPECT_EQ(state.progress, 100);
+    EXPECT_TRUE(state.closeEnabled);
     const std::vector<std::string> lines = receiver.Protocol().Lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "[QJVQUICKSTART]START,-33,30,0.000000,151,15,0.000000,42.500000,ITRF\r\n");
