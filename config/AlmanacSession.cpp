@@ -1,6 +1,5 @@
 #include "config/AlmanacSession.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "config/AlmanacFile.h"
@@ -15,35 +14,15 @@ constexpr std::string_view kAlmanacReplies[] = {"[ALM1B]", "[OK]", "[??]"};
 }  // namespace
 
 AlmanacSession::AlmanacSession(const ReceiverWindowServices& services)
-    : model_(services.model),
-      router_(services.router),
-      handle_(router_.Register(this)),
-      sender_(services.link, handle_,
-              ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource) {
-    model_.AddStateObserver(*this);
-}
-
-AlmanacSession::~AlmanacSession() {
-    model_.RemoveStateObserver(*this);
-    router_.Unregister(handle_);
-}
-
-void AlmanacSession::OnReceiverState(const ReceiverState&, ReceiverStateMask, const ReceiverUpdate& packet) {
-    if (operation_ == ALM_NONE || std::find(std::begin(kAlmanacReplies), std::end(kAlmanacReplies),
-                                            packet.name) == std::end(kAlmanacReplies))
-        return;
-    // The almanac is saved as the receiver sent it, bytes and all.
-    OnPacket(std::string(packet.name), std::string(packet.Bytes()));
-}
+    : link_(services, {std::begin(kAlmanacReplies), std::end(kAlmanacReplies)},
+            [this](const std::string& name, const std::string& bytes) { OnPacket(name, bytes); }) {}
 
 void AlmanacSession::Save(const std::string& path) {
     if (path.empty()) {
         Tell("Please choose file name.");
         return;
     }
-    model_.FollowOpenInputs();
-    if (!sender_.SendCommand(OutputRequest(kAlmanacOutput, TRIGGER_ONCE),
-                             ReceiverSubscriptions::SendResult::kLastSend)) {
+    if (!link_.SendCommand(OutputRequest(kAlmanacOutput, TRIGGER_ONCE))) {
         Tell(kCheckConnection);
         return;
     }
@@ -71,9 +50,7 @@ void AlmanacSession::Inject(const std::string& path) {
             break;
     }
     SetOperation(ALM_INJECT);
-    model_.FollowOpenInputs();
-    if (!sender_.SendBytes(scan.frame.data(), int(scan.frame.size()),
-                           ReceiverSubscriptions::SendResult::kLastSend)) {
+    if (!link_.SendBytes(scan.frame)) {
         SetOperation(ALM_NONE);
         Tell(kCheckConnection);
     }

@@ -9,16 +9,14 @@
 #include <string>
 
 #include "config/AlmanacSessionObserver.h"
-#include "flexio/ReceiverSubscriptions.h"
+#include "config/SessionReceiverLink.h"
 #include "model/ReceiverWindowServices.h"
-#include "platform/MessageTarget.h"
 #include "platform/ObserverList.h"
 
-class AlmanacSession final : public MessageTarget, private ReceiverStateObserver {
+class AlmanacSession final {
   public:
     // The services outlive the session.
     explicit AlmanacSession(const ReceiverWindowServices& services);
-    ~AlmanacSession() override;
     AlmanacSession(const AlmanacSession&) = delete;
     AlmanacSession& operator=(const AlmanacSession&) = delete;
 
@@ -32,22 +30,14 @@ class AlmanacSession final : public MessageTarget, private ReceiverStateObserver
 
     AlmOperation Operation() const { return operation_; }
 
-    intptr_t OnWindowMessage(WindowMessage&) override { return 0; }
-
   private:
-    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
-                         const ReceiverUpdate& packet) override;
     // A packet of "[ALM1B]", "[OK]" or "[??]": name and the whole line or frame as received.
     void OnPacket(const std::string& name, const std::string& data);
     void Complete(const std::string& message);
     void SetOperation(AlmOperation operation);
     void Tell(const std::string& message, bool completed = false);
 
-    ReceiverModel& model_;
-    MessageRouter& router_;
-    const WindowHandle handle_;
-    // Sends on the receiver's port and the network input, whichever are open.
-    ReceiverSubscriptions sender_;
+    SessionReceiverLink link_;
     ObserverList<AlmanacSessionObserver> observers_;
     AlmOperation operation_ = ALM_NONE;
     std::string path_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -28,31 +29,15 @@ constexpr std::string_view kProfileReplies[] = {"[PROFILE]", "[USEPROFILE]", "[O
 ProfileSession::ProfileSession(const ReceiverWindowServices& services, ReceiverPortControl& port,
                                ReceiverConnection& connection, const ReceiverPortSettings& receiverPort,
                                RepeatingTimer& timer, const Clock& clock)
-    : model_(services.model),
-      router_(services.router),
-      link_(services.link),
-      port_(port),
+    : port_(port),
       connection_(connection),
       receiverPort_(receiverPort),
       timer_(timer),
       clock_(clock),
-      handle_(router_.Register(this)),
-      sender_(link_, handle_, ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource) {
-    model_.AddStateObserver(*this);
-}
+      link_(services, {std::begin(kProfileReplies), std::end(kProfileReplies)},
+            [this](const std::string& name, const std::string& bytes) { OnPacket(name, bytes); }) {}
 
-ProfileSession::~ProfileSession() {
-    model_.RemoveStateObserver(*this);
-    timer_.Stop();
-    router_.Unregister(handle_);
-}
-
-void ProfileSession::OnReceiverState(const ReceiverState&, ReceiverStateMask, const ReceiverUpdate& packet) {
-    if (!takeEveryPacket_ && std::find(std::begin(kProfileReplies), std::end(kProfileReplies), packet.name) ==
-                                 std::end(kProfileReplies))
-        return;
-    OnPacket(std::string(packet.name), std::string(packet.Bytes()));
-}
+ProfileSession::~ProfileSession() { timer_.Stop(); }
 
 void ProfileSession::SetOperation(ProfileOperation operation) {
     const ProfileOperation before = state_.operation;
@@ -66,7 +51,7 @@ void ProfileSession::SetOperation(ProfileOperation operation) {
 void ProfileSession::LeaveOperation() {
     if (state_.operation == PROFILE_SAVE) {
         writer_.Discard();
-        takeEveryPacket_ = false;
+        link_.SetTakeEveryPacket(false);
     }
     insideBlock_ = false;
     loadPhase_ = LoadPhase::kNone;
@@ -260,7 +245,7 @@ void ProfileSession::ContinueLoad() {
             FinishLoad(false);
             return;
         }
-        if (nextCommand_ % kCommandsPerNetworkPause == 0 && link_.IsEthernetInputOpen() &&
+        if (nextCommand_ % kCommandsPerNetworkPause == 0 && link_.IsNetworkOpen() &&
             pauseMs < kNetworkPauseMs)
             pauseMs = kNetworkPauseMs;
         if (pauseMs > 0) {
@@ -309,12 +294,12 @@ void ProfileSession::Save(const std::string& file, const std::string& name, bool
         Tell("Unable to Open File " + file + " for Write\r\nPlease choose another file and try again");
         return;
     }
-    takeEveryPacket_ = true;
+    link_.SetTakeEveryPacket(true);
     const std::string command =
         ZephCommandLine("PROFILE", current ? "OUTPUT" : "OUTPUT," + QuotedProfileName(name));
     if (!SendCommand(command)) {
         writer_.Discard();
-        takeEveryPacket_ = false;
+        link_.SetTakeEveryPacket(false);
         Tell(current ? std::string("Unable to send the [PROFILE] OUTPUT") + kCheckPower
                      : "Unable to send the [PROFILE] OUTPUT " + name + " message" + kCheckPower);
         return;
@@ -415,11 +400,7 @@ void ProfileSession::RequestProfileInUse() {
     }
 }
 
-bool ProfileSession::SendCommand(const std::string& text) {
-    // Replies to what goes out now come from every input open now.
-    model_.FollowOpenInputs();
-    return sender_.SendCommand(text, ReceiverSubscriptions::SendResult::kLastSend);
-}
+bool ProfileSession::SendCommand(const std::string& text) { return link_.SendCommand(text); }
 
 bool ProfileSession::ReconfigurePcPort(const std::string& rate) {
     const char parity = char(std::toupper(static_cast<unsigned char>(receiverPort_.ParityLetter())));

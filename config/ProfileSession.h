@@ -20,16 +20,15 @@
 #include "config/ProfileOperation.h"
 #include "config/ProfileSessionObserver.h"
 #include "config/ReceiverPortSettings.h"
+#include "config/SessionReceiverLink.h"
 #include "flexio/ReceiverConnection.h"
 #include "flexio/ReceiverPortControl.h"
-#include "flexio/ReceiverSubscriptions.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/Clock.h"
-#include "platform/MessageTarget.h"
 #include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
-class ProfileSession final : public MessageTarget, private ReceiverStateObserver {
+class ProfileSession final {
   public:
     static constexpr int kTickMs = 100;
     static constexpr int kHandshakeStepMs = 1000;
@@ -44,7 +43,7 @@ class ProfileSession final : public MessageTarget, private ReceiverStateObserver
     ProfileSession(const ReceiverWindowServices& services, ReceiverPortControl& port,
                    ReceiverConnection& connection, const ReceiverPortSettings& receiverPort,
                    RepeatingTimer& timer, const Clock& clock);
-    ~ProfileSession() override;
+    ~ProfileSession();
     ProfileSession(const ProfileSession&) = delete;
     ProfileSession& operator=(const ProfileSession&) = delete;
 
@@ -64,7 +63,7 @@ class ProfileSession final : public MessageTarget, private ReceiverStateObserver
     bool ReceiverFound() const { return state_.receiverFound; }
     bool HandshakeRunning() const { return state_.handshakeRunning; }
     // A save takes every packet, not only the session's reply names.
-    bool TakesEveryPacket() const { return takeEveryPacket_; }
+    bool TakesEveryPacket() const { return link_.TakesEveryPacket(); }
 
     // current: the receiver's current settings; otherwise the stored profile name.
     void Save(const std::string& file, const std::string& name, bool current, bool removeCrc);
@@ -75,14 +74,10 @@ class ProfileSession final : public MessageTarget, private ReceiverStateObserver
     void RequestProfileList();
     void RequestProfileInUse();
 
-    intptr_t OnWindowMessage(WindowMessage&) override { return 0; }
-
   private:
     enum class LoadPhase { kNone, kAwaitDefaults, kSending, kAwaitSaveAs };
     static constexpr int kHandshakeDone = 4;
 
-    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
-                         const ReceiverUpdate& packet) override;
     void OnPacket(const std::string& name, const std::string& text);
     void SetOperation(ProfileOperation operation);
     void LeaveOperation();
@@ -100,22 +95,16 @@ class ProfileSession final : public MessageTarget, private ReceiverStateObserver
     void Changed(ProfileStateMask changes);
     void Tell(const std::string& message);
 
-    ReceiverModel& model_;
-    MessageRouter& router_;
-    ReceiverLink& link_;
     ReceiverPortControl& port_;
     ReceiverConnection& connection_;
     const ReceiverPortSettings& receiverPort_;
     RepeatingTimer& timer_;
     const Clock& clock_;
-    const WindowHandle handle_;
-    // Sends on the receiver's port and the network input, whichever are open.
-    ReceiverSubscriptions sender_;
+    SessionReceiverLink link_;
     ObserverList<ProfileSessionObserver> observers_;
 
     ProfileSessionState state_;
     int64_t deadlineMs_ = 0;
-    bool takeEveryPacket_ = false;
 
     int handshakeState_ = kHandshakeDone;
     int pings_ = 0;

@@ -1,6 +1,5 @@
 #include "config/QuickStartSession.h"
 
-#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -19,21 +18,14 @@ constexpr std::string_view kQuickStartReplies[] = {"[QJVQUICKSTART]", "[OK]", "[
 
 QuickStartSession::QuickStartSession(const ReceiverWindowServices& services, RepeatingTimer& timer,
                                      const Clock& clock)
-    : model_(services.model),
-      router_(services.router),
-      timer_(timer),
+    : timer_(timer),
       clock_(clock),
-      handle_(router_.Register(this)),
-      sender_(services.link, handle_,
-              ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource) {
-    model_.AddStateObserver(*this);
-}
+      link_(services, {std::begin(kQuickStartReplies), std::end(kQuickStartReplies)},
+            [this](const std::string& name, const std::string& bytes) {
+                if (takeReplies_) OnPacket(name, bytes);
+            }) {}
 
-QuickStartSession::~QuickStartSession() {
-    model_.RemoveStateObserver(*this);
-    timer_.Stop();
-    router_.Unregister(handle_);
-}
+QuickStartSession::~QuickStartSession() { timer_.Stop(); }
 
 void QuickStartSession::Start(const QuickStartPosition& position, const std::string& datum) {
     if (state_.running) return;
@@ -47,21 +39,12 @@ void QuickStartSession::Start(const QuickStartPosition& position, const std::str
 }
 
 void QuickStartSession::SendCommand(const std::string& text) {
-    // Replies to what goes out now come from every input open now.
-    model_.FollowOpenInputs();
-    sender_.SendCommand(text, ReceiverSubscriptions::SendResult::kLastSend);
+    // The results of its sends are not looked at: the polls and the time-out carry the run.
+    link_.SendCommand(text);
 }
 
 void QuickStartSession::StartTimer(int periodMs) {
     timer_.Start(periodMs, [this] { OnTick(); });
-}
-
-void QuickStartSession::OnReceiverState(const ReceiverState&, ReceiverStateMask,
-                                        const ReceiverUpdate& packet) {
-    if (!takeReplies_ || std::find(std::begin(kQuickStartReplies), std::end(kQuickStartReplies),
-                                   packet.name) == std::end(kQuickStartReplies))
-        return;
-    OnPacket(std::string(packet.name), std::string(packet.Bytes()));
 }
 
 void QuickStartSession::OnPacket(const std::string& name, const std::string& text) {

@@ -11,14 +11,13 @@
 
 #include "config/QuickStartPosition.h"
 #include "config/QuickStartSessionObserver.h"
-#include "flexio/ReceiverSubscriptions.h"
+#include "config/SessionReceiverLink.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/Clock.h"
-#include "platform/MessageTarget.h"
 #include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
-class QuickStartSession final : public MessageTarget, private ReceiverStateObserver {
+class QuickStartSession final {
   public:
     static constexpr int kPollMs = 1000;
     static constexpr int kEndDelayMs = 500;
@@ -26,7 +25,7 @@ class QuickStartSession final : public MessageTarget, private ReceiverStateObser
 
     // Everything given outlives the session.
     QuickStartSession(const ReceiverWindowServices& services, RepeatingTimer& timer, const Clock& clock);
-    ~QuickStartSession() override;
+    ~QuickStartSession();
     QuickStartSession(const QuickStartSession&) = delete;
     QuickStartSession& operator=(const QuickStartSession&) = delete;
 
@@ -43,11 +42,7 @@ class QuickStartSession final : public MessageTarget, private ReceiverStateObser
 
     bool IsFinished() const { return finished_; }
 
-    intptr_t OnWindowMessage(WindowMessage&) override { return 0; }
-
   private:
-    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
-                         const ReceiverUpdate& packet) override;
     void OnPacket(const std::string& name, const std::string& text);
     void OnTick();
     void StartTimer(int periodMs);
@@ -55,13 +50,9 @@ class QuickStartSession final : public MessageTarget, private ReceiverStateObser
     void SendCommand(const std::string& text);
     void Changed();
 
-    ReceiverModel& model_;
-    MessageRouter& router_;
     RepeatingTimer& timer_;
     const Clock& clock_;
-    const WindowHandle handle_;
-    // Sends on the receiver's port and the network input, whichever are open.
-    ReceiverSubscriptions sender_;
+    SessionReceiverLink link_;
     ObserverList<QuickStartSessionObserver> observers_;
     QuickStartState state_;
     bool takeReplies_ = false;
