@@ -128,10 +128,11 @@ void TessaviewParts::AddPostProcessingDialogs() {
 }
 
 void TessaviewParts::AddReceiverDialogs() {
-    SetToolMaker(ToolId::kAlmanac,
-                 [this](CMainFrame& frame) { return new CConfigureAlm1BDlg(windows_, &frame); });
+    SetToolMaker(ToolId::kAlmanac, [this](CMainFrame& frame) {
+        return new CConfigureAlm1BDlg(windows_, sessions_.Almanac(), &frame);
+    });
     SetToolMaker(ToolId::kQuickStart, [this](CMainFrame& frame) {
-        return new CConfigureQJVQuickStartDlg(windows_, kSteadyClock, &frame);
+        return new CConfigureQJVQuickStartDlg(windows_, sessions_.QuickStart(), &frame);
     });
     SetToolMaker(ToolId::kNavigationModes,
                  [this](CMainFrame& frame) { return new CConfigureNavModeDlg(windows_, &frame); });
@@ -172,8 +173,7 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     band.SetConnectionDialog(connectionDialog_.data());
     loggingDialog_ = new CConfigureLoggingDlg(windows_, sessions_.Logging(), frame, &frame);
     band.SetLoggingDialog(loggingDialog_.data());
-    band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, io_.Port(), sessions_.Connection(),
-                                                       receiverPort_, kSteadyClock, &frame));
+    band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, sessions_.Profiles(), &frame));
 }
 
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {

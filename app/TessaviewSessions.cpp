@@ -5,6 +5,9 @@ TessaviewSessions::TessaviewSessions(const ReceiverWindowServices& services, Rec
     : connection_(services, port, connectionTimer_, clock_, receiverPort_),
       logging_(services, log, files_, loggingTimer_, localClock_),
       playback_(services, playback),
+      profiles_(services, port, connection_, receiverPort_, profileTimer_, clock_),
+      almanac_(services),
+      quickStart_(services, quickStartTimer_, clock_),
       share_(services, tap, shareTimer_),
       ntrip_(services.router, services.link, services.model, connection_, clock_) {}
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/TessaviewNtrip.h"
+#include "config/AlmanacSession.h"
 #include "config/ConnectionSession.h"
 #include "config/DiskLogFileSystem.h"
 #include "config/LoggingSession.h"
 #include "config/PlaybackSession.h"
+#include "config/ProfileSession.h"
+#include "config/QuickStartSession.h"
 #include "config/ReceiverPortSettings.h"
 #include "config/SystemLocalClock.h"
 #include "platform/SteadyClock.h"
@@ -17,11 +20,11 @@ class PlaybackControl;
 class ReceiverPortControl;
 class StreamTap;
 
-// The program's sessions: the receiver link, the logging run, the log playback, the NTRIP client
-// that feeds the receiver corrections and the server that shares its stream, each on the UI loop
-// with its timer, where it has one, and the program's clocks. They live as long as the program,
-// before and after any window that shows them; the main frame's close and the program's exit end
-// them through here.
+// The program's sessions: the receiver link, the logging run, the log playback, the receiver's
+// stored profiles, its almanac file exchange and its quick start, the NTRIP client that feeds the
+// receiver corrections and the server that shares its stream, each on the UI loop with its timer,
+// where it has one, and the program's clocks. They live as long as the program, before and after
+// any window that shows them; the main frame's close and the program's exit end them through here.
 class TessaviewSessions final : public SessionShutdown {
   public:
     // The services, the receiver's port control, its log file, the playback's file device and the
@@ -34,6 +37,9 @@ class TessaviewSessions final : public SessionShutdown {
     ConnectionSession& Connection() { return connection_; }
     LoggingSession& Logging() { return logging_; }
     PlaybackSession& Playback() { return playback_; }
+    ProfileSession& Profiles() { return profiles_; }
+    AlmanacSession& Almanac() { return almanac_; }
+    QuickStartSession& QuickStart() { return quickStart_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
@@ -49,12 +55,17 @@ class TessaviewSessions final : public SessionShutdown {
     const SystemLocalClock localClock_;
     QtRepeatingTimer connectionTimer_;
     QtRepeatingTimer loggingTimer_;
+    QtRepeatingTimer profileTimer_;
+    QtRepeatingTimer quickStartTimer_;
     QtRepeatingTimer shareTimer_;
     DiskLogFileSystem files_;
     ReceiverPortSettings receiverPort_;
     ConnectionSession connection_;
     LoggingSession logging_;
     PlaybackSession playback_;
+    ProfileSession profiles_;
+    AlmanacSession almanac_;
+    QuickStartSession quickStart_;
     StreamShareSession share_;
     // After the connection it observes.
     TessaviewNtrip ntrip_;

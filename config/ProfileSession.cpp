@@ -1,5 +1,9 @@
 #include "config/ProfileSession.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -16,53 +20,53 @@
 namespace {
 
 constexpr const char* kCheckPower = "\r\nPlease check power and cables and try again";
+// The replies the session reads while no save takes every packet.
+constexpr std::string_view kProfileReplies[] = {"[PROFILE]", "[USEPROFILE]", "[OK]",
+                                                "[??]",      "[PING]",       "[PIOPING]"};
 
 }  // namespace
 
-ProfileSession::ProfileSession(ProfileHost& host, const Clock& clock) : host_(host), clock_(clock) {}
+ProfileSession::ProfileSession(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                               ReceiverConnection& connection, const ReceiverPortSettings& receiverPort,
+                               RepeatingTimer& timer, const Clock& clock)
+    : port_(port),
+      connection_(connection),
+      receiverPort_(receiverPort),
+      timer_(timer),
+      clock_(clock),
+      link_(services, {std::begin(kProfileReplies), std::end(kProfileReplies)},
+            [this](const std::string& name, const std::string& bytes) { OnPacket(name, bytes); }) {}
 
-void ProfileSession::Shown() {
-    Hidden();
-    StartHandshake();
-}
-
-void ProfileSession::Hidden() {
-    SetOperation(PROFILE_NONE);
-    handshakeState_ = kHandshakeDone;
-    pings_ = 0;
-    lastPingReply_.clear();
-    pingIdentity_.clear();
-    found_ = false;
-    UpdateTimer();
-}
+ProfileSession::~ProfileSession() { timer_.Stop(); }
 
 void ProfileSession::SetOperation(ProfileOperation operation) {
+    const ProfileOperation before = state_.operation;
     LeaveOperation();
-    operation_ = operation;
+    state_.operation = operation;
     deadlineMs_ = clock_.NowMs() + OperationTimeoutMs(operation);
     UpdateTimer();
+    if (operation != before) Changed(ProfileStateChange::kOperation);
 }
 
 void ProfileSession::LeaveOperation() {
-    if (operation_ == PROFILE_SAVE) {
+    if (state_.operation == PROFILE_SAVE) {
         writer_.Discard();
-        host_.RemoveAll();
+        link_.SetTakeEveryPacket(false);
     }
     insideBlock_ = false;
     loadPhase_ = LoadPhase::kNone;
     commands_.clear();
     pendingRate_.clear();
-    operation_ = PROFILE_NONE;
+    state_.operation = PROFILE_NONE;
 }
 
 void ProfileSession::UpdateTimer() {
-    const bool needed = handshakeState_ != kHandshakeDone || operation_ != PROFILE_NONE;
-    if (needed && !timerRunning_) host_.StartTimer(kTickMs);
-    if (!needed && timerRunning_) host_.StopTimer();
-    timerRunning_ = needed;
+    const bool needed = handshakeState_ != kHandshakeDone || state_.operation != PROFILE_NONE;
+    if (needed && !timer_.IsActive()) timer_.Start(kTickMs, [this] { OnTick(); });
+    if (!needed && timer_.IsActive()) timer_.Stop();
 }
 
-void ProfileSession::OnTimer() {
+void ProfileSession::OnTick() {
     const int64_t now = clock_.NowMs();
     if (handshakeState_ != kHandshakeDone && now >= nextHandshakeStepMs_) {
         HandshakeStep();
@@ -70,44 +74,56 @@ void ProfileSession::OnTimer() {
     }
     if (loadPhase_ == LoadPhase::kSending) {
         if (now >= resumeAtMs_) ContinueLoad();
-    } else if (operation_ != PROFILE_NONE && now >= deadlineMs_) {
+    } else if (state_.operation != PROFILE_NONE && now >= deadlineMs_) {
         SetOperation(PROFILE_NONE);  // a time-out ends the operation without a message
     }
     UpdateTimer();
 }
 
 void ProfileSession::StartHandshake() {
-    handshakeState_ = 0;
     pings_ = 0;
-    found_ = false;
+    lastPingReply_.clear();
+    pingIdentity_.clear();
+    SetHandshake(0, false);
     HandshakeStep();
     nextHandshakeStepMs_ = clock_.NowMs() + kHandshakeStepMs;
     UpdateTimer();
 }
 
+void ProfileSession::SetHandshake(int handshakeState, bool found) {
+    handshakeState_ = handshakeState;
+    const bool running = handshakeState != kHandshakeDone;
+    if (running == state_.handshakeRunning && found == state_.receiverFound) return;
+    state_.handshakeRunning = running;
+    state_.receiverFound = found;
+    Changed(ProfileStateChange::kHandshake);
+}
+
 void ProfileSession::HandshakeStep() {
+    const bool found = state_.receiverFound;
     switch (handshakeState_) {
         case 0:
             if (pings_ >= kMaxPings) {
-                handshakeState_ = kHandshakeDone;
+                SetHandshake(kHandshakeDone, found);
                 return;
             }
-            handshakeState_ = 1;
+            SetHandshake(1, found);
             ++pings_;
-            if (!host_.SendCommand(ZephCommandLine("PING"))) handshakeState_ = kHandshakeDone;
+            if (!SendCommand(ZephCommandLine("PING"))) SetHandshake(kHandshakeDone, found);
             return;
-        case 1:
-            found_ = ContainsText(lastPingReply_, "PING");
-            handshakeState_ = found_ ? 2 : 0;
+        case 1: {
+            const bool answered = ContainsText(lastPingReply_, "PING");
+            SetHandshake(answered ? 2 : 0, answered);
             return;
+        }
         case 2:
-            handshakeState_ = 3;
+            SetHandshake(3, found);
             // The receiver then acknowledges every command with "[OK]" or "[??]".
-            host_.SendCommand(OutputRequest("OK", TRIGGER_ONCHANGE));
-            host_.SendCommand(OutputRequest("??", TRIGGER_ONCHANGE));
+            SendCommand(OutputRequest("OK", TRIGGER_ONCHANGE));
+            SendCommand(OutputRequest("??", TRIGGER_ONCHANGE));
             return;
         default:
-            handshakeState_ = kHandshakeDone;
+            SetHandshake(kHandshakeDone, found);
             return;
     }
 }
@@ -118,7 +134,7 @@ void ProfileSession::OnPacket(const std::string& name, const std::string& text) 
         lastPingReply_ = text;
         pingIdentity_ = PingReplyIdentity(text, name);
     }
-    switch (operation_) {
+    switch (state_.operation) {
         case PROFILE_SAVE:
             OnSavePacket(name, text);
             return;
@@ -128,35 +144,39 @@ void ProfileSession::OnPacket(const std::string& name, const std::string& text) 
         case PROFILE_USE:
             if (ContainsText(text, "[??] USEPROFILE")) {
                 SetOperation(PROFILE_NONE);
-                host_.ShowMessage("Load Failed ");
+                Tell("Load Failed ");
             } else if (ContainsText(text, "[OK] USEPROFILE")) {
                 SetOperation(PROFILE_NONE);
-                host_.ShowMessage("Use Profile Complete.");
+                Tell("Use Profile Complete.");
                 RequestProfileInUse();
             }
             return;
         case PROFILE_DELETE:
             if (ContainsText(text, "[??] PROFILE")) {
                 SetOperation(PROFILE_NONE);
-                host_.ShowMessage("Delete Failed");
+                Tell("Delete Failed");
             } else if (ContainsText(text, "[OK] PROFILE")) {
                 SetOperation(PROFILE_NONE);
-                host_.ShowMessage("Delete Succeeded");
+                Tell("Delete Succeeded");
                 RequestProfileList();
                 RequestProfileInUse();
             }
             return;
         case PROFILE_RETRIEVE:
             if (id == MessageId::kProfileList) {
-                host_.ShowProfileList(ParseProfileList(text));
+                // Sorted, as the receiver's own order is not.
+                state_.profiles = ParseProfileList(text);
+                std::sort(state_.profiles.begin(), state_.profiles.end());
+                Changed(ProfileStateChange::kProfiles);
                 SetOperation(PROFILE_NONE);
             }
             return;
         case PROFILE_GET_IN_USE:
         case PROFILE_NONE:
             if (id == MessageId::kProfileInUse) {
-                host_.ShowProfileInUse(ProfileInUseFromReply(text));
-                if (operation_ == PROFILE_GET_IN_USE) SetOperation(PROFILE_NONE);
+                state_.profileInUse = ProfileInUseFromReply(text);
+                Changed(ProfileStateChange::kProfileInUse);
+                if (state_.operation == PROFILE_GET_IN_USE) SetOperation(PROFILE_NONE);
             }
             return;
     }
@@ -166,18 +186,17 @@ void ProfileSession::OnSavePacket(const std::string& name, const std::string& te
     const MessageId id = MessageRegistry::IdOf(name);
     if (ContainsText(text, "[??] PROFILE")) {
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage("Save failed");
+        Tell("Save failed");
     } else if (id == MessageId::kProfileBegin) {
         insideBlock_ = true;
     } else if (id == MessageId::kProfileEnd) {
         const bool whole = insideBlock_ && writer_.Commit();
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage(whole ? "Save Complete."
-                                : "Unable to save " + saveFile_ + ", file write incomplete...");
+        Tell(whole ? "Save Complete." : "Unable to save " + saveFile_ + ", file write incomplete...");
     } else if (insideBlock_ && IsProfileCommandLine(name, text)) {
         if (!writer_.WriteLine(ProfileLineToWrite(text, removeCrc_))) {
             SetOperation(PROFILE_NONE);
-            host_.ShowMessage("Unable to save " + text + ", file write incomplete...");
+            Tell("Unable to save " + text + ", file write incomplete...");
         }
     }
 }
@@ -189,15 +208,15 @@ void ProfileSession::OnLoadPacket(const std::string& text) {
             ContinueLoad();
         } else if (ContainsText(text, "[??] USEPROFILE")) {
             SetOperation(PROFILE_NONE);
-            host_.ShowMessage("The [USERPROFILE] NONE command failed!");
+            Tell("The [USERPROFILE] NONE command failed!");
         }
     } else if (loadPhase_ == LoadPhase::kAwaitSaveAs) {
         if (ContainsText(text, "[??] PROFILE")) {
             SetOperation(PROFILE_NONE);
-            host_.ShowMessage("Load Failed ");
+            Tell("Load Failed ");
         } else if (ContainsText(text, "[OK] PROFILE")) {
             SetOperation(PROFILE_NONE);
-            host_.ShowMessage("Load completed!");
+            Tell("Load completed!");
             RequestProfileList();
         }
     }
@@ -206,7 +225,7 @@ void ProfileSession::OnLoadPacket(const std::string& text) {
 void ProfileSession::ContinueLoad() {
     if (!pendingRate_.empty()) {
         const std::string rate = std::exchange(pendingRate_, "");
-        if (!host_.ReconfigurePcPort(rate)) host_.ShowMessage("Unable to set the PC's port to " + rate);
+        if (!ReconfigurePcPort(rate)) Tell("Unable to set the PC's port to " + rate);
     }
     while (nextCommand_ < commands_.size()) {
         const std::string& command = commands_[nextCommand_++];
@@ -220,13 +239,13 @@ void ProfileSession::ContinueLoad() {
                 pauseMs = kPcPortPauseMs;
             }
         }
-        if (send && !host_.SendCommand(command + "\r\n")) {
-            host_.ShowMessage("Unable to Load Parameter " + command + kCheckPower);
+        if (send && !SendCommand(command + "\r\n")) {
+            Tell("Unable to Load Parameter " + command + kCheckPower);
             pendingRate_.clear();
             FinishLoad(false);
             return;
         }
-        if (nextCommand_ % kCommandsPerNetworkPause == 0 && host_.IsNetworkOpen() &&
+        if (nextCommand_ % kCommandsPerNetworkPause == 0 && link_.IsNetworkOpen() &&
             pauseMs < kNetworkPauseMs)
             pauseMs = kNetworkPauseMs;
         if (pauseMs > 0) {
@@ -241,13 +260,13 @@ void ProfileSession::FinishLoad(bool allSent) {
     // A partly loaded profile is not stored under the name.
     if (!allSent) {
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage("The profile load failed!");
+        Tell("The profile load failed!");
         return;
     }
-    const std::string command = ZephCommandLine("PROFILE", "SAVEAS," + QuotedProfileName(loadName_));
-    if (!host_.SendCommand(command)) {
+    const std::string command = ZephCommandLine("PROFILE", "SAVEAS," + QuotedProfileName(state_.loadName));
+    if (!SendCommand(command)) {
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage("Unable to write the parameters to NVRAM via SAVEAS " + loadName_ + kCheckPower);
+        Tell("Unable to write the parameters to NVRAM via SAVEAS " + state_.loadName + kCheckPower);
         return;
     }
     SetOperation(PROFILE_LOAD);  // the time-out runs from the SAVEAS
@@ -256,74 +275,74 @@ void ProfileSession::FinishLoad(bool allSent) {
 
 bool ProfileSession::CheckName(const std::string& name) {
     if (IsValidProfileName(name)) return true;
-    host_.ShowMessage("The profile name " + name + " may not hold double quotes or control characters.");
+    Tell("The profile name " + name + " may not hold double quotes or control characters.");
     return false;
 }
 
 void ProfileSession::Save(const std::string& file, const std::string& name, bool current, bool removeCrc) {
     if (IsBusy()) return;
     if (file.empty()) {
-        host_.ShowMessage("The File Name edit box is empty. Please choose a file name and try again");
+        Tell("The File Name edit box is empty. Please choose a file name and try again");
         return;
     }
     if (!current && name.empty()) {
-        host_.ShowMessage(
-            "The Profile Name edit box is empty. \r\nPlease choose a profile name,\r\nand try again");
+        Tell("The Profile Name edit box is empty. \r\nPlease choose a profile name,\r\nand try again");
         return;
     }
     if (!current && !CheckName(name)) return;
     if (!writer_.Open(file)) {
-        host_.ShowMessage("Unable to Open File " + file +
-                          " for Write\r\nPlease choose another file and try again");
+        Tell("Unable to Open File " + file + " for Write\r\nPlease choose another file and try again");
         return;
     }
-    host_.SubscribeAll();
+    link_.SetTakeEveryPacket(true);
     const std::string command =
         ZephCommandLine("PROFILE", current ? "OUTPUT" : "OUTPUT," + QuotedProfileName(name));
-    if (!host_.SendCommand(command)) {
+    if (!SendCommand(command)) {
         writer_.Discard();
-        host_.RemoveAll();
-        host_.ShowMessage(current ? std::string("Unable to send the [PROFILE] OUTPUT") + kCheckPower
-                                  : "Unable to send the [PROFILE] OUTPUT " + name + " message" + kCheckPower);
+        link_.SetTakeEveryPacket(false);
+        Tell(current ? std::string("Unable to send the [PROFILE] OUTPUT") + kCheckPower
+                     : "Unable to send the [PROFILE] OUTPUT " + name + " message" + kCheckPower);
         return;
     }
-    operation_ = PROFILE_SAVE;  // the writer just opened stays open
+    state_.operation = PROFILE_SAVE;  // the writer just opened stays open
     deadlineMs_ = clock_.NowMs() + OperationTimeoutMs(PROFILE_SAVE);
     saveFile_ = file;
     removeCrc_ = removeCrc;
     insideBlock_ = false;
     UpdateTimer();
+    Changed(ProfileStateChange::kOperation);
 }
 
 void ProfileSession::Load(const std::string& file, bool defaultsFirst) {
     if (IsBusy()) return;
     if (file.empty()) {
-        host_.ShowMessage("The Profile File Name edit box is empty. Please choose a file name and try again");
+        Tell("The Profile File Name edit box is empty. Please choose a file name and try again");
         return;
     }
     const std::string name = ProfileNameFromFile(file);
     if (name.empty()) {
-        host_.ShowMessage(
+        Tell(
             "The Profile Name edit box is empty.\r\nPlease choose a profile name and try again\r\nIf there "
             "is no "
             "profile, use the LOAD command to get one");
         return;
     }
     if (!CheckName(name)) return;
-    host_.ShowProfileName(name);
+    state_.loadName = name;
+    Changed(ProfileStateChange::kLoadName);
     std::optional<std::vector<std::string>> commands = ReadProfileFile(file);
     if (!commands) {
-        host_.ShowMessage("Unable to open " + file + ", please specify another file and try again");
+        Tell("Unable to open " + file + ", please specify another file and try again");
         return;
     }
-    if (defaultsFirst && !host_.SendCommand(ZephCommandLine("USEPROFILE", "\"NONE\""))) {
-        host_.ShowMessage(std::string("Unable to send the [USEPROFILE] NONE message") + kCheckPower);
+    if (defaultsFirst && !SendCommand(ZephCommandLine("USEPROFILE", "\"NONE\""))) {
+        Tell(std::string("Unable to send the [USEPROFILE] NONE message") + kCheckPower);
         return;
     }
     SetOperation(PROFILE_LOAD);
     commands_ = std::move(*commands);
     nextCommand_ = 0;
-    loadName_ = name;
+    state_.loadName = name;
     loadPhase_ = defaultsFirst ? LoadPhase::kAwaitDefaults : LoadPhase::kSending;
     if (!defaultsFirst) ContinueLoad();
 }
@@ -331,7 +350,7 @@ void ProfileSession::Load(const std::string& file, bool defaultsFirst) {
 void ProfileSession::Use(const std::string& name) {
     if (IsBusy()) return;
     if (name.empty()) {
-        host_.ShowMessage(
+        Tell(
             "There is no profile selected.\r\nPlease push the Show Profile List button, choose a profile "
             "name and "
             "try again\r\nIf there is no profile, use the LOAD command to get one");
@@ -340,16 +359,16 @@ void ProfileSession::Use(const std::string& name) {
     if (!CheckName(name)) return;
     const std::string command = ZephCommandLine("USEPROFILE", QuotedProfileName(name));
     SetOperation(PROFILE_USE);
-    if (!host_.SendCommand(command)) {
+    if (!SendCommand(command)) {
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage("Unable to send " + command + ", operation failed" + kCheckPower);
+        Tell("Unable to send " + command + ", operation failed" + kCheckPower);
     }
 }
 
 void ProfileSession::Delete(const std::string& name, bool all) {
     if (IsBusy()) return;
     if (!all && name.empty()) {
-        host_.ShowMessage(
+        Tell(
             "There is no profile selected.\r\nPlease push the 'Show Profile List' button, choose a profile "
             "name "
             "and try again.");
@@ -358,25 +377,44 @@ void ProfileSession::Delete(const std::string& name, bool all) {
     if (!all && !CheckName(name)) return;
     SetOperation(PROFILE_DELETE);
     const std::string command = ZephCommandLine("PROFILE", "DELETE," + QuotedProfileName(all ? "ALL" : name));
-    if (!host_.SendCommand(command)) {
+    if (!SendCommand(command)) {
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage(all ? std::string("Unable to send the [PROFILE]DELETE, ALL message") + kCheckPower
-                              : std::string("Unable to send the [PROFILE]DELETE, message") + kCheckPower);
+        Tell(all ? std::string("Unable to send the [PROFILE]DELETE, ALL message") + kCheckPower
+                 : std::string("Unable to send the [PROFILE]DELETE, message") + kCheckPower);
     }
 }
 
 void ProfileSession::RequestProfileList() {
     SetOperation(PROFILE_RETRIEVE);
-    if (!host_.SendCommand(ZephCommandLine("PROFILE", "LISTNAME"))) {
+    if (!SendCommand(ZephCommandLine("PROFILE", "LISTNAME"))) {
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage(std::string("Unable to send [PROFILE] LISTNAME message.") + kCheckPower);
+        Tell(std::string("Unable to send [PROFILE] LISTNAME message.") + kCheckPower);
     }
 }
 
 void ProfileSession::RequestProfileInUse() {
     SetOperation(PROFILE_GET_IN_USE);
-    if (!host_.SendCommand(ZephCommandLine("USEPROFILE"))) {
+    if (!SendCommand(ZephCommandLine("USEPROFILE"))) {
         SetOperation(PROFILE_NONE);
-        host_.ShowMessage(std::string("Unable to retrieve the profile in use.") + kCheckPower);
+        Tell(std::string("Unable to retrieve the profile in use.") + kCheckPower);
     }
+}
+
+bool ProfileSession::SendCommand(const std::string& text) { return link_.SendCommand(text); }
+
+bool ProfileSession::ReconfigurePcPort(const std::string& rate) {
+    const char parity = char(std::toupper(static_cast<unsigned char>(receiverPort_.ParityLetter())));
+    const std::string config = receiverPort_.portName + "," + rate + "," + parity + ",ZEPH,0,0";
+    if (!port_.ReconfigureSerialInput(config)) return false;
+    connection_.SelectBaudRate(std::atoi(rate.c_str()));
+    return true;
+}
+
+void ProfileSession::Changed(ProfileStateMask changes) {
+    observers_.Tell(
+        [this, changes](ProfileSessionObserver& observer) { observer.OnProfileState(state_, changes); });
+}
+
+void ProfileSession::Tell(const std::string& message) {
+    observers_.Tell([&message](ProfileSessionObserver& observer) { observer.OnProfileMessage(message); });
 }

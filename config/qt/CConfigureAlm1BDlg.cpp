@@ -19,10 +19,10 @@ namespace {
 constexpr const char* kFilter = "ALM1B Files (*.alm);;Data Files (*.dat);;Text Files (*.txt);;All Files (*)";
 }  // namespace
 
-CConfigureAlm1BDlg::CConfigureAlm1BDlg(const ReceiverWindowServices& services, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent) {
+CConfigureAlm1BDlg::CConfigureAlm1BDlg(const ReceiverWindowServices& services, AlmanacSession& session,
+                                       QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), session_(session) {
     setWindowTitle(QStringLiteral("ALM1B"));
-    for (const char* keyword : {"[ALM1B]", "[OK]", "[??]"}) AddReplyKeyword(keyword);
 
     fileName_ = NameControl(new QLineEdit(this), kFileName);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
@@ -70,7 +70,10 @@ CConfigureAlm1BDlg::CConfigureAlm1BDlg(const ReceiverWindowServices& services, Q
 
     saveOption_->setChecked(true);
     UpdateAlmButtons();
+    session_.AddObserver(this);
 }
+
+CConfigureAlm1BDlg::~CConfigureAlm1BDlg() { session_.RemoveObserver(this); }
 
 void CConfigureAlm1BDlg::UpdateAlmButtons() {
     save_->setEnabled(saveOption_->isChecked());
@@ -91,24 +94,12 @@ void CConfigureAlm1BDlg::OnSaveAlmanac() {
                           PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
             return;
     }
-    exchange_.Save(path.toStdString());
+    session_.Save(path.toStdString());
 }
 
-void CConfigureAlm1BDlg::OnInjectAlmanac() { exchange_.Inject(fileName_->text().toStdString()); }
+void CConfigureAlm1BDlg::OnInjectAlmanac() { session_.Inject(fileName_->text().toStdString()); }
 
-bool CConfigureAlm1BDlg::SendCommand(const std::string& text) { return CConfigureBaseDlg::SendCommand(text); }
-
-bool CConfigureAlm1BDlg::SendBytes(const std::string& bytes) {
-    return CConfigureBaseDlg::SendBytes(bytes.data(), int(bytes.size()));
-}
-
-void CConfigureAlm1BDlg::ShowMessage(const std::string& text) {
+void CConfigureAlm1BDlg::OnAlmanacMessage(const std::string& text, bool completed) {
     Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Information);
-}
-
-bool CConfigureAlm1BDlg::CloseWhenCompleted() const { return closeWhenCompleted_->isChecked(); }
-
-void CConfigureAlm1BDlg::OnUpdate(const ReceiverUpdate& update) {
-    // The almanac is saved as the receiver sent it, bytes and all.
-    exchange_.OnPacket(std::string(update.name), std::string(update.Bytes()));
+    if (completed && closeWhenCompleted_->isChecked()) OnCloseButton();
 }

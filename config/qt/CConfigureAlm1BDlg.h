@@ -1,9 +1,9 @@
 #pragma once
 // "ALM1B" (template 399): saves the receiver's almanac frame to a file, or injects the first
-// almanac frame of a file into the receiver and waits for its answer.
+// almanac frame of a file into the receiver and waits for its answer. The program owns the
+// session it shows, which carries on while the dialog is hidden.
 
-#include "config/AlmanacExchange.h"
-#include "config/AlmanacHost.h"
+#include "config/AlmanacSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
 class QCheckBox;
@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CConfigureAlm1BDlg : public CConfigureBaseDlg, public AlmanacHost {
+class CConfigureAlm1BDlg : public CConfigureBaseDlg, private AlmanacSessionObserver {
     Q_OBJECT
 
   public:
@@ -26,27 +26,20 @@ class CConfigureAlm1BDlg : public CConfigureBaseDlg, public AlmanacHost {
         kCancel = 2,
     };
 
-    // Created hidden.
-    CConfigureAlm1BDlg(const ReceiverWindowServices& services, QWidget* parent);
+    // The session outlives the dialog. Created hidden.
+    CConfigureAlm1BDlg(const ReceiverWindowServices& services, AlmanacSession& session, QWidget* parent);
+    ~CConfigureAlm1BDlg() override;
 
     void OnSaveAlmanac();
     void OnInjectAlmanac();
-    AlmOperation Operation() const { return exchange_.Operation(); }
-
-    bool SendCommand(const std::string& text) override;
-    bool SendBytes(const std::string& bytes) override;
-    void ShowMessage(const std::string& text) override;
-    bool CloseWhenCompleted() const override;
-    void HideDialog() override { OnCloseButton(); }
-
-  protected:
-    void OnUpdate(const ReceiverUpdate& update) override;
+    AlmOperation Operation() const { return session_.Operation(); }
 
   private:
+    void OnAlmanacMessage(const std::string& text, bool completed) override;
     void UpdateAlmButtons();
     void Browse();
 
-    AlmanacExchange exchange_{*this};
+    AlmanacSession& session_;
     QLineEdit* fileName_ = nullptr;
     QRadioButton* saveOption_ = nullptr;
     QRadioButton* injectOption_ = nullptr;

@@ -16,8 +16,8 @@
 #include "widgets/CQZTLatLonControl.h"
 
 CConfigureQJVQuickStartDlg::CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services,
-                                                       const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent), clock_(clock) {
+                                                       QuickStartSession& session, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), session_(session) {
     setWindowTitle(QStringLiteral("Helioray QuickStart"));
     AddReplyKeyword("[SETPOSITION]");
 
@@ -78,7 +78,7 @@ void CConfigureQJVQuickStartDlg::OnStart() {
         return;
     }
     if (status_) return;  // one run at a time
-    status_ = std::make_unique<CConfigureQJVQuickStartStatusDlg>(Services(), position, datum, clock_, this);
+    status_ = std::make_unique<CConfigureQJVQuickStartStatusDlg>(Services(), session_, position, datum, this);
     connect(status_.get(), &QDialog::finished, this, [this](int result) { OnStatusFinished(result); });
     // Window-modal without a nested event loop: the UI thread keeps running.
     status_->open();

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "platform/Clock.h"
 
 class CConfigureQJVQuickStartStatusDlg;
+class QuickStartSession;
 class CQZTLatLonControl;
 class QRadioButton;
 
@@ -25,8 +25,9 @@ class CConfigureQJVQuickStartDlg : public CConfigureBaseDlg {
         kStart = 1251,
     };
 
-    // The clock must outlive the dialog. Created hidden.
-    CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services, const Clock& clock, QWidget* parent);
+    // The program's quick-start session outlives the dialog. Created hidden.
+    CConfigureQJVQuickStartDlg(const ReceiverWindowServices& services, QuickStartSession& session,
+                               QWidget* parent);
     ~CConfigureQJVQuickStartDlg() override;
 
     void OnUseCurrentSolution();
@@ -42,7 +43,7 @@ class CConfigureQJVQuickStartDlg : public CConfigureBaseDlg {
   private:
     void OnStatusFinished(int result);
 
-    const Clock& clock_;
+    QuickStartSession& session_;
     CQZTLatLonControl* latLon_ = nullptr;
     QRadioButton* itrf_ = nullptr;
     QRadioButton* wgs84_ = nullptr;

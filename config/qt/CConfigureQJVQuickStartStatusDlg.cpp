@@ -20,16 +20,14 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 }  // namespace
 
 CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services,
+                                                                   QuickStartSession& session,
                                                                    const QuickStartPosition& position,
-                                                                   const std::string& datum,
-                                                                   const Clock& clock, QWidget* parent)
+                                                                   const std::string& datum, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
+      session_(session),
       position_(position),
-      datum_(datum),
-      run_(*this, clock) {
+      datum_(datum) {
     setWindowTitle(QStringLiteral("Helioray QuickStart Status"));
-    for (const char* keyword : {"[QJVQUICKSTART]", "[OK]", "[??]"}) AddReplyKeyword(keyword);
-    m_bAutoStopTimer = false;
 
     status_ = NameControl(new QLineEdit(this), kStatus);
     status_->setReadOnly(true);
@@ -40,9 +38,9 @@ CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const Receive
     auto* reset = MakeButton("&Reset", kReset, this);
     close_ = MakeButton("&Close", kClose, this);
     close_->setEnabled(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { run_.Cancel(); });
-    connect(reset, &QPushButton::clicked, this, [this] { run_.Reset(); });
-    connect(close_, &QPushButton::clicked, this, [this] { run_.Close(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { session_.Cancel(); });
+    connect(reset, &QPushButton::clicked, this, [this] { session_.Reset(); });
+    connect(close_, &QPushButton::clicked, this, [this] { session_.Close(); });
 
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(new QLabel(QStringLiteral("Current Status: "), this));
@@ -57,50 +55,23 @@ CConfigureQJVQuickStartStatusDlg::CConfigureQJVQuickStartStatusDlg(const Receive
     layout->addWidget(progress_);
     layout->addLayout(buttons);
     setModal(true);
+    session_.AddObserver(this);
 }
 
+CConfigureQJVQuickStartStatusDlg::~CConfigureQJVQuickStartStatusDlg() { session_.RemoveObserver(this); }
+
 void CConfigureQJVQuickStartStatusDlg::showEvent(QShowEvent* event) {
-    // The base subscribes the replies on show; the start goes out after that.
     CConfigureBaseDlg::showEvent(event);
     if (event->spontaneous() || started_) return;
     started_ = true;
-    run_.Start(position_, datum_);
+    session_.Start(position_, datum_);
 }
 
-void CConfigureQJVQuickStartStatusDlg::reject() { run_.Cancel(); }
+void CConfigureQJVQuickStartStatusDlg::reject() { session_.Cancel(); }
 
-void CConfigureQJVQuickStartStatusDlg::OnTimer(unsigned id) {
-    if (id != TemplateId()) {
-        CConfigureBaseDlg::OnTimer(id);
-        return;
-    }
-    run_.OnTimer();
+void CConfigureQJVQuickStartStatusDlg::OnQuickStartState(const QuickStartState& state) {
+    status_->setText(Latin1Text(state.status));
+    progress_->setValue(state.progress);
+    close_->setEnabled(state.closeEnabled);
+    if (started_ && !state.running) QDialog::done(QDialog::Rejected);
 }
-
-void CConfigureQJVQuickStartStatusDlg::OnUpdate(const ReceiverUpdate& update) {
-    run_.OnPacket(std::string(update.name), std::string(update.Bytes()));
-}
-
-void CConfigureQJVQuickStartStatusDlg::SubscribeReplies() { SubscribeAllKeywords(); }
-
-void CConfigureQJVQuickStartStatusDlg::UnsubscribeReplies() { UnsubscribeAllKeywords(); }
-
-bool CConfigureQJVQuickStartStatusDlg::SendCommand(const std::string& text) {
-    return CConfigureBaseDlg::SendCommand(text);
-}
-
-void CConfigureQJVQuickStartStatusDlg::StartTimer(int periodMs) {
-    CConfigureBaseDlg::StartTimer(unsigned(periodMs));
-}
-
-void CConfigureQJVQuickStartStatusDlg::StopTimer() { CConfigureBaseDlg::StopTimer(); }
-
-void CConfigureQJVQuickStartStatusDlg::ShowStatus(const std::string& text) {
-    status_->setText(Latin1Text(text));
-}
-
-void CConfigureQJVQuickStartStatusDlg::ShowProgress(int percent) { progress_->setValue(percent); }
-
-void CConfigureQJVQuickStartStatusDlg::EnableClose(bool enabled) { close_->setEnabled(enabled); }
-
-void CConfigureQJVQuickStartStatusDlg::EndDialog() { QDialog::done(QDialog::Rejected); }

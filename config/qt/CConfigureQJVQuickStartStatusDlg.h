@@ -1,19 +1,17 @@
 #pragma once
-// "Helioray QuickStart Status" (template 164): runs one quick start as a window-modal dialog. It
-// is shown before the start command goes out, so its reply keywords are already subscribed when
-// the acknowledgement comes; it then polls the receiver's status once a second until the run
-// completes, fails, times out or the user ends it.
+// "Helioray QuickStart Status" (template 164): shows one quick start of the program's session as
+// a window-modal dialog. The run starts when the dialog is first shown and polls the receiver's
+// status once a second until it completes, fails, times out or the user ends it; the dialog
+// closes when the run has ended.
 
-#include "config/QuickStartHost.h"
-#include "config/QuickStartRun.h"
+#include "config/QuickStartSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "platform/Clock.h"
 
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class CConfigureQJVQuickStartStatusDlg : public CConfigureBaseDlg, public QuickStartHost {
+class CConfigureQJVQuickStartStatusDlg : public CConfigureBaseDlg, private QuickStartSessionObserver {
     Q_OBJECT
 
   public:
@@ -26,34 +24,23 @@ class CConfigureQJVQuickStartStatusDlg : public CConfigureBaseDlg, public QuickS
         kClose = 1528,
     };
 
-    // The clock must outlive the dialog. The run starts when it is first shown.
-    CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services,
+    // The session outlives the dialog. The run starts when the dialog is first shown.
+    CConfigureQJVQuickStartStatusDlg(const ReceiverWindowServices& services, QuickStartSession& session,
                                      const QuickStartPosition& position, const std::string& datum,
-                                     const Clock& clock, QWidget* parent);
-
-    const QuickStartRun& Run() const { return run_; }
-    void OnTimer(unsigned id) override;
-
-    void SubscribeReplies() override;
-    void UnsubscribeReplies() override;
-    bool SendCommand(const std::string& text) override;
-    void StartTimer(int periodMs) override;
-    void StopTimer() override;
-    void ShowStatus(const std::string& text) override;
-    void ShowProgress(int percent) override;
-    void EnableClose(bool enabled) override;
-    void EndDialog() override;
+                                     QWidget* parent);
+    ~CConfigureQJVQuickStartStatusDlg() override;
 
   protected:
-    void OnUpdate(const ReceiverUpdate& update) override;
     void showEvent(QShowEvent* event) override;
     // Escape cancels the run.
     void reject() override;
 
   private:
+    void OnQuickStartState(const QuickStartState& state) override;
+
+    QuickStartSession& session_;
     QuickStartPosition position_;
     std::string datum_;
-    QuickStartRun run_;
     bool started_ = false;
     QLineEdit* status_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -12,13 +12,9 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
 #include "config/ProfileFileEditFailure.h"
-#include "flexio/ReceiverConnection.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -35,22 +31,16 @@ QPushButton* MakeButton(const char* text, int id, QWidget* parent) {
 }  // namespace
 
 CConfigureUserProfileDlg::CConfigureUserProfileDlg(const ReceiverWindowServices& services,
-                                                   ReceiverPortControl& port, ReceiverConnection& connection,
-                                                   const ReceiverPortSettings& receiverPort,
-                                                   const Clock& clock, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent),
-      port_(port),
-      connection_(connection),
-      receiverPort_(receiverPort),
-      session_(*this, clock) {
+                                                   ProfileSession& session, QWidget* parent)
+    : CConfigureBaseDlg(kTemplateId, services, parent), session_(session) {
     setWindowTitle(QStringLiteral("Save/ Load/ Delete User Profile"));
-    for (const char* keyword : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
-        AddReplyKeyword(keyword);
-    // The session's timer keeps ticking until the session stops it.
-    m_bAutoStopTimer = false;
     BuildControls();
     UpdateOperationControls();
+    OnProfileState(session_.State(), ProfileStateChange::kProfiles | ProfileStateChange::kProfileInUse);
+    session_.AddObserver(this);
 }
+
+CConfigureUserProfileDlg::~CConfigureUserProfileDlg() { session_.RemoveObserver(this); }
 
 void CConfigureUserProfileDlg::BuildControls() {
     profiles_ = NameControl(new QComboBox(this), kProfileList);
@@ -169,24 +159,7 @@ void CConfigureUserProfileDlg::Browse() {
 
 void CConfigureUserProfileDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
-    if (!event->spontaneous()) session_.Shown();
-}
-
-void CConfigureUserProfileDlg::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous()) session_.Hidden();
-    CConfigureBaseDlg::hideEvent(event);
-}
-
-void CConfigureUserProfileDlg::OnTimer(unsigned id) {
-    if (id != TemplateId()) {
-        CConfigureBaseDlg::OnTimer(id);
-        return;
-    }
-    session_.OnTimer();
-}
-
-void CConfigureUserProfileDlg::OnUpdate(const ReceiverUpdate& update) {
-    session_.OnPacket(std::string(update.name), std::string(update.Bytes()));
+    if (!event->spontaneous()) session_.StartHandshake();
 }
 
 bool CConfigureUserProfileDlg::AskWhileBusy(const char* noText) {
@@ -237,46 +210,21 @@ void CConfigureUserProfileDlg::OnEditProfileFile() {
     if (failure != ProfileFileEditFailure::kNone) ShowMessage(ProfileFileEditFailureText(failure, file));
 }
 
-bool CConfigureUserProfileDlg::SendCommand(const std::string& text) {
-    return CConfigureBaseDlg::SendCommand(text);
+void CConfigureUserProfileDlg::OnProfileState(const ProfileSessionState& state, ProfileStateMask changes) {
+    if ((changes & ProfileStateChange::kProfiles) != 0) {
+        profiles_->clear();
+        for (const std::string& name : state.profiles)
+            profiles_->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
+        if (profiles_->count() > 0) profiles_->setCurrentIndex(0);
+    }
+    if ((changes & ProfileStateChange::kProfileInUse) != 0)
+        inUse_->setText(QString::fromLatin1(state.profileInUse.data(), qsizetype(state.profileInUse.size())));
+    if ((changes & ProfileStateChange::kLoadName) != 0)
+        profiles_->setEditText(QString::fromLatin1(state.loadName.data(), qsizetype(state.loadName.size())));
 }
 
-void CConfigureUserProfileDlg::SubscribeAll() { SubscribeKeyword("ALL"); }
-
-void CConfigureUserProfileDlg::RemoveAll() { RemoveReplyKeyword("ALL"); }
-
-void CConfigureUserProfileDlg::StartTimer(int periodMs) { CConfigureBaseDlg::StartTimer(unsigned(periodMs)); }
-
-void CConfigureUserProfileDlg::StopTimer() { CConfigureBaseDlg::StopTimer(); }
-
-bool CConfigureUserProfileDlg::IsNetworkOpen() const { return Link().IsEthernetInputOpen(); }
-
-bool CConfigureUserProfileDlg::ReconfigurePcPort(const std::string& rate) {
-    const char parity = char(std::toupper(static_cast<unsigned char>(receiverPort_.ParityLetter())));
-    const std::string config = receiverPort_.portName + "," + rate + "," + parity + ",ZEPH,0,0";
-    if (!port_.ReconfigureSerialInput(config)) return false;
-    connection_.SelectBaudRate(std::atoi(rate.c_str()));
-    return true;
-}
+void CConfigureUserProfileDlg::OnProfileMessage(const std::string& text) { ShowMessage(text); }
 
 void CConfigureUserProfileDlg::ShowMessage(const std::string& text) {
     Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIcon::Information);
-}
-
-void CConfigureUserProfileDlg::ShowProfileList(const std::vector<std::string>& names) {
-    // The list is sorted, as the receiver's own order is not.
-    std::vector<std::string> sorted = names;
-    std::sort(sorted.begin(), sorted.end());
-    profiles_->clear();
-    for (const std::string& name : sorted)
-        profiles_->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
-    if (profiles_->count() > 0) profiles_->setCurrentIndex(0);
-}
-
-void CConfigureUserProfileDlg::ShowProfileInUse(const std::string& name) {
-    inUse_->setText(QString::fromLatin1(name.data(), qsizetype(name.size())));
-}
-
-void CConfigureUserProfileDlg::ShowProfileName(const std::string& name) {
-    profiles_->setEditText(QString::fromLatin1(name.data(), qsizetype(name.size())));
 }

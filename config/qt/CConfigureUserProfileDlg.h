@@ -1,23 +1,19 @@
 #pragma once
 // "Save/ Load/ Delete User Profile" (template 166): saves the receiver's settings or a stored
 // profile to a ".kpf" file, loads such a file back and stores it under a name, uses or deletes
-// stored profiles, and shows the list and the profile in use. The tools band owns it.
+// stored profiles, and shows the list and the profile in use. The tools band owns it; the program
+// owns the session it shows, which carries on while the dialog is hidden.
 
-#include "config/ProfileHost.h"
 #include "config/ProfileSession.h"
-#include "config/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "flexio/ReceiverPortControl.h"
-#include "platform/Clock.h"
 
-class ReceiverConnection;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
+class CConfigureUserProfileDlg : public CConfigureBaseDlg, private ProfileSessionObserver {
     Q_OBJECT
 
   public:
@@ -44,15 +40,12 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
         kRefreshInUse = 1031,
     };
 
-    // port: re-pointed when the PC's port follows the receiver; connection: the connection session's
-    // rate then; receiverPort: the port re-opened. They and the clock must outlive the dialog.
-    // Created hidden.
-    CConfigureUserProfileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                             ReceiverConnection& connection, const ReceiverPortSettings& receiverPort,
-                             const Clock& clock, QWidget* parent);
+    // The session outlives the dialog. Created hidden.
+    CConfigureUserProfileDlg(const ReceiverWindowServices& services, ProfileSession& session,
+                             QWidget* parent);
+    ~CConfigureUserProfileDlg() override;
 
     const ProfileSession& Session() const { return session_; }
-    void OnTimer(unsigned id) override;
 
     void OnSave();
     void OnLoad();
@@ -60,24 +53,13 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     void OnDelete();
     void OnEditProfileFile();
 
-    bool SendCommand(const std::string& text) override;
-    void SubscribeAll() override;
-    void RemoveAll() override;
-    void StartTimer(int periodMs) override;
-    void StopTimer() override;
-    bool IsNetworkOpen() const override;
-    bool ReconfigurePcPort(const std::string& rate) override;
-    void ShowMessage(const std::string& text) override;
-    void ShowProfileList(const std::vector<std::string>& names) override;
-    void ShowProfileInUse(const std::string& name) override;
-    void ShowProfileName(const std::string& name) override;
-
   protected:
-    void OnUpdate(const ReceiverUpdate& update) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
+    void OnProfileState(const ProfileSessionState& state, ProfileStateMask changes) override;
+    void OnProfileMessage(const std::string& text) override;
+    void ShowMessage(const std::string& text);
     void BuildControls();
     void UpdateOperationControls();
     void Browse();
@@ -86,10 +68,7 @@ class CConfigureUserProfileDlg : public CConfigureBaseDlg, public ProfileHost {
     std::string FileName() const;
     std::string ProfileName() const;
 
-    ReceiverPortControl& port_;
-    ReceiverConnection& connection_;
-    const ReceiverPortSettings& receiverPort_;
-    ProfileSession session_;
+    ProfileSession& session_;
     QComboBox* profiles_ = nullptr;
     QLineEdit* fileName_ = nullptr;
     QRadioButton* saveOption_ = nullptr;

@@ -1,16 +1,21 @@
-// The almanac frame scanner, the almanac file and the save and inject exchange.
+// The almanac frame scanner, the almanac file and the save and inject session, the latter on a
+// fake link with its replies taken by the receiver model.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "config/AlmanacExchange.h"
 #include "config/AlmanacFile.h"
 #include "config/AlmanacFrameScanner.h"
-#include "tests/config/FakeAlmanacHost.h"
+#include "config/AlmanacSession.h"
+#include "tests/config/RecordingAlmanacObserver.h"
+#include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/GpsAlmanacPayload.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestReceiverModel.h"
 
 namespace {
 
@@ -116,80 +121,108 @@ TEST(AlmanacFileTest, FindsTheFrameBehindAStrayHeaderAtTheEndOfTheFile) {
     EXPECT_EQ(scan.frame, frame);
 }
 
-class AlmanacExchangeTest : public ::testing::Test {
+class AlmanacSessionTest : public ::testing::Test {
   protected:
+    AlmanacSessionTest() {
+        link.serialId = 3;
+        session.AddObserver(&observer);
+    }
+    ~AlmanacSessionTest() override { session.RemoveObserver(&observer); }
+
+    // A packet of the receiver's port as the model takes it from the feed.
+    void Reply(const std::string& name, const std::string& data) {
+        model.Take(name, link.serialId, PACKET_ZEPH, data.data(), int(data.size()));
+    }
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> sent;
+        for (const FakeReceiverLink::Sent& s : link.sent) sent.push_back(s.bytes);
+        return sent;
+    }
+
     TempDirectory dir;
-    FakeAlmanacHost host;
-    AlmanacExchange exchange{host};
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    FakeReceiverLink link;
+    TestReceiverModel model;
+    const ReceiverWindowServices services{router, link, link, prompter, model};
+    AlmanacSession session{services};
+    RecordingAlmanacObserver observer;
     const std::string frame = GpsAlmanacFrame();
 };
 
-TEST_F(AlmanacExchangeTest, InjectSendsTheFrameAndWaitsForItsAcknowledgement) {
+TEST_F(AlmanacSessionTest, InjectSendsTheFrameAndWaitsForItsAcknowledgement) {
     const std::string path = dir.Write("log.dat", "junk[ALM1X]" + frame + "more");
-    exchange.Inject(path);
-    ASSERT_EQ(host.sentBytes, std::vector<std::string>{frame});
-    EXPECT_EQ(exchange.Operation(), ALM_INJECT);
+    session.Inject(path);
+    ASSERT_EQ(Sent(), std::vector<std::string>{frame});
+    EXPECT_EQ(session.Operation(), ALM_INJECT);
     // Other acknowledgements and the frame itself do not end the wait.
-    exchange.OnPacket("[??]", "[??]OUTPUT\r\n");
-    exchange.OnPacket("[OK]", "[OK]OUTPUT\r\n");
-    exchange.OnPacket("[ALM1B]", frame);
-    EXPECT_EQ(exchange.Operation(), ALM_INJECT);
-    EXPECT_TRUE(host.messages.empty());
-    exchange.OnPacket("[OK]", "[OK] alm1b\r\n");
-    EXPECT_EQ(exchange.Operation(), ALM_NONE);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Injecting GPS Almanac data completed!"});
-    EXPECT_EQ(host.hidden, 0);
+    Reply("[??]", "[??]OUTPUT\r\n");
+    Reply("[OK]", "[OK]OUTPUT\r\n");
+    Reply("[ALM1B]", frame);
+    EXPECT_EQ(session.Operation(), ALM_INJECT);
+    EXPECT_TRUE(observer.messages.empty());
+    Reply("[OK]", "[OK] alm1b\r\n");
+    EXPECT_EQ(session.Operation(), ALM_NONE);
+    EXPECT_EQ(observer.messages, std::vector<std::string>{"Injecting GPS Almanac data completed!"});
+    EXPECT_EQ(observer.completions, 1);
+    EXPECT_EQ(observer.operations, (std::vector<AlmOperation>{ALM_INJECT, ALM_NONE}));
 }
 
-TEST_F(AlmanacExchangeTest, RefusalOfTheInjectionIsReported) {
-    host.closeWhenCompleted = true;
-    exchange.Inject(dir.Write("a.alm", frame));
-    exchange.OnPacket("[??]", "[??] ALM1B\r\n");
-    EXPECT_EQ(exchange.Operation(), ALM_NONE);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Injecting GPS Alamanac data failed: [??] ALM1B\r\n"});
-    EXPECT_EQ(host.hidden, 0);
+TEST_F(AlmanacSessionTest, RefusalOfTheInjectionIsReported) {
+    session.Inject(dir.Write("a.alm", frame));
+    Reply("[??]", "[??] ALM1B\r\n");
+    EXPECT_EQ(session.Operation(), ALM_NONE);
+    EXPECT_EQ(observer.messages,
+              std::vector<std::string>{"Injecting GPS Alamanac data failed: [??] ALM1B\r\n"});
+    EXPECT_EQ(observer.completions, 0);
 }
 
-TEST_F(AlmanacExchangeTest, InjectFailuresAreMessages) {
-    exchange.Inject("");
-    exchange.Inject(dir.PathOf("none.alm"));
-    exchange.Inject(dir.Write("empty.alm", ""));
-    host.linkOpen = false;
-    exchange.Inject(dir.Write("a.alm", frame));
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"Please choose file name.", "File does not exists!",
-                                                       "Could not find valid GPS Almanac data",
-                                                       "Please check connection."}));
-    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+TEST_F(AlmanacSessionTest, InjectFailuresAreMessages) {
+    session.Inject("");
+    session.Inject(dir.PathOf("none.alm"));
+    session.Inject(dir.Write("empty.alm", ""));
+    link.serialId = -1;
+    session.Inject(dir.Write("a.alm", frame));
+    EXPECT_EQ(observer.messages, (std::vector<std::string>{
+                                     "Please choose file name.", "File does not exists!",
+                                     "Could not find valid GPS Almanac data", "Please check connection."}));
+    EXPECT_EQ(session.Operation(), ALM_NONE);
+    EXPECT_EQ(observer.completions, 0);
 }
 
-TEST_F(AlmanacExchangeTest, SaveWritesTheFirstFrameAndHidesWhenAsked) {
-    host.closeWhenCompleted = true;
+TEST_F(AlmanacSessionTest, SaveWritesTheFirstFrame) {
     const std::string path = dir.PathOf("saved.alm");
-    exchange.Save(path);
-    EXPECT_EQ(host.commands, std::vector<std::string>{"[OUTPUT]ALM1B,ONCE\r\n"});
-    exchange.OnPacket("[OK]", "[OK]OUTPUT\r\n");
-    EXPECT_EQ(exchange.Operation(), ALM_SAVE);
-    exchange.OnPacket("[ALM1B]", frame);
-    exchange.OnPacket("[ALM1B]", FrameWithPayload(30));  // a second constellation's frame is not saved
+    session.Save(path);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"[OUTPUT]ALM1B,ONCE\r\n"});
+    Reply("[OK]", "[OK]OUTPUT\r\n");
+    EXPECT_EQ(session.Operation(), ALM_SAVE);
+    Reply("[ALM1B]", frame);
+    Reply("[ALM1B]", FrameWithPayload(30));  // a second constellation's frame is not saved
     EXPECT_EQ(ScanAlmanacFile(path).frame, frame);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
-    EXPECT_EQ(host.hidden, 1);
+    EXPECT_EQ(observer.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
+    EXPECT_EQ(observer.completions, 1);
 }
 
-TEST_F(AlmanacExchangeTest, SaveThatCannotWriteIsReportedNotCompleted) {
-    host.closeWhenCompleted = true;
-    exchange.Save(dir.PathOf("no/such/folder.alm"));
-    exchange.OnPacket("[ALM1B]", frame);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_TRUE(host.messages[0].starts_with("Saving GPS Almanac data failed: ")) << host.messages[0];
-    EXPECT_EQ(host.hidden, 0);
-    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+// A frame that comes with nothing pending is not written anywhere.
+TEST_F(AlmanacSessionTest, AFrameWithNothingPendingIsIgnored) {
+    Reply("[ALM1B]", frame);
+    EXPECT_TRUE(observer.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
 
-    host.messages.clear();
-    host.linkOpen = false;
-    exchange.Save(dir.PathOf("x.alm"));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Please check connection."});
-    EXPECT_EQ(exchange.Operation(), ALM_NONE);
+TEST_F(AlmanacSessionTest, SaveThatCannotWriteIsReportedNotCompleted) {
+    session.Save(dir.PathOf("no/such/folder.alm"));
+    Reply("[ALM1B]", frame);
+    ASSERT_EQ(observer.messages.size(), 1u);
+    EXPECT_TRUE(observer.messages[0].starts_with("Saving GPS Almanac data failed: ")) << observer.messages[0];
+    EXPECT_EQ(observer.completions, 0);
+    EXPECT_EQ(session.Operation(), ALM_NONE);
+
+    observer.messages.clear();
+    link.serialId = -1;
+    session.Save(dir.PathOf("x.alm"));
+    EXPECT_EQ(observer.messages, std::vector<std::string>{"Please check connection."});
+    EXPECT_EQ(session.Operation(), ALM_NONE);
 }
 
 }  // namespace

@@ -1,78 +1,59 @@
-// The almanac exchange, the profile session and the quick-start run over the real configurator
-// and serial port against the simulated receiver on a pseudo-terminal; their clocks are fakes the
-// test moves.
+// The almanac, profile and quick-start sessions over the real configurator and serial port
+// against the simulated receiver on a pseudo-terminal, with the receiver model and its feed; their
+// clocks and timers are fakes the test moves.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config/AlmanacExchange.h"
+#include "config/AlmanacSession.h"
 #include "config/ProfileSession.h"
-#include "config/QuickStartRun.h"
+#include "config/QuickStartSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
-#include "tests/config/ConfiguratorDialogLink.h"
-#include "tests/config/FakeAlmanacHost.h"
-#include "tests/config/FakeProfileHost.h"
-#include "tests/config/FakeQuickStartHost.h"
+#include "model/ReceiverModelFeed.h"
+#include "tests/config/RecordingAlmanacObserver.h"
+#include "tests/config/RecordingProfileObserver.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverConnection.h"
+#include "tests/support/FakeReceiverPortControl.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/TestReceiverModel.h"
 
 namespace {
 
-class LinkedAlmanacHost : public FakeAlmanacHost {
-  public:
-    explicit LinkedAlmanacHost(ConfiguratorDialogLink& link) : link_(link) {}
-    bool SendCommand(const std::string& text) override {
-        return FakeAlmanacHost::SendCommand(text) && link_.Send(text);
-    }
-    bool SendBytes(const std::string& bytes) override {
-        return FakeAlmanacHost::SendBytes(bytes) && link_.SendBytes(bytes);
-    }
+// The window services on the configurator, with the receiver model and its feed that bring the
+// sessions their replies.
+struct ModelServices {
+    ModelServices(MessageRouter& router, CQZTFlexIOConfigurator& configurator)
+        : services{router, configurator.Link(), configurator.Events(), prompter, model} {}
 
-  private:
-    ConfiguratorDialogLink& link_;
+    ScriptedPrompter prompter;
+    TestReceiverModel model;
+    const ReceiverWindowServices services;
+    ReceiverModelFeed feed{services, model};
 };
 
-class LinkedProfileHost : public FakeProfileHost {
-  public:
-    explicit LinkedProfileHost(ConfiguratorDialogLink& link) : link_(link) {}
-    bool SendCommand(const std::string& text) override {
-        return FakeProfileHost::SendCommand(text) && link_.Send(text);
+// The profile session on the configurator.
+struct LinkedProfileSession : ModelServices {
+    LinkedProfileSession(MessageRouter& router, CQZTFlexIOConfigurator& configurator, const Clock& clock)
+        : ModelServices(router, configurator),
+          session(services, port, connection, receiverPort, timer, clock) {
+        session.AddObserver(&observer);
     }
-    void SubscribeAll() override {
-        FakeProfileHost::SubscribeAll();
-        EXPECT_TRUE(link_.Subscribe("ALL"));
-    }
-    void RemoveAll() override {
-        FakeProfileHost::RemoveAll();
-        EXPECT_TRUE(link_.Unsubscribe("ALL"));
-    }
+    ~LinkedProfileSession() { session.RemoveObserver(&observer); }
 
-  private:
-    ConfiguratorDialogLink& link_;
-};
-
-class LinkedQuickStartHost : public FakeQuickStartHost {
-  public:
-    explicit LinkedQuickStartHost(ConfiguratorDialogLink& link) : link_(link) {}
-    void SubscribeReplies() override {
-        FakeQuickStartHost::SubscribeReplies();
-        for (const char* name : {"[QJVQUICKSTART]", "[OK]", "[??]"}) EXPECT_TRUE(link_.Subscribe(name));
-    }
-    void UnsubscribeReplies() override {
-        FakeQuickStartHost::UnsubscribeReplies();
-        for (const char* name : {"[QJVQUICKSTART]", "[OK]", "[??]"}) link_.Unsubscribe(name);
-    }
-    bool SendCommand(const std::string& text) override {
-        return FakeQuickStartHost::SendCommand(text) && link_.Send(text);
-    }
-
-  private:
-    ConfiguratorDialogLink& link_;
+    FakeReceiverPortControl port;
+    FakeReceiverConnection connection;
+    ReceiverPortSettings receiverPort;
+    FakeRepeatingTimer timer;
+    ProfileSession session;
+    RecordingProfileObserver observer;
 };
 
 class DialogCoresEndToEndTest : public ::testing::Test {
@@ -86,22 +67,24 @@ class DialogCoresEndToEndTest : public ::testing::Test {
     ScopedQueueRouter router;
     PtyReceiver receiver{"1"};
     CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
-    ConfiguratorDialogLink link{router, configurator};
     FakeClock clock;
     TempDirectory dir;
 };
 
 TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsBack) {
-    LinkedAlmanacHost host(link);
-    AlmanacExchange exchange(host);
-    for (const char* name : {"[ALM1B]", "[OK]", "[??]"}) ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler(
-        [&](const std::string& name, const std::string& data) { exchange.OnPacket(name, data); });
+    ScriptedPrompter prompter;
+    TestReceiverModel model;
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter,
+                                          model};
+    ReceiverModelFeed feed{services, model};
+    RecordingAlmanacObserver observer;
+    AlmanacSession exchange(services);
+    exchange.AddObserver(&observer);
 
     const std::string path = dir.PathOf("receiver.alm");
     exchange.Save(path);
     ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }));
-    ASSERT_EQ(host.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
+    ASSERT_EQ(observer.messages, std::vector<std::string>{"Saving GPS Almanac data completed!"});
 
     const std::string sent = receiver.SentBytes();
     const size_t start = sent.find("[ALM1B]");
@@ -112,7 +95,7 @@ TEST_F(DialogCoresEndToEndTest, SavedAlmanacIsTheFrameTheReceiverSentAndInjectsB
 
     exchange.Inject(path);
     ASSERT_TRUE(router.DrainUntil([&] { return exchange.Operation() == ALM_NONE; }));
-    EXPECT_EQ(host.messages.back(), "Injecting GPS Almanac data completed!");
+    EXPECT_EQ(observer.messages.back(), "Injecting GPS Almanac data completed!");
     const std::vector<std::string> lines = receiver.Protocol().Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), frame);
@@ -127,71 +110,66 @@ TEST_F(DialogCoresEndToEndTest, ProfileSavedWhileTheReceiverStreamsHoldsOnlyProf
                rx.BuildOutput("PVT1B") + "[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\n[PING]1\r\n[OK]OUTPUT\r\n" +
                "[PORT]1,115200,N*0F1E\r\n[PROFILE_END]\r\n";
     });
-    LinkedProfileHost host(link);
-    ProfileSession session(host, clock);
-    std::vector<std::string> names;
-    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
-        ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler([&](const std::string& name, const std::string& data) {
-        names.push_back(name);
-        session.OnPacket(name, data);
-    });
-
-    session.Shown();
-    ASSERT_TRUE(router.DrainUntil([&] { return !names.empty(); }));
+    LinkedProfileSession linked(router, configurator, clock);
+    ProfileSession& session = linked.session;
+    session.StartHandshake();
+    ASSERT_TRUE(router.DrainUntil([&] { return linked.model.State().replies.contains("[PING]"); }));
     for (int tick = 0; tick < 40 && session.HandshakeRunning(); ++tick) {
         clock.Advance(std::chrono::milliseconds(ProfileSession::kTickMs));
-        session.OnTimer();
+        linked.timer.Fire();
     }
     ASSERT_TRUE(session.ReceiverFound());
 
     const std::string path = dir.Write("user.kpf", "OLD\r\n");
     session.Save(path, "", true, true);
     ASSERT_TRUE(router.DrainUntil([&] { return !session.IsBusy(); }));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Save Complete."});
+    EXPECT_EQ(linked.observer.messages, std::vector<std::string>{"Save Complete."});
     EXPECT_EQ(ReadFileBytes(path),
               "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE]WAASEGNOS,ON\r\r\n[PORT]1,115200,N\r\r\n");
-    EXPECT_FALSE(host.allSubscribed);
+    EXPECT_FALSE(session.TakesEveryPacket());
 }
 
 TEST_F(DialogCoresEndToEndTest, ProfileLoadIsStoredOnTheReceiver) {
-    LinkedProfileHost host(link);
-    ProfileSession session(host, clock);
-    for (const char* name : {"[PROFILE]", "[USEPROFILE]", "[OK]", "[??]", "[PING]"})
-        ASSERT_TRUE(link.Subscribe(name));
-    link.SetPacketHandler(
-        [&](const std::string& name, const std::string& data) { session.OnPacket(name, data); });
+    LinkedProfileSession linked(router, configurator, clock);
+    ProfileSession& session = linked.session;
 
     session.Load(dir.Write("field.kpf", "[OUTPUT]PVT1B,ONTIME,1\r\r\n[PRDGPSMODE] WAASEGNOS, ON\r\r\n"),
                  true);
     ASSERT_TRUE(router.DrainUntil([&] { return session.Operation() == PROFILE_NONE; }));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Load completed!"});
-    EXPECT_EQ(host.profileList, (std::vector<std::string>{"BASE", "FIELD", "ROVER"}));
+    EXPECT_EQ(linked.observer.messages, std::vector<std::string>{"Load completed!"});
+    EXPECT_EQ(session.State().profiles, (std::vector<std::string>{"BASE", "FIELD", "ROVER"}));
     EXPECT_EQ(receiver.Protocol().Lines(),
               (std::vector<std::string>{"[USEPROFILE]\"NONE\"\r\n", "[OUTPUT]PVT1B,ONTIME,1\r\n",
                                         "[PRDGPSMODE]WAASEGNOS,ON\r\n", "[PROFILE]SAVEAS,\"FIELD\"\r\n",
                                         "[PROFILE]LISTNAME\r\n"}));
 }
 
-TEST_F(DialogCoresEndToEndTest, QuickStartRunsToCompletion) {
-    LinkedQuickStartHost host(link);
-    QuickStartRun run(host, clock);
-    int statusReplies = 0;
-    link.SetPacketHandler([&](const std::string& name, const std::string& data) {
-        if (name == "[QJVQUICKSTART]") ++statusReplies;
-        run.OnPacket(name, data);
-    });
+// Counts what the quick-start session tells.
+struct CountingQuickStartObserver : QuickStartSessionObserver {
+    void OnQuickStartState(const QuickStartState&) override { ++told; }
+    int told = 0;
+};
 
-    run.Start({-33.5, 151.25, 42.5}, "ITRF");
-    ASSERT_TRUE(router.DrainUntil([&] { return host.timerPeriodMs == QuickStartRun::kPollMs; }));
-    for (int poll = 1; poll <= 4 && host.timerPeriodMs > 0; ++poll) {
-        clock.Advance(std::chrono::milliseconds(QuickStartRun::kPollMs));
-        run.OnTimer();
-        ASSERT_TRUE(router.DrainUntil([&] { return statusReplies == poll; }));
+TEST_F(DialogCoresEndToEndTest, QuickStartRunsToCompletion) {
+    const ModelServices linked(router, configurator);
+    FakeRepeatingTimer timer;
+    QuickStartSession session(linked.services, timer, clock);
+    CountingQuickStartObserver observer;
+    session.AddObserver(&observer);
+
+    session.Start({-33.5, 151.25, 42.5}, "ITRF");
+    ASSERT_TRUE(router.DrainUntil([&] { return timer.IsActive(); }));
+    for (int poll = 1; poll <= 4 && timer.IsActive(); ++poll) {
+        clock.Advance(std::chrono::milliseconds(QuickStartSession::kPollMs));
+        const int told = observer.told;
+        timer.Fire();
+        ASSERT_TRUE(router.DrainUntil([&] { return observer.told > told; }));
     }
-    EXPECT_EQ(host.status, "Quick start completed!");
-    EXPECT_EQ(host.progress, 100);
-    EXPECT_TRUE(host.closeEnabled);
+    session.RemoveObserver(&observer);
+    const QuickStartState& state = session.State();
+    EXPECT_EQ(state.status, "Quick start completed!");
+    EXPECT_EQ(state.progress, 100);
+    EXPECT_TRUE(state.closeEnabled);
     const std::vector<std::string> lines = receiver.Protocol().Lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "[QJVQUICKSTART]START,-33,30,0.000000,151,15,0.000000,42.500000,ITRF\r\n");

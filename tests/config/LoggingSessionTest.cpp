@@ -31,7 +31,7 @@ const std::string kPreamble =
 constexpr const char* kRoot = "/logs";
 
 // Records what the session tells, one entry per call.
-struct RecordingObserver : LoggingSessionObserver {
+struct RecordingLogObserver : LoggingSessionObserver {
     void ShowLogLine(const std::string& line) override { lines.push_back(line); }
     void ShowLogFile(const std::filesystem::path& path) override { files.push_back(path.string()); }
     void ShowRunning(bool running) override { runs.push_back(running); }
@@ -91,7 +91,7 @@ class LoggingSessionTest : public ::testing::Test {
     TestReceiverModel model;
     const ReceiverWindowServices services{router, link, link, prompter, model};
     LoggingSession session{services, device, files, timer, clock};
-    RecordingObserver observer;
+    RecordingLogObserver observer;
 };
 
 TEST_F(LoggingSessionTest, ARunOpensItsFileAndAsksForThePreambleAndTheProfile) {

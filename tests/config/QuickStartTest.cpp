@@ -1,15 +1,20 @@
-// Quick start: the position reply, the start command, status codes, progress, polling, the idle
-// time-out and the cycle limit.
+// Quick start: the position reply, the start command, status codes, and the session on a fake
+// link, timer and clock, with its replies taken by the receiver model: progress, polling, the idle
+// time-out, the cycle limit and the run's end.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "config/QuickStartPosition.h"
-#include "config/QuickStartRun.h"
+#include "config/QuickStartSession.h"
 #include "config/QuickStartStatus.h"
-#include "tests/config/FakeQuickStartHost.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeReceiverLink.h"
+#include "tests/support/FakeRepeatingTimer.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestReceiverModel.h"
 
 namespace {
 
@@ -118,131 +123,185 @@ TEST(QuickStartStatusTest, FieldListAndCodes) {
     }
 }
 
-class QuickStartRunTest : public ::testing::Test {
-  protected:
-    void Status(const std::string& fields) {
-        run.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]" + fields + "\r\n");
+// Records the session's last state and how many runs ended.
+struct RecordingQuickStartObserver : QuickStartSessionObserver {
+    void OnQuickStartState(const QuickStartState& state) override {
+        if (last.running && !state.running) ++ended;
+        last = state;
     }
-    void Tick(int ms) {
-        clock.Advance(std::chrono::milliseconds(ms));
-        run.OnTimer();
-    }
-    void Started() {
-        run.Start({-33.5, 151.25, 10}, "ITRF");
-        run.OnPacket("[OK]", "[OK] qjvquickstart\r\n");
-    }
-
-    FakeClock clock;
-    FakeQuickStartHost host;
-    QuickStartRun run{host, clock};
+    QuickStartState last;
+    int ended = 0;
 };
 
-TEST_F(QuickStartRunTest, SubscribesBeforeTheStartAndPollsAfterTheAcknowledgement) {
-    run.Start({-33.5, 151.25, 10}, "ITRF");
-    ASSERT_EQ(host.calls.size(), 2u);
-    EXPECT_EQ(host.calls[0], "subscribe");
-    EXPECT_TRUE(host.calls[1].starts_with("send [QJVQUICKSTART]START,-33,30,")) << host.calls[1];
-    EXPECT_EQ(host.timerPeriodMs, 0);
-    run.OnPacket("[OK]", "[OK]QJVQUICKSTART\r\n");
-    EXPECT_EQ(host.timerPeriodMs, 1000);
+class QuickStartSessionTest : public ::testing::Test {
+  protected:
+    QuickStartSessionTest() {
+        link.serialId = 3;
+        session.AddObserver(&observer);
+    }
+    ~QuickStartSessionTest() override { session.RemoveObserver(&observer); }
+
+    // A packet of the receiver's port as the model takes it from the feed.
+    void Reply(const std::string& name, const std::string& text) {
+        model.Take(name, link.serialId, PACKET_ZEPH, text.data(), int(text.size()));
+    }
+    void Status(const std::string& fields) { Reply("[QJVQUICKSTART]", "[QJVQUICKSTART]" + fields + "\r\n"); }
+    void Tick(int ms) {
+        clock.Advance(std::chrono::milliseconds(ms));
+        timer.Fire();
+    }
+    void Started() {
+        session.Start({-33.5, 151.25, 10}, "ITRF");
+        Reply("[OK]", "[OK] qjvquickstart\r\n");
+    }
+    const std::string& LastSent() const { return link.sent.back().bytes; }
+
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    FakeReceiverLink link;
+    TestReceiverModel model;
+    const ReceiverWindowServices services{router, link, link, prompter, model};
+    FakeRepeatingTimer timer;
+    FakeClock clock;
+    QuickStartSession session{services, timer, clock};
+    RecordingQuickStartObserver observer;
+    const QuickStartState& shown = observer.last;
+};
+
+TEST_F(QuickStartSessionTest, StartsAndPollsAfterTheAcknowledgement) {
+    // Replies before the start belong to no run.
+    Reply("[OK]", "[OK]QJVQUICKSTART\r\n");
+    EXPECT_FALSE(timer.IsActive());
+    session.Start({-33.5, 151.25, 10}, "ITRF");
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_TRUE(LastSent().starts_with("[QJVQUICKSTART]START,-33,30,")) << LastSent();
+    EXPECT_TRUE(shown.running);
+    EXPECT_FALSE(timer.IsActive());
+    Reply("[OK]", "[OK]QJVQUICKSTART\r\n");
+    EXPECT_TRUE(timer.IsActive());
+    EXPECT_EQ(timer.PeriodMs(), 1000);
     Tick(1000);
-    EXPECT_EQ(host.sent.back(), "[QJVQUICKSTART]\r\n");
+    EXPECT_EQ(LastSent(), "[QJVQUICKSTART]\r\n");
+    session.Start({1, 2, 3}, "WGS84");  // one run at a time
+    EXPECT_EQ(LastSent(), "[QJVQUICKSTART]\r\n");
 }
 
-TEST_F(QuickStartRunTest, RefusedStartShowsFailureAndStopsPolling) {
-    run.Start({1, 2, 3}, "WGS84");
-    run.OnPacket("[??]", "[??] QJVQUICKSTART\r\n");
-    EXPECT_EQ(host.status, "Quick start failed!");
-    EXPECT_EQ(host.timerPeriodMs, 0);
-    run.OnPacket("[??]", "[??]OUTPUT\r\n");
-    EXPECT_EQ(host.status, "Quick start failed!");
+TEST_F(QuickStartSessionTest, RefusedStartShowsFailureAndStopsPolling) {
+    session.Start({1, 2, 3}, "WGS84");
+    Reply("[??]", "[??] QJVQUICKSTART\r\n");
+    EXPECT_EQ(shown.status, "Quick start failed!");
+    EXPECT_FALSE(timer.IsActive());
+    Reply("[??]", "[??]OUTPUT\r\n");
+    EXPECT_EQ(shown.status, "Quick start failed!");
+    EXPECT_TRUE(shown.running);
 }
 
-TEST_F(QuickStartRunTest, ProgressAndCompletion) {
+TEST_F(QuickStartSessionTest, ProgressAndCompletion) {
     Started();
     Status("2,20,5,0,0,0");
-    EXPECT_EQ(host.status, "Quick start in progress...");
-    EXPECT_EQ(host.progress, 25);
-    EXPECT_FALSE(host.closeEnabled);
+    EXPECT_EQ(shown.status, "Quick start in progress...");
+    EXPECT_EQ(shown.progress, 25);
+    EXPECT_FALSE(shown.closeEnabled);
     Status("2,20");  // too few fields: ignored
-    EXPECT_EQ(host.progress, 25);
+    EXPECT_EQ(shown.progress, 25);
     Status("3,20,20,0,0,0");
-    EXPECT_EQ(host.status, "Quick start completed!");
-    EXPECT_EQ(host.progress, 100);
-    EXPECT_TRUE(host.closeEnabled);
-    EXPECT_EQ(host.timerPeriodMs, 0);
-    EXPECT_FALSE(run.IsFinished());
+    EXPECT_EQ(shown.status, "Quick start completed!");
+    EXPECT_EQ(shown.progress, 100);
+    EXPECT_TRUE(shown.closeEnabled);
+    EXPECT_FALSE(timer.IsActive());
+    EXPECT_FALSE(session.IsFinished());
 
-    run.Close();
+    session.Close();
     Tick(1000);
-    EXPECT_EQ(host.calls.back(), "unsubscribe");
-    EXPECT_EQ(host.ended, 0);
+    EXPECT_TRUE(shown.running);
+    Status("2,20,5,0,0,0");  // the run no longer takes replies
+    EXPECT_EQ(shown.progress, 100);
     Tick(499);
-    EXPECT_EQ(host.ended, 0);
+    EXPECT_EQ(observer.ended, 0);
     Tick(1);
-    EXPECT_EQ(host.ended, 1);
-    EXPECT_EQ(host.timerPeriodMs, 0);
+    EXPECT_EQ(observer.ended, 1);
+    EXPECT_FALSE(shown.running);
+    EXPECT_FALSE(timer.IsActive());
 }
 
-TEST_F(QuickStartRunTest, StatusNumbersBeyondAnIntLeaveTheReplyIgnored) {
+TEST_F(QuickStartSessionTest, StatusNumbersBeyondAnIntLeaveTheReplyIgnored) {
     Started();
     Status("2.9,20.5,5.7,0,0,0");  // integers read up to the first other character
-    EXPECT_EQ(host.status, "Quick start in progress...");
-    EXPECT_EQ(host.progress, 25);
+    EXPECT_EQ(shown.status, "Quick start in progress...");
+    EXPECT_EQ(shown.progress, 25);
     Status("2,2147483647,2147483647,0,0,0");
-    EXPECT_EQ(host.progress, 100);
+    EXPECT_EQ(shown.progress, 100);
     Status("2,20,5,0,0,0");
-    EXPECT_EQ(host.progress, 25);
+    EXPECT_EQ(shown.progress, 25);
     for (const char* fields : {"99999999999,20,10,0,0,0", "2147483648,20,10,0,0,0", "2,99999999999,10,0,0,0",
                                "2,20,2147483648,0,0,0", "0,20,99999999999999999999,0,0,0"}) {
         Status(fields);
-        EXPECT_EQ(host.status, "Quick start in progress...") << fields;
-        EXPECT_EQ(host.progress, 25) << fields;
-        EXPECT_EQ(run.IdleCount(), 0) << fields;
-        EXPECT_FALSE(run.IsFinished()) << fields;
+        EXPECT_EQ(shown.status, "Quick start in progress...") << fields;
+        EXPECT_EQ(shown.progress, 25) << fields;
+        EXPECT_EQ(shown.idlePolls, 0) << fields;
+        EXPECT_FALSE(session.IsFinished()) << fields;
     }
 }
 
-TEST_F(QuickStartRunTest, CycleLimitAborts) {
+TEST_F(QuickStartSessionTest, CycleLimitAborts) {
     Started();
     Status("2,20,21,0,0,0");
-    EXPECT_EQ(host.status, "Cycle count exceeded its limit, QuickStart was aborted");
-    EXPECT_TRUE(run.IsFinished());
-    EXPECT_EQ(host.progress, 100);
+    EXPECT_EQ(shown.status, "Cycle count exceeded its limit, QuickStart was aborted");
+    EXPECT_TRUE(session.IsFinished());
+    EXPECT_EQ(shown.progress, 100);
     Status("2,20,5,0,0,0");  // ignored once finished
-    EXPECT_EQ(host.status, "Cycle count exceeded its limit, QuickStart was aborted");
+    EXPECT_EQ(shown.status, "Cycle count exceeded its limit, QuickStart was aborted");
 }
 
-TEST_F(QuickStartRunTest, FiftyOneIdlePollsTimeOut) {
+TEST_F(QuickStartSessionTest, FiftyOneIdlePollsTimeOut) {
     Started();
     for (int poll = 1; poll <= 50; ++poll) {
         Tick(1000);
         Status(poll % 3 == 0 ? "7,0,0,0,0,0" : (poll % 2 == 0 ? "1,0,0,0,0,0" : "0,0,0,0,0,0"));
     }
-    EXPECT_FALSE(run.IsFinished());
-    EXPECT_EQ(run.IdleCount(), 50);
+    EXPECT_FALSE(session.IsFinished());
+    EXPECT_EQ(shown.idlePolls, 50);
     Tick(1000);
     Status("0,0,0,0,0,0");
-    EXPECT_EQ(host.status, "Quick start timed out");
-    EXPECT_TRUE(run.IsFinished());
-
-    // Progress resets the count.
-    QuickStartRun again(host, clock);
-    again.Start({0, 0, 0}, "");
-    for (int i = 0; i < 40; ++i) again.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]1,0,0,0,0,0\r\n");
-    again.OnPacket("[QJVQUICKSTART]", "[QJVQUICKSTART]2,10,1,0,0,0\r\n");
-    EXPECT_EQ(again.IdleCount(), 0);
+    EXPECT_EQ(shown.status, "Quick start timed out");
+    EXPECT_TRUE(session.IsFinished());
 }
 
-TEST_F(QuickStartRunTest, CancelAndResetSendTheirCommands) {
+TEST_F(QuickStartSessionTest, ProgressResetsTheIdleCount) {
     Started();
-    run.Cancel();
-    EXPECT_EQ(host.sent.back(), "[QJVQUICKSTART]CANCEL\r\n");
-    EXPECT_TRUE(run.IsFinished());
-    QuickStartRun other(host, clock);
-    other.Reset();
-    EXPECT_EQ(host.sent.back(), "[QJVQUICKSTART]RESET\r\n");
-    EXPECT_TRUE(other.IsFinished());
+    for (int i = 0; i < 40; ++i) Status("1,0,0,0,0,0");
+    EXPECT_EQ(shown.idlePolls, 40);
+    Status("2,10,1,0,0,0");
+    EXPECT_EQ(shown.idlePolls, 0);
+}
+
+TEST_F(QuickStartSessionTest, CancelAndResetSendTheirCommandsAndEndTheRun) {
+    session.Cancel();  // no run: nothing
+    EXPECT_TRUE(link.sent.empty());
+    Started();
+    session.Cancel();
+    EXPECT_EQ(LastSent(), "[QJVQUICKSTART]CANCEL\r\n");
+    EXPECT_TRUE(session.IsFinished());
+    Tick(1000);
+    Tick(500);
+    EXPECT_EQ(observer.ended, 1);
+
+    Started();
+    session.Reset();
+    EXPECT_EQ(LastSent(), "[QJVQUICKSTART]RESET\r\n");
+    EXPECT_TRUE(session.IsFinished());
+    EXPECT_EQ(shown.progress, 100);
+}
+
+// The run goes on by itself: an observer that goes (a window closed) leaves it polling.
+TEST_F(QuickStartSessionTest, TheRunGoesOnWithNoOneWatching) {
+    Started();
+    session.RemoveObserver(&observer);
+    Tick(1000);
+    EXPECT_EQ(LastSent(), "[QJVQUICKSTART]\r\n");
+    Status("3,20,20,0,0,0");
+    EXPECT_EQ(session.State().status, "Quick start completed!");
+    EXPECT_FALSE(timer.IsActive());
 }
 
 }  // namespace

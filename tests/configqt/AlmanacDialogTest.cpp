@@ -21,7 +21,7 @@ class AlmanacDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<AlmanacDlg>(services, &window);
+        dialog = std::make_unique<AlmanacDlg>(services, session, &window);
         path = dir.filePath(QStringLiteral("receiver.alm"));
     }
     void TearDown() override {
@@ -43,6 +43,7 @@ class AlmanacDialogTest : public ReceiverDialogFixture {
         return false;
     }
 
+    AlmanacSession session{services};
     std::unique_ptr<AlmanacDlg> dialog;
     QString path;
 };
@@ -110,6 +111,21 @@ TEST_F(AlmanacDialogTest, AFileThatCannotBeCreatedIsReportedNotCompleted) {
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text.rfind("Saving GPS Almanac data failed: ", 0), 0u);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// Closing the dialog stops nothing: a save asked for in it is written while it is hidden.
+TEST_F(AlmanacDialogTest, ASaveGoesOnWhileTheDialogIsClosed) {
+    Connect();
+    dialog->show();
+    Get<QCheckBox>(AlmanacDlg::kCloseWhenCompleted)->setChecked(false);
+    Get<QLineEdit>(AlmanacDlg::kFileName)->setText(path);
+    Get<QPushButton>(AlmanacDlg::kSave)->click();
+    ASSERT_EQ(session.Operation(), ALM_SAVE);
+    Get<QPushButton>(AlmanacDlg::kCancel)->click();
+    ASSERT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(DrainUntil([&] { return session.Operation() == ALM_NONE; }));
+    EXPECT_TRUE(Asked("Saving GPS Almanac data completed!"));
+    EXPECT_EQ(FileBytes().rfind("[ALM1B]", 0), 0u);
 }
 
 }  // namespace

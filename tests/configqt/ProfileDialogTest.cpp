@@ -20,6 +20,8 @@
 #include "platform/qt/QtPrompter.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeReceiverConnection.h"
+#include "tests/support/FakeReceiverPortControl.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"
 
 namespace {
@@ -30,8 +32,7 @@ class ProfileDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<ProfileDlg>(services, configurator.Port(), connection, receiverPort, clock,
-                                              &window);
+        dialog = std::make_unique<ProfileDlg>(services, session, &window);
         path = dir.filePath(QStringLiteral("base.kpf"));
     }
     void TearDown() override {
@@ -39,18 +40,16 @@ class ProfileDialogTest : public ReceiverDialogFixture {
         ReceiverDialogFixture::TearDown();
     }
 
-    // The connection session the dialog leaves the PC port's new rate to.
-    FakeReceiverConnection connection;
     template <typename Widget>
     Widget* Get(int id) const {
         return FindControl<Widget>(*dialog, id);
     }
-    // Ticks the dialog's timer on the moved clock until done holds or the ticks run out.
+    // Ticks the session's timer on the moved clock until done holds or the ticks run out.
     bool TickUntil(const std::function<bool()>& done, int stepMs, int ticks = 60) {
         for (int i = 0; i < ticks && !done(); ++i) {
             DrainUntil([] { return false; }, 20);
             clock.Advance(std::chrono::milliseconds(stepMs));
-            if (dialog->IsTimerRunning()) dialog->OnTimer(ProfileDlg::kTemplateId);
+            timer.Fire();
         }
         Deliver();
         return done();
@@ -89,6 +88,11 @@ class ProfileDialogTest : public ReceiverDialogFixture {
 
     FakeClock clock;
     ReceiverPortSettings receiverPort;
+    // The PC's port and the connection session the session leaves a new rate to.
+    FakeReceiverPortControl port;
+    FakeReceiverConnection connection;
+    FakeRepeatingTimer timer;
+    ProfileSession session{services, port, connection, receiverPort, timer, clock};
     std::unique_ptr<ProfileDlg> dialog;
     QString path;
 };
@@ -113,8 +117,8 @@ TEST_F(ProfileDialogTest, SaveAmidStreamingKeepsOnlyProfileLinesAndLoadsBackTheS
     EXPECT_TRUE(Asked("Save Complete."));
     const std::string saved = FileBytes();
     EXPECT_EQ(saved, "[OUTPUT]PVT1B,ONTIME,1*5A3C\r\r\n[PRDGPSMODE]WAASEGNOS,ON*1B2C\r\r\n");
-    // The save's "ALL" subscription is gone with it.
-    EXPECT_EQ(dialog->GetReplyKeywordCount(), 5);
+    // The save's taking of every packet is gone with it.
+    EXPECT_FALSE(session.TakesEveryPacket());
 
     Get<QRadioButton>(ProfileDlg::kLoadOption)->click();
     Get<QPushButton>(ProfileDlg::kLoad)->click();
@@ -155,7 +159,7 @@ TEST_F(ProfileDialogTest, ASaveThatTimesOutLeavesTheOldFileIntact) {
     ASSERT_TRUE(TickUntil([&] { return dialog->Session().Operation() == PROFILE_NONE; }, 1000, 20));
     EXPECT_EQ(FileBytes(), "[OUTPUT]MEAS1B,ONTIME,1\r\n");
     EXPECT_FALSE(Asked("Save Complete."));
-    EXPECT_EQ(dialog->GetReplyKeywordCount(), 5);
+    EXPECT_FALSE(session.TakesEveryPacket());
 }
 
 TEST_F(ProfileDialogTest, ListUseAndDeleteFollowTheReceiver) {
@@ -183,6 +187,29 @@ TEST_F(ProfileDialogTest, ListUseAndDeleteFollowTheReceiver) {
     FindControl<QPushButton>(*dialog, ProfileDlg::kShowList)->click();
     ASSERT_TRUE(DrainUntil([&] { return list->count() == 1; }));
     EXPECT_EQ(list->itemText(0), QStringLiteral("ROVER"));
+}
+
+// Closing the dialog stops nothing: a save started in it completes while it is hidden, with its
+// box, and showing it again shows the session as it is.
+TEST_F(ProfileDialogTest, ASaveGoesOnWhileTheDialogIsClosed) {
+    receiver.Protocol().Handle("PROFILE", [](SimReceiverState&, const SimCommand& command) -> std::string {
+        if (command.arguments == "OUTPUT")
+            return "[OK] PROFILE\r\n[PROFILE_BEGIN]\r\n[OUTPUT]PVT1B,ONTIME,1*5A3C\r\n[PROFILE_END]\r\n";
+        return "[OK] PROFILE\r\n[PROFILE]\"BASE\",\"ROVER\"\r\n";
+    });
+    ShowAndHandshake();
+    SaveCurrent();
+    ASSERT_EQ(session.Operation(), PROFILE_SAVE);
+    FindControl<QPushButton>(*dialog, CConfigureBaseDlg::kCloseButtonId)->click();
+    ASSERT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(DrainUntil([&] { return session.Operation() == PROFILE_NONE; }));
+    EXPECT_TRUE(Asked("Save Complete."));
+    EXPECT_EQ(FileBytes(), "[OUTPUT]PVT1B,ONTIME,1*5A3C\r\r\n");
+
+    session.RequestProfileList();
+    ASSERT_TRUE(DrainUntil([&] { return session.State().profiles.size() == 2; }));
+    dialog->show();
+    EXPECT_EQ(Get<QComboBox>(ProfileDlg::kProfileList)->count(), 2);
 }
 
 struct EditFailureCase {
@@ -226,8 +253,8 @@ TEST_F(ProfileDialogTest, EditProfileFileSaysWhyTheFileCannotBeOpened) {
 TEST_F(ProfileDialogTest, TheMissingFileBoxShowsTheNameAsPlainText) {
     QtPrompter desktop;
     ProfileDlg shown(
-        ReceiverWindowServices{router, configurator.Link(), configurator.Events(), desktop, model},
-        configurator.Port(), connection, receiverPort, clock, &window);
+        ReceiverWindowServices{router, configurator.Link(), configurator.Events(), desktop, model}, session,
+        &window);
     shown.show();
     const QString file = dir.filePath(QStringLiteral("<b>rover&amp;.kpf"));
     FindControl<QLineEdit>(shown, ProfileDlg::kFileName)->setText(file);

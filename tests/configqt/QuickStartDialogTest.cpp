@@ -8,12 +8,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "config/QuickStartRun.h"
+#include "config/QuickStartSession.h"
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "platform/qt/DialogControl.h"
 #include "tests/sim/SimQuickStartCommands.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"
 #include "widgets/CQZTLatLonControl.h"
 
@@ -26,7 +27,7 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
   protected:
     void SetUp() override {
         ReceiverDialogFixture::SetUp();
-        dialog = std::make_unique<QuickStartDlg>(services, clock, &window);
+        dialog = std::make_unique<QuickStartDlg>(services, session, &window);
     }
     void TearDown() override {
         dialog.reset();
@@ -45,15 +46,15 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
     void Poll() {
         const size_t before = Polls();
         const size_t received = receiver.Protocol().ReceivedBytes().size();
-        const int idle = Status()->Run().IdleCount();
+        const int idle = session.State().idlePolls;
         const QString text = StatusText();
         const int progress = Progress();
-        Status()->OnTimer(StatusDlg::kTemplateId);
+        timer.Fire();
         ASSERT_TRUE(receiver.Protocol().WaitForReceived(received + std::string("[QJVQUICKSTART]\r\n").size(),
                                                         kWaitMs));
         ASSERT_EQ(Polls(), before + 1);
         ASSERT_TRUE(DrainUntil([&] {
-            return Status()->Run().IdleCount() != idle || StatusText() != text || Progress() != progress;
+            return session.State().idlePolls != idle || StatusText() != text || Progress() != progress;
         }));
     }
     // Starts from the shown dialog and waits for the acknowledgement to start the polling.
@@ -61,18 +62,20 @@ class QuickStartDialogTest : public ReceiverDialogFixture {
         FindControl<QPushButton>(*dialog, QuickStartDlg::kStart)->click();
         ASSERT_NE(Status(), nullptr);
         EXPECT_TRUE(Status()->isVisible());
-        ASSERT_TRUE(DrainUntil([&] { return Status()->IsTimerRunning(); }));
+        ASSERT_TRUE(DrainUntil([&] { return timer.IsActive(); }));
     }
     // Ticks the ending run until the status dialog has gone.
     void EndRun() {
-        Status()->OnTimer(StatusDlg::kTemplateId);
+        timer.Fire();
         ASSERT_NE(Status(), nullptr);
-        clock.Advance(std::chrono::milliseconds(QuickStartRun::kEndDelayMs));
-        Status()->OnTimer(StatusDlg::kTemplateId);
+        clock.Advance(std::chrono::milliseconds(QuickStartSession::kEndDelayMs));
+        timer.Fire();
         EXPECT_EQ(Status(), nullptr);
     }
 
     FakeClock clock;
+    FakeRepeatingTimer timer;
+    QuickStartSession session{services, timer, clock};
     std::unique_ptr<QuickStartDlg> dialog;
 };
 
@@ -101,7 +104,7 @@ TEST_F(QuickStartDialogTest, CurrentSolutionFillsThePositionAndTheRunCompletes) 
     Poll();
     EXPECT_EQ(StatusText(), QStringLiteral("Quick start completed!"));
     EXPECT_EQ(Progress(), 100);
-    EXPECT_FALSE(Status()->IsTimerRunning());
+    EXPECT_FALSE(timer.IsActive());
     QPushButton* close = FindControl<QPushButton>(*Status(), StatusDlg::kClose);
     ASSERT_TRUE(close->isEnabled());
     close->click();
@@ -114,7 +117,7 @@ TEST_F(QuickStartDialogTest, AReceiverThatStaysIdleRunsIntoTheTimeOut) {
     Connect();
     dialog->show();
     StartRun();
-    for (int poll = 0; poll < QuickStartRun::kMaxIdlePolls; ++poll) {
+    for (int poll = 0; poll < QuickStartSession::kMaxIdlePolls; ++poll) {
         Poll();
         ASSERT_EQ(StatusText(), QStringLiteral("Idling...")) << poll;
     }
