@@ -6,13 +6,17 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs=$(nproc)
+# Most test time is waiting (timers, sockets, child processes, the loaders' reset waits), not computing:
+# twice as many test processes as cores keep the cores busy (on two cores the normal suite ran in three fifths
+# of its time, the sanitized one in three quarters). Every case keeps its own generous deadline.
+test_jobs=$((jobs * 2))
 
 # Runs the suite in a build tree; when it fails, the failing cases' own lines are repeated last, where
 # a short view of the output still shows them.
 run_suite() {
     local tree=$1 log
     log=$(mktemp)
-    if (cd "$tree" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log"; then
+    if (cd "$tree" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$test_jobs") 2>&1 | tee "$log"; then
         rm -f "$log"
         return 0
     fi
