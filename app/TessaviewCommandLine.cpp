@@ -42,7 +42,7 @@ std::optional<int> WholeNumber(const std::string& text) {
 }
 
 struct Given {
-    std::optional<std::string> port, baud, ntrip, version, gga, serve;
+    std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd;
 };
 
 // The member a switch of ours fills; null for a name that is not ours.
@@ -53,6 +53,7 @@ std::optional<std::string> Given::*SlotOf(std::string_view name) {
     if (name == "ntrip-version") return &Given::version;
     if (name == "ntrip-gga") return &Given::gga;
     if (name == "serve-tcp") return &Given::serve;
+    if (name == "gpsd") return &Given::gpsd;
     return nullptr;
 }
 
@@ -129,8 +130,9 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
 
     TessaviewStartup startup;
     if (given.port) startup.port = *given.port;
-    for (const auto& [value, option] : {std::pair{given.baud, "--baud"}, std::pair{given.ntrip, "--ntrip"},
-                                        std::pair{given.serve, "--serve-tcp"}}) {
+    for (const auto& [value, option] :
+         {std::pair{given.baud, "--baud"}, std::pair{given.ntrip, "--ntrip"},
+          std::pair{given.serve, "--serve-tcp"}, std::pair{given.gpsd, "--gpsd"}}) {
         if (value && !given.port) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");
@@ -168,6 +170,12 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         if (!ParseShareAddress(*given.serve, &share, &error)) return Bad("bad --serve-tcp address: " + error);
         startup.share = share;
     }
+    if (given.gpsd) {
+        StreamShareSettings where;
+        std::string error;
+        if (!ParseShareAddress(*given.gpsd, &where, &error)) return Bad("bad --gpsd address: " + error);
+        startup.gpsd = GpsdServerSettings{where.address, where.port};
+    }
     return {startup, {}};
 }
 
@@ -202,6 +210,9 @@ const char* TessaviewCommandLine::HelpText() {
            "                              caster's sourcetable lists the mountpoint with NMEA 0\n"
            "      --serve-tcp [ADDR:]PORT once connected, share the receiver's stream over TCP\n"
            "                              (on 127.0.0.1 unless ADDR says otherwise)\n"
+           "      --gpsd [ADDR:]PORT      once connected, serve the receiver's fixes, sky and stream\n"
+           "                              as gpsd does (gpsd's JSON protocol; gpsd's own port is\n"
+           "                              2947), on 127.0.0.1 unless ADDR says otherwise\n"
            "\n"
            "TESSAVIEW_NTRIP_PASSWORD gives the caster's password when the URL has none, so it stays\n"
            "out of the process list. The NTRIP client's state changes and failures are printed on\n"

@@ -2,13 +2,14 @@
 // Tessaview's own switches, read before Qt starts so a bad one ends the program before any
 // window opens:
 //   --port PORT [--baud RATE] [--ntrip URL [--ntrip-version 1|2] [--ntrip-gga SECONDS|off]]
-//   [--serve-tcp [ADDR:]PORT]
+//   [--serve-tcp [ADDR:]PORT] [--gpsd [ADDR:]PORT]
 // Qt's switches (-platform offscreen, -style NAME...) are left for Qt. Qt-free.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gpsd/GpsdServer.h"
 #include "ntrip/NtripClientSettings.h"
 #include "streamshare/StreamShareSettings.h"
 
@@ -22,6 +23,8 @@ struct TessaviewStartup {
     bool ggaAsTheSourcetableSays = false;
     // Where the stream is shared once connected, from "[ADDR:]PORT".
     std::optional<StreamShareSettings> share;
+    // Where gpsd's protocol is served once connected, from "[ADDR:]PORT".
+    std::optional<GpsdServerSettings> gpsd;
 };
 
 class TessaviewCommandLine {

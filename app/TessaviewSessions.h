@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TessaviewGpsd.h"
 #include "app/TessaviewNtrip.h"
 #include "config/AlmanacSession.h"
 #include "config/ConnectionSession.h"
@@ -22,9 +23,10 @@ class StreamTap;
 
 // The program's sessions: the receiver link, the logging run, the log playback, the receiver's
 // stored profiles, its almanac file exchange and its quick start, the NTRIP client that feeds the
-// receiver corrections and the server that shares its stream, each on the UI loop with its timer,
-// where it has one, and the program's clocks. They live as long as the program, before and after
-// any window that shows them; the main frame's close and the program's exit end them through here.
+// receiver corrections, the server that shares its stream and the gpsd server, each on the UI loop
+// with its timer, where it has one, and the program's clocks. They live as long as the program,
+// before and after any window that shows them; the main frame's close and the program's exit end
+// them through here.
 class TessaviewSessions final : public SessionShutdown {
   public:
     // The services, the receiver's port control, its log file, the playback's file device and the
@@ -44,11 +46,13 @@ class TessaviewSessions final : public SessionShutdown {
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
     StreamShareSession& Share() { return share_; }
+    TessaviewGpsd& Gpsd() { return gpsd_; }
 
     void StopLogging() override { logging_.Stop(); }
     // The client stops with the link: nothing is left to feed. The server keeps listening.
     void Disconnect() override;
-    void StopSharing() override { share_.Stop(); }
+    // Both servers of the receiver's data.
+    void StopSharing() override;
 
   private:
     const SteadyClock clock_;
@@ -67,6 +71,7 @@ class TessaviewSessions final : public SessionShutdown {
     AlmanacSession almanac_;
     QuickStartSession quickStart_;
     StreamShareSession share_;
-    // After the connection it observes.
+    // After the connection they observe.
+    TessaviewGpsd gpsd_;
     TessaviewNtrip ntrip_;
 };

@@ -6,12 +6,14 @@
 
 TessaviewStartupRun::TessaviewStartupRun(const TessaviewStartup& startup, ConnectionSession& connection,
                                          NtripClientSession& client, NtripSourcetableFetch& sourcetable,
-                                         StreamShareSession& share, Prompter& prompter, std::string caption)
+                                         StreamShareSession& share, TessaviewGpsd& gpsd, Prompter& prompter,
+                                         std::string caption)
     : startup_(startup),
       connection_(connection),
       client_(client),
       sourcetable_(sourcetable),
       share_(share),
+      gpsd_(gpsd),
       prompter_(prompter),
       caption_(std::move(caption)) {
     connection_.AddObserver(this);
@@ -47,6 +49,10 @@ void TessaviewStartupRun::StartClientAndServer() {
         std::string error;
         if (!share_.Start(*startup_.share, &error))
             Tell("The receiver's stream could not be shared: " + error);
+    }
+    if (startup_.gpsd) {
+        std::string error;
+        if (!gpsd_.Start(*startup_.gpsd, &error)) Tell("The gpsd server could not start: " + error);
     }
     if (!startup_.ntrip) return;
     if (!startup_.ntrip->sendGga || !startup_.ggaAsTheSourcetableSays) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asked for at start: connects to the receiver's port at its baud rate
 // through the connection session, as the connection dialog's "Connect" does, and once the
-// receiver answers starts the NTRIP client and the sharing server. With the GGA left to its
+// receiver answers starts the NTRIP client, the sharing server and the gpsd server. With the GGA left to its
 // default, the client starts once the caster's sourcetable is read: a mountpoint it lists with
 // NMEA 0 gets no GGA, any other (not listed, or no list to be had) gets it. A connect failure is
 // shown by the session's observers as a dialog's would be; a client or server that cannot start
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/TessaviewCommandLine.h"
+#include "app/TessaviewGpsd.h"
 #include "config/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
@@ -22,7 +23,8 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     // Everything given outlives the run; caption is the boxes' title.
     TessaviewStartupRun(const TessaviewStartup& startup, ConnectionSession& connection,
                         NtripClientSession& client, NtripSourcetableFetch& sourcetable,
-                        StreamShareSession& share, Prompter& prompter, std::string caption);
+                        StreamShareSession& share, TessaviewGpsd& gpsd, Prompter& prompter,
+                        std::string caption);
     ~TessaviewStartupRun() override;
     TessaviewStartupRun(const TessaviewStartupRun&) = delete;
     TessaviewStartupRun& operator=(const TessaviewStartupRun&) = delete;
@@ -43,6 +45,7 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     NtripClientSession& client_;
     NtripSourcetableFetch& sourcetable_;
     StreamShareSession& share_;
+    TessaviewGpsd& gpsd_;
     Prompter& prompter_;
     const std::string caption_;
     bool begun_ = false;

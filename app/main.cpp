@@ -86,8 +86,8 @@ int main(int argc, char* argv[]) {
             ntripReport.emplace(sessions.Ntrip().Client(),
                                 [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
-                                       sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), prompter,
-                                       app.GetMainWnd()->GetTitle().toStdString());
+                                       sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
+                                       sessions.Gpsd(), prompter, app.GetMainWnd()->GetTitle().toStdString());
         startupRun.Begin();
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
         if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main frame's close asks of the program's logging run and receiver link, and the
-// program's exit of its sharing server. The first two finish on later events, which the
+// program's exit of its servers. The first two finish on later events, which the
 // application state shows; none blocks.
 class SessionShutdown {
   public:
@@ -10,6 +10,6 @@ class SessionShutdown {
     virtual void StopLogging() = 0;
     // Closes the receiver link; nothing without one.
     virtual void Disconnect() = 0;
-    // Closes the server that shares the receiver's stream, and its clients; nothing without one.
+    // Closes the servers of the receiver's stream and state, and their clients; nothing without one.
     virtual void StopSharing() = 0;
 };

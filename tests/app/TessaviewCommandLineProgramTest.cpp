@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "tests/app/TessaviewBadArguments.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimStandardOutputs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/RunningChildProcess.h"
@@ -106,6 +109,72 @@ TEST(TessaviewCommandLineProgramTest, PortNtripAndServeTcpConnectFeedTheReceiver
         client->Pump();
         return client->Received().find(sentence) != std::string::npos;
     }));
+    program.Signal(SIGTERM);
+    EXPECT_NE(program.Wait(kHangGuardMs), -2);
+}
+
+// The value of a number field of a gpsd JSON line, as printed; empty when the line has none.
+std::string NumberText(const std::string& line, const std::string& key) {
+    const std::string quoted = "\"" + key + "\":";
+    const size_t start = line.find(quoted);
+    if (start == std::string::npos) return {};
+    const size_t from = start + quoted.size();
+    return line.substr(from, line.find_first_of(",}", from) - from);
+}
+
+std::string Decimals(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+TEST(TessaviewCommandLineProgramTest, GpsdServesTheReceiversFixesToGpspipe) {
+    constexpr char kGpspipe[] = "/usr/bin/gpspipe";
+    if (access(kGpspipe, X_OK) != 0)
+        GTEST_SKIP() << "gpspipe is not installed (apt-get install gpsd-clients)";
+    PtyReceiver receiver;
+    TempDirectory home;
+    const ScopedVariable config("XDG_CONFIG_HOME", home.Path().string());
+    const std::string endpoint = "127.0.0.1:" + std::to_string(FreeTcpPort());
+    RunningChildProcess program(
+        {TESSAVIEW_BINARY, "-platform", "offscreen", "--port", receiver.SlavePath(), "--gpsd", endpoint},
+        home.PathOf("err.txt"));
+    ASSERT_TRUE(program.Started()) << program.Error();
+    // The server listens once the receiver answered.
+    const int port = std::stoi(endpoint.substr(endpoint.rfind(':') + 1));
+    ASSERT_TRUE(WaitUntil([&] { return ShareTestClient(port).Connected(); }))
+        << ReadFileBytes(home.PathOf("err.txt"));
+
+    RunningChildProcess gpspipe({kGpspipe, "-w", "-n", "12", endpoint});
+    ASSERT_TRUE(gpspipe.Started()) << gpspipe.Error();
+    std::vector<std::string> lines;
+    const auto deadline = std::chrono::steady_clock::now() + kGenerousDeadline;
+    while (lines.size() < 12 && std::chrono::steady_clock::now() < deadline) {
+        std::string line;
+        if (gpspipe.ReadLine(&line, 100)) {
+            lines.push_back(line);
+            continue;
+        }
+        // The receiver's solutions and tracking, as it sends them while nothing is read.
+        receiver.SendBurst("PVT1B", 1);
+    }
+    ASSERT_EQ(lines.size(), 12u) << ReadFileBytes(home.PathOf("err.txt"));
+    EXPECT_TRUE(lines[0].starts_with("{\"class\":\"VERSION\"")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("{\"class\":\"DEVICES\"")) << lines[1];
+    EXPECT_NE(lines[1].find("\"path\":\"" + receiver.SlavePath() + "\""), std::string::npos) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("{\"class\":\"WATCH\"")) << lines[2];
+    const PvtFullValues fix = SimRestingFix();
+    int tpvs = 0;
+    for (size_t i = 3; i < lines.size(); ++i) {
+        if (!lines[i].starts_with("{\"class\":\"TPV\"")) continue;
+        ++tpvs;
+        EXPECT_EQ(NumberText(lines[i], "lat"), Decimals(fix.lat, 9)) << lines[i];
+        EXPECT_EQ(NumberText(lines[i], "lon"), Decimals(fix.lon, 9)) << lines[i];
+        EXPECT_NE(lines[i].find("\"device\":\"" + receiver.SlavePath() + "\""), std::string::npos)
+            << lines[i];
+    }
+    EXPECT_GE(tpvs, 3);
+    EXPECT_EQ(gpspipe.Wait(kHangGuardMs), 0);
     program.Signal(SIGTERM);
     EXPECT_NE(program.Wait(kHangGuardMs), -2);
 }

@@ -22,7 +22,34 @@ TEST(TessaviewCommandLineTest, NoSwitchesStartsWithoutConnecting) {
     EXPECT_EQ(result.startup->port, "");
     EXPECT_FALSE(result.startup->ntrip);
     EXPECT_FALSE(result.startup->share);
+    EXPECT_FALSE(result.startup->gpsd);
 }
+
+struct GpsdAddressCase {
+    const char* name;
+    std::string given;
+    std::string address;
+    int port;
+};
+
+class TessaviewCommandLineGpsdTest : public ::testing::TestWithParam<GpsdAddressCase> {};
+
+TEST_P(TessaviewCommandLineGpsdTest, TheGpsdAddressIsReadAsTheSharesIs) {
+    const auto result = Parse({"--port", "/dev/ttyUSB0", "--gpsd", GetParam().given});
+    ASSERT_TRUE(result.startup) << result.error;
+    ASSERT_TRUE(result.startup->gpsd);
+    EXPECT_EQ(result.startup->gpsd->address, GetParam().address);
+    EXPECT_EQ(result.startup->gpsd->port, GetParam().port);
+    EXPECT_FALSE(result.startup->share);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, TessaviewCommandLineGpsdTest,
+    ::testing::Values(GpsdAddressCase{"PortOnlyStaysOnThisMachine", "2947", "127.0.0.1", 2947},
+                      GpsdAddressCase{"EveryIpv4Interface", "0.0.0.0:2948", "0.0.0.0", 2948},
+                      GpsdAddressCase{"LoopbackIpv6", "[::1]:2947", "::1", 2947},
+                      GpsdAddressCase{"EveryIpv6Interface", "[::]:40000", "::", 40000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TessaviewCommandLineTest, EverySwitchIsTakenWithItsValue) {
     const auto result = Parse({"--port", "/dev/ttyUSB0", "--baud=115200", "--ntrip",

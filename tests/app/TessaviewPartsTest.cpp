@@ -328,7 +328,7 @@ TEST_F(ProgramCompositionTest, ACommandLinePortThatWillNotOpenIsToldAsTheDialogT
     startup.port = dir.filePath(QStringLiteral("no-such-port")).toStdString();
     TessaviewSessions& sessions = parts.Sessions();
     TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Ntrip().SourcetableFetch(), sessions.Share(), prompter,
+                            sessions.Ntrip().SourcetableFetch(), sessions.Share(), sessions.Gpsd(), prompter,
                             frame->GetTitle().toStdString());
     run.Begin();
     ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));

@@ -76,7 +76,8 @@ class TessaviewStartupRunTest : public ::testing::Test {
 TEST_F(TessaviewStartupRunTest, ConnectsThenStartsTheClientAndTheServerOnce) {
     const int sharePort = FreeTcpPort();
     TessaviewStartupRun run(Startup(sharePort), sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), prompter, "Tessaview");
+                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
+                            prompter, "Tessaview");
     EXPECT_EQ(sessions.Ntrip().Client().Status().state, NtripClientState::kStopped)
         << "not before the connect";
     run.Begin();
@@ -104,7 +105,8 @@ TEST_F(TessaviewStartupRunTest, AServerThatCannotListenIsToldAndTheClientStillSt
     BusyPort busy;
     ASSERT_NE(busy.Port(), 0);
     TessaviewStartupRun run(Startup(busy.Port()), sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), prompter, "Tessaview");
+                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
+                            prompter, "Tessaview");
     run.Begin();
     ASSERT_TRUE(PumpUntil([&] { return receiver.Protocol().RtcmCounts().wholeFrames == 1; }));
     ASSERT_EQ(prompter.questions.size(), 1u);
@@ -118,7 +120,8 @@ TEST_F(TessaviewStartupRunTest, APortThatWillNotOpenStartsNothing) {
     TessaviewStartup startup = Startup(FreeTcpPort());
     startup.port = "/dev/no-such-port";
     TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), prompter, "Tessaview");
+                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
+                            prompter, "Tessaview");
     run.Begin();
     ASSERT_TRUE(PumpUntil(
         [&] { return !sessions.Connection().Handshake().IsConnected() && sessions.Connection().IsIdle(); }));
@@ -155,7 +158,8 @@ TEST_P(TessaviewStartupRunGgaTest, TheDefaultGgaGoesUnlessTheSourcetableSaysTheM
     startup.ntrip->ggaIntervalS = 1;
     startup.ggaAsTheSourcetableSays = true;
     TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), prompter, "Tessaview");
+                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
+                            prompter, "Tessaview");
     run.Begin();
     ASSERT_TRUE(PumpUntil([&] { return sessions.Connection().IsConnected(); }));
     receiver.SendBurst("PVT1B", 1);
@@ -196,14 +200,16 @@ class GetListOnConnect : public ConnectionSessionObserver {
 };
 
 TEST_F(TessaviewStartupRunTest, GetListWhileTheCommandLineReadsItsListLeavesItsClientToStart) {
-    caster.SetSourcetable("STR;MOUNT;Vrs;RTCM 3.2;1074(1);2;GPS;NET;DEU;48.10;11.50;1;1;sNTRIP;none;B;N;2400;\r\n");
+    caster.SetSourcetable(
+        "STR;MOUNT;Vrs;RTCM 3.2;1074(1);2;GPS;NET;DEU;48.10;11.50;1;1;sNTRIP;none;B;N;2400;\r\n");
     TessaviewStartup startup = Startup(FreeTcpPort());
     startup.share.reset();
     startup.ntrip->sendGga = true;
     startup.ntrip->waitForPosition = false;
     startup.ggaAsTheSourcetableSays = true;
     TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
-                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), prompter, "Tessaview");
+                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
+                            prompter, "Tessaview");
     // Told after the run, so the run's look-up is under way when the user asks for a list.
     BusyPort silentCaster;
     GetListOnConnect getList(sessions.Connection(), sessions.Ntrip().SourcetableFetch(), silentCaster.Port());

@@ -4,10 +4,7 @@
 #include "tests/support/GpsAlmanacPayload.h"
 #include "tests/support/PvtPayload.h"
 
-namespace {
-
-// A fix near Bern, at rest, eight satellites.
-PvtFullValues RestingFix() {
+PvtFullValues SimRestingFix() {
     PvtFullValues v;
     v.navStatus = 1;
     v.lat = 46.9480;
@@ -29,13 +26,15 @@ PvtFullValues RestingFix() {
     return v;
 }
 
+namespace {
+
 // The GPS almanac with type byte 0 and every page empty.
 std::string EmptyGpsAlmanac() { return std::string(1, '\0') + GpsAlmanacPayload(GpsAlmanacBody{}); }
 
 }  // namespace
 
 void AddStandardOutputs(SimOutputCatalog& catalog) {
-    catalog.AddFrame("PVT1B", 0, [] { return PvtFullPayload(RestingFix()); });
+    catalog.AddFrame("PVT1B", 0, [] { return PvtFullPayload(SimRestingFix()); });
     catalog.AddFrame("ALM1B", 0, EmptyGpsAlmanac);
     for (const char* text : {"OK", "??", "BATSTAT", "RADIOSTAT"}) catalog.AddText(text);
 }

@@ -1,0 +1,57 @@
+#include "app/TessaviewGpsd.h"
+
+#include <utility>
+
+TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, StreamTap& tap, ConnectionSession& connection,
+                             const ReceiverPortSettings& port, GpsdServer::UtcClock utcNowMs)
+    : model_(model),
+      tap_(tap),
+      connection_(connection),
+      port_(port),
+      utcNowMs_(utcNowMs),
+      server_(std::move(utcNowMs)) {
+    connection_.AddObserver(this);
+    if (connection_.IsConnected()) ShowConnected();
+}
+
+TessaviewGpsd::~TessaviewGpsd() {
+    connection_.RemoveObserver(this);
+    Stop();
+}
+
+bool TessaviewGpsd::Start(const GpsdServerSettings& settings, std::string* error) {
+    if (IsRunning()) Stop();
+    if (!server_.Start(settings, error)) return false;
+    if (!tap_.Attach(server_)) {
+        server_.Stop();
+        *error = "The receiver's stream cannot be tapped: see the I/O error log.";
+        return false;
+    }
+    model_.AddStateObserver(server_);
+    settings_ = settings;
+    return true;
+}
+
+void TessaviewGpsd::Stop() {
+    if (!IsRunning()) return;
+    model_.RemoveStateObserver(server_);
+    // No byte reaches the server once the tap is off.
+    tap_.Detach(server_);
+    server_.Stop();
+}
+
+void TessaviewGpsd::ShowConnected() {
+    // Told again on every keep-alive reply: the device keeps the time it was opened.
+    if (deviceSet_) return;
+    deviceSet_ = true;
+    GpsdDevice device{port_.portName, kDriver, utcNowMs_(), std::nullopt};
+    if (port_.baudRate > 0) device.bps = port_.baudRate;
+    server_.SetDevice(std::move(device));
+}
+
+void TessaviewGpsd::ShowDisconnected() {
+    deviceSet_ = false;
+    server_.SetDevice(std::nullopt);
+}
+
+void TessaviewGpsd::ShowLinkLost() { ShowDisconnected(); }
