@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"tessaview's switches",
                        {"tessaview", "--"},
                        {"--help", "--version", "--port", "--baud", "--ntrip", "--ntrip-version", "--ntrip-gga",
-                        "--serve-tcp"}},
+                        "--serve-tcp", "--gpsd"}},
         CompletionCase{"baud rates", {"tessaview", "--port", "/dev/pts/3", "--baud", "1"},
                        {"1200", "115200", "19200"}},
         CompletionCase{"NTRIP schemes", {"tessaview", "--ntrip", "ntrips"}, {"ntrips://"}},
