@@ -23,11 +23,6 @@ std::string NmeaGgaSentence(const NmeaGgaFields& f) {
     // Decimetres, as the standard's own examples give them, which keeps the longest sentence within
     // the limit.
     body += "," + NmeaDecimal(f.hdop, 1) + "," + NmeaDecimal(f.altitudeM, 1) + ",M," +
-            NmeaDecimal(f.geoidSeparationM, 1) + ",M," + NmeaDecimal(f.correctionAgeS, 1) + ",";
-    if (f.stationId) {
-        char id[8];
-        std::snprintf(id, sizeof id, "%04d", *f.stationId);
-        body += id;
-    }
+            NmeaDecimal(f.geoidSeparationM, 1) + ",M,,";
     return NmeaSealed(body);
 }

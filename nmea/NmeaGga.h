@@ -16,9 +16,7 @@ struct NmeaGgaFields {
     std::optional<double> hdop;
     std::optional<double> altitudeM;  // above the geoid
     std::optional<double> geoidSeparationM;
-    std::optional<double> correctionAgeS;
-    std::optional<int> stationId;
 };
 
-// The whole sentence with its checksum and CR LF.
+// The whole sentence with its checksum and CR LF; the correction's age and station are left empty.
 std::string NmeaGgaSentence(const NmeaGgaFields& fields);
