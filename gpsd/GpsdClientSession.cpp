@@ -91,6 +91,12 @@ std::string GpsdClientSession::ReportsFor(const GpsdReportKinds& kinds, const Gp
     return lines;
 }
 
+std::string GpsdClientSession::MadeNmeaFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
+                                           const std::optional<GpsdDevice>& device) const {
+    if (!WantsNmea(device)) return {};
+    return (kinds.tpv ? latest.nmeaFix : std::string()) + (kinds.sky ? latest.nmeaSky : std::string());
+}
+
 bool GpsdClientSession::WantsReports(const std::optional<GpsdDevice>& device) const {
     return watch_.json && Watches(device);
 }

@@ -13,9 +13,11 @@
 #include "model/ReceiverStateMask.h"
 
 // The last report lines built from the receiver state (RAW may take several lines); an empty
-// one was not built yet.
+// one was not built yet. nmeaFix and nmeaSky: NMEA sentences made from the state for the fix and
+// for the sky.
 struct GpsdReports {
     std::string tpv, sky, gst, raw;
+    std::string nmeaFix, nmeaSky;
 };
 
 // The reports a state change calls for.
@@ -44,11 +46,14 @@ class GpsdClientSession {
     // The lines this client is sent for the reports just built.
     std::string ReportsFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
                            const std::optional<GpsdDevice>& device) const;
+    // The NMEA sentences made from the state that this client is sent for the reports just built.
+    std::string MadeNmeaFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
+                            const std::optional<GpsdDevice>& device) const;
     // JSON reports of the device.
     bool WantsReports(const std::optional<GpsdDevice>& device) const;
     // The receiver's bytes as they are ("raw":2).
     bool WantsReceiverBytes(const std::optional<GpsdDevice>& device) const;
-    // The receiver's own NMEA sentences ("nmea":true, or "raw":1).
+    // NMEA sentences, the receiver's own and those made from the state ("nmea":true, or "raw":1).
     bool WantsNmea(const std::optional<GpsdDevice>& device) const;
 
     const GpsdWatch& Watch() const { return watch_; }

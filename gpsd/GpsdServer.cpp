@@ -14,6 +14,10 @@ bool GpsdServer::Start(const GpsdServerSettings& settings, std::string* error) {
         return false;
     }
     filter_.Reset();
+    {
+        std::lock_guard lock(lock_);
+        receiverNmea_.Reset();
+    }
     return sockets_.Start(settings.address, settings.port, this, error);
 }
 
@@ -25,6 +29,9 @@ void GpsdServer::Stop() {
 
 void GpsdServer::SetDevice(std::optional<GpsdDevice> device) {
     std::lock_guard lock(lock_);
+    // Another port may carry another receiver, which sends other sentences.
+    if (device_.has_value() != device.has_value() || (device && device_->path != device->path))
+        receiverNmea_.Reset();
     device_ = std::move(device);
 }
 
@@ -44,8 +51,11 @@ void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask c
     if (kinds.sky) latest_.sky = GpsdSkyLine(state, device);
     if (kinds.gst) latest_.gst = GpsdGstLine(state, device);
     if (kinds.raw) latest_.raw = rawReporter_.Lines(state, device);
+    if (kinds.tpv) latest_.nmeaFix = NmeaFixSentences(state, receiverNmea_);
+    if (kinds.sky) latest_.nmeaSky = NmeaSkySentences(state, receiverNmea_);
     for (const auto& [client, session] : sessions_) {
-        const std::string lines = session.ReportsFor(kinds, latest_, device_);
+        const std::string lines =
+            session.ReportsFor(kinds, latest_, device_) + session.MadeNmeaFor(kinds, latest_, device_);
         if (!lines.empty()) sockets_.PushTo(client, lines.data(), lines.size());
     }
 }
@@ -59,6 +69,7 @@ void GpsdServer::TakeStreamBytes(const char* bytes, size_t length) {
     sentences_.clear();
     filter_.Feed(bytes, length, &sentences_);
     std::lock_guard lock(lock_);
+    receiverNmea_.Note(sentences_);
     for (const auto& [client, session] : sessions_) {
         if (session.WantsReceiverBytes(device_))
             sockets_.PushTo(client, bytes, length);

@@ -1,8 +1,9 @@
 #pragma once
 // Serves gpsd's JSON protocol over TCP from the receiver state. Each client gets VERSION as it
 // connects and then what it watches: TPV, SKY, GST and RAW lines as the state changes (the
-// program's thread tells it, as a state observer), the receiver's own NMEA sentences or its
-// bytes as they are (from the I/O worker, as a tap sink). Its sockets are a ShareTcpServer's: a
+// program's thread tells it, as a state observer), NMEA sentences made from the state for each
+// fix and sky, the receiver's own NMEA sentences or its bytes as they are (from the I/O worker, as
+// a tap sink); a kind of sentence the receiver sends of its own is not made (NmeaMadeSentences). Its sockets are a ShareTcpServer's: a
 // bounded queue per client, a client that cannot keep up dropped and counted, a cap on clients;
 // no producer ever waits for a client.
 
@@ -18,6 +19,7 @@
 #include "gpsd/GpsdClientSession.h"
 #include "gpsd/GpsdDevice.h"
 #include "gpsd/GpsdRawReport.h"
+#include "gpsd/NmeaMadeSentences.h"
 #include "model/ReceiverStateObserver.h"
 #include "streamshare/NmeaSentenceFilter.h"
 #include "streamshare/ShareTcpServer.h"
@@ -71,6 +73,7 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     std::optional<GpsdDevice> device_;
     GpsdReports latest_;
     GpsdRawReporter rawReporter_;
+    NmeaReceiverKinds receiverNmea_;
     // The I/O worker's own.
     NmeaSentenceFilter filter_;
     std::string sentences_;

@@ -13,7 +13,7 @@ packages=(
   desktop-file-utils appstream man-db
   librsvg2-bin cmark-gfm openssl
   qtkeychain-qt6-dev libssl-dev
-  gpsd-clients python3-gps
+  gpsd gpsd-clients python3-gps
   "$@"
 )
 

@@ -17,7 +17,7 @@ class GpsdClientSessionTest : public ::testing::Test {
 
     GpsdClientSession session;
     std::optional<GpsdDevice> device = GpsdDevice{"/dev/ttyUSB0", "Tessa binary", std::nullopt, 115200};
-    GpsdReports latest{"T\r\n", "S\r\n", "G\r\n", "R\r\n"};
+    GpsdReports latest{"T\r\n", "S\r\n", "G\r\n", "R\r\n", "F\r\n", "V\r\n"};
 };
 
 const GpsdReportKinds kEvery{true, true, true, true};
@@ -72,6 +72,11 @@ TEST_F(GpsdClientSessionTest, WhatTheWatchPassesOfTheReceiversStream) {
         EXPECT_EQ(!fresh.ReportsFor(kEvery, latest, device).empty(), c.json) << c.watch;
         EXPECT_EQ(fresh.WantsReceiverBytes(device), c.bytes) << c.watch;
         EXPECT_EQ(fresh.WantsNmea(device), c.nmea) << c.watch;
+        // Sentences made for the fix and for the sky, as the change calls for them.
+        EXPECT_EQ(fresh.MadeNmeaFor(kEvery, latest, device), c.nmea ? "F\r\nV\r\n" : "") << c.watch;
+        EXPECT_EQ(fresh.MadeNmeaFor({false, true, false, false}, latest, device), c.nmea ? "V\r\n" : "") << c.watch;
+        EXPECT_EQ(fresh.MadeNmeaFor({false, false, true, true}, latest, device), "") << c.watch;
+        EXPECT_EQ(fresh.MadeNmeaFor(kEvery, latest, std::nullopt), "") << c.watch;
         EXPECT_FALSE(fresh.WantsReceiverBytes(std::nullopt));
         EXPECT_FALSE(fresh.WantsNmea(std::nullopt));
     }

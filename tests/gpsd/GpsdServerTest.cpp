@@ -10,6 +10,7 @@
 #include "gpsd/GpsdFixReports.h"
 #include "gpsd/GpsdRawReport.h"
 #include "gpsd/GpsdServer.h"
+#include "gpsd/NmeaFromState.h"
 #include "tests/gpsd/GpsdTestStates.h"
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/WaitUntil.h"
@@ -119,6 +120,46 @@ TEST_F(GpsdServerTest, ReceiverBytesAndNmeaGoToWhoWatchesThem) {
     // The last client asked for neither: a report sent after shows nothing came before it.
     Feed(FullGpsdTestState(), ReceiverStateChange::kMeasurements);
     EXPECT_TRUE(Received(*json, jsonBefore + GpsdRawReporter().Lines(FullGpsdTestState(), kDevice.path)));
+}
+
+TEST_F(GpsdServerTest, NmeaWatcherGetsSentencesMadeFromEachFixSaveKindsTheReceiverSends) {
+    Start();
+    auto nmea = Watching("?WATCH={\"enable\":true,\"nmea\":true}");
+    auto json = Watching("?WATCH={\"enable\":true,\"json\":true}");
+    std::string nmeaExpected = nmea->Received();
+    const std::string jsonBefore = json->Received();
+    ReceiverState state = FullGpsdTestState();
+    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    nmeaExpected +=
+        NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state) + NmeaGsvFromState(state);
+    ASSERT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
+
+    // Once the receiver sends its own GGA and GSV, only those kinds of its own go.
+    const std::string own = "$GPGGA,083321.00,5230.97648,N,01322.66225,W,4,02,0.7,34.9,M,39.4,M,,*42\r\n"
+                            "$GPGSV,1,1,01,05,46,123,47*4C\r\n";
+    server->TakeStreamBytes(own.data(), own.size());
+    nmeaExpected += own;
+    ASSERT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
+    state.fix.utcMs = *state.fix.utcMs + 1000;
+    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    nmeaExpected += NmeaRmcFromState(state) + NmeaGsaFromState(state);
+    EXPECT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
+
+    // Another port starts afresh.
+    server->SetDevice(GpsdDevice{"/dev/ttyACM0", "Tessa binary", 1'797'409'000'000, 115200});
+    nmea->Send("?WATCH={\"device\":\"/dev/ttyACM0\"}\n");
+    ASSERT_TRUE(WaitUntil([&] {
+        nmea->Pump();
+        return nmea->Received().find("/dev/ttyACM0", nmeaExpected.size()) != std::string::npos &&
+               nmea->Received().ends_with("\r\n");
+    }));
+    nmeaExpected = nmea->Received();
+    Feed(state, ReceiverStateChange::kFixPosition);
+    EXPECT_TRUE(Received(*nmea, nmeaExpected + NmeaGgaFromState(state) + NmeaRmcFromState(state) +
+                                    NmeaGsaFromState(state)))
+        << nmea->Received();
+    // The JSON watcher got no sentence: its next report follows its reports directly.
+    EXPECT_EQ(json->Received().find('$', jsonBefore.size()), std::string::npos);
 }
 
 TEST_F(GpsdServerTest, StalledClientIsDroppedWhileTheOthersGetEveryReport) {
