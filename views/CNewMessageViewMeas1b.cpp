@@ -90,7 +90,7 @@ void CNewMessageViewMeas1b::SetUpList(MeasurementViewModel::List list) {
         control->InsertColumn(column, QString::fromLatin1(columns[column].heading),
                               CListCtrlEx::kFormatCenter, columns[column].width);
     CellGridToList::Show(model_.Grid(list), *control);
-    ViewListStyle::FitColumns(*control);
+    fitters_[list].Fit(*control);
 }
 
 void CNewMessageViewMeas1b::OnUpdate(const ReceiverUpdate& update) {
@@ -107,7 +107,7 @@ void CNewMessageViewMeas1b::ShowModel() {
     ExceptionReport().Guard(32, [&] {
         for (int list = 0; list < MeasurementViewModel::kListCount; ++list) {
             CellGridToList::Show(model_.Grid(MeasurementViewModel::List(list)), *lists_[list]);
-            ViewListStyle::FitColumns(*lists_[list]);
+            fitters_[list].Fit(*lists_[list]);
         }
     });
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "views/CMessageViewBase.h"
+#include "views/ListColumnFitter.h"
 #include "views/MeasurementViewModel.h"
 
 class CListCtrlEx;
@@ -37,6 +38,7 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
 
     MeasurementViewModel model_;
     std::array<CListCtrlEx*, MeasurementViewModel::kListCount> lists_{};
+    std::array<ListColumnFitter, MeasurementViewModel::kListCount> fitters_;
     QTimer refresh_;
     bool paneHeightsShared_ = false;
 };

@@ -15,11 +15,3 @@ void ViewListStyle::Apply(CListCtrlEx& list) {
     list.setFont(font);
     list.horizontalHeader()->setFont(font);
 }
-
-void ViewListStyle::FitColumns(CListCtrlEx& list) {
-    for (int column = 0; column < list.GetColumnCount(); ++column) {
-        const int width = list.GetColumnWidth(column);
-        const int wanted = list.GetFittingWidth(column);
-        if (width > 0 && wanted > width) list.SetColumnWidth(column, wanted);
-    }
-}

@@ -7,7 +7,4 @@ class CListCtrlEx;
 class ViewListStyle {
   public:
     static void Apply(CListCtrlEx& list);
-    // Widens each shown column that is narrower than its heading or its widest value; never
-    // narrows one below the width it was made with.
-    static void FitColumns(CListCtrlEx& list);
 };
