@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 # Most test time is waiting (timers, sockets, child processes, the loaders' reset waits), not computing:
-# twice as many test processes as cores keep the cores busy (on two cores the normal suite ran in three fifths
-# of its time, the sanitized one in three quarters). Every case keeps its own generous deadline.
-test_jobs=$((jobs * 2))
+# two test processes more than cores keep a small machine busy (on two cores the normal suite ran in three
+# fifths of its time, the sanitized one in three quarters) without crowding a large one, where the timing
+# cases would lose their room. Every case keeps its own generous deadline.
+test_jobs=$((jobs + 2))
 
 # Runs the suite in a build tree; when it fails, the failing cases' own lines are repeated last, where
 # a short view of the output still shows them.

@@ -120,14 +120,17 @@ TEST(NtripSocketTransportCloseTest, CloseDuringTheHandshakeReturnsPromptlyAndNot
     // A plain caster waits for a request header that a TLS hello never completes: the handshake hangs.
     TestNtripCaster plain;
     TransportEvents events;
-    TransportHarness harness;
+    NtripSocketTransport::Options options;
+    options.connectTimeoutMs = 60'000;
+    TransportHarness harness(options);
     harness.Transport().Open("127.0.0.1", plain.Port(), true, events);
     ASSERT_TRUE(WaitUntil([&] { return plain.Accepted() == 1; }));
     const auto start = std::chrono::steady_clock::now();
     harness.Transport().Close();
     const auto took = std::chrono::steady_clock::now() - start;
-    // Far below the connect time-out the link would otherwise wait out.
-    EXPECT_LT(took, std::chrono::seconds(2));
+    // Far below the connect time-out the link would otherwise wait out, with room for a busy
+    // machine under the sanitizers.
+    EXPECT_LT(took, std::chrono::seconds(15));
     ASSERT_TRUE(harness.DrainAllHandedOver());
     EXPECT_TRUE(events.order.empty());
 }
