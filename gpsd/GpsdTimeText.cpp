@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "model/FixFromPvt.h"
+
 std::string GpsdIsoTime(int64_t utcMs) {
     using namespace std::chrono;
     const sys_time<milliseconds> time{milliseconds(utcMs)};
@@ -16,13 +18,9 @@ std::string GpsdIsoTime(int64_t utcMs) {
     return text;
 }
 
-int64_t GpsdGpsScaleMs(const GpsTime& time) {
-    // 1980-01-06, where GPS weeks start, in the Unix count.
-    constexpr int64_t kGpsEpochUnixMs = 315'964'800'000;
-    return kGpsEpochUnixMs + int64_t(time.week) * kGpsMsPerWeek + time.millisecondsOfWeek;
-}
+int64_t GpsdGpsScaleMs(const GpsTime& time) { return UtcMillisecondsOf(time, 0); }
 
 std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& leapSeconds) {
     if (!time || !leapSeconds) return std::nullopt;
-    return GpsdGpsScaleMs(*time) - int64_t(*leapSeconds) * 1000;
+    return UtcMillisecondsOf(*time, *leapSeconds);
 }
