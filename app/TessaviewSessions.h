@@ -10,7 +10,7 @@
 #include "config/ProfileSession.h"
 #include "config/QuickStartSession.h"
 #include "config/ReceiverPortSettings.h"
-#include "config/SystemLocalClock.h"
+#include "platform/SystemLocalClock.h"
 #include "platform/SteadyClock.h"
 #include "platform/qt/QtRepeatingTimer.h"
 #include "shell/SessionShutdown.h"

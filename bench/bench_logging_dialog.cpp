@@ -24,7 +24,7 @@
 
 #include "config/DiskLogFileSystem.h"
 #include "config/LoggingSession.h"
-#include "config/SystemLocalClock.h"
+#include "platform/SystemLocalClock.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/LocalClock.h"
+#include "platform/LocalClock.h"
 #include "message/GpsTime.h"
 
 class DatedLogFolder {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "config/LocalClock.h"
+#include "platform/LocalClock.h"
 #include "config/LogFileStep.h"
 #include "model/ReceiverFix.h"
 

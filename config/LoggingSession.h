@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LocalClock.h"
+#include "platform/LocalClock.h"
 #include "config/LogFileRun.h"
 #include "config/LogRolloverTracker.h"
 #include "config/LoggingSessionObserver.h"

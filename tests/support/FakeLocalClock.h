@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/LocalClock.h"
+#include "platform/LocalClock.h"
 
 // A local clock the test sets.
 struct FakeLocalClock final : LocalClock {

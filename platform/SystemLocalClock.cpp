@@ -1,4 +1,4 @@
-#include "config/SystemLocalClock.h"
+#include "platform/SystemLocalClock.h"
 
 #include <ctime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/LocalClock.h"
+#include "platform/LocalClock.h"
 
 // The local time of the running system.
 class SystemLocalClock final : public LocalClock {
