@@ -3,7 +3,7 @@
 #include <cctype>
 #include <utility>
 
-#include "config/NtripStatusTexts.h"
+#include "ntrip/NtripStatusTexts.h"
 
 TessaviewNtripReport::TessaviewNtripReport(NtripClientSession& client, Print print)
     : client_(client), print_(std::move(print)) {

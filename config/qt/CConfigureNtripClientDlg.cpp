@@ -15,8 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "config/NtripClientSettingsStore.h"
-#include "config/NtripStatusTexts.h"
+#include "ntrip/NtripClientSettingsStore.h"
+#include "ntrip/NtripStatusTexts.h"
 #include "config/qt/NtripStatusPane.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "config/NtripClientForm.h"
-#include "config/NtripMountpointTable.h"
+#include "ntrip/NtripClientForm.h"
+#include "ntrip/NtripMountpointTable.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "ntrip/NtripClientObserver.h"
 

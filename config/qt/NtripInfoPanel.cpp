@@ -1,6 +1,6 @@
 #include "config/qt/NtripInfoPanel.h"
 
-#include "config/NtripStatusTexts.h"
+#include "ntrip/NtripStatusTexts.h"
 #include "frameapi/InfoPanelTexts.h"
 #include "ntrip/NtripClientSession.h"
 #include "platform/Clock.h"

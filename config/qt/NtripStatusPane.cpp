@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "config/NtripStatusTexts.h"
+#include "ntrip/NtripStatusTexts.h"
 #include "platform/Clock.h"
 #include "platform/qt/DialogControl.h"
 

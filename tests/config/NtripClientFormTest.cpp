@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "config/NtripClientForm.h"
+#include "ntrip/NtripClientForm.h"
 #include "tests/config/NtripProfileText.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "config/NtripClientSettingsStore.h"
+#include "ntrip/NtripClientSettingsStore.h"
 #include "tests/config/NtripProfileText.h"
 #include "tests/support/MemoryProfileStore.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/NtripMountpointTable.h"
+#include "ntrip/NtripMountpointTable.h"
 
 namespace {
 

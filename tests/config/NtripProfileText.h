@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config/NtripClientSettingsStore.h"
+#include "ntrip/NtripClientSettingsStore.h"
 #include "message/TextHelpers.h"
 
 inline std::string NtripProfileText(const NtripClientProfile& profile) {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "config/NtripStatusTexts.h"
+#include "ntrip/NtripStatusTexts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "config/NtripClientSettingsStore.h"
+#include "ntrip/NtripClientSettingsStore.h"
 
 #include "message/TextHelpers.h"
 #include "platform/ProfileStore.h"

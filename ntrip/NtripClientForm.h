@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "config/NtripClientSettingsStore.h"
+#include "ntrip/NtripClientSettingsStore.h"
 
 struct NtripClientForm {
     enum class Field { kNone, kHost, kPort, kMountpoint, kGgaInterval, kPosition };

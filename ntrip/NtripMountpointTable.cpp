@@ -1,8 +1,8 @@
-#include "config/NtripMountpointTable.h"
+#include "ntrip/NtripMountpointTable.h"
 
 #include <cmath>
 
-#include "config/NtripStatusTexts.h"
+#include "ntrip/NtripStatusTexts.h"
 #include "message/TextHelpers.h"
 #include "ntrip/NtripMountpointDistance.h"
 

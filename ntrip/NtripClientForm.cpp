@@ -1,4 +1,4 @@
-#include "config/NtripClientForm.h"
+#include "ntrip/NtripClientForm.h"
 
 #include "message/TextHelpers.h"
 #include "ntrip/NtripUrl.h"

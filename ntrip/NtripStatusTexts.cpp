@@ -1,4 +1,4 @@
-#include "config/NtripStatusTexts.h"
+#include "ntrip/NtripStatusTexts.h"
 
 #include <cctype>
 #include <cmath>
