@@ -1,8 +1,8 @@
 #include "config/ConnectionHandshake.h"
 
 #include "config/BaudRates.h"
-#include "config/CommandAck.h"
-#include "config/ZephReplyLine.h"
+#include "receiversetup/CommandAck.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/TextHelpers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "config/PingReply.h"
 
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephReplyLine.h"
 
 std::string PingReplyIdentity(const std::string& line, const std::string& keyword) {
     return WithoutLineEnd(ReplyTextAfterKeyword(line, keyword));

@@ -1,6 +1,6 @@
 #include "config/ProfileLines.h"
 
-#include "config/ZephCommandLine.h"
+#include "receiversetup/ZephCommandLine.h"
 
 bool IsProfileCommandLine(const std::string& packetName, const std::string& text) {
     if (packetName.size() < 3 || packetName.front() != '[' || packetName.back() != ']') return false;

@@ -7,13 +7,13 @@
 #include <optional>
 #include <utility>
 
-#include "config/OutputRequest.h"
+#include "receiversetup/OutputRequest.h"
 #include "config/PingReply.h"
 #include "config/ProfileFileReader.h"
 #include "config/ProfileLines.h"
 #include "config/ProfileNames.h"
 #include "config/ProfilePcPort.h"
-#include "config/ZephCommandLine.h"
+#include "receiversetup/ZephCommandLine.h"
 #include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
 

@@ -20,7 +20,7 @@
 #include "config/ProfileOperation.h"
 #include "config/ProfileSessionObserver.h"
 #include "config/ReceiverPortSettings.h"
-#include "config/SessionReceiverLink.h"
+#include "receiversetup/SessionReceiverLink.h"
 #include "flexio/ReceiverConnection.h"
 #include "flexio/ReceiverPortControl.h"
 #include "model/ReceiverWindowServices.h"

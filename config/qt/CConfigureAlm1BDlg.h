@@ -3,7 +3,7 @@
 // almanac frame of a file into the receiver and waits for its answer. The program owns the
 // session it shows, which carries on while the dialog is hidden.
 
-#include "config/AlmanacSession.h"
+#include "receiversetup/AlmanacSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
 class QCheckBox;

@@ -3,7 +3,7 @@
 // supply ("[BATSTAT]") and voltage thresholds ("[PWALARMLVL]"), shows them, and tells the main
 // frame the verdict on each battery for its two battery panes.
 
-#include "config/BatteryStatus.h"
+#include "receiversetup/BatteryStatus.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
 class StatusPanes;

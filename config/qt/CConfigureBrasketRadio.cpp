@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "config/RadioFieldChecks.h"
-#include "config/RadioStatus.h"
+#include "receiversetup/RadioFieldChecks.h"
+#include "receiversetup/RadioStatus.h"
 #include "message/MessageId.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"

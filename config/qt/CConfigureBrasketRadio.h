@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "config/RadioCommand.h"
-#include "config/RadioStatusWait.h"
+#include "receiversetup/RadioCommand.h"
+#include "receiversetup/RadioStatusWait.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "platform/Clock.h"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "config/NavigationModes.h"
+#include "receiversetup/NavigationModes.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
 class QRadioButton;

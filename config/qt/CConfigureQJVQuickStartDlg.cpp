@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "config/QuickStartPosition.h"
-#include "config/ZephCommandLine.h"
+#include "receiversetup/QuickStartPosition.h"
+#include "receiversetup/ZephCommandLine.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "message/MessageId.h"
 #include "platform/Prompter.h"

@@ -4,7 +4,7 @@
 // status once a second until it completes, fails, times out or the user ends it; the dialog
 // closes when the run has ended.
 
-#include "config/QuickStartSession.h"
+#include "receiversetup/QuickStartSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
 class QLineEdit;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "config/AlmanacFile.h"
-#include "config/AlmanacFrameScanner.h"
-#include "config/AlmanacSession.h"
+#include "receiversetup/AlmanacFile.h"
+#include "receiversetup/AlmanacFrameScanner.h"
+#include "receiversetup/AlmanacSession.h"
 #include "tests/config/RecordingAlmanacObserver.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FrameWriter.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/BatteryStatus.h"
+#include "receiversetup/BatteryStatus.h"
 
 TEST(BatteryStatusTest, VerdictsFollowTheSearchOrder) {
     struct Case {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "config/AlmanacSession.h"
+#include "receiversetup/AlmanacSession.h"
 #include "config/ProfileSession.h"
-#include "config/QuickStartSession.h"
+#include "receiversetup/QuickStartSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "model/ReceiverModelFeed.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/NavigationModes.h"
+#include "receiversetup/NavigationModes.h"
 
 TEST(NavigationModesTest, CommandsNameTheRowsSource) {
     EXPECT_EQ(NavigationModeCommand(0, true), "[PRDGPSMODE]RTCM1,ON\r\n");

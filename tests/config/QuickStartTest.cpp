@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "config/QuickStartPosition.h"
-#include "config/QuickStartSession.h"
-#include "config/QuickStartStatus.h"
+#include "receiversetup/QuickStartPosition.h"
+#include "receiversetup/QuickStartSession.h"
+#include "receiversetup/QuickStartStatus.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeReceiverLink.h"
 #include "tests/support/FakeRepeatingTimer.h"

@@ -5,10 +5,10 @@
 
 #include <clocale>
 
-#include "config/RadioCommand.h"
-#include "config/RadioFieldChecks.h"
-#include "config/RadioStatus.h"
-#include "config/RadioStatusWait.h"
+#include "receiversetup/RadioCommand.h"
+#include "receiversetup/RadioFieldChecks.h"
+#include "receiversetup/RadioStatus.h"
+#include "receiversetup/RadioStatusWait.h"
 #include "tests/support/FakeClock.h"
 
 TEST(RadioFieldChecksTest, FrequencyAndThresholdRanges) {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "config/CommandAck.h"
-#include "config/OutputRequest.h"
+#include "receiversetup/CommandAck.h"
+#include "receiversetup/OutputRequest.h"
 #include "config/PingReply.h"
-#include "config/ZephCommandLine.h"
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephCommandLine.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/TextHelpers.h"
 
 TEST(ZephCommandLineTest, BuildsBracketedLinesAndRefusesWhatWouldBreakThem) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/AlmanacSessionObserver.h"
+#include "receiversetup/AlmanacSessionObserver.h"
 
 struct RecordingAlmanacObserver : AlmanacSessionObserver {
     void OnAlmanacOperation(AlmOperation operation) override { operations.push_back(operation); }

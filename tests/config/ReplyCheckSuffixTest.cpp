@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "config/BatteryStatus.h"
-#include "config/CommandAck.h"
-#include "config/NavigationModes.h"
+#include "receiversetup/BatteryStatus.h"
+#include "receiversetup/CommandAck.h"
+#include "receiversetup/NavigationModes.h"
 #include "config/PingReply.h"
 #include "config/ProfileNames.h"
 #include "config/ProfilePcPort.h"
-#include "config/QuickStartPosition.h"
-#include "config/QuickStartStatus.h"
-#include "config/RadioStatus.h"
-#include "config/ZephReplyLine.h"
+#include "receiversetup/QuickStartPosition.h"
+#include "receiversetup/QuickStartStatus.h"
+#include "receiversetup/RadioStatus.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/TextHelpers.h"
 #include "tests/support/CheckSuffixReaders.h"
 

@@ -8,7 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "config/QuickStartSession.h"
+#include "receiversetup/QuickStartSession.h"
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "platform/qt/DialogControl.h"

@@ -1,7 +1,7 @@
-#include "config/RadioCommand.h"
+#include "receiversetup/RadioCommand.h"
 
-#include "config/OutputRequest.h"
-#include "config/ZephCommandLine.h"
+#include "receiversetup/OutputRequest.h"
+#include "receiversetup/ZephCommandLine.h"
 #include "message/TextHelpers.h"
 
 namespace {

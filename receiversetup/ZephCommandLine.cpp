@@ -1,4 +1,4 @@
-#include "config/ZephCommandLine.h"
+#include "receiversetup/ZephCommandLine.h"
 
 bool IsCommandKeyword(const std::string& keyword) {
     if (keyword.empty()) return false;

@@ -1,6 +1,6 @@
-#include "config/CommandAck.h"
+#include "receiversetup/CommandAck.h"
 
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephReplyLine.h"
 
 const char* CommandAckName(CommandAck ack) { return ack == ACK_OK ? "[OK]" : "[??]"; }
 

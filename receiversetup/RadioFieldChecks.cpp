@@ -1,4 +1,4 @@
-#include "config/RadioFieldChecks.h"
+#include "receiversetup/RadioFieldChecks.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "config/QuickStartPosition.h"
-#include "config/QuickStartSessionObserver.h"
-#include "config/SessionReceiverLink.h"
+#include "receiversetup/QuickStartPosition.h"
+#include "receiversetup/QuickStartSessionObserver.h"
+#include "receiversetup/SessionReceiverLink.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/Clock.h"
 #include "platform/ObserverList.h"

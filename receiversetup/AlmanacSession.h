@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "config/AlmanacSessionObserver.h"
-#include "config/SessionReceiverLink.h"
+#include "receiversetup/AlmanacSessionObserver.h"
+#include "receiversetup/SessionReceiverLink.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/ObserverList.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "config/RadioFieldChecks.h"
+#include "receiversetup/RadioFieldChecks.h"
 
 enum class RadioChannelWidth { kNone, k12_5kHz, k25kHz };
 

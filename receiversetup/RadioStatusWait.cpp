@@ -1,4 +1,4 @@
-#include "config/RadioStatusWait.h"
+#include "receiversetup/RadioStatusWait.h"
 
 void RadioStatusWait::Start() {
     waiting_ = true;

@@ -1,12 +1,12 @@
-#include "config/QuickStartPosition.h"
+#include "receiversetup/QuickStartPosition.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "config/ZephCommandLine.h"
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephCommandLine.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/AngleSplit.h"
 #include "message/TextFields.h"
 #include "message/TextHelpers.h"

@@ -1,4 +1,4 @@
-#include "config/AlmanacFrameScanner.h"
+#include "receiversetup/AlmanacFrameScanner.h"
 
 #include "message/Crc.h"
 #include "message/ZephFrameRules.h"

@@ -1,6 +1,6 @@
-#include "config/RadioStatus.h"
+#include "receiversetup/RadioStatus.h"
 
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/TextHelpers.h"
 
 namespace {

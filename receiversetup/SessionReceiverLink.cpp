@@ -1,4 +1,4 @@
-#include "config/SessionReceiverLink.h"
+#include "receiversetup/SessionReceiverLink.h"
 
 #include <algorithm>
 #include <utility>

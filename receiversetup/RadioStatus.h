@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "config/RadioCommand.h"
+#include "receiversetup/RadioCommand.h"
 
 struct RadioStatus {
     enum class Kind { kOff, kNoResponse, kOn };

@@ -1,12 +1,12 @@
-#include "config/QuickStartSession.h"
+#include "receiversetup/QuickStartSession.h"
 
 #include <iterator>
 #include <optional>
 #include <vector>
 
-#include "config/QuickStartStatus.h"
-#include "config/ZephCommandLine.h"
-#include "config/ZephReplyLine.h"
+#include "receiversetup/QuickStartStatus.h"
+#include "receiversetup/ZephCommandLine.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
 

@@ -1,10 +1,10 @@
-#include "config/AlmanacSession.h"
+#include "receiversetup/AlmanacSession.h"
 
 #include <iterator>
 
-#include "config/AlmanacFile.h"
-#include "config/CommandAck.h"
-#include "config/OutputRequest.h"
+#include "receiversetup/AlmanacFile.h"
+#include "receiversetup/CommandAck.h"
+#include "receiversetup/OutputRequest.h"
 #include "message/MessageRegistry.h"
 
 namespace {

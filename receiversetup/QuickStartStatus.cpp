@@ -1,6 +1,6 @@
-#include "config/QuickStartStatus.h"
+#include "receiversetup/QuickStartStatus.h"
 
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/TextFields.h"
 
 std::vector<std::string> QuickStartStatusFields(const std::string& text) {

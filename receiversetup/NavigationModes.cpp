@@ -1,7 +1,7 @@
-#include "config/NavigationModes.h"
+#include "receiversetup/NavigationModes.h"
 
-#include "config/ZephCommandLine.h"
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephCommandLine.h"
+#include "receiversetup/ZephReplyLine.h"
 #include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
 

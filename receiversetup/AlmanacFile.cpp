@@ -1,4 +1,4 @@
-#include "config/AlmanacFile.h"
+#include "receiversetup/AlmanacFile.h"
 #include "platform/UniqueFile.h"
 
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "config/AlmanacFrameScanner.h"
+#include "receiversetup/AlmanacFrameScanner.h"
 
 AlmanacFileScan ScanAlmanacFile(const std::string& path) {
     AlmanacFileScan scan;

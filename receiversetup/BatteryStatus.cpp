@@ -1,10 +1,10 @@
-#include "config/BatteryStatus.h"
+#include "receiversetup/BatteryStatus.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "config/OutputRequest.h"
-#include "config/ZephCommandLine.h"
+#include "receiversetup/OutputRequest.h"
+#include "receiversetup/ZephCommandLine.h"
 #include "message/TextHelpers.h"
 #include "model/ReplyLine.h"
 

@@ -1,4 +1,4 @@
-#include "config/ZephReplyLine.h"
+#include "receiversetup/ZephReplyLine.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "config/OutputRequest.h"
+#include "receiversetup/OutputRequest.h"
 
 std::string OutputRequest(const std::string& name, OutputTrigger trigger, const std::string& period) {
     if (name.empty() || name.find_first_of(",[]\r\n") != std::string::npos) return "";
