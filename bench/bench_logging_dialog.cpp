@@ -22,8 +22,8 @@
 #include <string>
 #include <thread>
 
-#include "config/DiskLogFileSystem.h"
-#include "config/LoggingSession.h"
+#include "logging/DiskLogFileSystem.h"
+#include "logging/LoggingSession.h"
 #include "platform/SystemLocalClock.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"

@@ -1,6 +1,6 @@
 #include "config/LogJumpRequest.h"
 
-#include "config/DatedLogFolder.h"
+#include "logging/DatedLogFolder.h"
 #include "message/TextHelpers.h"
 
 LogJumpRequest::Check LogJumpRequest::Accept(const std::string& text, bool receiverPortOpen) {

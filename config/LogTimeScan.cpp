@@ -1,6 +1,6 @@
 #include "config/LogTimeScan.h"
 
-#include "config/DatedLogFolder.h"
+#include "logging/DatedLogFolder.h"
 #include "message/ByteCodec.h"
 #include "message/CZephMessageBase.h"
 #include "platform/Event.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/FileDeviceConfig.h"
+#include "logging/FileDeviceConfig.h"
 #include "config/PlaybackDelay.h"
 #include "config/PlaybackPositions.h"
 #include "config/PlaybackReadTime.h"

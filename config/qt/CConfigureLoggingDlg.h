@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "config/GatheredNotices.h"
-#include "config/LoggingSession.h"
+#include "logging/GatheredNotices.h"
+#include "logging/LoggingSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
 class ProgramStatus;

@@ -1,6 +1,6 @@
 #include "config/qt/LoggingPanes.h"
 
-#include "config/LoggingSession.h"
+#include "logging/LoggingSession.h"
 #include "frameapi/StatusPanes.h"
 
 LoggingPanes::LoggingPanes(LoggingSession& session, StatusPanes& panes, QObject* parent)

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "config/LoggingSessionObserver.h"
+#include "logging/LoggingSessionObserver.h"
 
 class LoggingSession;
 class StatusPanes;

@@ -19,9 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "config/DatedLogFolder.h"
-#include "config/DiskLogFileSystem.h"
-#include "config/LoggingSession.h"
+#include "logging/DatedLogFolder.h"
+#include "logging/DiskLogFileSystem.h"
+#include "logging/LoggingSession.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "config/qt/LoggingPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"

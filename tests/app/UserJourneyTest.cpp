@@ -30,7 +30,7 @@
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
-#include "config/DatedLogFolder.h"
+#include "logging/DatedLogFolder.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "config/LogFileSystem.h"
+#include "logging/LogFileSystem.h"
 
 class FakeLogFileSystem final : public LogFileSystem {
   public:

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "config/FileDeviceConfig.h"
+#include "logging/FileDeviceConfig.h"
 
 TEST(FileDeviceConfig, WritesAbsolutePathsWithStarsForCommas) {
     EXPECT_EQ(FileDeviceConfig::LogWriter("/logs/a,b/X,1.DAT"), "/logs/a*b/X*1.DAT,0,w,b,ZEPH,0");

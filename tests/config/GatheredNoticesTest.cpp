@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/GatheredNotices.h"
+#include "logging/GatheredNotices.h"
 
 TEST(GatheredNoticesTest, OneShowingAtATimeTellsEveryTextGatheredMeanwhile) {
     GatheredNotices notices;

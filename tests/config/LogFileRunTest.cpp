@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "config/DiskLogFileSystem.h"
-#include "config/LogFileRun.h"
+#include "logging/DiskLogFileSystem.h"
+#include "logging/LogFileRun.h"
 #include "tests/config/FakeLogDevice.h"
 #include "tests/config/FakeLogFileSystem.h"
 #include "tests/support/TempDirectory.h"

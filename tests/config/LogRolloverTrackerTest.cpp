@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "config/DatedLogFolder.h"
-#include "config/LogRolloverTracker.h"
+#include "logging/DatedLogFolder.h"
+#include "logging/LogRolloverTracker.h"
 #include "model/ReceiverStateReader.h"
 #include "tests/support/FakeLocalClock.h"
 #include "tests/support/FrameWriter.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "config/DatedLogFolder.h"
-#include "config/LoggingSession.h"
+#include "logging/DatedLogFolder.h"
+#include "logging/LoggingSession.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "tests/config/FakeLogDevice.h"

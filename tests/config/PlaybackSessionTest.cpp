@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "config/FileDeviceConfig.h"
+#include "logging/FileDeviceConfig.h"
 #include "config/PlaybackSession.h"
 #include "flexio/FlexIOMessages.h"
 #include "tests/config/FakePlaybackDevice.h"

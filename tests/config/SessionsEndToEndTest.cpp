@@ -9,8 +9,8 @@
 #include <string>
 
 #include "config/ConnectionSession.h"
-#include "config/DiskLogFileSystem.h"
-#include "config/LoggingSession.h"
+#include "logging/DiskLogFileSystem.h"
+#include "logging/LoggingSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "model/ReceiverModelFeed.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "config/DatedLogFolder.h"
-#include "config/VersionedLogFileName.h"
+#include "logging/DatedLogFolder.h"
+#include "logging/VersionedLogFileName.h"
 #include "tests/config/FakeLogFileSystem.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/DiskLogFileSystem.h"
-#include "config/LogFileRun.h"
+#include "logging/DiskLogFileSystem.h"
+#include "logging/LogFileRun.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "platform/QueueMessageRouter.h"

@@ -1,6 +1,6 @@
 #include "tests/support/GeneratedLog.h"
 
-#include "config/DatedLogFolder.h"
+#include "logging/DatedLogFolder.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 

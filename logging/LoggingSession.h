@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/LocalClock.h"
-#include "config/LogFileRun.h"
-#include "config/LogRolloverTracker.h"
-#include "config/LoggingSessionObserver.h"
+#include "logging/LogFileRun.h"
+#include "logging/LogRolloverTracker.h"
+#include "logging/LoggingSessionObserver.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"

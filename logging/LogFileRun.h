@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "flexio/LogFileDevice.h"
-#include "config/LogFileStep.h"
-#include "config/LogFileSystem.h"
-#include "config/VersionedLogFileName.h"
+#include "logging/LogFileStep.h"
+#include "logging/LogFileSystem.h"
+#include "logging/VersionedLogFileName.h"
 
 class LogFileRun {
   public:

@@ -1,6 +1,6 @@
-#include "config/LogFileRun.h"
+#include "logging/LogFileRun.h"
 
-#include "config/FileDeviceConfig.h"
+#include "logging/FileDeviceConfig.h"
 #include "message/TextHelpers.h"
 
 bool LogFileRun::Start(const std::filesystem::path& directory, const std::string& name) {

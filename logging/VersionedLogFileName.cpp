@@ -1,4 +1,4 @@
-#include "config/VersionedLogFileName.h"
+#include "logging/VersionedLogFileName.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "config/LoggingSession.h"
+#include "logging/LoggingSession.h"
 
-#include "config/DatedLogFolder.h"
+#include "logging/DatedLogFolder.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "message/MessageRegistry.h"

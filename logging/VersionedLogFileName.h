@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "config/LogFileSystem.h"
+#include "logging/LogFileSystem.h"
 
 class VersionedLogFileName {
   public:

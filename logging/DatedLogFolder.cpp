@@ -1,4 +1,4 @@
-#include "config/DatedLogFolder.h"
+#include "logging/DatedLogFolder.h"
 
 #include <chrono>
 

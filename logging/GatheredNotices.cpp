@@ -1,4 +1,4 @@
-#include "config/GatheredNotices.h"
+#include "logging/GatheredNotices.h"
 
 bool GatheredNotices::Add(const std::string& text) {
     texts_.push_back(text);

@@ -1,7 +1,7 @@
 #pragma once
 // The real file system under the log naming and switching.
 
-#include "config/LogFileSystem.h"
+#include "logging/LogFileSystem.h"
 
 class DiskLogFileSystem final : public LogFileSystem {
   public:

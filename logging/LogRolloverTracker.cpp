@@ -1,6 +1,6 @@
-#include "config/LogRolloverTracker.h"
+#include "logging/LogRolloverTracker.h"
 
-#include "config/DatedLogFolder.h"
+#include "logging/DatedLogFolder.h"
 #include "message/TextHelpers.h"
 
 LogFileStep LogRolloverTracker::StartRun(LogRolloverMode mode, int localRolloverSecond) {

@@ -1,4 +1,4 @@
-#include "config/DiskLogFileSystem.h"
+#include "logging/DiskLogFileSystem.h"
 
 #include <cstdio>
 #include <system_error>

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/LocalClock.h"
-#include "config/LogFileStep.h"
+#include "logging/LogFileStep.h"
 #include "model/ReceiverFix.h"
 
 enum class LogRolloverMode { kNone = 0, kGpsMidnight = 1, kLocalTime = 2 };

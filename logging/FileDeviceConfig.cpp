@@ -1,4 +1,4 @@
-#include "config/FileDeviceConfig.h"
+#include "logging/FileDeviceConfig.h"
 
 #include <algorithm>
 #include <system_error>
