@@ -6,7 +6,7 @@
 #include "config/ConnectionSession.h"
 #include "logging/DiskLogFileSystem.h"
 #include "logging/LoggingSession.h"
-#include "config/PlaybackSession.h"
+#include "playback/PlaybackSession.h"
 #include "config/ProfileSession.h"
 #include "receiversetup/QuickStartSession.h"
 #include "config/ReceiverPortSettings.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/LogTimeScan.h"
+#include "playback/LogTimeScan.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {

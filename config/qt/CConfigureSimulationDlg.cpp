@@ -14,10 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "config/LogJumpRequest.h"
-#include "config/PlaybackDelay.h"
-#include "config/PlaybackPositions.h"
-#include "config/TimeMessageName.h"
+#include "playback/LogJumpRequest.h"
+#include "playback/PlaybackDelay.h"
+#include "playback/PlaybackPositions.h"
+#include "playback/TimeMessageName.h"
 #include "frameapi/ProgramStatus.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"

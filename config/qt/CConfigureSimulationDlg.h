@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "config/LogTimeScanJob.h"
-#include "config/PlaybackSession.h"
+#include "playback/LogTimeScanJob.h"
+#include "playback/PlaybackSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"

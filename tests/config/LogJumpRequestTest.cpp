@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LogJumpRequest.h"
+#include "playback/LogJumpRequest.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LogTimeScanJob.h"
+#include "playback/LogTimeScanJob.h"
 #include "platform/QueueMessageRouter.h"
 #include "tests/support/GeneratedLog.h"
 #include "tests/support/TempDirectory.h"

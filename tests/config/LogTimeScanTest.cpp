@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/LogTimeScan.h"
+#include "playback/LogTimeScan.h"
 #include "tests/support/GeneratedLog.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"

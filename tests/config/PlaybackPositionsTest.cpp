@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/PlaybackDelay.h"
-#include "config/PlaybackPositions.h"
+#include "playback/PlaybackDelay.h"
+#include "playback/PlaybackPositions.h"
 
 namespace {
 

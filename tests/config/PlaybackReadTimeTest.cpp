@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/PlaybackReadTime.h"
-#include "config/TimeMessageName.h"
+#include "playback/PlaybackReadTime.h"
+#include "playback/TimeMessageName.h"
 #include "model/ReceiverStateReader.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "logging/FileDeviceConfig.h"
-#include "config/PlaybackSession.h"
+#include "playback/PlaybackSession.h"
 #include "flexio/FlexIOMessages.h"
 #include "tests/config/FakePlaybackDevice.h"
 #include "tests/support/FakeReceiverLink.h"

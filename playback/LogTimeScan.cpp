@@ -1,4 +1,4 @@
-#include "config/LogTimeScan.h"
+#include "playback/LogTimeScan.h"
 
 #include "logging/DatedLogFolder.h"
 #include "message/ByteCodec.h"

@@ -1,4 +1,4 @@
-#include "config/PlaybackDelay.h"
+#include "playback/PlaybackDelay.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "config/LogJumpRequest.h"
+#include "playback/LogJumpRequest.h"
 
 #include "logging/DatedLogFolder.h"
 #include "message/TextHelpers.h"

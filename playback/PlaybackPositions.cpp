@@ -1,4 +1,4 @@
-#include "config/PlaybackPositions.h"
+#include "playback/PlaybackPositions.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "config/LogTimeScanJob.h"
+#include "playback/LogTimeScanJob.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "config/LogJumpRequest.h"
+#include "playback/LogJumpRequest.h"
 #include "message/TextHelpers.h"
 #include "platform/UniqueFile.h"
 

@@ -1,4 +1,4 @@
-#include "config/TimeMessageName.h"
+#include "playback/TimeMessageName.h"
 
 std::string TimeMessageName::Resolve(bool binaryMessageChosen, const std::string& typed) {
     if (!binaryMessageChosen) return kDefault;

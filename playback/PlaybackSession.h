@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "config/LogTimeScan.h"
-#include "config/PlaybackPositions.h"
-#include "config/PlaybackSessionObserver.h"
-#include "config/TimeMessageName.h"
+#include "playback/LogTimeScan.h"
+#include "playback/PlaybackPositions.h"
+#include "playback/PlaybackSessionObserver.h"
+#include "playback/TimeMessageName.h"
 #include "flexio/PlaybackControl.h"
 #include "frameapi/PlaybackStateSource.h"
 #include "model/ReceiverWindowServices.h"

@@ -1,4 +1,4 @@
-#include "config/PlaybackReadTime.h"
+#include "playback/PlaybackReadTime.h"
 
 #include <algorithm>
 #include <array>

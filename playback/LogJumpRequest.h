@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LogTimeScan.h"
+#include "playback/LogTimeScan.h"
 
 class LogJumpRequest {
   public:

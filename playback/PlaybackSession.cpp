@@ -1,4 +1,4 @@
-#include "config/PlaybackSession.h"
+#include "playback/PlaybackSession.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "logging/FileDeviceConfig.h"
-#include "config/PlaybackDelay.h"
-#include "config/PlaybackPositions.h"
-#include "config/PlaybackReadTime.h"
+#include "playback/PlaybackDelay.h"
+#include "playback/PlaybackPositions.h"
+#include "playback/PlaybackReadTime.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 

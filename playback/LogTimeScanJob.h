@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LogTimeScan.h"
+#include "playback/LogTimeScan.h"
 #include "platform/OwnedWorker.h"
 
 struct LogScanRequest {
