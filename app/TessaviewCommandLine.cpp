@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 #include "ntrip/NtripUrl.h"
 #include "streamshare/ShareAddress.h"
 

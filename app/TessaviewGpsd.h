@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "config/ConnectionSession.h"
-#include "config/ReceiverPortSettings.h"
+#include "connection/ConnectionSession.h"
+#include "connection/ReceiverPortSettings.h"
 #include "flexio/StreamTap.h"
 #include "gpsd/GpsdServer.h"
 #include "model/ReceiverModel.h"

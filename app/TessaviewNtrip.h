@@ -6,7 +6,7 @@
 
 #include "app/ReceiverCorrectionSink.h"
 #include "app/ReceiverPositionSource.h"
-#include "config/ConnectionSession.h"
+#include "connection/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSocketTransport.h"
 #include "ntrip/NtripSourcetableFetch.h"

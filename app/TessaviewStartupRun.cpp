@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 
 TessaviewStartupRun::TessaviewStartupRun(const TessaviewStartup& startup, ConnectionSession& connection,
                                          NtripClientSession& client, NtripSourcetableFetch& sourcetable,

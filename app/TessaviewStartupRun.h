@@ -12,7 +12,7 @@
 
 #include "app/TessaviewCommandLine.h"
 #include "app/TessaviewGpsd.h"
-#include "config/ConnectionSession.h"
+#include "connection/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
 #include "platform/Prompter.h"

@@ -19,7 +19,7 @@
 #include "config/ProfileFileWriter.h"
 #include "config/ProfileOperation.h"
 #include "config/ProfileSessionObserver.h"
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "receiversetup/SessionReceiverLink.h"
 #include "flexio/ReceiverConnection.h"
 #include "flexio/ReceiverPortControl.h"

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "config/BaudRates.h"
-#include "config/ListEntryMatch.h"
-#include "config/PortListEntries.h"
+#include "connection/BaudRates.h"
+#include "connection/ListEntryMatch.h"
+#include "connection/PortListEntries.h"
 #include "config/qt/CStreamShareDlg.h"
 #include "frameapi/ProgramStatus.h"
 #include "platform/Prompter.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "config/ConnectionSession.h"
-#include "config/ConnectionSessionObserver.h"
+#include "connection/ConnectionSession.h"
+#include "connection/ConnectionSessionObserver.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/SerialPortDiscovery.h"
 #include "frameapi/CConnectionSettings.h"

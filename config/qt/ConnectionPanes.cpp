@@ -1,6 +1,6 @@
 #include "config/qt/ConnectionPanes.h"
 
-#include "config/ConnectionSession.h"
+#include "connection/ConnectionSession.h"
 #include "frameapi/StatusPanes.h"
 
 ConnectionPanes::ConnectionPanes(ConnectionSession& session, StatusPanes& panes, QObject* parent)

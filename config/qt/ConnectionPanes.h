@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "config/ConnectionSessionObserver.h"
+#include "connection/ConnectionSessionObserver.h"
 
 class ConnectionSession;
 class StatusPanes;

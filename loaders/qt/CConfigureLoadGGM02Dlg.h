@@ -3,7 +3,7 @@
 // carries and loads it into the receiver in the modal progress window. Modeless and created hidden;
 // its owner shows it.
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "platform/Clock.h"

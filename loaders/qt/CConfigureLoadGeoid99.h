@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/GeoidUserMapFile.h"

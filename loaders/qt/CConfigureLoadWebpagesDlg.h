@@ -4,7 +4,7 @@
 // answer in the first second it says so and hides. Load runs the upload in the modal progress
 // window. Modeless and created hidden; its owner shows it.
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/LoaderPortProbe.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/UnifileFileParse.h"

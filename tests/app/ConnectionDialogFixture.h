@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "config/ConnectionSession.h"
-#include "config/ReceiverPortSettings.h"
+#include "connection/ConnectionSession.h"
+#include "connection/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/ConnectionPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"

@@ -12,8 +12,8 @@
 
 #include "app/TessaviewNtrip.h"
 #include "app/TessaviewServices.h"
-#include "config/BaudRates.h"
-#include "config/ConnectionSession.h"
+#include "connection/BaudRates.h"
+#include "connection/ConnectionSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/SteadyClock.h"
 #include "platform/qt/QtRepeatingTimer.h"

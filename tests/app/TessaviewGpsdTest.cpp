@@ -10,7 +10,7 @@
 
 #include "app/TessaviewServices.h"
 #include "app/TessaviewSessions.h"
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimStandardOutputs.h"

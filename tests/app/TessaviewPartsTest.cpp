@@ -16,7 +16,7 @@
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
 #include "app/TessaviewStartupRun.h"
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 #include "flexio/FlexIOMessages.h"
 #include "frameapi/CatalogIds.h"
 #include "platform/qt/QtProfileStore.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "config/ConnectionSession.h"
-#include "config/ReceiverPortSettings.h"
+#include "connection/ConnectionSession.h"
+#include "connection/ReceiverPortSettings.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/ConnectionPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "config/BaudRates.h"
-#include "config/ConnectionHandshake.h"
-#include "config/ReceiverPortSettings.h"
+#include "connection/BaudRates.h"
+#include "connection/ConnectionHandshake.h"
+#include "connection/ReceiverPortSettings.h"
 #include "tests/config/FakeHandshakeHost.h"
 #include "tests/support/FakeClock.h"
 

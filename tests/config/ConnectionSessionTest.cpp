@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "config/BaudRates.h"
-#include "config/ConnectionSession.h"
+#include "connection/BaudRates.h"
+#include "connection/ConnectionSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOConfiguratorErrors.h"

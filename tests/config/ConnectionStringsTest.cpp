@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "config/BaudRates.h"
-#include "config/ConnectionStrings.h"
-#include "config/ListEntryMatch.h"
+#include "connection/BaudRates.h"
+#include "connection/ConnectionStrings.h"
+#include "connection/ListEntryMatch.h"
 #include "flexio/CQZTFlexIOStringParser.h"
 
 TEST(SerialConfigStringTest, FieldsInOrderWithDtrBeforeRts) {

@@ -1,6 +1,6 @@
 #include "tests/config/FakeHandshakeHost.h"
 
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 
 std::vector<std::string> FakeHandshakeHost::CallsStartingWith(const std::string& prefix) const {
     std::vector<std::string> found;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/HandshakeHost.h"
+#include "connection/HandshakeHost.h"
 
 class FakeHandshakeHost : public HandshakeHost {
   public:

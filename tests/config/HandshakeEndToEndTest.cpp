@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/ConnectionSession.h"
+#include "connection/ConnectionSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/ForwardingReceiverLink.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/PortListEntries.h"
+#include "connection/PortListEntries.h"
 
 namespace {
 

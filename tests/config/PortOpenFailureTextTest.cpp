@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "config/PortOpenFailureText.h"
+#include "connection/PortOpenFailureText.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
 
 namespace {

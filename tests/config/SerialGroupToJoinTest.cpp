@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "config/DeviceGroupToJoin.h"
-#include "config/SerialGroupToJoin.h"
+#include "connection/DeviceGroupToJoin.h"
+#include "connection/SerialGroupToJoin.h"
 #include "tests/support/TempFile.h"
 
 namespace {

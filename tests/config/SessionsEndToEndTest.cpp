@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "config/ConnectionSession.h"
+#include "connection/ConnectionSession.h"
 #include "logging/DiskLogFileSystem.h"
 #include "logging/LoggingSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"

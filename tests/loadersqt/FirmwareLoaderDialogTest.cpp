@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"

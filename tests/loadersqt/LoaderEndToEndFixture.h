@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CLoaderProgressDlg.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "config/ReceiverPortSettings.h"
+#include "connection/ReceiverPortSettings.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/qt/QtMessageRouter.h"

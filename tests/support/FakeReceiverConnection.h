@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 #include "flexio/ReceiverConnection.h"
 
 class FakeReceiverConnection : public ReceiverConnection {

@@ -1,7 +1,7 @@
-#include "config/ConnectionSession.h"
+#include "connection/ConnectionSession.h"
 
-#include "config/DeviceGroupToJoin.h"
-#include "config/PortOpenFailureText.h"
+#include "connection/DeviceGroupToJoin.h"
+#include "connection/PortOpenFailureText.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "flexio/ReceiverChannelEvent.h"

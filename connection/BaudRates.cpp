@@ -1,4 +1,4 @@
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 
 int BaudIndexOf(int baud) {
     for (int i = 0; i < int(g_baudRates.size()); ++i) {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "config/HandshakeHost.h"
-#include "config/LinkModes.h"
-#include "config/ReceiverPortSettings.h"
+#include "connection/HandshakeHost.h"
+#include "connection/LinkModes.h"
+#include "connection/ReceiverPortSettings.h"
 #include "platform/Clock.h"
 
 class ConnectionHandshake {

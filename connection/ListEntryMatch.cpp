@@ -1,4 +1,4 @@
-#include "config/ListEntryMatch.h"
+#include "connection/ListEntryMatch.h"
 
 #include <strings.h>
 

@@ -1,6 +1,6 @@
-#include "config/ConnectionHandshake.h"
+#include "connection/ConnectionHandshake.h"
 
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 #include "receiversetup/CommandAck.h"
 #include "receiversetup/ZephReplyLine.h"
 #include "message/TextHelpers.h"

@@ -1,4 +1,4 @@
-#include "config/PortListEntries.h"
+#include "connection/PortListEntries.h"
 
 namespace {
 

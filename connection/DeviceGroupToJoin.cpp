@@ -1,4 +1,4 @@
-#include "config/DeviceGroupToJoin.h"
+#include "connection/DeviceGroupToJoin.h"
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "config/SerialGroupToJoin.h"
+#include "connection/SerialGroupToJoin.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LinkModes.h"
+#include "connection/LinkModes.h"
 #include "flexio/SerialPortDiscovery.h"
 
 struct PortListEntry {

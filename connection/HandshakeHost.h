@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "config/ConnectionStrings.h"
-#include "config/LinkModes.h"
+#include "connection/ConnectionStrings.h"
+#include "connection/LinkModes.h"
 
 enum class HandshakeInput { kReceiverPort, kNetwork };
 

@@ -1,4 +1,4 @@
-#include "config/SerialGroupToJoin.h"
+#include "connection/SerialGroupToJoin.h"
 
 #include <sys/stat.h>
 

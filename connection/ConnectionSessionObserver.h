@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config/LinkModes.h"
+#include "connection/LinkModes.h"
 
 class ConnectionSessionObserver {
   public:

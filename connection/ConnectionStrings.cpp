@@ -1,8 +1,8 @@
-#include "config/ConnectionStrings.h"
+#include "connection/ConnectionStrings.h"
 
 #include <cctype>
 
-#include "config/BaudRates.h"
+#include "connection/BaudRates.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "config/PortOpenFailureText.h"
+#include "connection/PortOpenFailureText.h"
 
 #include <cerrno>
 

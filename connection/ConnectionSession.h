@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "config/ConnectionHandshake.h"
-#include "config/ConnectionSessionObserver.h"
-#include "config/HandshakeHost.h"
+#include "connection/ConnectionHandshake.h"
+#include "connection/ConnectionSessionObserver.h"
+#include "connection/HandshakeHost.h"
 #include "flexio/FlexIOFailure.h"
 #include "flexio/ReceiverConnection.h"
 #include "flexio/ReceiverPortControl.h"
