@@ -7,7 +7,7 @@
 #include "logging/DiskLogFileSystem.h"
 #include "logging/LoggingSession.h"
 #include "playback/PlaybackSession.h"
-#include "config/ProfileSession.h"
+#include "profiles/ProfileSession.h"
 #include "receiversetup/QuickStartSession.h"
 #include "connection/ReceiverPortSettings.h"
 #include "platform/SystemLocalClock.h"

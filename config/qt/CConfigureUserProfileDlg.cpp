@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "config/ProfileFileEditFailure.h"
+#include "profiles/ProfileFileEditFailure.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 

@@ -4,7 +4,7 @@
 // stored profiles, and shows the list and the profile in use. The tools band owns it; the program
 // owns the session it shows, which carries on while the dialog is hidden.
 
-#include "config/ProfileSession.h"
+#include "profiles/ProfileSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
 class QCheckBox;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "receiversetup/AlmanacSession.h"
-#include "config/ProfileSession.h"
+#include "profiles/ProfileSession.h"
 #include "receiversetup/QuickStartSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "config/ProfileFileEditFailure.h"
+#include "profiles/ProfileFileEditFailure.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

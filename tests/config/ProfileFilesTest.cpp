@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "config/ProfileFileReader.h"
-#include "config/ProfileFileWriter.h"
-#include "config/ProfileLines.h"
-#include "config/ProfileNames.h"
-#include "config/ProfileOperation.h"
-#include "config/ProfilePcPort.h"
+#include "profiles/ProfileFileReader.h"
+#include "profiles/ProfileFileWriter.h"
+#include "profiles/ProfileLines.h"
+#include "profiles/ProfileNames.h"
+#include "profiles/ProfileOperation.h"
+#include "profiles/ProfilePcPort.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "config/ProfileSession.h"
+#include "profiles/ProfileSession.h"
 #include "tests/config/RecordingProfileObserver.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeReceiverConnection.h"

@@ -6,7 +6,7 @@
 
 #include "receiversetup/CommandAck.h"
 #include "receiversetup/OutputRequest.h"
-#include "config/PingReply.h"
+#include "profiles/PingReply.h"
 #include "receiversetup/ZephCommandLine.h"
 #include "receiversetup/ZephReplyLine.h"
 #include "message/TextHelpers.h"

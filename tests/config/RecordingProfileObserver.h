@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/ProfileSessionObserver.h"
+#include "profiles/ProfileSessionObserver.h"
 
 struct RecordingProfileObserver : ProfileSessionObserver {
     void OnProfileState(const ProfileSessionState& state, ProfileStateMask changes) override {

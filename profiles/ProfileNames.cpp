@@ -1,4 +1,4 @@
-#include "config/ProfileNames.h"
+#include "profiles/ProfileNames.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "config/ProfileLines.h"
+#include "profiles/ProfileLines.h"
 
 #include "receiversetup/ZephCommandLine.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/ProfileOperation.h"
+#include "profiles/ProfileOperation.h"
 
 struct ProfileSessionState {
     ProfileOperation operation = PROFILE_NONE;

@@ -1,4 +1,4 @@
-#include "config/ProfileFileWriter.h"
+#include "profiles/ProfileFileWriter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "config/ProfileOperation.h"
+#include "profiles/ProfileOperation.h"
 
 const char* GetOperationName(int operation) {
     static const char* const kNames[] = {

@@ -1,4 +1,4 @@
-#include "config/ProfilePcPort.h"
+#include "profiles/ProfilePcPort.h"
 
 #include "receiversetup/ZephReplyLine.h"
 #include "message/TextHelpers.h"

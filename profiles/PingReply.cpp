@@ -1,4 +1,4 @@
-#include "config/PingReply.h"
+#include "profiles/PingReply.h"
 
 #include "receiversetup/ZephReplyLine.h"
 

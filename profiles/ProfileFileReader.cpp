@@ -1,4 +1,4 @@
-#include "config/ProfileFileReader.h"
+#include "profiles/ProfileFileReader.h"
 #include "platform/UniqueFile.h"
 
 #include <cstdint>

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "config/ProfileFileWriter.h"
-#include "config/ProfileOperation.h"
-#include "config/ProfileSessionObserver.h"
+#include "profiles/ProfileFileWriter.h"
+#include "profiles/ProfileOperation.h"
+#include "profiles/ProfileSessionObserver.h"
 #include "connection/ReceiverPortSettings.h"
 #include "receiversetup/SessionReceiverLink.h"
 #include "flexio/ReceiverConnection.h"

@@ -1,4 +1,4 @@
-#include "config/ProfileFileEditFailure.h"
+#include "profiles/ProfileFileEditFailure.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "config/ProfileSession.h"
+#include "profiles/ProfileSession.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "receiversetup/OutputRequest.h"
-#include "config/PingReply.h"
-#include "config/ProfileFileReader.h"
-#include "config/ProfileLines.h"
-#include "config/ProfileNames.h"
-#include "config/ProfilePcPort.h"
+#include "profiles/PingReply.h"
+#include "profiles/ProfileFileReader.h"
+#include "profiles/ProfileLines.h"
+#include "profiles/ProfileNames.h"
+#include "profiles/ProfilePcPort.h"
 #include "receiversetup/ZephCommandLine.h"
 #include "message/MessageRegistry.h"
 #include "message/TextHelpers.h"
