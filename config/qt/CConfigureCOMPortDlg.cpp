@@ -16,7 +16,7 @@
 #include "connection/BaudRates.h"
 #include "connection/ListEntryMatch.h"
 #include "connection/PortListEntries.h"
-#include "config/qt/CStreamShareDlg.h"
+#include "streamshare/qt/CStreamShareDlg.h"
 #include "frameapi/ProgramStatus.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"

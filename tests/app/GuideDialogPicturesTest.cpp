@@ -24,7 +24,7 @@
 #include "config/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
-#include "config/qt/CStreamShareDlg.h"
+#include "streamshare/qt/CStreamShareDlg.h"
 #include "frameapi/CatalogIds.h"
 #include "platform/qt/DialogControl.h"
 #include "shell/CCommunicationWnd.h"

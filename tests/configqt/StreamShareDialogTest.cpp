@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <string>
 
-#include "config/qt/CStreamShareDlg.h"
+#include "streamshare/qt/CStreamShareDlg.h"
 #include "platform/qt/QtRepeatingTimer.h"
 #include "streamshare/StreamShareProfile.h"
 #include "streamshare/StreamShareSession.h"

@@ -1,4 +1,4 @@
-#include "config/qt/CStreamShareDlg.h"
+#include "streamshare/qt/CStreamShareDlg.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
