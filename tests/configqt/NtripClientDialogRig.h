@@ -9,7 +9,7 @@
 #include <chrono>
 #include <memory>
 
-#include "config/qt/CConfigureNtripClientDlg.h"
+#include "ntrip/qt/CConfigureNtripClientDlg.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
 #include "platform/qt/QtProfileStore.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "config/qt/NtripStatusPane.h"
+#include "ntrip/qt/NtripStatusPane.h"
 #include "ntrip/NtripRequest.h"
 #include "ntrip/Wgs84.h"
 #include "platform/qt/DialogControl.h"

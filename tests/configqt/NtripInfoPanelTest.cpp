@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/NtripInfoPanel.h"
+#include "ntrip/qt/NtripInfoPanel.h"
 #include "ntrip/NtripClientSession.h"
 #include "tests/ntrip/NtripClientSessionFixture.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"

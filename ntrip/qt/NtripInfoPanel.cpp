@@ -1,4 +1,4 @@
-#include "config/qt/NtripInfoPanel.h"
+#include "ntrip/qt/NtripInfoPanel.h"
 
 #include "ntrip/NtripStatusTexts.h"
 #include "frameapi/InfoPanelTexts.h"

@@ -1,4 +1,4 @@
-#include "config/qt/NtripStatusPane.h"
+#include "ntrip/qt/NtripStatusPane.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

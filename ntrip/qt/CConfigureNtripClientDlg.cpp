@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureNtripClientDlg.h"
+#include "ntrip/qt/CConfigureNtripClientDlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 
 #include "ntrip/NtripClientSettingsStore.h"
 #include "ntrip/NtripStatusTexts.h"
-#include "config/qt/NtripStatusPane.h"
+#include "ntrip/qt/NtripStatusPane.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
 #include "platform/SecretStore.h"
