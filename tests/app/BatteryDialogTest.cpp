@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRect>
 
-#include "config/qt/CConfigureBrasketBattery.h"
+#include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/QtProfileStore.h"

@@ -15,13 +15,13 @@
 #include <ostream>
 #include <string>
 
-#include "config/qt/CConfigureAlm1BDlg.h"
-#include "config/qt/CConfigureBrasketBattery.h"
-#include "config/qt/CConfigureBrasketRadio.h"
+#include "receiversetup/qt/CConfigureAlm1BDlg.h"
+#include "receiversetup/qt/CConfigureBrasketBattery.h"
+#include "receiversetup/qt/CConfigureBrasketRadio.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "config/qt/CConfigureLoggingDlg.h"
-#include "config/qt/CConfigureNavModeDlg.h"
-#include "config/qt/CConfigureQJVQuickStartDlg.h"
+#include "receiversetup/qt/CConfigureNavModeDlg.h"
+#include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "streamshare/qt/CStreamShareDlg.h"

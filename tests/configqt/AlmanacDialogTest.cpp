@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "config/qt/CConfigureAlm1BDlg.h"
+#include "receiversetup/qt/CConfigureAlm1BDlg.h"
 #include "platform/qt/DialogControl.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "config/qt/CConfigureNavModeDlg.h"
+#include "receiversetup/qt/CConfigureNavModeDlg.h"
 #include "platform/qt/DialogControl.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"
 

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "receiversetup/QuickStartSession.h"
-#include "config/qt/CConfigureQJVQuickStartDlg.h"
-#include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
+#include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
+#include "receiversetup/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "platform/qt/DialogControl.h"
 #include "tests/sim/SimQuickStartCommands.h"
 #include "tests/support/FakeClock.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "config/qt/CConfigureBrasketRadio.h"
+#include "receiversetup/qt/CConfigureBrasketRadio.h"
 #include "platform/qt/DialogControl.h"
 #include "tests/support/FakeClock.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"

@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureQJVQuickStartDlg.h"
+#include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 #include "receiversetup/QuickStartPosition.h"
 #include "receiversetup/ZephCommandLine.h"
-#include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
+#include "receiversetup/qt/CConfigureQJVQuickStartStatusDlg.h"
 #include "message/MessageId.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"

@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureNavModeDlg.h"
+#include "receiversetup/qt/CConfigureNavModeDlg.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

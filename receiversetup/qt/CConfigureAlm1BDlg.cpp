@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureAlm1BDlg.h"
+#include "receiversetup/qt/CConfigureAlm1BDlg.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

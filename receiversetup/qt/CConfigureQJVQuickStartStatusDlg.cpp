@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureQJVQuickStartStatusDlg.h"
+#include "receiversetup/qt/CConfigureQJVQuickStartStatusDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureBrasketRadio.h"
+#include "receiversetup/qt/CConfigureBrasketRadio.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureBrasketBattery.h"
+#include "receiversetup/qt/CConfigureBrasketBattery.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
