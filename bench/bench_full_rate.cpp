@@ -44,7 +44,7 @@
 #include "bench/LogLagSampler.h"
 #include "bench/ProcessUsage.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
-#include "config/qt/CConfigureLoggingDlg.h"
+#include "logging/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"
 #include "frameapi/ViewNavigator.h"

@@ -25,7 +25,7 @@
 #include "logging/DiskLogFileSystem.h"
 #include "logging/LoggingSession.h"
 #include "platform/SystemLocalClock.h"
-#include "config/qt/CConfigureLoggingDlg.h"
+#include "logging/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/LogFileDevice.h"

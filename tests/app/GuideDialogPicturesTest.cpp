@@ -19,7 +19,7 @@
 #include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "receiversetup/qt/CConfigureBrasketRadio.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
-#include "config/qt/CConfigureLoggingDlg.h"
+#include "logging/qt/CConfigureLoggingDlg.h"
 #include "receiversetup/qt/CConfigureNavModeDlg.h"
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"

@@ -32,7 +32,7 @@
 #include "app/TessaviewServices.h"
 #include "logging/DatedLogFolder.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
-#include "config/qt/CConfigureLoggingDlg.h"
+#include "logging/qt/CConfigureLoggingDlg.h"
 #include "config/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"

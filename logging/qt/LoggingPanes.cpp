@@ -1,4 +1,4 @@
-#include "config/qt/LoggingPanes.h"
+#include "logging/qt/LoggingPanes.h"
 
 #include "logging/LoggingSession.h"
 #include "frameapi/StatusPanes.h"

@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureLoggingDlg.h"
+#include "logging/qt/CConfigureLoggingDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
