@@ -11,7 +11,7 @@
 #include "receiversetup/qt/CConfigureNavModeDlg.h"
 #include "ntrip/qt/CConfigureNtripClientDlg.h"
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
-#include "config/qt/CConfigureSimulationDlg.h"
+#include "playback/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "config/qt/ConnectionPanes.h"
 #include "logging/qt/LoggingPanes.h"

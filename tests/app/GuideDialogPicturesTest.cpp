@@ -22,7 +22,7 @@
 #include "logging/qt/CConfigureLoggingDlg.h"
 #include "receiversetup/qt/CConfigureNavModeDlg.h"
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
-#include "config/qt/CConfigureSimulationDlg.h"
+#include "playback/qt/CConfigureSimulationDlg.h"
 #include "config/qt/CConfigureUserProfileDlg.h"
 #include "streamshare/qt/CStreamShareDlg.h"
 #include "frameapi/CatalogIds.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "config/qt/CConfigureCOMPortDlg.h"
-#include "config/qt/CConfigureSimulationDlg.h"
+#include "playback/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"
 #include "shell/CMainFrame.h"

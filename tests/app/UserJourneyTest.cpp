@@ -33,7 +33,7 @@
 #include "logging/DatedLogFolder.h"
 #include "config/qt/CConfigureCOMPortDlg.h"
 #include "logging/qt/CConfigureLoggingDlg.h"
-#include "config/qt/CConfigureSimulationDlg.h"
+#include "playback/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"
 #include "loaders/qt/CConfigureLoadFirmwareDlg.h"

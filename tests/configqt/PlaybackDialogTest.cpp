@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "config/qt/CConfigureSimulationDlg.h"
+#include "playback/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/FlexIOMessages.h"

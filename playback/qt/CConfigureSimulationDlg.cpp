@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureSimulationDlg.h"
+#include "playback/qt/CConfigureSimulationDlg.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
