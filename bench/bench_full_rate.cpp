@@ -43,7 +43,7 @@
 #include "app/TessaviewServices.h"
 #include "bench/LogLagSampler.h"
 #include "bench/ProcessUsage.h"
-#include "config/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
 #include "logging/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"

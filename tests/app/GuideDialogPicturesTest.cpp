@@ -18,7 +18,7 @@
 #include "receiversetup/qt/CConfigureAlm1BDlg.h"
 #include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "receiversetup/qt/CConfigureBrasketRadio.h"
-#include "config/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
 #include "logging/qt/CConfigureLoggingDlg.h"
 #include "receiversetup/qt/CConfigureNavModeDlg.h"
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"

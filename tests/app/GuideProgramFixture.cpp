@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/TessaviewProgram.h"
-#include "config/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
 #include "frameapi/TabbedView.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/qt/QtProfileStore.h"

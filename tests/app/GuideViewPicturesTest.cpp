@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "config/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
 #include "widgets/CDockingPaneWnd.h"
 #include "widgets/CListCtrlEx.h"
 #include "shell/CMainFrame.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "config/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
 #include "playback/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"

@@ -14,8 +14,8 @@
 
 #include "connection/ConnectionSession.h"
 #include "connection/ReceiverPortSettings.h"
-#include "config/qt/CConfigureCOMPortDlg.h"
-#include "config/qt/ConnectionPanes.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/ConnectionPanes.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"

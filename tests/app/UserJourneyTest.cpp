@@ -31,7 +31,7 @@
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
 #include "logging/DatedLogFolder.h"
-#include "config/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
 #include "logging/qt/CConfigureLoggingDlg.h"
 #include "playback/qt/CConfigureSimulationDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"

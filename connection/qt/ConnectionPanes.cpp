@@ -1,4 +1,4 @@
-#include "config/qt/ConnectionPanes.h"
+#include "connection/qt/ConnectionPanes.h"
 
 #include "connection/ConnectionSession.h"
 #include "frameapi/StatusPanes.h"

@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureCOMPortDlg.h"
+#include "connection/qt/CConfigureCOMPortDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
