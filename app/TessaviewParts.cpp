@@ -12,7 +12,7 @@
 #include "ntrip/qt/CConfigureNtripClientDlg.h"
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
 #include "playback/qt/CConfigureSimulationDlg.h"
-#include "config/qt/CConfigureUserProfileDlg.h"
+#include "profiles/qt/CConfigureUserProfileDlg.h"
 #include "connection/qt/ConnectionPanes.h"
 #include "logging/qt/LoggingPanes.h"
 #include "ntrip/qt/NtripInfoPanel.h"

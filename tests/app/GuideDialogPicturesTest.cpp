@@ -23,7 +23,7 @@
 #include "receiversetup/qt/CConfigureNavModeDlg.h"
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
 #include "playback/qt/CConfigureSimulationDlg.h"
-#include "config/qt/CConfigureUserProfileDlg.h"
+#include "profiles/qt/CConfigureUserProfileDlg.h"
 #include "streamshare/qt/CStreamShareDlg.h"
 #include "frameapi/CatalogIds.h"
 #include "platform/qt/DialogControl.h"

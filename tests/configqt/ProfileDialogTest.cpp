@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "config/qt/CConfigureUserProfileDlg.h"
+#include "profiles/qt/CConfigureUserProfileDlg.h"
 #include "platform/qt/DialogControl.h"
 #include "platform/qt/QtPrompter.h"
 #include "tests/support/FakeClock.h"

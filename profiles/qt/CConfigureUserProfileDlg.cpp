@@ -1,4 +1,4 @@
-#include "config/qt/CConfigureUserProfileDlg.h"
+#include "profiles/qt/CConfigureUserProfileDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
