@@ -6,7 +6,7 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexFileName.h"
 #include "logtools/rinex/RinexOutputPath.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
