@@ -1,21 +1,39 @@
-#include "logtools/rinex/ObsforgeRinexPolicy.h"
+#include "converter/ObsforgeRinexPolicy.h"
 
-#include <memory>
-
+#include "converter/ObsforgeMessageSet.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
 
-const char* ObsforgeRinexPolicy::EngineVersion() const { return kObsforgeEngineVersion; }
+namespace {
 
-bool ObsforgeRinexPolicy::DetectFramedLog(FILE* log, const RinexMessageSet& messages,
-                                          GlonassChannelTable& channels, const RinexControl& control) const {
-    const std::unique_ptr<CZephMEAS1B> meas = messages.MakeMeasurements(channels);
+constexpr const char* kEngineVersion = "3.9.3";
+
+}  // namespace
+
+std::shared_ptr<const RinexProgramPolicy> ObsforgeRinexProgram() {
+    static const std::shared_ptr<const RinexProgramPolicy> program = std::make_shared<ObsforgeRinexPolicy>();
+    return program;
+}
+
+ObsforgeRinexPolicy::ObsforgeRinexPolicy() : messages_(ObsforgeMessageSet()) {}
+
+const char* ObsforgeRinexPolicy::EngineVersion() const { return kEngineVersion; }
+
+bool ObsforgeRinexPolicy::DetectFramedLog(FILE* log, GlonassChannelTable& channels,
+                                          const RinexControl& control) const {
+    const std::unique_ptr<CZephMEAS1B> meas = messages_.MakeMeasurements(channels);
     return DetectZephLogInWholeLog(log, *meas, &control);
 }
 
+bool ObsforgeRinexPolicy::MeasuresConstellation(int constellation) const {
+    return constellation >= kRinexConstGps && constellation <= kRinexConstQzss;
+}
+
 int ObsforgeRinexPolicy::FrameWeek(int week) const { return RinexObsforgeWeek(week); }
+
+int ObsforgeRinexPolicy::SubframeWeek(int week10) const { return RinexObsforgeSubframeWeek(week10); }
 
 bool ObsforgeRinexPolicy::TakesEphemerisOf(int constellation) const {
     return constellation >= kRinexConstGps && constellation <= kRinexConstQzss &&
