@@ -1,8 +1,8 @@
 #include "converter/ObsforgeRinexPolicy.h"
 
 #include "converter/ObsforgeMessageSet.h"
+#include "converter/ObsforgeWeekRules.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"
 
@@ -31,9 +31,9 @@ bool ObsforgeRinexPolicy::MeasuresConstellation(int constellation) const {
     return constellation >= kRinexConstGps && constellation <= kRinexConstQzss;
 }
 
-int ObsforgeRinexPolicy::FrameWeek(int week) const { return RinexObsforgeWeek(week); }
+int ObsforgeRinexPolicy::FrameWeek(int week) const { return ObsforgeFrameWeek(week); }
 
-int ObsforgeRinexPolicy::SubframeWeek(int week10) const { return RinexObsforgeSubframeWeek(week10); }
+int ObsforgeRinexPolicy::SubframeWeek(int week10) const { return ObsforgeSubframeWeek(week10); }
 
 bool ObsforgeRinexPolicy::TakesEphemerisOf(int constellation) const {
     return constellation >= kRinexConstGps && constellation <= kRinexConstQzss &&

@@ -6,7 +6,6 @@
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexSignalCodes.h"
-#include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexSignalCodes.h"
-#include "logtools/rinex/RinexTime.h"
 #include "message/ByteCodec.h"
 #include "message/NavWordBits.h"
 

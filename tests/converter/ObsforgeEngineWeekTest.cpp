@@ -8,11 +8,11 @@
 
 #include "converter/CObsforgeEPHEM1B.h"
 #include "converter/ObsforgeRinexPolicy.h"
+#include "converter/ObsforgeWeekRules.h"
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexNavWriter.h"
-#include "logtools/rinex/RinexTime.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
@@ -27,7 +27,7 @@ TEST(ObsforgeWeekRule, FallbackForAWeekNumber) {
         int week;
         int full;
     } cases[] = {{0, 2048}, {165, 2213}, {166, 1190}, {1023, 2047}, {1024, 1024}, {2213, 2213}};
-    for (const auto& c : cases) EXPECT_EQ(RinexObsforgeWeek(c.week), c.full) << c.week;
+    for (const auto& c : cases) EXPECT_EQ(ObsforgeFrameWeek(c.week), c.full) << c.week;
 }
 
 TEST(ObsforgeWeekRule, FallbackForASubframeWeek) {
@@ -35,7 +35,7 @@ TEST(ObsforgeWeekRule, FallbackForASubframeWeek) {
         int week10;
         int full;
     } cases[] = {{0, 2048}, {167, 2215}, {168, 1192}, {1023, 2047}, {1191, 2215}};
-    for (const auto& c : cases) EXPECT_EQ(RinexObsforgeSubframeWeek(c.week10), c.full) << c.week10;
+    for (const auto& c : cases) EXPECT_EQ(ObsforgeSubframeWeek(c.week10), c.full) << c.week10;
 }
 
 // A GPS ephemeris whose subframe 1 carries the 10-bit week, sent at its own toe.
