@@ -6,6 +6,7 @@
 #include "converter/BatchConsoleReporter.h"
 #include "converter/BatchPaths.h"
 #include "converter/BatchSettings.h"
+#include "converter/ObsforgeRinexPolicy.h"
 #include "converter/ObsforgeShellCommandLine.h"
 
 BatchRequest ShellFormBatchRequest(const ObsforgeShellCommandLine& line) {
@@ -26,7 +27,7 @@ BatchRequest ShellFormBatchRequest(const ObsforgeShellCommandLine& line) {
 
 bool BuildBatchJob(const BatchRequest& request, RinexJobParams& job, bool& titleAsMarkerName,
                    BatchConsoleReporter& console) {
-    job.profile = RinexProfile::Obsforge;
+    job.program = ObsforgeRinexProgram();
     job.outputDirectory = request.outputDirectory;
 
     BatchSettings settings(

@@ -4,14 +4,13 @@
 #include <exception>
 #include <stdexcept>
 
-#include "converter/ObsforgeMessageSet.h"
+#include "converter/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexReporter.h"
 
 bool ObsforgeConversionRunner::StartConversion(RinexJobParams& job) {
     WaitForResult();
     result_ = 0;
-    job.profile = RinexProfile::Obsforge;
-    job.messages = ObsforgeMessageSet();
+    job.program = ObsforgeRinexProgram();
 
     auto thread = std::make_unique<CRinexThread>(router_, reporter_);
     thread->SetParams(&job);

@@ -4,8 +4,8 @@
 
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexSignalCodes.h"
-#include "logtools/rinex/RinexTime.h"
 #include "message/CZephMEAS1B.h"
 
 namespace {
@@ -40,11 +40,11 @@ struct FillRule {
     bool observes;  // makes the epoch count as observed
 };
 
-// Tessaview's rules, then Obsforge's further systems. Galileo and BeiDou types are those of the
-// decoder's form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a system
-// fill nothing. QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0
-// as GPS C2) as C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the
-// second L2 code (32) and L5 (33, 34) have no RINEX 2 type here.
+// GPS, GLONASS and SBAS, then the further systems of the decoders that give them. Galileo and BeiDou types
+// are those of the decoder's form-1 (Galileo, GPS-like) and form-2 (BeiDou) signals; the other types of a
+// system fill nothing. QZSS: L1 C/A (type 28) as GPS C/A; L2 with the civil code (type 31, band 1 code 0 as
+// GPS C2) as C2 with the L2 phase and Doppler, since QZSS sends no P code. L1C (29, 30), the second L2 code
+// (32) and L5 (33, 34) have no RINEX 2 type here.
 constexpr FillRule kRules[] = {
     {kRinexConstGps, 0, kFirstFrequency, true},
     {kRinexConstGps, 1, kP1, false},
@@ -68,7 +68,6 @@ constexpr FillRule kRules[] = {
     {kRinexConstQzss, 31, kC2AndPhase, false},
 };
 
-constexpr int kTessaviewRuleCount = 9;  // the first rules; the others are Obsforge's
 constexpr int kMeasTypeCount = 64;
 
 // The rule of each constellation and measurement type: an index into kRules, -1 for none.
@@ -76,32 +75,50 @@ struct RuleIndex {
     int8_t of[kRinexSystemCount][kMeasTypeCount];
 };
 
-constexpr RuleIndex MakeRuleIndex(int ruleCount) {
+constexpr RuleIndex MakeRuleIndex() {
     RuleIndex index{};
     for (auto& row : index.of) {
         for (int8_t& rule : row) rule = -1;
     }
-    for (int i = 0; i < ruleCount; ++i) index.of[kRules[i].constellation][kRules[i].measType] = int8_t(i);
+    for (int i = 0; i < int(std::size(kRules)); ++i) {
+        index.of[kRules[i].constellation][kRules[i].measType] = int8_t(i);
+    }
     return index;
 }
 
-constexpr RuleIndex kTessaviewIndex = MakeRuleIndex(kTessaviewRuleCount);
-constexpr RuleIndex kObsforgeIndex = MakeRuleIndex(int(std::size(kRules)));
+constexpr RuleIndex kRuleIndex = MakeRuleIndex();
 
-const FillRule* RuleOf(const MeasBlock& block, RinexProfile profile) {
+// What the program reads of a measurement message, asked once per message: the constellations
+// it measures as bits by constellation number, and how it files QZSS.
+struct ProgramReading {
+    explicit ProgramReading(const RinexProgramPolicy& program)
+        : qzssPrnsAsQzss(program.FilesQzssPrnsAsQzss()) {
+        for (int constellation = 0; constellation < kRinexSystemCount; ++constellation) {
+            if (program.MeasuresConstellation(constellation)) constellations |= 1u << constellation;
+        }
+    }
+
+    bool Measures(unsigned constellation) const {
+        return constellation < kRinexSystemCount && ((constellations >> constellation) & 1u) != 0;
+    }
+
+    unsigned constellations = 0;
+    bool qzssPrnsAsQzss;
+};
+
+const FillRule* RuleOf(const MeasBlock& block, const ProgramReading& reading) {
     const unsigned constellation = block.GetConstType();
     const unsigned measType = block.GetMeasType();
-    if (constellation >= kRinexSystemCount || measType >= kMeasTypeCount) return nullptr;
-    const RuleIndex& index = profile == RinexProfile::Obsforge ? kObsforgeIndex : kTessaviewIndex;
-    const int rule = index.of[constellation][measType];
+    if (!reading.Measures(constellation) || measType >= kMeasTypeCount) return nullptr;
+    const int rule = kRuleIndex.of[constellation][measType];
     return rule < 0 ? nullptr : &kRules[rule];
 }
 
-// The satellite a record belongs to. Obsforge files the QZSS PRNs 193-197, which a GPS or QZSS
-// record may carry, as QZSS 1-5, the numbers RINEX 2 lists them under.
-SatelliteKey KeyOf(const MeasBlock& block, int system, RinexProfile profile) {
+// The satellite a record belongs to: a program may file the QZSS PRNs 193-197, which a GPS or
+// QZSS record may carry, as QZSS 1-5, the numbers RINEX 2 lists them under.
+SatelliteKey KeyOf(const MeasBlock& block, int system, const ProgramReading& reading) {
     SatelliteKey key{block.GetPRN(), static_cast<uint8_t>(system)};
-    if (profile == RinexProfile::Obsforge && (system == kRinexGps || system == kRinexQzss)) {
+    if (reading.qzssPrnsAsQzss && (system == kRinexGps || system == kRinexQzss)) {
         const int qzss = RinexQzssNumber(key.number);
         if (qzss != key.number) key = {static_cast<uint8_t>(qzss), kRinexQzss};
     }
@@ -182,10 +199,10 @@ unsigned PresenceAfter(Fill fill, unsigned types, const MeasBlock& block, bool r
 }
 
 // A time of week past the week's end moves into the following week(s).
-void TakeEpochTime(const CZephMEAS1B& meas, RinexProfile profile, uint16_t& week, double& seconds) {
+void TakeEpochTime(const CZephMEAS1B& meas, const RinexProgramPolicy& program, uint16_t& week,
+                   double& seconds) {
     const uint32_t towMs = meas.GetTowMs();
-    const int frameWeek =
-        profile == RinexProfile::Obsforge ? RinexObsforgeWeek(meas.GetWeek()) : meas.GetWeek();
+    const int frameWeek = program.FrameWeek(meas.GetWeek());
     week = static_cast<uint16_t>(frameWeek + towMs / kMillisecondsPerWeek);
     seconds = (towMs % kMillisecondsPerWeek) / 1000.0;
 }
@@ -203,13 +220,10 @@ void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
     }
 }
 
-// The RINEX 3 signal of a record. Tessaview's decoders give GPS, GLONASS and SBAS types only.
-const RinexSignalRow* SignalOf(const MeasBlock& block, RinexProfile profile) {
+// The RINEX 3 signal of a record of a constellation the program measures.
+const RinexSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& reading) {
     const unsigned constellation = block.GetConstType();
-    if (profile == RinexProfile::Tessaview && constellation != kRinexConstGps &&
-        constellation != kRinexConstGlonass && constellation != kRinexConstSbas) {
-        return nullptr;
-    }
+    if (!reading.Measures(constellation)) return nullptr;
     return RinexSignalOf(int(constellation), block.GetMeasType());
 }
 
@@ -230,9 +244,10 @@ void ApplySignal(SatObservation& sat, int slot, const RinexSignalRow& row, const
 
 }  // namespace
 
-void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch, RinexProfile profile,
-                        bool allSignals) {
-    TakeEpochTime(meas, profile, epoch.week, epoch.seconds);
+void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
+                        const RinexProgramPolicy& program, bool allSignals) {
+    TakeEpochTime(meas, program, epoch.week, epoch.seconds);
+    const ProgramReading reading(program);
     epoch.hasObservations = false;
 
     for (int system = 0; system < kRinexSystemCount; ++system) ClearMarks(epoch.Map(system));
@@ -241,10 +256,10 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
         const MeasBlock& block = meas.GetMeasBlock(i);
         // A number 0 cannot be listed in a record.
         if (block.GetPrValid() == 0 || block.GetPRN() == 0) continue;
-        const FillRule* rule = RuleOf(block, profile);
-        const RinexSignalRow* signal = allSignals ? SignalOf(block, profile) : nullptr;
+        const FillRule* rule = RuleOf(block, reading);
+        const RinexSignalRow* signal = allSignals ? SignalOf(block, reading) : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
-        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(block.GetConstType()), profile);
+        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(block.GetConstType()), reading);
         const int slot = signal == nullptr ? -1 : RinexSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
         SatObservation& sat = epoch.Map(key.system)[key];
@@ -265,8 +280,9 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
 }
 
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
-                                RinexProfile profile, bool allSignals) {
-    TakeEpochTime(meas, profile, presence.week, presence.seconds);
+                                const RinexProgramPolicy& program, bool allSignals) {
+    TakeEpochTime(meas, program, presence.week, presence.seconds);
+    const ProgramReading reading(program);
     presence.hasObservations = false;
     auto& satellites = presence.satellites;
     satellites.clear();
@@ -275,10 +291,10 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
     const MeasBlock* const blocks = count > 0 ? &meas.GetMeasBlock(0) : nullptr;
     for (const MeasBlock* block = blocks; block != blocks + count; ++block) {
         if (block->GetPrValid() == 0 || block->GetPRN() == 0) continue;
-        const FillRule* rule = RuleOf(*block, profile);
-        const RinexSignalRow* signal = allSignals ? SignalOf(*block, profile) : nullptr;
+        const FillRule* rule = RuleOf(*block, reading);
+        const RinexSignalRow* signal = allSignals ? SignalOf(*block, reading) : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
-        const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(block->GetConstType()), profile);
+        const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(block->GetConstType()), reading);
         const int slot = signal == nullptr ? -1 : RinexSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
         // A satellite's signals come together: its entry is nearly always the last one.

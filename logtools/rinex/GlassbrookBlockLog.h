@@ -9,6 +9,7 @@
 #include "message/GpsSubframes.h"
 
 class RinexControl;
+class RinexProgramPolicy;
 class RinexReporter;
 
 // Room a block buffer needs: the id, the length and the largest payload with its check byte.
@@ -67,6 +68,6 @@ bool DecodeGlassbrookIonoUtc(const uint8_t* payload, int payloadSize, RinexHeade
 bool DecodeGlassbrookPosition(uint8_t id, const uint8_t* payload, int payloadSize, double& latitude,
                               double& longitude, double& height);
 // PRN (a stored 0 as 32) and the decoded ephemeris with its transmission time. The block carries
-// no full week: the 10-bit week is widened by the profile's fallback rule.
+// no full week: the 10-bit week is widened by the program's subframe week rule.
 bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn, GpsEphemerisRecord& record,
-                               RinexProfile profile = RinexProfile::Tessaview);
+                               const RinexProgramPolicy& program);

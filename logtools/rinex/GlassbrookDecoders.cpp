@@ -3,8 +3,8 @@
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexSignalCodes.h"
-#include "logtools/rinex/RinexTime.h"
 #include "message/ByteCodec.h"
 #include "message/NavWordBits.h"
 
@@ -231,7 +231,7 @@ bool DecodeGlassbrookPosition(uint8_t id, const uint8_t* payload, int payloadSiz
 }
 
 bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn, GpsEphemerisRecord& record,
-                               RinexProfile profile) {
+                               const RinexProgramPolicy& program) {
     ByteCursor cursor = PayloadCursor(payload, payloadSize);
     const int number = GpsPrn(cursor.U8());
     cursor.Skip(2);
@@ -242,7 +242,7 @@ bool UnpackGlassbrookEphemeris(const uint8_t* payload, int payloadSize, int& prn
     if (!cursor.Ok() || number == 0) return false;
 
     UnpackGpsSubframes(words, record, 0);
-    if (profile == RinexProfile::Obsforge) record.week = RinexObsforgeSubframeWeek(record.week);
+    record.week = program.SubframeWeek(record.week);
     record.transmissionTime = transmissionTime;
     AlignWeekToToe(record);
     prn = number;

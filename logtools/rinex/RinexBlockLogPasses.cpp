@@ -36,8 +36,7 @@ bool RinexConversion::ScanGlassbrookHeader() {
         if (id == kGlassbrookEphemeris) {
             int prn = 0;
             GpsEphemerisRecord record;
-            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
-                                          policy_->Profile())) {
+            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record, *policy_)) {
                 header_.gpsEphemeris.insert(prn);
             }
         } else if (id == kGlassbrookIonoUtc) {
@@ -73,8 +72,7 @@ void RinexConversion::ProcessGlassbrookData() {
         if (id == kGlassbrookEphemeris && formats_.NavFileOf(kRinexGps) != nullptr) {
             int prn = 0;
             GpsEphemerisRecord record;
-            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record,
-                                          policy_->Profile())) {
+            if (UnpackGlassbrookEphemeris(block.Payload(), block.PayloadSize(), prn, record, *policy_)) {
                 WriteNavRecord({SatelliteKey{uint8_t(prn), kRinexGps}, &record, nullptr});
             }
         } else if (id == kGlassbrookMeasurements) {

@@ -6,7 +6,7 @@
 
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexFileName.h"
 #include "logtools/rinex/RinexOutputPath.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
@@ -74,7 +74,7 @@ int ResultOfFailedOutput(RinexOutput which) {
 RinexConversion::RinexConversion(const RinexJobParams& params, RinexReporter& reporter,
                                  const RinexControl& control)
     : params_(params),
-      policy_(MakeRinexProgramPolicy(params.profile)),
+      policy_(params.program),
       reporter_(reporter),
       control_(control),
       input_(params.input),
@@ -135,7 +135,7 @@ int RinexConversion::Convert() {
 }
 
 RinexConversion::LogPasses RinexConversion::DetectLogPasses() {
-    if (policy_->DetectFramedLog(input_.get(), params_.messages, glonassChannels_, control_))
+    if (policy_->DetectFramedLog(input_.get(), glonassChannels_, control_))
         return {&RinexConversion::ScanLogHeader, &RinexConversion::ConvertLogData};
     return {&RinexConversion::ScanGlassbrookHeader, &RinexConversion::ProcessGlassbrookData};
 }

@@ -51,7 +51,7 @@ class RinexConversion {
     int CreateFiles();
     // The formats end their files, which are then closed.
     void CloseFiles();
-    // The result of a job whose passes ran: the profile's success code, or the code of a file
+    // The result of a job whose passes ran: the program's success code, or the code of a file
     // that failed.
     int FinalResult();
     // The status of a job that ends without files, unless empty.
@@ -75,7 +75,7 @@ class RinexConversion {
     // Block log.
     bool ScanGlassbrookHeader();
     void ProcessGlassbrookData();
-    // A measurement block (from its id on) into the epoch, with the profile's week rule.
+    // A measurement block (from its id on) into the epoch, with the program's week rule.
     bool DecodeMeasBlock(const uint8_t* block);
 
     // The first pass's account of an epoch the filter took: satellites, types, first and last
@@ -100,7 +100,7 @@ class RinexConversion {
     int ReportFileProgress(FILE* file, int64_t size, int last);
 
     const RinexJobParams& params_;
-    const std::unique_ptr<const RinexProgramPolicy> policy_;
+    const std::shared_ptr<const RinexProgramPolicy> policy_;
     RinexReporter& reporter_;
     const RinexControl& control_;
     RinexFileBuffer inputBuffer_;  // outlives input_, which reads through it

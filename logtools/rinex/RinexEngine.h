@@ -10,11 +10,9 @@
 class CZephMEAS1B;
 class GlonassChannelTable;
 class RinexControl;
+class RinexProgramPolicy;
 class RinexReporter;
 
-// Program version written into every header's program text, by profile.
-inline constexpr const char* kRinexEngineVersion = "3.9.1";
-inline constexpr const char* kObsforgeEngineVersion = "3.9.3";
 // Antenna type of a job that asks for the default one.
 inline constexpr const char* kRinexDefaultAntenna = "WQZAX5517T";
 
@@ -30,18 +28,18 @@ bool DetectZephLog(FILE* log, GlonassChannelTable& channels);
 // 40960 bytes to the end of the log. Passes the control's cancel point (if any) at every step.
 bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* control);
 
-// Turns one decoded measurement message into the epoch (the satellite maps carry over). Tessaview
-// fills GPS, GLONASS and SBAS; Obsforge also BeiDou, Galileo and QZSS, and reads the frame week
-// with its own fallback rule. With allSignals every record with a RINEX 3 signal also fills the
-// satellite's signals (SatObservation::rinexSignals), beside the RINEX 2 types.
+// Turns one decoded measurement message into the epoch (the satellite maps carry over): the
+// records of the constellations the program measures, filed and dated by its rules. With
+// allSignals every record with a RINEX 3 signal also fills the satellite's signals
+// (SatObservation::rinexSignals), beside the RINEX 2 types.
 void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
-                        RinexProfile profile = RinexProfile::Tessaview, bool allSignals = false);
+                        const RinexProgramPolicy& program, bool allSignals = false);
 
 // What BuildEpochFromMeas would give the header scan from the message, without building the
 // epoch: by the same rules, only which satellites carry which types. The decoder may have left
 // its values out (CZephMEAS1B::SetValuesWanted).
 // With allSignals it also gives each satellite's RINEX 3 signals and keeps every satellite with one.
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
-                                RinexProfile profile = RinexProfile::Tessaview, bool allSignals = false);
+                                const RinexProgramPolicy& program, bool allSignals = false);
 // The types present in a satellite's record, as bits by RinexObsType code.
 unsigned RinexPresentTypes(const SatObservation& sat);

@@ -1,4 +1,5 @@
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexFileName.h"
+
 #include "logtools/rinex/RinexTime.h"
 #include "message/TextHelpers.h"
 

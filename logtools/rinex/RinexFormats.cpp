@@ -5,7 +5,7 @@
 #include "logtools/rinex/RinexMixedNav305Writer.h"
 #include "logtools/rinex/RinexObs2Writer.h"
 #include "logtools/rinex/RinexObs305Writer.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexFileName.h"
 
 const RinexNavFile* RinexFormats::NavFileOf(int system) const {
     for (const RinexNavFile& file : nav) {

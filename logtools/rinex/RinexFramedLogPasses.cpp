@@ -54,7 +54,7 @@ bool RinexConversion::ScanLogHeader() {
     FILE* log = input_.get();
     const int64_t size = RewindInput();
     std::vector<char> frame(kLogFrameBufferSize);
-    HeaderScanDecoders decoders(params_.messages, glonassChannels_);
+    HeaderScanDecoders decoders(policy_->Messages(), glonassChannels_);
     RinexEpochFilter filter(params_);
     const LogFrameNaming naming = policy_->FrameNaming();
     bool glonassAlmanacTaken = false;
@@ -128,7 +128,7 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, policy_->Profile(),
+            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, *policy_,
                                        params_.style.rinex305);
             const EpochVerdict verdict =
                 filter.Check(presence.week, presence.seconds, presence.hasObservations);
@@ -182,7 +182,7 @@ void RinexConversion::WriteNavigationRecords() {
         log = input_.get();
         size = RewindInput();
     }
-    const std::unique_ptr<CZephEPHEM1B> ephemeris = params_.messages.MakeEphemeris();
+    const std::unique_ptr<CZephEPHEM1B> ephemeris = policy_->Messages().MakeEphemeris();
     int percent = 0;
     for (;;) {
         const int result = ephemeris->ReadFromFile(log, -1);
@@ -200,7 +200,7 @@ void RinexConversion::WriteNavigationRecords() {
         } else if ((system == kRinexGps && IsGpsPrn(svid)) || system == kRinexQzss) {
             // QZSS sends its ephemeris in the GPS layout.
             GpsEphemerisRecord record;
-            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, policy_->Profile());
+            UnpackEphemFromMessage(*ephemeris, record, ephemeris->GetTowMs() / 1000.0, *policy_);
             const int number = system == kRinexQzss ? RinexQzssNumber(svid) : svid;
             WriteNavRecord({SatelliteKey{uint8_t(number), uint8_t(system)}, &record, nullptr});
         }
@@ -218,7 +218,7 @@ void RinexConversion::WriteObservationEpochs() {
     reporter_.Status("3/3. scanning for Measurement data");
     FILE* log = input_.get();
     const int64_t size = RewindInput();
-    const std::unique_ptr<CZephMEAS1B> meas = params_.messages.MakeMeasurements(glonassChannels_);
+    const std::unique_ptr<CZephMEAS1B> meas = policy_->Messages().MakeMeasurements(glonassChannels_);
     RinexEpochFilter filter(params_);
     epoch_ = RinexEpoch{};
     int percent = 0;
@@ -227,7 +227,7 @@ void RinexConversion::WriteObservationEpochs() {
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, policy_->Profile(), params_.style.rinex305);
+        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, *policy_, params_.style.rinex305);
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();

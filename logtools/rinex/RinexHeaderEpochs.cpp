@@ -3,7 +3,7 @@
 #include "logtools/rinex/RinexConversion.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochFilter.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "message/TextHelpers.h"
 

@@ -1,6 +1,7 @@
 #include "logtools/rinex/RinexNavWriter.h"
 
 #include "logtools/rinex/RinexNavLines.h"
+#include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/TextHelpers.h"
 
@@ -48,14 +49,10 @@ bool WriteGpsNavRecord(FILE* nav, int prn, const GpsEphemerisRecord& record) {
 bool FinishNavFile(FILE* nav) { return WriteTextMode(nav, "\n"); }
 
 void UnpackEphemFromMessage(const CZephEPHEM1B& message, GpsEphemerisRecord& record, double transmissionTime,
-                            RinexProfile profile) {
+                            const RinexProgramPolicy& program) {
     const int frameWeek = message.GetWeek();
-    if (profile == RinexProfile::Obsforge) {
-        UnpackGpsSubframes(message.GetNavWords(), record, frameWeek > 0 ? RinexObsforgeWeek(frameWeek) : 0);
-        if (frameWeek == 0) record.week = RinexObsforgeSubframeWeek(record.week);
-    } else {
-        UnpackGpsSubframes(message.GetNavWords(), record, frameWeek);
-    }
+    UnpackGpsSubframes(message.GetNavWords(), record, frameWeek > 0 ? program.FrameWeek(frameWeek) : 0);
+    if (frameWeek == 0) record.week = program.SubframeWeek(record.week);
     record.transmissionTime = transmissionTime;
     AlignWeekToToe(record);
 }

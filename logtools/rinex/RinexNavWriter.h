@@ -8,6 +8,8 @@
 #include "message/CZephEPHEM1B.h"
 #include "message/GpsSubframes.h"
 
+class RinexProgramPolicy;
+
 // " .123456789012D-04": 12 truncated mantissa digits after the point, right-aligned in width.
 std::string FormatDExponent(double x, int width = 19, int digits = 12);
 // "1.3039D-08": the leading digit before the point, rounded, right-aligned in width. A
@@ -25,8 +27,8 @@ bool WriteGlonassNavRecord(FILE* nav, int slot, const GlnEphemerisRecord& record
 // Ends a navigation file's last line.
 bool FinishNavFile(FILE* nav);
 
-// Decodes the message's subframe words against its frame week and sets the transmission time.
-// Obsforge reads a frame week below 1024 by its week rule first, and a message without a frame
-// week (0) by its subframe fallback rule.
+// Decodes the message's subframe words against its frame week, read by the program's frame week
+// rule, and sets the transmission time. A message without a frame week (0) gives the subframe
+// week by the program's subframe week rule.
 void UnpackEphemFromMessage(const CZephEPHEM1B& message, GpsEphemerisRecord& record, double transmissionTime,
-                            RinexProfile profile = RinexProfile::Tessaview);
+                            const RinexProgramPolicy& program);

@@ -5,7 +5,7 @@
 
 #include "logtools/rinex/Rinex3HeaderLines.h"
 #include "logtools/rinex/RinexHeaderFields.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexSignalCodes.h"
 #include "message/TextHelpers.h"
 

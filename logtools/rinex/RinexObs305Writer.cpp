@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "logtools/rinex/FixedField.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexLossOfLock.h"
+#include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexSignalCodes.h"
 #include "logtools/rinex/RinexTime.h"
 

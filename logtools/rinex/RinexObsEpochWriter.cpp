@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "logtools/rinex/FixedField.h"
-#include "logtools/rinex/RinexEpochFilter.h"
+#include "logtools/rinex/RinexLossOfLock.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexTime.h"
-#include "message/GpsTime.h"
 
 namespace {
 
@@ -99,23 +99,6 @@ char* PutObservation(char* out, const SatObservation& sat, const Column& column,
 }
 
 }  // namespace
-
-int RinexPhaseLossOfLock(bool present, uint8_t slipCount, uint8_t& lastSlipCount, double& lastTime,
-                         double now, double interval) {
-    if (!present) {
-        lastSlipCount = 0;
-        lastTime = 0.0;
-        return 0;
-    }
-    int digit = 0;
-    if (slipCount != lastSlipCount &&
-        RinexEpochFilter::FollowsByOneInterval(GetTowDifference(lastTime, now), interval)) {
-        digit = 1;
-    }
-    lastSlipCount = slipCount;
-    lastTime = now;
-    return digit;
-}
 
 // Satellites with C1, in list order (G, R, S, C, E, J). With ephemeris-only, every system but SBAS
 // keeps the satellites of its ephemeris set. Ids that RINEX 2 cannot show in two digits are left out.

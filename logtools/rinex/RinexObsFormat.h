@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "logtools/rinex/RinexObsEpochWriter.h"
+#include "logtools/rinex/RinexObsOptions.h"
 #include "logtools/rinex/RinexTypes.h"
 
 class RinexObsFormat {

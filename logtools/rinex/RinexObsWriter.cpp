@@ -28,17 +28,6 @@ int RinexWrittenTypes(const RinexHeaderInfo& header, int (&types)[kObsD2 + 1]) {
     return count;
 }
 
-char RinexSystemLetter(int system) {
-    constexpr char kLetters[] = {'G', 'R', 'S', 'C', 'E', 'J'};
-    return system >= 0 && system < kRinexSystemCount ? kLetters[system] : '?';
-}
-
-int RinexListedNumber(const SatelliteKey& key) {
-    constexpr int kSbasNumberOffset = 100;
-    const int number = key.system == kRinexSbas ? key.number - kSbasNumberOffset : key.number;
-    return number >= 1 && number <= 99 ? number : 0;
-}
-
 bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header) {
     // Any system besides GPS makes the file mixed.
     const bool mixed = !header.glonassObserved.empty() || !header.sbasObserved.empty() ||

@@ -1,30 +1,10 @@
 #pragma once
-// RINEX 2.10/2.11 observation files, and the names of every output file.
+// RINEX 2.10/2.11 observation files.
 
 #include <cstdio>
-#include <string>
 
 #include "logtools/rinex/RinexObsEpochWriter.h"
 #include "logtools/rinex/RinexTypes.h"
-
-enum RinexFileType : int {
-    kRinexObsFile = 0,         // letter O
-    kRinexGpsNavFile = 1,      // N
-    kRinexGlonassNavFile = 3,  // G
-    kRinexMixedNavFile = 4,    // P, RINEX 3 mixed navigation
-    kRinexCompactObsFile = 5,  // D, Compact RINEX observations
-};
-
-// Directory part of stem (through its last '/' or '\') + the first four characters of the
-// stem's file part padded with '_' + day of year of the first observation + "0." + two-digit
-// year + the type letter. Any other type gives an empty name.
-std::string MakeRinexFileName(const std::string& stem, int type, const RinexHeaderInfo& header);
-
-// The letter of a RinexSystem in an epoch's satellite list: G, R, S, C, E, J.
-char RinexSystemLetter(int system);
-// The two-digit number a satellite is listed under (an SBAS PRN minus 100); 0 when the satellite
-// has none and cannot be listed.
-int RinexListedNumber(const SatelliteKey& key);
 
 // The header's observation types in code order as the file carries them (C2 in RINEX 2.11 only);
 // their count.

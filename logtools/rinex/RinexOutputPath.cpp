@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "logtools/rinex/RinexLongName.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexFileName.h"
 #include "message/Units.h"
 
 namespace {

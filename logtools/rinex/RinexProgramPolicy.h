@@ -1,13 +1,14 @@
 #pragma once
-// Where the two programs' conversions differ: log detection and frame naming, week rules,
-// which ephemerides count, which satellites a file can list, status texts and result codes.
-// The engine asks its job's policy and never the program.
+// Where the two programs' conversions differ: the decoders of the log, log detection and frame
+// naming, which measurement records count and how their satellites are filed, week rules, which
+// ephemerides count, which satellites a file can list, status texts and result codes. The engine
+// asks its job's policy and never the program.
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "logtools/rinex/LogFrameReader.h"
+#include "logtools/rinex/RinexMessageSet.h"
 #include "logtools/rinex/RinexTypes.h"
 
 class GlonassChannelTable;
@@ -17,17 +18,27 @@ class RinexProgramPolicy {
   public:
     virtual ~RinexProgramPolicy() = default;
 
-    // The profile the decoding helpers follow (epoch building, ephemeris unpacking).
-    virtual RinexProfile Profile() const = 0;
     // The version in every header's program text.
     virtual const char* EngineVersion() const = 0;
+    // The decoders the program reads its logs with.
+    virtual const RinexMessageSet& Messages() const = 0;
 
     // True for the framed log, false for the older block log. The log is read from where it is.
-    virtual bool DetectFramedLog(FILE* log, const RinexMessageSet& messages, GlonassChannelTable& channels,
+    virtual bool DetectFramedLog(FILE* log, GlonassChannelTable& channels,
                                  const RinexControl& control) const = 0;
     virtual LogFrameNaming FrameNaming() const = 0;
-    // A frame header's week (measurement blocks, GLONASS ephemerides) as the program reads it.
+
+    // True when the measurement records of the constellation number fill the epoch; the program's
+    // decoders give no others.
+    virtual bool MeasuresConstellation(int constellation) const = 0;
+    // True when a GPS or QZSS measurement record of PRN 193-197 is filed as QZSS 1-5, the numbers
+    // RINEX 2 lists them under.
+    virtual bool FilesQzssPrnsAsQzss() const = 0;
+
+    // A frame header's week (measurement messages and blocks, ephemerides) as the program reads it.
     virtual int FrameWeek(int week) const = 0;
+    // The week of a GPS ephemeris whose 10-bit subframe week has no frame week to widen it.
+    virtual int SubframeWeek(int week10) const = 0;
 
     // True when an ephemeris of the constellation number goes into the header's sets.
     virtual bool TakesEphemerisOf(int constellation) const = 0;
@@ -44,5 +55,3 @@ class RinexProgramPolicy {
     // The result of a job that wrote its files.
     virtual int SuccessResult() const = 0;
 };
-
-std::unique_ptr<const RinexProgramPolicy> MakeRinexProgramPolicy(RinexProfile profile);

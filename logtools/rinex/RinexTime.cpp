@@ -54,19 +54,6 @@ void RinexGpsToCalendar(int week, double seconds, RinexCalendar& out) {
     out.seconds = static_cast<double>(s % 60) + (seconds - whole);
 }
 
-int RinexObsforgeWeek(int week) {
-    constexpr int kFirstFullWeek = 1024;
-    constexpr int kLastCycleBelow = 166;
-    if (week >= kFirstFullWeek) return week;
-    return week < kLastCycleBelow ? week + 2048 : week + 1024;
-}
-
-int RinexObsforgeSubframeWeek(int week10) {
-    constexpr int kLastCycleBelow = 168;
-    const int week = week10 & 1023;
-    return week < kLastCycleBelow ? week + 2048 : week + 1024;
-}
-
 double RoundHalfAway(double x) { return std::round(x); }
 
 double DdmmssToRadians(double packed) {

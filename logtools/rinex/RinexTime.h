@@ -6,13 +6,6 @@
 // week < 980 is read as the second 1024-week cycle (week + 1024).
 void RinexGpsToCalendar(int week, double seconds, RinexCalendar& out);
 
-// Obsforge's fallbacks for a week that may have lost its roll-overs, used where no full week is at
-// hand. A week number: 1024 and above as it is, below 166 in the cycle from 2048, 166-1023 in the
-// cycle from 1024.
-int RinexObsforgeWeek(int week);
-// The 10-bit week of a subframe (only the low 10 bits of week10 count): below 168 in the cycle
-// from 2048, else in the cycle from 1024.
-int RinexObsforgeSubframeWeek(int week10);
 // Day of year 1..366; a month outside 1..12 counts as January.
 int RinexDayOfYear(int day, int month, int year);
 void RinexDayOfYearToDate(int dayOfYear, int& day, int& month, int year);

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "logtools/rinex/RinexMessageSet.h"
 #include "logtools/rinex/SortedVectorMap.h"
 
 enum RinexResult : int {
@@ -28,12 +28,11 @@ enum RinexResult : int {
     RINEX_RESULT_FAILED = 12,  // a fault inside the conversion ended it; its text came as a notice
 };
 
-// Which program's conversion rules a job follows: Tessaview's (GPS, GLONASS, SBAS) or
-// Obsforge's (six systems, its own week rules, frame name lists and per-file results).
-enum class RinexProfile {
-    Tessaview,
-    Obsforge,
-};
+class RinexProgramPolicy;
+
+// Tessaview's conversion rules and decoders, which a job follows unless it is given another
+// program's.
+std::shared_ptr<const RinexProgramPolicy> TessaviewRinexProgram();
 
 // Longest marker name a RINEX header holds.
 inline constexpr size_t kRinexMarkerNameLength = 60;
@@ -52,7 +51,8 @@ struct RinexOutputStyle {
 
 // The whole job of one conversion. The caller fills it and keeps it alive until the result.
 struct RinexJobParams {
-    RinexProfile profile = RinexProfile::Tessaview;
+    // The program whose rules the job follows and whose decoders read the log; never null.
+    std::shared_ptr<const RinexProgramPolicy> program = TessaviewRinexProgram();
     FILE* input = nullptr;        // opened "rb" by the caller; the engine closes it on every way out
     std::string outputDirectory;  // ends with a path separator
     // The input file's name up to its first '.' (Tessaview) or whole (Obsforge); output files are
@@ -84,8 +84,6 @@ struct RinexJobParams {
     double defaultLatitude = 37.3861;
     double defaultLongitude = -122.0839;
     double defaultHeight = 30.0;
-    // The decoders of the log's messages; empty factories use the message model's classes.
-    RinexMessageSet messages;
 };
 
 // Satellite system codes of a SatelliteKey, in list order. Tessaview's logs give the first three;

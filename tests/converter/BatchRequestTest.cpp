@@ -9,6 +9,7 @@
 
 #include "converter/BatchConsoleReporter.h"
 #include "converter/BatchRequest.h"
+#include "converter/ObsforgeRinexPolicy.h"
 #include "converter/ObsforgeShellCommandLine.h"
 #include "tests/support/TempDirectory.h"
 
@@ -76,7 +77,7 @@ TEST_P(ShellJobStyle, CarriesTheChoicesIntoTheJob) {
     const BuiltJob built = Build(ShellRequest(args));
     ASSERT_TRUE(built.runs) << built.err;
     EXPECT_EQ(Style(built.job), c.style);
-    EXPECT_EQ(built.job.profile, RinexProfile::Obsforge);
+    EXPECT_EQ(built.job.program, ObsforgeRinexProgram());
     EXPECT_EQ(built.err, "");
 }
 

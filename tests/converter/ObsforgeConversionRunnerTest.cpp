@@ -11,6 +11,7 @@
 
 #include "converter/BatchConsoleReporter.h"
 #include "converter/ObsforgeConversionRunner.h"
+#include "converter/ObsforgeRinexPolicy.h"
 #include "tests/converter/BatchTestFiles.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
@@ -54,7 +55,7 @@ TEST_F(ConversionRunner, ConvertsOnItsThreadByObsforgesRules) {
     ObsforgeConversionRunner runner(router_, console_);
     ASSERT_TRUE(runner.StartConversion(job));
     EXPECT_EQ(runner.WaitForResult(), RINEX_RESULT_FILE_DONE) << out_.str();
-    EXPECT_EQ(job.profile, RinexProfile::Obsforge);
+    EXPECT_EQ(job.program, ObsforgeRinexProgram());
     EXPECT_TRUE(std::filesystem::is_regular_file(folder_.PathOf("07590920.05O")));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder_.PathOf("07590920.05N")));
     EXPECT_NE(out_.str().find("Leap Seconds: 13\n"), std::string::npos) << out_.str();

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "converter/CObsforgeMEAS1B.h"
+#include "converter/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/ExactDecode.h"
 
@@ -42,11 +44,11 @@ std::vector<std::string> Describe(RinexEpoch& epoch) {
 }
 
 void Build(const std::string& frame, bool rinex211, RinexEpoch& epoch,
-           RinexProfile profile = RinexProfile::Obsforge) {
+           const RinexProgramPolicy& program = ObsforgeRinexPolicy()) {
     GlonassChannelTable glonassChannels;
     CObsforgeMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, frame));
-    BuildEpochFromMeas(meas, rinex211, epoch, profile);
+    BuildEpochFromMeas(meas, rinex211, epoch, program);
 }
 
 std::string OneSatelliteFrame(uint8_t form, uint8_t byte, const std::vector<BandCode>& signals) {
@@ -181,26 +183,27 @@ TEST(ObsforgeEpoch, QzssPrnsOfFormZeroRecordsAreFiledAsQzss) {
     CZephMEAS1B tessaviewMeas(glonassChannels);
     ASSERT_TRUE(DecodeExact(tessaviewMeas, frame));
     RinexEpoch tessaview;
-    BuildEpochFromMeas(tessaviewMeas, true, tessaview);
+    BuildEpochFromMeas(tessaviewMeas, true, tessaview, TessaviewRinexPolicy());
     EXPECT_EQ(Describe(tessaview),
               (std::vector<std::string>{"G5:C1 L1 D1", "G193:C1 L1 D1", "G197:C1 L1 D1", "G198:C1 L1 D1"}));
 }
 
-TEST(ObsforgeEpoch, FrameWeekFollowsTheProfilesWeekRule) {
+TEST(ObsforgeEpoch, FrameWeekFollowsTheProgramsWeekRule) {
+    const ObsforgeRinexPolicy obsforge;
+    const TessaviewRinexPolicy tessaview;
     const struct {
         uint16_t frameWeek;
-        RinexProfile profile;
+        const RinexProgramPolicy& program;
         int week;
     } cases[] = {
-        {165, RinexProfile::Obsforge, 2213},  {166, RinexProfile::Obsforge, 1190},
-        {1023, RinexProfile::Obsforge, 2047}, {1024, RinexProfile::Obsforge, 1024},
-        {2300, RinexProfile::Obsforge, 2300}, {165, RinexProfile::Tessaview, 165},
+        {165, obsforge, 2213},  {166, obsforge, 1190},  {1023, obsforge, 2047},
+        {1024, obsforge, 1024}, {2300, obsforge, 2300}, {165, tessaview, 165},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frameWeek);
         RinexEpoch epoch;
         Build(PackedMeasFrame(c.frameWeek, 3000, kForm2, {Satellite(kGpsByte, {ExtWord(0, 0)})}), true, epoch,
-              c.profile);
+              c.program);
         EXPECT_EQ(epoch.week, c.week);
         EXPECT_DOUBLE_EQ(epoch.seconds, 3.0);
     }

@@ -1,6 +1,6 @@
 #include "tests/converter/ObsforgeEngineTestLog.h"
 
-#include "converter/ObsforgeMessageSet.h"
+#include "converter/ObsforgeRinexPolicy.h"
 #include "message/GlonassChannelTable.h"
 #include "tests/support/rinex/FixtureFrames.h"
 #include "tests/support/FrameWriter.h"
@@ -127,7 +127,6 @@ std::string SixSystemLog() {
 
 RinexJobParams MakeObsforgeJob(const TempDirectory& dir, const std::string& log, const std::string& title) {
     RinexJobParams params = MakeJob(dir, log, title);
-    params.profile = RinexProfile::Obsforge;
-    params.messages = ObsforgeMessageSet();
+    params.program = ObsforgeRinexProgram();
     return params;
 }

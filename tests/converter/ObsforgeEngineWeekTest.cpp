@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "converter/CObsforgeEPHEM1B.h"
+#include "converter/ObsforgeRinexPolicy.h"
+#include "converter/ObsforgeWeekRules.h"
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexNavWriter.h"
-#include "logtools/rinex/RinexTime.h"
+#include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/ExactDecode.h"
@@ -25,7 +27,7 @@ TEST(ObsforgeWeekRule, FallbackForAWeekNumber) {
         int week;
         int full;
     } cases[] = {{0, 2048}, {165, 2213}, {166, 1190}, {1023, 2047}, {1024, 1024}, {2213, 2213}};
-    for (const auto& c : cases) EXPECT_EQ(RinexObsforgeWeek(c.week), c.full) << c.week;
+    for (const auto& c : cases) EXPECT_EQ(ObsforgeFrameWeek(c.week), c.full) << c.week;
 }
 
 TEST(ObsforgeWeekRule, FallbackForASubframeWeek) {
@@ -33,7 +35,7 @@ TEST(ObsforgeWeekRule, FallbackForASubframeWeek) {
         int week10;
         int full;
     } cases[] = {{0, 2048}, {167, 2215}, {168, 1192}, {1023, 2047}, {1191, 2215}};
-    for (const auto& c : cases) EXPECT_EQ(RinexObsforgeSubframeWeek(c.week10), c.full) << c.week10;
+    for (const auto& c : cases) EXPECT_EQ(ObsforgeSubframeWeek(c.week10), c.full) << c.week10;
 }
 
 // A GPS ephemeris whose subframe 1 carries the 10-bit week, sent at its own toe.
@@ -49,34 +51,36 @@ std::string EphemerisWithWeek(uint16_t frameWeek, int week10) {
 }
 
 TEST(ObsforgeWeekRule, SubframeWeekIsResolvedAgainstTheFrameWeekAndFallsBackWithoutOne) {
+    const ObsforgeRinexPolicy obsforge;
+    const TessaviewRinexPolicy tessaview;
     const struct {
         uint16_t frameWeek;
         int week10;
-        RinexProfile profile;
+        const RinexProgramPolicy& program;
         int week;
     } cases[] = {
-        {0, 165, RinexProfile::Obsforge, 2213},
-        {0, 167, RinexProfile::Obsforge, 2215},
-        {0, 168, RinexProfile::Obsforge, 1192},
-        {2213, 165, RinexProfile::Obsforge, 2213},
-        {1190, 166, RinexProfile::Obsforge, 1190},
-        {1700, 168, RinexProfile::Obsforge, 1192},
+        {0, 165, obsforge, 2213},
+        {0, 167, obsforge, 2215},
+        {0, 168, obsforge, 1192},
+        {2213, 165, obsforge, 2213},
+        {1190, 166, obsforge, 1190},
+        {1700, 168, obsforge, 1192},
         // A frame week that lost its roll-overs is widened first.
-        {165, 165, RinexProfile::Obsforge, 2213},
+        {165, 165, obsforge, 2213},
         // Tessaview's own fallback for the same message.
-        {0, 167, RinexProfile::Tessaview, 1191},
+        {0, 167, tessaview, 1191},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.frameWeek) + " " + std::to_string(c.week10));
         CObsforgeEPHEM1B message;
         ASSERT_TRUE(DecodeExact(message, EphemerisWithWeek(c.frameWeek, c.week10)));
         GpsEphemerisRecord record;
-        UnpackEphemFromMessage(message, record, 302400.0, c.profile);
+        UnpackEphemFromMessage(message, record, 302400.0, c.program);
         EXPECT_EQ(record.week, c.week);
     }
 }
 
-TEST(ObsforgeWeekRule, BlockLogEphemerisFallsBackByTheProfile) {
+TEST(ObsforgeWeekRule, BlockLogEphemerisFallsBackByTheProgram) {
     GpsEphemerisValues values{};
     values.week = 167;
     values.toc = values.toe = 302400.0;
@@ -84,15 +88,17 @@ TEST(ObsforgeWeekRule, BlockLogEphemerisFallsBackByTheProfile) {
     PayloadBuilder payload;
     payload.U8(7).U16(0).U32(302400).U16(0).Bytes(GpsSubframeBytes(EncodeGpsSubframes(values)));
     const std::string bytes = payload.Build();
+    const ObsforgeRinexPolicy obsforge;
+    const TessaviewRinexPolicy tessaview;
     const struct {
-        RinexProfile profile;
+        const RinexProgramPolicy& program;
         int week;
-    } cases[] = {{RinexProfile::Obsforge, 2215}, {RinexProfile::Tessaview, 1191}};
+    } cases[] = {{obsforge, 2215}, {tessaview, 1191}};
     for (const auto& c : cases) {
         int prn = 0;
         GpsEphemerisRecord record;
         ASSERT_TRUE(UnpackGlassbrookEphemeris(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                              int(bytes.size()), prn, record, c.profile));
+                                              int(bytes.size()), prn, record, c.program));
         EXPECT_EQ(prn, 7);
         EXPECT_EQ(record.week, c.week);
     }

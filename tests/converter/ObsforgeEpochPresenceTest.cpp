@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "converter/CObsforgeMEAS1B.h"
+#include "converter/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
@@ -117,7 +119,8 @@ std::vector<std::string> RandomFrames(int count) {
     return frames;
 }
 
-void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rinex211, RinexProfile profile) {
+void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rinex211,
+                                const RinexProgramPolicy& program) {
     GlonassChannelTable glonassChannels;
     CObsforgeMEAS1B full(glonassChannels);
     CObsforgeMEAS1B withoutValues(glonassChannels);
@@ -130,8 +133,8 @@ void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rin
         const bool decoded = full.Decode(frame.data(), int(frame.size()));
         ASSERT_EQ(withoutValues.Decode(frame.data(), int(frame.size())), decoded) << "frame " << f;
         if (!decoded) continue;
-        BuildEpochFromMeas(full, rinex211, epoch, profile);
-        BuildEpochPresenceFromMeas(withoutValues, rinex211, presence, profile);
+        BuildEpochFromMeas(full, rinex211, epoch, program);
+        BuildEpochPresenceFromMeas(withoutValues, rinex211, presence, program);
         ASSERT_EQ(presence.week, epoch.week) << "frame " << f;
         ASSERT_EQ(presence.seconds, epoch.seconds) << "frame " << f;
         ASSERT_EQ(presence.hasObservations, epoch.hasObservations) << "frame " << f;
@@ -152,10 +155,14 @@ TEST_P(ObsforgeEpochPresence, MatchesTheEpochOfTheFullDecode) {
     const std::vector<std::string> frames = GetParam().frames();
     ASSERT_FALSE(frames.empty());
     for (const bool rinex211 : {true, false}) {
-        for (const RinexProfile profile : {RinexProfile::Obsforge, RinexProfile::Tessaview}) {
-            SCOPED_TRACE(std::string(rinex211 ? "RINEX 2.11" : "RINEX 2.10") +
-                         (profile == RinexProfile::Obsforge ? ", Obsforge" : ", Tessaview"));
-            ExpectPresenceOfFullDecode(frames, rinex211, profile);
+        SCOPED_TRACE(rinex211 ? "RINEX 2.11" : "RINEX 2.10");
+        {
+            SCOPED_TRACE("Obsforge");
+            ExpectPresenceOfFullDecode(frames, rinex211, ObsforgeRinexPolicy());
+        }
+        {
+            SCOPED_TRACE("Tessaview");
+            ExpectPresenceOfFullDecode(frames, rinex211, TessaviewRinexPolicy());
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/CZephMEAS1B.h"
 #include "tests/support/rinex/RinexTestLog.h"
 
@@ -25,7 +26,7 @@ void Build(const std::vector<TestSignal>& signals, bool rinex211, RinexEpoch& ep
     GlonassChannelTable channels;
     CZephMEAS1B meas(channels);
     ASSERT_TRUE(meas.Decode(frame.data(), static_cast<int>(frame.size())));
-    BuildEpochFromMeas(meas, rinex211, epoch);
+    BuildEpochFromMeas(meas, rinex211, epoch, TessaviewRinexPolicy());
 }
 
 TEST(BuildEpochFromMeas, FillsGpsSignalsByMeasurementType) {

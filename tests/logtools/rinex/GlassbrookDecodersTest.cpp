@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
+#include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {
@@ -358,7 +359,8 @@ TEST(UnpackGlassbrookEphemeris, WordsAreReadMostSignificantByteFirst) {
     const auto payload = Exact(EphemerisPayload(0, 100000, 108000));
     int prn = 0;
     GpsEphemerisRecord record;
-    ASSERT_TRUE(UnpackGlassbrookEphemeris(payload.data(), int(payload.size()), prn, record));
+    ASSERT_TRUE(
+        UnpackGlassbrookEphemeris(payload.data(), int(payload.size()), prn, record, TessaviewRinexPolicy()));
     EXPECT_EQ(prn, 32);
     EXPECT_EQ(record.week, 1524);  // 10-bit week 500 in the second cycle
     EXPECT_EQ(record.uraIndex, 3);
@@ -374,7 +376,8 @@ TEST(UnpackGlassbrookEphemeris, WeekGoesWithToe) {
     const auto payload = Exact(EphemerisPayload(9, 590000, 7200));
     int prn = 0;
     GpsEphemerisRecord record;
-    ASSERT_TRUE(UnpackGlassbrookEphemeris(payload.data(), int(payload.size()), prn, record));
+    ASSERT_TRUE(
+        UnpackGlassbrookEphemeris(payload.data(), int(payload.size()), prn, record, TessaviewRinexPolicy()));
     EXPECT_EQ(prn, 9);
     EXPECT_EQ(record.week, 1525);
     EXPECT_DOUBLE_EQ(record.transmissionTime, 590000.0 - 604800.0);  // counted from toe's week
@@ -385,7 +388,8 @@ TEST(UnpackGlassbrookEphemeris, NumberAbove32IsRefused) {
     int prn = -5;
     GpsEphemerisRecord record;
     record.week = 77;
-    EXPECT_FALSE(UnpackGlassbrookEphemeris(payload.data(), int(payload.size()), prn, record));
+    EXPECT_FALSE(
+        UnpackGlassbrookEphemeris(payload.data(), int(payload.size()), prn, record, TessaviewRinexPolicy()));
     EXPECT_EQ(prn, -5);
     EXPECT_EQ(record.week, 77);
 }
@@ -443,7 +447,7 @@ TEST(GlassbrookDecoders, TruncatedPayloadsAreRefusedWithinTheirBytes) {
          [](const uint8_t* p, int n) {
              int prn = 0;
              GpsEphemerisRecord record;
-             const bool ok = UnpackGlassbrookEphemeris(p, n, prn, record);
+             const bool ok = UnpackGlassbrookEphemeris(p, n, prn, record, TessaviewRinexPolicy());
              EXPECT_EQ(prn, ok ? 4 : 0);
              return ok;
          }},

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "logtools/rinex/RinexLongName.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexFileName.h"
 #include "logtools/rinex/RinexOutputPath.h"
 #include "logtools/rinex/RinexTime.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/TextHelpers.h"
 #include "tests/logtools/rinex/BroadcastPrn1.h"
 #include "tests/support/FrameWriter.h"
@@ -132,7 +133,7 @@ TEST_P(UnpackEphemFromMessageTest, DecodesTheMessageWordsAgainstItsFrameWeek) {
     ASSERT_TRUE(message.Decode(frame.data(), int(frame.size())));
 
     GpsEphemerisRecord record;
-    UnpackEphemFromMessage(message, record, c.transmissionTime);
+    UnpackEphemFromMessage(message, record, c.transmissionTime, TessaviewRinexPolicy());
     EXPECT_EQ(record.week, c.expectedWeek);
     EXPECT_EQ(record.transmissionTime, c.expectedTransmissionTime);
     EXPECT_EQ(record.toe, c.toe);

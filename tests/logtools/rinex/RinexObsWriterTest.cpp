@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "logtools/rinex/RinexFileName.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "tests/support/ScratchOutput.h"
 #include "tests/support/rinex/RinexTestLog.h"

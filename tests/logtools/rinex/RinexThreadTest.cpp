@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logtools/rinex/CRinexThread.h"
+#include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/CZephMEAS1B.h"
 #include "tests/support/HeldWorkerThreads.h"
 #include "tests/support/OpenDescriptors.h"
@@ -191,15 +192,27 @@ class FaultyMeasurements : public CZephMEAS1B {
     int faultAt_;
 };
 
+// Tessaview's rules with a measurement decoder that breaks at its faultAt-th decode.
+class FaultyMeasurementsProgram : public TessaviewRinexPolicy {
+  public:
+    FaultyMeasurementsProgram(std::atomic<int>& decodes, int faultAt) {
+        messages_.measurements = [&decodes, faultAt](GlonassChannelTable& channels) {
+            return std::make_unique<FaultyMeasurements>(channels, decodes, faultAt);
+        };
+    }
+    const RinexMessageSet& Messages() const override { return messages_; }
+
+  private:
+    RinexMessageSet messages_;
+};
+
 TEST_F(RinexThread, AFaultEndsItsJobOnlyWithItsTextAndTheFilesClosed) {
     const size_t descriptorsBefore = OpenDescriptorCount();
     constexpr int kEpochs = 5;
     RinexJobParams params = MakeJob(dir_, OneHertzLog(kEpochs));
     std::atomic<int> decodes{0};
     // The header pass decodes each epoch once; the data pass breaks at its second.
-    params.messages.measurements = [&decodes](GlonassChannelTable& channels) {
-        return std::make_unique<FaultyMeasurements>(channels, decodes, kEpochs + 2);
-    };
+    params.program = std::make_shared<FaultyMeasurementsProgram>(decodes, kEpochs + 2);
     {
         CRinexThread thread(router_, reporter_);
         thread.SetParams(&params);
