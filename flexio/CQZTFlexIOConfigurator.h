@@ -3,9 +3,10 @@
 // link, log and playback files by role, sends commands, subscribes windows to message names,
 // and tells its event windows of every open, close, failure and sent command.
 //
-// Windows see it through its role objects (Link, Events, Playback, Port, Log, Shutdown), each a
+// Windows see it through its role objects (Link, Events, Playback, Port, Log, Shutdown, Tap), each a
 // small object it owns, bound to the receiver's channel; only the program that makes it walks every
-// channel through the facade's own functions.
+// channel, through Channel(n). The objects by input (FlexIOChannel, FlexIOEthernetInput and their
+// FlexIOSender) work on its state under its lock.
 //
 // Device events (a port that hung up, a full disk, the end of a playback, a background connect)
 // reach the configurator from the manager's worker as posts to a window of its own, so they are
