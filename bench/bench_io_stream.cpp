@@ -141,7 +141,8 @@ int Stream(const Run& run, int seconds) {
             std::perror("openpty");
             return 1;
         }
-        if (!io->Channel(kChannel).OpenSerialInput(std::string(slavePath) + ",57600,N,ZEPH,0,0", !run.pollingPort))
+        if (!io->Channel(kChannel).OpenSerialInput(std::string(slavePath) + ",57600,N,ZEPH,0,0",
+                                                   !run.pollingPort))
             return 1;
         io->SubscribeToSerialInput("ALL", handle, kChannel);
     }

@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
         std::perror("openpty");
         return 1;
     }
-    if (!io.Channel(CQZTFlexIOConfigurator::kReceiverChannel).OpenSerialInput(std::string(slavePath) + ",921600,N,ZEPH,0,0", true))
+    if (!io.Channel(CQZTFlexIOConfigurator::kReceiverChannel)
+             .OpenSerialInput(std::string(slavePath) + ",921600,N,ZEPH,0,0", true))
         return 1;
     router.Router().Drain();
     // The commands the dialog sends are read off the line and dropped.

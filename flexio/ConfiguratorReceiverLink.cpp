@@ -2,15 +2,23 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 
-int ConfiguratorReceiverLink::GetSerialInputId() const { return configurator_.Channel(channel_).GetSerialInputId(); }
+int ConfiguratorReceiverLink::GetSerialInputId() const {
+    return configurator_.Channel(channel_).GetSerialInputId();
+}
 
-int ConfiguratorReceiverLink::GetPlaybackFileId() const { return configurator_.Playback().GetPlaybackFileId(); }
+int ConfiguratorReceiverLink::GetPlaybackFileId() const {
+    return configurator_.Playback().GetPlaybackFileId();
+}
 
 int ConfiguratorReceiverLink::GetEthernetInputId() const { return configurator_.Ethernet().Id(); }
 
-bool ConfiguratorReceiverLink::IsSerialInputOpen() const { return configurator_.Channel(channel_).IsSerialInputOpen(); }
+bool ConfiguratorReceiverLink::IsSerialInputOpen() const {
+    return configurator_.Channel(channel_).IsSerialInputOpen();
+}
 
-bool ConfiguratorReceiverLink::IsPlaybackFileOpen() const { return configurator_.Playback().IsPlaybackFileOpen(); }
+bool ConfiguratorReceiverLink::IsPlaybackFileOpen() const {
+    return configurator_.Playback().IsPlaybackFileOpen();
+}
 
 bool ConfiguratorReceiverLink::IsEthernetInputOpen() const { return configurator_.Ethernet().IsOpen(); }
 

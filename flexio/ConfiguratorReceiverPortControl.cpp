@@ -6,7 +6,9 @@ bool ConfiguratorReceiverPortControl::OpenSerialInput(const std::string& config,
     return configurator_.Channel(channel_).OpenSerialInput(config, overlapped);
 }
 
-bool ConfiguratorReceiverPortControl::CloseSerialInput() { return configurator_.Channel(channel_).CloseSerialInput(); }
+bool ConfiguratorReceiverPortControl::CloseSerialInput() {
+    return configurator_.Channel(channel_).CloseSerialInput();
+}
 
 bool ConfiguratorReceiverPortControl::ReconfigureSerialInput(const std::string& config) {
     return configurator_.Channel(channel_).ReconfigureSerialInput(config);

@@ -140,7 +140,8 @@ TEST_F(ConnectionDialogSerialTest, ASilentPortIsQuestionedWithoutBlockingAndTheA
         EXPECT_EQ(prompter.questions[0].text, ConnectionHandshake::kSilentPortQuestion);
         EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);
         EXPECT_EQ(dialog->IsConnected(), c.connected);
-        EXPECT_EQ(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen(), c.connected);
+        EXPECT_EQ(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen(),
+                  c.connected);
         dialog->OnDisconnect();
     }
 }

@@ -96,7 +96,8 @@ class LoggingDialogTest : public ::testing::Test {
         // A receiver without a profile listing: the requests that follow "[PROFILE_END]" come only
         // where a test sends one.
         receiver.Protocol().SetFaultScript(SimFaultScript().OnCommand("PROFILE", SimFaultRule{}));
-        ASSERT_TRUE(configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+        ASSERT_TRUE(
+            configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         router.Router().Drain();
         ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", probe.Handle(), kPort));
     }

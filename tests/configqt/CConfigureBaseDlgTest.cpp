@@ -71,8 +71,9 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     // sent is queued too.
     void AskReceiver() {
         const size_t before = witness.packets.size();
-        ASSERT_TRUE(
-            configurator.Channel(kBaseDialogPort).Send().Command("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow));
+        ASSERT_TRUE(configurator.Channel(kBaseDialogPort)
+                        .Send()
+                        .Command("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow));
         ASSERT_TRUE(router.DrainUntil([&] { return witness.packets.size() > before; }));
         router.Router().Drain();
     }
@@ -80,7 +81,8 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     // Asks for "[VERSION]" and "[PIOPING]" just after OpenPort: the replies are dispatched while
     // the port's open event still waits in the queue, then everything is delivered.
     void AskReceiverBeforeTheOpenEvent() {
-        ASSERT_TRUE(configurator.Channel(kBaseDialogPort).Send().Command("[VERSION]\r\n[PIOPING]\r\n", kNoWindow));
+        ASSERT_TRUE(
+            configurator.Channel(kBaseDialogPort).Send().Command("[VERSION]\r\n[PIOPING]\r\n", kNoWindow));
         ASSERT_TRUE(WaitUntil([&] { return router.Router().PendingFor(witness.Handle()) > 0; }));
         router.Router().Drain();
     }

@@ -392,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, JumpButtonTest,
 
 TEST_F(PlaybackDialogTest, PlayAndJumpAreRefusedWhileTheReceiverPortIsOpen) {
     PtyReceiver receiver;
-    ASSERT_TRUE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel)
+                    .OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 10, 1000, 0));
     Edit(PlaybackDlg::kJumpTime)->setText(QStringLiteral("205"));
     dialog->OnPlayPause();

@@ -80,10 +80,18 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, DeviceFailureClosesItsRoleAndTellsEveryE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         switch (c.role) {
-            case FLEXIO_ROLE_SERIAL: ASSERT_TRUE(configurator->Channel(c.channel).OpenSerialInput(kSerial, true)); break;
-            case FLEXIO_ROLE_LOG: ASSERT_TRUE(configurator->Channel(c.channel).OpenLogFile(kLog)); break;
-            case FLEXIO_ROLE_PLAYBACK: ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25")); break;
-            case FLEXIO_ROLE_ETHERNET: ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP")); break;
+            case FLEXIO_ROLE_SERIAL:
+                ASSERT_TRUE(configurator->Channel(c.channel).OpenSerialInput(kSerial, true));
+                break;
+            case FLEXIO_ROLE_LOG:
+                ASSERT_TRUE(configurator->Channel(c.channel).OpenLogFile(kLog));
+                break;
+            case FLEXIO_ROLE_PLAYBACK:
+                ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
+                break;
+            case FLEXIO_ROLE_ETHERNET:
+                ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP"));
+                break;
         }
         StreamingFakeDevice* device = devices.back();
         const int id = device->GetId();
@@ -239,7 +247,8 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, PlaybackIsReleasedOnlyAfterTheOpenedEven
 
 TEST_F(CQZTFlexIOConfiguratorEventTest, CommandSentFromAnotherThreadIsPostedWithItsOwnCopy) {
     ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
-    std::thread other([&] { EXPECT_TRUE(configurator->Channel(kPort).Send().Command("[PING]\r\n", kNoWindow)); });
+    std::thread other(
+        [&] { EXPECT_TRUE(configurator->Channel(kPort).Send().Command("[PING]\r\n", kNoWindow)); });
     other.join();
     EXPECT_TRUE(events.commandsSent.empty()) << "no window was called on the other thread";
     router.Router().Drain();

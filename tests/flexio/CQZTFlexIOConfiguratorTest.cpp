@@ -132,12 +132,14 @@ TEST_F(CQZTFlexIOConfiguratorTest, SendCommandLogsFirstThenSendsAndTellsTheEvent
 // communication pane never see them, and a frame reaches the port in one piece.
 TEST_F(CQZTFlexIOConfiguratorTest, PassThroughWritesThePortOnlyAndTellsNoOne) {
     const std::string frame("\xD3\x00\x03\x41\x00\x00\x12\x34\x56", 9);
-    EXPECT_FALSE(configurator->Channel(kPort).PassThrough(frame.data(), int(frame.size()))) << "no input open";
+    EXPECT_FALSE(configurator->Channel(kPort).PassThrough(frame.data(), int(frame.size())))
+        << "no input open";
     ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
     FakeDevice* log = devices.back();
     ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP"));
     FakeDevice* network = devices.back();
-    EXPECT_TRUE(configurator->Channel(kPort).PassThrough(frame.data(), int(frame.size()))) << "the network input takes it";
+    EXPECT_TRUE(configurator->Channel(kPort).PassThrough(frame.data(), int(frame.size())))
+        << "the network input takes it";
     EXPECT_EQ(network->Packets(), std::vector<std::string>{frame});
 
     ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
@@ -158,7 +160,8 @@ TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
     ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
     FakeDevice* log = devices.back();
     EXPECT_EQ(log->GetLinkedInputId(), -1);
-    EXPECT_FALSE(configurator->Channel(1).OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0")) << "channel 1 has no port";
+    EXPECT_FALSE(configurator->Channel(1).OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0"))
+        << "channel 1 has no port";
     EXPECT_FALSE(configurator->Channel(4).OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0"));
 
     RecordingWindow window{router};

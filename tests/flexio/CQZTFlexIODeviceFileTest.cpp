@@ -840,7 +840,8 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
 
     RecordingWindow live{router};
-    ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+    ASSERT_TRUE(
+        configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
     ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(Field(path) + ",0,w,b,ZEPH,0"));
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
     receiver.SendBurst("PVT1B", 6);
@@ -901,7 +902,8 @@ TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedH
     ScratchDir dir;
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     RecordingWindow live{router};
-    ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+    ASSERT_TRUE(
+        configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
     // Every packet sent so far has passed the log's place in the worker.
     auto deliver = [&](const std::string& bytes) {
@@ -942,7 +944,8 @@ TEST(FileDeviceRoundTripTest, ReconfigureLogFileTellsWhetherTheNewFileOpened) {
     ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(dir.File("a.log") + ",0,w,b,ZEPH,1"));
     ASSERT_TRUE(configurator.Channel(kChannel).WriteTextToLogFile("first"));
 
-    EXPECT_FALSE(configurator.Channel(kChannel).ReconfigureLogFile(dir.File("missing/b.log") + ",0,w,b,ZEPH,1"));
+    EXPECT_FALSE(
+        configurator.Channel(kChannel).ReconfigureLogFile(dir.File("missing/b.log") + ",0,w,b,ZEPH,1"));
     EXPECT_FALSE(configurator.Channel(kChannel).WriteTextToLogFile("lost")) << "no file to write to";
     EXPECT_TRUE(configurator.Channel(kChannel).ReconfigureLogFile(dir.File("c.log") + ",0,w,b,ZEPH,1"));
     EXPECT_TRUE(configurator.Channel(kChannel).WriteTextToLogFile("second"));

@@ -415,7 +415,8 @@ TEST(CQZTFlexIODevicePollingPortConfiguratorTest, NonOverlappedSerialInputPingsT
     });
     RecordingWindow window{router};
 
-    ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(PollingConnection(receiver.SlavePath()), false));
+    ASSERT_TRUE(
+        configurator.Channel(kChannel).OpenSerialInput(PollingConnection(receiver.SlavePath()), false));
     EXPECT_EQ(made, std::vector<int>{FLEXIO_DEVICE_POLLINGPORT});
     const int id = configurator.Channel(kChannel).GetSerialInputId();
     ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kChannel));

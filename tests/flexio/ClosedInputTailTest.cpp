@@ -135,7 +135,9 @@ class ClosedInputTailTest : public ::testing::Test {
 
     std::string LogPath(int run) const { return folder.PathOf("run" + std::to_string(run) + ".log"); }
 
-    void OpenLog(int run) { ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(LogPath(run) + ",0,w,b,ZEPH,0")); }
+    void OpenLog(int run) {
+        ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(LogPath(run) + ",0,w,b,ZEPH,0"));
+    }
 
     ScopedQueueRouter router;
     TempDirectory folder;
@@ -149,7 +151,8 @@ TEST_F(ClosedInputTailTest, APortClosedInAFrameGivesTheWindowsTheCutFrameBeforeT
     for (int run = 0; run < kRuns && !HasFailure(); ++run) {
         PtyReceiver receiver;
         OpenLog(run);
-        ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+        ASSERT_TRUE(
+            configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
         const int device = configurator.Channel(kChannel).GetSerialInputId();
         ASSERT_TRUE(router.DrainUntil([&] { return window.opened[device]; }));
 

@@ -110,7 +110,8 @@ class UnplugTest : public FlexIOFailureIntegrationTest, public ::testing::WithPa
 TEST_P(UnplugTest, UnpluggedReceiverClosesThePortWithinASecond) {
     PtyReceiver receiver;
     const bool overlapped = GetParam();
-    ASSERT_TRUE(configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", overlapped));
+    ASSERT_TRUE(
+        configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", overlapped));
     const int id = configurator.Channel(kPort).GetSerialInputId();
     ASSERT_TRUE(receiver.HangUp());
     const SteadyTime::time_point unplugged = SteadyTime::now();
@@ -202,7 +203,8 @@ TEST_F(FlexIOFailureIntegrationTest, LogOnAFullDiskEndsAtAWholePacketAndSaysSo) 
     const std::string path = folder.PathOf("disk") + "/run.log";
 
     PtyReceiver receiver;
-    ASSERT_TRUE(configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+    ASSERT_TRUE(
+        configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
     ASSERT_TRUE(configurator.Channel(kPort).OpenLogFile(path + ",0,w,b,ZEPH,0"));
     const int logId = configurator.Channel(kPort).GetSerialInputId() + 1;
     RecordingWindow window{router};

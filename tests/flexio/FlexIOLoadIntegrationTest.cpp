@@ -79,7 +79,8 @@ TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEver
     const std::string path = folder.PathOf("run.log");
     RecordingWindow window{router};
     auto configurator = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator->Channel(kLoadPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+    ASSERT_TRUE(
+        configurator->Channel(kLoadPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
     ASSERT_TRUE(configurator->Channel(kLoadPort).OpenLogFile(path + ",0,w,b,ZEPH,0"));
     ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", window.Handle(), kLoadPort));
 

@@ -78,6 +78,7 @@ TEST_F(ReceiverPortIntegrationTest, PingRoundTripLoggingAndClose) {
 }
 
 TEST_F(ReceiverPortIntegrationTest, OpeningAMissingPortFails) {
-    EXPECT_FALSE(configurator.Channel(kReceiverPortNumber).OpenSerialInput("/dev/tessaview-no-such-port,57600,N,ZEPH,0,0", true));
+    EXPECT_FALSE(configurator.Channel(kReceiverPortNumber)
+                     .OpenSerialInput("/dev/tessaview-no-such-port,57600,N,ZEPH,0,0", true));
     EXPECT_FALSE(configurator.Channel(kReceiverPortNumber).IsSerialInputOpen());
 }

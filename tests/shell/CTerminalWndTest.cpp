@@ -26,7 +26,8 @@ class CTerminalWndTest : public MessageViewFixture {
 
     void SetUp() override {
         ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
-        ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+        ASSERT_TRUE(
+            configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         // Once the probe has heard of the opened port, so has the terminal, which subscribed its replies.
         ASSERT_TRUE(Spin([&] {
             for (const auto& connection : probe.connections)

@@ -59,7 +59,8 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     ASSERT_NE(MainFrameTestProbe(*frame).GetTerminalWnd(), nullptr);
 
     ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
-    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ASSERT_TRUE(
+        configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
 
     frame->ShowTerminal();
@@ -102,7 +103,8 @@ TEST_F(MainFramePanesPictureTest, AtTheDefaultSizeTheFullestStatusBarShowsTheWho
     frame->resize(1100, 830);
     frame->show();
     ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
-    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ASSERT_TRUE(
+        configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
 
     frame->SetControlPortText(

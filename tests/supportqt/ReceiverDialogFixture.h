@@ -40,7 +40,8 @@ class ReceiverDialogFixture : public ::testing::Test {
 
     // Opens the receiver port and delivers the connection events.
     void Connect() {
-        ASSERT_TRUE(configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+        ASSERT_TRUE(
+            configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         Deliver();
     }
     bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }

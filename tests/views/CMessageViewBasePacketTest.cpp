@@ -43,8 +43,8 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
     void Take(const std::string& bytes) {
         CQZTFlexIOPacket packet;
         packet.SetData(bytes.data(), unsigned(bytes.size()), PACKET_ZEPH);
-        model.Take(packet.GetName(), configurator->Channel(kPort).GetSerialInputId(), packet.GetType(), packet.GetData(),
-                   packet.GetLength());
+        model.Take(packet.GetName(), configurator->Channel(kPort).GetSerialInputId(), packet.GetType(),
+                   packet.GetData(), packet.GetLength());
     }
 
     // A packet posted to the model's feed as the I/O layer posts it.
@@ -89,7 +89,8 @@ TEST_F(CMessageViewBasePacketTest, OnlyListedNamesFromHeldInputsReachTheView) {
     Take("[PVT2B]a\r\n");
     Take("[OK]\r\n");
     // A device the view holds no subscription on.
-    model.Take("[PVT2B]", configurator->Channel(kPort).GetSerialInputId() + 100, PACKET_ZEPH, "[PVT2B]b\r\n", 10);
+    model.Take("[PVT2B]", configurator->Channel(kPort).GetSerialInputId() + 100, PACKET_ZEPH, "[PVT2B]b\r\n",
+               10);
     EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]"})) << "a name listed twice is taken once";
     EXPECT_EQ(v.seen[0].bytes, "[PVT2B]a\r\n");
 }

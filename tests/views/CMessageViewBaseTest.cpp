@@ -111,7 +111,8 @@ TEST_F(CMessageViewBaseTest, ClosedSourceEventUnsubscribesThatSourceOnly) {
     const uintptr_t networkId = uintptr_t(configurator->Ethernet().Id());
     router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, networkId, FLEXIO_ETHERNET_CLOSED);
     router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION,
-                                uintptr_t(configurator->Channel(kPort).GetSerialInputId()), FLEXIO_LOG_CLOSED);
+                                uintptr_t(configurator->Channel(kPort).GetSerialInputId()),
+                                FLEXIO_LOG_CLOSED);
     Deliver(port, kPvt2);
     Deliver(network, kPvt2);
     ASSERT_EQ(v.seen.size(), 1u);
