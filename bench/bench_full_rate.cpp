@@ -169,7 +169,7 @@ CConfigureLoggingDlg* StartLogging(CConfigureLoggingDlg* dialog, const std::file
 }
 
 bool SendToReceiver(CQZTFlexIOConfigurator& io, const std::string& text) {
-    return io.SendCommand(text, 0, CQZTFlexIOConfigurator::kReceiverChannel);
+    return io.Channel(CQZTFlexIOConfigurator::kReceiverChannel).Send().Command(text, 0);
 }
 
 // Every log file under folder with its size.
@@ -405,7 +405,7 @@ int main(int argc, char** argv) {
                     prompter.questions.front().text.c_str());
     std::fflush(stdout);
 
-    io.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+    io.Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
     app.ExitInstance();
     receiver.Stop();
     const bool met = cpuPercent < cpuTarget && maxLateMs <= Targets::kStallMs && drops == 0 && stopped &&

@@ -129,7 +129,7 @@ int Stream(const Run& run, int seconds) {
             std::perror("listen");
             return 1;
         }
-        if (!io->OpenEthernetInput("127.0.0.1," + std::to_string(ntohs(address.sin_port)) + ",1")) return 1;
+        if (!io->Ethernet().Open("127.0.0.1," + std::to_string(ntohs(address.sin_port)) + ",1")) return 1;
         feedFd = accept(listenFd, nullptr, nullptr);
         while (!window.linkUp) {
             if (router.WaitForMessages(100)) router.Drain();
@@ -141,11 +141,12 @@ int Stream(const Run& run, int seconds) {
             std::perror("openpty");
             return 1;
         }
-        if (!io->OpenSerialInput(std::string(slavePath) + ",57600,N,ZEPH,0,0", !run.pollingPort, kChannel))
+        if (!io->Channel(kChannel).OpenSerialInput(std::string(slavePath) + ",57600,N,ZEPH,0,0",
+                                                   !run.pollingPort))
             return 1;
         io->SubscribeToSerialInput("ALL", handle, kChannel);
     }
-    if (!io->OpenLogFile(logPath + ",0,w,b,ZEPH,0", kChannel)) return 1;
+    if (!io->Channel(kChannel).OpenLogFile(logPath + ",0,w,b,ZEPH,0")) return 1;
 
     SourceCounts sent;
     std::atomic<bool> stop{false};

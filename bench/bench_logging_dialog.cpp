@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         std::perror("openpty");
         return 1;
     }
-    if (!io.OpenSerialInput(std::string(slavePath) + ",921600,N,ZEPH,0,0", true,
-                            CQZTFlexIOConfigurator::kReceiverChannel))
+    if (!io.Channel(CQZTFlexIOConfigurator::kReceiverChannel)
+             .OpenSerialInput(std::string(slavePath) + ",921600,N,ZEPH,0,0", true))
         return 1;
     router.Router().Drain();
     // The commands the dialog sends are read off the line and dropped.

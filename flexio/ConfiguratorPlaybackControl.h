@@ -4,7 +4,8 @@
 
 class CQZTFlexIOConfigurator;
 
-// The playback of the I/O configurator, which owns it.
+// The playback file of the I/O configurator, which owns it. Each operation takes the
+// configurator's lock.
 class ConfiguratorPlaybackControl final : public PlaybackControl {
   public:
     explicit ConfiguratorPlaybackControl(CQZTFlexIOConfigurator& configurator)
@@ -15,6 +16,9 @@ class ConfiguratorPlaybackControl final : public PlaybackControl {
     bool ControlPlayback(const std::string& command, std::string* value) override;
     bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window) override;
     bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) override;
+    bool IsPlaybackFileOpen() const;
+    // -1 while closed.
+    int GetPlaybackFileId() const;
 
   private:
     CQZTFlexIOConfigurator& configurator_;

@@ -2,17 +2,25 @@
 
 #include "flexio/CQZTFlexIOConfigurator.h"
 
-int ConfiguratorReceiverLink::GetSerialInputId() const { return configurator_.GetSerialInputId(channel_); }
+int ConfiguratorReceiverLink::GetSerialInputId() const {
+    return configurator_.Channel(channel_).GetSerialInputId();
+}
 
-int ConfiguratorReceiverLink::GetPlaybackFileId() const { return configurator_.GetPlaybackFileId(); }
+int ConfiguratorReceiverLink::GetPlaybackFileId() const {
+    return configurator_.Playback().GetPlaybackFileId();
+}
 
-int ConfiguratorReceiverLink::GetEthernetInputId() const { return configurator_.GetEthernetInputId(); }
+int ConfiguratorReceiverLink::GetEthernetInputId() const { return configurator_.Ethernet().Id(); }
 
-bool ConfiguratorReceiverLink::IsSerialInputOpen() const { return configurator_.IsSerialInputOpen(channel_); }
+bool ConfiguratorReceiverLink::IsSerialInputOpen() const {
+    return configurator_.Channel(channel_).IsSerialInputOpen();
+}
 
-bool ConfiguratorReceiverLink::IsPlaybackFileOpen() const { return configurator_.IsPlaybackFileOpen(); }
+bool ConfiguratorReceiverLink::IsPlaybackFileOpen() const {
+    return configurator_.Playback().IsPlaybackFileOpen();
+}
 
-bool ConfiguratorReceiverLink::IsEthernetInputOpen() const { return configurator_.IsEthernetInputOpen(); }
+bool ConfiguratorReceiverLink::IsEthernetInputOpen() const { return configurator_.Ethernet().IsOpen(); }
 
 bool ConfiguratorReceiverLink::IsBluetoothLink() const { return configurator_.IsBluetoothLink(); }
 
@@ -25,21 +33,21 @@ void ConfiguratorReceiverLink::UnsubscribeWindow(int deviceId, const std::string
 }
 
 bool ConfiguratorReceiverLink::SendCommand(const std::string& text, WindowHandle sender) {
-    return configurator_.SendCommand(text, sender, channel_);
+    return configurator_.Channel(channel_).Send().Command(text, sender);
 }
 
 bool ConfiguratorReceiverLink::SendBytes(const void* bytes, int length, WindowHandle sender) {
-    return configurator_.SendBytes(bytes, length, sender, channel_);
+    return configurator_.Channel(channel_).Send().Bytes(bytes, length, sender);
 }
 
 bool ConfiguratorReceiverLink::SendEthernetCommand(const std::string& text, WindowHandle sender) {
-    return configurator_.SendEthernetCommand(text, sender);
+    return configurator_.Ethernet().Send().Command(text, sender);
 }
 
 bool ConfiguratorReceiverLink::SendEthernetBytes(const void* bytes, int length, WindowHandle sender) {
-    return configurator_.SendEthernetBytes(bytes, length, sender);
+    return configurator_.Ethernet().Send().Bytes(bytes, length, sender);
 }
 
 bool ConfiguratorReceiverLink::PassThrough(const void* bytes, int length) {
-    return configurator_.PassThrough(bytes, length, channel_);
+    return configurator_.Channel(channel_).PassThrough(bytes, length);
 }

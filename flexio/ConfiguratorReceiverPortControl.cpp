@@ -3,13 +3,15 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 
 bool ConfiguratorReceiverPortControl::OpenSerialInput(const std::string& config, bool overlapped) {
-    return configurator_.OpenSerialInput(config, overlapped, channel_);
+    return configurator_.Channel(channel_).OpenSerialInput(config, overlapped);
 }
 
-bool ConfiguratorReceiverPortControl::CloseSerialInput() { return configurator_.CloseSerialInput(channel_); }
+bool ConfiguratorReceiverPortControl::CloseSerialInput() {
+    return configurator_.Channel(channel_).CloseSerialInput();
+}
 
 bool ConfiguratorReceiverPortControl::ReconfigureSerialInput(const std::string& config) {
-    return configurator_.ReconfigureSerialInput(config, channel_);
+    return configurator_.Channel(channel_).ReconfigureSerialInput(config);
 }
 
 bool ConfiguratorReceiverPortControl::IsConnectedPort(const std::string& port) const {
@@ -19,10 +21,10 @@ bool ConfiguratorReceiverPortControl::IsConnectedPort(const std::string& port) c
 void ConfiguratorReceiverPortControl::SetBluetoothLink(bool on) { configurator_.SetBluetoothLink(on); }
 
 bool ConfiguratorReceiverPortControl::OpenEthernetInput(const std::string& config) {
-    return configurator_.OpenEthernetInput(config);
+    return configurator_.Ethernet().Open(config);
 }
 
-bool ConfiguratorReceiverPortControl::CloseEthernetInput() { return configurator_.CloseEthernetInput(); }
+bool ConfiguratorReceiverPortControl::CloseEthernetInput() { return configurator_.Ethernet().Close(); }
 
 bool ConfiguratorReceiverPortControl::SubscribeToSerialInput(const std::string& name, WindowHandle window) {
     return configurator_.SubscribeToSerialInput(name, window, channel_);

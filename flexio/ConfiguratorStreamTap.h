@@ -16,6 +16,11 @@ class ConfiguratorStreamTap final : public StreamTap {
     void Detach(StreamTapSink& sink) override;
 
   private:
+    // Under the configurator's lock: an output linked to the receiver's network input or its port
+    // (whichever is open, the network input first), and to whichever of them opens later.
+    bool OpenOutput(StreamTapSink& sink, int* id);
+    bool CloseOutput(int id);
+
     CQZTFlexIOConfigurator& configurator_;
     std::map<StreamTapSink*, int> outputs_;
 };

@@ -86,14 +86,14 @@ TEST_F(ConnectionDialogBluetoothTest, ALineThatDropsDuringTheCycleIsOpenedAgainW
     ASSERT_TRUE(port.GoOutOfRange());
     ASSERT_TRUE(DrainUntil([&] { return dialog->Handshake().BluetoothState() != BTCYCLE_PING; }));
     EXPECT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_REOPEN);
-    EXPECT_FALSE(configurator.IsSerialInputOpen(kReceiverChannel));
+    EXPECT_FALSE(configurator.Channel(kReceiverChannel).IsSerialInputOpen());
     // The first try to open it again finds no node; the next tick tries again.
     for (int second = 0; second < kReopenAfter; ++second) {
         Tick();
         ASSERT_TRUE(dialog->IsConnected()) << "second " << second + 1 << " after the loss";
     }
     EXPECT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_REOPEN);
-    EXPECT_FALSE(configurator.IsSerialInputOpen(kReceiverChannel));
+    EXPECT_FALSE(configurator.Channel(kReceiverChannel).IsSerialInputOpen());
     EXPECT_EQ(PaneText(), ConnectedPane());
     EXPECT_TRUE(prompter.questions.empty()) << prompter.questions[0].text;
     EXPECT_FALSE(dialog->isVisible()) << "nothing has ended, so nothing comes forward";
@@ -111,7 +111,7 @@ TEST_F(ConnectionDialogBluetoothTest, ALineThatDropsDuringTheCycleIsOpenedAgainW
     Control<QPushButton>(Dlg::kDisconnect)->click();
     EXPECT_FALSE(dialog->IsConnected());
     EXPECT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_IDLE);
-    EXPECT_FALSE(configurator.IsSerialInputOpen(kReceiverChannel));
+    EXPECT_FALSE(configurator.Channel(kReceiverChannel).IsSerialInputOpen());
 }
 
 TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAndStaysNamedMeanwhile) {

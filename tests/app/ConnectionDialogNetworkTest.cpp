@@ -57,7 +57,7 @@ TEST_F(ConnectionDialogNetworkTest, TcpAndUdpLinksConnectToTheSimulatorAndCloseW
         Control<QPushButton>(Dlg::kDisconnect)->click();
         EXPECT_EQ(dialog->Handshake().NetState(), NETLINK_CLOSING);
         ASSERT_TRUE(DrainUntil([&] { return dialog->Handshake().NetState() == NETLINK_IDLE; }));
-        EXPECT_FALSE(configurator.IsEthernetInputOpen());
+        EXPECT_FALSE(configurator.Ethernet().IsOpen());
         EXPECT_FALSE(dialog->IsConnected());
         EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
         EXPECT_NE(receiver.Protocol().Lines().size(), 0u);
@@ -101,7 +101,7 @@ TEST_F(ConnectionDialogNetworkTest, AnAddressThatNeverAnswersFailsWhileTheDialog
     Control<QPushButton>(Dlg::kConnect)->click();
     ASSERT_EQ(dialog->Handshake().NetState(), NETLINK_PINGING);
     // The link opens in the background; a UDP link is up as soon as its thread has its socket.
-    ASSERT_TRUE(DrainUntil([&] { return configurator.IsEthernetInputOpen(); }));
+    ASSERT_TRUE(DrainUntil([&] { return configurator.Ethernet().IsOpen(); }));
     EXPECT_FALSE(Control<QPushButton>(Dlg::kConnect)->isEnabled());
     EXPECT_TRUE(Control<QPushButton>(Dlg::kDisconnect)->isEnabled());
 
@@ -115,7 +115,7 @@ TEST_F(ConnectionDialogNetworkTest, AnAddressThatNeverAnswersFailsWhileTheDialog
         Tick();
     }
     EXPECT_EQ(dialog->Handshake().NetState(), NETLINK_IDLE);
-    EXPECT_FALSE(configurator.IsEthernetInputOpen());
+    EXPECT_FALSE(configurator.Ethernet().IsOpen());
     EXPECT_FALSE(dialog->IsConnected());
     EXPECT_TRUE(Control<QPushButton>(Dlg::kConnect)->isEnabled());
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
@@ -133,7 +133,7 @@ TEST_F(ConnectionDialogNetworkTest, AConnectionDroppedByTheReceiverIsShownAsLost
     ASSERT_TRUE(receiver.DropConnection());
     ASSERT_TRUE(DrainUntil([&] { return !dialog->IsConnected(); }));
     EXPECT_EQ(dialog->Handshake().NetState(), NETLINK_IDLE);
-    EXPECT_FALSE(configurator.IsEthernetInputOpen());
+    EXPECT_FALSE(configurator.Ethernet().IsOpen());
     EXPECT_TRUE(dialog->isVisible());
 }
 

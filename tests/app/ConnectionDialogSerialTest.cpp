@@ -54,7 +54,7 @@ TEST_F(ConnectionDialogSerialTest, ConnectPingsAndShowsTheConnectedLookAndDiscon
 
     Control<QPushButton>(Dlg::kDisconnect)->click();
     EXPECT_FALSE(dialog->IsConnected());
-    EXPECT_FALSE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_FALSE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen());
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
     EXPECT_TRUE(Enabled(Dlg::kConnect));
     EXPECT_FALSE(Enabled(Dlg::kDisconnect));
@@ -95,7 +95,7 @@ TEST_F(ConnectionDialogSerialTest, AHangUpIsShownAsALostConnection) {
     // The I/O layer tells its event windows that the port hung up.
     ASSERT_TRUE(receiver.HangUp());
     ASSERT_TRUE(DrainUntil([&] { return !dialog->IsConnected(); }));
-    EXPECT_FALSE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_FALSE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen());
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
     EXPECT_TRUE(dialog->isVisible()) << "the dialog comes forward to show the loss";
@@ -106,13 +106,13 @@ TEST_F(ConnectionDialogSerialTest, AHangUpIsShownAsALostConnection) {
 TEST_F(ConnectionDialogSerialTest, AFailureOfAnotherChannelOrOfAReplacedPortChangesNothing) {
     PtyReceiver receiver("1", 57600);
     ConnectTo(receiver);
-    const int portId = configurator.GetSerialInputId(CQZTFlexIOConfigurator::kReceiverChannel);
+    const int portId = configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).GetSerialInputId();
     PostFailure(FLEXIO_SERIAL_FAILED, portId + 100, CQZTFlexIOConfigurator::kReceiverChannel);
     PostFailure(FLEXIO_SERIAL_FAILED, portId, 1);
     PostFailure(FLEXIO_ETHERNET_FAILED, portId, -1);
     router.Router().Drain();
     EXPECT_TRUE(dialog->IsConnected());
-    EXPECT_TRUE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_TRUE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen());
 }
 
 TEST_F(ConnectionDialogSerialTest, ASilentPortIsQuestionedWithoutBlockingAndTheAnswerDecides) {
@@ -140,7 +140,8 @@ TEST_F(ConnectionDialogSerialTest, ASilentPortIsQuestionedWithoutBlockingAndTheA
         EXPECT_EQ(prompter.questions[0].text, ConnectionHandshake::kSilentPortQuestion);
         EXPECT_EQ(prompter.questions[0].buttons, PromptButtons::YesNo);
         EXPECT_EQ(dialog->IsConnected(), c.connected);
-        EXPECT_EQ(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel), c.connected);
+        EXPECT_EQ(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen(),
+                  c.connected);
         dialog->OnDisconnect();
     }
 }

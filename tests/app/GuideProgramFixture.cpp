@@ -32,7 +32,7 @@ void GuideProgramFixture::SetUp() {
 }
 
 void GuideProgramFixture::TearDown() {
-    services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+    services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
     app->ExitInstance();
     app.reset();
 }

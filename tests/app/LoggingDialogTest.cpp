@@ -88,7 +88,7 @@ class LoggingDialogTest : public ::testing::Test {
     }
     void TearDown() override {
         dialog.reset();
-        configurator.CloseSerialInput(kPort);
+        configurator.Channel(kPort).CloseSerialInput();
         frame.reset();
     }
 
@@ -96,7 +96,8 @@ class LoggingDialogTest : public ::testing::Test {
         // A receiver without a profile listing: the requests that follow "[PROFILE_END]" come only
         // where a test sends one.
         receiver.Protocol().SetFaultScript(SimFaultScript().OnCommand("PROFILE", SimFaultRule{}));
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+        ASSERT_TRUE(
+            configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         router.Router().Drain();
         ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", probe.Handle(), kPort));
     }
@@ -351,9 +352,9 @@ TEST_F(LoggingDialogTest, RunEndedWhileWaitingForTheFirstFolderLeavesNothingHeld
     session.reset();
     // A log opened afterwards starts with what comes after it.
     const fs::path file = logRoot / "LATER.DAT";
-    ASSERT_TRUE(configurator.OpenLogFile(file.string() + ",0,w,b,ZEPH,0", kPort));
+    ASSERT_TRUE(configurator.Channel(kPort).OpenLogFile(file.string() + ",0,w,b,ZEPH,0"));
     SendAndDeliver("[OK]after\r\n");
-    ASSERT_TRUE(configurator.CloseLogFile(kPort));
+    ASSERT_TRUE(configurator.Channel(kPort).CloseLogFile());
     EXPECT_EQ(ReadFile(file), "[OK]after\r\n[SYNC]\r\n");
 }
 

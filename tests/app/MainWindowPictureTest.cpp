@@ -30,7 +30,7 @@ class MainWindowPictureTest : public ::testing::Test {
         frame = app->GetMainWnd();
     }
     void TearDown() override {
-        services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
         app->ExitInstance();
         app.reset();
     }
@@ -47,8 +47,9 @@ class MainWindowPictureTest : public ::testing::Test {
 TEST_F(MainWindowPictureTest, TheDashboardFillsFromTheStreamingReceiver) {
     frame->resize(1400, 900);
     frame->show();
-    ASSERT_TRUE(services.Io().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                              CQZTFlexIOConfigurator::kReceiverChannel));
+    ASSERT_TRUE(services.Io()
+                    .Channel(CQZTFlexIOConfigurator::kReceiverChannel)
+                    .OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     // The views subscribe on the connection event, posted by the open.
     PumpEvents();
     SimulatedReceiverProtocol& rx = receiver.Protocol();

@@ -74,7 +74,7 @@ class NtripClientEndToEndTest : public ::testing::Test {
     void TearDown() override {
         ntrip.reset();
         connection->Disconnect();
-        services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
         PumpEvents();
     }
 

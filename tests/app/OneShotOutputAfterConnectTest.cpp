@@ -65,8 +65,8 @@ class OneShotOutputAfterConnectTest : public GuideProgramFixture,
         PumpEvents();
     }
     void TearDown() override {
-        services.Io().CloseEthernetInput();
-        services.Io().ClosePlaybackFile();
+        services.Io().Ethernet().Close();
+        services.Io().Playback().ClosePlaybackFile();
         GuideProgramFixture::TearDown();
     }
 
@@ -108,7 +108,7 @@ class OneShotOutputAfterConnectTest : public GuideProgramFixture,
         // A Bluetooth link counts as connected at its first keep-alive reply, seconds later; its
         // port is open, and the views follow it, from the click on.
         if (kind == LinkKind::kBluetooth) {
-            ASSERT_TRUE(services.Io().IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+            ASSERT_TRUE(services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen());
         } else {
             ASSERT_TRUE(PumpUntil([&] { return dialog.IsConnected(); }));
         }

@@ -33,7 +33,7 @@ class TessaviewGpsdTest : public ::testing::Test {
     ~TessaviewGpsdTest() override {
         sessions.Disconnect();
         sessions.StopSharing();
-        services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
         PumpEvents();
     }
 

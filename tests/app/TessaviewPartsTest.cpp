@@ -240,10 +240,10 @@ TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPane
         if (row.kind == Kind::View && row.targetId == ViewId::kPvt) frame->OnCommand(row.menuCommand);
     }
     ASSERT_TRUE(pvt->IsViewShown());
-    ASSERT_TRUE(services.Io().OpenPlaybackFile(playback.Path().string() + ",0,r,b,ZEPH,0"));
+    ASSERT_TRUE(services.Io().Playback().OpenPlaybackFile(playback.Path().string() + ",0,r,b,ZEPH,0"));
     EXPECT_TRUE(PumpUntil([&] { return corrections() == "Helioray "; }));
     EXPECT_EQ(corrections(), "Helioray ");
-    services.Io().ClosePlaybackFile();
+    services.Io().Playback().ClosePlaybackFile();
 }
 
 TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {

@@ -26,9 +26,9 @@ TEST(TessaviewServicesTest, TheLogFileIsTheLogOfTheIoLayersReceiverChannel) {
     LogFileDevice& log = services.LogFile();
     ASSERT_TRUE(log.Open(dir.filePath(QStringLiteral("run.dat")).toStdString() + ",0,w,b,ZEPH,0"));
     EXPECT_TRUE(log.IsOpen());
-    EXPECT_TRUE(services.Io().IsLogFileOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_TRUE(services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsLogFileOpen());
     EXPECT_TRUE(log.Close());
-    EXPECT_FALSE(services.Io().IsLogFileOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_FALSE(services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsLogFileOpen());
 }
 
 }  // namespace

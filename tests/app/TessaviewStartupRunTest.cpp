@@ -48,7 +48,7 @@ class TessaviewStartupRunTest : public ::testing::Test {
     ~TessaviewStartupRunTest() override {
         sessions.Disconnect();
         sessions.StopSharing();
-        services.Io().CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        services.Io().Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
         PumpEvents();
     }
 

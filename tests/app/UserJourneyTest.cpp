@@ -159,7 +159,7 @@ class UserJourneyTest : public ::testing::Test {
         frame->show();
     }
     void TearDown() override {
-        services.Io().CloseSerialInput(kReceiverChannel);
+        services.Io().Channel(kReceiverChannel).CloseSerialInput();
         app->ExitInstance();
         app.reset();
     }
@@ -516,7 +516,7 @@ void UserJourneyTest::Disconnect() {
     ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kDisconnect)->click();
     EXPECT_FALSE(dialog->IsConnected());
     ASSERT_TRUE(PumpUntil([&] { return !MainFrameTestProbe(*frame).IsPortActive(); }));
-    EXPECT_FALSE(services.Io().IsSerialInputOpen(kReceiverChannel));
+    EXPECT_FALSE(services.Io().Channel(kReceiverChannel).IsSerialInputOpen());
     EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), "Connected Port: Not Connected");
     EXPECT_TRUE(ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kConnect)->isEnabled());
     dialog->SaveSettingsAndHide();
@@ -566,7 +566,7 @@ void UserJourneyTest::PlayBackAndJump() {
     Picture(*frame, "playback-dashboard");
     ControlOf<QToolButton>(playback, CConfigureSimulationDlg::kStop)->click();
     EXPECT_EQ(frame->GetSimulationState(), PlaybackState::Stopped);
-    ASSERT_TRUE(PumpUntil([this] { return !services.Io().IsPlaybackFileOpen(); }));
+    ASSERT_TRUE(PumpUntil([this] { return !services.Io().Playback().IsPlaybackFileOpen(); }));
     playback->hide();
 }
 
@@ -708,7 +708,7 @@ void UserJourneyTest::UploadFirmware() {
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsFirmwareLoadActive());
     // The receiver is back in its application and the link stays up.
     EXPECT_TRUE(ConnectionDialog()->IsConnected());
-    EXPECT_TRUE(services.Io().IsSerialInputOpen(kReceiverChannel));
+    EXPECT_TRUE(services.Io().Channel(kReceiverChannel).IsSerialInputOpen());
     EXPECT_EQ(receiver.Protocol().Mode(), SimMode::kApplication);
 }
 
@@ -732,8 +732,8 @@ void UserJourneyTest::QuitWhileLogging() {
                                         "The data communications port is active.\nAre you sure "
                                         "you want to exit?"}));
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
-    EXPECT_FALSE(services.Io().IsLogFileOpen(kReceiverChannel));
-    EXPECT_FALSE(services.Io().IsSerialInputOpen(kReceiverChannel));
+    EXPECT_FALSE(services.Io().Channel(kReceiverChannel).IsLogFileOpen());
+    EXPECT_FALSE(services.Io().Channel(kReceiverChannel).IsSerialInputOpen());
     const std::string logged = ReadFileBytes(file);
     EXPECT_NE(logged.find("[PING]1\r\n"), std::string::npos) << "the log lost what the program had received";
     EXPECT_NE(receiver.SentBytes().find(logged), std::string::npos)

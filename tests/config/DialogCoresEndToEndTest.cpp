@@ -59,10 +59,12 @@ struct LinkedProfileSession : ModelServices {
 class DialogCoresEndToEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,1", false,
-                                                 CQZTFlexIOConfigurator::kReceiverChannel));
+        ASSERT_TRUE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel)
+                        .OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,1", false));
     }
-    void TearDown() override { configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel); }
+    void TearDown() override {
+        configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
+    }
 
     ScopedQueueRouter router;
     PtyReceiver receiver{"1"};

@@ -110,7 +110,7 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     EXPECT_EQ(receiver.Protocol().Lines(), (std::vector<std::string>{"[VERSION]\r\n", "[PING]\r\n"}));
 
     session.Disconnect();
-    EXPECT_FALSE(configurator.IsSerialInputOpen(CQZTFlexIOConfigurator::kReceiverChannel));
+    EXPECT_FALSE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).IsSerialInputOpen());
     session.RemoveObserver(&observer);
 }
 

@@ -89,7 +89,7 @@ TEST(SessionsEndToEndTest, ConnectAndLogWithNoWindow) {
     EXPECT_FALSE(log.IsOpen());
     connection.Disconnect();
     EXPECT_FALSE(connection.IsConnected());
-    EXPECT_FALSE(configurator.IsSerialInputOpen(kReceiverPort));
+    EXPECT_FALSE(configurator.Channel(kReceiverPort).IsSerialInputOpen());
 
     // Everything the receiver sent from the start of the run, its replies included, in order.
     EXPECT_EQ(LoggedBytes(file), receiver.SentBytes().substr(beforeLog));

@@ -63,7 +63,7 @@ class CConfigureBaseDlgTest : public ::testing::Test {
   protected:
     std::string Connection() const { return receiver.SlavePath() + ",57600,N,ZEPH,0,0"; }
     void OpenPort() {
-        ASSERT_TRUE(configurator.OpenSerialInput(Connection(), true, kBaseDialogPort));
+        ASSERT_TRUE(configurator.Channel(kBaseDialogPort).OpenSerialInput(Connection(), true));
         ASSERT_TRUE(configurator.SubscribeToSerialInput("[PIOPING]", witness.Handle(), kBaseDialogPort));
     }
     // Asks the receiver for "[VERSION]", "[PING]" and "[PIOPING]" replies. The witness hears only
@@ -71,8 +71,9 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     // sent is queued too.
     void AskReceiver() {
         const size_t before = witness.packets.size();
-        ASSERT_TRUE(
-            configurator.SendCommand("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow, kBaseDialogPort));
+        ASSERT_TRUE(configurator.Channel(kBaseDialogPort)
+                        .Send()
+                        .Command("[VERSION]\r\n[PING]\r\n[PIOPING]\r\n", kNoWindow));
         ASSERT_TRUE(router.DrainUntil([&] { return witness.packets.size() > before; }));
         router.Router().Drain();
     }
@@ -80,7 +81,8 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     // Asks for "[VERSION]" and "[PIOPING]" just after OpenPort: the replies are dispatched while
     // the port's open event still waits in the queue, then everything is delivered.
     void AskReceiverBeforeTheOpenEvent() {
-        ASSERT_TRUE(configurator.SendCommand("[VERSION]\r\n[PIOPING]\r\n", kNoWindow, kBaseDialogPort));
+        ASSERT_TRUE(
+            configurator.Channel(kBaseDialogPort).Send().Command("[VERSION]\r\n[PIOPING]\r\n", kNoWindow));
         ASSERT_TRUE(WaitUntil([&] { return router.Router().PendingFor(witness.Handle()) > 0; }));
         router.Router().Drain();
     }
@@ -123,7 +125,7 @@ TEST_F(CConfigureBaseDlgTest, AnInputOpenedWhileVisibleIsFollowedAndAHiddenDialo
     EXPECT_EQ(dialog.names.size(), 2u) << "the opened event subscribed it without a new show";
 
     dialog.hide();
-    ASSERT_TRUE(configurator.CloseSerialInput(kBaseDialogPort));
+    ASSERT_TRUE(configurator.Channel(kBaseDialogPort).CloseSerialInput());
     OpenPort();
     ASSERT_TRUE(router.DrainUntil([&] { return witness.connections.size() >= 3; }));
     dialog.names.clear();
@@ -137,7 +139,7 @@ TEST_F(CConfigureBaseDlgTest, APortReopenedWhileTheDialogIsShownStillDelivers) {
     OpenPort();
     dialog.show();
     // Closed and opened again, as a loader does to change the speed.
-    ASSERT_TRUE(configurator.CloseSerialInput(kBaseDialogPort));
+    ASSERT_TRUE(configurator.Channel(kBaseDialogPort).CloseSerialInput());
     OpenPort();
     ASSERT_TRUE(router.DrainUntil([&] { return witness.connections.size() >= 3; }));
     AskReceiver();

@@ -48,7 +48,7 @@ class PlaybackDialogTest : public ::testing::Test {
     void TearDown() override {
         dialog.reset();
         configurator.UnregisterEventWindow(probe.Handle());
-        configurator.CloseSerialInput(CQZTFlexIOConfigurator::kReceiverChannel);
+        configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
     }
 
     void WriteLog(const GeneratedLog& generated) {
@@ -142,7 +142,7 @@ TEST_F(PlaybackDialogTest, PlayDeliversEveryFrameInOrderThenStopsAtTheEnd) {
     for (const auto& packet : probe.packets)
         if (std::strcmp(packet.bytes.c_str(), "EOF") != 0) played += packet.bytes;
     EXPECT_EQ(played, log.bytes);
-    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    EXPECT_FALSE(configurator.Playback().IsPlaybackFileOpen());
     EXPECT_TRUE(Edit(PlaybackDlg::kFileEdit)->isEnabled());
     EXPECT_EQ(Edit(PlaybackDlg::kReadTime)->text(), QStringLiteral("Read Time for[PVT1B] 000105 (s)"));
     EXPECT_EQ(
@@ -159,7 +159,7 @@ TEST_F(PlaybackDialogTest, ClosingOrDestroyingTheWindowLeavesThePlaybackRunning)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Playing);
     dialog.reset();
-    EXPECT_TRUE(configurator.IsPlaybackFileOpen());
+    EXPECT_TRUE(configurator.Playback().IsPlaybackFileOpen());
     ASSERT_TRUE(Drain([&] { return session.GetPlaybackState() == PlaybackState::Stopped; }));
     EXPECT_EQ(PvtTimes(), LogTimes());
     EXPECT_EQ(session.Status().readTime, "Read Time for[PVT1B] 000129 (s)");
@@ -210,10 +210,10 @@ TEST_F(PlaybackDialogTest, RepeatStartsTheFileAgainAtItsEnd) {
     Play();
     ASSERT_TRUE(Drain([&] { return Count(FLEXIO_PLAYBACK_OPENED) >= 2; }));
     EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Playing);
-    EXPECT_TRUE(configurator.IsPlaybackFileOpen());
+    EXPECT_TRUE(configurator.Playback().IsPlaybackFileOpen());
     dialog->StopPlayback();
     EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
-    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    EXPECT_FALSE(configurator.Playback().IsPlaybackFileOpen());
 }
 
 TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
@@ -264,7 +264,7 @@ TEST_F(PlaybackDialogTest, EachJumpShowsTheTimeOfWhereItsPlaybackStarts) {
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 300, 1000, 40));
     std::vector<bool> openWhileAsked;
     prompter.beforeAnswer = [&] {
-        openWhileAsked.push_back(configurator.IsPlaybackFileOpen() ||
+        openWhileAsked.push_back(configurator.Playback().IsPlaybackFileOpen() ||
                                  session.GetPlaybackState() != PlaybackState::Stopped);
     };
     Jump("350");
@@ -314,7 +314,7 @@ TEST_F(PlaybackDialogTest, ScanAndJumpForAMessageNotInTheLogShowNoTimes) {
     EXPECT_EQ(Edit(PlaybackDlg::kEndTime)->text(), QString());
     Jump("210");
     EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
-    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    EXPECT_FALSE(configurator.Playback().IsPlaybackFileOpen());
     EXPECT_EQ(Edit(PlaybackDlg::kSearchStatus)->text(), QString());
     EXPECT_EQ(Edit(PlaybackDlg::kFoundPosition)->text(), QString());
     SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback-absent.png"));
@@ -392,8 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, JumpButtonTest,
 
 TEST_F(PlaybackDialogTest, PlayAndJumpAreRefusedWhileTheReceiverPortIsOpen) {
     PtyReceiver receiver;
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true,
-                                             CQZTFlexIOConfigurator::kReceiverChannel));
+    ASSERT_TRUE(configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel)
+                    .OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     WriteLog(GeneratedLog::Pvt(2300, 200'000, 10, 1000, 0));
     Edit(PlaybackDlg::kJumpTime)->setText(QStringLiteral("205"));
     dialog->OnPlayPause();
@@ -403,7 +403,7 @@ TEST_F(PlaybackDialogTest, PlayAndJumpAreRefusedWhileTheReceiverPortIsOpen) {
         EXPECT_EQ(question.text, "Please close the port before running a simulation!");
     EXPECT_FALSE(dialog->IsScanning());
     EXPECT_EQ(session.GetPlaybackState(), PlaybackState::Stopped);
-    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    EXPECT_FALSE(configurator.Playback().IsPlaybackFileOpen());
 }
 
 }  // namespace

@@ -80,10 +80,18 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, DeviceFailureClosesItsRoleAndTellsEveryE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         switch (c.role) {
-            case FLEXIO_ROLE_SERIAL: ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, c.channel)); break;
-            case FLEXIO_ROLE_LOG: ASSERT_TRUE(configurator->OpenLogFile(kLog, c.channel)); break;
-            case FLEXIO_ROLE_PLAYBACK: ASSERT_TRUE(configurator->OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25")); break;
-            case FLEXIO_ROLE_ETHERNET: ASSERT_TRUE(configurator->OpenEthernetInput("127.0.0.1,5017,TCP")); break;
+            case FLEXIO_ROLE_SERIAL:
+                ASSERT_TRUE(configurator->Channel(c.channel).OpenSerialInput(kSerial, true));
+                break;
+            case FLEXIO_ROLE_LOG:
+                ASSERT_TRUE(configurator->Channel(c.channel).OpenLogFile(kLog));
+                break;
+            case FLEXIO_ROLE_PLAYBACK:
+                ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
+                break;
+            case FLEXIO_ROLE_ETHERNET:
+                ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP"));
+                break;
         }
         StreamingFakeDevice* device = devices.back();
         const int id = device->GetId();
@@ -104,20 +112,20 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, DeviceFailureClosesItsRoleAndTellsEveryE
         EXPECT_EQ(second.connections.back().event, c.expectedEvent);
 
         EXPECT_TRUE(records.back()->closed) << "the failed device is closed";
-        EXPECT_FALSE(configurator->IsSerialInputOpen(kPort));
-        EXPECT_FALSE(configurator->IsLogFileOpen(kPort));
-        EXPECT_FALSE(configurator->IsPlaybackFileOpen());
-        EXPECT_FALSE(configurator->IsEthernetInputOpen());
-        EXPECT_FALSE(configurator->IsEthernetInputConnecting());
+        EXPECT_FALSE(configurator->Channel(kPort).IsSerialInputOpen());
+        EXPECT_FALSE(configurator->Channel(kPort).IsLogFileOpen());
+        EXPECT_FALSE(configurator->Playback().IsPlaybackFileOpen());
+        EXPECT_FALSE(configurator->Ethernet().IsOpen());
+        EXPECT_FALSE(configurator->Ethernet().IsConnecting());
         EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB0"));
     }
 }
 
 TEST_F(CQZTFlexIOConfiguratorEventTest, EveryConnectionEventCarriesItsRoleAndChannel) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, 2));
-    ASSERT_TRUE(configurator->OpenLogFile(kLog, 2));
-    ASSERT_TRUE(configurator->CloseLogFile(2));
-    ASSERT_TRUE(configurator->CloseSerialInput(2));
+    ASSERT_TRUE(configurator->Channel(2).OpenSerialInput(kSerial, true));
+    ASSERT_TRUE(configurator->Channel(2).OpenLogFile(kLog));
+    ASSERT_TRUE(configurator->Channel(2).CloseLogFile());
+    ASSERT_TRUE(configurator->Channel(2).CloseSerialInput());
     const auto seen = Connections();
     ASSERT_EQ(seen.size(), 4u);
     const int expected[][3] = {{FLEXIO_SERIAL_OPENED, FLEXIO_ROLE_SERIAL, 2},
@@ -134,13 +142,13 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, EveryConnectionEventCarriesItsRoleAndCha
 }
 
 TEST_F(CQZTFlexIOConfiguratorEventTest, EndOfPlaybackReachesTheWindowsAfterTheLastPacketButNeverTheLog) {
-    ASSERT_TRUE(configurator->OpenLogFile(kLog, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile(kLog));
     const std::shared_ptr<Record> log = records.back();
     nextScript.packets = {"[OK]1\r\n", "[OK]2\r\n"};
     nextScript.waitForRelease = true;
     RecordingWindow view{router};
     configurator->RegisterEventWindow(view.Handle());
-    ASSERT_TRUE(configurator->OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
+    ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
     ASSERT_TRUE(configurator->SubscribeToPlaybackFile("ALL", view.Handle()));
     StreamingFakeDevice* playback = devices.back();
     const int id = playback->GetId();
@@ -158,28 +166,28 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, EndOfPlaybackReachesTheWindowsAfterTheLa
     EXPECT_EQ(view.connections[0].event, FLEXIO_PLAYBACK_OPENED);
     EXPECT_EQ(view.connections[1].event, FLEXIO_PLAYBACK_ENDED);
     EXPECT_EQ(log->Written(), "[OK]1\r\n[OK]2\r\n");
-    EXPECT_FALSE(configurator->IsPlaybackFileOpen());
-    EXPECT_TRUE(configurator->ClosePlaybackFile()) << "the dialog's close after the end is fine";
+    EXPECT_FALSE(configurator->Playback().IsPlaybackFileOpen());
+    EXPECT_TRUE(configurator->Playback().ClosePlaybackFile()) << "the dialog's close after the end is fine";
 }
 
 TEST_F(CQZTFlexIOConfiguratorEventTest, StaleEventOfAClosedDeviceChangesNothing) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
     StreamingFakeDevice* old = devices.back();
     const int oldId = old->GetId();
     const auto reportLate = [old] { old->Report(DEVICE_EVENT_HUNG_UP, EIO, "late"); };
     // Reported, then the port is reopened before the event comes through.
     reportLate();
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
     const auto seen = Connections();
-    EXPECT_TRUE(configurator->IsSerialInputOpen(kPort));
-    EXPECT_NE(configurator->GetSerialInputId(kPort), oldId);
+    EXPECT_TRUE(configurator->Channel(kPort).IsSerialInputOpen());
+    EXPECT_NE(configurator->Channel(kPort).GetSerialInputId(), oldId);
     for (const auto& c : seen) EXPECT_NE(c.event, FLEXIO_SERIAL_FAILED);
 }
 
 TEST_F(CQZTFlexIOConfiguratorEventTest, NetworkLinkOpensOnlyWhenTheBackgroundConnectSucceeds) {
-    EXPECT_TRUE(configurator->OpenEthernetInput("127.0.0.1,5017,TCP")) << "returns once the connect started";
-    EXPECT_TRUE(configurator->IsEthernetInputConnecting());
-    EXPECT_FALSE(configurator->IsEthernetInputOpen());
+    EXPECT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP")) << "returns once the connect started";
+    EXPECT_TRUE(configurator->Ethernet().IsConnecting());
+    EXPECT_FALSE(configurator->Ethernet().IsOpen());
     EXPECT_TRUE(Connections().empty()) << "nothing is open yet";
 
     StreamingFakeDevice* link = devices.back();
@@ -188,17 +196,17 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, NetworkLinkOpensOnlyWhenTheBackgroundCon
     EXPECT_EQ(events.connections[0].event, FLEXIO_ETHERNET_OPENED);
     EXPECT_EQ(events.connections[0].deviceId, link->GetId());
     EXPECT_EQ(events.connections[0].role, FLEXIO_ROLE_ETHERNET);
-    EXPECT_TRUE(configurator->IsEthernetInputOpen());
-    EXPECT_FALSE(configurator->IsEthernetInputConnecting());
+    EXPECT_TRUE(configurator->Ethernet().IsOpen());
+    EXPECT_FALSE(configurator->Ethernet().IsConnecting());
 
-    EXPECT_TRUE(configurator->CloseEthernetInput());
+    EXPECT_TRUE(configurator->Ethernet().Close());
     EXPECT_EQ(Connections().back().event, FLEXIO_ETHERNET_CLOSED);
 }
 
 TEST_F(CQZTFlexIOConfiguratorEventTest, LinkThatIsUpAtOnceOpensAtOnce) {
     ethernetOpenResult = DEVICE_OPEN;
-    ASSERT_TRUE(configurator->OpenEthernetInput("127.0.0.1,5017,UDP"));
-    EXPECT_TRUE(configurator->IsEthernetInputOpen());
+    ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,UDP"));
+    EXPECT_TRUE(configurator->Ethernet().IsOpen());
     const auto seen = Connections();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].event, FLEXIO_ETHERNET_OPENED);
@@ -227,7 +235,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, PlaybackIsReleasedOnlyAfterTheOpenedEven
     SubscribingWindow view(router, *configurator);
     configurator->RegisterEventWindow(view.Handle());
     bool viewHadTheEventAtRelease = false;
-    ASSERT_TRUE(configurator->OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
+    ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
     records.back()->onRelease = [&] { viewHadTheEventAtRelease = !view.connections.empty(); };
     EXPECT_FALSE(records.back()->released) << "not before the windows had their turn";
 
@@ -238,8 +246,9 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, PlaybackIsReleasedOnlyAfterTheOpenedEven
 }
 
 TEST_F(CQZTFlexIOConfiguratorEventTest, CommandSentFromAnotherThreadIsPostedWithItsOwnCopy) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
-    std::thread other([&] { EXPECT_TRUE(configurator->SendCommand("[PING]\r\n", kNoWindow, kPort)); });
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
+    std::thread other(
+        [&] { EXPECT_TRUE(configurator->Channel(kPort).Send().Command("[PING]\r\n", kNoWindow)); });
     other.join();
     EXPECT_TRUE(events.commandsSent.empty()) << "no window was called on the other thread";
     router.Router().Drain();
@@ -248,7 +257,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, CommandSentFromAnotherThreadIsPostedWith
 
 // A window that sends a command while it handles one: the configurator holds no lock then.
 TEST_F(CQZTFlexIOConfiguratorEventTest, WindowMayCallTheConfiguratorFromAnotherThreadWhileHandlingASentCommand) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
     bool answered = false;
     class Relay : public MessageTarget {
       public:
@@ -262,10 +271,10 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, WindowMayCallTheConfiguratorFromAnotherT
     configurator->RegisterEventWindow(relayHandle);
     relay.onSent = [&] {
         // Another thread needs the configurator's lock while the sent command is handled.
-        std::thread other([&] { answered = configurator->IsSerialInputOpen(kPort); });
+        std::thread other([&] { answered = configurator->Channel(kPort).IsSerialInputOpen(); });
         other.join();
     };
-    EXPECT_TRUE(configurator->SendCommand("[VERSION]\r\n", kNoWindow, kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).Send().Command("[VERSION]\r\n", kNoWindow));
     EXPECT_TRUE(answered);
     router.Router().Unregister(relayHandle);
 }
@@ -273,13 +282,13 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, WindowMayCallTheConfiguratorFromAnotherT
 TEST_F(CQZTFlexIOConfiguratorEventTest, FailedOpenTellsItsCallerTheCodeAndTheSystemsText) {
     nextScript.openResult = DEVICE_ERROR;
     nextScript.openErrno = EACCES;
-    EXPECT_FALSE(configurator->OpenSerialInput(kSerial, true, kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
     const FlexIOFailure failure = configurator->GetLastFailure();
     EXPECT_EQ(failure.code, kErrSerialOpen);
     EXPECT_EQ(failure.error, EACCES);
     EXPECT_EQ(failure.text, "Permission denied");
 
-    EXPECT_FALSE(configurator->SendCommand("[PING]\r\n", kNoWindow, kPort));
-    EXPECT_FALSE(configurator->ControlPlayback("PAUSE", nullptr));
+    EXPECT_FALSE(configurator->Channel(kPort).Send().Command("[PING]\r\n", kNoWindow));
+    EXPECT_FALSE(configurator->Playback().ControlPlayback("PAUSE", nullptr));
     EXPECT_EQ(configurator->GetLastFailure().code, kErrPlaybackControlClosed);
 }

@@ -48,10 +48,10 @@ const char kConfiguratorSerial[] = "/dev/ttyUSB0,57600,N,ZEPH,0,0";
 }  // namespace
 
 TEST_F(CQZTFlexIOConfiguratorTest, ReopeningThePortClosesTheOldOneFirst) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
-    const int first = configurator->GetSerialInputId(kPort);
-    ASSERT_TRUE(configurator->OpenSerialInput("/dev/ttyUSB1,57600,N,ZEPH,0,0", false, kPort));
-    const int second = configurator->GetSerialInputId(kPort);
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
+    const int first = configurator->Channel(kPort).GetSerialInputId();
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput("/dev/ttyUSB1,57600,N,ZEPH,0,0", false));
+    const int second = configurator->Channel(kPort).GetSerialInputId();
     EXPECT_GT(second, first);
     EXPECT_EQ(ConnectionEvents(), (Events{{first, FLEXIO_SERIAL_OPENED},
                                           {first, FLEXIO_SERIAL_CLOSED},
@@ -59,37 +59,37 @@ TEST_F(CQZTFlexIOConfiguratorTest, ReopeningThePortClosesTheOldOneFirst) {
     EXPECT_EQ(types, (std::vector<int>{FLEXIO_DEVICE_COMPORT, FLEXIO_DEVICE_POLLINGPORT}));
     EXPECT_TRUE(configurator->IsConnectedPort("/dev/ttyUSB1"));
     EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyusb1"));
-    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB1"));
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, ClosingAClosedPortSucceedsQuietly) {
-    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     EXPECT_TRUE(ConnectionEvents().empty());
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, FailedOpenLeavesNoPortBehind) {
     nextBehaviour.openResult = DEVICE_ERROR;
     const int before = configurator->ErrorLog().GetCount(188);
-    EXPECT_FALSE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     EXPECT_EQ(configurator->ErrorLog().GetCount(188), before + 1);
-    EXPECT_FALSE(configurator->IsSerialInputOpen(kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).IsSerialInputOpen());
     EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB0"));
     EXPECT_TRUE(ConnectionEvents().empty());
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureReportsWhetherThePortTookIt) {
-    EXPECT_FALSE(configurator->ReconfigureSerialInput(kConfiguratorSerial, kPort)) << "no port open";
-    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
-    EXPECT_TRUE(configurator->ReconfigureSerialInput("/dev/ttyUSB0,115200,N,ZEPH,0,0", kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).ReconfigureSerialInput(kConfiguratorSerial)) << "no port open";
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
+    EXPECT_TRUE(configurator->Channel(kPort).ReconfigureSerialInput("/dev/ttyUSB0,115200,N,ZEPH,0,0"));
     EXPECT_TRUE(devices.back()->reconfigured);
     devices.back()->SetBehaviour({DEVICE_BAD_CONFIG, DEVICE_OPEN, 0});
-    EXPECT_FALSE(configurator->ReconfigureSerialInput("/dev/ttyUSB0,9x,N,XYZ,0,0", kPort));
-    EXPECT_TRUE(configurator->IsSerialInputOpen(kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).ReconfigureSerialInput("/dev/ttyUSB0,9x,N,XYZ,0,0"));
+    EXPECT_TRUE(configurator->Channel(kPort).IsSerialInputOpen());
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, RoleHelpersOnAClosedRoleDoNothing) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     RecordingWindow window{router};
     EXPECT_TRUE(configurator->SubscribeToSerialInput("[PVT1B]", window.Handle(), kPort));
     EXPECT_FALSE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
@@ -97,32 +97,32 @@ TEST_F(CQZTFlexIOConfiguratorTest, RoleHelpersOnAClosedRoleDoNothing) {
     EXPECT_FALSE(configurator->SubscribeToEthernetInput("[PVT1B]", window.Handle()));
 
     // A playback opened and closed while connected leaves the port's subscriptions alone.
-    ASSERT_TRUE(configurator->OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,0"));
+    ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,0"));
     EXPECT_TRUE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
-    EXPECT_TRUE(configurator->ClosePlaybackFile());
+    EXPECT_TRUE(configurator->Playback().ClosePlaybackFile());
     EXPECT_FALSE(configurator->UnsubscribeFromPlaybackFile("[PVT1B]", window.Handle()));
 
     devices.front()->Emit("[PVT1B]x\r\n", PACKET_ZEPH);
     ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 1; }));
-    EXPECT_EQ(window.packets[0].sourceId, configurator->GetSerialInputId(kPort));
+    EXPECT_EQ(window.packets[0].sourceId, configurator->Channel(kPort).GetSerialInputId());
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, SendCommandLogsFirstThenSendsAndTellsTheEventWindows) {
-    ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
     FakeDevice* log = devices.back();
-    EXPECT_FALSE(configurator->SendCommand("[PING]\r\n", kNoWindow, kPort)) << "no port open";
+    EXPECT_FALSE(configurator->Channel(kPort).Send().Command("[PING]\r\n", kNoWindow)) << "no port open";
     EXPECT_EQ(log->writtenBytes, std::vector<std::string>{"[PING]\r\n"}) << "the log still got the text";
     router.Router().Drain();
     EXPECT_TRUE(events.commandsSent.empty());
 
-    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     FakeDevice* port = devices.back();
-    EXPECT_TRUE(configurator->SendCommand("[VERSION]\r\n", kNoWindow, kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).Send().Command("[VERSION]\r\n", kNoWindow));
     EXPECT_EQ(port->Packets(), std::vector<std::string>{"[VERSION]\r\n"});
     EXPECT_EQ(events.commandsSent, std::vector<std::string>{"[VERSION]\r\n"});
 
     const std::string longCommand(2500, 'x');
-    EXPECT_TRUE(configurator->SendCommand(longCommand, kNoWindow, kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).Send().Command(longCommand, kNoWindow));
     const auto packets = port->Packets();
     ASSERT_EQ(packets.size(), 3u);
     EXPECT_EQ(packets[1] + packets[2], longCommand) << "never cut";
@@ -132,20 +132,22 @@ TEST_F(CQZTFlexIOConfiguratorTest, SendCommandLogsFirstThenSendsAndTellsTheEvent
 // communication pane never see them, and a frame reaches the port in one piece.
 TEST_F(CQZTFlexIOConfiguratorTest, PassThroughWritesThePortOnlyAndTellsNoOne) {
     const std::string frame("\xD3\x00\x03\x41\x00\x00\x12\x34\x56", 9);
-    EXPECT_FALSE(configurator->PassThrough(frame.data(), int(frame.size()), kPort)) << "no input open";
-    ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).PassThrough(frame.data(), int(frame.size())))
+        << "no input open";
+    ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
     FakeDevice* log = devices.back();
-    ASSERT_TRUE(configurator->OpenEthernetInput("127.0.0.1,5017,TCP"));
+    ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP"));
     FakeDevice* network = devices.back();
-    EXPECT_TRUE(configurator->PassThrough(frame.data(), int(frame.size()), kPort)) << "the network input takes it";
+    EXPECT_TRUE(configurator->Channel(kPort).PassThrough(frame.data(), int(frame.size())))
+        << "the network input takes it";
     EXPECT_EQ(network->Packets(), std::vector<std::string>{frame});
 
-    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     FakeDevice* port = devices.back();
-    EXPECT_TRUE(configurator->PassThrough(frame.data(), int(frame.size()), kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).PassThrough(frame.data(), int(frame.size())));
     EXPECT_EQ(port->Packets(), std::vector<std::string>{frame}) << "the port first, when open";
     EXPECT_EQ(network->Packets().size(), 1u);
-    EXPECT_FALSE(configurator->PassThrough(nullptr, 4, kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).PassThrough(nullptr, 4));
 
     router.Router().Drain();
     EXPECT_TRUE(events.commandsSent.empty());
@@ -153,13 +155,14 @@ TEST_F(CQZTFlexIOConfiguratorTest, PassThroughWritesThePortOnlyAndTellsNoOne) {
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
-    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     FakeDevice* port = devices.back();
-    ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
     FakeDevice* log = devices.back();
     EXPECT_EQ(log->GetLinkedInputId(), -1);
-    EXPECT_FALSE(configurator->OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0", 1)) << "channel 1 has no port";
-    EXPECT_FALSE(configurator->OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0", 4));
+    EXPECT_FALSE(configurator->Channel(1).OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0"))
+        << "channel 1 has no port";
+    EXPECT_FALSE(configurator->Channel(4).OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0"));
 
     RecordingWindow window{router};
     configurator->SubscribeToSerialInput("ALL", window.Handle(), kPort);
@@ -168,31 +171,31 @@ TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
     ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 2; }));
     EXPECT_EQ(log->Packets(), (std::vector<std::string>{"[OK]PING\r\n", "[OK]AGAIN\r\n"}));
 
-    EXPECT_TRUE(configurator->CloseLogFile(kPort));
-    EXPECT_TRUE(configurator->CloseLogFile(kPort)) << "closing a closed log is fine";
-    EXPECT_TRUE(configurator->WriteTextToLogFile("text", kPort)) << "no log counts as written";
-    EXPECT_FALSE(configurator->WriteBytesToLogFile("bytes", 5, kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).CloseLogFile());
+    EXPECT_TRUE(configurator->Channel(kPort).CloseLogFile()) << "closing a closed log is fine";
+    EXPECT_TRUE(configurator->Channel(kPort).WriteTextToLogFile("text")) << "no log counts as written";
+    EXPECT_FALSE(configurator->Channel(kPort).WriteBytesToLogFile("bytes", 5));
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureLogFileFailsWhenTheNewFileDoesNotOpen) {
-    ASSERT_TRUE(configurator->OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kPort));
-    EXPECT_TRUE(configurator->ReconfigureLogFile("/logs/next.dat,0,w,b,ZEPH,0", kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
+    EXPECT_TRUE(configurator->Channel(kPort).ReconfigureLogFile("/logs/next.dat,0,w,b,ZEPH,0"));
     devices.back()->SetBehaviour({DEVICE_CONFIGURED, DEVICE_ERROR, 0});
-    EXPECT_FALSE(configurator->ReconfigureLogFile("/full/disk.dat,0,w,b,ZEPH,0", kPort));
+    EXPECT_FALSE(configurator->Channel(kPort).ReconfigureLogFile("/full/disk.dat,0,w,b,ZEPH,0"));
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, CloseEthernetWithNothingOpenLogs243) {
     const int before = configurator->ErrorLog().GetCount(243);
-    EXPECT_TRUE(configurator->CloseEthernetInput());
+    EXPECT_TRUE(configurator->Ethernet().Close());
     EXPECT_EQ(configurator->ErrorLog().GetCount(243), before + 1);
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, EventWindowsAreListedOnce) {
     EXPECT_TRUE(configurator->RegisterEventWindow(events.Handle()));
-    ASSERT_TRUE(configurator->OpenSerialInput(kConfiguratorSerial, true, kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     EXPECT_EQ(ConnectionEvents().size(), 1u);
     configurator->UnregisterEventWindow(events.Handle());
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     EXPECT_EQ(ConnectionEvents().size(), 1u);
 }
 
@@ -206,27 +209,27 @@ TEST_F(CQZTFlexIOConfiguratorTest, ThrottleStartsAt95) {
 TEST_F(CQZTFlexIOConfiguratorTest, TheRoleObjectsWorkOnTheReceiversChannelOnly) {
     constexpr int kOther = 0;
     static_assert(kOther != kPort);
-    ASSERT_TRUE(configurator->OpenSerialInput("/dev/ttyUSB7,57600,N,ZEPH,0,0", true, kOther));
+    ASSERT_TRUE(configurator->Channel(kOther).OpenSerialInput("/dev/ttyUSB7,57600,N,ZEPH,0,0", true));
     FakeDevice* other = devices.back();
     ASSERT_TRUE(configurator->Port().OpenSerialInput(kConfiguratorSerial, true));
     FakeDevice* receiver = devices.back();
-    EXPECT_TRUE(configurator->IsSerialInputOpen(kPort));
-    EXPECT_EQ(configurator->Link().GetSerialInputId(), configurator->GetSerialInputId(kPort));
-    EXPECT_NE(configurator->Link().GetSerialInputId(), configurator->GetSerialInputId(kOther));
+    EXPECT_TRUE(configurator->Channel(kPort).IsSerialInputOpen());
+    EXPECT_EQ(configurator->Link().GetSerialInputId(), configurator->Channel(kPort).GetSerialInputId());
+    EXPECT_NE(configurator->Link().GetSerialInputId(), configurator->Channel(kOther).GetSerialInputId());
 
     EXPECT_TRUE(configurator->Link().SendCommand("[VERSION]\r\n", kNoWindow));
     EXPECT_EQ(receiver->Packets(), std::vector<std::string>{"[VERSION]\r\n"});
     EXPECT_TRUE(other->Packets().empty());
 
     ASSERT_TRUE(configurator->Log().Open("/logs/run.dat,0,w,b,ZEPH,0"));
-    EXPECT_TRUE(configurator->IsLogFileOpen(kPort));
-    EXPECT_FALSE(configurator->IsLogFileOpen(kOther));
+    EXPECT_TRUE(configurator->Channel(kPort).IsLogFileOpen());
+    EXPECT_FALSE(configurator->Channel(kOther).IsLogFileOpen());
 
     EXPECT_TRUE(configurator->Port().CloseSerialInput());
     EXPECT_FALSE(configurator->Link().IsSerialInputOpen());
-    EXPECT_TRUE(configurator->IsSerialInputOpen(kOther));
+    EXPECT_TRUE(configurator->Channel(kOther).IsSerialInputOpen());
 
     configurator->Shutdown().CloseAllDevices();
-    EXPECT_FALSE(configurator->IsSerialInputOpen(kOther));
+    EXPECT_FALSE(configurator->Channel(kOther).IsSerialInputOpen());
     EXPECT_FALSE(configurator->Log().IsOpen());
 }

@@ -421,25 +421,25 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
     RecordingWindow window{router};
     ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
 
-    ASSERT_TRUE(configurator.OpenEthernetInput(receiver_.ConnectionString()));
-    const int id = configurator.GetEthernetInputId();
+    ASSERT_TRUE(configurator.Ethernet().Open(receiver_.ConnectionString()));
+    const int id = configurator.Ethernet().Id();
     ASSERT_TRUE(router.DrainUntil([&] { return !window.connections.empty(); }, kEthernetTimeoutMs));
     EXPECT_EQ(window.connections[0].deviceId, id);
     EXPECT_EQ(window.connections[0].event, FLEXIO_ETHERNET_OPENED);
 
     ASSERT_TRUE(configurator.SubscribeToEthernetInput("[PING]", window.Handle()));
-    ASSERT_TRUE(configurator.SendEthernetCommand("[PING]\r\n", kNoWindow));
+    ASSERT_TRUE(configurator.Ethernet().Send().Command("[PING]\r\n", kNoWindow));
     EXPECT_EQ(window.commandsSent, std::vector<std::string>{"[PING]\r\n"});
     EXPECT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kEthernetTimeoutMs));
     ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kEthernetTimeoutMs));
     EXPECT_EQ(window.packets[0].bytes, kPingReply);
     EXPECT_EQ(window.packets[0].sourceId, id);
 
-    ASSERT_TRUE(configurator.CloseEthernetInput());
+    ASSERT_TRUE(configurator.Ethernet().Close());
     ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 2; }, kEthernetTimeoutMs));
     EXPECT_EQ(window.connections[1].deviceId, id);
     EXPECT_EQ(window.connections[1].event, FLEXIO_ETHERNET_CLOSED);
-    EXPECT_FALSE(configurator.SendEthernetCommand("[PING]\r\n", kNoWindow));
+    EXPECT_FALSE(configurator.Ethernet().Send().Command("[PING]\r\n", kNoWindow));
 }
 
 // ---------------------------------------------------------------------------------------------

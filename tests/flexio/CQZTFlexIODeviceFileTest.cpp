@@ -840,8 +840,9 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
 
     RecordingWindow live{router};
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kChannel));
-    ASSERT_TRUE(configurator.OpenLogFile(Field(path) + ",0,w,b,ZEPH,0", kChannel));
+    ASSERT_TRUE(
+        configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(Field(path) + ",0,w,b,ZEPH,0"));
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
     receiver.SendBurst("PVT1B", 6);
     receiver.Send(SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N"));
@@ -860,17 +861,17 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     ASSERT_EQ(received, sent);
     ASSERT_GE(live.packets.size(), 11u);
     // The log takes no raw bytes: a sent command stays out of it.
-    EXPECT_TRUE(configurator.WriteTextToLogFile("[PING]\r\n", kChannel));
-    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
-    ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
+    EXPECT_TRUE(configurator.Channel(kChannel).WriteTextToLogFile("[PING]\r\n"));
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseLogFile());
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseSerialInput());
     EXPECT_EQ(ReadFile(path), sent);
 
     // The playback starts once the windows have been told it opened, so subscribing then is in time.
     RecordingWindow replay{router};
     ASSERT_TRUE(configurator.RegisterEventWindow(replay.Handle()));
-    ASSERT_TRUE(configurator.OpenPlaybackFile(Field(path) + ",0,r,b,ZEPH,0"));
+    ASSERT_TRUE(configurator.Playback().OpenPlaybackFile(Field(path) + ",0,r,b,ZEPH,0"));
     ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", replay.Handle()));
-    const int playbackId = configurator.GetPlaybackFileId();
+    const int playbackId = configurator.Playback().GetPlaybackFileId();
     auto ended = [&] {
         for (const RecordingWindow::Connection& c : replay.connections) {
             if (c.event == FLEXIO_PLAYBACK_ENDED) return true;
@@ -891,8 +892,8 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
         EXPECT_EQ(replay.packets[i].sourceId, playbackId);
     }
     // An ended playback may already be closed by its end; either way none is open afterwards.
-    configurator.ClosePlaybackFile();
-    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    configurator.Playback().ClosePlaybackFile();
+    EXPECT_FALSE(configurator.Playback().IsPlaybackFileOpen());
 }
 
 TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedHoldKeepsNothing) {
@@ -901,7 +902,8 @@ TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedH
     ScratchDir dir;
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     RecordingWindow live{router};
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kChannel));
+    ASSERT_TRUE(
+        configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
     // Every packet sent so far has passed the log's place in the worker.
     auto deliver = [&](const std::string& bytes) {
@@ -912,46 +914,47 @@ TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedH
     };
 
     // A run that ends before its file opens: what it held goes with it.
-    ASSERT_TRUE(configurator.HoldLogFile(kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).HoldLogFile());
     deliver("[OK]held for a run that ended\r\n");
-    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseLogFile());
     deliver("[OK]between runs\r\n");
     const std::string unheld = dir.File("unheld.log");
-    ASSERT_TRUE(configurator.OpenLogFile(unheld + ",0,w,b,ZEPH,0", kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(unheld + ",0,w,b,ZEPH,0"));
     deliver("[OK]logged\r\n");
-    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseLogFile());
     EXPECT_EQ(ReadFile(unheld), "[OK]logged\r\n");
 
-    ASSERT_TRUE(configurator.HoldLogFile(kChannel));
-    EXPECT_FALSE(configurator.HoldLogFile(2)) << "no input on that channel";
+    ASSERT_TRUE(configurator.Channel(kChannel).HoldLogFile());
+    EXPECT_FALSE(configurator.Channel(2).HoldLogFile()) << "no input on that channel";
     deliver("[OK]held\r\n");
     const std::string path = dir.File("held.log");
-    ASSERT_TRUE(configurator.OpenLogFile(path + ",0,w,b,ZEPH,0", kChannel));
-    EXPECT_EQ(configurator.GetLogHoldDropped(kChannel), 0u);
-    EXPECT_FALSE(configurator.HoldLogFile(kChannel)) << "the log has its file";
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(path + ",0,w,b,ZEPH,0"));
+    EXPECT_EQ(configurator.Channel(kChannel).GetLogHoldDropped(), 0u);
+    EXPECT_FALSE(configurator.Channel(kChannel).HoldLogFile()) << "the log has its file";
     deliver("[OK]after the open\r\n");
-    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseLogFile());
     EXPECT_EQ(ReadFile(path), "[OK]held\r\n[OK]after the open\r\n");
-    ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseSerialInput());
 }
 
 TEST(FileDeviceRoundTripTest, ReconfigureLogFileTellsWhetherTheNewFileOpened) {
     ScopedQueueRouter router;
     ScratchDir dir;
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.OpenLogFile(dir.File("a.log") + ",0,w,b,ZEPH,1", kChannel));
-    ASSERT_TRUE(configurator.WriteTextToLogFile("first", kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(dir.File("a.log") + ",0,w,b,ZEPH,1"));
+    ASSERT_TRUE(configurator.Channel(kChannel).WriteTextToLogFile("first"));
 
-    EXPECT_FALSE(configurator.ReconfigureLogFile(dir.File("missing/b.log") + ",0,w,b,ZEPH,1", kChannel));
-    EXPECT_FALSE(configurator.WriteTextToLogFile("lost", kChannel)) << "no file to write to";
-    EXPECT_TRUE(configurator.ReconfigureLogFile(dir.File("c.log") + ",0,w,b,ZEPH,1", kChannel));
-    EXPECT_TRUE(configurator.WriteTextToLogFile("second", kChannel));
-    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    EXPECT_FALSE(
+        configurator.Channel(kChannel).ReconfigureLogFile(dir.File("missing/b.log") + ",0,w,b,ZEPH,1"));
+    EXPECT_FALSE(configurator.Channel(kChannel).WriteTextToLogFile("lost")) << "no file to write to";
+    EXPECT_TRUE(configurator.Channel(kChannel).ReconfigureLogFile(dir.File("c.log") + ",0,w,b,ZEPH,1"));
+    EXPECT_TRUE(configurator.Channel(kChannel).WriteTextToLogFile("second"));
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseLogFile());
 
     EXPECT_EQ(ReadFile(dir.File("a.log")), "first");
     EXPECT_EQ(ReadFile(dir.File("c.log")), "second");
-    EXPECT_FALSE(configurator.OpenPlaybackFile(dir.File("missing.log") + ",0,r,b,ZEPH,25"));
-    EXPECT_FALSE(configurator.IsPlaybackFileOpen());
+    EXPECT_FALSE(configurator.Playback().OpenPlaybackFile(dir.File("missing.log") + ",0,r,b,ZEPH,25"));
+    EXPECT_FALSE(configurator.Playback().IsPlaybackFileOpen());
 }
 
 }  // namespace

@@ -415,17 +415,18 @@ TEST(CQZTFlexIODevicePollingPortConfiguratorTest, NonOverlappedSerialInputPingsT
     });
     RecordingWindow window{router};
 
-    ASSERT_TRUE(configurator.OpenSerialInput(PollingConnection(receiver.SlavePath()), false, kChannel));
+    ASSERT_TRUE(
+        configurator.Channel(kChannel).OpenSerialInput(PollingConnection(receiver.SlavePath()), false));
     EXPECT_EQ(made, std::vector<int>{FLEXIO_DEVICE_POLLINGPORT});
-    const int id = configurator.GetSerialInputId(kChannel);
+    const int id = configurator.Channel(kChannel).GetSerialInputId();
     ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kChannel));
-    ASSERT_TRUE(configurator.SendCommand("[PING]\r\n", kNoWindow, kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).Send().Command("[PING]\r\n", kNoWindow));
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", kPollingTimeoutMs));
     ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kPollingTimeoutMs));
     EXPECT_EQ(window.packets[0].bytes, "[PING]BT\r\n");
     EXPECT_EQ(window.packets[0].sourceId, id);
-    EXPECT_TRUE(configurator.CloseSerialInput(kChannel));
-    EXPECT_FALSE(configurator.SendCommand("[PING]\r\n", kNoWindow, kChannel));
+    EXPECT_TRUE(configurator.Channel(kChannel).CloseSerialInput());
+    EXPECT_FALSE(configurator.Channel(kChannel).Send().Command("[PING]\r\n", kNoWindow));
 }
 
 }  // namespace

@@ -118,12 +118,12 @@ class ClosedInputTailTest : public ::testing::Test {
     // input read, and the window had all of them when it learned of the close.
     void CloseAndCompare(int run, int device, bool ethernet) {
         if (ethernet) {
-            ASSERT_TRUE(configurator.CloseEthernetInput());
+            ASSERT_TRUE(configurator.Ethernet().Close());
         } else {
-            ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
+            ASSERT_TRUE(configurator.Channel(kChannel).CloseSerialInput());
         }
         ASSERT_TRUE(router.DrainUntil([&] { return window.bytesAtClose.count(device) != 0; }));
-        ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+        ASSERT_TRUE(configurator.Channel(kChannel).CloseLogFile());
         const std::string logged = ReadFileBytes(LogPath(run));
         ASSERT_EQ(logged, CutStream(run)) << "run " << run << ": the log holds every byte read";
         EXPECT_EQ(window.bytesAtClose[device].size(), logged.size())
@@ -135,7 +135,9 @@ class ClosedInputTailTest : public ::testing::Test {
 
     std::string LogPath(int run) const { return folder.PathOf("run" + std::to_string(run) + ".log"); }
 
-    void OpenLog(int run) { ASSERT_TRUE(configurator.OpenLogFile(LogPath(run) + ",0,w,b,ZEPH,0", kChannel)); }
+    void OpenLog(int run) {
+        ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(LogPath(run) + ",0,w,b,ZEPH,0"));
+    }
 
     ScopedQueueRouter router;
     TempDirectory folder;
@@ -149,8 +151,9 @@ TEST_F(ClosedInputTailTest, APortClosedInAFrameGivesTheWindowsTheCutFrameBeforeT
     for (int run = 0; run < kRuns && !HasFailure(); ++run) {
         PtyReceiver receiver;
         OpenLog(run);
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kChannel));
-        const int device = configurator.GetSerialInputId(kChannel);
+        ASSERT_TRUE(
+            configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+        const int device = configurator.Channel(kChannel).GetSerialInputId();
         ASSERT_TRUE(router.DrainUntil([&] { return window.opened[device]; }));
 
         // One write: once the whole frames are handed on and the line is empty, the cut frame
@@ -167,8 +170,8 @@ TEST_F(ClosedInputTailTest, ATcpLinkClosedInAFrameGivesTheWindowsTheCutFrameBefo
     for (int run = 0; run < kRuns && !HasFailure(); ++run) {
         SocketReceiver receiver(SocketReceiver::Transport::kTcp);
         OpenLog(run);
-        ASSERT_TRUE(configurator.OpenEthernetInput(receiver.ConnectionString()));
-        const int device = configurator.GetEthernetInputId();
+        ASSERT_TRUE(configurator.Ethernet().Open(receiver.ConnectionString()));
+        const int device = configurator.Ethernet().Id();
         ASSERT_TRUE(router.DrainUntil([&] { return window.opened[device]; }));
 
         // One write on loopback arrives in one piece, so once the whole frames are handed on

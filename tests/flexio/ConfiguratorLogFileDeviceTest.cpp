@@ -35,7 +35,7 @@ TEST(ConfiguratorLogFileDevice, RunMovesTheRealLogDeviceFromFileToFile) {
     EXPECT_TRUE(device.Close());
 
     ASSERT_TRUE(run.Apply(RunStep(LogFileStep::Kind::kFirstFile, "260104")).fileOpened);
-    EXPECT_TRUE(configurator.IsLogFileOpen(kLogChannel));
+    EXPECT_TRUE(configurator.Channel(kLogChannel).IsLogFileOpen());
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "260104" / "X.DAT"));
 
     ASSERT_TRUE(run.Apply(RunStep(LogFileStep::Kind::kNextFile, "260105")).fileOpened);
@@ -44,11 +44,11 @@ TEST(ConfiguratorLogFileDevice, RunMovesTheRealLogDeviceFromFileToFile) {
     // A folder name taken by a file: no folder, and the device stays on the current file.
     std::ofstream(temp.Path() / "260106") << "in the way";
     EXPECT_TRUE(run.Apply(RunStep(LogFileStep::Kind::kNextFile, "260106")).failed);
-    EXPECT_TRUE(configurator.IsLogFileOpen(kLogChannel));
+    EXPECT_TRUE(configurator.Channel(kLogChannel).IsLogFileOpen());
     EXPECT_EQ(run.CurrentFile(), temp.Path() / "260105" / "X.DAT");
 
     EXPECT_TRUE(run.Close());
-    EXPECT_FALSE(configurator.IsLogFileOpen(kLogChannel));
+    EXPECT_FALSE(configurator.Channel(kLogChannel).IsLogFileOpen());
 }
 
 }  // namespace

@@ -110,8 +110,9 @@ class UnplugTest : public FlexIOFailureIntegrationTest, public ::testing::WithPa
 TEST_P(UnplugTest, UnpluggedReceiverClosesThePortWithinASecond) {
     PtyReceiver receiver;
     const bool overlapped = GetParam();
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", overlapped, kPort));
-    const int id = configurator.GetSerialInputId(kPort);
+    ASSERT_TRUE(
+        configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", overlapped));
+    const int id = configurator.Channel(kPort).GetSerialInputId();
     ASSERT_TRUE(receiver.HangUp());
     const SteadyTime::time_point unplugged = SteadyTime::now();
 
@@ -122,9 +123,9 @@ TEST_P(UnplugTest, UnpluggedReceiverClosesThePortWithinASecond) {
     EXPECT_EQ(failed->role, FLEXIO_ROLE_SERIAL);
     EXPECT_EQ(failed->channel, kPort);
     EXPECT_EQ(failed->cause, DEVICE_EVENT_HUNG_UP);
-    EXPECT_FALSE(configurator.IsSerialInputOpen(kPort));
+    EXPECT_FALSE(configurator.Channel(kPort).IsSerialInputOpen());
     EXPECT_FALSE(configurator.IsConnectedPort(receiver.SlavePath()));
-    EXPECT_FALSE(configurator.SendCommand("[PING]\r\n", kNoWindow, kPort));
+    EXPECT_FALSE(configurator.Channel(kPort).Send().Command("[PING]\r\n", kNoWindow));
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialAndPolling, UnplugTest, ::testing::Values(true, false),
@@ -143,10 +144,10 @@ TEST_F(FlexIOFailureIntegrationTest, LinkToAPeerThatNeverAnswersReturnsAtOnceAnd
     }
 
     const SteadyTime::time_point asked = SteadyTime::now();
-    ASSERT_TRUE(configurator.OpenEthernetInput("127.0.0.1," + std::to_string(port) + ",1"));
+    ASSERT_TRUE(configurator.Ethernet().Open("127.0.0.1," + std::to_string(port) + ",1"));
     EXPECT_LT(ElapsedMs(asked), 100) << "the open does not wait for the connect";
-    EXPECT_TRUE(configurator.IsEthernetInputConnecting());
-    EXPECT_FALSE(configurator.IsEthernetInputOpen());
+    EXPECT_TRUE(configurator.Ethernet().IsConnecting());
+    EXPECT_FALSE(configurator.Ethernet().IsOpen());
 
     const RecordingWindow::Connection* failed = WaitForEvent(FLEXIO_ETHERNET_FAILED, 5000);
     ASSERT_NE(failed, nullptr);
@@ -154,8 +155,8 @@ TEST_F(FlexIOFailureIntegrationTest, LinkToAPeerThatNeverAnswersReturnsAtOnceAnd
     EXPECT_EQ(failed->role, FLEXIO_ROLE_ETHERNET);
     EXPECT_EQ(failed->cause, DEVICE_EVENT_CONNECT_FAILED);
     EXPECT_FALSE(failed->text.empty());
-    EXPECT_FALSE(configurator.IsEthernetInputConnecting());
-    EXPECT_EQ(configurator.GetEthernetInputId(), -1);
+    EXPECT_FALSE(configurator.Ethernet().IsConnecting());
+    EXPECT_EQ(configurator.Ethernet().Id(), -1);
     for (const auto& c : events.connections) EXPECT_NE(c.event, FLEXIO_ETHERNET_OPENED);
 }
 
@@ -166,13 +167,13 @@ TEST_F(FlexIOFailureIntegrationTest, RefusedLinkFailsWithTheSystemsReason) {
         port = unused.Bind();  // free once closed: nothing listens there
     }
     ASSERT_NE(port, 0);
-    ASSERT_TRUE(configurator.OpenEthernetInput("127.0.0.1," + std::to_string(port) + ",1"));
+    ASSERT_TRUE(configurator.Ethernet().Open("127.0.0.1," + std::to_string(port) + ",1"));
     const RecordingWindow::Connection* failed = WaitForEvent(FLEXIO_ETHERNET_FAILED, 5000);
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->cause, DEVICE_EVENT_CONNECT_FAILED);
     EXPECT_EQ(failed->error, ECONNREFUSED);
     EXPECT_EQ(failed->text, "Connection refused");
-    EXPECT_EQ(configurator.GetEthernetInputId(), -1);
+    EXPECT_EQ(configurator.Ethernet().Id(), -1);
 }
 
 // A small file system of its own, mounted for the test; needs root.
@@ -202,9 +203,10 @@ TEST_F(FlexIOFailureIntegrationTest, LogOnAFullDiskEndsAtAWholePacketAndSaysSo) 
     const std::string path = folder.PathOf("disk") + "/run.log";
 
     PtyReceiver receiver;
-    ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kPort));
-    ASSERT_TRUE(configurator.OpenLogFile(path + ",0,w,b,ZEPH,0", kPort));
-    const int logId = configurator.GetSerialInputId(kPort) + 1;
+    ASSERT_TRUE(
+        configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator.Channel(kPort).OpenLogFile(path + ",0,w,b,ZEPH,0"));
+    const int logId = configurator.Channel(kPort).GetSerialInputId() + 1;
     RecordingWindow window{router};
     ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", window.Handle(), kPort));
     // Twice what the disk holds.
@@ -218,8 +220,8 @@ TEST_F(FlexIOFailureIntegrationTest, LogOnAFullDiskEndsAtAWholePacketAndSaysSo) 
     EXPECT_EQ(failed->channel, kPort);
     EXPECT_EQ(failed->cause, DEVICE_EVENT_WRITE_FAILED);
     EXPECT_EQ(failed->error, ENOSPC);
-    EXPECT_FALSE(configurator.IsLogFileOpen(kPort));
-    EXPECT_TRUE(configurator.IsSerialInputOpen(kPort)) << "the port goes on";
+    EXPECT_FALSE(configurator.Channel(kPort).IsLogFileOpen());
+    EXPECT_TRUE(configurator.Channel(kPort).IsSerialInputOpen()) << "the port goes on";
 
     ASSERT_TRUE(receiver.WaitUntilSent(10000));
     ASSERT_TRUE(router.DrainUntil([&] {

@@ -79,8 +79,9 @@ TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEver
     const std::string path = folder.PathOf("run.log");
     RecordingWindow window{router};
     auto configurator = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true, kLoadPort));
-    ASSERT_TRUE(configurator->OpenLogFile(path + ",0,w,b,ZEPH,0", kLoadPort));
+    ASSERT_TRUE(
+        configurator->Channel(kLoadPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
+    ASSERT_TRUE(configurator->Channel(kLoadPort).OpenLogFile(path + ",0,w,b,ZEPH,0"));
     ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", window.Handle(), kLoadPort));
 
     // More frames than the window may have pending: nobody drains, so the worker stops at the
@@ -113,7 +114,7 @@ TEST(FlexIOLoadIntegrationTest, PlaybackOpenedWhileTheUiThreadIsBusyReachesTheVi
     PlaybackView view(router, configurator);
     ASSERT_TRUE(configurator.RegisterEventWindow(view.Handle()));
     // The fastest pace: no wait after each frame.
-    ASSERT_TRUE(configurator.OpenPlaybackFile(path + ",0,r,b,ZEPH,0"));
+    ASSERT_TRUE(configurator.Playback().OpenPlaybackFile(path + ",0,r,b,ZEPH,0"));
     // The UI thread is busy elsewhere before it gets to the opened event.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
@@ -139,7 +140,7 @@ TEST(FlexIOLoadIntegrationTest, AFastTcpStreamKeepsAWindowsBacklogFarBelowTheRou
     CountingWindow window(router);
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     ASSERT_TRUE(configurator.RegisterEventWindow(events.Handle()));
-    ASSERT_TRUE(configurator.OpenEthernetInput(receiver.ConnectionString()));
+    ASSERT_TRUE(configurator.Ethernet().Open(receiver.ConnectionString()));
     ASSERT_TRUE(router.DrainUntil([&] { return !events.connections.empty(); }));
     ASSERT_EQ(events.connections[0].event, FLEXIO_ETHERNET_OPENED);
     ASSERT_TRUE(configurator.SubscribeToEthernetInput("ALL", window.Handle()));

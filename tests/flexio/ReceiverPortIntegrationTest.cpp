@@ -40,16 +40,16 @@ protected:
 TEST_F(ReceiverPortIntegrationTest, PingRoundTripLoggingAndClose) {
     RecordingWindow window{router};
     ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
-    ASSERT_TRUE(configurator.OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0", kReceiverPortNumber));
-    ASSERT_TRUE(configurator.OpenSerialInput(Connection(), true, kReceiverPortNumber));
-    const int portId = configurator.GetSerialInputId(kReceiverPortNumber);
+    ASSERT_TRUE(configurator.Channel(kReceiverPortNumber).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
+    ASSERT_TRUE(configurator.Channel(kReceiverPortNumber).OpenSerialInput(Connection(), true));
+    const int portId = configurator.Channel(kReceiverPortNumber).GetSerialInputId();
     ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 2; }));
     EXPECT_EQ(window.connections[1].deviceId, portId);
     EXPECT_EQ(window.connections[1].event, FLEXIO_SERIAL_OPENED);
     EXPECT_TRUE(configurator.IsConnectedPort(receiver.SlavePath()));
 
     ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kReceiverPortNumber));
-    ASSERT_TRUE(configurator.SendCommand("[PING]\r\n", kNoWindow, kReceiverPortNumber));
+    ASSERT_TRUE(configurator.Channel(kReceiverPortNumber).Send().Command("[PING]\r\n", kNoWindow));
     EXPECT_EQ(window.commandsSent, std::vector<std::string>{"[PING]\r\n"});
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", 5000));
     ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }));
@@ -70,14 +70,15 @@ TEST_F(ReceiverPortIntegrationTest, PingRoundTripLoggingAndClose) {
     EXPECT_EQ(logged, sent);
     EXPECT_EQ(logDevice->writtenBytes, std::vector<std::string>{"[PING]\r\n"});
 
-    ASSERT_TRUE(configurator.CloseSerialInput(kReceiverPortNumber));
+    ASSERT_TRUE(configurator.Channel(kReceiverPortNumber).CloseSerialInput());
     ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 3; }));
     EXPECT_EQ(window.connections[2].deviceId, portId);
     EXPECT_EQ(window.connections[2].event, FLEXIO_SERIAL_CLOSED);
-    EXPECT_FALSE(configurator.SendCommand("[PING]\r\n", kNoWindow, kReceiverPortNumber));
+    EXPECT_FALSE(configurator.Channel(kReceiverPortNumber).Send().Command("[PING]\r\n", kNoWindow));
 }
 
 TEST_F(ReceiverPortIntegrationTest, OpeningAMissingPortFails) {
-    EXPECT_FALSE(configurator.OpenSerialInput("/dev/tessaview-no-such-port,57600,N,ZEPH,0,0", true, kReceiverPortNumber));
-    EXPECT_FALSE(configurator.IsSerialInputOpen(kReceiverPortNumber));
+    EXPECT_FALSE(configurator.Channel(kReceiverPortNumber)
+                     .OpenSerialInput("/dev/tessaview-no-such-port,57600,N,ZEPH,0,0", true));
+    EXPECT_FALSE(configurator.Channel(kReceiverPortNumber).IsSerialInputOpen());
 }

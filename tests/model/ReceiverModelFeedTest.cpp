@@ -63,9 +63,9 @@ TEST_F(ReceiverModelFeedTest, EveryPacketOfEachOpenInputReachesTheModelOnce) {
     EXPECT_EQ(observer.names, (std::vector<std::string>{"[PVT1B]", "[SYNC]", "[PVT1B]", "[SYNC]", "[PVT1B]",
                                                         "[SYNC]", "[OK]", "[SYNC]"}));
     ASSERT_EQ(observer.sources.size(), 8u);
-    EXPECT_EQ(observer.sources[0], configurator->GetSerialInputId(kPort));
-    EXPECT_EQ(observer.sources[2], configurator->GetPlaybackFileId());
-    EXPECT_EQ(observer.sources[4], configurator->GetEthernetInputId());
+    EXPECT_EQ(observer.sources[0], configurator->Channel(kPort).GetSerialInputId());
+    EXPECT_EQ(observer.sources[2], configurator->Playback().GetPlaybackFileId());
+    EXPECT_EQ(observer.sources[4], configurator->Ethernet().Id());
     ASSERT_NE(model.Latest(MessageId::kPvt1b), nullptr);
     EXPECT_EQ(model.Latest(MessageId::kPvt1b)->message->GetTowMs(), 3000u);
 }
@@ -73,18 +73,18 @@ TEST_F(ReceiverModelFeedTest, EveryPacketOfEachOpenInputReachesTheModelOnce) {
 TEST_F(ReceiverModelFeedTest, AReopenedPortIsFollowedAndAClosedOneNoLonger) {
     FakeDevice* port = OpenSerial();
     Deliver(port, ZeroPvtFrame(1000));
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     router.Router().Drain();
     port = OpenSerial();
     Deliver(port, ZeroPvtFrame(2000));
     EXPECT_EQ(observer.tows, (std::vector<uint32_t>{1000, 2000}));
-    EXPECT_EQ(observer.sources.back(), configurator->GetSerialInputId(kPort));
+    EXPECT_EQ(observer.sources.back(), configurator->Channel(kPort).GetSerialInputId());
 }
 
 TEST_F(ReceiverModelFeedTest, AskedToFollowTheOpenInputsItTakesAPortWhoseOpenEventIsStillQueued) {
     for (const bool follow : {false, true}) {
         SCOPED_TRACE(follow ? "followed" : "left to its event");
-        ASSERT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+        ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
         ASSERT_TRUE(configurator->SubscribeToSerialInput("[SYNC]", probe.Handle(), kPort));
         if (follow) model.FollowOpenInputs();
         FakeDevice* port = devices.back();
@@ -95,7 +95,7 @@ TEST_F(ReceiverModelFeedTest, AskedToFollowTheOpenInputsItTakesAPortWhoseOpenEve
         ASSERT_TRUE(WaitUntil([&] { return router.Router().PendingFor(probe.Handle()) > 0; }));
         router.Router().Drain();
         EXPECT_EQ(observer.tows, follow ? std::vector<uint32_t>{1000} : std::vector<uint32_t>{});
-        ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+        ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
         router.Router().Drain();
     }
 }
@@ -135,7 +135,7 @@ TEST_F(ReceiverModelFeedTest, ThePortsLastBytesReachTheModelBeforeItsCloseIsTold
     port->Emit(ZeroPvtFrame(1000), PACKET_ZEPH);
     port->Emit(ZeroPvtFrame(2000), PACKET_ZEPH);
     ASSERT_TRUE(WaitUntil([&] { return queue.PendingFor(feed.Handle()) == CQZTFlexIO::kWindowHighWater; }));
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
 
     size_t takenAtClose = 0;
     ASSERT_TRUE(router.DrainUntil([&] {

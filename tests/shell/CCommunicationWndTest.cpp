@@ -91,7 +91,7 @@ TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnR
 
     FakeDevice* port = OpenSerial();
     Receive(port, {"[A]\r\n"});
-    ASSERT_TRUE(configurator->SendCommand("[PING]\r\n", probe.Handle(), kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).Send().Command("[PING]\r\n", probe.Handle()));
     ASSERT_TRUE(Spin([&] { return !pane.GetTree()->IsBehind(); }));
     EXPECT_TRUE(LinesBesideSync().empty());
 
@@ -99,8 +99,8 @@ TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnR
     EXPECT_TRUE(pane.IsListening());
     EXPECT_FALSE(pane.GetPauseButton()->isChecked());
     Receive(port, {"[B]\r\n"});
-    ASSERT_TRUE(configurator->SendCommand("[output]PVT1B,ONCE\r\n", probe.Handle(), kPort));
-    ASSERT_TRUE(configurator->SendCommand("[]\r\n", probe.Handle(), kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).Send().Command("[output]PVT1B,ONCE\r\n", probe.Handle()));
+    ASSERT_TRUE(configurator->Channel(kPort).Send().Command("[]\r\n", probe.Handle()));
     EXPECT_TRUE(WaitForLines(
         {"[B],  5 bytes - 14:03:07", "[OUTPUT], 20 bytes - 14:03:07", "[],  4 bytes - 14:03:07"}))
         << testing::PrintToString(Lines());
@@ -111,7 +111,7 @@ TEST_F(CCommunicationWndTest, PausingDropsLinesAndAPortOpenedMeanwhileIsHeardOnR
 
 TEST_F(CCommunicationWndTest, APortReopenedIsHeardAgainAndTheNetworkInputToo) {
     FakeDevice* port = OpenSerial();
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     router.Router().Drain();
     port = OpenSerial();
     Receive(port, {"[C]\r\n"});

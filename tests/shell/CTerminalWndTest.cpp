@@ -26,7 +26,8 @@ class CTerminalWndTest : public MessageViewFixture {
 
     void SetUp() override {
         ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
-        ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+        ASSERT_TRUE(
+            configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         // Once the probe has heard of the opened port, so has the terminal, which subscribed its replies.
         ASSERT_TRUE(Spin([&] {
             for (const auto& connection : probe.connections)
@@ -34,7 +35,7 @@ class CTerminalWndTest : public MessageViewFixture {
             return false;
         }));
     }
-    void TearDown() override { configurator->CloseSerialInput(kPort); }
+    void TearDown() override { configurator->Channel(kPort).CloseSerialInput(); }
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -152,7 +153,7 @@ TEST_F(CTerminalWndTest, PausedTerminalShowsNothingAndClosingThePortDropsTypedKe
 
     ASSERT_EQ(terminal.ReplyKeywords(ReceiverSubscriptions::kSerialSource),
               std::vector<std::string>{"[PING]"});
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     ASSERT_TRUE(Spin([&] { return terminal.ReplyKeywords(ReceiverSubscriptions::kSerialSource).empty(); }));
 }
 

@@ -101,8 +101,8 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     const size_t threadsBefore = ThreadCount();
 
     const QString logPath = dir.filePath(QStringLiteral("run.dat"));
-    ASSERT_TRUE(io->OpenLogFile(logPath.toStdString() + ",0,w,b,ZEPH,0", kPort));
-    ASSERT_TRUE(io->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+    ASSERT_TRUE(io->Channel(kPort).OpenLogFile(logPath.toStdString() + ",0,w,b,ZEPH,0"));
+    ASSERT_TRUE(io->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     // What the logging and connection dialogs tell the frame.
     frame->SetLogFile(logPath);
     frame->SetConnectedPort(QString::fromStdString(receiver.SlavePath()));
@@ -134,8 +134,8 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
     EXPECT_EQ(prompter.questions[0].text, "Logging is in progress.\nAre you sure you want to exit?");
     EXPECT_EQ(prompter.questions[1].text,
               "The data communications port is active.\nAre you sure you want to exit?");
-    EXPECT_FALSE(io->IsLogFileOpen(kPort));
-    EXPECT_FALSE(io->IsSerialInputOpen(kPort));
+    EXPECT_FALSE(io->Channel(kPort).IsLogFileOpen());
+    EXPECT_FALSE(io->Channel(kPort).IsSerialInputOpen());
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsPortActive());
 

@@ -59,7 +59,8 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     ASSERT_NE(MainFrameTestProbe(*frame).GetTerminalWnd(), nullptr);
 
     ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
-    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+    ASSERT_TRUE(
+        configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
 
     frame->ShowTerminal();
@@ -89,7 +90,7 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
         EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
     }
 
-    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     frame.reset();
 }
 
@@ -102,7 +103,8 @@ TEST_F(MainFramePanesPictureTest, AtTheDefaultSizeTheFullestStatusBarShowsTheWho
     frame->resize(1100, 830);
     frame->show();
     ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
-    ASSERT_TRUE(configurator->OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+    ASSERT_TRUE(
+        configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
 
     frame->SetControlPortText(
@@ -130,7 +132,7 @@ TEST_F(MainFramePanesPictureTest, AtTheDefaultSizeTheFullestStatusBarShowsTheWho
     EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Logging to File ") + log);
     EXPECT_EQ(bar->PaneLabel(CMainFrame::kPaneLogFile)->toolTip(), QStringLiteral("Logging to File ") + log);
 
-    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     frame.reset();
 }
 

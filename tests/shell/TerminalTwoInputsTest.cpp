@@ -61,7 +61,7 @@ TEST_F(TerminalTwoInputsTest, ClosingOneInputDropsOnlyItsTypedKeywords) {
     EXPECT_TRUE(Shows("[PING]PORT1"));
     EXPECT_TRUE(Shows("[PING]NET1"));
 
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     Closed(FLEXIO_SERIAL_CLOSED);
     EXPECT_TRUE(Typed(ReceiverSubscriptions::kSerialSource).empty());
     EXPECT_EQ(Typed(ReceiverSubscriptions::kNetworkSource), kPing);
@@ -75,7 +75,7 @@ TEST_F(TerminalTwoInputsTest, ClosingOneInputDropsOnlyItsTypedKeywords) {
     EXPECT_FALSE(Shows("[PING]PORT2"));
     EXPECT_TRUE(Shows("[OK]PORT2"));
 
-    ASSERT_TRUE(configurator->CloseEthernetInput());
+    ASSERT_TRUE(configurator->Ethernet().Close());
     Closed(FLEXIO_ETHERNET_CLOSED);
     EXPECT_TRUE(Typed(ReceiverSubscriptions::kNetworkSource).empty());
 }

@@ -57,33 +57,33 @@ TEST_F(StreamShareTapIntegrationTest, ClientsGetWhatTheLogGetsAcrossAReconnect) 
     // Attached before the port opens: the tap follows the port that opens next.
     ASSERT_TRUE(configurator.Tap().Attach(server));
     const std::string logPath = folder.PathOf("run.dat");
-    ASSERT_TRUE(configurator.OpenLogFile(logPath + ",0,w,b,ZEPH,0", kChannel));
-    ASSERT_TRUE(configurator.OpenSerialInput(PortConfig(), true, kChannel));
-    const int firstId = configurator.GetSerialInputId(kChannel);
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(logPath + ",0,w,b,ZEPH,0"));
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(PortConfig(), true));
+    const int firstId = configurator.Channel(kChannel).GetSerialInputId();
 
     SendMixedStream();
     const size_t firstPart = receiver.SentBytes().size();
     ASSERT_TRUE(WaitUntil([&] { return client.Pump() && client.Received().size() >= firstPart; }));
 
     // The port closes and opens again under a new id: the share follows with no call of its own.
-    ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
-    ASSERT_TRUE(configurator.OpenSerialInput(PortConfig(), true, kChannel));
-    ASSERT_NE(configurator.GetSerialInputId(kChannel), firstId);
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseSerialInput());
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(PortConfig(), true));
+    ASSERT_NE(configurator.Channel(kChannel).GetSerialInputId(), firstId);
     SendMixedStream();
     const std::string sent = receiver.SentBytes();
     ASSERT_GT(sent.size(), firstPart);
     ASSERT_TRUE(WaitUntil([&] { return client.Pump() && client.Received().size() >= sent.size(); }));
     EXPECT_TRUE(client.Received() == sent);
 
-    ASSERT_TRUE(configurator.CloseSerialInput(kChannel));
-    ASSERT_TRUE(configurator.CloseLogFile(kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseSerialInput());
+    ASSERT_TRUE(configurator.Channel(kChannel).CloseLogFile());
     EXPECT_TRUE(ReadFileBytes(logPath) == client.Received()) << "the share and the log differ";
 }
 
 TEST_F(StreamShareTapIntegrationTest, TapAttachedToAnOpenPortTakesItsStream) {
     const std::string logPath = folder.PathOf("run.dat");
-    ASSERT_TRUE(configurator.OpenLogFile(logPath + ",0,w,b,ZEPH,0", kChannel));
-    ASSERT_TRUE(configurator.OpenSerialInput(PortConfig(), true, kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(logPath + ",0,w,b,ZEPH,0"));
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(PortConfig(), true));
     ASSERT_TRUE(configurator.Tap().Attach(server));
     ShareTestClient client(server.Port());
     ASSERT_TRUE(WaitUntil([&] { return server.Snapshot().clients.size() == 1; }));
@@ -113,7 +113,7 @@ TEST_F(StreamShareTapIntegrationTest, Str2strAsAClientWritesTheStreamByteForByte
         GTEST_SKIP() << "str2str (Debian package rtklib) is not installed: " << str2str.Error();
     ASSERT_TRUE(WaitUntil([&] { return server.Snapshot().clients.size() == 1; }));
     ASSERT_TRUE(configurator.Tap().Attach(server));
-    ASSERT_TRUE(configurator.OpenSerialInput(PortConfig(), true, kChannel));
+    ASSERT_TRUE(configurator.Channel(kChannel).OpenSerialInput(PortConfig(), true));
     SendMixedStream();
     const std::string sent = receiver.SentBytes();
     ASSERT_TRUE(WaitUntil([&] {

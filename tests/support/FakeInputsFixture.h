@@ -42,17 +42,17 @@ class FakeInputsFixture : public ::testing::Test {
 
     // Opens a source and delivers its connection event; returns its device.
     FakeDevice* OpenSerial() {
-        EXPECT_TRUE(configurator->OpenSerialInput(kSerial, true, kPort));
+        EXPECT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
         EXPECT_TRUE(configurator->SubscribeToSerialInput("[SYNC]", probe.Handle(), kPort));
         return Opened();
     }
     FakeDevice* OpenNetwork() {
-        EXPECT_TRUE(configurator->OpenEthernetInput(kNetwork));
+        EXPECT_TRUE(configurator->Ethernet().Open(kNetwork));
         EXPECT_TRUE(configurator->SubscribeToEthernetInput("[SYNC]", probe.Handle()));
         return Opened();
     }
     FakeDevice* OpenPlayback() {
-        EXPECT_TRUE(configurator->OpenPlaybackFile(kPlayback));
+        EXPECT_TRUE(configurator->Playback().OpenPlaybackFile(kPlayback));
         EXPECT_TRUE(configurator->SubscribeToPlaybackFile("[SYNC]", probe.Handle()));
         return Opened();
     }

@@ -34,13 +34,14 @@ class ReceiverDialogFixture : public ::testing::Test {
     static constexpr int kPort = CQZTFlexIOConfigurator::kReceiverChannel;
 
     void TearDown() override {
-        configurator.CloseSerialInput(kPort);
+        configurator.Channel(kPort).CloseSerialInput();
         Deliver();
     }
 
     // Opens the receiver port and delivers the connection events.
     void Connect() {
-        ASSERT_TRUE(configurator.OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true, kPort));
+        ASSERT_TRUE(
+            configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         Deliver();
     }
     bool DrainUntil(const std::function<bool()>& done) { return router.DrainUntil(done); }

@@ -43,14 +43,14 @@ class CMessageViewBasePacketTest : public MessageViewFixture {
     void Take(const std::string& bytes) {
         CQZTFlexIOPacket packet;
         packet.SetData(bytes.data(), unsigned(bytes.size()), PACKET_ZEPH);
-        model.Take(packet.GetName(), configurator->GetSerialInputId(kPort), packet.GetType(), packet.GetData(),
-                   packet.GetLength());
+        model.Take(packet.GetName(), configurator->Channel(kPort).GetSerialInputId(), packet.GetType(),
+                   packet.GetData(), packet.GetLength());
     }
 
     // A packet posted to the model's feed as the I/O layer posts it.
     bool PostToFeed(const std::string& bytes) {
         auto packet = std::make_unique<CountedPacket>(bytes);
-        packet->SetSourceId(configurator->GetSerialInputId(kPort));
+        packet->SetSourceId(configurator->Channel(kPort).GetSerialInputId());
         return router.Router().PostMessage(modelFeed.Handle(), WM_FLEXIO_PACKET, 0, 0, std::move(packet));
     }
 
@@ -89,7 +89,8 @@ TEST_F(CMessageViewBasePacketTest, OnlyListedNamesFromHeldInputsReachTheView) {
     Take("[PVT2B]a\r\n");
     Take("[OK]\r\n");
     // A device the view holds no subscription on.
-    model.Take("[PVT2B]", configurator->GetSerialInputId(kPort) + 100, PACKET_ZEPH, "[PVT2B]b\r\n", 10);
+    model.Take("[PVT2B]", configurator->Channel(kPort).GetSerialInputId() + 100, PACKET_ZEPH, "[PVT2B]b\r\n",
+               10);
     EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]"})) << "a name listed twice is taken once";
     EXPECT_EQ(v.seen[0].bytes, "[PVT2B]a\r\n");
 }
@@ -115,7 +116,7 @@ TEST_F(CMessageViewBasePacketTest, PacketIsFreedWhenTheViewThrows) {
     OpenSerial();
     v.onPacket = [](const ReceiverUpdate&) { throw std::runtime_error("escaped"); };
     auto packet = std::make_unique<CountedPacket>("[PVT2B]x\r\n");
-    packet->SetSourceId(configurator->GetSerialInputId(kPort));
+    packet->SetSourceId(configurator->Channel(kPort).GetSerialInputId());
     WindowMessage msg{WM_FLEXIO_PACKET, 0, 0, std::move(packet)};
     EXPECT_THROW(modelFeed.OnWindowMessage(msg), std::runtime_error);
     EXPECT_EQ(livePackets, 0);
@@ -149,7 +150,7 @@ TEST_F(CMessageViewBasePacketTest, OpeningASourceStartsTheThrottleAfresh) {
     Deliver(port, Pvt1(kWednesdayMs + 1000));
     ASSERT_EQ(v.seen.size(), 2u);
 
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     port = OpenSerial();
     // A first frame again, shown though it is within the second of the last one of the old source.
     Deliver(port, Pvt1(kWednesdayMs + 1400));
@@ -165,7 +166,7 @@ TEST_F(CMessageViewBasePacketTest, HiddenViewAlsoForgetsTheOldTimesWhenASourceOp
     FakeDevice* port = OpenSerial();
     Deliver(port, Pvt1(kWednesdayMs));
     Show(false);
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     port = OpenSerial();  // hidden: not following, but the times of before say nothing of this source
     Show(true);
     Deliver(port, Pvt1(kWednesdayMs + 300));
@@ -184,7 +185,7 @@ TEST_F(CMessageViewBasePacketTest, WhilePlayingBackEveryFrameIsShownAndTheThrott
     Deliver(port, Pvt1(kWednesdayMs + 200, 10));
     EXPECT_EQ(v.seen.size(), 3u) << "even one that does not decode";
 
-    ASSERT_TRUE(configurator->ClosePlaybackFile());
+    ASSERT_TRUE(configurator->Playback().ClosePlaybackFile());
     router.Router().Drain();
     // The first live frame: within the second of the played-back ones, whose times were not kept.
     Deliver(port, Pvt1(kWednesdayMs + 1000));

@@ -64,9 +64,9 @@ TEST_F(CMessageViewBaseTest, ShowingTwiceSubscribesOncePerSourceAndSelectsTheTab
     Deliver(port, "[PVT1A]x\r\n");
     EXPECT_EQ(SeenNames(), (std::vector<std::string>{"[PVT2B]", "[OK]", "[PVT2B]", "[PVT2B]"}));
     ASSERT_EQ(v.seen.size(), 4u);
-    EXPECT_EQ(v.seen[0].sourceId, configurator->GetSerialInputId(kPort));
-    EXPECT_EQ(v.seen[2].sourceId, configurator->GetEthernetInputId());
-    EXPECT_EQ(v.seen[3].sourceId, configurator->GetPlaybackFileId());
+    EXPECT_EQ(v.seen[0].sourceId, configurator->Channel(kPort).GetSerialInputId());
+    EXPECT_EQ(v.seen[2].sourceId, configurator->Ethernet().Id());
+    EXPECT_EQ(v.seen[3].sourceId, configurator->Playback().GetPlaybackFileId());
 }
 
 TEST_F(CMessageViewBaseTest, HidingUnsubscribesFromEverySourceAndRemovesTheTab) {
@@ -96,11 +96,11 @@ TEST_F(CMessageViewBaseTest, SourceOpenedWhileShownIsSubscribedExactlyOnce) {
     EXPECT_EQ(v.seen.size(), 3u);
 
     // The port goes and comes back: its subscriptions went with the old device.
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     port = OpenSerial();
     Deliver(port, kPvt2);
     EXPECT_EQ(v.seen.size(), 4u);
-    EXPECT_EQ(v.seen.back().sourceId, configurator->GetSerialInputId(kPort));
+    EXPECT_EQ(v.seen.back().sourceId, configurator->Channel(kPort).GetSerialInputId());
 }
 
 TEST_F(CMessageViewBaseTest, ClosedSourceEventUnsubscribesThatSourceOnly) {
@@ -108,31 +108,32 @@ TEST_F(CMessageViewBaseTest, ClosedSourceEventUnsubscribesThatSourceOnly) {
     FakeDevice* port = OpenSerial();
     FakeDevice* network = OpenNetwork();
     Show(true);
-    const uintptr_t networkId = uintptr_t(configurator->GetEthernetInputId());
+    const uintptr_t networkId = uintptr_t(configurator->Ethernet().Id());
     router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, networkId, FLEXIO_ETHERNET_CLOSED);
     router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION,
-                                uintptr_t(configurator->GetSerialInputId(kPort)), FLEXIO_LOG_CLOSED);
+                                uintptr_t(configurator->Channel(kPort).GetSerialInputId()),
+                                FLEXIO_LOG_CLOSED);
     Deliver(port, kPvt2);
     Deliver(network, kPvt2);
     ASSERT_EQ(v.seen.size(), 1u);
-    EXPECT_EQ(v.seen[0].sourceId, configurator->GetSerialInputId(kPort));
+    EXPECT_EQ(v.seen[0].sourceId, configurator->Channel(kPort).GetSerialInputId());
 }
 
 TEST_F(CMessageViewBaseTest, LateCloseOfAnOldPortKeepsTheSubscriptionsOnTheNewOne) {
     TestView& v = MakeView({"[PVT2B]"});
     Show(true);
     FakeDevice* port = OpenSerial();
-    const int oldId = configurator->GetSerialInputId(kPort);
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    const int oldId = configurator->Channel(kPort).GetSerialInputId();
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     port = OpenSerial();
-    ASSERT_NE(configurator->GetSerialInputId(kPort), oldId);
+    ASSERT_NE(configurator->Channel(kPort).GetSerialInputId(), oldId);
 
     // The old port's close, handed over once more after the new port's open.
     router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, uintptr_t(oldId),
                                 FLEXIO_SERIAL_CLOSED);
     Deliver(port, kPvt2);
     ASSERT_EQ(v.seen.size(), 1u);
-    EXPECT_EQ(v.seen[0].sourceId, configurator->GetSerialInputId(kPort));
+    EXPECT_EQ(v.seen[0].sourceId, configurator->Channel(kPort).GetSerialInputId());
 }
 
 namespace {
@@ -156,7 +157,7 @@ TEST_P(CMessageViewBaseHiddenTest, HiddenViewFollowsConnectionEventsOnlyWithFlag
     Deliver(port, kPvt2);
     EXPECT_EQ(v.seen.size(), GetParam().followsWhileHidden ? 1u : 0u);
 
-    ASSERT_TRUE(configurator->CloseSerialInput(kPort));
+    ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     port = OpenSerial();
     Deliver(port, kPvt2);
     EXPECT_EQ(v.seen.size(), GetParam().followsWhileHidden ? 2u : 0u);

@@ -153,8 +153,8 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedIsTheReceiverPortOrTheNetworkAndBluet
         {"the network open", [&] { OpenNetwork(); }, true, false},
         {"the receiver port open over Bluetooth", [&] { OpenSerial(); }, true, true},
         {"a serial link chosen", [&] { configurator->SetBluetoothLink(false); }, true, false},
-        {"the receiver port closed", [&] { configurator->CloseSerialInput(kPort); }, true, false},
-        {"the network closed", [&] { configurator->CloseEthernetInput(); }, false, false},
+        {"the receiver port closed", [&] { configurator->Channel(kPort).CloseSerialInput(); }, true, false},
+        {"the network closed", [&] { configurator->Ethernet().Close(); }, false, false},
         {"the receiver port open", [&] { OpenSerial(); }, true, false},
     };
     for (const Step& step : steps) {

@@ -44,8 +44,8 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
     ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
 
     // Opened after the view was shown: only the connection event can subscribe the view.
-    ASSERT_TRUE(configurator->OpenSerialInput(Connection(), true, kPort));
-    const int portId = configurator->GetSerialInputId(kPort);
+    ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(Connection(), true));
+    const int portId = configurator->Channel(kPort).GetSerialInputId();
     ASSERT_TRUE(router.DrainUntil([&] {
         for (const auto& connection : probe.connections)
             if (connection.event == FLEXIO_SERIAL_OPENED && connection.deviceId == portId) return true;
@@ -85,5 +85,5 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
     ASSERT_TRUE(router.DrainUntil([&] { return probe.packets.size() == 2; }));
     EXPECT_EQ(view.seen.size(), expectedBytes.size());
 
-    EXPECT_TRUE(configurator->CloseSerialInput(kPort));
+    EXPECT_TRUE(configurator->Channel(kPort).CloseSerialInput());
 }

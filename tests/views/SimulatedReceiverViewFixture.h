@@ -21,7 +21,7 @@
 class SimulatedReceiverViewFixture : public MessageViewFixture {
   protected:
     SimulatedReceiverViewFixture() : MessageViewFixture(CreateFlexIODevice) {}
-    ~SimulatedReceiverViewFixture() override { configurator->CloseSerialInput(kPort); }
+    ~SimulatedReceiverViewFixture() override { configurator->Channel(kPort).CloseSerialInput(); }
 
     // Shows the view as a tab of the given size, then opens the receiver's port.
     void ShowAndConnect(CMessageViewBase& shown, int width, int height) {
@@ -30,7 +30,7 @@ class SimulatedReceiverViewFixture : public MessageViewFixture {
         ASSERT_EQ(router.Router().SendMessage(shown.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
         host.show();
         const std::string connection = receiver.SlavePath() + ",115200,N,ZEPH,0,0";
-        ASSERT_TRUE(configurator->OpenSerialInput(connection, true, kPort));
+        ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(connection, true));
         // The view subscribes on the connection event. The probe hears every packet after the
         // view's own copies have been posted: a packet goes to its name's subscribers first, then
         // to those of every packet in the order they subscribed.

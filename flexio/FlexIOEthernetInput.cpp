@@ -1,0 +1,65 @@
+#include "flexio/FlexIOEthernetInput.h"
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/CQZTLock.h"
+#include "flexio/FlexIOConfiguratorErrors.h"
+
+FlexIOEthernetInput::FlexIOEthernetInput(CQZTFlexIOConfigurator& configurator)
+    : configurator_(configurator), send_(FlexIOSender::ToEthernetInput(configurator)) {}
+
+bool FlexIOEthernetInput::Open(const std::string& config) {
+    CQZTFlexIOConfigurator& io = configurator_;
+    CQZTLock lock(&io.lock_);
+    if (io.ethernetInputId_ != -1 && !Close()) {
+        io.LogError(kErrEthernetCloseOld);
+        return false;
+    }
+    if (!io.worker_) {
+        io.LogError(kErrEthernetOpenNoManager);
+        return false;
+    }
+    int state = DEVICE_CLOSED;
+    if (!io.OpenInput(FLEXIO_DEVICE_ETHERNET, config, &io.ethernetInputId_, &state, io.streamTapIds_)) {
+        io.LogError(kErrEthernetOpen);
+        return false;
+    }
+    // A link that connects in the background says FLEXIO_ETHERNET_OPENED when it is up.
+    io.ethernetConnected_ = state == DEVICE_OPEN;
+    if (io.ethernetConnected_) {
+        io.PostConnectionEvent(io.ethernetInputId_, FLEXIO_ETHERNET_OPENED, FLEXIO_ROLE_ETHERNET, -1);
+    }
+    return true;
+}
+
+bool FlexIOEthernetInput::Close() {
+    CQZTFlexIOConfigurator& io = configurator_;
+    CQZTLock lock(&io.lock_);
+    if (!io.worker_) {
+        io.LogError(kErrEthernetCloseNoManager);
+        return false;
+    }
+    const int id = io.ethernetInputId_;
+    if (id != -1 && io.worker_->CloseInputDevice(id) == FLEXIO_DONE) {
+        io.PostConnectionEvent(id, FLEXIO_ETHERNET_CLOSED, FLEXIO_ROLE_ETHERNET, -1);
+        io.ethernetInputId_ = -1;
+        io.ethernetConnected_ = false;
+    } else {
+        io.LogError(kErrEthernetClose);
+    }
+    return io.ethernetInputId_ == -1;
+}
+
+bool FlexIOEthernetInput::IsOpen() const {
+    CQZTLock lock(&configurator_.lock_);
+    return configurator_.ethernetInputId_ != -1 && configurator_.ethernetConnected_;
+}
+
+bool FlexIOEthernetInput::IsConnecting() const {
+    CQZTLock lock(&configurator_.lock_);
+    return configurator_.ethernetInputId_ != -1 && !configurator_.ethernetConnected_;
+}
+
+int FlexIOEthernetInput::Id() const {
+    CQZTLock lock(&configurator_.lock_);
+    return configurator_.ethernetInputId_;
+}
