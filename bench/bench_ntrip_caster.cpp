@@ -3,8 +3,6 @@
 // in one NTRIP 1 client's socket (median, 99th percentile, worst), against the 20 ms target.
 // Usage: bench_ntrip_caster [frames, default 400]
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/LoopbackConnect.h"
 #include "caster/CasterServer.h"
 #include "platform/SteadyClock.h"
 
@@ -26,16 +25,9 @@ using Wall = std::chrono::steady_clock;
 constexpr int kPeriodMs = 50;
 
 int Connect(int port, const std::string& request) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval timeout{0, 200000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        send(fd, request.data(), request.size(), 0) != ssize_t(request.size())) {
-        perror("connect");
+    const int fd = ConnectLoopback(port, 0, 200);
+    if (send(fd, request.data(), request.size(), 0) != ssize_t(request.size())) {
+        perror("send");
         std::exit(1);
     }
     return fd;

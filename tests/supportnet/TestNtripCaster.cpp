@@ -379,13 +379,8 @@ void TestNtripCaster::ServeUpload(Client& client, const std::string& header, con
         return;
     char buffer[4096];
     for (;;) {
-        if (!client.ssl || SSL_pending(client.ssl) == 0) {
-            const WaitResult waited = WaitAny({&stop_, &client.wake, Waitable(client.fd, POLLIN)}, -1);
-            if (waited.index == 0 || waited.index == WaitResult::kFailed) return;
-            if (waited.index == 1) continue;
-        }
-        const ssize_t got = client.Read(buffer, sizeof buffer);
-        if (got <= 0) return;
+        const ssize_t got = WaitAndRead(client, buffer, sizeof buffer);
+        if (got < 0) return;
         std::lock_guard appending(mutex_);
         uploads_[mount].append(buffer, size_t(got));
     }
@@ -418,15 +413,21 @@ void TestNtripCaster::ServeStream(Client& client, const std::string& mount, bool
         if (sent >= dropAfter && dropAfter != 0) return;
         if (!stream.empty()) continue;
 
-        if (!client.ssl || SSL_pending(client.ssl) == 0) {
-            const WaitResult waited = WaitAny({&stop_, &client.wake, Waitable(client.fd, POLLIN)}, -1);
-            if (waited.index == 0 || waited.index == WaitResult::kFailed) return;
-            if (waited.index == 1) continue;
-        }
-        const ssize_t got = client.Read(buffer, sizeof buffer);
-        if (got <= 0) return;
+        const ssize_t got = WaitAndRead(client, buffer, sizeof buffer);
+        if (got < 0) return;
+        if (got == 0) continue;
         if (RecordIncoming(pending, buffer, size_t(got)) > 0) hasGga = true;
     }
+}
+
+ssize_t TestNtripCaster::WaitAndRead(Client& client, char* buffer, size_t size) {
+    if (!client.ssl || SSL_pending(client.ssl) == 0) {
+        const WaitResult waited = WaitAny({&stop_, &client.wake, Waitable(client.fd, POLLIN)}, -1);
+        if (waited.index == 0 || waited.index == WaitResult::kFailed) return -1;
+        if (waited.index == 1) return 0;
+    }
+    const ssize_t got = client.Read(buffer, size);
+    return got > 0 ? got : -1;
 }
 
 size_t TestNtripCaster::RecordIncoming(std::string& pending, const char* bytes, size_t length) {

@@ -7,6 +7,8 @@
 // password that of RequireCredentials) and "POST /MOUNT" (NTRIP 2, Basic), and keeps what each
 // pushes. Serves each client on a thread of its own; the getters are safe from any thread.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <list>
 #include <map>
@@ -82,6 +84,9 @@ class TestNtripCaster {
                      size_t stallAfter, bool hasGga, std::string& pending);
     // A server's push, after its header; rest is what came after the header.
     void ServeUpload(Client& client, const std::string& header, const std::string& rest);
+    // Waits for the client's bytes, the stop or a wake: the bytes read, 0 when woken, -1 once
+    // the client left or the caster stops.
+    ssize_t WaitAndRead(Client& client, char* buffer, size_t size);
     // The GGA sentences among them.
     size_t RecordIncoming(std::string& pending, const char* bytes, size_t length);
 
