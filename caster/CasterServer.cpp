@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr char kLastChunk[] = "0\r\n\r\n";
+
 bool IsLoopback(const std::string& address) { return address.starts_with("127.") || address == "::1"; }
 
 bool IsMountName(const std::string& name) {
@@ -87,6 +89,8 @@ void CasterServer::RemoveMount(const std::string& name) {
     for (auto& [id, client] : clients_) {
         if (client.mount != name) continue;
         client.mount.clear();
+        // NTRIP 2 clients see the stream end, not a broken link.
+        if (client.chunked) server_.PushTo(id, kLastChunk, sizeof kLastChunk - 1);
         server_.CloseWhenSent(id);
     }
 }

@@ -47,7 +47,7 @@ class CasterServer final : private ShareTcpServer::Hooks {
     // Adds a mountpoint, or gives an existing one new details (a base position set later); false
     // with the reason in *error for a name no client could ask for.
     bool AddMount(const CasterMountInfo& info, std::string* error);
-    // Its clients are closed.
+    // Its clients are closed, NTRIP 2 ones after the last chunk.
     void RemoveMount(const std::string& name);
     // Whole frames for a mountpoint's clients, byte for byte; nothing for a mountpoint not added.
     void Push(const std::string& mount, std::string_view bytes);

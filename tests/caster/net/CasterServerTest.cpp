@@ -108,6 +108,19 @@ TEST_F(CasterServerTest, Ntrip2StreamsEachPushAsOneChunk) {
     EXPECT_EQ(data.substr(header.size()), expected);
 }
 
+TEST_F(CasterServerTest, RemovingAMountpointEndsItsStreams) {
+    Start();
+    RawCasterClient v1(caster.Port(), StreamRequest(1));
+    RawCasterClient v2(caster.Port(), StreamRequest(2));
+    ASSERT_TRUE(WaitForStreamingClients(2));
+    caster.RemoveMount(kMount);
+    ASSERT_TRUE(v1.DrainUntil([&] { return v1.Closed(); }));
+    ASSERT_TRUE(v2.DrainUntil([&] { return v2.Closed(); }));
+    EXPECT_EQ(v1.events.data, "ICY 200 OK\r\n");
+    EXPECT_TRUE(v2.events.data.ends_with("\r\n\r\n0\r\n\r\n")) << v2.events.data;
+    EXPECT_TRUE(caster.Status().mounts.empty());
+}
+
 TEST_F(CasterServerTest, TheSourcetableAnswersRootAndUnknownMountsWithMeasuredRates) {
     Start();
     for (int second = 0; second < 5; ++second) {
