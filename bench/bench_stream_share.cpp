@@ -5,8 +5,6 @@
 // producer's time per packet (median, 99th percentile, worst) and the process's CPU.
 // Usage: bench_stream_share [seconds, default 120] [baud, default 115200]
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/LoopbackConnect.h"
 #include "bench/ProcessUsage.h"
 #include "streamshare/StreamShareServer.h"
 
@@ -27,22 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kPacketMs = 10;
-
-int Connect(int port, int receiveBuffer) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (receiveBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    timeval timeout{0, 100000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        perror("connect");
-        std::exit(1);
-    }
-    return fd;
-}
 
 // Reads until stop is set and nothing more comes.
 void Read(int fd, const std::atomic<bool>& stop, std::string* received) {
@@ -82,10 +65,10 @@ int main(int argc, char** argv) {
     std::vector<int> fds;
     std::vector<std::thread> readers;
     for (int i = 0; i < kReaders; ++i) {
-        fds.push_back(Connect(server.Port(), 0));
+        fds.push_back(ConnectLoopback(server.Port(), 0, 100));
         readers.emplace_back(Read, fds.back(), std::cref(stop), &received[size_t(i)]);
     }
-    const int stalled = Connect(server.Port(), 4096);
+    const int stalled = ConnectLoopback(server.Port(), 4096, 100);
     while (server.Snapshot().clients.size() < size_t(StreamShareServer::kMaxClients)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -4,12 +4,11 @@
 
 #include "ntrip/GgaSentence.h"
 #include "ntrip/NtripRequest.h"
+#include "ntrip/NtripTransportFailureText.h"
 #include "ntrip/NtripUrl.h"
 #include "ntrip/Rtcm3StationPosition.h"
 
 namespace {
-
-constexpr int kRateWindowMs = 5000;
 
 // The time of day a GGA reports when the fix has none of its own: the caster compares it with
 // its own UTC, so this is the wall clock, not the session's steady one.
@@ -27,25 +26,6 @@ bool IsRtcm3(const std::string& format) {
         compact += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     return compact.empty() || compact.starts_with("RTCM3");
-}
-
-std::string ClosedText(const NtripTransportFailure& failure) {
-    if (!failure.text.empty()) return failure.text;
-    switch (failure.kind) {
-        case NtripTransportFailure::Kind::kPeerClosed:
-            return "the caster closed the connection";
-        case NtripTransportFailure::Kind::kLookup:
-            return "the caster's host name did not resolve";
-        case NtripTransportFailure::Kind::kConnect:
-            return "could not connect to the caster";
-        case NtripTransportFailure::Kind::kCertificate:
-            return "the caster's certificate did not verify";
-        case NtripTransportFailure::Kind::kTls:
-            return "the TLS link to the caster failed";
-        case NtripTransportFailure::Kind::kIo:
-            break;
-    }
-    return "the link to the caster failed";
 }
 
 }  // namespace
@@ -99,7 +79,7 @@ bool NtripClientSession::Start(const NtripClientSettings& settings) {
     framer_ = Rtcm3Framer{};
     backoff_.Reset();
     baseEcef_.reset();
-    rateSamples_.clear();
+    rate_.Clear();
     timer_.Start(kTickMs, [this] { OnTick(); });
     ConnectOrWait();
     return true;
@@ -164,7 +144,7 @@ void NtripClientSession::Retry(const std::string& error) {
     retryAtMs_ = clock_.NowMs() + int64_t{delayS} * 1000;
     status_.retryInS = delayS;
     status_.bytesPerSecond = 0;
-    rateSamples_.clear();
+    rate_.Clear();
     SetState(NtripClientState::kRetrying, error);
 }
 
@@ -290,7 +270,7 @@ void NtripClientSession::UpdateBaseDistance() {
 void NtripClientSession::OnTransportClosed(const NtripTransportFailure& failure) {
     if (!LinkActive()) return;
     connected_ = false;
-    const std::string text = ClosedText(failure);
+    const std::string text = NtripTransportFailureText(failure);
     // A certificate that does not verify will not verify on the next try either, and must never
     // be passed over.
     if (failure.kind == NtripTransportFailure::Kind::kCertificate) {
@@ -311,12 +291,7 @@ void NtripClientSession::SendGga(int64_t nowMs) {
 }
 
 void NtripClientSession::UpdateRate(int64_t nowMs) {
-    rateSamples_.emplace_back(nowMs, status_.bytesReceived);
-    while (rateSamples_.size() > 2 && nowMs - rateSamples_.front().first > kRateWindowMs)
-        rateSamples_.pop_front();
-    const auto& [firstMs, firstBytes] = rateSamples_.front();
-    const double spanS = static_cast<double>(nowMs - firstMs) / 1000.0;
-    const double rate = spanS > 0 ? static_cast<double>(status_.bytesReceived - firstBytes) / spanS : 0.0;
+    const double rate = rate_.Sample(nowMs, status_.bytesReceived);
     if (rate != status_.bytesPerSecond) {
         status_.bytesPerSecond = rate;
         notifyPending_ = true;

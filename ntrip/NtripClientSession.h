@@ -6,11 +6,10 @@
 // Owned by the program, so it runs with its dialog closed; the dialog shows its status.
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "ntrip/ByteRateWindow.h"
 #include "ntrip/ChunkedDecoder.h"
 #include "ntrip/NtripClientObserver.h"
 #include "ntrip/NtripClientSettings.h"
@@ -98,5 +97,5 @@ class NtripClientSession final : private NtripTransportListener {
     int64_t retryAtMs_ = 0;
     int64_t lastNotifyMs_ = 0;
     bool notifyPending_ = false;
-    std::deque<std::pair<int64_t, uint64_t>> rateSamples_;  // (time, bytes received)
+    ByteRateWindow rate_;  // of the bytes received
 };

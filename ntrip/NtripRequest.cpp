@@ -41,6 +41,8 @@ std::string WithoutLineEnd(std::string text) {
     return text;
 }
 
+std::string AgentName() { return std::string("NTRIP Tessaview/") + kProgramVersion; }
+
 std::string Build(const NtripCaster& caster, const std::string& path, int version, const std::string& gga) {
     std::string request = "GET " + path + (version == 1 ? " HTTP/1.0\r\n" : " HTTP/1.1\r\n");
     if (version != 1) {
@@ -48,7 +50,7 @@ std::string Build(const NtripCaster& caster, const std::string& path, int versio
         request += "Ntrip-Version: Ntrip/2.0\r\n";
     }
     // Casters tell clients by a User-Agent that begins with NTRIP.
-    request += std::string("User-Agent: NTRIP Tessaview/") + kProgramVersion + "\r\n";
+    request += "User-Agent: " + AgentName() + "\r\n";
     if (version != 1) request += "Connection: close\r\n";
     if (!caster.user.empty())
         request += "Authorization: Basic " + Base64Encode(caster.user + ":" + caster.password) + "\r\n";
@@ -67,4 +69,14 @@ std::string NtripRequest::ForStream(const NtripCaster& caster, const std::string
 
 std::string NtripRequest::ForSourcetable(const NtripCaster& caster, int version) {
     return Build(caster, "/", version, "");
+}
+
+std::string NtripRequest::ForUpload(const NtripCaster& caster, const std::string& mountpoint, int version) {
+    const std::string path = EscapedPath(mountpoint);
+    if (version == 1)
+        return "SOURCE " + caster.password + " " + path + "\r\nSource-Agent: " + AgentName() + "\r\n\r\n";
+    return "POST " + path + " HTTP/1.1\r\nHost: " + HostHeader(caster) +
+           "\r\nNtrip-Version: Ntrip/2.0\r\nUser-Agent: " + AgentName() +
+           "\r\nAuthorization: Basic " + Base64Encode(caster.user + ":" + caster.password) +
+           "\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n";
 }

@@ -44,6 +44,7 @@ bool IsHeaderFieldLine(std::string_view line) {
 }  // namespace
 
 std::string NtripResponse::RefusalText(const std::string& reason) const {
+    if (statusCode_ == 0) return "the caster refused: " + reason;
     std::string text = "the caster answered " + std::to_string(statusCode_);
     if (!reason.empty()) text += " " + reason;
     return text;
@@ -173,6 +174,12 @@ NtripResponse::Kind NtripResponse::Feed(std::string_view bytes, std::string& bod
         // The limit holds for the header as a whole, however its bytes were split into reads.
         if (lineStart_ > kMaxHeaderBytes) return TooLong();
         if (!statusSeen_) {
+            // NTRIP 1 casters refuse a server with one line of their own.
+            if (line.starts_with("ERROR - Bad Password")) return Fail(Kind::kUnauthorized, "wrong password");
+            if (line.starts_with("ERROR - ")) {
+                reason_ = PlainReason(line.substr(8));
+                return Fail(Kind::kRefused, RefusalText(reason_));
+            }
             if (!ParseStatusLine(line))
                 return Fail(Kind::kMalformed, "the caster's answer is neither NTRIP nor HTTP");
             statusSeen_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a caster's answer header as it arrives in pieces: "ICY 200 OK" (an NTRIP 1 stream),
 // "SOURCETABLE 200 OK" (an NTRIP 1 sourcetable, also a caster's answer to an unknown mountpoint),
-// or an HTTP status line with its header fields (NTRIP 2). The bytes after the header are the
+// "ERROR - ..." (an NTRIP 1 caster refusing a server), or an HTTP status line with its header
+// fields (NTRIP 2). The bytes after the header are the
 // body, handed on as they come.
 
 #include <cstdint>

@@ -160,8 +160,18 @@ void ShareTcpServer::PushTo(ClientId id, const char* bytes, size_t length) {
     wake_.Set();
 }
 
+void ShareTcpServer::CloseWhenSent(ClientId id) {
+    {
+        std::lock_guard lock(lock_);
+        auto it = std::find_if(clients_.begin(), clients_.end(), [id](const auto& c) { return c->id == id; });
+        if (it == clients_.end()) return;
+        (*it)->closing = true;
+    }
+    wake_.Set();
+}
+
 void ShareTcpServer::Push(Client& client, const char* bytes, size_t length) {
-    if (client.overflowed || client.queue.Push(bytes, length)) return;
+    if (client.overflowed || client.closing || client.queue.Push(bytes, length)) return;
     // The server's thread counts what it never sent of the queue as it disconnects the client.
     client.overflowed = true;
     ++totals_.clientsDropped;
@@ -187,7 +197,7 @@ void ShareTcpServer::Run(const Event& stop) {
         {
             std::lock_guard lock(lock_);
             for (const auto& client : clients_) {
-                const bool pending = client->queue.Size() > 0 || client->overflowed;
+                const bool pending = client->queue.Size() > 0 || client->overflowed || client->closing;
                 items.emplace_back(client->fd, short(POLLIN | (pending ? POLLOUT : 0)));
             }
         }
@@ -248,7 +258,7 @@ bool ShareTcpServer::WriteTo(Client& client) {
         {
             std::lock_guard lock(lock_);
             if (client.overflowed) return false;
-            if (client.queue.Size() == 0) return true;
+            if (client.queue.Size() == 0) return !client.closing;
             client.queue.Peek(kSendChunk, &sendBuffer_);
         }
         // MSG_NOSIGNAL: a client that went away gives EPIPE, not a signal that ends the program.

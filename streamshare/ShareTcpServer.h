@@ -52,6 +52,8 @@ class ShareTcpServer {
     bool HasClients() const;
     void PushToAll(const char* bytes, size_t length);
     void PushTo(ClientId client, const char* bytes, size_t length);
+    // Closes the client once what is queued for it went out; it takes no more pushes.
+    void CloseWhenSent(ClientId client);
 
     StreamShareStatus Snapshot() const;
 
@@ -66,6 +68,8 @@ class ShareTcpServer {
         uint64_t bytesSent = 0;
         // To be disconnected: producers pass it by and only the server's thread touches its queue.
         bool overflowed = false;
+        // Its last bytes are queued: closed once they went out.
+        bool closing = false;
     };
 
     bool Listen(const std::string& address, int port, std::string* error);

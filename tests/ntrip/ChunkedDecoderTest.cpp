@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ntrip/ChunkedDecoder.h"
+#include "ntrip/ChunkedEncoder.h"
 
 namespace {
 
@@ -8,6 +9,18 @@ const std::string kBinary = std::string("\xD3\x00\x02\r\n\x00\x01", 7);
 const std::string kCoded = "7\r\n" + kBinary + "\r\n" + "a;name=value\r\n0123456789\r\n" + "1F\r\n" +
                            std::string(31, 'x') + "\r\n" + "0\r\nTrailer: yes\r\n\r\n";
 const std::string kDecoded = kBinary + "0123456789" + std::string(31, 'x');
+
+TEST(ChunkedEncoderTest, EachPieceIsOneChunkTheDecoderGivesBackWhole) {
+    EXPECT_EQ(ChunkOf("hello"), "5\r\nhello\r\n");
+    EXPECT_EQ(ChunkOf(""), "");
+    const std::string big(300, '\xD3');
+    EXPECT_EQ(ChunkOf(big).substr(0, 5), "12C\r\n");
+    ChunkedDecoder decoder;
+    std::string out;
+    ASSERT_TRUE(decoder.Feed(ChunkOf("hello") + ChunkOf(big) + "0\r\n\r\n", out));
+    EXPECT_EQ(out, "hello" + big);
+    EXPECT_TRUE(decoder.Finished());
+}
 
 TEST(ChunkedDecoderTest, DecodesTheSameAtEverySplitPoint) {
     for (size_t first = 0; first <= kCoded.size(); ++first) {

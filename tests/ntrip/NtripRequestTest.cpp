@@ -34,6 +34,23 @@ TEST(Base64Test, EncodesTheStandardsVectors) {
     EXPECT_EQ(Base64Encode(std::string("\xFF\xFE\x00", 3)), "//4A");
 }
 
+TEST(Base64Test, DecodesWhatItEncodesAndRefusesWhatIsNotBase64) {
+    const std::string cases[] = {"", "f", "fo", "foo", "foob", "fooba", "user:pa:ss", std::string("\xFF\x00\x7F", 3)};
+    for (const std::string& plain : cases)
+        EXPECT_EQ(Base64Decode(Base64Encode(plain)), plain) << plain;
+    for (const char* broken : {"Zg=", "Zg===", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg="}) EXPECT_EQ(Base64Decode(broken), std::nullopt) << broken;
+}
+
+TEST(NtripRequestTest, UploadsAsSourceForNtrip1AndAsAChunkedPostForNtrip2) {
+    const NtripCaster caster = Caster("caster.example.org", 2101, false, "base", "pw");
+    EXPECT_EQ(NtripRequest::ForUpload(caster, "MOUNT", 1),
+              std::string("SOURCE pw /MOUNT\r\nSource-Agent: NTRIP Tessaview/") + kProgramVersion + "\r\n\r\n");
+    EXPECT_EQ(NtripRequest::ForUpload(caster, "MOUNT", 2),
+              "POST /MOUNT HTTP/1.1\r\nHost: caster.example.org:2101\r\nNtrip-Version: Ntrip/2.0\r\n" + kAgent +
+                  "Authorization: Basic " + Base64Encode("base:pw") +
+                  "\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n");
+}
+
 TEST(NtripRequestTest, BuildsEachFormOfTheRequest) {
     struct Case {
         const char* name;

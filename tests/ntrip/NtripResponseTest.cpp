@@ -144,3 +144,16 @@ TEST(NtripResponseTest, ErrorWithoutMasksTheSecretInTheCastersReasonOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NtripResponseTest, AnNtrip1CastersErrorLineRefusesAServer) {
+    std::string body;
+    NtripResponse badPassword;
+    EXPECT_EQ(badPassword.Feed("ERROR - Bad Password\r\n", body), NtripResponse::Kind::kUnauthorized);
+    NtripResponse taken;
+    EXPECT_EQ(taken.Feed("ERROR - Mount Point Taken or Invalid for pw\r\n", body), NtripResponse::Kind::kRefused);
+    EXPECT_EQ(taken.ErrorWithout("pw"), "the caster refused: Mount Point Taken or Invalid for ***");
+}
+
+}  // namespace

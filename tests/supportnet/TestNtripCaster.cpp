@@ -229,6 +229,12 @@ std::vector<std::string> TestNtripCaster::Requests() const {
     return requests_;
 }
 
+std::string TestNtripCaster::Uploaded(const std::string& mount) const {
+    std::lock_guard lock(mutex_);
+    const auto found = uploads_.find(mount);
+    return found == uploads_.end() ? std::string() : found->second;
+}
+
 std::vector<std::string> TestNtripCaster::GgaSentences() const {
     std::lock_guard lock(mutex_);
     return gga_;
@@ -279,6 +285,10 @@ void TestNtripCaster::Serve(Client& client) {
     }
     const std::string header = received.substr(0, end + 4);
     const std::string rest = received.substr(end + 4);
+    if (header.starts_with("SOURCE ") || header.starts_with("POST ")) {
+        ServeUpload(client, header, rest);
+        return;
+    }
     const std::string ggaField = FieldValue(header, "Ntrip-GGA");
     const bool v2 = Lower(FieldValue(header, "Ntrip-Version")) == "ntrip/2.0";
     const size_t pathStart = header.find(' ');
@@ -334,6 +344,48 @@ void TestNtripCaster::Serve(Client& client) {
     ServeStream(client, mount, v2, dropAfter, stallAfter, hasGga || ggaAfterRequest, pending);
 }
 
+void TestNtripCaster::ServeUpload(Client& client, const std::string& header, const std::string& rest) {
+    const std::string line = header.substr(0, header.find("\r\n"));
+    std::vector<std::string> words;
+    for (size_t start = 0; start <= line.size();) {
+        const size_t space = std::min(line.find(' ', start), line.size());
+        words.push_back(line.substr(start, space - start));
+        start = space + 1;
+    }
+    const bool v1 = words[0] == "SOURCE";
+    // SOURCE PASSWORD /MOUNT, or POST /MOUNT HTTP/1.1
+    const std::string path = words.size() == 3 ? words[v1 ? 2 : 1] : std::string();
+    const std::string mount = path.starts_with("/") ? path.substr(1) : path;
+    std::unique_lock lock(mutex_);
+    requests_.push_back(header);
+    bool authorized = !credentials_;
+    if (credentials_ && v1) authorized = words.size() == 3 && words[1] == credentials_->substr(credentials_->find(':') + 1);
+    if (credentials_ && !v1) authorized = FieldValue(header, "Authorization") == "Basic " + Base64(*credentials_);
+    if (authorized && !mount.empty()) uploads_[mount] += rest;
+    lock.unlock();
+    if (mount.empty()) {
+        client.Write(v1 ? "ERROR - Mount Point Invalid\r\n" : "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+        return;
+    }
+    if (!authorized) {
+        client.Write(v1 ? "ERROR - Bad Password\r\n"
+                        : "HTTP/1.1 401 Unauthorized\r\nNtrip-Version: Ntrip/2.0\r\n" + std::string(kServer) +
+                              "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        return;
+    }
+    if (!client.Write(v1 ? "ICY 200 OK\r\n"
+                         : "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\n" + std::string(kServer) +
+                               "Connection: close\r\n\r\n"))
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = WaitAndRead(client, buffer, sizeof buffer);
+        if (got < 0) return;
+        std::lock_guard appending(mutex_);
+        uploads_[mount].append(buffer, size_t(got));
+    }
+}
+
 void TestNtripCaster::ServeStream(Client& client, const std::string& mount, bool chunked, size_t dropAfter,
                                   size_t stallAfter, bool hasGga, std::string& pending) {
     size_t sent = 0;
@@ -361,15 +413,21 @@ void TestNtripCaster::ServeStream(Client& client, const std::string& mount, bool
         if (sent >= dropAfter && dropAfter != 0) return;
         if (!stream.empty()) continue;
 
-        if (!client.ssl || SSL_pending(client.ssl) == 0) {
-            const WaitResult waited = WaitAny({&stop_, &client.wake, Waitable(client.fd, POLLIN)}, -1);
-            if (waited.index == 0 || waited.index == WaitResult::kFailed) return;
-            if (waited.index == 1) continue;
-        }
-        const ssize_t got = client.Read(buffer, sizeof buffer);
-        if (got <= 0) return;
+        const ssize_t got = WaitAndRead(client, buffer, sizeof buffer);
+        if (got < 0) return;
+        if (got == 0) continue;
         if (RecordIncoming(pending, buffer, size_t(got)) > 0) hasGga = true;
     }
+}
+
+ssize_t TestNtripCaster::WaitAndRead(Client& client, char* buffer, size_t size) {
+    if (!client.ssl || SSL_pending(client.ssl) == 0) {
+        const WaitResult waited = WaitAny({&stop_, &client.wake, Waitable(client.fd, POLLIN)}, -1);
+        if (waited.index == 0 || waited.index == WaitResult::kFailed) return -1;
+        if (waited.index == 1) return 0;
+    }
+    const ssize_t got = client.Read(buffer, size);
+    return got > 0 ? got : -1;
 }
 
 size_t TestNtripCaster::RecordIncoming(std::string& pending, const char* bytes, size_t length) {

@@ -3,8 +3,11 @@
 // given bytes (NTRIP 1 "ICY 200 OK", or NTRIP 2 chunked when the request says Ntrip/2.0), Basic
 // authentication, optional TLS, and faults: drop or stall after a number of stream bytes, refused
 // connections, and mountpoints that wait for the rover's GGA. It records every request header and
-// every GGA it is sent. Serves each client on a
-// thread of its own; the getters are safe from any thread.
+// every GGA it is sent. It also takes NTRIP servers: "SOURCE password /MOUNT" (NTRIP 1, the
+// password that of RequireCredentials) and "POST /MOUNT" (NTRIP 2, Basic), and keeps what each
+// pushes. Serves each client on a thread of its own; the getters are safe from any thread.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <list>
@@ -63,6 +66,9 @@ class TestNtripCaster {
     std::vector<std::string> Requests() const;
     // Every GGA sentence received, without its line end: after a request, or in an Ntrip-GGA field.
     std::vector<std::string> GgaSentences() const;
+    // The bytes servers pushed to a mountpoint after their request, as they came (NTRIP 2's still
+    // chunked).
+    std::string Uploaded(const std::string& mount) const;
     // Clients accepted so far, and those still connected.
     size_t Accepted() const;
     size_t Connected() const;
@@ -76,6 +82,11 @@ class TestNtripCaster {
     // Streams until the client goes, the stop or a drop; pending holds an unfinished line from it.
     void ServeStream(Client& client, const std::string& mount, bool chunked, size_t dropAfter,
                      size_t stallAfter, bool hasGga, std::string& pending);
+    // A server's push, after its header; rest is what came after the header.
+    void ServeUpload(Client& client, const std::string& header, const std::string& rest);
+    // Waits for the client's bytes, the stop or a wake: the bytes read, 0 when woken, -1 once
+    // the client left or the caster stops.
+    ssize_t WaitAndRead(Client& client, char* buffer, size_t size);
     // The GGA sentences among them.
     size_t RecordIncoming(std::string& pending, const char* bytes, size_t length);
 
@@ -95,6 +106,7 @@ class TestNtripCaster {
     bool requireGga_ = false;
     std::vector<std::string> requests_;
     std::vector<std::string> gga_;
+    std::map<std::string, std::string> uploads_;
     size_t accepted_ = 0;
     std::list<std::unique_ptr<Client>> clients_;
 };

@@ -1,0 +1,89 @@
+#pragma once
+// Our NTRIP caster: one mountpoint per base, each fed with RTCM 3 frames pushed into it, served
+// to NTRIP 1 clients ("ICY 200 OK", the stream as it is) and NTRIP 2 clients ("HTTP/1.1 200 OK",
+// the stream chunked); the sourcetable for "/" or a mountpoint it does not have; Basic
+// authentication when users are set, which any address but the loopback requires. Its sockets
+// are the sharing server's: non-blocking, on a thread of their own, every client with a bounded
+// queue, so a client that stops reading is dropped and never holds the others up. Qt-free; the
+// clock is injected. Start, Stop and the mountpoints belong to the owner's thread; Push and
+// Status may come from any.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "caster/CasterMountInfo.h"
+#include "caster/CasterRequest.h"
+#include "caster/CasterSettings.h"
+#include "caster/CasterStatus.h"
+#include "caster/MountTraffic.h"
+#include "platform/Clock.h"
+#include "streamshare/ShareTcpServer.h"
+
+class CasterServer final : private ShareTcpServer::Hooks {
+  public:
+    static constexpr int kMaxClients = 32;
+    // A client that has not sent its whole request by then is closed.
+    static constexpr int64_t kRequestTimeoutMs = 10000;
+
+    explicit CasterServer(const Clock& clock);
+    // A smaller queue per client lets tests see a stalled one dropped soon.
+    CasterServer(const Clock& clock, size_t clientQueueBytes);
+    ~CasterServer();
+    CasterServer(const CasterServer&) = delete;
+    CasterServer& operator=(const CasterServer&) = delete;
+
+    // Listens now; false with the reason for the user in *error. A running caster is stopped first.
+    bool Start(const CasterSettings& settings, std::string* error);
+    void Stop();
+    bool IsRunning() const { return server_.IsRunning(); }
+    // The port listened on (the system's choice for port 0); 0 when stopped.
+    int Port() const { return server_.Port(); }
+
+    // Adds a mountpoint, or gives an existing one new details (a base position set later); false
+    // with the reason in *error for a name no client could ask for.
+    bool AddMount(const CasterMountInfo& info, std::string* error);
+    // Its clients are closed, NTRIP 2 ones after the last chunk.
+    void RemoveMount(const std::string& name);
+    // Whole frames for a mountpoint's clients, byte for byte; nothing for a mountpoint not added.
+    void Push(const std::string& mount, std::string_view bytes);
+
+    CasterStatus Status() const;
+    std::string Sourcetable() const;
+
+  private:
+    struct Client {
+        CasterRequest request;
+        int64_t joinedMs = 0;
+        bool answered = false;
+        std::string mount;  // streaming it when set
+        bool chunked = false;
+    };
+    struct Mount {
+        CasterMountInfo info;
+        MountTraffic traffic;
+    };
+
+    void OnClientJoined(ShareTcpServer::ClientId client) override;
+    void OnClientBytes(ShareTcpServer::ClientId client, std::string bytes) override;
+    void OnClientLeft(ShareTcpServer::ClientId client) override;
+
+    // Under mutex_.
+    void Answer(ShareTcpServer::ClientId id, Client& client);
+    void AnswerAndClose(ShareTcpServer::ClientId id, Client& client, const std::string& answer);
+    bool Authorized(const CasterRequest& request) const;
+    void CloseSilentClients(int64_t nowMs);
+    std::string SourcetableLocked(int64_t nowMs) const;
+
+    const Clock& clock_;
+    ShareTcpServer server_;
+    mutable std::mutex mutex_;
+    CasterSettings settings_;                              // under mutex_
+    std::map<std::string, Mount> mounts_;                  // under mutex_
+    std::map<ShareTcpServer::ClientId, Client> clients_;  // under mutex_
+    uint64_t unauthorized_ = 0;                            // under mutex_
+};

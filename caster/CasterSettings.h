@@ -1,0 +1,22 @@
+#pragma once
+// How our caster listens and whom it lets in, as the profile keeps it.
+
+#include <string>
+#include <vector>
+
+struct CasterUser {
+    std::string name;
+    std::string password;  // never logged or shown
+};
+
+struct CasterSettings {
+    // Numeric; the loopback unless the user asks for all interfaces ("0.0.0.0" or "::").
+    std::string address = "127.0.0.1";
+    int port = 2101;  // 0: the system's choice
+    // Empty: no password asked, which only the loopback allows.
+    std::vector<CasterUser> users;
+    // For the sourcetable's CAS and NET records.
+    std::string identifier = "Tessaview";
+    std::string operatorName = "Tessaview";
+    std::string country;  // ISO 3166 three letters, or empty
+};

@@ -1,0 +1,28 @@
+#pragma once
+// What our caster shows live: where it listens, its clients, and each mountpoint's feed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CasterMountStatus {
+    std::string name;
+    int clients = 0;           // streaming this mountpoint
+    uint64_t bytesIn = 0;      // pushed into it
+    double bitsPerSecond = 0;  // measured over the feed so far
+
+    bool operator==(const CasterMountStatus&) const = default;
+};
+
+struct CasterStatus {
+    bool listening = false;
+    std::string endpoint;  // "ADDRESS:PORT"
+    int clients = 0;       // connected, streaming or not
+    uint64_t bytesSent = 0;
+    uint64_t clientsRefused = 0;      // over the client limit
+    uint64_t clientsDropped = 0;      // fell too far behind
+    uint64_t clientsUnauthorized = 0;  // answered 401
+    std::vector<CasterMountStatus> mounts;
+
+    bool operator==(const CasterStatus&) const = default;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Our caster on the loopback with one mountpoint, the frames a test pushes into it, and a raw
+// client that talks to it through the NTRIP client's own transport.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "caster/CasterServer.h"
+#include "tests/ntrip/Rtcm3TestFrames.h"
+#include "tests/ntrip/net/TransportEvents.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/WaitUntil.h"
+
+inline constexpr const char* kMount = "BASE1";
+
+// Frames of several message types and sizes, as a base sends them.
+inline std::string BaseFrames(int epochs) {
+    std::string frames;
+    for (int epoch = 0; epoch < epochs; ++epoch) {
+        if (epoch % 10 == 0) frames += Rtcm3MessageFrame(1006, 15);
+        frames += Rtcm3MessageFrame(1077, size_t(100 + epoch % 50));
+        frames += Rtcm3MessageFrame(1087, size_t(80 + epoch % 30));
+    }
+    return frames;
+}
+
+// A client whose request and answer the test writes and reads byte for byte.
+struct RawCasterClient {
+    RawCasterClient(int port, const std::string& request) {
+        harness.Transport().Open("127.0.0.1", port, false, events);
+        if (harness.DrainUntil([&] { return events.Connected() || events.closed; }) && events.Connected())
+            harness.Transport().Send(request);
+    }
+    bool DrainUntil(const std::function<bool()>& done) { return harness.DrainUntil(done); }
+    bool Closed() const { return events.closed.has_value(); }
+
+    TransportHarness harness;
+    TransportEvents events;
+};
+
+class CasterFixture : public ::testing::Test {
+  protected:
+    explicit CasterFixture(size_t clientQueueBytes = 1024 * 1024) : caster(clock, clientQueueBytes) {}
+
+    void Start(CasterSettings settings = {}) {
+        settings.port = 0;
+        std::string error;
+        ASSERT_TRUE(caster.Start(settings, &error)) << error;
+        CasterMountInfo info;
+        info.name = kMount;
+        info.identifier = "Test roof";
+        info.navSystems = "GPS+GLO";
+        ASSERT_TRUE(caster.AddMount(info, &error)) << error;
+    }
+
+    int StreamingClients() const {
+        const CasterStatus status = caster.Status();
+        return status.mounts.empty() ? 0 : status.mounts.front().clients;
+    }
+    bool WaitForStreamingClients(int count) {
+        return WaitUntil([&] { return StreamingClients() == count; });
+    }
+
+    FakeClock clock;
+    CasterServer caster;
+};
+
+inline std::string StreamRequest(int version, const std::string& authorization = "") {
+    std::string request = "GET /" + std::string(kMount) + (version == 2 ? " HTTP/1.1\r\nHost: 127.0.0.1\r\nNtrip-Version: Ntrip/2.0\r\n" : " HTTP/1.0\r\n");
+    request += "User-Agent: NTRIP CasterTest/1.0\r\n";
+    if (!authorization.empty()) request += "Authorization: Basic " + authorization + "\r\n";
+    return request + "\r\n";
+}
