@@ -11,32 +11,17 @@
 #include <vector>
 
 #include "base/BaseMessageScheduler.h"
+#include "tests/base/ConvbinRtcm.h"
 #include "tests/base/FiveSystemSeries.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempDirectory.h"
-#include "tests/support/rinex/Rinex3TextReader.h"
 #include "tests/support/rinex/RinexTestLog.h"
-#include "tests/support/rinex/RtklibChecks.h"
 
 namespace {
 
-constexpr double kLightMsM = kGnssSpeedOfLight / 1000.0;
-constexpr double kPrintedHalf = 0.0005;  // half the last decimal of a RINEX value
 const GeodeticPosition kSite{-33.8679, 151.2073, 58.0};
 constexpr double kAntennaHeightM = 1.2345;
-
-struct Tolerances {
-    double rangeM;
-    double phaseM;     // before division by the wavelength
-    double cn0DbHz;
-    bool doppler;
-};
-
-Tolerances TolerancesOf(MsmKind kind) {
-    if (kind == MsmKind::kMsm7) return {0.0, 0.0, 0.0, true};  // exact at three decimals
-    return {0x1p-25 * kLightMsM + kPrintedHalf, 0x1p-30 * kLightMsM, 0.5, false};
-}
 
 class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
   protected:
@@ -69,15 +54,10 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
             clock.Advance(std::chrono::seconds(1));
         }
         const std::string input = dir_.Write("base.rtcm3", stream);
-        const std::string output = dir_.PathOf("base.obs");
-        std::string error;
-        // -tr takes the date and the time as two arguments.
-        EXPECT_TRUE(RunRtklibTool({"convbin", "-r", "rtcm3", "-tr", "2010/02/05", "00:00:00", "-os", "-od", "-o", output,
-                                   "-n", dir_.PathOf("base.nav"), input},
-                                  dir_.Path().string(), &error))
-            << error;
         Rinex3ObsFile file;
-        EXPECT_TRUE(ReadRinex3ObsText(ReadFileBytes(output), file, &error)) << error;
+        std::string error;
+        EXPECT_TRUE(ConvbinRtcmToRinex(input, "2010/02/05", dir_.Path().string(), dir_.PathOf("base.nav"), file, &error))
+            << error;
         return file;
     }
 
@@ -88,7 +68,11 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
 TEST_P(RtcmConvbinRoundTrip, GivesBackEveryEpochSatelliteAndSignalWithinTheResolution) {
     const std::vector<ReceiverMeasurements> series = FiveSystemSeries(6);
     const Rinex3ObsFile file = RoundTrip(series);
-    const Tolerances tolerance = TolerancesOf(GetParam());
+    // Three-decimal values: MSM7 gives them back exactly, MSM4 within half its resolution and the
+    // printed decimal.
+    MsmRoundTripTolerance tolerance = MsmTolerance(GetParam());
+    const double printed = GetParam() == MsmKind::kMsm7 ? 1e-6 : kRinexPrintedHalf;  // 1e-6: doubles of 1e8 cycles
+    if (GetParam() == MsmKind::kMsm7) tolerance = {0.0, 0.0, 0.0, true};
     ASSERT_EQ(file.epochs.size(), series.size());
     std::map<std::string, double> cyclesTaken;  // per satellite and signal: constant over its arc
     size_t checked = 0;
@@ -109,14 +93,14 @@ TEST_P(RtcmConvbinRoundTrip, GivesBackEveryEpochSatelliteAndSignalWithinTheResol
                 return found == values.end() ? std::nan("") : found->second.value;
             };
             const double wavelength = SeriesWavelength(signal, glonass_);
-            EXPECT_NEAR(value('C'), *signal.pseudorangeM, tolerance.rangeM + 1e-9);
+            EXPECT_NEAR(value('C'), *signal.pseudorangeM, tolerance.rangeM + printed);
             const double cycles = value('L') - *signal.carrierPhaseCycles;
-            EXPECT_NEAR(cycles, std::round(cycles), tolerance.phaseM / wavelength + kPrintedHalf + 1e-9);
+            EXPECT_NEAR(cycles, std::round(cycles), tolerance.phaseM / wavelength + printed);
             const auto [taken, added] = cyclesTaken.emplace(name + signal.signalCode, std::round(cycles));
             EXPECT_EQ(taken->second, std::round(cycles)) << "the whole cycles moved within an arc";
-            EXPECT_NEAR(value('S'), *signal.cn0DbHz, tolerance.cn0DbHz + 1e-9);
+            EXPECT_NEAR(value('S'), *signal.cn0DbHz, tolerance.cn0DbHz + 1e-6);
             if (tolerance.doppler) {
-                EXPECT_NEAR(value('D'), *signal.dopplerHz, 1e-9);
+                EXPECT_NEAR(value('D'), *signal.dopplerHz, 1e-6);
             }
             ++checked;
         }
