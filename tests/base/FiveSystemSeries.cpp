@@ -43,15 +43,18 @@ double SeriesWavelength(const SignalMeasurement& signal, const GlonassChannelTab
     return kGnssSpeedOfLight / row->carrierHz;
 }
 
-std::vector<ReceiverMeasurements> FiveSystemSeries(int count, int stepMs, int slipEpoch) {
+namespace {
+
+std::vector<ReceiverMeasurements> Series(const std::vector<SatelliteSpec>& satellites, int count, int stepMs,
+                                         int slipEpoch) {
     const GlonassChannelTable glonass;
     std::vector<ReceiverMeasurements> series;
     for (int epoch = 0; epoch < count; ++epoch) {
         ReceiverMeasurements measurements;
         measurements.epoch = GpsTime{kSeriesStartMs + epoch * stepMs, kSeriesWeek};
         const double seconds = epoch * stepMs / 1000.0;
-        for (size_t s = 0; s < kSatellites.size(); ++s) {
-            const SatelliteSpec& spec = kSatellites[s];
+        for (size_t s = 0; s < satellites.size(); ++s) {
+            const SatelliteSpec& spec = satellites[s];
             for (size_t t = 0; t < spec.measTypes.size(); ++t) {
                 SignalMeasurement signal;
                 signal.system = spec.system;
@@ -59,15 +62,16 @@ std::vector<ReceiverMeasurements> FiveSystemSeries(int count, int stepMs, int sl
                 signal.measurementType = spec.measTypes[t];
                 const RinexSignalRow* row = RinexSignalOf(ConstellationOfGnssSystem(spec.system), signal.measurementType);
                 signal.signalCode.assign(row->code, 2);
-                const double rangeRate = -700.0 + 150.0 * double(s);  // m/s
-                const double range = 20'000'000.0 + 1'234'567.0 * double(s) + 0.731 * double(t) + rangeRate * seconds;
+                const double rangeRate = -700.0 + 150.0 * double(s % 10);  // m/s
+                const double range =
+                    20'000'000.0 + 123'456.7 * double(s) + 0.731 * double(t) + rangeRate * seconds;
                 const double wavelength = SeriesWavelength(signal, glonass);
                 signal.pseudorangeM = ThreeDecimals(range);
                 // Far from range / wavelength, and a little off from it as ionosphere would be.
                 signal.carrierPhaseCycles =
                     ThreeDecimals(range / wavelength + 1.0e6 * double(s + 1) + 0.125 * double(t) + 0.01 * seconds);
                 signal.dopplerHz = ThreeDecimals(-rangeRate / wavelength);
-                signal.cn0DbHz = 38.0 + double(s) + 0.25 * double(t);
+                signal.cn0DbHz = 38.0 + double(s % 20) + 0.25 * double(t);
                 signal.halfCycleAdjusted = true;
                 if (s == 0 && t == 0 && slipEpoch >= 0 && epoch >= slipEpoch) signal.slipCount = 1;
                 measurements.bySignal.push_back(signal);
@@ -76,4 +80,19 @@ std::vector<ReceiverMeasurements> FiveSystemSeries(int count, int stepMs, int sl
         series.push_back(std::move(measurements));
     }
     return series;
+}
+
+}  // namespace
+
+std::vector<ReceiverMeasurements> FiveSystemSeries(int count, int stepMs, int slipEpoch) {
+    return Series(kSatellites, count, stepMs, slipEpoch);
+}
+
+std::vector<ReceiverMeasurements> ManySatelliteSeries(int count, int stepMs, int satellitesPerSystem) {
+    std::vector<SatelliteSpec> satellites;
+    for (const SatelliteSpec& kind : {kSatellites[0], kSatellites[2], kSatellites[4], kSatellites[6], kSatellites[7]}) {
+        const int first = kind.system == GnssSystem::kQzss ? 193 : 1;
+        for (int i = 0; i < satellitesPerSystem; ++i) satellites.push_back({kind.system, first + i, kind.measTypes});
+    }
+    return Series(satellites, count, stepMs, -1);
 }

@@ -14,15 +14,13 @@ inline constexpr int kSeriesWeek = 1569;
 inline constexpr int kSeriesStartMs = 432'000'000;
 inline constexpr int kSeriesLeapSeconds = 15;
 
-// A signal of the series: its RINEX 3 name ("G03", "C1C") and the measurement.
-struct SeriesSignal {
-    std::string satellite;
-    std::string code;  // band and attribute
-};
-
 // count epochs stepMs apart: GPS, GLONASS, Galileo, QZSS and BeiDou, three signals each where
 // the system has them. A slip at epoch slipEpoch (when >= 0) on the first GPS signal.
 std::vector<ReceiverMeasurements> FiveSystemSeries(int count, int stepMs = 1000, int slipEpoch = -1);
+
+// The same systems with three signals each, for satellitesPerSystem satellites of each system (up to
+// 10 for QZSS, 24 for GLONASS).
+std::vector<ReceiverMeasurements> ManySatelliteSeries(int count, int stepMs, int satellitesPerSystem);
 
 // The RINEX 3 satellite name of a measurement ("G03", "R05", "J02").
 std::string RinexSatelliteName(const SignalMeasurement& signal);
