@@ -16,7 +16,9 @@ BaseMessageSettings WithValidStationId(BaseMessageSettings settings) {
 }  // namespace
 
 BaseMessageScheduler::BaseMessageScheduler(const Clock& clock, BaseMessageSettings settings)
-    : clock_(clock), settings_(WithValidStationId(std::move(settings))), encoder_(settings_.msm, settings_.stationId) {}
+    : clock_(clock),
+      settings_(WithValidStationId(std::move(settings))),
+      encoder_(settings_.msm, settings_.stationId) {}
 
 void BaseMessageScheduler::SetBasePosition(std::optional<BasePosition> position) {
     position_ = position;

@@ -9,13 +9,17 @@ namespace {
 constexpr double kLowestHeightM = -1000.0;
 constexpr double kHighestHeightM = 20000.0;
 
-bool Within(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
+bool Within(double value, double low, double high) {
+    return std::isfinite(value) && value >= low && value <= high;
+}
 
 }  // namespace
 
-std::optional<BasePosition> BasePosition::FromGeodetic(const GeodeticPosition& position, double antennaHeightM) {
+std::optional<BasePosition> BasePosition::FromGeodetic(const GeodeticPosition& position,
+                                                       double antennaHeightM) {
     if (!Within(position.latitudeDeg, -90.0, 90.0) || !Within(position.longitudeDeg, -180.0, 180.0) ||
-        !Within(position.heightM, kLowestHeightM, kHighestHeightM) || !Within(antennaHeightM, 0.0, StationMessages::kMaxAntennaHeightM))
+        !Within(position.heightM, kLowestHeightM, kHighestHeightM) ||
+        !Within(antennaHeightM, 0.0, StationMessages::kMaxAntennaHeightM))
         return std::nullopt;
     return BasePosition{Wgs84::ToEcef(position), antennaHeightM};
 }

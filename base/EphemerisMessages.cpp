@@ -33,10 +33,14 @@ int GlonassAccuracyIndex(double metres) {
 
 int P1Code(int minutes) {
     switch (minutes) {
-        case 30: return 1;
-        case 45: return 2;
-        case 60: return 3;
-        default: return 0;
+        case 30:
+            return 1;
+        case 45:
+            return 2;
+        case 60:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -79,8 +83,10 @@ std::optional<std::string> EphemerisMessages::Gps1019(int prn, const GpsEphemeri
     return out.Bytes();
 }
 
-std::optional<std::string> EphemerisMessages::Glonass1020(int slot, int channel, const GlnEphemerisRecord& e) {
-    if (!GlonassChannelTable::IsValidSlot(slot) || !GlonassChannelTable::IsValidChannel(channel)) return std::nullopt;
+std::optional<std::string> EphemerisMessages::Glonass1020(int slot, int channel,
+                                                          const GlnEphemerisRecord& e) {
+    if (!GlonassChannelTable::IsValidSlot(slot) || !GlonassChannelTable::IsValidChannel(channel))
+        return std::nullopt;
     RtcmBitWriter out;
     out.Unsigned(12, 1020);
     out.Unsigned(6, uint64_t(slot));
@@ -114,7 +120,7 @@ std::optional<std::string> EphemerisMessages::Glonass1020(int slot, int channel,
     out.Unsigned(4, uint64_t(GlonassAccuracyIndex(e.Ft)));
     out.Unsigned(11, uint64_t(e.Nt) & 0x7FFu);
     out.Unsigned(2, e.M & 3u);
-    out.Unsigned(1, 0);   // no further data: NA, tau_c, N4, tau_GPS follow as zero
+    out.Unsigned(1, 0);  // no further data: NA, tau_c, N4, tau_GPS follow as zero
     out.Unsigned(11, 0);
     out.Unsigned(32, 0);
     out.Unsigned(5, 0);

@@ -187,30 +187,35 @@ class MsmMessageBuilder {
             }
         }
 
-        for (const auto& [id, sat] : satellites) out.Unsigned(8, uint64_t(sat.roughIntegerMs.value_or(kRoughInvalid)));
+        for (const auto& [id, sat] : satellites)
+            out.Unsigned(8, uint64_t(sat.roughIntegerMs.value_or(kRoughInvalid)));
         if (layout.extended) {
             for (const auto& [id, sat] : satellites) out.Unsigned(4, uint64_t(sat.extendedInfo));
         }
         for (const auto& [id, sat] : satellites) out.Unsigned(10, uint64_t(sat.roughModuloMs));
         if (layout.extended) {
-            for (const auto& [id, sat] : satellites) out.Signed(14, sat.roughRate.value_or(kRoughRateInvalid));
+            for (const auto& [id, sat] : satellites)
+                out.Signed(14, sat.roughRate.value_or(kRoughRateInvalid));
         }
 
         for (size_t i = 0; i < cells.size(); ++i) {
             std::optional<int64_t> fine;
             if (cells[i]->rangeMs && cellSatellite[i]->roughIntegerMs)
-                fine = Scaled(*cells[i]->rangeMs - cellSatellite[i]->RoughMs(), layout.rangeScaleMs, layout.rangeBits);
+                fine = Scaled(*cells[i]->rangeMs - cellSatellite[i]->RoughMs(), layout.rangeScaleMs,
+                              layout.rangeBits);
             out.Signed(layout.rangeBits, fine.value_or(InvalidField(layout.rangeBits)));
         }
         for (size_t i = 0; i < cells.size(); ++i) {
             std::optional<int64_t> fine;
             if (cells[i]->phaseMs && cellSatellite[i]->roughIntegerMs)
-                fine = Scaled(*cells[i]->phaseMs - cellSatellite[i]->RoughMs(), layout.phaseScaleMs, layout.phaseBits);
+                fine = Scaled(*cells[i]->phaseMs - cellSatellite[i]->RoughMs(), layout.phaseScaleMs,
+                              layout.phaseBits);
             out.Signed(layout.phaseBits, fine.value_or(InvalidField(layout.phaseBits)));
         }
         for (const Cell* cell : cells) {
-            out.Unsigned(layout.lockBits, uint64_t(layout.extended ? MsmLockTime::ExtendedIndicator(cell->lockMs)
-                                                                   : MsmLockTime::Indicator(cell->lockMs)));
+            out.Unsigned(layout.lockBits,
+                         uint64_t(layout.extended ? MsmLockTime::ExtendedIndicator(cell->lockMs)
+                                                  : MsmLockTime::Indicator(cell->lockMs)));
         }
         for (const Cell* cell : cells) out.Unsigned(1, cell->source->halfCycleAdjusted ? 0 : 1);
         for (const Cell* cell : cells) {
@@ -226,7 +231,8 @@ class MsmMessageBuilder {
             for (size_t i = 0; i < cells.size(); ++i) {
                 std::optional<int64_t> fine;
                 if (cells[i]->rateMs && cellSatellite[i]->roughRate)
-                    fine = Scaled(*cells[i]->rateMs - *cellSatellite[i]->roughRate, kFineRateScale, kFineRateBits);
+                    fine = Scaled(*cells[i]->rateMs - *cellSatellite[i]->roughRate, kFineRateScale,
+                                  kFineRateBits);
                 out.Signed(kFineRateBits, fine.value_or(InvalidField(kFineRateBits)));
             }
         }
@@ -245,9 +251,12 @@ class MsmMessageBuilder {
                                    encoder.lastEpochMs_ && found->second.lastMs == *encoder.lastEpochMs_;
             MsmEncoder::Arc& arc = encoder.arcs_[key];
             if (!continues) StartArc(arc, cell, sat, nowMs);
-            auto phaseMs = [&] { return (*cell.phaseCycles - arc.wholeCycles) * cell.wavelengthM / kLightMsM; };
+            auto phaseMs = [&] {
+                return (*cell.phaseCycles - arc.wholeCycles) * cell.wavelengthM / kLightMsM;
+            };
             // A phase that drifted past its field starts over, as a slip would.
-            if (!Scaled(phaseMs() - sat.RoughMs(), layout.phaseScaleMs, layout.phaseBits)) StartArc(arc, cell, sat, nowMs);
+            if (!Scaled(phaseMs() - sat.RoughMs(), layout.phaseScaleMs, layout.phaseBits))
+                StartArc(arc, cell, sat, nowMs);
             cell.phaseMs = phaseMs();
             cell.lockMs = nowMs - arc.startMs;
             arc.lastMs = nowMs;
@@ -266,7 +275,8 @@ class MsmMessageBuilder {
 MsmEncoder::MsmEncoder(MsmKind kind, int stationId) : kind_(kind), stationId_(stationId) {}
 
 std::vector<std::string> MsmEncoder::Encode(const ReceiverMeasurements& measurements,
-                                            const GlonassChannelTable& glonass, std::optional<int> leapSeconds) {
+                                            const GlonassChannelTable& glonass,
+                                            std::optional<int> leapSeconds) {
     if (!measurements.epoch) return {};
     const GpsTime epoch = *measurements.epoch;
     const int64_t nowMs = int64_t(epoch.week) * kGpsMsPerWeek + epoch.millisecondsOfWeek;
@@ -328,8 +338,9 @@ std::vector<std::string> MsmEncoder::Encode(const ReceiverMeasurements& measurem
 
     std::vector<std::string> payloads;
     for (size_t i = 0; i < messages.size(); ++i) {
-        payloads.push_back(MsmMessageBuilder::Build(layout, messages[i].number, stationId_, messages[i].epochField,
-                                                    i + 1 < messages.size(), messages[i].satellites));
+        payloads.push_back(MsmMessageBuilder::Build(layout, messages[i].number, stationId_,
+                                                    messages[i].epochField, i + 1 < messages.size(),
+                                                    messages[i].satellites));
     }
     return payloads;
 }

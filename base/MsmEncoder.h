@@ -31,8 +31,8 @@ class MsmEncoder {
     // The payloads (without frame) of the epoch in message-number order. GLONASS is left out
     // without the leap seconds (its epoch time needs them) and a satellite whose slot has no valid
     // frequency channel. Empty for measurements without an epoch.
-    std::vector<std::string> Encode(const ReceiverMeasurements& measurements, const GlonassChannelTable& glonass,
-                                     std::optional<int> leapSeconds);
+    std::vector<std::string> Encode(const ReceiverMeasurements& measurements,
+                                    const GlonassChannelTable& glonass, std::optional<int> leapSeconds);
 
     MsmKind Kind() const { return kind_; }
 

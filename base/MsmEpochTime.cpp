@@ -10,7 +10,8 @@ int64_t IntoWeek(int64_t ms) { return ((ms % kGpsMsPerWeek) + kGpsMsPerWeek) % k
 
 }  // namespace
 
-std::optional<uint32_t> MsmEpochTime::Field(GnssSystem system, const GpsTime& time, std::optional<int> leapSeconds) {
+std::optional<uint32_t> MsmEpochTime::Field(GnssSystem system, const GpsTime& time,
+                                            std::optional<int> leapSeconds) {
     const int64_t towMs = time.millisecondsOfWeek;
     switch (system) {
         case GnssSystem::kGps:

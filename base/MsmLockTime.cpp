@@ -42,5 +42,7 @@ int MsmLockTime::ExtendedIndicator(int64_t lockMs) {
 }
 
 int64_t MsmLockTime::ExtendedIndicatorMinimumMs(int indicator) {
-    return ExtendedMinimum(indicator < 0 ? 0 : indicator > kLastExtendedIndicator ? kLastExtendedIndicator : indicator);
+    return ExtendedMinimum(indicator < 0                        ? 0
+                           : indicator > kLastExtendedIndicator ? kLastExtendedIndicator
+                                                                : indicator);
 }

@@ -26,8 +26,9 @@ std::string StationMessages::Position1006(int stationId, const EcefPoint& point,
     out.Signed(kCoordinateBits, std::llround(point.y / kPositionScale));
     out.Unsigned(2, 0);  // quarter-cycle indicator: correction status not specified
     out.Signed(kCoordinateBits, std::llround(point.z / kPositionScale));
-    const double height = antennaHeightM < 0.0 ? 0.0 : antennaHeightM > kMaxAntennaHeightM ? kMaxAntennaHeightM
-                                                                                            : antennaHeightM;
+    const double height = antennaHeightM < 0.0                  ? 0.0
+                          : antennaHeightM > kMaxAntennaHeightM ? kMaxAntennaHeightM
+                                                                : antennaHeightM;
     out.Unsigned(16, uint64_t(std::llround(height / kPositionScale)));
     return out.Bytes();
 }

@@ -21,7 +21,8 @@ class StationMessages {
     static constexpr double kMaxAntennaHeightM = 6.5535;
 
     // GPS, GLONASS and Galileo flagged; a physical reference station with one oscillator.
-    static std::string Position1006(int stationId, const EcefPoint& antennaReferencePoint, double antennaHeightM);
+    static std::string Position1006(int stationId, const EcefPoint& antennaReferencePoint,
+                                    double antennaHeightM);
     static std::string Descriptors1033(int stationId, const StationDescriptors& descriptors);
     // With no bias known: "not aligned" and no bias fields.
     static std::string GlonassBiases1230(int stationId);

@@ -58,11 +58,13 @@ SurveyInProgress SurveyIn::Progress() const {
     SurveyInProgress progress;
     progress.used = used_;
     progress.rejected = rejected_;
-    if (origin_) progress.mean = EcefPoint{origin_->x + mean_[0], origin_->y + mean_[1], origin_->z + mean_[2]};
+    if (origin_)
+        progress.mean = EcefPoint{origin_->x + mean_[0], origin_->y + mean_[1], origin_->z + mean_[2]};
     if (used_ >= 2) progress.sigmaM = SigmaM();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_);
-    progress.timeLeft = std::max(std::chrono::milliseconds(0),
-                                 std::chrono::duration_cast<std::chrono::milliseconds>(settings_.minimumDuration) - elapsed);
+    progress.timeLeft =
+        std::max(std::chrono::milliseconds(0),
+                 std::chrono::duration_cast<std::chrono::milliseconds>(settings_.minimumDuration) - elapsed);
     progress.complete = complete_;
     return progress;
 }

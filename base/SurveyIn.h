@@ -28,7 +28,7 @@ struct SurveyInSettings {
 
 struct SurveyInProgress {
     size_t used = 0;
-    size_t rejected = 0;        // outliers
+    size_t rejected = 0;  // outliers
     std::optional<EcefPoint> mean;
     std::optional<double> sigmaM;  // from the second solution on
     std::chrono::milliseconds timeLeft{0};

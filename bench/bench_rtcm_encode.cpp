@@ -32,7 +32,8 @@ void EncodeMinute(benchmark::State& state, MsmKind kind) {
     for (auto _ : state) {
         for (const ReceiverMeasurements& epoch : series) {
             receiver.measurements = epoch;
-            for (const std::string& frame : scheduler.OnMeasurements(receiver, glonass)) bytes += frame.size();
+            for (const std::string& frame : scheduler.OnMeasurements(receiver, glonass))
+                bytes += frame.size();
             clock.Advance(std::chrono::milliseconds(1000 / kEpochsPerSecond));
             ++epochs;
         }

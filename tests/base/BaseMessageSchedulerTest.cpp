@@ -16,7 +16,8 @@ namespace {
 
 std::vector<int> Numbers(const std::vector<std::string>& frames) {
     std::vector<int> numbers;
-    for (const std::string& frame : frames) numbers.push_back((uint8_t(frame[3]) << 4) | (uint8_t(frame[4]) >> 4));
+    for (const std::string& frame : frames)
+        numbers.push_back((uint8_t(frame[3]) << 4) | (uint8_t(frame[4]) >> 4));
     return numbers;
 }
 
@@ -107,14 +108,10 @@ TEST(BasePosition, RefusesValuesOutOfRange) {
         double antennaHeight;
         bool valid;
     } kCases[] = {
-        {{47.0, 8.0, 500.0}, 0.0, true},
-        {{90.0, 180.0, -1000.0}, 6.5535, true},
-        {{90.1, 8.0, 500.0}, 0.0, false},
-        {{47.0, -180.5, 500.0}, 0.0, false},
-        {{47.0, 8.0, 25'000.0}, 0.0, false},
-        {{47.0, 8.0, 500.0}, -0.1, false},
-        {{47.0, 8.0, 500.0}, 7.0, false},
-        {{std::nan(""), 8.0, 500.0}, 0.0, false},
+        {{47.0, 8.0, 500.0}, 0.0, true},     {{90.0, 180.0, -1000.0}, 6.5535, true},
+        {{90.1, 8.0, 500.0}, 0.0, false},    {{47.0, -180.5, 500.0}, 0.0, false},
+        {{47.0, 8.0, 25'000.0}, 0.0, false}, {{47.0, 8.0, 500.0}, -0.1, false},
+        {{47.0, 8.0, 500.0}, 7.0, false},    {{std::nan(""), 8.0, 500.0}, 0.0, false},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(BasePosition::FromGeodetic(c.position, c.antennaHeight).has_value(), c.valid)

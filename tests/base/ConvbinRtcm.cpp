@@ -16,7 +16,8 @@ bool ConvbinRtcmToRinex(const std::string& rtcmPath, const std::string& date, co
                         const std::string& navPath, Rinex3ObsFile& out, std::string* error) {
     const std::string output = workDir + "/convbin-of-rtcm.obs";
     // -tr takes the date and the time as two arguments.
-    std::vector<std::string> args = {"convbin", "-r", "rtcm3", "-tr", date, "00:00:00", "-os", "-od", "-o", output};
+    std::vector<std::string> args = {"convbin",  "-r",  "rtcm3", "-tr", date,
+                                     "00:00:00", "-os", "-od",   "-o",  output};
     if (!navPath.empty()) args.insert(args.end(), {"-n", navPath});
     args.push_back(rtcmPath);
     if (!RunRtklibTool(args, workDir, error)) return false;

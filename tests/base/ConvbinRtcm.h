@@ -13,7 +13,7 @@ struct MsmRoundTripTolerance {
     double rangeM;
     double phaseM;  // divide by the wavelength for cycles
     double cn0DbHz;
-    bool doppler;   // MSM7 only; MSM4 carries none
+    bool doppler;  // MSM7 only; MSM4 carries none
 };
 
 inline constexpr double kRinexPrintedHalf = 0.0005;  // half the last decimal of a RINEX value

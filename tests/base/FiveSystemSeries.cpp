@@ -16,10 +16,10 @@ struct SatelliteSpec {
 // Types of the signal table: GPS 1C 2W 5Q; GLONASS 1C 2C 2P; Galileo 1C 5Q 7Q; QZSS 1C 2L 5Q;
 // BeiDou 2I 7I 6I.
 const std::vector<SatelliteSpec> kSatellites = {
-    {GnssSystem::kGps, 3, {0, 2, 4}},         {GnssSystem::kGps, 17, {0, 2, 4}},
-    {GnssSystem::kGlonass, 5, {6, 7, 9}},     {GnssSystem::kGlonass, 24, {6, 7}},
-    {GnssSystem::kGalileo, 9, {10, 15, 17}},  {GnssSystem::kGalileo, 30, {10, 15, 17}},
-    {GnssSystem::kQzss, 194, {28, 31, 33}},   {GnssSystem::kBeidou, 12, {22, 24, 26}},
+    {GnssSystem::kGps, 3, {0, 2, 4}},        {GnssSystem::kGps, 17, {0, 2, 4}},
+    {GnssSystem::kGlonass, 5, {6, 7, 9}},    {GnssSystem::kGlonass, 24, {6, 7}},
+    {GnssSystem::kGalileo, 9, {10, 15, 17}}, {GnssSystem::kGalileo, 30, {10, 15, 17}},
+    {GnssSystem::kQzss, 194, {28, 31, 33}},  {GnssSystem::kBeidou, 12, {22, 24, 26}},
     {GnssSystem::kBeidou, 40, {22, 24, 26}},
 };
 
@@ -37,7 +37,8 @@ std::string RinexSatelliteName(const SignalMeasurement& signal) {
 }
 
 double SeriesWavelength(const SignalMeasurement& signal, const GlonassChannelTable& glonass) {
-    const RinexSignalRow* row = RinexSignalOf(ConstellationOfGnssSystem(signal.system), signal.measurementType);
+    const RinexSignalRow* row =
+        RinexSignalOf(ConstellationOfGnssSystem(signal.system), signal.measurementType);
     if (signal.system == GnssSystem::kGlonass)
         return glonass.GetSlotWavelength(signal.prn, row->code[0] == '1' ? GlonassBand::G1 : GlonassBand::G2);
     return kGnssSpeedOfLight / row->carrierHz;
@@ -60,7 +61,8 @@ std::vector<ReceiverMeasurements> Series(const std::vector<SatelliteSpec>& satel
                 signal.system = spec.system;
                 signal.prn = spec.prn;
                 signal.measurementType = spec.measTypes[t];
-                const RinexSignalRow* row = RinexSignalOf(ConstellationOfGnssSystem(spec.system), signal.measurementType);
+                const RinexSignalRow* row =
+                    RinexSignalOf(ConstellationOfGnssSystem(spec.system), signal.measurementType);
                 signal.signalCode.assign(row->code, 2);
                 const double rangeRate = -700.0 + 150.0 * double(s % 10);  // m/s
                 const double range =
@@ -68,8 +70,8 @@ std::vector<ReceiverMeasurements> Series(const std::vector<SatelliteSpec>& satel
                 const double wavelength = SeriesWavelength(signal, glonass);
                 signal.pseudorangeM = ThreeDecimals(range);
                 // Far from range / wavelength, and a little off from it as ionosphere would be.
-                signal.carrierPhaseCycles =
-                    ThreeDecimals(range / wavelength + 1.0e6 * double(s + 1) + 0.125 * double(t) + 0.01 * seconds);
+                signal.carrierPhaseCycles = ThreeDecimals(range / wavelength + 1.0e6 * double(s + 1) +
+                                                          0.125 * double(t) + 0.01 * seconds);
                 signal.dopplerHz = ThreeDecimals(-rangeRate / wavelength);
                 signal.cn0DbHz = 38.0 + double(s % 20) + 0.25 * double(t);
                 signal.halfCycleAdjusted = true;
@@ -90,9 +92,11 @@ std::vector<ReceiverMeasurements> FiveSystemSeries(int count, int stepMs, int sl
 
 std::vector<ReceiverMeasurements> ManySatelliteSeries(int count, int stepMs, int satellitesPerSystem) {
     std::vector<SatelliteSpec> satellites;
-    for (const SatelliteSpec& kind : {kSatellites[0], kSatellites[2], kSatellites[4], kSatellites[6], kSatellites[7]}) {
+    for (const SatelliteSpec& kind :
+         {kSatellites[0], kSatellites[2], kSatellites[4], kSatellites[6], kSatellites[7]}) {
         const int first = kind.system == GnssSystem::kQzss ? 193 : 1;
-        for (int i = 0; i < satellitesPerSystem; ++i) satellites.push_back({kind.system, first + i, kind.measTypes});
+        for (int i = 0; i < satellitesPerSystem; ++i)
+            satellites.push_back({kind.system, first + i, kind.measTypes});
     }
     return Series(satellites, count, stepMs, -1);
 }

@@ -22,7 +22,8 @@ std::vector<MsmTestMessage> ReadAll(const std::vector<std::string>& payloads) {
     return messages;
 }
 
-const MsmTestCell* FindCell(const std::vector<MsmTestMessage>& messages, int number, int satellite, int signal) {
+const MsmTestCell* FindCell(const std::vector<MsmTestMessage>& messages, int number, int satellite,
+                            int signal) {
     for (const MsmTestMessage& message : messages) {
         if (message.number != number) continue;
         for (const MsmTestCell& cell : message.cells) {
@@ -113,7 +114,8 @@ TEST_F(MsmEncoderTest, RestartsTheLockTimeAtEverySlip) {
         const int64_t stepMs = 20'000;
         const auto series = FiveSystemSeries(6, int(stepMs), 3);
         for (int epoch = 0; epoch < 6; ++epoch) {
-            const auto messages = ReadAll(encoder.Encode(series[size_t(epoch)], glonass_, kSeriesLeapSeconds));
+            const auto messages =
+                ReadAll(encoder.Encode(series[size_t(epoch)], glonass_, kSeriesLeapSeconds));
             const MsmTestCell* slipped = FindCell(messages, number, 3, 2);
             const MsmTestCell* steady = FindCell(messages, number, 3, 10);
             ASSERT_NE(slipped, nullptr);
@@ -128,7 +130,8 @@ TEST_F(MsmEncoderTest, RestartsTheLockTimeAtEverySlip) {
 TEST_F(MsmEncoderTest, RestartsTheLockTimeOfASignalMissingFromTheEpochBefore) {
     MsmEncoder encoder(MsmKind::kMsm7, 0);
     auto series = FiveSystemSeries(3, 40'000);
-    std::erase_if(series[1].bySignal, [](const SignalMeasurement& s) { return s.prn == 3 && s.measurementType == 0; });
+    std::erase_if(series[1].bySignal,
+                  [](const SignalMeasurement& s) { return s.prn == 3 && s.measurementType == 0; });
     for (size_t epoch = 0; epoch < 3; ++epoch) encoder.Encode(series[epoch], glonass_, kSeriesLeapSeconds);
     MsmEncoder again(MsmKind::kMsm7, 0);
     again.Encode(series[0], glonass_, kSeriesLeapSeconds);

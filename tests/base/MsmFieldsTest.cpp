@@ -15,8 +15,8 @@ TEST(MsmLockTime, IndicatorIsTheStepBelowTheLockTime) {
     const struct {
         int64_t ms;
         int indicator;
-    } kCases[] = {{0, 0}, {31, 0}, {32, 1}, {63, 1}, {64, 2}, {1023, 5}, {1024, 6}, {524'287, 14}, {524'288, 15},
-                  {100'000'000, 15}};
+    } kCases[] = {{0, 0},    {31, 0},   {32, 1},       {63, 1},       {64, 2},
+                  {1023, 5}, {1024, 6}, {524'287, 14}, {524'288, 15}, {100'000'000, 15}};
     for (const auto& c : kCases) EXPECT_EQ(MsmLockTime::Indicator(c.ms), c.indicator) << c.ms;
 }
 
@@ -24,9 +24,9 @@ TEST(MsmLockTime, ExtendedIndicatorFollowsItsPiecewiseTable) {
     const struct {
         int64_t ms;
         int indicator;
-    } kCases[] = {{0, 0},     {63, 63},    {64, 64},    {65, 64},    {66, 65},    {126, 95},
-                  {127, 95},  {128, 96},   {255, 127},  {256, 128},  {512, 160},  {1024, 192},
-                  {67'108'863, 703}, {67'108'864, 704}, {900'000'000, 704}};
+    } kCases[] = {{0, 0},     {63, 63},    {64, 64},          {65, 64},          {66, 65},
+                  {126, 95},  {127, 95},   {128, 96},         {255, 127},        {256, 128},
+                  {512, 160}, {1024, 192}, {67'108'863, 703}, {67'108'864, 704}, {900'000'000, 704}};
     for (const auto& c : kCases) EXPECT_EQ(MsmLockTime::ExtendedIndicator(c.ms), c.indicator) << c.ms;
 }
 
@@ -60,7 +60,7 @@ TEST(MsmEpochTime, GivesEachSystemItsOwnTimeAroundDayAndWeekBoundaries) {
         {GnssSystem::kBeidou, 14'000, 0},
         // GPS less 15 s is UTC, plus 3 h Moscow time.
         {GnssSystem::kGlonass, 10'000, Glonass(0, 3 * kHourMs - 5000)},
-        {GnssSystem::kGlonass, 21 * kHourMs + 15'000, Glonass(1, 0)},               // Moscow midnight
+        {GnssSystem::kGlonass, 21 * kHourMs + 15'000, Glonass(1, 0)},  // Moscow midnight
         {GnssSystem::kGlonass, 21 * kHourMs + 14'999, Glonass(0, kDayMs - 1)},
         {GnssSystem::kGlonass, 6 * kDayMs + 21 * kHourMs + 15'000, Glonass(0, 0)},  // Sunday of the next week
         {GnssSystem::kGlonass, 6 * kDayMs + 21 * kHourMs + 14'000, Glonass(6, kDayMs - 1000)},
@@ -78,9 +78,9 @@ TEST(RtcmBitWriter, PacksFieldsMostSignificantBitFirstAndReadsBack) {
         int bits;
         int64_t value;
         bool isSigned;
-    } kFields[] = {{12, 1077, false}, {1, 1, false}, {30, 604'799'999, false}, {15, -16384, true},
-                   {22, -1, true},    {38, -(int64_t(1) << 37) + 5, true},     {64, -2, true},
-                   {7, 0x55, false},  {24, 8'388'607, true}};
+    } kFields[] = {{12, 1077, false},  {1, 1, false},    {30, 604'799'999, false},
+                   {15, -16384, true}, {22, -1, true},   {38, -(int64_t(1) << 37) + 5, true},
+                   {64, -2, true},     {7, 0x55, false}, {24, 8'388'607, true}};
     RtcmBitWriter out;
     size_t bits = 0;
     for (const auto& f : kFields) {
@@ -99,7 +99,8 @@ TEST(RtcmBitWriter, PacksFieldsMostSignificantBitFirstAndReadsBack) {
         else
             EXPECT_EQ(in.Unsigned(f.bits), uint64_t(f.value)) << f.bits;
     }
-    EXPECT_EQ(std::string_view(out.Bytes()).substr(0, 2), std::string_view("\x43\x5C", 2));  // 1077, the 1 and the week time 100...
+    EXPECT_EQ(std::string_view(out.Bytes()).substr(0, 2),
+              std::string_view("\x43\x5C", 2));  // 1077, the 1 and the week time 100...
 }
 
 TEST(RtcmBitWriter, WritesSignAndMagnitudeAndCountedText) {

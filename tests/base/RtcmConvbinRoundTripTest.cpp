@@ -45,7 +45,8 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
                                          GlonassEphemerisFrame(kSeriesWeek, kSeriesStartMs, 24)}) {
             CZephEPHEM1B ephemeris;
             EXPECT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
-            EXPECT_TRUE(scheduler.OnEphemeris(ephemeris, glonass_).empty()) << "sent before the base position";
+            EXPECT_TRUE(scheduler.OnEphemeris(ephemeris, glonass_).empty())
+                << "sent before the base position";
         }
         scheduler.SetBasePosition(BasePosition::FromGeodetic(kSite, kAntennaHeightM));
         for (const ReceiverMeasurements& epoch : series) {
@@ -56,7 +57,8 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
         const std::string input = dir_.Write("base.rtcm3", stream);
         Rinex3ObsFile file;
         std::string error;
-        EXPECT_TRUE(ConvbinRtcmToRinex(input, "2010/02/05", dir_.Path().string(), dir_.PathOf("base.nav"), file, &error))
+        EXPECT_TRUE(ConvbinRtcmToRinex(input, "2010/02/05", dir_.Path().string(), dir_.PathOf("base.nav"),
+                                       file, &error))
             << error;
         return file;
     }
@@ -71,7 +73,8 @@ TEST_P(RtcmConvbinRoundTrip, GivesBackEveryEpochSatelliteAndSignalWithinTheResol
     // Three-decimal values: MSM7 gives them back exactly, MSM4 within half its resolution and the
     // printed decimal.
     MsmRoundTripTolerance tolerance = MsmTolerance(GetParam());
-    const double printed = GetParam() == MsmKind::kMsm7 ? 1e-6 : kRinexPrintedHalf;  // 1e-6: doubles of 1e8 cycles
+    const double printed =
+        GetParam() == MsmKind::kMsm7 ? 1e-6 : kRinexPrintedHalf;  // 1e-6: doubles of 1e8 cycles
     if (GetParam() == MsmKind::kMsm7) tolerance = {0.0, 0.0, 0.0, true};
     ASSERT_EQ(file.epochs.size(), series.size());
     std::map<std::string, double> cyclesTaken;  // per satellite and signal: constant over its arc
@@ -122,11 +125,13 @@ TEST_P(RtcmConvbinRoundTrip, ConvbinReadsTheReceiverAndAntennaDescriptors) {
     RoundTrip(FiveSystemSeries(2));
     // convbin writes its trace into the folder it runs in.
     const ChildProcessResult run = RunChildProcess(
-        {"sh", "-c", "cd \"$0\" && exec convbin -r rtcm3 -tr 2010/02/05 00:00:00 -trace 3 -o traced.obs base.rtcm3",
+        {"sh", "-c",
+         "cd \"$0\" && exec convbin -r rtcm3 -tr 2010/02/05 00:00:00 -trace 3 -o traced.obs base.rtcm3",
          dir_.Path().string()});
     ASSERT_TRUE(run.started) << run.error;
     const std::string trace = ReadFileBytes(dir_.Path() / "convbin.trace");
-    EXPECT_NE(trace.find("rtcm3 1033: ant=TRM57971.00     NONE:5000123 rec=VERIDON:1.04.2:12345"), std::string::npos);
+    EXPECT_NE(trace.find("rtcm3 1033: ant=TRM57971.00     NONE:5000123 rec=VERIDON:1.04.2:12345"),
+              std::string::npos);
     EXPECT_NE(trace.find("type=1006"), std::string::npos);
     EXPECT_EQ(trace.find("rtcm3 1006"), std::string::npos) << "convbin found fault with 1006";
 }

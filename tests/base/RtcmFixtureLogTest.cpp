@@ -12,8 +12,8 @@
 #include "base/BaseMessageScheduler.h"
 #include "logtools/rinex/LogFrameReader.h"
 #include "model/ReceiverStateReader.h"
-#include "tests/base/ConvbinRtcm.h"
 #include "platform/UniqueFile.h"
+#include "tests/base/ConvbinRtcm.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexGoldenFiles.h"
@@ -31,7 +31,8 @@ TEST_P(RtcmFixtureLog, ConvbinGivesBackOurRinexOfTheSameLog) {
     Rinex3ObsFile ours;
     std::string error;
     ASSERT_TRUE(ReadRinex3ObsText(
-        Rinex305ObservationFile([&](const TempDirectory& dir) { return MakeJob(dir, log); }, false), ours, &error))
+        Rinex305ObservationFile([&](const TempDirectory& dir) { return MakeJob(dir, log); }, false), ours,
+        &error))
         << error;
     double x = 0, y = 0, z = 0;
     ASSERT_EQ(std::sscanf(ours.headerLines.at("APPROX POSITION XYZ").c_str(), "%lf %lf %lf", &x, &y, &z), 3);
@@ -58,7 +59,8 @@ TEST_P(RtcmFixtureLog, ConvbinGivesBackOurRinexOfTheSameLog) {
         }
     }
     Rinex3ObsFile theirs;
-    ASSERT_TRUE(ConvbinRtcmToRinex(dir.Write("base.rtcm3", stream), "2005/04/02", dir.Path().string(), "", theirs, &error))
+    ASSERT_TRUE(ConvbinRtcmToRinex(dir.Write("base.rtcm3", stream), "2005/04/02", dir.Path().string(), "",
+                                   theirs, &error))
         << error;
 
     const MsmRoundTripTolerance tolerance = MsmTolerance(GetParam());
@@ -84,13 +86,19 @@ TEST_P(RtcmFixtureLog, ConvbinGivesBackOurRinexOfTheSameLog) {
                 ASSERT_NE(back, found->second.end());
                 const double difference = back->second.value - value.value;
                 switch (type[0]) {
-                    case 'C': EXPECT_NEAR(difference, 0.0, tolerance.rangeM + printed); break;
+                    case 'C':
+                        EXPECT_NEAR(difference, 0.0, tolerance.rangeM + printed);
+                        break;
                     case 'L':
                         EXPECT_NEAR(difference, std::round(difference),
                                     tolerance.phaseM / kShortestWavelengthM + printed);
                         break;
-                    case 'D': EXPECT_NEAR(difference, 0.0, printed); break;
-                    default: EXPECT_NEAR(difference, 0.0, tolerance.cn0DbHz + printed); break;
+                    case 'D':
+                        EXPECT_NEAR(difference, 0.0, printed);
+                        break;
+                    default:
+                        EXPECT_NEAR(difference, 0.0, tolerance.cn0DbHz + printed);
+                        break;
                 }
                 ++compared;
             }

@@ -59,7 +59,8 @@ TEST(SurveyIn, CountsOnlyThePickedKindsOfSolution) {
     settings.kinds = {SolutionKind::kRtkFixed, SolutionKind::kRtkFloat};
     SurveyIn survey(clock, settings);
     EXPECT_EQ(survey.Add(Solution(50, 0, 0)), SurveyIn::Take::kNotPicked);
-    EXPECT_EQ(survey.Add(Solution(0, 0, 0, SolutionKind::kRtkFixed, FixDimension::k2D)), SurveyIn::Take::kNotPicked);
+    EXPECT_EQ(survey.Add(Solution(0, 0, 0, SolutionKind::kRtkFixed, FixDimension::k2D)),
+              SurveyIn::Take::kNotPicked);
     EXPECT_EQ(survey.Add(Solution(1, 0, 0, SolutionKind::kRtkFloat)), SurveyIn::Take::kUsed);
     ReceiverFix none;
     EXPECT_EQ(survey.Add(none), SurveyIn::Take::kNotPicked);
