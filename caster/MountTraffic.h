@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ntrip/Rtcm3Framer.h"
+#include "message/Rtcm3Framer.h"
 
 class MountTraffic {
   public:

@@ -11,3 +11,17 @@ inline GnssSystem GnssSystemOfConstellation(int constellation) {
     constexpr int kCount = int(sizeof kSystems / sizeof kSystems[0]);
     return constellation >= 0 && constellation < kCount ? kSystems[constellation] : GnssSystem::kUnknown;
 }
+
+// The constellation number of a system; -1 for kUnknown.
+inline int ConstellationOfGnssSystem(GnssSystem system) {
+    switch (system) {
+        case GnssSystem::kGps: return 0;
+        case GnssSystem::kGalileo: return 1;
+        case GnssSystem::kSbas: return 2;
+        case GnssSystem::kGlonass: return 3;
+        case GnssSystem::kBeidou: return 4;
+        case GnssSystem::kQzss: return 5;
+        case GnssSystem::kUnknown: break;
+    }
+    return -1;
+}

@@ -4,11 +4,7 @@
 
 #include <optional>
 
-struct GeodeticPosition {
-    double latitudeDeg = 0;   // north positive
-    double longitudeDeg = 0;  // east positive
-    double heightM = 0;       // above the ellipsoid
-};
+#include "message/Wgs84.h"
 
 struct NtripRoverFix {
     GeodeticPosition position;

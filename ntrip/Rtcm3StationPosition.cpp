@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ntrip/Rtcm3BitReader.h"
+#include "message/Rtcm3BitReader.h"
 
 namespace {
 

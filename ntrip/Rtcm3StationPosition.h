@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ntrip/Wgs84.h"
+#include "message/Wgs84.h"
 
 struct Rtcm3StationPosition {
     int messageNumber = 0;

@@ -17,6 +17,8 @@ struct RinexSignalRow {
     double decodedHz;
     double carrierHz;
     bool observes;  // makes the epoch count as observed, as the first-frequency code of its system
+    // The signal's id in RTCM 3 multiple signal messages (1-32); 0 when they have none for it.
+    uint8_t rtcmSignalId;
 };
 
 // The row of a constellation and measurement type; null when the type has no RINEX 3 signal.

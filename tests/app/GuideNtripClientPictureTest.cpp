@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ntrip/qt/NtripStatusPane.h"
-#include "ntrip/Wgs84.h"
+#include "message/Wgs84.h"
 #include "platform/qt/DialogControl.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/configqt/NtripClientDialogRig.h"

@@ -20,7 +20,7 @@
 
 #include "ntrip/qt/NtripStatusPane.h"
 #include "ntrip/NtripRequest.h"
-#include "ntrip/Wgs84.h"
+#include "message/Wgs84.h"
 #include "platform/qt/DialogControl.h"
 #include "tests/configqt/NtripClientDialogRig.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"

@@ -6,7 +6,7 @@
 #include "ntrip/GgaSentence.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripRequest.h"
-#include "ntrip/Wgs84.h"
+#include "message/Wgs84.h"
 #include "tests/ntrip/NtripClientSessionFixture.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 

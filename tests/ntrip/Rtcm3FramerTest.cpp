@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ntrip/Crc24q.h"
-#include "ntrip/Rtcm3Framer.h"
+#include "message/Crc24q.h"
+#include "message/Rtcm3Framer.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ntrip/Crc24q.h"
+#include "message/Crc24q.h"
 
 Rtcm3PayloadBits& Rtcm3PayloadBits::Put(uint64_t value, int bits) {
     for (int i = bits - 1; i >= 0; --i) {

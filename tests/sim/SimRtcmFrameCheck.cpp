@@ -1,6 +1,6 @@
 #include "tests/sim/SimRtcmFrameCheck.h"
 
-#include "ntrip/Crc24q.h"
+#include "message/Crc24q.h"
 
 bool SimRtcmHeaderComplete(std::string_view bytes) { return bytes.size() >= kRtcmHeaderSize; }
 

@@ -71,6 +71,38 @@ TEST(RinexSignalOf, GivesEveryTypeItsCodeAndCarrierAndNoOtherTypeOne) {
     EXPECT_EQ(RinexSignalOf(0, 64), nullptr);
 }
 
+// RTCM 3 MSM signal ids by system letter and code, as the standard's signal tables number them;
+// 0 where they have none (QZSS L1S).
+int ExpectedRtcmSignalId(char system, const std::string& code) {
+    static const std::map<std::pair<char, std::string>, int> ids = {
+        {{'G', "1C"}, 2},  {{'G', "1W"}, 4},  {{'G', "2W"}, 10}, {{'G', "2L"}, 16}, {{'G', "2S"}, 15},
+        {{'G', "5I"}, 22}, {{'G', "5Q"}, 23}, {{'G', "1S"}, 30}, {{'G', "1L"}, 31}, {{'S', "1C"}, 2},
+        {{'R', "1C"}, 2},  {{'R', "1P"}, 3},  {{'R', "2C"}, 8},  {{'R', "2P"}, 9},  {{'E', "1C"}, 2},
+        {{'E', "1B"}, 4},  {{'E', "7I"}, 14}, {{'E', "7Q"}, 15}, {{'E', "8Q"}, 19}, {{'E', "5I"}, 22},
+        {{'E', "5Q"}, 23}, {{'C', "2I"}, 2},  {{'C', "2Q"}, 3},  {{'C', "6I"}, 8},  {{'C', "6Q"}, 9},
+        {{'C', "7I"}, 14}, {{'C', "7Q"}, 15}, {{'C', "5D"}, 22}, {{'C', "5P"}, 23}, {{'C', "1D"}, 30},
+        {{'C', "1P"}, 31}, {{'J', "1C"}, 2},  {{'J', "2S"}, 15}, {{'J', "2L"}, 16}, {{'J', "5I"}, 22},
+        {{'J', "5Q"}, 23}, {{'J', "1L"}, 31}, {{'J', "1Z"}, 0},
+    };
+    const auto found = ids.find({system, code});
+    return found == ids.end() ? -1 : found->second;
+}
+
+TEST(RinexSignalOf, GivesEachSignalItsRtcmSignalId) {
+    static constexpr char kLetters[] = {'G', 'E', 'S', 'R', 'C', 'J'};
+    int rows = 0;
+    for (int constellation = 0; constellation < 6; ++constellation) {
+        for (int type = 0; type < 64; ++type) {
+            const RinexSignalRow* row = RinexSignalOf(constellation, type);
+            if (row == nullptr) continue;
+            ++rows;
+            EXPECT_EQ(row->rtcmSignalId, ExpectedRtcmSignalId(kLetters[constellation], row->code))
+                << kLetters[constellation] << row->code;
+        }
+    }
+    EXPECT_EQ(rows, int(ExpectedCodes().size()));
+}
+
 TEST(RinexSignalOf, MarksTheFirstFrequencyCodesAsObserving) {
     for (const auto& [key, expected] : ExpectedCodes()) {
         const RinexSignalRow* row = RinexSignalOf(key.first, key.second);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ntrip/Crc24q.h"
+#include "message/Crc24q.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimRtcmFrameCheck.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"

@@ -1,6 +1,6 @@
-#include "ntrip/Rtcm3Framer.h"
+#include "message/Rtcm3Framer.h"
 
-#include "ntrip/Crc24q.h"
+#include "message/Crc24q.h"
 
 namespace {
 

@@ -1,7 +1,11 @@
 #pragma once
 // WGS 84 Earth-centred coordinates and latitude, longitude and ellipsoidal height.
 
-#include "ntrip/NtripRoverFix.h"
+struct GeodeticPosition {
+    double latitudeDeg = 0;   // north positive
+    double longitudeDeg = 0;  // east positive
+    double heightM = 0;       // above the ellipsoid
+};
 
 struct EcefPoint {
     double x = 0;

@@ -1,4 +1,4 @@
-#include "ntrip/Crc24q.h"
+#include "message/Crc24q.h"
 
 #include <array>
 

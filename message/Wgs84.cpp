@@ -1,14 +1,14 @@
-#include "ntrip/Wgs84.h"
+#include "message/Wgs84.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "message/Units.h"
 
 namespace {
 
 constexpr double kSemiMajorAxisM = 6378137.0;
 constexpr double kFlattening = 1.0 / 298.257223563;
 constexpr double kEccentricitySquared = kFlattening * (2.0 - kFlattening);
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "ntrip/Rtcm3BitReader.h"
+#include "message/Rtcm3BitReader.h"
 
 std::optional<uint64_t> Rtcm3BitReader::Unsigned(int bits) {
     if (bits < 1 || bits > 64 || position_ + static_cast<size_t>(bits) > payload_.size() * 8) {

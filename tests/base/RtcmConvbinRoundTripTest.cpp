@@ -1,0 +1,142 @@
+// The base's RTCM 3 read back by rtklib's convbin into RINEX 3: every epoch, satellite and signal of
+// five systems returns, each value within its message's resolution; MSM7 of three-decimal values
+// returns them exactly. The station messages land in the file's header.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/BaseMessageScheduler.h"
+#include "tests/base/ConvbinRtcm.h"
+#include "tests/base/FiveSystemSeries.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexTestLog.h"
+
+namespace {
+
+const GeodeticPosition kSite{-33.8679, 151.2073, 58.0};
+constexpr double kAntennaHeightM = 1.2345;
+
+class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
+  protected:
+    // The series through the scheduler into an .rtcm3 file, and convbin's RINEX 3 of it.
+    Rinex3ObsFile RoundTrip(const std::vector<ReceiverMeasurements>& series) {
+        FakeClock clock;
+        BaseMessageSettings settings;
+        settings.msm = GetParam();
+        settings.stationId = 1234;
+        settings.antenna.antennaDescriptor = "TRM57971.00     NONE";
+        settings.antenna.antennaSerial = "5000123";
+        BaseMessageScheduler scheduler(clock, settings);
+        ReceiverState state;
+        state.fix.leapSeconds = kSeriesLeapSeconds;
+        state.replies["[PRODUCTINFO]"] = "[PRODUCTINFO]VERIDON,12345";
+        state.identity.versions["NAV"] = "1.04.2";
+        // MSM4 carries no frequency channel: a decoder takes GLONASS's from its ephemerides.
+        std::string stream;
+        for (const std::string& frame : {GpsEphemerisFrame(kSeriesWeek, kSeriesStartMs, 3),
+                                         GlonassEphemerisFrame(kSeriesWeek, kSeriesStartMs, 5),
+                                         GlonassEphemerisFrame(kSeriesWeek, kSeriesStartMs, 24)}) {
+            CZephEPHEM1B ephemeris;
+            EXPECT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
+            EXPECT_TRUE(scheduler.OnEphemeris(ephemeris, glonass_).empty())
+                << "sent before the base position";
+        }
+        scheduler.SetBasePosition(BasePosition::FromGeodetic(kSite, kAntennaHeightM));
+        for (const ReceiverMeasurements& epoch : series) {
+            state.measurements = epoch;
+            for (const std::string& frame : scheduler.OnMeasurements(state, glonass_)) stream += frame;
+            clock.Advance(std::chrono::seconds(1));
+        }
+        const std::string input = dir_.Write("base.rtcm3", stream);
+        Rinex3ObsFile file;
+        std::string error;
+        EXPECT_TRUE(ConvbinRtcmToRinex(input, "2010/02/05", dir_.Path().string(), dir_.PathOf("base.nav"),
+                                       file, &error))
+            << error;
+        return file;
+    }
+
+    GlonassChannelTable glonass_;
+    TempDirectory dir_;
+};
+
+TEST_P(RtcmConvbinRoundTrip, GivesBackEveryEpochSatelliteAndSignalWithinTheResolution) {
+    const std::vector<ReceiverMeasurements> series = FiveSystemSeries(6);
+    const Rinex3ObsFile file = RoundTrip(series);
+    // Three-decimal values: MSM7 gives them back exactly, MSM4 within half its resolution and the
+    // printed decimal.
+    MsmRoundTripTolerance tolerance = MsmTolerance(GetParam());
+    const double printed =
+        GetParam() == MsmKind::kMsm7 ? 1e-6 : kRinexPrintedHalf;  // 1e-6: doubles of 1e8 cycles
+    if (GetParam() == MsmKind::kMsm7) tolerance = {0.0, 0.0, 0.0, true};
+    ASSERT_EQ(file.epochs.size(), series.size());
+    std::map<std::string, double> cyclesTaken;  // per satellite and signal: constant over its arc
+    size_t checked = 0;
+    for (size_t i = 0; i < series.size(); ++i) {
+        const Rinex3Epoch& epoch = file.epochs[i];
+        EXPECT_EQ(epoch.day, 5);
+        EXPECT_EQ(epoch.hour, 0);
+        EXPECT_EQ(epoch.minute, 0);
+        EXPECT_NEAR(epoch.seconds, double(i), 1e-7);
+        for (const SignalMeasurement& signal : series[i].bySignal) {
+            const std::string name = RinexSatelliteName(signal);
+            SCOPED_TRACE(name + " " + signal.signalCode + " epoch " + std::to_string(i));
+            const auto satellite = epoch.satellites.find(name);
+            ASSERT_NE(satellite, epoch.satellites.end());
+            const auto& values = satellite->second;
+            const auto value = [&](char type) {
+                const auto found = values.find(type + signal.signalCode);
+                return found == values.end() ? std::nan("") : found->second.value;
+            };
+            const double wavelength = SeriesWavelength(signal, glonass_);
+            EXPECT_NEAR(value('C'), *signal.pseudorangeM, tolerance.rangeM + printed);
+            const double cycles = value('L') - *signal.carrierPhaseCycles;
+            EXPECT_NEAR(cycles, std::round(cycles), tolerance.phaseM / wavelength + printed);
+            const auto [taken, added] = cyclesTaken.emplace(name + signal.signalCode, std::round(cycles));
+            EXPECT_EQ(taken->second, std::round(cycles)) << "the whole cycles moved within an arc";
+            EXPECT_NEAR(value('S'), *signal.cn0DbHz, tolerance.cn0DbHz + 1e-6);
+            if (tolerance.doppler) {
+                EXPECT_NEAR(value('D'), *signal.dopplerHz, 1e-6);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, series.size() * series[0].bySignal.size());
+}
+
+// The receiver's ephemerides (all-zero terms here) come back as records of their satellites.
+TEST_P(RtcmConvbinRoundTrip, ConvbinDecodesTheGpsAndGlonassEphemerides) {
+    RoundTrip(FiveSystemSeries(2));
+    const std::string nav = ReadFileBytes(dir_.Path() / "base.nav");
+    for (const char* satellite : {"\nG03 ", "\nR05 ", "\nR24 "})
+        EXPECT_NE(nav.find(satellite), std::string::npos) << satellite + 1 << " missing from\n" << nav;
+}
+
+// convbin leaves the header's position empty and tells what it read of 1033 only in its trace (at
+// level 3; the traced run may crash on exit, so its status is not checked).
+TEST_P(RtcmConvbinRoundTrip, ConvbinReadsTheReceiverAndAntennaDescriptors) {
+    RoundTrip(FiveSystemSeries(2));
+    // convbin writes its trace into the folder it runs in.
+    const ChildProcessResult run = RunChildProcess(
+        {"sh", "-c",
+         "cd \"$0\" && exec convbin -r rtcm3 -tr 2010/02/05 00:00:00 -trace 3 -o traced.obs base.rtcm3",
+         dir_.Path().string()});
+    ASSERT_TRUE(run.started) << run.error;
+    const std::string trace = ReadFileBytes(dir_.Path() / "convbin.trace");
+    EXPECT_NE(trace.find("rtcm3 1033: ant=TRM57971.00     NONE:5000123 rec=VERIDON:1.04.2:12345"),
+              std::string::npos);
+    EXPECT_NE(trace.find("type=1006"), std::string::npos);
+    EXPECT_EQ(trace.find("rtcm3 1006"), std::string::npos) << "convbin found fault with 1006";
+}
+
+INSTANTIATE_TEST_SUITE_P(MsmKinds, RtcmConvbinRoundTrip, ::testing::Values(MsmKind::kMsm4, MsmKind::kMsm7),
+                         [](const auto& info) { return info.param == MsmKind::kMsm7 ? "Msm7" : "Msm4"; });
+
+}  // namespace
