@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-LoaderSession::LoaderSession(LoaderPort& port, RepeatingTimer& timer, MessageRouter& router,
+LoaderSession::LoaderSession(LoaderLink& port, RepeatingTimer& timer, MessageRouter& router,
                              const LocalClock& localClock)
     : port_(port), timer_(timer), localClock_(localClock), worker_(router) {
     port_.SetPacketHandler(

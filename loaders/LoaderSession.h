@@ -27,7 +27,7 @@ class LoaderSession final : private LoaderHost {
     static constexpr size_t kLogPieces = 100;
 
     // The local clock stamps the log lines.
-    LoaderSession(LoaderPort& port, RepeatingTimer& timer, MessageRouter& router, const LocalClock& localClock);
+    LoaderSession(LoaderLink& port, RepeatingTimer& timer, MessageRouter& router, const LocalClock& localClock);
     ~LoaderSession() override;
     LoaderSession(const LoaderSession&) = delete;
     LoaderSession& operator=(const LoaderSession&) = delete;
@@ -73,7 +73,7 @@ class LoaderSession final : private LoaderHost {
     void ShowMessage(const std::string& text, Icon icon) override;
     void EndDialog(Outcome outcome) override;
 
-    LoaderPort& port_;
+    LoaderLink& port_;
     RepeatingTimer& timer_;
     const LocalClock& localClock_;
     ObserverList<LoaderSessionObserver> observers_;

@@ -15,7 +15,7 @@
 #include "model/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
 
-class ReceiverLoaderPort final : public LoaderPort, private MessageTarget, private ReceiverObserver {
+class ReceiverLoaderPort final : public LoaderLink, private MessageTarget, private ReceiverObserver {
   public:
     // Everything given outlives the port; a speed change is kept in currentBaud.
     ReceiverLoaderPort(const ReceiverWindowServices& services, ReceiverPortControl& port, int& currentBaud);
