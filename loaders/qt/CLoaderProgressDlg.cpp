@@ -34,7 +34,7 @@ CLoaderProgressDlg::CLoaderProgressDlg(const ReceiverWindowServices& services, L
 
 CLoaderProgressDlg::~CLoaderProgressDlg() { session_.RemoveObserver(this); }
 
-void CLoaderProgressDlg::reject() { }
+void CLoaderProgressDlg::reject() { session_.Cancel(); }
 
 void CLoaderProgressDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
