@@ -96,16 +96,16 @@ void TessaviewParts::AddViews() {
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadFirmwareDlg(windows_, sessions_.Loader(), receiverPort_, kSteadyClock, parent);
     };
     loaders.makeWebpageLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadWebpagesDlg(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadWebpagesDlg(windows_, sessions_.Loader(), receiverPort_, kSteadyClock, parent);
     };
     loaders.makeGravityModelLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGGM02Dlg(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadGGM02Dlg(windows_, sessions_.Loader(), kSteadyClock, parent);
     };
     loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadGeoid99(windows_, io_.Port(), receiverPort_, kSteadyClock, parent);
+        return new CConfigureLoadGeoid99(windows_, sessions_.Loader(), kSteadyClock, parent);
     };
     // The multi-image run is a window of its own that searches, downloads and closes itself.
     loaders.runMultiImageLoader = [this, &frame](const QString& path, QWidget* parent) {

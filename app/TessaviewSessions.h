@@ -11,6 +11,8 @@
 #include "receiversetup/QuickStartSession.h"
 #include "connection/ReceiverPortSettings.h"
 #include "platform/SystemLocalClock.h"
+#include "loaders/LoaderSession.h"
+#include "loaders/ReceiverLoaderPort.h"
 #include "platform/SteadyClock.h"
 #include "platform/qt/QtRepeatingTimer.h"
 #include "shell/SessionShutdown.h"
@@ -22,7 +24,8 @@ class ReceiverPortControl;
 class StreamTap;
 
 // The program's sessions: the receiver link, the logging run, the log playback, the receiver's
-// stored profiles, its almanac file exchange and its quick start, the NTRIP client that feeds the
+// stored profiles, its almanac file exchange and its quick start, the upload of firmware, web
+// pages or a geoid table, the NTRIP client that feeds the
 // receiver corrections, the server that shares its stream and the gpsd server, each on the UI loop
 // with its timer, where it has one, and the program's clocks. They live as long as the program,
 // before and after any window that shows them; the main frame's close and the program's exit end
@@ -42,6 +45,7 @@ class TessaviewSessions final : public SessionShutdown {
     ProfileSession& Profiles() { return profiles_; }
     AlmanacSession& Almanac() { return almanac_; }
     QuickStartSession& QuickStart() { return quickStart_; }
+    LoaderSession& Loader() { return loader_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
@@ -62,6 +66,7 @@ class TessaviewSessions final : public SessionShutdown {
     QtRepeatingTimer profileTimer_;
     QtRepeatingTimer quickStartTimer_;
     QtRepeatingTimer shareTimer_;
+    QtRepeatingTimer loaderTimer_;
     DiskLogFileSystem files_;
     ReceiverPortSettings receiverPort_;
     ConnectionSession connection_;
@@ -70,6 +75,8 @@ class TessaviewSessions final : public SessionShutdown {
     ProfileSession profiles_;
     AlmanacSession almanac_;
     QuickStartSession quickStart_;
+    ReceiverLoaderPort loaderPort_;
+    LoaderSession loader_;
     StreamShareSession share_;
     // After the connection they observe.
     TessaviewGpsd gpsd_;

@@ -1,31 +1,16 @@
 #pragma once
-// What a loader engine asks of the dialog that drives it: the receiver port (bytes, commands,
-// reply subscriptions, port speed, close and re-open), the dialog's one timer, and what the user
-// sees (log, status line, progress bar, message box, the dialog's end).
+// What a loader engine asks of what drives it (the program's loader session, or a dialog): the
+// receiver port, one timer, and what the user sees (log, status line, progress bar, message box,
+// the run's end).
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-class LoaderHost {
+#include "loaders/LoaderPort.h"
+
+class LoaderHost : public LoaderPort {
   public:
     enum class Icon { kInformation, kWarning, kError };
     enum class Outcome { kOk, kCancel };
-
-    virtual ~LoaderHost() = default;
-
-    virtual bool SendBytes(const std::vector<uint8_t>& bytes) = 0;
-    // Text with its CR LF.
-    virtual bool SendCommand(const std::string& text) = 0;
-    virtual void SubscribeKeywords(const std::vector<std::string>& keywords) = 0;
-    virtual void UnsubscribeKeywords() = 0;
-
-    // The PC's current speed on the receiver port (-1 when unknown).
-    virtual int CurrentBaud() const = 0;
-    // Reopens the receiver port with a serial configuration string; the new speed becomes current.
-    virtual bool ReconfigurePort(const std::string& config, int baud) = 0;
-    virtual bool ClosePort() = 0;
-    virtual bool OpenPort(const std::string& config) = 0;
 
     // Period 0 stops the timer.
     virtual void SetTimer(int periodMs) = 0;

@@ -57,12 +57,12 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
     "\r\n\r\nIf you have another reason for being here, answer NO and try something else.\r\n";
 
 CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(const ReceiverWindowServices& services,
-                                                     ReceiverPortControl& port,
-                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
+                                                     LoaderSession& session,
+                                                     const ReceiverPortSettings& receiverPort, const Clock& clock,
                                                      QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
       clock_(clock),
-      port_(port),
+      session_(session),
       receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();
@@ -227,7 +227,7 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
     const FirmwareLoadOptions options = LoadOptions();
     forceLoad_ = options.forceLoad;
     try {
-        CLoaderProgressDlg progress(Services(), port_, receiverPort_,
+        CLoaderProgressDlg progress(Services(), session_,
                                     [&](LoaderHost& host) {
                                         return std::make_unique<EngineLoaderRun<BootLoaderEngine>>(
                                             options, host, clock_);

@@ -9,7 +9,7 @@
 
 #include "connection/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "flexio/ReceiverPortControl.h"
+#include "loaders/LoaderSession.h"
 #include "loaders/FirmwareLoadOptions.h"
 #include "loaders/LoaderPortProbe.h"
 #include "platform/Clock.h"
@@ -40,10 +40,10 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     };
     static const char* const kForceLoadQuestion;
 
-    // The services, port, receiverPort (the port the upload runs on) and the clock must outlive the
-    // dialog.
-    CConfigureLoadFirmwareDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                              ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+    // The services, the program's loader session, receiverPort (the port the upload runs on) and
+    // the clock must outlive the dialog.
+    CConfigureLoadFirmwareDlg(const ReceiverWindowServices& services, LoaderSession& session,
+                              const ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
@@ -69,8 +69,8 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
     void HideOptions();
 
     const Clock& clock_;
-    ReceiverPortControl& port_;
-    ReceiverPortSettings& receiverPort_;
+    LoaderSession& session_;
+    const ReceiverPortSettings& receiverPort_;
     LoaderPortProbe probe_{PortWordTable::kFirmware};
     bool moreOptions_ = false;
     bool forceLoad_ = false;

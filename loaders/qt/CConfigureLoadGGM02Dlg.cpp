@@ -14,9 +14,9 @@
 #include "platform/qt/DialogControl.h"
 
 CConfigureLoadGGM02Dlg::CConfigureLoadGGM02Dlg(const ReceiverWindowServices& services,
-                                               ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
+                                               LoaderSession& session,
                                                const Clock& /*clock*/, QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent), port_(port), receiverPort_(receiverPort) {
+    : CConfigureBaseDlg(kTemplateId, services, parent), session_(session) {
     const QString model = QString::fromLatin1(BuiltInGeoidTable::kName);
     setWindowTitle(QStringLiteral("Load %1 Geoid Model").arg(model));
 
@@ -54,8 +54,7 @@ QWidget* CConfigureLoadGGM02Dlg::Control(int id) const { return FindControl(*thi
 
 void CConfigureLoadGGM02Dlg::OnStart() {
     const bool restart = restart_->isChecked();
-    CLoaderProgressDlg progress(
-        Services(), port_, receiverPort_,
+    CLoaderProgressDlg progress(Services(), session_,
         [&](LoaderHost& host) {
             return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
                 BuiltInGeoidTable::Data(), BuiltInGeoidTable::kVersionText, restart, host);

@@ -3,9 +3,8 @@
 // carries and loads it into the receiver in the modal progress window. Modeless and created hidden;
 // its owner shows it.
 
-#include "connection/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "flexio/ReceiverPortControl.h"
+#include "loaders/LoaderSession.h"
 #include "platform/Clock.h"
 
 class QCheckBox;
@@ -22,11 +21,10 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
         kCloseButton = 2,
     };
 
-    // The services, port and receiverPort (the port the upload runs on) must outlive the dialog. The
+    // The services and the program's loader session must outlive the dialog. The
     // clock is taken for a constructor shared by the loader dialogs; this load waits on nothing but
-    // the dialog's timer.
-    CConfigureLoadGGM02Dlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                           ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+    // the session's timer.
+    CConfigureLoadGGM02Dlg(const ReceiverWindowServices& services, LoaderSession& session, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
 
@@ -34,6 +32,5 @@ class CConfigureLoadGGM02Dlg : public CConfigureBaseDlg {
 
   private:
     QCheckBox* restart_ = nullptr;
-    ReceiverPortControl& port_;
-    ReceiverPortSettings& receiverPort_;
+    LoaderSession& session_;
 };

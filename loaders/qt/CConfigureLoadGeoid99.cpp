@@ -21,11 +21,10 @@
 #include "platform/qt/DialogControl.h"
 
 CConfigureLoadGeoid99::CConfigureLoadGeoid99(const ReceiverWindowServices& services,
-                                             ReceiverPortControl& port, ReceiverPortSettings& receiverPort,
+                                             LoaderSession& session,
                                              const Clock& /*clock*/, QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
-      port_(port),
-      receiverPort_(receiverPort),
+      session_(session),
       worker_(Router()) {
     setWindowTitle(QStringLiteral("Upload User-Defined Height Map"));
     BuildControls();
@@ -186,8 +185,7 @@ void CConfigureLoadGeoid99::LoadRead(uint64_t path, UniqueFile file, std::option
         return;
     }
     const bool restart = restart_->isChecked();
-    CLoaderProgressDlg progress(
-        Services(), port_, receiverPort_,
+    CLoaderProgressDlg progress(Services(), session_,
         [&](LoaderHost& host) {
             return std::make_unique<EngineLoaderRun<GeoidLoaderEngine>>(
                 std::move(*table), GeoidUserMap::kVersionText, restart, host);

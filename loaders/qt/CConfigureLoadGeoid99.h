@@ -11,9 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "connection/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "flexio/ReceiverPortControl.h"
+#include "loaders/LoaderSession.h"
 #include "loaders/GeoidUserMapFile.h"
 #include "loaders/tables/GeoidTableData.h"
 #include "platform/Clock.h"
@@ -44,11 +43,10 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
         kMessage = 1415,
     };
 
-    // The services, port and receiverPort (the port the upload runs on) must outlive the dialog. The
+    // The services and the program's loader session must outlive the dialog. The
     // clock is taken for a constructor shared by the loader dialogs; this load waits on nothing but
-    // the dialog's timer.
-    CConfigureLoadGeoid99(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                          ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+    // the session's timer.
+    CConfigureLoadGeoid99(const ReceiverWindowServices& services, LoaderSession& session, const Clock& clock, QWidget* parent);
     // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
     void SetWindDownObserver(std::function<void()> observer) {
         worker_.SetWindDownObserver(std::move(observer));
@@ -85,8 +83,7 @@ class CConfigureLoadGeoid99 : public CConfigureBaseDlg {
     QLineEdit* message_ = nullptr;
     QPushButton* start_ = nullptr;
     QCheckBox* restart_ = nullptr;
-    ReceiverPortControl& port_;
-    ReceiverPortSettings& receiverPort_;
+    LoaderSession& session_;
     // Last: stops before what its jobs hand back to goes away.
     OwnedWorker worker_;
 };

@@ -18,12 +18,12 @@
 #include "platform/qt/DialogControl.h"
 
 CConfigureLoadWebpagesDlg::CConfigureLoadWebpagesDlg(const ReceiverWindowServices& services,
-                                                     ReceiverPortControl& port,
-                                                     ReceiverPortSettings& receiverPort, const Clock& clock,
+                                                     LoaderSession& session,
+                                                     const ReceiverPortSettings& receiverPort, const Clock& clock,
                                                      QWidget* parent)
     : CConfigureBaseDlg(kTemplateId, services, parent),
       clock_(clock),
-      port_(port),
+      session_(session),
       receiverPort_(receiverPort) {
     setWindowTitle(QStringLiteral("Load Receiver Webpages"));
     auto* hint =
@@ -114,8 +114,7 @@ void CConfigureLoadWebpagesDlg::OnLoad() {
         WebPageLoaderEngine::Port port;
         port.name = receiverPort_.portName;
         port.parityLetter = receiverPort_.ParityLetter();
-        CLoaderProgressDlg progress(
-            Services(), port_, receiverPort_,
+        CLoaderProgressDlg progress(Services(), session_,
             [&](LoaderHost& host) {
                 return std::make_unique<EngineLoaderRun<WebPageLoaderEngine>>(folder, probe_.ReceiverPortId(),
                                                                               port, host, Link(), clock_);

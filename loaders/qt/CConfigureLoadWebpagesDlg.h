@@ -6,7 +6,7 @@
 
 #include "connection/ReceiverPortSettings.h"
 #include "dialogbase/CConfigureBaseDlg.h"
-#include "flexio/ReceiverPortControl.h"
+#include "loaders/LoaderSession.h"
 #include "loaders/LoaderPortProbe.h"
 #include "platform/Clock.h"
 
@@ -26,10 +26,10 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
         kHintLabel = 1594,
     };
 
-    // The services, port, receiverPort (the port the upload runs on) and the clock must outlive the
-    // dialog.
-    CConfigureLoadWebpagesDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                              ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
+    // The services, the program's loader session, receiverPort (the port the upload runs on) and
+    // the clock must outlive the dialog.
+    CConfigureLoadWebpagesDlg(const ReceiverWindowServices& services, LoaderSession& session,
+                              const ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
     uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
@@ -44,8 +44,8 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
 
   private:
     const Clock& clock_;
-    ReceiverPortControl& port_;
-    ReceiverPortSettings& receiverPort_;
+    LoaderSession& session_;
+    const ReceiverPortSettings& receiverPort_;
     LoaderPortProbe probe_{PortWordTable::kWebPages};
     QLineEdit* folder_ = nullptr;
 };

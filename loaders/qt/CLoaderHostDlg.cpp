@@ -1,39 +1,16 @@
 #include "loaders/qt/CLoaderHostDlg.h"
 
 #include <QDateTime>
-#include <QLabel>
-#include <QProgressBar>
 
 #include "loaders/qt/LoaderPromptIcon.h"
 #include "platform/Prompter.h"
-#include "platform/qt/DialogControl.h"
 #include "platform/qt/Latin1Text.h"
 #include "widgets/CScrollEdit.h"
 
 CLoaderHostDlg::CLoaderHostDlg(unsigned templateId, const ReceiverWindowServices& services,
                                ReceiverPortControl& port, ReceiverPortSettings& receiverPort, int logLines,
                                QWidget* parent)
-    : CConfigureBaseDlg(templateId, services, parent),
-      portControl_(port),
-      port_(port, receiverPort.baudRate) {
-    setWindowTitle(QStringLiteral("Progress"));
-    setModal(true);
-    m_bAutoStopTimer = false;
-
-    log_ = NameControl(new CScrollEdit(this), kLog);
-    log_->setReadOnly(true);
-    log_->SetMaxLines(logLines);
-    log_->SetFont(QStringLiteral("Courier New"), 16);
-    status_ = NameControl(new QLabel(QStringLiteral(" "), this), kStatus);
-    status_->setTextFormat(Qt::PlainText);
-    progress_ = NameControl(new QProgressBar(this), kProgress);
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
-}
-
-QWidget* CLoaderHostDlg::Control(int id) const { return FindControl(*this, id); }
-
-QString CLoaderHostDlg::LogText() const { return log_->toPlainText(); }
+    : CLoaderWindowDlg(templateId, services, logLines, parent), portControl_(port), port_(port, receiverPort.baudRate) {}
 
 bool CLoaderHostDlg::SendBytes(const std::vector<uint8_t>& bytes) {
     return CConfigureBaseDlg::SendBytes(bytes.data(), int(bytes.size()));
@@ -63,11 +40,11 @@ void CLoaderHostDlg::Log(const std::string& text) {
     log_->AddText(time + QStringLiteral(": ") + Latin1Text(text) + QStringLiteral("\r\n"), true);
 }
 
-void CLoaderHostDlg::LogRaw(const std::string& text) { log_->AddText(Latin1Text(text), true); }
+void CLoaderHostDlg::LogRaw(const std::string& text) { AppendLog(text); }
 
-void CLoaderHostDlg::SetStatus(const std::string& text) { status_->setText(Latin1Text(text)); }
+void CLoaderHostDlg::SetStatus(const std::string& text) { ShowStatus(text); }
 
-void CLoaderHostDlg::SetProgress(int percent) { progress_->setValue(percent); }
+void CLoaderHostDlg::SetProgress(int percent) { ShowProgress(percent); }
 
 void CLoaderHostDlg::ShowMessage(const std::string& text, Icon icon) {
     Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));

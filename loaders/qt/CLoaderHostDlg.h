@@ -1,30 +1,19 @@
 #pragma once
-// The modal "Progress" window of an upload as its engine's LoaderHost: sends and subscribes
-// through the dialog base, moves and re-opens the receiver port through its port control, runs the
-// engine's timer as the dialog's timer, and shows the timestamped log, the status line and the
-// progress bar, which each subclass lays out with its own controls. EndDialog ends the modal run.
-
-#include <QString>
+// A progress window as its engine's LoaderHost: sends and subscribes through the dialog base,
+// moves and re-opens the receiver port through its port control, runs the engine's timer as the
+// dialog's timer, and shows the timestamped log, the status line and the progress bar.
+// EndDialog ends the modal run.
 
 #include "connection/ReceiverPortSettings.h"
-#include "dialogbase/CConfigureBaseDlg.h"
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/ReceiverPortLink.h"
+#include "loaders/qt/CLoaderWindowDlg.h"
 
-class CScrollEdit;
-class QLabel;
-class QProgressBar;
-
-class CLoaderHostDlg : public CConfigureBaseDlg, public virtual LoaderHost {
+class CLoaderHostDlg : public CLoaderWindowDlg, public virtual LoaderHost {
     Q_OBJECT
 
   public:
-    enum ControlId { kLog = 1212, kProgress = 1005, kStatus = 1198 };
-
-    QWidget* Control(int id) const;
-    QString LogText() const;
-
     // LoaderHost
     bool SendBytes(const std::vector<uint8_t>& bytes) override;
     bool SendCommand(const std::string& text) override;
@@ -52,10 +41,6 @@ class CLoaderHostDlg : public CConfigureBaseDlg, public virtual LoaderHost {
 
     // True once EndDialog ran.
     bool Ended() const { return ended_; }
-
-    CScrollEdit* log_ = nullptr;
-    QLabel* status_ = nullptr;
-    QProgressBar* progress_ = nullptr;
 
   private:
     ReceiverPortControl& portControl_;

@@ -6,15 +6,19 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
+#include <utility>
 
+#include "loaders/qt/LoaderPromptIcon.h"
+#include "platform/Prompter.h"
 #include "widgets/CScrollEdit.h"
 
-CLoaderProgressDlg::CLoaderProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                       ReceiverPortSettings& receiverPort, const RunMaker& makeRun,
-                                       QWidget* parent, const std::vector<std::string>& replyKeywords)
-    : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent), worker_(Router()) {
-    for (const std::string& keyword : replyKeywords) AddReplyKeyword(keyword);
+CLoaderProgressDlg::CLoaderProgressDlg(const ReceiverWindowServices& services, LoaderSession& session,
+                                       LoaderSession::RunMaker makeRun, QWidget* parent,
+                                       const std::vector<std::string>& replyKeywords)
+    : CLoaderWindowDlg(kTemplateId, services, kLogLines, parent),
+      session_(session),
+      makeRun_(std::move(makeRun)),
+      replyKeywords_(replyKeywords) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(MakeCloseButton(QStringLiteral("&Cancel")));
@@ -24,51 +28,43 @@ CLoaderProgressDlg::CLoaderProgressDlg(const ReceiverWindowServices& services, R
     layout->addWidget(progress_);
     layout->addLayout(buttons);
     resize(520, 360);
-    run_ = makeRun(*this);
+    if (session_.Running()) ShowState();
+    session_.AddObserver(this);
 }
 
-CLoaderProgressDlg::~CLoaderProgressDlg() { run_.reset(); }
+CLoaderProgressDlg::~CLoaderProgressDlg() { session_.RemoveObserver(this); }
 
-void CLoaderProgressDlg::OnTimer(unsigned id) {
-    CConfigureBaseDlg::OnTimer(id);
-    if (id == kTemplateId && IsTimerRunning()) run_->OnTimer();
-}
-
-void CLoaderProgressDlg::reject() { run_->Cancel(); }
-
-void CLoaderProgressDlg::OnUpdate(const ReceiverUpdate& update) {
-    if (Ended()) return;
-    run_->OnPacket(std::string(update.name), reinterpret_cast<const uint8_t*>(update.data),
-                   size_t(update.length));
-}
+void CLoaderProgressDlg::reject() { session_.Cancel(); }
 
 void CLoaderProgressDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
     if (started_ || event->spontaneous()) return;
     started_ = true;
-    // From the event loop: an engine that ends at once must find the modal run already going.
-    QTimer::singleShot(0, this, [this] { Prepare(); });
+    // From the event loop: a run that ends at once must find the modal run already going.
+    QTimer::singleShot(0, this, [this] { Begin(); });
 }
 
-void CLoaderProgressDlg::Prepare() {
-    LoaderPreparation prepare = run_->Preparation();
-    if (!prepare) {
-        run_->Start();
-        return;
-    }
-    const bool started =
-        worker_.Start([this, prepare = std::move(prepare)](const Event& stop, WorkerReporter&) {
-            auto handOver = std::make_shared<std::function<void()>>(prepare(stop));
-            // The result is the job's last report; a run cancelled meanwhile has ended the window.
-            worker_.EndWith([this, handOver] {
-                worker_.Handoff().Post([this, handOver] {
-                    if (Ended()) return;
-                    (*handOver)();
-                    run_->Start();
-                });
-            });
-        });
-    if (started) return;
-    ShowMessage("Could not start reading the file.", Icon::kError);
-    EndDialog(Outcome::kCancel);
+void CLoaderProgressDlg::Begin() {
+    if (session_.Running()) return;
+    session_.Start(makeRun_, replyKeywords_);
+}
+
+void CLoaderProgressDlg::ShowState() {
+    const LoaderSessionState& state = session_.State();
+    log_->clear();
+    for (const std::string& text : state.log) AppendLog(text);
+    OnLoaderProgress(state);
+}
+
+void CLoaderProgressDlg::OnLoaderProgress(const LoaderSessionState& state) {
+    ShowStatus(state.status);
+    ShowProgress(state.progress);
+}
+
+void CLoaderProgressDlg::OnLoaderMessage(const std::string& text, LoaderHost::Icon icon) {
+    Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
+}
+
+void CLoaderProgressDlg::OnLoaderEnded(LoaderHost::Outcome outcome) {
+    done(outcome == LoaderHost::Outcome::kOk ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -1,55 +1,50 @@
 #pragma once
 // The progress window of a one-engine upload (template 155, "Progress": firmware, web pages,
-// geoid tables): Cancel, a timestamped log, a progress bar and a status line over the run its
-// maker builds on this window as the run's LoaderHost. Once the window is on screen the run's
-// preparation (reading its file) goes to the window's worker, and the run starts when the
-// preparation's last report hands its result over; Cancel and Escape cancel it, and it ends the
-// modal run when it is done.
+// geoid tables): Cancel, a timestamped log, a progress bar and a status line showing the
+// program's loader session. Once the window is on screen it starts the run its maker builds,
+// unless the session runs one already, whose state it then shows; Cancel and Escape cancel it,
+// and the window ends its modal run when the run ends. Closing the window stops nothing.
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "loaders/LoaderRun.h"
-#include "loaders/qt/CLoaderHostDlg.h"
-#include "platform/OwnedWorker.h"
+#include "loaders/LoaderSession.h"
+#include "loaders/qt/CLoaderWindowDlg.h"
 
-class CLoaderProgressDlg : public CLoaderHostDlg {
+class CLoaderProgressDlg : public CLoaderWindowDlg, private LoaderSessionObserver {
     Q_OBJECT
 
   public:
     static constexpr unsigned kTemplateId = 155;
     static constexpr int kLogLines = 100;
-    using RunMaker = std::function<std::unique_ptr<LoaderRun>(LoaderHost& host)>;
 
-    // The services, port and receiverPort must outlive the dialog. replyKeywords are listed before
-    // the run starts.
-    CLoaderProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                       ReceiverPortSettings& receiverPort, const RunMaker& makeRun, QWidget* parent,
+    // The services and the session must outlive the dialog. replyKeywords are listed before the
+    // run starts.
+    CLoaderProgressDlg(const ReceiverWindowServices& services, LoaderSession& session,
+                       LoaderSession::RunMaker makeRun, QWidget* parent,
                        const std::vector<std::string>& replyKeywords = {});
-    // The run stops a running upload through this dialog, which is still whole here.
     ~CLoaderProgressDlg() override;
-    // Handed to the worker: runs on its thread as each run winds down (OwnedWorker).
-    void SetWindDownObserver(std::function<void()> observer) {
-        worker_.SetWindDownObserver(std::move(observer));
-    }
 
-    void OnTimer(unsigned id) override;
     // Escape: the same as Cancel.
     void reject() override;
 
   protected:
-    void OnUpdate(const ReceiverUpdate& update) override;
-    void OnCloseClicked() override { run_->Cancel(); }
+    void OnCloseClicked() override { session_.Cancel(); }
     void showEvent(QShowEvent* event) override;
 
   private:
-    // On the UI thread: the preparation, if any, on the worker; then the start.
-    void Prepare();
+    // On the UI thread: the run starts unless the session runs one.
+    void Begin();
+    void ShowState();
 
-    std::unique_ptr<LoaderRun> run_;
+    // LoaderSessionObserver
+    void OnLoaderLog(const std::string& text) override { AppendLog(text); }
+    void OnLoaderProgress(const LoaderSessionState& state) override;
+    void OnLoaderMessage(const std::string& text, LoaderHost::Icon icon) override;
+    void OnLoaderEnded(LoaderHost::Outcome outcome) override;
+
+    LoaderSession& session_;
+    const LoaderSession::RunMaker makeRun_;
+    const std::vector<std::string> replyKeywords_;
     bool started_ = false;
-    // Last: stops before the run its job hands over to goes away.
-    OwnedWorker worker_;
 };

@@ -20,6 +20,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestReceiverModel.h"
+#include "tests/loadersqt/TestLoaderSession.h"
 
 namespace {
 
@@ -55,9 +56,10 @@ class FirmwareLoaderDialogTest : public ::testing::Test {
                                           model};
     ReceiverModelFeed modelFeed{services, model};
     ReceiverPortSettings receiverPort;
+    TestLoaderSession loader{services, configurator.Port(), receiverPort};
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadFirmwareDlg> dialog = std::make_unique<CConfigureLoadFirmwareDlg>(
-        services, configurator.Port(), receiverPort, clock, nullptr);
+        services, loader.session, receiverPort, clock, nullptr);
 };
 
 TEST_F(FirmwareLoaderDialogTest, StartsHiddenWithTheDefaultChoicesAndTheOptionsHidden) {
@@ -198,7 +200,8 @@ TEST_F(FirmwareLoaderDialogTest, LoadOfAMissingFileOpensTheProgressWindowWhichRe
     FakeReceiverPortControl port;
     TestReceiverModel guiModel;
     const ReceiverWindowServices guiServices{guiRouter, link, link, prompter, guiModel};
-    CConfigureLoadFirmwareDlg guiDialog(guiServices, port, receiverPort, clock, nullptr);
+    TestLoaderSession guiLoader{guiServices, port, receiverPort};
+    CConfigureLoadFirmwareDlg guiDialog(guiServices, guiLoader.session, receiverPort, clock, nullptr);
     qobject_cast<QLineEdit*>(guiDialog.Control(CConfigureLoadFirmwareDlg::kFileEdit))
         ->setText("/nonexistent/image.s19");
     guiDialog.show();

@@ -126,7 +126,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageThroughTheFirmwareDialogLandsInTheBootL
     TempFile image(SRecordText::S0("HDR") + SRecordText::Image(0x8000, 700, 32) +
                    SRecordText::Image(0x9000, 100, 20));
 
-    CConfigureLoadFirmwareDlg dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadFirmwareDlg dialog(services, loader.session, receiverPort, clock, nullptr);
     ASSERT_TRUE(ShowWithImage(dialog, image));
 
     // The end is told over the progress window with its whole log and a full bar.
@@ -157,7 +157,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnUnansweredResetIsToldOfBeforeTheReceiverIsRe
     target->DropReplies(ZB_ResetRep, 2);
     TempFile image(SRecordText::Image(0x8000, 200, 32));
 
-    CConfigureLoadFirmwareDlg dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadFirmwareDlg dialog(services, loader.session, receiverPort, clock, nullptr);
     ASSERT_TRUE(ShowWithImage(dialog, image));
     std::string receivedAtBox;
     int barAtBox = -1;
@@ -189,7 +189,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebFolderThroughTheWebPageDialogsLandsOnTheDr
     dir.Write("site/qzt/index.htm", "<html>tessaview</html>");
     dir.Write("site/qzt/img/Logo.gif", big);
 
-    CConfigureLoadWebpagesDlg dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadWebpagesDlg dialog(services, loader.session, receiverPort, clock, nullptr);
     ASSERT_TRUE(ShowWithFolder(dialog, dir.PathOf("site/qzt")));
     QString logAtBox;
     int barAtBox = -1;
@@ -219,7 +219,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnImageRefusedPartWayLeavesTheBarWhereTheLoadS
     target->RefuseNext(ZB_LoadRep, 5);
     TempFile image(SRecordText::Image(0x8000, 1000, 32));
 
-    CConfigureLoadFirmwareDlg dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadFirmwareDlg dialog(services, loader.session, receiverPort, clock, nullptr);
     ASSERT_TRUE(ShowWithImage(dialog, image));
     BarAtLogLine bar(dialog, QStringLiteral("Error: Bad CRC"));
     GuardModalRun(&dialog);
@@ -241,7 +241,7 @@ TEST_F(LoaderDialogsEndToEndTest, AWebUploadGivenUpPartWayLeavesTheBarWhereItSto
     dir.Write("site/qzt/a.htm", "<html>first</html>");
     dir.Write("site/qzt/b.htm", "<html>second</html>");
 
-    CConfigureLoadWebpagesDlg dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadWebpagesDlg dialog(services, loader.session, receiverPort, clock, nullptr);
     ASSERT_TRUE(ShowWithFolder(dialog, dir.PathOf("site/qzt")));
     BarAtLogLine bar(dialog, QStringLiteral("Webpage Download has been canceled..."));
     GuardModalRun(&dialog);
@@ -268,7 +268,7 @@ QString FieldText(const QWidget* field) { return qobject_cast<const QLineEdit*>(
 TEST_F(LoaderDialogsEndToEndTest, TheBuiltInTableThroughItsDialogIsStoredWholeAndRestartsTheReceiver) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
-    CConfigureLoadGGM02Dlg dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadGGM02Dlg dialog(services, loader.session, clock, nullptr);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(
         qobject_cast<QLabel*>(dialog.Control(CConfigureLoadGGM02Dlg::kVersionLabel))->text().toStdString(),
@@ -290,7 +290,7 @@ TEST_F(LoaderDialogsEndToEndTest, AnUnansweredDataEndResetsNothingAndLeavesThePr
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     store->DropReplies(3, 1);
-    CConfigureLoadGGM02Dlg dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadGGM02Dlg dialog(services, loader.session, clock, nullptr);
     // The restart is asked for, and still not made.
     ASSERT_TRUE(qobject_cast<QCheckBox*>(dialog.Control(CConfigureLoadGGM02Dlg::kRestartCheck))->isChecked());
     dialog.show();
@@ -324,7 +324,7 @@ TEST_F(LoaderDialogsEndToEndTest, AUserMapThroughItsDialogIsStoredAsHeaderAndCen
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GridFile(GridSpec{}));
-    CConfigureLoadGeoid99 dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(services, loader.session, clock, nullptr);
     // The check's thread is held after it has handed the header back: the load must not wait for it.
     HeldWorkerThreads held;
     dialog.SetWindDownObserver(held.Observer());
@@ -377,7 +377,7 @@ TEST_P(RefusedUserMapTest, IsRefusedWithItsMessageAndNothingIsSent) {
     auto store = std::make_shared<SimBulkStore>();
     SimBulkStore::Install(receiver.Protocol(), store);
     TempFile file(GetParam().contents);
-    CConfigureLoadGeoid99 dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(services, loader.session, clock, nullptr);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
     dialog.show();
@@ -432,7 +432,7 @@ TEST_F(LoaderDialogsEndToEndTest, AOneFrameMapShowsAFullBarWhileTheEndOfTheLoadI
     GridSpec spec = WithSize(3, 4);
     spec.heights.assign(12, 1.25f);
     TempFile file(GridFile(spec));
-    CConfigureLoadGeoid99 dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(services, loader.session, clock, nullptr);
     qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit))
         ->setText(QString::fromStdString(file.Path().string()));
     ASSERT_TRUE(
@@ -454,7 +454,7 @@ TEST_F(LoaderDialogsEndToEndTest, AMapThatCannotBeReadIsLetGoWithTheFileErrorAnd
     SimBulkStore::Install(receiver.Protocol(), store);
     // A regular file that opens for reading, but every read of it fails.
     const std::string unreadable = "/proc/self/mem";
-    CConfigureLoadGeoid99 dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(services, loader.session, clock, nullptr);
     auto* path = qobject_cast<QLineEdit*>(dialog.Control(CConfigureLoadGeoid99::kPathEdit));
     path->setText(QString::fromStdString(unreadable));
     dialog.show();
@@ -484,7 +484,7 @@ class NotAFileUserMapTest : public LoaderDialogsEndToEndTest,
 TEST_P(NotAFileUserMapTest, IsRefusedWithTheFileErrorWithoutWaitingOnIt) {
     TempDirectory dir;
     const std::string target = GetParam().make(dir);
-    CConfigureLoadGeoid99 dialog(services, configurator.Port(), receiverPort, clock, nullptr);
+    CConfigureLoadGeoid99 dialog(services, loader.session, clock, nullptr);
     dialog.show();
     {
         FifoWatchdog watchdog(target);

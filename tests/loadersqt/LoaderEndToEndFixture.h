@@ -23,6 +23,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestReceiverModel.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/loadersqt/TestLoaderSession.h"
 #include "tests/supportqt/PumpEvents.h"
 
 inline constexpr int kEndToEndBaud = 115200;
@@ -66,6 +67,7 @@ class LoaderEndToEndFixture : public ::testing::Test {
     ReceiverModelFeed modelFeed{services, model};
     SteadyClock clock;
     ReceiverPortSettings receiverPort;
+    TestLoaderSession loader{services, configurator.Port(), receiverPort};
 
   private:
     int markers_ = 0;

@@ -26,7 +26,7 @@ TEST_F(ReceiverOptionsUploadEndToEndTest, ReceiverOptionsUploadASmallImageToTheS
 
     ReceiverOptionsLoaders loaders;
     loaders.makeFirmwareLoader = [this](QWidget* parent) -> QDialog* {
-        return new CConfigureLoadFirmwareDlg(services, configurator.Port(), receiverPort, clock, parent);
+        return new CConfigureLoadFirmwareDlg(services, loader.session, receiverPort, clock, parent);
     };
     GlonassChannelTable glonassChannels;
     ReceiverModel model(glonassChannels);

@@ -42,9 +42,10 @@ class WebpagesLoaderDialogTest : public ::testing::Test {
                                           model};
     ReceiverModelFeed modelFeed{services, model};
     ReceiverPortSettings receiverPort;
+    TestLoaderSession loader{services, configurator.Port(), receiverPort};
     std::unique_ptr<PtyReceiver> receiver;
     std::unique_ptr<CConfigureLoadWebpagesDlg> dialog = std::make_unique<CConfigureLoadWebpagesDlg>(
-        services, configurator.Port(), receiverPort, clock, nullptr);
+        services, loader.session, receiverPort, clock, nullptr);
 };
 
 TEST_F(WebpagesLoaderDialogTest, ShowingPingsBothBoardsAndTheReplyNamesThePortByTheWebTable) {

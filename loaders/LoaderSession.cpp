@@ -1,0 +1,108 @@
+#include "loaders/LoaderSession.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+LoaderSession::LoaderSession(LoaderLink& port, RepeatingTimer& timer, MessageRouter& router,
+                             const LocalClock& localClock)
+    : port_(port), timer_(timer), localClock_(localClock), worker_(router) {
+    port_.SetPacketHandler(
+        [this](const std::string& name, const uint8_t* data, size_t size) { OnPacket(name, data, size); });
+}
+
+LoaderSession::~LoaderSession() {
+    worker_.Stop();
+    // The run stops a running upload through this session, which is still whole here.
+    run_.reset();
+    timer_.Stop();
+    port_.UnsubscribeKeywords();
+    port_.SetPacketHandler({});
+}
+
+bool LoaderSession::Start(const RunMaker& makeRun, const std::vector<std::string>& replyKeywords) {
+    if (state_.running) return false;
+    run_.reset();
+    state_ = {};
+    state_.running = true;
+    port_.UnsubscribeKeywords();
+    if (!replyKeywords.empty()) port_.SubscribeKeywords(replyKeywords);
+    run_ = makeRun(*this);
+    BeginRun();
+    return true;
+}
+
+void LoaderSession::BeginRun() {
+    LoaderPreparation prepare = run_->Preparation();
+    if (!prepare) {
+        run_->Start();
+        return;
+    }
+    const bool started =
+        worker_.Start([this, prepare = std::move(prepare)](const Event& stop, WorkerReporter&) {
+            auto handOver = std::make_shared<std::function<void()>>(prepare(stop));
+            // The result is the job's last report; a run cancelled meanwhile has ended.
+            worker_.EndWith([this, handOver] {
+                worker_.Handoff().Post([this, handOver] {
+                    if (!state_.running) return;
+                    (*handOver)();
+                    run_->Start();
+                });
+            });
+        });
+    if (started) return;
+    ShowMessage("Could not start reading the file.", Icon::kError);
+    EndDialog(Outcome::kCancel);
+}
+
+void LoaderSession::Cancel() {
+    if (run_) run_->Cancel();
+}
+
+void LoaderSession::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
+    if (state_.running && run_) run_->OnPacket(name, data, size);
+}
+
+void LoaderSession::SetTimer(int periodMs) {
+    if (periodMs <= 0) {
+        timer_.Stop();
+        return;
+    }
+    timer_.Start(periodMs, [this] {
+        if (state_.running) run_->OnTimer();
+    });
+}
+
+void LoaderSession::Log(const std::string& text) {
+    const LocalDateTime now = localClock_.Now();
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d: ", now.hour, now.minute, now.second);
+    AppendLog(time + text + "\r\n");
+}
+
+void LoaderSession::AppendLog(std::string text) {
+    if (state_.log.size() >= kLogPieces) state_.log.erase(state_.log.begin());
+    state_.log.push_back(text);
+    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderLog(text); });
+}
+
+void LoaderSession::SetStatus(const std::string& text) {
+    state_.status = text;
+    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderProgress(state_); });
+}
+
+void LoaderSession::SetProgress(int percent) {
+    state_.progress = percent;
+    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderProgress(state_); });
+}
+
+void LoaderSession::ShowMessage(const std::string& text, Icon icon) {
+    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderMessage(text, icon); });
+}
+
+void LoaderSession::EndDialog(Outcome outcome) {
+    timer_.Stop();
+    state_.running = false;
+    state_.outcome = outcome;
+    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderEnded(outcome); });
+}

@@ -1,0 +1,84 @@
+#pragma once
+// One upload into the receiver (firmware, web pages, a geoid table) owned by the program: its run
+// prepared off the UI thread where it reads a file first, started, cancelled, ticked by the
+// injected timer at the period the run asks for, and fed the replies it listed, as the run's host.
+// What the run shows (log, status line, progress, messages, its end) is kept as the session's
+// state and told to its observers: the progress window shows it and forwards Cancel, and closing
+// the window stops nothing. The port, the timer, the router and the clock outlive the session, whose
+// destructor stops a running upload through the port. UI thread only; never blocks.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/LocalClock.h"
+#include "loaders/LoaderHost.h"
+#include "loaders/LoaderPort.h"
+#include "loaders/LoaderRun.h"
+#include "loaders/LoaderSessionObserver.h"
+#include "platform/ObserverList.h"
+#include "platform/OwnedWorker.h"
+#include "platform/RepeatingTimer.h"
+
+class LoaderSession final : private LoaderHost {
+  public:
+    using RunMaker = std::function<std::unique_ptr<LoaderRun>(LoaderHost& host)>;
+    static constexpr size_t kLogPieces = 100;
+
+    // The local clock stamps the log lines.
+    LoaderSession(LoaderLink& port, RepeatingTimer& timer, MessageRouter& router, const LocalClock& localClock);
+    ~LoaderSession() override;
+    LoaderSession(const LoaderSession&) = delete;
+    LoaderSession& operator=(const LoaderSession&) = delete;
+
+    // An observer stays until removed and must be removed before it goes.
+    void AddObserver(LoaderSessionObserver* observer) { observers_.Add(observer); }
+    void RemoveObserver(LoaderSessionObserver* observer) { observers_.Remove(observer); }
+    const LoaderSessionState& State() const { return state_; }
+    bool Running() const { return state_.running; }
+
+    // Makes and starts a run unless one is running (false then); replyKeywords are listed first.
+    // A run with a preparation starts when the preparation's result is handed over.
+    bool Start(const RunMaker& makeRun, const std::vector<std::string>& replyKeywords = {});
+    void Cancel();
+    // Handed to the worker: runs on its thread as each preparation winds down (OwnedWorker).
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
+
+  private:
+    void BeginRun();
+    void OnPacket(const std::string& name, const uint8_t* data, size_t size);
+    void AppendLog(std::string text);
+
+    // LoaderHost
+    bool SendBytes(const std::vector<uint8_t>& bytes) override { return port_.SendBytes(bytes); }
+    bool SendCommand(const std::string& text) override { return port_.SendCommand(text); }
+    void SubscribeKeywords(const std::vector<std::string>& keywords) override {
+        port_.SubscribeKeywords(keywords);
+    }
+    void UnsubscribeKeywords() override { port_.UnsubscribeKeywords(); }
+    int CurrentBaud() const override { return port_.CurrentBaud(); }
+    bool ReconfigurePort(const std::string& config, int baud) override {
+        return port_.ReconfigurePort(config, baud);
+    }
+    bool ClosePort() override { return port_.ClosePort(); }
+    bool OpenPort(const std::string& config) override { return port_.OpenPort(config); }
+    void SetTimer(int periodMs) override;
+    void Log(const std::string& text) override;
+    void LogRaw(const std::string& text) override { AppendLog(text); }
+    void SetStatus(const std::string& text) override;
+    void SetProgress(int percent) override;
+    void ShowMessage(const std::string& text, Icon icon) override;
+    void EndDialog(Outcome outcome) override;
+
+    LoaderLink& port_;
+    RepeatingTimer& timer_;
+    const LocalClock& localClock_;
+    ObserverList<LoaderSessionObserver> observers_;
+    LoaderSessionState state_;
+    std::unique_ptr<LoaderRun> run_;
+    // Last: stops before the run its job hands over to goes away.
+    OwnedWorker worker_;
+};
