@@ -11,11 +11,3 @@ bool ConfiguratorPlaybackControl::ClosePlaybackFile() { return configurator_.Clo
 bool ConfiguratorPlaybackControl::ControlPlayback(const std::string& command, std::string* value) {
     return configurator_.ControlPlayback(command, value);
 }
-
-bool ConfiguratorPlaybackControl::SubscribeToPlaybackFile(const std::string& name, WindowHandle window) {
-    return configurator_.SubscribeToPlaybackFile(name, window);
-}
-
-bool ConfiguratorPlaybackControl::UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) {
-    return configurator_.UnsubscribeFromPlaybackFile(name, window);
-}

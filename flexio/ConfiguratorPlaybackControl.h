@@ -13,8 +13,6 @@ class ConfiguratorPlaybackControl final : public PlaybackControl {
     bool OpenPlaybackFile(const std::string& config) override;
     bool ClosePlaybackFile() override;
     bool ControlPlayback(const std::string& command, std::string* value) override;
-    bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window) override;
-    bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) override;
 
   private:
     CQZTFlexIOConfigurator& configurator_;
