@@ -11,7 +11,7 @@ TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, StreamTap& tap, ConnectionSes
       utcNowMs_(utcNowMs),
       server_(std::move(utcNowMs)) {
     connection_.AddObserver(this);
-    if (connection_.IsConnected()) ShowConnected();
+    if (connection_.IsConnected()) SetDevice();
 }
 
 TessaviewGpsd::~TessaviewGpsd() {
@@ -40,7 +40,16 @@ void TessaviewGpsd::Stop() {
     server_.Stop();
 }
 
-void TessaviewGpsd::ShowConnected() {
+void TessaviewGpsd::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
+    if (change == ConnectionChange::kLinkLost ||
+        (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kDisconnected)) {
+        ClearDevice();
+    } else if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kConnected) {
+        SetDevice();
+    }
+}
+
+void TessaviewGpsd::SetDevice() {
     // Told again on every keep-alive reply: the device keeps the time it was opened.
     if (deviceSet_) return;
     deviceSet_ = true;
@@ -49,9 +58,8 @@ void TessaviewGpsd::ShowConnected() {
     server_.SetDevice(std::move(device));
 }
 
-void TessaviewGpsd::ShowDisconnected() {
+void TessaviewGpsd::ClearDevice() {
     deviceSet_ = false;
     server_.SetDevice(std::nullopt);
 }
 
-void TessaviewGpsd::ShowLinkLost() { ShowDisconnected(); }

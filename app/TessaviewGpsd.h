@@ -38,9 +38,9 @@ class TessaviewGpsd final : private ConnectionSessionObserver {
 
   private:
     // ConnectionSessionObserver: the device comes with the link and goes with it.
-    void ShowConnected() override;
-    void ShowDisconnected() override;
-    void ShowLinkLost() override;
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
+    void SetDevice();
+    void ClearDevice();
 
     ReceiverModel& model_;
     StreamTap& tap_;

@@ -34,4 +34,7 @@ void TessaviewNtrip::Stop() {
     startupFetch_.Cancel();
 }
 
-void TessaviewNtrip::ShowDisconnected() { client_.OnReceiverDisconnected(); }
+void TessaviewNtrip::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
+    if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kDisconnected)
+        client_.OnReceiverDisconnected();
+}

@@ -41,7 +41,7 @@ class TessaviewNtrip final : private ConnectionSessionObserver {
 
   private:
     // ConnectionSessionObserver
-    void ShowDisconnected() override;
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
 
     ConnectionSession& connection_;
     // First in, last out: the transports' events come through it until they are gone.

@@ -34,14 +34,14 @@ void TessaviewStartupRun::Begin() {
     connection_.Connect();
 }
 
-void TessaviewStartupRun::CloseWhenConnected() {
-    if (!begun_ || ended_) return;
+void TessaviewStartupRun::ConnectionChanged(const ConnectionState&, ConnectionChange change) {
+    if (change == ConnectionChange::kConnectFailed) {
+        if (begun_) ended_ = true;
+        return;
+    }
+    if (change != ConnectionChange::kLinkMade || !begun_ || ended_) return;
     ended_ = true;
     StartClientAndServer();
-}
-
-void TessaviewStartupRun::ShowConnectFailure(const std::string&) {
-    if (begun_) ended_ = true;
 }
 
 void TessaviewStartupRun::StartClientAndServer() {

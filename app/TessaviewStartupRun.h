@@ -34,8 +34,7 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
 
   private:
     // ConnectionSessionObserver: once per connect, when the receiver answered; or its failure.
-    void CloseWhenConnected() override;
-    void ShowConnectFailure(const std::string&) override;
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
     void StartClientAndServer();
     void StartClient(const NtripClientSettings& settings);
     void Tell(const std::string& text);

@@ -38,7 +38,7 @@ bool ConnectionHandshake::SelectBaudRate(int baud) {
     const int index = BaudIndexOf(baud);
     if (index < 0) return false;
     baudIndex_ = index;
-    host_.ShowBaudIndex(index);
+    Tell(ConnectionChange::kBaudIndex);
     receiverPort_.baudRate = baud;
     return true;
 }
@@ -49,7 +49,7 @@ void ConnectionHandshake::Connect() {
         case LINK_COM:
             if (!OpenReceiverPort(baudIndex_, true)) return Fail();
             SetMode(LINK_COM_PING);
-            host_.ShowOpening();
+            SetPhase(ConnectionPhase::kOpening);
             host_.Subscribe(HandshakeInput::kReceiverPort, kPing);
             pingRequests_ = 0;
             SendHandshakeRequest();
@@ -60,9 +60,9 @@ void ConnectionHandshake::Connect() {
             bluetoothCycle_ = BTCYCLE_PING;
             StampHandshakeTime();
             host_.Subscribe(HandshakeInput::kReceiverPort, kPioPing);
-            host_.ShowOpening();
+            SetPhase(ConnectionPhase::kOpening);
             // Hidden now, not at each keep-alive reply: the cycle runs as long as the link.
-            host_.CloseWhenConnected();
+            Tell(ConnectionChange::kLinkMade);
             return;
         case LINK_ETHERNET: {
             const NetworkChoice network = host_.SelectedNetwork();
@@ -71,14 +71,14 @@ void ConnectionHandshake::Connect() {
             if (!config || !host_.OpenEthernetInput(*config)) return Fail();
             host_.NetworkOpened(*config, !network.udp);
             StartNetworkLink();
-            host_.ShowOpening();
+            SetPhase(ConnectionPhase::kOpening);
             return;
         }
         case LINK_USB:
             if (!OpenReceiverPort(baudIndex_, true)) return Fail();
             connected_ = true;
-            host_.ShowConnected();
-            host_.CloseWhenConnected();
+            SetPhase(ConnectionPhase::kConnected);
+            Tell(ConnectionChange::kLinkMade);
             return;
         case LINK_COM_PING:
         case LINK_COM_BAUD_SEARCH:
@@ -143,11 +143,11 @@ bool ConnectionHandshake::LinkLost() {
 void ConnectionHandshake::AutoBaud() {
     if (mode_ != LINK_COM || connected_) return;
     SetMode(LINK_COM_BAUD_SEARCH);
-    host_.ShowOpening();
+    SetPhase(ConnectionPhase::kOpening);
     baudIndex_ = kDefaultBaudIndex;
-    host_.ShowBaudIndex(baudIndex_);
+    Tell(ConnectionChange::kBaudIndex);
     if (!OpenReceiverPort(baudIndex_, true)) {
-        host_.ShowConnectFailure();
+        Tell(ConnectionChange::kConnectFailed);
         CloseReceiverPort();
         connected_ = false;
         EnterDisconnected();
@@ -208,7 +208,7 @@ void ConnectionHandshake::TickBaudSearch() {
     if (versionRequests_ < kMaxRequests) return SendHandshakeRequest();
     versionRequests_ = 0;
     baudIndex_ = NextSearchBaudIndex(baudIndex_);
-    host_.ShowBaudIndex(baudIndex_);
+    Tell(ConnectionChange::kBaudIndex);
     if (baudIndex_ == kDefaultBaudIndex) {
         // Every rate has been tried.
         CloseReceiverPort();
@@ -256,13 +256,13 @@ void ConnectionHandshake::TickEthernet() {
         if (netState_ == NETLINK_PINGING) {
             ++netPingRequests_;
             if (!host_.SendEthernetCommand("[PING]\r\n")) {
-                host_.ShowStatus("Could not connect to destination. Retrying...");
+                SetMessage("Could not connect to destination. Retrying...");
             }
             host_.StartTimer();
         } else if (netState_ == NETLINK_CLOSING) {
             ++netPingRequests_;
             if (!host_.SendEthernetCommand(kEthvcomClear)) {
-                host_.ShowStatus("Transmission failure. Closing connection...");
+                SetMessage("Transmission failure. Closing connection...");
             }
             host_.StartTimer();
         }
@@ -287,7 +287,7 @@ void ConnectionHandshake::OnPacket(const std::string& name, const std::string& t
             // Only while the cycle runs: a reply late after Disconnect connects nothing.
             if (name == kPioPing && (bluetoothCycle_ == BTCYCLE_PING || bluetoothCycle_ == BTCYCLE_REPLY)) {
                 connected_ = true;
-                host_.ShowConnected();
+                SetPhase(ConnectionPhase::kConnected);
                 bluetoothCycle_ = BTCYCLE_PING;
             }
             return;
@@ -308,8 +308,8 @@ void ConnectionHandshake::OnNetworkPacket(const std::string& name, const std::st
         host_.Unsubscribe(HandshakeInput::kNetwork, kPing);
         netState_ = NETLINK_CONNECTED;
         connected_ = true;
-        host_.ShowConnected();
-        host_.CloseWhenConnected();
+        SetPhase(ConnectionPhase::kConnected);
+        Tell(ConnectionChange::kLinkMade);
         remotePort_ = ReplyTextAfterKeyword(text, kPing);
         host_.Subscribe(HandshakeInput::kNetwork, kEthvcom);
         host_.SendCommand("[ETHVCOM]\r\n");
@@ -328,7 +328,7 @@ void ConnectionHandshake::OnNetworkPacket(const std::string& name, const std::st
             const size_t afterPort = rest.find(',');
             if (afterPort != std::string::npos) port = rest.substr(0, afterPort);
         }
-        host_.ShowStatus(
+        SetMessage(
             FormatString("Remote Ethernet Connection Parameters: %s, %s", address.c_str(), port.c_str()));
         host_.Unsubscribe(HandshakeInput::kNetwork, kEthvcom);
     }
@@ -347,7 +347,7 @@ void ConnectionHandshake::OnSilentPortAnswer(bool useSilentPort) {
     CloseReceiverPort();
     connected_ = false;
     EnterDisconnected();
-    host_.RefreshPortList();
+    Tell(ConnectionChange::kPortsChanged);
 }
 
 void ConnectionHandshake::AcceptComLink() {
@@ -355,9 +355,9 @@ void ConnectionHandshake::AcceptComLink() {
     pingRequests_ = 0;
     connected_ = true;
     SetMode(LINK_COM);
-    host_.ShowConnected();
+    SetPhase(ConnectionPhase::kConnected);
     host_.Unsubscribe(HandshakeInput::kReceiverPort, kPing);
-    host_.CloseWhenConnected();
+    Tell(ConnectionChange::kLinkMade);
 }
 
 void ConnectionHandshake::StartBaudSearchPing() {
@@ -421,16 +421,30 @@ void ConnectionHandshake::CloseNetworkLink() {
 
 void ConnectionHandshake::SetMode(LinkMode mode) {
     mode_ = mode;
-    host_.ShowLinkMode(mode);
+    Tell(ConnectionChange::kLinkMode);
 }
+
+void ConnectionHandshake::SetPhase(ConnectionPhase phase) {
+    phase_ = phase;
+    Tell(ConnectionChange::kPhase);
+}
+
+void ConnectionHandshake::SetMessage(const std::string& text) {
+    message_ = text;
+    Tell(ConnectionChange::kMessage);
+}
+
+void ConnectionHandshake::Tell(ConnectionChange change) { host_.StateChanged(State(), change); }
 
 void ConnectionHandshake::EnterDisconnected() {
     const bool serial = mode_ == LINK_COM_PING || mode_ == LINK_COM_BAUD_SEARCH || mode_ == LINK_COM;
     SetMode(serial ? LINK_COM : mode_);
-    host_.ShowDisconnected();
+    // The status line goes with the link.
+    message_.clear();
+    SetPhase(ConnectionPhase::kDisconnected);
 }
 
 void ConnectionHandshake::Fail() {
-    host_.ShowConnectFailure();
+    Tell(ConnectionChange::kConnectFailed);
     EnterDisconnected();
 }

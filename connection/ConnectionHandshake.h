@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "connection/ConnectionState.h"
 #include "connection/HandshakeHost.h"
 #include "connection/LinkModes.h"
 #include "connection/ReceiverPortSettings.h"
@@ -29,6 +30,8 @@ class ConnectionHandshake {
     // serial port opens or changes speed.
     ConnectionHandshake(HandshakeHost& host, const Clock& clock, ReceiverPortSettings& receiverPort);
 
+    // What the session shows: the link mode, the baud index, the phase and the status line.
+    ConnectionState State() const { return {mode_, baudIndex_, phase_, message_}; }
     LinkMode Mode() const { return mode_; }
     bool IsConnected() const { return connected_; }
     int BaudIndex() const { return baudIndex_; }
@@ -90,6 +93,10 @@ class ConnectionHandshake {
     void CloseNetworkLink();
 
     void SetMode(LinkMode mode);
+    void SetPhase(ConnectionPhase phase);
+    // The network status line.
+    void SetMessage(const std::string& text);
+    void Tell(ConnectionChange change);
     // The disconnected presentation; a serial mode goes back to LINK_COM.
     void EnterDisconnected();
     void Fail();
@@ -108,4 +115,6 @@ class ConnectionHandshake {
     std::string remotePort_;
     BluetoothCycle bluetoothCycle_ = BTCYCLE_IDLE;
     bool questionPending_ = false;
+    ConnectionPhase phase_ = ConnectionPhase::kDisconnected;
+    std::string message_;
 };

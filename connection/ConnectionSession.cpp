@@ -2,7 +2,6 @@
 
 #include "connection/DeviceGroupToJoin.h"
 #include "connection/PortOpenFailureText.h"
-#include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 #include "flexio/ReceiverChannelEvent.h"
 
@@ -11,6 +10,7 @@ ConnectionSession::ConnectionSession(const ReceiverWindowServices& services, Rec
                                      ReceiverPortSettings& receiverPort)
     : router_(services.router),
       link_(services.link),
+      model_(services.model),
       events_(services.events),
       port_(port),
       timer_(timer),
@@ -18,9 +18,11 @@ ConnectionSession::ConnectionSession(const ReceiverWindowServices& services, Rec
       sender_(link_, handle_, ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource),
       handshake_(*this, clock, receiverPort) {
     events_.RegisterEventWindow(handle_);
+    model_.AddObserver(*this);
 }
 
 ConnectionSession::~ConnectionSession() {
+    model_.RemoveObserver(*this);
     timer_.Stop();
     events_.UnregisterEventWindow(handle_);
     router_.Unregister(handle_);
@@ -45,12 +47,6 @@ void ConnectionSession::Disconnect() {
 }
 
 intptr_t ConnectionSession::OnWindowMessage(WindowMessage& msg) {
-    if (msg.id == WM_FLEXIO_PACKET) {
-        if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get()))
-            handshake_.OnPacket(packet->GetName(),
-                                std::string(packet->GetData(), size_t(packet->GetLength())));
-        return 1;
-    }
     if (msg.id == WM_FLEXIO_CONNECTION) {
         const int event = int(msg.lParam);
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
@@ -73,7 +69,7 @@ void ConnectionSession::OnInputFailed(int event, int deviceId) {
                                                         handshake_.BluetoothState() != BTCYCLE_IDLE)
                             : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
     if (!linked || !handshake_.LinkLost()) return;
-    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowLinkLost(); });
+    Tell(handshake_.State(), ConnectionChange::kLinkLost);
 }
 
 bool ConnectionSession::OpenSerialInput(const std::string& config, bool overlapped) {
@@ -105,19 +101,35 @@ bool ConnectionSession::SendEthernetCommand(const std::string& text) {
     return link_.SendEthernetCommand(text, handle_);
 }
 
+int ConnectionSession::OpenDeviceId(HandshakeInput input) const {
+    return input == HandshakeInput::kReceiverPort ? link_.GetSerialInputId() : link_.GetEthernetInputId();
+}
+
+bool ConnectionSession::AwaitsReply(HandshakeInput input, const std::string& name) const {
+    const Replies& replies = replies_[InputIndex(input)];
+    return replies.deviceId != -1 && replies.deviceId == OpenDeviceId(input) && replies.names.contains(name);
+}
+
 void ConnectionSession::Subscribe(HandshakeInput input, const std::string& name) {
-    if (input == HandshakeInput::kReceiverPort) {
-        port_.SubscribeToSerialInput(name, handle_);
-    } else {
-        port_.SubscribeToEthernetInput(name, handle_);
-    }
+    const int deviceId = OpenDeviceId(input);
+    if (deviceId == -1) return;
+    Replies& replies = RepliesOf(input);
+    if (replies.deviceId != deviceId) replies = Replies{deviceId, {}};
+    replies.names.insert(name);
+    // The replies to what is sent next are needed, however new the input.
+    model_.FollowOpenInputs();
 }
 
 void ConnectionSession::Unsubscribe(HandshakeInput input, const std::string& name) {
-    if (input == HandshakeInput::kReceiverPort) {
-        port_.UnsubscribeFromSerialInput(name, handle_);
-    } else {
-        port_.UnsubscribeFromEthernetInput(name, handle_);
+    RepliesOf(input).names.erase(name);
+}
+
+void ConnectionSession::OnReceiverUpdate(const ReceiverUpdate& update) {
+    for (const Replies& replies : replies_) {
+        if (replies.deviceId == -1 || replies.deviceId != update.sourceId || !replies.names.contains(update.name))
+            continue;
+        handshake_.OnPacket(std::string(update.name), std::string(update.Bytes()));
+        return;
     }
 }
 
@@ -134,43 +146,18 @@ void ConnectionSession::AskUseSilentPort(const std::string& question) {
     if (!asked) handshake_.OnSilentPortAnswer(false);
 }
 
-void ConnectionSession::ShowLinkMode(LinkMode mode) {
-    if (mode != LINK_COM_PING && mode != LINK_COM_BAUD_SEARCH) port_.SetBluetoothLink(mode == LINK_BLUETOOTH);
-    observers_.Tell([mode](ConnectionSessionObserver& observer) { observer.ShowLinkMode(mode); });
+void ConnectionSession::StateChanged(const ConnectionState& state, ConnectionChange change) {
+    if (change == ConnectionChange::kLinkMode && state.linkMode != LINK_COM_PING &&
+        state.linkMode != LINK_COM_BAUD_SEARCH)
+        port_.SetBluetoothLink(state.linkMode == LINK_BLUETOOTH);
+    if (change != ConnectionChange::kConnectFailed) return Tell(state, change);
+    ConnectionState failed = state;
+    failed.message = PortOpenFailureText(portOpenFailure_, portOpenName_, DeviceGroupToJoin(portOpenName_));
+    Tell(failed, change);
 }
 
-void ConnectionSession::ShowBaudIndex(int index) {
-    observers_.Tell([index](ConnectionSessionObserver& observer) { observer.ShowBaudIndex(index); });
-}
-
-void ConnectionSession::ShowOpening() {
-    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowOpening(); });
-}
-
-void ConnectionSession::ShowConnected() {
-    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowConnected(); });
-}
-
-void ConnectionSession::CloseWhenConnected() {
-    observers_.Tell([](ConnectionSessionObserver& observer) { observer.CloseWhenConnected(); });
-}
-
-void ConnectionSession::ShowDisconnected() {
-    observers_.Tell([](ConnectionSessionObserver& observer) { observer.ShowDisconnected(); });
-}
-
-void ConnectionSession::ShowConnectFailure() {
-    const std::string text =
-        PortOpenFailureText(portOpenFailure_, portOpenName_, DeviceGroupToJoin(portOpenName_));
-    observers_.Tell([&text](ConnectionSessionObserver& observer) { observer.ShowConnectFailure(text); });
-}
-
-void ConnectionSession::ShowStatus(const std::string& text) {
-    observers_.Tell([&text](ConnectionSessionObserver& observer) { observer.ShowStatus(text); });
-}
-
-void ConnectionSession::RefreshPortList() {
-    observers_.Tell([](ConnectionSessionObserver& observer) { observer.RefreshPortList(); });
+void ConnectionSession::Tell(const ConnectionState& state, ConnectionChange change) {
+    observers_.Tell([&](ConnectionSessionObserver& observer) { observer.ConnectionChanged(state, change); });
 }
 
 void ConnectionSession::NetworkOpened(const std::string& config, bool tcp) {

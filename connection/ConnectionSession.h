@@ -2,10 +2,14 @@
 // The program's receiver link: the port or socket the user chose, the handshake that proves a
 // receiver answers on it, its one-second ticks and the Bluetooth keep-alive with its re-open, and
 // the network link last opened. Owned by the program, so connecting needs no window; the
-// connection dialog shows it and forwards the user's choices and buttons. It receives its replies
-// and the I/O layer's connection events as a window of the router. UI thread only; never blocks.
+// connection dialog shows it and forwards the user's choices and buttons. It reads its replies from
+// the receiver model and receives the I/O layer's connection events as a window of the router. UI
+// thread only; never blocks.
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,13 +19,17 @@
 #include "flexio/FlexIOFailure.h"
 #include "flexio/ReceiverConnection.h"
 #include "flexio/ReceiverPortControl.h"
+#include "model/ReceiverObserver.h"
 #include "flexio/ReceiverSubscriptions.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
 #include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
-class ConnectionSession final : public ReceiverConnection, public MessageTarget, private HandshakeHost {
+class ConnectionSession final : public ReceiverConnection,
+                                public MessageTarget,
+                                private HandshakeHost,
+                                private ReceiverObserver {
   public:
     static constexpr int kTickPeriodMs = 1000;
 
@@ -38,6 +46,10 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
     void RemoveObserver(ConnectionSessionObserver* observer) { observers_.Remove(observer); }
 
     const ConnectionHandshake& Handshake() const { return handshake_; }
+    // Whether the handshake takes that reply from the input's device open now.
+    bool AwaitsReply(HandshakeInput input, const std::string& name) const;
+    // What the session shows now, for an observer that comes after the link began.
+    ConnectionState State() const { return handshake_.State(); }
     bool IsConnected() const { return handshake_.IsConnected(); }
     WindowHandle GetWindowHandle() const { return handle_; }
 
@@ -67,8 +79,19 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
     intptr_t OnWindowMessage(WindowMessage& msg) override;
 
   private:
+    // The reply names the handshake listens for on one input, and the device they were asked on:
+    // they go with that device.
+    struct Replies {
+        int deviceId = -1;
+        std::set<std::string, std::less<>> names;
+    };
+
     // The receiver's input failed by itself (FLEXIO_SERIAL_FAILED, FLEXIO_ETHERNET_FAILED).
     void OnInputFailed(int event, int deviceId);
+    void OnReceiverUpdate(const ReceiverUpdate& update) override;
+    Replies& RepliesOf(HandshakeInput input) { return replies_[InputIndex(input)]; }
+    static size_t InputIndex(HandshakeInput input) { return input == HandshakeInput::kNetwork ? 1 : 0; }
+    int OpenDeviceId(HandshakeInput input) const;
 
     // HandshakeHost
     SerialPortChoice SelectedSerialPort() const override { return serialPort_; }
@@ -86,19 +109,13 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
     void StartTimer() override;
     void StopTimer() override;
     void AskUseSilentPort(const std::string& question) override;
-    void ShowLinkMode(LinkMode mode) override;
-    void ShowBaudIndex(int index) override;
-    void ShowOpening() override;
-    void ShowConnected() override;
-    void CloseWhenConnected() override;
-    void ShowDisconnected() override;
-    void ShowConnectFailure() override;
-    void ShowStatus(const std::string& text) override;
-    void RefreshPortList() override;
+    void StateChanged(const ConnectionState& state, ConnectionChange change) override;
+    void Tell(const ConnectionState& state, ConnectionChange change);
     void NetworkOpened(const std::string& config, bool tcp) override;
 
     MessageRouter& router_;
     ReceiverLink& link_;
+    ReceiverModel& model_;
     ConnectionEvents& events_;
     ReceiverPortControl& port_;
     RepeatingTimer& timer_;
@@ -113,6 +130,8 @@ class ConnectionSession final : public ReceiverConnection, public MessageTarget,
     // Why the last open of the receiver's port failed, and which port it was.
     FlexIOFailure portOpenFailure_;
     std::string portOpenName_;
+    // The receiver port's and the network input's.
+    std::array<Replies, 2> replies_;
 
     // Last: it calls back into the members above.
     ConnectionHandshake handshake_;

@@ -1,10 +1,12 @@
 #pragma once
 // What the connection handshake needs from its session: the user's choices, the receiver's
-// inputs through the I/O layer, the one-second timer, the modal question and the presentation.
+// inputs through the I/O layer, the one-second timer, the modal question, and to be told what
+// changed in the state it shows.
 // The connection session implements it; every call comes on the UI thread and none may block.
 
 #include <string>
 
+#include "connection/ConnectionState.h"
 #include "connection/ConnectionStrings.h"
 #include "connection/LinkModes.h"
 
@@ -42,21 +44,8 @@ class HandshakeHost {
     // ConnectionHandshake::OnSilentPortAnswer.
     virtual void AskUseSilentPort(const std::string& question) = 0;
 
-    // Presentation: the layout of a link mode (radios, enabled controls, Bluetooth-link flag).
-    virtual void ShowLinkMode(LinkMode mode) = 0;
-    virtual void ShowBaudIndex(int index) = 0;
-    // Connect disabled, Disconnect enabled while a link opens or is tested.
-    virtual void ShowOpening() = 0;
-    // The connected look; shown again on every keep-alive reply, so it hides nothing.
-    virtual void ShowConnected() = 0;
-    // Once per Connect, when the link is made: the dialog stores its settings and hides when
-    // "Close this window when connected" is set.
-    virtual void CloseWhenConnected() = 0;
-    virtual void ShowDisconnected() = 0;
-    virtual void ShowConnectFailure() = 0;
-    // The network status line.
-    virtual void ShowStatus(const std::string& text) = 0;
-    virtual void RefreshPortList() = 0;
+    // The handshake's state after a change. On kConnectFailed the message is the host's to give.
+    virtual void StateChanged(const ConnectionState& state, ConnectionChange change) = 0;
     // The network input opened with that connection string (for the main frame's settings).
     virtual void NetworkOpened(const std::string& config, bool tcp) = 0;
 };

@@ -62,14 +62,6 @@ bool ConfiguratorPlaybackControl::ControlPlayback(const std::string& command, st
     return true;
 }
 
-bool ConfiguratorPlaybackControl::SubscribeToPlaybackFile(const std::string& name, WindowHandle window) {
-    return configurator_.SubscribeToPlaybackFile(name, window);
-}
-
-bool ConfiguratorPlaybackControl::UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) {
-    return configurator_.UnsubscribeFromPlaybackFile(name, window);
-}
-
 bool ConfiguratorPlaybackControl::IsPlaybackFileOpen() const {
     CQZTLock lock(&configurator_.lock_);
     return configurator_.playbackFileId_ != -1;

@@ -14,8 +14,6 @@ class ConfiguratorPlaybackControl final : public PlaybackControl {
     bool OpenPlaybackFile(const std::string& config) override;
     bool ClosePlaybackFile() override;
     bool ControlPlayback(const std::string& command, std::string* value) override;
-    bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window) override;
-    bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) override;
     bool IsPlaybackFileOpen() const;
     // -1 while closed.
     int GetPlaybackFileId() const;

@@ -14,7 +14,4 @@ class PlaybackControl {
     virtual bool ClosePlaybackFile() = 0;
     // "GETPOS" writes the position into *value; "SETPOS" reads it from there.
     virtual bool ControlPlayback(const std::string& command, std::string* value) = 0;
-    // Both do nothing, returning false, while no playback is open.
-    virtual bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window) = 0;
-    virtual bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) = 0;
 };

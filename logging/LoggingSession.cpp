@@ -1,16 +1,9 @@
 #include "logging/LoggingSession.h"
 
 #include "logging/DatedLogFolder.h"
-#include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
-#include "message/MessageRegistry.h"
+#include "flexio/ReceiverInput.h"
 #include "message/TextHelpers.h"
-
-namespace {
-
-constexpr const char* kProfileEnd = "[PROFILE_END]";
-
-}  // namespace
 
 LoggingSession::LoggingSession(const ReceiverWindowServices& services, LogFileDevice& device,
                                LogFileSystem& files, RepeatingTimer& timer, const LocalClock& clock)
@@ -32,7 +25,6 @@ LoggingSession::LoggingSession(const ReceiverWindowServices& services, LogFileDe
 LoggingSession::~LoggingSession() {
     model_.RemoveStateObserver(*this);
     timer_.Stop();
-    runSubscriptions_.reset();
     // Also drops what a run still waiting for its first file holds.
     if (running_) run_.Close();
     events_.UnregisterEventWindow(handle_);
@@ -46,10 +38,8 @@ void LoggingSession::Start(const std::filesystem::path& directory, const std::st
     stopTicks_ = 0;
     pingPending_ = false;
     preamble_ = preamble;
-    runSubscriptions_ = std::make_unique<ReceiverSubscriptions>(
-        link_, handle_, ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource);
-    runSubscriptions_->Add(kProfileEnd);
-    runSubscriptions_->SetEnabled(true);
+    // The run relies on the packets of the inputs open now.
+    model_.FollowOpenInputs();
 
     running_ = true;
     observers_.Tell([](LoggingSessionObserver& observer) { observer.ShowRunning(true); });
@@ -84,7 +74,6 @@ void LoggingSession::ApplyStep(const LogFileStep& step) {
 }
 
 void LoggingSession::EndRun() {
-    runSubscriptions_.reset();
     timer_.Stop();
     if (!run_.Close()) LogText("Unable to close the log file.");
     running_ = false;
@@ -127,7 +116,6 @@ void LoggingSession::Stop() {
         });
         return;
     }
-    runSubscriptions_.reset();
     timer_.Stop();
     stopping_ = true;
     stopTicks_ = 0;
@@ -156,32 +144,22 @@ void LoggingSession::OnTick() {
     }
 }
 
-void LoggingSession::OnPacket(const std::string& name) {
-    if (!running_ || stopping_) return;
-    if (MessageRegistry::IdOf(name) == MessageId::kProfileEnd && preamble_.ephemeris) {
-        SendCommand("[OUTPUT]ALM1B,ONCE\r\n");
-        SendCommand("[OUTPUT]EPHEM1B,ONCE\r\n");
-    }
-}
-
 void LoggingSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                                      const ReceiverUpdate& packet) {
-    if (packet.id != MessageId::kPvt1b && packet.id != MessageId::kPvt2b) return;
-    if (!running_ || stopping_ || !runSubscriptions_ || !runSubscriptions_->HoldsInput(packet.sourceId))
+    if (!ReadsReceiver() || !IsReceiverInput(link_, packet.sourceId)) return;
+    if (packet.id == MessageId::kProfileEnd && preamble_.ephemeris) {
+        SendCommand("[OUTPUT]ALM1B,ONCE\r\n");
+        SendCommand("[OUTPUT]EPHEM1B,ONCE\r\n");
         return;
+    }
+    if (packet.id != MessageId::kPvt1b && packet.id != MessageId::kPvt2b) return;
     // A frame that did not decode set nothing: the fix held is an older frame's.
     const bool decoded = (changes & ReceiverStateChange::kFixSolution) != 0;
     ApplyStep(tracker_.OnPositionFix(std::string(packet.name), decoded ? &state.fix : nullptr));
 }
 
 intptr_t LoggingSession::OnWindowMessage(WindowMessage& msg) {
-    if (msg.id == WM_FLEXIO_PACKET) {
-        if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get()))
-            OnPacket(packet->GetName());
-        return 1;
-    }
     if (msg.id != WM_FLEXIO_CONNECTION) return 0;
-    if (runSubscriptions_) runSubscriptions_->OnConnectionEvent(int(msg.wParam), int(msg.lParam));
     if (int(msg.lParam) == FLEXIO_LOG_FAILED && loggingActive_) {
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
         OnLogFailed(info ? info->text : std::string());

@@ -2,13 +2,12 @@
 // The program's logging run: its files (LogFileRun), its roll-overs (LogRolloverTracker), the
 // requests that begin each file, the late ping, and the stop that lets the queues clear first.
 // Owned by the program, so logging needs no window; the logging dialog checks the user's choices,
-// starts and stops the run and shows it. It receives PVT frames, the profile's end and the I/O
-// layer's connection events as a window of the router, and reads the fix of each position frame
-// from the receiver model's state. UI thread only; never blocks.
+// starts and stops the run and shows it. It reads the profile's end and the fix of each position
+// frame from the receiver model, and receives the I/O layer's connection events as a window of the
+// router. UI thread only; never blocks.
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +56,9 @@ class LoggingSession final : public MessageTarget, private ReceiverStateObserver
     bool IsRunning() const { return running_; }
     // A file has been opened in this run and the run goes on.
     bool IsLoggingActive() const { return loggingActive_; }
+    // Whether the run reads the receiver's packets now (the profile's end, the position frames):
+    // from its start until its stop begins.
+    bool ReadsReceiver() const { return running_ && !stopping_; }
     // The file being written, empty while none is.
     const std::filesystem::path& CurrentFile() const { return run_.CurrentFile(); }
     WindowHandle GetWindowHandle() const { return handle_; }
@@ -65,7 +67,6 @@ class LoggingSession final : public MessageTarget, private ReceiverStateObserver
 
   private:
     void OnTick();
-    void OnPacket(const std::string& name);
     void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                          const ReceiverUpdate& packet) override;
     // Carries out a step of the tracker: a new file gets its preamble, a failure is told.
@@ -94,10 +95,6 @@ class LoggingSession final : public MessageTarget, private ReceiverStateObserver
     ObserverList<LoggingSessionObserver> observers_;
     LogFileRun run_;
     LogRolloverTracker tracker_;
-    // "[PROFILE_END]" for the length of a run, on the receiver's port and network input,
-    // following them as they close and open again; the position frames of those inputs count.
-    std::unique_ptr<ReceiverSubscriptions> runSubscriptions_;
-
     Preamble preamble_;
     bool loggingActive_ = false;
     bool running_ = false;

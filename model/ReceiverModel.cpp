@@ -47,6 +47,10 @@ void ReceiverModel::SetFollowOpenInputs(std::function<void()> followOpenInputs) 
     followOpenInputs_ = std::move(followOpenInputs);
 }
 
+void ReceiverModel::InputOpened() {
+    observers_.Tell([](ReceiverObserver& observer) { observer.OnInputOpened(); });
+}
+
 const ReceiverUpdate* ReceiverModel::Latest(MessageId id) const {
     const auto found = latest_.find(id);
     return found != latest_.end() ? &found->second.update : nullptr;

@@ -44,6 +44,8 @@ class ReceiverModel {
     // feed sets followOpenInputs (empty: nothing to do).
     void FollowOpenInputs() const;
     void SetFollowOpenInputs(std::function<void()> followOpenInputs);
+    // The feed tells that it follows an input that opened; every observer is told.
+    void InputOpened();
 
     // The table the measurement frames were decoded with, for whoever scales their phases.
     const GlonassChannelTable& GlonassChannels() const { return glonassChannels_; }

@@ -26,7 +26,10 @@ ReceiverModelFeed::~ReceiverModelFeed() {
 
 intptr_t ReceiverModelFeed::OnWindowMessage(WindowMessage& msg) {
     if (msg.id == WM_FLEXIO_CONNECTION) {
-        subscriptions_.OnConnectionEvent(int(msg.wParam), int(msg.lParam));
+        const int event = int(msg.lParam);
+        subscriptions_.OnConnectionEvent(int(msg.wParam), event);
+        if (event == FLEXIO_SERIAL_OPENED || event == FLEXIO_PLAYBACK_OPENED || event == FLEXIO_ETHERNET_OPENED)
+            model_.InputOpened();
         return 0;
     }
     if (msg.id != WM_FLEXIO_PACKET) return 0;

@@ -8,6 +8,8 @@
 // The model's one subscription to the receiver: every packet ("ALL") of each open input - the
 // receiver's serial channel, the playback file and the network input, as a view follows them -
 // handed to the model as it arrives, kept on each newly opened input by the connection events.
+// The one follower of the inputs: windows and sessions observe the model, and the model tells
+// them when an input opened.
 class ReceiverModelFeed : public MessageTarget {
   public:
     // The services and the model outlive the feed.

@@ -6,6 +6,8 @@
 class ReceiverObserver {
   public:
     virtual void OnReceiverUpdate(const ReceiverUpdate& update) = 0;
+    // The feed took an input that opened: what comes next is from a new source.
+    virtual void OnInputOpened() {}
 
   protected:
     ~ReceiverObserver() = default;

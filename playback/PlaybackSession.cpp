@@ -9,7 +9,6 @@
 #include "playback/PlaybackDelay.h"
 #include "playback/PlaybackPositions.h"
 #include "playback/PlaybackReadTime.h"
-#include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
 
 namespace {
@@ -19,10 +18,11 @@ constexpr const char* kPortOpen = "Please close the port before running a simula
 constexpr const char* kCannotOpen = "Cannot open input file.";
 
 // The file device's end: a packet whose data, read as text up to its NUL, is "EOF".
-bool IsPlaybackEnd(const CQZTFlexIOPacket& packet) {
-    const size_t length = std::strlen(kPlaybackEnd);
-    return packet.GetLength() >= length && std::memcmp(packet.GetData(), kPlaybackEnd, length) == 0 &&
-           (packet.GetLength() == length || packet.GetData()[length] == '\0');
+bool IsPlaybackEnd(const ReceiverUpdate& packet) {
+    const int length = int(std::strlen(kPlaybackEnd));
+    return packet.data != nullptr && packet.length >= length &&
+           std::memcmp(packet.data, kPlaybackEnd, size_t(length)) == 0 &&
+           (packet.length == length || packet.data[length] == '\0');
 }
 
 }  // namespace
@@ -90,10 +90,8 @@ bool PlaybackSession::Open() {
     if (error) return false;
     if (!playback_.OpenPlaybackFile(FileDeviceConfig::Playback(full, PlaybackDelay::Parse(delay_))))
         return false;
-    if (!playback_.SubscribeToPlaybackFile("ALL", handle_)) {
-        playback_.ClosePlaybackFile();
-        return false;
-    }
+    playbackId_ = link_.GetPlaybackFileId();
+    model_.FollowOpenInputs();
     status_.fileSize = size;
     status_.position = 0;
     return true;
@@ -101,7 +99,7 @@ bool PlaybackSession::Open() {
 
 bool PlaybackSession::Close() {
     if (!playback_.ClosePlaybackFile()) return false;
-    playback_.UnsubscribeFromPlaybackFile("ALL", handle_);
+    playbackId_ = -1;
     return true;
 }
 
@@ -165,7 +163,7 @@ std::optional<PlaybackMessage> PlaybackSession::Jump(const LogTimeScan::Jump& ju
     return std::nullopt;
 }
 
-void PlaybackSession::OnPlaybackPacket(const CQZTFlexIOPacket& packet) {
+void PlaybackSession::OnPlaybackPacket(const ReceiverUpdate& packet) {
     if (IsPlaybackEnd(packet)) {
         if (!repeat_) {
             Stop();
@@ -181,13 +179,13 @@ void PlaybackSession::OnPlaybackPacket(const CQZTFlexIOPacket& packet) {
     uint64_t devicePosition = UINT64_MAX;
     if (playback_.ControlPlayback("GETPOS", &device))
         devicePosition = std::strtoull(device.c_str(), nullptr, 10);
-    status_.position = PlaybackPositions::AfterPacket(status_.position, packet.GetLength(), devicePosition);
+    status_.position = PlaybackPositions::AfterPacket(status_.position, uint64_t(packet.length), devicePosition);
     Changed();
 }
 
 void PlaybackSession::OnPlaybackFailed(const std::string& cause) {
-    // The device is gone; only the subscription is left to undo.
-    playback_.UnsubscribeFromPlaybackFile("ALL", handle_);
+    // The device is gone.
+    playbackId_ = -1;
     status_.state = PlaybackState::Stopped;
     status_.settingsFree = true;
     Changed();
@@ -196,6 +194,7 @@ void PlaybackSession::OnPlaybackFailed(const std::string& cause) {
 
 void PlaybackSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                                       const ReceiverUpdate& packet) {
+    if (packet.sourceId != -1 && packet.sourceId == playbackId_) OnPlaybackPacket(packet);
     if (packet.sourceId != link_.GetPlaybackFileId()) return;
     auto text = PlaybackReadTime::TextFor(timeName_, packet.name, state, changes);
     if (!text) return;
@@ -204,12 +203,6 @@ void PlaybackSession::OnReceiverState(const ReceiverState& state, ReceiverStateM
 }
 
 intptr_t PlaybackSession::OnWindowMessage(WindowMessage& msg) {
-    if (msg.id == WM_FLEXIO_PACKET) {
-        // The payload is freed when this returns.
-        if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(msg.payload.get()))
-            OnPlaybackPacket(*packet);
-        return 1;
-    }
     if (msg.id == WM_FLEXIO_CONNECTION && int(msg.lParam) == FLEXIO_PLAYBACK_FAILED &&
         status_.state != PlaybackState::Stopped) {
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());

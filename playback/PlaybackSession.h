@@ -3,9 +3,9 @@
 // pacing, pause and resume, the moves of rewind, forward, the slider and a jump, the repeat at the
 // end of the file and the time of the last time message read. Owned by the program, so a playback
 // needs no window and goes on while its dialog is hidden or gone; the dialog shows it and
-// forwards the user's choices and buttons. It receives the played file's packets and the I/O
-// layer's connection events as a window of the router, and reads the time of each time message
-// from the receiver model's state. UI thread only; never blocks.
+// forwards the user's choices and buttons. It reads the played file's packets and the time of each
+// time message from the receiver model, and receives the I/O layer's connection events as a window
+// of the router. UI thread only; never blocks.
 
 #include <cstdint>
 #include <optional>
@@ -20,8 +20,6 @@
 #include "model/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
 #include "platform/ObserverList.h"
-
-class CQZTFlexIOPacket;
 
 class PlaybackSession final : public PlaybackStateSource,
                               public MessageTarget,
@@ -71,16 +69,19 @@ class PlaybackSession final : public PlaybackStateSource,
     // opened; otherwise why not, and nothing changed.
     std::optional<PlaybackMessage> Jump(const LogTimeScan::Jump& jump);
 
+    // The file device whose packets move the position; -1 while none is.
+    int FileDeviceId() const { return playbackId_; }
+
     intptr_t OnWindowMessage(WindowMessage& msg) override;
 
   private:
     using StepRule = PlaybackPositions::Move (*)(uint64_t position, uint64_t fileSize);
 
-    void OnPlaybackPacket(const CQZTFlexIOPacket& packet);
+    void OnPlaybackPacket(const ReceiverUpdate& packet);
     void OnPlaybackFailed(const std::string& cause);
     void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                          const ReceiverUpdate& packet) override;
-    // Opens the file device on the chosen file, paced, with this session subscribed to everything.
+    // Opens the file device on the chosen file, paced, and has the model's feed take it at once.
     bool Open();
     bool Close();
     void TogglePause();
@@ -97,6 +98,8 @@ class PlaybackSession final : public PlaybackStateSource,
     ConnectionEvents& events_;
     PlaybackControl& playback_;
     const WindowHandle handle_;
+    // The file device opened last, whose packets move the position; -1 with none.
+    int playbackId_ = -1;
     ObserverList<PlaybackSessionObserver> observers_;
     std::string path_;
     std::string delay_ = kDefaultDelay;

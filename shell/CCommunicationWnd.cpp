@@ -4,8 +4,8 @@
 #include <QResizeEvent>
 #include <memory>
 
-#include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/FlexIOMessages.h"
+#include "flexio/ReceiverInput.h"
 #include "platform/MessageRouter.h"
 #include "shell/CPaneStripButton.h"
 #include "shell/CPaneTrafficList.h"
@@ -20,9 +20,7 @@ CCommunicationWnd::CCommunicationWnd(const ReceiverWindowServices& services, Tim
       strip_(new QLabel(QStringLiteral("ControlArea"), this)),
       tree_(new CPaneTrafficList(traffic_.Journal(), kTreeId, this)),
       clearButton_(new CPaneStripButton(kClearButtonId, 0, this)),
-      pauseButton_(new CPaneStripButton(kPauseButtonId, 1, this)),
-      subscriptions_(services.link, handle_,
-                     ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource) {
+      pauseButton_(new CPaneStripButton(kPauseButtonId, 1, this)) {
     setObjectName(QStringLiteral("Window%1").arg(kControlId));
     strip_->setObjectName(QStringLiteral("ControlArea"));
     // The strip is a backdrop for the buttons; its own text stays out of sight.
@@ -34,37 +32,30 @@ CCommunicationWnd::CCommunicationWnd(const ReceiverWindowServices& services, Tim
     connect(clearButton_, &QToolButton::clicked, this, &CCommunicationWnd::OnClear);
     connect(pauseButton_, &QToolButton::clicked, this, &CCommunicationWnd::OnToggleListening);
 
-    subscriptions_.Add("ALL");
     services_.events.RegisterEventWindow(handle_);
+    services_.model.AddObserver(*this);
     // Inputs already open are heard from the start, not only after their next opening.
-    subscriptions_.SetEnabled(true);
+    services_.model.FollowOpenInputs();
 }
 
 CCommunicationWnd::~CCommunicationWnd() {
+    services_.model.RemoveObserver(*this);
     services_.events.UnregisterEventWindow(handle_);
     services_.router.Unregister(handle_);
 }
 
 intptr_t CCommunicationWnd::OnWindowMessage(WindowMessage& msg) {
     switch (msg.id) {
-        case WM_FLEXIO_PACKET:
-            return OnPacketMessage(msg);
         case WM_FLEXIO_COMMAND_SENT:
             return OnCommandSent(msg.wParam, msg.lParam);
-        case WM_FLEXIO_CONNECTION:
-            subscriptions_.OnConnectionEvent(int(msg.wParam), int(msg.lParam));
-            return 0;
         default:
             return 0;
     }
 }
 
-intptr_t CCommunicationWnd::OnPacketMessage(WindowMessage& msg) {
-    // The pane owns the packet from here; it is freed on every way out.
-    std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
-    if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(payload.get()))
-        tree_->Follow(traffic_.AddReceived(*packet));
-    return 1;
+void CCommunicationWnd::OnReceiverUpdate(const ReceiverUpdate& update) {
+    if (!IsReceiverInput(services_.link, update.sourceId)) return;
+    tree_->Follow(traffic_.AddReceived(update));
 }
 
 intptr_t CCommunicationWnd::OnCommandSent(uintptr_t byteCount, intptr_t bytes) {
@@ -82,8 +73,8 @@ void CCommunicationWnd::OnToggleListening() {
     // What arrived before the pause is listed at once.
     tree_->CatchUp();
     const bool listening = traffic_.ToggleListening();
-    // Paused, the pane holds no subscription; resumed, it takes "ALL" on the inputs open now.
-    subscriptions_.SetEnabled(listening);
+    // Resumed, the pane lists the packets of the inputs open now at once.
+    if (listening) services_.model.FollowOpenInputs();
     pauseButton_->SetImage(tree_->Images(), listening ? kPaneImagePause : kPaneImagePlay);
     pauseButton_->SetPushed(!listening);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The "Communication" pane: one line for every packet received from the receiver and every
 // command sent to it, trimmed beyond 101 lines, with a clear and a pause button on its left
-// strip. It hears the receiver port and the network input through one "ALL" subscription, which
-// pausing drops and resuming makes again on the inputs open then.
+// strip. It lists every packet of the receiver port and the network input that the receiver model
+// takes, and the commands the I/O layer tells its event windows of.
 
 #include <QWidget>
 
-#include "flexio/ReceiverSubscriptions.h"
+#include "model/ReceiverObserver.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
 #include "shell/CommunicationTraffic.h"
@@ -16,7 +16,7 @@ class CPaneTrafficList;
 class MessageRouter;
 class QLabel;
 
-class CCommunicationWnd : public QWidget, public MessageTarget {
+class CCommunicationWnd : public QWidget, public MessageTarget, private ReceiverObserver {
     Q_OBJECT
 
   public:
@@ -46,7 +46,7 @@ class CCommunicationWnd : public QWidget, public MessageTarget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    intptr_t OnPacketMessage(WindowMessage& msg);
+    void OnReceiverUpdate(const ReceiverUpdate& update) override;
     intptr_t OnCommandSent(uintptr_t byteCount, intptr_t bytes);
 
     const ReceiverWindowServices services_;
@@ -56,6 +56,4 @@ class CCommunicationWnd : public QWidget, public MessageTarget {
     CPaneTrafficList* tree_;
     CPaneStripButton* clearButton_;
     CPaneStripButton* pauseButton_;
-    // Last: made after the handle and dropped before it goes.
-    ReceiverSubscriptions subscriptions_;
 };

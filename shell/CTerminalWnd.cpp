@@ -8,9 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
-#include "flexio/CQZTFlexIOPacket.h"
-#include "flexio/FlexIOMessages.h"
 #include "platform/MessageRouter.h"
 #include "platform/Prompter.h"
 #include "shell/CInputByFile.h"
@@ -25,8 +24,9 @@ namespace {
 
 constexpr unsigned kFollowedInputs =
     ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource;
-constexpr ReceiverSubscriptions::Source kReplyInputs[] = {ReceiverSubscriptions::kSerialSource,
-                                                          ReceiverSubscriptions::kNetworkSource};
+
+// Index into typed_.
+size_t IndexOf(ReceiverInput input) { return input == ReceiverInput::kNetwork ? 1 : 0; }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ CTerminalWnd::CTerminalWnd(const ReceiverWindowServices& services, QWidget* pare
       scriptButton_(new CPaneStripButton(kScriptButtonId, 1, this)),
       pauseButton_(new CPaneStripButton(kPauseButtonId, 2, this)),
       sendButton_(new QPushButton(QStringLiteral("Send"), this)),
-      standing_(services.link, handle_, kFollowedInputs) {
+      sender_(services.link, handle_, kFollowedInputs) {
     setObjectName(QStringLiteral("Window%1").arg(kControlId));
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(edit_);
@@ -71,61 +71,43 @@ CTerminalWnd::CTerminalWnd(const ReceiverWindowServices& services, QWidget* pare
         ShowScriptState();
     });
 
-    for (std::string_view keyword : TerminalProfileKeywords::kKeywords) standing_.Add(std::string(keyword));
-    standing_.Add("[OK]");
-    standing_.Add("[??]");
-    services_.events.RegisterEventWindow(handle_);
-    standing_.SetEnabled(true);
-    for (size_t input = 0; input < replies_.size(); ++input) ResetReplySubscriptions(input);
+    for (std::string_view keyword : TerminalProfileKeywords::kKeywords) standing_.emplace_back(keyword);
+    standing_.emplace_back("[OK]");
+    standing_.emplace_back("[??]");
+    services_.model.AddObserver(*this);
+    // Replies on inputs already open are heard from the start.
+    services_.model.FollowOpenInputs();
 }
 
 CTerminalWnd::~CTerminalWnd() {
     runner_.Stop();
-    services_.events.UnregisterEventWindow(handle_);
+    services_.model.RemoveObserver(*this);
     services_.router.Unregister(handle_);
 }
 
-intptr_t CTerminalWnd::OnWindowMessage(WindowMessage& msg) {
-    switch (msg.id) {
-        case WM_FLEXIO_PACKET:
-            return OnPacketMessage(msg);
-        case WM_FLEXIO_CONNECTION:
-            OnLinkEvent(int(msg.wParam), int(msg.lParam));
-            return 0;
-        default:
-            return 0;
-    }
+intptr_t CTerminalWnd::OnWindowMessage(WindowMessage&) { return 0; }
+
+void CTerminalWnd::OnReceiverUpdate(const ReceiverUpdate& update) {
+    const ReceiverInput input = ReceiverInputOf(services_.link, update.sourceId);
+    if (input == ReceiverInput::kNone || !Listens(input, update.sourceId, update.name)) return;
+    tree_->Follow(output_.AddReceived(update.data, size_t(update.length)));
 }
 
-intptr_t CTerminalWnd::OnPacketMessage(WindowMessage& msg) {
-    // The pane owns the packet from here; it is freed on every way out.
-    std::unique_ptr<MessagePayload> payload = std::move(msg.payload);
-    if (const auto* packet = dynamic_cast<const CQZTFlexIOPacket*>(payload.get()))
-        tree_->Follow(output_.AddReceived(packet->GetData(), packet->GetLength()));
-    return 1;
-}
-
-void CTerminalWnd::OnLinkEvent(int deviceId, int event) {
-    standing_.OnConnectionEvent(deviceId, event);
-    for (size_t input = 0; input < replies_.size(); ++input) {
-        ReceiverSubscriptions& replies = *replies_[input];
-        const bool held = replies.HoldsAnInput();
-        replies.OnConnectionEvent(deviceId, event);
-        // The keywords typed for an input are dropped with it; the standing ones return on reopening.
-        if (held && !replies.HoldsAnInput()) ResetReplySubscriptions(input);
-    }
-}
-
-void CTerminalWnd::ResetReplySubscriptions(size_t input) {
-    replies_[input].reset();
-    replies_[input] = std::make_unique<ReceiverSubscriptions>(services_.link, handle_, kReplyInputs[input]);
-    replies_[input]->SetEnabled(true);
+bool CTerminalWnd::Listens(ReceiverInput input, int deviceId, std::string_view name) const {
+    const auto listed = [name](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // The keywords typed for an input went with the device they were typed for.
+    const Typed& typed = typed_[IndexOf(input)];
+    return listed(standing_) || (typed.deviceId == deviceId && listed(typed.names));
 }
 
 std::vector<std::string> CTerminalWnd::ReplyKeywords(ReceiverSubscriptions::Source input) const {
-    for (size_t index = 0; index < replies_.size(); ++index)
-        if (kReplyInputs[index] == input) return replies_[index]->Names();
-    return {};
+    const ReceiverInput kind = input == ReceiverSubscriptions::kNetworkSource ? ReceiverInput::kNetwork
+                                                                              : ReceiverInput::kSerial;
+    const Typed& typed = typed_[IndexOf(kind)];
+    if (typed.deviceId == -1 || ReceiverInputOf(services_.link, typed.deviceId) != kind) return {};
+    return typed.names;
 }
 
 void CTerminalWnd::FocusCommandEdit() { edit_->setFocus(Qt::OtherFocusReason); }
@@ -144,11 +126,17 @@ void CTerminalWnd::SendTypedCommand() {
     AddOutputLine(text, false);
     if (std::optional<std::string> keyword = TerminalReplyKeyword::For(text)) {
         // Only on the inputs open now: one that opens later does not take it.
-        for (const auto& replies : replies_)
-            if (replies->HoldsAnInput()) replies->Add(*keyword);
+        for (ReceiverInput input : {ReceiverInput::kSerial, ReceiverInput::kNetwork}) {
+            const int deviceId = input == ReceiverInput::kSerial ? services_.link.GetSerialInputId()
+                                                                 : services_.link.GetEthernetInputId();
+            if (deviceId == -1) continue;
+            Typed& typed = typed_[IndexOf(input)];
+            if (typed.deviceId != deviceId) typed = Typed{deviceId, {}};
+            typed.names.push_back(*keyword);
+        }
     }
     // With no input open nothing is sent, and nothing is said.
-    standing_.SendCommand(text + "\r\n");
+    sender_.SendCommand(text + "\r\n");
 }
 
 void CTerminalWnd::OnClear() {
@@ -202,7 +190,7 @@ void CTerminalWnd::ShowScriptState() {
                                       : QStringLiteral("Send a script file"));
 }
 
-void CTerminalWnd::SendScriptLine(const std::string& text) { standing_.SendCommand(text); }
+void CTerminalWnd::SendScriptLine(const std::string& text) { sender_.SendCommand(text); }
 
 void CTerminalWnd::ShowScriptLine(const std::string& text) { AddOutputLine(text, false); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The "Input Terminal" pane: the user types receiver commands into a one-line edit (Enter or
 // "Send"), walks their history with the arrow keys, and reads the sent lines and the receiver's
-// text replies in an output list. It subscribes the general replies "[OK]" and "[??]" and the
-// profile keywords on the open inputs, and the bracketed keyword of each typed command until that
-// input closes. A script file runs through TerminalScriptRunner on the pane's timer, so the
+// text replies in an output list. It lists, of the packets the receiver model takes from the open
+// inputs, the general replies "[OK]" and "[??]", the profile keywords, and the bracketed keyword of
+// each typed command until that input closes. A script file runs through TerminalScriptRunner on the pane's timer, so the
 // program keeps running during its delays; the script button stops a running script.
 
 #include <QTimer>
@@ -11,8 +11,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "flexio/ReceiverInput.h"
 #include "flexio/ReceiverSubscriptions.h"
+#include "model/ReceiverObserver.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/MessageTarget.h"
 #include "shell/TerminalHistory.h"
@@ -28,7 +32,10 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 
-class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScriptHost {
+class CTerminalWnd : public QWidget,
+                    public MessageTarget,
+                    private TerminalScriptHost,
+                    private ReceiverObserver {
     Q_OBJECT
 
   public:
@@ -64,8 +71,8 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     bool IsScriptRunning() const { return runner_.IsRunning(); }
 
     const TerminalHistory& History() const { return history_; }
-    // The bracketed names typed while the input (kSerialSource or kNetworkSource) was open and
-    // subscribed on it until it closes.
+    // The bracketed names typed while the input (kSerialSource or kNetworkSource) was open, kept
+    // until it closes.
     std::vector<std::string> ReplyKeywords(ReceiverSubscriptions::Source input) const;
     CPaneTrafficList* GetOutputTree() const { return tree_; }
     QLineEdit* GetCommandEdit() const { return edit_; }
@@ -84,11 +91,10 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     void CancelScriptTimer() override;
 
     void AddOutputLine(const std::string& text, bool incoming);
-    intptr_t OnPacketMessage(WindowMessage& msg);
-    void OnLinkEvent(int deviceId, int event);
+    void OnReceiverUpdate(const ReceiverUpdate& update) override;
+    // Whether the pane lists a packet of that name from the input's device.
+    bool Listens(ReceiverInput input, int deviceId, std::string_view name) const;
     void ShowScriptState();
-    // The replies of typed commands on one input start again with none.
-    void ResetReplySubscriptions(size_t input);
 
     const ReceiverWindowServices services_;
     const WindowHandle handle_;
@@ -104,8 +110,15 @@ class CTerminalWnd : public QWidget, public MessageTarget, private TerminalScrip
     CPaneStripButton* pauseButton_;
     QPushButton* sendButton_;
     CInputByFile* fileDialog_ = nullptr;
-    // Last: made after the handle and dropped before it goes.
-    ReceiverSubscriptions standing_;
-    // Per input, in the order of kReplyInputs: each input's typed keywords go when it closes.
-    std::array<std::unique_ptr<ReceiverSubscriptions>, 2> replies_;
+    // Sends only: the pane subscribes nothing on the I/O layer.
+    ReceiverSubscriptions sender_;
+    // The profile keywords, "[OK]" and "[??]", on every input.
+    std::vector<std::string> standing_;
+    // The keywords typed for one input, and the device they were typed for: they go with it.
+    struct Typed {
+        int deviceId = -1;
+        std::vector<std::string> names;
+    };
+    // The serial channel's and the network input's.
+    std::array<Typed, 2> typed_;
 };

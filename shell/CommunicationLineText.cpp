@@ -1,7 +1,8 @@
 #include "shell/CommunicationLineText.h"
 
-#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/FlexIOTypes.h"
 #include "message/TextHelpers.h"
+#include "model/ReceiverUpdate.h"
 #include "widgets/PacketText.h"
 
 namespace {
@@ -26,12 +27,12 @@ std::string BracketedKeyword(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> CommunicationLineText::ReceivedText(const CQZTFlexIOPacket& packet) {
-    switch (packet.GetType()) {
+std::optional<std::string> CommunicationLineText::ReceivedText(const ReceiverUpdate& packet) {
+    switch (packet.type) {
         case PACKET_ZEPH:
-            return packet.GetName();
+            return std::string(packet.name);
         case PACKET_NMEA: {
-            const std::string text = PacketText::FromBytes(packet.GetData(), packet.GetLength());
+            const std::string text = PacketText::FromBytes(packet.data, size_t(packet.length));
             const size_t comma = text.find(',');
             if (comma == std::string::npos || comma == 0) return std::nullopt;
             return text.substr(0, comma);

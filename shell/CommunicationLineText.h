@@ -8,7 +8,7 @@
 
 #include "shell/TimeOfDay.h"
 
-class CQZTFlexIOPacket;
+struct ReceiverUpdate;
 
 class CommunicationLineText {
   public:
@@ -17,7 +17,7 @@ class CommunicationLineText {
 
     // A framed message gives its name, an NMEA sentence its text up to the first comma, anything
     // else "DATA". nullopt for an NMEA sentence with no comma or a comma at its start: no line.
-    static std::optional<std::string> ReceivedText(const CQZTFlexIOPacket& packet);
+    static std::optional<std::string> ReceivedText(const ReceiverUpdate& packet);
     // The bracketed keyword of the sent bytes in upper case, or the whole text (line end
     // included) when the keyword has fewer than 3 characters.
     static std::string SentText(const char* bytes, size_t count);

@@ -8,7 +8,7 @@
 #include "shell/PaneJournal.h"
 #include "shell/TimeOfDay.h"
 
-class CQZTFlexIOPacket;
+struct ReceiverUpdate;
 
 class CommunicationTraffic {
   public:
@@ -18,7 +18,7 @@ class CommunicationTraffic {
 
     // Each returns what PaneJournal::Add returns (the lines trimmed from the front), or -1 when no
     // line was added: paused, or a packet that gives no line.
-    int AddReceived(const CQZTFlexIOPacket& packet);
+    int AddReceived(const ReceiverUpdate& packet);
     int AddSent(const char* bytes, size_t count);
 
     void Clear() { journal_.Clear(); }

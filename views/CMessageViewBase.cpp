@@ -7,10 +7,12 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "flexio/FlexIOMessages.h"
+#include "flexio/ReceiverInput.h"
+#include "message/MessageRegistry.h"
 #include "frameapi/MessageTabHost.h"
 #include "frameapi/MessageViewMessages.h"
 #include "views/ReceiverThrottleKinds.h"
@@ -22,7 +24,7 @@ CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, Recei
       services_(services),
       receiverModel_(model),
       handle_(services.router.Register(this)),
-      subscriptions_(services.link, handle_),
+      sender_(services.link, handle_, ReceiverSubscriptions::kSerialSource | ReceiverSubscriptions::kNetworkSource),
       owner_(owner),
       throttle_(ReceiverThrottleKinds()),
       exceptionReport_(services.prompter),
@@ -46,19 +48,31 @@ CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, Recei
 
 CMessageViewBase::~CMessageViewBase() {
     receiverModel_.RemoveObserver(*this);
-    UnsubscribeAll();
-    services_.events.UnregisterEventWindow(handle_);
     services_.router.Unregister(handle_);
 }
 
 bool CMessageViewBase::AddSubscription(const std::string& name) {
+    const MessageId id = MessageRegistry::IdOf(name);
+    if (name != "ALL" && id == MessageId::kUnknown) return false;
     names_.push_back(name);
-    return services_.events.RegisterEventWindow(handle_);
+    if (name == "ALL") {
+        takesAll_ = true;
+    } else if (!Lists(id)) {
+        ids_.push_back(id);
+    }
+    return true;
 }
 
 void CMessageViewBase::SetViewFlags(int flags) {
     viewFlags_ = flags;
-    if (FollowsInputs() != subscriptions_.IsEnabled()) subscriptions_.SetEnabled(FollowsInputs());
+    if (Follows() != following_) SetFollowing(Follows());
+}
+
+void CMessageViewBase::SetFollowing(bool following) {
+    following_ = following;
+    if (!following) takenSinceVisible_ = false;
+    // The packets of the inputs opened before the view took them come at once.
+    if (following) receiverModel_.FollowOpenInputs();
 }
 
 void CMessageViewBase::RecalcParentLayout() {
@@ -69,8 +83,6 @@ void CMessageViewBase::RecalcParentLayout() {
 
 intptr_t CMessageViewBase::OnWindowMessage(WindowMessage& msg) {
     switch (msg.id) {
-        case WM_FLEXIO_CONNECTION:
-            return OnLinkEvent(msg.wParam, msg.lParam);
         case WM_SHOW_MESSAGE_VIEW:
             return OnShowMessageView(msg.wParam, msg.lParam);
         default:
@@ -81,7 +93,8 @@ intptr_t CMessageViewBase::OnWindowMessage(WindowMessage& msg) {
 void CMessageViewBase::OnUpdate(const ReceiverUpdate&) {}
 
 void CMessageViewBase::OnReceiverUpdate(const ReceiverUpdate& update) {
-    if (!subscriptions_.HoldsInput(update.sourceId) || !Lists(update.name)) return;
+    // Only what the open inputs give: a packet of an input closed since is old news.
+    if (!TakesPackets() || !Lists(update.id) || !IsOpenInput(services_.link, update.sourceId)) return;
     std::optional<FrameTime> decodedTime;
     if (update.message != nullptr)
         decodedTime = FrameTime{update.message->GetWeek(), int32_t(update.message->GetTowMs())};
@@ -92,34 +105,29 @@ void CMessageViewBase::OnReceiverUpdate(const ReceiverUpdate& update) {
     }
 }
 
-bool CMessageViewBase::Lists(std::string_view name) const {
-    // As the I/O layer dispatches: "ALL" takes every packet, and a name listed twice is taken once.
-    for (const std::string& listed : names_) {
-        if (listed == name || listed == "ALL") return true;
-    }
-    return false;
+bool CMessageViewBase::Lists(MessageId id) const {
+    // "ALL" takes every packet, and an id listed twice is taken once.
+    return takesAll_ || std::find(ids_.begin(), ids_.end(), id) != ids_.end();
 }
 
-intptr_t CMessageViewBase::OnLinkEvent(uintptr_t deviceId, intptr_t event) {
+void CMessageViewBase::OnInputOpened() {
     // Times from a newly opened source say nothing about the ones seen before.
-    if (event == FLEXIO_SERIAL_OPENED || event == FLEXIO_PLAYBACK_OPENED || event == FLEXIO_ETHERNET_OPENED) {
-        throttle_.Reset();
-    }
-    subscriptions_.OnConnectionEvent(int(deviceId), int(event));
-    return 0;
+    throttle_.Reset();
 }
 
 intptr_t CMessageViewBase::OnShowMessageView(uintptr_t, intptr_t lParam) {
     const bool show = lParam != 0;
     shown_ = show;
-    subscriptions_.SetEnabled(FollowsInputs());
+    SetFollowing(Follows());
     if (MessageTabHost* host = FindTabHost()) host->ShowViewTab(show, title_, this);
     return 0;
 }
 
 void CMessageViewBase::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (parentWidget() != nullptr) SubscribeAll();
+    if (parentWidget() == nullptr) return;
+    takenSinceVisible_ = true;
+    receiverModel_.FollowOpenInputs();
 }
 
 MessageTabHost* CMessageViewBase::FindTabHost() const {

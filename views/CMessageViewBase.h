@@ -22,10 +22,9 @@ class MessageTabHost;
 class QMainWindow;
 class QShowEvent;
 
-// Base of every docked message view: takes the packets of its message names that the receiver
-// model publishes from the sources the view follows (each open receiver source while the view is
-// shown), throttles them and hands them to OnUpdate, follows connection events and shows or hides
-// the view's tab. A view's controls go into Content(), which scrolls when the
+// Base of every docked message view: takes the packets of its message ids that the receiver
+// model publishes (the model's feed follows the open inputs) while the view is shown, throttles
+// them and hands them to OnUpdate, and shows or hides the view's tab. A view's controls go into Content(), which scrolls when the
 // view is smaller than the content's minimum size; a view with panes gets its docking site
 // there instead (DockingPanes). views/README.md says how a view is built.
 //
@@ -48,18 +47,15 @@ class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObse
 
     WindowHandle GetWindowHandle() const { return handle_; }
 
-    // Lists a name ("[PVT1B]", "[OK]", "ALL") and registers the view for connection events;
-    // its packets come once the view is shown or a source opens.
+    // Takes the message id of a name the registry lists ("[PVT1B]", "[OK]"), or every packet
+    // ("ALL"); its packets come from the model while the view is shown. False for a name the
+    // registry does not list.
     bool AddSubscription(const std::string& name);
     const std::vector<std::string>& GetSubscriptions() const { return names_; }
-    // Every listed name on every open source: the receiver's serial channel, the playback file,
-    // the network input.
-    void SubscribeAll() { subscriptions_.SubscribeAll(); }
-    void UnsubscribeAll() { subscriptions_.UnsubscribeAll(); }
 
     // The text (with its CR LF) on the receiver's serial channel and the network input, each
     // when open; true when any took it.
-    bool SendCommand(const std::string& text) { return subscriptions_.SendCommand(text); }
+    bool SendCommand(const std::string& text) { return sender_.SendCommand(text); }
 
     QWidget* ViewWidget() override { return this; }
     void SetTitle(const QString& title) override { title_ = title; }
@@ -104,10 +100,9 @@ class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObse
     // Asks every pane without a window for it; call after creating the panes.
     void AttachPaneWindows();
 
-    intptr_t OnLinkEvent(uintptr_t deviceId, intptr_t event);
     intptr_t OnShowMessageView(uintptr_t wParam, intptr_t lParam);
 
-    // Bit 0 keeps the view's subscriptions, and their following of the inputs, while it is hidden.
+    // Bit 0 keeps the view taking its packets while it is hidden.
     void SetViewFlags(int flags);
     const ReceiverWindowServices& Services() const { return services_; }
     ReceiverLink& Link() const { return services_.link; }
@@ -121,17 +116,27 @@ class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObse
 
   private:
     void OnReceiverUpdate(const ReceiverUpdate& update) override;
-    bool Lists(std::string_view name) const;
+    void OnInputOpened() override;
+    bool Lists(MessageId id) const;
     MessageTabHost* FindTabHost() const;
-    bool FollowsInputs() const { return shown_ || (viewFlags_ & kViewFlagAlwaysSubscribed) != 0; }
+    bool Follows() const { return shown_ || (viewFlags_ & kViewFlagAlwaysSubscribed) != 0; }
+    // Following drops packets only as it ends.
+    void SetFollowing(bool following);
+    bool TakesPackets() const { return following_ || takenSinceVisible_; }
     void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
 
     const ReceiverWindowServices services_;
     ReceiverModel& receiverModel_;
     const WindowHandle handle_;
-    // Holds no names: it only follows the inputs the view would be subscribed on.
-    ReceiverSubscriptions subscriptions_;
+    // Sends only: the view subscribes nothing on the I/O layer.
+    ReceiverSubscriptions sender_;
     std::vector<std::string> names_;
+    std::vector<MessageId> ids_;
+    bool takesAll_ = false;
+    // Shown as a tab, or kept by flag bit 0.
+    bool following_ = false;
+    // Made visible in a parent: packets come until following ends, tab or no tab.
+    bool takenSinceVisible_ = false;
     QString title_;
     int viewId_ = 0;
     QPointer<QWidget> owner_;

@@ -45,6 +45,7 @@ CConfigureCOMPortDlg::CConfigureCOMPortDlg(const ReceiverWindowServices& service
     session_.AddObserver(this);
     LoadSettings();
     ForwardChoices();
+    ShowState(session_.State());
     WatchPortChanges();
 }
 
@@ -385,49 +386,67 @@ void CConfigureCOMPortDlg::ShowLinkMode(LinkMode mode) {
         control->setEnabled(mode == LINK_ETHERNET);
 }
 
-void CConfigureCOMPortDlg::ShowBaudIndex(int index) { baudList_->setCurrentIndex(index); }
-
-void CConfigureCOMPortDlg::ShowOpening() {
-    connect_->setEnabled(false);
-    disconnect_->setEnabled(true);
-    autoBaud_->setEnabled(false);
+void CConfigureCOMPortDlg::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
+    switch (change) {
+        case ConnectionChange::kLinkMode:
+            return ShowLinkMode(state.linkMode);
+        case ConnectionChange::kBaudIndex:
+            return baudList_->setCurrentIndex(state.baudIndex);
+        case ConnectionChange::kPhase:
+            return ShowPhase(state);
+        case ConnectionChange::kMessage:
+            return netStatus_->setText(QString::fromStdString(state.message));
+        case ConnectionChange::kLinkMade:
+            if (closeOnConnect_->isChecked()) SaveSettingsAndHide();
+            return;
+        case ConnectionChange::kConnectFailed: {
+            const QString caption = program_.GetTitle();
+            Prompts().Ask(state.message, caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
+            return;
+        }
+        case ConnectionChange::kPortsChanged:
+            return FillPortList();
+        case ConnectionChange::kLinkLost:
+            return ShowLinkLost();
+    }
 }
 
-void CConfigureCOMPortDlg::ShowConnected() {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             radioCom_, radioBluetooth_, radioEthernet_, radioUsb_, portList_, showAll_, pingAll_, baudList_,
-             parityList_, useRts_, useDtr_, hostEdit_, portEdit_, udp1_, udp2_, tcp1_, tcp2_, connect_,
-             autoBaud_})
-        control->setEnabled(false);
-    disconnect_->setEnabled(true);
+void CConfigureCOMPortDlg::ShowPhase(const ConnectionState& state) {
+    switch (state.phase) {
+        case ConnectionPhase::kOpening:
+            connect_->setEnabled(false);
+            disconnect_->setEnabled(true);
+            autoBaud_->setEnabled(false);
+            return;
+        case ConnectionPhase::kConnected:
+            for (QWidget* control : std::initializer_list<QWidget*>{
+                     radioCom_, radioBluetooth_, radioEthernet_, radioUsb_, portList_, showAll_, pingAll_,
+                     baudList_, parityList_, useRts_, useDtr_, hostEdit_, portEdit_, udp1_, udp2_, tcp1_,
+                     tcp2_, connect_, autoBaud_})
+                control->setEnabled(false);
+            disconnect_->setEnabled(true);
+            return;
+        case ConnectionPhase::kDisconnected:
+            for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
+                radio->setEnabled(true);
+            if (state.linkMode != LINK_COM_PING) ShowLinkMode(state.linkMode);
+            connect_->setEnabled(true);
+            disconnect_->setEnabled(false);
+            netStatus_->clear();
+            return;
+    }
 }
 
-void CConfigureCOMPortDlg::CloseWhenConnected() {
-    if (closeOnConnect_->isChecked()) SaveSettingsAndHide();
+void CConfigureCOMPortDlg::ShowState(const ConnectionState& state) {
+    // A dialog made with no link shows the choices it loaded.
+    if (state.phase == ConnectionPhase::kDisconnected) return;
+    ShowLinkMode(state.linkMode);
+    if (IsBaudIndex(state.baudIndex)) baudList_->setCurrentIndex(state.baudIndex);
+    ShowPhase(state);
+    netStatus_->setText(QString::fromStdString(state.message));
 }
-
-void CConfigureCOMPortDlg::ShowDisconnected() {
-    for (QRadioButton* radio : {radioCom_, radioBluetooth_, radioEthernet_, radioUsb_})
-        radio->setEnabled(true);
-    if (session_.Handshake().Mode() != LINK_COM_PING) ShowLinkMode(session_.Handshake().Mode());
-    connect_->setEnabled(true);
-    disconnect_->setEnabled(false);
-    netStatus_->clear();
-}
-
-void CConfigureCOMPortDlg::ShowConnectFailure(const std::string& text) {
-    const QString caption = program_.GetTitle();
-    Prompts().Ask(text, caption.toStdString(), PromptButtons::Ok, PromptIcon::Information);
-}
-
-void CConfigureCOMPortDlg::ShowStatus(const std::string& text) {
-    netStatus_->setText(QString::fromStdString(text));
-}
-
-void CConfigureCOMPortDlg::RefreshPortList() { FillPortList(); }
 
 void CConfigureCOMPortDlg::ShowLinkLost() {
-    // The user sees at once that the link has gone.
     showNormal();
     raise();
     activateWindow();

@@ -105,16 +105,16 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, private ConnectionSession
   private:
     // ConnectionSessionObserver
     bool AskUseSilentPort(const std::string& question) override;
-    void ShowLinkMode(LinkMode mode) override;
-    void ShowBaudIndex(int index) override;
-    void ShowOpening() override;
-    void ShowConnected() override;
-    void CloseWhenConnected() override;
-    void ShowDisconnected() override;
-    void ShowConnectFailure(const std::string& text) override;
-    void ShowStatus(const std::string& text) override;
-    void RefreshPortList() override;
-    void ShowLinkLost() override;
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
+
+    // The session's state as the controls show it: the link mode's layout (radios, enabled
+    // controls), the baud rate, the look of the phase and the status line.
+    void ShowLinkMode(LinkMode mode);
+    void ShowPhase(const ConnectionState& state);
+    // The whole state, for a dialog made while a link opens or is connected.
+    void ShowState(const ConnectionState& state);
+    // The user sees at once that the link has gone.
+    void ShowLinkLost();
 
     void BuildControls();
     void LoadSettings();

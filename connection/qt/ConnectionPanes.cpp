@@ -10,13 +10,14 @@ ConnectionPanes::ConnectionPanes(ConnectionSession& session, StatusPanes& panes,
 
 ConnectionPanes::~ConnectionPanes() { session_.RemoveObserver(this); }
 
-void ConnectionPanes::ShowConnected() {
-    const QString port = QString::fromStdString(session_.ConnectedPortName());
-    panes_.SetControlPortText(QStringLiteral("Connected Port: %1 ").arg(port));
-    panes_.SetConnectedPort(port);
-}
-
-void ConnectionPanes::ShowDisconnected() {
-    panes_.SetControlPortText(QStringLiteral("Connected Port: Not Connected"));
-    panes_.SetConnectedPort(QString());
+void ConnectionPanes::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
+    if (change != ConnectionChange::kPhase) return;
+    if (state.phase == ConnectionPhase::kConnected) {
+        const QString port = QString::fromStdString(session_.ConnectedPortName());
+        panes_.SetControlPortText(QStringLiteral("Connected Port: %1 ").arg(port));
+        panes_.SetConnectedPort(port);
+    } else if (state.phase == ConnectionPhase::kDisconnected) {
+        panes_.SetControlPortText(QStringLiteral("Connected Port: Not Connected"));
+        panes_.SetConnectedPort(QString());
+    }
 }

@@ -19,8 +19,7 @@ class ConnectionPanes final : public QObject, private ConnectionSessionObserver 
     ConnectionPanes& operator=(const ConnectionPanes&) = delete;
 
   private:
-    void ShowConnected() override;
-    void ShowDisconnected() override;
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
 
     ConnectionSession& session_;
     StatusPanes& panes_;

@@ -182,4 +182,47 @@ TEST_F(ConnectionDialogSerialTest, ARateTheSessionSelectsShowsInTheDialog) {
     EXPECT_EQ(receiverPort.baudRate, 4800);
 }
 
+struct LateDialogCase {
+    const char* name;
+    // Whether the receiver answers before the dialog is made: connected, else still pinging.
+    bool answered;
+};
+
+void PrintTo(const LateDialogCase& c, std::ostream* out) { *out << c.name; }
+
+class ConnectionDialogMadeLateTest : public ConnectionDialogSerialTest,
+                                     public ::testing::WithParamInterface<LateDialogCase> {};
+
+TEST_P(ConnectionDialogMadeLateTest, ShowsTheStateOfTheLinkTheSessionAlreadyHolds) {
+    // At another speed the receiver's replies never make a ping reply.
+    PtyReceiver receiver("1", GetParam().answered ? 57600 : 19200);
+    // The link begins with no dialog, as from the command line.
+    dialog.reset();
+    session->SetSerialPort({receiver.SlavePath(), "None", false, false});
+    session->Connect();
+    ASSERT_EQ(session->Handshake().Mode(), LINK_COM_PING);
+    if (GetParam().answered) {
+        ASSERT_TRUE(DrainUntil([&] { return session->IsConnected(); }));
+    }
+
+    dialog =
+        std::make_unique<CConfigureCOMPortDlg>(services, *session, *store, *frame, frame.get(), Machine());
+    EXPECT_FALSE(Enabled(Dlg::kConnect));
+    EXPECT_TRUE(Enabled(Dlg::kDisconnect));
+    EXPECT_FALSE(Enabled(Dlg::kAutoBaud));
+    EXPECT_FALSE(Enabled(Dlg::kRadioCom));
+    EXPECT_FALSE(Enabled(Dlg::kPortList));
+    EXPECT_FALSE(dialog->IsIdle());
+
+    // From then on the dialog follows the session as one made before the link.
+    Control<QPushButton>(Dlg::kDisconnect)->click();
+    EXPECT_TRUE(Enabled(Dlg::kConnect));
+    EXPECT_FALSE(Enabled(Dlg::kDisconnect));
+    EXPECT_TRUE(dialog->IsIdle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ConnectionDialogMadeLateTest,
+                         ::testing::Values(LateDialogCase{"connected", true}, LateDialogCase{"pinging", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -186,7 +186,8 @@ class GetListOnConnect : public ConnectionSessionObserver {
     }
     ~GetListOnConnect() override { connection_.RemoveObserver(this); }
 
-    void CloseWhenConnected() override {
+    void ConnectionChanged(const ConnectionState&, ConnectionChange change) override {
+        if (change != ConnectionChange::kLinkMade) return;
         NtripCaster other;
         other.host = "127.0.0.1";
         other.port = port_;

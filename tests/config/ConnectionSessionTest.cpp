@@ -31,12 +31,17 @@ constexpr const char* kPort = "/dev/ttyUSB0";
 
 // Records what the session shows, one word per call.
 struct RecordingObserver : ConnectionSessionObserver {
-    void ShowOpening() override { shown.push_back("opening"); }
-    void ShowConnected() override { shown.push_back("connected"); }
-    void CloseWhenConnected() override { shown.push_back("close"); }
-    void ShowDisconnected() override { shown.push_back("disconnected"); }
-    void ShowConnectFailure(const std::string& text) override { shown.push_back("failure: " + text); }
-    void ShowLinkLost() override { shown.push_back("lost"); }
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override {
+        if (change == ConnectionChange::kPhase) shown.push_back(PhaseWord(state.phase));
+        if (change == ConnectionChange::kLinkMade) shown.push_back("close");
+        if (change == ConnectionChange::kConnectFailed) shown.push_back("failure: " + state.message);
+        if (change == ConnectionChange::kLinkLost) shown.push_back("lost");
+    }
+    static std::string PhaseWord(ConnectionPhase phase) {
+        return phase == ConnectionPhase::kOpening     ? "opening"
+               : phase == ConnectionPhase::kConnected ? "connected"
+                                                      : "disconnected";
+    }
     bool AskUseSilentPort(const std::string&) override {
         shown.push_back("question");
         return asks;
@@ -56,10 +61,11 @@ class ConnectionSessionTest : public ::testing::Test {
     }
     ~ConnectionSessionTest() override { session.RemoveObserver(&observer); }
 
-    // A line from the receiver, delivered as the I/O layer posts it to the subscribed window.
-    void Receive(const std::string& line) {
-        ASSERT_TRUE(PostPacket(router, session.GetWindowHandle(), line));
-        router.Router().Drain();
+    // A line from the receiver on its serial input, as the model's feed hands it to the model.
+    void Receive(const std::string& line) { ReceiveFrom(link.serialId, line); }
+    void ReceiveFrom(int sourceId, const std::string& line) {
+        const CQZTFlexIOPacket packet = MakePacket(line);
+        model.Take(packet.GetName(), sourceId, packet.GetType(), packet.GetData(), packet.GetLength());
     }
     void PostFailure(int event, int deviceId) {
         auto info = std::make_unique<FlexIOConnectionInfo>();
@@ -83,7 +89,7 @@ class ConnectionSessionTest : public ::testing::Test {
         return texts;
     }
     bool Subscribed(const std::string& name) const {
-        return port.serialSubscriptions.count({name, session.GetWindowHandle()}) != 0;
+        return session.AwaitsReply(HandshakeInput::kReceiverPort, name);
     }
 
     ScopedQueueRouter router;
@@ -242,7 +248,7 @@ TEST_F(ConnectionSessionTest, ANetworkLinkKeepsItsSettingsForTheLoaders) {
     EXPECT_EQ(session.NetworkSettings(), "127.0.0.1,5017,1");
     EXPECT_TRUE(session.IsNetworkTcp());
     EXPECT_EQ(Sent(), std::vector<std::string>{"network [PING]\r\n"});
-    Receive("[PING]ETH2\r\n");
+    ReceiveFrom(link.networkId, "[PING]ETH2\r\n");
     EXPECT_TRUE(session.IsConnected());
     EXPECT_EQ(session.ConnectedPortName(), "ETH 127.0.0.1");
 }

@@ -103,24 +103,38 @@ void FakeHandshakeHost::AskUseSilentPort(const std::string& question) {
     ++questions;
 }
 
-void FakeHandshakeHost::ShowLinkMode(LinkMode mode) { calls.push_back("mode " + std::to_string(mode)); }
-
-void FakeHandshakeHost::ShowBaudIndex(int index) {
-    calls.push_back("baud " + std::to_string(IsBaudIndex(index) ? g_baudRates[index] : -1));
+void FakeHandshakeHost::StateChanged(const ConnectionState& state, ConnectionChange change) {
+    switch (change) {
+        case ConnectionChange::kLinkMode:
+            calls.push_back("mode " + std::to_string(state.linkMode));
+            return;
+        case ConnectionChange::kBaudIndex:
+            calls.push_back("baud " +
+                            std::to_string(IsBaudIndex(state.baudIndex) ? g_baudRates[state.baudIndex] : -1));
+            return;
+        case ConnectionChange::kPhase:
+            calls.push_back(state.phase == ConnectionPhase::kOpening     ? "show opening"
+                            : state.phase == ConnectionPhase::kConnected ? "connected"
+                                                                         : "disconnected");
+            return;
+        case ConnectionChange::kMessage:
+            calls.push_back("status " + state.message);
+            statusTexts.push_back(state.message);
+            return;
+        case ConnectionChange::kLinkMade:
+            calls.push_back("when connected: close dialog");
+            return;
+        case ConnectionChange::kConnectFailed:
+            calls.push_back("failure");
+            return;
+        case ConnectionChange::kPortsChanged:
+            calls.push_back("refresh ports");
+            return;
+        case ConnectionChange::kLinkLost:
+            calls.push_back("lost");
+            return;
+    }
 }
-
-void FakeHandshakeHost::ShowOpening() { calls.push_back("show opening"); }
-void FakeHandshakeHost::ShowConnected() { calls.push_back("connected"); }
-void FakeHandshakeHost::CloseWhenConnected() { calls.push_back("when connected: close dialog"); }
-void FakeHandshakeHost::ShowDisconnected() { calls.push_back("disconnected"); }
-void FakeHandshakeHost::ShowConnectFailure() { calls.push_back("failure"); }
-
-void FakeHandshakeHost::ShowStatus(const std::string& text) {
-    calls.push_back("status " + text);
-    statusTexts.push_back(text);
-}
-
-void FakeHandshakeHost::RefreshPortList() { calls.push_back("refresh ports"); }
 
 void FakeHandshakeHost::NetworkOpened(const std::string& config, bool tcp) {
     calls.push_back("network opened " + config + (tcp ? " tcp" : " udp"));

@@ -49,15 +49,8 @@ class FakeHandshakeHost : public HandshakeHost {
     void StartTimer() override;
     void StopTimer() override;
     void AskUseSilentPort(const std::string& question) override;
-    void ShowLinkMode(LinkMode mode) override;
-    void ShowBaudIndex(int index) override;
-    void ShowOpening() override;
-    void ShowConnected() override;
-    void CloseWhenConnected() override;
-    void ShowDisconnected() override;
-    void ShowConnectFailure() override;
-    void ShowStatus(const std::string& text) override;
-    void RefreshPortList() override;
+    // One line per change: "mode 1", "baud 57600", "show opening", "connected", "status <text>" ...
+    void StateChanged(const ConnectionState& state, ConnectionChange change) override;
     void NetworkOpened(const std::string& config, bool tcp) override;
 
   private:

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "flexio/PlaybackControl.h"
@@ -39,21 +38,12 @@ class FakePlaybackDevice final : public PlaybackControl {
         calls.push_back(command == "SETPOS" ? command + " " + *value : command);
         return true;
     }
-    bool SubscribeToPlaybackFile(const std::string& name, WindowHandle window) override {
-        if (link_.playbackId == -1) return false;
-        subscribers.insert({name, window});
-        return true;
-    }
-    bool UnsubscribeFromPlaybackFile(const std::string& name, WindowHandle window) override {
-        return subscribers.erase({name, window}) != 0;
-    }
 
     bool opens = true;
     std::set<std::string> refused;
     // What the device has read ahead; far ahead unless a test says otherwise.
     uint64_t readPosition = uint64_t(1) << 40;
     std::vector<std::string> calls;
-    std::set<std::pair<std::string, WindowHandle>> subscribers;
 
   private:
     FakeReceiverLink& link_;

@@ -10,6 +10,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "flexio/ForwardingReceiverLink.h"
+#include "model/ReceiverModelFeed.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeRepeatingTimer.h"
@@ -45,10 +46,14 @@ class RateRecordingLink final : public ForwardingReceiverLink {
 
 // Records what the session shows.
 struct ShownWords : ConnectionSessionObserver {
-    void ShowConnected() override { shown.push_back("connected"); }
-    void CloseWhenConnected() override { shown.push_back("when connected: close dialog"); }
-    void ShowDisconnected() override { shown.push_back("disconnected"); }
-    void ShowConnectFailure(const std::string&) override { shown.push_back("failure"); }
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override {
+        if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kConnected)
+            shown.push_back("connected");
+        if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kDisconnected)
+            shown.push_back("disconnected");
+        if (change == ConnectionChange::kLinkMade) shown.push_back("when connected: close dialog");
+        if (change == ConnectionChange::kConnectFailed) shown.push_back("failure");
+    }
     std::vector<std::string> shown;
 };
 
@@ -62,8 +67,9 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     ReceiverPortSettings receiverPort;
     RateRecordingLink link(configurator.Link(), receiverPort);
     TestReceiverModel model;
-    ConnectionSession session({router, link, configurator.Events(), prompter, model}, configurator.Port(),
-                              timer, clock, receiverPort);
+    const ReceiverWindowServices services{router, link, configurator.Events(), prompter, model};
+    ReceiverModelFeed feed(services, model);
+    ConnectionSession session(services, configurator.Port(), timer, clock, receiverPort);
     ShownWords observer;
     session.AddObserver(&observer);
     session.SetSerialPort({receiver.SlavePath(), "None", false, true});

@@ -61,23 +61,16 @@ class LoggingSessionTest : public ::testing::Test {
     }
     ~LoggingSessionTest() override { session.RemoveObserver(&observer); }
 
-    // The bytes from the receiver's port, as the I/O layer hands them: to the model's feed and,
-    // for a name the session subscribed, to the session.
+    // The bytes from the receiver's port, as the model's feed hands them to the model.
     void Receive(const std::string& bytes) {
         const CQZTFlexIOPacket packet = MakePacket(bytes);
         model.Take(packet.GetName(), link.serialId, packet.GetType(), packet.GetData(), packet.GetLength());
-        if (Subscribed(packet.GetName())) {
-            ASSERT_TRUE(PostPacket(router, session.GetWindowHandle(), bytes));
-        }
         router.Router().Drain();
     }
     std::string SentText() const {
         std::string text;
         for (const FakeReceiverLink::Sent& sent : link.sent) text += sent.bytes;
         return text;
-    }
-    bool Subscribed(const std::string& name) const {
-        return link.subscriptions.count({link.serialId, name}) != 0;
     }
     void StartPlain() { session.Start(kRoot, "RUN.DAT", LogRolloverMode::kNone, 0, {}); }
 
@@ -101,7 +94,7 @@ TEST_F(LoggingSessionTest, ARunOpensItsFileAndAsksForThePreambleAndTheProfile) {
     EXPECT_EQ(session.CurrentFile(), "/logs/RUN.DAT");
     EXPECT_EQ(device.calls, std::vector<std::string>{"open /logs/RUN.DAT,0,w,b,ZEPH,0"});
     EXPECT_EQ(SentText(), kPreamble + "[PROFILE]OUTPUT\r\n");
-    EXPECT_TRUE(Subscribed("[PROFILE_END]"));
+    EXPECT_TRUE(session.ReadsReceiver());
     EXPECT_EQ(observer.runs, std::vector<bool>{true});
     EXPECT_EQ(observer.files, std::vector<std::string>{"/logs/RUN.DAT"});
     EXPECT_EQ(observer.firstFiles, 1);
@@ -123,7 +116,7 @@ TEST_F(LoggingSessionTest, StopEndsTheRunOnceTheQueuesHadTwoTicksToClear) {
     session.Stop();
     ASSERT_TRUE(timer.IsActive());
     EXPECT_EQ(timer.PeriodMs(), LoggingSession::kLocalTimerMs);
-    EXPECT_FALSE(Subscribed("[PROFILE_END]")) << "nothing of the receiver's is handled while stopping";
+    EXPECT_FALSE(session.ReadsReceiver()) << "nothing of the receiver's is handled while stopping";
     session.Stop();
     EXPECT_EQ(observer.told,
               std::vector<std::string>{"Logging Is Shutting Down - Please Wait a Few Moments..."});
@@ -222,7 +215,7 @@ TEST_F(LoggingSessionTest, AFirstFileThatCannotOpenEndsTheRun) {
     EXPECT_FALSE(session.IsRunning());
     EXPECT_EQ(observer.notices, std::vector<std::string>{"Unable to open file /logs/RUN.DAT."});
     EXPECT_EQ(observer.runs, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(Subscribed("[PROFILE_END]"));
+    EXPECT_FALSE(session.ReadsReceiver());
 }
 
 TEST_F(LoggingSessionTest, StopWithNoRunClosesALogLeftOpenOnTheDevice) {

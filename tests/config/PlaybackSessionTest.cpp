@@ -55,17 +55,15 @@ class PlaybackSessionTest : public ::testing::Test {
         session->PlayPause();
         ASSERT_EQ(session->GetPlaybackState(), PlaybackState::Playing);
     }
-    // A packet of the played file, as the device delivers it: to the model's feed and to the
-    // session's subscription.
+    // A packet of the played file, as the model's feed hands it to the model.
     void Deliver(const std::string& bytes) {
         const CQZTFlexIOPacket packet = MakePacket(bytes);
         model.Take(packet.GetName(), link.playbackId, packet.GetType(), packet.GetData(), packet.GetLength());
-        ASSERT_TRUE(PostPacket(router, session->GetWindowHandle(), bytes));
         router.Router().Drain();
     }
     // The device's end of the file: "EOF" and its NUL.
     void DeliverEnd() { Deliver(std::string("EOF", 4)); }
-    bool Subscribed() const { return device.subscribers.count({"ALL", session->GetWindowHandle()}) != 0; }
+    bool Subscribed() const { return session->FileDeviceId() != -1; }
 
     ScopedQueueRouter router;
     ScriptedPrompter prompter;
@@ -182,7 +180,7 @@ TEST_P(UnplayableFileTest, IsToldAndNothingPlays) {
     EXPECT_EQ(observer.told, std::vector<std::string>{c.told});
     EXPECT_EQ(session->GetPlaybackState(), PlaybackState::Stopped);
     EXPECT_FALSE(link.IsPlaybackFileOpen());
-    EXPECT_TRUE(device.subscribers.empty());
+    EXPECT_FALSE(Subscribed());
     for (const PlaybackStatus& status : observer.changes) EXPECT_TRUE(status.settingsFree);
 }
 

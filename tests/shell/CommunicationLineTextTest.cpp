@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "model/ReceiverUpdate.h"
 #include "shell/CommunicationLineText.h"
 
 namespace {
@@ -11,6 +13,13 @@ CQZTFlexIOPacket Packet(const std::string& bytes, int type) {
     CQZTFlexIOPacket packet;
     packet.SetData(bytes.data(), static_cast<unsigned>(bytes.size()), type);
     return packet;
+}
+
+// The packet as the receiver model hands it on.
+std::optional<std::string> ReceivedText(const CQZTFlexIOPacket& packet) {
+    const std::string name = packet.GetName();
+    return CommunicationLineText::ReceivedText(ReceiverUpdate{
+        .name = name, .type = packet.GetType(), .data = packet.GetData(), .length = packet.GetLength()});
 }
 
 TEST(CommunicationLineText, NamesAReceivedPacketByItsType) {
@@ -35,7 +44,7 @@ TEST(CommunicationLineText, NamesAReceivedPacketByItsType) {
         {"unframed", "garbage", PACKET_RAW, true, "DATA"},
     };
     for (const Case& c : cases) {
-        const auto text = CommunicationLineText::ReceivedText(Packet(c.bytes, c.type));
+        const auto text = ReceivedText(Packet(c.bytes, c.type));
         ASSERT_EQ(text.has_value(), c.hasLine) << c.name;
         if (c.hasLine) {
             EXPECT_EQ(*text, c.text) << c.name;
@@ -47,9 +56,9 @@ TEST(CommunicationLineText, ReadsNoFurtherThanThePacketLength) {
     // Bytes behind the length must not count: here a comma that lies past the sentence.
     CQZTFlexIOPacket packet = Packet("$GPGGA,1*47", PACKET_NMEA);
     packet.SetLength(6);
-    EXPECT_FALSE(CommunicationLineText::ReceivedText(packet).has_value());
+    EXPECT_FALSE(ReceivedText(packet).has_value());
     packet.SetLength(7);
-    EXPECT_EQ(CommunicationLineText::ReceivedText(packet), "$GPGGA");
+    EXPECT_EQ(ReceivedText(packet), "$GPGGA");
 }
 
 TEST(CommunicationLineText, NamesASentCommandByItsKeyword) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flexio/CQZTFlexIOPacket.h"
+#include "model/ReceiverUpdate.h"
 #include "shell/CommunicationTraffic.h"
 #include "shell/PaneImages.h"
 
@@ -16,7 +17,12 @@ class CommunicationTrafficTest : public ::testing::Test {
         return packet;
     }
     int Receive(const std::string& bytes, int type = PACKET_ZEPH) {
-        return traffic.AddReceived(Packet(bytes, type));
+        const CQZTFlexIOPacket packet = Packet(bytes, type);
+        const std::string name = packet.GetName();
+        return traffic.AddReceived(ReceiverUpdate{.name = name,
+                                                  .type = packet.GetType(),
+                                                  .data = packet.GetData(),
+                                                  .length = packet.GetLength()});
     }
     int Send(const std::string& bytes) { return traffic.AddSent(bytes.data(), bytes.size()); }
     std::string LastText() const { return traffic.Journal().Lines().back().text; }

@@ -109,10 +109,10 @@ TEST_F(CMessageViewBaseTest, ClosedSourceEventUnsubscribesThatSourceOnly) {
     FakeDevice* network = OpenNetwork();
     Show(true);
     const uintptr_t networkId = uintptr_t(configurator->Ethernet().Id());
-    router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, networkId, FLEXIO_ETHERNET_CLOSED);
-    router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION,
-                                uintptr_t(configurator->Channel(kPort).GetSerialInputId()),
-                                FLEXIO_LOG_CLOSED);
+    // The feed follows the inputs for every view.
+    router.Router().SendMessage(modelFeed.Handle(), WM_FLEXIO_CONNECTION, networkId, FLEXIO_ETHERNET_CLOSED);
+    router.Router().SendMessage(modelFeed.Handle(), WM_FLEXIO_CONNECTION,
+                                uintptr_t(configurator->Channel(kPort).GetSerialInputId()), FLEXIO_LOG_CLOSED);
     Deliver(port, kPvt2);
     Deliver(network, kPvt2);
     ASSERT_EQ(v.seen.size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(CMessageViewBaseTest, LateCloseOfAnOldPortKeepsTheSubscriptionsOnTheNewOn
     ASSERT_NE(configurator->Channel(kPort).GetSerialInputId(), oldId);
 
     // The old port's close, handed over once more after the new port's open.
-    router.Router().SendMessage(v.GetWindowHandle(), WM_FLEXIO_CONNECTION, uintptr_t(oldId),
+    router.Router().SendMessage(modelFeed.Handle(), WM_FLEXIO_CONNECTION, uintptr_t(oldId),
                                 FLEXIO_SERIAL_CLOSED);
     Deliver(port, kPvt2);
     ASSERT_EQ(v.seen.size(), 1u);
