@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TessaviewNtrip.h"
+#include "service/TessaviewNtrip.h"
 #include "app/TessaviewServices.h"
 #include "config/BaudRates.h"
 #include "config/ConnectionSession.h"
@@ -81,7 +81,8 @@ class NtripClientEndToEndTest : public ::testing::Test {
     void BuildClient(const NtripSocketTransport::Options& options) {
         ntrip.reset();
         ntrip = std::make_unique<TessaviewNtrip>(services.Router(), services.Windows().link, services.Model(),
-                                                 *connection, clock, options);
+                                                 *connection, clock,
+                                                 [] { return std::make_unique<QtRepeatingTimer>(); }, options);
     }
 
     // As the dialog's "Connect" on the receiver's pseudo-terminal at 57600 baud.

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "app/ReceiverPositionSource.h"
+#include "service/ReceiverPositionSource.h"
 #include "message/CZephPVT1B.h"
 #include "model/ReceiverModel.h"
 #include "tests/support/FrameWriter.h"

@@ -15,7 +15,7 @@
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
-#include "app/TessaviewStartupRun.h"
+#include "service/TessaviewStartupRun.h"
 #include "config/BaudRates.h"
 #include "flexio/FlexIOMessages.h"
 #include "frameapi/CatalogIds.h"

@@ -11,7 +11,7 @@
 
 #include "app/TessaviewServices.h"
 #include "app/TessaviewSessions.h"
-#include "app/TessaviewStartupRun.h"
+#include "service/TessaviewStartupRun.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/sim/PtyReceiver.h"
