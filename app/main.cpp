@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "service/TessaviewNtripReport.h"
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
-#include "service/TessaviewStartupRun.h"
 #include "platform/ProgramInfoRequest.h"
 #include "platform/ProgramVersion.h"
 #include "platform/qt/QtPrompter.h"
+#include "service/TessaviewNtripReport.h"
+#include "service/TessaviewStartupRun.h"
 #include "shell/CMainFrame.h"
 
 namespace {

@@ -64,8 +64,10 @@ int main(int argc, char* argv[]) {
     char epochs[64];
     std::snprintf(epochs, sizeof epochs, "2300,%u,%u", 3u * 86'400'000u + 36'000'000u,
                   unsigned(kEpochS * 1000 * speed));
-    std::vector<std::string> simulator = {TESSASIM_BINARY, "--baud", "any", "--sky", "full", "--epochs", epochs};
-    for (const char* output : kOutputs) simulator.insert(simulator.end(), {"--output", std::string(output) + "," + period});
+    std::vector<std::string> simulator = {TESSASIM_BINARY, "--baud",   "any", "--sky",
+                                          "full",          "--epochs", epochs};
+    for (const char* output : kOutputs)
+        simulator.insert(simulator.end(), {"--output", std::string(output) + "," + period});
     RunningChildProcess receiver(simulator);
     std::string port;
     if (!receiver.Started() || !receiver.ReadLine(&port, 5000)) {
@@ -77,13 +79,13 @@ int main(int argc, char* argv[]) {
     caster.AddMount("MOUNT", "");
     TempDirectory logs;
     const int gpsdPort = FreeTcpPort();
-    RunningChildProcess service({TESSAVIEWD_BINARY, "--port", port, "--log", logs.Path().string(), "--gpsd",
-                                 std::to_string(gpsdPort), "--ntrip",
-                                 "ntrip://127.0.0.1:" + std::to_string(caster.Port()) + "/MOUNT", "--ntrip-gga",
-                                 "off"},
-                                logs.PathOf("stderr.txt"));
+    RunningChildProcess service(
+        {TESSAVIEWD_BINARY, "--port", port, "--log", logs.Path().string(), "--gpsd", std::to_string(gpsdPort),
+         "--ntrip", "ntrip://127.0.0.1:" + std::to_string(caster.Port()) + "/MOUNT", "--ntrip-gga", "off"},
+        logs.PathOf("stderr.txt"));
     if (!service.Started() || !WaitUntil([&] { return caster.Connected() == 1; }, std::chrono::seconds(60))) {
-        std::fprintf(stderr, "tessaviewd did not connect: %s\n", ReadFileBytes(logs.PathOf("stderr.txt")).c_str());
+        std::fprintf(stderr, "tessaviewd did not connect: %s\n",
+                     ReadFileBytes(logs.PathOf("stderr.txt")).c_str());
         return 1;
     }
     std::vector<std::unique_ptr<ShareTestClient>> clients;
@@ -131,8 +133,8 @@ int main(int argc, char* argv[]) {
     uintmax_t logged = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(logs.Path()))
         if (entry.is_regular_file() && entry.path().filename() != "stderr.txt") logged += entry.file_size();
-    std::printf("slope over the second half: %+.1f kB per receiver hour (%.1f receiver hours in %.0f s)\n", slope,
-                receiverHours.empty() ? 0.0 : receiverHours.back(), runSeconds);
+    std::printf("slope over the second half: %+.1f kB per receiver hour (%.1f receiver hours in %.0f s)\n",
+                slope, receiverHours.empty() ? 0.0 : receiverHours.back(), runSeconds);
     std::printf("logged %.1f MB; %d corrections sent; %zu TPV reports to %d gpsd clients (%zu dropped)\n",
                 double(logged) / 1e6, corrections, reports, kGpsdClients, closed);
     service.Signal(SIGTERM);

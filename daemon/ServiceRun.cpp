@@ -102,6 +102,7 @@ void ServiceRun::ReportStatus() {
 void ServiceRun::CloseWhenConnected() {
     if (stopping_) return;
     reopenAtMs_ = 0;
+    lastConnectionLine_.clear();
     state_.link = ServiceState::Link::kReceiving;
     Say("the receiver on " + state_.receiver + " answered");
     const bool shareFailed = startup_.share && !sessions_.Share().IsRunning();
@@ -121,7 +122,7 @@ void ServiceRun::CloseWhenConnected() {
 
 void ServiceRun::ShowConnectFailure(const std::string& text) {
     if (stopping_) return;
-    Say("could not connect to " + state_.receiver + (text.empty() ? "" : ": " + text));
+    SayOnce("could not connect to " + state_.receiver + (text.empty() ? "" : ": " + text));
     if (startup_.exitOnLoss) {
         Stop(1);
         return;
@@ -145,8 +146,11 @@ void ServiceRun::ReopenLater() {
     ReportStatus();
 }
 
-void ServiceRun::ShowStatus(const std::string& text) {
-    // The handshake repeats its status while it waits; once is enough.
+void ServiceRun::ShowStatus(const std::string& text) { SayOnce(text); }
+
+void ServiceRun::SayOnce(const std::string& text) {
+    // The handshake repeats its status while it waits, and a receiver away fails every attempt
+    // the same way: once is enough until it answers.
     if (text.empty() || text == lastConnectionLine_) return;
     lastConnectionLine_ = text;
     Say(text);

@@ -36,8 +36,8 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
 
     // Everything given outlives the run.
     ServiceRun(const TessaviewStartup& startup, ReceiverSessions& sessions, TessaviewStartupRun& startupRun,
-               ReceiverModel& model, LogFileDevice& log, const ServiceNotifier& notifier, RepeatingTimer& tick,
-               RepeatingTimer& watchdog, const Clock& clock, Print print, Quit quit);
+               ReceiverModel& model, LogFileDevice& log, const ServiceNotifier& notifier,
+               RepeatingTimer& tick, RepeatingTimer& watchdog, const Clock& clock, Print print, Quit quit);
     ~ServiceRun() override;
     ServiceRun(const ServiceRun&) = delete;
     ServiceRun& operator=(const ServiceRun&) = delete;
@@ -65,6 +65,8 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     void ReportStatus();
     void ReopenLater();
     void Say(const std::string& text);
+    // Say, unless it was the last connection line said.
+    void SayOnce(const std::string& text);
     std::string ReceiverName() const;
 
     const TessaviewStartup startup_;
@@ -80,6 +82,7 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     ServiceStatus status_;
     ServiceState state_;
     std::string lastStatus_;
+    // The handshake's last line or the last connect failure, since the receiver last answered.
     std::string lastConnectionLine_;
     bool ready_ = false;
     // When the receiver is tried again; 0: not waiting to.

@@ -112,8 +112,8 @@ int main(int argc, char* argv[]) {
 
     StderrPrompter prompter(PrintLine);
     ReceiverServices services(std::make_unique<QtMessageRouter>(), prompter);
-    ReceiverSessions sessions(services.Windows(), services.Io().Port(), services.LogFile(), services.Io().Tap(),
-                              [] { return std::make_unique<QtRepeatingTimer>(); });
+    ReceiverSessions sessions(services.Windows(), services.Io().Port(), services.LogFile(),
+                              services.Io().Tap(), [] { return std::make_unique<QtRepeatingTimer>(); });
     std::optional<TessaviewNtripReport> ntripReport;
     if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), kProgram, PrintLine);
     TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
@@ -122,8 +122,9 @@ int main(int argc, char* argv[]) {
     const ServiceNotifier notifier;
     QtRepeatingTimer tick;
     QtRepeatingTimer watchdog;
-    ServiceRun run(*startup, sessions, startupRun, services.Model(), services.LogFile(), notifier, tick, watchdog,
-                   sessions.SteadyTime(), PrintLine, [](int status) { QCoreApplication::exit(status); });
+    ServiceRun run(*startup, sessions, startupRun, services.Model(), services.LogFile(), notifier, tick,
+                   watchdog, sessions.SteadyTime(), PrintLine,
+                   [](int status) { QCoreApplication::exit(status); });
     QSocketNotifier signalNotifier(signalWatch.Descriptor(), QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
         while (const std::optional<int> received = signalWatch.Take()) run.OnSignal(*received);

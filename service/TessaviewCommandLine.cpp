@@ -258,12 +258,13 @@ void TessaviewCommandLine::HidePasswords(int argc, char* argv[]) {
 
 std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
     const bool service = dialect == CommandLineDialect::kService;
-    std::string text = service ? "      --port PORT             the receiver's serial port\n"
-                                 "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n"
-                                 "      --tcp HOST:PORT         the receiver on the network over TCP, in place of --port\n"
-                                 "      --udp HOST:PORT         the receiver on the network over UDP, in place of --port\n"
-                               : "      --port PORT             connect to the receiver on this serial port at start\n"
-                                 "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n";
+    std::string text =
+        service ? "      --port PORT             the receiver's serial port\n"
+                  "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n"
+                  "      --tcp HOST:PORT         the receiver on the network over TCP, in place of --port\n"
+                  "      --udp HOST:PORT         the receiver on the network over UDP, in place of --port\n"
+                : "      --port PORT             connect to the receiver on this serial port at start\n"
+                  "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n";
     text +=
         "      --ntrip URL             once connected, feed the receiver corrections from an NTRIP\n"
         "                              caster: ntrip://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT, or\n"
@@ -289,10 +290,11 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
             "      --exit-on-loss          end with status 1 when the receiver is lost, rather than\n"
             "                              opening its port again until it answers\n";
     const std::string program = service ? "tessaviewd" : "tessaview";
-    text += "\n"
-            "TESSAVIEW_NTRIP_PASSWORD gives the caster's password when the URL has none, so it stays\n"
-            "out of the process list. The NTRIP client's state changes and failures are printed on\n"
-            "standard error as \"" +
-            program + ": NTRIP MOUNT: ...\".\n";
+    text +=
+        "\n"
+        "TESSAVIEW_NTRIP_PASSWORD gives the caster's password when the URL has none, so it stays\n"
+        "out of the process list. The NTRIP client's state changes and failures are printed on\n"
+        "standard error as \"" +
+        program + ": NTRIP MOUNT: ...\".\n";
     return text;
 }

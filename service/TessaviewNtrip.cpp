@@ -12,7 +12,8 @@ NtripSocketTransport::Handoff HandoffTo(const UiThreadHandoff& handoff) {
 
 TessaviewNtrip::TessaviewNtrip(MessageRouter& router, ReceiverLink& link, const ReceiverModel& model,
                                ConnectionSession& connection, const Clock& clock,
-                               const RepeatingTimerMaker& makeTimer, const NtripSocketTransport::Options& transport)
+                               const RepeatingTimerMaker& makeTimer,
+                               const NtripSocketTransport::Options& transport)
     : connection_(connection),
       handoff_(router),
       streamTransport_(HandoffTo(handoff_), transport),

@@ -5,14 +5,14 @@
 // program's sessions, so it runs with its dialog closed; the receiver's disconnect stops it.
 // Qt-free; its timers are made by the program. UI thread only.
 
-#include "service/ReceiverCorrectionSink.h"
-#include "service/ReceiverPositionSource.h"
 #include "config/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSocketTransport.h"
 #include "ntrip/NtripSourcetableFetch.h"
-#include "platform/UiThreadHandoff.h"
 #include "platform/RepeatingTimer.h"
+#include "platform/UiThreadHandoff.h"
+#include "service/ReceiverCorrectionSink.h"
+#include "service/ReceiverPositionSource.h"
 
 class ReceiverModel;
 

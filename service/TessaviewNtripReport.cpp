@@ -12,7 +12,8 @@ TessaviewNtripReport::TessaviewNtripReport(NtripClientSession& client, std::stri
 
 TessaviewNtripReport::~TessaviewNtripReport() { client_.RemoveObserver(*this); }
 
-std::string TessaviewNtripReport::LineFor(const NtripClientStatus& status, const std::string& mountpoint) const {
+std::string TessaviewNtripReport::LineFor(const NtripClientStatus& status,
+                                          const std::string& mountpoint) const {
     std::string state = NtripStatusTexts::StateText(status);
     if (!state.empty()) state[0] = char(std::tolower(static_cast<unsigned char>(state[0])));
     const bool withReason = status.state == NtripClientState::kRetrying ||

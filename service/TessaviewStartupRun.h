@@ -10,12 +10,12 @@
 
 #include <string>
 
-#include "service/TessaviewCommandLine.h"
-#include "service/TessaviewGpsd.h"
 #include "config/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
 #include "platform/Prompter.h"
+#include "service/TessaviewCommandLine.h"
+#include "service/TessaviewGpsd.h"
 #include "streamshare/StreamShareSession.h"
 
 class TessaviewStartupRun final : private ConnectionSessionObserver {

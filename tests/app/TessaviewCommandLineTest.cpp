@@ -89,7 +89,8 @@ TEST(TessaviewCommandLineTest, TheHelpGivesEachSchemesDefaultPortAsTheParserTake
         ASSERT_TRUE(result.startup) << result.error;
         EXPECT_EQ(result.startup->ntrip->caster.port, port) << scheme;
     }
-    EXPECT_NE(std::string(TessaviewCommandLine::HelpText(CommandLineDialect::kWindowed)).find("PORT defaults to 2101 (443 for ntrips://)"),
+    EXPECT_NE(std::string(TessaviewCommandLine::HelpText(CommandLineDialect::kWindowed))
+                  .find("PORT defaults to 2101 (443 for ntrips://)"),
               std::string::npos)
         << TessaviewCommandLine::HelpText(CommandLineDialect::kWindowed);
 }

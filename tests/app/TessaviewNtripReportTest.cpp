@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 class TessaviewNtripReportTest : public NtripClientSessionFixture {
   protected:
     std::vector<std::string> lines;
-    TessaviewNtripReport report{session, "tessaview", [this](const std::string& line) { lines.push_back(line); }};
+    TessaviewNtripReport report{session, "tessaview",
+                                [this](const std::string& line) { lines.push_back(line); }};
 };
 
 struct ReportCase {

@@ -11,8 +11,8 @@
 
 #include "app/TessaviewServices.h"
 #include "app/TessaviewSessions.h"
-#include "service/TessaviewStartupRun.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "service/TessaviewStartupRun.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FreeTcpPort.h"

@@ -16,9 +16,9 @@ TessaviewStartup ParsedOrFail(const std::vector<std::string>& arguments) {
 }
 
 TEST(ServiceCommandLineTest, TheServicesSwitchesFillTheirPartOfTheStartup) {
-    const TessaviewStartup startup = ParsedOrFail({"--port", "/dev/ttyUSB0", "--baud", "115200", "--log",
-                                                   "/var/log/tessaviewd", "--roll", "daily", "--exit-on-loss",
-                                                   "--gpsd", "2947", "--serve-tcp", "0.0.0.0:4361"});
+    const TessaviewStartup startup =
+        ParsedOrFail({"--port", "/dev/ttyUSB0", "--baud", "115200", "--log", "/var/log/tessaviewd", "--roll",
+                      "daily", "--exit-on-loss", "--gpsd", "2947", "--serve-tcp", "0.0.0.0:4361"});
     EXPECT_EQ(startup.port, "/dev/ttyUSB0");
     EXPECT_EQ(startup.baud, 115200);
     EXPECT_EQ(startup.logDirectory, "/var/log/tessaviewd");
@@ -56,8 +56,10 @@ TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {
             TessaviewCommandLine::Parse({"--port", "/dev/ttyUSB0", option, "x"}, std::nullopt);
         EXPECT_FALSE(result.startup) << option;
         EXPECT_EQ(result.error, "unknown option '" + std::string(option) + "'");
-        EXPECT_FALSE(TessaviewCommandLine::IsSwitch(std::string(option).substr(2), CommandLineDialect::kWindowed));
-        EXPECT_TRUE(TessaviewCommandLine::IsSwitch(std::string(option).substr(2), CommandLineDialect::kService));
+        EXPECT_FALSE(
+            TessaviewCommandLine::IsSwitch(std::string(option).substr(2), CommandLineDialect::kWindowed));
+        EXPECT_TRUE(
+            TessaviewCommandLine::IsSwitch(std::string(option).substr(2), CommandLineDialect::kService));
     }
 }
 

@@ -1,10 +1,10 @@
 // The configuration file's lines merged ahead of the command line, which wins.
-#include "daemon/ServiceConfigFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "daemon/ServiceConfigFile.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ TEST(ServiceConfigFileTest, TheFilesLinesComeFirstAndOnlyForSwitchesTheCommandLi
          {"--port", "/dev/ttyUSB1", "--config", "f", "--gpsd=2947"},
          "port=/dev/ttyUSB0\ngpsd=127.0.0.1:3000\nlog=/var/log/tessaviewd\n",
          {"--log=/var/log/tessaviewd", "--port", "/dev/ttyUSB1", "--gpsd=2947"}},
-        {"a flag is yes or no",
-         {"--config", "f"},
-         "exit-on-loss=yes\n",
-         {"--exit-on-loss"}},
+        {"a flag is yes or no", {"--config", "f"}, "exit-on-loss=yes\n", {"--exit-on-loss"}},
         {"no leaves it out", {"--config", "f"}, "exit-on-loss=no\n", {}},
         {"the first of two lines counts",
          {"--config", "f"},
@@ -75,7 +72,8 @@ TEST(ServiceConfigFileTest, ABadLineIsNamedWithItsNumberAndNeverItsValue) {
 }
 
 TEST(ServiceConfigFileTest, ConfigGivenTwiceOrWithoutAFileIsRefused) {
-    EXPECT_EQ(ServiceConfigFile::Merge({"--config", "a", "--config=b"}).error, "option '--config' given twice");
+    EXPECT_EQ(ServiceConfigFile::Merge({"--config", "a", "--config=b"}).error,
+              "option '--config' given twice");
     EXPECT_EQ(ServiceConfigFile::Merge({"--config"}).error, "option '--config' needs a value");
 }
 

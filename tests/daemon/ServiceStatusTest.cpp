@@ -1,11 +1,10 @@
 // The status line systemd shows for the service, and the solution rate it counts.
-#include "daemon/ServiceStatus.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
+#include "daemon/ServiceStatus.h"
 #include "flexio/CQZTFlexIOPacket.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FrameWriter.h"
@@ -36,8 +35,8 @@ TEST(ServiceStatusTest, TheRateIsTheSolutionsASecondSinceItWasLastTaken) {
     ServiceStatus status(model, clock);
     // Ten epochs in two seconds, then none.
     for (int epoch = 0; epoch < 10; ++epoch) {
-        const std::string frame =
-            BuildFrame("[PVT1B]", {2300, uint32_t(3'600'000 + 200 * epoch), 0, 1}, PvtFullPayload(SamplePvtFullValues()));
+        const std::string frame = BuildFrame("[PVT1B]", {2300, uint32_t(3'600'000 + 200 * epoch), 0, 1},
+                                             PvtFullPayload(SamplePvtFullValues()));
         model.Take("[PVT1B]", 0, PACKET_ZEPH, frame.data(), int(frame.size()));
         clock.Advance(std::chrono::milliseconds(200));
     }

@@ -15,7 +15,8 @@ constexpr char kSystemdAnalyze[] = "/usr/bin/systemd-analyze";
 std::string Unit() { return ReadFileBytes(TESSAVIEWD_UNIT); }
 
 TEST(ServiceUnitTest, SystemdAnalyzeVerifiesAnInstanceWithoutAWord) {
-    if (access(kSystemdAnalyze, X_OK) != 0) GTEST_SKIP() << "systemd-analyze is not installed (apt-get install systemd)";
+    if (access(kSystemdAnalyze, X_OK) != 0)
+        GTEST_SKIP() << "systemd-analyze is not installed (apt-get install systemd)";
     TempDirectory scratch;
     // The installed program's path does not exist in the build; the built one stands in for it.
     std::string unit = Unit();
@@ -31,9 +32,10 @@ TEST(ServiceUnitTest, SystemdAnalyzeVerifiesAnInstanceWithoutAWord) {
 
 TEST(ServiceUnitTest, NotifiesRestartsOnFailureAndRunsUnprivilegedAndHardened) {
     const std::string unit = Unit();
-    for (const char* line : {"Type=notify\n", "Restart=on-failure\n", "WatchdogSec=", "User=tessaviewd\n",
-                             "Group=dialout\n", "ProtectSystem=strict\n", "ReadWritePaths=", "NoNewPrivileges=yes\n",
-                             "PrivateTmp=yes\n", "--config /etc/tessaviewd/%i.conf\n"})
+    for (const char* line :
+         {"Type=notify\n", "Restart=on-failure\n", "WatchdogSec=", "User=tessaviewd\n", "Group=dialout\n",
+          "ProtectSystem=strict\n", "ReadWritePaths=", "NoNewPrivileges=yes\n", "PrivateTmp=yes\n",
+          "--config /etc/tessaviewd/%i.conf\n"})
         EXPECT_NE(unit.find(line), std::string::npos) << line;
 }
 

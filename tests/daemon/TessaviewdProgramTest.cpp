@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +66,8 @@ class TessaviewdProgramTest : public ::testing::Test {
     size_t TimesPrinted(const std::string& text) const {
         const std::string printed = Printed();
         size_t count = 0;
-        for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1)) ++count;
+        for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1))
+            ++count;
         return count;
     }
     // Keeps the receiver's solutions coming while the condition is waited for.
@@ -94,7 +95,8 @@ class TessaviewdProgramTest : public ::testing::Test {
 };
 
 TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpShareAtOnce) {
-    if (access(kGpspipe, X_OK) != 0) GTEST_SKIP() << "gpspipe is not installed (apt-get install gpsd-clients)";
+    if (access(kGpspipe, X_OK) != 0)
+        GTEST_SKIP() << "gpspipe is not installed (apt-get install gpsd-clients)";
     PtyReceiver receiver;
     const std::string logs = scratch.PathOf("logs");
     std::filesystem::create_directory(logs);
@@ -171,8 +173,9 @@ TEST_F(ReplugTest, AnUnpluggedReceiverIsOpenedAgainOncePluggedBack) {
     const std::string answered = "tessaviewd: the receiver on " + port + " answered\n";
     ASSERT_TRUE(WaitUntil([&] { return TimesPrinted(answered) == 1; })) << Printed();
     Unplug();
-    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: the receiver on " + port + " was lost\n") == 1; }))
-        << Printed();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted("tessaviewd: the receiver on " + port + " was lost\n") == 1;
+    })) << Printed();
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("STATUS=receiver lost, opening " + port) > 0; }));
     Plug();
     ASSERT_TRUE(WaitUntil([&] { return TimesPrinted(answered) == 2; })) << Printed();
@@ -213,20 +216,23 @@ TEST_F(TessaviewdProgramTest, SighupOpensTheLogAgainAfterItWasMovedAway) {
     }
 }
 
-TEST_F(TessaviewdProgramTest, TheConfigurationFileGivesTheSwitchesTheCommandLineDoesNotAndNoPasswordIsPrinted) {
+TEST_F(TessaviewdProgramTest,
+       TheConfigurationFileGivesTheSwitchesTheCommandLineDoesNotAndNoPasswordIsPrinted) {
     PtyReceiver receiver;
     const int gpsdPort = FreeTcpPort();
-    const std::string config = scratch.Write("roof.conf", "# the roof's receiver\n"
-                                                          "port=/dev/no-such-receiver\n"
-                                                          "gpsd = 127.0.0.1:" +
-                                                              std::to_string(gpsdPort) +
-                                                              "\n"
-                                                              "ntrip=ntrip://ann:s3cretPW@127.0.0.1:1/MOUNT\n"
-                                                              "ntrip-gga=off\n");
+    const std::string config = scratch.Write("roof.conf",
+                                             "# the roof's receiver\n"
+                                             "port=/dev/no-such-receiver\n"
+                                             "gpsd = 127.0.0.1:" +
+                                                 std::to_string(gpsdPort) +
+                                                 "\n"
+                                                 "ntrip=ntrip://ann:s3cretPW@127.0.0.1:1/MOUNT\n"
+                                                 "ntrip-gga=off\n");
     Start({"--config", config, "--port", receiver.SlavePath()});
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
-    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: NTRIP MOUNT: retrying") > 0; })) << Printed();
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: NTRIP MOUNT: retrying") > 0; }))
+        << Printed();
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(Printed().find("s3cretPW"), std::string::npos) << Printed();
 }
@@ -244,8 +250,10 @@ TEST_P(TessaviewdBadArgumentTest, EndsWithOneLineAndStatusTwo) {
     TempDirectory scratch;
     std::vector<std::string> command = {TESSAVIEWD_BINARY};
     command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-    if (GetParam().config) command.insert(command.end(), {"--config", scratch.Write("bad.conf", GetParam().config)});
-    const ChildProcessResult run = RunChildProcess(command, scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
+    if (GetParam().config)
+        command.insert(command.end(), {"--config", scratch.Write("bad.conf", GetParam().config)});
+    const ChildProcessResult run =
+        RunChildProcess(command, scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_EQ(run.exitStatus, 2);
     std::string message = GetParam().message;
@@ -260,24 +268,45 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TessaviewdBadArgumentTest,
     ::testing::ValuesIn(std::vector<BadServiceArguments>{
         {"NoReceiver", {"--gpsd", "2947"}, nullptr, "no receiver: give --port, --tcp or --udp"},
-        {"TwoReceivers", {"--port", "/dev/ttyUSB0", "--tcp", "h:1"}, nullptr,
+        {"TwoReceivers",
+         {"--port", "/dev/ttyUSB0", "--tcp", "h:1"},
+         nullptr,
          "one receiver only: --port, --tcp or --udp"},
-        {"QtSwitch", {"--port", "/dev/ttyUSB0", "-platform", "offscreen"}, nullptr, "unknown option '-platform'"},
-        {"HourlyRollOver", {"--port", "/dev/ttyUSB0", "--log", "/var/log/x", "--roll", "hourly"}, nullptr,
+        {"QtSwitch",
+         {"--port", "/dev/ttyUSB0", "-platform", "offscreen"},
+         nullptr,
+         "unknown option '-platform'"},
+        {"HourlyRollOver",
+         {"--port", "/dev/ttyUSB0", "--log", "/var/log/x", "--roll", "hourly"},
+         nullptr,
          "bad roll-over 'hourly' (daily or none)"},
         {"RollWithoutLog", {"--port", "/dev/ttyUSB0", "--roll", "daily"}, nullptr, "--roll needs --log"},
-        {"RelativeLogFolder", {"--port", "/dev/ttyUSB0", "--log", "logs"}, nullptr,
+        {"RelativeLogFolder",
+         {"--port", "/dev/ttyUSB0", "--log", "logs"},
+         nullptr,
          "the --log folder must be an absolute path"},
-        {"FlagWithValue", {"--port", "/dev/ttyUSB0", "--exit-on-loss=yes"}, nullptr,
+        {"FlagWithValue",
+         {"--port", "/dev/ttyUSB0", "--exit-on-loss=yes"},
+         nullptr,
          "option '--exit-on-loss' takes no value"},
-        {"TcpWithoutPort", {"--tcp", "receiver.local"}, nullptr,
+        {"TcpWithoutPort",
+         {"--tcp", "receiver.local"},
+         nullptr,
          "bad --tcp address 'receiver.local' (HOST:PORT, the port a number from 1 to 65535)"},
         {"UnknownKey", {}, "port=/dev/ttyUSB0\ncolour=red\n", "FILE:2: unknown key 'colour'"},
         {"LineWithoutValue", {}, "port=/dev/ttyUSB0\n# fine\nexit-on-loss\n", "FILE:3: a line is KEY=value"},
-        {"FlagNotYesOrNo", {}, "port=/dev/ttyUSB0\nexit-on-loss=maybe\n", "FILE:2: 'exit-on-loss' is yes or no"},
-        {"BadValueInTheFile", {}, "port=/dev/ttyUSB0\nbaud=9600x\n",
+        {"FlagNotYesOrNo",
+         {},
+         "port=/dev/ttyUSB0\nexit-on-loss=maybe\n",
+         "FILE:2: 'exit-on-loss' is yes or no"},
+        {"BadValueInTheFile",
+         {},
+         "port=/dev/ttyUSB0\nbaud=9600x\n",
          "bad baud rate '9600x' (one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200)"},
-        {"NoSuchFile", {"--config", "/no/such.conf"}, nullptr, "cannot read /no/such.conf: No such file or directory"},
+        {"NoSuchFile",
+         {"--config", "/no/such.conf"},
+         nullptr,
+         "cannot read /no/such.conf: No such file or directory"},
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -285,10 +314,9 @@ TEST(TessaviewdSwitchTest, ASwitchOnTheCommandLineWinsOverItsLineInTheFile) {
     TempDirectory scratch;
     // The file's baud rate would be refused; the command line's stands in for it.
     const std::string config = scratch.Write("c.conf", "baud=9600x\nport=/dev/ttyUSB0\n");
-    const ChildProcessResult run =
-        RunChildProcess({TESSAVIEWD_BINARY, "--config", config, "--baud", "9600", "--port", "/dev/ttyUSB0", "--roll",
-                         "daily"},
-                        scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
+    const ChildProcessResult run = RunChildProcess({TESSAVIEWD_BINARY, "--config", config, "--baud", "9600",
+                                                    "--port", "/dev/ttyUSB0", "--roll", "daily"},
+                                                   scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
     ASSERT_TRUE(run.started) << run.error;
     // It got past the file's baud rate to a mistake of the command line's own.
     EXPECT_EQ(run.exitStatus, 2);
@@ -300,12 +328,12 @@ TEST(TessaviewdSwitchTest, HelpAndVersionNeedNoReceiverAndNoDisplay) {
     TempDirectory scratch;
     const ScopedVariable noDisplay{"DISPLAY", std::nullopt};
     for (const char* request : {"--help", "--version"}) {
-        const ChildProcessResult run =
-            RunChildProcess({TESSAVIEWD_BINARY, request}, scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
+        const ChildProcessResult run = RunChildProcess({TESSAVIEWD_BINARY, request},
+                                                       scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
         ASSERT_TRUE(run.started) << run.error;
         EXPECT_EQ(run.exitStatus, 0) << request;
-        EXPECT_TRUE(ReadFileBytes(scratch.PathOf("out.txt")).starts_with(
-            std::string(request) == "--help" ? "Usage: tessaviewd " : "tessaviewd "))
+        EXPECT_TRUE(ReadFileBytes(scratch.PathOf("out.txt"))
+                        .starts_with(std::string(request) == "--help" ? "Usage: tessaviewd " : "tessaviewd "))
             << request;
     }
 }
