@@ -16,6 +16,7 @@
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "tests/daemon/NotifySocket.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SocketReceiver.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/RunningChildProcess.h"
@@ -236,6 +237,30 @@ TEST_F(TessaviewdProgramTest,
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(Printed().find("s3cretPW"), std::string::npos) << Printed();
 }
+
+class NetworkReceiverTest : public TessaviewdProgramTest,
+                            public ::testing::WithParamInterface<SocketReceiver::Transport> {};
+
+TEST_P(NetworkReceiverTest, AReceiverOnTheNetworkAnswersAndServesGpsd) {
+    SocketReceiver receiver(GetParam());
+    const bool udp = GetParam() == SocketReceiver::Transport::kUdp;
+    const std::string address = "127.0.0.1:" + std::to_string(receiver.Port());
+    const int gpsdPort = FreeTcpPort();
+    Start({udp ? "--udp" : "--tcp", address, "--gpsd", std::to_string(gpsdPort)});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    EXPECT_NE(Printed().find(std::string("tessaviewd: the receiver on ") + (udp ? "udp://" : "tcp://") + address +
+                             " answered\n"),
+              std::string::npos)
+        << Printed();
+    EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NetworkReceiverTest,
+                         ::testing::Values(SocketReceiver::Transport::kTcp, SocketReceiver::Transport::kUdp),
+                         [](const auto& info) {
+                             return info.param == SocketReceiver::Transport::kTcp ? "Tcp" : "Udp";
+                         });
 
 struct BadServiceArguments {
     const char* name;
