@@ -185,9 +185,13 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
             startup.logDirectory = *given.log;
         }
         if (given.roll) {
-            if (*given.roll != "daily" && *given.roll != "none")
-                return Bad("bad roll-over '" + *given.roll + "' (daily or none)");
-            startup.roll = *given.roll == "daily" ? LogRolloverMode::kGpsMidnight : LogRolloverMode::kNone;
+            if (*given.roll == "hourly") {
+                startup.roll = LogRolloverMode::kGpsHour;
+            } else if (*given.roll == "daily") {
+                startup.roll = LogRolloverMode::kGpsMidnight;
+            } else if (*given.roll != "none") {
+                return Bad("bad roll-over '" + *given.roll + "' (hourly, daily or none)");
+            }
         }
         startup.exitOnLoss = given.exitOnLoss;
     }
@@ -285,8 +289,8 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         text +=
             "      --log DIR               log the receiver's stream into files under the absolute\n"
             "                              folder DIR from the first connect on\n"
-            "      --roll daily|none       daily: a new file in a dated folder at each GPS midnight\n"
-            "                              (default none: one file)\n"
+            "      --roll hourly|daily|none  a new file at each GPS hour, or at each GPS midnight,\n"
+            "                              in the folder of its GPS date (default none: one file)\n"
             "      --exit-on-loss          end with status 1 when the receiver is lost, rather than\n"
             "                              opening its port again until it answers\n";
     const std::string program = service ? "tessaviewd" : "tessaview";

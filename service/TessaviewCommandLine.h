@@ -5,7 +5,7 @@
 //   [--serve-tcp [ADDR:]PORT] [--gpsd [ADDR:]PORT]
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
-// --log DIR [--roll daily|none], --exit-on-loss. Qt-free.
+// --log DIR [--roll hourly|daily|none], --exit-on-loss. Qt-free.
 
 #include <optional>
 #include <string>

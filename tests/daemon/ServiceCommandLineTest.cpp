@@ -29,6 +29,9 @@ TEST(ServiceCommandLineTest, TheServicesSwitchesFillTheirPartOfTheStartup) {
     ASSERT_TRUE(startup.share);
     EXPECT_EQ(startup.share->address, "0.0.0.0");
     EXPECT_FALSE(startup.network);
+    EXPECT_EQ(ParsedOrFail({"--port", "p", "--log", "/l", "--roll", "hourly"}).roll,
+              LogRolloverMode::kGpsHour);
+    EXPECT_EQ(ParsedOrFail({"--port", "p", "--log", "/l", "--roll", "none"}).roll, LogRolloverMode::kNone);
 }
 
 TEST(ServiceCommandLineTest, ANetworkReceiverTakesThePortsPlaceForTheOtherSwitches) {

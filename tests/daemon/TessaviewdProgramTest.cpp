@@ -248,8 +248,8 @@ TEST_P(NetworkReceiverTest, AReceiverOnTheNetworkAnswersAndServesGpsd) {
     const int gpsdPort = FreeTcpPort();
     Start({udp ? "--udp" : "--tcp", address, "--gpsd", std::to_string(gpsdPort)});
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
-    EXPECT_NE(Printed().find(std::string("tessaviewd: the receiver on ") + (udp ? "udp://" : "tcp://") + address +
-                             " answered\n"),
+    EXPECT_NE(Printed().find(std::string("tessaviewd: the receiver on ") + (udp ? "udp://" : "tcp://") +
+                             address + " answered\n"),
               std::string::npos)
         << Printed();
     EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
@@ -301,10 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
          {"--port", "/dev/ttyUSB0", "-platform", "offscreen"},
          nullptr,
          "unknown option '-platform'"},
-        {"HourlyRollOver",
-         {"--port", "/dev/ttyUSB0", "--log", "/var/log/x", "--roll", "hourly"},
+        {"WeeklyRollOver",
+         {"--port", "/dev/ttyUSB0", "--log", "/var/log/x", "--roll", "weekly"},
          nullptr,
-         "bad roll-over 'hourly' (daily or none)"},
+         "bad roll-over 'weekly' (hourly, daily or none)"},
         {"RollWithoutLog", {"--port", "/dev/ttyUSB0", "--roll", "daily"}, nullptr, "--roll needs --log"},
         {"RelativeLogFolder",
          {"--port", "/dev/ttyUSB0", "--log", "logs"},
