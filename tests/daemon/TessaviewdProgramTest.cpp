@@ -195,6 +195,25 @@ TEST_F(ReplugTest, WithExitOnLossAnUnpluggedReceiverEndsTheServiceWithStatusOne)
     EXPECT_NE(Printed().find("tessaviewd: the receiver on " + port + " was lost\n"), std::string::npos);
 }
 
+TEST_F(TessaviewdProgramTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndItsReason) {
+    PtyReceiver first;
+    PtyReceiver second;
+    const int gpsdPort = FreeTcpPort();
+    Start({"--port", first.SlavePath(), "--gpsd", std::to_string(gpsdPort)});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    // A second service asked for the same port.
+    TempDirectory other;
+    RunningChildProcess rival(
+        {TESSAVIEWD_BINARY, "--port", second.SlavePath(), "--gpsd", std::to_string(gpsdPort)},
+        other.PathOf("stderr.txt"));
+    ASSERT_TRUE(rival.Started()) << rival.Error();
+    EXPECT_EQ(rival.Wait(int(kGenerousDeadline.count())), 1);
+    EXPECT_NE(ReadFileBytes(other.PathOf("stderr.txt")).find("tessaviewd: The gpsd server could not start: "),
+              std::string::npos)
+        << ReadFileBytes(other.PathOf("stderr.txt"));
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
 TEST_F(TessaviewdProgramTest, SighupOpensTheLogAgainAfterItWasMovedAway) {
     PtyReceiver receiver;
     const std::filesystem::path logs = scratch.Path() / "logs";
