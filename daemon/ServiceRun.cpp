@@ -72,9 +72,10 @@ void ServiceRun::Stop(int status) {
 
 void ServiceRun::OnTick() {
     if (stopping_) {
-        const bool guardPassed = clock_.NowMs() - stopStartedMs_ > kStopGuardMs;
-        if (sessions_.Logging().IsRunning() && !guardPassed) return;
-        if (guardPassed) Say("the log did not close in time");
+        if (sessions_.Logging().IsRunning()) {
+            if (clock_.NowMs() - stopStartedMs_ <= kStopGuardMs) return;
+            Say("the log did not close in time");
+        }
         tick_.Stop();
         watchdog_.Stop();
         sessions_.StopSharing();
@@ -86,11 +87,12 @@ void ServiceRun::OnTick() {
         reopenAtMs_ = 0;
         startupRun_.Again();
     }
+    // Counted over the tick's period, whatever else reported the status meanwhile.
+    state_.solutionsPerSecond = status_.TakeSolutionRate();
     ReportStatus();
 }
 
 void ServiceRun::ReportStatus() {
-    state_.solutionsPerSecond = status_.TakeSolutionRate();
     state_.gpsdClients = int(sessions_.Gpsd().Status().clients.size());
     if (startup_.share) state_.shareClients = int(sessions_.Share().Status().clients.size());
     const std::string text = ServiceStatus::Text(state_);
