@@ -144,8 +144,8 @@ void TessaviewParts::AddReceiverDialogs() {
     SetToolMaker(ToolId::kNtripClient, [this](CMainFrame& frame) {
         TessaviewNtrip& ntrip = sessions_.Ntrip();
         return new CConfigureNtripClientDlg(windows_, ntrip.Client(), ntrip.SourcetableFetch(),
-                                            ntrip.Secrets(), ntrip.Position(), frame.GetProfileStore(),
-                                            kSteadyClock, &frame);
+                                            sessions_.NtripSecrets(), ntrip.Position(),
+                                            frame.GetProfileStore(), kSteadyClock, &frame);
     });
 }
 

@@ -1,35 +1,27 @@
 #pragma once
 
-#include "app/TessaviewGpsd.h"
-#include "app/TessaviewNtrip.h"
 #include "receiversetup/AlmanacSession.h"
-#include "connection/ConnectionSession.h"
-#include "logging/DiskLogFileSystem.h"
-#include "logging/LoggingSession.h"
 #include "playback/PlaybackSession.h"
 #include "profiles/ProfileSession.h"
 #include "receiversetup/QuickStartSession.h"
-#include "connection/ReceiverPortSettings.h"
-#include "platform/SystemLocalClock.h"
+#include "platform/keychain/QtKeychainSecretStore.h"
 #include "loaders/LoaderSession.h"
 #include "loaders/ReceiverLoaderPort.h"
-#include "platform/SteadyClock.h"
 #include "platform/qt/QtRepeatingTimer.h"
+#include "service/ReceiverSessions.h"
 #include "shell/SessionShutdown.h"
-#include "streamshare/StreamShareSession.h"
 
 class LogFileDevice;
 class PlaybackControl;
 class ReceiverPortControl;
 class StreamTap;
 
-// The program's sessions: the receiver link, the logging run, the log playback, the receiver's
-// stored profiles, its almanac file exchange and its quick start, the upload of firmware, web
-// pages or a geoid table, the NTRIP client that feeds the
-// receiver corrections, the server that shares its stream and the gpsd server, each on the UI loop
-// with its timer, where it has one, and the program's clocks. They live as long as the program,
-// before and after any window that shows them; the main frame's close and the program's exit end
-// them through here.
+// The program's sessions: the receiver's (ReceiverSessions: the link, the logging run, the NTRIP
+// client, the sharing and gpsd servers) on the UI loop's timers, and beside them the log playback,
+// the receiver's stored profiles, its almanac file exchange, its quick start, the upload of firmware, web pages or a geoid
+// table, and the keyring the
+// NTRIP password may be kept in. They live as long as the program, before and after any window
+// that shows them; the main frame's close and the program's exit end them through here.
 class TessaviewSessions final : public SessionShutdown {
   public:
     // The services, the receiver's port control, its log file, the playback's file device and the
@@ -39,46 +31,36 @@ class TessaviewSessions final : public SessionShutdown {
     TessaviewSessions(const TessaviewSessions&) = delete;
     TessaviewSessions& operator=(const TessaviewSessions&) = delete;
 
-    ConnectionSession& Connection() { return connection_; }
-    LoggingSession& Logging() { return logging_; }
+    ConnectionSession& Connection() { return receiver_.Connection(); }
+    LoggingSession& Logging() { return receiver_.Logging(); }
     PlaybackSession& Playback() { return playback_; }
     ProfileSession& Profiles() { return profiles_; }
     AlmanacSession& Almanac() { return almanac_; }
     QuickStartSession& QuickStart() { return quickStart_; }
     LoaderSession& Loader() { return loader_; }
     // The program's one record of the serial port the connection session opened.
-    ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
-    TessaviewNtrip& Ntrip() { return ntrip_; }
-    StreamShareSession& Share() { return share_; }
-    TessaviewGpsd& Gpsd() { return gpsd_; }
+    ReceiverPortSettings& ReceiverPort() { return receiver_.ReceiverPort(); }
+    TessaviewNtrip& Ntrip() { return receiver_.Ntrip(); }
+    SecretStore& NtripSecrets() { return ntripSecrets_; }
+    StreamShareSession& Share() { return receiver_.Share(); }
+    TessaviewGpsd& Gpsd() { return receiver_.Gpsd(); }
 
-    void StopLogging() override { logging_.Stop(); }
+    void StopLogging() override { receiver_.Logging().Stop(); }
     // The client stops with the link: nothing is left to feed. The server keeps listening.
-    void Disconnect() override;
+    void Disconnect() override { receiver_.Disconnect(); }
     // Both servers of the receiver's data.
-    void StopSharing() override;
+    void StopSharing() override { receiver_.StopSharing(); }
 
   private:
-    const SteadyClock clock_;
-    const SystemLocalClock localClock_;
-    QtRepeatingTimer connectionTimer_;
-    QtRepeatingTimer loggingTimer_;
     QtRepeatingTimer profileTimer_;
     QtRepeatingTimer quickStartTimer_;
-    QtRepeatingTimer shareTimer_;
     QtRepeatingTimer loaderTimer_;
-    DiskLogFileSystem files_;
-    ReceiverPortSettings receiverPort_;
-    ConnectionSession connection_;
-    LoggingSession logging_;
+    ReceiverSessions receiver_;
     PlaybackSession playback_;
     ProfileSession profiles_;
     AlmanacSession almanac_;
     QuickStartSession quickStart_;
+    QtKeychainSecretStore ntripSecrets_;
     ReceiverLoaderPort loaderPort_;
     LoaderSession loader_;
-    StreamShareSession share_;
-    // After the connection they observe.
-    TessaviewGpsd gpsd_;
-    TessaviewNtrip ntrip_;
 };

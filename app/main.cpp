@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/TessaviewNtripReport.h"
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
-#include "app/TessaviewStartupRun.h"
 #include "platform/ProgramInfoRequest.h"
 #include "platform/ProgramVersion.h"
 #include "platform/qt/QtPrompter.h"
+#include "service/TessaviewNtripReport.h"
+#include "service/TessaviewStartupRun.h"
 #include "shell/CMainFrame.h"
 
 namespace {
@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
     switch (FindProgramInfoRequest(argc, argv)) {
         case ProgramInfoRequest::kHelp:
             std::fputs(kHelpStart, stdout);
-            std::fputs(TessaviewCommandLine::HelpText(), stdout);
+            std::fputs(TessaviewCommandLine::HelpText(CommandLineDialect::kWindowed).c_str(), stdout);
             std::fputs(kHelpEnd, stdout);
             return 0;
         case ProgramInfoRequest::kVersion:
@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
         // A client asked for here tells its states and failures on the shell it was asked from.
         std::optional<TessaviewNtripReport> ntripReport;
         if (startup->ntrip)
-            ntripReport.emplace(sessions.Ntrip().Client(),
+            ntripReport.emplace(sessions.Ntrip().Client(), "tessaview",
                                 [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                        sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),

@@ -10,9 +10,10 @@
 #include <fstream>
 #include <string>
 
-// A "VmRSS:"-style field of /proc/self/status in kB; 0 when it is not there.
-inline uint64_t StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
+// A "VmRSS:"-style field of /proc/self/status (or of another process of ours) in kB; 0 when it
+// is not there.
+inline uint64_t StatusKb(const char* key, const std::string& process = "self") {
+    std::ifstream status("/proc/" + process + "/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind(key, 0) == 0) return std::strtoull(line.c_str() + std::strlen(key), nullptr, 10);

@@ -6,12 +6,13 @@
 LogFileStep LogRolloverTracker::StartRun(LogRolloverMode mode, int localRolloverSecond) {
     mode_ = mode;
     localRolloverSecond_ = localRolloverSecond;
-    waitingFirstFolder_ = mode == LogRolloverMode::kGpsMidnight;
+    waitingFirstFolder_ = RollsOnGpsTime();
     lastEpochMs_.reset();
     epochIntervalMs_.reset();
     fileDay_.reset();
     switch (mode) {
         case LogRolloverMode::kGpsMidnight:
+        case LogRolloverMode::kGpsHour:
             return {};
         case LogRolloverMode::kLocalTime:
             fileDay_ = LocalRolloverDay(clock_.Now());
@@ -26,7 +27,7 @@ LogFileStep LogRolloverTracker::StartRun(LogRolloverMode mode, int localRollover
 
 LogFileStep LogRolloverTracker::OnPositionFix(const std::string& name, const ReceiverFix* fix) {
     LogFileStep step;
-    if (mode_ != LogRolloverMode::kGpsMidnight) return step;
+    if (!RollsOnGpsTime()) return step;
     if (fix == nullptr || !fix->gpsTime) {
         step.lines.push_back(FormatString("Unexpected error in %s message.", name.c_str()));
         return step;
@@ -46,7 +47,7 @@ LogFileStep LogRolloverTracker::OnPositionFix(const std::string& name, const Rec
     if (waitingFirstFolder_) {
         waitingFirstFolder_ = false;
         lastEpochMs_ = epochMs;
-        fileDay_ = epochMs / kGpsMsPerDay;
+        fileDay_ = epochMs / GpsFileMs();
         return GpsStep(LogFileStep::Kind::kFirstFile, LogFolderSource::kGpsDate, epochMs);
     }
     if (lastEpochMs_ && epochMs < *lastEpochMs_) {
@@ -70,18 +71,19 @@ LogFileStep LogRolloverTracker::OnPositionFix(const std::string& name, const Rec
     lastEpochMs_ = epochMs;
 
     const int64_t day = epochMs / kGpsMsPerDay;
+    const int64_t period = epochMs / GpsFileMs();
     if (!fileDay_) {  // the first epoch of a file opened before any PVT names it
-        fileDay_ = day;
+        fileDay_ = period;
         return step;
     }
-    if (day > *fileDay_) {  // a gap in the epochs: the prediction had no epoch to act on
-        fileDay_ = day;
+    if (period > *fileDay_) {  // a gap in the epochs: the prediction had no epoch to act on
+        fileDay_ = period;
         return GpsStep(LogFileStep::Kind::kNextFile, LogFolderSource::kGpsDate, epochMs);
     }
     if (epochIntervalMs_) {
         const int64_t nextEpochMs = epochMs + *epochIntervalMs_;
-        if (nextEpochMs / kGpsMsPerDay > *fileDay_) {
-            fileDay_ = nextEpochMs / kGpsMsPerDay;
+        if (nextEpochMs / GpsFileMs() > *fileDay_) {
+            fileDay_ = nextEpochMs / GpsFileMs();
             return GpsStep(LogFileStep::Kind::kNextFile, LogFolderSource::kGpsNextEpoch, nextEpochMs);
         }
     }
@@ -115,6 +117,14 @@ LogFileStep LogRolloverTracker::OnTick() {
     if (fileDay_ && day <= *fileDay_) return {};
     fileDay_ = day;
     return LocalDateStep(LogFileStep::Kind::kNextFile);
+}
+
+bool LogRolloverTracker::RollsOnGpsTime() const {
+    return mode_ == LogRolloverMode::kGpsMidnight || mode_ == LogRolloverMode::kGpsHour;
+}
+
+int64_t LogRolloverTracker::GpsFileMs() const {
+    return mode_ == LogRolloverMode::kGpsHour ? kGpsMsPerDay / 24 : kGpsMsPerDay;
 }
 
 LogFileStep LogRolloverTracker::GpsStep(LogFileStep::Kind kind, LogFolderSource source, int64_t gpsMs) {

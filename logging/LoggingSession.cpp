@@ -50,7 +50,7 @@ void LoggingSession::Start(const std::filesystem::path& directory, const std::st
     preambleHeld_ = holding && first.kind == LogFileStep::Kind::kNone && SendPreamble();
     ApplyStep(first);
     if (!running_) return;
-    if (mode == LogRolloverMode::kGpsMidnight) StartTimer(kGpsTimerMs);
+    if (mode == LogRolloverMode::kGpsMidnight || mode == LogRolloverMode::kGpsHour) StartTimer(kGpsTimerMs);
     if (mode == LogRolloverMode::kLocalTime) StartTimer(kLocalTimerMs);
 }
 

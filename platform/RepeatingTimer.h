@@ -4,6 +4,7 @@
 // them by hand.
 
 #include <functional>
+#include <memory>
 
 class RepeatingTimer {
   public:
@@ -13,3 +14,7 @@ class RepeatingTimer {
     virtual void Stop() = 0;
     virtual bool IsActive() const = 0;
 };
+
+// Makes the timers of a composition that is given no timer type of its own: the program decides
+// whose loop runs them.
+using RepeatingTimerMaker = std::function<std::unique_ptr<RepeatingTimer>()>;

@@ -65,7 +65,7 @@ for page in "$share"/man/man1/*.1.gz; do
     [ -z "$warnings" ] || fail "man warns about $page: $warnings"
 done
 [ "$(ls "$share"/applications/*.desktop | wc -l)" -eq 2 ] || fail "not two desktop entries"
-[ "$(ls "$share"/man/man1/*.1.gz | wc -l)" -eq 2 ] || fail "not two man pages"
+[ "$(ls "$share"/man/man1/*.1.gz | wc -l)" -eq 3 ] || fail "not three man pages"
 
 # The guide "User Guide" opens, with every picture it shows, in the documentation folder itself: no
 # link from elsewhere leads into it (Debian Policy 12.3).
@@ -85,20 +85,32 @@ while IFS= read -r link; do
     esac
 done < <(find "$prefix" -type l ! -path "$share/doc/*")
 
-# Bash completion for both programs, where bash-completion looks for it.
-for program in tessaview obsforge; do
+# Bash completion for every program, where bash-completion looks for it.
+for program in tessaview tessaviewd obsforge; do
     completion=$share/bash-completion/completions/$program
     bash --norc --noprofile -c 'source "$1" && complete -p "$2"' _ "$completion" "$program" > /dev/null 2>&1 ||
         fail "$completion does not complete $program"
 done
 
-# Both programs answer --version and --help without a display.
-for program in tessaview obsforge; do
+# Every program answers --version and --help without a display.
+for program in tessaview tessaviewd obsforge; do
     [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --version)" = "$program $version" ] ||
         fail "$program --version does not print '$program $version'"
     env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --help | grep -q "^Usage: $program" ||
         fail "$program --help prints no usage"
 done
+
+# The service's template unit, installed and naming the installed program; systemd-analyze
+# checks an instance of it where systemd is there.
+unit=$prefix/lib/systemd/system/tessaviewd@.service
+[ -f "$unit" ] || fail "$unit is not installed"
+grep -q "^ExecStart=$bin/tessaviewd " "$unit" || fail "$unit does not start $bin/tessaviewd"
+if command -v systemd-analyze > /dev/null; then
+    cp "$unit" "$work/tessaviewd@check.service"
+    problems=$(systemd-analyze verify --man=no "$work/tessaviewd@check.service" 2>&1) ||
+        fail "systemd-analyze refused the unit: $problems"
+    [ -z "$problems" ] || fail "systemd-analyze warns about the unit: $problems"
+fi
 
 # obsforge: the installed one in both forms writes what the build's writes.
 log=tests/logtools/data/07590920.log

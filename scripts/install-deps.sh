@@ -14,6 +14,7 @@ packages=(
   librsvg2-bin cmark-gfm openssl
   qtkeychain-qt6-dev libssl-dev
   gpsd gpsd-clients python3-gps
+  libsystemd-dev systemd
   "$@"
 )
 

@@ -17,7 +17,7 @@ linker_flags=$(dpkg-buildflags --get LDFLAGS)
 # first. CMAKE_BUILD_PARALLEL_LEVEL limits the jobs on a shared machine.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build build-release --target tessaview obsforge obsforge-dialog user-guide program-icons
+cmake --build build-release --target tessaview tessaviewd obsforge obsforge-dialog user-guide program-icons
 rm -f build-release/tessaview_*.deb
 (cd build-release && cpack -G DEB)
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/TessaviewNtrip.h"
 #include "app/TessaviewServices.h"
 #include "connection/BaudRates.h"
 #include "connection/ConnectionSession.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "platform/SteadyClock.h"
 #include "platform/qt/QtRepeatingTimer.h"
+#include "service/TessaviewNtrip.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FreeTcpPort.h"
@@ -80,8 +80,9 @@ class NtripClientEndToEndTest : public ::testing::Test {
 
     void BuildClient(const NtripSocketTransport::Options& options) {
         ntrip.reset();
-        ntrip = std::make_unique<TessaviewNtrip>(services.Router(), services.Windows().link, services.Model(),
-                                                 *connection, clock, options);
+        ntrip = std::make_unique<TessaviewNtrip>(
+            services.Router(), services.Windows().link, services.Model(), *connection, clock,
+            [] { return std::make_unique<QtRepeatingTimer>(); }, options);
     }
 
     // As the dialog's "Connect" on the receiver's pseudo-terminal at 57600 baud.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ReceiverCorrectionSink.h"
+#include "service/ReceiverCorrectionSink.h"
 #include "tests/support/FakeReceiverLink.h"
 
 namespace {

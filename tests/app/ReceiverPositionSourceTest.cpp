@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "app/ReceiverPositionSource.h"
 #include "message/CZephPVT1B.h"
 #include "model/ReceiverModel.h"
+#include "service/ReceiverPositionSource.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PvtPayload.h"
 

@@ -19,6 +19,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/RunningChildProcess.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
@@ -46,20 +47,6 @@ TEST_P(TessaviewBadArgumentTest, EndsWithTheReasonAndExitStatusTwoBeforeAnyWindo
 
 INSTANTIATE_TEST_SUITE_P(Cases, TessaviewBadArgumentTest, ::testing::ValuesIn(TessaviewBadArguments()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The child inherits the environment: a variable set for the run only.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-};
 
 // count MSM4 frames of the four systems, each a little longer than the one before.
 std::string MsmFrames(int count) {

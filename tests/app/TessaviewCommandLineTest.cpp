@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TessaviewCommandLine.h"
+#include "service/TessaviewCommandLine.h"
 #include "tests/app/TessaviewBadArguments.h"
 
 namespace {
@@ -89,9 +89,10 @@ TEST(TessaviewCommandLineTest, TheHelpGivesEachSchemesDefaultPortAsTheParserTake
         ASSERT_TRUE(result.startup) << result.error;
         EXPECT_EQ(result.startup->ntrip->caster.port, port) << scheme;
     }
-    EXPECT_NE(std::string(TessaviewCommandLine::HelpText()).find("PORT defaults to 2101 (443 for ntrips://)"),
+    EXPECT_NE(std::string(TessaviewCommandLine::HelpText(CommandLineDialect::kWindowed))
+                  .find("PORT defaults to 2101 (443 for ntrips://)"),
               std::string::npos)
-        << TessaviewCommandLine::HelpText();
+        << TessaviewCommandLine::HelpText(CommandLineDialect::kWindowed);
 }
 
 TEST(TessaviewCommandLineTest, TheReceiversPositionGoesAsGgaByDefaultWithoutHoldingTheConnectBack) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TessaviewNtripReport.h"
+#include "service/TessaviewNtripReport.h"
 #include "tests/ntrip/NtripClientSessionFixture.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 
@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 class TessaviewNtripReportTest : public NtripClientSessionFixture {
   protected:
     std::vector<std::string> lines;
-    TessaviewNtripReport report{session, [this](const std::string& line) { lines.push_back(line); }};
+    TessaviewNtripReport report{session, "tessaview",
+                                [this](const std::string& line) { lines.push_back(line); }};
 };
 
 struct ReportCase {

@@ -11,8 +11,8 @@
 
 #include "app/TessaviewServices.h"
 #include "app/TessaviewSessions.h"
-#include "app/TessaviewStartupRun.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "service/TessaviewStartupRun.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FreeTcpPort.h"
@@ -99,6 +99,28 @@ TEST_F(TessaviewStartupRunTest, ConnectsThenStartsTheClientAndTheServerOnce) {
     EXPECT_EQ(sessions.Ntrip().Client().Status().state, NtripClientState::kStopped);
     EXPECT_EQ(sessions.Share().Port(), sharePort);
     EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(TessaviewStartupRunTest, AgainConnectsTheSameWayAndStartsTheClientAnewWhileTheServerListensOn) {
+    const int sharePort = FreeTcpPort();
+    TessaviewStartupRun run(Startup(sharePort), sessions.Connection(), sessions.Ntrip().Client(),
+                            sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
+                            prompter, "Tessaview");
+    run.Again();
+    PumpEvents();
+    EXPECT_FALSE(sessions.Connection().IsConnected()) << "nothing to do again before a begin";
+    run.Begin();
+    ASSERT_TRUE(PumpUntil([&] { return receiver.Protocol().RtcmCounts().wholeFrames == 1; }));
+
+    // The receiver went (the service saw it lost); connected again, the client feeds it anew.
+    sessions.Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return !sessions.Connection().IsConnected(); }));
+    EXPECT_EQ(sessions.Ntrip().Client().Status().state, NtripClientState::kStopped);
+    run.Again();
+    ASSERT_TRUE(PumpUntil([&] { return receiver.Protocol().RtcmCounts().wholeFrames == 2; }));
+    EXPECT_TRUE(sessions.Connection().IsConnected());
+    EXPECT_EQ(sessions.Share().Port(), sharePort);
+    EXPECT_TRUE(prompter.questions.empty()) << "the running server was not started twice";
 }
 
 TEST_F(TessaviewStartupRunTest, AServerThatCannotListenIsToldAndTheClientStillStarts) {

@@ -49,11 +49,12 @@ std::string Describe(size_t index, const LogFileStep& step) {
            step.folder;
 }
 
-// Feeds the epochs to a GPS-midnight run; the steps that open a file.
-std::vector<std::string> RunGps(const std::vector<Epoch>& epochs) {
+// Feeds the epochs to a run on GPS time (at midnight unless told); the steps that open a file.
+std::vector<std::string> RunGps(const std::vector<Epoch>& epochs,
+                                LogRolloverMode mode = LogRolloverMode::kGpsMidnight) {
     FakeLocalClock clock;
     LogRolloverTracker tracker(clock);
-    tracker.StartRun(LogRolloverMode::kGpsMidnight, 0);
+    tracker.StartRun(mode, 0);
     std::vector<std::string> files;
     for (size_t i = 0; i < epochs.size(); ++i) {
         const std::string frame = PvtFrame(epochs[i]);
@@ -121,6 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[PVT1B]", kWeek, Tow(0, 23, 0, 1)},
                  {"[PVT1B]", kWeek, Tow(1, 0, 0, 11)}},
                 {"0 first gps 260105"}}));
+
+class GpsHour : public ::testing::TestWithParam<GpsCase> {};
+
+TEST_P(GpsHour, OpensFilesOnTheseEpochs) {
+    EXPECT_EQ(RunGps(GetParam().epochs, LogRolloverMode::kGpsHour), GetParam().files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GpsHour,
+    ::testing::Values(
+        // The 10:59:59 epoch predicts the next one at 11:00: a new file there, in the same date's
+        // folder.
+        GpsCase{"one hertz", EverySecond(0, 10, 59, 57, 6), {"0 first gps 260104", "2 next gps-next 260104"}},
+        // Each hour once (the first, with no interval known yet, on its own first epoch), and the
+        // folder moves with the date at midnight.
+        GpsCase{"over midnight",
+                EverySecond(0, 22, 59, 59, 3601, true),
+                {"0 first gps 260104", "2 next gps 260104", "7200 next gps-next 260105"}},
+        // Within the hour nothing moves.
+        GpsCase{"within the hour", EverySecond(3, 12, 0, 0, 120), {"0 first gps 260107"}}));
 
 TEST(LogRolloverTracker, FirstEpochOfAFileOpenedByTheTickNeverRollsOver) {
     FakeLocalClock clock;

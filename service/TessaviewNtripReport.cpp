@@ -1,25 +1,26 @@
-#include "app/TessaviewNtripReport.h"
+#include "service/TessaviewNtripReport.h"
 
 #include <cctype>
 #include <utility>
 
 #include "ntrip/NtripStatusTexts.h"
 
-TessaviewNtripReport::TessaviewNtripReport(NtripClientSession& client, Print print)
-    : client_(client), print_(std::move(print)) {
+TessaviewNtripReport::TessaviewNtripReport(NtripClientSession& client, std::string program, Print print)
+    : client_(client), program_(std::move(program)), print_(std::move(print)) {
     client_.AddObserver(*this);
 }
 
 TessaviewNtripReport::~TessaviewNtripReport() { client_.RemoveObserver(*this); }
 
-std::string TessaviewNtripReport::LineFor(const NtripClientStatus& status, const std::string& mountpoint) {
+std::string TessaviewNtripReport::LineFor(const NtripClientStatus& status,
+                                          const std::string& mountpoint) const {
     std::string state = NtripStatusTexts::StateText(status);
     if (!state.empty()) state[0] = char(std::tolower(static_cast<unsigned char>(state[0])));
     const bool withReason = status.state == NtripClientState::kRetrying ||
                             status.state == NtripClientState::kFailed ||
                             status.state == NtripClientState::kStopped;
     if (withReason && !status.lastError.empty()) state += ": " + status.lastError;
-    return "tessaview: NTRIP " + mountpoint + ": " + state;
+    return program_ + ": NTRIP " + mountpoint + ": " + state;
 }
 
 void TessaviewNtripReport::OnNtripStatus(const NtripClientStatus& status) {

@@ -6,16 +6,16 @@
 // NMEA 0 gets no GGA, any other (not listed, or no list to be had) gets it. A connect failure is
 // shown by the session's observers as a dialog's would be; a client or server that cannot start
 // is told through the prompter. Later connects by the user, after this one made it or failed,
-// start nothing. UI thread only.
+// start nothing; the service's connects again (Again) start the client anew. UI thread only.
 
 #include <string>
 
-#include "app/TessaviewCommandLine.h"
-#include "app/TessaviewGpsd.h"
 #include "connection/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
 #include "platform/Prompter.h"
+#include "service/TessaviewCommandLine.h"
+#include "service/TessaviewGpsd.h"
 #include "streamshare/StreamShareSession.h"
 
 class TessaviewStartupRun final : private ConnectionSessionObserver {
@@ -29,12 +29,17 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     TessaviewStartupRun(const TessaviewStartupRun&) = delete;
     TessaviewStartupRun& operator=(const TessaviewStartupRun&) = delete;
 
-    // Starts the connect; nothing when no port was given.
+    // Starts the connect; nothing when no port or network receiver was given.
     void Begin();
+    // After the connect ended (failed, or made and the link lost since): connects the same way
+    // again; once the receiver answers, the NTRIP client starts again. The servers, started at
+    // the first answer, keep listening meanwhile.
+    void Again();
 
   private:
     // ConnectionSessionObserver: once per connect, when the receiver answered; or its failure.
     void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
+    void Connect();
     void StartClientAndServer();
     void StartClient(const NtripClientSettings& settings);
     void Tell(const std::string& text);
@@ -50,6 +55,8 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     bool begun_ = false;
     // The connect it began has ended, made or failed.
     bool ended_ = false;
+    // The servers were started (or failed to).
+    bool serversStarted_ = false;
     // The client waits for the caster's sourcetable.
     bool sourcetablePending_ = false;
 };

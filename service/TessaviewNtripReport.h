@@ -14,19 +14,21 @@ class TessaviewNtripReport final : private NtripClientObserver {
   public:
     using Print = std::function<void(const std::string& line)>;
 
-    // The client outlives the report; print gets each line without its line end.
-    TessaviewNtripReport(NtripClientSession& client, Print print);
+    // The client outlives the report; print gets each line without its line end, which begins
+    // with the program's name.
+    TessaviewNtripReport(NtripClientSession& client, std::string program, Print print);
     ~TessaviewNtripReport() override;
     TessaviewNtripReport(const TessaviewNtripReport&) = delete;
     TessaviewNtripReport& operator=(const TessaviewNtripReport&) = delete;
 
     // The state and, when the client waits to retry or has stopped, why.
-    static std::string LineFor(const NtripClientStatus& status, const std::string& mountpoint);
+    std::string LineFor(const NtripClientStatus& status, const std::string& mountpoint) const;
 
   private:
     void OnNtripStatus(const NtripClientStatus& status) override;
 
     NtripClientSession& client_;
+    const std::string program_;
     const Print print_;
     std::string lastLine_;
 };

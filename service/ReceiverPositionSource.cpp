@@ -1,4 +1,4 @@
-#include "app/ReceiverPositionSource.h"
+#include "service/ReceiverPositionSource.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
-#include "app/TessaviewCommandLine.h"
+#include "service/TessaviewCommandLine.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "connection/BaudRates.h"
@@ -42,11 +43,13 @@ std::optional<int> WholeNumber(const std::string& text) {
 }
 
 struct Given {
-    std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd;
+    std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
+    bool exitOnLoss = false;
 };
 
-// The member a switch of ours fills; null for a name that is not ours.
-std::optional<std::string> Given::*SlotOf(std::string_view name) {
+// The member a switch of ours fills; null for a name that is not ours. The service's own are
+// nobody else's.
+std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDialect dialect) {
     if (name == "port") return &Given::port;
     if (name == "baud") return &Given::baud;
     if (name == "ntrip") return &Given::ntrip;
@@ -54,7 +57,26 @@ std::optional<std::string> Given::*SlotOf(std::string_view name) {
     if (name == "ntrip-gga") return &Given::gga;
     if (name == "serve-tcp") return &Given::serve;
     if (name == "gpsd") return &Given::gpsd;
+    if (dialect != CommandLineDialect::kService) return nullptr;
+    if (name == "tcp") return &Given::tcp;
+    if (name == "udp") return &Given::udp;
+    if (name == "log") return &Given::log;
+    if (name == "roll") return &Given::roll;
     return nullptr;
+}
+
+constexpr std::string_view kExitOnLoss = "exit-on-loss";
+
+// "HOST:PORT" of a receiver on the network; false when either part is missing.
+bool ReadNetwork(const std::string& text, bool udp, NetworkChoice* choice) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const std::optional<int> port = WholeNumber(text.substr(colon + 1));
+    if (!port || *port < 1 || *port > 65535) return false;
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    *choice = NetworkChoice{host, std::to_string(*port), udp};
+    return true;
 }
 
 TessaviewCommandLine::Result Bad(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -90,8 +112,16 @@ void CutArgument(int argc, char* argv[], int index, size_t offset, size_t count)
 
 }  // namespace
 
+bool TessaviewCommandLine::IsSwitch(std::string_view name, CommandLineDialect dialect) {
+    return SlotOf(name, dialect) != nullptr || (dialect == CommandLineDialect::kService && IsFlag(name));
+}
+
+bool TessaviewCommandLine::IsFlag(std::string_view name) { return name == kExitOnLoss; }
+
 TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::string>& arguments,
-                                                         const std::optional<std::string>& passwordVariable) {
+                                                         const std::optional<std::string>& passwordVariable,
+                                                         CommandLineDialect dialect) {
+    const bool service = dialect == CommandLineDialect::kService;
     Given given;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -108,10 +138,15 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
             inlineValue = std::string(name.substr(equals + 1));
             name = name.substr(0, equals);
         }
-        const auto slot = doubleDash ? SlotOf(name) : nullptr;
+        if (service && doubleDash && IsFlag(name)) {
+            if (inlineValue) return Bad("option '--" + std::string(name) + "' takes no value");
+            given.exitOnLoss = true;
+            continue;
+        }
+        const auto slot = doubleDash ? SlotOf(name, dialect) : nullptr;
         if (slot == nullptr) {
             // Qt's, single dash or double: left for Qt with its value.
-            if (!doubleDash || IsQtSwitchWithValue(name)) {
+            if (!service && (!doubleDash || IsQtSwitchWithValue(name))) {
                 if (IsQtSwitchWithValue(name) && !inlineValue && ++i >= arguments.size())
                     return Bad("option '" + argument + "' needs a value");
                 continue;
@@ -130,10 +165,40 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
 
     TessaviewStartup startup;
     if (given.port) startup.port = *given.port;
+    if (service) {
+        const int receivers = int(bool(given.port)) + int(bool(given.tcp)) + int(bool(given.udp));
+        if (receivers == 0) return Bad("no receiver: give --port, --tcp or --udp");
+        if (receivers > 1) return Bad("one receiver only: --port, --tcp or --udp");
+        if (given.baud && !given.port) return Bad("--baud needs --port");
+        if (given.roll && !given.log) return Bad("--roll needs --log");
+        for (const auto& [value, udp] : {std::pair{given.tcp, false}, std::pair{given.udp, true}}) {
+            if (!value) continue;
+            NetworkChoice network;
+            if (!ReadNetwork(*value, udp, &network))
+                return Bad(std::string("bad --") + (udp ? "udp" : "tcp") + " address '" + *value +
+                           "' (HOST:PORT, the port a number from 1 to 65535)");
+            startup.network = network;
+        }
+        if (given.log) {
+            if (!std::filesystem::path(*given.log).is_absolute())
+                return Bad("the --log folder must be an absolute path");
+            startup.logDirectory = *given.log;
+        }
+        if (given.roll) {
+            if (*given.roll == "hourly") {
+                startup.roll = LogRolloverMode::kGpsHour;
+            } else if (*given.roll == "daily") {
+                startup.roll = LogRolloverMode::kGpsMidnight;
+            } else if (*given.roll != "none") {
+                return Bad("bad roll-over '" + *given.roll + "' (hourly, daily or none)");
+            }
+        }
+        startup.exitOnLoss = given.exitOnLoss;
+    }
     for (const auto& [value, option] :
          {std::pair{given.baud, "--baud"}, std::pair{given.ntrip, "--ntrip"},
           std::pair{given.serve, "--serve-tcp"}, std::pair{given.gpsd, "--gpsd"}}) {
-        if (value && !given.port) return Bad(std::string(option) + " needs --port");
+        if (value && !given.port && !startup.network) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");
     if (given.gga && !given.ntrip) return Bad("--ntrip-gga needs --ntrip");
@@ -195,26 +260,45 @@ void TessaviewCommandLine::HidePasswords(int argc, char* argv[]) {
     }
 }
 
-const char* TessaviewCommandLine::HelpText() {
-    return "      --port PORT             connect to the receiver on this serial port at start\n"
-           "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n"
-           "      --ntrip URL             once connected, feed the receiver corrections from an NTRIP\n"
-           "                              caster: ntrip://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT, or\n"
-           "                              ntrips:// for TLS; PORT defaults to 2101 (443 for ntrips://)\n"
-           "      --ntrip-version 1|2     the NTRIP version to speak (default 2)\n"
-           "      --ntrip-gga SECONDS|off send the receiver's position to the caster as a GGA sentence\n"
-           "                              every SECONDS (1 to 3600, default 10) from its first\n"
-           "                              position on, as networks of virtual reference stations\n"
-           "                              need; the client connects without waiting for it. off\n"
-           "                              sends none. Not given, it is sent every 10 s unless the\n"
-           "                              caster's sourcetable lists the mountpoint with NMEA 0\n"
-           "      --serve-tcp [ADDR:]PORT once connected, share the receiver's stream over TCP\n"
-           "                              (on 127.0.0.1 unless ADDR says otherwise)\n"
-           "      --gpsd [ADDR:]PORT      once connected, serve the receiver's fixes, sky and stream\n"
-           "                              as gpsd does (gpsd's JSON protocol; gpsd's own port is\n"
-           "                              2947), on 127.0.0.1 unless ADDR says otherwise\n"
-           "\n"
-           "TESSAVIEW_NTRIP_PASSWORD gives the caster's password when the URL has none, so it stays\n"
-           "out of the process list. The NTRIP client's state changes and failures are printed on\n"
-           "standard error as \"tessaview: NTRIP MOUNT: ...\".\n";
+std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
+    const bool service = dialect == CommandLineDialect::kService;
+    std::string text =
+        service ? "      --port PORT             the receiver's serial port\n"
+                  "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n"
+                  "      --tcp HOST:PORT         the receiver on the network over TCP, in place of --port\n"
+                  "      --udp HOST:PORT         the receiver on the network over UDP, in place of --port\n"
+                : "      --port PORT             connect to the receiver on this serial port at start\n"
+                  "      --baud RATE             at this baud rate (1200 to 115200; default 57600)\n";
+    text +=
+        "      --ntrip URL             once connected, feed the receiver corrections from an NTRIP\n"
+        "                              caster: ntrip://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT, or\n"
+        "                              ntrips:// for TLS; PORT defaults to 2101 (443 for ntrips://)\n"
+        "      --ntrip-version 1|2     the NTRIP version to speak (default 2)\n"
+        "      --ntrip-gga SECONDS|off send the receiver's position to the caster as a GGA sentence\n"
+        "                              every SECONDS (1 to 3600, default 10) from its first\n"
+        "                              position on, as networks of virtual reference stations\n"
+        "                              need; the client connects without waiting for it. off\n"
+        "                              sends none. Not given, it is sent every 10 s unless the\n"
+        "                              caster's sourcetable lists the mountpoint with NMEA 0\n"
+        "      --serve-tcp [ADDR:]PORT once connected, share the receiver's stream over TCP\n"
+        "                              (on 127.0.0.1 unless ADDR says otherwise)\n"
+        "      --gpsd [ADDR:]PORT      once connected, serve the receiver's fixes, sky and stream\n"
+        "                              as gpsd does (gpsd's JSON protocol; gpsd's own port is\n"
+        "                              2947), on 127.0.0.1 unless ADDR says otherwise\n";
+    if (service)
+        text +=
+            "      --log DIR               log the receiver's stream into files under the absolute\n"
+            "                              folder DIR from the first connect on\n"
+            "      --roll hourly|daily|none  a new file at each GPS hour, or at each GPS midnight,\n"
+            "                              in the folder of its GPS date (default none: one file)\n"
+            "      --exit-on-loss          end with status 1 when the receiver is lost, rather than\n"
+            "                              opening its port again until it answers\n";
+    const std::string program = service ? "tessaviewd" : "tessaview";
+    text +=
+        "\n"
+        "TESSAVIEW_NTRIP_PASSWORD gives the caster's password when the URL has none, so it stays\n"
+        "out of the process list. The NTRIP client's state changes and failures are printed on\n"
+        "standard error as \"" +
+        program + ": NTRIP MOUNT: ...\".\n";
+    return text;
 }

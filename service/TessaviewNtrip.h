@@ -1,18 +1,20 @@
 #pragma once
 // The program's NTRIP client: the engine with its socket transports, timers and the program's
 // clock, the receiver model's position and the receiver's port as its ends, the sourcetable fetch
-// "Get list" runs and the one the command line looks its mountpoint up with, and the keyring its password may be kept in. Owned with the program's
-// sessions, so it runs with its dialog closed; the receiver's disconnect stops it. UI thread only.
+// "Get list" runs and the one the command line looks its mountpoint up with. Owned with the
+// program's sessions, so it runs with its dialog closed; the receiver's disconnect stops it.
+// Qt-free; its timers are made by the program. UI thread only.
 
-#include "app/ReceiverCorrectionSink.h"
-#include "app/ReceiverPositionSource.h"
 #include "connection/ConnectionSession.h"
+#include "service/ReceiverCorrectionSink.h"
+#include "service/ReceiverPositionSource.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSocketTransport.h"
 #include "ntrip/NtripSourcetableFetch.h"
+#include "platform/RepeatingTimer.h"
 #include "platform/UiThreadHandoff.h"
-#include "platform/keychain/QtKeychainSecretStore.h"
-#include "platform/qt/QtRepeatingTimer.h"
+#include "service/ReceiverCorrectionSink.h"
+#include "service/ReceiverPositionSource.h"
 
 class ReceiverModel;
 
@@ -21,7 +23,7 @@ class TessaviewNtrip final : private ConnectionSessionObserver {
     // Everything given outlives this object. transport: how the sockets connect (a test trusts
     // its own CA there).
     TessaviewNtrip(MessageRouter& router, ReceiverLink& link, const ReceiverModel& model,
-                   ConnectionSession& connection, const Clock& clock,
+                   ConnectionSession& connection, const Clock& clock, const RepeatingTimerMaker& makeTimer,
                    const NtripSocketTransport::Options& transport = {});
     ~TessaviewNtrip() override;
     TessaviewNtrip(const TessaviewNtrip&) = delete;
@@ -34,7 +36,6 @@ class TessaviewNtrip final : private ConnectionSessionObserver {
     NtripSourcetableFetch& StartupSourcetableFetch() { return startupFetch_; }
     // The rover's position the GGA and the mountpoints' distances are reckoned from.
     const NtripPositionSource& Position() const { return position_; }
-    SecretStore& Secrets() { return secrets_; }
 
     // Stops the client and any fetch; nothing when neither runs.
     void Stop();
@@ -49,13 +50,12 @@ class TessaviewNtrip final : private ConnectionSessionObserver {
     NtripSocketTransport streamTransport_;
     NtripSocketTransport fetchTransport_;
     NtripSocketTransport startupFetchTransport_;
-    QtRepeatingTimer clientTimer_;
-    QtRepeatingTimer fetchTimer_;
-    QtRepeatingTimer startupFetchTimer_;
+    const std::unique_ptr<RepeatingTimer> clientTimer_;
+    const std::unique_ptr<RepeatingTimer> fetchTimer_;
+    const std::unique_ptr<RepeatingTimer> startupFetchTimer_;
     ReceiverPositionSource position_;
     ReceiverCorrectionSink corrections_;
     NtripClientSession client_;
     NtripSourcetableFetch fetch_;
     NtripSourcetableFetch startupFetch_;
-    QtKeychainSecretStore secrets_;
 };

@@ -1,14 +1,19 @@
 #pragma once
-// Tessaview's own switches, read before Qt starts so a bad one ends the program before any
-// window opens:
+// The switches of Tessaview and of its service, one parser for both. Tessaview reads them before
+// Qt starts so a bad one ends the program before any window opens:
 //   --port PORT [--baud RATE] [--ntrip URL [--ntrip-version 1|2] [--ntrip-gga SECONDS|off]]
 //   [--serve-tcp [ADDR:]PORT] [--gpsd [ADDR:]PORT]
-// Qt's switches (-platform offscreen, -style NAME...) are left for Qt. Qt-free.
+// and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
+// switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
+// --log DIR [--roll hourly|daily|none], --exit-on-loss. Qt-free.
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "connection/ConnectionStrings.h"
+#include "logging/LogRolloverTracker.h"
 #include "gpsd/GpsdServer.h"
 #include "ntrip/NtripClientSettings.h"
 #include "streamshare/StreamShareSettings.h"
@@ -25,7 +30,19 @@ struct TessaviewStartup {
     std::optional<StreamShareSettings> share;
     // Where gpsd's protocol is served once connected, from "[ADDR:]PORT".
     std::optional<GpsdServerSettings> gpsd;
+
+    // The service's alone.
+    // The receiver on the network in place of a serial port.
+    std::optional<NetworkChoice> network;
+    // The folder a logging run writes into from the first connect; empty: no logging.
+    std::string logDirectory;
+    LogRolloverMode roll = LogRolloverMode::kNone;
+    // A receiver lost ends the service rather than being opened again.
+    bool exitOnLoss = false;
 };
+
+// Which program reads the switches.
+enum class CommandLineDialect { kWindowed, kService };
 
 class TessaviewCommandLine {
   public:
@@ -40,7 +57,11 @@ class TessaviewCommandLine {
 
     // The arguments after the program's name.
     static Result Parse(const std::vector<std::string>& arguments,
-                        const std::optional<std::string>& passwordVariable);
+                        const std::optional<std::string>& passwordVariable,
+                        CommandLineDialect dialect = CommandLineDialect::kWindowed);
+    // Whether --name is a switch of the dialect, and whether it takes a value.
+    static bool IsSwitch(std::string_view name, CommandLineDialect dialect);
+    static bool IsFlag(std::string_view name);
 
     // Overwrites, in place, the password of every NTRIP address among the arguments with one
     // kPasswordMask, so the process list shows neither it nor its length once parsed. The
@@ -48,8 +69,8 @@ class TessaviewCommandLine {
     static void HidePasswords(int argc, char* argv[]);
     static constexpr char kPasswordMask = '*';
 
-    // The lines --help adds for these switches.
-    static const char* HelpText();
+    // The lines --help adds for the dialect's switches.
+    static std::string HelpText(CommandLineDialect dialect);
     // What follows the message of a bad argument.
     static constexpr const char* kUsageHint = "Try 'tessaview --help' for more information.";
 };

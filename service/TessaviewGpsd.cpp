@@ -1,4 +1,4 @@
-#include "app/TessaviewGpsd.h"
+#include "service/TessaviewGpsd.h"
 
 #include <utility>
 

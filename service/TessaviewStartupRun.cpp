@@ -1,4 +1,4 @@
-#include "app/TessaviewStartupRun.h"
+#include "service/TessaviewStartupRun.h"
 
 #include <utility>
 
@@ -26,11 +26,26 @@ TessaviewStartupRun::~TessaviewStartupRun() {
 }
 
 void TessaviewStartupRun::Begin() {
-    if (startup_.port.empty() || begun_) return;
+    if ((startup_.port.empty() && !startup_.network) || begun_) return;
     begun_ = true;
-    connection_.SelectLinkKind(LINK_COM);
-    connection_.SetSerialPort(SerialPortChoice{startup_.port, "None", false, false});
-    connection_.SetBaudIndex(BaudIndexOf(startup_.baud));
+    Connect();
+}
+
+void TessaviewStartupRun::Again() {
+    if (!begun_ || !ended_) return;
+    ended_ = false;
+    Connect();
+}
+
+void TessaviewStartupRun::Connect() {
+    if (startup_.network) {
+        connection_.SelectLinkKind(LINK_ETHERNET);
+        connection_.SetNetwork(*startup_.network);
+    } else {
+        connection_.SelectLinkKind(LINK_COM);
+        connection_.SetSerialPort(SerialPortChoice{startup_.port, "None", false, false});
+        connection_.SetBaudIndex(BaudIndexOf(startup_.baud));
+    }
     connection_.Connect();
 }
 
@@ -45,12 +60,14 @@ void TessaviewStartupRun::ConnectionChanged(const ConnectionState&, ConnectionCh
 }
 
 void TessaviewStartupRun::StartClientAndServer() {
-    if (startup_.share) {
+    const bool startServers = !serversStarted_;
+    serversStarted_ = true;
+    if (startup_.share && startServers) {
         std::string error;
         if (!share_.Start(*startup_.share, &error))
             Tell("The receiver's stream could not be shared: " + error);
     }
-    if (startup_.gpsd) {
+    if (startup_.gpsd && startServers) {
         std::string error;
         if (!gpsd_.Start(*startup_.gpsd, &error)) Tell("The gpsd server could not start: " + error);
     }

@@ -1,4 +1,4 @@
-#include "app/ReceiverCorrectionSink.h"
+#include "service/ReceiverCorrectionSink.h"
 
 #include <limits>
 

@@ -1,0 +1,146 @@
+// tessaviewd's memory over an hour of the receiver at full rate, in a few minutes: tessasim (a
+// child process) streams position, measurements of a full sky, channel status and NMEA at 20 Hz,
+// the most the receiver sends, each epoch moving the receiver's time SPEED x 50 ms on, so an hour
+// of receiver time (its roll-overs, its time-keyed state) passes in 3600 / SPEED seconds; the
+// service logs it all, feeds the receiver the test caster's corrections (a 200-byte frame every
+// 100 ms) and serves 10 gpsd clients watching JSON.
+//
+// Usage: bench_tessaviewd_rss [SPEED]   (default 20: three minutes)
+// Prints the service's resident memory every five receiver minutes, the slope of a line fitted
+// through the second half (kB per receiver hour; flat is a few kB either way), the frames logged,
+// the corrections that reached the receiver and the gpsd clients' reports.
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ProcessUsage.h"
+#include "tests/ntrip/Rtcm3TestFrames.h"
+#include "tests/support/FreeTcpPort.h"
+#include "tests/support/RunningChildProcess.h"
+#include "tests/support/ShareTestClient.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/supportnet/TestNtripCaster.h"
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+constexpr int kGpsdClients = 10;
+constexpr double kEpochS = 0.05;
+constexpr int kReceiverMinutesPerSample = 5;
+constexpr int kCorrectionPeriodMs = 100;
+const char* const kOutputs[] = {"PVT1B", "MEAS1B", "CHNLSTATUS1B", "NMEAGGA", "NMEARMC", "NMEAGSA"};
+
+// Least-squares slope of y over x.
+double Slope(const std::vector<double>& x, const std::vector<double>& y) {
+    const double n = double(x.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += y[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * y[i];
+    }
+    const double denominator = n * sxx - sx * sx;
+    return denominator == 0 ? 0 : (n * sxy - sx * sy) / denominator;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int speed = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const double runSeconds = 3600.0 / speed;
+    char period[32];
+    std::snprintf(period, sizeof period, "%.2f", kEpochS);
+    char epochs[64];
+    std::snprintf(epochs, sizeof epochs, "2300,%u,%u", 3u * 86'400'000u + 36'000'000u,
+                  unsigned(kEpochS * 1000 * speed));
+    std::vector<std::string> simulator = {TESSASIM_BINARY, "--baud",   "any", "--sky",
+                                          "full",          "--epochs", epochs};
+    for (const char* output : kOutputs)
+        simulator.insert(simulator.end(), {"--output", std::string(output) + "," + period});
+    RunningChildProcess receiver(simulator);
+    std::string port;
+    if (!receiver.Started() || !receiver.ReadLine(&port, 5000)) {
+        std::fprintf(stderr, "tessasim did not start\n");
+        return 1;
+    }
+
+    TestNtripCaster caster;
+    caster.AddMount("MOUNT", "");
+    TempDirectory logs;
+    const int gpsdPort = FreeTcpPort();
+    RunningChildProcess service(
+        {TESSAVIEWD_BINARY, "--port", port, "--log", logs.Path().string(), "--gpsd", std::to_string(gpsdPort),
+         "--ntrip", "ntrip://127.0.0.1:" + std::to_string(caster.Port()) + "/MOUNT", "--ntrip-gga", "off"},
+        logs.PathOf("stderr.txt"));
+    if (!service.Started() || !WaitUntil([&] { return caster.Connected() == 1; }, std::chrono::seconds(60))) {
+        std::fprintf(stderr, "tessaviewd did not connect: %s\n",
+                     ReadFileBytes(logs.PathOf("stderr.txt")).c_str());
+        return 1;
+    }
+    std::vector<std::unique_ptr<ShareTestClient>> clients;
+    for (int i = 0; i < kGpsdClients; ++i) {
+        clients.push_back(std::make_unique<ShareTestClient>(gpsdPort));
+        clients.back()->Send("?WATCH={\"enable\":true,\"json\":true};\n");
+    }
+
+    std::vector<double> receiverHours, rssKb;
+    const WallClock::time_point begin = WallClock::now();
+    const auto samplePeriod = std::chrono::duration<double>(kReceiverMinutesPerSample * 60.0 / speed);
+    WallClock::time_point nextSample = begin;
+    WallClock::time_point nextCorrection = begin;
+    int corrections = 0;
+    std::printf("RSS (kB) every %d receiver minutes:", kReceiverMinutesPerSample);
+    while (WallClock::now() - begin < std::chrono::duration<double>(runSeconds)) {
+        const WallClock::time_point now = WallClock::now();
+        if (now >= nextSample) {
+            receiverHours.push_back(std::chrono::duration<double>(now - begin).count() * speed / 3600.0);
+            rssKb.push_back(double(StatusKb("VmRSS:", std::to_string(service.Pid()))));
+            std::printf(" %.0f", rssKb.back());
+            std::fflush(stdout);
+            nextSample += std::chrono::duration_cast<WallClock::duration>(samplePeriod);
+        }
+        if (now >= nextCorrection) {
+            caster.AppendToMount("MOUNT", Rtcm3MessageFrame(1074 + 10 * (corrections % 4), 194));
+            ++corrections;
+            nextCorrection += std::chrono::milliseconds(kCorrectionPeriodMs);
+        }
+        for (auto& client : clients) client->Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::printf("\n");
+
+    const size_t half = receiverHours.size() / 2;
+    const double slope = Slope(std::vector<double>(receiverHours.begin() + long(half), receiverHours.end()),
+                               std::vector<double>(rssKb.begin() + long(half), rssKb.end()));
+    size_t reports = 0, closed = 0;
+    for (auto& client : clients) {
+        for (size_t at = client->Received().find("\"class\":\"TPV\""); at != std::string::npos;
+             at = client->Received().find("\"class\":\"TPV\"", at + 1))
+            ++reports;
+        closed += client->ClosedByServer() ? 1 : 0;
+    }
+    uintmax_t logged = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(logs.Path()))
+        if (entry.is_regular_file() && entry.path().filename() != "stderr.txt") logged += entry.file_size();
+    std::printf("slope over the second half: %+.1f kB per receiver hour (%.1f receiver hours in %.0f s)\n",
+                slope, receiverHours.empty() ? 0.0 : receiverHours.back(), runSeconds);
+    std::printf("logged %.1f MB; %d corrections sent; %zu TPV reports to %d gpsd clients (%zu dropped)\n",
+                double(logged) / 1e6, corrections, reports, kGpsdClients, closed);
+    service.Signal(SIGTERM);
+    const int status = service.Wait(30000);
+    receiver.CloseInput();
+    receiver.Wait(5000);
+    if (status != 0) std::fprintf(stderr, "tessaviewd ended with %d\n", status);
+    return status == 0 ? 0 : 1;
+}

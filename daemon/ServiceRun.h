@@ -1,0 +1,93 @@
+#pragma once
+// What the service does with its sessions: connects as the switches say, tells systemd READY=1
+// once the receiver answered and its status every second, feeds the watchdog from the loop, logs
+// from each connect, opens a lost receiver again (or, with --exit-on-loss, ends with status 1),
+// stops on SIGTERM or SIGINT once the log is closed and opens the log file again on SIGHUP. Every
+// change of state is one line for standard error. Qt-free; on the router's thread.
+
+#include <functional>
+#include <string>
+
+#include "connection/ConnectionSessionObserver.h"
+#include "logging/LoggingSessionObserver.h"
+#include "daemon/ServiceNotifier.h"
+#include "daemon/ServiceStatus.h"
+#include "platform/Clock.h"
+#include "platform/RepeatingTimer.h"
+#include "service/ReceiverSessions.h"
+#include "service/TessaviewCommandLine.h"
+#include "service/TessaviewStartupRun.h"
+
+class LogFileDevice;
+
+class ServiceRun final : private ConnectionSessionObserver, private LoggingSessionObserver {
+  public:
+    using Print = std::function<void(const std::string& line)>;
+    // Ends the program's loop with this exit status.
+    using Quit = std::function<void(int status)>;
+
+    static constexpr int kTickMs = 1000;
+    static constexpr int kStoppingTickMs = 100;
+    // A lost or refusing receiver is tried again this long after.
+    static constexpr int64_t kReopenAfterMs = 2000;
+    // A stop waits this long at most for the log to close.
+    static constexpr int64_t kStopGuardMs = 15000;
+    static constexpr const char* kLogName = "LOG.DAT";
+
+    // Everything given outlives the run.
+    ServiceRun(const TessaviewStartup& startup, ReceiverSessions& sessions, TessaviewStartupRun& startupRun,
+               ReceiverModel& model, LogFileDevice& log, const ServiceNotifier& notifier,
+               RepeatingTimer& tick, RepeatingTimer& watchdog, const Clock& clock, Print print, Quit quit);
+    ~ServiceRun() override;
+    ServiceRun(const ServiceRun&) = delete;
+    ServiceRun& operator=(const ServiceRun&) = delete;
+
+    void Begin();
+    // SIGTERM or SIGINT stops, SIGHUP opens the log file again.
+    void OnSignal(int signal);
+    // Stops the sessions, the log first, then quits with status.
+    void Stop(int status);
+
+  private:
+    // ConnectionSessionObserver
+    void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
+    void OnConnected();
+    void OnConnectFailure(const std::string& text);
+    void OnLinkLost();
+    // LoggingSessionObserver
+    void ShowLogLine(const std::string& text) override;
+    void ShowLogFile(const std::filesystem::path& path) override;
+    void Notify(const std::string& text) override { Say(text); }
+    void Tell(const std::string& text) override { Say(text); }
+
+    void OnTick();
+    void ReopenLog();
+    void ReportStatus();
+    void ReopenLater();
+    void Say(const std::string& text);
+    // Say, unless it was the last connection line said.
+    void SayOnce(const std::string& text);
+    std::string ReceiverName() const;
+
+    const TessaviewStartup startup_;
+    ReceiverSessions& sessions_;
+    TessaviewStartupRun& startupRun_;
+    LogFileDevice& log_;
+    const ServiceNotifier& notifier_;
+    RepeatingTimer& tick_;
+    RepeatingTimer& watchdog_;
+    const Clock& clock_;
+    const Print print_;
+    const Quit quit_;
+    ServiceStatus status_;
+    ServiceState state_;
+    std::string lastStatus_;
+    // The handshake's last line or the last connect failure, since the receiver last answered.
+    std::string lastConnectionLine_;
+    bool ready_ = false;
+    // When the receiver is tried again; 0: not waiting to.
+    int64_t reopenAtMs_ = 0;
+    bool stopping_ = false;
+    int64_t stopStartedMs_ = 0;
+    int exitStatus_ = 0;
+};

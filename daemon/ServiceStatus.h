@@ -1,0 +1,45 @@
+#pragma once
+// The service's one-line status for systemd ("receiving, 10 Hz, 2 gpsd clients") and how many
+// solutions a second the receiver sends, counted from the receiver state's fix times. Qt-free;
+// on the router's thread, as the model.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/ReceiverModel.h"
+#include "model/ReceiverStateObserver.h"
+#include "platform/Clock.h"
+
+struct ServiceState {
+    enum class Link { kConnecting, kReceiving, kLost, kStopping };
+    Link link = Link::kConnecting;
+    std::string receiver;  // the port's path or the network address
+    int solutionsPerSecond = 0;
+    int gpsdClients = 0;
+    // Empty when the stream is not shared.
+    std::optional<int> shareClients;
+};
+
+class ServiceStatus final : private ReceiverStateObserver {
+  public:
+    // The model and the clock outlive the status.
+    ServiceStatus(ReceiverModel& model, const Clock& clock);
+    ~ServiceStatus();
+    ServiceStatus(const ServiceStatus&) = delete;
+    ServiceStatus& operator=(const ServiceStatus&) = delete;
+
+    // The solutions a second since the last call, rounded.
+    int TakeSolutionRate();
+
+    static std::string Text(const ServiceState& state);
+
+  private:
+    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
+                         const ReceiverUpdate& packet) override;
+
+    ReceiverModel& model_;
+    const Clock& clock_;
+    int64_t countedSinceMs_;
+    int solutions_ = 0;
+};

@@ -1,0 +1,134 @@
+// tessaviewd: the receiver's sessions without a window, as a service. Qt Core runs the loop;
+// nothing of Qt's GUI is linked, so it starts with no display.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "daemon/ServiceConfigFile.h"
+#include "daemon/ServiceNotifier.h"
+#include "daemon/ServiceRun.h"
+#include "daemon/ServiceSignals.h"
+#include "daemon/StderrPrompter.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "platform/ProgramInfoRequest.h"
+#include "platform/ProgramVersion.h"
+#include "platform/qt/QtMessageRouter.h"
+#include "platform/qt/QtRepeatingTimer.h"
+#include "service/ReceiverServices.h"
+#include "service/ReceiverSessions.h"
+#include "service/TessaviewNtripReport.h"
+#include "service/TessaviewStartupRun.h"
+
+namespace {
+
+constexpr const char* kProgram = "tessaviewd";
+constexpr const char* kUsageHint = "Try 'tessaviewd --help' for more information.";
+
+constexpr const char* kHelpStart =
+    "Usage: tessaviewd --port PORT|--tcp HOST:PORT|--udp HOST:PORT [OPTION]...\n"
+    "Tessaview without windows, as a service: connects to the receiver, logs its stream,\n"
+    "feeds it NTRIP corrections, shares its stream over TCP and serves gpsd's protocol;\n"
+    "opens the receiver again when it is lost.\n"
+    "\n"
+    "  -h, --help                  show this help and exit\n"
+    "      --version               show the version and exit\n"
+    "      --config FILE           read the switches from FILE as KEY=value lines\n"
+    "                              (port=/dev/ttyUSB0); a switch given here wins\n";
+
+constexpr const char* kHelpEnd =
+    "\n"
+    "SIGTERM and SIGINT stop it once the log is closed; SIGHUP opens the log file again.\n"
+    "Under systemd (Type=notify) it tells READY=1 once the receiver answered, its status,\n"
+    "and feeds the watchdog. Exit status: 0 stopped, 1 failed or lost the receiver with\n"
+    "--exit-on-loss, 2 bad arguments. See tessaviewd(1).\n";
+
+// One line per entry, as the journal keeps them: a text's own line breaks (the logging run ends
+// its lines with one) become spaces.
+void PrintLine(const std::string& text) {
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
+}
+
+// The switches from the command line and the configuration file; empty after a bad one, which
+// is told on stderr.
+std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
+    const ServiceConfigFile::Result merged =
+        ServiceConfigFile::Merge(std::vector<std::string>(argv + 1, argv + argc));
+    std::string error = merged.error;
+    std::optional<TessaviewStartup> startup;
+    if (merged.arguments) {
+        std::optional<std::string> password;
+        if (const char* variable = std::getenv(TessaviewCommandLine::kPasswordVariable)) password = variable;
+        TessaviewCommandLine::Result result =
+            TessaviewCommandLine::Parse(*merged.arguments, password, CommandLineDialect::kService);
+        startup = std::move(result.startup);
+        error = result.error;
+    }
+    if (!startup) {
+        std::fprintf(stderr, "%s: %s\n%s\n", kProgram, error.c_str(), kUsageHint);
+        return std::nullopt;
+    }
+    TessaviewCommandLine::HidePasswords(argc, argv);
+    return startup;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    switch (FindProgramInfoRequest(argc, argv)) {
+        case ProgramInfoRequest::kHelp:
+            std::fputs(kHelpStart, stdout);
+            std::fputs(TessaviewCommandLine::HelpText(CommandLineDialect::kService).c_str(), stdout);
+            std::fputs(kHelpEnd, stdout);
+            return 0;
+        case ProgramInfoRequest::kVersion:
+            std::printf("%s %s\n", kProgram, kProgramVersion);
+            return 0;
+        case ProgramInfoRequest::kNone:
+            break;
+    }
+    const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv);
+    if (!startup) return 2;
+    // Before any thread starts, so the signals reach the descriptor alone.
+    const ServiceSignals signalWatch;
+    if (signalWatch.Descriptor() < 0) {
+        PrintLine("cannot watch for signals: " + signalWatch.Error());
+        return 1;
+    }
+    // The journal gets each line as it is written.
+    std::setvbuf(stderr, nullptr, _IOLBF, 0);
+    QCoreApplication qtApp(argc, argv);
+    // Qt takes the locale from the environment; commands, dumps and logs need '.' decimals.
+    std::setlocale(LC_NUMERIC, "C");
+
+    StderrPrompter prompter(PrintLine);
+    ReceiverServices services(std::make_unique<QtMessageRouter>(), prompter);
+    ReceiverSessions sessions(services.Windows(), services.Io().Port(), services.LogFile(),
+                              services.Io().Tap(), [] { return std::make_unique<QtRepeatingTimer>(); });
+    std::optional<TessaviewNtripReport> ntripReport;
+    if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), kProgram, PrintLine);
+    TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
+                                   sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
+                                   sessions.Gpsd(), prompter, kProgram);
+    const ServiceNotifier notifier;
+    QtRepeatingTimer tick;
+    QtRepeatingTimer watchdog;
+    ServiceRun run(*startup, sessions, startupRun, services.Model(), services.LogFile(), notifier, tick,
+                   watchdog, sessions.SteadyTime(), PrintLine,
+                   [](int status) { QCoreApplication::exit(status); });
+    QSocketNotifier signalNotifier(signalWatch.Descriptor(), QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
+        while (const std::optional<int> received = signalWatch.Take()) run.OnSignal(*received);
+    });
+    run.Begin();
+    return qtApp.exec();
+}

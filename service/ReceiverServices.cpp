@@ -1,0 +1,18 @@
+#include "service/ReceiverServices.h"
+
+#include <utility>
+
+#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIODeviceFactory.h"
+#include "platform/MessageRouter.h"
+
+ReceiverServices::ReceiverServices(std::unique_ptr<MessageRouter> router, Prompter& prompter)
+    : router_(std::move(router)),
+      io_(std::make_unique<CQZTFlexIOConfigurator>(*router_, CreateFlexIODevice)),
+      model_(glonassChannels_),
+      windows_{*router_, io_->Link(), io_->Events(), prompter, model_},
+      modelFeed_(windows_, model_) {}
+
+ReceiverServices::~ReceiverServices() = default;
+
+LogFileDevice& ReceiverServices::LogFile() { return io_->Log(); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "flexio/LogFileDevice.h"
+#include "message/GlonassChannelTable.h"
+#include "model/ReceiverModel.h"
+#include "model/ReceiverModelFeed.h"
+#include "model/ReceiverWindowServices.h"
+
+class CQZTFlexIOConfigurator;
+class MessageRouter;
+class Prompter;
+
+// What a program on the receiver makes once and hands down: the window-message router it is
+// given, the I/O layer (which registers with the router as it is made, so it comes second), the
+// receiver channel's log file, the GLONASS channel table and the receiver model, fed from every
+// open input (both used on the router's thread only). Qt-free: the program chooses the router,
+// and with it the loop that delivers.
+class ReceiverServices {
+  public:
+    // The prompter asks the sessions' questions; it outlives the services.
+    ReceiverServices(std::unique_ptr<MessageRouter> router, Prompter& prompter);
+    // The model's feed goes, then the I/O layer, then the router.
+    ~ReceiverServices();
+    ReceiverServices(const ReceiverServices&) = delete;
+    ReceiverServices& operator=(const ReceiverServices&) = delete;
+
+    MessageRouter& Router() { return *router_; }
+    CQZTFlexIOConfigurator& Io() { return *io_; }
+    // What every receiver window and session is given.
+    const ReceiverWindowServices& Windows() const { return windows_; }
+    LogFileDevice& LogFile();
+    // The receiver as last heard.
+    ReceiverModel& Model() { return model_; }
+
+  private:
+    std::unique_ptr<MessageRouter> router_;
+    std::unique_ptr<CQZTFlexIOConfigurator> io_;
+    GlonassChannelTable glonassChannels_;
+    ReceiverModel model_;
+    const ReceiverWindowServices windows_;
+    ReceiverModelFeed modelFeed_;
+};

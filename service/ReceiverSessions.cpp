@@ -1,0 +1,34 @@
+#include "service/ReceiverSessions.h"
+
+#include <chrono>
+
+namespace {
+
+int64_t UtcNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+ReceiverSessions::ReceiverSessions(const ReceiverWindowServices& services, ReceiverPortControl& port,
+                                   LogFileDevice& log, StreamTap& tap, const RepeatingTimerMaker& makeTimer)
+    : connectionTimer_(makeTimer()),
+      loggingTimer_(makeTimer()),
+      shareTimer_(makeTimer()),
+      connection_(services, port, *connectionTimer_, clock_, receiverPort_),
+      logging_(services, log, files_, *loggingTimer_, localClock_),
+      share_(services, tap, *shareTimer_),
+      gpsd_(services.model, tap, connection_, receiverPort_, UtcNowMs),
+      ntrip_(services.router, services.link, services.model, connection_, clock_, makeTimer) {}
+
+void ReceiverSessions::Disconnect() {
+    ntrip_.Stop();
+    connection_.Disconnect();
+}
+
+void ReceiverSessions::StopSharing() {
+    share_.Stop();
+    gpsd_.Stop();
+}

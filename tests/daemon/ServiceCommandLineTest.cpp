@@ -1,0 +1,69 @@
+// The service's reading of the shared switches: its own beside Tessaview's, and none of Qt's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "service/TessaviewCommandLine.h"
+
+namespace {
+
+TessaviewStartup ParsedOrFail(const std::vector<std::string>& arguments) {
+    const TessaviewCommandLine::Result result =
+        TessaviewCommandLine::Parse(arguments, std::nullopt, CommandLineDialect::kService);
+    EXPECT_TRUE(result.startup) << result.error;
+    return result.startup.value_or(TessaviewStartup{});
+}
+
+TEST(ServiceCommandLineTest, TheServicesSwitchesFillTheirPartOfTheStartup) {
+    const TessaviewStartup startup =
+        ParsedOrFail({"--port", "/dev/ttyUSB0", "--baud", "115200", "--log", "/var/log/tessaviewd", "--roll",
+                      "daily", "--exit-on-loss", "--gpsd", "2947", "--serve-tcp", "0.0.0.0:4361"});
+    EXPECT_EQ(startup.port, "/dev/ttyUSB0");
+    EXPECT_EQ(startup.baud, 115200);
+    EXPECT_EQ(startup.logDirectory, "/var/log/tessaviewd");
+    EXPECT_EQ(startup.roll, LogRolloverMode::kGpsMidnight);
+    EXPECT_TRUE(startup.exitOnLoss);
+    ASSERT_TRUE(startup.gpsd);
+    EXPECT_EQ(startup.gpsd->port, 2947);
+    ASSERT_TRUE(startup.share);
+    EXPECT_EQ(startup.share->address, "0.0.0.0");
+    EXPECT_FALSE(startup.network);
+    EXPECT_EQ(ParsedOrFail({"--port", "p", "--log", "/l", "--roll", "hourly"}).roll,
+              LogRolloverMode::kGpsHour);
+    EXPECT_EQ(ParsedOrFail({"--port", "p", "--log", "/l", "--roll", "none"}).roll, LogRolloverMode::kNone);
+}
+
+TEST(ServiceCommandLineTest, ANetworkReceiverTakesThePortsPlaceForTheOtherSwitches) {
+    const struct {
+        std::vector<std::string> arguments;
+        NetworkChoice network;
+    } cases[] = {
+        {{"--tcp", "192.168.1.20:4361", "--gpsd", "2947"}, {"192.168.1.20", "4361", false}},
+        {{"--udp=receiver.local:5017", "--ntrip", "ntrip://h/M"}, {"receiver.local", "5017", true}},
+        {{"--tcp", "[fd00::7]:4361"}, {"fd00::7", "4361", false}},
+    };
+    for (const auto& c : cases) {
+        const TessaviewStartup startup = ParsedOrFail(c.arguments);
+        ASSERT_TRUE(startup.network) << c.arguments[0];
+        EXPECT_EQ(startup.network->host, c.network.host);
+        EXPECT_EQ(startup.network->portText, c.network.portText);
+        EXPECT_EQ(startup.network->udp, c.network.udp);
+        EXPECT_TRUE(startup.port.empty());
+    }
+}
+
+TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {
+    for (const char* option : {"--log", "--roll", "--tcp", "--udp", "--exit-on-loss"}) {
+        const TessaviewCommandLine::Result result =
+            TessaviewCommandLine::Parse({"--port", "/dev/ttyUSB0", option, "x"}, std::nullopt);
+        EXPECT_FALSE(result.startup) << option;
+        EXPECT_EQ(result.error, "unknown option '" + std::string(option) + "'");
+        EXPECT_FALSE(
+            TessaviewCommandLine::IsSwitch(std::string(option).substr(2), CommandLineDialect::kWindowed));
+        EXPECT_TRUE(
+            TessaviewCommandLine::IsSwitch(std::string(option).substr(2), CommandLineDialect::kService));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+// tessaviewd started as systemd would start it, on the simulated receiver: no display, a notify
+// socket, a log folder, the gpsd server read by gpspipe and the TCP share at once; an unplug and a
+// re-plug of the receiver; SIGHUP after the log was moved away; SIGTERM with the log whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flexio/CQZTFlexIOPacket.h"
+#include "flexio/CQZTFlexIOZephStreamProc.h"
+#include "tests/daemon/NotifySocket.h"
+#include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SocketReceiver.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FreeTcpPort.h"
+#include "tests/support/RunningChildProcess.h"
+#include "tests/support/ScopedVariable.h"
+#include "tests/support/ShareTestClient.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/WaitUntil.h"
+
+namespace {
+
+constexpr char kGpspipe[] = "/usr/bin/gpspipe";
+
+// How many of the log's bytes lie in whole frames, and how many frames of a name it holds.
+struct LogFrames {
+    size_t framedBytes = 0;
+    size_t size = 0;
+    size_t pvtFrames = 0;
+};
+
+// A file not made yet holds none.
+LogFrames FramesOf(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) return {};
+    const std::string bytes = ReadFileBytes(path);
+    CQZTFlexIOZephStreamProc framer(0);
+    framer.Feed(bytes.data(), int(bytes.size()));
+    LogFrames frames;
+    frames.size = bytes.size();
+    while (framer.HasPacket()) {
+        CQZTFlexIOPacket packet;
+        framer.PopPacket(packet);
+        frames.framedBytes += size_t(packet.GetLength());
+        if (std::string(packet.GetName()) == "[PVT1B]") ++frames.pvtFrames;
+    }
+    return frames;
+}
+
+// The service as systemd starts it: no display, its notify socket and watchdog in the environment.
+class TessaviewdProgramTest : public ::testing::Test {
+  protected:
+    void Start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), TESSAVIEWD_BINARY);
+        program = std::make_unique<RunningChildProcess>(arguments, ErrorFile());
+        ASSERT_TRUE(program->Started()) << program->Error();
+    }
+
+    std::string ErrorFile() const { return scratch.PathOf("stderr.txt"); }
+    std::string Printed() const { return ReadFileBytes(ErrorFile()); }
+    size_t TimesPrinted(const std::string& text) const {
+        const std::string printed = Printed();
+        size_t count = 0;
+        for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    // Keeps the receiver's solutions coming while the condition is waited for.
+    bool WaitFeeding(PtyReceiver& receiver, const std::function<bool()>& done) {
+        return WaitUntil([&] {
+            if (done()) return true;
+            receiver.SendBurst("PVT1B", 1);
+            usleep(20000);
+            return false;
+        });
+    }
+    // SIGTERM: the exit status once it ended.
+    int Terminate() {
+        program->Signal(SIGTERM);
+        return program->Wait(int(kGenerousDeadline.count()));
+    }
+
+    TempDirectory scratch;
+    const ScopedVariable noDisplay{"DISPLAY", std::nullopt};
+    const ScopedVariable noWayland{"WAYLAND_DISPLAY", std::nullopt};
+    NotifySocket notify{scratch.PathOf("notify")};
+    const ScopedVariable notifySocket{"NOTIFY_SOCKET", notify.Path()};
+    const ScopedVariable watchdog{"WATCHDOG_USEC", "400000"};
+    std::unique_ptr<RunningChildProcess> program;
+};
+
+TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpShareAtOnce) {
+    if (access(kGpspipe, X_OK) != 0)
+        GTEST_SKIP() << "gpspipe is not installed (apt-get install gpsd-clients)";
+    PtyReceiver receiver;
+    const std::string logs = scratch.PathOf("logs");
+    std::filesystem::create_directory(logs);
+    const std::string gpsd = "127.0.0.1:" + std::to_string(FreeTcpPort());
+    const int sharePort = FreeTcpPort();
+    Start({"--port", receiver.SlavePath(), "--log", logs, "--gpsd", gpsd, "--serve-tcp",
+           std::to_string(sharePort)});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    EXPECT_NE(Printed().find("tessaviewd: the receiver on " + receiver.SlavePath() + " answered\n"),
+              std::string::npos)
+        << Printed();
+
+    ShareTestClient share(sharePort);
+    ASSERT_TRUE(share.Connected());
+    RunningChildProcess gpspipe({kGpspipe, "-w", "-n", "10", gpsd});
+    ASSERT_TRUE(gpspipe.Started()) << gpspipe.Error();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(WaitFeeding(receiver, [&] {
+        std::string line;
+        while (lines.size() < 10 && gpspipe.ReadLine(&line, 10)) lines.push_back(line);
+        share.Pump();
+        return lines.size() == 10;
+    })) << Printed();
+    EXPECT_TRUE(lines[0].starts_with("{\"class\":\"VERSION\"")) << lines[0];
+    size_t tpvs = 0;
+    for (const std::string& line : lines) tpvs += line.starts_with("{\"class\":\"TPV\"") ? 1 : 0;
+    EXPECT_GE(tpvs, 1u);
+    EXPECT_EQ(gpspipe.Wait(kHangGuardMs), 0);
+    // The share's client got the same stream meanwhile.
+    ASSERT_TRUE(WaitFeeding(receiver, [&] {
+        share.Pump();
+        return share.Received().find("[PVT1B]") != std::string::npos;
+    }));
+    ASSERT_TRUE(WaitFeeding(receiver, [&] {
+        share.Pump();
+        return notify.CountHolding("STATUS=receiving, ") > 0 && notify.CountHolding("1 TCP client") > 0;
+    })) << Printed();
+    EXPECT_GE(notify.CountHolding("WATCHDOG=1"), 2u);
+
+    const std::filesystem::path log = std::filesystem::path(logs) / "LOG.DAT";
+    ASSERT_TRUE(WaitFeeding(receiver, [&] { return FramesOf(log).pvtFrames >= 5; }));
+    EXPECT_EQ(Terminate(), 0) << Printed();
+    EXPECT_EQ(notify.CountHolding("STOPPING=1"), 1u);
+    const LogFrames frames = FramesOf(log);
+    EXPECT_EQ(frames.framedBytes, frames.size);
+    EXPECT_GE(frames.pvtFrames, 5u);
+    // Every line it printed is one of its own.
+    const std::string printed = Printed();
+    for (size_t start = 0; start < printed.size(); start = printed.find('\n', start) + 1)
+        EXPECT_EQ(printed.compare(start, 12, "tessaviewd: "), 0) << printed.substr(start, 80);
+}
+
+// The receiver's port as udev names it, a link that comes and goes with the adapter.
+class ReplugTest : public TessaviewdProgramTest {
+  protected:
+    void Plug() {
+        receiver = std::make_unique<PtyReceiver>();
+        std::filesystem::remove(port);
+        std::filesystem::create_symlink(receiver->SlavePath(), port);
+    }
+    void Unplug() {
+        ASSERT_TRUE(receiver->HangUp());
+        std::filesystem::remove(port);
+    }
+
+    const std::string port = scratch.PathOf("ttyUSB-receiver");
+    std::unique_ptr<PtyReceiver> receiver;
+};
+
+TEST_F(ReplugTest, AnUnpluggedReceiverIsOpenedAgainOncePluggedBack) {
+    Plug();
+    const int gpsdPort = FreeTcpPort();
+    Start({"--port", port, "--gpsd", std::to_string(gpsdPort)});
+    const std::string answered = "tessaviewd: the receiver on " + port + " answered\n";
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted(answered) == 1; })) << Printed();
+    Unplug();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted("tessaviewd: the receiver on " + port + " was lost\n") == 1;
+    })) << Printed();
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("STATUS=receiver lost, opening " + port) > 0; }));
+    Plug();
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted(answered) == 2; })) << Printed();
+    // The gpsd server listened all along, and READY came once.
+    EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
+    EXPECT_EQ(notify.CountHolding("READY=1"), 1u);
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
+TEST_F(ReplugTest, WithExitOnLossAnUnpluggedReceiverEndsTheServiceWithStatusOne) {
+    Plug();
+    Start({"--port", port, "--exit-on-loss"});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    Unplug();
+    EXPECT_EQ(program->Wait(int(kGenerousDeadline.count())), 1) << Printed();
+    EXPECT_NE(Printed().find("tessaviewd: the receiver on " + port + " was lost\n"), std::string::npos);
+}
+
+TEST_F(TessaviewdProgramTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndItsReason) {
+    PtyReceiver first;
+    PtyReceiver second;
+    const int gpsdPort = FreeTcpPort();
+    Start({"--port", first.SlavePath(), "--gpsd", std::to_string(gpsdPort)});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    // A second service asked for the same port.
+    TempDirectory other;
+    RunningChildProcess rival(
+        {TESSAVIEWD_BINARY, "--port", second.SlavePath(), "--gpsd", std::to_string(gpsdPort)},
+        other.PathOf("stderr.txt"));
+    ASSERT_TRUE(rival.Started()) << rival.Error();
+    EXPECT_EQ(rival.Wait(int(kGenerousDeadline.count())), 1);
+    EXPECT_NE(ReadFileBytes(other.PathOf("stderr.txt")).find("tessaviewd: The gpsd server could not start: "),
+              std::string::npos)
+        << ReadFileBytes(other.PathOf("stderr.txt"));
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
+TEST_F(TessaviewdProgramTest, SighupOpensTheLogAgainAfterItWasMovedAway) {
+    PtyReceiver receiver;
+    const std::filesystem::path logs = scratch.Path() / "logs";
+    std::filesystem::create_directory(logs);
+    Start({"--port", receiver.SlavePath(), "--log", logs.string()});
+    const std::filesystem::path log = logs / "LOG.DAT";
+    const std::filesystem::path rotated = logs / "LOG.DAT.1";
+    ASSERT_TRUE(WaitFeeding(receiver, [&] { return FramesOf(log).pvtFrames >= 3; })) << Printed();
+    std::filesystem::rename(log, rotated);
+    ASSERT_TRUE(program->Signal(SIGHUP));
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("opened again") == 1; })) << Printed();
+    ASSERT_TRUE(WaitFeeding(receiver, [&] { return FramesOf(log).pvtFrames >= 3; })) << Printed();
+    const size_t rotatedSize = std::filesystem::file_size(rotated);
+    EXPECT_EQ(Terminate(), 0) << Printed();
+    // Nothing more went to the moved file; both hold whole frames only.
+    EXPECT_EQ(std::filesystem::file_size(rotated), rotatedSize);
+    for (const std::filesystem::path& file : {log, rotated}) {
+        const LogFrames frames = FramesOf(file);
+        EXPECT_EQ(frames.framedBytes, frames.size) << file;
+    }
+}
+
+TEST_F(TessaviewdProgramTest,
+       TheConfigurationFileGivesTheSwitchesTheCommandLineDoesNotAndNoPasswordIsPrinted) {
+    PtyReceiver receiver;
+    const int gpsdPort = FreeTcpPort();
+    const std::string config = scratch.Write("roof.conf",
+                                             "# the roof's receiver\n"
+                                             "port=/dev/no-such-receiver\n"
+                                             "gpsd = 127.0.0.1:" +
+                                                 std::to_string(gpsdPort) +
+                                                 "\n"
+                                                 "ntrip=ntrip://ann:s3cretPW@127.0.0.1:1/MOUNT\n"
+                                                 "ntrip-gga=off\n");
+    Start({"--config", config, "--port", receiver.SlavePath()});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: NTRIP MOUNT: retrying") > 0; }))
+        << Printed();
+    EXPECT_EQ(Terminate(), 0);
+    EXPECT_EQ(Printed().find("s3cretPW"), std::string::npos) << Printed();
+}
+
+class NetworkReceiverTest : public TessaviewdProgramTest,
+                            public ::testing::WithParamInterface<SocketReceiver::Transport> {};
+
+TEST_P(NetworkReceiverTest, AReceiverOnTheNetworkAnswersAndServesGpsd) {
+    SocketReceiver receiver(GetParam());
+    const bool udp = GetParam() == SocketReceiver::Transport::kUdp;
+    const std::string address = "127.0.0.1:" + std::to_string(receiver.Port());
+    const int gpsdPort = FreeTcpPort();
+    Start({udp ? "--udp" : "--tcp", address, "--gpsd", std::to_string(gpsdPort)});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    EXPECT_NE(Printed().find(std::string("tessaviewd: the receiver on ") + (udp ? "udp://" : "tcp://") +
+                             address + " answered\n"),
+              std::string::npos)
+        << Printed();
+    EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NetworkReceiverTest,
+                         ::testing::Values(SocketReceiver::Transport::kTcp, SocketReceiver::Transport::kUdp),
+                         [](const auto& info) {
+                             return info.param == SocketReceiver::Transport::kTcp ? "Tcp" : "Udp";
+                         });
+
+struct BadServiceArguments {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* config;  // the --config file's text; null: none
+    const char* message;
+};
+
+class TessaviewdBadArgumentTest : public ::testing::TestWithParam<BadServiceArguments> {};
+
+TEST_P(TessaviewdBadArgumentTest, EndsWithOneLineAndStatusTwo) {
+    TempDirectory scratch;
+    std::vector<std::string> command = {TESSAVIEWD_BINARY};
+    command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    if (GetParam().config)
+        command.insert(command.end(), {"--config", scratch.Write("bad.conf", GetParam().config)});
+    const ChildProcessResult run =
+        RunChildProcess(command, scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitStatus, 2);
+    std::string message = GetParam().message;
+    if (const size_t file = message.find("FILE"); file != std::string::npos)
+        message.replace(file, 4, scratch.PathOf("bad.conf"));
+    EXPECT_EQ(ReadFileBytes(scratch.PathOf("err.txt")),
+              "tessaviewd: " + message + "\nTry 'tessaviewd --help' for more information.\n");
+    EXPECT_EQ(ReadFileBytes(scratch.PathOf("out.txt")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TessaviewdBadArgumentTest,
+    ::testing::ValuesIn(std::vector<BadServiceArguments>{
+        {"NoReceiver", {"--gpsd", "2947"}, nullptr, "no receiver: give --port, --tcp or --udp"},
+        {"TwoReceivers",
+         {"--port", "/dev/ttyUSB0", "--tcp", "h:1"},
+         nullptr,
+         "one receiver only: --port, --tcp or --udp"},
+        {"QtSwitch",
+         {"--port", "/dev/ttyUSB0", "-platform", "offscreen"},
+         nullptr,
+         "unknown option '-platform'"},
+        {"WeeklyRollOver",
+         {"--port", "/dev/ttyUSB0", "--log", "/var/log/x", "--roll", "weekly"},
+         nullptr,
+         "bad roll-over 'weekly' (hourly, daily or none)"},
+        {"RollWithoutLog", {"--port", "/dev/ttyUSB0", "--roll", "daily"}, nullptr, "--roll needs --log"},
+        {"RelativeLogFolder",
+         {"--port", "/dev/ttyUSB0", "--log", "logs"},
+         nullptr,
+         "the --log folder must be an absolute path"},
+        {"FlagWithValue",
+         {"--port", "/dev/ttyUSB0", "--exit-on-loss=yes"},
+         nullptr,
+         "option '--exit-on-loss' takes no value"},
+        {"TcpWithoutPort",
+         {"--tcp", "receiver.local"},
+         nullptr,
+         "bad --tcp address 'receiver.local' (HOST:PORT, the port a number from 1 to 65535)"},
+        {"UnknownKey", {}, "port=/dev/ttyUSB0\ncolour=red\n", "FILE:2: unknown key 'colour'"},
+        {"LineWithoutValue", {}, "port=/dev/ttyUSB0\n# fine\nexit-on-loss\n", "FILE:3: a line is KEY=value"},
+        {"FlagNotYesOrNo",
+         {},
+         "port=/dev/ttyUSB0\nexit-on-loss=maybe\n",
+         "FILE:2: 'exit-on-loss' is yes or no"},
+        {"BadValueInTheFile",
+         {},
+         "port=/dev/ttyUSB0\nbaud=9600x\n",
+         "bad baud rate '9600x' (one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200)"},
+        {"NoSuchFile",
+         {"--config", "/no/such.conf"},
+         nullptr,
+         "cannot read /no/such.conf: No such file or directory"},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TessaviewdSwitchTest, ASwitchOnTheCommandLineWinsOverItsLineInTheFile) {
+    TempDirectory scratch;
+    // The file's baud rate would be refused; the command line's stands in for it.
+    const std::string config = scratch.Write("c.conf", "baud=9600x\nport=/dev/ttyUSB0\n");
+    const ChildProcessResult run = RunChildProcess({TESSAVIEWD_BINARY, "--config", config, "--baud", "9600",
+                                                    "--port", "/dev/ttyUSB0", "--roll", "daily"},
+                                                   scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
+    ASSERT_TRUE(run.started) << run.error;
+    // It got past the file's baud rate to a mistake of the command line's own.
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(ReadFileBytes(scratch.PathOf("err.txt")),
+              "tessaviewd: --roll needs --log\nTry 'tessaviewd --help' for more information.\n");
+}
+
+TEST(TessaviewdSwitchTest, LinksNothingOfQtsGui) {
+    TempDirectory scratch;
+    const ChildProcessResult run = RunChildProcess({"ldd", TESSAVIEWD_BINARY}, scratch.PathOf("out.txt"));
+    ASSERT_TRUE(run.started) << run.error;
+    ASSERT_EQ(run.exitStatus, 0);
+    const std::string libraries = ReadFileBytes(scratch.PathOf("out.txt"));
+    EXPECT_NE(libraries.find("libQt6Core"), std::string::npos) << libraries;
+    for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libGL"})
+        EXPECT_EQ(libraries.find(gui), std::string::npos) << gui << " in\n" << libraries;
+}
+
+TEST(TessaviewdSwitchTest, HelpAndVersionNeedNoReceiverAndNoDisplay) {
+    TempDirectory scratch;
+    const ScopedVariable noDisplay{"DISPLAY", std::nullopt};
+    for (const char* request : {"--help", "--version"}) {
+        const ChildProcessResult run = RunChildProcess({TESSAVIEWD_BINARY, request},
+                                                       scratch.PathOf("out.txt"), scratch.PathOf("err.txt"));
+        ASSERT_TRUE(run.started) << run.error;
+        EXPECT_EQ(run.exitStatus, 0) << request;
+        EXPECT_TRUE(ReadFileBytes(scratch.PathOf("out.txt"))
+                        .starts_with(std::string(request) == "--help" ? "Usage: tessaviewd " : "tessaviewd "))
+            << request;
+    }
+}
+
+}  // namespace
