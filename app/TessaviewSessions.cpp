@@ -22,6 +22,8 @@ TessaviewSessions::TessaviewSessions(const ReceiverWindowServices& services, Rec
       quickStart_(services, quickStartTimer_, clock_),
       loaderPort_(services, port, receiverPort_.baudRate),
       loader_(loaderPort_, loaderTimer_, services.router, localClock_),
+      unifilePort_(services, port, connection_, receiverPort_.baudRate),
+      unifile_(unifilePort_, unifileTimer_, clock_, localClock_),
       share_(services, tap, shareTimer_),
       gpsd_(services.model, tap, connection_, receiverPort_, UtcNowMs),
       ntrip_(services.router, services.link, services.model, connection_, clock_) {}

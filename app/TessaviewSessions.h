@@ -13,6 +13,8 @@
 #include "platform/SystemLocalClock.h"
 #include "loaders/LoaderSession.h"
 #include "loaders/ReceiverLoaderPort.h"
+#include "loaders/ReceiverUnifileLink.h"
+#include "loaders/UnifileSession.h"
 #include "platform/SteadyClock.h"
 #include "platform/qt/QtRepeatingTimer.h"
 #include "shell/SessionShutdown.h"
@@ -25,7 +27,7 @@ class StreamTap;
 
 // The program's sessions: the receiver link, the logging run, the log playback, the receiver's
 // stored profiles, its almanac file exchange and its quick start, the upload of firmware, web
-// pages or a geoid table, the NTRIP client that feeds the
+// pages or a geoid table, the multi-image download, the NTRIP client that feeds the
 // receiver corrections, the server that shares its stream and the gpsd server, each on the UI loop
 // with its timer, where it has one, and the program's clocks. They live as long as the program,
 // before and after any window that shows them; the main frame's close and the program's exit end
@@ -46,6 +48,7 @@ class TessaviewSessions final : public SessionShutdown {
     AlmanacSession& Almanac() { return almanac_; }
     QuickStartSession& QuickStart() { return quickStart_; }
     LoaderSession& Loader() { return loader_; }
+    UnifileSession& Unifile() { return unifile_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
@@ -67,6 +70,7 @@ class TessaviewSessions final : public SessionShutdown {
     QtRepeatingTimer quickStartTimer_;
     QtRepeatingTimer shareTimer_;
     QtRepeatingTimer loaderTimer_;
+    QtRepeatingTimer unifileTimer_;
     DiskLogFileSystem files_;
     ReceiverPortSettings receiverPort_;
     ConnectionSession connection_;
@@ -77,6 +81,8 @@ class TessaviewSessions final : public SessionShutdown {
     QuickStartSession quickStart_;
     ReceiverLoaderPort loaderPort_;
     LoaderSession loader_;
+    ReceiverUnifileLink unifilePort_;
+    UnifileSession unifile_;
     StreamShareSession share_;
     // After the connection they observe.
     TessaviewGpsd gpsd_;

@@ -33,6 +33,7 @@
 #include "tests/support/TempFile.h"
 #include "tests/support/TestReceiverModel.h"
 #include "tests/support/UnifileFileWriter.h"
+#include "tests/loadersqt/TestUnifileSession.h"
 #include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
@@ -74,7 +75,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(const UnifileReceiver& found) {
         return std::make_unique<CConfigureUnifileProgressDlg>(
-            services, configurator.Port(), found, connection, frame, receiverPort, clock, nullptr);
+            services, unifile.session, found, frame, receiverPort, nullptr);
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
                                                              const UnifileVersionRows& versions = {}) {
@@ -118,6 +119,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     FakeFrame frame;
     FakeReceiverConnection connection;
     FakeClock clock{8};
+    TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;
     std::unique_ptr<TempFile> file;
@@ -280,8 +282,7 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
     found.baud = 115200;
     FifoWatchdog watchdog(fifo);
     {
-        CConfigureUnifileProgressDlg dialog(services, configurator.Port(), found, connection, frame,
-                                            receiverPort, clock, nullptr);
+        CConfigureUnifileProgressDlg dialog(services, unifile.session, found, frame, receiverPort, nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
             return dialog.LogText().contains(QString::fromStdString("[er] Unable to open file '" + fifo +
@@ -427,8 +428,7 @@ TEST_F(UnifileProgressDialogTest, TheHardwareWarningIsADesktopWarningBoxInPlainT
     found.serialNumber = 10500;
     const ReceiverWindowServices desktopServices{router, configurator.Link(), configurator.Events(), desktop,
                                                  model};
-    CConfigureUnifileProgressDlg dialog(desktopServices, configurator.Port(), found, connection, frame,
-                                        receiverPort, clock, nullptr);
+    CConfigureUnifileProgressDlg dialog(desktopServices, unifile.session, found, frame, receiverPort, nullptr);
     QString caption, text;
     bool plain = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
