@@ -156,6 +156,52 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+// The window goes mid-run: the run goes on in the program's session, and a window opened meanwhile
+// shows it (its log, title and images) and follows it to its end.
+TEST_F(UnifileProgressDialogTest, AWindowClosedMidRunStopsNothingAndTheNextShowsTheRun) {
+    auto dialog = MakeParsedDialog();
+    dialog->show();
+    StartButton(*dialog)->click();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->LogText().contains("Sent Setup Request"); }))
+        << dialog->LogText().toStdString();
+    const QString firstTitle = dialog->windowTitle();
+    EXPECT_TRUE(firstTitle.startsWith("Downline Loading image ")) << firstTitle.toStdString();
+    dialog.reset();
+
+    // With no window, the first image lands and the second starts.
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return unifile.session.State().title != firstTitle.toStdString() &&
+               io->BootLoader().Programmed() == UnifileImageBytes(pio);
+    })) << unifile.session.State().title;
+    ASSERT_TRUE(unifile.session.Running());
+
+    auto reopened = MakeDialog(UnifileReceiver{});
+    reopened->show();
+    EXPECT_EQ(reopened->windowTitle().toStdString(), unifile.session.State().title);
+    EXPECT_TRUE(reopened->LogText().contains("Sent Setup Request")) << reopened->LogText().toStdString();
+    EXPECT_FALSE(StartButton(*reopened)->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(Box(*reopened, i)->isChecked());
+        EXPECT_FALSE(Box(*reopened, i)->isEnabled());
+        EXPECT_EQ(Box(*reopened, i)->text().toStdString(), unifile.session.State().boxes[size_t(i)].text);
+    }
+    EXPECT_TRUE(Box(*reopened, 0)->text().contains("PIO APP"));
+    reopened->grab().save("/tmp/unifiledlg-reopened.png");
+
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return reopened->windowTitle() == "Finished with All Downline Loads";
+    })) << reopened->LogText().toStdString();
+    EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
+    EXPECT_TRUE(reopened->LogText().contains("Finished All Downloads -- You may now push the Close button"));
+    ASSERT_NE(reopened->Engine(), nullptr);
+    EXPECT_FALSE(reopened->Engine()->Running());
+
+    reopened->OnClose();
+    EXPECT_FALSE(unifile.session.Running());
+    EXPECT_FALSE(reopened->isVisible());
+    EXPECT_EQ(reopened->result(), QDialog::Accepted);
+}
+
 // The user switches the trace on through Options before Start: the whole download is traced by
 // state and block names, and a clean one shows no error line.
 TEST_F(UnifileProgressDialogTest, ACleanDownloadTracedInFullShowsNoErrorLine) {
