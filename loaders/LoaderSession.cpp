@@ -7,7 +7,7 @@
 
 LoaderSession::LoaderSession(LoaderLink& port, RepeatingTimer& timer, MessageRouter& router,
                              const LocalClock& localClock)
-    : port_(port), timer_(timer), localClock_(localClock), worker_(router) {
+    : LinkLoaderHost(port), port_(port), timer_(timer), localClock_(localClock), worker_(router) {
     port_.SetPacketHandler(
         [this](const std::string& name, const uint8_t* data, size_t size) { OnPacket(name, data, size); });
 }

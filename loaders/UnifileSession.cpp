@@ -8,7 +8,8 @@
 
 UnifileSession::UnifileSession(UnifileLink& port, RepeatingTimer& timer, const Clock& clock,
                                const LocalClock& localClock)
-    : port_(port),
+    : LinkLoaderHost(port),
+      port_(port),
       timer_(timer),
       clock_(clock),
       localClock_(localClock),

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "loaders/LinkLoaderHost.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/UnifileLink.h"
@@ -23,7 +24,7 @@
 #include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
-class UnifileSession final : private UnifileDownloadHost, private UnifileTraceOutput {
+class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost, private UnifileTraceOutput {
   public:
     static constexpr size_t kLogPieces = 5000;
 
@@ -44,7 +45,7 @@ class UnifileSession final : private UnifileDownloadHost, private UnifileTraceOu
     // The engine of the running or last run; null before the first Start.
     const UnifileDownloadEngine* Engine() const { return engine_.get(); }
     // The PC's speed on the receiver port.
-    int CurrentBaud() const override { return port_.CurrentBaud(); }
+    using LinkLoaderHost::CurrentBaud;
 
     // Starts the download of the checked boxes unless one runs (false then). replyKeywords are
     // listed first.
@@ -62,17 +63,6 @@ class UnifileSession final : private UnifileDownloadHost, private UnifileTraceOu
     void TellShown();
 
     // LoaderHost
-    bool SendBytes(const std::vector<uint8_t>& bytes) override { return port_.SendBytes(bytes); }
-    bool SendCommand(const std::string& text) override { return port_.SendCommand(text); }
-    void SubscribeKeywords(const std::vector<std::string>& keywords) override {
-        port_.SubscribeKeywords(keywords);
-    }
-    void UnsubscribeKeywords() override { port_.UnsubscribeKeywords(); }
-    bool ReconfigurePort(const std::string& config, int baud) override {
-        return port_.ReconfigurePort(config, baud);
-    }
-    bool ClosePort() override { return port_.ClosePort(); }
-    bool OpenPort(const std::string& config) override { return port_.OpenPort(config); }
     void SetTimer(int periodMs) override;
     void Log(const std::string& text) override;
     void LogRaw(const std::string& text) override { AppendLog(text); }
