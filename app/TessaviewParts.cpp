@@ -24,6 +24,7 @@
 #include "loaders/qt/CConfigureLoadGeoid99.h"
 #include "loaders/qt/CConfigureLoadWebpagesDlg.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
+#include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
 #include "platform/SteadyClock.h"
@@ -107,10 +108,15 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
     loaders.makeUserGeoidLoader = [this](QWidget* parent) -> QDialog* {
         return new CConfigureLoadGeoid99(windows_, sessions_.Loader(), kSteadyClock, parent);
     };
-    // The multi-image run is a window of its own that searches, downloads and closes itself.
+    // The multi-image run is a window of its own that searches, downloads and closes itself; while
+    // the download runs, the download window shows it.
     loaders.runMultiImageLoader = [this, &frame](const QString& path, QWidget* parent) {
-        auto* run = new CConfigureUnifileDlg(windows_, io_.Port(), path, sessions_.Connection(), frame,
-                                             receiverPort_, kSteadyClock, parent);
+        QDialog* run = nullptr;
+        if (sessions_.Unifile().Running())
+            run = new CConfigureUnifileProgressDlg(windows_, sessions_.Unifile(), {}, frame, receiverPort_, parent);
+        else
+            run = new CConfigureUnifileDlg(windows_, io_.Port(), path, sessions_.Connection(), frame,
+                                           receiverPort_, sessions_.Unifile(), parent);
         run->setAttribute(Qt::WA_DeleteOnClose);
         run->show();
     };

@@ -11,4 +11,6 @@ TessaviewSessions::TessaviewSessions(const ReceiverWindowServices& services, Rec
       almanac_(services),
       quickStart_(services, quickStartTimer_, receiver_.SteadyTime()),
       loaderPort_(services, port, receiver_.ReceiverPort().baudRate),
-      loader_(loaderPort_, loaderTimer_, services.router, receiver_.LocalTime()) {}
+      loader_(loaderPort_, loaderTimer_, services.router, receiver_.LocalTime()),
+      unifilePort_(services, port, receiver_.Connection(), receiver_.ReceiverPort().baudRate),
+      unifile_(unifilePort_, unifileTimer_, receiver_.SteadyTime(), receiver_.LocalTime()) {}

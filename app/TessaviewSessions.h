@@ -7,6 +7,8 @@
 #include "platform/keychain/QtKeychainSecretStore.h"
 #include "loaders/LoaderSession.h"
 #include "loaders/ReceiverLoaderPort.h"
+#include "loaders/ReceiverUnifileLink.h"
+#include "loaders/UnifileSession.h"
 #include "platform/qt/QtRepeatingTimer.h"
 #include "service/ReceiverSessions.h"
 #include "shell/SessionShutdown.h"
@@ -18,10 +20,10 @@ class StreamTap;
 
 // The program's sessions: the receiver's (ReceiverSessions: the link, the logging run, the NTRIP
 // client, the sharing and gpsd servers) on the UI loop's timers, and beside them the log playback,
-// the receiver's stored profiles, its almanac file exchange, its quick start, the upload of firmware, web pages or a geoid
-// table, and the keyring the
-// NTRIP password may be kept in. They live as long as the program, before and after any window
-// that shows them; the main frame's close and the program's exit end them through here.
+// the receiver's stored profiles, its almanac file exchange, its quick start, the upload of
+// firmware, web pages or a geoid table, the multi-image download and the keyring the NTRIP
+// password may be kept in. They live as long as the program, before and after any window that
+// shows them; the main frame's close and the program's exit end them through here.
 class TessaviewSessions final : public SessionShutdown {
   public:
     // The services, the receiver's port control, its log file, the playback's file device and the
@@ -38,6 +40,7 @@ class TessaviewSessions final : public SessionShutdown {
     AlmanacSession& Almanac() { return almanac_; }
     QuickStartSession& QuickStart() { return quickStart_; }
     LoaderSession& Loader() { return loader_; }
+    UnifileSession& Unifile() { return unifile_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiver_.ReceiverPort(); }
     TessaviewNtrip& Ntrip() { return receiver_.Ntrip(); }
@@ -55,6 +58,7 @@ class TessaviewSessions final : public SessionShutdown {
     QtRepeatingTimer profileTimer_;
     QtRepeatingTimer quickStartTimer_;
     QtRepeatingTimer loaderTimer_;
+    QtRepeatingTimer unifileTimer_;
     ReceiverSessions receiver_;
     PlaybackSession playback_;
     ProfileSession profiles_;
@@ -63,4 +67,6 @@ class TessaviewSessions final : public SessionShutdown {
     QtKeychainSecretStore ntripSecrets_;
     ReceiverLoaderPort loaderPort_;
     LoaderSession loader_;
+    ReceiverUnifileLink unifilePort_;
+    UnifileSession unifile_;
 };

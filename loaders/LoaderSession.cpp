@@ -1,12 +1,13 @@
 #include "loaders/LoaderSession.h"
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "loaders/LoaderLogLine.h"
+
 LoaderSession::LoaderSession(LoaderLink& port, RepeatingTimer& timer, MessageRouter& router,
                              const LocalClock& localClock)
-    : port_(port), timer_(timer), localClock_(localClock), worker_(router) {
+    : LinkLoaderHost(port), port_(port), timer_(timer), localClock_(localClock), worker_(router) {
     port_.SetPacketHandler(
         [this](const std::string& name, const uint8_t* data, size_t size) { OnPacket(name, data, size); });
 }
@@ -73,12 +74,7 @@ void LoaderSession::SetTimer(int periodMs) {
     });
 }
 
-void LoaderSession::Log(const std::string& text) {
-    const LocalDateTime now = localClock_.Now();
-    char time[16];
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d: ", now.hour, now.minute, now.second);
-    AppendLog(time + text + "\r\n");
-}
+void LoaderSession::Log(const std::string& text) { AppendLog(LoaderLogLine(localClock_, text)); }
 
 void LoaderSession::AppendLog(std::string text) {
     if (state_.log.size() >= kLogPieces) state_.log.erase(state_.log.begin());

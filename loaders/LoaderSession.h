@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/LocalClock.h"
+#include "loaders/LinkLoaderHost.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderPort.h"
 #include "loaders/LoaderRun.h"
@@ -21,7 +22,7 @@
 #include "platform/OwnedWorker.h"
 #include "platform/RepeatingTimer.h"
 
-class LoaderSession final : private LoaderHost {
+class LoaderSession final : private LinkLoaderHost {
   public:
     using RunMaker = std::function<std::unique_ptr<LoaderRun>(LoaderHost& host)>;
     static constexpr size_t kLogPieces = 100;
@@ -53,18 +54,6 @@ class LoaderSession final : private LoaderHost {
     void AppendLog(std::string text);
 
     // LoaderHost
-    bool SendBytes(const std::vector<uint8_t>& bytes) override { return port_.SendBytes(bytes); }
-    bool SendCommand(const std::string& text) override { return port_.SendCommand(text); }
-    void SubscribeKeywords(const std::vector<std::string>& keywords) override {
-        port_.SubscribeKeywords(keywords);
-    }
-    void UnsubscribeKeywords() override { port_.UnsubscribeKeywords(); }
-    int CurrentBaud() const override { return port_.CurrentBaud(); }
-    bool ReconfigurePort(const std::string& config, int baud) override {
-        return port_.ReconfigurePort(config, baud);
-    }
-    bool ClosePort() override { return port_.ClosePort(); }
-    bool OpenPort(const std::string& config) override { return port_.OpenPort(config); }
     void SetTimer(int periodMs) override;
     void Log(const std::string& text) override;
     void LogRaw(const std::string& text) override { AppendLog(text); }

@@ -32,6 +32,8 @@ class ReceiverLoaderPort final : public LoaderLink, private MessageTarget, priva
     bool ReconfigurePort(const std::string& config, int baud) override { return port_.Reconfigure(config, baud); }
     bool ClosePort() override { return port_.Close(); }
     bool OpenPort(const std::string& config) override { return port_.Open(config); }
+    // The window the port sends as.
+    WindowHandle Handle() const { return handle_; }
 
   private:
     intptr_t OnWindowMessage(WindowMessage&) override { return 0; }

@@ -29,13 +29,13 @@ const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSIO
 CConfigureUnifileDlg::CConfigureUnifileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                                            const QString& filePath, ReceiverConnection& connection,
                                            StatusPanes& panes, ReceiverPortSettings& receiverPort,
-                                           const Clock& clock, QWidget* parent, int tickMs)
+                                           UnifileSession& session, QWidget* parent, int tickMs)
     : CConfigureBaseDlg(kTemplateId, services, parent),
       port_(port),
       filePath_(filePath),
       connection_(connection),
       panes_(panes),
-      clock_(clock),
+      session_(session),
       receiverPort_(receiverPort),
       tickMs_(tickMs > 0 ? tickMs : kTickMs) {
     setWindowTitle(QStringLiteral("Unifile Loader: %1").arg(filePath));
@@ -141,8 +141,7 @@ void CConfigureUnifileDlg::RunDownload() {
     receiver.serialNumber = search_->SerialNumber();
     try {
         {
-            CConfigureUnifileProgressDlg download(Services(), port_, receiver, connection_, panes_,
-                                                  receiverPort_, clock_, this);
+            CConfigureUnifileProgressDlg download(Services(), session_, receiver, panes_, receiverPort_, this);
             if (download.exec() == QDialog::Accepted) show();
         }
         Reconnect();

@@ -12,9 +12,9 @@
 #include "flexio/ReceiverPortControl.h"
 #include "loaders/UnifileConnectHost.h"
 #include "loaders/UnifileConnectSearch.h"
-#include "platform/Clock.h"
 
 class ReceiverConnection;
+class UnifileSession;
 class StatusPanes;
 class CScrollEdit;
 class QPushButton;
@@ -30,11 +30,11 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
 
     // port: the receiver port searched and re-opened; connection: the session the run leaves its
     // rate to and connects again; panes: the download's firmware-load flag; receiverPort: the
-    // settings of the port searched. They, the services and the clock (for the download window)
-    // must outlive it. tickMs: the search's step period (tests run it faster).
+    // settings of the port searched; session: the download the download window starts and shows.
+    // They and the services must outlive it. tickMs: the search's step period (tests run it faster).
     CConfigureUnifileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
                          const QString& filePath, ReceiverConnection& connection, StatusPanes& panes,
-                         ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent,
+                         ReceiverPortSettings& receiverPort, UnifileSession& session, QWidget* parent,
                          int tickMs = kTickMs);
     ~CConfigureUnifileDlg() override;
 
@@ -72,7 +72,7 @@ class CConfigureUnifileDlg : public CConfigureBaseDlg, public UnifileConnectHost
     QString filePath_;
     ReceiverConnection& connection_;
     StatusPanes& panes_;
-    const Clock& clock_;
+    UnifileSession& session_;
     ReceiverPortSettings& receiverPort_;
     const int tickMs_;
     std::unique_ptr<UnifileConnectSearch> search_;

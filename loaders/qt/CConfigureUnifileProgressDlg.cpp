@@ -15,9 +15,9 @@
 #include <optional>
 #include <utility>
 
-#include "flexio/ReceiverConnection.h"
 #include "frameapi/StatusPanes.h"
 #include "loaders/qt/CUnifileOptions.h"
+#include "loaders/qt/LoaderPromptIcon.h"
 #include "loaders/tables/TraceFileAppender.h"
 #include "loaders/tables/UnifileHardwareCheck.h"
 #include "platform/qt/DialogControl.h"
@@ -47,26 +47,24 @@ std::tm LocalNow() {
 }  // namespace
 
 CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const ReceiverWindowServices& services,
-                                                           ReceiverPortControl& port,
-                                                           const UnifileReceiver& receiver,
-                                                           ReceiverConnection& connection, StatusPanes& panes,
-                                                           ReceiverPortSettings& receiverPort,
-                                                           const Clock& clock, QWidget* parent)
-    : CLoaderHostDlg(kTemplateId, services, port, receiverPort, kLogLines, parent),
+                                                           UnifileSession& session,
+                                                           const UnifileReceiver& receiver, StatusPanes& panes,
+                                                           const ReceiverPortSettings& receiverPort,
+                                                           QWidget* parent)
+    : CLoaderWindowDlg(kTemplateId, services, kLogLines, parent),
+      session_(session),
       receiver_(receiver),
-      connection_(connection),
       panes_(panes),
-      clock_(clock),
       receiverPort_(receiverPort),
       trace_(settings_, *this, &LocalNow),
       worker_(Router()) {
     BuildControls();
-    AddReplyKeyword("[PING]");
-    AddReplyKeyword("[PIOPING]");
-
-    const UnifileVersionRows& rows = receiver_.versions;
-    const std::string versions[kBoxCount] = {rows.boot1, rows.boot2, rows.nav, rows.pioBoot, rows.pioApp};
-    for (int i = 0; i < kBoxCount; ++i) nvram_[i]->setText(Latin1Text(versions[i]));
+    session_.AddObserver(this);
+    if (session_.Running()) {
+        ShowRun();
+        return;
+    }
+    ShowVersions(receiver_.versions);
 
     if (receiver_.portKind < 1 || receiver_.portKind > 10) {
         Refuse("Unsupported Port",
@@ -84,7 +82,24 @@ CConfigureUnifileProgressDlg::CConfigureUnifileProgressDlg(const ReceiverWindowS
     }
 }
 
-CConfigureUnifileProgressDlg::~CConfigureUnifileProgressDlg() = default;
+CConfigureUnifileProgressDlg::~CConfigureUnifileProgressDlg() { session_.RemoveObserver(this); }
+
+void CConfigureUnifileProgressDlg::ShowVersions(const UnifileVersionRows& rows) {
+    const std::string versions[kBoxCount] = {rows.boot1, rows.boot2, rows.nav, rows.pioBoot, rows.pioApp};
+    for (int i = 0; i < kBoxCount; ++i) nvram_[i]->setText(Latin1Text(versions[i]));
+}
+
+void CConfigureUnifileProgressDlg::ShowRun() {
+    const UnifileSessionState& state = session_.State();
+    showsRun_ = true;
+    settings_ = session_.TraceSettings();
+    ShowVersions(state.versions);
+    boxes_ = state.boxes;
+    for (size_t i = 0; i < boxes_.size() && i < size_t(kBoxCount); ++i) disk_[i]->setChecked(boxes_[i].checked);
+    for (const std::string& text : state.run.log) AppendLog(text);
+    OnLoaderProgress(state.run);
+    OnUnifileShown(state);
+}
 
 void CConfigureUnifileProgressDlg::BuildControls() {
     auto* nvramBox = new QGroupBox(QStringLiteral("Version Number of Images in NVRAM"), this);
@@ -178,12 +193,17 @@ void CConfigureUnifileProgressDlg::Refuse(const std::string& caption, const std:
 void CConfigureUnifileProgressDlg::EndDialogWithCancelStatus() {
     trace_.EntryExit("EndDialogWithCancelStatus");
     SetFirmwareLoadActive(false);
-    EndDialog(Outcome::kCancel);
+    EndDialog(LoaderHost::Outcome::kCancel);
+}
+
+void CConfigureUnifileProgressDlg::EndDialog(LoaderHost::Outcome outcome) {
+    ended_ = true;
+    done(outcome == LoaderHost::Outcome::kOk ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void CConfigureUnifileProgressDlg::WhenShown(std::function<void()> step) {
     auto guarded = [this, step = std::move(step)] {
-        if (!Ended()) step();
+        if (!ended_) step();
     };
     if (isVisible())
         QTimer::singleShot(0, this, guarded);
@@ -200,7 +220,7 @@ void CConfigureUnifileProgressDlg::showEvent(QShowEvent* event) {
 }
 
 void CConfigureUnifileProgressDlg::OnStart() {
-    if (engine_ || !parsed_) return;
+    if (showsRun_ || !parsed_ || session_.Running()) return;
     std::vector<UnifileCheckBox> boxes = boxes_;
     for (size_t i = 0; i < boxes.size() && i < size_t(kBoxCount); ++i)
         boxes[i].checked = disk_[i]->isChecked();
@@ -210,74 +230,55 @@ void CConfigureUnifileProgressDlg::OnStart() {
     UnifileDownloadSetup setup;
     setup.filePath = receiver_.filePath;
     setup.portKind = receiver_.portKind;
-    setup.baud = receiver_.baud != 0 ? receiver_.baud : CurrentBaud();
+    setup.baud = receiver_.baud != 0 ? receiver_.baud : session_.CurrentBaud();
     setup.portName = receiverPort_.portName;
     setup.parityLetter = receiverPort_.ParityLetter();
-    engine_ = std::make_unique<UnifileDownloadEngine>(setup, table_, std::move(boxes), settings_, trace_,
-                                                      *this, clock_);
-    engine_->Start();
+    showsRun_ = true;
+    session_.SetTraceSettings(settings_);
+    session_.Start(setup, table_, std::move(boxes), receiver_.versions, {"[PING]", "[PIOPING]"});
 }
 
 void CConfigureUnifileProgressDlg::OnOptions() {
     CUnifileOptions options(settings_, this);
-    if (options.exec() == QDialog::Accepted) settings_ = options.Settings();
+    if (options.exec() != QDialog::Accepted) return;
+    settings_ = options.Settings();
+    if (showsRun_) session_.SetTraceSettings(settings_);
 }
 
 void CConfigureUnifileProgressDlg::OnClose() {
-    if (Ended()) return;
-    if (engine_ && engine_->Programming()) {
+    if (ended_) return;
+    if (showsRun_ && session_.Programming()) {
         if (Prompts().Ask(kCloseWhileProgrammingQuestion, windowTitle().toStdString(), PromptButtons::YesNo,
                           PromptIcon::Warning) != PromptAnswer::Yes)
             return;
     }
-    if (engine_) {
-        engine_->Close();  // ends the dialog through EndDialog
+    if (showsRun_ && session_.Running()) {
+        session_.Close();  // ends the dialog when the run ends
         return;
     }
     SetFirmwareLoadActive(false);
-    EndDialog(Outcome::kOk);
+    EndDialog(LoaderHost::Outcome::kOk);
 }
 
-void CConfigureUnifileProgressDlg::OnTimer(unsigned id) {
-    CConfigureBaseDlg::OnTimer(id);
-    if (id == kTemplateId && IsTimerRunning() && engine_ && !Ended()) engine_->OnTimer();
+void CConfigureUnifileProgressDlg::OnLoaderProgress(const LoaderSessionState& state) {
+    ShowStatus(state.status);
+    ShowProgress(state.progress);
 }
 
-void CConfigureUnifileProgressDlg::OnUpdate(const ReceiverUpdate& update) {
-    if (Ended() || !engine_) return;
-    engine_->OnPacket(std::string(update.name), reinterpret_cast<const uint8_t*>(update.data),
-                      size_t(update.length));
+void CConfigureUnifileProgressDlg::OnLoaderMessage(const std::string& text, LoaderHost::Icon icon) {
+    Prompts().Ask(text, windowTitle().toStdString(), PromptButtons::Ok, PromptIconOf(icon));
 }
 
-bool CConfigureUnifileProgressDlg::ReconfigurePort(const std::string& config, int baud) {
-    const bool done = CLoaderHostDlg::ReconfigurePort(config, baud);
-    if (done) connection_.SelectBaudRate(baud);
-    return done;
-}
-
-bool CConfigureUnifileProgressDlg::SendEthernetCommand(const std::string& text) {
-    return Link().SendEthernetCommand(text, Window());
-}
-
-bool CConfigureUnifileProgressDlg::CloseEthernetPort() { return PortControl().CloseEthernetInput(); }
-
-std::string CConfigureUnifileProgressDlg::EthernetSettings() const { return connection_.NetworkSettings(); }
-
-bool CConfigureUnifileProgressDlg::OpenEthernetPort(const std::string& settings) {
-    return PortControl().OpenEthernetInput(settings);
-}
-
-void CConfigureUnifileProgressDlg::SetWindowTitle(const std::string& title) {
-    setWindowTitle(Latin1Text(title));
-}
-
-void CConfigureUnifileProgressDlg::SetBoxText(int box, const std::string& text) {
+void CConfigureUnifileProgressDlg::OnUnifileShown(const UnifileSessionState& state) {
+    if (!state.title.empty()) setWindowTitle(Latin1Text(state.title));
     // Only boxes that show an image of the file.
-    if (box < 0 || box >= kBoxCount || size_t(box) >= boxes_.size()) return;
-    disk_[box]->setText(Latin1Text(text));
+    for (size_t i = 0; i < state.boxes.size() && i < boxes_.size() && i < size_t(kBoxCount); ++i)
+        disk_[i]->setText(Latin1Text(state.boxes[i].text));
+    if (state.firmwareLoadActive != firmwareLoadActive_) SetFirmwareLoadActive(state.firmwareLoadActive);
 }
 
 void CConfigureUnifileProgressDlg::SetFirmwareLoadActive(bool active) {
+    firmwareLoadActive_ = active;
     panes_.SetFirmwareLoadActive(active);
 }
 

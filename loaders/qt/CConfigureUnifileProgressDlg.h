@@ -1,12 +1,13 @@
 #pragma once
 // The multi-image download window (template 231, "Progress"): the receiver's image versions, one
 // check box per suitable image of the file, the trace log, a status line, a progress bar and the
-// Options, Start and Close buttons. Start hands the checked images to the download engine; the
-// dialog is its host over the receiver's link and port and the output of its trace. The file is parsed on a
-// worker thread; its images show once the parse is handed back, and once the dialog is on screen
-// it warns of I/O-board images that do not suit the receiver's hardware, or, for a file it could
-// not parse, says so and ends. Close while flash is erased or written asks first. Created hidden;
-// its owner runs it modally.
+// Options, Start and Close buttons, showing the program's multi-image download session. Start
+// hands the checked images to the session. The file is parsed on a worker thread; its images show
+// once the parse is handed back, and once the dialog is on screen it warns of I/O-board images that
+// do not suit the receiver's hardware, or, for a file it could not parse, says so and ends. Opened
+// while the session runs, it shows that run instead. Close while flash is erased or written asks
+// first; Close ends the run, closing the window otherwise stops nothing. Created hidden; its owner
+// runs it modally.
 
 #include <QString>
 #include <functional>
@@ -15,20 +16,18 @@
 
 #include "connection/ReceiverPortSettings.h"
 #include "loaders/UnifileDownloadEngine.h"
-#include "loaders/UnifileDownloadHost.h"
 #include "loaders/UnifileFileParse.h"
-#include "loaders/qt/CLoaderHostDlg.h"
+#include "loaders/UnifileSession.h"
+#include "loaders/qt/CLoaderWindowDlg.h"
 #include "loaders/tables/UnifileImageSelector.h"
 #include "loaders/tables/UnifileImageTable.h"
 #include "loaders/tables/UnifileTrace.h"
 #include "loaders/tables/UnifileTraceOutput.h"
 #include "loaders/tables/UnifileTraceSettings.h"
 #include "loaders/tables/UnifileVersionRows.h"
-#include "platform/Clock.h"
 #include "platform/OwnedWorker.h"
 #include "platform/Prompter.h"
 
-class ReceiverConnection;
 class StatusPanes;
 class CScrollEdit;
 class QCheckBox;
@@ -46,9 +45,9 @@ struct UnifileReceiver {
     int serialNumber = -1;
 };
 
-class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
-                                     public UnifileDownloadHost,
-                                     public UnifileTraceOutput {
+class CConfigureUnifileProgressDlg : public CLoaderWindowDlg,
+                                     public UnifileTraceOutput,
+                                     private UnifileSessionObserver {
     Q_OBJECT
 
   public:
@@ -61,42 +60,28 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     static const char* const kCloseWhileProgrammingQuestion;
     static const char* const kUnparsedFileText;
 
-    // port: the receiver port and network input the download re-opens; connection: the rate and the
-    // kept network settings; panes: the firmware-load flag; receiverPort: the port the download runs
-    // on. They, the services and the clock must outlive the dialog.
-    CConfigureUnifileProgressDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                 const UnifileReceiver& receiver, ReceiverConnection& connection,
-                                 StatusPanes& panes, ReceiverPortSettings& receiverPort, const Clock& clock,
-                                 QWidget* parent);
+    // panes: the firmware-load flag; receiverPort: the port the download runs on. They, the services
+    // and the session must outlive the dialog.
+    CConfigureUnifileProgressDlg(const ReceiverWindowServices& services, UnifileSession& session,
+                                 const UnifileReceiver& receiver, StatusPanes& panes,
+                                 const ReceiverPortSettings& receiverPort, QWidget* parent);
     ~CConfigureUnifileProgressDlg() override;
 
     const UnifileTraceSettings& TraceSettings() const { return settings_; }
-    // The engine of the running or finished download; null before Start.
-    const UnifileDownloadEngine* Engine() const { return engine_.get(); }
+    // The engine of the run the dialog shows; null before Start.
+    const UnifileDownloadEngine* Engine() const { return showsRun_ ? session_.Engine() : nullptr; }
 
     void OnStart();
     void OnOptions();
     // Close: asks first while flash is erased or written.
     void OnClose();
-    void OnTimer(unsigned id) override;
     void reject() override { OnClose(); }
 
-    // LoaderHost
-    bool ReconfigurePort(const std::string& config, int baud) override;
-    // UnifileDownloadHost
-    bool SendEthernetCommand(const std::string& text) override;
-    bool CloseEthernetPort() override;
-    std::string EthernetSettings() const override;
-    bool OpenEthernetPort(const std::string& settings) override;
-    void SetWindowTitle(const std::string& title) override;
-    void SetBoxText(int box, const std::string& text) override;
-    void SetFirmwareLoadActive(bool active) override;
     // UnifileTraceOutput
     void AppendWindowLine(const std::string& line) override;
     bool AppendFileLine(const std::string& path, const std::string& line) override;
 
   protected:
-    void OnUpdate(const ReceiverUpdate& update) override;
     void OnCloseClicked() override { OnClose(); }
     void showEvent(QShowEvent* event) override;
 
@@ -110,22 +95,36 @@ class CConfigureUnifileProgressDlg : public CLoaderHostDlg,
     // Shows the warning once on screen, then ends the dialog.
     void Refuse(const std::string& caption, const std::string& text, PromptIcon icon);
     void EndDialogWithCancelStatus();
+    void EndDialog(LoaderHost::Outcome outcome);
+    // The session's run, on opening while it runs.
+    void ShowRun();
+    void ShowVersions(const UnifileVersionRows& rows);
+    void SetFirmwareLoadActive(bool active);
     // Runs step from the event loop once the dialog is on screen: a box needs the window under it,
     // and ending the dialog must end the modal run its owner has started.
     void WhenShown(std::function<void()> step);
 
+    // UnifileSessionObserver
+    void OnLoaderLog(const std::string& text) override { AppendLog(text); }
+    void OnLoaderProgress(const LoaderSessionState& state) override;
+    void OnLoaderMessage(const std::string& text, LoaderHost::Icon icon) override;
+    void OnLoaderEnded(LoaderHost::Outcome outcome) override { EndDialog(outcome); }
+    void OnUnifileShown(const UnifileSessionState& state) override;
+
+    UnifileSession& session_;
     UnifileReceiver receiver_;
-    ReceiverConnection& connection_;
     StatusPanes& panes_;
-    const Clock& clock_;
     const ReceiverPortSettings& receiverPort_;
     UnifileTraceSettings settings_;
     UnifileTrace trace_;
     UnifileImageTable table_;
     std::vector<UnifileCheckBox> boxes_;
-    std::unique_ptr<UnifileDownloadEngine> engine_;
     std::vector<std::function<void()>> whenShown_;
     bool parsed_ = false;
+    // Started here, or running when the dialog opened.
+    bool showsRun_ = false;
+    bool ended_ = false;
+    bool firmwareLoadActive_ = false;
 
     QPushButton* start_ = nullptr;
     QLabel* nvram_[kBoxCount] = {};

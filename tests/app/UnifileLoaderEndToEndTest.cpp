@@ -20,6 +20,7 @@
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
+#include "tests/loadersqt/TestUnifileSession.h"
 #include "model/ReceiverModelFeed.h"
 #include "platform/qt/QtProfileStore.h"
 #include "platform/qt/QtRepeatingTimer.h"
@@ -135,6 +136,7 @@ class UnifileLoaderTest : public ::testing::Test {
     std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
     // Eight loader seconds a real one: the reset waits take a few seconds.
     FakeClock loaderClock{8};
+    TestUnifileSession unifile{services, configurator.Port(), session, receiverPort, loaderClock};
     UnifileImageSpec pio;
     UnifileImageSpec nav;
     std::unique_ptr<TempFile> file;
@@ -148,7 +150,7 @@ class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::Wi
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
     const RateCase& rates = GetParam();
     CConfigureUnifileDlg dialog(services, configurator.Port(), QString::fromStdString(file->Path().string()),
-                                session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
+                                session, *frame, receiverPort, unifile.session, nullptr, kSearchTickMs);
 
     // The user's part in the download dialog, which runs modally inside the search's step: Start
     // once it is shown, Close once it has finished.
@@ -219,7 +221,7 @@ TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) 
     ASSERT_FALSE(HasFatalFailure());
     io->SetProduct("VERIDON", "10500");
     CConfigureUnifileDlg dialog(services, configurator.Port(), QString::fromStdString(file->Path().string()),
-                                session, *frame, receiverPort, loaderClock, nullptr, kSearchTickMs);
+                                session, *frame, receiverPort, unifile.session, nullptr, kSearchTickMs);
     prompter.beforeAnswer = [&] {
         if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
             SaveWidgetPicture(*download, QStringLiteral("unifile-hardware-warning-receiver.png"));
@@ -278,7 +280,7 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
 
         CConfigureUnifileDlg dialog(services, configurator.Port(),
                                     QString::fromStdString(file->Path().string()), session, *frame,
-                                    receiverPort, loaderClock, nullptr, kSearchTickMs);
+                                    receiverPort, unifile.session, nullptr, kSearchTickMs);
         dialog.show();
         // Done once the download dialog has gone and the connection dialog holds a link.
         ASSERT_TRUE(PumpUntil(

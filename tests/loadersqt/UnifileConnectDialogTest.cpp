@@ -7,6 +7,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIODeviceFactory.h"
 #include "loaders/qt/CConfigureUnifileDlg.h"
+#include "tests/loadersqt/TestUnifileSession.h"
 #include "model/ReceiverModelFeed.h"
 #include "model/ReceiverWindowServices.h"
 #include "platform/SteadyClock.h"
@@ -43,8 +44,9 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter,
                                           model};
     ReceiverModelFeed modelFeed{services, model};
+    TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
     CConfigureUnifileDlg dialog(services, configurator.Port(), "/tmp/firmware.uni", connection, frame,
-                                receiverPort, clock, nullptr);
+                                receiverPort, unifile.session, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
     ASSERT_TRUE(PumpUntil([&] { return dialog.Search().SerialKnown(); })) << dialog.LogText().toStdString();

@@ -33,6 +33,7 @@
 #include "tests/support/TempFile.h"
 #include "tests/support/TestReceiverModel.h"
 #include "tests/support/UnifileFileWriter.h"
+#include "tests/loadersqt/TestUnifileSession.h"
 #include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
@@ -74,7 +75,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(const UnifileReceiver& found) {
         return std::make_unique<CConfigureUnifileProgressDlg>(
-            services, configurator.Port(), found, connection, frame, receiverPort, clock, nullptr);
+            services, unifile.session, found, frame, receiverPort, nullptr);
     }
     std::unique_ptr<CConfigureUnifileProgressDlg> MakeDialog(uint8_t productType = 2,
                                                              const UnifileVersionRows& versions = {}) {
@@ -118,6 +119,7 @@ class UnifileProgressDialogTest : public ::testing::Test {
     FakeFrame frame;
     FakeReceiverConnection connection;
     FakeClock clock{8};
+    TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
     UnifileImageSpec pio;
     UnifileImageSpec navImage;
     std::unique_ptr<TempFile> file;
@@ -152,6 +154,52 @@ TEST_F(UnifileProgressDialogTest, BothImagesGoThroughTheDialogIntoTheirBoards) {
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// The window goes mid-run: the run goes on in the program's session, and a window opened meanwhile
+// shows it (its log, title and images) and follows it to its end.
+TEST_F(UnifileProgressDialogTest, AWindowClosedMidRunStopsNothingAndTheNextShowsTheRun) {
+    auto dialog = MakeParsedDialog();
+    dialog->show();
+    StartButton(*dialog)->click();
+    ASSERT_TRUE(PumpWithRepliesUntil([&] { return dialog->LogText().contains("Sent Setup Request"); }))
+        << dialog->LogText().toStdString();
+    const QString firstTitle = dialog->windowTitle();
+    EXPECT_TRUE(firstTitle.startsWith("Downline Loading image ")) << firstTitle.toStdString();
+    dialog.reset();
+
+    // With no window, the first image lands and the second starts.
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return unifile.session.State().title != firstTitle.toStdString() &&
+               io->BootLoader().Programmed() == UnifileImageBytes(pio);
+    })) << unifile.session.State().title;
+    ASSERT_TRUE(unifile.session.Running());
+
+    auto reopened = MakeDialog(UnifileReceiver{});
+    reopened->show();
+    EXPECT_EQ(reopened->windowTitle().toStdString(), unifile.session.State().title);
+    EXPECT_TRUE(reopened->LogText().contains("Sent Setup Request")) << reopened->LogText().toStdString();
+    EXPECT_FALSE(StartButton(*reopened)->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(Box(*reopened, i)->isChecked());
+        EXPECT_FALSE(Box(*reopened, i)->isEnabled());
+        EXPECT_EQ(Box(*reopened, i)->text().toStdString(), unifile.session.State().boxes[size_t(i)].text);
+    }
+    EXPECT_TRUE(Box(*reopened, 0)->text().contains("PIO APP"));
+    reopened->grab().save("/tmp/unifiledlg-reopened.png");
+
+    ASSERT_TRUE(PumpWithRepliesUntil([&] {
+        return reopened->windowTitle() == "Finished with All Downline Loads";
+    })) << reopened->LogText().toStdString();
+    EXPECT_EQ(nav->Programmed(), UnifileImageBytes(navImage));
+    EXPECT_TRUE(reopened->LogText().contains("Finished All Downloads -- You may now push the Close button"));
+    ASSERT_NE(reopened->Engine(), nullptr);
+    EXPECT_FALSE(reopened->Engine()->Running());
+
+    reopened->OnClose();
+    EXPECT_FALSE(unifile.session.Running());
+    EXPECT_FALSE(reopened->isVisible());
+    EXPECT_EQ(reopened->result(), QDialog::Accepted);
 }
 
 // The user switches the trace on through Options before Start: the whole download is traced by
@@ -280,8 +328,7 @@ TEST_F(UnifileProgressDialogTest, AFifoInPlaceOfTheFileIsNotWaitedOnAndIsTracedA
     found.baud = 115200;
     FifoWatchdog watchdog(fifo);
     {
-        CConfigureUnifileProgressDlg dialog(services, configurator.Port(), found, connection, frame,
-                                            receiverPort, clock, nullptr);
+        CConfigureUnifileProgressDlg dialog(services, unifile.session, found, frame, receiverPort, nullptr);
         dialog.show();
         EXPECT_TRUE(PumpUntil([&] {
             return dialog.LogText().contains(QString::fromStdString("[er] Unable to open file '" + fifo +
@@ -427,8 +474,7 @@ TEST_F(UnifileProgressDialogTest, TheHardwareWarningIsADesktopWarningBoxInPlainT
     found.serialNumber = 10500;
     const ReceiverWindowServices desktopServices{router, configurator.Link(), configurator.Events(), desktop,
                                                  model};
-    CConfigureUnifileProgressDlg dialog(desktopServices, configurator.Port(), found, connection, frame,
-                                        receiverPort, clock, nullptr);
+    CConfigureUnifileProgressDlg dialog(desktopServices, unifile.session, found, frame, receiverPort, nullptr);
     QString caption, text;
     bool plain = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -1,0 +1,124 @@
+#include "loaders/UnifileSession.h"
+
+#include <ctime>
+#include <utility>
+
+#include "loaders/LoaderLogLine.h"
+#include "loaders/tables/TraceFileAppender.h"
+
+UnifileSession::UnifileSession(UnifileLink& port, RepeatingTimer& timer, const Clock& clock,
+                               const LocalClock& localClock)
+    : LinkLoaderHost(port),
+      port_(port),
+      timer_(timer),
+      clock_(clock),
+      localClock_(localClock),
+      trace_(settings_, *this, [&localClock] {
+          const LocalDateTime now = localClock.Now();
+          std::tm local{};
+          local.tm_hour = now.hour;
+          local.tm_min = now.minute;
+          local.tm_sec = now.second;
+          return local;
+      }) {
+    port_.SetPacketHandler(
+        [this](const std::string& name, const uint8_t* data, size_t size) { OnPacket(name, data, size); });
+}
+
+UnifileSession::~UnifileSession() {
+    timer_.Stop();
+    port_.UnsubscribeKeywords();
+    port_.SetPacketHandler({});
+}
+
+bool UnifileSession::Start(const UnifileDownloadSetup& setup, const UnifileImageTable& table,
+                           std::vector<UnifileCheckBox> boxes, const UnifileVersionRows& versions,
+                           const std::vector<std::string>& replyKeywords) {
+    if (Running()) return false;
+    engine_.reset();
+    state_ = {};
+    state_.run.running = true;
+    state_.versions = versions;
+    state_.boxes = boxes;
+    table_ = table;
+    port_.UnsubscribeKeywords();
+    if (!replyKeywords.empty()) port_.SubscribeKeywords(replyKeywords);
+    UnifileDownloadHost& host = *this;
+    engine_ = std::make_unique<UnifileDownloadEngine>(setup, table_, std::move(boxes), settings_, trace_, host,
+                                                      clock_);
+    engine_->Start();
+    return true;
+}
+
+void UnifileSession::Close() {
+    if (Running()) engine_->Close();
+}
+
+void UnifileSession::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
+    if (Running()) engine_->OnPacket(name, data, size);
+}
+
+void UnifileSession::SetTimer(int periodMs) {
+    if (periodMs <= 0) {
+        timer_.Stop();
+        return;
+    }
+    timer_.Start(periodMs, [this] {
+        if (Running()) engine_->OnTimer();
+    });
+}
+
+void UnifileSession::Log(const std::string& text) { AppendLog(LoaderLogLine(localClock_, text)); }
+
+void UnifileSession::AppendLog(const std::string& text) {
+    std::vector<std::string>& log = state_.run.log;
+    if (log.size() >= kLogPieces) log.erase(log.begin());
+    log.push_back(text);
+    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderLog(text); });
+}
+
+void UnifileSession::SetStatus(const std::string& text) {
+    state_.run.status = text;
+    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderProgress(state_.run); });
+}
+
+void UnifileSession::SetProgress(int percent) {
+    state_.run.progress = percent;
+    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderProgress(state_.run); });
+}
+
+void UnifileSession::ShowMessage(const std::string& text, Icon icon) {
+    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderMessage(text, icon); });
+}
+
+void UnifileSession::EndDialog(Outcome outcome) {
+    timer_.Stop();
+    state_.run.running = false;
+    state_.run.outcome = outcome;
+    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderEnded(outcome); });
+}
+
+void UnifileSession::SetWindowTitle(const std::string& title) {
+    state_.title = title;
+    TellShown();
+}
+
+void UnifileSession::SetBoxText(int box, const std::string& text) {
+    // Only boxes that show an image of the file.
+    if (box < 0 || size_t(box) >= state_.boxes.size()) return;
+    state_.boxes[size_t(box)].text = text;
+    TellShown();
+}
+
+void UnifileSession::SetFirmwareLoadActive(bool active) {
+    state_.firmwareLoadActive = active;
+    TellShown();
+}
+
+void UnifileSession::TellShown() {
+    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnUnifileShown(state_); });
+}
+
+bool UnifileSession::AppendFileLine(const std::string& path, const std::string& line) {
+    return TraceFileAppender::Append(path, line);
+}

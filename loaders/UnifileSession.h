@@ -1,0 +1,95 @@
+#pragma once
+// The multi-image download owned by the program: started with the images the user checked, ticked
+// by the injected timer at the period each state asks for, fed the replies it listed, and closed by
+// the user. What the run shows (trace, status line, progress, title, image boxes, messages, its
+// end) is kept as the session's state and told to its observers: the download window shows it and
+// forwards Options, Start and Close, and closing the window stops nothing. The port, the timer and
+// the clocks outlive the session. UI thread only; never blocks.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loaders/LinkLoaderHost.h"
+#include "loaders/UnifileDownloadEngine.h"
+#include "loaders/UnifileDownloadHost.h"
+#include "loaders/UnifileLink.h"
+#include "loaders/UnifileSessionObserver.h"
+#include "loaders/tables/UnifileImageTable.h"
+#include "loaders/tables/UnifileTrace.h"
+#include "loaders/tables/UnifileTraceOutput.h"
+#include "loaders/tables/UnifileTraceSettings.h"
+#include "platform/Clock.h"
+#include "platform/LocalClock.h"
+#include "platform/ObserverList.h"
+#include "platform/RepeatingTimer.h"
+
+class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost, private UnifileTraceOutput {
+  public:
+    static constexpr size_t kLogPieces = 5000;
+
+    // clock times the states; localClock stamps the log and the trace.
+    UnifileSession(UnifileLink& port, RepeatingTimer& timer, const Clock& clock, const LocalClock& localClock);
+    ~UnifileSession() override;
+    UnifileSession(const UnifileSession&) = delete;
+    UnifileSession& operator=(const UnifileSession&) = delete;
+
+    // An observer stays until removed and must be removed before it goes.
+    void AddObserver(UnifileSessionObserver* observer) { observers_.Add(observer); }
+    void RemoveObserver(UnifileSessionObserver* observer) { observers_.Remove(observer); }
+    const UnifileSessionState& State() const { return state_; }
+    // From Start until the run is closed.
+    bool Running() const { return state_.run.running; }
+    // Erasing or writing flash: closing now would leave a board without firmware.
+    bool Programming() const { return Running() && engine_->Programming(); }
+    // The engine of the running or last run; null before the first Start.
+    const UnifileDownloadEngine* Engine() const { return engine_.get(); }
+    // The PC's speed on the receiver port.
+    using LinkLoaderHost::CurrentBaud;
+
+    // Starts the download of the checked boxes unless one runs (false then). replyKeywords are
+    // listed first.
+    bool Start(const UnifileDownloadSetup& setup, const UnifileImageTable& table, std::vector<UnifileCheckBox> boxes,
+               const UnifileVersionRows& versions, const std::vector<std::string>& replyKeywords);
+    // Read when each image starts.
+    void SetTraceSettings(const UnifileTraceSettings& settings) { settings_ = settings; }
+    const UnifileTraceSettings& TraceSettings() const { return settings_; }
+    // The user closes the run; it ends.
+    void Close();
+
+  private:
+    void OnPacket(const std::string& name, const uint8_t* data, size_t size);
+    void AppendLog(const std::string& text);
+    void TellShown();
+
+    // LoaderHost
+    void SetTimer(int periodMs) override;
+    void Log(const std::string& text) override;
+    void LogRaw(const std::string& text) override { AppendLog(text); }
+    void SetStatus(const std::string& text) override;
+    void SetProgress(int percent) override;
+    void ShowMessage(const std::string& text, Icon icon) override;
+    void EndDialog(Outcome outcome) override;
+    // UnifileDownloadHost
+    bool SendEthernetCommand(const std::string& text) override { return port_.SendEthernetCommand(text); }
+    bool CloseEthernetPort() override { return port_.CloseEthernetPort(); }
+    std::string EthernetSettings() const override { return port_.EthernetSettings(); }
+    bool OpenEthernetPort(const std::string& settings) override { return port_.OpenEthernetPort(settings); }
+    void SetWindowTitle(const std::string& title) override;
+    void SetBoxText(int box, const std::string& text) override;
+    void SetFirmwareLoadActive(bool active) override;
+    // UnifileTraceOutput
+    void AppendWindowLine(const std::string& line) override { AppendLog(line); }
+    bool AppendFileLine(const std::string& path, const std::string& line) override;
+
+    UnifileLink& port_;
+    RepeatingTimer& timer_;
+    const Clock& clock_;
+    const LocalClock& localClock_;
+    ObserverList<UnifileSessionObserver> observers_;
+    UnifileSessionState state_;
+    UnifileTraceSettings settings_;
+    UnifileTrace trace_;
+    UnifileImageTable table_;
+    std::unique_ptr<UnifileDownloadEngine> engine_;
+};
