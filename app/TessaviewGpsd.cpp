@@ -67,4 +67,3 @@ void TessaviewGpsd::ClearDevice() {
     deviceSet_ = false;
     server_.SetDevice(std::nullopt);
 }
-

@@ -79,8 +79,7 @@ int64_t Nanoseconds(Clock::time_point at) {
             std::string& lines = pending[size_t(i)];
             lines.append(buffer, size_t(n));
             for (size_t end = lines.find('\n'); end != std::string::npos; end = lines.find('\n')) {
-                if (lines.rfind("{\"class\":\"TPV\"", 0) == 0)
-                    arrivals[size_t(i)].push_back(now);
+                if (lines.rfind("{\"class\":\"TPV\"", 0) == 0) arrivals[size_t(i)].push_back(now);
                 lines.erase(0, end + 1);
             }
         }
@@ -183,11 +182,12 @@ int main(int argc, char** argv) {
     std::printf("with gpsd and %d watching clients: %.2f s CPU = %.2f %% of a core\n", kClients, served,
                 100.0 * served / seconds);
     std::printf("gpsd's share: %.2f %% of a core (target under 1 %%)\n", 100.0 * (served - alone) / seconds);
-    std::printf("clients with every TPV: %d of %d (%zu TPVs each); dropped clients: %llu\n", complete, kClients,
-                pvtReads.size(), static_cast<unsigned long long>(status.clientsDropped));
-    std::printf("position frame read to TPV on a client's socket: median %.3f ms, 99%% %.3f ms, worst %.3f ms "
-                "(target median under 5 ms)\n",
-                Percentile(latencyMs, 0.5), Percentile(latencyMs, 0.99),
-                latencyMs.empty() ? 0.0 : *std::max_element(latencyMs.begin(), latencyMs.end()));
+    std::printf("clients with every TPV: %d of %d (%zu TPVs each); dropped clients: %llu\n", complete,
+                kClients, pvtReads.size(), static_cast<unsigned long long>(status.clientsDropped));
+    std::printf(
+        "position frame read to TPV on a client's socket: median %.3f ms, 99%% %.3f ms, worst %.3f ms "
+        "(target median under 5 ms)\n",
+        Percentile(latencyMs, 0.5), Percentile(latencyMs, 0.99),
+        latencyMs.empty() ? 0.0 : *std::max_element(latencyMs.begin(), latencyMs.end()));
     return complete == kClients ? 0 : 1;
 }

@@ -18,8 +18,9 @@ CGpsdShareBox::CGpsdShareBox(GpsdShareControl& gpsd, QWidget* parent)
     : QGroupBox(QStringLiteral("gpsd clients (JSON on gpsd's protocol)"), parent), gpsd_(gpsd) {
     port_ = NameControl(new QSpinBox(this), kGpsdPortSpin);
     port_->setRange(1, 65535);
-    allInterfaces_ = NameControl(
-        new QCheckBox(QStringLiteral("All interfaces (otherwise this computer only)"), this), kGpsdAllInterfaces);
+    allInterfaces_ =
+        NameControl(new QCheckBox(QStringLiteral("All interfaces (otherwise this computer only)"), this),
+                    kGpsdAllInterfaces);
     start_ = NameControl(new QPushButton(QStringLiteral("Start"), this), kGpsdStart);
     stop_ = NameControl(new QPushButton(QStringLiteral("Stop"), this), kGpsdStop);
     status_ = NameControl(new QLabel(this), kGpsdStatusLine);
@@ -88,4 +89,6 @@ void CGpsdShareBox::ShowRunning() {
     ShowStatus();
 }
 
-void CGpsdShareBox::ShowStatus() { status_->setText(QString::fromStdString(ShareStatusText(gpsd_.Status()))); }
+void CGpsdShareBox::ShowStatus() {
+    status_->setText(QString::fromStdString(ShareStatusText(gpsd_.Status())));
+}

@@ -100,7 +100,8 @@ TEST_F(GuideDialogPicturesTest, ShareGivesTheReceiversStreamToOtherProgramsWhile
     watcher.Send("?WATCH={\"enable\":true,\"json\":true};\n");
     ASSERT_TRUE(PumpUntil([&] {
         watcher.Pump();
-        return gpsdStatus->text().startsWith(QStringLiteral("Listening on 127.0.0.1:%1: 1 client").arg(gpsdPort));
+        return gpsdStatus->text().startsWith(
+            QStringLiteral("Listening on 127.0.0.1:%1: 1 client").arg(gpsdPort));
     })) << gpsdStatus->text().toStdString();
     SaveGuidePicture(*share, QStringLiteral("share.png"));
     parts.Sessions().Share().Stop();

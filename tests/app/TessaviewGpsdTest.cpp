@@ -111,7 +111,8 @@ TEST_F(TessaviewGpsdTest, TheDeviceOfANetworkLinkIsItsAddressAfterItsProtocol) {
         SocketReceiver network(c.transport, "ETH2");
         ConnectionSession& connection = sessions.Connection();
         connection.SelectLinkKind(LINK_ETHERNET);
-        connection.SetNetwork({"127.0.0.1", std::to_string(network.Port()), c.transport == SocketReceiver::Transport::kUdp});
+        connection.SetNetwork(
+            {"127.0.0.1", std::to_string(network.Port()), c.transport == SocketReceiver::Transport::kUdp});
         connection.Connect();
         ASSERT_TRUE(PumpUntil([&] { return connection.IsConnected(); })) << c.scheme;
         const std::string devices = Devices();

@@ -22,8 +22,8 @@
 #include "tests/sim/SimBootLoaderTarget.h"
 #include "tests/sim/SimBulkStore.h"
 #include "tests/sim/SimFullSky.h"
-#include "tests/sim/SimMovingFix.h"
 #include "tests/sim/SimIoBoard.h"
+#include "tests/sim/SimMovingFix.h"
 #include "tests/sim/SocketReceiver.h"
 
 namespace {
