@@ -175,7 +175,7 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     new NtripInfoPanel(sessions_.Ntrip().Client(), kSteadyClock, frame, &frame);
     connectionDialog_ =
         new CConfigureCOMPortDlg(windows_, sessions_.Connection(), frame.GetProfileStore(), frame, &frame);
-    connectionDialog_->AddShareButton(sessions_.Share());
+    connectionDialog_->AddShareButton(sessions_.Share(), &sessions_.Gpsd());
     band.SetConnectionDialog(connectionDialog_.data());
     loggingDialog_ = new CConfigureLoggingDlg(windows_, sessions_.Logging(), frame, &frame);
     band.SetLoggingDialog(loggingDialog_.data());

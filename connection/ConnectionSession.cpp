@@ -163,4 +163,5 @@ void ConnectionSession::Tell(const ConnectionState& state, ConnectionChange chan
 void ConnectionSession::NetworkOpened(const std::string& config, bool tcp) {
     networkSettings_ = config;
     networkTcp_ = tcp;
+    openedNetwork_ = network_;
 }

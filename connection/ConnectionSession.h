@@ -72,6 +72,8 @@ class ConnectionSession final : public ReceiverConnection,
     // ReceiverConnection
     bool SelectBaudRate(int baud) override { return handshake_.SelectBaudRate(baud); }
     std::string NetworkSettings() const override { return networkSettings_; }
+    // The network choice the last network link opened with.
+    const NetworkChoice& OpenedNetwork() const { return openedNetwork_; }
     bool IsNetworkTcp() const override { return networkTcp_; }
     bool IsIdle() const override;
     void Connect() override { handshake_.Connect(); }
@@ -126,6 +128,7 @@ class ConnectionSession final : public ReceiverConnection,
     SerialPortChoice serialPort_;
     NetworkChoice network_;
     std::string networkSettings_;
+    NetworkChoice openedNetwork_;
     bool networkTcp_ = false;
     // Why the last open of the receiver's port failed, and which port it was.
     FlexIOFailure portOpenFailure_;

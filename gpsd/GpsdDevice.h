@@ -11,3 +11,6 @@ struct GpsdDevice {
     std::optional<int64_t> activatedUtcMs;
     std::optional<int> bps;  // a serial port's speed
 };
+
+// The path of a network link: "tcp://host:port" or "udp://host:port", an IPv6 address in brackets.
+std::string GpsdNetworkPath(bool udp, const std::string& host, const std::string& port);

@@ -54,7 +54,12 @@ void TessaviewGpsd::SetDevice() {
     if (deviceSet_) return;
     deviceSet_ = true;
     GpsdDevice device{port_.portName, kDriver, utcNowMs_(), std::nullopt};
-    if (port_.baudRate > 0) device.bps = port_.baudRate;
+    if (connection_.State().linkMode == LINK_ETHERNET) {
+        const NetworkChoice& network = connection_.OpenedNetwork();
+        device.path = GpsdNetworkPath(network.udp, network.host, network.portText);
+    } else if (port_.baudRate > 0) {
+        device.bps = port_.baudRate;
+    }
     server_.SetDevice(std::move(device));
 }
 
@@ -62,4 +67,3 @@ void TessaviewGpsd::ClearDevice() {
     deviceSet_ = false;
     server_.SetDevice(std::nullopt);
 }
-

@@ -1,8 +1,9 @@
 #pragma once
 // The program's gpsd server: serves gpsd's JSON protocol from the receiver model's state and the
-// receiver's stream, as its tap gives it, naming the serial port the connection session opened
-// as its device while a link is up. Owned by the program beside the sharing server, so the
-// command line and the "Share..." window both start it. It keeps listening while the receiver is
+// receiver's stream, as its tap gives it, naming the serial port the connection session opened,
+// or its network link as "tcp://host:port" or "udp://host:port", as its device while a link is
+// up. Owned by the program beside the sharing server, so the command line and the "Share..."
+// window both start it. It keeps listening while the receiver is
 // away; its clients then see no device. UI thread only; never blocks.
 
 #include <string>
@@ -11,9 +12,10 @@
 #include "connection/ReceiverPortSettings.h"
 #include "flexio/StreamTap.h"
 #include "gpsd/GpsdServer.h"
+#include "gpsd/GpsdShareControl.h"
 #include "model/ReceiverModel.h"
 
-class TessaviewGpsd final : private ConnectionSessionObserver {
+class TessaviewGpsd final : public GpsdShareControl, private ConnectionSessionObserver {
   public:
     // The DEVICE objects' driver.
     static constexpr const char* kDriver = "Tessa binary";
@@ -27,14 +29,13 @@ class TessaviewGpsd final : private ConnectionSessionObserver {
 
     // Listens now; false with the reason for the user in *error. A running server is stopped
     // first.
-    bool Start(const GpsdServerSettings& settings, std::string* error);
-    void Stop();
-    bool IsRunning() const { return server_.IsRunning(); }
+    bool Start(const GpsdServerSettings& settings, std::string* error) override;
+    void Stop() override;
+    bool IsRunning() const override { return server_.IsRunning(); }
     // The port listened on, the system's choice when 0 was asked; 0 when stopped.
     int Port() const { return server_.Port(); }
-    StreamShareStatus Status() const { return server_.Snapshot(); }
-    // What the server was last started with.
-    const GpsdServerSettings& Settings() const { return settings_; }
+    StreamShareStatus Status() const override { return server_.Snapshot(); }
+    const GpsdServerSettings& Settings() const override { return settings_; }
 
   private:
     // ConnectionSessionObserver: the device comes with the link and goes with it.

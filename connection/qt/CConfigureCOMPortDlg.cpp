@@ -141,14 +141,17 @@ void CConfigureCOMPortDlg::BuildControls() {
     layout->addLayout(buttons_);
 }
 
-void CConfigureCOMPortDlg::AddShareButton(StreamShareSession& share) {
+void CConfigureCOMPortDlg::AddShareButton(StreamShareSession& share, GpsdShareControl* gpsd) {
     if (share_ != nullptr) return;
     share_ = NameControl(new QPushButton(QStringLiteral("Share..."), this), kShare);
     share_->setAutoDefault(false);
     // In the stretch after Disconnect: the dialog's own controls keep their places.
     buttons_->insertWidget(2, share_);
-    connect(share_, &QPushButton::clicked, this, [this, &share] {
-        if (shareDialog_ == nullptr) shareDialog_ = new CStreamShareDlg(share, profile_, this);
+    connect(share_, &QPushButton::clicked, this, [this, &share, gpsd] {
+        if (shareDialog_ == nullptr) {
+            shareDialog_ = new CStreamShareDlg(share, profile_, this);
+            if (gpsd != nullptr) shareDialog_->AddGpsdChoice(*gpsd);
+        }
         shareDialog_->show();
         shareDialog_->raise();
         shareDialog_->activateWindow();

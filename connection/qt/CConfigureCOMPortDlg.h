@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class GpsdShareControl;
 class StreamShareSession;
 
 class CConfigureCOMPortDlg : public CConfigureBaseDlg, private ConnectionSessionObserver {
@@ -76,9 +77,9 @@ class CConfigureCOMPortDlg : public CConfigureBaseDlg, private ConnectionSession
     bool IsConnected() const { return session_.IsConnected(); }
     // The widget with a control id, for the frame's loaders and for tests.
     QWidget* Control(int id) const;
-    // Adds "Share..." beside the connect buttons; it opens the window of the session, which
-    // outlives the dialog.
-    void AddShareButton(StreamShareSession& share);
+    // Adds "Share..." beside the connect buttons; it opens the window of the session and of the
+    // gpsd server, where there is one, which outlive the dialog.
+    void AddShareButton(StreamShareSession& share, GpsdShareControl* gpsd = nullptr);
     // Null until "Share..." is first pressed.
     CStreamShareDlg* ShareDialog() const { return shareDialog_; }
 

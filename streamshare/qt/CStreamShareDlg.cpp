@@ -14,6 +14,7 @@
 #include "streamshare/ShareStatusText.h"
 #include "streamshare/StreamShareProfile.h"
 #include "streamshare/StreamShareSession.h"
+#include "streamshare/qt/CGpsdShareBox.h"
 
 CStreamShareDlg::CStreamShareDlg(StreamShareSession& session, ProfileStore& profile, QWidget* parent)
     : QDialog(parent), session_(session), profile_(profile) {
@@ -68,6 +69,12 @@ CStreamShareDlg::CStreamShareDlg(StreamShareSession& session, ProfileStore& prof
 CStreamShareDlg::~CStreamShareDlg() { session_.RemoveObserver(this); }
 
 QWidget* CStreamShareDlg::Control(int id) const { return FindControl(*this, id); }
+
+void CStreamShareDlg::AddGpsdChoice(GpsdShareControl& gpsd) {
+    if (gpsdBox_ != nullptr) return;
+    gpsdBox_ = new CGpsdShareBox(gpsd, this);
+    layout()->addWidget(gpsdBox_);
+}
 
 void CStreamShareDlg::ShowChoices(const StreamShareSettings& settings) {
     port_->setValue(settings.port);

@@ -2,11 +2,14 @@
 // "Share": the small window of the connection dialog that starts and stops the server sharing the
 // receiver's stream over TCP and shows it live. The program's StreamShareSession holds the server;
 // this window hands it the choices, which it remembers in the profile store, and shows its status.
+// Below, where the program has one, its gpsd server (CGpsdShareBox).
 
 #include <QDialog>
 
 #include "streamshare/StreamShareObserver.h"
 
+class CGpsdShareBox;
+class GpsdShareControl;
 class ProfileStore;
 class QCheckBox;
 class QLabel;
@@ -36,6 +39,10 @@ class CStreamShareDlg final : public QDialog, private StreamShareObserver {
     ~CStreamShareDlg() override;
 
     QWidget* Control(int id) const;
+    // Adds the gpsd server's part once; it outlives the window.
+    void AddGpsdChoice(GpsdShareControl& gpsd);
+    // Null until AddGpsdChoice.
+    CGpsdShareBox* GpsdBox() const { return gpsdBox_; }
 
     void OnStart();
     void OnStop();
@@ -56,4 +63,5 @@ class CStreamShareDlg final : public QDialog, private StreamShareObserver {
     QPushButton* stop_ = nullptr;
     QLabel* status_ = nullptr;
     QListWidget* clients_ = nullptr;
+    CGpsdShareBox* gpsdBox_ = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
 #include "playback/qt/CConfigureSimulationDlg.h"
 #include "profiles/qt/CConfigureUserProfileDlg.h"
+#include "streamshare/qt/CGpsdShareBox.h"
 #include "streamshare/qt/CStreamShareDlg.h"
 #include "frameapi/CatalogIds.h"
 #include "platform/qt/DialogControl.h"
@@ -88,8 +89,23 @@ TEST_F(GuideDialogPicturesTest, ShareGivesTheReceiversStreamToOtherProgramsWhile
     }));
     EXPECT_TRUE(first.Received() == receiver.SentBytes().substr(before));
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("Listening on 127.0.0.1:%1: 2 clients").arg(port)));
+
+    // And a gpsd client, as xgps or cgps would be, watching the receiver's solutions.
+    const int gpsdPort = FreeTcpPort();
+    qobject_cast<QSpinBox*>(share->Control(CGpsdShareBox::kGpsdPortSpin))->setValue(gpsdPort);
+    qobject_cast<QPushButton*>(share->Control(CGpsdShareBox::kGpsdStart))->click();
+    auto* gpsdStatus = qobject_cast<QLabel*>(share->Control(CGpsdShareBox::kGpsdStatusLine));
+    ASSERT_TRUE(parts.Sessions().Gpsd().IsRunning()) << gpsdStatus->text().toStdString();
+    ShareTestClient watcher(gpsdPort);
+    watcher.Send("?WATCH={\"enable\":true,\"json\":true};\n");
+    ASSERT_TRUE(PumpUntil([&] {
+        watcher.Pump();
+        return gpsdStatus->text().startsWith(
+            QStringLiteral("Listening on 127.0.0.1:%1: 1 client").arg(gpsdPort));
+    })) << gpsdStatus->text().toStdString();
     SaveGuidePicture(*share, QStringLiteral("share.png"));
     parts.Sessions().Share().Stop();
+    parts.Sessions().Gpsd().Stop();
 }
 
 TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {

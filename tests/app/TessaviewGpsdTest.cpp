@@ -13,7 +13,9 @@
 #include "connection/BaudRates.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimFullSky.h"
 #include "tests/sim/SimStandardOutputs.h"
+#include "tests/sim/SocketReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ShareTestClient.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -99,6 +101,28 @@ TEST_F(TessaviewGpsdTest, TheDeviceIsTheOpenPortAndFollowsADisconnectAndAReconne
     EXPECT_NE(devices.find(device), std::string::npos) << devices;
 }
 
+TEST_F(TessaviewGpsdTest, TheDeviceOfANetworkLinkIsItsAddressAfterItsProtocol) {
+    StartServer();
+    const struct {
+        SocketReceiver::Transport transport;
+        const char* scheme;
+    } cases[] = {{SocketReceiver::Transport::kTcp, "tcp://"}, {SocketReceiver::Transport::kUdp, "udp://"}};
+    for (const auto& c : cases) {
+        SocketReceiver network(c.transport, "ETH2");
+        ConnectionSession& connection = sessions.Connection();
+        connection.SelectLinkKind(LINK_ETHERNET);
+        connection.SetNetwork(
+            {"127.0.0.1", std::to_string(network.Port()), c.transport == SocketReceiver::Transport::kUdp});
+        connection.Connect();
+        ASSERT_TRUE(PumpUntil([&] { return connection.IsConnected(); })) << c.scheme;
+        const std::string devices = Devices();
+        const std::string path = std::string(c.scheme) + "127.0.0.1:" + std::to_string(network.Port());
+        EXPECT_NE(devices.find("\"path\":\"" + path + "\""), std::string::npos) << devices;
+        EXPECT_EQ(devices.find("\"bps\""), std::string::npos) << devices;
+        Disconnect();
+    }
+}
+
 TEST_F(TessaviewGpsdTest, AWatcherGetsTheReceiversSolutionsAndItsBytes) {
     StartServer();
     Connect();
@@ -119,6 +143,59 @@ TEST_F(TessaviewGpsdTest, AWatcherGetsTheReceiversSolutionsAndItsBytes) {
     EXPECT_NEAR(NumberAfter(tpv, "\"lat\":"), fix.lat, 1e-9) << tpv;
     EXPECT_NEAR(NumberAfter(tpv, "\"lon\":"), fix.lon, 1e-9) << tpv;
     EXPECT_NE(tpv.find("\"device\":\"" + receiver.SlavePath() + "\""), std::string::npos) << tpv;
+}
+
+// The JSON object of a line's array that holds key; empty without one.
+std::string ObjectWith(const std::string& line, const std::string& key) {
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return {};
+    const size_t open = line.rfind('{', at);
+    return line.substr(open, line.find('}', at) - open + 1);
+}
+
+// The last whole line of text that starts with prefix; empty without one.
+std::string LastLineStarting(const std::string& text, const std::string& prefix) {
+    std::string last;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const size_t end = text.find('\n', at);
+        if ((at == 0 || text[at - 1] == '\n') && end != std::string::npos) last = text.substr(at, end - at);
+    }
+    return last;
+}
+
+TEST_F(TessaviewGpsdTest, TheReceiversTrackingAndMeasurementsReachAWatcherAsSkyAndRaw) {
+    UseFullSky(receiver.Protocol());
+    StartServer();
+    Connect();
+    auto json = Client("?WATCH={\"enable\":true,\"json\":true};", "WATCH");
+    std::string sky, raw;
+    ASSERT_TRUE(PumpUntil([&] {
+        // The simulator's solution names GPS 2, 17 and 19 as used; its channels track them, nine
+        // more GPS satellites and eight GLONASS slots.
+        receiver.SendBurst("PVT1B", 1);
+        receiver.SendBurst("CHNLSTATUS1B", 1);
+        receiver.SendBurst("MEAS1B", 1);
+        json->Pump();
+        sky = LastLineStarting(json->Received(), "{\"class\":\"SKY\"");
+        raw = LastLineStarting(json->Received(), "{\"class\":\"RAW\"");
+        return sky.find("\"satellites\":[{") != std::string::npos && !raw.empty();
+    })) << json->Received();
+    for (const char* gps : {"\"PRN\":2,", "\"PRN\":17,", "\"PRN\":19,"}) {
+        const std::string satellite = ObjectWith(sky, gps);
+        EXPECT_NE(satellite.find("\"used\":true,\"gnssid\":0"), std::string::npos) << gps << sky;
+    }
+    EXPECT_NE(ObjectWith(sky, "\"PRN\":5,").find("\"used\":false"), std::string::npos) << sky;
+    EXPECT_NE(sky.find("\"nSat\":20,\"uSat\":3"), std::string::npos) << sky;
+    const std::string glonass = ObjectWith(sky, "\"gnssid\":6,\"svid\":8}");
+    EXPECT_NE(glonass.find("\"used\":false"), std::string::npos) << sky;
+    EXPECT_NE(sky.find("\"device\":\"" + receiver.SlavePath() + "\""), std::string::npos) << sky;
+    // Each tracked signal's code, phase and Doppler, GPS and GLONASS.
+    const std::string gps2 = ObjectWith(raw, "\"gnssid\":0,\"svid\":2,");
+    EXPECT_NE(gps2.find("\"obs\":\"L1C\""), std::string::npos) << raw;
+    EXPECT_FALSE(std::isnan(NumberAfter(gps2, "\"pseudorange\":"))) << raw;
+    EXPECT_FALSE(std::isnan(NumberAfter(gps2, "\"carrierphase\":"))) << raw;
+    EXPECT_FALSE(std::isnan(NumberAfter(gps2, "\"doppler\":"))) << raw;
+    EXPECT_NE(raw.find("\"gnssid\":6,\"svid\":8,"), std::string::npos) << raw;
 }
 
 TEST_F(TessaviewGpsdTest, TheProgramsCloseOfItsServersStopsIt) {

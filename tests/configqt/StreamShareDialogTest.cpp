@@ -1,5 +1,6 @@
 // The sharing window over a real session (fake tap and receiver link): the choices it remembers,
-// start and stop, the live status and a refused port.
+// start and stop, the live status and a refused port; its gpsd part over a real gpsd server: its
+// defaults, start and stop, its clients live, a refused port and a server started elsewhere.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <memory>
 #include <string>
 
+#include "gpsd/GpsdShareControl.h"
+#include "streamshare/qt/CGpsdShareBox.h"
 #include "streamshare/qt/CStreamShareDlg.h"
 #include "platform/qt/QtRepeatingTimer.h"
 #include "streamshare/StreamShareProfile.h"
@@ -45,6 +49,39 @@ class StreamShareDialogTest : public ::testing::Test {
     StreamShareSession session{services, tap, timer};
     MemoryProfileStore profile;
     std::unique_ptr<CStreamShareDlg> dialog;
+};
+
+// The program's role over a bare server.
+class ServerControl final : public GpsdShareControl {
+  public:
+    bool Start(const GpsdServerSettings& settings, std::string* error) override {
+        if (server.IsRunning()) server.Stop();
+        if (!server.Start(settings, error)) return false;
+        settings_ = settings;
+        return true;
+    }
+    void Stop() override { server.Stop(); }
+    bool IsRunning() const override { return server.IsRunning(); }
+    StreamShareStatus Status() const override { return server.Snapshot(); }
+    const GpsdServerSettings& Settings() const override { return settings_; }
+
+    GpsdServer server{[] { return int64_t(1'797'410'001'000); }};
+
+  private:
+    GpsdServerSettings settings_;
+};
+
+class GpsdShareBoxTest : public StreamShareDialogTest {
+  protected:
+    // The window goes before the server it shows.
+    ~GpsdShareBoxTest() override { dialog.reset(); }
+    QString GpsdStatusLine() const { return Get<QLabel>(CGpsdShareBox::kGpsdStatusLine)->text(); }
+    void Open() {
+        StreamShareDialogTest::Open();
+        dialog->AddGpsdChoice(gpsd);
+    }
+
+    ServerControl gpsd;
 };
 
 }  // namespace
@@ -121,4 +158,68 @@ TEST_F(StreamShareDialogTest, AServerStartedElsewhereShowsItsOwnChoices) {
     EXPECT_TRUE(Get<QPushButton>(CStreamShareDlg::kStop)->isEnabled());
     EXPECT_FALSE(Get<QPushButton>(CStreamShareDlg::kStart)->isEnabled());
     EXPECT_TRUE(StatusLine().startsWith(QStringLiteral("Listening on 127.0.0.1:%1").arg(started.port)));
+}
+
+TEST_F(GpsdShareBoxTest, OffersGpsdsPortOnThisComputerOnlyAndShowsItsClientsLive) {
+    Open();
+    ASSERT_NE(dialog->GpsdBox(), nullptr);
+    EXPECT_EQ(Get<QSpinBox>(CGpsdShareBox::kGpsdPortSpin)->value(), 2947);
+    EXPECT_FALSE(Get<QCheckBox>(CGpsdShareBox::kGpsdAllInterfaces)->isChecked());
+    EXPECT_FALSE(Get<QPushButton>(CGpsdShareBox::kGpsdStop)->isEnabled());
+    EXPECT_EQ(GpsdStatusLine(), QStringLiteral("Stopped."));
+
+    const int port = FreeTcpPort();
+    Get<QSpinBox>(CGpsdShareBox::kGpsdPortSpin)->setValue(port);
+    Get<QPushButton>(CGpsdShareBox::kGpsdStart)->click();
+    ASSERT_TRUE(gpsd.IsRunning()) << GpsdStatusLine().toStdString();
+    EXPECT_EQ(gpsd.Settings().address, "127.0.0.1");
+    EXPECT_EQ(gpsd.server.Port(), port);
+    EXPECT_FALSE(Get<QPushButton>(CGpsdShareBox::kGpsdStart)->isEnabled());
+    EXPECT_FALSE(Get<QSpinBox>(CGpsdShareBox::kGpsdPortSpin)->isEnabled());
+
+    ShareTestClient client(port);
+    const QString listening = QStringLiteral("Listening on 127.0.0.1:%1: 1 client").arg(port);
+    EXPECT_TRUE(PumpUntil([&] {
+        client.Pump();
+        return GpsdStatusLine().startsWith(listening);
+    })) << GpsdStatusLine().toStdString();
+
+    Get<QPushButton>(CGpsdShareBox::kGpsdStop)->click();
+    EXPECT_FALSE(gpsd.IsRunning());
+    EXPECT_EQ(GpsdStatusLine(), QStringLiteral("Stopped."));
+    EXPECT_TRUE(Get<QPushButton>(CGpsdShareBox::kGpsdStart)->isEnabled());
+}
+
+TEST_F(GpsdShareBoxTest, AllInterfacesListensOnEveryAddress) {
+    Open();
+    Get<QSpinBox>(CGpsdShareBox::kGpsdPortSpin)->setValue(FreeTcpPort());
+    Get<QCheckBox>(CGpsdShareBox::kGpsdAllInterfaces)->setChecked(true);
+    Get<QPushButton>(CGpsdShareBox::kGpsdStart)->click();
+    ASSERT_TRUE(gpsd.IsRunning()) << GpsdStatusLine().toStdString();
+    EXPECT_EQ(gpsd.Settings().address, "0.0.0.0");
+}
+
+TEST_F(GpsdShareBoxTest, APortInUseSaysSoAndLeavesStartOffered) {
+    StreamShareServer other;
+    std::string error;
+    ASSERT_TRUE(other.Start({}, {}, &error)) << error;
+    Open();
+    Get<QSpinBox>(CGpsdShareBox::kGpsdPortSpin)->setValue(other.Port());
+    Get<QPushButton>(CGpsdShareBox::kGpsdStart)->click();
+    EXPECT_FALSE(gpsd.IsRunning());
+    EXPECT_EQ(GpsdStatusLine().toStdString(),
+              "Port " + std::to_string(other.Port()) +
+                  " on 127.0.0.1 is in use by another program: choose another port.");
+    EXPECT_TRUE(Get<QPushButton>(CGpsdShareBox::kGpsdStart)->isEnabled());
+}
+
+TEST_F(GpsdShareBoxTest, AServerStartedElsewhereShowsItsOwnChoices) {
+    const int port = FreeTcpPort();
+    std::string error;
+    ASSERT_TRUE(gpsd.Start({"127.0.0.1", port}, &error)) << error;
+    Open();
+    EXPECT_EQ(Get<QSpinBox>(CGpsdShareBox::kGpsdPortSpin)->value(), port);
+    EXPECT_TRUE(Get<QPushButton>(CGpsdShareBox::kGpsdStop)->isEnabled());
+    EXPECT_FALSE(Get<QPushButton>(CGpsdShareBox::kGpsdStart)->isEnabled());
+    EXPECT_TRUE(GpsdStatusLine().startsWith(QStringLiteral("Listening on 127.0.0.1:%1").arg(port)));
 }

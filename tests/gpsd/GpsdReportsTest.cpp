@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gpsd/GpsdDevice.h"
 #include "gpsd/GpsdFixReports.h"
 #include "gpsd/GpsdRawReport.h"
 #include "gpsd/GpsdServiceReports.h"
@@ -195,4 +196,10 @@ TEST(GpsdReportsTest, ServiceLines) {
          "\"sky\":[]}\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
+}
+
+TEST(GpsdNetworkPathTest, NamesTheProtocolHostAndPortWithAnIpv6AddressInBrackets) {
+    EXPECT_EQ(GpsdNetworkPath(false, "192.168.1.20", "4361"), "tcp://192.168.1.20:4361");
+    EXPECT_EQ(GpsdNetworkPath(true, "rover.local", "5017"), "udp://rover.local:5017");
+    EXPECT_EQ(GpsdNetworkPath(false, "fe80::1", "2101"), "tcp://[fe80::1]:2101");
 }

@@ -23,6 +23,7 @@
 #include "tests/sim/SimBulkStore.h"
 #include "tests/sim/SimFullSky.h"
 #include "tests/sim/SimIoBoard.h"
+#include "tests/sim/SimMovingFix.h"
 #include "tests/sim/SocketReceiver.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr int kDefaultBaud = 57600;
 const char kUsage[] =
     "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
     "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT] [--sky full]\n"
-    "                [--epochs WEEK,TOW_MS,STEP_MS]\n"
+    "                [--epochs WEEK,TOW_MS,STEP_MS] [--fix moving]\n"
     "  --baud          the receiver's line speed (default 57600); 'any' answers at every speed;\n"
     "                  \"[PORT],RATE\" or \"[PORT]ID,RATE\" moves it as on a receiver\n"
     "  --output        an output streaming from the start, every SECONDS (default 1)\n"
@@ -40,6 +41,7 @@ const char kUsage[] =
     "  --product       what \"[PRODUCTINFO]\" answers (default VERIDON,12345)\n"
     "  --tcp/--udp     also serve on 127.0.0.1 at PORT\n"
     "  --sky full      twelve GPS and eight GLONASS satellites on L1 and L2\n"
+    "  --fix moving    \"[PVT1B]\" a 3D fix in the compact form that wanders by up to a metre\n"
     "  --epochs        the frames sent together share one time, the first WEEK,TOW_MS, each later\n"
     "                  group STEP_MS on (a step longer than the period runs the day fast)\n"
     "The receiver has a navigation board and an I/O board, each with its boot loader (the firmware\n"
@@ -55,6 +57,7 @@ struct Options {
     int tcpPort = -1;
     int udpPort = -1;
     bool fullSky = false;
+    bool movingFix = false;
     bool epochs = false;
     unsigned long epochWeek = 0, epochTowMs = 0, epochStepMs = 0;
 };
@@ -116,6 +119,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         } else if (option == "--sky") {
             if (std::strcmp(value, "full") != 0) return false;
             options->fullSky = true;
+        } else if (option == "--fix") {
+            if (std::strcmp(value, "moving") != 0) return false;
+            options->movingFix = true;
         } else if (option == "--epochs") {
             if (!ParseEpochs(value, options)) return false;
         } else {
@@ -140,6 +146,7 @@ void InstallBoards(SimulatedReceiverProtocol& protocol, const Options& options) 
 void Configure(SimulatedReceiverProtocol& protocol, const Options& options) {
     InstallBoards(protocol, options);
     if (options.fullSky) UseFullSky(protocol);
+    if (options.movingFix) protocol.AddOutput("PVT1B", SimMovingFix::kForm, SimMovingFix::PayloadSource());
     if (options.epochs)
         protocol.UseEpochs(uint16_t(options.epochWeek), uint32_t(options.epochTowMs),
                            uint32_t(options.epochStepMs));

@@ -94,6 +94,21 @@ TEST(TessasimTest, StreamsTheOutputsSwitchedOnFromTheStart) {
     EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
 }
 
+TEST(TessasimTest, AMovingFixIsACompact3DFix) {
+    RunningChildProcess child({TESSASIM_BINARY, "--baud", "any", "--fix", "moving", "--output", "PVT1B,0.1"});
+    std::string path;
+    ASSERT_TRUE(child.ReadLine(&path, kTessasimTimeoutMs)) << child.Error();
+    PtyProgramSide program(path, B9600);
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[PVT1B]", kTessasimTimeoutMs);
+    ASSERT_FALSE(packets.empty());
+    CZephPVT1B pvt;
+    ASSERT_TRUE(pvt.Decode(packets.back().bytes.data(), int(packets.back().bytes.size())));
+    EXPECT_TRUE(pvt.Is3D());
+    EXPECT_NEAR(pvt.GetLatitude(), 46.948, 1e-4);
+    child.CloseInput();
+    EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
+}
+
 // Sends request to 127.0.0.1:port and returns what comes back, once at least atLeast bytes came or
 // the line fell silent.
 std::string ExchangeOverTcp(uint16_t port, const std::string& request, size_t atLeast) {
@@ -187,6 +202,7 @@ TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
         {{"--colour", "blue"}, 2},
         {{"--baud", "12345"}, 1},
         {{"--sky", "empty"}, 2},
+        {{"--fix", "still"}, 2},
         {{"--epochs", "2200,1000"}, 2},
         {{"--epochs", "2200,604800000,50"}, 2},
         {{"--epochs", "2200,0,0"}, 2},
