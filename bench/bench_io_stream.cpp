@@ -30,6 +30,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "platform/QueueMessageRouter.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ int Stream(const Run& run, int seconds) {
     const WindowHandle handle = router.Register(&window);
     const std::string logPath = (std::filesystem::temp_directory_path() / "bench_io_stream.log").string();
     auto io = std::make_unique<CQZTFlexIOConfigurator>(router, CreateFlexIODevice);
-    io->RegisterEventWindow(handle);
+    io->Events().RegisterEventWindow(handle);
 
     int feedFd = -1, slaveFd = -1, listenFd = -1;
     if (run.tcp) {
@@ -134,7 +135,7 @@ int Stream(const Run& run, int seconds) {
         while (!window.linkUp) {
             if (router.WaitForMessages(100)) router.Drain();
         }
-        io->SubscribeToEthernetInput("ALL", handle);
+        SubscribeToEthernetInput(*io, "ALL", handle);
     } else {
         char slavePath[256] = {};
         if (openpty(&feedFd, &slaveFd, slavePath, nullptr, nullptr) != 0) {
@@ -144,7 +145,7 @@ int Stream(const Run& run, int seconds) {
         if (!io->Channel(kChannel).OpenSerialInput(std::string(slavePath) + ",57600,N,ZEPH,0,0",
                                                    !run.pollingPort))
             return 1;
-        io->SubscribeToSerialInput("ALL", handle, kChannel);
+        SubscribeToSerialInput(*io, "ALL", handle, kChannel);
     }
     if (!io->Channel(kChannel).OpenLogFile(logPath + ",0,w,b,ZEPH,0")) return 1;
 

@@ -225,6 +225,17 @@ int CQZTFlexIODeviceEthernet::Write(const char* bytes, int length, int* written)
     return FLEXIO_DONE;
 }
 
+void CQZTFlexIODeviceEthernet::OnSocketBytes(const char* bytes, int length) {
+    const FlexIORawCallback relay = GetRawCallback();
+    if (relay) {
+        int relayed = length;
+        relay(GetLinkedInputId(), bytes, &relayed);
+    }
+    DeliverReceived(bytes, length);
+}
+
+void CQZTFlexIODeviceEthernet::OnSocketError(int code) { LogError(code); }
+
 int CQZTFlexIODeviceEthernet::DeliverReceived(const char* bytes, int length) {
     if (bytes == nullptr || length <= 0) return FLEXIO_FAILED;
     {

@@ -15,10 +15,11 @@
 #include "flexio/CQZTFlexIODevice.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "flexio/CUDPSocket.h"
+#include "flexio/NetworkSocketOwner.h"
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
 
-class CQZTFlexIODeviceEthernet : public CQZTFlexIODevice {
+class CQZTFlexIODeviceEthernet : public CQZTFlexIODevice, private NetworkSocketOwner {
   public:
     static constexpr int kStream = CUDPSocket::kStream;
     static constexpr int kDatagram = CUDPSocket::kDatagram;
@@ -75,6 +76,8 @@ class CQZTFlexIODeviceEthernet : public CQZTFlexIODevice {
     static bool ParseConfig(const std::string& text, std::string* address, int* port, int* socketType);
 
   private:
+    void OnSocketBytes(const char* bytes, int length) override;
+    void OnSocketError(int code) override;
     struct Link {
         std::string address;
         int port = 0;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "flexio/CQZTFlexIODeviceEthernet.h"
 #include "flexio/FlexIOErrorLog.h"
+#include "flexio/NetworkSocketOwner.h"
 #include "platform/Deadline.h"
 #include "platform/Event.h"
 #include "platform/WaitAny.h"
@@ -77,7 +77,7 @@ void AskForLargeReceiveBuffer(int fd) {
 
 }  // namespace
 
-CUDPSocket::CUDPSocket(CQZTFlexIODeviceEthernet* owner, std::string address)
+CUDPSocket::CUDPSocket(NetworkSocketOwner* owner, std::string address)
     : owner_(owner), address_(std::move(address)) {}
 
 CUDPSocket::~CUDPSocket() { CloseSocket(); }
@@ -223,15 +223,10 @@ CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
             int length = int(n);
             if (n > ssize_t(sizeof buffer_)) {
                 errno = EMSGSIZE;
-                owner_->LogError(kErrMessageSize);
+                owner_->OnSocketError(kErrMessageSize);
                 length = int(sizeof buffer_);
             }
-            const FlexIORawCallback relay = owner_->GetRawCallback();
-            if (relay) {
-                int relayed = length;
-                relay(owner_->GetLinkedInputId(), buffer_, &relayed);
-            }
-            owner_->DeliverReceived(buffer_, length);
+            owner_->OnSocketBytes(buffer_, length);
             total += size_t(length);
             continue;
         }
@@ -241,10 +236,10 @@ CUDPSocket::ReceiveResult CUDPSocket::ReceiveAll() {
             // An empty datagram carries nothing; on a stream it is the peer closing.
             if (socketType_ == kDatagram) continue;
             errno = 0;
-            owner_->LogError(kErrReceiveOther);
+            owner_->OnSocketError(kErrReceiveOther);
             return ReceiveResult::kPeerClosed;
         }
-        owner_->LogError(ReceiveErrorCode(errno));
+        owner_->OnSocketError(ReceiveErrorCode(errno));
         // A datagram socket's error (an ICMP refusal of an earlier send) is reported once and gone.
         return socketType_ == kDatagram ? ReceiveResult::kOpen : ReceiveResult::kFailed;
     }

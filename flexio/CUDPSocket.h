@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-class CQZTFlexIODeviceEthernet;
 class Event;
+class NetworkSocketOwner;
 
 class CUDPSocket {
   public:
@@ -29,7 +29,7 @@ class CUDPSocket {
     };
 
     // Opens nothing yet; Open does.
-    CUDPSocket(CQZTFlexIODeviceEthernet* owner, std::string address);
+    CUDPSocket(NetworkSocketOwner* owner, std::string address);
     ~CUDPSocket();  // closes the socket
     CUDPSocket(const CUDPSocket&) = delete;
     CUDPSocket& operator=(const CUDPSocket&) = delete;
@@ -45,8 +45,7 @@ class CUDPSocket {
     // stop event cuts the wait short. False, errno set, when they did not all go out.
     bool Send(const char* bytes, size_t length, const Event& stop, int roomWaitMs);
 
-    // Reads every block waiting (up to kReceivePerCall bytes), handing each to the owner (through
-    // the owner's relay first when one is set). A failed receive is logged by its error.
+    // Reads every block waiting (up to kReceivePerCall bytes), handing each to the owner. A failed receive is logged by its error.
     ReceiveResult ReceiveAll();
 
     int Fd() const { return fd_; }
@@ -59,7 +58,7 @@ class CUDPSocket {
                        Failure* failure);
     void CloseSocket();
 
-    CQZTFlexIODeviceEthernet* const owner_;
+    NetworkSocketOwner* const owner_;
     const std::string address_;
     int fd_ = -1;
     int socketType_ = 0;

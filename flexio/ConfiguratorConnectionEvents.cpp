@@ -1,11 +1,11 @@
 #include "flexio/ConfiguratorConnectionEvents.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOConfiguratorState.h"
 
 bool ConfiguratorConnectionEvents::RegisterEventWindow(WindowHandle window) {
-    return configurator_.RegisterEventWindow(window);
+    return state_.RegisterEventWindow(window);
 }
 
 void ConfiguratorConnectionEvents::UnregisterEventWindow(WindowHandle window) {
-    configurator_.UnregisterEventWindow(window);
+    state_.UnregisterEventWindow(window);
 }

@@ -2,17 +2,17 @@
 
 #include "flexio/ConnectionEvents.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOConfiguratorState;
 
 // The event windows of the I/O configurator, which owns it.
 class ConfiguratorConnectionEvents final : public ConnectionEvents {
   public:
-    explicit ConfiguratorConnectionEvents(CQZTFlexIOConfigurator& configurator)
-        : configurator_(configurator) {}
+    explicit ConfiguratorConnectionEvents(FlexIOConfiguratorState& state)
+        : state_(state) {}
 
     bool RegisterEventWindow(WindowHandle window) override;
     void UnregisterEventWindow(WindowHandle window) override;
 
   private:
-    CQZTFlexIOConfigurator& configurator_;
+    FlexIOConfiguratorState& state_;
 };

@@ -1,13 +1,13 @@
 #include "flexio/ConfiguratorDeviceShutdown.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorPlaybackControl.h"
+#include "flexio/FlexIOChannel.h"
+#include "flexio/FlexIOEthernetInput.h"
 
 void ConfiguratorDeviceShutdown::CloseAllDevices() {
-    CQZTFlexIOConfigurator& io = configurator_;
-    if (io.Playback().IsPlaybackFileOpen()) io.Playback().ClosePlaybackFile();
-    if (io.Ethernet().IsOpen()) io.Ethernet().Close();
-    for (int channel = 0; channel < CQZTFlexIOConfigurator::kChannels; ++channel) {
-        FlexIOChannel& each = io.Channel(channel);
+    if (playback_.IsPlaybackFileOpen()) playback_.ClosePlaybackFile();
+    if (ethernet_.IsOpen()) ethernet_.Close();
+    for (FlexIOChannel& each : channels_) {
         if (each.IsSerialInputOpen()) each.CloseSerialInput();
         if (each.IsLogFileOpen()) each.CloseLogFile();
     }

@@ -2,14 +2,13 @@
 
 #include "flexio/LogFileDevice.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOChannel;
 
 // The log of one channel of the I/O configurator, which owns it; on the receiver channel, the log of
 // every input.
 class ConfiguratorLogFileDevice final : public LogFileDevice {
   public:
-    ConfiguratorLogFileDevice(CQZTFlexIOConfigurator& configurator, int channel)
-        : configurator_(configurator), channel_(channel) {}
+    explicit ConfiguratorLogFileDevice(FlexIOChannel& channel) : channel_(channel) {}
 
     bool Hold() override;
     bool Open(const std::string& config) override;
@@ -19,6 +18,5 @@ class ConfiguratorLogFileDevice final : public LogFileDevice {
     bool IsOpen() const override;
 
   private:
-    CQZTFlexIOConfigurator& configurator_;
-    const int channel_;
+    FlexIOChannel& channel_;
 };

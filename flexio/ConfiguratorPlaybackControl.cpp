@@ -1,11 +1,11 @@
 #include "flexio/ConfiguratorPlaybackControl.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOConfiguratorState.h"
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
 
 bool ConfiguratorPlaybackControl::OpenPlaybackFile(const std::string& config) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (io.playbackFileId_ != -1 && !ClosePlaybackFile()) {
         io.LogError(kErrPlaybackCloseOld);
@@ -25,7 +25,7 @@ bool ConfiguratorPlaybackControl::OpenPlaybackFile(const std::string& config) {
 }
 
 bool ConfiguratorPlaybackControl::ClosePlaybackFile() {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!io.worker_) {
         io.LogError(kErrPlaybackCloseNoManager);
@@ -45,7 +45,7 @@ bool ConfiguratorPlaybackControl::ClosePlaybackFile() {
 }
 
 bool ConfiguratorPlaybackControl::ControlPlayback(const std::string& command, std::string* value) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (io.playbackFileId_ == -1) {
         io.LogError(kErrPlaybackControlClosed);
@@ -63,11 +63,11 @@ bool ConfiguratorPlaybackControl::ControlPlayback(const std::string& command, st
 }
 
 bool ConfiguratorPlaybackControl::IsPlaybackFileOpen() const {
-    CQZTLock lock(&configurator_.lock_);
-    return configurator_.playbackFileId_ != -1;
+    CQZTLock lock(&state_.lock_);
+    return state_.playbackFileId_ != -1;
 }
 
 int ConfiguratorPlaybackControl::GetPlaybackFileId() const {
-    CQZTLock lock(&configurator_.lock_);
-    return configurator_.playbackFileId_;
+    CQZTLock lock(&state_.lock_);
+    return state_.playbackFileId_;
 }

@@ -2,14 +2,14 @@
 
 #include "flexio/PlaybackControl.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOConfiguratorState;
 
 // The playback file of the I/O configurator, which owns it. Each operation takes the
 // configurator's lock.
 class ConfiguratorPlaybackControl final : public PlaybackControl {
   public:
-    explicit ConfiguratorPlaybackControl(CQZTFlexIOConfigurator& configurator)
-        : configurator_(configurator) {}
+    explicit ConfiguratorPlaybackControl(FlexIOConfiguratorState& state)
+        : state_(state) {}
 
     bool OpenPlaybackFile(const std::string& config) override;
     bool ClosePlaybackFile() override;
@@ -19,5 +19,5 @@ class ConfiguratorPlaybackControl final : public PlaybackControl {
     int GetPlaybackFileId() const;
 
   private:
-    CQZTFlexIOConfigurator& configurator_;
+    FlexIOConfiguratorState& state_;
 };

@@ -1,53 +1,48 @@
 #include "flexio/ConfiguratorReceiverLink.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/ConfiguratorPlaybackControl.h"
+#include "flexio/FlexIOChannel.h"
+#include "flexio/FlexIOConfiguratorState.h"
+#include "flexio/FlexIOEthernetInput.h"
 
-int ConfiguratorReceiverLink::GetSerialInputId() const {
-    return configurator_.Channel(channel_).GetSerialInputId();
-}
+int ConfiguratorReceiverLink::GetSerialInputId() const { return channel_.GetSerialInputId(); }
 
-int ConfiguratorReceiverLink::GetPlaybackFileId() const {
-    return configurator_.Playback().GetPlaybackFileId();
-}
+int ConfiguratorReceiverLink::GetPlaybackFileId() const { return playback_.GetPlaybackFileId(); }
 
-int ConfiguratorReceiverLink::GetEthernetInputId() const { return configurator_.Ethernet().Id(); }
+int ConfiguratorReceiverLink::GetEthernetInputId() const { return ethernet_.Id(); }
 
-bool ConfiguratorReceiverLink::IsSerialInputOpen() const {
-    return configurator_.Channel(channel_).IsSerialInputOpen();
-}
+bool ConfiguratorReceiverLink::IsSerialInputOpen() const { return channel_.IsSerialInputOpen(); }
 
-bool ConfiguratorReceiverLink::IsPlaybackFileOpen() const {
-    return configurator_.Playback().IsPlaybackFileOpen();
-}
+bool ConfiguratorReceiverLink::IsPlaybackFileOpen() const { return playback_.IsPlaybackFileOpen(); }
 
-bool ConfiguratorReceiverLink::IsEthernetInputOpen() const { return configurator_.Ethernet().IsOpen(); }
+bool ConfiguratorReceiverLink::IsEthernetInputOpen() const { return ethernet_.IsOpen(); }
 
-bool ConfiguratorReceiverLink::IsBluetoothLink() const { return configurator_.IsBluetoothLink(); }
+bool ConfiguratorReceiverLink::IsBluetoothLink() const { return state_.IsBluetoothLink(); }
 
 bool ConfiguratorReceiverLink::SubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
-    return configurator_.SubscribeWindow(deviceId, name, window, CALLBACK_POST_PACKET);
+    return state_.SubscribeWindow(deviceId, name, window, CALLBACK_POST_PACKET);
 }
 
 void ConfiguratorReceiverLink::UnsubscribeWindow(int deviceId, const std::string& name, WindowHandle window) {
-    configurator_.UnsubscribeWindow(deviceId, name, window);
+    state_.UnsubscribeWindow(deviceId, name, window);
 }
 
 bool ConfiguratorReceiverLink::SendCommand(const std::string& text, WindowHandle sender) {
-    return configurator_.Channel(channel_).Send().Command(text, sender);
+    return channel_.Send().Command(text, sender);
 }
 
 bool ConfiguratorReceiverLink::SendBytes(const void* bytes, int length, WindowHandle sender) {
-    return configurator_.Channel(channel_).Send().Bytes(bytes, length, sender);
+    return channel_.Send().Bytes(bytes, length, sender);
 }
 
 bool ConfiguratorReceiverLink::SendEthernetCommand(const std::string& text, WindowHandle sender) {
-    return configurator_.Ethernet().Send().Command(text, sender);
+    return ethernet_.Send().Command(text, sender);
 }
 
 bool ConfiguratorReceiverLink::SendEthernetBytes(const void* bytes, int length, WindowHandle sender) {
-    return configurator_.Ethernet().Send().Bytes(bytes, length, sender);
+    return ethernet_.Send().Bytes(bytes, length, sender);
 }
 
 bool ConfiguratorReceiverLink::PassThrough(const void* bytes, int length) {
-    return configurator_.Channel(channel_).PassThrough(bytes, length);
+    return channel_.PassThrough(bytes, length);
 }

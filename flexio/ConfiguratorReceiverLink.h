@@ -2,13 +2,18 @@
 
 #include "flexio/ReceiverLink.h"
 
-class CQZTFlexIOConfigurator;
+class ConfiguratorPlaybackControl;
+class FlexIOChannel;
+class FlexIOConfiguratorState;
+class FlexIOEthernetInput;
 
-// The receiver's link on one channel of the I/O configurator, which owns it.
+// The receiver's link on one channel of the I/O configurator, which owns it: that channel's port,
+// the playback file and the network input.
 class ConfiguratorReceiverLink final : public ReceiverLink {
   public:
-    ConfiguratorReceiverLink(CQZTFlexIOConfigurator& configurator, int channel)
-        : configurator_(configurator), channel_(channel) {}
+    ConfiguratorReceiverLink(FlexIOConfiguratorState& state, FlexIOChannel& channel,
+                             ConfiguratorPlaybackControl& playback, FlexIOEthernetInput& ethernet)
+        : state_(state), channel_(channel), playback_(playback), ethernet_(ethernet) {}
 
     int GetSerialInputId() const override;
     int GetPlaybackFileId() const override;
@@ -26,6 +31,8 @@ class ConfiguratorReceiverLink final : public ReceiverLink {
     bool PassThrough(const void* bytes, int length) override;
 
   private:
-    CQZTFlexIOConfigurator& configurator_;
-    const int channel_;
+    FlexIOConfiguratorState& state_;
+    FlexIOChannel& channel_;
+    ConfiguratorPlaybackControl& playback_;
+    FlexIOEthernetInput& ethernet_;
 };

@@ -2,13 +2,16 @@
 
 #include "flexio/ReceiverPortControl.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOChannel;
+class FlexIOConfiguratorState;
+class FlexIOEthernetInput;
 
 // The receiver's port on one channel of the I/O configurator, which owns it, and the network input.
 class ConfiguratorReceiverPortControl final : public ReceiverPortControl {
   public:
-    ConfiguratorReceiverPortControl(CQZTFlexIOConfigurator& configurator, int channel)
-        : configurator_(configurator), channel_(channel) {}
+    ConfiguratorReceiverPortControl(FlexIOConfiguratorState& state, FlexIOChannel& channel,
+                                    FlexIOEthernetInput& ethernet)
+        : state_(state), channel_(channel), ethernet_(ethernet) {}
 
     bool OpenSerialInput(const std::string& config, bool overlapped) override;
     bool CloseSerialInput() override;
@@ -17,13 +20,10 @@ class ConfiguratorReceiverPortControl final : public ReceiverPortControl {
     void SetBluetoothLink(bool on) override;
     bool OpenEthernetInput(const std::string& config) override;
     bool CloseEthernetInput() override;
-    bool SubscribeToSerialInput(const std::string& name, WindowHandle window) override;
-    bool UnsubscribeFromSerialInput(const std::string& name, WindowHandle window) override;
-    bool SubscribeToEthernetInput(const std::string& name, WindowHandle window) override;
-    bool UnsubscribeFromEthernetInput(const std::string& name, WindowHandle window) override;
     FlexIOFailure GetLastFailure() const override;
 
   private:
-    CQZTFlexIOConfigurator& configurator_;
-    const int channel_;
+    FlexIOConfiguratorState& state_;
+    FlexIOChannel& channel_;
+    FlexIOEthernetInput& ethernet_;
 };

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOConfiguratorState.h"
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
 #include "flexio/StreamTapDevice.h"
@@ -24,7 +24,7 @@ void ConfiguratorStreamTap::Detach(StreamTapSink& sink) {
 }
 
 bool ConfiguratorStreamTap::OpenOutput(StreamTapSink& sink, int* id) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     *id = -1;
     if (!io.worker_) {
@@ -35,8 +35,8 @@ bool ConfiguratorStreamTap::OpenOutput(StreamTapSink& sink, int* id) {
     int linkedInput = 0;
     if (io.ethernetInputId_ != -1) {
         linkedInput = io.ethernetInputId_;
-    } else if (io.serialInputIds_[CQZTFlexIOConfigurator::kReceiverChannel] != -1) {
-        linkedInput = io.serialInputIds_[CQZTFlexIOConfigurator::kReceiverChannel];
+    } else if (io.serialInputIds_[FlexIOConfiguratorState::kReceiverChannel] != -1) {
+        linkedInput = io.serialInputIds_[FlexIOConfiguratorState::kReceiverChannel];
     }
     auto device = std::make_unique<StreamTapDevice>(io.errorLog_, sink);
     if (!io.worker_->OpenOutputDevice(std::move(device), "TAP", linkedInput, id)) {
@@ -48,7 +48,7 @@ bool ConfiguratorStreamTap::OpenOutput(StreamTapSink& sink, int* id) {
 }
 
 bool ConfiguratorStreamTap::CloseOutput(int id) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (std::erase(io.streamTapIds_, id) == 0 || !io.worker_) return false;
     // Once closed the manager writes to it no more.

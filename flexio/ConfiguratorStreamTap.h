@@ -4,13 +4,13 @@
 
 #include "flexio/StreamTap.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOConfiguratorState;
 
 // The tap of the receiver's stream on the I/O configurator, which owns it; each sink attached
 // has an output of its own. UI thread.
 class ConfiguratorStreamTap final : public StreamTap {
   public:
-    explicit ConfiguratorStreamTap(CQZTFlexIOConfigurator& configurator) : configurator_(configurator) {}
+    explicit ConfiguratorStreamTap(FlexIOConfiguratorState& state) : state_(state) {}
 
     bool Attach(StreamTapSink& sink) override;
     void Detach(StreamTapSink& sink) override;
@@ -21,6 +21,6 @@ class ConfiguratorStreamTap final : public StreamTap {
     bool OpenOutput(StreamTapSink& sink, int* id);
     bool CloseOutput(int id);
 
-    CQZTFlexIOConfigurator& configurator_;
+    FlexIOConfiguratorState& state_;
     std::map<StreamTapSink*, int> outputs_;
 };

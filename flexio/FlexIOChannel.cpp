@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOConfiguratorState.h"
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
 
@@ -13,17 +13,17 @@ std::string PortNameOf(const std::string& config) { return config.substr(0, conf
 
 }  // namespace
 
-FlexIOChannel::FlexIOChannel(CQZTFlexIOConfigurator& configurator, int channel)
-    : configurator_(configurator),
+FlexIOChannel::FlexIOChannel(FlexIOConfiguratorState& state, int channel)
+    : state_(state),
       channel_(channel),
-      send_(FlexIOSender::ToSerialInput(configurator, channel)) {}
+      send_(FlexIOSender::ToSerialInput(state, channel)) {}
 
-bool FlexIOChannel::Valid() const { return configurator_.ValidChannel(channel_); }
+bool FlexIOChannel::Valid() const { return state_.ValidChannel(channel_); }
 
 // Serial input.
 
 bool FlexIOChannel::OpenSerialInput(const std::string& config, bool overlapped) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!Valid()) return false;
     if (io.serialInputIds_[channel_] != -1 && !CloseSerialInput()) {
@@ -38,7 +38,7 @@ bool FlexIOChannel::OpenSerialInput(const std::string& config, bool overlapped) 
     errno = 0;
     int id = -1;
     const std::vector<int> followers =
-        channel_ == CQZTFlexIOConfigurator::kReceiverChannel ? io.streamTapIds_ : std::vector<int>{};
+        channel_ == FlexIOConfiguratorState::kReceiverChannel ? io.streamTapIds_ : std::vector<int>{};
     if (!io.worker_->OpenInputDevice(overlapped ? FLEXIO_DEVICE_COMPORT : FLEXIO_DEVICE_POLLINGPORT, config,
                                      &id, nullptr, followers)) {
         io.LogError(kErrSerialOpen);
@@ -53,7 +53,7 @@ bool FlexIOChannel::OpenSerialInput(const std::string& config, bool overlapped) 
 }
 
 bool FlexIOChannel::CloseSerialInput() {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!Valid()) return false;
     if (!io.worker_) {
@@ -72,7 +72,7 @@ bool FlexIOChannel::CloseSerialInput() {
 }
 
 bool FlexIOChannel::ReconfigureSerialInput(const std::string& config) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!Valid() || io.serialInputIds_[channel_] == -1) {
         io.LogError(kErrSerialReconfigureClosed);
@@ -97,25 +97,25 @@ bool FlexIOChannel::ReconfigureSerialInput(const std::string& config) {
 }
 
 bool FlexIOChannel::IsSerialInputOpen() const {
-    CQZTLock lock(&configurator_.lock_);
+    CQZTLock lock(&state_.lock_);
     if (!Valid()) {
-        configurator_.LogError(kErrSerialChannel);
+        state_.LogError(kErrSerialChannel);
         return false;
     }
-    return configurator_.serialInputIds_[channel_] != -1;
+    return state_.serialInputIds_[channel_] != -1;
 }
 
 int FlexIOChannel::GetSerialInputId() const {
-    CQZTLock lock(&configurator_.lock_);
-    return Valid() ? configurator_.serialInputIds_[channel_] : -1;
+    CQZTLock lock(&state_.lock_);
+    return Valid() ? state_.serialInputIds_[channel_] : -1;
 }
 
 // Log file.
 
 bool FlexIOChannel::LogLinkedInput(int* linkedInput) const {
-    const CQZTFlexIOConfigurator& io = configurator_;
+    const FlexIOConfiguratorState& io = state_;
     *linkedInput = -1;  // the receiver channel logs every input
-    if (channel_ != CQZTFlexIOConfigurator::kReceiverChannel) {
+    if (channel_ != FlexIOConfiguratorState::kReceiverChannel) {
         *linkedInput = io.serialInputIds_[channel_];
         if (*linkedInput == -1) {
             io.LogError(kErrLogNoInput);
@@ -127,7 +127,7 @@ bool FlexIOChannel::LogLinkedInput(int* linkedInput) const {
 }
 
 bool FlexIOChannel::HoldLogFile() {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!Valid() || io.logFileIds_[channel_] != -1) {
         io.LogError(kErrLogHoldRefused);
@@ -139,14 +139,14 @@ bool FlexIOChannel::HoldLogFile() {
     }
     int linkedInput = -1;
     if (!LogLinkedInput(&linkedInput)) return false;
-    io.worker_->HoldOutput(linkedInput, CQZTFlexIOConfigurator::kLogHoldBytes);
+    io.worker_->HoldOutput(linkedInput, FlexIOConfiguratorState::kLogHoldBytes);
     io.logHoldChannel_ = channel_;
     io.logHoldDropped_[channel_] = 0;
     return true;
 }
 
 bool FlexIOChannel::OpenLogFile(const std::string& config) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!Valid()) {
         io.LogError(kErrLogChannel);
@@ -185,12 +185,12 @@ bool FlexIOChannel::OpenLogFile(const std::string& config) {
 }
 
 uint64_t FlexIOChannel::GetLogHoldDropped() const {
-    CQZTLock lock(&configurator_.lock_);
-    return Valid() ? configurator_.logHoldDropped_[channel_] : 0;
+    CQZTLock lock(&state_.lock_);
+    return Valid() ? state_.logHoldDropped_[channel_] : 0;
 }
 
 bool FlexIOChannel::CloseLogFile() {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!Valid()) return false;
     if (!io.worker_) {
@@ -216,7 +216,7 @@ bool FlexIOChannel::CloseLogFile() {
 }
 
 bool FlexIOChannel::ReconfigureLogFile(const std::string& config) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!Valid() || io.logFileIds_[channel_] == -1) {
         io.LogError(kErrLogReconfigureClosed);
@@ -234,48 +234,26 @@ bool FlexIOChannel::ReconfigureLogFile(const std::string& config) {
     return result == DEVICE_OPEN;
 }
 
-bool FlexIOChannel::WriteTextToLogFile(const std::string& text) {
-    CQZTFlexIOConfigurator& io = configurator_;
-    CQZTLock lock(&io.lock_);
-    if (!io.worker_) {
-        io.LogError(kErrWriteTextNoManager);
-        return false;
-    }
-    const int id = Valid() ? io.logFileIds_[channel_] : -1;
-    const int result = io.worker_->WriteToOutputDevice(id, text.data(), int(text.size()));
-    if (result == FLEXIO_DONE || result == FLEXIO_NO_SUCH_DEVICE || result == FLEXIO_NO_RAW) return true;
-    io.LogError(kErrWriteText);
-    return false;
-}
+bool FlexIOChannel::WriteTextToLogFile(const std::string& text) { return state_.WriteTextToLog(channel_, text); }
 
 bool FlexIOChannel::WriteBytesToLogFile(const void* bytes, int length) {
-    CQZTFlexIOConfigurator& io = configurator_;
-    CQZTLock lock(&io.lock_);
-    if (!io.worker_) {
-        io.LogError(kErrWriteBytesNoManager);
-        return false;
-    }
-    const int id = Valid() ? io.logFileIds_[channel_] : -1;
-    if (io.worker_->WriteToOutputDevice(id, static_cast<const char*>(bytes), length) == FLEXIO_DONE)
-        return true;
-    io.LogError(kErrWriteBytes);
-    return false;
+    return state_.WriteBytesToLog(channel_, bytes, length);
 }
 
 bool FlexIOChannel::IsLogFileOpen() const {
-    CQZTLock lock(&configurator_.lock_);
+    CQZTLock lock(&state_.lock_);
     if (!Valid()) {
-        configurator_.LogError(kErrLogChannelQuery);
+        state_.LogError(kErrLogChannelQuery);
         return false;
     }
-    return configurator_.logFileIds_[channel_] != -1;
+    return state_.logFileIds_[channel_] != -1;
 }
 
 // Pass-through.
 
 bool FlexIOChannel::PassThrough(const void* bytes, int length) {
     if (bytes == nullptr || length <= 0) return false;
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!io.worker_) return false;
     int inputId = Valid() ? io.serialInputIds_[channel_] : -1;

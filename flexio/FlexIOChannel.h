@@ -8,11 +8,11 @@
 
 #include "flexio/FlexIOSender.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOConfiguratorState;
 
 class FlexIOChannel {
   public:
-    FlexIOChannel(CQZTFlexIOConfigurator& configurator, int channel);
+    FlexIOChannel(FlexIOConfiguratorState& state, int channel);
     FlexIOChannel(const FlexIOChannel&) = delete;
     FlexIOChannel& operator=(const FlexIOChannel&) = delete;
 
@@ -25,7 +25,7 @@ class FlexIOChannel {
     int GetSerialInputId() const;
 
     // While the channel has no log file: from now on, what its log would be written is kept (up to
-    // CQZTFlexIOConfigurator::kLogHoldBytes) until OpenLogFile, which writes it to the new file
+    // FlexIOConfiguratorState::kLogHoldBytes) until OpenLogFile, which writes it to the new file
     // first; CloseLogFile forgets it. One channel holds at a time.
     bool HoldLogFile();
     bool OpenLogFile(const std::string& config);
@@ -48,7 +48,7 @@ class FlexIOChannel {
     // Under the lock: the input the log records (-1: every input); false when it has none.
     bool LogLinkedInput(int* linkedInput) const;
 
-    CQZTFlexIOConfigurator& configurator_;
+    FlexIOConfiguratorState& state_;
     const int channel_;
     FlexIOSender send_;
 };

@@ -1,14 +1,14 @@
 #include "flexio/FlexIOEthernetInput.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOConfiguratorState.h"
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
 
-FlexIOEthernetInput::FlexIOEthernetInput(CQZTFlexIOConfigurator& configurator)
-    : configurator_(configurator), send_(FlexIOSender::ToEthernetInput(configurator)) {}
+FlexIOEthernetInput::FlexIOEthernetInput(FlexIOConfiguratorState& state)
+    : state_(state), send_(FlexIOSender::ToEthernetInput(state)) {}
 
 bool FlexIOEthernetInput::Open(const std::string& config) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (io.ethernetInputId_ != -1 && !Close()) {
         io.LogError(kErrEthernetCloseOld);
@@ -32,7 +32,7 @@ bool FlexIOEthernetInput::Open(const std::string& config) {
 }
 
 bool FlexIOEthernetInput::Close() {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     CQZTLock lock(&io.lock_);
     if (!io.worker_) {
         io.LogError(kErrEthernetCloseNoManager);
@@ -50,16 +50,16 @@ bool FlexIOEthernetInput::Close() {
 }
 
 bool FlexIOEthernetInput::IsOpen() const {
-    CQZTLock lock(&configurator_.lock_);
-    return configurator_.ethernetInputId_ != -1 && configurator_.ethernetConnected_;
+    CQZTLock lock(&state_.lock_);
+    return state_.ethernetInputId_ != -1 && state_.ethernetConnected_;
 }
 
 bool FlexIOEthernetInput::IsConnecting() const {
-    CQZTLock lock(&configurator_.lock_);
-    return configurator_.ethernetInputId_ != -1 && !configurator_.ethernetConnected_;
+    CQZTLock lock(&state_.lock_);
+    return state_.ethernetInputId_ != -1 && !state_.ethernetConnected_;
 }
 
 int FlexIOEthernetInput::Id() const {
-    CQZTLock lock(&configurator_.lock_);
-    return configurator_.ethernetInputId_;
+    CQZTLock lock(&state_.lock_);
+    return state_.ethernetInputId_;
 }

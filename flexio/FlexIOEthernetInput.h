@@ -6,11 +6,11 @@
 
 #include "flexio/FlexIOSender.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOConfiguratorState;
 
 class FlexIOEthernetInput {
   public:
-    explicit FlexIOEthernetInput(CQZTFlexIOConfigurator& configurator);
+    explicit FlexIOEthernetInput(FlexIOConfiguratorState& state);
     FlexIOEthernetInput(const FlexIOEthernetInput&) = delete;
     FlexIOEthernetInput& operator=(const FlexIOEthernetInput&) = delete;
 
@@ -26,6 +26,6 @@ class FlexIOEthernetInput {
     FlexIOSender& Send() { return send_; }
 
   private:
-    CQZTFlexIOConfigurator& configurator_;
+    FlexIOConfiguratorState& state_;
     FlexIOSender send_;
 };

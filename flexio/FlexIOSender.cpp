@@ -4,21 +4,21 @@
 #include <memory>
 #include <thread>
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOConfiguratorState.h"
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
 
-FlexIOSender::FlexIOSender(CQZTFlexIOConfigurator& configurator, bool ethernet, int channel, Errors command,
+FlexIOSender::FlexIOSender(FlexIOConfiguratorState& state, bool ethernet, int channel, Errors command,
                            Errors bytes)
-    : configurator_(configurator), ethernet_(ethernet), channel_(channel), command_(command), bytes_(bytes) {}
+    : state_(state), ethernet_(ethernet), channel_(channel), command_(command), bytes_(bytes) {}
 
-FlexIOSender FlexIOSender::ToSerialInput(CQZTFlexIOConfigurator& configurator, int channel) {
-    return FlexIOSender(configurator, false, channel, {kErrSendCommandNoManager, kErrSendCommandLog, -1},
+FlexIOSender FlexIOSender::ToSerialInput(FlexIOConfiguratorState& state, int channel) {
+    return FlexIOSender(state, false, channel, {kErrSendCommandNoManager, kErrSendCommandLog, -1},
                         {kErrSendBytesNoManager, kErrSendBytesLog, -1});
 }
 
-FlexIOSender FlexIOSender::ToEthernetInput(CQZTFlexIOConfigurator& configurator) {
-    return FlexIOSender(configurator, true, -1,
+FlexIOSender FlexIOSender::ToEthernetInput(FlexIOConfiguratorState& state) {
+    return FlexIOSender(state, true, -1,
                         {kErrEthernetCommandNoManager, kErrEthernetCommandLog, kErrEthernetCommandSend},
                         {kErrEthernetBytesNoManager, kErrEthernetBytesLog, kErrEthernetBytesSend});
 }
@@ -34,15 +34,15 @@ bool FlexIOSender::Bytes(const void* bytes, int length, WindowHandle /*sender*/)
 
 bool FlexIOSender::SendLocked(const Errors& errors, bool logAsText, const char* bytes, size_t length,
                               std::vector<WindowHandle>* windows) {
-    CQZTFlexIOConfigurator& io = configurator_;
+    FlexIOConfiguratorState& io = state_;
     if (!io.worker_) {
         io.LogError(errors.noManager);
         return false;
     }
     // The command goes into the log of all inputs first.
-    FlexIOChannel& log = io.Channel(CQZTFlexIOConfigurator::kReceiverChannel);
-    const bool logged = logAsText ? log.WriteTextToLogFile(std::string(bytes, length))
-                                  : log.WriteBytesToLogFile(bytes, int(length));
+    const int log = FlexIOConfiguratorState::kReceiverChannel;
+    const bool logged = logAsText ? io.WriteTextToLog(log, std::string(bytes, length))
+                                  : io.WriteBytesToLog(log, bytes, int(length));
     if (!logged) io.LogError(errors.log);
     const int inputId = ethernet_                   ? io.ethernetInputId_
                         : io.ValidChannel(channel_) ? io.serialInputIds_[channel_]
@@ -59,7 +59,7 @@ bool FlexIOSender::SendLocked(const Errors& errors, bool logAsText, const char* 
 bool FlexIOSender::SendAndNotify(const Errors& errors, bool logAsText, const char* bytes, size_t length) {
     std::vector<WindowHandle> windows;
     {
-        CQZTLock lock(&configurator_.lock_);
+        CQZTLock lock(&state_.lock_);
         if (!SendLocked(errors, logAsText, bytes, length, &windows)) return false;
     }
     // Outside the lock: a window handling the message may call the configurator from anywhere.
@@ -69,9 +69,9 @@ bool FlexIOSender::SendAndNotify(const Errors& errors, bool logAsText, const cha
 
 void FlexIOSender::NotifyCommandSent(const std::vector<WindowHandle>& windows, const char* bytes,
                                      size_t length) const {
-    MessageRouter& router = configurator_.router_;
+    MessageRouter& router = state_.router_;
     // Receivers read the text up to its first zero byte.
-    if (std::this_thread::get_id() == configurator_.ownerThread_) {
+    if (std::this_thread::get_id() == state_.ownerThread_) {
         const std::string text(bytes, length);
         for (WindowHandle window : windows) {
             router.SendMessage(window, WM_FLEXIO_COMMAND_SENT, length,

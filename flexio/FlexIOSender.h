@@ -9,7 +9,7 @@
 
 #include "platform/MessageRouter.h"
 
-class CQZTFlexIOConfigurator;
+class FlexIOConfiguratorState;
 
 class FlexIOSender {
   public:
@@ -20,8 +20,8 @@ class FlexIOSender {
         int send;
     };
 
-    static FlexIOSender ToSerialInput(CQZTFlexIOConfigurator& configurator, int channel);
-    static FlexIOSender ToEthernetInput(CQZTFlexIOConfigurator& configurator);
+    static FlexIOSender ToSerialInput(FlexIOConfiguratorState& state, int channel);
+    static FlexIOSender ToEthernetInput(FlexIOConfiguratorState& state);
 
     // The sender hears of the command like every event window.
     bool Command(const std::string& text, WindowHandle sender);
@@ -29,7 +29,7 @@ class FlexIOSender {
 
   private:
     // channel -1 with ethernet.
-    FlexIOSender(CQZTFlexIOConfigurator& configurator, bool ethernet, int channel, Errors command,
+    FlexIOSender(FlexIOConfiguratorState& state, bool ethernet, int channel, Errors command,
                  Errors bytes);
 
     // Under the configurator's lock: logs and sends; on success *windows gets the event windows to notify.
@@ -39,7 +39,7 @@ class FlexIOSender {
     // Sends WM_FLEXIO_COMMAND_SENT on the owning thread; posts it from any other. Never under the lock.
     void NotifyCommandSent(const std::vector<WindowHandle>& windows, const char* bytes, size_t length) const;
 
-    CQZTFlexIOConfigurator& configurator_;
+    FlexIOConfiguratorState& state_;
     bool ethernet_;
     int channel_;
     Errors command_;

@@ -1,7 +1,7 @@
 #include "flexio/ReceiverChannelEvent.h"
 
-#include "flexio/CQZTFlexIOConfigurator.h"
+#include "flexio/FlexIOConfiguratorState.h"
 
 bool IsReceiverChannelEvent(const FlexIOConnectionInfo* info) {
-    return info == nullptr || info->channel == CQZTFlexIOConfigurator::kReceiverChannel;
+    return info == nullptr || info->channel == FlexIOConfiguratorState::kReceiverChannel;
 }

@@ -23,12 +23,6 @@ class ReceiverPortControl {
     virtual bool OpenEthernetInput(const std::string& config) = 0;
     virtual bool CloseEthernetInput() = 0;
 
-    // Both do nothing, returning false, while their input is closed.
-    virtual bool SubscribeToSerialInput(const std::string& name, WindowHandle window) = 0;
-    virtual bool UnsubscribeFromSerialInput(const std::string& name, WindowHandle window) = 0;
-    virtual bool SubscribeToEthernetInput(const std::string& name, WindowHandle window) = 0;
-    virtual bool UnsubscribeFromEthernetInput(const std::string& name, WindowHandle window) = 0;
-
     // Why the last failed operation failed.
     virtual FlexIOFailure GetLastFailure() const = 0;
 };

@@ -6,9 +6,6 @@ namespace {
 constexpr uint8_t kP1Minutes[4] = {0, 30, 45, 60};
 constexpr float kFtMeters[16] = {1, 2, 2.5f, 4, 5, 7, 10, 12, 14, 16, 32, 64, 128, 256, 512, 516};
 
-// Era used when no full week is at hand: the one that began at the 2019 roll-over.
-constexpr int kFallbackEraStartWeek = 2048;
-
 // Position (m), velocity (m/s) and acceleration (m/s^2) along one axis, from strings 1-3.
 struct GlonassAxis {
     double position, velocity, acceleration;
@@ -27,17 +24,6 @@ GlonassAxis DecodeAxis(const GlonassString& s) {
 }  // namespace
 
 CZephEPHEM1B::CZephEPHEM1B() : CZephMessageBase("[EPHEM1B]") {}
-
-int CZephEPHEM1B::ResolveWeek10(int week10, int referenceWeek) {
-    const int w = week10 & 1023;
-    if (referenceWeek <= 0) return w + kFallbackEraStartWeek;
-    int c = w + (referenceWeek - referenceWeek % 1024);
-    if (c - referenceWeek > 512) c -= 1024;
-    if (referenceWeek - c > 512) c += 1024;
-    // A reference within the first half of era 0 may pull the week below zero.
-    if (c < 0) c += 1024;
-    return c;
-}
 
 bool CZephEPHEM1B::Decode(const char* frame, int length) {
     CZephMessageBase::Decode(frame, length);
@@ -69,7 +55,7 @@ bool CZephEPHEM1B::DecodeGps(ByteCursor& payload) {
     for (int i = 0; i < kNavWordCount; ++i) navWords_[i] = words[i];
     UnpackGpsSubframes(words, gps_, GetWeek());
     // The message's own week rule: without a frame week the current era is assumed.
-    txWeek_ = int16_t(ResolveWeek10(gps_.week, GetWeek()));
+    txWeek_ = int16_t(ResolveGpsWeek10(gps_.week, GetWeek()));
     valid_ = 1;
     return true;
 }

@@ -60,11 +60,6 @@ class CZephEPHEM1B : public CZephMessageBase {
     // ephemeris type) leaves every field but the header and the type byte as it was.
     bool Decode(const char* frame, int length) override;
 
-    // Widens a 10-bit GPS week to the full week nearest referenceWeek with the same low 10 bits.
-    // A referenceWeek of 0 means none is known: the week is then placed in the era that began
-    // at the 2019 roll-over (week 2048).
-    static int ResolveWeek10(int week10, int referenceWeek);
-
     uint8_t GetSVID() const { return svid_; }
     uint8_t GetEphemerisType() const { return ephemerisType_; }
     int16_t GetValid() const { return valid_; }

@@ -2,12 +2,10 @@
 
 #include <numbers>
 
-#include "message/CZephEPHEM1B.h"
 #include "message/NavWordBits.h"
 #include "message/Units.h"
 
 namespace {
-
 
 // Without a full week, 10-bit weeks below this are read as the cycle that began in August 1999.
 constexpr int kFallbackRolloverBelow = 980;
@@ -17,17 +15,31 @@ constexpr double kUraMeters[16] = {
     1.0,   double(2.828f), 4.0,   double(5.65685f), 8.0,    double(11.3137f), 16.0,   32.0, 64.0,
     128.0, 256.0,          512.0, 1024.0,           2048.0, 4096.0,           10000.0};
 
+// The era ResolveGpsWeek10 assumes without a reference week: the one from the 2019 roll-over.
+constexpr int kFallbackEraStartWeek = 2048;
+
 // A 32-bit term split into the low 8 bits of one word (high part) and all 24 bits of the next.
 constexpr uint32_t Join8And24(uint32_t highWord, uint32_t lowWord) {
     return (Bits(highWord, 0, 7) << 24) | Bits(lowWord, 0, 23);
 }
 
 int ResolveWeek(int week10, int referenceWeek) {
-    if (referenceWeek > 0) return CZephEPHEM1B::ResolveWeek10(week10, referenceWeek);
+    if (referenceWeek > 0) return ResolveGpsWeek10(week10, referenceWeek);
     return week10 < kFallbackRolloverBelow ? week10 + 1024 : week10;
 }
 
 }  // namespace
+
+int ResolveGpsWeek10(int week10, int referenceWeek) {
+    const int w = week10 & 1023;
+    if (referenceWeek <= 0) return w + kFallbackEraStartWeek;
+    int c = w + (referenceWeek - referenceWeek % 1024);
+    if (c - referenceWeek > 512) c -= 1024;
+    if (referenceWeek - c > 512) c += 1024;
+    // A reference within the first half of era 0 may pull the week below zero.
+    if (c < 0) c += 1024;
+    return c;
+}
 
 void UnpackGpsSubframes(const uint32_t words[kGpsSubframeWordCount], GpsEphemerisRecord& record,
                         int referenceWeek) {

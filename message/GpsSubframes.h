@@ -28,6 +28,11 @@ struct GpsEphemerisRecord {
     double transmissionTime = 0.0;  // s of week, set by the caller
 };
 
+// Widens a 10-bit GPS week to the full week nearest referenceWeek with the same low 10 bits.
+// A referenceWeek of 0 means none is known: the week is then placed in the era that began
+// at the 2019 roll-over (week 2048).
+int ResolveGpsWeek10(int week10, int referenceWeek);
+
 // referenceWeek: a full GPS week near the transmission (the frame header's), 0 when none is
 // known; the 10-bit week is resolved against it.
 void UnpackGpsSubframes(const uint32_t words[kGpsSubframeWordCount], GpsEphemerisRecord& record,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/WaitableSignal.h"
+
 enum class EventReset { Manual, Auto };
 
 // A Windows-style event on an eventfd, so it can be waited on together with ports and sockets.
 // Set, Reset, IsSet and the waits are safe from any thread.
-class Event {
+class Event final : public WaitableSignal {
   public:
     explicit Event(EventReset reset, bool initiallySet = false);  // throws std::system_error
     ~Event();
@@ -18,9 +20,9 @@ class Event {
     // Waiting goes through a const reference because threads get their stop event read-only;
     // a successful wait on an auto-reset event still consumes it, so one waiter wakes per Set.
     bool Wait(int timeoutMs) const;  // -1 waits forever; false on time-out
-    bool TryWait() const;            // Wait without blocking
+    bool TryWait() const override;   // Wait without blocking
 
-    int Fd() const { return fd_; }
+    int Fd() const override { return fd_; }
 
   private:
     const EventReset reset_;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/Deadline.h"
-#include "platform/Event.h"
+#include "platform/WaitableSignal.h"
 
-Waitable::Waitable(const Event* event) : event(event), fd(event->Fd()), events(POLLIN) {}
+Waitable::Waitable(const WaitableSignal* event) : event(event), fd(event->Fd()), events(POLLIN) {}
 
 Waitable::Waitable(int fd, short events) : fd(fd), events(events) {}
 

@@ -3,15 +3,15 @@
 #include <initializer_list>
 #include <span>
 
-class Event;
+class WaitableSignal;
 
-// One thing to wait for: an event, or a descriptor with poll() flags (POLLIN, POLLOUT).
+// One thing to wait for: an event (any WaitableSignal), or a descriptor with poll() flags (POLLIN, POLLOUT).
 // A negative fd is skipped, so a caller can stop polling a hung-up port without rebuilding its list.
 struct Waitable {
-    Waitable(const Event* event);  // implicit, so a list can mix events and descriptors
+    Waitable(const WaitableSignal* event);  // implicit, so a list can mix events and descriptors
     Waitable(int fd, short events);
 
-    const Event* event = nullptr;
+    const WaitableSignal* event = nullptr;
     int fd = -1;
     short events = 0;
 };

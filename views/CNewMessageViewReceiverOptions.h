@@ -8,12 +8,13 @@
 #include "views/FirmwareVersionTable.h"
 #include "views/ReceiverOptionsLoaders.h"
 #include "views/ReceiverOptionsUploadDecision.h"
+#include "views/UploadLoaderOpener.h"
 
 class CReceiverOptionsPaneFileUpload;
 class CReceiverOptionsPaneFirmwareInfo;
 class QDialog;
 
-class CNewMessageViewReceiverOptions : public CMessageViewBase {
+class CNewMessageViewReceiverOptions : public CMessageViewBase, public UploadLoaderOpener {
     Q_OBJECT
 
   public:
@@ -27,7 +28,7 @@ class CNewMessageViewReceiverOptions : public CMessageViewBase {
                                    ReceiverOptionsLoaders loaders, QWidget* owner);
 
     // Shows the chosen loader, or runs the multi-image loader on path with parent as its owner.
-    void OpenLoader(UploadDecision::Action action, const QString& path, QWidget* parent);
+    void OpenLoader(UploadDecision::Action action, const QString& path, QWidget* parent) override;
 
     CReceiverOptionsPaneFileUpload* UploadPane() const { return upload_; }
     CReceiverOptionsPaneFirmwareInfo* FirmwareInfoPane() const { return firmwareInfo_; }

@@ -8,7 +8,6 @@
 #include <QToolButton>
 
 #include "platform/Prompter.h"
-#include "views/CNewMessageViewReceiverOptions.h"
 #include "views/ReceiverConnection.h"
 
 CReceiverOptionsPaneFileUpload::CReceiverOptionsPaneFileUpload(const ReceiverLink& link, Prompter& prompter,

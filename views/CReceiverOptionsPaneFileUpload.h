@@ -6,9 +6,9 @@
 #include <array>
 
 #include "views/ReceiverOptionsUploadDecision.h"
+#include "views/UploadLoaderOpener.h"
 #include "widgets/RunTimeExceptionReport.h"
 
-class CNewMessageViewReceiverOptions;
 class Prompter;
 class ReceiverLink;
 class QLineEdit;
@@ -34,7 +34,7 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
     // upload is refused, must outlive the pane.
     CReceiverOptionsPaneFileUpload(const ReceiverLink& link, Prompter& prompter, QWidget* parent = nullptr);
 
-    void SetView(CNewMessageViewReceiverOptions* view) { view_ = view; }
+    void SetView(UploadLoaderOpener* view) { view_ = view; }
     QWidget* Control(int id) const;
 
     // Unchecks every choice and disables Upload.
@@ -62,7 +62,7 @@ class CReceiverOptionsPaneFileUpload : public QWidget {
     QRadioButton* AddChoice(int id, UploadChoice choice, const char* text);
     void Browse();
 
-    CNewMessageViewReceiverOptions* view_ = nullptr;
+    UploadLoaderOpener* view_ = nullptr;
     const ReceiverLink& link_;
     Prompter& prompter_;
     QLineEdit* path_;

@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "widgets/CDockingPaneWnd.h"
+#include "widgets/DockingPaneCaptionHost.h"
 #include "widgets/CDockingPaneWndTheme.h"
 
-CDockingPaneTabbedContainer::CDockingPaneTabbedContainer(CDockingPaneWnd* manager, QDockWidget* pane)
+CDockingPaneTabbedContainer::CDockingPaneTabbedContainer(DockingPaneCaptionHost* manager, QDockWidget* pane)
     : QWidget(pane), manager_(manager), pane_(pane) {
     setMouseTracking(true);
 }
@@ -16,11 +16,11 @@ bool CDockingPaneTabbedContainer::IsButtonVisible(int buttonId) const {
     const int options = manager_->GetPaneOptions(pane_);
     switch (buttonId) {
         case kRefreshButtonId:
-            return (options & CDockingPaneWnd::kPaneRefreshable) != 0;
+            return (options & DockingPaneCaptionHost::kPaneRefreshable) != 0;
         case kCloseButtonId:
-            return (options & CDockingPaneWnd::kPaneNoCloseable) == 0;
+            return (options & DockingPaneCaptionHost::kPaneNoCloseable) == 0;
         case kMenuButtonId:
-            return (options & CDockingPaneWnd::kPaneHasMenuButton) != 0;
+            return (options & DockingPaneCaptionHost::kPaneHasMenuButton) != 0;
         default:
             return false;
     }

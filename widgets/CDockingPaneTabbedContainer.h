@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class CDockingPaneWnd;
+class DockingPaneCaptionHost;
 class QDockWidget;
 
 class CDockingPaneTabbedContainer : public QWidget {
@@ -15,7 +15,7 @@ class CDockingPaneTabbedContainer : public QWidget {
     static constexpr int kCloseButtonId = 9457;
     static constexpr int kMenuButtonId = 9460;
 
-    CDockingPaneTabbedContainer(CDockingPaneWnd* manager, QDockWidget* pane);
+    CDockingPaneTabbedContainer(DockingPaneCaptionHost* manager, QDockWidget* pane);
 
     // Caption buttons from the left, visible ones only.
     QList<int> VisibleButtons() const;
@@ -37,7 +37,7 @@ class CDockingPaneTabbedContainer : public QWidget {
   private:
     int ButtonAt(const QPoint& pos) const;
 
-    CDockingPaneWnd* manager_;
+    DockingPaneCaptionHost* manager_;
     QDockWidget* pane_;
     int hotButton_ = 0;
     int pressedButton_ = 0;

@@ -15,20 +15,15 @@
 #include <memory>
 
 #include "widgets/CDockingPaneWndTheme.h"
+#include "widgets/DockingPaneCaptionHost.h"
 
 class QMainWindow;
 
-class CDockingPaneWnd : public QObject {
+class CDockingPaneWnd : public QObject, public DockingPaneCaptionHost {
     Q_OBJECT
 
   public:
-    // Pane options.
-    static constexpr int kPaneNoCloseable = 0x0001;  // no close button on the caption
-    static constexpr int kPaneNoHideable = 0x0002;   // no auto-hide button
-    static constexpr int kPaneNoFloatable = 0x0004;
-    static constexpr int kPaneNoCaption = 0x0008;
-    static constexpr int kPaneHasMenuButton = 0x0010;  // the caption's menu button
-    static constexpr int kPaneRefreshable = 0x1000;    // shows the refresh caption button
+    // Pane options: DockingPaneCaptionHost's kPane*.
 
     // Notification codes.
     static constexpr int kNotifyShowWindow = 1;   // a pane asks for its window
@@ -63,7 +58,7 @@ class CDockingPaneWnd : public QObject {
     QMainWindow* GetSite() const { return site_; }
 
     void SetTheme(std::unique_ptr<CDockingPaneWndTheme> theme);
-    const CDockingPaneWndTheme& GetTheme() const { return *theme_; }
+    const CDockingPaneWndTheme& GetTheme() const override { return *theme_; }
     // Applies the theme's metrics and colours to the site.
     void RefreshMetrics();
 
@@ -74,8 +69,7 @@ class CDockingPaneWnd : public QObject {
                                   int options);
     QDockWidget* FindPane(int id) const;
     int GetPaneId(const QDockWidget* pane) const;
-    // The pane's own options with the default ones.
-    int GetPaneOptions(const QDockWidget* pane) const;
+    int GetPaneOptions(const QDockWidget* pane) const override;
     void SetPaneOptions(int id, int options);
     // Action 6 through notification 4: the pane joins the target's container unless the owner
     // cancels. False when cancelled or either pane is unknown.
@@ -87,8 +81,8 @@ class CDockingPaneWnd : public QObject {
     void ShowPane(int id, bool setFocus);
 
     // Called by a pane caption's refresh and menu buttons.
-    void NotifyRefresh(QDockWidget* pane);
-    void NotifyContextMenu(QDockWidget* pane, const QPoint& screenPoint);
+    void NotifyRefresh(QDockWidget* pane) override;
+    void NotifyContextMenu(QDockWidget* pane, const QPoint& screenPoint) override;
 
   Q_SIGNALS:
     // Delivered at once; the record lives for the call.

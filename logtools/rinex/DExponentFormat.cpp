@@ -1,9 +1,10 @@
+#include "logtools/rinex/DExponentFormat.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "logtools/rinex/RinexNavWriter.h"
 #include "message/TextHelpers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "logtools/rinex/RinexNavLines.h"
 
-#include "logtools/rinex/RinexNavWriter.h"
+#include "logtools/rinex/DExponentFormat.h"
 #include "message/TextHelpers.h"
 
 namespace {

@@ -4,17 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "logtools/rinex/DExponentFormat.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/CZephEPHEM1B.h"
 #include "message/GpsSubframes.h"
 
 class RinexProgramPolicy;
 
-// " .123456789012D-04": 12 truncated mantissa digits after the point, right-aligned in width.
-std::string FormatDExponent(double x, int width = 19, int digits = 12);
-// "1.3039D-08": the leading digit before the point, rounded, right-aligned in width. A
-// three-digit exponent is written whole, with one decimal fewer when the field needs it.
-std::string FormatDExponentShort(double x, int width, int digits);
 
 // The writers return false when the stream refused a byte.
 bool WriteGpsNavHeader(FILE* nav, const RinexHeaderInfo& header);

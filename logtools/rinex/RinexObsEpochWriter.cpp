@@ -6,7 +6,7 @@
 
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexLossOfLock.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexWrittenTypes.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexTime.h"
 

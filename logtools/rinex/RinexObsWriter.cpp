@@ -1,6 +1,7 @@
 #include "logtools/rinex/RinexObsWriter.h"
 
 #include "logtools/rinex/RinexHeaderFields.h"
+#include "logtools/rinex/RinexWrittenTypes.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -16,17 +17,6 @@ bool WriteHeaderTime(FILE* obs, const RinexCalendar& time, const char* label) {
 }
 
 }  // namespace
-
-int RinexWrittenTypes(const RinexHeaderInfo& header, int (&types)[kObsD2 + 1]) {
-    const bool rinex210 = header.version < 2.105;
-    int count = 0;
-    for (const int type : header.obsTypes) {
-        if (type < kObsC1 || type > kObsD2) continue;
-        if (type == kObsC2 && rinex210) continue;
-        types[count++] = type;
-    }
-    return count;
-}
 
 bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header) {
     // Any system besides GPS makes the file mixed.

@@ -6,10 +6,6 @@
 #include "logtools/rinex/RinexObsEpochWriter.h"
 #include "logtools/rinex/RinexTypes.h"
 
-// The header's observation types in code order as the file carries them (C2 in RINEX 2.11 only);
-// their count.
-int RinexWrittenTypes(const RinexHeaderInfo& header, int (&types)[kObsD2 + 1]);
-
 // C/N0 in dB-Hz to the signal-strength digit 0..9.
 int CnoToStrengthIndex(float cn0);
 

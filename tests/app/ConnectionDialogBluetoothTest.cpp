@@ -101,7 +101,7 @@ TEST_F(ConnectionDialogBluetoothTest, ALineThatDropsDuringTheCycleIsOpenedAgainW
     port.ComeBack();
     Tick();
     EXPECT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_PING);
-    EXPECT_TRUE(configurator.IsConnectedPort(NodePath()));
+    EXPECT_TRUE(configurator.Port().IsConnectedPort(NodePath()));
     EXPECT_EQ(receiverPort.baudRate, 57600);
     ASSERT_NO_FATAL_FAILURE(KeepAlivePeriod());
     EXPECT_EQ(port.Receiver().Protocol().Lines(), std::vector<std::string>{"[PIOPING]\r\n"});
@@ -118,7 +118,7 @@ TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAnd
     // A receiver that hears only 115200, as a radio bridge with a set serial rate does.
     SimBluetoothPort port(NodePath(), 115200);
     ConnectionStateAdapter events(router, state);
-    ASSERT_TRUE(configurator.RegisterEventWindow(events.GetWindowHandle()));
+    ASSERT_TRUE(configurator.Events().RegisterEventWindow(events.GetWindowHandle()));
     ASSERT_NO_FATAL_FAILURE(ConnectOverBluetooth(QStringLiteral("115200")));
     ASSERT_NO_FATAL_FAILURE(KeepAlivePeriod());
     ASSERT_TRUE(dialog->IsConnected());
@@ -139,7 +139,7 @@ TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAnd
         Tick();
     }
     ASSERT_EQ(dialog->Handshake().BluetoothState(), BTCYCLE_PING);
-    ASSERT_TRUE(configurator.IsConnectedPort(NodePath()));
+    ASSERT_TRUE(configurator.Port().IsConnectedPort(NodePath()));
     termios line{};
     ASSERT_TRUE(port.Receiver().GetLineSettings(&line));
     EXPECT_EQ(cfgetospeed(&line), speed_t(B115200));
@@ -149,7 +149,7 @@ TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAnd
     // The receiver hears the keep-alives again, so the cycle keeps the port open.
     for (int period = 0; period < 3; ++period) ASSERT_NO_FATAL_FAILURE(KeepAlivePeriod());
     EXPECT_EQ(port.Receiver().Protocol().Lines(), std::vector<std::string>(3, "[PIOPING]\r\n"));
-    EXPECT_TRUE(configurator.IsConnectedPort(NodePath()));
+    EXPECT_TRUE(configurator.Port().IsConnectedPort(NodePath()));
     EXPECT_TRUE(state.IsPortActive());
     EXPECT_EQ(PaneText(), ConnectedPane());
     EXPECT_EQ(frame->windowTitle(), ConnectedTitle());
@@ -158,7 +158,7 @@ TEST_F(ConnectionDialogBluetoothTest, ALinkWhoseRateMattersComesBackAtItsRateAnd
     router.Router().Drain();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
     EXPECT_EQ(PaneText(), QStringLiteral("Connected Port: Not Connected"));
-    configurator.UnregisterEventWindow(events.GetWindowHandle());
+    configurator.Events().UnregisterEventWindow(events.GetWindowHandle());
 }
 
 }  // namespace

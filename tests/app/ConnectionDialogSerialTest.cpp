@@ -85,7 +85,7 @@ TEST_F(ConnectionDialogSerialTest, AutoBaudFindsAReceiverAtAnotherSpeed) {
     ASSERT_TRUE(DrainUntil([&] { return dialog->IsConnected(); }));
     EXPECT_EQ(Control<QComboBox>(Dlg::kBaudList)->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(receiverPort.baudRate, 19200);
-    EXPECT_TRUE(configurator.IsConnectedPort(receiver.SlavePath()));
+    EXPECT_TRUE(configurator.Port().IsConnectedPort(receiver.SlavePath()));
 }
 
 TEST_F(ConnectionDialogSerialTest, AHangUpIsShownAsALostConnection) {

@@ -106,7 +106,7 @@ TEST_F(ConnectionDialogSettingsTest, StoredLinkKindsAndSocketsAreRestoredAndUnkn
         Restart();
         EXPECT_TRUE(Control<QRadioButton>(c.linkRadio)->isChecked()) << c.portType;
         EXPECT_TRUE(Control<QRadioButton>(c.socketRadio)->isChecked()) << c.socket;
-        EXPECT_EQ(configurator.IsBluetoothLink(), c.linkRadio == Dlg::kRadioBluetooth) << c.portType;
+        EXPECT_EQ(configurator.Link().IsBluetoothLink(), c.linkRadio == Dlg::kRadioBluetooth) << c.portType;
         EXPECT_EQ(Control<QLineEdit>(Dlg::kHostEdit)->isEnabled(), c.linkRadio == Dlg::kRadioEthernet);
         EXPECT_EQ(Control<QPushButton>(Dlg::kAutoBaud)->isEnabled(), c.linkRadio == Dlg::kRadioCom);
     }

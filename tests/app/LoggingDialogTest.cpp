@@ -47,6 +47,7 @@
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/RecordingSessionShutdown.h"
 #include "widgets/CScrollEdit.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ class LoggingDialogTest : public ::testing::Test {
         ASSERT_TRUE(
             configurator.Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         router.Router().Drain();
-        ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", probe.Handle(), kPort));
+        ASSERT_TRUE(SubscribeToSerialInput(configurator, "ALL", probe.Handle(), kPort));
     }
     template <typename Widget>
     Widget* Control(int id) const {

@@ -111,7 +111,7 @@ TEST(HandshakeEndToEndTest, BaudSearchFindsTheReceiverAt19200) {
     const std::string port = receiver.SlavePath();
     EXPECT_EQ(receiverPort.portName, port);
     EXPECT_EQ(receiverPort.baudRate, 19200);
-    EXPECT_TRUE(configurator.IsConnectedPort(port));
+    EXPECT_TRUE(configurator.Port().IsConnectedPort(port));
     // The receiver heard exactly the requests made at its speed.
     EXPECT_EQ(receiver.Protocol().Lines(), (std::vector<std::string>{"[VERSION]\r\n", "[PING]\r\n"}));
 

@@ -25,6 +25,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TestReceiverModel.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(SessionsEndToEndTest, ConnectAndLogWithNoWindow) {
     ASSERT_TRUE(receiver.WaitUntilSent(kSimWaitMs));
     const size_t beforeLog = receiver.SentCount();
 
-    ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", probe.Handle(), kReceiverPort));
+    ASSERT_TRUE(SubscribeToSerialInput(configurator, "ALL", probe.Handle(), kReceiverPort));
     auto deliver = [&](const std::string& bytes) {
         const size_t packets = probe.packets.size();
         receiver.Send(bytes + "[SYNC]\r\n");

@@ -22,6 +22,7 @@
 #include "tests/support/TestReceiverModel.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class CConfigureBaseDlgTest : public ::testing::Test {
     std::string Connection() const { return receiver.SlavePath() + ",57600,N,ZEPH,0,0"; }
     void OpenPort() {
         ASSERT_TRUE(configurator.Channel(kBaseDialogPort).OpenSerialInput(Connection(), true));
-        ASSERT_TRUE(configurator.SubscribeToSerialInput("[PIOPING]", witness.Handle(), kBaseDialogPort));
+        ASSERT_TRUE(SubscribeToSerialInput(configurator, "[PIOPING]", witness.Handle(), kBaseDialogPort));
     }
     // Asks the receiver for "[VERSION]", "[PING]" and "[PIOPING]" replies. The witness hears only
     // the last, which is dispatched after the others: when it arrives, whatever the dialog was
@@ -117,7 +118,7 @@ TEST_F(CConfigureBaseDlgTest, KeywordsAreSubscribedOnlyWhileTheDialogIsVisible) 
 
 TEST_F(CConfigureBaseDlgTest, AnInputOpenedWhileVisibleIsFollowedAndAHiddenDialogWaitsForItsShow) {
     ASSERT_TRUE(dialog.AddReplyKeyword("[VERSION]"));
-    configurator.RegisterEventWindow(witness.Handle());
+    configurator.Events().RegisterEventWindow(witness.Handle());
     dialog.show();
     OpenPort();
     ASSERT_TRUE(router.DrainUntil([&] { return !witness.connections.empty(); }));
@@ -135,7 +136,7 @@ TEST_F(CConfigureBaseDlgTest, AnInputOpenedWhileVisibleIsFollowedAndAHiddenDialo
 
 TEST_F(CConfigureBaseDlgTest, APortReopenedWhileTheDialogIsShownStillDelivers) {
     ASSERT_TRUE(dialog.AddReplyKeyword("[VERSION]"));
-    configurator.RegisterEventWindow(witness.Handle());
+    configurator.Events().RegisterEventWindow(witness.Handle());
     OpenPort();
     dialog.show();
     // Closed and opened again, as a loader does to change the speed.

@@ -34,6 +34,7 @@
 #include "tests/supportqt/FakeFrame.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/WidgetPicture.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ using PlaybackDlg = CConfigureSimulationDlg;
 class PlaybackDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        configurator.RegisterEventWindow(probe.Handle());
+        configurator.Events().RegisterEventWindow(probe.Handle());
         dialog = std::make_unique<PlaybackDlg>(services, session, program, nullptr);
     }
     void TearDown() override {
         dialog.reset();
-        configurator.UnregisterEventWindow(probe.Handle());
+        configurator.Events().UnregisterEventWindow(probe.Handle());
         configurator.Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
     }
 
@@ -83,7 +84,7 @@ class PlaybackDialogTest : public ::testing::Test {
     void Play() {
         dialog->OnPlayPause();
         ASSERT_EQ(session.GetPlaybackState(), PlaybackState::Playing);
-        ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
+        ASSERT_TRUE(SubscribeToPlaybackFile(configurator, "ALL", probe.Handle()));
     }
     bool Drain(const std::function<bool()>& done, int timeoutMs = 10000) {
         return router.DrainUntil(
@@ -238,7 +239,7 @@ TEST_F(PlaybackDialogTest, JumpOpensPausedBehindTheFrameOfTheAskedSecond) {
 
     SaveWidgetPicture(*dialog, QStringLiteral("dialogs2-playback.png"));
 
-    ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", probe.Handle()));
+    ASSERT_TRUE(SubscribeToPlaybackFile(configurator, "ALL", probe.Handle()));
     dialog->OnPlayPause();  // resumes from the byte behind the chosen frame
     ASSERT_TRUE(Drain([&] { return PvtTimes().size() >= 2; }));
     dialog->StopPlayback();

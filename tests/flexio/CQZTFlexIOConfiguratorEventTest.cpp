@@ -16,6 +16,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "tests/flexio/StreamingFakeDevice.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class CQZTFlexIOConfiguratorEventTest : public ::testing::Test {
               devices.push_back(device.get());
               return device;
           })) {
-        configurator->RegisterEventWindow(events.Handle());
+        configurator->Events().RegisterEventWindow(events.Handle());
     }
 
     // The events' connection records once the router has delivered everything posted so far.
@@ -76,7 +77,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, DeviceFailureClosesItsRoleAndTellsEveryE
         {"connect refused", DEVICE_EVENT_CONNECT_FAILED, FLEXIO_ETHERNET_FAILED, FLEXIO_ROLE_ETHERNET, -1},
     };
     RecordingWindow second{router};
-    configurator->RegisterEventWindow(second.Handle());
+    configurator->Events().RegisterEventWindow(second.Handle());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         switch (c.role) {
@@ -117,7 +118,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, DeviceFailureClosesItsRoleAndTellsEveryE
         EXPECT_FALSE(configurator->Playback().IsPlaybackFileOpen());
         EXPECT_FALSE(configurator->Ethernet().IsOpen());
         EXPECT_FALSE(configurator->Ethernet().IsConnecting());
-        EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB0"));
+        EXPECT_FALSE(configurator->Port().IsConnectedPort("/dev/ttyUSB0"));
     }
 }
 
@@ -147,9 +148,9 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, EndOfPlaybackReachesTheWindowsAfterTheLa
     nextScript.packets = {"[OK]1\r\n", "[OK]2\r\n"};
     nextScript.waitForRelease = true;
     RecordingWindow view{router};
-    configurator->RegisterEventWindow(view.Handle());
+    configurator->Events().RegisterEventWindow(view.Handle());
     ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
-    ASSERT_TRUE(configurator->SubscribeToPlaybackFile("ALL", view.Handle()));
+    ASSERT_TRUE(SubscribeToPlaybackFile(*configurator, "ALL", view.Handle()));
     StreamingFakeDevice* playback = devices.back();
     const int id = playback->GetId();
     ASSERT_TRUE(router.DrainUntil([&] { return view.packets.size() == 2; }));
@@ -220,7 +221,7 @@ class SubscribingWindow : public RecordingWindow {
         : RecordingWindow(router), configurator_(configurator) {}
     intptr_t OnWindowMessage(WindowMessage& msg) override {
         if (msg.id == WM_FLEXIO_CONNECTION && msg.lParam == FLEXIO_PLAYBACK_OPENED) {
-            configurator_.SubscribeToPlaybackFile("ALL", Handle());
+            SubscribeToPlaybackFile(configurator_, "ALL", Handle());
         }
         return RecordingWindow::OnWindowMessage(msg);
     }
@@ -233,7 +234,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, PlaybackIsReleasedOnlyAfterTheOpenedEven
     nextScript.packets = {"[OK]first\r\n", "[OK]second\r\n"};
     nextScript.waitForRelease = true;
     SubscribingWindow view(router, *configurator);
-    configurator->RegisterEventWindow(view.Handle());
+    configurator->Events().RegisterEventWindow(view.Handle());
     bool viewHadTheEventAtRelease = false;
     ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,25"));
     records.back()->onRelease = [&] { viewHadTheEventAtRelease = !view.connections.empty(); };
@@ -268,7 +269,7 @@ TEST_F(CQZTFlexIOConfiguratorEventTest, WindowMayCallTheConfiguratorFromAnotherT
         }
     } relay;
     const WindowHandle relayHandle = router.Router().Register(&relay);
-    configurator->RegisterEventWindow(relayHandle);
+    configurator->Events().RegisterEventWindow(relayHandle);
     relay.onSent = [&] {
         // Another thread needs the configurator's lock while the sent command is handled.
         std::thread other([&] { answered = configurator->Channel(kPort).IsSerialInputOpen(); });

@@ -10,6 +10,7 @@
 #include "flexio/FlexIOMessages.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
               types.push_back(type);
               return device;
           })) {
-        configurator->RegisterEventWindow(events.Handle());
+        configurator->Events().RegisterEventWindow(events.Handle());
     }
 
     Events ConnectionEvents() {
@@ -57,10 +58,10 @@ TEST_F(CQZTFlexIOConfiguratorTest, ReopeningThePortClosesTheOldOneFirst) {
                                           {first, FLEXIO_SERIAL_CLOSED},
                                           {second, FLEXIO_SERIAL_OPENED}}));
     EXPECT_EQ(types, (std::vector<int>{FLEXIO_DEVICE_COMPORT, FLEXIO_DEVICE_POLLINGPORT}));
-    EXPECT_TRUE(configurator->IsConnectedPort("/dev/ttyUSB1"));
-    EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyusb1"));
+    EXPECT_TRUE(configurator->Port().IsConnectedPort("/dev/ttyUSB1"));
+    EXPECT_FALSE(configurator->Port().IsConnectedPort("/dev/ttyusb1"));
     EXPECT_TRUE(configurator->Channel(kPort).CloseSerialInput());
-    EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB1"));
+    EXPECT_FALSE(configurator->Port().IsConnectedPort("/dev/ttyUSB1"));
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, ClosingAClosedPortSucceedsQuietly) {
@@ -74,7 +75,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, FailedOpenLeavesNoPortBehind) {
     EXPECT_FALSE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     EXPECT_EQ(configurator->ErrorLog().GetCount(188), before + 1);
     EXPECT_FALSE(configurator->Channel(kPort).IsSerialInputOpen());
-    EXPECT_FALSE(configurator->IsConnectedPort("/dev/ttyUSB0"));
+    EXPECT_FALSE(configurator->Port().IsConnectedPort("/dev/ttyUSB0"));
     EXPECT_TRUE(ConnectionEvents().empty());
 }
 
@@ -91,16 +92,16 @@ TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureReportsWhetherThePortTookIt) {
 TEST_F(CQZTFlexIOConfiguratorTest, RoleHelpersOnAClosedRoleDoNothing) {
     ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     RecordingWindow window{router};
-    EXPECT_TRUE(configurator->SubscribeToSerialInput("[PVT1B]", window.Handle(), kPort));
-    EXPECT_FALSE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
-    EXPECT_FALSE(configurator->UnsubscribeFromPlaybackFile("[PVT1B]", window.Handle()));
-    EXPECT_FALSE(configurator->SubscribeToEthernetInput("[PVT1B]", window.Handle()));
+    EXPECT_TRUE(SubscribeToSerialInput(*configurator, "[PVT1B]", window.Handle(), kPort));
+    EXPECT_FALSE(SubscribeToPlaybackFile(*configurator, "[PVT1B]", window.Handle()));
+    EXPECT_FALSE(UnsubscribeFromPlaybackFile(*configurator, "[PVT1B]", window.Handle()));
+    EXPECT_FALSE(SubscribeToEthernetInput(*configurator, "[PVT1B]", window.Handle()));
 
     // A playback opened and closed while connected leaves the port's subscriptions alone.
     ASSERT_TRUE(configurator->Playback().OpenPlaybackFile("/logs/a.dat,0,r,b,ZEPH,0"));
-    EXPECT_TRUE(configurator->SubscribeToPlaybackFile("[PVT1B]", window.Handle()));
+    EXPECT_TRUE(SubscribeToPlaybackFile(*configurator, "[PVT1B]", window.Handle()));
     EXPECT_TRUE(configurator->Playback().ClosePlaybackFile());
-    EXPECT_FALSE(configurator->UnsubscribeFromPlaybackFile("[PVT1B]", window.Handle()));
+    EXPECT_FALSE(UnsubscribeFromPlaybackFile(*configurator, "[PVT1B]", window.Handle()));
 
     devices.front()->Emit("[PVT1B]x\r\n", PACKET_ZEPH);
     ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 1; }));
@@ -165,7 +166,7 @@ TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
     EXPECT_FALSE(configurator->Channel(4).OpenLogFile("/logs/other.dat,0,w,b,ZEPH,0"));
 
     RecordingWindow window{router};
-    configurator->SubscribeToSerialInput("ALL", window.Handle(), kPort);
+    SubscribeToSerialInput(*configurator, "ALL", window.Handle(), kPort);
     port->Emit("[OK]PING\r\n", PACKET_ZEPH);
     port->Emit("[OK]AGAIN\r\n", PACKET_ZEPH);
     ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 2; }));
@@ -191,10 +192,10 @@ TEST_F(CQZTFlexIOConfiguratorTest, CloseEthernetWithNothingOpenLogs243) {
 }
 
 TEST_F(CQZTFlexIOConfiguratorTest, EventWindowsAreListedOnce) {
-    EXPECT_TRUE(configurator->RegisterEventWindow(events.Handle()));
+    EXPECT_TRUE(configurator->Events().RegisterEventWindow(events.Handle()));
     ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kConfiguratorSerial, true));
     EXPECT_EQ(ConnectionEvents().size(), 1u);
-    configurator->UnregisterEventWindow(events.Handle());
+    configurator->Events().UnregisterEventWindow(events.Handle());
     ASSERT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     EXPECT_EQ(ConnectionEvents().size(), 1u);
 }

@@ -20,6 +20,7 @@
 #include "tests/flexio/PacketCollector.h"
 #include "tests/sim/SocketReceiver.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -419,7 +420,7 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
     ScopedQueueRouter router;
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     RecordingWindow window{router};
-    ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
+    ASSERT_TRUE(configurator.Events().RegisterEventWindow(window.Handle()));
 
     ASSERT_TRUE(configurator.Ethernet().Open(receiver_.ConnectionString()));
     const int id = configurator.Ethernet().Id();
@@ -427,7 +428,7 @@ TEST_P(CQZTFlexIODeviceEthernetSimTest, PingThroughTheConfigurator) {
     EXPECT_EQ(window.connections[0].deviceId, id);
     EXPECT_EQ(window.connections[0].event, FLEXIO_ETHERNET_OPENED);
 
-    ASSERT_TRUE(configurator.SubscribeToEthernetInput("[PING]", window.Handle()));
+    ASSERT_TRUE(SubscribeToEthernetInput(configurator, "[PING]", window.Handle()));
     ASSERT_TRUE(configurator.Ethernet().Send().Command("[PING]\r\n", kNoWindow));
     EXPECT_EQ(window.commandsSent, std::vector<std::string>{"[PING]\r\n"});
     EXPECT_TRUE(receiver_.Protocol().WaitForLine("[PING]\r\n", kEthernetTimeoutMs));

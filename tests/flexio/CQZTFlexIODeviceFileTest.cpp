@@ -26,6 +26,7 @@
 #include "tests/support/MakePacket.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -843,7 +844,7 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
     ASSERT_TRUE(
         configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
     ASSERT_TRUE(configurator.Channel(kChannel).OpenLogFile(Field(path) + ",0,w,b,ZEPH,0"));
-    ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
+    ASSERT_TRUE(SubscribeToSerialInput(configurator, "ALL", live.Handle(), kChannel));
     receiver.SendBurst("PVT1B", 6);
     receiver.Send(SimulatedReceiverProtocol::NmeaSentence("GPGGA,120000,4656.88,N"));
     receiver.SendBurst("CHNLSTATUS1B", 3);
@@ -868,9 +869,9 @@ TEST(FileDeviceRoundTripTest, ReceiverStreamLoggedThenPlayedBackAsTheSamePackets
 
     // The playback starts once the windows have been told it opened, so subscribing then is in time.
     RecordingWindow replay{router};
-    ASSERT_TRUE(configurator.RegisterEventWindow(replay.Handle()));
+    ASSERT_TRUE(configurator.Events().RegisterEventWindow(replay.Handle()));
     ASSERT_TRUE(configurator.Playback().OpenPlaybackFile(Field(path) + ",0,r,b,ZEPH,0"));
-    ASSERT_TRUE(configurator.SubscribeToPlaybackFile("ALL", replay.Handle()));
+    ASSERT_TRUE(SubscribeToPlaybackFile(configurator, "ALL", replay.Handle()));
     const int playbackId = configurator.Playback().GetPlaybackFileId();
     auto ended = [&] {
         for (const RecordingWindow::Connection& c : replay.connections) {
@@ -904,7 +905,7 @@ TEST(FileDeviceRoundTripTest, HeldLogStartsWithWhatCameBeforeItOpenedAndAClosedH
     RecordingWindow live{router};
     ASSERT_TRUE(
         configurator.Channel(kChannel).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
-    ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", live.Handle(), kChannel));
+    ASSERT_TRUE(SubscribeToSerialInput(configurator, "ALL", live.Handle(), kChannel));
     // Every packet sent so far has passed the log's place in the worker.
     auto deliver = [&](const std::string& bytes) {
         const size_t before = live.packets.size();

@@ -18,6 +18,7 @@
 #include "tests/flexio/PacketCollector.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -419,7 +420,7 @@ TEST(CQZTFlexIODevicePollingPortConfiguratorTest, NonOverlappedSerialInputPingsT
         configurator.Channel(kChannel).OpenSerialInput(PollingConnection(receiver.SlavePath()), false));
     EXPECT_EQ(made, std::vector<int>{FLEXIO_DEVICE_POLLINGPORT});
     const int id = configurator.Channel(kChannel).GetSerialInputId();
-    ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kChannel));
+    ASSERT_TRUE(SubscribeToSerialInput(configurator, "[PING]", window.Handle(), kChannel));
     ASSERT_TRUE(configurator.Channel(kChannel).Send().Command("[PING]\r\n", kNoWindow));
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", kPollingTimeoutMs));
     ASSERT_TRUE(router.DrainUntil([&] { return !window.packets.empty(); }, kPollingTimeoutMs));

@@ -39,7 +39,7 @@ class FollowingWindow : public MessageTarget {
         : router_(router), handle_(router.Register(this)), subscriptions_(configurator.Link(), handle_) {
         subscriptions_.Add("ALL");
         subscriptions_.SetEnabled(true);
-        configurator.RegisterEventWindow(handle_);
+        configurator.Events().RegisterEventWindow(handle_);
     }
     ~FollowingWindow() override { router_.Unregister(handle_); }
 

@@ -32,7 +32,7 @@ class ConfiguratorOnFakes {
                   devices.push_back(device.get());
                   return device;
               })) {
-        configurator->RegisterEventWindow(events.Handle());
+        configurator->Events().RegisterEventWindow(events.Handle());
         for (int channel = 0; channel < kChannels; ++channel) {
             EXPECT_TRUE(configurator->Channel(channel).OpenSerialInput(PortConfig(channel), true));
             ports.push_back(devices.size() - 1);

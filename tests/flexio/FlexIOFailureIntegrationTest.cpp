@@ -24,6 +24,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ class FlexIOFailureIntegrationTest : public ::testing::Test {
               }
               return device;
           }) {
-        configurator.RegisterEventWindow(events.Handle());
+        configurator.Events().RegisterEventWindow(events.Handle());
     }
 
     // Drains until an event of that kind arrives; its record, or null after timeoutMs.
@@ -124,7 +125,7 @@ TEST_P(UnplugTest, UnpluggedReceiverClosesThePortWithinASecond) {
     EXPECT_EQ(failed->channel, kPort);
     EXPECT_EQ(failed->cause, DEVICE_EVENT_HUNG_UP);
     EXPECT_FALSE(configurator.Channel(kPort).IsSerialInputOpen());
-    EXPECT_FALSE(configurator.IsConnectedPort(receiver.SlavePath()));
+    EXPECT_FALSE(configurator.Port().IsConnectedPort(receiver.SlavePath()));
     EXPECT_FALSE(configurator.Channel(kPort).Send().Command("[PING]\r\n", kNoWindow));
 }
 
@@ -208,7 +209,7 @@ TEST_F(FlexIOFailureIntegrationTest, LogOnAFullDiskEndsAtAWholePacketAndSaysSo) 
     ASSERT_TRUE(configurator.Channel(kPort).OpenLogFile(path + ",0,w,b,ZEPH,0"));
     const int logId = configurator.Channel(kPort).GetSerialInputId() + 1;
     RecordingWindow window{router};
-    ASSERT_TRUE(configurator.SubscribeToSerialInput("ALL", window.Handle(), kPort));
+    ASSERT_TRUE(SubscribeToSerialInput(configurator, "ALL", window.Handle(), kPort));
     // Twice what the disk holds.
     const size_t frameSize = receiver.Protocol().BuildOutput("CHNLSTATUS1B").size();
     receiver.SendBurst("CHNLSTATUS1B", int(2 * 256 * 1024 / frameSize) + 1);

@@ -21,6 +21,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class PlaybackView : public RecordingWindow {
         : RecordingWindow(router), configurator_(configurator) {}
     intptr_t OnWindowMessage(WindowMessage& msg) override {
         if (msg.id == WM_FLEXIO_CONNECTION && msg.lParam == FLEXIO_PLAYBACK_OPENED) {
-            configurator_.SubscribeToPlaybackFile("ALL", Handle());
+            SubscribeToPlaybackFile(configurator_, "ALL", Handle());
         }
         return RecordingWindow::OnWindowMessage(msg);
     }
@@ -82,7 +83,7 @@ TEST(FlexIOLoadIntegrationTest, ShutdownWithTheWorkerHeldUpByABusyWindowLogsEver
     ASSERT_TRUE(
         configurator->Channel(kLoadPort).OpenSerialInput(receiver.SlavePath() + ",57600,N,ZEPH,0,0", true));
     ASSERT_TRUE(configurator->Channel(kLoadPort).OpenLogFile(path + ",0,w,b,ZEPH,0"));
-    ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", window.Handle(), kLoadPort));
+    ASSERT_TRUE(SubscribeToSerialInput(*configurator, "ALL", window.Handle(), kLoadPort));
 
     // More frames than the window may have pending: nobody drains, so the worker stops at the
     // window's high-water mark while the port goes on reading into the queue.
@@ -112,7 +113,7 @@ TEST(FlexIOLoadIntegrationTest, PlaybackOpenedWhileTheUiThreadIsBusyReachesTheVi
 
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
     PlaybackView view(router, configurator);
-    ASSERT_TRUE(configurator.RegisterEventWindow(view.Handle()));
+    ASSERT_TRUE(configurator.Events().RegisterEventWindow(view.Handle()));
     // The fastest pace: no wait after each frame.
     ASSERT_TRUE(configurator.Playback().OpenPlaybackFile(path + ",0,r,b,ZEPH,0"));
     // The UI thread is busy elsewhere before it gets to the opened event.
@@ -139,11 +140,11 @@ TEST(FlexIOLoadIntegrationTest, AFastTcpStreamKeepsAWindowsBacklogFarBelowTheRou
     RecordingWindow events{router};
     CountingWindow window(router);
     CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.RegisterEventWindow(events.Handle()));
+    ASSERT_TRUE(configurator.Events().RegisterEventWindow(events.Handle()));
     ASSERT_TRUE(configurator.Ethernet().Open(receiver.ConnectionString()));
     ASSERT_TRUE(router.DrainUntil([&] { return !events.connections.empty(); }));
     ASSERT_EQ(events.connections[0].event, FLEXIO_ETHERNET_OPENED);
-    ASSERT_TRUE(configurator.SubscribeToEthernetInput("ALL", window.Handle()));
+    ASSERT_TRUE(SubscribeToEthernetInput(configurator, "ALL", window.Handle()));
 
     const size_t frames = 60000;
     receiver.SendBurst("PVT1B", int(frames));

@@ -11,6 +11,7 @@
 #include "tests/support/FakeDevice.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -39,16 +40,16 @@ protected:
 
 TEST_F(ReceiverPortIntegrationTest, PingRoundTripLoggingAndClose) {
     RecordingWindow window{router};
-    ASSERT_TRUE(configurator.RegisterEventWindow(window.Handle()));
+    ASSERT_TRUE(configurator.Events().RegisterEventWindow(window.Handle()));
     ASSERT_TRUE(configurator.Channel(kReceiverPortNumber).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
     ASSERT_TRUE(configurator.Channel(kReceiverPortNumber).OpenSerialInput(Connection(), true));
     const int portId = configurator.Channel(kReceiverPortNumber).GetSerialInputId();
     ASSERT_TRUE(router.DrainUntil([&] { return window.connections.size() == 2; }));
     EXPECT_EQ(window.connections[1].deviceId, portId);
     EXPECT_EQ(window.connections[1].event, FLEXIO_SERIAL_OPENED);
-    EXPECT_TRUE(configurator.IsConnectedPort(receiver.SlavePath()));
+    EXPECT_TRUE(configurator.Port().IsConnectedPort(receiver.SlavePath()));
 
-    ASSERT_TRUE(configurator.SubscribeToSerialInput("[PING]", window.Handle(), kReceiverPortNumber));
+    ASSERT_TRUE(SubscribeToSerialInput(configurator, "[PING]", window.Handle(), kReceiverPortNumber));
     ASSERT_TRUE(configurator.Channel(kReceiverPortNumber).Send().Command("[PING]\r\n", kNoWindow));
     EXPECT_EQ(window.commandsSent, std::vector<std::string>{"[PING]\r\n"});
     EXPECT_TRUE(receiver.Protocol().WaitForLine("[PING]\r\n", 5000));

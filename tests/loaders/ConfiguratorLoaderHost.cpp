@@ -14,13 +14,16 @@ bool ConfiguratorLoaderHost::SendCommand(const std::string& text) {
 
 void ConfiguratorLoaderHost::SubscribeKeywords(const std::vector<std::string>& keywords) {
     for (const std::string& keyword : keywords) {
-        if (portControl_.SubscribeToSerialInput(keyword, window_.Handle())) subscribed_.push_back(keyword);
+        const int port = link_.GetSerialInputId();
+        if (port != -1 && link_.SubscribeWindow(port, keyword, window_.Handle())) subscribed_.push_back(keyword);
     }
 }
 
 void ConfiguratorLoaderHost::UnsubscribeKeywords() {
-    for (const std::string& keyword : subscribed_)
-        portControl_.UnsubscribeFromSerialInput(keyword, window_.Handle());
+    const int port = link_.GetSerialInputId();
+    for (const std::string& keyword : subscribed_) {
+        if (port != -1) link_.UnsubscribeWindow(port, keyword, window_.Handle());
+    }
     subscribed_.clear();
 }
 

@@ -314,15 +314,15 @@ TEST(EPHEM1BWeek, ResolvesTenBitWeekAgainstAReference) {
         {1000, 100, 1000},                                       // never below week 0
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CZephEPHEM1B::ResolveWeek10(c.week10, c.reference), c.expected)
+        EXPECT_EQ(ResolveGpsWeek10(c.week10, c.reference), c.expected)
             << c.week10 << " against " << c.reference;
     }
 }
 
 TEST(EPHEM1BWeek, WithoutAHeaderWeekTheCurrentEraIsAssumed) {
-    EXPECT_EQ(CZephEPHEM1B::ResolveWeek10(0, 0), 2048);
-    EXPECT_EQ(CZephEPHEM1B::ResolveWeek10(152, 0), 2200);
-    EXPECT_EQ(CZephEPHEM1B::ResolveWeek10(1023, 0), 3071);
+    EXPECT_EQ(ResolveGpsWeek10(0, 0), 2048);
+    EXPECT_EQ(ResolveGpsWeek10(152, 0), 2200);
+    EXPECT_EQ(ResolveGpsWeek10(1023, 0), 3071);
 }
 
 TEST(EPHEM1BWeek, DecodeUsesTheFrameHeaderWeek) {

@@ -9,6 +9,7 @@
 #include "tests/support/FakeInputsFixture.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(ReceiverModelFeedTest, AskedToFollowTheOpenInputsItTakesAPortWhoseOpenEve
     for (const bool follow : {false, true}) {
         SCOPED_TRACE(follow ? "followed" : "left to its event");
         ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
-        ASSERT_TRUE(configurator->SubscribeToSerialInput("[SYNC]", probe.Handle(), kPort));
+        ASSERT_TRUE(SubscribeToSerialInput(*configurator, "[SYNC]", probe.Handle(), kPort));
         if (follow) model.FollowOpenInputs();
         FakeDevice* port = devices.back();
         observer.tows.clear();
@@ -123,7 +124,7 @@ TEST_F(ReceiverModelFeedTest, ThePortsLastBytesReachTheModelBeforeItsCloseIsTold
     FakeDevice* port = OpenSerial();
     bytes.taken.clear();
     RecordingWindow told{router};
-    ASSERT_TRUE(configurator->RegisterEventWindow(told.Handle()));
+    ASSERT_TRUE(configurator->Events().RegisterEventWindow(told.Handle()));
     const std::string cut = ZeroPvtFrame(3000).substr(0, 20);
     port->onClose = [&] { port->Emit(cut, PACKET_RAW); };
 

@@ -25,7 +25,7 @@ class CTerminalWndTest : public MessageViewFixture {
     CTerminalWndTest() : MessageViewFixture(CreateFlexIODevice), terminal(services) {}
 
     void SetUp() override {
-        ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
+        ASSERT_TRUE(configurator->Events().RegisterEventWindow(probe.Handle()));
         ASSERT_TRUE(
             configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
         // Once the probe has heard of the opened port, so has the terminal, which subscribed its replies.

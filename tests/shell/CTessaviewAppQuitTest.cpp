@@ -31,6 +31,7 @@
 #include "tests/support/TestReceiverModel.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace fs = std::filesystem;
 
@@ -116,7 +117,7 @@ TEST_F(CTessaviewAppQuitTest, QuitWithPortOpenAndLogRunningClosesBothKeepsTheLog
 
     {
         RecordingWindow watcher{router};
-        ASSERT_TRUE(io->SubscribeToSerialInput("[PVT1B]", watcher.Handle(), kPort));
+        ASSERT_TRUE(SubscribeToSerialInput(*io, "[PVT1B]", watcher.Handle(), kPort));
         receiver.SendBurst("PVT1B", kBurst);
         ASSERT_TRUE(receiver.WaitUntilSent(10000));
         ASSERT_TRUE(PumpUntil([&] { return watcher.packets.size() == size_t(kBurst); }));

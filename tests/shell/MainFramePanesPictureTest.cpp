@@ -58,7 +58,7 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     ASSERT_NE(MainFrameTestProbe(*frame).GetCommunicationWnd(), nullptr);
     ASSERT_NE(MainFrameTestProbe(*frame).GetTerminalWnd(), nullptr);
 
-    ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
+    ASSERT_TRUE(configurator->Events().RegisterEventWindow(probe.Handle()));
     ASSERT_TRUE(
         configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));
@@ -102,7 +102,7 @@ TEST_F(MainFramePanesPictureTest, AtTheDefaultSizeTheFullestStatusBarShowsTheWho
     ASSERT_TRUE(frame->Create());
     frame->resize(1100, 830);
     frame->show();
-    ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
+    ASSERT_TRUE(configurator->Events().RegisterEventWindow(probe.Handle()));
     ASSERT_TRUE(
         configurator->Channel(kPort).OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
     ASSERT_TRUE(Spin([&] { return !probe.connections.empty(); }));

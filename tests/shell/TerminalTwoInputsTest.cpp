@@ -18,7 +18,7 @@ class TerminalTwoInputsTest : public MessageViewFixture {
   protected:
     TerminalTwoInputsTest() : terminal(services) {}
 
-    void SetUp() override { ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle())); }
+    void SetUp() override { ASSERT_TRUE(configurator->Events().RegisterEventWindow(probe.Handle())); }
 
     void Type(const char* text) {
         terminal.GetCommandEdit()->setText(QString::fromLatin1(text));

@@ -18,6 +18,7 @@
 #include "tests/support/FakeDevice.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/InputSubscriptions.h"
 
 class FakeInputsFixture : public ::testing::Test {
   protected:
@@ -43,17 +44,17 @@ class FakeInputsFixture : public ::testing::Test {
     // Opens a source and delivers its connection event; returns its device.
     FakeDevice* OpenSerial() {
         EXPECT_TRUE(configurator->Channel(kPort).OpenSerialInput(kSerial, true));
-        EXPECT_TRUE(configurator->SubscribeToSerialInput("[SYNC]", probe.Handle(), kPort));
+        EXPECT_TRUE(SubscribeToSerialInput(*configurator, "[SYNC]", probe.Handle(), kPort));
         return Opened();
     }
     FakeDevice* OpenNetwork() {
         EXPECT_TRUE(configurator->Ethernet().Open(kNetwork));
-        EXPECT_TRUE(configurator->SubscribeToEthernetInput("[SYNC]", probe.Handle()));
+        EXPECT_TRUE(SubscribeToEthernetInput(*configurator, "[SYNC]", probe.Handle()));
         return Opened();
     }
     FakeDevice* OpenPlayback() {
         EXPECT_TRUE(configurator->Playback().OpenPlaybackFile(kPlayback));
-        EXPECT_TRUE(configurator->SubscribeToPlaybackFile("[SYNC]", probe.Handle()));
+        EXPECT_TRUE(SubscribeToPlaybackFile(*configurator, "[SYNC]", probe.Handle()));
         return Opened();
     }
 

@@ -1,12 +1,9 @@
 #pragma once
 // The receiver's port control for tests: records every open, close and reconfiguration of the
-// receiver's port and the network input, and the subscriptions on them, and answers each with the
-// result the test sets. An open or reconfiguration that takes leaves the port open; a close that
+// receiver's port and the network input, and answers each with the result the test sets. An open or reconfiguration that takes leaves the port open; a close that
 // takes leaves it closed.
 
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "flexio/ReceiverPortControl.h"
@@ -45,19 +42,6 @@ class FakeReceiverPortControl : public ReceiverPortControl {
         return ethernetCloseTakes;
     }
 
-    bool SubscribeToSerialInput(const std::string& name, WindowHandle window) override {
-        return serialOpen && serialSubscriptions.insert({name, window}).second;
-    }
-    bool UnsubscribeFromSerialInput(const std::string& name, WindowHandle window) override {
-        return serialSubscriptions.erase({name, window}) != 0;
-    }
-    bool SubscribeToEthernetInput(const std::string& name, WindowHandle window) override {
-        return ethernetSubscriptions.insert({name, window}).second;
-    }
-    bool UnsubscribeFromEthernetInput(const std::string& name, WindowHandle window) override {
-        return ethernetSubscriptions.erase({name, window}) != 0;
-    }
-
     FlexIOFailure GetLastFailure() const override { return lastFailure; }
 
     // What each call answers.
@@ -76,6 +60,4 @@ class FakeReceiverPortControl : public ReceiverPortControl {
     std::vector<std::string> reconfigures;
     std::vector<std::string> ethernetOpens;
     int ethernetCloses = 0;
-    std::set<std::pair<std::string, WindowHandle>> serialSubscriptions;
-    std::set<std::pair<std::string, WindowHandle>> ethernetSubscriptions;
 };

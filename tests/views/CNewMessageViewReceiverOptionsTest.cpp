@@ -149,10 +149,10 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedIsTheReceiverPortOrTheNetworkAndBluet
     };
     const Step steps[] = {
         {"nothing open", [] {}, false, false},
-        {"Bluetooth chosen, no port open", [&] { configurator->SetBluetoothLink(true); }, false, false},
+        {"Bluetooth chosen, no port open", [&] { configurator->Port().SetBluetoothLink(true); }, false, false},
         {"the network open", [&] { OpenNetwork(); }, true, false},
         {"the receiver port open over Bluetooth", [&] { OpenSerial(); }, true, true},
-        {"a serial link chosen", [&] { configurator->SetBluetoothLink(false); }, true, false},
+        {"a serial link chosen", [&] { configurator->Port().SetBluetoothLink(false); }, true, false},
         {"the receiver port closed", [&] { configurator->Channel(kPort).CloseSerialInput(); }, true, false},
         {"the network closed", [&] { configurator->Ethernet().Close(); }, false, false},
         {"the receiver port open", [&] { OpenSerial(); }, true, false},
@@ -166,7 +166,7 @@ TEST_F(ReceiverOptionsUploadTest, ConnectedIsTheReceiverPortOrTheNetworkAndBluet
 
 TEST_F(ReceiverOptionsUploadTest, OverBluetoothNothingOpens) {
     OptionsView& v = Make();
-    configurator->SetBluetoothLink(true);
+    configurator->Port().SetBluetoothLink(true);
     OpenSerial();
     Upload(Pane::kReceiverFirmware);
     Upload(Pane::kWebpageLoader);

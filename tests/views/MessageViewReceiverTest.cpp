@@ -11,6 +11,7 @@
 #include "tests/sim/PtyReceiver.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/supportqt/MessageViewFixture.h"
+#include "tests/support/InputSubscriptions.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ uint32_t DecodedTowMs(const std::string& frame) {
 TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionPerGpsSecond) {
     TestView& view = MakeView({"[PVT1B]", "[PVT2B]", "[OK]"});
     EXPECT_EQ(Show(true), 0);
-    ASSERT_TRUE(configurator->RegisterEventWindow(probe.Handle()));
+    ASSERT_TRUE(configurator->Events().RegisterEventWindow(probe.Handle()));
 
     // Opened after the view was shown: only the connection event can subscribe the view.
     ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(Connection(), true));
@@ -51,7 +52,7 @@ TEST_F(MessageViewReceiverTest, ShownViewFollowsTheOpenedPortAndSeesOnePositionP
             if (connection.event == FLEXIO_SERIAL_OPENED && connection.deviceId == portId) return true;
         return false;
     }));
-    ASSERT_TRUE(configurator->SubscribeToSerialInput("[SYNC]", probe.Handle(), kPort));
+    ASSERT_TRUE(SubscribeToSerialInput(*configurator, "[SYNC]", probe.Handle(), kPort));
 
     // Eleven frames 200 ms apart span two seconds: the first is shown and sets the baseline, then one
     // a second.

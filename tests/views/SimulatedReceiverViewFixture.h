@@ -17,6 +17,7 @@
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/MessageViewFixture.h"
 #include "views/CMessageViewBase.h"
+#include "tests/support/InputSubscriptions.h"
 
 class SimulatedReceiverViewFixture : public MessageViewFixture {
   protected:
@@ -35,7 +36,7 @@ class SimulatedReceiverViewFixture : public MessageViewFixture {
         // view's own copies have been posted: a packet goes to its name's subscribers first, then
         // to those of every packet in the order they subscribed.
         router.Router().Drain();
-        ASSERT_TRUE(configurator->SubscribeToSerialInput("ALL", probe.Handle(), kPort));
+        ASSERT_TRUE(SubscribeToSerialInput(*configurator, "ALL", probe.Handle(), kPort));
     }
 
     // The receiver sends bytes; returns once every packet they make has been delivered.
