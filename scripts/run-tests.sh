@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the normal build and its installed
-# files, then everything again under the address and undefined-behaviour sanitizers.
+# files, then the Qt-free libraries and their tests again under the address and undefined-behaviour
+# sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,7 +38,10 @@ cmake --build build -j "$jobs"
 run_suite build
 scripts/check-install.sh build
 
+# The sanitizers watch the code where outside input lands: the parsers, protocols, I/O, sessions and
+# conversion, all Qt-free. Building the windows and their tests again under them, and running the GUI
+# tests there, was half of the whole run's time; the GUI tests run in the normal build above.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DSANITIZE=ON \
-    -DBUILD_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    -DQT_FREE_ONLY=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-asan -j "$jobs"
 run_suite build-asan

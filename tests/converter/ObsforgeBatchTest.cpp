@@ -619,6 +619,9 @@ TEST(ObsforgeProgram, LinksNoWindowLibrary) {
 
 // Without switches the same process becomes the dialog program that stands beside obsforge.
 TEST(ObsforgeProgram, WithoutSwitchesBecomesTheDialogProgram) {
+#ifndef OBSFORGE_DIALOG_BUILT
+    GTEST_SKIP() << "obsforge-dialog is not built in a Qt-free tree";
+#endif
     RunningChildProcess child({"env", "QT_QPA_PLATFORM=offscreen", OBSFORGE_BINARY});
     ASSERT_TRUE(child.Started()) << child.Error();
     const std::string exeLink = "/proc/" + std::to_string(child.Pid()) + "/exe";
