@@ -1,14 +1,6 @@
 #include "app/TessaviewNtrip.h"
 
-#include <utility>
-
-namespace {
-
-NtripSocketTransport::Handoff HandoffTo(const UiThreadHandoff& handoff) {
-    return [&handoff](std::function<void()> call) { return handoff.Post(std::move(call)); };
-}
-
-}  // namespace
+#include "app/NtripHandoff.h"
 
 TessaviewNtrip::TessaviewNtrip(MessageRouter& router, ReceiverLink& link, const ReceiverModel& model,
                                ConnectionSession& connection, const Clock& clock,

@@ -24,7 +24,8 @@ TessaviewSessions::TessaviewSessions(const ReceiverWindowServices& services, Rec
       loader_(loaderPort_, loaderTimer_, services.router, localClock_),
       share_(services, tap, shareTimer_),
       gpsd_(services.model, tap, connection_, receiverPort_, UtcNowMs),
-      ntrip_(services.router, services.link, services.model, connection_, clock_) {}
+      ntrip_(services.router, services.link, services.model, connection_, clock_),
+      base_(services.router, services.model, share_, logging_, clock_) {}
 
 void TessaviewSessions::Disconnect() {
     ntrip_.Stop();
@@ -34,4 +35,5 @@ void TessaviewSessions::Disconnect() {
 void TessaviewSessions::StopSharing() {
     share_.Stop();
     gpsd_.Stop();
+    base_.Stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TessaviewBaseStation.h"
 #include "app/TessaviewGpsd.h"
 #include "app/TessaviewNtrip.h"
 #include "receiversetup/AlmanacSession.h"
@@ -26,7 +27,7 @@ class StreamTap;
 // The program's sessions: the receiver link, the logging run, the log playback, the receiver's
 // stored profiles, its almanac file exchange and its quick start, the upload of firmware, web
 // pages or a geoid table, the NTRIP client that feeds the
-// receiver corrections, the server that shares its stream and the gpsd server, each on the UI loop
+// receiver corrections, the server that shares its stream, the gpsd server and the base station, each on the UI loop
 // with its timer, where it has one, and the program's clocks. They live as long as the program,
 // before and after any window that shows them; the main frame's close and the program's exit end
 // them through here.
@@ -51,11 +52,12 @@ class TessaviewSessions final : public SessionShutdown {
     TessaviewNtrip& Ntrip() { return ntrip_; }
     StreamShareSession& Share() { return share_; }
     TessaviewGpsd& Gpsd() { return gpsd_; }
+    TessaviewBaseStation& Base() { return base_; }
 
     void StopLogging() override { logging_.Stop(); }
     // The client stops with the link: nothing is left to feed. The server keeps listening.
     void Disconnect() override;
-    // Both servers of the receiver's data.
+    // Both servers of the receiver's data and the base station's outputs.
     void StopSharing() override;
 
   private:
@@ -81,4 +83,6 @@ class TessaviewSessions final : public SessionShutdown {
     // After the connection they observe.
     TessaviewGpsd gpsd_;
     TessaviewNtrip ntrip_;
+    // After the share and the logging it writes to.
+    TessaviewBaseStation base_;
 };

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/TessaviewBaseStation.h"
 #include "app/TessaviewCommandLine.h"
 #include "app/TessaviewGpsd.h"
 #include "connection/ConnectionSession.h"
@@ -29,6 +30,9 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     TessaviewStartupRun(const TessaviewStartupRun&) = delete;
     TessaviewStartupRun& operator=(const TessaviewStartupRun&) = delete;
 
+    // Where the base station's switches go; without it they are not carried out. Outlives the run.
+    void SetBaseStation(TessaviewBaseStation& base) { base_ = &base; }
+
     // Starts the connect; nothing when no port was given.
     void Begin();
 
@@ -37,6 +41,7 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
     void StartClientAndServer();
     void StartClient(const NtripClientSettings& settings);
+    void StartBase(const BaseStationStartup& startup);
     void Tell(const std::string& text);
 
     const TessaviewStartup startup_;
@@ -45,6 +50,7 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     NtripSourcetableFetch& sourcetable_;
     StreamShareSession& share_;
     TessaviewGpsd& gpsd_;
+    TessaviewBaseStation* base_ = nullptr;
     Prompter& prompter_;
     const std::string caption_;
     bool begun_ = false;
