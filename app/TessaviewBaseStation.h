@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "basestation/BaseCasterControl.h"
 #include "basestation/BaseStationSession.h"
 #include "basestation/CasterBaseOutput.h"
 #include "basestation/NtripServerBaseOutput.h"
@@ -21,7 +22,7 @@
 #include "platform/qt/QtRepeatingTimer.h"
 #include "streamshare/StreamShareSession.h"
 
-class TessaviewBaseStation final : private BaseStationObserver {
+class TessaviewBaseStation final : public BaseCasterControl, private BaseStationObserver {
   public:
     // Everything given outlives this object. transport: how the server's socket connects (a test
     // trusts its own CA there).
@@ -37,9 +38,9 @@ class TessaviewBaseStation final : private BaseStationObserver {
     SecretStore& Secrets() { return secrets_; }
 
     // Our caster with one mountpoint for the base; false with the reason in its status.
-    bool StartCaster(const CasterSettings& settings, const std::string& mount);
-    void StopCaster() { casterOutput_.Stop(); }
-    std::string CasterError() const { return casterOutput_.Status().lastError; }
+    bool StartCaster(const CasterSettings& settings, const std::string& mount) override;
+    void StopCaster() override { casterOutput_.Stop(); }
+    std::string CasterError() const override { return casterOutput_.Status().lastError; }
     bool CasterRunning() const { return caster_.IsRunning(); }
     int CasterPort() const { return caster_.Port(); }
 
