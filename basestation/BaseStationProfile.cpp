@@ -65,11 +65,13 @@ bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& cho
     }
     stored = profile.WriteInt(kSection, "Msm", choices.messages.msm == MsmKind::kMsm4 ? 4 : 7) && stored;
     stored = profile.WriteInt(kSection, "StationId", choices.messages.stationId) && stored;
-    stored = profile.WriteInt(kSection, "StationInterval", int(choices.messages.stationInterval.count())) && stored;
-    stored = profile.WriteInt(
-                 kSection, "SurveyMinutes",
-                 int(std::chrono::duration_cast<std::chrono::minutes>(choices.survey.minimumDuration).count())) &&
+    stored = profile.WriteInt(kSection, "StationInterval", int(choices.messages.stationInterval.count())) &&
              stored;
+    stored =
+        profile.WriteInt(
+            kSection, "SurveyMinutes",
+            int(std::chrono::duration_cast<std::chrono::minutes>(choices.survey.minimumDuration).count())) &&
+        stored;
     stored = WriteNumber(profile, "SurveySigma", choices.survey.maximumSigmaM) && stored;
     stored = profile.WriteInt(kSection, "CasterPort", choices.casterPort) && stored;
     stored = profile.WriteString(kSection, "CasterMount", choices.casterMount) && stored;

@@ -10,11 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -32,9 +32,9 @@
 namespace {
 
 const std::pair<SolutionKind, const char*> kKinds[4] = {{SolutionKind::kAutonomous, "Autonomous"},
-                                                         {SolutionKind::kDifferential, "Differential"},
-                                                         {SolutionKind::kRtkFloat, "RTK float"},
-                                                         {SolutionKind::kRtkFixed, "RTK fixed"}};
+                                                        {SolutionKind::kDifferential, "Differential"},
+                                                        {SolutionKind::kRtkFloat, "RTK float"},
+                                                        {SolutionKind::kRtkFixed, "RTK fixed"}};
 
 std::optional<double> NumberOf(const QLineEdit* edit) {
     bool ok = false;
@@ -149,8 +149,8 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     messagesForm->addRow(QString(), applyMessages);
 
     // Outputs
-    casterAllInterfaces_ =
-        NameControl(new QCheckBox(QStringLiteral("All interfaces (users needed)"), this), kCasterAllInterfaces);
+    casterAllInterfaces_ = NameControl(new QCheckBox(QStringLiteral("All interfaces (users needed)"), this),
+                                       kCasterAllInterfaces);
     casterPort_ = NameControl(new QSpinBox(this), kCasterPort);
     casterPort_->setRange(1, 65535);
     casterMount_ = NameControl(new QLineEdit(this), kCasterMount);
@@ -167,9 +167,9 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     auto* serverStart = button("Start push", kServerStart);
     auto* serverStop = button("Stop", kServerStop);
     outputs_ = NameControl(new QTableWidget(0, 6, this), kOutputs);
-    outputs_->setHorizontalHeaderLabels({QStringLiteral("Output"), QStringLiteral("Where"), QStringLiteral("Bytes"),
-                                         QStringLiteral("Rate"), QStringLiteral("Clients"),
-                                         QStringLiteral("Last error")});
+    outputs_->setHorizontalHeaderLabels({QStringLiteral("Output"), QStringLiteral("Where"),
+                                         QStringLiteral("Bytes"), QStringLiteral("Rate"),
+                                         QStringLiteral("Clients"), QStringLiteral("Last error")});
     outputs_->verticalHeader()->hide();
     outputs_->horizontalHeader()->setStretchLastSection(true);
     outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -194,9 +194,10 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputsGrid->addWidget(serverPassword_, 3, 1);
     outputsGrid->addWidget(serverVersion_, 3, 2);
     outputsGrid->addWidget(
-        new QLabel(QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
-                                  "file goes beside the log while logging runs."),
-                   this),
+        new QLabel(
+            QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
+                           "file goes beside the log while logging runs."),
+            this),
         4, 0, 1, 6);
     outputsGrid->addWidget(outputs_, 5, 0, 1, 6);
     qobject_cast<QLabel*>(outputsGrid->itemAtPosition(4, 0)->widget())->setWordWrap(true);
@@ -269,7 +270,8 @@ void CConfigureBaseStationDlg::ShowChoices() {
 void CConfigureBaseStationDlg::Note(const QString& text) { note_->setText(text); }
 
 void CConfigureBaseStationDlg::Keep() {
-    if (!SaveBaseStationChoices(profile_, choices_)) Note(QStringLiteral("These choices could not be kept in the profile."));
+    if (!SaveBaseStationChoices(profile_, choices_))
+        Note(QStringLiteral("These choices could not be kept in the profile."));
 }
 
 void CConfigureBaseStationDlg::OnUsePosition() {
@@ -395,9 +397,10 @@ void CConfigureBaseStationDlg::StartServer(const std::string& password) {
 void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& state) {
     if (state.position) {
         const char* origin = state.origin == BasePositionOrigin::kSurveyIn ? "surveyed in" : "typed";
-        positionText_->setText(Text("In use (" + std::string(origin) + "): " +
-                                    NtripStatusTexts::PositionText(state.position->Geodetic())) +
-                               QStringLiteral(", antenna %1 m").arg(state.position->antennaHeightM, 0, 'f', 4));
+        positionText_->setText(
+            Text("In use (" + std::string(origin) +
+                 "): " + NtripStatusTexts::PositionText(state.position->Geodetic())) +
+            QStringLiteral(", antenna %1 m").arg(state.position->antennaHeightM, 0, 'f', 4));
     } else {
         positionText_->setText(QStringLiteral("No base position: nothing is sent."));
     }
@@ -406,14 +409,17 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
     useSurvey_->setEnabled(state.position && state.origin == BasePositionOrigin::kSurveyIn);
     const SurveyInProgress& survey = state.survey;
     if (state.surveying || survey.complete) {
-        const double total = double(std::chrono::duration_cast<std::chrono::milliseconds>(choices_.survey.minimumDuration).count());
+        const double total = double(
+            std::chrono::duration_cast<std::chrono::milliseconds>(choices_.survey.minimumDuration).count());
         const double left = double(survey.timeLeft.count());
         surveyProgress_->setValue(survey.complete ? 1000 : int(1000 * (total > 0 ? 1 - left / total : 1)));
         QString text = QStringLiteral("%1 solutions, %2 outliers").arg(survey.used).arg(survey.rejected);
         if (survey.mean)
-            text += QStringLiteral("; mean ") + Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
+            text += QStringLiteral("; mean ") +
+                    Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
         if (survey.sigmaM) text += QStringLiteral("; σ %1 m").arg(*survey.sigmaM, 0, 'f', 3);
-        text += survey.complete ? QStringLiteral("; complete") : QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft));
+        text += survey.complete ? QStringLiteral("; complete")
+                                : QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft));
         surveyText_->setText(text);
     } else {
         surveyProgress_->setValue(0);
@@ -428,7 +434,8 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
                                   Text(NtripStatusTexts::RateText(output.bytesPerSecond)),
                                   QString::number(output.clients),
                                   Text(output.lastError)};
-        for (int column = 0; column < 6; ++column) outputs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        for (int column = 0; column < 6; ++column)
+            outputs_->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
     outputs_->resizeColumnsToContents();
 }

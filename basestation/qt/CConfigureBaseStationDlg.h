@@ -64,8 +64,9 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     };
 
     // Everything given outlives the window. Created hidden.
-    CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster, NtripServerSession& server,
-                             SecretStore& secrets, ProfileStore& profile, QWidget* parent);
+    CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster,
+                             NtripServerSession& server, SecretStore& secrets, ProfileStore& profile,
+                             QWidget* parent);
     ~CConfigureBaseStationDlg() override;
 
     QWidget* Control(int id) const;

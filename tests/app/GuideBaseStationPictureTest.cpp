@@ -10,17 +10,17 @@
 #include <QTableWidget>
 
 #include "basestation/qt/CConfigureBaseStationDlg.h"
+#include "frameapi/CatalogIds.h"
 #include "message/Rtcm3Framer.h"
 #include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
-#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/ShareTestClient.h"
+#include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
-#include "frameapi/CatalogIds.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ class GuideBaseStationPictureTest : public GuideProgramFixture {};
 TEST_F(GuideBaseStationPictureTest, TheReceiverFeedsOurCasterAndItsClientGetsEveryFrameWhole) {
     ConnectThroughDialog();
     frame->OnCommand(CommandId::kToolBaseStation);
-    auto* dialog = qobject_cast<BaseDialog*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kBaseStation));
+    auto* dialog =
+        qobject_cast<BaseDialog*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kBaseStation));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
     BaseStationSession& session = parts.Sessions().Base().Session();
@@ -64,7 +65,8 @@ TEST_F(GuideBaseStationPictureTest, TheReceiverFeedsOurCasterAndItsClientGetsEve
     for (int second = 0; second < 5; ++second) StreamSecond();
     ASSERT_TRUE(PumpUntil([&] {
         client.Pump();
-        return session.State().framesSent > 10 && client.Received().size() - before >= session.State().bytesSent;
+        return session.State().framesSent > 10 &&
+               client.Received().size() - before >= session.State().bytesSent;
     }));
 
     // Every frame the session sent, whole and in order: no byte outside a frame, no broken one.
@@ -82,7 +84,8 @@ TEST_F(GuideBaseStationPictureTest, TheReceiverFeedsOurCasterAndItsClientGetsEve
     // The caster's row counts its client.
     ASSERT_TRUE(PumpUntil([&] {
         const auto* outputs = FindControl<QTableWidget>(*dialog, BaseDialog::kOutputs);
-        return outputs->rowCount() == 4 && outputs->item(0, 4) && outputs->item(0, 4)->text() == QStringLiteral("1") &&
+        return outputs->rowCount() == 4 && outputs->item(0, 4) &&
+               outputs->item(0, 4)->text() == QStringLiteral("1") &&
                outputs->item(0, 2)->text() != QStringLiteral("0 bytes");
     }));
     SaveGuidePicture(*dialog, QStringLiteral("base-station.png"));

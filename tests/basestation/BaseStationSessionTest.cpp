@@ -13,6 +13,7 @@
 #include "logtools/rinex/LogFrameReader.h"
 #include "message/Rtcm3Framer.h"
 #include "platform/UniqueFile.h"
+#include "tests/base/ConvbinRtcm.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/FrameWriter.h"
@@ -169,6 +170,19 @@ TEST_F(BaseStationSessionTest, ATypedPositionSendsAtOnceAndTheFileFollowsTheLog)
     epochs = 0;
     ASSERT_TRUE(FeedUntil([&] { return ++epochs == 2; }));
     EXPECT_EQ(ReadFileBytes(Rtcm3FileOutput::PathFor(logPath_)), first_.bytes.substr(before));
+}
+
+TEST_F(BaseStationSessionTest, ConvbinReadsEveryEpochOfTheFileBesideTheLog) {
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 20; }));
+    Rinex3ObsFile decoded;
+    std::string error;
+    ASSERT_TRUE(ConvbinRtcmToRinex(Rtcm3FileOutput::PathFor(logPath_).string(), "2005/04/02",
+                                   dir_.Path().string(), "", decoded, &error))
+        << error;
+    ASSERT_EQ(decoded.epochs.size(), 20u);
+    for (const Rinex3Epoch& epoch : decoded.epochs) EXPECT_GT(epoch.satellites.size(), 3u);
 }
 
 TEST_F(BaseStationSessionTest, TheMsmKindPicked) {
