@@ -1,6 +1,6 @@
 // The simulated receiver as a base: Tessaview's "Base Station" window with a typed position, a
-// survey under way and our caster serving a mountpoint; an NTRIP 1 client of the caster gets the
-// base's frames, every one whole. TESSAVIEW_GUIDE_PICTURES keeps a picture of the window.
+// survey under way and our caster serving a mountpoint; an NTRIP 1 client of the caster and
+// rtklib's str2str get the base's frames, every one whole and the same. TESSAVIEW_GUIDE_PICTURES keeps a picture of the window.
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
@@ -18,6 +18,8 @@
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
 #include "tests/support/FreeTcpPort.h"
+#include "tests/support/RunningChildProcess.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/support/ShareTestClient.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
@@ -62,6 +64,19 @@ TEST_F(GuideBaseStationPictureTest, TheReceiverFeedsOurCasterAndItsClientGetsEve
     ASSERT_TRUE(PumpUntil([&] { return client.Pump() && client.Received().size() >= answer.size(); }));
     ASSERT_EQ(client.Received().substr(0, answer.size()), answer);
     const size_t before = client.Received().size();
+    // rtklib's str2str as a second client of the caster.
+    const TempDirectory files;
+    const std::string copy = files.PathOf("str2str.rtcm3");
+    RunningChildProcess str2str(
+        {"str2str", "-in", "ntrip://127.0.0.1:" + std::to_string(port) + "/BERN", "-out", "file://" + copy},
+        files.PathOf("str2str.err"));
+    ASSERT_TRUE(str2str.Started()) << str2str.Error();
+    const auto clientsShown = [&](const char* count) {
+        const auto* outputs = FindControl<QTableWidget>(*dialog, BaseDialog::kOutputs);
+        return outputs->rowCount() == 4 && outputs->item(0, 4) &&
+               outputs->item(0, 4)->text() == QString::fromLatin1(count);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return clientsShown("2"); }));
     for (int second = 0; second < 5; ++second) StreamSecond();
     ASSERT_TRUE(PumpUntil([&] {
         client.Pump();
