@@ -18,8 +18,8 @@ std::optional<double> Number(const ProfileStore& profile, const char* key) {
 }
 
 bool WriteNumber(ProfileStore& profile, const char* key, double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g", value);
+    char text[40];  // every digit, so a value reads back the same
+    std::snprintf(text, sizeof text, "%.17g", value);
     return profile.WriteString(kSection, key, text);
 }
 
