@@ -9,6 +9,7 @@
 #include "connection/qt/CConfigureCOMPortDlg.h"
 #include "logging/qt/CConfigureLoggingDlg.h"
 #include "receiversetup/qt/CConfigureNavModeDlg.h"
+#include "basestation/qt/CConfigureBaseStationDlg.h"
 #include "ntrip/qt/CConfigureNtripClientDlg.h"
 #include "receiversetup/qt/CConfigureQJVQuickStartDlg.h"
 #include "playback/qt/CConfigureSimulationDlg.h"
@@ -152,6 +153,11 @@ void TessaviewParts::AddReceiverDialogs() {
         return new CConfigureNtripClientDlg(windows_, ntrip.Client(), ntrip.SourcetableFetch(),
                                             sessions_.NtripSecrets(), ntrip.Position(),
                                             frame.GetProfileStore(), kSteadyClock, &frame);
+    });
+    SetToolMaker(ToolId::kBaseStation, [this](CMainFrame& frame) {
+        TessaviewBaseStation& base = sessions_.Base();
+        return new CConfigureBaseStationDlg(base.Session(), base, base.Server(), base.Secrets(),
+                                            frame.GetProfileStore(), &frame);
     });
 }
 

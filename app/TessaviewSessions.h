@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TessaviewBaseStation.h"
 #include "receiversetup/AlmanacSession.h"
 #include "playback/PlaybackSession.h"
 #include "profiles/ProfileSession.h"
@@ -21,7 +22,7 @@ class StreamTap;
 // The program's sessions: the receiver's (ReceiverSessions: the link, the logging run, the NTRIP
 // client, the sharing and gpsd servers) on the UI loop's timers, and beside them the log playback,
 // the receiver's stored profiles, its almanac file exchange, its quick start, the upload of
-// firmware, web pages or a geoid table, the multi-image download and the keyring the NTRIP
+// firmware, web pages or a geoid table, the multi-image download, the base station and the keyring the NTRIP
 // password may be kept in. They live as long as the program, before and after any window that
 // shows them; the main frame's close and the program's exit end them through here.
 class TessaviewSessions final : public SessionShutdown {
@@ -47,12 +48,13 @@ class TessaviewSessions final : public SessionShutdown {
     SecretStore& NtripSecrets() { return ntripSecrets_; }
     StreamShareSession& Share() { return receiver_.Share(); }
     TessaviewGpsd& Gpsd() { return receiver_.Gpsd(); }
+    TessaviewBaseStation& Base() { return base_; }
 
     void StopLogging() override { receiver_.Logging().Stop(); }
     // The client stops with the link: nothing is left to feed. The server keeps listening.
     void Disconnect() override { receiver_.Disconnect(); }
-    // Both servers of the receiver's data.
-    void StopSharing() override { receiver_.StopSharing(); }
+    // Both servers of the receiver's data and the base station's outputs.
+    void StopSharing() override;
 
   private:
     QtRepeatingTimer profileTimer_;
@@ -69,4 +71,6 @@ class TessaviewSessions final : public SessionShutdown {
     LoaderSession loader_;
     ReceiverUnifileLink unifilePort_;
     UnifileSession unifile_;
+    // After the share and the logging it writes to.
+    TessaviewBaseStation base_;
 };

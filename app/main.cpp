@@ -39,7 +39,9 @@ std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::optional<std::string> password;
     if (const char* variable = std::getenv(TessaviewCommandLine::kPasswordVariable)) password = variable;
-    const TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(arguments, password);
+    std::optional<std::string> serverPassword;
+    if (const char* variable = std::getenv(NtripServerSettings::kPasswordVariable)) serverPassword = variable;
+    const TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(arguments, password, CommandLineDialect::kWindowed, serverPassword);
     if (!result.startup) {
         std::fprintf(stderr, "tessaview: %s\n%s\n", result.error.c_str(), TessaviewCommandLine::kUsageHint);
         return std::nullopt;
@@ -88,6 +90,7 @@ int main(int argc, char* argv[]) {
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                        sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                        sessions.Gpsd(), prompter, app.GetMainWnd()->GetTitle().toStdString());
+        startupRun.SetBaseStation(sessions.Base().Session(), sessions.Base(), sessions.Base().Server());
         startupRun.Begin();
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
         if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {

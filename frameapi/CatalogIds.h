@@ -41,6 +41,7 @@ inline constexpr int kToolNavigationModes = 32823;
 inline constexpr int kToolRadio = 32824;
 inline constexpr int kToolBatteries = 32825;
 inline constexpr int kToolNtripClient = 32826;
+inline constexpr int kToolBaseStation = 32827;
 }  // namespace CommandId
 
 namespace ViewId {
@@ -65,6 +66,7 @@ inline constexpr int kNavigationModes = 51012;
 inline constexpr int kRadio = 51013;
 inline constexpr int kBatteries = 51014;
 inline constexpr int kNtripClient = 51015;
+inline constexpr int kBaseStation = 51016;
 }  // namespace ToolId
 
 // "Views" pane group captions (string ids) and items (their captions are the strings of the ids).
@@ -89,6 +91,7 @@ inline constexpr int kNavigationModes = 7631;
 inline constexpr int kRadio = 7632;
 inline constexpr int kBatteries = 7633;
 inline constexpr int kNtripClient = 7634;
+inline constexpr int kBaseStation = 7635;
 // Images of the task panel's strip that belong to no item.
 inline constexpr int kSpareImage1 = 4004;
 inline constexpr int kSpareImage2 = 4009;
@@ -103,6 +106,7 @@ inline constexpr int kNavigationModes = 208;
 inline constexpr int kRadio = 209;
 inline constexpr int kBatteries = 210;
 inline constexpr int kNtripClient = 211;
+inline constexpr int kBaseStation = 212;
 inline constexpr int kDataParsing = 214;
 }  // namespace ToolImageId
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -45,6 +48,7 @@ std::optional<int> WholeNumber(const std::string& text) {
 struct Given {
     std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
     bool exitOnLoss = false;
+    std::optional<std::string> basePosition, surveyIn, msm, ntripServer, caster;
 };
 
 // The member a switch of ours fills; null for a name that is not ours. The service's own are
@@ -57,7 +61,14 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "ntrip-gga") return &Given::gga;
     if (name == "serve-tcp") return &Given::serve;
     if (name == "gpsd") return &Given::gpsd;
-    if (dialect != CommandLineDialect::kService) return nullptr;
+    if (dialect == CommandLineDialect::kWindowed) {
+        if (name == "base-position") return &Given::basePosition;
+        if (name == "survey-in") return &Given::surveyIn;
+        if (name == "rtcm-msm") return &Given::msm;
+        if (name == "ntrip-server") return &Given::ntripServer;
+        if (name == "caster") return &Given::caster;
+        return nullptr;
+    }
     if (name == "tcp") return &Given::tcp;
     if (name == "udp") return &Given::udp;
     if (name == "log") return &Given::log;
@@ -110,6 +121,94 @@ void CutArgument(int argc, char* argv[], int index, size_t offset, size_t count)
     for (int i = index + 1; i <= last; ++i) argv[i] -= count;
 }
 
+// The comma-separated finite numbers of text; empty when one is not a number.
+std::optional<std::vector<double>> Numbers(const std::string& text) {
+    std::vector<double> numbers;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        double value = 0;
+        const char* first = text.data() + start;
+        const char* last = text.data() + comma;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (first == last || error != std::errc() || end != last || !std::isfinite(value))
+            return std::nullopt;
+        numbers.push_back(value);
+        if (comma == text.size()) return numbers;
+        start = comma + 1;
+    }
+}
+
+constexpr int kLongestSurveyMinutes = 24 * 60;
+
+// The base station's switches into *base; the message of a bad one otherwise.
+std::optional<std::string> ReadBaseSwitches(const Given& given,
+                                            const std::optional<std::string>& serverPassword,
+                                            BaseStationStartup* base) {
+    if (given.basePosition && given.surveyIn) return "--base-position and --survey-in exclude each other";
+    if (given.basePosition) {
+        const auto numbers = Numbers(*given.basePosition);
+        if (numbers && (numbers->size() == 3 || numbers->size() == 4)) {
+            base->position = BasePosition::FromGeodetic({(*numbers)[0], (*numbers)[1], (*numbers)[2]},
+                                                        numbers->size() == 4 ? (*numbers)[3] : 0.0);
+        }
+        if (!base->position)
+            return "bad --base-position '" + *given.basePosition +
+                   "' (LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid, antenna height 0 to "
+                   "6.5535 m)";
+    }
+    if (given.surveyIn) {
+        const auto numbers = Numbers(*given.surveyIn);
+        const std::string bad = "bad --survey-in '" + *given.surveyIn + "' (MINUTES[,SIGMA]: 1 to " +
+                                std::to_string(kLongestSurveyMinutes) + " minutes, sigma in metres over 0)";
+        if (!numbers || numbers->empty() || numbers->size() > 2) return bad;
+        const double minutes = numbers->front();
+        if (minutes != std::floor(minutes) || minutes < 1 || minutes > kLongestSurveyMinutes) return bad;
+        SurveyInSettings survey;
+        survey.minimumDuration = std::chrono::minutes(int(minutes));
+        if (numbers->size() == 2) {
+            if (numbers->back() <= 0) return bad;
+            survey.maximumSigmaM = numbers->back();
+        }
+        base->surveyIn = survey;
+    }
+    if (given.msm) {
+        if (*given.msm != "4" && *given.msm != "7") return "bad --rtcm-msm '" + *given.msm + "' (4 or 7)";
+        base->msm = *given.msm == "4" ? MsmKind::kMsm4 : MsmKind::kMsm7;
+    }
+    if (given.ntripServer) {
+        std::string error;
+        // The address is never repeated: it may hold the password.
+        const std::optional<NtripUrl> url = NtripUrl::Parse(*given.ntripServer, error);
+        if (!url) return "bad --ntrip-server address: " + error;
+        NtripServerSettings settings;
+        settings.caster = url->caster;
+        settings.mountpoint = url->mountpoint;
+        if (settings.caster.password.empty() && serverPassword) settings.caster.password = *serverPassword;
+        base->ntripServer = settings;
+    }
+    if (given.caster) {
+        const size_t slash = given.caster->rfind('/');
+        const std::string mount = slash == std::string::npos ? "" : given.caster->substr(slash + 1);
+        const bool goodMount = !mount.empty() && std::all_of(mount.begin(), mount.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        });
+        if (!goodMount)
+            return "bad --caster '" + *given.caster +
+                   "' ([ADDR:]PORT/MOUNT; the mountpoint of letters, digits, - and _)";
+        StreamShareSettings where;
+        std::string error;
+        if (!ParseShareAddress(given.caster->substr(0, slash), &where, &error))
+            return "bad --caster address: " + error;
+        CasterSettings caster;
+        caster.address = where.address;
+        caster.port = where.port;
+        base->caster = caster;
+        base->casterMount = mount;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool TessaviewCommandLine::IsSwitch(std::string_view name, CommandLineDialect dialect) {
@@ -120,7 +219,8 @@ bool TessaviewCommandLine::IsFlag(std::string_view name) { return name == kExitO
 
 TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::string>& arguments,
                                                          const std::optional<std::string>& passwordVariable,
-                                                         CommandLineDialect dialect) {
+                                                         CommandLineDialect dialect,
+                                                         const std::optional<std::string>& serverPasswordVariable) {
     const bool service = dialect == CommandLineDialect::kService;
     Given given;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -197,7 +297,10 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
     }
     for (const auto& [value, option] :
          {std::pair{given.baud, "--baud"}, std::pair{given.ntrip, "--ntrip"},
-          std::pair{given.serve, "--serve-tcp"}, std::pair{given.gpsd, "--gpsd"}}) {
+          std::pair{given.serve, "--serve-tcp"}, std::pair{given.gpsd, "--gpsd"},
+          std::pair{given.basePosition, "--base-position"}, std::pair{given.surveyIn, "--survey-in"},
+          std::pair{given.msm, "--rtcm-msm"}, std::pair{given.ntripServer, "--ntrip-server"},
+          std::pair{given.caster, "--caster"}}) {
         if (value && !given.port && !startup.network) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");
@@ -240,6 +343,11 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         std::string error;
         if (!ParseShareAddress(*given.gpsd, &where, &error)) return Bad("bad --gpsd address: " + error);
         startup.gpsd = GpsdServerSettings{where.address, where.port};
+    }
+    if (given.basePosition || given.surveyIn || given.msm || given.ntripServer || given.caster) {
+        BaseStationStartup base;
+        if (const auto error = ReadBaseSwitches(given, serverPasswordVariable, &base)) return Bad(*error);
+        startup.base = base;
     }
     return {startup, {}};
 }
@@ -285,6 +393,21 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "      --gpsd [ADDR:]PORT      once connected, serve the receiver's fixes, sky and stream\n"
         "                              as gpsd does (gpsd's JSON protocol; gpsd's own port is\n"
         "                              2947), on 127.0.0.1 unless ADDR says otherwise\n";
+    if (!service)
+        text +=
+            "      --base-position LAT,LON,H[,ANTH]\n"
+            "                              once connected, be an RTK base at this point: degrees,\n"
+            "                              metres above the ellipsoid, the antenna's height (0 m)\n"
+            "      --survey-in MINUTES[,SIGMA]\n"
+            "                              or at the mean of the receiver's own 3D solutions over\n"
+            "                              MINUTES (1 to 1440) and until their spread is below SIGMA\n"
+            "                              metres (default 2)\n"
+            "      --rtcm-msm 4|7          the base's multiple signal messages (default 7)\n"
+            "      --ntrip-server URL      push the base's RTCM 3 to a caster's mountpoint:\n"
+            "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2)\n"
+            "      --caster [ADDR:]PORT/MOUNT\n"
+            "                              serve the base's RTCM 3 from our own NTRIP caster at MOUNT\n"
+            "                              (on 127.0.0.1 unless ADDR says otherwise)\n";
     if (service)
         text +=
             "      --log DIR               log the receiver's stream into files under the absolute\n"
@@ -300,5 +423,9 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "out of the process list. The NTRIP client's state changes and failures are printed on\n"
         "standard error as \"" +
         program + ": NTRIP MOUNT: ...\".\n";
+    if (!service)
+        text +=
+            "TESSAVIEW_NTRIP_SERVER_PASSWORD gives the password of --ntrip-server's caster in the same\n"
+            "way.\n";
     return text;
 }

@@ -5,7 +5,9 @@
 //   [--serve-tcp [ADDR:]PORT] [--gpsd [ADDR:]PORT]
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
-// --log DIR [--roll hourly|daily|none], --exit-on-loss. Qt-free.
+// --log DIR [--roll hourly|daily|none], --exit-on-loss. Tessaview's alone: [--base-position
+// LAT,LON,H[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7] [--ntrip-server URL]
+// [--caster [ADDR:]PORT/MOUNT]. Qt-free.
 
 #include <optional>
 #include <string>
@@ -14,9 +16,27 @@
 
 #include "connection/ConnectionStrings.h"
 #include "logging/LogRolloverTracker.h"
+#include "base/BasePosition.h"
+#include "base/MsmEncoder.h"
+#include "base/SurveyIn.h"
+#include "caster/CasterSettings.h"
 #include "gpsd/GpsdServer.h"
 #include "ntrip/NtripClientSettings.h"
+#include "ntrip/NtripServerSettings.h"
 #include "streamshare/StreamShareSettings.h"
+
+// The receiver as a base from the start: where it stands (or a survey-in), its messages and
+// where they go.
+struct BaseStationStartup {
+    std::optional<BasePosition> position;      // --base-position
+    std::optional<SurveyInSettings> surveyIn;  // --survey-in
+    std::optional<MsmKind> msm;                // --rtcm-msm
+    // --ntrip-server, the password filled.
+    std::optional<NtripServerSettings> ntripServer;
+    // --caster: where it listens, and the one mountpoint.
+    std::optional<CasterSettings> caster;
+    std::string casterMount;
+};
 
 struct TessaviewStartup {
     // The serial port to connect at start; empty: none, the user connects in the dialog.
@@ -39,6 +59,9 @@ struct TessaviewStartup {
     LogRolloverMode roll = LogRolloverMode::kNone;
     // A receiver lost ends the service rather than being opened again.
     bool exitOnLoss = false;
+
+    // Tessaview's alone: given with any of the base station's switches.
+    std::optional<BaseStationStartup> base;
 };
 
 // Which program reads the switches.
@@ -55,10 +78,13 @@ class TessaviewCommandLine {
         std::string error;                        // why, for "tessaview: <error>"; never the password
     };
 
-    // The arguments after the program's name.
+    // The arguments after the program's name. serverPasswordVariable, from
+    // NtripServerSettings::kPasswordVariable, fills the NTRIP server's password as
+    // passwordVariable fills the client's.
     static Result Parse(const std::vector<std::string>& arguments,
                         const std::optional<std::string>& passwordVariable,
-                        CommandLineDialect dialect = CommandLineDialect::kWindowed);
+                        CommandLineDialect dialect = CommandLineDialect::kWindowed,
+                        const std::optional<std::string>& serverPasswordVariable = std::nullopt);
     // Whether --name is a switch of the dialect, and whether it takes a value.
     static bool IsSwitch(std::string_view name, CommandLineDialect dialect);
     static bool IsFlag(std::string_view name);

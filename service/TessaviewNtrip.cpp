@@ -1,14 +1,6 @@
 #include "service/TessaviewNtrip.h"
 
-#include <utility>
-
-namespace {
-
-NtripSocketTransport::Handoff HandoffTo(const UiThreadHandoff& handoff) {
-    return [&handoff](std::function<void()> call) { return handoff.Post(std::move(call)); };
-}
-
-}  // namespace
+#include "service/NtripHandoff.h"
 
 TessaviewNtrip::TessaviewNtrip(MessageRouter& router, ReceiverLink& link, const ReceiverModel& model,
                                ConnectionSession& connection, const Clock& clock,

@@ -71,6 +71,7 @@ void TessaviewStartupRun::StartClientAndServer() {
         std::string error;
         if (!gpsd_.Start(*startup_.gpsd, &error)) Tell("The gpsd server could not start: " + error);
     }
+    if (startup_.base && baseSession_ != nullptr) StartBase(*startup_.base);
     if (!startup_.ntrip) return;
     if (!startup_.ntrip->sendGga || !startup_.ggaAsTheSourcetableSays) {
         StartClient(*startup_.ntrip);
@@ -91,6 +92,21 @@ void TessaviewStartupRun::StartClientAndServer() {
 
 void TessaviewStartupRun::StartClient(const NtripClientSettings& settings) {
     if (!client_.Start(settings)) Tell("The NTRIP client could not start: " + client_.Status().lastError);
+}
+
+void TessaviewStartupRun::StartBase(const BaseStationStartup& startup) {
+    BaseStationSession& session = *baseSession_;
+    if (startup.msm) {
+        BaseMessageSettings settings = session.MessageSettings();
+        settings.msm = *startup.msm;
+        session.SetMessageSettings(settings);
+    }
+    if (startup.position) session.UsePosition(*startup.position);
+    if (startup.surveyIn) session.StartSurveyIn(*startup.surveyIn, 0.0);
+    if (startup.caster && !baseCaster_->StartCaster(*startup.caster, startup.casterMount))
+        Tell("The caster could not start: " + baseCaster_->CasterError());
+    if (startup.ntripServer && !baseServer_->Start(*startup.ntripServer))
+        Tell("The NTRIP server could not start: " + baseServer_->Status().lastError);
 }
 
 void TessaviewStartupRun::Tell(const std::string& text) {

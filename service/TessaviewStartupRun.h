@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include "basestation/BaseCasterControl.h"
+#include "basestation/BaseStationSession.h"
+#include "ntrip/NtripServerSession.h"
 #include "connection/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
@@ -29,6 +32,14 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     TessaviewStartupRun(const TessaviewStartupRun&) = delete;
     TessaviewStartupRun& operator=(const TessaviewStartupRun&) = delete;
 
+    // Where the base station's switches go: its session, our caster and the push to a caster;
+    // without them the switches are not carried out. They outlive the run.
+    void SetBaseStation(BaseStationSession& session, BaseCasterControl& caster, NtripServerSession& server) {
+        baseSession_ = &session;
+        baseCaster_ = &caster;
+        baseServer_ = &server;
+    }
+
     // Starts the connect; nothing when no port or network receiver was given.
     void Begin();
     // After the connect ended (failed, or made and the link lost since): connects the same way
@@ -42,6 +53,7 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     void Connect();
     void StartClientAndServer();
     void StartClient(const NtripClientSettings& settings);
+    void StartBase(const BaseStationStartup& startup);
     void Tell(const std::string& text);
 
     const TessaviewStartup startup_;
@@ -50,6 +62,9 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     NtripSourcetableFetch& sourcetable_;
     StreamShareSession& share_;
     TessaviewGpsd& gpsd_;
+    BaseStationSession* baseSession_ = nullptr;
+    BaseCasterControl* baseCaster_ = nullptr;
+    NtripServerSession* baseServer_ = nullptr;
     Prompter& prompter_;
     const std::string caption_;
     bool begun_ = false;

@@ -30,6 +30,7 @@ const std::unordered_map<int, const char*>& Table() {
         {7632, "Configure KM-7410 Radio"},
         {7633, "Monitor KM-7410 Batteries"},
         {7634, "NTRIP Client"},
+        {7635, "Base Station"},
         // Tools band buttons.
         {7624, "Input Terminal"},
         {7625, "View/Edit Profile"},

@@ -61,6 +61,8 @@ const std::vector<ViewToolCatalog::Row>& ViewToolCatalog::Rows() {
          "Monitor KM-7410 Batteries", TaskItemId::kBatteries, ToolImageId::kBatteries},
         {Kind::Tool, "CConfigureNtripClientDlg", ToolId::kNtripClient, kReceiverSetup, kToolNtripClient,
          "NTRIP Client", TaskItemId::kNtripClient, ToolImageId::kNtripClient},
+        {Kind::Tool, "CConfigureBaseStationDlg", ToolId::kBaseStation, kReceiverSetup, kToolBaseStation,
+         "Base Station", TaskItemId::kBaseStation, ToolImageId::kBaseStation},
     };
     return rows;
 }
@@ -94,11 +96,11 @@ std::vector<const ViewToolCatalog::Row*> ViewToolCatalog::RowsOf(int section) {
 
 const std::vector<int>& ViewToolCatalog::TaskImageStrip() {
     using namespace TaskItemId;
-    // The order of the artwork's strip, not of the rows; the NTRIP client's image comes after it.
+    // The order of the artwork's strip, not of the rows; the NTRIP client's and the base station's images come after it.
     static const std::vector<int> strip = {
         kPvt,   kHelioray,  kChannelStatus, kMeasurements, kReceiverOptions, kSkyplot,
         kNmea,  kRawData,   kDataParsing,   kSimulation,   kQuickStart,      kNavigationModes,
         kRinex, kBatteries, kRadio,         kSpareImage1,  kSpareImage2,     kAlmanac,
-        kNtripClient};
+        kNtripClient, kBaseStation};
     return strip;
 }

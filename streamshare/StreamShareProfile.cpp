@@ -13,6 +13,7 @@ StreamShareSettings LoadShareSettings(const ProfileStore& profile) {
     settings.address =
         profile.GetInt(kSection, "AllInterfaces", 0) == 1 ? kShareAllInterfaces : kShareLocalAddress;
     settings.nmeaOnly = profile.GetInt(kSection, "NmeaOnly", 0) == 1;
+    settings.rtcm3Only = !settings.nmeaOnly && profile.GetInt(kSection, "Rtcm3Only", 0) == 1;
     settings.clientsMaySend = profile.GetInt(kSection, "ClientsMaySend", 0) == 1;
     return settings;
 }
@@ -22,6 +23,7 @@ bool SaveShareSettings(ProfileStore& profile, const StreamShareSettings& setting
     stored =
         profile.WriteInt(kSection, "AllInterfaces", settings.address == kShareLocalAddress ? 0 : 1) && stored;
     stored = profile.WriteInt(kSection, "NmeaOnly", settings.nmeaOnly ? 1 : 0) && stored;
+    stored = profile.WriteInt(kSection, "Rtcm3Only", settings.rtcm3Only ? 1 : 0) && stored;
     stored = profile.WriteInt(kSection, "ClientsMaySend", settings.clientsMaySend ? 1 : 0) && stored;
     return stored;
 }

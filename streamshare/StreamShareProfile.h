@@ -1,6 +1,6 @@
 #pragma once
 // The sharing choices the connection dialog remembers, in the profile store's section
-// "StreamShare": "Port", "AllInterfaces", "NmeaOnly", "ClientsMaySend" (0 or 1).
+// "StreamShare": "Port", "AllInterfaces", "NmeaOnly", "Rtcm3Only", "ClientsMaySend" (0 or 1).
 
 #include "platform/ProfileStore.h"
 #include "streamshare/StreamShareSettings.h"

@@ -11,9 +11,11 @@ bool StreamShareServer::Start(const StreamShareSettings& settings, ClientBytes o
         return false;
     }
     nmeaOnly_ = settings.nmeaOnly;
+    rtcm3Only_ = settings.rtcm3Only && !settings.nmeaOnly;
     clientsMaySend_ = settings.clientsMaySend;
     onClientBytes_ = std::move(onClientBytes);
     filter_.Reset();
+    framer_.Reset();
     return sockets_.Start(settings.address, settings.port, this, error);
 }
 
@@ -21,6 +23,14 @@ void StreamShareServer::TakeStreamBytes(const char* bytes, size_t length) {
     if (!sockets_.HasClients()) {
         // A sentence begun now has no one to go to, and the next bytes may not follow it.
         filter_.Reset();
+        framer_.Reset();
+        return;
+    }
+    if (rtcm3Only_) {
+        // Each frame whole in one push, so a frame of the base station never lands inside one.
+        framer_.Feed({bytes, length}, [this](std::string_view frame, int) {
+            sockets_.PushToAll(frame.data(), frame.size());
+        });
         return;
     }
     if (!nmeaOnly_) {
@@ -30,6 +40,10 @@ void StreamShareServer::TakeStreamBytes(const char* bytes, size_t length) {
     sentences_.clear();
     filter_.Feed(bytes, length, &sentences_);
     if (!sentences_.empty()) sockets_.PushToAll(sentences_.data(), sentences_.size());
+}
+
+void StreamShareServer::TakeRtcm3Frame(std::string_view frame) {
+    if (rtcm3Only_ && sockets_.HasClients()) sockets_.PushToAll(frame.data(), frame.size());
 }
 
 void StreamShareServer::OnClientBytes(ShareTcpServer::ClientId, std::string bytes) {

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "message/Rtcm3Framer.h"
 #include "flexio/StreamTapSink.h"
 #include "streamshare/NmeaSentenceFilter.h"
 #include "streamshare/ShareTcpServer.h"
@@ -35,9 +37,12 @@ class StreamShareServer final : public StreamTapSink, private ShareTcpServer::Ho
     // The port listened on (the system's choice for port 0); 0 when stopped.
     int Port() const { return sockets_.Port(); }
 
-    // From the producer's thread: queues the bytes (only whole NMEA sentences when asked) for
-    // every client.
+    // From the producer's thread: queues the bytes (only whole NMEA sentences or RTCM 3 frames
+    // when asked) for every client.
     void TakeStreamBytes(const char* bytes, size_t length) override;
+    // From any thread: one whole RTCM 3 frame of the base station, for every client when the
+    // server shares RTCM 3 only; nothing otherwise.
+    void TakeRtcm3Frame(std::string_view frame);
 
     StreamShareStatus Snapshot() const { return sockets_.Snapshot(); }
 
@@ -47,10 +52,12 @@ class StreamShareServer final : public StreamTapSink, private ShareTcpServer::Ho
     void OnClientLeft(ShareTcpServer::ClientId) override {}
 
     bool nmeaOnly_ = false;
+    bool rtcm3Only_ = false;
     bool clientsMaySend_ = false;
     ClientBytes onClientBytes_;
     // The producer's own.
     NmeaSentenceFilter filter_;
     std::string sentences_;
+    Rtcm3Framer framer_;
     ShareTcpServer sockets_;
 };

@@ -46,6 +46,8 @@ class StreamShareSession {
     const StreamShareSettings& Settings() const { return settings_; }
     // The port listened on, the system's choice when 0 was asked; 0 when stopped.
     int Port() const { return server_.Port(); }
+    // One whole RTCM 3 frame of the base station, for the clients of an "RTCM 3 only" share.
+    void TakeRtcm3Frame(std::string_view frame) { server_.TakeRtcm3Frame(frame); }
 
   private:
     void OnTick();

@@ -10,6 +10,9 @@ struct StreamShareSettings {
     int port = 0;
     // Only whole NMEA 0183 sentences with a good checksum, not the binary frames around them.
     bool nmeaOnly = false;
+    // Only whole RTCM 3 frames with a good CRC-24Q: those of the stream and the base station's.
+    // Not with nmeaOnly.
+    bool rtcm3Only = false;
     // What a client sends goes to the receiver's port; otherwise it is read and thrown away.
     bool clientsMaySend = false;
 

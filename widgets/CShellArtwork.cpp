@@ -85,6 +85,8 @@ Look LookOf(int id) {
             return {Glyph::Battery, QColor(78, 154, 6)};
         case 7634:
             return {Glyph::Caster, QColor(32, 74, 135)};
+        case 7635:
+            return {Glyph::Caster, QColor(206, 92, 0)};
         default:
             return {Glyph::Page, QColor(136, 138, 133)};
     }

@@ -26,6 +26,14 @@ CStreamShareDlg::CStreamShareDlg(StreamShareSession& session, ProfileStore& prof
     allInterfaces_ = NameControl(
         new QCheckBox(QStringLiteral("All interfaces (otherwise this computer only)"), this), kAllInterfaces);
     nmeaOnly_ = NameControl(new QCheckBox(QStringLiteral("NMEA only"), this), kNmeaOnly);
+    rtcm3Only_ = NameControl(new QCheckBox(QStringLiteral("RTCM 3 only"), this), kRtcm3Only);
+    // One filter at a time.
+    connect(nmeaOnly_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) rtcm3Only_->setChecked(false);
+    });
+    connect(rtcm3Only_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) nmeaOnly_->setChecked(false);
+    });
     clientsMaySend_ =
         NameControl(new QCheckBox(QStringLiteral("Clients may send commands"), this), kClientsMaySend);
     start_ = NameControl(new QPushButton(QStringLiteral("Start"), this), kStart);
@@ -53,6 +61,7 @@ CStreamShareDlg::CStreamShareDlg(StreamShareSession& session, ProfileStore& prof
     layout->addLayout(form);
     layout->addWidget(allInterfaces_);
     layout->addWidget(nmeaOnly_);
+    layout->addWidget(rtcm3Only_);
     layout->addWidget(clientsMaySend_);
     layout->addLayout(buttons);
     layout->addWidget(status_);
@@ -80,6 +89,7 @@ void CStreamShareDlg::ShowChoices(const StreamShareSettings& settings) {
     port_->setValue(settings.port);
     allInterfaces_->setChecked(settings.address != kShareLocalAddress);
     nmeaOnly_->setChecked(settings.nmeaOnly);
+    rtcm3Only_->setChecked(settings.rtcm3Only && !settings.nmeaOnly);
     clientsMaySend_->setChecked(settings.clientsMaySend);
 }
 
@@ -88,6 +98,7 @@ StreamShareSettings CStreamShareDlg::Choices() const {
     settings.port = port_->value();
     settings.address = allInterfaces_->isChecked() ? kShareAllInterfaces : kShareLocalAddress;
     settings.nmeaOnly = nmeaOnly_->isChecked();
+    settings.rtcm3Only = rtcm3Only_->isChecked();
     settings.clientsMaySend = clientsMaySend_->isChecked();
     return settings;
 }
@@ -111,7 +122,7 @@ void CStreamShareDlg::OnStop() { session_.Stop(); }
 void CStreamShareDlg::ShowShareRunning(bool running) {
     start_->setEnabled(!running);
     stop_->setEnabled(running);
-    for (QWidget* choice : std::initializer_list<QWidget*>{port_, allInterfaces_, nmeaOnly_, clientsMaySend_})
+    for (QWidget* choice : std::initializer_list<QWidget*>{port_, allInterfaces_, nmeaOnly_, rtcm3Only_, clientsMaySend_})
         choice->setEnabled(!running);
 }
 

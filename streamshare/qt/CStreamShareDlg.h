@@ -32,6 +32,7 @@ class CStreamShareDlg final : public QDialog, private StreamShareObserver {
         kStop,
         kStatusLine,
         kClientList,
+        kRtcm3Only,
     };
 
     // The session and the profile outlive the window. Created hidden.
@@ -58,6 +59,7 @@ class CStreamShareDlg final : public QDialog, private StreamShareObserver {
     QSpinBox* port_ = nullptr;
     QCheckBox* allInterfaces_ = nullptr;
     QCheckBox* nmeaOnly_ = nullptr;
+    QCheckBox* rtcm3Only_ = nullptr;
     QCheckBox* clientsMaySend_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "service/TessaviewCommandLine.h"
@@ -72,6 +73,48 @@ TEST(TessaviewCommandLineTest, EverySwitchIsTakenWithItsValue) {
     ASSERT_TRUE(startup.share);
     EXPECT_EQ(startup.share->address, "0.0.0.0");
     EXPECT_EQ(startup.share->port, 5000);
+}
+
+TEST(TessaviewCommandLineTest, TheBaseStationsSwitchesAreTakenWithTheirValues) {
+    const auto result = TessaviewCommandLine::Parse(
+        {"--port", "/dev/ttyUSB0", "--base-position", "47.5,-8.25,512.75,1.5", "--rtcm-msm=4",
+         "--ntrip-server", "ntrips://base@caster.example/ZURICH", "--caster", "0.0.0.0:2102/OWN_1"},
+        "client secret", "server secret");
+    ASSERT_TRUE(result.startup) << result.error;
+    ASSERT_TRUE(result.startup->base);
+    const BaseStationStartup& base = *result.startup->base;
+    ASSERT_TRUE(base.position);
+    EXPECT_NEAR(base.position->Geodetic().latitudeDeg, 47.5, 1e-9);
+    EXPECT_NEAR(base.position->Geodetic().longitudeDeg, -8.25, 1e-9);
+    EXPECT_NEAR(base.position->Geodetic().heightM, 512.75, 1e-6);
+    EXPECT_DOUBLE_EQ(base.position->antennaHeightM, 1.5);
+    EXPECT_FALSE(base.surveyIn);
+    EXPECT_EQ(base.msm, MsmKind::kMsm4);
+    ASSERT_TRUE(base.ntripServer);
+    EXPECT_EQ(base.ntripServer->caster.host, "caster.example");
+    EXPECT_TRUE(base.ntripServer->caster.tls);
+    EXPECT_EQ(base.ntripServer->caster.user, "base");
+    EXPECT_EQ(base.ntripServer->caster.password, "server secret");
+    EXPECT_EQ(base.ntripServer->mountpoint, "ZURICH");
+    ASSERT_TRUE(base.caster);
+    EXPECT_EQ(base.caster->address, "0.0.0.0");
+    EXPECT_EQ(base.caster->port, 2102);
+    EXPECT_EQ(base.casterMount, "OWN_1");
+}
+
+TEST(TessaviewCommandLineTest, ASurveyInTakesItsMinutesAndSigmaOnTheLoopbackCaster) {
+    for (const auto& [given, minutes, sigma] :
+         {std::tuple{"10", 10, SurveyInSettings().maximumSigmaM}, std::tuple{"90,0.25", 90, 0.25}}) {
+        const auto result = Parse({"--port", "/dev/ttyUSB0", "--survey-in", given, "--caster", "2101/BASE"});
+        ASSERT_TRUE(result.startup) << result.error;
+        ASSERT_TRUE(result.startup->base && result.startup->base->surveyIn) << given;
+        EXPECT_EQ(result.startup->base->surveyIn->minimumDuration, std::chrono::minutes(minutes));
+        EXPECT_DOUBLE_EQ(result.startup->base->surveyIn->maximumSigmaM, sigma);
+        EXPECT_FALSE(result.startup->base->position);
+        EXPECT_FALSE(result.startup->base->msm);
+        EXPECT_EQ(result.startup->base->caster->address, "127.0.0.1");
+    }
+    EXPECT_FALSE(Parse({"--port", "/dev/ttyUSB0"}).startup->base);
 }
 
 TEST(TessaviewCommandLineTest, DefaultsAreTheDialogsBaudAndNtripTwo) {

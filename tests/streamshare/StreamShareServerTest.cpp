@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Rtcm3FrameBuilder.h"
 #include "streamshare/StreamShareServer.h"
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/WaitUntil.h"
@@ -193,6 +194,41 @@ TEST_F(StreamShareServerTest, NmeaOnlyPassesTheSentencesAlone) {
     server->TakeStreamBytes(stream.data() + stream.size() - 20, 20);
     ASSERT_TRUE(WaitUntil([&] { return client.Pump() && client.Received().size() >= 2 * gga.size(); }));
     EXPECT_EQ(client.Received(), gga + gga);
+}
+
+std::string Rtcm3Frame(const std::string& payload) { return Rtcm3FrameBuilder::Frame(payload).value(); }
+
+TEST_F(StreamShareServerTest, Rtcm3OnlyPassesWholeFramesAlone) {
+    StreamShareSettings settings;
+    settings.rtcm3Only = true;
+    Start(StreamShareServer::kClientQueueBytes, settings);
+    ShareTestClient client(server->Port());
+    ASSERT_TRUE(WaitForClients(1));
+    const std::string first = Rtcm3Frame(std::string("\x3E\xD0", 2) + Pattern(40, 1));
+    const std::string second = Rtcm3Frame(std::string("\x43\x20", 2) + Pattern(200, 2));
+    std::string broken = Rtcm3Frame(std::string("\x3E\xD0", 2) + Pattern(30, 3));
+    broken.back() ^= 0x01;
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    const std::string stream = gga + first + std::string("\xAA\x44\x12", 3) + broken + second + gga;
+    // Split inside the second frame: its first part goes out with nothing of the base's between.
+    const size_t split = stream.size() - gga.size() - 100;
+    server->TakeStreamBytes(stream.data(), split);
+    const std::string base = Rtcm3Frame(std::string("\x3F\x00", 2) + Pattern(60, 4));
+    server->TakeRtcm3Frame(base);
+    server->TakeStreamBytes(stream.data() + split, stream.size() - split);
+    const std::string expected = first + base + second;
+    ASSERT_TRUE(WaitUntil([&] { return client.Pump() && client.Received().size() >= expected.size(); }));
+    EXPECT_EQ(client.Received(), expected);
+}
+
+TEST_F(StreamShareServerTest, TheBaseFramesGoOnlyToAnRtcm3OnlyShare) {
+    Start();
+    ShareTestClient client(server->Port());
+    ASSERT_TRUE(WaitForClients(1));
+    server->TakeRtcm3Frame(Rtcm3Frame(std::string("\x3F\x00", 2) + Pattern(60, 4)));
+    server->TakeStreamBytes("x", 1);
+    ASSERT_TRUE(WaitUntil([&] { return client.Pump() && !client.Received().empty(); }));
+    EXPECT_EQ(client.Received(), "x");
 }
 
 TEST_F(StreamShareServerTest, PortInUseIsRefusedWithItsReason) {

@@ -1,0 +1,82 @@
+#include "basestation/BaseStationProfile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSection = "BaseStation";
+
+std::optional<double> Number(const ProfileStore& profile, const char* key) {
+    const std::string text = profile.GetString(kSection, key, "");
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool WriteNumber(ProfileStore& profile, const char* key, double value) {
+    char text[40];  // every digit, so a value reads back the same
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return profile.WriteString(kSection, key, text);
+}
+
+int IntIn(const ProfileStore& profile, const char* key, int low, int high, int fallback) {
+    const int value = profile.GetInt(kSection, key, fallback);
+    return value >= low && value <= high ? value : fallback;
+}
+
+}  // namespace
+
+BaseStationChoices LoadBaseStationChoices(const ProfileStore& profile) {
+    BaseStationChoices choices;
+    const auto latitude = Number(profile, "Latitude");
+    const auto longitude = Number(profile, "Longitude");
+    const auto height = Number(profile, "Height");
+    const double antenna = Number(profile, "AntennaHeight").value_or(0.0);
+    if (latitude && longitude && height &&
+        BasePosition::FromGeodetic({*latitude, *longitude, *height}, antenna)) {
+        choices.position = GeodeticPosition{*latitude, *longitude, *height};
+        choices.antennaHeightM = antenna;
+    }
+    choices.messages.msm = IntIn(profile, "Msm", 4, 7, 7) == 4 ? MsmKind::kMsm4 : MsmKind::kMsm7;
+    choices.messages.stationId = IntIn(profile, "StationId", 0, 4095, 0);
+    choices.messages.stationInterval = std::chrono::seconds(IntIn(profile, "StationInterval", 1, 600, 10));
+    choices.survey.minimumDuration = std::chrono::minutes(IntIn(profile, "SurveyMinutes", 1, 1440, 5));
+    const auto sigma = Number(profile, "SurveySigma");
+    if (sigma && *sigma > 0) choices.survey.maximumSigmaM = *sigma;
+    choices.casterPort = IntIn(profile, "CasterPort", 1, 65535, 2101);
+    choices.casterMount = profile.GetString(kSection, "CasterMount", choices.casterMount);
+    choices.casterAllInterfaces = profile.GetInt(kSection, "CasterAllInterfaces", 0) == 1;
+    choices.serverUrl = profile.GetString(kSection, "ServerUrl", "");
+    choices.serverVersion = IntIn(profile, "ServerVersion", 1, 2, 2);
+    return choices;
+}
+
+bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& choices) {
+    bool stored = true;
+    if (choices.position) {
+        stored = WriteNumber(profile, "Latitude", choices.position->latitudeDeg) && stored;
+        stored = WriteNumber(profile, "Longitude", choices.position->longitudeDeg) && stored;
+        stored = WriteNumber(profile, "Height", choices.position->heightM) && stored;
+        stored = WriteNumber(profile, "AntennaHeight", choices.antennaHeightM) && stored;
+    }
+    stored = profile.WriteInt(kSection, "Msm", choices.messages.msm == MsmKind::kMsm4 ? 4 : 7) && stored;
+    stored = profile.WriteInt(kSection, "StationId", choices.messages.stationId) && stored;
+    stored = profile.WriteInt(kSection, "StationInterval", int(choices.messages.stationInterval.count())) &&
+             stored;
+    stored =
+        profile.WriteInt(
+            kSection, "SurveyMinutes",
+            int(std::chrono::duration_cast<std::chrono::minutes>(choices.survey.minimumDuration).count())) &&
+        stored;
+    stored = WriteNumber(profile, "SurveySigma", choices.survey.maximumSigmaM) && stored;
+    stored = profile.WriteInt(kSection, "CasterPort", choices.casterPort) && stored;
+    stored = profile.WriteString(kSection, "CasterMount", choices.casterMount) && stored;
+    stored = profile.WriteInt(kSection, "CasterAllInterfaces", choices.casterAllInterfaces ? 1 : 0) && stored;
+    stored = profile.WriteString(kSection, "ServerUrl", choices.serverUrl) && stored;
+    stored = profile.WriteInt(kSection, "ServerVersion", choices.serverVersion) && stored;
+    return stored;
+}

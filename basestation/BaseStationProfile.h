@@ -1,0 +1,30 @@
+#pragma once
+// The base station's choices the profile store keeps, in its section "BaseStation": the typed
+// position ("Latitude", "Longitude", "Height", "AntennaHeight"), the messages ("Msm",
+// "StationId", "StationInterval"), the survey ("SurveyMinutes", "SurveySigma"), our caster
+// ("CasterPort", "CasterMount", "CasterAllInterfaces") and the NTRIP server ("ServerUrl" without
+// its password, "ServerVersion"). Never a password.
+
+#include <optional>
+#include <string>
+
+#include "base/BaseMessageScheduler.h"
+#include "base/SurveyIn.h"
+#include "platform/ProfileStore.h"
+
+struct BaseStationChoices {
+    std::optional<GeodeticPosition> position;
+    double antennaHeightM = 0;
+    BaseMessageSettings messages;
+    SurveyInSettings survey;
+    int casterPort = 2101;
+    std::string casterMount = "BASE";
+    bool casterAllInterfaces = false;
+    std::string serverUrl;
+    int serverVersion = 2;
+};
+
+// The stored choices; defaults for what is missing or out of range.
+BaseStationChoices LoadBaseStationChoices(const ProfileStore& profile);
+// False when a value could not be stored.
+bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& choices);

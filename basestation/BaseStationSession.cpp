@@ -1,0 +1,105 @@
+#include "basestation/BaseStationSession.h"
+
+#include <algorithm>
+
+#include "message/CZephEPHEM1B.h"
+
+BaseStationSession::BaseStationSession(ReceiverModel& model, RepeatingTimer& timer, const Clock& clock)
+    : model_(model),
+      timer_(timer),
+      clock_(clock),
+      scheduler_(std::make_unique<BaseMessageScheduler>(clock, messageSettings_)) {
+    model_.AddStateObserver(*this);
+    timer_.Start(kStatusPeriodMs, [this] { OnTick(); });
+}
+
+BaseStationSession::~BaseStationSession() {
+    timer_.Stop();
+    model_.RemoveStateObserver(*this);
+}
+
+void BaseStationSession::AddOutput(BaseOutput* output) {
+    if (std::find(outputs_.begin(), outputs_.end(), output) == outputs_.end()) outputs_.push_back(output);
+}
+
+void BaseStationSession::RemoveOutput(BaseOutput* output) {
+    outputs_.erase(std::remove(outputs_.begin(), outputs_.end(), output), outputs_.end());
+}
+
+void BaseStationSession::SetMessageSettings(const BaseMessageSettings& settings) {
+    messageSettings_ = settings;
+    scheduler_ = std::make_unique<BaseMessageScheduler>(clock_, messageSettings_);
+    scheduler_->SetBasePosition(state_.position);
+    Publish();
+}
+
+void BaseStationSession::UsePosition(const BasePosition& position) {
+    CancelSurveyIn();
+    SetPosition(position, BasePositionOrigin::kTyped);
+}
+
+void BaseStationSession::ClearPosition() {
+    CancelSurveyIn();
+    SetPosition(std::nullopt, BasePositionOrigin::kNone);
+}
+
+void BaseStationSession::StartSurveyIn(const SurveyInSettings& settings, double antennaHeightM) {
+    survey_ = std::make_unique<SurveyIn>(clock_, settings);
+    surveyAntennaHeightM_ = antennaHeightM;
+    state_.surveying = true;
+    state_.survey = survey_->Progress();
+    Publish();
+}
+
+void BaseStationSession::CancelSurveyIn() {
+    if (!survey_) return;
+    survey_.reset();
+    state_.surveying = false;
+    Publish();
+}
+
+void BaseStationSession::SetPosition(std::optional<BasePosition> position, BasePositionOrigin origin) {
+    state_.position = position;
+    state_.origin = origin;
+    scheduler_->SetBasePosition(std::move(position));
+    Publish();
+}
+
+void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
+                                         const ReceiverUpdate& packet) {
+    if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
+    if (changes & ReceiverStateChange::kMeasurements)
+        Send(scheduler_->OnMeasurements(state, model_.GlonassChannels()));
+    if (const auto* ephemeris = packet.As<CZephEPHEM1B>())
+        Send(scheduler_->OnEphemeris(*ephemeris, model_.GlonassChannels()));
+}
+
+void BaseStationSession::TakeSurveyFix(const ReceiverFix& fix) {
+    const SurveyIn::Take take = survey_->Add(fix);
+    if (take == SurveyIn::Take::kNotPicked) return;
+    state_.survey = survey_->Progress();
+    if (!state_.survey.complete) return;
+    const std::optional<BasePosition> result = survey_->Result(surveyAntennaHeightM_);
+    survey_.reset();
+    state_.surveying = false;
+    SetPosition(result, result ? BasePositionOrigin::kSurveyIn : BasePositionOrigin::kNone);
+}
+
+void BaseStationSession::Send(const std::vector<std::string>& frames) {
+    if (frames.empty()) return;
+    for (const std::string& frame : frames) state_.bytesSent += frame.size();
+    state_.framesSent += frames.size();
+    state_.messagesDropped = scheduler_->DroppedMessages();
+    for (BaseOutput* output : outputs_) output->Send(frames);
+}
+
+void BaseStationSession::OnTick() {
+    if (survey_) state_.survey = survey_->Progress();
+    Publish();
+}
+
+void BaseStationSession::Publish() {
+    state_.outputs.clear();
+    for (const BaseOutput* output : outputs_) state_.outputs.push_back(output->Status());
+    observers_.Tell([this](BaseStationObserver& observer) { observer.OnBaseStationChanged(state_); });
+}

@@ -1,0 +1,38 @@
+#include "basestation/NtripServerBaseOutput.h"
+
+namespace {
+
+const char* StateText(NtripServerState state) {
+    switch (state) {
+        case NtripServerState::kStopped:
+            return "Stopped";
+        case NtripServerState::kConnecting:
+            return "Connecting";
+        case NtripServerState::kSending:
+            return "Sending";
+        case NtripServerState::kRetrying:
+            return "Retrying";
+        case NtripServerState::kFailed:
+            return "Failed";
+    }
+    return "";
+}
+
+}  // namespace
+
+void NtripServerBaseOutput::Send(const std::vector<std::string>& frames) {
+    if (!server_.Status().Running()) return;
+    for (const std::string& frame : frames) server_.Push(frame);
+}
+
+BaseOutputStatus NtripServerBaseOutput::Status() const {
+    const NtripServerStatus& server = server_.Status();
+    BaseOutputStatus status;
+    status.name = "NTRIP server";
+    status.active = server.Running();
+    status.detail = StateText(server.state);
+    status.bytes = server.bytesSent;
+    status.bytesPerSecond = server.bytesPerSecond;
+    status.lastError = server.lastError;
+    return status;
+}

@@ -1,0 +1,441 @@
+#include "basestation/qt/CConfigureBaseStationDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "basestation/BaseStationSession.h"
+#include "caster/CasterSettings.h"
+#include "ntrip/NtripServerSession.h"
+#include "ntrip/NtripStatusTexts.h"
+#include "ntrip/NtripUrl.h"
+#include "platform/ProfileStore.h"
+#include "platform/SecretStore.h"
+#include "platform/qt/DialogControl.h"
+
+namespace {
+
+const std::pair<SolutionKind, const char*> kKinds[4] = {{SolutionKind::kAutonomous, "Autonomous"},
+                                                        {SolutionKind::kDifferential, "Differential"},
+                                                        {SolutionKind::kRtkFloat, "RTK float"},
+                                                        {SolutionKind::kRtkFixed, "RTK fixed"}};
+
+std::optional<double> NumberOf(const QLineEdit* edit) {
+    bool ok = false;
+    const double value = edit->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QString TimeLeftText(std::chrono::milliseconds left) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster,
+                                                   NtripServerSession& server, SecretStore& secrets,
+                                                   ProfileStore& profile, QWidget* parent)
+    : QDialog(parent),
+      session_(session),
+      caster_(caster),
+      server_(server),
+      secrets_(secrets),
+      profile_(profile),
+      choices_(LoadBaseStationChoices(profile)) {
+    setWindowTitle(QStringLiteral("Base Station"));
+    auto button = [this](const char* text, int id) {
+        auto* made = NameControl(new QPushButton(QString::fromLatin1(text), this), id);
+        made->setAutoDefault(false);
+        return made;
+    };
+
+    // Position
+    latitude_ = NameControl(new QLineEdit(this), kLatitude);
+    longitude_ = NameControl(new QLineEdit(this), kLongitude);
+    height_ = NameControl(new QLineEdit(this), kHeight);
+    antennaHeight_ = NameControl(new QDoubleSpinBox(this), kAntennaHeight);
+    antennaHeight_->setRange(0, 6.5535);
+    antennaHeight_->setDecimals(4);
+    antennaHeight_->setSuffix(QStringLiteral(" m"));
+    positionText_ = NameControl(new QLabel(this), kPositionText);
+    positionText_->setTextFormat(Qt::PlainText);
+    auto* usePosition = button("Use this position", kUsePosition);
+    auto* clearPosition = button("Clear", kClearPosition);
+    auto* positionBox = new QGroupBox(QStringLiteral("Base position"), this);
+    auto* positionForm = new QFormLayout;
+    positionForm->addRow(QStringLiteral("Latitude (°):"), latitude_);
+    positionForm->addRow(QStringLiteral("Longitude (°):"), longitude_);
+    positionForm->addRow(QStringLiteral("Ellipsoidal height (m):"), height_);
+    positionForm->addRow(QStringLiteral("Antenna height:"), antennaHeight_);
+    auto* positionButtons = new QHBoxLayout;
+    positionButtons->addWidget(usePosition);
+    positionButtons->addWidget(clearPosition);
+    positionButtons->addStretch();
+    auto* positionLayout = new QVBoxLayout(positionBox);
+    positionLayout->addLayout(positionForm);
+    positionLayout->addLayout(positionButtons);
+    positionLayout->addWidget(positionText_);
+
+    // Survey-in
+    surveyMinutes_ = NameControl(new QSpinBox(this), kSurveyMinutes);
+    surveyMinutes_->setRange(1, 1440);
+    surveyMinutes_->setSuffix(QStringLiteral(" min"));
+    surveySigma_ = NameControl(new QDoubleSpinBox(this), kSurveySigma);
+    surveySigma_->setRange(0.01, 100);
+    surveySigma_->setSuffix(QStringLiteral(" m"));
+    auto* kindsRow = new QHBoxLayout;
+    for (size_t i = 0; i < 4; ++i) {
+        kinds_[i] = new QCheckBox(QString::fromLatin1(kKinds[i].second), this);
+        kindsRow->addWidget(kinds_[i]);
+    }
+    surveyStart_ = button("Start survey", kSurveyStart);
+    surveyStop_ = button("Stop", kSurveyStop);
+    surveyProgress_ = NameControl(new QProgressBar(this), kSurveyProgress);
+    surveyProgress_->setRange(0, 1000);
+    surveyText_ = NameControl(new QLabel(this), kSurveyText);
+    surveyText_->setTextFormat(Qt::PlainText);
+    useSurvey_ = button("Use as base position", kUseSurvey);
+    auto* surveyBox = new QGroupBox(QStringLiteral("Survey-in"), this);
+    auto* surveyForm = new QFormLayout;
+    surveyForm->addRow(QStringLiteral("At least:"), surveyMinutes_);
+    surveyForm->addRow(QStringLiteral("Until σ below:"), surveySigma_);
+    surveyForm->addRow(QStringLiteral("Solutions:"), kindsRow);
+    auto* surveyButtons = new QHBoxLayout;
+    surveyButtons->addWidget(surveyStart_);
+    surveyButtons->addWidget(surveyStop_);
+    surveyButtons->addStretch();
+    surveyButtons->addWidget(useSurvey_);
+    auto* surveyLayout = new QVBoxLayout(surveyBox);
+    surveyLayout->addLayout(surveyForm);
+    surveyLayout->addLayout(surveyButtons);
+    surveyLayout->addWidget(surveyProgress_);
+    surveyLayout->addWidget(surveyText_);
+
+    // Messages
+    msm_ = NameControl(new QComboBox(this), kMsm);
+    msm_->addItem(QStringLiteral("MSM4"), 4);
+    msm_->addItem(QStringLiteral("MSM7"), 7);
+    stationInterval_ = NameControl(new QSpinBox(this), kStationInterval);
+    stationInterval_->setRange(1, 600);
+    stationInterval_->setSuffix(QStringLiteral(" s"));
+    stationId_ = NameControl(new QSpinBox(this), kStationId);
+    stationId_->setRange(0, 4095);
+    auto* applyMessages = button("Apply", kApplyMessages);
+    auto* messagesBox = new QGroupBox(QStringLiteral("Messages"), this);
+    auto* messagesForm = new QFormLayout(messagesBox);
+    messagesForm->addRow(QStringLiteral("Observations:"), msm_);
+    messagesForm->addRow(QStringLiteral("1006, 1033, 1230 every:"), stationInterval_);
+    messagesForm->addRow(QStringLiteral("Station id:"), stationId_);
+    messagesForm->addRow(QString(), applyMessages);
+
+    // Outputs
+    casterAllInterfaces_ = NameControl(new QCheckBox(QStringLiteral("All interfaces (users needed)"), this),
+                                       kCasterAllInterfaces);
+    casterPort_ = NameControl(new QSpinBox(this), kCasterPort);
+    casterPort_->setRange(1, 65535);
+    casterMount_ = NameControl(new QLineEdit(this), kCasterMount);
+    auto* casterStart = button("Start caster", kCasterStart);
+    auto* casterStop = button("Stop", kCasterStop);
+    serverUrl_ = NameControl(new QLineEdit(this), kServerUrl);
+    serverUrl_->setPlaceholderText(QStringLiteral("ntrip://USER@HOST:PORT/MOUNT"));
+    serverPassword_ = NameControl(new QLineEdit(this), kServerPassword);
+    serverPassword_->setEchoMode(QLineEdit::Password);
+    serverPassword_->setPlaceholderText(QStringLiteral("from the keyring"));
+    serverVersion_ = NameControl(new QComboBox(this), kServerVersion);
+    serverVersion_->addItem(QStringLiteral("NTRIP 2"), 2);
+    serverVersion_->addItem(QStringLiteral("NTRIP 1"), 1);
+    auto* serverStart = button("Start push", kServerStart);
+    auto* serverStop = button("Stop", kServerStop);
+    outputs_ = NameControl(new QTableWidget(0, 6, this), kOutputs);
+    outputs_->setHorizontalHeaderLabels({QStringLiteral("Output"), QStringLiteral("Where"),
+                                         QStringLiteral("Bytes"), QStringLiteral("Rate"),
+                                         QStringLiteral("Clients"), QStringLiteral("Last error")});
+    outputs_->verticalHeader()->hide();
+    outputs_->horizontalHeader()->setStretchLastSection(true);
+    outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    outputs_->setMinimumHeight(fontMetrics().height() * 7);
+    note_ = NameControl(new QLabel(this), kNote);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    auto* outputsBox = new QGroupBox(QStringLiteral("Outputs"), this);
+    auto* outputsGrid = new QGridLayout(outputsBox);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Our caster, port:"), this), 0, 0);
+    outputsGrid->addWidget(casterPort_, 0, 1);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Mountpoint:"), this), 0, 2);
+    outputsGrid->addWidget(casterMount_, 0, 3);
+    outputsGrid->addWidget(casterStart, 0, 4);
+    outputsGrid->addWidget(casterStop, 0, 5);
+    outputsGrid->addWidget(casterAllInterfaces_, 1, 1, 1, 3);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Push to caster:"), this), 2, 0);
+    outputsGrid->addWidget(serverUrl_, 2, 1, 1, 3);
+    outputsGrid->addWidget(serverStart, 2, 4);
+    outputsGrid->addWidget(serverStop, 2, 5);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Password:"), this), 3, 0);
+    outputsGrid->addWidget(serverPassword_, 3, 1);
+    outputsGrid->addWidget(serverVersion_, 3, 2);
+    outputsGrid->addWidget(
+        new QLabel(
+            QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
+                           "file goes beside the log while logging runs."),
+            this),
+        4, 0, 1, 6);
+    outputsGrid->addWidget(outputs_, 5, 0, 1, 6);
+    qobject_cast<QLabel*>(outputsGrid->itemAtPosition(4, 0)->widget())->setWordWrap(true);
+
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setAutoDefault(false);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addWidget(note_, 1);
+    closeRow->addWidget(close);
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(positionBox);
+    left->addWidget(messagesBox);
+    left->addStretch();
+    columns->addLayout(left);
+    auto* right = new QVBoxLayout;
+    right->addWidget(surveyBox);
+    right->addWidget(outputsBox);
+    columns->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(closeRow);
+
+    connect(usePosition, &QPushButton::clicked, this, [this] { OnUsePosition(); });
+    connect(clearPosition, &QPushButton::clicked, this, [this] { session_.ClearPosition(); });
+    connect(surveyStart_, &QPushButton::clicked, this, [this] { OnStartSurvey(); });
+    connect(surveyStop_, &QPushButton::clicked, this, [this] { session_.CancelSurveyIn(); });
+    connect(useSurvey_, &QPushButton::clicked, this, [this] { OnUseSurvey(); });
+    connect(applyMessages, &QPushButton::clicked, this, [this] { OnApplyMessages(); });
+    connect(casterStart, &QPushButton::clicked, this, [this] { OnStartCaster(); });
+    connect(casterStop, &QPushButton::clicked, this, [this] { caster_.StopCaster(); });
+    connect(serverStart, &QPushButton::clicked, this, [this] { OnStartServer(); });
+    connect(serverStop, &QPushButton::clicked, this, [this] { server_.Stop(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+
+    ShowChoices();
+    session_.AddObserver(this);
+    OnBaseStationChanged(session_.State());
+}
+
+CConfigureBaseStationDlg::~CConfigureBaseStationDlg() { session_.RemoveObserver(this); }
+
+QWidget* CConfigureBaseStationDlg::Control(int id) const { return FindControl(*this, id); }
+
+void CConfigureBaseStationDlg::ShowChoices() {
+    if (choices_.position) {
+        latitude_->setText(QString::number(choices_.position->latitudeDeg, 'f', 9));
+        longitude_->setText(QString::number(choices_.position->longitudeDeg, 'f', 9));
+        height_->setText(QString::number(choices_.position->heightM, 'f', 4));
+    }
+    antennaHeight_->setValue(choices_.antennaHeightM);
+    surveyMinutes_->setValue(
+        int(std::chrono::duration_cast<std::chrono::minutes>(choices_.survey.minimumDuration).count()));
+    surveySigma_->setValue(choices_.survey.maximumSigmaM);
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& kinds = choices_.survey.kinds;
+        kinds_[i]->setChecked(std::find(kinds.begin(), kinds.end(), kKinds[i].first) != kinds.end());
+    }
+    const BaseMessageSettings& messages = session_.MessageSettings();
+    msm_->setCurrentIndex(messages.msm == MsmKind::kMsm4 ? 0 : 1);
+    stationInterval_->setValue(int(messages.stationInterval.count()));
+    stationId_->setValue(messages.stationId);
+    casterPort_->setValue(choices_.casterPort);
+    casterMount_->setText(Text(choices_.casterMount));
+    casterAllInterfaces_->setChecked(choices_.casterAllInterfaces);
+    serverUrl_->setText(Text(choices_.serverUrl));
+    serverVersion_->setCurrentIndex(choices_.serverVersion == 1 ? 1 : 0);
+}
+
+void CConfigureBaseStationDlg::Note(const QString& text) { note_->setText(text); }
+
+void CConfigureBaseStationDlg::Keep() {
+    if (!SaveBaseStationChoices(profile_, choices_))
+        Note(QStringLiteral("These choices could not be kept in the profile."));
+}
+
+void CConfigureBaseStationDlg::OnUsePosition() {
+    const auto latitude = NumberOf(latitude_);
+    const auto longitude = NumberOf(longitude_);
+    const auto height = NumberOf(height_);
+    std::optional<BasePosition> position;
+    if (latitude && longitude && height)
+        position = BasePosition::FromGeodetic({*latitude, *longitude, *height}, antennaHeight_->value());
+    if (!position) {
+        Note(QStringLiteral("Latitude -90 to 90°, longitude -180 to 180°, height -1000 to 20000 m."));
+        return;
+    }
+    Note({});
+    session_.UsePosition(*position);
+    choices_.position = GeodeticPosition{*latitude, *longitude, *height};
+    choices_.antennaHeightM = antennaHeight_->value();
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnStartSurvey() {
+    choices_.survey.minimumDuration = std::chrono::minutes(surveyMinutes_->value());
+    choices_.survey.maximumSigmaM = surveySigma_->value();
+    choices_.survey.kinds.clear();
+    for (size_t i = 0; i < 4; ++i)
+        if (kinds_[i]->isChecked()) choices_.survey.kinds.push_back(kKinds[i].first);
+    if (choices_.survey.kinds.empty()) {
+        Note(QStringLiteral("Pick at least one kind of solution."));
+        return;
+    }
+    Note({});
+    session_.StartSurveyIn(choices_.survey, antennaHeight_->value());
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnUseSurvey() {
+    const BaseStationState& state = session_.State();
+    if (!state.position || state.origin != BasePositionOrigin::kSurveyIn) return;
+    const GeodeticPosition geodetic = state.position->Geodetic();
+    choices_.position = geodetic;
+    choices_.antennaHeightM = state.position->antennaHeightM;
+    ShowChoices();
+    session_.UsePosition(*state.position);
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnApplyMessages() {
+    BaseMessageSettings settings = session_.MessageSettings();
+    settings.msm = msm_->currentData().toInt() == 4 ? MsmKind::kMsm4 : MsmKind::kMsm7;
+    settings.stationInterval = std::chrono::seconds(stationInterval_->value());
+    settings.stationId = stationId_->value();
+    session_.SetMessageSettings(settings);
+    choices_.messages = settings;
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnStartCaster() {
+    CasterSettings settings;
+    settings.address = casterAllInterfaces_->isChecked() ? "0.0.0.0" : "127.0.0.1";
+    settings.port = casterPort_->value();
+    const std::string mount = casterMount_->text().trimmed().toStdString();
+    if (!caster_.StartCaster(settings, mount)) {
+        Note(Text("The caster could not start: " + caster_.CasterError()));
+        return;
+    }
+    Note({});
+    choices_.casterPort = settings.port;
+    choices_.casterMount = mount;
+    choices_.casterAllInterfaces = casterAllInterfaces_->isChecked();
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnStartServer() {
+    std::string error;
+    const std::optional<NtripUrl> url = NtripUrl::Parse(serverUrl_->text().trimmed().toStdString(), error);
+    if (!url) {
+        Note(Text("The caster's address: " + error));
+        return;
+    }
+    const std::string typed = serverPassword_->text().toStdString();
+    serverPassword_->clear();
+    if (!typed.empty() || !url->caster.password.empty()) {
+        StartServer(typed.empty() ? url->caster.password : typed);
+        if (!typed.empty())
+            secrets_.Write(NtripServerSettings::PasswordKey(url->caster, url->mountpoint), typed,
+                           [this](const std::string& failure) {
+                               if (!failure.empty()) Note(Text("The password was not kept: " + failure));
+                           });
+        return;
+    }
+    const QPointer<CConfigureBaseStationDlg> self(this);
+    secrets_.Read(NtripServerSettings::PasswordKey(url->caster, url->mountpoint),
+                  [self](const std::optional<std::string>& secret, const std::string&) {
+                      if (!self) return;
+                      if (secret) {
+                          self->StartServer(*secret);
+                      } else {
+                          const char* variable = std::getenv(NtripServerSettings::kPasswordVariable);
+                          self->StartServer(variable != nullptr ? variable : "");
+                      }
+                  });
+}
+
+void CConfigureBaseStationDlg::StartServer(const std::string& password) {
+    std::string error;
+    const std::optional<NtripUrl> url = NtripUrl::Parse(serverUrl_->text().trimmed().toStdString(), error);
+    if (!url) return;
+    NtripServerSettings settings;
+    settings.caster = url->caster;
+    settings.caster.password = password;
+    settings.mountpoint = url->mountpoint;
+    settings.version = serverVersion_->currentData().toInt();
+    if (!server_.Start(settings)) {
+        Note(Text("The NTRIP server could not start: " + server_.Status().lastError));
+        return;
+    }
+    std::string ignored;
+    choices_.serverUrl = NtripUrl::WithoutPassword(serverUrl_->text().trimmed().toStdString(), ignored);
+    choices_.serverVersion = settings.version;
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& state) {
+    if (state.position) {
+        const char* origin = state.origin == BasePositionOrigin::kSurveyIn ? "surveyed in" : "typed";
+        positionText_->setText(
+            Text("In use (" + std::string(origin) +
+                 "): " + NtripStatusTexts::PositionText(state.position->Geodetic())) +
+            QStringLiteral(", antenna %1 m").arg(state.position->antennaHeightM, 0, 'f', 4));
+    } else {
+        positionText_->setText(QStringLiteral("No base position: nothing is sent."));
+    }
+    surveyStart_->setEnabled(!state.surveying);
+    surveyStop_->setEnabled(state.surveying);
+    useSurvey_->setEnabled(state.position && state.origin == BasePositionOrigin::kSurveyIn);
+    const SurveyInProgress& survey = state.survey;
+    if (state.surveying || survey.complete) {
+        const double total = double(
+            std::chrono::duration_cast<std::chrono::milliseconds>(choices_.survey.minimumDuration).count());
+        const double left = double(survey.timeLeft.count());
+        surveyProgress_->setValue(survey.complete ? 1000 : int(1000 * (total > 0 ? 1 - left / total : 1)));
+        QString text = QStringLiteral("%1 solutions, %2 outliers").arg(survey.used).arg(survey.rejected);
+        if (survey.mean)
+            text += QStringLiteral("; mean ") +
+                    Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
+        if (survey.sigmaM) text += QStringLiteral("; σ %1 m").arg(*survey.sigmaM, 0, 'f', 3);
+        text += survey.complete ? QStringLiteral("; complete")
+                                : QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft));
+        surveyText_->setText(text);
+    } else {
+        surveyProgress_->setValue(0);
+        surveyText_->setText(QStringLiteral("No survey under way."));
+    }
+    outputs_->setRowCount(int(state.outputs.size()));
+    for (int row = 0; row < int(state.outputs.size()); ++row) {
+        const BaseOutputStatus& output = state.outputs[size_t(row)];
+        const QString cells[6] = {Text(output.name) + (output.active ? QString() : QStringLiteral(" (off)")),
+                                  Text(output.detail),
+                                  Text(NtripStatusTexts::ByteCountText(output.bytes)),
+                                  Text(NtripStatusTexts::RateText(output.bytesPerSecond)),
+                                  QString::number(output.clients),
+                                  Text(output.lastError)};
+        for (int column = 0; column < 6; ++column)
+            outputs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    outputs_->resizeColumnsToContents();
+}

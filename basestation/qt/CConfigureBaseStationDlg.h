@@ -1,0 +1,118 @@
+#pragma once
+// "Base Station" (Receiver Setup): where the base stands (typed, or surveyed in with its
+// progress), its messages and rates, and its outputs (our caster, a push to a caster) with their
+// live status. The session is the program's and runs with the window closed; the window shows it
+// and forwards the user's actions. The choices are kept in the profile store, the NTRIP server's
+// password only in the keyring.
+
+#include <QDialog>
+#include <string>
+
+#include "basestation/BaseCasterControl.h"
+#include "basestation/BaseStationObserver.h"
+#include "basestation/BaseStationProfile.h"
+
+class BaseStationSession;
+class NtripServerSession;
+class ProfileStore;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class SecretStore;
+
+class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
+    Q_OBJECT
+
+  public:
+    enum ControlId {
+        kLatitude = 2701,
+        kLongitude,
+        kHeight,
+        kAntennaHeight,
+        kUsePosition,
+        kClearPosition,
+        kSurveyMinutes,
+        kSurveySigma,
+        kSurveyStart,
+        kSurveyStop,
+        kSurveyProgress,
+        kSurveyText,
+        kUseSurvey,
+        kMsm,
+        kStationInterval,
+        kStationId,
+        kApplyMessages,
+        kCasterAllInterfaces,
+        kCasterPort,
+        kCasterMount,
+        kCasterStart,
+        kCasterStop,
+        kServerUrl,
+        kServerPassword,
+        kServerVersion,
+        kServerStart,
+        kServerStop,
+        kPositionText,
+        kOutputs,
+        kNote,
+    };
+
+    // Everything given outlives the window. Created hidden.
+    CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster,
+                             NtripServerSession& server, SecretStore& secrets, ProfileStore& profile,
+                             QWidget* parent);
+    ~CConfigureBaseStationDlg() override;
+
+    QWidget* Control(int id) const;
+
+    void OnUsePosition();
+    void OnStartSurvey();
+    void OnUseSurvey();
+    void OnApplyMessages();
+    void OnStartCaster();
+    void OnStartServer();
+
+  private:
+    void OnBaseStationChanged(const BaseStationState& state) override;
+    void ShowChoices();
+    void StartServer(const std::string& password);
+    void Keep();
+    void Note(const QString& text);
+
+    BaseStationSession& session_;
+    BaseCasterControl& caster_;
+    NtripServerSession& server_;
+    SecretStore& secrets_;
+    ProfileStore& profile_;
+    BaseStationChoices choices_;
+    QLineEdit* latitude_ = nullptr;
+    QLineEdit* longitude_ = nullptr;
+    QLineEdit* height_ = nullptr;
+    QDoubleSpinBox* antennaHeight_ = nullptr;
+    QLabel* positionText_ = nullptr;
+    QSpinBox* surveyMinutes_ = nullptr;
+    QDoubleSpinBox* surveySigma_ = nullptr;
+    QCheckBox* kinds_[4] = {};
+    QPushButton* surveyStart_ = nullptr;
+    QPushButton* surveyStop_ = nullptr;
+    QProgressBar* surveyProgress_ = nullptr;
+    QLabel* surveyText_ = nullptr;
+    QPushButton* useSurvey_ = nullptr;
+    QComboBox* msm_ = nullptr;
+    QSpinBox* stationInterval_ = nullptr;
+    QSpinBox* stationId_ = nullptr;
+    QCheckBox* casterAllInterfaces_ = nullptr;
+    QSpinBox* casterPort_ = nullptr;
+    QLineEdit* casterMount_ = nullptr;
+    QLineEdit* serverUrl_ = nullptr;
+    QLineEdit* serverPassword_ = nullptr;
+    QComboBox* serverVersion_ = nullptr;
+    QTableWidget* outputs_ = nullptr;
+    QLabel* note_ = nullptr;
+};

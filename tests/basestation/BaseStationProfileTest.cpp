@@ -1,0 +1,64 @@
+// The base station's choices in the profile store: kept and read back, defaults for what is
+// missing or out of range, and never a password.
+
+#include <gtest/gtest.h>
+
+#include "basestation/BaseStationProfile.h"
+#include "tests/support/MemoryProfileStore.h"
+
+namespace {
+
+TEST(BaseStationProfileTest, TheChoicesComeBackAsKept) {
+    MemoryProfileStore profile;
+    BaseStationChoices choices;
+    choices.position = GeodeticPosition{46.947456123, -7.440462, 603.25};
+    choices.antennaHeightM = 1.5;
+    choices.messages.msm = MsmKind::kMsm4;
+    choices.messages.stationId = 4095;
+    choices.messages.stationInterval = std::chrono::seconds(30);
+    choices.survey.minimumDuration = std::chrono::minutes(90);
+    choices.survey.maximumSigmaM = 0.25;
+    choices.casterPort = 2102;
+    choices.casterMount = "BERN";
+    choices.casterAllInterfaces = true;
+    choices.serverUrl = "ntrips://base@caster.example/BERN";
+    choices.serverVersion = 1;
+    ASSERT_TRUE(SaveBaseStationChoices(profile, choices));
+
+    const BaseStationChoices read = LoadBaseStationChoices(profile);
+    ASSERT_TRUE(read.position);
+    EXPECT_DOUBLE_EQ(read.position->latitudeDeg, 46.947456123);
+    EXPECT_DOUBLE_EQ(read.position->longitudeDeg, -7.440462);
+    EXPECT_DOUBLE_EQ(read.position->heightM, 603.25);
+    EXPECT_DOUBLE_EQ(read.antennaHeightM, 1.5);
+    EXPECT_EQ(read.messages.msm, MsmKind::kMsm4);
+    EXPECT_EQ(read.messages.stationId, 4095);
+    EXPECT_EQ(read.messages.stationInterval, std::chrono::seconds(30));
+    EXPECT_EQ(read.survey.minimumDuration, std::chrono::minutes(90));
+    EXPECT_DOUBLE_EQ(read.survey.maximumSigmaM, 0.25);
+    EXPECT_EQ(read.casterPort, 2102);
+    EXPECT_EQ(read.casterMount, "BERN");
+    EXPECT_TRUE(read.casterAllInterfaces);
+    EXPECT_EQ(read.serverUrl, "ntrips://base@caster.example/BERN");
+    EXPECT_EQ(read.serverVersion, 1);
+}
+
+TEST(BaseStationProfileTest, WhatIsOutOfRangeReadsAsItsDefault) {
+    MemoryProfileStore profile;
+    profile.WriteString("BaseStation", "Latitude", "91");
+    profile.WriteString("BaseStation", "Longitude", "8");
+    profile.WriteString("BaseStation", "Height", "500");
+    profile.WriteInt("BaseStation", "Msm", 5);
+    profile.WriteInt("BaseStation", "StationInterval", 0);
+    profile.WriteString("BaseStation", "SurveySigma", "-1");
+    profile.WriteInt("BaseStation", "CasterPort", 70000);
+    const BaseStationChoices read = LoadBaseStationChoices(profile);
+    const BaseStationChoices defaults;
+    EXPECT_FALSE(read.position);
+    EXPECT_EQ(read.messages.msm, MsmKind::kMsm7);
+    EXPECT_EQ(read.messages.stationInterval, defaults.messages.stationInterval);
+    EXPECT_DOUBLE_EQ(read.survey.maximumSigmaM, defaults.survey.maximumSigmaM);
+    EXPECT_EQ(read.casterPort, 2101);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The base station session on the committed receiver log, on a fake clock: nothing goes out
+// before a base position; a survey-in that ends sets the position, and from then the frames of
+// every epoch reach every output, the .rtcm3 file beside the log included.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "basestation/BaseStationSession.h"
+#include "basestation/Rtcm3FileOutput.h"
+#include "logtools/rinex/LogFrameReader.h"
+#include "message/Rtcm3Framer.h"
+#include "platform/UniqueFile.h"
+#include "tests/base/ConvbinRtcm.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeRepeatingTimer.h"
+#include "tests/support/FrameWriter.h"
+#include "tests/support/PvtPayload.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexGoldenFiles.h"
+#include "tests/support/rinex/RinexTestLog.h"
+
+namespace {
+
+class RecordingOutput final : public BaseOutput {
+  public:
+    void Send(const std::vector<std::string>& frames) override {
+        for (const std::string& frame : frames) bytes += frame;
+        epochs.push_back(frames.size());
+    }
+    BaseOutputStatus Status() const override { return {"Recording", true, "", bytes.size(), 0, 0, ""}; }
+
+    std::string bytes;
+    std::vector<size_t> epochs;
+};
+
+class RecordingObserver final : public BaseStationObserver {
+  public:
+    void OnBaseStationChanged(const BaseStationState& state) override { told.push_back(state); }
+    std::vector<BaseStationState> told;
+};
+
+// The RTCM 3 message numbers of a stream of whole frames; -1 for bytes outside a frame.
+std::vector<int> MessageNumbers(const std::string& bytes) {
+    std::vector<int> numbers;
+    Rtcm3Framer framer;
+    framer.Feed(bytes, [&](std::string_view, int number) { numbers.push_back(number); });
+    if (framer.SkippedBytes() != 0 || framer.BrokenFrames() != 0) numbers.push_back(-1);
+    return numbers;
+}
+
+class BaseStationSessionTest : public ::testing::Test {
+  protected:
+    BaseStationSessionTest()
+        : file_([this] { return logging_ ? logPath_ : std::filesystem::path(); }, clock_),
+          session_(model_, timer_, clock_) {
+        session_.AddOutput(&first_);
+        session_.AddOutput(&second_);
+        session_.AddOutput(&file_);
+        session_.AddObserver(&observer_);
+        logPath_ = dir_.Path() / "receiver.log";
+    }
+    ~BaseStationSessionTest() override { session_.RemoveObserver(&observer_); }
+
+    // Feeds the log's frames to the model, a second of the clock per measurement epoch, until
+    // stop says so after an epoch; false when the log ended first.
+    template <typename Stop>
+    bool FeedUntil(const Stop& stop) {
+        std::vector<char> buffer(kLogFrameBufferSize);
+        for (int length; (length = ReadLogFrame(log_.get(), buffer.data(), int(buffer.size()))) > 0;) {
+            const std::string_view frame(buffer.data(), size_t(length));
+            const std::string name(frame.substr(0, frame.find(']') + 1));
+            const bool measurements = name.rfind("[MEAS", 0) == 0;
+            model_.Take(name, 1, 0, buffer.data(), length);
+            if (!measurements) continue;
+            // The log's own solutions are of no dimension the survey takes: a 3D one a few
+            // centimetres about a point goes with each epoch.
+            PvtFullValues pvt = SamplePvtFullValues();
+            pvt.navMode = 6;
+            pvt.lat += 1e-7 * double(epoch_++ % 3);
+            const std::string fix = BuildFrame("[PVT1B]", {1300, 0, 0, 5}, PvtFullPayload(pvt));
+            model_.Take("[PVT1B]", 1, 0, fix.data(), int(fix.size()));
+            clock_.Advance(std::chrono::seconds(1));
+            if (stop()) return true;
+        }
+        return false;
+    }
+
+    const TempDirectory dir_;
+    FakeClock clock_;
+    FakeRepeatingTimer timer_;
+    GlonassChannelTable glonass_;
+    ReceiverModel model_{glonass_};
+    UniqueFile log_{std::fopen(CommittedFixtureLogPath().c_str(), "rb")};
+    RecordingOutput first_, second_;
+    int epoch_ = 0;
+    bool logging_ = true;
+    std::filesystem::path logPath_;
+    Rtcm3FileOutput file_;
+    BaseStationSession session_;
+    RecordingObserver observer_;
+};
+
+TEST_F(BaseStationSessionTest, NothingGoesOutBeforeABasePosition) {
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 5; }));
+    EXPECT_TRUE(first_.bytes.empty());
+    EXPECT_TRUE(second_.bytes.empty());
+    EXPECT_FALSE(std::filesystem::exists(Rtcm3FileOutput::PathFor(logPath_)));
+    EXPECT_EQ(session_.State().framesSent, 0u);
+}
+
+TEST_F(BaseStationSessionTest, ASurveyThatEndsSetsThePositionAndTheFramesFlowToEveryOutput) {
+    SurveyInSettings survey;
+    survey.minimumDuration = std::chrono::seconds(12);
+    survey.maximumSigmaM = 1000.0;
+    session_.StartSurveyIn(survey, 1.25);
+    ASSERT_TRUE(session_.State().surveying);
+    ASSERT_TRUE(FeedUntil([&] { return !session_.State().surveying; }))
+        << session_.State().survey.used << " used";
+    ASSERT_TRUE(session_.State().position);
+    EXPECT_EQ(session_.State().origin, BasePositionOrigin::kSurveyIn);
+    EXPECT_DOUBLE_EQ(session_.State().position->antennaHeightM, 1.25);
+    const SurveyInProgress& progress = observer_.told.back().survey;
+    ASSERT_TRUE(progress.complete);
+    ASSERT_TRUE(progress.mean);
+    EXPECT_NEAR(Wgs84::DistanceM(*progress.mean, session_.State().position->antennaReferencePoint), 0.0,
+                1e-6);
+    // The survey ended on a position, before that epoch's measurements.
+    EXPECT_TRUE(first_.bytes.empty());
+
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 3; }));
+    const std::vector<int> numbers = MessageNumbers(first_.bytes);
+    ASSERT_EQ(first_.epochs.size(), 3u);
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.front(), 1006);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), -1), 0);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1077), 3);
+    EXPECT_EQ(second_.bytes, first_.bytes);
+    EXPECT_EQ(ReadFileBytes(Rtcm3FileOutput::PathFor(logPath_)), first_.bytes);
+    EXPECT_EQ(session_.State().bytesSent, first_.bytes.size());
+
+    // The outputs' counts reach the observers with the timer.
+    timer_.Fire();
+    ASSERT_EQ(observer_.told.back().outputs.size(), 3u);
+    EXPECT_EQ(observer_.told.back().outputs[2].bytes, first_.bytes.size());
+    EXPECT_EQ(observer_.told.back().outputs[2].detail, Rtcm3FileOutput::PathFor(logPath_).string());
+
+    // No position: no frames.
+    session_.ClearPosition();
+    const size_t before = first_.bytes.size();
+    epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 2; }));
+    EXPECT_EQ(first_.bytes.size(), before);
+}
+
+TEST_F(BaseStationSessionTest, ATypedPositionSendsAtOnceAndTheFileFollowsTheLog) {
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    EXPECT_EQ(session_.State().origin, BasePositionOrigin::kTyped);
+    logging_ = false;
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 2; }));
+    EXPECT_FALSE(first_.bytes.empty());
+    EXPECT_FALSE(std::filesystem::exists(Rtcm3FileOutput::PathFor(logPath_)));
+    logging_ = true;
+    const size_t before = first_.bytes.size();
+    epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 2; }));
+    EXPECT_EQ(ReadFileBytes(Rtcm3FileOutput::PathFor(logPath_)), first_.bytes.substr(before));
+}
+
+TEST_F(BaseStationSessionTest, ConvbinReadsEveryEpochOfTheFileBesideTheLog) {
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 20; }));
+    Rinex3ObsFile decoded;
+    std::string error;
+    ASSERT_TRUE(ConvbinRtcmToRinex(Rtcm3FileOutput::PathFor(logPath_).string(), "2005/04/02",
+                                   dir_.Path().string(), "", decoded, &error))
+        << error;
+    ASSERT_EQ(decoded.epochs.size(), 20u);
+    for (const Rinex3Epoch& epoch : decoded.epochs) EXPECT_GT(epoch.satellites.size(), 3u);
+}
+
+TEST_F(BaseStationSessionTest, TheMsmKindPicked) {
+    BaseMessageSettings settings;
+    settings.msm = MsmKind::kMsm4;
+    session_.SetMessageSettings(settings);
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 1; }));
+    const std::vector<int> numbers = MessageNumbers(first_.bytes);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1074), 1);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1077), 0);
+}
+
+}  // namespace
