@@ -79,7 +79,7 @@ TEST(TessaviewCommandLineTest, TheBaseStationsSwitchesAreTakenWithTheirValues) {
     const auto result = TessaviewCommandLine::Parse(
         {"--port", "/dev/ttyUSB0", "--base-position", "47.5,-8.25,512.75,1.5", "--rtcm-msm=4",
          "--ntrip-server", "ntrips://base@caster.example/ZURICH", "--caster", "0.0.0.0:2102/OWN_1"},
-        "client secret", "server secret");
+        "client secret", CommandLineDialect::kWindowed, "server secret");
     ASSERT_TRUE(result.startup) << result.error;
     ASSERT_TRUE(result.startup->base);
     const BaseStationStartup& base = *result.startup->base;
