@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Makes docs/pictures/xgps-tessaview.png: gpsd's xgps under Xvfb, fed by `tessaview --gpsd` on the
-# simulated receiver. Needs a build (tessaview, tessasim) and xvfb, x11-apps, netpbm, gpsd-clients.
+# Makes docs/pictures/xgps-tessaviewd.png: gpsd's xgps under Xvfb, fed by `tessaviewd --gpsd` on the
+# simulated receiver. Needs a build (tessaviewd, tessasim) and xvfb, x11-apps, netpbm, gpsd-clients.
 # Usage: scripts/xgps-picture.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-picture=docs/pictures/xgps-tessaview.png
+picture=docs/pictures/xgps-tessaviewd.png
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -24,8 +24,8 @@ for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
 port=$(head -n 1 "$work/sim.out")
 
 gpsd_port=$((20000 + RANDOM % 20000))
-XDG_CONFIG_HOME="$work" "$build/app/tessaview" -platform offscreen --port "$port" --baud 115200 \
-    --gpsd "127.0.0.1:$gpsd_port" 2>"$work/tessaview.err" &
+env -u DISPLAY XDG_CONFIG_HOME="$work" "$build/daemon/tessaviewd" --port "$port" --baud 115200 \
+    --gpsd "127.0.0.1:$gpsd_port" 2>"$work/tessaviewd.err" &
 pids+=($!)
 for _ in $(seq 100); do gpspipe -w -n 4 "127.0.0.1:$gpsd_port" 2>/dev/null | grep -q '"class":"TPV"' && break; sleep 0.2; done
 
