@@ -31,19 +31,6 @@ int GlonassAccuracyIndex(double metres) {
     return metres > 0.0 ? best : 15;
 }
 
-int P1Code(int minutes) {
-    switch (minutes) {
-        case 30:
-            return 1;
-        case 45:
-            return 2;
-        case 60:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> EphemerisMessages::Gps1019(int prn, const GpsEphemerisRecord& e) {
@@ -93,7 +80,7 @@ std::optional<std::string> EphemerisMessages::Glonass1020(int slot, int channel,
     out.Unsigned(5, uint64_t(channel - kGlonassMinChannel));
     out.Unsigned(1, 0);  // almanac health: not given
     out.Unsigned(1, 0);
-    out.Unsigned(2, uint64_t(P1Code(e.P1)));
+    out.Unsigned(2, uint64_t(GlonassP1Bits(e.P1)));
     const int tk = e.tk < 0 ? 0 : e.tk;
     out.Unsigned(5, uint64_t(tk / 3600));
     out.Unsigned(6, uint64_t(tk % 3600 / kSecondsPerMinute));

@@ -23,6 +23,19 @@ GlonassAxis DecodeAxis(const GlonassString& s) {
 
 }  // namespace
 
+int GlonassP1Bits(int minutes) {
+    switch (minutes) {
+        case 30:
+            return 1;
+        case 45:
+            return 2;
+        case 60:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
 CZephEPHEM1B::CZephEPHEM1B() : CZephMessageBase("[EPHEM1B]") {}
 
 bool CZephEPHEM1B::Decode(const char* frame, int length) {

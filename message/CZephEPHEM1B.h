@@ -44,6 +44,9 @@ struct GlnEphemerisRecord {
     int32_t H = 0;         // frequency channel
 };
 
+// P1 from its minutes back to the two bits the frame sends (0 for a value it cannot send).
+int GlonassP1Bits(int minutes);
+
 class CZephEPHEM1B : public CZephMessageBase {
   public:
     static constexpr uint8_t kTypeGps = 0;

@@ -85,20 +85,6 @@ int GlonassAccuracyIndex(float metres) {
     return kUnknownAccuracyIndex;
 }
 
-// P1 back from its minutes to the two bits the frame sends.
-int GlonassP1Bits(int minutes) {
-    switch (minutes) {
-        case 30:
-            return 1;
-        case 45:
-            return 2;
-        case 60:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
 // Bits 0-1 P, 2-3 P1, 4 P2, 5 P3, 6 P4, 7-8 M.
 int GlonassStatusFlags(const GlnEphemerisRecord& r) {
     return (r.P & 3) | GlonassP1Bits(r.P1) << 2 | (r.P2 & 1) << 4 | (r.P3 & 1) << 5 | (r.P4 & 1) << 6 |
