@@ -71,7 +71,7 @@ void TessaviewStartupRun::StartClientAndServer() {
         std::string error;
         if (!gpsd_.Start(*startup_.gpsd, &error)) Tell("The gpsd server could not start: " + error);
     }
-    if (startup_.base && baseSession_ != nullptr) StartBase(*startup_.base);
+    if (startup_.base && baseSession_ != nullptr && startServers) StartBase(*startup_.base);
     if (!startup_.ntrip) return;
     if (!startup_.ntrip->sendGga || !startup_.ggaAsTheSourcetableSays) {
         StartClient(*startup_.ntrip);
