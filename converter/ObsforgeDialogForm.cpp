@@ -31,6 +31,28 @@ void CheckTime(RinexFormCheck& check, std::string& week, std::string& tow, const
     check.Integer(tow, Rule(kTowWidth, 0, ObsforgeDialogForm::kMaxTow, "%d", towMessage, caption));
 }
 
+struct DegreesBox {
+    std::string& text;
+    size_t width;
+    // The largest magnitude taken.
+    int limit;
+};
+
+struct AngleMessages {
+    const char* seconds;
+    const char* minutes;
+    const char* degrees;
+};
+
+// Seconds, minutes, then degrees of one marker position angle.
+void CheckAngle(RinexFormCheck& check, DegreesBox degrees, std::string& minutes, std::string& seconds,
+                const AngleMessages& messages) {
+    check.Real(seconds, Rule(kSecondsWidth, 0.0, 60.0, "%8.6f", messages.seconds, kPositionCaption));
+    check.Integer(minutes, Rule(kMinutesWidth, 0, 60, "%2d", messages.minutes, kPositionCaption));
+    check.Integer(degrees.text, Rule(degrees.width, -degrees.limit, degrees.limit, "%2d", messages.degrees,
+                                     kPositionCaption));
+}
+
 double ReadTime(const std::string& week, const std::string& tow) {
     return ReadFormInt(week, kWeekWidth) + ReadFormInt(tow, kTowWidth) * kTowScale;
 }
@@ -47,30 +69,15 @@ double PackAngle(const std::string& degrees, size_t degreesWidth, const std::str
 bool ObsforgeDialogForm::Validate(RinexFormFields& f, RinexFormMessages& messages) {
     RinexFormCheck check(messages, RinexFormCheck::RefusedText::kEmpty);
     if (f.markerPosition) {
-        check.Real(f.latitudeSeconds,
-                   Rule(kSecondsWidth, 0.0, 60.0, "%8.6f",
-                        "Please enter a marker position latitude seconds value between 0 and 60.",
-                        kPositionCaption));
-        check.Integer(f.latitudeMinutes,
-                      Rule(kMinutesWidth, 0, 60, "%2d",
-                           "Please enter a marker position latitude minutes value between 0 and 60.",
-                           kPositionCaption));
-        check.Integer(f.latitudeDegrees,
-                      Rule(kLatitudeDegreesWidth, -90, 90, "%2d",
-                           "Please enter a marker position latitude degrees value between -90 and +90.",
-                           kPositionCaption));
-        check.Real(f.longitudeSeconds,
-                   Rule(kSecondsWidth, 0.0, 60.0, "%8.6f",
-                        "Please enter a marker position longitude seconds value between 0 and 60.",
-                        kPositionCaption));
-        check.Integer(f.longitudeMinutes,
-                      Rule(kMinutesWidth, 0, 60, "%2d",
-                           "Please enter a marker position longitude minautes value between 0 and 60.",
-                           kPositionCaption));
-        check.Integer(f.longitudeDegrees,
-                      Rule(kLongitudeDegreesWidth, -180, 180, "%2d",
-                           "Please enter a marker position longitude degrees value between -180 and +180.",
-                           kPositionCaption));
+        CheckAngle(check, {f.latitudeDegrees, kLatitudeDegreesWidth, 90}, f.latitudeMinutes, f.latitudeSeconds,
+                   {"Please enter a marker position latitude seconds value between 0 and 60.",
+                    "Please enter a marker position latitude minutes value between 0 and 60.",
+                    "Please enter a marker position latitude degrees value between -90 and +90."});
+        CheckAngle(check, {f.longitudeDegrees, kLongitudeDegreesWidth, 180}, f.longitudeMinutes,
+                   f.longitudeSeconds,
+                   {"Please enter a marker position longitude seconds value between 0 and 60.",
+                    "Please enter a marker position longitude minautes value between 0 and 60.",
+                    "Please enter a marker position longitude degrees value between -180 and +180."});
         check.Real(f.height,
                    Rule(kHeightWidth, ObsforgeDialogForm::kMinHeight, ObsforgeDialogForm::kMaxHeight, "%8.4f",
                         "Please enter a marker position height value between -9999.999 and +99999.999.",

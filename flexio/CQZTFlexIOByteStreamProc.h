@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "flexio/RescanningStreamProc.h"
+#include "flexio/BinaryFrameStreamProc.h"
 
-class CQZTFlexIOByteStreamProc : public RescanningStreamProc {
+class CQZTFlexIOByteStreamProc : public BinaryFrameStreamProc {
   public:
     // The length field counts the id, itself, the payload and the check byte; the frame is that
     // plus 02 99 66 and 03, and must fit the buffer.
@@ -21,22 +21,16 @@ class CQZTFlexIOByteStreamProc : public RescanningStreamProc {
 
   private:
     enum class State : uint8_t {
-        kGround,
         kSync1,
         kSync2,
         kId,
         kLengthLow,
         kLengthHigh,
-        kBody,
         kEnd,
     };
 
-    size_t Lex(const uint8_t* begin, const uint8_t* end, bool* rejected) override;
-    void Restart() override { state_ = State::kGround; }
-    // One header or end byte, already appended; false when it breaks the block.
-    bool Step(uint8_t b);
+    bool Step(uint8_t b) override;
+    void RestartFrame() override { state_ = State::kSync1; }
 
-    State state_ = State::kGround;
-    // The whole block's size once its length field is read.
-    unsigned target_ = 0;
+    State state_ = State::kSync1;
 };

@@ -4,83 +4,43 @@
 #include "flexio/FlexIOErrorLog.h"
 
 void CQZTFlexIODevice::SetDataCallback(FlexIODataCallback callback) {
-    CQZTLock lock(&stateLock_);
-    dataCallback_ = std::move(callback);
+    SetLocked(dataCallback_, std::move(callback));
 }
 
 void CQZTFlexIODevice::SetRawCallback(FlexIORawCallback callback) {
-    CQZTLock lock(&stateLock_);
-    rawCallback_ = std::move(callback);
+    SetLocked(rawCallback_, std::move(callback));
 }
 
 void CQZTFlexIODevice::SetEventCallback(FlexIOEventCallback callback) {
-    CQZTLock lock(&stateLock_);
-    eventCallback_ = std::move(callback);
+    SetLocked(eventCallback_, std::move(callback));
 }
 
-FlexIORawCallback CQZTFlexIODevice::GetRawCallback() const {
-    CQZTLock lock(&stateLock_);
-    return rawCallback_;
-}
+FlexIORawCallback CQZTFlexIODevice::GetRawCallback() const { return Locked(rawCallback_); }
 
-int CQZTFlexIODevice::GetId() const {
-    CQZTLock lock(&stateLock_);
-    return id_;
-}
+int CQZTFlexIODevice::GetId() const { return Locked(id_); }
 
-void CQZTFlexIODevice::SetId(int id) {
-    CQZTLock lock(&stateLock_);
-    id_ = id;
-}
+void CQZTFlexIODevice::SetId(int id) { SetLocked(id_, id); }
 
-int CQZTFlexIODevice::GetLinkedInputId() const {
-    CQZTLock lock(&stateLock_);
-    return linkedInputId_;
-}
+int CQZTFlexIODevice::GetLinkedInputId() const { return Locked(linkedInputId_); }
 
-void CQZTFlexIODevice::SetLinkedInputId(int id) {
-    CQZTLock lock(&stateLock_);
-    linkedInputId_ = id;
-}
+void CQZTFlexIODevice::SetLinkedInputId(int id) { SetLocked(linkedInputId_, id); }
 
-void CQZTFlexIODevice::SetRelay(bool relay) {
-    CQZTLock lock(&stateLock_);
-    relay_ = relay;
-}
+void CQZTFlexIODevice::SetRelay(bool relay) { SetLocked(relay_, relay); }
 
-bool CQZTFlexIODevice::GetRelay() const {
-    CQZTLock lock(&stateLock_);
-    return relay_;
-}
+bool CQZTFlexIODevice::GetRelay() const { return Locked(relay_); }
 
-int CQZTFlexIODevice::GetState() const {
-    CQZTLock lock(&stateLock_);
-    return state_;
-}
+int CQZTFlexIODevice::GetState() const { return Locked(state_); }
 
-void CQZTFlexIODevice::SetState(int state) {
-    CQZTLock lock(&stateLock_);
-    state_ = state;
-}
+void CQZTFlexIODevice::SetState(int state) { SetLocked(state_, state); }
 
-int CQZTFlexIODevice::GetParserKind() const {
-    CQZTLock lock(&stateLock_);
-    return parserKind_;
-}
+int CQZTFlexIODevice::GetParserKind() const { return Locked(parserKind_); }
 
-void CQZTFlexIODevice::SetParserKind(int kind) {
-    CQZTLock lock(&stateLock_);
-    parserKind_ = kind;
-}
+void CQZTFlexIODevice::SetParserKind(int kind) { SetLocked(parserKind_, kind); }
 
-std::string CQZTFlexIODevice::GetConfiguration() const {
-    CQZTLock lock(&stateLock_);
-    return configuration_;
-}
+std::string CQZTFlexIODevice::GetConfiguration() const { return Locked(configuration_); }
 
 void CQZTFlexIODevice::SetConfiguration(const std::string& connection) {
-    CQZTLock lock(&stateLock_);
-    configuration_ = connection;
+    SetLocked(configuration_, connection);
 }
 
 bool CQZTFlexIODevice::SplitConnection(const char* connection, int count,

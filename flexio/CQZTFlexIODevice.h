@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOStringParser.h"
+#include "flexio/CQZTLock.h"
 #include "flexio/CQZTLockableObject.h"
 #include "flexio/FlexIODeviceEvent.h"
 #include "flexio/FlexIOErrorLog.h"
@@ -99,6 +101,19 @@ class CQZTFlexIODevice {
     CQZTCriticalSection readLock_;
 
   private:
+    // A copy of field taken under stateLock.
+    template <class T>
+    T Locked(const T& field) const {
+        CQZTLock lock(&stateLock_);
+        return field;
+    }
+    // Sets field to value under stateLock.
+    template <class T>
+    void SetLocked(T& field, T value) {
+        CQZTLock lock(&stateLock_);
+        field = std::move(value);
+    }
+
     FlexIOErrorLog& errorLog_;
     FlexIODataCallback dataCallback_;
     FlexIORawCallback rawCallback_;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <exception>
 
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOPacketQueue.h"
@@ -105,16 +104,7 @@ int CQZTFlexIODeviceCOMPort::Open() {
         return DEVICE_ERROR;
     };
 
-    fd_ = fd;
-    ArmFailureReport();
-    bool started = false;
-    try {
-        started = thread_.Start([this, fd](const Event& stop) { ServiceLoop(stop, fd); });
-    } catch (const std::exception&) {
-        started = false;
-    }
-    if (!started) {
-        fd_ = -1;
+    if (!StartService(thread_, fd, [this, fd](const Event& stop) { ServiceLoop(stop, fd); })) {
         return fail(kErrThreadStart);
     }
     SetState(DEVICE_OPEN);
@@ -234,7 +224,7 @@ void CQZTFlexIODeviceCOMPort::ReadPort(int* pollFd) {
     if (n > 0) {
         // The packets of one read wake the I/O worker once.
         FlexIOPacketQueue::SignalBatch oneWake;
-        FrameAndDeliver(readBuffer_, int(n));
+        FrameAndDeliver(readBuffer_, int(n), kErrBadParserKind);
         return;
     }
     // A tty reads 0 or EIO once it has been hung up; an empty non-blocking read gives EAGAIN.
@@ -247,22 +237,6 @@ void CQZTFlexIODeviceCOMPort::ReadPort(int* pollFd) {
     LogError(kErrReadFailed);
     // Any other read error repeats on every pass; stop polling rather than spin on it.
     HangUp(pollFd, errno);
-}
-
-void CQZTFlexIODeviceCOMPort::FrameAndDeliver(const char* bytes, int count) {
-    if (bytes == nullptr || count <= 0) return;
-    const int kind = GetParserKind();
-    CQZTFlexIOStreamProc* const framer = framers_.Get(kind);
-    if (framer == nullptr) {
-        LogError(kErrBadParserKind);
-        return;
-    }
-    {
-        CQZTLock lock(&readLock_);
-        // A read that ends inside a frame finishes no packet; that is no fault.
-        if (framer->Feed(bytes, count) != FLEXIO_PACKETS_READY) return;
-    }
-    DeliverFinished(kind, *framer);
 }
 
 void CQZTFlexIODeviceCOMPort::DeliverFinished(int kind, CQZTFlexIOStreamProc& framer) {

@@ -43,7 +43,6 @@ class CQZTFlexIODeviceCOMPort : public CQZTFlexIODeviceSerial {
     void DrainWriteQueue(const Event& stop, int* pollFd);
     int WriteQueuedPacket(const CQZTFlexIOPacket& packet, const Event& stop, int* pollFd);
     void ReadPort(int* pollFd);
-    void FrameAndDeliver(const char* bytes, int count);
     // Raw runs of the block framer are not passed on; delivery problems are logged.
     void DeliverFinished(int kind, CQZTFlexIOStreamProc& framer) override;
     // error is the errno that showed the hang-up, or 0 when poll did.

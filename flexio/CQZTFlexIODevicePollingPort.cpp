@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOPacketQueue.h"
@@ -86,19 +85,10 @@ int CQZTFlexIODevicePollingPort::Open() {
 
     // Nothing written to an earlier connection goes out on this one.
     ClearWriteQueue();
-    fd_ = fd;
     hungUp_ = false;
-    ArmFailureReport();
-    bool started = false;
-    try {
-        started = thread_.Start([this, fd](const Event& stop) { ServiceLoop(stop, fd); });
-    } catch (const std::exception&) {
-        started = false;
-    }
-    if (!started) {
+    if (!StartService(thread_, fd, [this, fd](const Event& stop) { ServiceLoop(stop, fd); })) {
         LogError(kErrOpen);
         close(fd);
-        fd_ = -1;
         SetState(DEVICE_ERROR);
         return DEVICE_ERROR;
     }
@@ -180,7 +170,7 @@ void CQZTFlexIODevicePollingPort::ReadRound(int* pollFd) {
             // Counted before delivery, so whoever sees the bytes also sees the round's size.
             if (total > mostBytesInOneRound_) mostBytesInOneRound_ = total;
             // Bytes that came before a hang-up are delivered first.
-            FrameAndDeliver(readBuffer_, int(n));
+            FrameAndDeliver(readBuffer_, int(n), kErrBadParserKind);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -234,20 +224,6 @@ void CQZTFlexIODevicePollingPort::WriteRound(const Event& stop, int* pollFd) {
             }
             return;
     }
-}
-
-void CQZTFlexIODevicePollingPort::FrameAndDeliver(const char* bytes, int count) {
-    const int kind = GetParserKind();
-    CQZTFlexIOStreamProc* const framer = framers_.Get(kind);
-    if (framer == nullptr) {
-        LogError(kErrBadParserKind);
-        return;
-    }
-    {
-        CQZTLock lock(&readLock_);
-        framer->Feed(bytes, count);
-    }
-    DeliverFinished(kind, *framer);
 }
 
 void CQZTFlexIODevicePollingPort::DeliverFinished(int /*kind*/, CQZTFlexIOStreamProc& framer) {

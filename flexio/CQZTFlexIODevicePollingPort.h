@@ -51,7 +51,6 @@ class CQZTFlexIODevicePollingPort : public CQZTFlexIODeviceSerial {
     void ServiceLoop(const Event& stop, int fd);
     void ReadRound(int* pollFd);
     void WriteRound(const Event& stop, int* pollFd);
-    void FrameAndDeliver(const char* bytes, int count);
     // Every packet is delivered, raw runs included.
     void DeliverFinished(int kind, CQZTFlexIOStreamProc& framer) override;
     // error is the errno that showed the hang-up, or 0 when poll did.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <utility>
 
 #include "flexio/CQZTLock.h"
 
@@ -88,4 +90,33 @@ void CQZTFlexIODeviceSerial::CloseDescriptor(int errClose) {
         fd_ = -1;
     }
     SetState(state);
+}
+
+bool CQZTFlexIODeviceSerial::StartService(WorkerThread& thread, int fd, WorkerThread::Body body) {
+    fd_ = fd;
+    ArmFailureReport();
+    bool started = false;
+    try {
+        started = thread.Start(std::move(body));
+    } catch (const std::exception&) {
+        started = false;
+    }
+    if (!started) fd_ = -1;
+    return started;
+}
+
+void CQZTFlexIODeviceSerial::FrameAndDeliver(const char* bytes, int count, int errBadParserKind) {
+    if (bytes == nullptr || count <= 0) return;
+    const int kind = GetParserKind();
+    CQZTFlexIOStreamProc* const framer = framers_.Get(kind);
+    if (framer == nullptr) {
+        LogError(errBadParserKind);
+        return;
+    }
+    {
+        CQZTLock lock(&readLock_);
+        // A read that ends inside a frame finishes no packet; that is no fault.
+        if (framer->Feed(bytes, count) != FLEXIO_PACKETS_READY) return;
+    }
+    DeliverFinished(kind, *framer);
 }

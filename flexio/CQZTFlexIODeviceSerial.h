@@ -10,6 +10,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/SerialFramerSet.h"
 #include "flexio/SerialPortSettings.h"
+#include "platform/WorkerThread.h"
 
 class CQZTFlexIODeviceSerial : public CQZTFlexIODevice {
   public:
@@ -30,6 +31,12 @@ class CQZTFlexIODeviceSerial : public CQZTFlexIODevice {
     // Opens the port with the settings: the descriptor, or -1 after logging the code of the step
     // that failed.
     int OpenPort(int errGetSettings, int errSetSettings, int errOpen);
+    // Takes fd as the port and starts thread on body; false, with no port taken, when the thread
+    // does not start.
+    bool StartService(WorkerThread& thread, int fd, WorkerThread::Body body);
+    // Feeds bytes read from the port to the framer of the parser kind and delivers what it
+    // finishes; errBadParserKind is logged when that framer does not exist.
+    void FrameAndDeliver(const char* bytes, int count, int errBadParserKind);
     // Queues the bytes in packets of up to blockSize, in order.
     void QueueWrite(const char* bytes, int length, int blockSize);
     // Closes fd_ if open and sets the state DEVICE_CLOSED, or DEVICE_ERROR after logging errClose.

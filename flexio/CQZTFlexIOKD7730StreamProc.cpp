@@ -1,8 +1,5 @@
 #include "flexio/CQZTFlexIOKD7730StreamProc.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "flexio/FlexIOTypes.h"
 #include "message/Crc.h"
 
@@ -18,38 +15,8 @@ static_assert(CQZTFlexIOKD7730StreamProc::kHeaderSize + CQZTFlexIOKD7730StreamPr
                   CQZTFlexIOKD7730StreamProc::kCrcSize <=
               CQZTFlexIOKD7730StreamProc::kBufferSize);
 
-CQZTFlexIOKD7730StreamProc::CQZTFlexIOKD7730StreamProc(int sourceId) : RescanningStreamProc(sourceId) {}
-
-size_t CQZTFlexIOKD7730StreamProc::Lex(const uint8_t* const begin, const uint8_t* const end, bool* rejected) {
-    const uint8_t* p = begin;
-    *rejected = false;
-    while (p < end) {
-        if (state_ == State::kGround) {
-            const void* start = std::memchr(p, kSync1, size_t(end - p));
-            const uint8_t* stop = start != nullptr ? static_cast<const uint8_t*>(start) : end;
-            AppendRaw(p, size_t(stop - p));
-            p = stop;
-            if (p == end) break;
-            Open(*p++);
-            state_ = State::kSync;
-        } else if (state_ == State::kPayload) {
-            // The payload may hold any byte, so it is copied without a look.
-            const size_t n = std::min<size_t>(size_t(end - p), size_t(covered_ - candidateLength_));
-            std::memcpy(candidate_ + candidateLength_, p, n);
-            candidateLength_ = uint16_t(candidateLength_ + n);
-            p += n;
-            if (candidateLength_ == covered_) state_ = State::kCrc;
-        } else {
-            const uint8_t b = *p++;
-            candidate_[candidateLength_++] = b;
-            if (!Step(b)) {
-                *rejected = true;
-                break;
-            }
-        }
-    }
-    return size_t(p - begin);
-}
+CQZTFlexIOKD7730StreamProc::CQZTFlexIOKD7730StreamProc(int sourceId)
+    : BinaryFrameStreamProc(sourceId, kSync1) {}
 
 bool CQZTFlexIOKD7730StreamProc::Step(uint8_t b) {
     switch (state_) {
@@ -61,7 +28,8 @@ bool CQZTFlexIOKD7730StreamProc::Step(uint8_t b) {
             const int length = (candidate_[kLengthOffset] << 8) | b;
             const bool payload = length >= 1 && length <= kMaxPayload;
             covered_ = kHeaderSize + (payload ? length : 0);
-            state_ = payload ? State::kPayload : State::kCrc;
+            ExpectBody(size_t(covered_));
+            state_ = State::kCrc;
             return true;
         }
         case State::kCrc: {

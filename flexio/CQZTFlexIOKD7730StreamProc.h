@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "flexio/RescanningStreamProc.h"
+#include "flexio/BinaryFrameStreamProc.h"
 
-class CQZTFlexIOKD7730StreamProc : public RescanningStreamProc {
+class CQZTFlexIOKD7730StreamProc : public BinaryFrameStreamProc {
   public:
     static constexpr int kHeaderSize = 6;
     // Length fields of 1 to kMaxPayload announce a payload; 0 and larger values are taken as
@@ -22,19 +22,15 @@ class CQZTFlexIOKD7730StreamProc : public RescanningStreamProc {
 
   private:
     enum class State : uint8_t {
-        kGround,
         kSync,
         kHeader,
-        kPayload,
         kCrc,
     };
 
-    size_t Lex(const uint8_t* begin, const uint8_t* end, bool* rejected) override;
-    void Restart() override { state_ = State::kGround; }
-    // One byte outside the payload, already appended; false when it breaks the frame.
-    bool Step(uint8_t b);
+    bool Step(uint8_t b) override;
+    void RestartFrame() override { state_ = State::kSync; }
 
-    State state_ = State::kGround;
+    State state_ = State::kSync;
     // Header and payload: the bytes the CRC covers and the packet holds.
     int covered_ = 0;
 };

@@ -1,8 +1,5 @@
 #include "message/CZephCODENAVSTATUS1B.h"
 
-#include <stdexcept>
-#include <utility>
-
 namespace {
 
 constexpr size_t kCompactHeaderSize = 40;
@@ -17,8 +14,7 @@ constexpr float kTenths = 10.0f;
 CZephCODENAVSTATUS1B::CZephCODENAVSTATUS1B() : CZephNavStatusBase("[CODENAVSTATUS1B]") {}
 
 const CCodeNavSatStatus& CZephCODENAVSTATUS1B::GetSatBlock(uint8_t index) const {
-    if (index >= sats_.size()) throw std::invalid_argument("code navigation record index out of range");
-    return sats_[index];
+    return SatAt(sats_, index, "code navigation record index out of range");
 }
 
 void CZephCODENAVSTATUS1B::ReadSat(ByteCursor& cursor, bool compact, CCodeNavSatStatus& sat) {
@@ -33,48 +29,33 @@ void CZephCODENAVSTATUS1B::ReadSat(ByteCursor& cursor, bool compact, CCodeNavSat
     sat.dgpsAge_ = cursor.U16() / kTenths;
 }
 
-bool CZephCODENAVSTATUS1B::Decode(const char* frame, int length) {
-    try {
-        CZephMessageBase::Decode(frame, length);
-        ByteCursor payload = ParseHeader(frame, length, GetFrameName());
-        if (!payload.Ok()) return false;
-        const bool compact = GetForm() == 1;
-        const size_t headerSize = compact ? kCompactHeaderSize : kFullHeaderSize;
-        const size_t recordSize = compact ? kCompactRecordSize : kFullRecordSize;
-        if (!payload.Need(headerSize)) return false;
+bool CZephCODENAVSTATUS1B::DecodePayload(ByteCursor& payload, bool compact, Position& position) {
+    const size_t headerSize = compact ? kCompactHeaderSize : kFullHeaderSize;
+    const size_t recordSize = compact ? kCompactRecordSize : kFullRecordSize;
+    if (!payload.Need(headerSize)) return false;
 
-        Fields f;
-        f.status = payload.U8();
-        f.dgpsMode = payload.U8();
-        const Position position = ReadPosition(payload, compact);
-        if (compact) {
-            f.gpsUsed = payload.U32();
-            f.glnUsed = payload.U32();
-            f.wasUsed = payload.U32();
-            f.gpsCorrSet = payload.U32();
-            f.glnCorrSet = payload.U32();
-            f.wasCorrSet = payload.U32();
-        } else {
-            f.gpsUsed = payload.U32();
-            f.gpsCorrSet = payload.U32();
-        }
-        f.numSats = payload.U8();
-
-        // The length field must cover every record, and so must the bytes present.
-        const size_t needed = headerSize + recordSize * f.numSats;
-        if (size_t(GetLength()) - kFrameHeaderSize < needed) return false;
-        if (!payload.Need(recordSize * f.numSats)) return false;
-
-        std::vector<CCodeNavSatStatus> sats(f.numSats);
-        for (CCodeNavSatStatus& sat : sats) ReadSat(payload, compact, sat);
-        if (!payload.Ok()) return false;
-
-        fields_ = f;
-        sats_ = std::move(sats);
-        Commit(compact, position);
-        return true;
-    } catch (...) {
-        // Only allocation can throw here; a frame we cannot hold is a frame we refuse.
-        return false;
+    Fields f;
+    f.status = payload.U8();
+    f.dgpsMode = payload.U8();
+    position = ReadPosition(payload, compact);
+    if (compact) {
+        f.gpsUsed = payload.U32();
+        f.glnUsed = payload.U32();
+        f.wasUsed = payload.U32();
+        f.gpsCorrSet = payload.U32();
+        f.glnCorrSet = payload.U32();
+        f.wasCorrSet = payload.U32();
+    } else {
+        f.gpsUsed = payload.U32();
+        f.gpsCorrSet = payload.U32();
     }
+    f.numSats = payload.U8();
+
+    // The length field must cover every record, and so must the bytes present.
+    const size_t needed = headerSize + recordSize * f.numSats;
+    if (size_t(GetLength()) - kFrameHeaderSize < needed) return false;
+    if (!ReadSats(payload, compact, f.numSats, recordSize, &ReadSat, sats_)) return false;
+
+    fields_ = f;
+    return true;
 }

@@ -51,10 +51,6 @@ class CZephCODENAVSTATUS1B : public CZephNavStatusBase {
   public:
     CZephCODENAVSTATUS1B();
 
-    // Gives false for a short frame or a record count the length field or the bytes present
-    // do not cover; only the header fields then change.
-    bool Decode(const char* frame, int length) override;
-
     uint8_t GetStatusByte() const { return fields_.status; }
     uint8_t GetDGPSMode() const { return fields_.dgpsMode; }
     uint32_t GetGPSUsed() const { return fields_.gpsUsed; }
@@ -82,6 +78,9 @@ class CZephCODENAVSTATUS1B : public CZephNavStatusBase {
         uint8_t numSats = 0;
     };
 
+    // False for a short frame or a record count the length field or the bytes present do not
+    // cover; only the header fields then change.
+    bool DecodePayload(ByteCursor& payload, bool compact, Position& position) override;
     static void ReadSat(ByteCursor& cursor, bool compact, CCodeNavSatStatus& sat);
 
     Fields fields_;

@@ -97,11 +97,7 @@ bool CZephMEAS1B::DecodeLegacy(ByteCursor& payload) {
         m.carrierPhase = double(payload.S32());
         m.doppler = 0.0;
         m.waveLenIdx = kMeasNoWaveLenIdx;
-        m.cpValid = 1;
-        m.dpValid = 1;
-        m.halfCycAdj = 0;
-        m.carPhQual = 0;
-        m.constType = RecordConstType(m.prn, m.measType);
+        FinishFixedRecord(m);
     }
     numMeasBlocks_ = count;
     return payload.Ok();
@@ -115,6 +111,14 @@ void CZephMEAS1B::ReadRecordHead(ByteCursor& payload, MeasBlock& m) {
     m.channel = payload.U8();
     m.prn = payload.U8();
     m.measType = payload.U8();
+}
+
+void CZephMEAS1B::FinishFixedRecord(MeasBlock& m) {
+    m.cpValid = 1;
+    m.dpValid = 1;
+    m.halfCycAdj = 0;
+    m.carPhQual = 0;
+    m.constType = RecordConstType(m.prn, m.measType);
 }
 
 uint8_t CZephMEAS1B::RecordConstType(uint8_t prn, uint8_t measType) {

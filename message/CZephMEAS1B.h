@@ -91,6 +91,8 @@ class CZephMEAS1B : public CZephMessageBase {
     static uint8_t RecordConstType(uint8_t prn, uint8_t measType);
     // Flags, channel, PRN and measurement type: the first four bytes of a legacy or 20-byte record.
     static void ReadRecordHead(ByteCursor& payload, MeasBlock& m);
+    // The marks a record of a fixed-size layout always carries, and its system.
+    static void FinishFixedRecord(MeasBlock& m);
 
     std::vector<MeasBlock> blocks_;
     int32_t measForm_ = 0;

@@ -44,11 +44,7 @@ bool CZephMEAS2B::Decode(const char* frame, int length) {
             // A GLONASS index outside 0-20 has no wavelength: no phase rather than a wild one.
             const double wavelength = RecordWavelength(m.measType, m.waveLenIdx);
             m.carrierPhase = wavelength > 0.0 ? double(phase) / 256.0 + m.pseudorange / wavelength : 0.0;
-            m.cpValid = 1;
-            m.dpValid = 1;
-            m.halfCycAdj = 0;
-            m.carPhQual = 0;
-            m.constType = RecordConstType(m.prn, m.measType);
+            FinishFixedRecord(m);
         }
         numMeasBlocks_ = count;
         return payload.Ok();

@@ -38,3 +38,20 @@ NavSatIdentity CZephNavStatusBase::ReadSatIdentity(ByteCursor& cursor, bool comp
     }
     return id;
 }
+
+bool CZephNavStatusBase::Decode(const char* frame, int length) {
+    try {
+        CZephMessageBase::Decode(frame, length);
+        ByteCursor payload = ParseHeader(frame, length, GetFrameName());
+        if (!payload.Ok()) return false;
+        const bool compact = GetForm() == 1;
+        Position position;
+        if (!DecodePayload(payload, compact, position)) return false;
+        compact_ = compact ? 1 : 0;
+        position_ = position;
+        return true;
+    } catch (...) {
+        // Only allocation can throw here; a frame we cannot hold is a frame we refuse.
+        return false;
+    }
+}

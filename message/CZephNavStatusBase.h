@@ -4,7 +4,11 @@
 //
 // Form 1 is the compact layout (scaled integers); every other form is the full layout.
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "message/CZephMessageBase.h"
 
@@ -36,6 +40,9 @@ class CZephNavStatusBase : public CZephMessageBase {
 
     virtual void Reserved2() {}
 
+    // Decodes the header, then the payload in the layout of the frame's form.
+    bool Decode(const char* frame, int length) final;
+
   protected:
     struct Position {
         double latitude = 0;
@@ -44,6 +51,9 @@ class CZephNavStatusBase : public CZephMessageBase {
     };
 
     explicit CZephNavStatusBase(const char* frameName) : CZephMessageBase(frameName) {}
+
+    // Reads the payload; on true, with the solution's position, the message keeps what it read.
+    virtual bool DecodePayload(ByteCursor& payload, bool compact, Position& position) = 0;
 
     // Compact: S32 latitude, S32 longitude (1/2048 arc-second), U8 extension (high nibble adds
     // 1/32768 arc-second to the latitude, low nibble to the longitude), S32 height in mm.
@@ -54,10 +64,24 @@ class CZephNavStatusBase : public CZephMessageBase {
     // Full: U8 PRN, U32 status, U16 azimuth, U16 elevation.
     static NavSatIdentity ReadSatIdentity(ByteCursor& cursor, bool compact);
 
-    // Called once a frame has been decoded whole.
-    void Commit(bool compact, const Position& position) {
-        compact_ = compact ? 1 : 0;
-        position_ = position;
+    // Reads count satellite records of recordSize bytes each with read into sats; false, with
+    // sats untouched, when the payload does not hold them all.
+    template <class Sat>
+    static bool ReadSats(ByteCursor& payload, bool compact, size_t count, size_t recordSize,
+                         void (*read)(ByteCursor&, bool, Sat&), std::vector<Sat>& sats) {
+        if (!payload.Need(recordSize * count)) return false;
+        std::vector<Sat> next(count);
+        for (Sat& sat : next) read(payload, compact, sat);
+        if (!payload.Ok()) return false;
+        sats = std::move(next);
+        return true;
+    }
+
+    // The record at index; throws std::invalid_argument with what outside the records.
+    template <class Sat>
+    static const Sat& SatAt(const std::vector<Sat>& sats, uint8_t index, const char* what) {
+        if (index >= sats.size()) throw std::invalid_argument(what);
+        return sats[index];
     }
 
   private:

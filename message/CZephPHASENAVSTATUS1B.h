@@ -47,10 +47,6 @@ class CZephPHASENAVSTATUS1B : public CZephNavStatusBase {
   public:
     CZephPHASENAVSTATUS1B();
 
-    // Gives false for a short frame (compact L < 75, full L < 76) or a record count the payload
-    // does not hold; only the header fields then change.
-    bool Decode(const char* frame, int length) override;
-
     // Metres.
     float GetRmsN() const { return fields_.rmsN; }
     float GetRmsE() const { return fields_.rmsE; }
@@ -104,6 +100,9 @@ class CZephPHASENAVSTATUS1B : public CZephNavStatusBase {
         uint8_t numSatBlocks = 0;
     };
 
+    // False for a short frame (compact L < 75, full L < 76) or a record count the payload does
+    // not hold; only the header fields then change.
+    bool DecodePayload(ByteCursor& payload, bool compact, Position& position) override;
     static void ReadSat(ByteCursor& cursor, bool compact, CPhaseNavSatStatus& sat);
 
     Fields fields_;

@@ -59,37 +59,31 @@ bool CZephRTKSTATUS2B::Decode(const char* frame, int length) {
 
 void CZephRTKSTATUS2B::DecodeCompactHeader(ByteCursor& payload, Fields& out) {
     out.state = payload.U8();
-    out.l1Amb.bySystem[kRtkSystemGps] = payload.U32();
-    out.l2Amb.bySystem[kRtkSystemGps] = payload.U32();
-    out.iono.bySystem[kRtkSystemGps] = payload.U32();
-    out.l1Amb.bySystem[kRtkSystemGlonass] = payload.U32();
-    out.l2Amb.bySystem[kRtkSystemGlonass] = payload.U32();
-    out.iono.bySystem[kRtkSystemGlonass] = payload.U32();
+    DecodeMasks(payload, kRtkSystemGps, out);
+    DecodeMasks(payload, kRtkSystemGlonass, out);
     // The SBAS "L2" mask is the one on L5.
-    out.l1Amb.bySystem[kRtkSystemSbas] = payload.U32();
-    out.l2Amb.bySystem[kRtkSystemSbas] = payload.U32();
-    out.iono.bySystem[kRtkSystemSbas] = payload.U32();
+    DecodeMasks(payload, kRtkSystemSbas, out);
     out.accuracy = 0;
     out.smoothAmbRatio = float(payload.U16()) / kRatioScale;
-    out.resetCause = payload.U32();
-    out.errorCode = payload.U32();
-    out.posModel = payload.U8();
-    out.multipath = payload.U8();
-    out.timeSync = payload.U8();
-    out.rtkEnable = payload.U8();
-    out.age = payload.U16();
-    out.ageAR = payload.U8();
-    out.numSat = payload.U8();
+    DecodeHeaderTail(payload, out);
 }
 
 void CZephRTKSTATUS2B::DecodeFullHeader(ByteCursor& payload, Fields& out) {
     out.state = payload.U8();
-    out.l1Amb.bySystem[kRtkSystemGps] = payload.U32();
-    out.l2Amb.bySystem[kRtkSystemGps] = payload.U32();
-    out.iono.bySystem[kRtkSystemGps] = payload.U32();
+    DecodeMasks(payload, kRtkSystemGps, out);
     out.accuracy = float(payload.U16()) / kRatioScale;
     out.rawAmbRatio = float(payload.U16()) / kRatioScale;
     out.smoothAmbRatio = float(payload.U16()) / kRatioScale;
+    DecodeHeaderTail(payload, out);
+}
+
+void CZephRTKSTATUS2B::DecodeMasks(ByteCursor& payload, RtkSystem system, Fields& out) {
+    out.l1Amb.bySystem[system] = payload.U32();
+    out.l2Amb.bySystem[system] = payload.U32();
+    out.iono.bySystem[system] = payload.U32();
+}
+
+void CZephRTKSTATUS2B::DecodeHeaderTail(ByteCursor& payload, Fields& out) {
     out.resetCause = payload.U32();
     out.errorCode = payload.U32();
     out.posModel = payload.U8();

@@ -123,6 +123,10 @@ class CZephRTKSTATUS2B : public CZephMessageBase {
 
     static void DecodeCompactHeader(ByteCursor& payload, Fields& out);
     static void DecodeFullHeader(ByteCursor& payload, Fields& out);
+    // The L1, L2 and iono masks of one system.
+    static void DecodeMasks(ByteCursor& payload, RtkSystem system, Fields& out);
+    // The fields from the reset cause to the satellite count, alike in both layouts.
+    static void DecodeHeaderTail(ByteCursor& payload, Fields& out);
     static void DecodeRecord(ByteCursor& payload, bool compact, CRTKSatStatus& sat);
 
     Fields fields_;

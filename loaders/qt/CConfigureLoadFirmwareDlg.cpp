@@ -6,19 +6,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "loaders/BootLoaderEngine.h"
 #include "loaders/ReceiverPortId.h"
-#include "loaders/qt/CLoaderProgressDlg.h"
-#include "message/MessageId.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
 
@@ -58,16 +53,11 @@ const char* const CConfigureLoadFirmwareDlg::kForceLoadQuestion =
 
 CConfigureLoadFirmwareDlg::CConfigureLoadFirmwareDlg(const ReceiverWindowServices& services,
                                                      LoaderSession& session,
-                                                     const ReceiverPortSettings& receiverPort, const Clock& clock,
-                                                     QWidget* parent)
-    : CConfigureBaseDlg(kTemplateId, services, parent),
-      clock_(clock),
-      session_(session),
-      receiverPort_(receiverPort) {
+                                                     const ReceiverPortSettings& receiverPort,
+                                                     const Clock& clock, QWidget* parent)
+    : CLoaderProbeDlg(kTemplateId, services, session, receiverPort, clock, PortWordTable::kFirmware, parent) {
     setWindowTitle(QStringLiteral("Load Receiver Firmware"));
     BuildControls();
-    AddReplyKeyword("[PING]");
-    AddReplyKeyword("[PIOPING]");
 }
 
 void CConfigureLoadFirmwareDlg::BuildControls() {
@@ -138,33 +128,13 @@ void CConfigureLoadFirmwareDlg::SendPings() {
     if (target == QLatin1String("GNSS") || target == QLatin1String("PIO")) SendCommand(kPioPing);
 }
 
-void CConfigureLoadFirmwareDlg::showEvent(QShowEvent* event) {
-    CConfigureBaseDlg::showEvent(event);
-    if (event->spontaneous()) return;
-    SendPings();
-    probe_.Shown(clock_.NowMs());
-    StartTimer(kTimerPeriodMs);
-}
-
-void CConfigureLoadFirmwareDlg::hideEvent(QHideEvent* event) {
-    CConfigureBaseDlg::hideEvent(event);
-    if (event->spontaneous()) return;
-    // A hidden dialog asks nothing.
-    StopTimer();
-}
-
 void CConfigureLoadFirmwareDlg::OnTargetChanged() {
     SendPings();
     buffer_->setCurrentText(target_->currentText() == QLatin1String("RED5") ? QStringLiteral("Auto")
                                                                             : QStringLiteral("Long"));
 }
 
-void CConfigureLoadFirmwareDlg::OnUpdate(const ReceiverUpdate& update) {
-    if (update.id != MessageId::kPing && update.id != MessageId::kPortPing) return;
-    const std::string_view name = update.name;
-    const std::string line(update.Bytes());
-    const uint8_t portId =
-        probe_.OnReply(line.size() > name.size() ? line.substr(name.size()) : std::string());
+void CConfigureLoadFirmwareDlg::OnPortReply(uint8_t portId) {
     if (target_->currentIndex() < 0) {
         baud_->setCurrentText(QStringLiteral("57600"));
         baud_->setEnabled(false);
@@ -175,18 +145,7 @@ void CConfigureLoadFirmwareDlg::OnUpdate(const ReceiverUpdate& update) {
     forceLoadBox_->setEnabled(true);
 }
 
-void CConfigureLoadFirmwareDlg::OnTimer(unsigned id) {
-    if (id != kTemplateId) {
-        CConfigureBaseDlg::OnTimer(id);
-        return;
-    }
-    const LoaderPortProbe::TickResult result = probe_.OnTick(clock_.NowMs());
-    if (result == LoaderPortProbe::TickResult::kEarly) return;
-    StopTimer();
-    if (result == LoaderPortProbe::TickResult::kSilent) AskForceLoad();
-}
-
-void CConfigureLoadFirmwareDlg::AskForceLoad() {
+void CConfigureLoadFirmwareDlg::OnSilent() {
     const bool yes = Prompts().Ask(kForceLoadQuestion, windowTitle().toStdString(), PromptButtons::YesNo,
                                    PromptIcon::Question) == PromptAnswer::Yes;
     if (!yes) {
@@ -226,18 +185,11 @@ void CConfigureLoadFirmwareDlg::OnLoad() {
     }
     const FirmwareLoadOptions options = LoadOptions();
     forceLoad_ = options.forceLoad;
-    try {
-        CLoaderProgressDlg progress(Services(), session_,
-                                    [&](LoaderHost& host) {
-                                        return std::make_unique<EngineLoaderRun<BootLoaderEngine>>(
-                                            options, host, clock_);
-                                    },
-                                    this, {"[PIOPING]"});
-        if (progress.exec() == QDialog::Accepted) hide();
-    } catch (const std::exception&) {
-        Prompts().Ask("Can not create Load Progress dialog!\n", "Error!", PromptButtons::Ok,
-                      PromptIcon::Warning);
-    }
+    RunLoad(
+        [&](LoaderHost& host) {
+            return std::make_unique<EngineLoaderRun<BootLoaderEngine>>(options, host, clock_);
+        },
+        {"[PIOPING]"});
 }
 
 void CConfigureLoadFirmwareDlg::OnOptions() {

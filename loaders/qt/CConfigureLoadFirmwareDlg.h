@@ -7,12 +7,8 @@
 
 #include <QString>
 
-#include "connection/ReceiverPortSettings.h"
-#include "dialogbase/CConfigureBaseDlg.h"
-#include "loaders/LoaderSession.h"
 #include "loaders/FirmwareLoadOptions.h"
-#include "loaders/LoaderPortProbe.h"
-#include "platform/Clock.h"
+#include "loaders/qt/CLoaderProbeDlg.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,12 +16,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
+class CConfigureLoadFirmwareDlg : public CLoaderProbeDlg {
     Q_OBJECT
 
   public:
     static constexpr unsigned kTemplateId = 151;
-    static constexpr int kTimerPeriodMs = 1000;
     enum ControlId {
         kFileEdit = 1006,
         kBaudList = 1142,
@@ -46,32 +41,25 @@ class CConfigureLoadFirmwareDlg : public CConfigureBaseDlg {
                               const ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
-    uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
     bool ForceLoad() const { return forceLoad_; }
     // The upload the Load button would start.
     FirmwareLoadOptions LoadOptions() const;
 
     void OnLoad();
     void OnOptions();
-    void OnTimer(unsigned id) override;
 
   protected:
-    void OnUpdate(const ReceiverUpdate& update) override;
     void OnCloseClicked() override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     void BuildControls();
-    void SendPings();
+    void SendPings() override;
+    void OnPortReply(uint8_t portId) override;
+    // Offers the force-load path.
+    void OnSilent() override;
     void OnTargetChanged();
-    void AskForceLoad();
     void HideOptions();
 
-    const Clock& clock_;
-    LoaderSession& session_;
-    const ReceiverPortSettings& receiverPort_;
-    LoaderPortProbe probe_{PortWordTable::kFirmware};
     bool moreOptions_ = false;
     bool forceLoad_ = false;
 

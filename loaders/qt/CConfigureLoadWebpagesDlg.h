@@ -4,20 +4,15 @@
 // answer in the first second it says so and hides. Load runs the upload in the modal progress
 // window. Modeless and created hidden; its owner shows it.
 
-#include "connection/ReceiverPortSettings.h"
-#include "dialogbase/CConfigureBaseDlg.h"
-#include "loaders/LoaderSession.h"
-#include "loaders/LoaderPortProbe.h"
-#include "platform/Clock.h"
+#include "loaders/qt/CLoaderProbeDlg.h"
 
 class QLineEdit;
 
-class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
+class CConfigureLoadWebpagesDlg : public CLoaderProbeDlg {
     Q_OBJECT
 
   public:
     static constexpr unsigned kTemplateId = 402;
-    static constexpr int kTimerPeriodMs = 1000;
     enum ControlId {
         kLoadButton = 1587,
         kCloseButton = 1588,
@@ -32,20 +27,12 @@ class CConfigureLoadWebpagesDlg : public CConfigureBaseDlg {
                               const ReceiverPortSettings& receiverPort, const Clock& clock, QWidget* parent);
 
     QWidget* Control(int id) const;
-    uint8_t ReceiverPortId() const { return probe_.ReceiverPortId(); }
 
     void OnLoad();
-    void OnTimer(unsigned id) override;
-
-  protected:
-    void OnUpdate(const ReceiverUpdate& update) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
-    const Clock& clock_;
-    LoaderSession& session_;
-    const ReceiverPortSettings& receiverPort_;
-    LoaderPortProbe probe_{PortWordTable::kWebPages};
+    void SendPings() override;
+    void OnSilent() override;
+
     QLineEdit* folder_ = nullptr;
 };

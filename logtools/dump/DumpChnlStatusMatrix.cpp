@@ -8,16 +8,14 @@ void DumpChnlStatusMatrix::WriteHeader(FILE* out) {
     WriteTextMode(out, HeaderText() + "\n");
 }
 
-bool DumpChnlStatusMatrix::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephCHNLSTATUS1B>(log, [&](const CZephCHNLSTATUS1B& frame) {
-        table_.Update(frame);
-        // The first cell, under the header's title, stays empty.
-        std::string row = FormatString("\t%u\t%.4f\t%.4f\t", unsigned(frame.GetWeek()),
-                                       frame.GetTowMs() / 1000.0, DeltaT());
-        AppendCells(table_, row);
-        row += "\n";
-        WriteTextMode(out, row);
-    });
+void DumpChnlStatusMatrix::WriteRecord(const CZephCHNLSTATUS1B& frame, FILE* out) {
+    table_.Update(frame);
+    // The first cell, under the header's title, stays empty.
+    std::string row =
+        FormatString("\t%u\t%.4f\t%.4f\t", unsigned(frame.GetWeek()), frame.GetTowMs() / 1000.0, DeltaT());
+    AppendCells(table_, row);
+    row += "\n";
+    WriteTextMode(out, row);
 }
 
 void DumpChnlStatusMatrix::AppendNames(SlotGroup group, const char* suffix, std::string& text) {

@@ -6,16 +6,14 @@
 #include <string>
 
 #include "logtools/dump/ChnlStatusSlotTable.h"
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephCHNLSTATUS1B.h"
 
-class DumpChnlStatusMatrix : public DumpMessageHandler {
+class DumpChnlStatusMatrix : public DumpFrameHandler<CZephCHNLSTATUS1B> {
   public:
     void WriteHeader(FILE* out) final;
-    bool DumpNext(FILE* log, FILE* out) final;
 
   protected:
-    DumpChnlStatusMatrix() = default;
-
     // The header line without its line feed: title, Week, Time, dT and the cell names, each
     // followed by a TAB.
     virtual std::string HeaderText() const = 0;
@@ -28,5 +26,7 @@ class DumpChnlStatusMatrix : public DumpMessageHandler {
     static void AppendPositiveCell(int value, std::string& row);
 
   private:
+    void WriteRecord(const CZephCHNLSTATUS1B& frame, FILE* out) final;
+
     ChnlStatusSlotTable table_;
 };

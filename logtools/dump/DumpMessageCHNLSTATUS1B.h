@@ -2,12 +2,13 @@
 // "[CHNLSTATUS1B]" dump: one line per tracking channel of every satellite the PRN filter
 // passes, receiver, satellite and channel fields side by side.
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephCHNLSTATUS1B.h"
 
-class DumpMessageCHNLSTATUS1B : public DumpMessageHandler {
+class DumpMessageCHNLSTATUS1B : public DumpFrameHandler<CZephCHNLSTATUS1B> {
   public:
-    DumpMessageCHNLSTATUS1B() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
+
+  private:
+    void WriteRecord(const CZephCHNLSTATUS1B& message, FILE* out) override;
 };

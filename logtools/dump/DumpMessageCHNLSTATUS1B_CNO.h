@@ -4,9 +4,6 @@
 #include "logtools/dump/DumpChnlStatusMatrix.h"
 
 class DumpMessageCHNLSTATUS1B_CNO : public DumpChnlStatusMatrix {
-  public:
-    DumpMessageCHNLSTATUS1B_CNO() = default;
-
   private:
     std::string HeaderText() const override;
     void AppendCells(const ChnlStatusSlotTable& table, std::string& row) const override;

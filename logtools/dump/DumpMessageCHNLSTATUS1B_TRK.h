@@ -5,9 +5,6 @@
 #include "logtools/dump/DumpChnlStatusMatrix.h"
 
 class DumpMessageCHNLSTATUS1B_TRK : public DumpChnlStatusMatrix {
-  public:
-    DumpMessageCHNLSTATUS1B_TRK() = default;
-
   private:
     std::string HeaderText() const override;
     void AppendCells(const ChnlStatusSlotTable& table, std::string& row) const override;

@@ -41,11 +41,7 @@ void DumpMessageECHODGPSB::WriteHeader(FILE* out) {
     PrintTextMode(out, "FrameID\tStationID\tzCount\n");
 }
 
-bool DumpMessageECHODGPSB::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephECHODGPSB>(log, [&](const CZephECHODGPSB& message) { WriteLine(message, out); });
-}
-
-void DumpMessageECHODGPSB::WriteLine(const CZephECHODGPSB& m, FILE* out) {
+void DumpMessageECHODGPSB::WriteRecord(const CZephECHODGPSB& m, FILE* out) {
     const EchoStamp stamp = StampOf(m);
     PrintTextMode(out, "%u\t%.4f\t%u\t0x%02x\t0x%02x\t%.4f\t", unsigned(m.GetWeek()), m.GetTowMs() / 1000.0,
                   unsigned(m.GetLength()) - kBodyOffset, unsigned(m.GetType()), stamp.corrId,

@@ -3,17 +3,13 @@
 
 #include <cstdio>
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephECHODGPSB.h"
 
-class CZephECHODGPSB;
-
-class DumpMessageECHODGPSB : public DumpMessageHandler {
+class DumpMessageECHODGPSB : public DumpFrameHandler<CZephECHODGPSB> {
   public:
-    DumpMessageECHODGPSB() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
 
   private:
-    void WriteLine(const CZephECHODGPSB& message, FILE* out);
+    void WriteRecord(const CZephECHODGPSB& message, FILE* out) override;
 };

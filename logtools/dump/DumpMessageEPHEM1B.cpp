@@ -18,11 +18,7 @@ void DumpMessageEPHEM1B::WriteHeader(FILE* out) {
     }
 }
 
-bool DumpMessageEPHEM1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephEPHEM1B>(log, [&](const CZephEPHEM1B& message) { WriteEphemeris(message, out); });
-}
-
-void DumpMessageEPHEM1B::WriteEphemeris(const CZephEPHEM1B& message, FILE* out) {
+void DumpMessageEPHEM1B::WriteRecord(const CZephEPHEM1B& message, FILE* out) {
     switch (message.GetEphemerisType()) {
         case CZephEPHEM1B::kTypeGps:
             WriteGpsLine(message, out);

@@ -4,20 +4,16 @@
 
 #include <cstdio>
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephEPHEM1B.h"
 
-class CZephEPHEM1B;
-
-class DumpMessageEPHEM1B : public DumpMessageHandler {
+class DumpMessageEPHEM1B : public DumpFrameHandler<CZephEPHEM1B> {
   public:
-    DumpMessageEPHEM1B() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
     bool WantsGlonassFile() const override { return true; }
 
   private:
-    void WriteEphemeris(const CZephEPHEM1B& message, FILE* out);
+    void WriteRecord(const CZephEPHEM1B& message, FILE* out) override;
     void WriteGpsLine(const CZephEPHEM1B& message, FILE* out);
     void WriteGlonassLine(const CZephEPHEM1B& message, FILE* glonass);
 };

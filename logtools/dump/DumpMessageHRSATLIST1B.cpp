@@ -7,13 +7,8 @@ void DumpMessageHRSATLIST1B::WriteHeader(FILE* out) {
     PrintTextMode(out, "%%HRSATLIST1B:week\tgps_secs\tsecs_dt\tt_qual\tsatid\tlong\tlook\tmode\n");
 }
 
-bool DumpMessageHRSATLIST1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephHRSATLIST1B>(log,
-                                        [&](const CZephHRSATLIST1B& message) { WriteLines(message, out); });
-}
-
 // One line per satellite, each repeating the frame's time columns.
-void DumpMessageHRSATLIST1B::WriteLines(const CZephHRSATLIST1B& message, FILE* out) {
+void DumpMessageHRSATLIST1B::WriteRecord(const CZephHRSATLIST1B& message, FILE* out) {
     for (int i = 0; i < message.GetNumSatBlocks(); ++i) {
         const HrSatBlock& sat = message.GetSatBlock(i);
         PrintTextMode(out, "%u\t%.4f\t%.4f\t%u\t", unsigned(message.GetWeek()), message.GetTowMs() / 1000.0,

@@ -3,17 +3,13 @@
 
 #include <cstdio>
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephHRSATLIST1B.h"
 
-class CZephHRSATLIST1B;
-
-class DumpMessageHRSATLIST1B : public DumpMessageHandler {
+class DumpMessageHRSATLIST1B : public DumpFrameHandler<CZephHRSATLIST1B> {
   public:
-    DumpMessageHRSATLIST1B() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
 
   private:
-    void WriteLines(const CZephHRSATLIST1B& message, FILE* out);
+    void WriteRecord(const CZephHRSATLIST1B& message, FILE* out) override;
 };

@@ -12,11 +12,7 @@ void DumpMessageHRSTATUS1B::WriteHeader(FILE* out) {
         "freq_off\tch_step\n");
 }
 
-bool DumpMessageHRSTATUS1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephHRSTATUS1B>(log, [&](const CZephHRSTATUS1B& message) { WriteLine(message, out); });
-}
-
-void DumpMessageHRSTATUS1B::WriteLine(const CZephHRSTATUS1B& m, FILE* out) {
+void DumpMessageHRSTATUS1B::WriteRecord(const CZephHRSTATUS1B& m, FILE* out) {
     // Without a satellite id the channel is named by its frequency.
     const uint32_t channel = m.GetSatelliteId() != 0 ? m.GetSatelliteId() : m.GetFrequency();
     PrintTextMode(out, "%u\t%.4f\t%.4f\t%d\t%d\t%d\t%.2lf\t%.2lf\t%.2lf\t%.2lf\t%d\t%.2lf\t%d\n",

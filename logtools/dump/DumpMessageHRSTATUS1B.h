@@ -3,17 +3,13 @@
 
 #include <cstdio>
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephHRSTATUS1B.h"
 
-class CZephHRSTATUS1B;
-
-class DumpMessageHRSTATUS1B : public DumpMessageHandler {
+class DumpMessageHRSTATUS1B : public DumpFrameHandler<CZephHRSTATUS1B> {
   public:
-    DumpMessageHRSTATUS1B() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
 
   private:
-    void WriteLine(const CZephHRSTATUS1B& message, FILE* out);
+    void WriteRecord(const CZephHRSTATUS1B& message, FILE* out) override;
 };

@@ -40,14 +40,8 @@ class DumpMessageHandler {
     void ClearLineCount() { lineCount_ = 0; }
 
   protected:
-    // The common DumpNext: reads the next frame of Message (scan limit -1), checks its time with
+    // The common DumpNext: reads the next frame into message (scan limit -1), checks its time with
     // AcceptTime and calls write(message) for an accepted record.
-    template <class Message, class Write>
-    bool DumpNextOf(FILE* log, Write write) {
-        Message message;
-        return DumpNextInto(log, message, write);
-    }
-    // The same with a message the caller built (one that needs the job's GLONASS channels).
     template <class Message, class Write>
     bool DumpNextInto(FILE* log, Message& message, Write write) {
         if (message.ReadFromFile(log, -1) != 0) return true;

@@ -12,11 +12,7 @@ void DumpMessageMBRTK1B::WriteHeader(FILE* out) {
         "Vel East(m/sec)\tVel Up(m/sec)\tRTK Latercy(ms)\tBase dP Latercy(ms)\n");
 }
 
-bool DumpMessageMBRTK1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephMBRTK1B>(log, [&](const CZephMBRTK1B& message) { WriteLine(message, out); });
-}
-
-void DumpMessageMBRTK1B::WriteLine(const CZephMBRTK1B& m, FILE* out) {
+void DumpMessageMBRTK1B::WriteRecord(const CZephMBRTK1B& m, FILE* out) {
     // TimeSec is the frame header's time, Tow(sec) the one carried in the payload.
     PrintTextMode(out, "%u\t%.4f\t%.4f\t%u\t%.4f\t%d\t%d\t%d\t%d\t%d\t%d\t", unsigned(m.GetWeek()),
                   m.GetTowMs() / 1000.0, DeltaT(), unsigned(m.GetTimeQuality()), m.GetTow() / 1000.0,

@@ -3,17 +3,13 @@
 
 #include <cstdio>
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephMBRTK1B.h"
 
-class CZephMBRTK1B;
-
-class DumpMessageMBRTK1B : public DumpMessageHandler {
+class DumpMessageMBRTK1B : public DumpFrameHandler<CZephMBRTK1B> {
   public:
-    DumpMessageMBRTK1B() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
 
   private:
-    void WriteLine(const CZephMBRTK1B& message, FILE* out);
+    void WriteRecord(const CZephMBRTK1B& message, FILE* out) override;
 };

@@ -107,13 +107,11 @@ void DumpMessageNAVCONFIG1B::WriteHeader(FILE* out) {
     WriteTextMode(out, header);
 }
 
-bool DumpMessageNAVCONFIG1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephNAVCONFIG1B>(log, [&](const CZephNAVCONFIG1B& config) {
-        std::string line;
-        for (const Column& column : kColumns) line += column.cell(config) + "\t";
-        for (int i = 0; i < config.GetNumNavModes(); ++i) line += D(config.GetNavMode(i)) + "\t";
-        for (int i = 0; i < config.GetNumModePrecedence(); ++i) line += U(config.GetModePrecedence(i)) + "\t";
-        line += "\n";
-        WriteTextMode(out, line);
-    });
+void DumpMessageNAVCONFIG1B::WriteRecord(const CZephNAVCONFIG1B& config, FILE* out) {
+    std::string line;
+    for (const Column& column : kColumns) line += column.cell(config) + "\t";
+    for (int i = 0; i < config.GetNumNavModes(); ++i) line += D(config.GetNavMode(i)) + "\t";
+    for (int i = 0; i < config.GetNumModePrecedence(); ++i) line += U(config.GetModePrecedence(i)) + "\t";
+    line += "\n";
+    WriteTextMode(out, line);
 }

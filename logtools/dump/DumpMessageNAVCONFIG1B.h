@@ -2,12 +2,13 @@
 // "[NAVCONFIG1B]" dump: one line per configuration snapshot, every field followed by a TAB,
 // ending with the navigation modes and their precedences. Adds nothing to the line count.
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephNAVCONFIG1B.h"
 
-class DumpMessageNAVCONFIG1B : public DumpMessageHandler {
+class DumpMessageNAVCONFIG1B : public DumpFrameHandler<CZephNAVCONFIG1B> {
   public:
-    DumpMessageNAVCONFIG1B() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
+
+  private:
+    void WriteRecord(const CZephNAVCONFIG1B& message, FILE* out) override;
 };

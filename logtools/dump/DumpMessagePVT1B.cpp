@@ -43,11 +43,7 @@ void DumpMessagePVT1B::WriteHeader(FILE* out) {
         "WASsatsUsedVel\tfom\tNavSts\tNavSts2\n");
 }
 
-bool DumpMessagePVT1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephPVT1B>(log, [&](const CZephPVT1B& pvt) { WriteRecord(out, pvt); });
-}
-
-void DumpMessagePVT1B::WriteRecord(FILE* out, const CZephPVT1B& pvt) {
+void DumpMessagePVT1B::WriteRecord(const CZephPVT1B& pvt, FILE* out) {
     const LocalOffsets offsets = OffsetsFromTruth(pvt, TruthLatitude(), TruthLongitude(), TruthHeight());
     const int accuracyIndex =
         PvtAccuracyIndex(pvt.IsNavValid(), pvt.Is3D(), pvt.GetLatDev(), pvt.GetLonDev(), pvt.GetNavMode());

@@ -13,12 +13,7 @@ void DumpMessageRTKSTATUS1B::WriteHeader(FILE* out) {
         "WASL2AMB\tWASWLAMB\n");
 }
 
-bool DumpMessageRTKSTATUS1B::DumpNext(FILE* log, FILE* out) {
-    return DumpNextOf<CZephRTKSTATUS1B>(log,
-                                        [&](const CZephRTKSTATUS1B& message) { WriteLine(message, out); });
-}
-
-void DumpMessageRTKSTATUS1B::WriteLine(const CZephRTKSTATUS1B& m, FILE* out) {
+void DumpMessageRTKSTATUS1B::WriteRecord(const CZephRTKSTATUS1B& m, FILE* out) {
     PrintTextMode(out, "%u\t%.4f\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t", unsigned(m.GetWeek()),
                   m.GetTowMs() / 1000.0, unsigned(m.GetTimeQuality()), unsigned(m.GetNavStatus()),
                   unsigned(m.GetPosSolMode()), unsigned(m.GetDGPSMode()), unsigned(m.GetRefStnID()),

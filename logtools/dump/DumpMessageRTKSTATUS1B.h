@@ -3,17 +3,13 @@
 
 #include <cstdio>
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
+#include "message/CZephRTKSTATUS1B.h"
 
-class CZephRTKSTATUS1B;
-
-class DumpMessageRTKSTATUS1B : public DumpMessageHandler {
+class DumpMessageRTKSTATUS1B : public DumpFrameHandler<CZephRTKSTATUS1B> {
   public:
-    DumpMessageRTKSTATUS1B() = default;
-
     void WriteHeader(FILE* out) override;
-    bool DumpNext(FILE* log, FILE* out) override;
 
   private:
-    void WriteLine(const CZephRTKSTATUS1B& message, FILE* out);
+    void WriteRecord(const CZephRTKSTATUS1B& message, FILE* out) override;
 };

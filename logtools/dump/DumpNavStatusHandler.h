@@ -4,25 +4,11 @@
 
 #include <string>
 
-#include "logtools/dump/DumpMessageHandler.h"
+#include "logtools/dump/DumpFrameHandler.h"
 #include "message/TextHelpers.h"
 
 template <class Message, class Satellite>
-class DumpNavStatusHandler : public DumpMessageHandler {
-  public:
-    bool DumpNext(FILE* log, FILE* out) final {
-        return DumpNextOf<Message>(log, [&](const Message& message) {
-            const int satellites = SatelliteCount(message);
-            std::string text = EpochLine(message);
-            for (int i = 0; i < satellites; ++i) {
-                text.append(epochColumns_, '\t');
-                text += SatelliteLine(message.GetSatBlock(uint8_t(i)));
-            }
-            WriteTextMode(out, text);
-            AddLines(1 + satellites);
-        });
-    }
-
+class DumpNavStatusHandler : public DumpFrameHandler<Message> {
   protected:
     explicit DumpNavStatusHandler(int epochColumns) : epochColumns_(size_t(epochColumns)) {}
 
@@ -32,5 +18,16 @@ class DumpNavStatusHandler : public DumpMessageHandler {
     virtual std::string SatelliteLine(const Satellite& satellite) const = 0;
 
   private:
+    void WriteRecord(const Message& message, FILE* out) final {
+        const int satellites = SatelliteCount(message);
+        std::string text = EpochLine(message);
+        for (int i = 0; i < satellites; ++i) {
+            text.append(epochColumns_, '\t');
+            text += SatelliteLine(message.GetSatBlock(uint8_t(i)));
+        }
+        WriteTextMode(out, text);
+        this->AddLines(1 + satellites);
+    }
+
     size_t epochColumns_;
 };

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <utility>
 
+#include "logtools/rinex/MeasTypeIndex.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
@@ -68,25 +69,8 @@ constexpr FillRule kRules[] = {
     {kRinexConstQzss, 31, kC2AndPhase, false},
 };
 
-constexpr int kMeasTypeCount = 64;
-
-// The rule of each constellation and measurement type: an index into kRules, -1 for none.
-struct RuleIndex {
-    int8_t of[kRinexSystemCount][kMeasTypeCount];
-};
-
-constexpr RuleIndex MakeRuleIndex() {
-    RuleIndex index{};
-    for (auto& row : index.of) {
-        for (int8_t& rule : row) rule = -1;
-    }
-    for (int i = 0; i < int(std::size(kRules)); ++i) {
-        index.of[kRules[i].constellation][kRules[i].measType] = int8_t(i);
-    }
-    return index;
-}
-
-constexpr RuleIndex kRuleIndex = MakeRuleIndex();
+// The rule of each constellation and measurement type.
+constexpr MeasTypeIndex kRuleIndex(kRules);
 
 // What the program reads of a measurement message, asked once per message: the constellations
 // it measures as bits by constellation number, and how it files QZSS.
@@ -109,9 +93,8 @@ struct ProgramReading {
 const FillRule* RuleOf(const MeasBlock& block, const ProgramReading& reading) {
     const unsigned constellation = block.GetConstType();
     const unsigned measType = block.GetMeasType();
-    if (!reading.Measures(constellation) || measType >= kMeasTypeCount) return nullptr;
-    const int rule = kRuleIndex.of[constellation][measType];
-    return rule < 0 ? nullptr : &kRules[rule];
+    if (!reading.Measures(constellation)) return nullptr;
+    return kRuleIndex.Find(int(constellation), int(measType));
 }
 
 // The satellite a record belongs to: a program may file the QZSS PRNs 193-197, which a GPS or

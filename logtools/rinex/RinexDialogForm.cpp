@@ -33,6 +33,14 @@ RinexFormRule WholeRule(int maximum, const char* message) {
     return Rule(0, maximum, "%d", FormatString(message, 0, maximum));
 }
 
+// False, with the refusal added, when text is longer than limit; format takes the length and the
+// limit.
+bool LengthFits(const std::string& text, size_t limit, const char* format, RinexFormMessages& messages) {
+    if (text.size() <= limit) return true;
+    messages.push_back({FormatString(format, int(text.size()), int(limit)), std::string()});
+    return false;
+}
+
 double PackAngle(const std::string& degrees, const std::string& minutes, const std::string& seconds) {
     return PackDmsAngle(IsNegativeNumberText(degrees), ReadFormInt(degrees), ReadFormReal(minutes),
                         ReadFormReal(seconds));
@@ -105,21 +113,15 @@ bool RinexDialogForm::FillJob(const RinexFormFields& f, RinexJobParams& job, Rin
         job.markerLongitude = PackAngle(f.longitudeDegrees, f.longitudeMinutes, f.longitudeSeconds);
         job.markerHeight = ReadFormReal(f.height);
     }
-    if (f.markerName.size() > kMaxMarkerName) {
-        messages.push_back(
-            {FormatString("Marker name length is %d, but it must be no greater than %d, Please "
-                          "enter a new value",
-                          int(f.markerName.size()), int(kMaxMarkerName)),
-             std::string()});
+    if (!LengthFits(f.markerName, kMaxMarkerName,
+                    "Marker name length is %d, but it must be no greater than %d, Please enter a new value",
+                    messages)) {
         return false;
     }
     job.markerName = f.markerName;
-    if (f.antennaHeight.size() > kMaxAntennaHeightText) {
-        messages.push_back(
-            {FormatString("Antenna Height is %d, but it must be no greater than %d, Please enter a "
-                          "new value",
-                          int(f.antennaHeight.size()), int(kMaxAntennaHeightText)),
-             std::string()});
+    if (!LengthFits(f.antennaHeight, kMaxAntennaHeightText,
+                    "Antenna Height is %d, but it must be no greater than %d, Please enter a new value",
+                    messages)) {
         return false;
     }
     job.antennaHeight = ReadFormReal(f.antennaHeight);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 
+#include "logtools/rinex/MeasTypeIndex.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
 
@@ -105,23 +106,7 @@ constexpr RinexSignalRow kRows[] = {
     {kRinexConstQzss, 34, "5I", kL5, kL5, false, 22},
 };
 
-constexpr int kMeasTypeCount = 64;
-
-struct RowIndex {
-    int8_t of[kRinexSystemCount][kMeasTypeCount];
-};
-
-constexpr RowIndex MakeRowIndex() {
-    RowIndex index{};
-    for (auto& row : index.of) {
-        for (int8_t& entry : row) entry = -1;
-    }
-    for (int i = 0; i < int(std::size(kRows)); ++i)
-        index.of[kRows[i].constellation][kRows[i].measType] = int8_t(i);
-    return index;
-}
-
-constexpr RowIndex kRowIndex = MakeRowIndex();
+constexpr MeasTypeIndex kRowIndex(kRows);
 
 // Each system's codes by band, then attribute, as the header lists them. QZSS also takes the GPS
 // codes a GPS record of a QZSS PRN carries.
@@ -177,10 +162,7 @@ constexpr double kStrengthStep = 6.0;
 }  // namespace
 
 const RinexSignalRow* RinexSignalOf(int constellation, int measType) {
-    if (constellation < 0 || constellation >= kRinexSystemCount || measType < 0 || measType >= kMeasTypeCount)
-        return nullptr;
-    const int row = kRowIndex.of[constellation][measType];
-    return row < 0 ? nullptr : &kRows[row];
+    return kRowIndex.Find(constellation, measType);
 }
 
 int RinexSignalSlotCount(int system) {
