@@ -45,7 +45,7 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
                                           model};
     ReceiverModelFeed modelFeed{services, model};
     TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
-    CConfigureUnifileDlg dialog(services, configurator.Port(), "/tmp/firmware.uni", connection, frame,
+    CConfigureUnifileDlg dialog(services, "/tmp/firmware.uni", connection, frame,
                                 receiverPort, unifile.session, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
