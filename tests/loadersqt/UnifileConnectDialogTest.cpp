@@ -75,4 +75,47 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// The search belongs to the session: the window closed after the receiver's ping answer leaves it
+// asking on, and the next window shows the search so far and stops it.
+TEST(UnifileConnectDialogTest, AClosedWindowStopsNothingAndTheNextShowsTheSearch) {
+    ScriptedPrompter prompter;
+    QtMessageRouter router;
+    PtyReceiver receiver("1");
+    auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
+    SimIoBoard::Install(receiver.Protocol(), io);
+    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
+    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
+    SteadyClock clock;
+    FakeFrame frame;
+    FakeReceiverConnection connection;
+    TestReceiverModel model;
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter,
+                                          model};
+    ReceiverModelFeed modelFeed{services, model};
+    TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
+    {
+        CConfigureUnifileDlg first(services, "/tmp/firmware.uni", connection, frame, receiverPort, unifile.session,
+                                   nullptr);
+        first.show();
+        ASSERT_TRUE(PumpUntil([&] { return first.LogText().contains("Received PING for Serial Port : 1"); }))
+            << first.LogText().toStdString();
+        ASSERT_EQ(receiver.Protocol().ReceivedBytes().find("[PRODUCTINFO]"), std::string::npos);
+        first.reject();
+    }
+    ASSERT_TRUE(PumpUntil(
+        [&] { return receiver.Protocol().ReceivedBytes().find("[PRODUCTINFO]") != std::string::npos; }));
+
+    CConfigureUnifileDlg next(services, "/tmp/firmware.uni", connection, frame, receiverPort, unifile.session,
+                              nullptr);
+    next.show();
+    EXPECT_TRUE(next.LogText().contains("Received PING for Serial Port : 1")) << next.LogText().toStdString();
+    EXPECT_EQ(next.LogText().count("Connecting To Receiver"), 1) << "a second search started";
+    auto* button = qobject_cast<QPushButton*>(next.Control(CConfigureUnifileDlg::kStopButton));
+    ASSERT_EQ(button->text(), "Stop Search");
+    button->click();
+    EXPECT_EQ(button->text(), "Close");
+    EXPECT_EQ(next.Search().CurrentState(), UnifileConnectSearch::kStopped);
+}
+
 }  // namespace
