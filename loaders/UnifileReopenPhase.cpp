@@ -56,10 +56,7 @@ const UnifileReopenPhase::States_::Row UnifileReopenPhase::kRows[] = {
 UnifileReopenPhase::UnifileReopenPhase(UnifileSequence& sequence, UnifileBoardLink& link, UnifileTrace& trace,
                                        UnifileDownloadHost& host, const Clock& clock,
                                        std::vector<std::string> replyKeywords)
-    : sequence_(sequence),
-      link_(link),
-      trace_(trace),
-      host_(host),
+    : UnifilePhaseParts(sequence, link, trace, host),
       reopen_(host, trace, std::move(replyKeywords)),
       states_(*this, kRows, clock) {}
 

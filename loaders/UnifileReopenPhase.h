@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "loaders/UnifileBoardLink.h"
 #include "loaders/UnifileLinkReopen.h"
 #include "loaders/UnifilePhase.h"
-#include "loaders/UnifileSequence.h"
+#include "loaders/UnifilePhaseParts.h"
 
-class UnifileReopenPhase {
+class UnifileReopenPhase : private UnifilePhaseParts {
   public:
     // All outlive the phase; clock only builds the table. replyKeywords are listed anew on the
     // re-opened link.
@@ -25,21 +24,12 @@ class UnifileReopenPhase {
     friend States_;
     static const States_::Row kRows[];
 
-    void NoteWait(const UnifileStateWait& wait, LoaderWaitTurn turn, int t) {
-        NoteUnifileWait(trace_, host_, link_.IsUsb(), wait, turn, t);
-    }
     void EnterLinkClosed() { reopen_.StartClose(link_.IsUsb()); }
     void LinkClosedTick(int t);
     void EnterLinkReopened();
     void PingReopenedLink();
     void OnLinkPingAnswered();
-    void SendPingPort() { link_.SendPingPort(); }
-    void Fatal() { sequence_.Fatal(); }
 
-    UnifileSequence& sequence_;
-    UnifileBoardLink& link_;
-    UnifileTrace& trace_;
-    UnifileDownloadHost& host_;
     UnifileLinkReopen reopen_;
     States_ states_;
 };

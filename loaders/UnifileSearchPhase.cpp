@@ -84,7 +84,7 @@ const UnifileSearchPhase::States_::Row UnifileSearchPhase::kRows[] = {
 
 UnifileSearchPhase::UnifileSearchPhase(UnifileSequence& sequence, UnifileBoardLink& link, UnifileTrace& trace,
                                        UnifileDownloadHost& host, const Clock& clock)
-    : sequence_(sequence), link_(link), trace_(trace), host_(host), states_(*this, kRows, clock) {}
+    : UnifilePhaseParts(sequence, link, trace, host), states_(*this, kRows, clock) {}
 
 void UnifileSearchPhase::EnterNormalPing() {
     trace_.StateMachine("RunStateMachine ZephNormalPing calling SendPingPort");

@@ -3,11 +3,10 @@
 // after the start or a reset, stepping a serial port through the rates where it stays silent, and
 // the ping after the receiver's port changed speed. Qt-free; driven by its sequencer.
 
-#include "loaders/UnifileBoardLink.h"
 #include "loaders/UnifilePhase.h"
-#include "loaders/UnifileSequence.h"
+#include "loaders/UnifilePhaseParts.h"
 
-class UnifileSearchPhase {
+class UnifileSearchPhase : private UnifilePhaseParts {
   public:
     // All outlive the phase; clock only builds the table.
     UnifileSearchPhase(UnifileSequence& sequence, UnifileBoardLink& link, UnifileTrace& trace,
@@ -20,9 +19,6 @@ class UnifileSearchPhase {
     friend States_;
     static const States_::Row kRows[];
 
-    void NoteWait(const UnifileStateWait& wait, LoaderWaitTurn turn, int t) {
-        NoteUnifileWait(trace_, host_, link_.IsUsb(), wait, turn, t);
-    }
     void EnterNormalPing();
     void EnterNormalPing2();
     void EnterInterMissionCom();
@@ -33,14 +29,7 @@ class UnifileSearchPhase {
     void SearchRateTick(int t);
     void SearchRateAgain();
     void NextImage();
-    void Ping() { link_.Ping(); }
-    void SendPingPort() { link_.SendPingPort(); }
-    void Fatal() { sequence_.Fatal(); }
 
-    UnifileSequence& sequence_;
-    UnifileBoardLink& link_;
-    UnifileTrace& trace_;
-    UnifileDownloadHost& host_;
     States_ states_;
     int autobaudRate_ = 0;
     int autobaudStart_ = 0;

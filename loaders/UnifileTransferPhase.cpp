@@ -19,10 +19,7 @@ constexpr int kLongSerialBlockThreshold = 1936;
 
 UnifileTransferPhase::UnifileTransferPhase(UnifileSequence& sequence, UnifileBoardLink& link,
                                            UnifileTrace& trace, UnifileDownloadHost& host, const Clock& clock)
-    : sequence_(sequence),
-      link_(link),
-      trace_(trace),
-      host_(host),
+    : UnifilePhaseParts(sequence, link, trace, host),
       states_(*this, Rows(), clock),
       protocol_(host, *this) {}
 

@@ -11,11 +11,10 @@
 
 #include "loaders/BootLoadProtocol.h"
 #include "loaders/SRecordReader.h"
-#include "loaders/UnifileBoardLink.h"
 #include "loaders/UnifilePhase.h"
-#include "loaders/UnifileSequence.h"
+#include "loaders/UnifilePhaseParts.h"
 
-class UnifileTransferPhase : private BootLoadProtocol::Report {
+class UnifileTransferPhase : private UnifilePhaseParts, private BootLoadProtocol::Report {
   public:
     static constexpr int kMaxLoadDataRetries = 10;
 
@@ -43,9 +42,6 @@ class UnifileTransferPhase : private BootLoadProtocol::Report {
     static const States_::Row kRows[];
     static std::span<const States_::Row> Rows();
 
-    void NoteWait(const UnifileStateWait& wait, LoaderWaitTurn turn, int t) {
-        NoteUnifileWait(trace_, host_, link_.IsUsb(), wait, turn, t);
-    }
     // Entry actions.
     void EnterWaitVersion();
     void EnterWaitPingBootloadA();
@@ -87,7 +83,6 @@ class UnifileTransferPhase : private BootLoadProtocol::Report {
     void ResetTick(int t);
     void UseShortBlocks();
     void BootPingAfterNav();
-    void Fatal() { sequence_.Fatal(); }
     void FinishImage() { sequence_.FinishImage(); }
 
     // BootLoadProtocol::Report
@@ -104,10 +99,6 @@ class UnifileTransferPhase : private BootLoadProtocol::Report {
     static constexpr uint32_t kPingBootBlockTwo = 1;
     static constexpr int kNavProgram = 2;
 
-    UnifileSequence& sequence_;
-    UnifileBoardLink& link_;
-    UnifileTrace& trace_;
-    UnifileDownloadHost& host_;
     States_ states_;
     SRecordReader reader_;
     BootLoadProtocol protocol_;

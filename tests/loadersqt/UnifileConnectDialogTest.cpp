@@ -24,27 +24,32 @@
 
 namespace {
 
-// The connect window's search on a simulated receiver on port 1 with its I/O board, in real time
-// (one step a second).
-TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheReceiver) {
+// The connect window on the program's multi-image session, searching a simulated receiver on
+// port 1 with its I/O board in real time (one step a second).
+class UnifileConnectDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        io->SetProduct("VERIDON", "4711");
+        SimIoBoard::Install(receiver.Protocol(), io);
+        ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    }
+
     ScriptedPrompter prompter;
     QtMessageRouter router;
-    PtyReceiver receiver("1");
-    auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
-    io->SetProduct("VERIDON", "4711");
-    SimIoBoard::Install(receiver.Protocol(), io);
-    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    PtyReceiver receiver{"1"};
+    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
     ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
     SteadyClock clock;
-
     FakeFrame frame;
     FakeReceiverConnection connection;
     TestReceiverModel model;
-    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter,
-                                          model};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter, model};
     ReceiverModelFeed modelFeed{services, model};
     TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
+};
+
+TEST_F(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheReceiver) {
     CConfigureUnifileDlg dialog(services, "/tmp/firmware.uni", connection, frame,
                                 receiverPort, unifile.session, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
@@ -77,23 +82,7 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
 
 // The search belongs to the session: the window closed after the receiver's ping answer leaves it
 // asking on, and the next window shows the search so far and stops it.
-TEST(UnifileConnectDialogTest, AClosedWindowStopsNothingAndTheNextShowsTheSearch) {
-    ScriptedPrompter prompter;
-    QtMessageRouter router;
-    PtyReceiver receiver("1");
-    auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
-    SimIoBoard::Install(receiver.Protocol(), io);
-    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
-    ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
-    SteadyClock clock;
-    FakeFrame frame;
-    FakeReceiverConnection connection;
-    TestReceiverModel model;
-    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter,
-                                          model};
-    ReceiverModelFeed modelFeed{services, model};
-    TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
+TEST_F(UnifileConnectDialogTest, AClosedWindowStopsNothingAndTheNextShowsTheSearch) {
     {
         CConfigureUnifileDlg first(services, "/tmp/firmware.uni", connection, frame, receiverPort, unifile.session,
                                    nullptr);
