@@ -116,7 +116,7 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
         if (sessions_.Unifile().Running())
             run = new CConfigureUnifileProgressDlg(windows_, sessions_.Unifile(), {}, frame, receiverPort_, parent);
         else
-            run = new CConfigureUnifileDlg(windows_, io_.Port(), path, sessions_.Connection(), frame,
+            run = new CConfigureUnifileDlg(windows_, path, sessions_.Connection(), frame,
                                            receiverPort_, sessions_.Unifile(), parent);
         run->setAttribute(Qt::WA_DeleteOnClose);
         run->show();

@@ -1,5 +1,5 @@
 #pragma once
-// What the multi-image connect search asks of its dialog.
+// What the multi-image connect search asks of the session that runs it.
 
 #include <string>
 
@@ -15,8 +15,9 @@ class UnifileConnectHost {
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;
     virtual bool IsEthernetTcp() const = 0;
-    // Yes/No: load into a unit that never answered.
-    virtual bool AskLoadSilentUnit(const std::string& text) = 0;
+    // Yes/No: load into a unit that never answered; the answer comes to the search's
+    // AnswerLoadSilentUnit.
+    virtual void AskLoadSilentUnit(const std::string& text) = 0;
     virtual void SearchStopped() = 0;
     // Hands over to the download stage.
     virtual void RunDownload() = 0;

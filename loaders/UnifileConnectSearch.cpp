@@ -59,6 +59,17 @@ void UnifileConnectSearch::Stop() {
     host_.SearchStopped();
 }
 
+void UnifileConnectSearch::AnswerLoadSilentUnit(bool yes) {
+    if (state_ != kAsking) return;
+    if (!yes) {
+        Stop();
+        return;
+    }
+    host_.StartTimer();
+    portKind_ = 2;
+    state_ = kHandOver;
+}
+
 void UnifileConnectSearch::Send(const char* logLine, const char* bytes) {
     host_.Log(logLine);
     if (!host_.SendText(bytes)) host_.Log("Could not write to the receiver port");
@@ -129,6 +140,7 @@ void UnifileConnectSearch::OnVersion(const std::string& text) {
 void UnifileConnectSearch::Tick() {
     switch (state_) {
         case kStopped:
+        case kAsking:
             return;
         case kStart:
             host_.Log("Connecting To Receiver");
@@ -200,13 +212,8 @@ void UnifileConnectSearch::Tick() {
 void UnifileConnectSearch::SilentRounds() {
     if (!IsSerial(portKind_)) {
         host_.StopTimer();
-        if (host_.AskLoadSilentUnit(kSilentUnitQuestion)) {
-            host_.StartTimer();
-            portKind_ = 2;
-            state_ = kHandOver;
-        } else {
-            Stop();
-        }
+        state_ = kAsking;
+        host_.AskLoadSilentUnit(kSilentUnitQuestion);
         return;
     }
     const int rate = baudSearchStarted_ ? NextLowerBaud(workingBaud_) : workingBaud_;

@@ -3,7 +3,7 @@
 // turn until one answers with the PC's port, then the versions of the five images and the product
 // information; a receiver without a navigation image is reset once and pinged again. A serial port
 // that stays silent is re-opened at the same rate and then at lower rates; on another link the
-// user may choose to load a silent unit anyway. Qt-free: the dialog's timer calls Tick.
+// user may choose to load a silent unit anyway. Qt-free: the session's timer calls Tick.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +23,8 @@ class UnifileConnectSearch {
         kPioPingSent,
         kReset,
         kResetSent,
+        // Waiting for the user's answer whether to load a silent unit.
+        kAsking,
     };
     static constexpr int kSilentRounds = 5;
     static constexpr int kResetWaits = 8;
@@ -35,6 +37,8 @@ class UnifileConnectSearch {
     void Tick();
     void OnReply(const std::string& name, const std::string& text);
     void Stop();
+    // Yes loads the silent unit through the I/O board's port; no stops the search.
+    void AnswerLoadSilentUnit(bool yes);
 
     State CurrentState() const { return state_; }
     uint8_t PortKind() const { return portKind_; }

@@ -1,8 +1,8 @@
 // The multi-image download's loop over the images: the next checked image and its board, the
-// finished image's count and box, the retry of a failed image, and the final report.
+// finished image's count and box, the retry of a failed image, the I/O board's final reset, and
+// the final report.
 
 #include <algorithm>
-#include <cctype>
 
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/tables/UnifileImageTexts.h"
@@ -14,12 +14,12 @@ constexpr const char* kNoRecovery =
     "There is no recovery from this error; you must start again; Please verify the receiver is operating "
     "properly...";
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
+
+void UnifileDownloadEngine::EnterInitStateMachine() {
+    trace_.StateMachine("RunStateMachine ZephInitStateMachine calling InitializeStateMachine");
+    InitializeStateMachine();
+}
 
 void UnifileDownloadEngine::InitializeStateMachine() {
     int box = imageCount_;
@@ -57,45 +57,27 @@ void UnifileDownloadEngine::InitializeStateMachine() {
     host_.SetBoxText(box, text);
     trace_.User("Starting Download for image " + title);
     host_.SetWindowTitle("Downline Loading image " + title);
-    ChooseTarget(title);
-    ChooseLink();
-    minAddress_ = image.minAddress;
-    maxAddress_ = image.maxAddress;
-    if (GetSoftwareType(minAddress_) == int(kPingBootBlockOne)) {
-        pingSwType_ = kPingBootBlockTwo;
-        trace_.StateMachine(FormatString(
-            "InitializeStateMachine m_nMinAddr (0x%X) == ST_Bootblock1, m_ePingSwType = ST_Bootblock2",
-            unsigned(minAddress_)));
-    } else {
-        pingSwType_ = kPingBootBlockOne;
-        trace_.StateMachine(FormatString(
-            "InitializeStateMachine m_nMinAddr (0x%X) != ST_Bootblock1, m_ePingSwType = ST_Bootblock1",
-            unsigned(minAddress_)));
-    }
-    if (IsSerial())
-        trace_.StateMachine(
-            FormatString("InitializeStateMachine Current working Baud Rate %d", workingBaud_));
-
-    loadDataRetries_ = 0;
-    longBuffer_ = true;
-    protocol_.StartImage(target_ == kPio, std::clamp(settings_.packetsPerWindow, 1, kMaxPacketsPerWindow), 0);
-    states_.Move(kStateNone);
+    sendFinalPioReset_ = link_.ChooseTarget(title);
+    link_.ChooseLink();
+    transfer_.StartImage(file_.get(), image.minAddress, image.maxAddress,
+                         std::clamp(settings_.packetsPerWindow, 1, kMaxPacketsPerWindow));
+    state_ = kStateNone;
     ChooseNextStep();
 }
 
 void UnifileDownloadEngine::ChooseNextStep() {
-    if (target_ == kRed5) {
+    if (link_.Target() == UnifileBoardLink::kRed5) {
         trace_.StateMachine("InitializeStateMachine m_nTarget is RED5, going to ZephWaitVersion");
         GoTo(kWaitVersion, kEventShort);
-    } else if (link_ == kComFixedBaud && workingBaud_ != requestedBaud_) {
+    } else if (link_.LinkKind() == UnifileBoardLink::kComFixedBaud && link_.WorkingBaud() != link_.RequestedBaud()) {
         trace_.StateMachine(
             "InitializeStateMachine m_nTarget is not RED5, changing baud rate, going to "
             "ZephNormalPingAfterChangeBaud");
-        trace_.User(FormatString("Set receiver baud rate to %d", requestedBaud_));
+        trace_.User(FormatString("Set receiver baud rate to %d", link_.RequestedBaud()));
         trace_.StateMachine("SendPortCommand(), sending [PORT]");
-        SendText(FormatString("[PORT],%d\r\n", requestedBaud_));
+        link_.SendText(FormatString("[PORT],%d\r\n", link_.RequestedBaud()));
         AfterPortSettles([this] {
-            SetBaudRate(requestedBaud_);
+            link_.SetBaudRate(link_.RequestedBaud());
             GoTo(kPingAfterChangeBaud, kEventShort);
         });
     } else {
@@ -106,53 +88,13 @@ void UnifileDownloadEngine::ChooseNextStep() {
     }
 }
 
-// The board from the image's title.
-void UnifileDownloadEngine::ChooseTarget(const std::string& title) {
-    const std::string upper = Upper(title);
-    if (upper.find("PIO") != std::string::npos) {
-        target_ = kPio;
-        sendFinalPioReset_ = false;
-        trace_.StateMachine(
-            FormatString("InitializeStateMachine assigning m_nTarget to PIO from %s", title.c_str()));
-    } else if (upper.find("VERIDON") != std::string::npos || upper.find("KALDERON") != std::string::npos) {
-        target_ = kZeph;
-        sendFinalPioReset_ = true;
-        trace_.StateMachine(
-            FormatString("InitializeStateMachine setting m_nTarget to ZEPH, from %s", title.c_str()));
-    } else {
-        target_ = kRed5;
-        sendFinalPioReset_ = false;
-        trace_.StateMachine(
-            FormatString("InitializeStateMachine setting m_nTarget to RED5, from %s", title.c_str()));
-    }
-}
-
-// Whether a serial port may change its speed for the image: only one wired to the image's board.
-void UnifileDownloadEngine::ChooseLink() {
-    if (!IsSerial()) return;
-    const int k = setup_.portKind;
-    const bool variable = target_ == kPio ? (k == 2 || k == 4) : (k == 1 || k == 3 || k == 5 || k == 6);
-    link_ = variable ? kCom : kComFixedBaud;
-    const char* text = nullptr;
-    if (target_ == kPio)
-        text = variable ? "InitializeStateMachine m_nlpPortType = PPT_COM, from PIO port %d"
-                        : "InitializeStateMachine m_nlpPortType = PPT_COM_FIXEDBAUD, from ~PIO port %d";
-    else if (target_ == kZeph)
-        text = variable ? "InitializeStateMachine m_nlpPortType to PPT_COM, from GNSS port %d"
-                        : "InitializeStateMachine m_nlpPortType to PPT_COM_FIXEDBAUD, from  ~GNSS port %d";
-    else
-        text = variable ? "InitializeStateMachine m_nlpPortType = PPT_COM, from GNSS port %d"
-                        : "InitializeStateMachine m_nlpPortType = PPT_COM_FIXEDBAUD, from ~GNSS port %d";
-    trace_.StateMachine(FormatString(text, k));
-}
-
 void UnifileDownloadEngine::FinishImage() {
     CountFinishedImage();
     GoToIntermission();
 }
 
 void UnifileDownloadEngine::CountFinishedImage() {
-    const int imageBytes = int(protocol_.BytesSent());
+    const int imageBytes = int(transfer_.BytesSent());
     host_.SetStatus(FormatString("Finished loading %d bytes.", imageBytes));
     trace_.User(FormatString("Finished loading %d bytes.", imageBytes));
     totalBytes_ += imageBytes;
@@ -162,14 +104,26 @@ void UnifileDownloadEngine::CountFinishedImage() {
     retriesLeft_ = kImageRetries;
 }
 
+void UnifileDownloadEngine::LinkBack() {
+    if (finalResetSent_) {
+        // The final reset belongs to no image: nothing more to count.
+    } else if (protocolError_ || timeoutError_) {
+        trace_.User("Protocol Error Occurred; attempting retry\n");
+    } else {
+        CountFinishedImage();
+    }
+    stateClock_.Restart();
+    GoTo(kIntermission);
+}
+
 void UnifileDownloadEngine::SetImageCount(int count) {
     imageCount_ = count;
     trace_.StateMachine(FormatString("Setting Image Count to %d", count));
 }
 
 void UnifileDownloadEngine::GoToIntermission() {
-    states_.Clock().Restart();
-    if (IsSerial()) {
+    stateClock_.Restart();
+    if (link_.IsSerial()) {
         trace_.StateMachine("COM Port - going to ZephInterMissionCOM");
         GoTo(kInterMissionCom);
     } else {
@@ -193,9 +147,17 @@ void UnifileDownloadEngine::Report() {
     file_.reset();
 }
 
+// ---- failures and retries ----
+
 void UnifileDownloadEngine::Fatal() {
     timeoutError_ = true;
     trace_.Error("One or More Timeout Errors Detected");
+    HandleLoadFailure();
+}
+
+void UnifileDownloadEngine::Refused() {
+    protocolError_ = true;
+    trace_.Error("One or More Protocol Errors Detected");
     HandleLoadFailure();
 }
 
@@ -203,9 +165,64 @@ void UnifileDownloadEngine::HandleLoadFailure() {
     const int k = setup_.portKind;
     if (retriesLeft_ > 0 && (k == 1 || k == 2 || k == 7 || k == 9 || k == 10)) {
         --retriesLeft_;
-        states_.Clock().Restart();
+        stateClock_.Restart();
         GoTo(kRetryThisImage);
         return;
     }
     LoadError(kNoRecovery);
 }
+
+void UnifileDownloadEngine::EnterRetryThisImage() {
+    trace_.StateMachine(
+        "Run State Machine - ZephRetryThisImage : sending [RESET]- going to ZephRetryResetWait");
+    trace_.User(FormatString("Arrived Here to retry the last image, remaining retries: %d", retriesLeft_));
+    host_.SetStatus(FormatString("Retrying Image #%d.", imageCount_ + 1));
+    host_.SendCommand("[RESET]\r\n");
+    trace_.User("During Error Retry -- Sending [RESET]");
+    stateClock_.Restart();
+    ChangeState(kRetryResetWait);
+}
+
+void UnifileDownloadEngine::ResetIoBoardOnRetry() {
+    host_.SendCommand("[PIORESET]\r\n");
+    trace_.User("Completing Retry -- Sending [PIORESET]");
+    if (link_.IsUsb()) {
+        trace_.StateMachine(
+            "Run State Machine - ZephRetryResetWait: m_nlpPortType == PPT_USB goto ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else if (link_.IsEthernet()) {
+        trace_.StateMachine(
+            "Run State Machine - ZephRetryResetWait: m_nlpPortType == Ethernet goto ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else {
+        trace_.StateMachine("Going to ZephRetryPIOResetWait");
+        stateClock_.Restart();
+        GoTo(kRetryPioResetWait);
+    }
+}
+
+void UnifileDownloadEngine::EnterFinalPioReset() {
+    finalResetSent_ = true;
+    trace_.StateMachine("Run State Machine - ZephSendFinalPioReset: sending final [PIORESET] command");
+    host_.SendCommand("[PIORESET]\r\n");
+    trace_.User("PIO Board Not Loaded, Sending [PIORESET]");
+    if (link_.IsUsb()) {
+        trace_.StateMachine(
+            "Run State Machine - ZephSendFinalPioReset: m_nlpPortType == PPT_USB goto "
+            "ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    } else if (link_.IsEthernet()) {
+        trace_.StateMachine(
+            "Run State Machine - ZephSendFinalPioReset: m_nlpPortType == Ethernet goto "
+            "ZephWaitUSBPortClose");
+        GoTo(kWaitLinkClosed, kWriteReply);
+    }
+}
+
+void UnifileDownloadEngine::AfterFinalReset() {
+    // The final reset belongs to no image: nothing is counted or marked finished again.
+    retriesLeft_ = kImageRetries;
+    GoToIntermission();
+}
+
+void UnifileDownloadEngine::StateNoneTick(int) { host_.SetTimer(0); }

@@ -20,7 +20,8 @@ UnifileSession::UnifileSession(UnifileLink& port, RepeatingTimer& timer, const C
           local.tm_min = now.minute;
           local.tm_sec = now.second;
           return local;
-      }) {
+      }),
+      search_(port, timer, localClock, observers_) {
     port_.SetPacketHandler(
         [this](const std::string& name, const uint8_t* data, size_t size) { OnPacket(name, data, size); });
 }
@@ -34,7 +35,7 @@ UnifileSession::~UnifileSession() {
 bool UnifileSession::Start(const UnifileDownloadSetup& setup, const UnifileImageTable& table,
                            std::vector<UnifileCheckBox> boxes, const UnifileVersionRows& versions,
                            const std::vector<std::string>& replyKeywords) {
-    if (Running()) return false;
+    if (Running() || search_.State().running) return false;
     engine_.reset();
     state_ = {};
     state_.run.running = true;
@@ -50,12 +51,22 @@ bool UnifileSession::Start(const UnifileDownloadSetup& setup, const UnifileImage
     return true;
 }
 
+bool UnifileSession::StartSearch(int baud, const std::string& portName, char parityLetter, bool networkTcp,
+                                 int tickMs) {
+    if (Running() || search_.State().running) return false;
+    search_.Start(baud, portName, parityLetter, networkTcp, tickMs);
+    return true;
+}
+
 void UnifileSession::Close() {
     if (Running()) engine_->Close();
 }
 
 void UnifileSession::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
-    if (Running()) engine_->OnPacket(name, data, size);
+    if (search_.State().running)
+        search_.OnPacket(name, data, size);
+    else if (Running())
+        engine_->OnPacket(name, data, size);
 }
 
 void UnifileSession::SetTimer(int periodMs) {

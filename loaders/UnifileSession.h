@@ -1,10 +1,12 @@
 #pragma once
-// The multi-image download owned by the program: started with the images the user checked, ticked
+// The multi-image loader owned by the program: first the connect search that finds the receiver and
+// its port (UnifileSearchRun), then the download, started with the images the user checked, ticked
 // by the injected timer at the period each state asks for, fed the replies it listed, and closed by
-// the user. What the run shows (trace, status line, progress, title, image boxes, messages, its
-// end) is kept as the session's state and told to its observers: the download window shows it and
-// forwards Options, Start and Close, and closing the window stops nothing. The port, the timer and
-// the clocks outlive the session. UI thread only; never blocks.
+// the user. What each shows is kept as the session's state and told to its observers: the connect
+// window shows the search and forwards Stop Search and the user's answers, the download window
+// shows the run and forwards Options, Start and Close, and closing either window stops nothing.
+// Search and download take turns on the one timer. The port, the timer and the clocks outlive the
+// session. UI thread only; never blocks.
 
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/UnifileLink.h"
+#include "loaders/UnifileSearchRun.h"
 #include "loaders/UnifileSessionObserver.h"
 #include "loaders/tables/UnifileImageTable.h"
 #include "loaders/tables/UnifileTrace.h"
@@ -47,8 +50,16 @@ class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost
     // The PC's speed on the receiver port.
     using LinkLoaderHost::CurrentBaud;
 
-    // Starts the download of the checked boxes unless one runs (false then). replyKeywords are
-    // listed first.
+    // Starts a connect search unless it or a download runs (false then): baud is the PC port's rate
+    // (0 when unknown), portName and parityLetter build its re-open strings, networkTcp tells a
+    // network port's ping which protocol it runs, tickMs is its step.
+    bool StartSearch(int baud, const std::string& portName, char parityLetter, bool networkTcp, int tickMs);
+    // The search the connect window shows and forwards to.
+    UnifileSearchRun& SearchRun() { return search_; }
+    const UnifileSearchRun& SearchRun() const { return search_; }
+
+    // Starts the download of the checked boxes unless it or a search runs (false then).
+    // replyKeywords are listed first.
     bool Start(const UnifileDownloadSetup& setup, const UnifileImageTable& table, std::vector<UnifileCheckBox> boxes,
                const UnifileVersionRows& versions, const std::vector<std::string>& replyKeywords);
     // Read when each image starts.
@@ -92,4 +103,5 @@ class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost
     UnifileTrace trace_;
     UnifileImageTable table_;
     std::unique_ptr<UnifileDownloadEngine> engine_;
+    UnifileSearchRun search_;
 };

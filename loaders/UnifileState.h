@@ -1,5 +1,6 @@
 #pragma once
-// The states of the multi-image download, in the order of their numbers, which show in the trace.
+// The states of the multi-image download, in the order of their numbers, which show in the trace,
+// and the events a run of its state machine is asked with.
 
 struct UnifileState {
     enum Id : int {
@@ -30,5 +31,22 @@ struct UnifileState {
         kRetryThisImage,
         kRetryResetWait,
         kRetryPioResetWait,
+    };
+    // What a run of the state machine was asked with; only traced.
+    enum Event : int {
+        kEventAuto = 0,
+        kEventShort,
+        kEventLong,
+        kGotBootLoadA,
+        kGotPioPing,  // named "Unknown" in the trace
+        kGotPingReply,
+        kGotBaudReply,
+        kGotSetupReply,
+        kLoadDataReply,
+        kCheckCrcReply,
+        kEraseReply,
+        kWriteReply,
+        kGotVersion,
+        kGotEof,
     };
 };

@@ -27,3 +27,15 @@ void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, c
 void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, const UnifileWait& wait) {
     ShowUnifileWaiting(trace, host, t, wait.first, wait.later, wait.shown, wait.firstText, wait.laterTraced);
 }
+
+void NoteUnifileWait(UnifileTrace& trace, UnifileDownloadHost& host, bool usb, const UnifileStateWait& stateWait,
+                     LoaderWaitTurn turn, int t) {
+    const UnifileWait& wait = !usb && stateWait.network.limit > 0 ? stateWait.network : stateWait.usb;
+    if (turn == LoaderWaitTurn::kResend) {
+        ShowUnifileWaiting(trace, host, t, wait);
+        return;
+    }
+    for (const char* text : wait.timeoutTexts)
+        if (text != nullptr) trace.User(FormatString(text, unsigned(t)));
+    if (wait.timeoutTrace != nullptr) trace.StateMachine(wait.timeoutTrace);
+}

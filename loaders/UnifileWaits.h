@@ -43,3 +43,7 @@ void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, c
                         bool laterTraced = false);
 // The same for a wait of the table.
 void ShowUnifileWaiting(UnifileTrace& trace, UnifileDownloadHost& host, int t, const UnifileWait& wait);
+// A turn of a table's wait: the waiting texts, or the time-out's; a link other than USB takes the
+// network texts where the wait has them.
+void NoteUnifileWait(UnifileTrace& trace, UnifileDownloadHost& host, bool usb, const UnifileStateWait& wait,
+                     LoaderWaitTurn turn, int t);

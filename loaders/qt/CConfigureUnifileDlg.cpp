@@ -1,14 +1,15 @@
 #include "loaders/qt/CConfigureUnifileDlg.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
 
 #include "flexio/ReceiverConnection.h"
+#include "loaders/UnifileSession.h"
 #include "loaders/UnifileTransferError.h"
 #include "loaders/qt/CConfigureUnifileProgressDlg.h"
 #include "platform/Prompter.h"
@@ -20,18 +21,11 @@ const char* const CConfigureUnifileDlg::kNotConnectedText =
     "Perhaps the power cable or data cable is not properly connected\n"
     "Please recheck these connections and try again!\n";
 
-namespace {
-
-const char* const kKeywords[] = {"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSION]", "[PRODUCTINFO]"};
-
-}  // namespace
-
-CConfigureUnifileDlg::CConfigureUnifileDlg(const ReceiverWindowServices& services, ReceiverPortControl& port,
-                                           const QString& filePath, ReceiverConnection& connection,
-                                           StatusPanes& panes, ReceiverPortSettings& receiverPort,
-                                           UnifileSession& session, QWidget* parent, int tickMs)
+CConfigureUnifileDlg::CConfigureUnifileDlg(const ReceiverWindowServices& services, const QString& filePath,
+                                           ReceiverConnection& connection, StatusPanes& panes,
+                                           ReceiverPortSettings& receiverPort, UnifileSession& session,
+                                           QWidget* parent, int tickMs)
     : CConfigureBaseDlg(kTemplateId, services, parent),
-      port_(port),
       filePath_(filePath),
       connection_(connection),
       panes_(panes),
@@ -40,11 +34,6 @@ CConfigureUnifileDlg::CConfigureUnifileDlg(const ReceiverWindowServices& service
       tickMs_(tickMs > 0 ? tickMs : kTickMs) {
     setWindowTitle(QStringLiteral("Unifile Loader: %1").arg(filePath));
     setModal(true);
-    m_bAutoStopTimer = false;
-    const int baud = receiverPort_.baudRate > 0 ? receiverPort_.baudRate : 0;
-    search_ = std::make_unique<UnifileConnectSearch>(*this, baud, receiverPort_.portName,
-                                                     receiverPort_.ParityLetter());
-    for (const char* keyword : kKeywords) AddReplyKeyword(keyword);
 
     log_ = NameControl(new CScrollEdit(this), kLog);
     log_->setReadOnly(true);
@@ -57,75 +46,64 @@ CConfigureUnifileDlg::CConfigureUnifileDlg(const ReceiverWindowServices& service
     layout->addWidget(log_, 1);
     layout->addLayout(buttons);
     resize(620, 400);
+    session_.AddObserver(this);
 }
 
-CConfigureUnifileDlg::~CConfigureUnifileDlg() = default;
+CConfigureUnifileDlg::~CConfigureUnifileDlg() { session_.RemoveObserver(this); }
 
 QWidget* CConfigureUnifileDlg::Control(int id) const { return FindControl<QWidget>(*this, id); }
 
 QString CConfigureUnifileDlg::LogText() const { return log_->toPlainText(); }
 
+const UnifileConnectSearch& CConfigureUnifileDlg::Search() const { return *session_.SearchRun().Search(); }
+
 void CConfigureUnifileDlg::showEvent(QShowEvent* event) {
     CConfigureBaseDlg::showEvent(event);
     if (started_ || event->spontaneous()) return;
     started_ = true;
-    search_->Start();
+    const UnifileSearchState& state = session_.SearchRun().State();
+    if (state.running || state.handedOver) {
+        // A search that went on after its window closed: shown as it stands.
+        for (const std::string& line : state.log) OnUnifileSearchLog(line);
+        OnUnifileSearch(state);
+        return;
+    }
+    const int baud = receiverPort_.baudRate > 0 ? receiverPort_.baudRate : 0;
+    session_.StartSearch(baud, receiverPort_.portName, receiverPort_.ParityLetter(), connection_.IsNetworkTcp(),
+                         tickMs_);
 }
 
 void CConfigureUnifileDlg::OnStopSearch() {
-    if (search_->CurrentState() != UnifileConnectSearch::kStopped) {
-        search_->Stop();  // the dialog stays with its log; the button now reads Close
+    if (session_.SearchRun().State().running) {
+        session_.SearchRun().Stop();  // the dialog stays with its log; the button now reads Close
         return;
     }
     done(QDialog::Accepted);
 }
 
-void CConfigureUnifileDlg::OnTimer(unsigned id) {
-    CConfigureBaseDlg::OnTimer(id);
-    if (id == kTemplateId && IsTimerRunning()) search_->Tick();
+void CConfigureUnifileDlg::OnUnifileSearchLog(const std::string& line) {
+    log_->AddText(QString::fromLatin1(line.c_str(), qsizetype(line.size())), true);
 }
 
-void CConfigureUnifileDlg::OnUpdate(const ReceiverUpdate& update) {
-    const std::string name(update.name);
-    std::string text(update.Bytes());
-    if (text.compare(0, name.size(), name) == 0) text.erase(0, name.size());
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-    search_->OnReply(name, text);
+void CConfigureUnifileDlg::OnUnifileSearch(const UnifileSearchState& state) {
+    if (!state.running) stop_->setText(QStringLiteral("Close"));
+    if (!state.question.empty()) QTimer::singleShot(0, this, [this] { AskLoadSilentUnit(); });
+    if (state.handedOver) QTimer::singleShot(0, this, [this] { RunDownload(); });
 }
 
-bool CConfigureUnifileDlg::SendText(const std::string& bytes) {
-    return SendBytes(bytes.data(), int(bytes.size()));
-}
-
-void CConfigureUnifileDlg::Log(const std::string& text) {
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-    log_->AddText(time + QStringLiteral(" : ") + QString::fromLatin1(text.c_str(), qsizetype(text.size())) +
-                      QStringLiteral("\r\n"),
-                  true);
-}
-
-bool CConfigureUnifileDlg::ReopenPort(const std::string& config, int baud) {
-    if (!port_.ReconfigureSerialInput(config)) return false;
-    // The connection session reconnects later at the rate the receiver answers at.
-    receiverPort_.baudRate = baud;
-    connection_.SelectBaudRate(baud);
-    return true;
-}
-
-bool CConfigureUnifileDlg::IsEthernetTcp() const { return connection_.IsNetworkTcp(); }
-
-bool CConfigureUnifileDlg::AskLoadSilentUnit(const std::string& text) {
-    return Prompts().Ask(text, "Tessaview", PromptButtons::YesNo, PromptIcon::None) == PromptAnswer::Yes;
-}
-
-void CConfigureUnifileDlg::SearchStopped() {
-    UnsubscribeAllKeywords();
-    for (const char* keyword : kKeywords) RemoveReplyKeyword(keyword);
-    stop_->setText(QStringLiteral("Close"));
+void CConfigureUnifileDlg::AskLoadSilentUnit() {
+    const std::string question = session_.SearchRun().State().question;
+    if (question.empty()) return;  // answered in another window
+    const bool yes =
+        Prompts().Ask(question, "Tessaview", PromptButtons::YesNo, PromptIcon::None) == PromptAnswer::Yes;
+    session_.SearchRun().AnswerLoadSilentUnit(yes);
 }
 
 void CConfigureUnifileDlg::RunDownload() {
-    const uint8_t kind = search_->PortKind();
+    if (!session_.SearchRun().State().handedOver) return;  // taken by another window
+    session_.SearchRun().TakeHandOver();
+    const UnifileConnectSearch& search = Search();
+    const uint8_t kind = search.PortKind();
     if (kind < 1 || kind > 10) {
         Prompts().Ask(kNotConnectedText, "Not Connected", PromptButtons::Ok, PromptIcon::Warning);
         return;
@@ -134,11 +112,11 @@ void CConfigureUnifileDlg::RunDownload() {
     UnifileReceiver receiver;
     receiver.filePath = filePath_.toStdString();
     receiver.portKind = kind;
-    receiver.productType = uint8_t(search_->ProductType());
-    receiver.versions = search_->Versions();
-    receiver.baud = search_->WorkingBaud();
-    receiver.serialKnown = search_->SerialKnown();
-    receiver.serialNumber = search_->SerialNumber();
+    receiver.productType = uint8_t(search.ProductType());
+    receiver.versions = search.Versions();
+    receiver.baud = search.WorkingBaud();
+    receiver.serialKnown = search.SerialKnown();
+    receiver.serialNumber = search.SerialNumber();
     try {
         {
             CConfigureUnifileProgressDlg download(Services(), session_, receiver, panes_, receiverPort_, this);

@@ -149,7 +149,7 @@ class UnifileLoaderEndToEndTest : public UnifileLoaderTest, public ::testing::Wi
 
 TEST_P(UnifileLoaderEndToEndTest, BothImagesLandAndTheConnectionDialogConnectsAgain) {
     const RateCase& rates = GetParam();
-    CConfigureUnifileDlg dialog(services, configurator.Port(), QString::fromStdString(file->Path().string()),
+    CConfigureUnifileDlg dialog(services, QString::fromStdString(file->Path().string()),
                                 session, *frame, receiverPort, unifile.session, nullptr, kSearchTickMs);
 
     // The user's part in the download dialog, which runs modally inside the search's step: Start
@@ -220,7 +220,7 @@ TEST_F(UnifileLoaderTest, ANonProductionReceiverIsWarnedOfTheFilesIoBoardImage) 
     Prepare({115200, 115200, false});
     ASSERT_FALSE(HasFatalFailure());
     io->SetProduct("VERIDON", "10500");
-    CConfigureUnifileDlg dialog(services, configurator.Port(), QString::fromStdString(file->Path().string()),
+    CConfigureUnifileDlg dialog(services, QString::fromStdString(file->Path().string()),
                                 session, *frame, receiverPort, unifile.session, nullptr, kSearchTickMs);
     prompter.beforeAnswer = [&] {
         if (auto* download = dialog.findChild<CConfigureUnifileProgressDlg*>())
@@ -278,7 +278,7 @@ TEST_F(UnifileLoaderTest, OnlyAnIdleConnectionDialogConnectsAgain) {
         const int linkBefore = configurator.Link().GetSerialInputId();
         prompter.questions.clear();
 
-        CConfigureUnifileDlg dialog(services, configurator.Port(),
+        CConfigureUnifileDlg dialog(services,
                                     QString::fromStdString(file->Path().string()), session, *frame,
                                     receiverPort, unifile.session, nullptr, kSearchTickMs);
         dialog.show();

@@ -29,10 +29,7 @@ class RecordingConnectHost : public UnifileConnectHost {
     void StartTimer() override { timerRunning = true; }
     void StopTimer() override { timerRunning = false; }
     bool IsEthernetTcp() const override { return tcp; }
-    bool AskLoadSilentUnit(const std::string&) override {
-        ++asked;
-        return answerYes;
-    }
+    void AskLoadSilentUnit(const std::string&) override { ++asked; }
     void SearchStopped() override { ++stopped; }
     void RunDownload() override { ++downloads; }
 
@@ -43,7 +40,6 @@ class RecordingConnectHost : public UnifileConnectHost {
     std::vector<std::string> reopened;
     bool timerRunning = false;
     bool tcp = false;
-    bool answerYes = false;
     int asked = 0;
     int stopped = 0;
     int downloads = 0;
@@ -132,12 +128,12 @@ TEST_F(UnifileConnectSearchTest, NoNavigationImageResetsOnceAndPingsAgainAfterEi
 }
 
 TEST_F(UnifileConnectSearchTest, ASilentUnitOnAnUnknownLinkMayBeLoadedAnyway) {
-    host.answerYes = true;
     search.Start();
     Ticks(10);  // PING and PIOPING five times
     EXPECT_EQ(host.asked, 0);
     Ticks(1);
     EXPECT_EQ(host.asked, 1);
+    search.AnswerLoadSilentUnit(true);
     EXPECT_TRUE(host.timerRunning);
     EXPECT_EQ(search.PortKind(), 2);
     Ticks(1);
@@ -148,6 +144,7 @@ TEST_F(UnifileConnectSearchTest, NoToTheSilentUnitStopsTheSearch) {
     search.Start();
     Ticks(11);
     EXPECT_EQ(host.asked, 1);
+    search.AnswerLoadSilentUnit(false);
     EXPECT_EQ(host.stopped, 1);
     EXPECT_EQ(host.downloads, 0);
     EXPECT_EQ(search.CurrentState(), UnifileConnectSearch::kStopped);

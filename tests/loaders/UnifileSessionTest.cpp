@@ -129,4 +129,85 @@ TEST(UnifileSession, ADownloadOfTwoImagesRunsToItsEndWithNoWindow) {
     session.RemoveObserver(&record);
 }
 
+// A receiver port that takes what is sent and never answers.
+class SilentUnifileLink final : public UnifileLink {
+  public:
+    void SetPacketHandler(PacketHandler) override {}
+    bool SendBytes(const std::vector<uint8_t>& bytes) override {
+        sent.emplace_back(bytes.begin(), bytes.end());
+        return true;
+    }
+    bool SendCommand(const std::string& text) override {
+        sent.push_back(text);
+        return true;
+    }
+    void SubscribeKeywords(const std::vector<std::string>& keywords) override { subscribed = keywords; }
+    void UnsubscribeKeywords() override { subscribed.clear(); }
+    int CurrentBaud() const override { return 115200; }
+    bool ReconfigurePort(const std::string&, int) override { return true; }
+    bool ClosePort() override { return true; }
+    bool OpenPort(const std::string&) override { return true; }
+    bool SendEthernetCommand(const std::string&) override { return true; }
+    bool CloseEthernetPort() override { return true; }
+    std::string EthernetSettings() const override { return {}; }
+    bool OpenEthernetPort(const std::string&) override { return true; }
+
+    std::vector<std::string> sent;
+    std::vector<std::string> subscribed;
+};
+
+struct SearchRecord : UnifileSessionObserver {
+    void OnUnifileSearchLog(const std::string& line) override { lines.push_back(line); }
+    void OnUnifileSearch(const UnifileSearchState& state) override { told.push_back(state); }
+
+    std::vector<std::string> lines;
+    std::vector<UnifileSearchState> told;
+};
+
+// The connect search with no window: run by the session on its timer, its question kept until an
+// answer comes, and the hand-over kept until a window takes it. A download cannot start meanwhile.
+TEST(UnifileSession, TheConnectSearchRunsAndWaitsForItsAnswerWithNoWindow) {
+    SilentUnifileLink port;
+    FakeRepeatingTimer timer;
+    FakeClock clock;
+    FakeLocalClock localClock;
+    localClock.now.hour = 9;
+    localClock.now.minute = 5;
+    localClock.now.second = 7;
+    UnifileSession session(port, timer, clock, localClock);
+    SearchRecord record;
+    session.AddObserver(&record);
+
+    ASSERT_TRUE(session.StartSearch(0, "/dev/ttyS1", 'N', false, 1000));
+    EXPECT_FALSE(session.StartSearch(0, "/dev/ttyS1", 'N', false, 1000));
+    EXPECT_FALSE(session.Start({}, {}, {}, {}, {}));
+    EXPECT_EQ(port.subscribed,
+              (std::vector<std::string>{"[PING]", "[PIOPING]", "[VERSION]", "[PIOVERSION]", "[PRODUCTINFO]"}));
+    EXPECT_EQ(timer.PeriodMs(), 1000);
+    for (int tick = 0; tick < 11 && timer.Fire(); ++tick) {
+    }
+    EXPECT_FALSE(timer.IsActive());
+    ASSERT_EQ(port.sent.size(), 10u);  // PING and PIOPING five times
+    EXPECT_EQ(port.sent[0], "[PING]\r\n");
+    EXPECT_EQ(port.sent[1], "[PIOPING]\r\n");
+    ASSERT_FALSE(record.lines.empty());
+    EXPECT_EQ(record.lines[0], "09:05:07 : Connecting To Receiver\r\n");
+    EXPECT_EQ(session.SearchRun().State().log, record.lines);
+    ASSERT_FALSE(record.told.empty());
+    EXPECT_EQ(record.told.back().question, UnifileConnectSearch::kSilentUnitQuestion);
+    EXPECT_TRUE(session.SearchRun().State().running);
+
+    session.SearchRun().AnswerLoadSilentUnit(true);
+    EXPECT_TRUE(session.SearchRun().State().question.empty());
+    ASSERT_TRUE(timer.Fire());
+    EXPECT_FALSE(session.SearchRun().State().running);
+    EXPECT_TRUE(session.SearchRun().State().handedOver);
+    EXPECT_TRUE(record.told.back().handedOver);
+    EXPECT_EQ(session.SearchRun().Search()->PortKind(), 2);
+    EXPECT_TRUE(port.subscribed.empty());
+    session.SearchRun().TakeHandOver();
+    EXPECT_FALSE(session.SearchRun().State().handedOver);
+    session.RemoveObserver(&record);
+}
+
 }  // namespace

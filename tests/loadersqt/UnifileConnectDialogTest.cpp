@@ -24,28 +24,33 @@
 
 namespace {
 
-// The connect window's search on a simulated receiver on port 1 with its I/O board, in real time
-// (one step a second).
-TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheReceiver) {
+// The connect window on the program's multi-image session, searching a simulated receiver on
+// port 1 with its I/O board in real time (one step a second).
+class UnifileConnectDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        io->SetProduct("VERIDON", "4711");
+        SimIoBoard::Install(receiver.Protocol(), io);
+        ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    }
+
     ScriptedPrompter prompter;
     QtMessageRouter router;
-    PtyReceiver receiver("1");
-    auto io = std::make_shared<SimIoBoard>(SharedSteadyClock());
-    io->SetProduct("VERIDON", "4711");
-    SimIoBoard::Install(receiver.Protocol(), io);
-    CQZTFlexIOConfigurator configurator(router, CreateFlexIODevice);
-    ASSERT_TRUE(configurator.Port().OpenSerialInput(receiver.SlavePath() + ",115200,N,ZEPH,0,0", true));
+    PtyReceiver receiver{"1"};
+    std::shared_ptr<SimIoBoard> io = std::make_shared<SimIoBoard>(SharedSteadyClock());
+    CQZTFlexIOConfigurator configurator{router, CreateFlexIODevice};
     ReceiverPortSettings receiverPort{receiver.SlavePath(), 115200, "N"};
     SteadyClock clock;
-
     FakeFrame frame;
     FakeReceiverConnection connection;
     TestReceiverModel model;
-    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter,
-                                          model};
+    const ReceiverWindowServices services{router, configurator.Link(), configurator.Events(), prompter, model};
     ReceiverModelFeed modelFeed{services, model};
     TestUnifileSession unifile{services, configurator.Port(), connection, receiverPort, clock};
-    CConfigureUnifileDlg dialog(services, configurator.Port(), "/tmp/firmware.uni", connection, frame,
+};
+
+TEST_F(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheReceiver) {
+    CConfigureUnifileDlg dialog(services, "/tmp/firmware.uni", connection, frame,
                                 receiverPort, unifile.session, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Unifile Loader: /tmp/firmware.uni");
     dialog.show();
@@ -73,6 +78,33 @@ TEST(UnifileConnectDialogTest, FindsThePortProductSerialAndIoBoardVersionsOfTheR
     button->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The search belongs to the session: the window closed after the receiver's ping answer leaves it
+// asking on, and the next window shows the search so far and stops it.
+TEST_F(UnifileConnectDialogTest, AClosedWindowStopsNothingAndTheNextShowsTheSearch) {
+    {
+        CConfigureUnifileDlg first(services, "/tmp/firmware.uni", connection, frame, receiverPort, unifile.session,
+                                   nullptr);
+        first.show();
+        ASSERT_TRUE(PumpUntil([&] { return first.LogText().contains("Received PING for Serial Port : 1"); }))
+            << first.LogText().toStdString();
+        ASSERT_EQ(receiver.Protocol().ReceivedBytes().find("[PRODUCTINFO]"), std::string::npos);
+        first.reject();
+    }
+    ASSERT_TRUE(PumpUntil(
+        [&] { return receiver.Protocol().ReceivedBytes().find("[PRODUCTINFO]") != std::string::npos; }));
+
+    CConfigureUnifileDlg next(services, "/tmp/firmware.uni", connection, frame, receiverPort, unifile.session,
+                              nullptr);
+    next.show();
+    EXPECT_TRUE(next.LogText().contains("Received PING for Serial Port : 1")) << next.LogText().toStdString();
+    EXPECT_EQ(next.LogText().count("Connecting To Receiver"), 1) << "a second search started";
+    auto* button = qobject_cast<QPushButton*>(next.Control(CConfigureUnifileDlg::kStopButton));
+    ASSERT_EQ(button->text(), "Stop Search");
+    button->click();
+    EXPECT_EQ(button->text(), "Close");
+    EXPECT_EQ(next.Search().CurrentState(), UnifileConnectSearch::kStopped);
 }
 
 }  // namespace
