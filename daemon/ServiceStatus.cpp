@@ -1,5 +1,6 @@
 #include "daemon/ServiceStatus.h"
 
+#include "daemon/ServiceBaseReport.h"
 #include "model/ReceiverStateMask.h"
 
 namespace {
@@ -40,6 +41,7 @@ std::string ServiceStatus::Text(const ServiceState& state) {
     std::string text = "receiving, " + std::to_string(state.solutionsPerSecond) + " Hz, " +
                        Count(state.gpsdClients, "gpsd client");
     if (state.shareClients) text += ", " + Count(*state.shareClients, "TCP client");
+    if (state.base) text += ", " + ServiceBaseReport::StatusText(*state.base);
     return text;
 }
 

@@ -1,6 +1,7 @@
 // tessaviewd started as systemd would start it, on the simulated receiver: no display, a notify
 // socket, a log folder, the gpsd server read by gpspipe and the TCP share at once; an unplug and a
-// re-plug of the receiver; SIGHUP after the log was moved away; SIGTERM with the log whole.
+// re-plug of the receiver; SIGHUP after the log was moved away; SIGTERM with the log whole; the
+// receiver as a base, its caster feeding a second service's receiver, and a survey-in.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,9 +17,12 @@
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "tests/daemon/NotifySocket.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimRtcmInput.h"
+#include "tests/sim/SimStandardOutputs.h"
 #include "tests/sim/SocketReceiver.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FreeTcpPort.h"
+#include "tests/support/PvtPayload.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/ShareTestClient.h"
@@ -148,6 +152,100 @@ TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpSha
     const std::string printed = Printed();
     for (size_t start = 0; start < printed.size(); start = printed.find('\n', start) + 1)
         EXPECT_EQ(printed.compare(start, 12, "tessaviewd: "), 0) << printed.substr(start, 80);
+}
+
+// The simulated receiver as a base on our caster, and a second service that feeds its own
+// simulated receiver from that caster with its NTRIP client.
+TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryFrameWhole) {
+    PtyReceiver base;
+    PtyReceiver rover;
+    const std::filesystem::path logs = scratch.Path() / "logs";
+    std::filesystem::create_directory(logs);
+    const std::string mount = "127.0.0.1:" + std::to_string(FreeTcpPort()) + "/ROOF";
+    Start({"--port", base.SlavePath(), "--log", logs.string(), "--base-position", "46.947456,7.440462,603.25,1.5",
+           "--caster", mount});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted("tessaviewd: base: position 46.94745600, 7.44046200, 603.250 m, antenna height "
+                            "1.5000 m\n") == 1 &&
+               TimesPrinted("tessaviewd: base: Caster " + mount + ", 0 clients\n") == 1;
+    })) << Printed();
+
+    const TempDirectory roverFiles;
+    std::unique_ptr<RunningChildProcess> roverService;
+    {
+        // The second service tells systemd nothing: the socket is the base's.
+        const ScopedVariable noNotify{"NOTIFY_SOCKET", std::nullopt};
+        roverService = std::make_unique<RunningChildProcess>(
+            std::vector<std::string>{TESSAVIEWD_BINARY, "--port", rover.SlavePath(), "--ntrip", "ntrip://" + mount,
+                                     "--ntrip-gga", "off"},
+            roverFiles.PathOf("stderr.txt"));
+    }
+    ASSERT_TRUE(roverService->Started()) << roverService->Error();
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding(", base position set, 1 caster client") > 0; }))
+        << Printed() << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
+    EXPECT_EQ(TimesPrinted("tessaviewd: base: Caster " + mount + ", 1 client\n"), 1u) << Printed();
+
+    // Measurements of several epochs: the station messages first, then an MSM per system each.
+    constexpr uint64_t kFrames = 40;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (rover.Protocol().RtcmCounts().wholeFrames >= kFrames) return true;
+        base.SendBurst("MEAS1B", 1);
+        usleep(20000);
+        return false;
+    })) << Printed() << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
+    roverService->Signal(SIGTERM);
+    EXPECT_EQ(roverService->Wait(int(kGenerousDeadline.count())), 0);
+    EXPECT_EQ(Terminate(), 0) << Printed();
+
+    const SimRtcmCounts counts = rover.Protocol().RtcmCounts();
+    EXPECT_EQ(counts.brokenFrames, 0u);
+    for (const int message : {1006, 1033, 1077, 1087})
+        EXPECT_GE(counts.messageCounts.count(message), 1u) << message;
+    // Byte for byte a stretch of what the base wrote beside its log.
+    const std::string written = ReadFileBytes(logs / "LOG.rtcm3");
+    EXPECT_NE(written.find(counts.wholeFrameBytes), std::string::npos)
+        << counts.wholeFrameBytes.size() << " bytes received, " << written.size() << " written";
+}
+
+TEST_F(TessaviewdProgramTest, ASurveyInStartsAndTheCasterServesNothingBeforeItGivesAPosition) {
+    PtyReceiver receiver;
+    // A 3D solution, of the kind a survey counts.
+    receiver.Protocol().AddOutput("PVT1B", 0, [] {
+        PvtFullValues fix = SimRestingFix();
+        fix.navMode = 2;
+        return PvtFullPayload(fix);
+    });
+    const int casterPort = FreeTcpPort();
+    Start({"--port", receiver.SlavePath(), "--survey-in", "1,0.5", "--caster",
+           std::to_string(casterPort) + "/ROOF"});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted("tessaviewd: base: surveying in, 0 solutions, 1 min left\n") == 1;
+    })) << Printed();
+    ShareTestClient client(casterPort);
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.Send("GET /ROOF HTTP/1.0\r\nUser-Agent: NTRIP TessaviewTest/1.0\r\n\r\n"));
+    const std::string answer = "ICY 200 OK\r\n";
+    ASSERT_TRUE(WaitUntil([&] {
+        client.Pump();
+        return client.Received().size() >= answer.size();
+    }));
+    ASSERT_EQ(client.Received(), answer);
+    // Measurements, each followed by a solution the survey counts: once it counted two, it gives
+    // a sigma, and the measurements before them found no position.
+    ASSERT_TRUE(WaitUntil([&] {
+        if (notify.CountHolding("solutions, sigma ") > 0 && notify.CountHolding("1 caster client") > 0)
+            return true;
+        receiver.SendBurst("MEAS1B", 1);
+        receiver.SendBurst("PVT1B", 1);
+        usleep(20000);
+        return false;
+    })) << Printed();
+    EXPECT_EQ(Terminate(), 0) << Printed();
+    // The connection closed with the service: all the caster sent is at hand.
+    ASSERT_TRUE(WaitUntil([&] { return !client.Pump(); }));
+    EXPECT_EQ(client.Received().size(), answer.size()) << "the caster sent more than its answer";
 }
 
 // The receiver's port as udev names it, a link that comes and goes with the adapter.
@@ -347,6 +445,18 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          "port=/dev/ttyUSB0\nbaud=9600x\n",
          "bad baud rate '9600x' (one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200)"},
+        {"BadMsmInTheFile",
+         {},
+         "port=/dev/ttyUSB0\nrtcm-msm=5\n",
+         "bad --rtcm-msm '5' (4 or 7)"},
+        {"CasterWithoutMountpoint",
+         {"--port", "/dev/ttyUSB0", "--caster", "2101"},
+         nullptr,
+         "bad --caster '2101' ([ADDR:]PORT/MOUNT; the mountpoint of letters, digits, - and _)"},
+        {"SurveyInAndBasePosition",
+         {"--tcp", "h:1", "--survey-in", "5"},
+         "base-position=47,8,500\n",
+         "--base-position and --survey-in exclude each other"},
         {"NoSuchFile",
          {"--config", "/no/such.conf"},
          nullptr,
