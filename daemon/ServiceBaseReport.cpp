@@ -83,12 +83,9 @@ void ServiceBaseReport::OnBaseStationChanged(const BaseStationState& state) {
 
 void ServiceBaseReport::TellSurvey(const BaseStationState& state) {
     if (!state.surveying) {
-        if (surveying_ && !state.position) print_("base: the survey-in ended without a position");
-        surveying_ = false;
         minutesLeft_.reset();
         return;
     }
-    surveying_ = true;
     const long long minutes = (SecondsLeft(state.survey) + 59) / 60;
     if (minutesLeft_ == minutes) return;
     minutesLeft_ = minutes;

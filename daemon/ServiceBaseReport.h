@@ -35,8 +35,7 @@ class ServiceBaseReport final : private BaseStationObserver {
 
     BaseStationSession& session_;
     const Print print_;
-    bool surveying_ = false;
-    // The survey's whole minutes left last told.
+    // The survey's whole minutes left last told; empty while none runs.
     std::optional<long long> minutesLeft_;
     std::optional<BasePosition> position_;
     // Each output's line last told, by its name.
