@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <utility>
 
-namespace {
+#include "daemon/ServiceStatus.h"
 
-std::string Count(long long count, const char* what) {
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
+namespace {
 
 std::string Fixed(double value, int decimals) {
     char text[48];
@@ -21,7 +19,7 @@ long long SecondsLeft(const SurveyInProgress& survey) {
 }
 
 std::string SurveyText(const SurveyInProgress& survey) {
-    std::string text = Count(static_cast<long long>(survey.used), "solution");
+    std::string text = ServiceStatus::Counted(static_cast<long long>(survey.used), "solution");
     if (survey.sigmaM) text += ", sigma " + Fixed(*survey.sigmaM, 2) + " m";
     return text;
 }
@@ -54,7 +52,7 @@ std::string ServiceBaseReport::StatusText(const BaseStationState& state) {
     }
     for (const BaseOutputStatus& output : state.outputs) {
         if (!output.active) continue;
-        if (output.name == "Caster") text += ", " + Count(output.clients, "caster client");
+        if (output.name == "Caster") text += ", " + ServiceStatus::Counted(output.clients, "caster client");
         if (output.name == "NTRIP server") text += ", NTRIP server " + Lowered(output.detail);
     }
     return text;
@@ -64,7 +62,7 @@ std::string ServiceBaseReport::OutputLine(const BaseOutputStatus& output) {
     if (!output.active && output.lastError.empty()) return {};
     std::string line = output.name;
     if (!output.detail.empty()) line += " " + output.detail;
-    if (output.active && HasClients(output)) line += ", " + Count(output.clients, "client");
+    if (output.active && HasClients(output)) line += ", " + ServiceStatus::Counted(output.clients, "client");
     if (!output.lastError.empty()) line += ": " + output.lastError;
     return line;
 }

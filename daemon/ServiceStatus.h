@@ -37,6 +37,8 @@ class ServiceStatus final : private ReceiverStateObserver {
     int TakeSolutionRate();
 
     static std::string Text(const ServiceState& state);
+    // "1 gpsd client", "2 gpsd clients".
+    static std::string Counted(long long count, const char* what);
 
   private:
     void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,

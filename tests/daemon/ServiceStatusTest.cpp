@@ -13,15 +13,6 @@
 
 namespace {
 
-BaseOutputStatus Output(const char* name, bool active, const char* detail, int clients) {
-    BaseOutputStatus output;
-    output.name = name;
-    output.active = active;
-    output.detail = detail;
-    output.clients = clients;
-    return output;
-}
-
 BaseStationState Surveying() {
     BaseStationState state;
     state.surveying = true;
@@ -36,15 +27,17 @@ BaseStationState SurveyingWithSigmaAndOutputs() {
     state.survey.sigmaM = 1.524;
     state.survey.timeLeft = std::chrono::seconds(250);
     // An output that does not run tells nothing.
-    state.outputs = {Output("Caster", true, "127.0.0.1:2101/ROOF", 2), Output("TCP share", false, "", 0),
-                     Output("NTRIP server", true, "Retrying", 0)};
+    state.outputs = {{"Caster", true, "127.0.0.1:2101/ROOF", 0, 0, 2, ""},
+                     {"TCP share", false, "", 0, 0, 0, ""},
+                     {"NTRIP server", true, "Retrying", 0, 0, 0, ""}};
     return state;
 }
 
 BaseStationState Positioned() {
     BaseStationState state;
     state.position = BasePosition::FromGeodetic({46.9, 7.4, 600}, 1.5);
-    state.outputs = {Output("Caster", true, "127.0.0.1:2101/ROOF", 1), Output("NTRIP server", false, "Stopped", 0)};
+    state.outputs = {{"Caster", true, "127.0.0.1:2101/ROOF", 0, 0, 1, ""},
+                     {"NTRIP server", false, "Stopped", 0, 0, 0, ""}};
     return state;
 }
 

@@ -293,7 +293,17 @@ TEST_F(ReplugTest, WithExitOnLossAnUnpluggedReceiverEndsTheServiceWithStatusOne)
     EXPECT_NE(Printed().find("tessaviewd: the receiver on " + port + " was lost\n"), std::string::npos);
 }
 
-TEST_F(TessaviewdProgramTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndItsReason) {
+// A server of the second service and what it says when the first one's gpsd server has the port.
+struct RivalServer {
+    const char* name;
+    const char* option;
+    const char* suffix;  // after the port
+    const char* reason;
+};
+
+class RivalServerTest : public TessaviewdProgramTest, public ::testing::WithParamInterface<RivalServer> {};
+
+TEST_P(RivalServerTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndItsReason) {
     PtyReceiver first;
     PtyReceiver second;
     const int gpsdPort = FreeTcpPort();
@@ -302,15 +312,22 @@ TEST_F(TessaviewdProgramTest, AServerThatCannotListenEndsTheServiceWithStatusOne
     // A second service asked for the same port.
     TempDirectory other;
     RunningChildProcess rival(
-        {TESSAVIEWD_BINARY, "--port", second.SlavePath(), "--gpsd", std::to_string(gpsdPort)},
+        {TESSAVIEWD_BINARY, "--port", second.SlavePath(), GetParam().option,
+         std::to_string(gpsdPort) + GetParam().suffix},
         other.PathOf("stderr.txt"));
     ASSERT_TRUE(rival.Started()) << rival.Error();
     EXPECT_EQ(rival.Wait(int(kGenerousDeadline.count())), 1);
-    EXPECT_NE(ReadFileBytes(other.PathOf("stderr.txt")).find("tessaviewd: The gpsd server could not start: "),
+    EXPECT_NE(ReadFileBytes(other.PathOf("stderr.txt")).find(std::string("tessaviewd: ") + GetParam().reason),
               std::string::npos)
         << ReadFileBytes(other.PathOf("stderr.txt"));
     EXPECT_EQ(Terminate(), 0) << Printed();
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, RivalServerTest,
+                         ::testing::Values(RivalServer{"Gpsd", "--gpsd", "", "The gpsd server could not start: "},
+                                           RivalServer{"Caster", "--caster", "/ROOF",
+                                                       "The caster could not start: "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TessaviewdProgramTest, SighupOpensTheLogAgainAfterItWasMovedAway) {
     PtyReceiver receiver;
@@ -345,14 +362,20 @@ TEST_F(TessaviewdProgramTest,
                                                  std::to_string(gpsdPort) +
                                                  "\n"
                                                  "ntrip=ntrip://ann:s3cretPW@127.0.0.1:1/MOUNT\n"
-                                                 "ntrip-gga=off\n");
+                                                 "ntrip-gga=off\n"
+                                                 "ntrip-server=ntrip://base@127.0.0.1:1/ROOF\n"
+                                                 "base-position=46.947456,7.440462,603.25\n");
+    const ScopedVariable serverPassword{"TESSAVIEW_NTRIP_SERVER_PASSWORD", "s3cretBasePW"};
     Start({"--config", config, "--port", receiver.SlavePath()});
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
-    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: NTRIP MOUNT: retrying") > 0; }))
-        << Printed();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted("tessaviewd: NTRIP MOUNT: retrying") > 0 &&
+               TimesPrinted("tessaviewd: base: NTRIP server Retrying: ") > 0;
+    })) << Printed();
     EXPECT_EQ(Terminate(), 0);
-    EXPECT_EQ(Printed().find("s3cretPW"), std::string::npos) << Printed();
+    for (const char* password : {"s3cretPW", "s3cretBasePW"})
+        EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
 }
 
 class NetworkReceiverTest : public TessaviewdProgramTest,
