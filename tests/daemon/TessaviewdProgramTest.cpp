@@ -155,21 +155,29 @@ TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpSha
 }
 
 // The simulated receiver as a base on our caster, and a second service that feeds its own
-// simulated receiver from that caster with its NTRIP client.
+// simulated receiver from that caster with its NTRIP client; the test's own client of the caster
+// sees what the caster served.
 TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryFrameWhole) {
     PtyReceiver base;
     PtyReceiver rover;
-    const std::filesystem::path logs = scratch.Path() / "logs";
-    std::filesystem::create_directory(logs);
-    const std::string mount = "127.0.0.1:" + std::to_string(FreeTcpPort()) + "/ROOF";
-    Start({"--port", base.SlavePath(), "--log", logs.string(), "--base-position", "46.947456,7.440462,603.25,1.5",
-           "--caster", mount});
+    const int casterPort = FreeTcpPort();
+    const std::string mount = "127.0.0.1:" + std::to_string(casterPort) + "/ROOF";
+    Start({"--port", base.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--caster", mount});
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     ASSERT_TRUE(WaitUntil([&] {
         return TimesPrinted("tessaviewd: base: position 46.94745600, 7.44046200, 603.250 m, antenna height "
                             "1.5000 m\n") == 1 &&
                TimesPrinted("tessaviewd: base: Caster " + mount + ", 0 clients\n") == 1;
     })) << Printed();
+    ShareTestClient client(casterPort);
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.Send("GET /ROOF HTTP/1.0\r\nUser-Agent: NTRIP TessaviewTest/1.0\r\n\r\n"));
+    const std::string answer = "ICY 200 OK\r\n";
+    ASSERT_TRUE(WaitUntil([&] {
+        client.Pump();
+        return client.Received().size() >= answer.size();
+    }));
+    ASSERT_EQ(client.Received(), answer);
 
     const TempDirectory roverFiles;
     std::unique_ptr<RunningChildProcess> roverService;
@@ -182,30 +190,33 @@ TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryF
             roverFiles.PathOf("stderr.txt"));
     }
     ASSERT_TRUE(roverService->Started()) << roverService->Error();
-    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding(", base position set, 1 caster client") > 0; }))
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding(", base position set, 2 caster clients") > 0; }))
         << Printed() << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
-    EXPECT_EQ(TimesPrinted("tessaviewd: base: Caster " + mount + ", 1 client\n"), 1u) << Printed();
+    EXPECT_EQ(TimesPrinted("tessaviewd: base: Caster " + mount + ", 2 clients\n"), 1u) << Printed();
 
-    // Measurements of several epochs: the station messages first, then an MSM per system each.
+    // The GPS almanac gives the leap seconds GLONASS's epoch time needs; then measurements of
+    // several epochs: the station messages first, then an MSM per system each.
+    base.SendBurst("ALM1B", 1);
     constexpr uint64_t kFrames = 40;
     ASSERT_TRUE(WaitUntil([&] {
         if (rover.Protocol().RtcmCounts().wholeFrames >= kFrames) return true;
-        base.SendBurst("MEAS1B", 1);
+        base.SendBurst("MEAS1B", 5);
         usleep(20000);
         return false;
     })) << Printed() << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
-    roverService->Signal(SIGTERM);
-    EXPECT_EQ(roverService->Wait(int(kGenerousDeadline.count())), 0);
-    EXPECT_EQ(Terminate(), 0) << Printed();
-
+    // Both had every frame from the first: the receiver took the caster's stream whole, byte for byte.
+    ASSERT_TRUE(WaitUntil([&] {
+        client.Pump();
+        return client.Received().substr(answer.size()) == rover.Protocol().RtcmCounts().wholeFrameBytes;
+    })) << client.Received().size() - answer.size() << " bytes served, "
+        << rover.Protocol().RtcmCounts().wholeFrameBytes.size() << " taken whole";
     const SimRtcmCounts counts = rover.Protocol().RtcmCounts();
     EXPECT_EQ(counts.brokenFrames, 0u);
     for (const int message : {1006, 1033, 1077, 1087})
         EXPECT_GE(counts.messageCounts.count(message), 1u) << message;
-    // Byte for byte a stretch of what the base wrote beside its log.
-    const std::string written = ReadFileBytes(logs / "LOG.rtcm3");
-    EXPECT_NE(written.find(counts.wholeFrameBytes), std::string::npos)
-        << counts.wholeFrameBytes.size() << " bytes received, " << written.size() << " written";
+    roverService->Signal(SIGTERM);
+    EXPECT_EQ(roverService->Wait(int(kGenerousDeadline.count())), 0);
+    EXPECT_EQ(Terminate(), 0) << Printed();
 }
 
 TEST_F(TessaviewdProgramTest, ASurveyInStartsAndTheCasterServesNothingBeforeItGivesAPosition) {
