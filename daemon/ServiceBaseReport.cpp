@@ -14,9 +14,7 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-long long SecondsLeft(const SurveyInProgress& survey) {
-    return (survey.timeLeft.count() + 999) / 1000;
-}
+long long SecondsLeft(const SurveyInProgress& survey) { return (survey.timeLeft.count() + 999) / 1000; }
 
 std::string SurveyText(const SurveyInProgress& survey) {
     std::string text = ServiceStatus::Counted(static_cast<long long>(survey.used), "solution");
@@ -31,7 +29,9 @@ std::string Lowered(std::string text) {
 }
 
 // Only our caster's output and the share tell clients.
-bool HasClients(const BaseOutputStatus& output) { return output.name == "Caster" || output.name == "TCP share"; }
+bool HasClients(const BaseOutputStatus& output) {
+    return output.name == "Caster" || output.name == "TCP share";
+}
 
 }  // namespace
 

@@ -70,9 +70,10 @@ std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
         std::optional<std::string> password;
         if (const char* variable = std::getenv(TessaviewCommandLine::kPasswordVariable)) password = variable;
         std::optional<std::string> serverPassword;
-        if (const char* variable = std::getenv(NtripServerSettings::kPasswordVariable)) serverPassword = variable;
-        TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(*merged.arguments, password,
-                                                                          CommandLineDialect::kService, serverPassword);
+        if (const char* variable = std::getenv(NtripServerSettings::kPasswordVariable))
+            serverPassword = variable;
+        TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(
+            *merged.arguments, password, CommandLineDialect::kService, serverPassword);
         startup = std::move(result.startup);
         error = result.error;
     }

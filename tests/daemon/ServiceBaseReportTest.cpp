@@ -47,7 +47,7 @@ TEST_F(ServiceBaseReportTest, ASurveyItsMinutesAndThePositionAreToldOnceEach) {
     settings.minimumDuration = std::chrono::minutes(2);
     session.StartSurveyIn(settings, 0.0);
     EXPECT_EQ(Told(), (std::vector<std::string>{"base: surveying in, 0 solutions, 2 min left",
-                                                 "base: Caster 127.0.0.1:2101/ROOF, 0 clients"}));
+                                                "base: Caster 127.0.0.1:2101/ROOF, 0 clients"}));
     // Each second's status says nothing new until a minute is over.
     clock.Advance(std::chrono::seconds(30));
     timer.Fire();
@@ -71,8 +71,9 @@ TEST_F(ServiceBaseReportTest, AnOutputIsToldWhenItsClientsOrItsErrorChange) {
     caster.status.bytes = 4096;  // counts alone are no news
     server.status = {"NTRIP server", true, "Retrying", 0, 0, 0, "could not connect to the caster"};
     timer.Fire();
-    EXPECT_EQ(Told(), (std::vector<std::string>{"base: Caster 127.0.0.1:2101/ROOF, 2 clients",
-                                                 "base: NTRIP server Retrying: could not connect to the caster"}));
+    EXPECT_EQ(Told(),
+              (std::vector<std::string>{"base: Caster 127.0.0.1:2101/ROOF, 2 clients",
+                                        "base: NTRIP server Retrying: could not connect to the caster"}));
     caster.status.bytes = 8192;
     timer.Fire();
     EXPECT_EQ(Told(), std::vector<std::string>{});

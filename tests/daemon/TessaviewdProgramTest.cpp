@@ -57,6 +57,21 @@ LogFrames FramesOf(const std::filesystem::path& path) {
     return frames;
 }
 
+// What our caster answers an NTRIP 1 client before the mountpoint's frames.
+const std::string kCasterAnswer = "ICY 200 OK\r\n";
+
+// Asks our caster for the mountpoint as an NTRIP 1 client; true once it answered and sent no more.
+bool JoinedCaster(ShareTestClient& client, const std::string& mount) {
+    if (!client.Connected() ||
+        !client.Send("GET /" + mount + " HTTP/1.0\r\nUser-Agent: NTRIP TessaviewTest/1.0\r\n\r\n"))
+        return false;
+    const bool answered = WaitUntil([&] {
+        client.Pump();
+        return client.Received().size() >= kCasterAnswer.size();
+    });
+    return answered && client.Received() == kCasterAnswer;
+}
+
 // The service as systemd starts it: no display, its notify socket and watchdog in the environment.
 class TessaviewdProgramTest : public ::testing::Test {
   protected:
@@ -162,22 +177,17 @@ TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryF
     PtyReceiver rover;
     const int casterPort = FreeTcpPort();
     const std::string mount = "127.0.0.1:" + std::to_string(casterPort) + "/ROOF";
-    Start({"--port", base.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--caster", mount});
+    Start(
+        {"--port", base.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--caster", mount});
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     ASSERT_TRUE(WaitUntil([&] {
-        return TimesPrinted("tessaviewd: base: position 46.94745600, 7.44046200, 603.250 m, antenna height "
-                            "1.5000 m\n") == 1 &&
+        return TimesPrinted(
+                   "tessaviewd: base: position 46.94745600, 7.44046200, 603.250 m, antenna height "
+                   "1.5000 m\n") == 1 &&
                TimesPrinted("tessaviewd: base: Caster " + mount + ", 0 clients\n") == 1;
     })) << Printed();
     ShareTestClient client(casterPort);
-    ASSERT_TRUE(client.Connected());
-    ASSERT_TRUE(client.Send("GET /ROOF HTTP/1.0\r\nUser-Agent: NTRIP TessaviewTest/1.0\r\n\r\n"));
-    const std::string answer = "ICY 200 OK\r\n";
-    ASSERT_TRUE(WaitUntil([&] {
-        client.Pump();
-        return client.Received().size() >= answer.size();
-    }));
-    ASSERT_EQ(client.Received(), answer);
+    ASSERT_TRUE(JoinedCaster(client, "ROOF"));
 
     const TempDirectory roverFiles;
     std::unique_ptr<RunningChildProcess> roverService;
@@ -185,8 +195,8 @@ TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryF
         // The second service tells systemd nothing: the socket is the base's.
         const ScopedVariable noNotify{"NOTIFY_SOCKET", std::nullopt};
         roverService = std::make_unique<RunningChildProcess>(
-            std::vector<std::string>{TESSAVIEWD_BINARY, "--port", rover.SlavePath(), "--ntrip", "ntrip://" + mount,
-                                     "--ntrip-gga", "off"},
+            std::vector<std::string>{TESSAVIEWD_BINARY, "--port", rover.SlavePath(), "--ntrip",
+                                     "ntrip://" + mount, "--ntrip-gga", "off"},
             roverFiles.PathOf("stderr.txt"));
     }
     ASSERT_TRUE(roverService->Started()) << roverService->Error();
@@ -203,13 +213,15 @@ TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryF
         base.SendBurst("MEAS1B", 5);
         usleep(20000);
         return false;
-    })) << Printed() << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
+    })) << Printed()
+        << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
     // Both had every frame from the first: the receiver took the caster's stream whole, byte for byte.
     ASSERT_TRUE(WaitUntil([&] {
         client.Pump();
-        return client.Received().substr(answer.size()) == rover.Protocol().RtcmCounts().wholeFrameBytes;
-    })) << client.Received().size() - answer.size() << " bytes served, "
-        << rover.Protocol().RtcmCounts().wholeFrameBytes.size() << " taken whole";
+        return client.Received().substr(kCasterAnswer.size()) ==
+               rover.Protocol().RtcmCounts().wholeFrameBytes;
+    })) << client.Received().size() - kCasterAnswer.size()
+        << " bytes served, " << rover.Protocol().RtcmCounts().wholeFrameBytes.size() << " taken whole";
     const SimRtcmCounts counts = rover.Protocol().RtcmCounts();
     EXPECT_EQ(counts.brokenFrames, 0u);
     for (const int message : {1006, 1033, 1077, 1087})
@@ -235,14 +247,7 @@ TEST_F(TessaviewdProgramTest, ASurveyInStartsAndTheCasterServesNothingBeforeItGi
         return TimesPrinted("tessaviewd: base: surveying in, 0 solutions, 1 min left\n") == 1;
     })) << Printed();
     ShareTestClient client(casterPort);
-    ASSERT_TRUE(client.Connected());
-    ASSERT_TRUE(client.Send("GET /ROOF HTTP/1.0\r\nUser-Agent: NTRIP TessaviewTest/1.0\r\n\r\n"));
-    const std::string answer = "ICY 200 OK\r\n";
-    ASSERT_TRUE(WaitUntil([&] {
-        client.Pump();
-        return client.Received().size() >= answer.size();
-    }));
-    ASSERT_EQ(client.Received(), answer);
+    ASSERT_TRUE(JoinedCaster(client, "ROOF"));
     // Measurements, each followed by a solution the survey counts: once it counted two, it gives
     // a sigma, and the measurements before them found no position.
     ASSERT_TRUE(WaitUntil([&] {
@@ -256,7 +261,7 @@ TEST_F(TessaviewdProgramTest, ASurveyInStartsAndTheCasterServesNothingBeforeItGi
     EXPECT_EQ(Terminate(), 0) << Printed();
     // The connection closed with the service: all the caster sent is at hand.
     ASSERT_TRUE(WaitUntil([&] { return !client.Pump(); }));
-    EXPECT_EQ(client.Received().size(), answer.size()) << "the caster sent more than its answer";
+    EXPECT_EQ(client.Received().size(), kCasterAnswer.size()) << "the caster sent more than its answer";
 }
 
 // The receiver's port as udev names it, a link that comes and goes with the adapter.
@@ -322,10 +327,9 @@ TEST_P(RivalServerTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndIts
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     // A second service asked for the same port.
     TempDirectory other;
-    RunningChildProcess rival(
-        {TESSAVIEWD_BINARY, "--port", second.SlavePath(), GetParam().option,
-         std::to_string(gpsdPort) + GetParam().suffix},
-        other.PathOf("stderr.txt"));
+    RunningChildProcess rival({TESSAVIEWD_BINARY, "--port", second.SlavePath(), GetParam().option,
+                               std::to_string(gpsdPort) + GetParam().suffix},
+                              other.PathOf("stderr.txt"));
     ASSERT_TRUE(rival.Started()) << rival.Error();
     EXPECT_EQ(rival.Wait(int(kGenerousDeadline.count())), 1);
     EXPECT_NE(ReadFileBytes(other.PathOf("stderr.txt")).find(std::string("tessaviewd: ") + GetParam().reason),
@@ -334,11 +338,11 @@ TEST_P(RivalServerTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndIts
     EXPECT_EQ(Terminate(), 0) << Printed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, RivalServerTest,
-                         ::testing::Values(RivalServer{"Gpsd", "--gpsd", "", "The gpsd server could not start: "},
-                                           RivalServer{"Caster", "--caster", "/ROOF",
-                                                       "The caster could not start: "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, RivalServerTest,
+    ::testing::Values(RivalServer{"Gpsd", "--gpsd", "", "The gpsd server could not start: "},
+                      RivalServer{"Caster", "--caster", "/ROOF", "The caster could not start: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TessaviewdProgramTest, SighupOpensTheLogAgainAfterItWasMovedAway) {
     PtyReceiver receiver;
@@ -479,10 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          "port=/dev/ttyUSB0\nbaud=9600x\n",
          "bad baud rate '9600x' (one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200)"},
-        {"BadMsmInTheFile",
-         {},
-         "port=/dev/ttyUSB0\nrtcm-msm=5\n",
-         "bad --rtcm-msm '5' (4 or 7)"},
+        {"BadMsmInTheFile", {}, "port=/dev/ttyUSB0\nrtcm-msm=5\n", "bad --rtcm-msm '5' (4 or 7)"},
         {"CasterWithoutMountpoint",
          {"--port", "/dev/ttyUSB0", "--caster", "2101"},
          nullptr,
