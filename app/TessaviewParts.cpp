@@ -156,7 +156,7 @@ void TessaviewParts::AddReceiverDialogs() {
     });
     SetToolMaker(ToolId::kBaseStation, [this](CMainFrame& frame) {
         TessaviewBaseStation& base = sessions_.Base();
-        return new CConfigureBaseStationDlg(base.Session(), base, base.Server(), base.Secrets(),
+        return new CConfigureBaseStationDlg(base.Session(), base, base.Server(), sessions_.BaseSecrets(),
                                             frame.GetProfileStore(), &frame);
     });
 }

@@ -13,10 +13,4 @@ TessaviewSessions::TessaviewSessions(const ReceiverWindowServices& services, Rec
       loaderPort_(services, port, receiver_.ReceiverPort().baudRate),
       loader_(loaderPort_, loaderTimer_, services.router, receiver_.LocalTime()),
       unifilePort_(services, port, receiver_.Connection(), receiver_.ReceiverPort().baudRate),
-      unifile_(unifilePort_, unifileTimer_, receiver_.SteadyTime(), receiver_.LocalTime()),
-      base_(services.router, services.model, receiver_.Share(), receiver_.Logging(), receiver_.SteadyTime()) {}
-
-void TessaviewSessions::StopSharing() {
-    receiver_.StopSharing();
-    base_.Stop();
-}
+      unifile_(unifilePort_, unifileTimer_, receiver_.SteadyTime(), receiver_.LocalTime()) {}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/TessaviewBaseStation.h"
 #include "receiversetup/AlmanacSession.h"
 #include "playback/PlaybackSession.h"
 #include "profiles/ProfileSession.h"
@@ -20,10 +19,10 @@ class ReceiverPortControl;
 class StreamTap;
 
 // The program's sessions: the receiver's (ReceiverSessions: the link, the logging run, the NTRIP
-// client, the sharing and gpsd servers) on the UI loop's timers, and beside them the log playback,
-// the receiver's stored profiles, its almanac file exchange, its quick start, the upload of
-// firmware, web pages or a geoid table, the multi-image download, the base station and the keyring the NTRIP
-// password may be kept in. They live as long as the program, before and after any window that
+// client, the sharing and gpsd servers, the base station) on the UI loop's timers, and beside them
+// the log playback, the receiver's stored profiles, its almanac file exchange, its quick start,
+// the upload of firmware, web pages or a geoid table, the multi-image download and the keyrings
+// the NTRIP client's and the base's NTRIP server's passwords may be kept in. They live as long as the program, before and after any window that
 // shows them; the main frame's close and the program's exit end them through here.
 class TessaviewSessions final : public SessionShutdown {
   public:
@@ -48,13 +47,15 @@ class TessaviewSessions final : public SessionShutdown {
     SecretStore& NtripSecrets() { return ntripSecrets_; }
     StreamShareSession& Share() { return receiver_.Share(); }
     TessaviewGpsd& Gpsd() { return receiver_.Gpsd(); }
-    TessaviewBaseStation& Base() { return base_; }
+    TessaviewBaseStation& Base() { return receiver_.Base(); }
+    // Where the base station's NTRIP server password may be kept.
+    SecretStore& BaseSecrets() { return baseSecrets_; }
 
     void StopLogging() override { receiver_.Logging().Stop(); }
     // The client stops with the link: nothing is left to feed. The server keeps listening.
     void Disconnect() override { receiver_.Disconnect(); }
     // Both servers of the receiver's data and the base station's outputs.
-    void StopSharing() override;
+    void StopSharing() override { receiver_.StopSharing(); }
 
   private:
     QtRepeatingTimer profileTimer_;
@@ -71,6 +72,5 @@ class TessaviewSessions final : public SessionShutdown {
     LoaderSession loader_;
     ReceiverUnifileLink unifilePort_;
     UnifileSession unifile_;
-    // After the share and the logging it writes to.
-    TessaviewBaseStation base_;
+    QtKeychainSecretStore baseSecrets_;
 };

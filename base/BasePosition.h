@@ -17,4 +17,6 @@ struct BasePosition {
     static std::optional<BasePosition> FromEcef(const EcefPoint& point, double antennaHeightM);
 
     GeodeticPosition Geodetic() const { return Wgs84::ToGeodetic(antennaReferencePoint); }
+
+    bool operator==(const BasePosition&) const = default;
 };

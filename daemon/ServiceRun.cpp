@@ -95,6 +95,7 @@ void ServiceRun::OnTick() {
 void ServiceRun::ReportStatus() {
     state_.gpsdClients = int(sessions_.Gpsd().Status().clients.size());
     if (startup_.share) state_.shareClients = int(sessions_.Share().Status().clients.size());
+    if (startup_.base) state_.base = sessions_.Base().Session().State();
     const std::string text = ServiceStatus::Text(state_);
     if (text == lastStatus_) return;
     lastStatus_ = text;
@@ -124,7 +125,8 @@ void ServiceRun::OnConnected() {
     Say("the receiver on " + state_.receiver + " answered");
     const bool shareFailed = startup_.share && !sessions_.Share().IsRunning();
     const bool gpsdFailed = startup_.gpsd && !sessions_.Gpsd().IsRunning();
-    if (shareFailed || gpsdFailed) {
+    const bool casterFailed = startup_.base && startup_.base->caster && !sessions_.Base().CasterRunning();
+    if (shareFailed || gpsdFailed || casterFailed) {
         // Told already by the start-up run; a service without its servers is no service.
         Stop(1);
         return;

@@ -1,14 +1,7 @@
 #include "daemon/ServiceStatus.h"
 
+#include "daemon/ServiceBaseReport.h"
 #include "model/ReceiverStateMask.h"
-
-namespace {
-
-std::string Count(int count, const char* what) {
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
-}  // namespace
 
 ServiceStatus::ServiceStatus(ReceiverModel& model, const Clock& clock)
     : model_(model), clock_(clock), countedSinceMs_(clock.NowMs()) {
@@ -16,6 +9,10 @@ ServiceStatus::ServiceStatus(ReceiverModel& model, const Clock& clock)
 }
 
 ServiceStatus::~ServiceStatus() { model_.RemoveStateObserver(*this); }
+
+std::string ServiceStatus::Counted(long long count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
 
 int ServiceStatus::TakeSolutionRate() {
     const int64_t now = clock_.NowMs();
@@ -38,8 +35,9 @@ std::string ServiceStatus::Text(const ServiceState& state) {
             break;
     }
     std::string text = "receiving, " + std::to_string(state.solutionsPerSecond) + " Hz, " +
-                       Count(state.gpsdClients, "gpsd client");
-    if (state.shareClients) text += ", " + Count(*state.shareClients, "TCP client");
+                       Counted(state.gpsdClients, "gpsd client");
+    if (state.shareClients) text += ", " + Counted(*state.shareClients, "TCP client");
+    if (state.base) text += ", " + ServiceBaseReport::StatusText(*state.base);
     return text;
 }
 

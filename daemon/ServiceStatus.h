@@ -1,5 +1,6 @@
 #pragma once
-// The service's one-line status for systemd ("receiving, 10 Hz, 2 gpsd clients") and how many
+// The service's one-line status for systemd ("receiving, 10 Hz, 2 gpsd clients", with the base
+// station's state after it when the service is a base) and how many
 // solutions a second the receiver sends, counted from the receiver state's fix times. Qt-free;
 // on the router's thread, as the model.
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "basestation/BaseStationState.h"
 #include "model/ReceiverModel.h"
 #include "model/ReceiverStateObserver.h"
 #include "platform/Clock.h"
@@ -19,6 +21,8 @@ struct ServiceState {
     int gpsdClients = 0;
     // Empty when the stream is not shared.
     std::optional<int> shareClients;
+    // Empty when the service is no base station.
+    std::optional<BaseStationState> base;
 };
 
 class ServiceStatus final : private ReceiverStateObserver {
@@ -33,6 +37,8 @@ class ServiceStatus final : private ReceiverStateObserver {
     int TakeSolutionRate();
 
     static std::string Text(const ServiceState& state);
+    // "1 gpsd client", "2 gpsd clients".
+    static std::string Counted(long long count, const char* what);
 
   private:
     void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "daemon/ServiceBaseReport.h"
 #include "daemon/ServiceConfigFile.h"
 #include "daemon/ServiceNotifier.h"
 #include "daemon/ServiceRun.h"
@@ -33,8 +34,8 @@ constexpr const char* kUsageHint = "Try 'tessaviewd --help' for more information
 constexpr const char* kHelpStart =
     "Usage: tessaviewd --port PORT|--tcp HOST:PORT|--udp HOST:PORT [OPTION]...\n"
     "Tessaview without windows, as a service: connects to the receiver, logs its stream,\n"
-    "feeds it NTRIP corrections, shares its stream over TCP and serves gpsd's protocol;\n"
-    "opens the receiver again when it is lost.\n"
+    "feeds it NTRIP corrections, shares its stream over TCP, serves gpsd's protocol and\n"
+    "makes the receiver an RTK base; opens the receiver again when it is lost.\n"
     "\n"
     "  -h, --help                  show this help and exit\n"
     "      --version               show the version and exit\n"
@@ -68,8 +69,11 @@ std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
     if (merged.arguments) {
         std::optional<std::string> password;
         if (const char* variable = std::getenv(TessaviewCommandLine::kPasswordVariable)) password = variable;
-        TessaviewCommandLine::Result result =
-            TessaviewCommandLine::Parse(*merged.arguments, password, CommandLineDialect::kService);
+        std::optional<std::string> serverPassword;
+        if (const char* variable = std::getenv(NtripServerSettings::kPasswordVariable))
+            serverPassword = variable;
+        TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(
+            *merged.arguments, password, CommandLineDialect::kService, serverPassword);
         startup = std::move(result.startup);
         error = result.error;
     }
@@ -119,6 +123,10 @@ int main(int argc, char* argv[]) {
     TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                    sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                    sessions.Gpsd(), prompter, kProgram);
+    TessaviewBaseStation& base = sessions.Base();
+    startupRun.SetBaseStation(base.Session(), base, base.Server());
+    std::optional<ServiceBaseReport> baseReport;
+    if (startup->base) baseReport.emplace(base.Session(), PrintLine);
     const ServiceNotifier notifier;
     QtRepeatingTimer tick;
     QtRepeatingTimer watchdog;

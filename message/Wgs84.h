@@ -11,6 +11,8 @@ struct EcefPoint {
     double x = 0;
     double y = 0;
     double z = 0;
+
+    bool operator==(const EcefPoint&) const = default;
 };
 
 class Wgs84 {

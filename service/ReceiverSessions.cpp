@@ -21,7 +21,8 @@ ReceiverSessions::ReceiverSessions(const ReceiverWindowServices& services, Recei
       logging_(services, log, files_, *loggingTimer_, localClock_),
       share_(services, tap, *shareTimer_),
       gpsd_(services.model, tap, connection_, receiverPort_, UtcNowMs),
-      ntrip_(services.router, services.link, services.model, connection_, clock_, makeTimer) {}
+      ntrip_(services.router, services.link, services.model, connection_, clock_, makeTimer),
+      base_(services.router, services.model, share_, logging_, clock_, makeTimer) {}
 
 void ReceiverSessions::Disconnect() {
     ntrip_.Stop();
@@ -31,4 +32,5 @@ void ReceiverSessions::Disconnect() {
 void ReceiverSessions::StopSharing() {
     share_.Stop();
     gpsd_.Stop();
+    base_.Stop();
 }

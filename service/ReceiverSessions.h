@@ -9,6 +9,7 @@
 #include "platform/SystemLocalClock.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/SteadyClock.h"
+#include "service/TessaviewBaseStation.h"
 #include "service/TessaviewGpsd.h"
 #include "service/TessaviewNtrip.h"
 #include "streamshare/StreamShareSession.h"
@@ -19,7 +20,7 @@ class StreamTap;
 
 // The sessions every program on the receiver runs, with or without windows: the receiver link,
 // the logging run, the NTRIP client that feeds the receiver corrections, the server that shares
-// its stream and the gpsd server, with the program's clocks. Qt-free: the program says how its
+// its stream, the gpsd server and the base station, with the program's clocks. Qt-free: the program says how its
 // timers are made, and so which loop runs them. Router thread only.
 class ReceiverSessions {
   public:
@@ -37,12 +38,13 @@ class ReceiverSessions {
     TessaviewNtrip& Ntrip() { return ntrip_; }
     StreamShareSession& Share() { return share_; }
     TessaviewGpsd& Gpsd() { return gpsd_; }
+    TessaviewBaseStation& Base() { return base_; }
     const Clock& SteadyTime() const { return clock_; }
     const LocalClock& LocalTime() const { return localClock_; }
 
     // The client stops with the link: nothing is left to feed. The servers keep listening.
     void Disconnect();
-    // Both servers of the receiver's data.
+    // Both servers of the receiver's data and the base station's outputs.
     void StopSharing();
 
   private:
@@ -59,4 +61,6 @@ class ReceiverSessions {
     // After the connection they observe.
     TessaviewGpsd gpsd_;
     TessaviewNtrip ntrip_;
+    // After the share and the logging it writes to.
+    TessaviewBaseStation base_;
 };

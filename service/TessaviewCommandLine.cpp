@@ -61,14 +61,12 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "ntrip-gga") return &Given::gga;
     if (name == "serve-tcp") return &Given::serve;
     if (name == "gpsd") return &Given::gpsd;
-    if (dialect == CommandLineDialect::kWindowed) {
-        if (name == "base-position") return &Given::basePosition;
-        if (name == "survey-in") return &Given::surveyIn;
-        if (name == "rtcm-msm") return &Given::msm;
-        if (name == "ntrip-server") return &Given::ntripServer;
-        if (name == "caster") return &Given::caster;
-        return nullptr;
-    }
+    if (name == "base-position") return &Given::basePosition;
+    if (name == "survey-in") return &Given::surveyIn;
+    if (name == "rtcm-msm") return &Given::msm;
+    if (name == "ntrip-server") return &Given::ntripServer;
+    if (name == "caster") return &Given::caster;
+    if (dialect == CommandLineDialect::kWindowed) return nullptr;
     if (name == "tcp") return &Given::tcp;
     if (name == "udp") return &Given::udp;
     if (name == "log") return &Given::log;
@@ -393,21 +391,20 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "      --gpsd [ADDR:]PORT      once connected, serve the receiver's fixes, sky and stream\n"
         "                              as gpsd does (gpsd's JSON protocol; gpsd's own port is\n"
         "                              2947), on 127.0.0.1 unless ADDR says otherwise\n";
-    if (!service)
-        text +=
-            "      --base-position LAT,LON,H[,ANTH]\n"
-            "                              once connected, be an RTK base at this point: degrees,\n"
-            "                              metres above the ellipsoid, the antenna's height (0 m)\n"
-            "      --survey-in MINUTES[,SIGMA]\n"
-            "                              or at the mean of the receiver's own 3D solutions over\n"
-            "                              MINUTES (1 to 1440) and until their spread is below SIGMA\n"
-            "                              metres (default 2)\n"
-            "      --rtcm-msm 4|7          the base's multiple signal messages (default 7)\n"
-            "      --ntrip-server URL      push the base's RTCM 3 to a caster's mountpoint:\n"
-            "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2)\n"
-            "      --caster [ADDR:]PORT/MOUNT\n"
-            "                              serve the base's RTCM 3 from our own NTRIP caster at MOUNT\n"
-            "                              (on 127.0.0.1 unless ADDR says otherwise)\n";
+    text +=
+        "      --base-position LAT,LON,H[,ANTH]\n"
+        "                              once connected, be an RTK base at this point: degrees,\n"
+        "                              metres above the ellipsoid, the antenna's height (0 m)\n"
+        "      --survey-in MINUTES[,SIGMA]\n"
+        "                              or at the mean of the receiver's own 3D solutions over\n"
+        "                              MINUTES (1 to 1440) and until their spread is below SIGMA\n"
+        "                              metres (default 2)\n"
+        "      --rtcm-msm 4|7          the base's multiple signal messages (default 7)\n"
+        "      --ntrip-server URL      push the base's RTCM 3 to a caster's mountpoint:\n"
+        "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2)\n"
+        "      --caster [ADDR:]PORT/MOUNT\n"
+        "                              serve the base's RTCM 3 from our own NTRIP caster at MOUNT\n"
+        "                              (on 127.0.0.1 unless ADDR says otherwise)\n";
     if (service)
         text +=
             "      --log DIR               log the receiver's stream into files under the absolute\n"
@@ -423,9 +420,8 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "out of the process list. The NTRIP client's state changes and failures are printed on\n"
         "standard error as \"" +
         program + ": NTRIP MOUNT: ...\".\n";
-    if (!service)
-        text +=
-            "TESSAVIEW_NTRIP_SERVER_PASSWORD gives the password of --ntrip-server's caster in the same\n"
-            "way.\n";
+    text +=
+        "TESSAVIEW_NTRIP_SERVER_PASSWORD gives the password of --ntrip-server's caster in the same\n"
+        "way.\n";
     return text;
 }

@@ -5,9 +5,9 @@
 //   [--serve-tcp [ADDR:]PORT] [--gpsd [ADDR:]PORT]
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
-// --log DIR [--roll hourly|daily|none], --exit-on-loss. Tessaview's alone: [--base-position
-// LAT,LON,H[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7] [--ntrip-server URL]
-// [--caster [ADDR:]PORT/MOUNT]. Qt-free.
+// --log DIR [--roll hourly|daily|none], --exit-on-loss. Both take the base station's:
+// [--base-position LAT,LON,H[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
+// [--ntrip-server URL] [--caster [ADDR:]PORT/MOUNT]. Qt-free.
 
 #include <optional>
 #include <string>
@@ -60,7 +60,7 @@ struct TessaviewStartup {
     // A receiver lost ends the service rather than being opened again.
     bool exitOnLoss = false;
 
-    // Tessaview's alone: given with any of the base station's switches.
+    // Given with any of the base station's switches.
     std::optional<BaseStationStartup> base;
 };
 

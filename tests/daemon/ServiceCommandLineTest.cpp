@@ -1,6 +1,7 @@
 // The service's reading of the shared switches: its own beside Tessaview's, and none of Qt's.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,29 @@ TEST(ServiceCommandLineTest, ANetworkReceiverTakesThePortsPlaceForTheOtherSwitch
         EXPECT_EQ(startup.network->udp, c.network.udp);
         EXPECT_TRUE(startup.port.empty());
     }
+}
+
+TEST(ServiceCommandLineTest, TheBaseStationsSwitchesAreTheServicesToo) {
+    const TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(
+        {"--tcp", "192.168.1.20:4361", "--survey-in", "10,0.5", "--rtcm-msm", "4", "--ntrip-server",
+         "ntrip://base@caster.example/ROOF", "--caster", "0.0.0.0:2102/ROOF"},
+        "client secret", CommandLineDialect::kService, "server secret");
+    ASSERT_TRUE(result.startup) << result.error;
+    ASSERT_TRUE(result.startup->base);
+    const BaseStationStartup& base = *result.startup->base;
+    ASSERT_TRUE(base.surveyIn);
+    EXPECT_EQ(base.surveyIn->minimumDuration, std::chrono::minutes(10));
+    EXPECT_DOUBLE_EQ(base.surveyIn->maximumSigmaM, 0.5);
+    EXPECT_EQ(base.msm, MsmKind::kMsm4);
+    ASSERT_TRUE(base.ntripServer);
+    EXPECT_EQ(base.ntripServer->caster.password, "server secret");
+    EXPECT_EQ(base.ntripServer->mountpoint, "ROOF");
+    ASSERT_TRUE(base.caster);
+    EXPECT_EQ(base.caster->address, "0.0.0.0");
+    EXPECT_EQ(base.caster->port, 2102);
+    EXPECT_EQ(base.casterMount, "ROOF");
+    for (const char* key : {"base-position", "survey-in", "rtcm-msm", "ntrip-server", "caster"})
+        EXPECT_TRUE(TessaviewCommandLine::IsSwitch(key, CommandLineDialect::kService)) << key;
 }
 
 TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {

@@ -13,18 +13,56 @@
 
 namespace {
 
+BaseStationState Surveying() {
+    BaseStationState state;
+    state.surveying = true;
+    state.survey.used = 1;
+    state.survey.timeLeft = std::chrono::milliseconds(240'001);
+    return state;
+}
+
+BaseStationState SurveyingWithSigmaAndOutputs() {
+    BaseStationState state = Surveying();
+    state.survey.used = 12;
+    state.survey.sigmaM = 1.524;
+    state.survey.timeLeft = std::chrono::seconds(250);
+    // An output that does not run tells nothing.
+    state.outputs = {{"Caster", true, "127.0.0.1:2101/ROOF", 0, 0, 2, ""},
+                     {"TCP share", false, "", 0, 0, 0, ""},
+                     {"NTRIP server", true, "Retrying", 0, 0, 0, ""}};
+    return state;
+}
+
+BaseStationState Positioned() {
+    BaseStationState state;
+    state.position = BasePosition::FromGeodetic({46.9, 7.4, 600}, 1.5);
+    state.outputs = {{"Caster", true, "127.0.0.1:2101/ROOF", 0, 0, 1, ""},
+                     {"NTRIP server", false, "Stopped", 0, 0, 0, ""}};
+    return state;
+}
+
 TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
     using Link = ServiceState::Link;
     const struct {
         ServiceState state;
         const char* text;
     } cases[] = {
-        {{Link::kConnecting, "/dev/ttyUSB0", 0, 0, {}}, "connecting to /dev/ttyUSB0"},
-        {{Link::kReceiving, "/dev/ttyUSB0", 10, 2, {}}, "receiving, 10 Hz, 2 gpsd clients"},
-        {{Link::kReceiving, "/dev/ttyUSB0", 1, 1, 1}, "receiving, 1 Hz, 1 gpsd client, 1 TCP client"},
-        {{Link::kReceiving, "/dev/ttyUSB0", 20, 0, 3}, "receiving, 20 Hz, 0 gpsd clients, 3 TCP clients"},
-        {{Link::kLost, "/dev/ttyUSB0", 0, 2, {}}, "receiver lost, opening /dev/ttyUSB0 again"},
-        {{Link::kStopping, "/dev/ttyUSB0", 10, 2, {}}, "stopping"},
+        {{Link::kConnecting, "/dev/ttyUSB0", 0, 0, {}, {}}, "connecting to /dev/ttyUSB0"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 10, 2, {}, {}}, "receiving, 10 Hz, 2 gpsd clients"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 1, 1, {}}, "receiving, 1 Hz, 1 gpsd client, 1 TCP client"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 20, 0, 3, {}}, "receiving, 20 Hz, 0 gpsd clients, 3 TCP clients"},
+        {{Link::kLost, "/dev/ttyUSB0", 0, 2, {}, {}}, "receiver lost, opening /dev/ttyUSB0 again"},
+        {{Link::kStopping, "/dev/ttyUSB0", 10, 2, {}, {}}, "stopping"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, BaseStationState{}},
+         "receiving, 1 Hz, 0 gpsd clients, no base position"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, Surveying()},
+         "receiving, 1 Hz, 0 gpsd clients, surveying in (1 solution, 241 s left)"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, SurveyingWithSigmaAndOutputs()},
+         "receiving, 1 Hz, 0 gpsd clients, surveying in (12 solutions, sigma 1.52 m, 250 s left), "
+         "2 caster clients, NTRIP server retrying"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, Positioned()},
+         "receiving, 1 Hz, 0 gpsd clients, base position set, 1 caster client"},
+        {{Link::kLost, "/dev/ttyUSB0", 0, 0, {}, Positioned()}, "receiver lost, opening /dev/ttyUSB0 again"},
     };
     for (const auto& c : cases) EXPECT_EQ(ServiceStatus::Text(c.state), c.text);
 }

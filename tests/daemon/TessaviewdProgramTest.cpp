@@ -1,6 +1,7 @@
 // tessaviewd started as systemd would start it, on the simulated receiver: no display, a notify
 // socket, a log folder, the gpsd server read by gpspipe and the TCP share at once; an unplug and a
-// re-plug of the receiver; SIGHUP after the log was moved away; SIGTERM with the log whole.
+// re-plug of the receiver; SIGHUP after the log was moved away; SIGTERM with the log whole; the
+// receiver as a base, its caster feeding a second service's receiver, and a survey-in.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,9 +17,12 @@
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "tests/daemon/NotifySocket.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimRtcmInput.h"
+#include "tests/sim/SimStandardOutputs.h"
 #include "tests/sim/SocketReceiver.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FreeTcpPort.h"
+#include "tests/support/PvtPayload.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/ShareTestClient.h"
@@ -51,6 +55,21 @@ LogFrames FramesOf(const std::filesystem::path& path) {
         if (std::string(packet.GetName()) == "[PVT1B]") ++frames.pvtFrames;
     }
     return frames;
+}
+
+// What our caster answers an NTRIP 1 client before the mountpoint's frames.
+const std::string kCasterAnswer = "ICY 200 OK\r\n";
+
+// Asks our caster for the mountpoint as an NTRIP 1 client; true once it answered and sent no more.
+bool JoinedCaster(ShareTestClient& client, const std::string& mount) {
+    if (!client.Connected() ||
+        !client.Send("GET /" + mount + " HTTP/1.0\r\nUser-Agent: NTRIP TessaviewTest/1.0\r\n\r\n"))
+        return false;
+    const bool answered = WaitUntil([&] {
+        client.Pump();
+        return client.Received().size() >= kCasterAnswer.size();
+    });
+    return answered && client.Received() == kCasterAnswer;
 }
 
 // The service as systemd starts it: no display, its notify socket and watchdog in the environment.
@@ -150,6 +169,101 @@ TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpSha
         EXPECT_EQ(printed.compare(start, 12, "tessaviewd: "), 0) << printed.substr(start, 80);
 }
 
+// The simulated receiver as a base on our caster, and a second service that feeds its own
+// simulated receiver from that caster with its NTRIP client; the test's own client of the caster
+// sees what the caster served.
+TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryFrameWhole) {
+    PtyReceiver base;
+    PtyReceiver rover;
+    const int casterPort = FreeTcpPort();
+    const std::string mount = "127.0.0.1:" + std::to_string(casterPort) + "/ROOF";
+    Start(
+        {"--port", base.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--caster", mount});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted(
+                   "tessaviewd: base: position 46.94745600, 7.44046200, 603.250 m, antenna height "
+                   "1.5000 m\n") == 1 &&
+               TimesPrinted("tessaviewd: base: Caster " + mount + ", 0 clients\n") == 1;
+    })) << Printed();
+    ShareTestClient client(casterPort);
+    ASSERT_TRUE(JoinedCaster(client, "ROOF"));
+
+    const TempDirectory roverFiles;
+    std::unique_ptr<RunningChildProcess> roverService;
+    {
+        // The second service tells systemd nothing: the socket is the base's.
+        const ScopedVariable noNotify{"NOTIFY_SOCKET", std::nullopt};
+        roverService = std::make_unique<RunningChildProcess>(
+            std::vector<std::string>{TESSAVIEWD_BINARY, "--port", rover.SlavePath(), "--ntrip",
+                                     "ntrip://" + mount, "--ntrip-gga", "off"},
+            roverFiles.PathOf("stderr.txt"));
+    }
+    ASSERT_TRUE(roverService->Started()) << roverService->Error();
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding(", base position set, 2 caster clients") > 0; }))
+        << Printed() << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
+    EXPECT_EQ(TimesPrinted("tessaviewd: base: Caster " + mount + ", 2 clients\n"), 1u) << Printed();
+
+    // The GPS almanac gives the leap seconds GLONASS's epoch time needs; then measurements of
+    // several epochs: the station messages first, then an MSM per system each.
+    base.SendBurst("ALM1B", 1);
+    constexpr uint64_t kFrames = 40;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (rover.Protocol().RtcmCounts().wholeFrames >= kFrames) return true;
+        base.SendBurst("MEAS1B", 5);
+        usleep(20000);
+        return false;
+    })) << Printed()
+        << ReadFileBytes(roverFiles.PathOf("stderr.txt"));
+    // Both had every frame from the first: the receiver took the caster's stream whole, byte for byte.
+    ASSERT_TRUE(WaitUntil([&] {
+        client.Pump();
+        return client.Received().substr(kCasterAnswer.size()) ==
+               rover.Protocol().RtcmCounts().wholeFrameBytes;
+    })) << client.Received().size() - kCasterAnswer.size()
+        << " bytes served, " << rover.Protocol().RtcmCounts().wholeFrameBytes.size() << " taken whole";
+    const SimRtcmCounts counts = rover.Protocol().RtcmCounts();
+    EXPECT_EQ(counts.brokenFrames, 0u);
+    for (const int message : {1006, 1033, 1077, 1087})
+        EXPECT_GE(counts.messageCounts.count(message), 1u) << message;
+    roverService->Signal(SIGTERM);
+    EXPECT_EQ(roverService->Wait(int(kGenerousDeadline.count())), 0);
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
+TEST_F(TessaviewdProgramTest, ASurveyInStartsAndTheCasterServesNothingBeforeItGivesAPosition) {
+    PtyReceiver receiver;
+    // A 3D solution, of the kind a survey counts.
+    receiver.Protocol().AddOutput("PVT1B", 0, [] {
+        PvtFullValues fix = SimRestingFix();
+        fix.navMode = 2;
+        return PvtFullPayload(fix);
+    });
+    const int casterPort = FreeTcpPort();
+    Start({"--port", receiver.SlavePath(), "--survey-in", "1,0.5", "--caster",
+           std::to_string(casterPort) + "/ROOF"});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted("tessaviewd: base: surveying in, 0 solutions, 1 min left\n") == 1;
+    })) << Printed();
+    ShareTestClient client(casterPort);
+    ASSERT_TRUE(JoinedCaster(client, "ROOF"));
+    // Measurements, each followed by a solution the survey counts: once it counted two, it gives
+    // a sigma, and the measurements before them found no position.
+    ASSERT_TRUE(WaitUntil([&] {
+        if (notify.CountHolding("solutions, sigma ") > 0 && notify.CountHolding("1 caster client") > 0)
+            return true;
+        receiver.SendBurst("MEAS1B", 1);
+        receiver.SendBurst("PVT1B", 1);
+        usleep(20000);
+        return false;
+    })) << Printed();
+    EXPECT_EQ(Terminate(), 0) << Printed();
+    // The connection closed with the service: all the caster sent is at hand.
+    ASSERT_TRUE(WaitUntil([&] { return !client.Pump(); }));
+    EXPECT_EQ(client.Received().size(), kCasterAnswer.size()) << "the caster sent more than its answer";
+}
+
 // The receiver's port as udev names it, a link that comes and goes with the adapter.
 class ReplugTest : public TessaviewdProgramTest {
   protected:
@@ -195,7 +309,17 @@ TEST_F(ReplugTest, WithExitOnLossAnUnpluggedReceiverEndsTheServiceWithStatusOne)
     EXPECT_NE(Printed().find("tessaviewd: the receiver on " + port + " was lost\n"), std::string::npos);
 }
 
-TEST_F(TessaviewdProgramTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndItsReason) {
+// A server of the second service and what it says when the first one's gpsd server has the port.
+struct RivalServer {
+    const char* name;
+    const char* option;
+    const char* suffix;  // after the port
+    const char* reason;
+};
+
+class RivalServerTest : public TessaviewdProgramTest, public ::testing::WithParamInterface<RivalServer> {};
+
+TEST_P(RivalServerTest, AServerThatCannotListenEndsTheServiceWithStatusOneAndItsReason) {
     PtyReceiver first;
     PtyReceiver second;
     const int gpsdPort = FreeTcpPort();
@@ -203,16 +327,22 @@ TEST_F(TessaviewdProgramTest, AServerThatCannotListenEndsTheServiceWithStatusOne
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     // A second service asked for the same port.
     TempDirectory other;
-    RunningChildProcess rival(
-        {TESSAVIEWD_BINARY, "--port", second.SlavePath(), "--gpsd", std::to_string(gpsdPort)},
-        other.PathOf("stderr.txt"));
+    RunningChildProcess rival({TESSAVIEWD_BINARY, "--port", second.SlavePath(), GetParam().option,
+                               std::to_string(gpsdPort) + GetParam().suffix},
+                              other.PathOf("stderr.txt"));
     ASSERT_TRUE(rival.Started()) << rival.Error();
     EXPECT_EQ(rival.Wait(int(kGenerousDeadline.count())), 1);
-    EXPECT_NE(ReadFileBytes(other.PathOf("stderr.txt")).find("tessaviewd: The gpsd server could not start: "),
+    EXPECT_NE(ReadFileBytes(other.PathOf("stderr.txt")).find(std::string("tessaviewd: ") + GetParam().reason),
               std::string::npos)
         << ReadFileBytes(other.PathOf("stderr.txt"));
     EXPECT_EQ(Terminate(), 0) << Printed();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, RivalServerTest,
+    ::testing::Values(RivalServer{"Gpsd", "--gpsd", "", "The gpsd server could not start: "},
+                      RivalServer{"Caster", "--caster", "/ROOF", "The caster could not start: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TessaviewdProgramTest, SighupOpensTheLogAgainAfterItWasMovedAway) {
     PtyReceiver receiver;
@@ -247,14 +377,20 @@ TEST_F(TessaviewdProgramTest,
                                                  std::to_string(gpsdPort) +
                                                  "\n"
                                                  "ntrip=ntrip://ann:s3cretPW@127.0.0.1:1/MOUNT\n"
-                                                 "ntrip-gga=off\n");
+                                                 "ntrip-gga=off\n"
+                                                 "ntrip-server=ntrip://base@127.0.0.1:1/ROOF\n"
+                                                 "base-position=46.947456,7.440462,603.25\n");
+    const ScopedVariable serverPassword{"TESSAVIEW_NTRIP_SERVER_PASSWORD", "s3cretBasePW"};
     Start({"--config", config, "--port", receiver.SlavePath()});
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     EXPECT_TRUE(ShareTestClient(gpsdPort).Connected());
-    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: NTRIP MOUNT: retrying") > 0; }))
-        << Printed();
+    ASSERT_TRUE(WaitUntil([&] {
+        return TimesPrinted("tessaviewd: NTRIP MOUNT: retrying") > 0 &&
+               TimesPrinted("tessaviewd: base: NTRIP server Retrying: ") > 0;
+    })) << Printed();
     EXPECT_EQ(Terminate(), 0);
-    EXPECT_EQ(Printed().find("s3cretPW"), std::string::npos) << Printed();
+    for (const char* password : {"s3cretPW", "s3cretBasePW"})
+        EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
 }
 
 class NetworkReceiverTest : public TessaviewdProgramTest,
@@ -347,6 +483,15 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          "port=/dev/ttyUSB0\nbaud=9600x\n",
          "bad baud rate '9600x' (one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200)"},
+        {"BadMsmInTheFile", {}, "port=/dev/ttyUSB0\nrtcm-msm=5\n", "bad --rtcm-msm '5' (4 or 7)"},
+        {"CasterWithoutMountpoint",
+         {"--port", "/dev/ttyUSB0", "--caster", "2101"},
+         nullptr,
+         "bad --caster '2101' ([ADDR:]PORT/MOUNT; the mountpoint of letters, digits, - and _)"},
+        {"SurveyInAndBasePosition",
+         {"--tcp", "h:1", "--survey-in", "5"},
+         "base-position=47,8,500\n",
+         "--base-position and --survey-in exclude each other"},
         {"NoSuchFile",
          {"--config", "/no/such.conf"},
          nullptr,

@@ -124,6 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"GGA off", {"tessaview", "--ntrip-gga", "o"}, {"off"}},
         CompletionCase{"a port's path", {"tessaview", "--port", "set"}, {"settings.txt"}},
         CompletionCase{"Qt's platforms", {"tessaview", "-platform", "off"}, {"offscreen"}},
-        CompletionCase{"a style sheet", {"tessaview", "-stylesheet", "set"}, {"settings.txt"}}));
+        CompletionCase{"a style sheet", {"tessaview", "-stylesheet", "set"}, {"settings.txt"}},
+        CompletionCase{"tessaviewd's base switches",
+                       {"tessaviewd", "--"},
+                       {"--help", "--version", "--config", "--port", "--baud", "--tcp", "--udp", "--log", "--roll",
+                        "--ntrip", "--ntrip-version", "--ntrip-gga", "--serve-tcp", "--gpsd", "--base-position",
+                        "--survey-in", "--rtcm-msm", "--ntrip-server", "--caster", "--exit-on-loss"}},
+        CompletionCase{"tessaviewd's MSM kinds", {"tessaviewd", "--rtcm-msm", ""}, {"4", "7"}},
+        CompletionCase{"tessaviewd's NTRIP server schemes", {"tessaviewd", "--ntrip-server", "ntrips"}, {"ntrips://"}}));
 
 }  // namespace

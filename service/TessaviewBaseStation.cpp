@@ -1,13 +1,16 @@
-#include "app/TessaviewBaseStation.h"
+#include "service/TessaviewBaseStation.h"
 
 #include "service/NtripHandoff.h"
 
 TessaviewBaseStation::TessaviewBaseStation(MessageRouter& router, ReceiverModel& model,
                                            StreamShareSession& share, const LoggingSession& logging,
-                                           const Clock& clock, const NtripSocketTransport::Options& transport)
+                                           const Clock& clock, const RepeatingTimerMaker& makeTimer,
+                                           const NtripSocketTransport::Options& transport)
     : handoff_(router),
       transport_(HandoffTo(handoff_), transport),
-      server_(transport_, serverTimer_, clock),
+      serverTimer_(makeTimer()),
+      sessionTimer_(makeTimer()),
+      server_(transport_, *serverTimer_, clock),
       caster_(clock),
       casterOutput_(caster_),
       serverOutput_(server_),
@@ -15,7 +18,7 @@ TessaviewBaseStation::TessaviewBaseStation(MessageRouter& router, ReceiverModel&
       fileOutput_(
           [&logging] { return logging.IsLoggingActive() ? logging.CurrentFile() : std::filesystem::path(); },
           clock),
-      session_(model, sessionTimer_, clock) {
+      session_(model, *sessionTimer_, clock) {
     session_.AddOutput(&casterOutput_);
     session_.AddOutput(&serverOutput_);
     session_.AddOutput(&shareOutput_);
@@ -50,10 +53,7 @@ CasterMountInfo TessaviewBaseStation::MountInfo() const {
 void TessaviewBaseStation::OnBaseStationChanged(const BaseStationState& state) {
     std::optional<EcefPoint> point;
     if (state.position) point = state.position->antennaReferencePoint;
-    const bool same =
-        point.has_value() == mountPoint_.has_value() &&
-        (!point || (point->x == mountPoint_->x && point->y == mountPoint_->y && point->z == mountPoint_->z));
-    if (same) return;
+    if (point == mountPoint_) return;
     // The sourcetable follows the base's position.
     mountPoint_ = point;
     casterOutput_.UpdateMount(MountInfo());

@@ -1,9 +1,10 @@
 #pragma once
 // The program's base station: the session, the NTRIP server that pushes its frames to a caster
-// (with its socket transport, timer and keyring), our own caster, and the .rtcm3 file beside the
-// log and the TCP share as further outputs. Owned with the program's sessions, so it runs with
-// its window closed. UI thread only.
+// (with its socket transport and timer), our own caster, and the .rtcm3 file beside the log and
+// the TCP share as further outputs. Owned with the program's sessions, so it runs with its window
+// closed, and in the service. Qt-free; its timers are made by the program. UI thread only.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,9 +18,8 @@
 #include "logging/LoggingSession.h"
 #include "ntrip/NtripServerSession.h"
 #include "ntrip/NtripSocketTransport.h"
+#include "platform/RepeatingTimer.h"
 #include "platform/UiThreadHandoff.h"
-#include "platform/keychain/QtKeychainSecretStore.h"
-#include "platform/qt/QtRepeatingTimer.h"
 #include "streamshare/StreamShareSession.h"
 
 class TessaviewBaseStation final : public BaseCasterControl, private BaseStationObserver {
@@ -28,6 +28,7 @@ class TessaviewBaseStation final : public BaseCasterControl, private BaseStation
     // trusts its own CA there).
     TessaviewBaseStation(MessageRouter& router, ReceiverModel& model, StreamShareSession& share,
                          const LoggingSession& logging, const Clock& clock,
+                         const RepeatingTimerMaker& makeTimer,
                          const NtripSocketTransport::Options& transport = {});
     ~TessaviewBaseStation();
     TessaviewBaseStation(const TessaviewBaseStation&) = delete;
@@ -35,7 +36,6 @@ class TessaviewBaseStation final : public BaseCasterControl, private BaseStation
 
     BaseStationSession& Session() { return session_; }
     NtripServerSession& Server() { return server_; }
-    SecretStore& Secrets() { return secrets_; }
 
     // Our caster with one mountpoint for the base; false with the reason in its status.
     bool StartCaster(const CasterSettings& settings, const std::string& mount) override;
@@ -54,11 +54,10 @@ class TessaviewBaseStation final : public BaseCasterControl, private BaseStation
     // First in, last out: the transport's events come through it until it is gone.
     UiThreadHandoff handoff_;
     NtripSocketTransport transport_;
-    QtRepeatingTimer serverTimer_;
-    QtRepeatingTimer sessionTimer_;
+    const std::unique_ptr<RepeatingTimer> serverTimer_;
+    const std::unique_ptr<RepeatingTimer> sessionTimer_;
     NtripServerSession server_;
     CasterServer caster_;
-    QtKeychainSecretStore secrets_;
     CasterBaseOutput casterOutput_;
     NtripServerBaseOutput serverOutput_;
     ShareBaseOutput shareOutput_;

@@ -1,0 +1,104 @@
+#include "daemon/ServiceBaseReport.h"
+
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "daemon/ServiceStatus.h"
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+long long SecondsLeft(const SurveyInProgress& survey) { return (survey.timeLeft.count() + 999) / 1000; }
+
+std::string SurveyText(const SurveyInProgress& survey) {
+    std::string text = ServiceStatus::Counted(static_cast<long long>(survey.used), "solution");
+    if (survey.sigmaM) text += ", sigma " + Fixed(*survey.sigmaM, 2) + " m";
+    return text;
+}
+
+// "Retrying" as "retrying", within a line.
+std::string Lowered(std::string text) {
+    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// Only our caster's output and the share tell clients.
+bool HasClients(const BaseOutputStatus& output) {
+    return output.name == "Caster" || output.name == "TCP share";
+}
+
+}  // namespace
+
+ServiceBaseReport::ServiceBaseReport(BaseStationSession& session, Print print)
+    : session_(session), print_(std::move(print)) {
+    session_.AddObserver(this);
+}
+
+ServiceBaseReport::~ServiceBaseReport() { session_.RemoveObserver(this); }
+
+std::string ServiceBaseReport::StatusText(const BaseStationState& state) {
+    std::string text;
+    if (state.surveying) {
+        text = "surveying in (" + SurveyText(state.survey) + ", " +
+               std::to_string(SecondsLeft(state.survey)) + " s left)";
+    } else {
+        text = state.position ? "base position set" : "no base position";
+    }
+    for (const BaseOutputStatus& output : state.outputs) {
+        if (!output.active) continue;
+        if (output.name == "Caster") text += ", " + ServiceStatus::Counted(output.clients, "caster client");
+        if (output.name == "NTRIP server") text += ", NTRIP server " + Lowered(output.detail);
+    }
+    return text;
+}
+
+std::string ServiceBaseReport::OutputLine(const BaseOutputStatus& output) {
+    if (!output.active && output.lastError.empty()) return {};
+    std::string line = output.name;
+    if (!output.detail.empty()) line += " " + output.detail;
+    if (output.active && HasClients(output)) line += ", " + ServiceStatus::Counted(output.clients, "client");
+    if (!output.lastError.empty()) line += ": " + output.lastError;
+    return line;
+}
+
+void ServiceBaseReport::OnBaseStationChanged(const BaseStationState& state) {
+    TellSurvey(state);
+    TellPosition(state);
+    for (const BaseOutputStatus& output : state.outputs) {
+        std::string line = OutputLine(output);
+        std::string& told = outputLines_[output.name];
+        if (line == told) continue;
+        told = std::move(line);
+        if (!told.empty()) print_("base: " + told);
+    }
+}
+
+void ServiceBaseReport::TellSurvey(const BaseStationState& state) {
+    if (!state.surveying) {
+        minutesLeft_.reset();
+        return;
+    }
+    const long long minutes = (SecondsLeft(state.survey) + 59) / 60;
+    if (minutesLeft_ == minutes) return;
+    minutesLeft_ = minutes;
+    print_("base: surveying in, " + SurveyText(state.survey) + ", " + std::to_string(minutes) + " min left");
+}
+
+void ServiceBaseReport::TellPosition(const BaseStationState& state) {
+    if (state.position == position_) return;
+    position_ = state.position;
+    if (!state.position) {
+        print_("base: no position, no messages");
+        return;
+    }
+    const GeodeticPosition where = state.position->Geodetic();
+    print_("base: position " + Fixed(where.latitudeDeg, 8) + ", " + Fixed(where.longitudeDeg, 8) + ", " +
+           Fixed(where.heightM, 3) + " m, antenna height " + Fixed(state.position->antennaHeightM, 4) + " m" +
+           (state.origin == BasePositionOrigin::kSurveyIn ? " (surveyed in)" : ""));
+}
