@@ -6,45 +6,10 @@
 
 #include "ntrip/Base64.h"
 #include "ntrip/ChunkedEncoder.h"
-#include "ntrip/NtripClientSession.h"
 #include "ntrip/SourcetableParser.h"
 #include "tests/caster/net/CasterTestPeers.h"
-#include "tests/ntrip/NtripClientSessionFixture.h"
-#include "tests/support/FakeRepeatingTimer.h"
 
 namespace {
-
-// Our own NTRIP client, on a real socket, writing to a recording receiver.
-struct OurClient {
-    explicit OurClient(const NtripClientSettings& settings) { started = session.Start(settings); }
-    bool DrainUntil(const std::function<bool()>& done) { return harness.DrainUntil(done); }
-    NtripClientState State() const { return session.Status().state; }
-
-    TransportHarness harness;
-    FakeClock clock;
-    FakeRepeatingTimer timer;
-    SettableRover rover;
-    RecordingCorrectionSink receiver;
-    NtripClientSession session{harness.Transport(), timer, clock, rover, receiver};
-    bool started = false;
-};
-
-NtripClientSettings ClientSettings(int port, int version, const std::string& user = "", const std::string& password = "") {
-    NtripClientSettings settings;
-    settings.caster.host = "127.0.0.1";
-    settings.caster.port = port;
-    settings.caster.user = user;
-    settings.caster.password = password;
-    settings.mountpoint = kMount;
-    settings.version = version;
-    return settings;
-}
-
-CasterSettings WithUser() {
-    CasterSettings settings;
-    settings.users = {{"rover", "s3cret"}};
-    return settings;
-}
 
 using CasterServerTest = CasterFixture;
 
