@@ -4,7 +4,9 @@
 
 namespace {
 
-ShareLinkIo LinkIo(const NtripSocketIo& io) { return {io.bytes, io.waitFor == POLLOUT, io.failure.has_value()}; }
+ShareLinkIo LinkIo(const NtripSocketIo& io) {
+    return {io.bytes, io.waitFor == POLLOUT, io.failure.has_value()};
+}
 
 }  // namespace
 
@@ -16,4 +18,6 @@ std::unique_ptr<CasterTlsLink> CasterTlsLink::Accept(int fd, const TlsServerCont
 
 ShareLinkIo CasterTlsLink::Read(char* buffer, size_t size) { return LinkIo(channel_.Read(buffer, size)); }
 
-ShareLinkIo CasterTlsLink::Write(const char* bytes, size_t size) { return LinkIo(channel_.Write(bytes, size)); }
+ShareLinkIo CasterTlsLink::Write(const char* bytes, size_t size) {
+    return LinkIo(channel_.Write(bytes, size));
+}

@@ -30,7 +30,8 @@ int NoPassphrase(char*, int, int, void*) { return -1; }
 
 File Open(const std::string& path, const char* what, std::string* error) {
     File file(std::fopen(path.c_str(), "r"));
-    if (!file) *error = std::string("Cannot read the ") + what + " file " + path + ": " + std::strerror(errno) + ".";
+    if (!file)
+        *error = std::string("Cannot read the ") + what + " file " + path + ": " + std::strerror(errno) + ".";
     return file;
 }
 
@@ -50,7 +51,8 @@ std::unique_ptr<TlsServerContext> TlsServerContext::Load(const std::string& cert
     }
     const File keyText = Open(keyFile, "private key", error);
     if (!keyText) return nullptr;
-    const std::unique_ptr<EVP_PKEY, KeyFree> key(PEM_read_PrivateKey(keyText.get(), nullptr, NoPassphrase, nullptr));
+    const std::unique_ptr<EVP_PKEY, KeyFree> key(
+        PEM_read_PrivateKey(keyText.get(), nullptr, NoPassphrase, nullptr));
     if (!key) {
         ERR_clear_error();
         *error = keyFile + " holds no PEM private key without a pass phrase.";
@@ -58,7 +60,8 @@ std::unique_ptr<TlsServerContext> TlsServerContext::Load(const std::string& cert
     }
     if (X509_check_private_key(certificate.get(), key.get()) != 1) {
         ERR_clear_error();
-        *error = "The private key in " + keyFile + " does not belong to the certificate in " + certificateFile + ".";
+        *error = "The private key in " + keyFile + " does not belong to the certificate in " +
+                 certificateFile + ".";
         return nullptr;
     }
     std::unique_ptr<SSL_CTX, ContextFree> context(SSL_CTX_new(TLS_server_method()));

@@ -15,21 +15,8 @@ using CasterServerTest = CasterFixture;
 
 TEST_F(CasterServerTest, OurClientGetsEveryFrameByteForByteOverNtrip1And2) {
     Start(WithUser());
-    const std::string frames = BaseFrames(200);
-    for (int version : {1, 2}) {
-        SCOPED_TRACE(version);
-        OurClient client(ClientSettings(caster.Port(), version, "rover", "s3cret"));
-        ASSERT_TRUE(client.started);
-        ASSERT_TRUE(client.DrainUntil([&] { return client.State() == NtripClientState::kReceiving; }));
-        ASSERT_TRUE(WaitForStreamingClients(1));
-        // Pieces that cut frames anywhere: the caster passes bytes on as they come.
-        for (size_t at = 0; at < frames.size(); at += 777) caster.Push(kMount, std::string_view(frames).substr(at, 777));
-        ASSERT_TRUE(client.DrainUntil([&] { return client.receiver.All().size() >= frames.size(); }));
-        EXPECT_TRUE(client.receiver.All() == frames);
-        EXPECT_EQ(client.session.Status().brokenFrames, 0u);
-        client.session.Stop();
-        ASSERT_TRUE(WaitForStreamingClients(0));
-    }
+    ExpectOurClientGetsEveryFrame(
+        [this](int version) { return ClientSettings(caster.Port(), version, "rover", "s3cret"); });
 }
 
 TEST_F(CasterServerTest, AWrongOrMissingPasswordGets401) {

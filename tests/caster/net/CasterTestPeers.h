@@ -94,6 +94,28 @@ class CasterFixture : public ::testing::Test {
         ASSERT_TRUE(caster.AddMount(info, &error)) << error;
     }
 
+    // Our client over NTRIP 1, then 2, gets every frame pushed in pieces that cut frames anywhere,
+    // byte for byte: the caster passes bytes on as they come.
+    void ExpectOurClientGetsEveryFrame(const std::function<NtripClientSettings(int version)>& settings,
+                                       const NtripSocketTransport::Options& options = {}) {
+        const std::string frames = BaseFrames(200);
+        for (int version : {1, 2}) {
+            SCOPED_TRACE(version);
+            OurClient client(settings(version), options);
+            ASSERT_TRUE(client.started);
+            ASSERT_TRUE(client.DrainUntil([&] { return client.State() == NtripClientState::kReceiving; }))
+                << client.session.Status().lastError;
+            ASSERT_TRUE(WaitForStreamingClients(1));
+            for (size_t at = 0; at < frames.size(); at += 777)
+                caster.Push(kMount, std::string_view(frames).substr(at, 777));
+            ASSERT_TRUE(client.DrainUntil([&] { return client.receiver.All().size() >= frames.size(); }));
+            EXPECT_TRUE(client.receiver.All() == frames);
+            EXPECT_EQ(client.session.Status().brokenFrames, 0u);
+            client.session.Stop();
+            ASSERT_TRUE(WaitForStreamingClients(0));
+        }
+    }
+
     int StreamingClients() const {
         const CasterStatus status = caster.Status();
         return status.mounts.empty() ? 0 : status.mounts.front().clients;

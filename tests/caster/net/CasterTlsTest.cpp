@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -69,21 +68,8 @@ class SilentSocket {
 TEST_F(CasterTlsTest, OurClientGetsEveryFrameByteForByteOverTlsWithNtrip1And2) {
     Start(Tls());
     EXPECT_TRUE(caster.Status().tls);
-    const std::string frames = BaseFrames(300);
-    for (int version : {1, 2}) {
-        SCOPED_TRACE(version);
-        OurClient client(TlsClient(caster.Port(), version), TrustingTestCa());
-        ASSERT_TRUE(client.started);
-        ASSERT_TRUE(client.DrainUntil([&] { return client.State() == NtripClientState::kReceiving; }))
-            << client.session.Status().lastError;
-        ASSERT_TRUE(WaitForStreamingClients(1));
-        for (size_t at = 0; at < frames.size(); at += 777) caster.Push(kMount, std::string_view(frames).substr(at, 777));
-        ASSERT_TRUE(client.DrainUntil([&] { return client.receiver.All().size() >= frames.size(); }));
-        EXPECT_TRUE(client.receiver.All() == frames);
-        EXPECT_EQ(client.session.Status().brokenFrames, 0u);
-        client.session.Stop();
-        ASSERT_TRUE(WaitForStreamingClients(0));
-    }
+    ExpectOurClientGetsEveryFrame([this](int version) { return TlsClient(caster.Port(), version); },
+                                  TrustingTestCa());
 }
 
 TEST_F(CasterTlsTest, OurClientRefusesTheCasterWhoseCertificateNoCaItTrustsSigned) {
@@ -153,14 +139,16 @@ TEST_F(CasterTlsTest, RefusesToStartWithTlsFilesItCannotUse) {
     const std::string missing = server.certificateFile + ".missing";
     const std::vector<RefusalCase> cases = {
         {"no file", missing, server.keyFile,
-         "The caster cannot use TLS: Cannot read the certificate file " + missing + ": No such file or directory."},
+         "The caster cannot use TLS: Cannot read the certificate file " + missing +
+             ": No such file or directory."},
         {"key for a certificate", server.keyFile, server.keyFile,
          "The caster cannot use TLS: " + server.keyFile + " holds no PEM certificate."},
         {"certificate for a key", server.certificateFile, server.certificateFile,
-         "The caster cannot use TLS: " + server.certificateFile + " holds no PEM private key without a pass phrase."},
+         "The caster cannot use TLS: " + server.certificateFile +
+             " holds no PEM private key without a pass phrase."},
         {"another's key", server.certificateFile, other.keyFile,
-         "The caster cannot use TLS: The private key in " + other.keyFile + " does not belong to the certificate in " +
-             server.certificateFile + "."},
+         "The caster cannot use TLS: The private key in " + other.keyFile +
+             " does not belong to the certificate in " + server.certificateFile + "."},
         {"no key", server.certificateFile, "", "TLS needs both a certificate file and its private key file."},
     };
     for (const RefusalCase& row : cases) {
