@@ -56,12 +56,25 @@ class CasterBenchClients {
         return true;
     }
 
+    // Prints what was timed (median, the given percentile, worst) against the 20 ms target for the
+    // median, and the clients the caster dropped; true when the target is met.
+    static bool Report(const char* what, const std::vector<double>& latencyMs, int percentile,
+                       const CasterServer& caster) {
+        const double median = Percentile(latencyMs, 0.5);
+        std::printf(
+            "%s: median %.3f ms, %dth percentile %.3f ms, worst %.3f ms (target median < 20 ms): %s\n", what,
+            median, percentile, Percentile(latencyMs, percentile / 100.0), Percentile(latencyMs, 1.0),
+            median < 20 ? "met" : "MISSED");
+        std::printf("dropped clients: %llu\n",
+                    static_cast<unsigned long long>(caster.Status().clientsDropped));
+        return median < 20;
+    }
+
+  private:
     static double Percentile(std::vector<double> values, double fraction) {
         std::sort(values.begin(), values.end());
         return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
     }
-
-  private:
     static int Connect(int port, const std::string& request) {
         const int fd = ConnectLoopback(port, 0, 200);
         if (send(fd, request.data(), request.size(), 0) != ssize_t(request.size())) {

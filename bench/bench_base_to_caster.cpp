@@ -102,15 +102,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no MEAS1B epoch made RTCM 3 frames\n");
         return 1;
     }
-    const double median = CasterBenchClients::Percentile(latencyMs, 0.5);
     std::printf("%zu MEAS1B epochs at %d Hz, %.0f RTCM 3 bytes each on average, to %d caster clients\n",
                 latencyMs.size(), 1000 / kPeriodMs, double(bytes) / double(latencyMs.size()),
                 CasterServer::kMaxClients);
-    std::printf(
-        "MEAS1B arrival to client socket: median %.3f ms, 95th percentile %.3f ms, worst %.3f ms "
-        "(target median < 20 ms): %s\n",
-        median, CasterBenchClients::Percentile(latencyMs, 0.95),
-        CasterBenchClients::Percentile(latencyMs, 1.0), median < 20 ? "met" : "MISSED");
-    std::printf("dropped clients: %llu\n", static_cast<unsigned long long>(caster.Status().clientsDropped));
-    return median < 20 ? 0 : 1;
+    return CasterBenchClients::Report("MEAS1B arrival to client socket", latencyMs, 95, caster) ? 0 : 1;
 }

@@ -53,14 +53,7 @@ int main(int argc, char** argv) {
             latencyMs.push_back(std::chrono::duration<double, std::milli>(Wall::now() - pushed).count());
         }
     }
-    const double median = CasterBenchClients::Percentile(latencyMs, 0.5);
     std::printf("%d frames of %zu bytes at %d Hz to %d clients\n", frames, frame.size(), 1000 / kPeriodMs,
                 CasterServer::kMaxClients);
-    std::printf(
-        "push to client socket: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (target median < 20 "
-        "ms): %s\n",
-        median, CasterBenchClients::Percentile(latencyMs, 0.99),
-        CasterBenchClients::Percentile(latencyMs, 1.0), median < 20 ? "met" : "MISSED");
-    std::printf("dropped clients: %llu\n", static_cast<unsigned long long>(caster.Status().clientsDropped));
-    return median < 20 ? 0 : 1;
+    return CasterBenchClients::Report("push to client socket", latencyMs, 99, caster) ? 0 : 1;
 }

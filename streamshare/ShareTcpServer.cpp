@@ -225,8 +225,11 @@ void ShareTcpServer::Run(const Event& stop) {
         buffered = false;
         for (const auto& client : clients_) {
             client->wantsWrite = false;
-            if (!ReadFrom(*client) || !WriteTo(*client)) gone.push_back(client.get());
-            else buffered = buffered || client->link->HasBuffered();
+            if (!ReadFrom(*client) || !WriteTo(*client)) {
+                gone.push_back(client.get());
+                continue;
+            }
+            buffered = buffered || client->link->HasBuffered();
         }
         for (Client* client : gone) Remove(client);
     }

@@ -63,9 +63,13 @@ class ShareTcpServer {
 
   private:
     struct Client {
-        Client(ClientId clientId, int socket, std::unique_ptr<ShareClientLink> clientLink, std::string address,
-               size_t capBytes)
-            : id(clientId), fd(socket), link(std::move(clientLink)), peer(std::move(address)), queue(capBytes) {}
+        Client(ClientId clientId, int socket, std::unique_ptr<ShareClientLink> clientLink,
+               std::string address, size_t capBytes)
+            : id(clientId),
+              fd(socket),
+              link(std::move(clientLink)),
+              peer(std::move(address)),
+              queue(capBytes) {}
         ClientId id;
         int fd;  // the link's, for polling
         std::unique_ptr<ShareClientLink> link;
