@@ -50,6 +50,8 @@ BaseStationChoices LoadBaseStationChoices(const ProfileStore& profile) {
     choices.casterPort = IntIn(profile, "CasterPort", 1, 65535, 2101);
     choices.casterMount = profile.GetString(kSection, "CasterMount", choices.casterMount);
     choices.casterAllInterfaces = profile.GetInt(kSection, "CasterAllInterfaces", 0) == 1;
+    choices.casterCertificateFile = profile.GetString(kSection, "CasterCertificate", "");
+    choices.casterKeyFile = profile.GetString(kSection, "CasterKey", "");
     choices.serverUrl = profile.GetString(kSection, "ServerUrl", "");
     choices.serverVersion = IntIn(profile, "ServerVersion", 1, 2, 2);
     return choices;
@@ -76,6 +78,8 @@ bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& cho
     stored = profile.WriteInt(kSection, "CasterPort", choices.casterPort) && stored;
     stored = profile.WriteString(kSection, "CasterMount", choices.casterMount) && stored;
     stored = profile.WriteInt(kSection, "CasterAllInterfaces", choices.casterAllInterfaces ? 1 : 0) && stored;
+    stored = profile.WriteString(kSection, "CasterCertificate", choices.casterCertificateFile) && stored;
+    stored = profile.WriteString(kSection, "CasterKey", choices.casterKeyFile) && stored;
     stored = profile.WriteString(kSection, "ServerUrl", choices.serverUrl) && stored;
     stored = profile.WriteInt(kSection, "ServerVersion", choices.serverVersion) && stored;
     return stored;

@@ -2,7 +2,8 @@
 // The base station's choices the profile store keeps, in its section "BaseStation": the typed
 // position ("Latitude", "Longitude", "Height", "AntennaHeight"), the messages ("Msm",
 // "StationId", "StationInterval"), the survey ("SurveyMinutes", "SurveySigma"), our caster
-// ("CasterPort", "CasterMount", "CasterAllInterfaces") and the NTRIP server ("ServerUrl" without
+// ("CasterPort", "CasterMount", "CasterAllInterfaces", "CasterCertificate", "CasterKey": the TLS
+// files' paths) and the NTRIP server ("ServerUrl" without
 // its password, "ServerVersion"). Never a password.
 
 #include <optional>
@@ -20,6 +21,8 @@ struct BaseStationChoices {
     int casterPort = 2101;
     std::string casterMount = "BASE";
     bool casterAllInterfaces = false;
+    std::string casterCertificateFile;  // with casterKeyFile: TLS only; both empty: plain TCP
+    std::string casterKeyFile;
     std::string serverUrl;
     int serverVersion = 2;
 };

@@ -35,7 +35,7 @@ BaseOutputStatus CasterBaseOutput::Status() const {
     const CasterStatus caster = caster_.Status();
     status.active = caster.listening && !mount_.empty();
     if (!status.active) return status;
-    status.detail = caster.endpoint + "/" + mount_;
+    status.detail = caster.endpoint + "/" + mount_ + (caster.tls ? " (TLS)" : "");
     for (const CasterMountStatus& mount : caster.mounts) {
         if (mount.name != mount_) continue;
         status.bytes = mount.bytesIn;

@@ -1,6 +1,7 @@
 #include "caster/CasterServer.h"
 
 #include "caster/CasterSourcetable.h"
+#include "caster/CasterTlsLink.h"
 #include "ntrip/ChunkedEncoder.h"
 #include "platform/ProgramVersion.h"
 #include "streamshare/StreamShareServer.h"
@@ -55,6 +56,19 @@ bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
     for (const CasterUser& user : settings.users) {
         if (user.name.empty() || user.name.find(':') != std::string::npos || user.password.empty()) {
             *error = "Every caster user needs a name without ':' and a password.";
+            return false;
+        }
+    }
+    tls_.reset();
+    if (settings.tlsCertificateFile.empty() != settings.tlsKeyFile.empty()) {
+        *error = "TLS needs both a certificate file and its private key file.";
+        return false;
+    }
+    if (!settings.tlsCertificateFile.empty()) {
+        std::string reason;
+        tls_ = TlsServerContext::Load(settings.tlsCertificateFile, settings.tlsKeyFile, &reason);
+        if (!tls_) {
+            *error = "The caster cannot use TLS: " + reason;
             return false;
         }
     }
@@ -140,6 +154,11 @@ void CasterServer::OnClientBytes(ShareTcpServer::ClientId id, std::string bytes)
     }
 }
 
+std::unique_ptr<ShareClientLink> CasterServer::OpenLink(int fd) {
+    if (!tls_) return ShareTcpServer::Hooks::OpenLink(fd);
+    return CasterTlsLink::Accept(fd, *tls_);
+}
+
 void CasterServer::OnClientLeft(ShareTcpServer::ClientId id) {
     std::lock_guard lock(mutex_);
     clients_.erase(id);
@@ -218,6 +237,7 @@ CasterStatus CasterServer::Status() const {
     status.clientsRefused = sockets.clientsRefused;
     status.clientsDropped = sockets.clientsDropped;
     status.clientsUnauthorized = unauthorized_;
+    status.tls = sockets.listening && !settings_.tlsCertificateFile.empty();
     for (const auto& [name, mount] : mounts_) {
         CasterMountStatus entry{name, 0, mount.traffic.Bytes(), mount.traffic.BitsPerSecond(nowMs)};
         for (const auto& [id, client] : clients_)

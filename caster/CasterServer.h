@@ -2,7 +2,9 @@
 // Our NTRIP caster: one mountpoint per base, each fed with RTCM 3 frames pushed into it, served
 // to NTRIP 1 clients ("ICY 200 OK", the stream as it is) and NTRIP 2 clients ("HTTP/1.1 200 OK",
 // the stream chunked); the sourcetable for "/" or a mountpoint it does not have; Basic
-// authentication when users are set, which any address but the loopback requires. Its sockets
+// authentication when users are set, which any address but the loopback requires; TLS only on
+// its port when a certificate and key are set (the handshake runs on the sockets' thread without
+// blocking it, and one not done in kRequestTimeoutMs closes the client like a late request). Its sockets
 // are the sharing server's: non-blocking, on a thread of their own, every client with a bounded
 // queue, so a client that stops reading is dropped and never holds the others up. Qt-free; the
 // clock is injected. Start, Stop and the mountpoints belong to the owner's thread; Push and
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,13 +24,14 @@
 #include "caster/CasterSettings.h"
 #include "caster/CasterStatus.h"
 #include "caster/MountTraffic.h"
+#include "ntrip/TlsServerContext.h"
 #include "platform/Clock.h"
 #include "streamshare/ShareTcpServer.h"
 
 class CasterServer final : private ShareTcpServer::Hooks {
   public:
     static constexpr int kMaxClients = 32;
-    // A client that has not sent its whole request by then is closed.
+    // A client that has not finished its TLS handshake and sent its whole request by then is closed.
     static constexpr int64_t kRequestTimeoutMs = 10000;
 
     explicit CasterServer(const Clock& clock);
@@ -37,7 +41,8 @@ class CasterServer final : private ShareTcpServer::Hooks {
     CasterServer(const CasterServer&) = delete;
     CasterServer& operator=(const CasterServer&) = delete;
 
-    // Listens now; false with the reason for the user in *error. A running caster is stopped first.
+    // Listens now; false with the reason for the user in *error (TLS files that cannot be read or
+    // do not belong together among them). A running caster is stopped first.
     bool Start(const CasterSettings& settings, std::string* error);
     void Stop();
     bool IsRunning() const { return server_.IsRunning(); }
@@ -71,6 +76,7 @@ class CasterServer final : private ShareTcpServer::Hooks {
     void OnClientJoined(ShareTcpServer::ClientId client) override;
     void OnClientBytes(ShareTcpServer::ClientId client, std::string bytes) override;
     void OnClientLeft(ShareTcpServer::ClientId client) override;
+    std::unique_ptr<ShareClientLink> OpenLink(int fd) override;
 
     // Under mutex_.
     void Answer(ShareTcpServer::ClientId id, Client& client);
@@ -81,6 +87,8 @@ class CasterServer final : private ShareTcpServer::Hooks {
 
     const Clock& clock_;
     ShareTcpServer server_;
+    // Set only while the sockets' thread is stopped; null: plain TCP.
+    std::unique_ptr<TlsServerContext> tls_;
     mutable std::mutex mutex_;
     CasterSettings settings_;                              // under mutex_
     std::map<std::string, Mount> mounts_;                  // under mutex_

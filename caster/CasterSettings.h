@@ -15,6 +15,10 @@ struct CasterSettings {
     int port = 2101;  // 0: the system's choice
     // Empty: no password asked, which only the loopback allows.
     std::vector<CasterUser> users;
+    // Both set: TLS only on the port, with this certificate (PEM, its chain after it) and its
+    // private key (PEM, no pass phrase). Both empty: plain TCP.
+    std::string tlsCertificateFile;
+    std::string tlsKeyFile;
     // For the sourcetable's CAS and NET records.
     std::string identifier = "Tessaview";
     std::string operatorName = "Tessaview";

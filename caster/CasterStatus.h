@@ -17,6 +17,7 @@ struct CasterMountStatus {
 struct CasterStatus {
     bool listening = false;
     std::string endpoint;  // "ADDRESS:PORT"
+    bool tls = false;      // clients must speak TLS
     int clients = 0;       // connected, streaming or not
     uint64_t bytesSent = 0;
     uint64_t clientsRefused = 0;      // over the client limit

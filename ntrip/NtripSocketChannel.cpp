@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 
+#include "ntrip/TlsServerContext.h"
 #include "platform/Deadline.h"
 #include "platform/Event.h"
 #include "platform/WaitAny.h"
@@ -120,6 +121,15 @@ std::optional<NtripTransportFailure> NtripSocketChannel::StartTls(const std::str
     const long verified = SSL_get_verify_result(ssl_);
     if (verified != X509_V_OK)
         return NtripTransportFailure{Kind::kCertificate, X509_verify_cert_error_string(verified)};
+    return std::nullopt;
+}
+
+std::optional<NtripTransportFailure> NtripSocketChannel::AcceptTls(const TlsServerContext& context) {
+    ERR_clear_error();
+    ssl_ = SSL_new(context.Get());
+    if (!ssl_ || SSL_set_fd(ssl_, fd_) != 1)
+        return NtripTransportFailure{Kind::kTls, TlsErrorText("TLS setup failed")};
+    SSL_set_accept_state(ssl_);
     return std::nullopt;
 }
 

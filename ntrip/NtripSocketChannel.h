@@ -1,6 +1,6 @@
 #pragma once
-// A connected non-blocking socket, plain or wrapped in TLS (OpenSSL): reads and writes that never
-// block and say what to wait for instead. One link's thread uses it.
+// A connected non-blocking socket, plain or wrapped in TLS (OpenSSL) as its client or its server:
+// reads and writes that never block and say what to wait for instead. One link's thread uses it.
 
 #include <cstddef>
 #include <optional>
@@ -10,6 +10,7 @@
 
 class Deadline;
 class Event;
+class TlsServerContext;
 typedef struct ssl_st SSL;
 
 struct NtripSocketIo {
@@ -30,6 +31,10 @@ class NtripSocketChannel {
     // stopped set when the stop event came first.
     std::optional<NtripTransportFailure> StartTls(const std::string& host, const std::string& extraCaFile,
                                                   const Event& stop, const Deadline& deadline, bool& stopped);
+
+    // The server's side of TLS: the handshake runs within the first reads and writes, which say
+    // what it waits for. Empty when the connection is set up.
+    std::optional<NtripTransportFailure> AcceptTls(const TlsServerContext& context);
 
     NtripSocketIo Read(char* buffer, size_t size);
     NtripSocketIo Write(const char* bytes, size_t size);

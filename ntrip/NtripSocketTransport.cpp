@@ -1,14 +1,13 @@
 #include "ntrip/NtripSocketTransport.h"
 
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <cstring>
 #include <utility>
 
 #include "ntrip/NtripSocketChannel.h"
 #include "ntrip/NtripSocketConnect.h"
+#include "platform/BrokenPipeSignal.h"
 #include "platform/Deadline.h"
 #include "platform/WaitAny.h"
 
@@ -17,14 +16,6 @@ namespace {
 constexpr size_t kReadSize = 16 * 1024;
 // A TLS write that would block is repeated with the same bytes at its front, never fewer.
 constexpr size_t kWriteSize = 16 * 1024;
-
-// OpenSSL writes to the socket without MSG_NOSIGNAL; a caster gone away must not end the program.
-void BlockBrokenPipeSignal() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
 
 }  // namespace
 

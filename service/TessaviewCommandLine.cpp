@@ -48,7 +48,7 @@ std::optional<int> WholeNumber(const std::string& text) {
 struct Given {
     std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
     bool exitOnLoss = false;
-    std::optional<std::string> basePosition, surveyIn, msm, ntripServer, caster;
+    std::optional<std::string> basePosition, surveyIn, msm, ntripServer, caster, casterTls;
 };
 
 // The member a switch of ours fills; null for a name that is not ours. The service's own are
@@ -66,6 +66,7 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "rtcm-msm") return &Given::msm;
     if (name == "ntrip-server") return &Given::ntripServer;
     if (name == "caster") return &Given::caster;
+    if (name == "caster-tls") return &Given::casterTls;
     if (dialect == CommandLineDialect::kWindowed) return nullptr;
     if (name == "tcp") return &Given::tcp;
     if (name == "udp") return &Given::udp;
@@ -203,6 +204,16 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
         caster.port = where.port;
         base->caster = caster;
         base->casterMount = mount;
+    }
+    if (given.casterTls) {
+        if (!base->caster) return "--caster-tls needs --caster";
+        // The files are read as the caster starts, which says what is wrong with them.
+        const size_t comma = given.casterTls->find(',');
+        if (comma == std::string::npos || comma == 0 || comma + 1 == given.casterTls->size())
+            return "bad --caster-tls '" + *given.casterTls +
+                   "' (CERT,KEY: the PEM certificate and its private key)";
+        base->caster->tlsCertificateFile = given.casterTls->substr(0, comma);
+        base->caster->tlsKeyFile = given.casterTls->substr(comma + 1);
     }
     return std::nullopt;
 }
@@ -342,7 +353,8 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         if (!ParseShareAddress(*given.gpsd, &where, &error)) return Bad("bad --gpsd address: " + error);
         startup.gpsd = GpsdServerSettings{where.address, where.port};
     }
-    if (given.basePosition || given.surveyIn || given.msm || given.ntripServer || given.caster) {
+    if (given.basePosition || given.surveyIn || given.msm || given.ntripServer || given.caster ||
+        given.casterTls) {
         BaseStationStartup base;
         if (const auto error = ReadBaseSwitches(given, serverPasswordVariable, &base)) return Bad(*error);
         startup.base = base;
@@ -404,7 +416,9 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2)\n"
         "      --caster [ADDR:]PORT/MOUNT\n"
         "                              serve the base's RTCM 3 from our own NTRIP caster at MOUNT\n"
-        "                              (on 127.0.0.1 unless ADDR says otherwise)\n";
+        "                              (on 127.0.0.1 unless ADDR says otherwise)\n"
+        "      --caster-tls CERT,KEY   the caster speaks TLS only, with this PEM certificate\n"
+        "                              (its chain after it) and its private key\n";
     if (service)
         text +=
             "      --log DIR               log the receiver's stream into files under the absolute\n"

@@ -7,7 +7,7 @@
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
 // --log DIR [--roll hourly|daily|none], --exit-on-loss. Both take the base station's:
 // [--base-position LAT,LON,H[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
-// [--ntrip-server URL] [--caster [ADDR:]PORT/MOUNT]. Qt-free.
+// [--ntrip-server URL] [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY]]. Qt-free.
 
 #include <optional>
 #include <string>

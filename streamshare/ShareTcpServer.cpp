@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/BrokenPipeSignal.h"
 #include "platform/WaitAny.h"
 #include "streamshare/ShareAddress.h"
+#include "streamshare/ShareSocketLink.h"
 
 namespace {
 
@@ -49,6 +51,10 @@ std::string ListenFailure(const std::string& address, int port, int error) {
 }
 
 }  // namespace
+
+std::unique_ptr<ShareClientLink> ShareTcpServer::Hooks::OpenLink(int fd) {
+    return std::make_unique<ShareSocketLink>(fd);
+}
 
 ShareTcpServer::ShareTcpServer(size_t clientQueueBytes, int maxClients)
     : clientQueueBytes_(clientQueueBytes), maxClients_(maxClients) {}
@@ -124,12 +130,8 @@ bool ShareTcpServer::Start(const std::string& address, int port, Hooks* hooks, s
 
 void ShareTcpServer::Stop() {
     thread_.Stop();
+    CloseClients();
     std::lock_guard lock(lock_);
-    for (const auto& client : clients_) {
-        if (client->overflowed) totals_.bytesDropped += client->queue.Size();
-        close(client->fd);
-    }
-    clients_.clear();
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;
     port_ = 0;
@@ -187,8 +189,17 @@ StreamShareStatus ShareTcpServer::Snapshot() const {
     return status;
 }
 
+void ShareTcpServer::CloseClients() {
+    std::lock_guard lock(lock_);
+    for (const auto& client : clients_)
+        if (client->overflowed) totals_.bytesDropped += client->queue.Size();
+    clients_.clear();
+}
+
 void ShareTcpServer::Run(const Event& stop) {
+    BlockBrokenPipeSignal();
     std::vector<Waitable> items;
+    bool buffered = false;
     for (;;) {
         items.clear();
         items.emplace_back(&stop);
@@ -198,16 +209,27 @@ void ShareTcpServer::Run(const Event& stop) {
             std::lock_guard lock(lock_);
             for (const auto& client : clients_) {
                 const bool pending = client->queue.Size() > 0 || client->overflowed || client->closing;
-                items.emplace_back(client->fd, short(POLLIN | (pending ? POLLOUT : 0)));
+                items.emplace_back(client->fd, short(POLLIN | (pending || client->wantsWrite ? POLLOUT : 0)));
             }
         }
-        const WaitResult woken = WaitAny(items, -1);
-        if (woken.index == 0 || woken.index == WaitResult::kFailed) return;
+        // Bytes a link holds already are read at once.
+        const WaitResult woken = WaitAny(items, buffered ? 0 : -1);
+        if (woken.index == 0 || woken.index == WaitResult::kFailed) {
+            // The clients' links close on this thread, where a write cannot raise SIGPIPE.
+            CloseClients();
+            return;
+        }
         // Only the first ready item is named: every socket is served until it would block.
         AcceptClients();
         std::vector<Client*> gone;
+        buffered = false;
         for (const auto& client : clients_) {
-            if (!ReadFrom(*client) || !WriteTo(*client)) gone.push_back(client.get());
+            client->wantsWrite = false;
+            if (!ReadFrom(*client) || !WriteTo(*client)) {
+                gone.push_back(client.get());
+                continue;
+            }
+            buffered = buffered || client->link->HasBuffered();
         }
         for (Client* client : gone) Remove(client);
     }
@@ -220,7 +242,6 @@ void ShareTcpServer::AcceptClients() {
         const int fd =
             accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;  // none waiting, or one that left before it was taken
-        ClientId joined = 0;
         {
             std::lock_guard lock(lock_);
             if (int(clients_.size()) >= maxClients_) {
@@ -228,13 +249,21 @@ void ShareTcpServer::AcceptClients() {
                 ++totals_.clientsRefused;
                 continue;
             }
-            const int on = 1;
-            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            // A fixed send buffer: left to grow, the system would hold megabytes for a client that
-            // stopped reading, and its queue here would fill only minutes later.
-            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
+        }
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        // A fixed send buffer: left to grow, the system would hold megabytes for a client that
+        // stopped reading, and its queue here would fill only minutes later.
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSocketSendBuffer, sizeof kSocketSendBuffer);
+        std::unique_ptr<ShareClientLink> link =
+            hooks_ ? hooks_->OpenLink(fd) : std::make_unique<ShareSocketLink>(fd);
+        if (!link) continue;
+        ClientId joined = 0;
+        {
+            std::lock_guard lock(lock_);
             joined = nextId_++;
-            clients_.push_back(std::make_unique<Client>(joined, fd, PeerName(address), clientQueueBytes_));
+            clients_.push_back(
+                std::make_unique<Client>(joined, fd, std::move(link), PeerName(address), clientQueueBytes_));
         }
         if (hooks_) hooks_->OnClientJoined(joined);
     }
@@ -245,10 +274,11 @@ bool ShareTcpServer::ReadFrom(Client& client) {
     // A client that sends without end still lets the others be served: the rest waits for the
     // next pass.
     for (int chunk = 0; chunk < kReadChunksPerPass; ++chunk) {
-        const ssize_t n = recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n == 0) return false;
-        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-        if (hooks_) hooks_->OnClientBytes(client.id, std::string(buffer, size_t(n)));
+        const ShareLinkIo io = client.link->Read(buffer, sizeof buffer);
+        if (io.gone) return false;
+        client.wantsWrite = client.wantsWrite || io.wantsWrite;
+        if (io.bytes == 0) return true;
+        if (hooks_) hooks_->OnClientBytes(client.id, std::string(buffer, io.bytes));
     }
     return true;
 }
@@ -261,13 +291,15 @@ bool ShareTcpServer::WriteTo(Client& client) {
             if (client.queue.Size() == 0) return !client.closing;
             client.queue.Peek(kSendChunk, &sendBuffer_);
         }
-        // MSG_NOSIGNAL: a client that went away gives EPIPE, not a signal that ends the program.
-        const ssize_t n = send(client.fd, sendBuffer_.data(), sendBuffer_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        // A write that would block comes again with the same bytes at its front, as TLS needs.
+        const ShareLinkIo io = client.link->Write(sendBuffer_.data(), sendBuffer_.size());
+        if (io.gone) return false;
+        client.wantsWrite = client.wantsWrite || io.wantsWrite;
+        if (io.bytes == 0) return true;
         std::lock_guard lock(lock_);
-        client.queue.Consume(size_t(n));
-        client.bytesSent += uint64_t(n);
-        totals_.bytesSent += uint64_t(n);
+        client.queue.Consume(io.bytes);
+        client.bytesSent += uint64_t(io.bytes);
+        totals_.bytesSent += uint64_t(io.bytes);
     }
 }
 
@@ -279,7 +311,6 @@ void ShareTcpServer::Remove(Client* client) {
                                [client](const auto& c) { return c.get() == client; });
         if (it == clients_.end()) return;
         if (client->overflowed) totals_.bytesDropped += client->queue.Size();
-        close((*it)->fd);
         clients_.erase(it);
     }
     if (hooks_) hooks_->OnClientLeft(id);

@@ -4,7 +4,7 @@
 // any thread queues bytes for every client or for one, under a short lock, and never waits: a
 // client whose queue is full is disconnected and what it missed is counted. A client over the
 // limit is accepted and closed at once, and counted. What the bytes mean is its owner's business,
-// told through Hooks on the server's thread.
+// told through Hooks on the server's thread; so is how they cross the socket (TLS, say).
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
+#include "streamshare/ShareClientLink.h"
 #include "streamshare/ShareClientQueue.h"
 #include "streamshare/StreamShareStatus.h"
 
@@ -29,6 +30,9 @@ class ShareTcpServer {
         virtual void OnClientBytes(ClientId client, std::string bytes) = 0;
         // Also for a client dropped for a full queue; not for the clients Stop closes.
         virtual void OnClientLeft(ClientId client) = 0;
+        // Takes a new client's descriptor: its bytes as they are, unless overridden; null (the
+        // descriptor closed) when the link cannot be set up.
+        virtual std::unique_ptr<ShareClientLink> OpenLink(int fd);
 
       protected:
         ~Hooks() = default;
@@ -59,10 +63,16 @@ class ShareTcpServer {
 
   private:
     struct Client {
-        Client(ClientId clientId, int socket, std::string address, size_t capBytes)
-            : id(clientId), fd(socket), peer(std::move(address)), queue(capBytes) {}
+        Client(ClientId clientId, int socket, std::unique_ptr<ShareClientLink> clientLink,
+               std::string address, size_t capBytes)
+            : id(clientId),
+              fd(socket),
+              link(std::move(clientLink)),
+              peer(std::move(address)),
+              queue(capBytes) {}
         ClientId id;
-        int fd;
+        int fd;  // the link's, for polling
+        std::unique_ptr<ShareClientLink> link;
         std::string peer;
         ShareClientQueue queue;
         uint64_t bytesSent = 0;
@@ -70,6 +80,8 @@ class ShareTcpServer {
         bool overflowed = false;
         // Its last bytes are queued: closed once they went out.
         bool closing = false;
+        // The link waits for the socket to take bytes (the server thread's own).
+        bool wantsWrite = false;
     };
 
     bool Listen(const std::string& address, int port, std::string* error);
@@ -79,6 +91,7 @@ class ShareTcpServer {
     bool ReadFrom(Client& client);
     bool WriteTo(Client& client);
     void Remove(Client* client);
+    void CloseClients();
     // Under lock_.
     void Push(Client& client, const char* bytes, size_t length);
 

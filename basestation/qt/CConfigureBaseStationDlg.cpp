@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -154,6 +155,10 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     casterPort_ = NameControl(new QSpinBox(this), kCasterPort);
     casterPort_->setRange(1, 65535);
     casterMount_ = NameControl(new QLineEdit(this), kCasterMount);
+    casterCertificate_ = NameControl(new QLineEdit(this), kCasterCertificate);
+    casterCertificate_->setPlaceholderText(QStringLiteral("none: plain TCP"));
+    casterKey_ = NameControl(new QLineEdit(this), kCasterKey);
+    casterKey_->setPlaceholderText(QStringLiteral("PEM, no pass phrase"));
     auto* casterStart = button("Start caster", kCasterStart);
     auto* casterStop = button("Stop", kCasterStop);
     serverUrl_ = NameControl(new QLineEdit(this), kServerUrl);
@@ -186,21 +191,27 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputsGrid->addWidget(casterStart, 0, 4);
     outputsGrid->addWidget(casterStop, 0, 5);
     outputsGrid->addWidget(casterAllInterfaces_, 1, 1, 1, 3);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Push to caster:"), this), 2, 0);
-    outputsGrid->addWidget(serverUrl_, 2, 1, 1, 3);
-    outputsGrid->addWidget(serverStart, 2, 4);
-    outputsGrid->addWidget(serverStop, 2, 5);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Password:"), this), 3, 0);
-    outputsGrid->addWidget(serverPassword_, 3, 1);
-    outputsGrid->addWidget(serverVersion_, 3, 2);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("TLS certificate:"), this), 2, 0);
+    outputsGrid->addWidget(casterCertificate_, 2, 1, 1, 3);
+    outputsGrid->addWidget(BrowseFor(casterCertificate_, QStringLiteral("The caster's certificate")), 2, 4);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Private key:"), this), 3, 0);
+    outputsGrid->addWidget(casterKey_, 3, 1, 1, 3);
+    outputsGrid->addWidget(BrowseFor(casterKey_, QStringLiteral("The certificate's private key")), 3, 4);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Push to caster:"), this), 4, 0);
+    outputsGrid->addWidget(serverUrl_, 4, 1, 1, 3);
+    outputsGrid->addWidget(serverStart, 4, 4);
+    outputsGrid->addWidget(serverStop, 4, 5);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Password:"), this), 5, 0);
+    outputsGrid->addWidget(serverPassword_, 5, 1);
+    outputsGrid->addWidget(serverVersion_, 5, 2);
     outputsGrid->addWidget(
         new QLabel(
             QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
                            "file goes beside the log while logging runs."),
             this),
-        4, 0, 1, 6);
-    outputsGrid->addWidget(outputs_, 5, 0, 1, 6);
-    qobject_cast<QLabel*>(outputsGrid->itemAtPosition(4, 0)->widget())->setWordWrap(true);
+        6, 0, 1, 6);
+    outputsGrid->addWidget(outputs_, 7, 0, 1, 6);
+    qobject_cast<QLabel*>(outputsGrid->itemAtPosition(6, 0)->widget())->setWordWrap(true);
 
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setAutoDefault(false);
@@ -263,11 +274,24 @@ void CConfigureBaseStationDlg::ShowChoices() {
     casterPort_->setValue(choices_.casterPort);
     casterMount_->setText(Text(choices_.casterMount));
     casterAllInterfaces_->setChecked(choices_.casterAllInterfaces);
+    casterCertificate_->setText(Text(choices_.casterCertificateFile));
+    casterKey_->setText(Text(choices_.casterKeyFile));
     serverUrl_->setText(Text(choices_.serverUrl));
     serverVersion_->setCurrentIndex(choices_.serverVersion == 1 ? 1 : 0);
 }
 
 void CConfigureBaseStationDlg::Note(const QString& text) { note_->setText(text); }
+
+QPushButton* CConfigureBaseStationDlg::BrowseFor(QLineEdit* field, const QString& title) {
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [this, field, title] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, title, field->text(), QStringLiteral("PEM files (*.pem *.crt *.key);;All files (*)"));
+        if (!file.isEmpty()) field->setText(file);
+    });
+    return browse;
+}
 
 void CConfigureBaseStationDlg::Keep() {
     if (!SaveBaseStationChoices(profile_, choices_))
@@ -332,6 +356,8 @@ void CConfigureBaseStationDlg::OnStartCaster() {
     CasterSettings settings;
     settings.address = casterAllInterfaces_->isChecked() ? "0.0.0.0" : "127.0.0.1";
     settings.port = casterPort_->value();
+    settings.tlsCertificateFile = casterCertificate_->text().trimmed().toStdString();
+    settings.tlsKeyFile = casterKey_->text().trimmed().toStdString();
     const std::string mount = casterMount_->text().trimmed().toStdString();
     if (!caster_.StartCaster(settings, mount)) {
         Note(Text("The caster could not start: " + caster_.CasterError()));
@@ -341,6 +367,8 @@ void CConfigureBaseStationDlg::OnStartCaster() {
     choices_.casterPort = settings.port;
     choices_.casterMount = mount;
     choices_.casterAllInterfaces = casterAllInterfaces_->isChecked();
+    choices_.casterCertificateFile = settings.tlsCertificateFile;
+    choices_.casterKeyFile = settings.tlsKeyFile;
     Keep();
 }
 

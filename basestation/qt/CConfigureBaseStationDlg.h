@@ -49,6 +49,8 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         kStationId,
         kApplyMessages,
         kCasterAllInterfaces,
+        kCasterCertificate,
+        kCasterKey,
         kCasterPort,
         kCasterMount,
         kCasterStart,
@@ -84,6 +86,8 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     void StartServer(const std::string& password);
     void Keep();
     void Note(const QString& text);
+    // A "Browse..." button that puts the picked file's path into field.
+    QPushButton* BrowseFor(QLineEdit* field, const QString& title);
 
     BaseStationSession& session_;
     BaseCasterControl& caster_;
@@ -110,6 +114,8 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     QCheckBox* casterAllInterfaces_ = nullptr;
     QSpinBox* casterPort_ = nullptr;
     QLineEdit* casterMount_ = nullptr;
+    QLineEdit* casterCertificate_ = nullptr;
+    QLineEdit* casterKey_ = nullptr;
     QLineEdit* serverUrl_ = nullptr;
     QLineEdit* serverPassword_ = nullptr;
     QComboBox* serverVersion_ = nullptr;

@@ -58,11 +58,13 @@ inline const std::vector<BadArgumentCase>& TessaviewBadArguments() {
         {"BasePositionWithoutPort", {"--base-position", "47,8,500"}, "--base-position needs --port"},
         {"BasePositionTwoNumbers",
          {"--port", "/dev/pts/1", "--base-position", "47,8"},
-         "bad --base-position '47,8' (LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid, antenna "
+         "bad --base-position '47,8' (LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid, "
+         "antenna "
          "height 0 to 6.5535 m)"},
         {"BasePositionLatitudeOver90",
          {"--port", "/dev/pts/1", "--base-position", "91,8,500,1.5"},
-         "bad --base-position '91,8,500,1.5' (LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid, "
+         "bad --base-position '91,8,500,1.5' (LAT,LON,H[,ANTH]: degrees, degrees, metres above the "
+         "ellipsoid, "
          "antenna height 0 to 6.5535 m)"},
         {"BasePositionTallAntenna",
          {"--port", "/dev/pts/1", "--base-position", "47,8,500,7"},
@@ -97,6 +99,12 @@ inline const std::vector<BadArgumentCase>& TessaviewBadArguments() {
         {"CasterBadPort",
          {"--port", "/dev/pts/1", "--caster", "0.0.0.0:99999/BASE"},
          "bad --caster address: \"0.0.0.0:99999\": the port must be a number from 1 to 65535"},
+        {"CasterTlsWithoutCaster",
+         {"--port", "/dev/pts/1", "--caster-tls", "c.pem,k.pem"},
+         "--caster-tls needs --caster"},
+        {"CasterTlsWithoutKey",
+         {"--port", "/dev/pts/1", "--caster", "2101/BASE", "--caster-tls", "c.pem"},
+         "bad --caster-tls 'c.pem' (CERT,KEY: the PEM certificate and its private key)"},
         {"GpsdWithoutValue", {"--port", "/dev/pts/1", "--gpsd"}, "option '--gpsd' needs a value"},
         {"GpsdPortOutOfRange",
          {"--port", "/dev/pts/1", "--gpsd", "127.0.0.1:70000"},

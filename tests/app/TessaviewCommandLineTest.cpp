@@ -100,6 +100,16 @@ TEST(TessaviewCommandLineTest, TheBaseStationsSwitchesAreTakenWithTheirValues) {
     EXPECT_EQ(base.caster->address, "0.0.0.0");
     EXPECT_EQ(base.caster->port, 2102);
     EXPECT_EQ(base.casterMount, "OWN_1");
+    EXPECT_EQ(base.caster->tlsCertificateFile, "");
+}
+
+TEST(TessaviewCommandLineTest, TheCasterTakesItsTlsCertificateAndKey) {
+    const auto result = Parse({"--port", "/dev/ttyUSB0", "--caster", "2101/BASE", "--caster-tls",
+                               "/etc/tessaview/caster.pem,/etc/tessaview/caster.key"});
+    ASSERT_TRUE(result.startup) << result.error;
+    ASSERT_TRUE(result.startup->base && result.startup->base->caster);
+    EXPECT_EQ(result.startup->base->caster->tlsCertificateFile, "/etc/tessaview/caster.pem");
+    EXPECT_EQ(result.startup->base->caster->tlsKeyFile, "/etc/tessaview/caster.key");
 }
 
 TEST(TessaviewCommandLineTest, ASurveyInTakesItsMinutesAndSigmaOnTheLoopbackCaster) {

@@ -21,6 +21,8 @@ TEST(BaseStationProfileTest, TheChoicesComeBackAsKept) {
     choices.casterPort = 2102;
     choices.casterMount = "BERN";
     choices.casterAllInterfaces = true;
+    choices.casterCertificateFile = "/etc/tessaview/caster.pem";
+    choices.casterKeyFile = "/etc/tessaview/caster.key";
     choices.serverUrl = "ntrips://base@caster.example/BERN";
     choices.serverVersion = 1;
     ASSERT_TRUE(SaveBaseStationChoices(profile, choices));
@@ -39,6 +41,8 @@ TEST(BaseStationProfileTest, TheChoicesComeBackAsKept) {
     EXPECT_EQ(read.casterPort, 2102);
     EXPECT_EQ(read.casterMount, "BERN");
     EXPECT_TRUE(read.casterAllInterfaces);
+    EXPECT_EQ(read.casterCertificateFile, "/etc/tessaview/caster.pem");
+    EXPECT_EQ(read.casterKeyFile, "/etc/tessaview/caster.key");
     EXPECT_EQ(read.serverUrl, "ntrips://base@caster.example/BERN");
     EXPECT_EQ(read.serverVersion, 1);
 }

@@ -6,8 +6,6 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ntrip/TlsServerContext.h"
+#include "platform/BrokenPipeSignal.h"
 #include "platform/WaitAny.h"
 
 namespace {
@@ -61,13 +61,6 @@ std::string Base64(const std::string& text) {
 
 bool IsGga(const std::string& line) {
     return line.size() > 6 && line[0] == '$' && line.compare(3, 3, "GGA") == 0;
-}
-
-void BlockBrokenPipeSignal() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 std::string Hex(size_t value) {
@@ -118,15 +111,9 @@ struct TestNtripCaster::Client {
 
 TestNtripCaster::TestNtripCaster(std::optional<TlsFiles> tls) {
     if (tls) {
-        tlsContext_ = SSL_CTX_new(TLS_server_method());
-        const bool loaded =
-            tlsContext_ &&
-            SSL_CTX_use_certificate_chain_file(tlsContext_, tls->certificateFile.c_str()) == 1 &&
-            SSL_CTX_use_PrivateKey_file(tlsContext_, tls->keyFile.c_str(), SSL_FILETYPE_PEM) == 1;
-        if (!loaded) {
-            SSL_CTX_free(tlsContext_);
-            throw std::runtime_error("test caster: cannot load its certificate");
-        }
+        std::string error;
+        tlsContext_ = TlsServerContext::Load(tls->certificateFile, tls->keyFile, &error);
+        if (!tlsContext_) throw std::runtime_error("test caster: " + error);
     }
     Listen();
     acceptor_.Start([this](const Event& stop) { AcceptLoop(stop); });
@@ -141,7 +128,6 @@ TestNtripCaster::~TestNtripCaster() {
     }
     clients_.clear();
     if (listenFd_ >= 0) close(listenFd_);
-    SSL_CTX_free(tlsContext_);
 }
 
 void TestNtripCaster::Listen() {
@@ -271,7 +257,7 @@ void TestNtripCaster::AcceptLoop(const Event& stop) {
 void TestNtripCaster::Serve(Client& client) {
     BlockBrokenPipeSignal();
     if (tlsContext_) {
-        client.ssl = SSL_new(tlsContext_);
+        client.ssl = SSL_new(tlsContext_->Get());
         if (!client.ssl || SSL_set_fd(client.ssl, client.fd) != 1 || SSL_accept(client.ssl) != 1) return;
     }
     std::string received;

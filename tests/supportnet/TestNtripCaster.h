@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "ntrip/TlsServerContext.h"
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
-
-typedef struct ssl_ctx_st SSL_CTX;
 
 class TestNtripCaster {
   public:
@@ -90,7 +89,7 @@ class TestNtripCaster {
     // The GGA sentences among them.
     size_t RecordIncoming(std::string& pending, const char* bytes, size_t length);
 
-    SSL_CTX* tlsContext_ = nullptr;
+    std::unique_ptr<TlsServerContext> tlsContext_;
     int port_ = 0;
     int listenFd_ = -1;
     Event stop_{EventReset::Manual};

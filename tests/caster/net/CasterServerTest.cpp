@@ -6,65 +6,17 @@
 
 #include "ntrip/Base64.h"
 #include "ntrip/ChunkedEncoder.h"
-#include "ntrip/NtripClientSession.h"
 #include "ntrip/SourcetableParser.h"
 #include "tests/caster/net/CasterTestPeers.h"
-#include "tests/ntrip/NtripClientSessionFixture.h"
-#include "tests/support/FakeRepeatingTimer.h"
 
 namespace {
-
-// Our own NTRIP client, on a real socket, writing to a recording receiver.
-struct OurClient {
-    explicit OurClient(const NtripClientSettings& settings) { started = session.Start(settings); }
-    bool DrainUntil(const std::function<bool()>& done) { return harness.DrainUntil(done); }
-    NtripClientState State() const { return session.Status().state; }
-
-    TransportHarness harness;
-    FakeClock clock;
-    FakeRepeatingTimer timer;
-    SettableRover rover;
-    RecordingCorrectionSink receiver;
-    NtripClientSession session{harness.Transport(), timer, clock, rover, receiver};
-    bool started = false;
-};
-
-NtripClientSettings ClientSettings(int port, int version, const std::string& user = "", const std::string& password = "") {
-    NtripClientSettings settings;
-    settings.caster.host = "127.0.0.1";
-    settings.caster.port = port;
-    settings.caster.user = user;
-    settings.caster.password = password;
-    settings.mountpoint = kMount;
-    settings.version = version;
-    return settings;
-}
-
-CasterSettings WithUser() {
-    CasterSettings settings;
-    settings.users = {{"rover", "s3cret"}};
-    return settings;
-}
 
 using CasterServerTest = CasterFixture;
 
 TEST_F(CasterServerTest, OurClientGetsEveryFrameByteForByteOverNtrip1And2) {
     Start(WithUser());
-    const std::string frames = BaseFrames(200);
-    for (int version : {1, 2}) {
-        SCOPED_TRACE(version);
-        OurClient client(ClientSettings(caster.Port(), version, "rover", "s3cret"));
-        ASSERT_TRUE(client.started);
-        ASSERT_TRUE(client.DrainUntil([&] { return client.State() == NtripClientState::kReceiving; }));
-        ASSERT_TRUE(WaitForStreamingClients(1));
-        // Pieces that cut frames anywhere: the caster passes bytes on as they come.
-        for (size_t at = 0; at < frames.size(); at += 777) caster.Push(kMount, std::string_view(frames).substr(at, 777));
-        ASSERT_TRUE(client.DrainUntil([&] { return client.receiver.All().size() >= frames.size(); }));
-        EXPECT_TRUE(client.receiver.All() == frames);
-        EXPECT_EQ(client.session.Status().brokenFrames, 0u);
-        client.session.Stop();
-        ASSERT_TRUE(WaitForStreamingClients(0));
-    }
+    ExpectOurClientGetsEveryFrame(
+        [this](int version) { return ClientSettings(caster.Port(), version, "rover", "s3cret"); });
 }
 
 TEST_F(CasterServerTest, AWrongOrMissingPasswordGets401) {

@@ -1,6 +1,6 @@
 #pragma once
-// Our caster on the loopback with one mountpoint, the frames a test pushes into it, and a raw
-// client that talks to it through the NTRIP client's own transport.
+// Our caster on the loopback with one mountpoint, the frames a test pushes into it, our own NTRIP
+// client, and a raw client that talks to it through the NTRIP client's own transport.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,12 @@
 #include <string>
 
 #include "caster/CasterServer.h"
+#include "ntrip/NtripClientSession.h"
+#include "tests/ntrip/NtripClientSessionFixture.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/ntrip/net/TransportEvents.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/WaitUntil.h"
 
 inline constexpr const char* kMount = "BASE1";
@@ -24,6 +27,42 @@ inline std::string BaseFrames(int epochs) {
         frames += Rtcm3MessageFrame(1087, size_t(80 + epoch % 30));
     }
     return frames;
+}
+
+// Our own NTRIP client, on a real socket, writing to a recording receiver.
+struct OurClient {
+    explicit OurClient(const NtripClientSettings& settings, const NtripSocketTransport::Options& options = {})
+        : harness(options) {
+        started = session.Start(settings);
+    }
+    bool DrainUntil(const std::function<bool()>& done) { return harness.DrainUntil(done); }
+    NtripClientState State() const { return session.Status().state; }
+
+    TransportHarness harness;
+    FakeClock clock;
+    FakeRepeatingTimer timer;
+    SettableRover rover;
+    RecordingCorrectionSink receiver;
+    NtripClientSession session{harness.Transport(), timer, clock, rover, receiver};
+    bool started = false;
+};
+
+inline NtripClientSettings ClientSettings(int port, int version, const std::string& user = "",
+                                          const std::string& password = "") {
+    NtripClientSettings settings;
+    settings.caster.host = "127.0.0.1";
+    settings.caster.port = port;
+    settings.caster.user = user;
+    settings.caster.password = password;
+    settings.mountpoint = kMount;
+    settings.version = version;
+    return settings;
+}
+
+inline CasterSettings WithUser() {
+    CasterSettings settings;
+    settings.users = {{"rover", "s3cret"}};
+    return settings;
 }
 
 // A client whose request and answer the test writes and reads byte for byte.
@@ -53,6 +92,28 @@ class CasterFixture : public ::testing::Test {
         info.identifier = "Test roof";
         info.navSystems = "GPS+GLO";
         ASSERT_TRUE(caster.AddMount(info, &error)) << error;
+    }
+
+    // Our client over NTRIP 1, then 2, gets every frame pushed in pieces that cut frames anywhere,
+    // byte for byte: the caster passes bytes on as they come.
+    void ExpectOurClientGetsEveryFrame(const std::function<NtripClientSettings(int version)>& settings,
+                                       const NtripSocketTransport::Options& options = {}) {
+        const std::string frames = BaseFrames(200);
+        for (int version : {1, 2}) {
+            SCOPED_TRACE(version);
+            OurClient client(settings(version), options);
+            ASSERT_TRUE(client.started);
+            ASSERT_TRUE(client.DrainUntil([&] { return client.State() == NtripClientState::kReceiving; }))
+                << client.session.Status().lastError;
+            ASSERT_TRUE(WaitForStreamingClients(1));
+            for (size_t at = 0; at < frames.size(); at += 777)
+                caster.Push(kMount, std::string_view(frames).substr(at, 777));
+            ASSERT_TRUE(client.DrainUntil([&] { return client.receiver.All().size() >= frames.size(); }));
+            EXPECT_TRUE(client.receiver.All() == frames);
+            EXPECT_EQ(client.session.Status().brokenFrames, 0u);
+            client.session.Stop();
+            ASSERT_TRUE(WaitForStreamingClients(0));
+        }
     }
 
     int StreamingClients() const {
