@@ -145,6 +145,9 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     auto* messagesForm = new QFormLayout(messagesBox);
     messagesForm->addRow(QStringLiteral("Observations:"), msm_);
     messagesForm->addRow(QStringLiteral("1006, 1033, 1230 every:"), stationInterval_);
+    ephemerides_ = new QLabel(this);
+    ephemerides_->setTextFormat(Qt::PlainText);
+    messagesForm->addRow(QStringLiteral("Ephemerides:"), ephemerides_);
     messagesForm->addRow(QStringLiteral("Station id:"), stationId_);
     messagesForm->addRow(QString(), applyMessages);
 
@@ -259,6 +262,8 @@ void CConfigureBaseStationDlg::ShowChoices() {
     const BaseMessageSettings& messages = session_.MessageSettings();
     msm_->setCurrentIndex(messages.msm == MsmKind::kMsm4 ? 0 : 1);
     stationInterval_->setValue(int(messages.stationInterval.count()));
+    ephemerides_->setText(QStringLiteral("1019, 1020, 1044 when new and every %1 s")
+                              .arg(messages.ephemerisInterval.count()));
     stationId_->setValue(messages.stationId);
     casterPort_->setValue(choices_.casterPort);
     casterMount_->setText(Text(choices_.casterMount));

@@ -106,6 +106,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     QPushButton* useSurvey_ = nullptr;
     QComboBox* msm_ = nullptr;
     QSpinBox* stationInterval_ = nullptr;
+    QLabel* ephemerides_ = nullptr;
     QSpinBox* stationId_ = nullptr;
     QCheckBox* casterAllInterfaces_ = nullptr;
     QSpinBox* casterPort_ = nullptr;

@@ -53,13 +53,7 @@ std::vector<std::string> NavRecordOf(const std::vector<std::string>& lines, cons
 
 // A form-1 "[EPHEM1B]" of the type with the subframe words of PRN 1 of the test data.
 std::string BroadcastEphemerisFrame(uint8_t type, uint8_t number) {
-    const GpsEphemerisValues& values = kBroadcastPrn1Of20050402;
-    PayloadBuilder payload;
-    payload.U8(type).U8(number);
-    for (const uint32_t word : EncodeGpsSubframes(values)) {
-        payload.U8(uint8_t(word >> 16)).U8(uint8_t(word >> 8)).U8(uint8_t(word));
-    }
-    return BuildFrame("[EPHEM1B]", {uint16_t(values.week), 519576000, 1, 0}, payload.Build());
+    return GpsLayoutEphemerisFrame(type, number, kBroadcastPrn1Of20050402, 519576000);
 }
 
 // A GLONASS almanac whose time record gives day 100 of the four years from 2016, tau c
