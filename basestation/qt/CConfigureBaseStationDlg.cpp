@@ -45,6 +45,12 @@ std::optional<double> NumberOf(const QLineEdit* edit) {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// The three coordinates' labels in each form.
+const char* const kCoordinateLabels[2][3] = {
+    {"Latitude (°):", "Longitude (°):", "Ellipsoidal height (m):"},
+    {"ECEF X (m):", "ECEF Y (m):", "ECEF Z (m):"},
+};
+
 QString TimeLeftText(std::chrono::milliseconds left) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -70,6 +76,10 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     };
 
     // Position
+    positionForm_ = NameControl(new QComboBox(this), kPositionForm);
+    positionForm_->addItem(QStringLiteral("Latitude, longitude, height"), int(BasePositionForm::kGeodetic));
+    positionForm_->addItem(QStringLiteral("ECEF X, Y, Z"), int(BasePositionForm::kEcef));
+    for (QLabel*& label : coordinateLabels_) label = new QLabel(this);
     latitude_ = NameControl(new QLineEdit(this), kLatitude);
     longitude_ = NameControl(new QLineEdit(this), kLongitude);
     height_ = NameControl(new QLineEdit(this), kHeight);
@@ -83,9 +93,10 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     auto* clearPosition = button("Clear", kClearPosition);
     auto* positionBox = new QGroupBox(QStringLiteral("Base position"), this);
     auto* positionForm = new QFormLayout;
-    positionForm->addRow(QStringLiteral("Latitude (°):"), latitude_);
-    positionForm->addRow(QStringLiteral("Longitude (°):"), longitude_);
-    positionForm->addRow(QStringLiteral("Ellipsoidal height (m):"), height_);
+    positionForm->addRow(QStringLiteral("Typed as:"), positionForm_);
+    positionForm->addRow(coordinateLabels_[0], latitude_);
+    positionForm->addRow(coordinateLabels_[1], longitude_);
+    positionForm->addRow(coordinateLabels_[2], height_);
     positionForm->addRow(QStringLiteral("Antenna height:"), antennaHeight_);
     auto* positionButtons = new QHBoxLayout;
     positionButtons->addWidget(usePosition);
@@ -224,6 +235,7 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     layout->addLayout(columns);
     layout->addLayout(closeRow);
 
+    connect(positionForm_, &QComboBox::currentIndexChanged, this, [this] { OnPositionForm(); });
     connect(usePosition, &QPushButton::clicked, this, [this] { OnUsePosition(); });
     connect(clearPosition, &QPushButton::clicked, this, [this] { session_.ClearPosition(); });
     connect(surveyStart_, &QPushButton::clicked, this, [this] { OnStartSurvey(); });
@@ -245,12 +257,46 @@ CConfigureBaseStationDlg::~CConfigureBaseStationDlg() { session_.RemoveObserver(
 
 QWidget* CConfigureBaseStationDlg::Control(int id) const { return FindControl(*this, id); }
 
-void CConfigureBaseStationDlg::ShowChoices() {
-    if (choices_.position) {
-        latitude_->setText(QString::number(choices_.position->latitudeDeg, 'f', 9));
-        longitude_->setText(QString::number(choices_.position->longitudeDeg, 'f', 9));
-        height_->setText(QString::number(choices_.position->heightM, 'f', 4));
+BasePositionForm CConfigureBaseStationDlg::PickedForm() const {
+    return BasePositionForm(positionForm_->currentData().toInt());
+}
+
+void CConfigureBaseStationDlg::ShowPosition(const GeodeticPosition& position) {
+    if (shownForm_ == BasePositionForm::kEcef) {
+        const EcefPoint point = Wgs84::ToEcef(position);
+        latitude_->setText(QString::number(point.x, 'f', 4));
+        longitude_->setText(QString::number(point.y, 'f', 4));
+        height_->setText(QString::number(point.z, 'f', 4));
+        return;
     }
+    latitude_->setText(QString::number(position.latitudeDeg, 'f', 9));
+    longitude_->setText(QString::number(position.longitudeDeg, 'f', 9));
+    height_->setText(QString::number(position.heightM, 'f', 4));
+}
+
+std::optional<BasePosition> CConfigureBaseStationDlg::TypedPosition() const {
+    const auto first = NumberOf(latitude_);
+    const auto second = NumberOf(longitude_);
+    const auto third = NumberOf(height_);
+    if (!first || !second || !third) return std::nullopt;
+    if (shownForm_ == BasePositionForm::kEcef)
+        return BasePosition::FromEcef({*first, *second, *third}, antennaHeight_->value());
+    return BasePosition::FromGeodetic({*first, *second, *third}, antennaHeight_->value());
+}
+
+void CConfigureBaseStationDlg::OnPositionForm() {
+    // What was typed in the form shown, converted; values that are no position stay as typed.
+    const std::optional<BasePosition> typed = TypedPosition();
+    shownForm_ = PickedForm();
+    for (int i = 0; i < 3; ++i)
+        coordinateLabels_[i]->setText(QString::fromUtf8(kCoordinateLabels[int(shownForm_)][i]));
+    if (typed) ShowPosition(typed->Geodetic());
+}
+
+void CConfigureBaseStationDlg::ShowChoices() {
+    positionForm_->setCurrentIndex(int(choices_.positionForm));
+    OnPositionForm();
+    if (choices_.position) ShowPosition(*choices_.position);
     antennaHeight_->setValue(choices_.antennaHeightM);
     surveyMinutes_->setValue(
         int(std::chrono::duration_cast<std::chrono::minutes>(choices_.survey.minimumDuration).count()));
@@ -280,19 +326,20 @@ void CConfigureBaseStationDlg::Keep() {
 }
 
 void CConfigureBaseStationDlg::OnUsePosition() {
-    const auto latitude = NumberOf(latitude_);
-    const auto longitude = NumberOf(longitude_);
-    const auto height = NumberOf(height_);
-    std::optional<BasePosition> position;
-    if (latitude && longitude && height)
-        position = BasePosition::FromGeodetic({*latitude, *longitude, *height}, antennaHeight_->value());
+    const std::optional<BasePosition> position = TypedPosition();
     if (!position) {
-        Note(QStringLiteral("Latitude -90 to 90°, longitude -180 to 180°, height -1000 to 20000 m."));
+        Note(shownForm_ == BasePositionForm::kEcef
+                 ? QStringLiteral("ECEF X, Y, Z in metres, a point -1000 to 20000 m from the ellipsoid.")
+                 : QStringLiteral("Latitude -90 to 90°, longitude -180 to 180°, height -1000 to 20000 m."));
         return;
     }
     Note({});
     session_.UsePosition(*position);
-    choices_.position = GeodeticPosition{*latitude, *longitude, *height};
+    // Kept geodetic: as typed, or converted from the ECEF point.
+    choices_.position = shownForm_ == BasePositionForm::kGeodetic
+                            ? GeodeticPosition{*NumberOf(latitude_), *NumberOf(longitude_), *NumberOf(height_)}
+                            : position->Geodetic();
+    choices_.positionForm = shownForm_;
     choices_.antennaHeightM = antennaHeight_->value();
     Keep();
 }
@@ -317,6 +364,7 @@ void CConfigureBaseStationDlg::OnUseSurvey() {
     if (!state.position || state.origin != BasePositionOrigin::kSurveyIn) return;
     const GeodeticPosition geodetic = state.position->Geodetic();
     choices_.position = geodetic;
+    choices_.positionForm = shownForm_;
     choices_.antennaHeightM = state.position->antennaHeightM;
     ShowChoices();
     session_.UsePosition(*state.position);
