@@ -160,19 +160,23 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
     if ((given.basePosition || given.baseEcef) && given.surveyIn)
         return std::string(given.basePosition ? "--base-position" : "--base-ecef") +
                " and --survey-in exclude each other";
-    if (given.basePosition) {
-        base->position = PositionOf(*given.basePosition, false);
+    const struct {
+        const std::optional<std::string>& text;
+        bool ecef;
+        const char* option;
+        const char* form;
+    } positions[] = {
+        {given.basePosition, false, "--base-position",
+         "LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid"},
+        {given.baseEcef, true, "--base-ecef",
+         "X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid"},
+    };
+    for (const auto& position : positions) {
+        if (!position.text) continue;
+        base->position = PositionOf(*position.text, position.ecef);
         if (!base->position)
-            return "bad --base-position '" + *given.basePosition +
-                   "' (LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid, antenna height 0 to "
-                   "6.5535 m)";
-    }
-    if (given.baseEcef) {
-        base->position = PositionOf(*given.baseEcef, true);
-        if (!base->position)
-            return "bad --base-ecef '" + *given.baseEcef +
-                   "' (X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna "
-                   "height 0 to 6.5535 m)";
+            return "bad " + std::string(position.option) + " '" + *position.text + "' (" + position.form +
+                   ", antenna height 0 to 6.5535 m)";
     }
     if (given.surveyIn) {
         const auto numbers = Numbers(*given.surveyIn);

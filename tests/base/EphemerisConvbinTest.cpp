@@ -36,17 +36,6 @@ std::vector<double> RecordValues(const std::vector<std::string>& record) {
     return values;
 }
 
-// The record of the satellite ("J01"): its lines from the first on.
-std::vector<std::string> RecordOf(const std::vector<std::string>& lines, const std::string& satellite) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].compare(0, satellite.size(), satellite) != 0) continue;
-        size_t end = i + 1;
-        while (end < lines.size() && !lines[end].empty() && lines[end][0] == ' ') ++end;
-        return {lines.begin() + long(i), lines.begin() + long(end)};
-    }
-    return {};
-}
-
 // Where RINEX 3 puts each subframe term among RecordValues.
 const std::map<std::string, size_t> kRinexIndex = {
     {"af0", 0},     {"af1", 1},     {"af2", 2},     {"Crs", 4},     {"DeltaN", 5},  {"M0", 6},  {"Cuc", 7},
@@ -81,7 +70,7 @@ TEST(EphemerisConvbin, TheNavigationRecordHoldsTheReceiversTermsWithinTheirSteps
     const std::vector<std::string> lines = SplitLf(ReadFileBytes(dir.Path() / "base.nav"));
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.satellite);
-        const std::vector<std::string> record = RecordOf(lines, c.satellite);
+        const std::vector<std::string> record = NavRecordOf(lines, c.satellite);
         ASSERT_EQ(record.size(), 8u);
         EXPECT_EQ(record[0].substr(15, 8), "02 00 00") << "toc";
         const std::vector<double> values = RecordValues(record);

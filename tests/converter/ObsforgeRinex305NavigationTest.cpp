@@ -40,17 +40,6 @@ std::vector<std::string> NavRecordSatellites(const std::vector<std::string>& lin
     return satellites;
 }
 
-// The record of the satellite ("J01"): its lines from the first on.
-std::vector<std::string> NavRecordOf(const std::vector<std::string>& lines, const std::string& satellite) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].compare(0, satellite.size(), satellite) != 0) continue;
-        size_t end = i + 1;
-        while (end < lines.size() && !lines[end].empty() && lines[end][0] == ' ') ++end;
-        return std::vector<std::string>(lines.begin() + long(i), lines.begin() + long(end));
-    }
-    return {};
-}
-
 // A form-1 "[EPHEM1B]" of the type with the subframe words of PRN 1 of the test data.
 std::string BroadcastEphemerisFrame(uint8_t type, uint8_t number) {
     return GpsLayoutEphemerisFrame(type, number, kBroadcastPrn1Of20050402, 519576000);
