@@ -1,7 +1,7 @@
 #pragma once
 // Broadcast ephemerides as RTCM 3 messages, from the receiver's decoded ones: 1019 (GPS), 1020
-// (GLONASS) and 1044 (QZSS, which the receiver gives in the GPS layout). Payloads, without frame. Each term is rounded to its field's scale; the
-// receiver's terms come from the same broadcast fields, so they fit.
+// (GLONASS) and 1044 (QZSS, which the receiver gives in the GPS layout). Payloads, without frame. Each term
+// is rounded to its field's scale; the receiver's terms come from the same broadcast fields, so they fit.
 
 #include <optional>
 #include <string>

@@ -64,8 +64,9 @@ bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& cho
         stored = WriteNumber(profile, "Height", choices.position->heightM) && stored;
         stored = WriteNumber(profile, "AntennaHeight", choices.antennaHeightM) && stored;
     }
-    stored = profile.WriteInt(kSection, "PositionForm", choices.positionForm == BasePositionForm::kEcef ? 1 : 0) &&
-             stored;
+    stored =
+        profile.WriteInt(kSection, "PositionForm", choices.positionForm == BasePositionForm::kEcef ? 1 : 0) &&
+        stored;
     stored = profile.WriteInt(kSection, "Msm", choices.messages.msm == MsmKind::kMsm4 ? 4 : 7) && stored;
     stored = profile.WriteInt(kSection, "StationId", choices.messages.stationId) && stored;
     stored = profile.WriteInt(kSection, "StationInterval", int(choices.messages.stationInterval.count())) &&

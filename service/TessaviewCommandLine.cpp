@@ -320,9 +320,8 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
          {std::pair{given.baud, "--baud"}, std::pair{given.ntrip, "--ntrip"},
           std::pair{given.serve, "--serve-tcp"}, std::pair{given.gpsd, "--gpsd"},
           std::pair{given.basePosition, "--base-position"}, std::pair{given.baseEcef, "--base-ecef"},
-          std::pair{given.surveyIn, "--survey-in"},
-          std::pair{given.msm, "--rtcm-msm"}, std::pair{given.ntripServer, "--ntrip-server"},
-          std::pair{given.caster, "--caster"}}) {
+          std::pair{given.surveyIn, "--survey-in"}, std::pair{given.msm, "--rtcm-msm"},
+          std::pair{given.ntripServer, "--ntrip-server"}, std::pair{given.caster, "--caster"}}) {
         if (value && !given.port && !startup.network) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");

@@ -308,8 +308,8 @@ void CConfigureBaseStationDlg::ShowChoices() {
     const BaseMessageSettings& messages = session_.MessageSettings();
     msm_->setCurrentIndex(messages.msm == MsmKind::kMsm4 ? 0 : 1);
     stationInterval_->setValue(int(messages.stationInterval.count()));
-    ephemerides_->setText(QStringLiteral("1019, 1020, 1044 when new and every %1 s")
-                              .arg(messages.ephemerisInterval.count()));
+    ephemerides_->setText(
+        QStringLiteral("1019, 1020, 1044 when new and every %1 s").arg(messages.ephemerisInterval.count()));
     stationId_->setValue(messages.stationId);
     casterPort_->setValue(choices_.casterPort);
     casterMount_->setText(Text(choices_.casterMount));
@@ -336,9 +336,10 @@ void CConfigureBaseStationDlg::OnUsePosition() {
     Note({});
     session_.UsePosition(*position);
     // Kept geodetic: as typed, or converted from the ECEF point.
-    choices_.position = shownForm_ == BasePositionForm::kGeodetic
-                            ? GeodeticPosition{*NumberOf(latitude_), *NumberOf(longitude_), *NumberOf(height_)}
-                            : position->Geodetic();
+    choices_.position =
+        shownForm_ == BasePositionForm::kGeodetic
+            ? GeodeticPosition{*NumberOf(latitude_), *NumberOf(longitude_), *NumberOf(height_)}
+            : position->Geodetic();
     choices_.positionForm = shownForm_;
     choices_.antennaHeightM = antennaHeight_->value();
     Keep();

@@ -1,9 +1,9 @@
 #pragma once
 // "Base Station" (Receiver Setup): where the base stands (typed as latitude, longitude and
-// height or as ECEF X, Y, Z, or surveyed in with its progress), its messages and rates, and its outputs (our caster, a push to a caster) with their
-// live status. The session is the program's and runs with the window closed; the window shows it
-// and forwards the user's actions. The choices are kept in the profile store, the NTRIP server's
-// password only in the keyring.
+// height or as ECEF X, Y, Z, or surveyed in with its progress), its messages and rates, and its outputs (our
+// caster, a push to a caster) with their live status. The session is the program's and runs with the window
+// closed; the window shows it and forwards the user's actions. The choices are kept in the profile store, the
+// NTRIP server's password only in the keyring.
 
 #include <QDialog>
 #include <string>

@@ -79,23 +79,28 @@ inline const std::vector<BadArgumentCase>& TessaviewBadArguments() {
         {"BaseEcefTwoNumbers",
          {"--port", "/dev/pts/1", "--base-ecef", "4315617,606520"},
          "bad --base-ecef '4315617,606520' "
-         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to 6.5535 m)"},
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
         {"BaseEcefAtTheEarthsCentre",
          {"--port", "/dev/pts/1", "--base-ecef", "0,0,0"},
          "bad --base-ecef '0,0,0' "
-         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to 6.5535 m)"},
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
         {"BaseEcefAbove20Km",
          {"--port", "/dev/pts/1", "--base-ecef", "4328854,608381,4656465"},
          "bad --base-ecef '4328854,608381,4656465' "
-         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to 6.5535 m)"},
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
         {"BaseEcefTallAntenna",
          {"--port", "/dev/pts/1", "--base-ecef", "4315617,606520,4642130,7"},
          "bad --base-ecef '4315617,606520,4642130,7' "
-         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to 6.5535 m)"},
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
         {"BaseEcefNotANumber",
          {"--port", "/dev/pts/1", "--base-ecef", "4315617,606520,inf"},
          "bad --base-ecef '4315617,606520,inf' "
-         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to 6.5535 m)"},
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
         {"BaseEcefAndPosition",
          {"--port", "/dev/pts/1", "--base-position", "47,8,500", "--base-ecef", "4315617,606520,4642130"},
          "--base-position and --base-ecef exclude each other"},

@@ -38,10 +38,9 @@ std::vector<double> RecordValues(const std::vector<std::string>& record) {
 
 // Where RINEX 3 puts each subframe term among RecordValues.
 const std::map<std::string, size_t> kRinexIndex = {
-    {"af0", 0},     {"af1", 1},     {"af2", 2},     {"Crs", 4},     {"DeltaN", 5},  {"M0", 6},  {"Cuc", 7},
-    {"e", 8},       {"Cus", 9},     {"sqrtA", 10},  {"toe", 11},    {"Cic", 12},    {"Omega0", 13},
-    {"Cis", 14},    {"i0", 15},     {"Crc", 16},    {"omega", 17},  {"OmegaDot", 18}, {"IDOT", 19},
-    {"TGD", 25},
+    {"af0", 0}, {"af1", 1},  {"af2", 2},    {"Crs", 4},       {"DeltaN", 5}, {"M0", 6},      {"Cuc", 7},
+    {"e", 8},   {"Cus", 9},  {"sqrtA", 10}, {"toe", 11},      {"Cic", 12},   {"Omega0", 13}, {"Cis", 14},
+    {"i0", 15}, {"Crc", 16}, {"omega", 17}, {"OmegaDot", 18}, {"IDOT", 19},  {"TGD", 25},
 };
 
 TEST(EphemerisConvbin, TheNavigationRecordHoldsTheReceiversTermsWithinTheirSteps) {

@@ -58,16 +58,36 @@ TEST(EphemerisMessages, Qzss1044HoldsEachTermInItsFieldInOrder) {
         bool isSigned;
         int64_t value;
     } kFields[] = {
-        {"message", 12, false, 1044},   {"satellite", 4, false, 2},  {"toc", 16, false, 450},
-        {"af2", 8, true, 3},            {"af1", 16, true, -7},       {"af0", 22, true, 1000},
-        {"IODE", 8, false, 140},        {"Crs", 16, true, -400},     {"delta n", 16, true, 1234},
-        {"M0", 32, true, -1073741824},  {"Cuc", 16, true, 100},      {"e", 32, false, 85899346},
-        {"Cus", 16, true, -200},        {"sqrt A", 32, false, 2701918208}, {"toe", 16, false, 451},
-        {"Cic", 16, true, 1},           {"Omega0", 32, true, 536870912},  {"Cis", 16, true, -1},
-        {"i0", 32, true, 644245094},    {"Crc", 16, true, 8000},     {"omega", 32, true, -1610612736},
-        {"Omega dot", 24, true, -2000}, {"IDOT", 14, true, -300},    {"codes on L2", 2, false, 2},
-        {"week", 10, false, 292},       {"URA", 4, false, 3},        {"health", 6, false, 33},
-        {"TGD", 8, true, -7},           {"IODC", 10, false, 908},    {"fit interval", 1, false, 1},
+        {"message", 12, false, 1044},
+        {"satellite", 4, false, 2},
+        {"toc", 16, false, 450},
+        {"af2", 8, true, 3},
+        {"af1", 16, true, -7},
+        {"af0", 22, true, 1000},
+        {"IODE", 8, false, 140},
+        {"Crs", 16, true, -400},
+        {"delta n", 16, true, 1234},
+        {"M0", 32, true, -1073741824},
+        {"Cuc", 16, true, 100},
+        {"e", 32, false, 85899346},
+        {"Cus", 16, true, -200},
+        {"sqrt A", 32, false, 2701918208},
+        {"toe", 16, false, 451},
+        {"Cic", 16, true, 1},
+        {"Omega0", 32, true, 536870912},
+        {"Cis", 16, true, -1},
+        {"i0", 32, true, 644245094},
+        {"Crc", 16, true, 8000},
+        {"omega", 32, true, -1610612736},
+        {"Omega dot", 24, true, -2000},
+        {"IDOT", 14, true, -300},
+        {"codes on L2", 2, false, 2},
+        {"week", 10, false, 292},
+        {"URA", 4, false, 3},
+        {"health", 6, false, 33},
+        {"TGD", 8, true, -7},
+        {"IODC", 10, false, 908},
+        {"fit interval", 1, false, 1},
     };
     for (const auto& field : kFields) {
         const std::optional<int64_t> value =
@@ -81,7 +101,8 @@ TEST(EphemerisMessages, Qzss1044TakesPrns193To202OrTheirNumbers) {
     const struct {
         int prn;
         std::optional<uint64_t> satellite;
-    } kCases[] = {{193, 1}, {202, 10}, {1, 1}, {10, 10}, {203, std::nullopt}, {0, std::nullopt},
+    } kCases[] = {{193, 1},           {202, 10},           {1, 1},
+                  {10, 10},           {203, std::nullopt}, {0, std::nullopt},
                   {11, std::nullopt}, {192, std::nullopt}};
     for (const auto& c : kCases) {
         const std::optional<std::string> payload = EphemerisMessages::Qzss1044(c.prn, HandRecord());
