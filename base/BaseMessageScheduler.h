@@ -1,7 +1,7 @@
 #pragma once
 // What a base sends, and when: the multiple signal messages of every measurement epoch; the
 // station messages (1006, 1033, 1230) with the first epoch and again every station interval; each
-// ephemeris (1019, 1020) when a new one arrives and again every ephemeris interval. Nothing goes
+// ephemeris (1019, 1020, 1044) when a new one arrives and again every ephemeris interval. Nothing goes
 // out until a base position is set. Each item is a whole RTCM 3 frame, CRC-24Q included.
 //
 // The program feeds it from the receiver model on the UI thread: OnMeasurements when a state

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "base/QzssSatelliteNumber.h"
 #include "base/RtcmBitWriter.h"
 #include "message/GlonassChannelTable.h"
 
@@ -13,6 +14,7 @@ constexpr double kPi = std::numbers::pi;  // the broadcast's semicircles
 constexpr int kSecondsPerMinute = 60;
 constexpr int kTbStepS = 900;
 constexpr double kKm = 1000.0;
+constexpr int kLastQzssSatelliteId = 10;  // PRN 202
 
 int64_t Steps(double value, double scale) { return std::llround(value / scale); }
 
@@ -31,23 +33,16 @@ int GlonassAccuracyIndex(double metres) {
     return metres > 0.0 ? best : 15;
 }
 
-}  // namespace
-
-std::optional<std::string> EphemerisMessages::Gps1019(int prn, const GpsEphemerisRecord& e) {
-    if (prn < 1 || prn > 63) return std::nullopt;
-    RtcmBitWriter out;
-    out.Unsigned(12, 1019);
-    out.Unsigned(6, uint64_t(prn));
-    out.Unsigned(10, uint64_t(e.week % 1024));
-    out.Unsigned(4, uint64_t(e.uraIndex));
-    out.Unsigned(2, uint64_t(e.codesOnL2));
-    out.Signed(14, Steps(e.idot / kPi, 0x1p-43));
-    out.Unsigned(8, uint64_t(e.iode));
+// The clock terms, in the order 1019 and 1044 both send them.
+void WriteClock(RtcmBitWriter& out, const GpsEphemerisRecord& e) {
     out.Unsigned(16, uint64_t(Steps(e.toc, 16.0)));
     out.Signed(8, Steps(e.af2, 0x1p-55));
     out.Signed(16, Steps(e.af1, 0x1p-43));
     out.Signed(22, Steps(e.af0, 0x1p-31));
-    out.Unsigned(10, uint64_t(e.iodc));
+}
+
+// The orbit from Crs to OMEGA-dot, the run 1019 and 1044 share field for field.
+void WriteOrbit(RtcmBitWriter& out, const GpsEphemerisRecord& e) {
     out.Signed(16, Steps(e.crs, 0x1p-5));
     out.Signed(16, Steps(e.deltaN / kPi, 0x1p-43));
     out.Signed(32, Steps(e.m0 / kPi, 0x1p-31));
@@ -63,9 +58,48 @@ std::optional<std::string> EphemerisMessages::Gps1019(int prn, const GpsEphemeri
     out.Signed(16, Steps(e.crc, 0x1p-5));
     out.Signed(32, Steps(e.omega / kPi, 0x1p-31));
     out.Signed(24, Steps(e.omegaDot / kPi, 0x1p-43));
+}
+
+int64_t IdotSteps(const GpsEphemerisRecord& e) { return Steps(e.idot / kPi, 0x1p-43); }
+
+}  // namespace
+
+std::optional<std::string> EphemerisMessages::Gps1019(int prn, const GpsEphemerisRecord& e) {
+    if (prn < 1 || prn > 63) return std::nullopt;
+    RtcmBitWriter out;
+    out.Unsigned(12, 1019);
+    out.Unsigned(6, uint64_t(prn));
+    out.Unsigned(10, uint64_t(e.week % 1024));
+    out.Unsigned(4, uint64_t(e.uraIndex));
+    out.Unsigned(2, uint64_t(e.codesOnL2));
+    out.Signed(14, IdotSteps(e));
+    out.Unsigned(8, uint64_t(e.iode));
+    WriteClock(out, e);
+    out.Unsigned(10, uint64_t(e.iodc));
+    WriteOrbit(out, e);
     out.Signed(8, Steps(e.tgd, 0x1p-31));
     out.Unsigned(6, uint64_t(e.svHealth));
     out.Unsigned(1, uint64_t(e.l2PDataFlag));
+    out.Unsigned(1, uint64_t(e.fitIntervalFlag));
+    return out.Bytes();
+}
+
+std::optional<std::string> EphemerisMessages::Qzss1044(int prn, const GpsEphemerisRecord& e) {
+    const int id = QzssSatelliteNumber(prn);
+    if (id < 1 || id > kLastQzssSatelliteId) return std::nullopt;
+    RtcmBitWriter out;
+    out.Unsigned(12, 1044);
+    out.Unsigned(4, uint64_t(id));
+    WriteClock(out, e);
+    out.Unsigned(8, uint64_t(e.iode));
+    WriteOrbit(out, e);
+    out.Signed(14, IdotSteps(e));
+    out.Unsigned(2, uint64_t(e.codesOnL2));
+    out.Unsigned(10, uint64_t(e.week % 1024));
+    out.Unsigned(4, uint64_t(e.uraIndex));
+    out.Unsigned(6, uint64_t(e.svHealth));
+    out.Signed(8, Steps(e.tgd, 0x1p-31));
+    out.Unsigned(10, uint64_t(e.iodc));
     out.Unsigned(1, uint64_t(e.fitIntervalFlag));
     return out.Bytes();
 }
@@ -125,8 +159,11 @@ std::optional<std::string> EphemerisMessages::FromEphemeris(const CZephEPHEM1B& 
         const int channel = GlonassChannelTable::IsValidChannel(tableChannel) ? tableChannel : record.H;
         return Glonass1020(message.GetSVID(), channel, record);
     }
-    if (message.GetEphemerisType() != CZephEPHEM1B::kTypeGps || message.GetValid() == 0) return std::nullopt;
+    const uint8_t type = message.GetEphemerisType();
+    if ((type != CZephEPHEM1B::kTypeGps && type != CZephEPHEM1B::kTypeQzss) || message.GetValid() == 0)
+        return std::nullopt;
     GpsEphemerisRecord record;
     UnpackGpsSubframes(message.GetNavWords(), record, message.GetTxWeek());
-    return Gps1019(message.GetSVID(), record);
+    return type == CZephEPHEM1B::kTypeQzss ? Qzss1044(message.GetSVID(), record)
+                                           : Gps1019(message.GetSVID(), record);
 }

@@ -5,6 +5,7 @@
 
 #include "base/MsmEpochTime.h"
 #include "base/MsmLockTime.h"
+#include "base/QzssSatelliteNumber.h"
 #include "base/RtcmBitWriter.h"
 #include "logtools/rinex/RinexSignalCodes.h"
 
@@ -17,7 +18,6 @@ constexpr int kRoughRateInvalid = -8192;
 constexpr int kMaxRoughRate = 8191;
 constexpr int kMaxSatelliteId = 64;
 constexpr int kMaxSignalId = 32;
-constexpr int kQzssFirstPrn = 193;
 
 // Field sizes and resolutions that differ between the two kinds.
 struct MsmLayout {
@@ -62,7 +62,7 @@ std::optional<int64_t> Scaled(double value, double scale, int bits) {
 }
 
 int SatelliteIdOf(GnssSystem system, int prn) {
-    if (system == GnssSystem::kQzss && prn >= kQzssFirstPrn) prn -= kQzssFirstPrn - 1;
+    if (system == GnssSystem::kQzss) prn = QzssSatelliteNumber(prn);
     return prn >= 1 && prn <= kMaxSatelliteId ? prn : 0;
 }
 

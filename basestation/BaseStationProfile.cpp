@@ -41,6 +41,7 @@ BaseStationChoices LoadBaseStationChoices(const ProfileStore& profile) {
         choices.position = GeodeticPosition{*latitude, *longitude, *height};
         choices.antennaHeightM = antenna;
     }
+    if (IntIn(profile, "PositionForm", 0, 1, 0) == 1) choices.positionForm = BasePositionForm::kEcef;
     choices.messages.msm = IntIn(profile, "Msm", 4, 7, 7) == 4 ? MsmKind::kMsm4 : MsmKind::kMsm7;
     choices.messages.stationId = IntIn(profile, "StationId", 0, 4095, 0);
     choices.messages.stationInterval = std::chrono::seconds(IntIn(profile, "StationInterval", 1, 600, 10));
@@ -65,6 +66,9 @@ bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& cho
         stored = WriteNumber(profile, "Height", choices.position->heightM) && stored;
         stored = WriteNumber(profile, "AntennaHeight", choices.antennaHeightM) && stored;
     }
+    stored =
+        profile.WriteInt(kSection, "PositionForm", choices.positionForm == BasePositionForm::kEcef ? 1 : 0) &&
+        stored;
     stored = profile.WriteInt(kSection, "Msm", choices.messages.msm == MsmKind::kMsm4 ? 4 : 7) && stored;
     stored = profile.WriteInt(kSection, "StationId", choices.messages.stationId) && stored;
     stored = profile.WriteInt(kSection, "StationInterval", int(choices.messages.stationInterval.count())) &&

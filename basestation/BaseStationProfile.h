@@ -1,6 +1,8 @@
 #pragma once
 // The base station's choices the profile store keeps, in its section "BaseStation": the typed
-// position ("Latitude", "Longitude", "Height", "AntennaHeight"), the messages ("Msm",
+// position ("Latitude", "Longitude", "Height", "AntennaHeight"; geodetic however it was typed, so
+// a profile written before ECEF entry reads the same) and the form it is typed in
+// ("PositionForm": 0 latitude, longitude and height, 1 ECEF; 0 when missing), the messages ("Msm",
 // "StationId", "StationInterval"), the survey ("SurveyMinutes", "SurveySigma"), our caster
 // ("CasterPort", "CasterMount", "CasterAllInterfaces", "CasterCertificate", "CasterKey": the TLS
 // files' paths) and the NTRIP server ("ServerUrl" without
@@ -13,8 +15,11 @@
 #include "base/SurveyIn.h"
 #include "platform/ProfileStore.h"
 
+enum class BasePositionForm { kGeodetic, kEcef };
+
 struct BaseStationChoices {
     std::optional<GeodeticPosition> position;
+    BasePositionForm positionForm = BasePositionForm::kGeodetic;
     double antennaHeightM = 0;
     BaseMessageSettings messages;
     SurveyInSettings survey;

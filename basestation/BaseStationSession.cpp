@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "converter/CObsforgeEPHEM1B.h"
 #include "message/CZephEPHEM1B.h"
 
 BaseStationSession::BaseStationSession(ReceiverModel& model, RepeatingTimer& timer, const Clock& clock)
@@ -70,8 +71,14 @@ void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverSta
     if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
     if (changes & ReceiverStateChange::kMeasurements)
         Send(scheduler_->OnMeasurements(state, model_.GlonassChannels()));
-    if (const auto* ephemeris = packet.As<CZephEPHEM1B>())
+    if (const auto* ephemeris = packet.As<CZephEPHEM1B>()) {
         Send(scheduler_->OnEphemeris(*ephemeris, model_.GlonassChannels()));
+    } else if (packet.id == MessageId::kEphemeris1b) {
+        // A type the model's decoder refuses (QZSS): the multi-system decoder reads it.
+        CObsforgeEPHEM1B multiSystem;
+        if (multiSystem.Decode(packet.data, packet.length))
+            Send(scheduler_->OnEphemeris(multiSystem, model_.GlonassChannels()));
+    }
 }
 
 void BaseStationSession::TakeSurveyFix(const ReceiverFix& fix) {

@@ -17,7 +17,6 @@ class CObsforgeEPHEM1B : public CZephEPHEM1B {
     static constexpr uint8_t kTypeGalileo = 1;
     static constexpr uint8_t kTypeSbas = 2;
     static constexpr uint8_t kTypeBeiDou = 4;
-    static constexpr uint8_t kTypeQzss = 5;
 
     CObsforgeEPHEM1B();
 

@@ -48,7 +48,7 @@ std::optional<int> WholeNumber(const std::string& text) {
 struct Given {
     std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
     bool exitOnLoss = false;
-    std::optional<std::string> basePosition, surveyIn, msm, ntripServer, caster, casterTls;
+    std::optional<std::string> basePosition, baseEcef, surveyIn, msm, ntripServer, caster, casterTls;
 };
 
 // The member a switch of ours fills; null for a name that is not ours. The service's own are
@@ -62,6 +62,7 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "serve-tcp") return &Given::serve;
     if (name == "gpsd") return &Given::gpsd;
     if (name == "base-position") return &Given::basePosition;
+    if (name == "base-ecef") return &Given::baseEcef;
     if (name == "survey-in") return &Given::surveyIn;
     if (name == "rtcm-msm") return &Given::msm;
     if (name == "ntrip-server") return &Given::ntripServer;
@@ -140,21 +141,41 @@ std::optional<std::vector<double>> Numbers(const std::string& text) {
 
 constexpr int kLongestSurveyMinutes = 24 * 60;
 
+// X,Y,Z[,ANTH] (ecef) or LAT,LON,H[,ANTH] into a base position; empty when out of range.
+std::optional<BasePosition> PositionOf(const std::string& text, bool ecef) {
+    const auto numbers = Numbers(text);
+    if (!numbers || (numbers->size() != 3 && numbers->size() != 4)) return std::nullopt;
+    const std::vector<double>& n = *numbers;
+    const double antennaHeightM = n.size() == 4 ? n[3] : 0.0;
+    return ecef ? BasePosition::FromEcef({n[0], n[1], n[2]}, antennaHeightM)
+                : BasePosition::FromGeodetic({n[0], n[1], n[2]}, antennaHeightM);
+}
+
 // The base station's switches into *base; the message of a bad one otherwise.
 std::optional<std::string> ReadBaseSwitches(const Given& given,
                                             const std::optional<std::string>& serverPassword,
                                             BaseStationStartup* base) {
-    if (given.basePosition && given.surveyIn) return "--base-position and --survey-in exclude each other";
-    if (given.basePosition) {
-        const auto numbers = Numbers(*given.basePosition);
-        if (numbers && (numbers->size() == 3 || numbers->size() == 4)) {
-            base->position = BasePosition::FromGeodetic({(*numbers)[0], (*numbers)[1], (*numbers)[2]},
-                                                        numbers->size() == 4 ? (*numbers)[3] : 0.0);
-        }
+    if (given.basePosition && given.baseEcef) return "--base-position and --base-ecef exclude each other";
+    if ((given.basePosition || given.baseEcef) && given.surveyIn)
+        return std::string(given.basePosition ? "--base-position" : "--base-ecef") +
+               " and --survey-in exclude each other";
+    const struct {
+        const std::optional<std::string>& text;
+        bool ecef;
+        const char* option;
+        const char* form;
+    } positions[] = {
+        {given.basePosition, false, "--base-position",
+         "LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid"},
+        {given.baseEcef, true, "--base-ecef",
+         "X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid"},
+    };
+    for (const auto& position : positions) {
+        if (!position.text) continue;
+        base->position = PositionOf(*position.text, position.ecef);
         if (!base->position)
-            return "bad --base-position '" + *given.basePosition +
-                   "' (LAT,LON,H[,ANTH]: degrees, degrees, metres above the ellipsoid, antenna height 0 to "
-                   "6.5535 m)";
+            return "bad " + std::string(position.option) + " '" + *position.text + "' (" + position.form +
+                   ", antenna height 0 to 6.5535 m)";
     }
     if (given.surveyIn) {
         const auto numbers = Numbers(*given.surveyIn);
@@ -307,9 +328,9 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
     for (const auto& [value, option] :
          {std::pair{given.baud, "--baud"}, std::pair{given.ntrip, "--ntrip"},
           std::pair{given.serve, "--serve-tcp"}, std::pair{given.gpsd, "--gpsd"},
-          std::pair{given.basePosition, "--base-position"}, std::pair{given.surveyIn, "--survey-in"},
-          std::pair{given.msm, "--rtcm-msm"}, std::pair{given.ntripServer, "--ntrip-server"},
-          std::pair{given.caster, "--caster"}}) {
+          std::pair{given.basePosition, "--base-position"}, std::pair{given.baseEcef, "--base-ecef"},
+          std::pair{given.surveyIn, "--survey-in"}, std::pair{given.msm, "--rtcm-msm"},
+          std::pair{given.ntripServer, "--ntrip-server"}, std::pair{given.caster, "--caster"}}) {
         if (value && !given.port && !startup.network) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");
@@ -353,8 +374,8 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         if (!ParseShareAddress(*given.gpsd, &where, &error)) return Bad("bad --gpsd address: " + error);
         startup.gpsd = GpsdServerSettings{where.address, where.port};
     }
-    if (given.basePosition || given.surveyIn || given.msm || given.ntripServer || given.caster ||
-        given.casterTls) {
+    if (given.basePosition || given.baseEcef || given.surveyIn || given.msm || given.ntripServer ||
+        given.caster || given.casterTls) {
         BaseStationStartup base;
         if (const auto error = ReadBaseSwitches(given, serverPasswordVariable, &base)) return Bad(*error);
         startup.base = base;
@@ -407,6 +428,8 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "      --base-position LAT,LON,H[,ANTH]\n"
         "                              once connected, be an RTK base at this point: degrees,\n"
         "                              metres above the ellipsoid, the antenna's height (0 m)\n"
+        "      --base-ecef X,Y,Z[,ANTH]\n"
+        "                              or at this WGS 84 Earth-centred point, in metres\n"
         "      --survey-in MINUTES[,SIGMA]\n"
         "                              or at the mean of the receiver's own 3D solutions over\n"
         "                              MINUTES (1 to 1440) and until their spread is below SIGMA\n"

@@ -6,7 +6,7 @@
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
 // --log DIR [--roll hourly|daily|none], --exit-on-loss. Both take the base station's:
-// [--base-position LAT,LON,H[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
+// [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
 // [--ntrip-server URL] [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY]]. Qt-free.
 
 #include <optional>
@@ -28,7 +28,7 @@
 // The receiver as a base from the start: where it stands (or a survey-in), its messages and
 // where they go.
 struct BaseStationStartup {
-    std::optional<BasePosition> position;      // --base-position
+    std::optional<BasePosition> position;      // --base-position or --base-ecef
     std::optional<SurveyInSettings> surveyIn;  // --survey-in
     std::optional<MsmKind> msm;                // --rtcm-msm
     // --ntrip-server, the password filled.

@@ -46,6 +46,12 @@ std::optional<double> NumberOf(const QLineEdit* edit) {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// The three coordinates' labels in each form.
+const char* const kCoordinateLabels[2][3] = {
+    {"Latitude (°):", "Longitude (°):", "Ellipsoidal height (m):"},
+    {"ECEF X (m):", "ECEF Y (m):", "ECEF Z (m):"},
+};
+
 QString TimeLeftText(std::chrono::milliseconds left) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -71,6 +77,10 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     };
 
     // Position
+    positionForm_ = NameControl(new QComboBox(this), kPositionForm);
+    positionForm_->addItem(QStringLiteral("Latitude, longitude, height"), int(BasePositionForm::kGeodetic));
+    positionForm_->addItem(QStringLiteral("ECEF X, Y, Z"), int(BasePositionForm::kEcef));
+    for (QLabel*& label : coordinateLabels_) label = new QLabel(this);
     latitude_ = NameControl(new QLineEdit(this), kLatitude);
     longitude_ = NameControl(new QLineEdit(this), kLongitude);
     height_ = NameControl(new QLineEdit(this), kHeight);
@@ -84,9 +94,10 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     auto* clearPosition = button("Clear", kClearPosition);
     auto* positionBox = new QGroupBox(QStringLiteral("Base position"), this);
     auto* positionForm = new QFormLayout;
-    positionForm->addRow(QStringLiteral("Latitude (°):"), latitude_);
-    positionForm->addRow(QStringLiteral("Longitude (°):"), longitude_);
-    positionForm->addRow(QStringLiteral("Ellipsoidal height (m):"), height_);
+    positionForm->addRow(QStringLiteral("Typed as:"), positionForm_);
+    positionForm->addRow(coordinateLabels_[0], latitude_);
+    positionForm->addRow(coordinateLabels_[1], longitude_);
+    positionForm->addRow(coordinateLabels_[2], height_);
     positionForm->addRow(QStringLiteral("Antenna height:"), antennaHeight_);
     auto* positionButtons = new QHBoxLayout;
     positionButtons->addWidget(usePosition);
@@ -146,6 +157,9 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     auto* messagesForm = new QFormLayout(messagesBox);
     messagesForm->addRow(QStringLiteral("Observations:"), msm_);
     messagesForm->addRow(QStringLiteral("1006, 1033, 1230 every:"), stationInterval_);
+    ephemerides_ = new QLabel(this);
+    ephemerides_->setTextFormat(Qt::PlainText);
+    messagesForm->addRow(QStringLiteral("Ephemerides:"), ephemerides_);
     messagesForm->addRow(QStringLiteral("Station id:"), stationId_);
     messagesForm->addRow(QString(), applyMessages);
 
@@ -232,6 +246,7 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     layout->addLayout(columns);
     layout->addLayout(closeRow);
 
+    connect(positionForm_, &QComboBox::currentIndexChanged, this, [this] { OnPositionForm(); });
     connect(usePosition, &QPushButton::clicked, this, [this] { OnUsePosition(); });
     connect(clearPosition, &QPushButton::clicked, this, [this] { session_.ClearPosition(); });
     connect(surveyStart_, &QPushButton::clicked, this, [this] { OnStartSurvey(); });
@@ -253,12 +268,46 @@ CConfigureBaseStationDlg::~CConfigureBaseStationDlg() { session_.RemoveObserver(
 
 QWidget* CConfigureBaseStationDlg::Control(int id) const { return FindControl(*this, id); }
 
-void CConfigureBaseStationDlg::ShowChoices() {
-    if (choices_.position) {
-        latitude_->setText(QString::number(choices_.position->latitudeDeg, 'f', 9));
-        longitude_->setText(QString::number(choices_.position->longitudeDeg, 'f', 9));
-        height_->setText(QString::number(choices_.position->heightM, 'f', 4));
+BasePositionForm CConfigureBaseStationDlg::PickedForm() const {
+    return BasePositionForm(positionForm_->currentData().toInt());
+}
+
+void CConfigureBaseStationDlg::ShowPosition(const GeodeticPosition& position) {
+    if (shownForm_ == BasePositionForm::kEcef) {
+        const EcefPoint point = Wgs84::ToEcef(position);
+        latitude_->setText(QString::number(point.x, 'f', 4));
+        longitude_->setText(QString::number(point.y, 'f', 4));
+        height_->setText(QString::number(point.z, 'f', 4));
+        return;
     }
+    latitude_->setText(QString::number(position.latitudeDeg, 'f', 9));
+    longitude_->setText(QString::number(position.longitudeDeg, 'f', 9));
+    height_->setText(QString::number(position.heightM, 'f', 4));
+}
+
+std::optional<BasePosition> CConfigureBaseStationDlg::TypedPosition() const {
+    const auto first = NumberOf(latitude_);
+    const auto second = NumberOf(longitude_);
+    const auto third = NumberOf(height_);
+    if (!first || !second || !third) return std::nullopt;
+    if (shownForm_ == BasePositionForm::kEcef)
+        return BasePosition::FromEcef({*first, *second, *third}, antennaHeight_->value());
+    return BasePosition::FromGeodetic({*first, *second, *third}, antennaHeight_->value());
+}
+
+void CConfigureBaseStationDlg::OnPositionForm() {
+    // What was typed in the form shown, converted; values that are no position stay as typed.
+    const std::optional<BasePosition> typed = TypedPosition();
+    shownForm_ = PickedForm();
+    for (int i = 0; i < 3; ++i)
+        coordinateLabels_[i]->setText(QString::fromUtf8(kCoordinateLabels[int(shownForm_)][i]));
+    if (typed) ShowPosition(typed->Geodetic());
+}
+
+void CConfigureBaseStationDlg::ShowChoices() {
+    positionForm_->setCurrentIndex(int(choices_.positionForm));
+    OnPositionForm();
+    if (choices_.position) ShowPosition(*choices_.position);
     antennaHeight_->setValue(choices_.antennaHeightM);
     surveyMinutes_->setValue(
         int(std::chrono::duration_cast<std::chrono::minutes>(choices_.survey.minimumDuration).count()));
@@ -270,6 +319,8 @@ void CConfigureBaseStationDlg::ShowChoices() {
     const BaseMessageSettings& messages = session_.MessageSettings();
     msm_->setCurrentIndex(messages.msm == MsmKind::kMsm4 ? 0 : 1);
     stationInterval_->setValue(int(messages.stationInterval.count()));
+    ephemerides_->setText(
+        QStringLiteral("1019, 1020, 1044 when new and every %1 s").arg(messages.ephemerisInterval.count()));
     stationId_->setValue(messages.stationId);
     casterPort_->setValue(choices_.casterPort);
     casterMount_->setText(Text(choices_.casterMount));
@@ -299,19 +350,21 @@ void CConfigureBaseStationDlg::Keep() {
 }
 
 void CConfigureBaseStationDlg::OnUsePosition() {
-    const auto latitude = NumberOf(latitude_);
-    const auto longitude = NumberOf(longitude_);
-    const auto height = NumberOf(height_);
-    std::optional<BasePosition> position;
-    if (latitude && longitude && height)
-        position = BasePosition::FromGeodetic({*latitude, *longitude, *height}, antennaHeight_->value());
+    const std::optional<BasePosition> position = TypedPosition();
     if (!position) {
-        Note(QStringLiteral("Latitude -90 to 90°, longitude -180 to 180°, height -1000 to 20000 m."));
+        Note(shownForm_ == BasePositionForm::kEcef
+                 ? QStringLiteral("ECEF X, Y, Z in metres, a point -1000 to 20000 m from the ellipsoid.")
+                 : QStringLiteral("Latitude -90 to 90°, longitude -180 to 180°, height -1000 to 20000 m."));
         return;
     }
     Note({});
     session_.UsePosition(*position);
-    choices_.position = GeodeticPosition{*latitude, *longitude, *height};
+    // Kept geodetic: as typed, or converted from the ECEF point.
+    choices_.position =
+        shownForm_ == BasePositionForm::kGeodetic
+            ? GeodeticPosition{*NumberOf(latitude_), *NumberOf(longitude_), *NumberOf(height_)}
+            : position->Geodetic();
+    choices_.positionForm = shownForm_;
     choices_.antennaHeightM = antennaHeight_->value();
     Keep();
 }
@@ -336,6 +389,7 @@ void CConfigureBaseStationDlg::OnUseSurvey() {
     if (!state.position || state.origin != BasePositionOrigin::kSurveyIn) return;
     const GeodeticPosition geodetic = state.position->Geodetic();
     choices_.position = geodetic;
+    choices_.positionForm = shownForm_;
     choices_.antennaHeightM = state.position->antennaHeightM;
     ShowChoices();
     session_.UsePosition(*state.position);

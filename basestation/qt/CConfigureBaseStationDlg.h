@@ -1,9 +1,9 @@
 #pragma once
-// "Base Station" (Receiver Setup): where the base stands (typed, or surveyed in with its
-// progress), its messages and rates, and its outputs (our caster, a push to a caster) with their
-// live status. The session is the program's and runs with the window closed; the window shows it
-// and forwards the user's actions. The choices are kept in the profile store, the NTRIP server's
-// password only in the keyring.
+// "Base Station" (Receiver Setup): where the base stands (typed as latitude, longitude and
+// height or as ECEF X, Y, Z, or surveyed in with its progress), its messages and rates, and its outputs (our
+// caster, a push to a caster) with their live status. The session is the program's and runs with the window
+// closed; the window shows it and forwards the user's actions. The choices are kept in the profile store, the
+// NTRIP server's password only in the keyring.
 
 #include <QDialog>
 #include <string>
@@ -63,6 +63,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         kPositionText,
         kOutputs,
         kNote,
+        kPositionForm,
     };
 
     // Everything given outlives the window. Created hidden.
@@ -83,6 +84,12 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
   private:
     void OnBaseStationChanged(const BaseStationState& state) override;
     void ShowChoices();
+    // Relabels the three coordinates for the form picked and shows the values typed in it.
+    void OnPositionForm();
+    void ShowPosition(const GeodeticPosition& position);
+    BasePositionForm PickedForm() const;
+    // The position typed in the form shown; empty when it is none.
+    std::optional<BasePosition> TypedPosition() const;
     void StartServer(const std::string& password);
     void Keep();
     void Note(const QString& text);
@@ -95,6 +102,9 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     SecretStore& secrets_;
     ProfileStore& profile_;
     BaseStationChoices choices_;
+    QComboBox* positionForm_ = nullptr;
+    BasePositionForm shownForm_ = BasePositionForm::kGeodetic;
+    QLabel* coordinateLabels_[3] = {};
     QLineEdit* latitude_ = nullptr;
     QLineEdit* longitude_ = nullptr;
     QLineEdit* height_ = nullptr;
@@ -110,6 +120,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     QPushButton* useSurvey_ = nullptr;
     QComboBox* msm_ = nullptr;
     QSpinBox* stationInterval_ = nullptr;
+    QLabel* ephemerides_ = nullptr;
     QSpinBox* stationId_ = nullptr;
     QCheckBox* casterAllInterfaces_ = nullptr;
     QSpinBox* casterPort_ = nullptr;

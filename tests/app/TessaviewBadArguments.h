@@ -77,6 +77,38 @@ inline const std::vector<BadArgumentCase>& TessaviewBadArguments() {
         {"SurveyInAndPosition",
          {"--port", "/dev/pts/1", "--base-position", "47,8,500", "--survey-in", "5"},
          "--base-position and --survey-in exclude each other"},
+        {"BaseEcefWithoutPort", {"--base-ecef", "4315617,606520,4642130"}, "--base-ecef needs --port"},
+        {"BaseEcefTwoNumbers",
+         {"--port", "/dev/pts/1", "--base-ecef", "4315617,606520"},
+         "bad --base-ecef '4315617,606520' "
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
+        {"BaseEcefAtTheEarthsCentre",
+         {"--port", "/dev/pts/1", "--base-ecef", "0,0,0"},
+         "bad --base-ecef '0,0,0' "
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
+        {"BaseEcefAbove20Km",
+         {"--port", "/dev/pts/1", "--base-ecef", "4328854,608381,4656465"},
+         "bad --base-ecef '4328854,608381,4656465' "
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
+        {"BaseEcefTallAntenna",
+         {"--port", "/dev/pts/1", "--base-ecef", "4315617,606520,4642130,7"},
+         "bad --base-ecef '4315617,606520,4642130,7' "
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
+        {"BaseEcefNotANumber",
+         {"--port", "/dev/pts/1", "--base-ecef", "4315617,606520,inf"},
+         "bad --base-ecef '4315617,606520,inf' "
+         "(X,Y,Z[,ANTH]: WGS 84 metres, a point -1000 to 20000 m from the ellipsoid, antenna height 0 to "
+         "6.5535 m)"},
+        {"BaseEcefAndPosition",
+         {"--port", "/dev/pts/1", "--base-position", "47,8,500", "--base-ecef", "4315617,606520,4642130"},
+         "--base-position and --base-ecef exclude each other"},
+        {"BaseEcefAndSurveyIn",
+         {"--port", "/dev/pts/1", "--base-ecef", "4315617,606520,4642130", "--survey-in", "5"},
+         "--base-ecef and --survey-in exclude each other"},
         {"SurveyInZeroMinutes",
          {"--port", "/dev/pts/1", "--survey-in", "0"},
          "bad --survey-in '0' (MINUTES[,SIGMA]: 1 to 1440 minutes, sigma in metres over 0)"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -110,6 +111,23 @@ TEST(TessaviewCommandLineTest, TheCasterTakesItsTlsCertificateAndKey) {
     ASSERT_TRUE(result.startup->base && result.startup->base->caster);
     EXPECT_EQ(result.startup->base->caster->tlsCertificateFile, "/etc/tessaview/caster.pem");
     EXPECT_EQ(result.startup->base->caster->tlsKeyFile, "/etc/tessaview/caster.key");
+}
+
+// The Earth-centred point of a geodetic one sets the same base position.
+TEST(TessaviewCommandLineTest, BaseEcefSetsThePositionOfTheSamePointTypedGeodetic) {
+    const EcefPoint point = Wgs84::ToEcef({47.5, -8.25, 512.75});
+    char ecef[80];
+    std::snprintf(ecef, sizeof ecef, "%.4f,%.4f,%.4f,1.5", point.x, point.y, point.z);
+    const auto byEcef = Parse({"--port", "/dev/ttyUSB0", "--base-ecef", ecef});
+    const auto byGeodetic = Parse({"--port", "/dev/ttyUSB0", "--base-position", "47.5,-8.25,512.75,1.5"});
+    ASSERT_TRUE(byEcef.startup) << byEcef.error;
+    ASSERT_TRUE(byEcef.startup->base && byEcef.startup->base->position) << ecef;
+    const BasePosition& position = *byEcef.startup->base->position;
+    EXPECT_LT(Wgs84::DistanceM(position.antennaReferencePoint,
+                               byGeodetic.startup->base->position->antennaReferencePoint),
+              1e-3);
+    EXPECT_DOUBLE_EQ(position.antennaHeightM, 1.5);
+    EXPECT_FALSE(byEcef.startup->base->surveyIn);
 }
 
 TEST(TessaviewCommandLineTest, ASurveyInTakesItsMinutesAndSigmaOnTheLoopbackCaster) {

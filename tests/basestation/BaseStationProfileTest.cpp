@@ -65,4 +65,35 @@ TEST(BaseStationProfileTest, WhatIsOutOfRangeReadsAsItsDefault) {
     EXPECT_EQ(read.casterPort, 2101);
 }
 
+// An ECEF entry is kept as the geodetic keys a profile without the form already has, and the form
+// beside them; the point comes back to well under a millimetre.
+TEST(BaseStationProfileTest, AnEcefEntryKeepsThePointAndItsFormBesideTheGeodeticKeys) {
+    const EcefPoint typed{4315616.6726, 606520.3694, 4642130.4657};
+    MemoryProfileStore profile;
+    BaseStationChoices choices;
+    choices.position = Wgs84::ToGeodetic(typed);
+    choices.positionForm = BasePositionForm::kEcef;
+    ASSERT_TRUE(SaveBaseStationChoices(profile, choices));
+    EXPECT_EQ(profile.GetInt("BaseStation", "PositionForm", -1), 1);
+    EXPECT_NE(profile.GetString("BaseStation", "Latitude", ""), "");
+
+    const BaseStationChoices read = LoadBaseStationChoices(profile);
+    EXPECT_EQ(read.positionForm, BasePositionForm::kEcef);
+    ASSERT_TRUE(read.position);
+    EXPECT_LT(Wgs84::DistanceM(Wgs84::ToEcef(*read.position), typed), 1e-6);
+
+    // Written before the form was kept, or with a form unknown: latitude, longitude and height.
+    for (const int form : {-1, 0, 2}) {
+        MemoryProfileStore older;
+        older.WriteString("BaseStation", "Latitude", "47");
+        older.WriteString("BaseStation", "Longitude", "8");
+        older.WriteString("BaseStation", "Height", "500");
+        if (form >= 0) older.WriteInt("BaseStation", "PositionForm", form);
+        const BaseStationChoices olderRead = LoadBaseStationChoices(older);
+        EXPECT_EQ(olderRead.positionForm, BasePositionForm::kGeodetic) << form;
+        ASSERT_TRUE(olderRead.position);
+        EXPECT_DOUBLE_EQ(olderRead.position->latitudeDeg, 47.0);
+    }
+}
+
 }  // namespace

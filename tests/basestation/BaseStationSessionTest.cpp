@@ -17,6 +17,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeRepeatingTimer.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GpsSubframeEncoder.h"
 #include "tests/support/PvtPayload.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexGoldenFiles.h"
@@ -195,6 +196,18 @@ TEST_F(BaseStationSessionTest, TheMsmKindPicked) {
     const std::vector<int> numbers = MessageNumbers(first_.bytes);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1074), 1);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1077), 0);
+}
+
+// The receiver's QZSS ephemeris, a type the model's decoder refuses, goes out as 1044 (the log
+// brings GPS ephemerides of its own).
+TEST_F(BaseStationSessionTest, TheQzssEphemerisGoesOutAs1044) {
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    const std::string frame = GpsLayoutEphemerisFrame(5, 193, kBroadcastPrn1Of20050402, 519576000);
+    model_.Take("[EPHEM1B]", 1, 0, frame.data(), int(frame.size()));
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 1; }));
+    const std::vector<int> numbers = MessageNumbers(first_.bytes);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1044), 1);
 }
 
 }  // namespace

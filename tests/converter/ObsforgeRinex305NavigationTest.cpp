@@ -40,26 +40,9 @@ std::vector<std::string> NavRecordSatellites(const std::vector<std::string>& lin
     return satellites;
 }
 
-// The record of the satellite ("J01"): its lines from the first on.
-std::vector<std::string> NavRecordOf(const std::vector<std::string>& lines, const std::string& satellite) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].compare(0, satellite.size(), satellite) != 0) continue;
-        size_t end = i + 1;
-        while (end < lines.size() && !lines[end].empty() && lines[end][0] == ' ') ++end;
-        return std::vector<std::string>(lines.begin() + long(i), lines.begin() + long(end));
-    }
-    return {};
-}
-
 // A form-1 "[EPHEM1B]" of the type with the subframe words of PRN 1 of the test data.
 std::string BroadcastEphemerisFrame(uint8_t type, uint8_t number) {
-    const GpsEphemerisValues& values = kBroadcastPrn1Of20050402;
-    PayloadBuilder payload;
-    payload.U8(type).U8(number);
-    for (const uint32_t word : EncodeGpsSubframes(values)) {
-        payload.U8(uint8_t(word >> 16)).U8(uint8_t(word >> 8)).U8(uint8_t(word));
-    }
-    return BuildFrame("[EPHEM1B]", {uint16_t(values.week), 519576000, 1, 0}, payload.Build());
+    return GpsLayoutEphemerisFrame(type, number, kBroadcastPrn1Of20050402, 519576000);
 }
 
 // A GLONASS almanac whose time record gives day 100 of the four years from 2016, tau c

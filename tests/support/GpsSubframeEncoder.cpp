@@ -4,6 +4,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "tests/support/FrameWriter.h"
+
 namespace {
 
 double Lsb(int exponent) { return std::ldexp(1.0, exponent); }
@@ -102,6 +104,13 @@ std::string GpsSubframeBytes(const GpsSubframeWords& words) {
         out += char(word);
     }
     return out;
+}
+
+std::string GpsLayoutEphemerisFrame(uint8_t type, uint8_t number, const GpsEphemerisValues& values,
+                                    uint32_t towMs) {
+    PayloadBuilder payload;
+    payload.U8(type).U8(number).Bytes(GpsSubframeBytes(EncodeGpsSubframes(values)));
+    return BuildFrame("[EPHEM1B]", {uint16_t(values.week), towMs, 1, 0}, payload.Build());
 }
 
 const GpsEphemerisValues kBroadcastPrn1Of20050402 = {.prn = 1,

@@ -50,3 +50,8 @@ GpsSubframeWords EncodeGpsSubframes(const GpsEphemerisValues& values);
 
 // The words as the ephemeris message carries them: three bytes each, most significant first.
 std::string GpsSubframeBytes(const GpsSubframeWords& words);
+
+// A form-1 "[EPHEM1B]" of the ephemeris type (0 GPS, 5 QZSS) with the values' subframe words,
+// stamped with their week and the time of week.
+std::string GpsLayoutEphemerisFrame(uint8_t type, uint8_t number, const GpsEphemerisValues& values,
+                                    uint32_t towMs);

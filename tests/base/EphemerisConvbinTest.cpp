@@ -1,0 +1,93 @@
+// The base's GPS (1019) and QZSS (1044) ephemerides read back by rtklib's convbin: its RINEX 3
+// navigation record holds every term of the receiver's ephemeris within the field's step.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/EphemerisMessages.h"
+#include "base/Rtcm3FrameBuilder.h"
+#include "converter/CObsforgeEPHEM1B.h"
+#include "tests/support/GpsSubframeEncoder.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/rinex/RtklibChecks.h"
+
+namespace {
+
+// The numbers of a RINEX 3 GPS-layout record in order, from af0 on (the epoch's clock terms,
+// then four a line); a blank field reads as NaN.
+std::vector<double> RecordValues(const std::vector<std::string>& record) {
+    std::vector<double> values;
+    for (size_t line = 0; line < record.size(); ++line) {
+        for (size_t at = line == 0 ? 23 : 4; at + 19 <= record[line].size(); at += 19) {
+            std::string field = record[line].substr(at, 19);
+            for (char& c : field)
+                if (c == 'D') c = 'E';
+            char* end = nullptr;
+            const double value = std::strtod(field.c_str(), &end);
+            values.push_back(end == field.c_str() ? std::nan("") : value);
+        }
+    }
+    return values;
+}
+
+// Where RINEX 3 puts each subframe term among RecordValues.
+const std::map<std::string, size_t> kRinexIndex = {
+    {"af0", 0}, {"af1", 1},  {"af2", 2},    {"Crs", 4},       {"DeltaN", 5}, {"M0", 6},      {"Cuc", 7},
+    {"e", 8},   {"Cus", 9},  {"sqrtA", 10}, {"toe", 11},      {"Cic", 12},   {"Omega0", 13}, {"Cis", 14},
+    {"i0", 15}, {"Crc", 16}, {"omega", 17}, {"OmegaDot", 18}, {"IDOT", 19},  {"TGD", 25},
+};
+
+TEST(EphemerisConvbin, TheNavigationRecordHoldsTheReceiversTermsWithinTheirSteps) {
+    const GpsEphemerisValues& source = kBroadcastPrn1Of20050402;
+    const struct {
+        uint8_t type;
+        uint8_t number;
+        const char* satellite;
+    } kCases[] = {{CZephEPHEM1B::kTypeGps, 1, "G01"}, {CZephEPHEM1B::kTypeQzss, 193, "J01"}};
+    std::string stream;
+    for (const auto& c : kCases) {
+        const std::string frame = GpsLayoutEphemerisFrame(c.type, c.number, source, 519576000);
+        CObsforgeEPHEM1B ephemeris;
+        ASSERT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
+        const std::optional<std::string> payload = EphemerisMessages::FromEphemeris(ephemeris, 0);
+        ASSERT_TRUE(payload) << c.satellite;
+        stream += Rtcm3FrameBuilder::Frame(*payload).value_or("");
+    }
+    const TempDirectory dir;
+    const std::string input = dir.Write("base.rtcm3", stream);
+    std::string error;
+    ASSERT_TRUE(RunRtklibTool({"convbin", "-r", "rtcm3", "-tr", "2005/04/02", "02:00:00", "-o",
+                               dir.PathOf("base.obs"), "-n", dir.PathOf("base.nav"), input},
+                              dir.Path().string(), &error))
+        << error;
+    const std::vector<std::string> lines = SplitLf(ReadFileBytes(dir.Path() / "base.nav"));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.satellite);
+        const std::vector<std::string> record = NavRecordOf(lines, c.satellite);
+        ASSERT_EQ(record.size(), 8u);
+        EXPECT_EQ(record[0].substr(15, 8), "02 00 00") << "toc";
+        const std::vector<double> values = RecordValues(record);
+        ASSERT_GE(values.size(), 27u);
+        for (const GpsSubframeTerm& term : GpsSubframeTerms()) {
+            const auto index = kRinexIndex.find(term.name);
+            if (index == kRinexIndex.end()) continue;  // toc: the record's epoch
+            const double expected = source.*term.value;
+            EXPECT_NEAR(values[index->second], expected, term.scale / 2 + 1e-11 * std::fabs(expected))
+                << term.name;
+        }
+        // The week: rtklib completes the ten bits against the computer's clock, then moves it by
+        // the -tr time; the bit layout test holds it.
+        EXPECT_EQ(values[3], source.iode);
+        EXPECT_EQ(values[20], source.l2Code);
+        EXPECT_EQ(values[24], source.health);
+        EXPECT_EQ(values[26], source.iodc);
+    }
+}
+
+}  // namespace
