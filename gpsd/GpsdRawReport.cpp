@@ -1,6 +1,7 @@
 #include "gpsd/GpsdRawReport.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "gpsd/GpsdJsonObject.h"
@@ -17,7 +18,8 @@ constexpr int kHalfCycleUnresolved = 2;
 
 std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string& device) {
     const ReceiverMeasurements& measurements = state.measurements;
-    if (!measurements.epoch) return {};
+    const std::optional<int64_t> epochMs = GpsdUtcMs(measurements.epoch, state.fix.leapSeconds);
+    if (!epochMs) return {};
     std::map<SignalKey, int> slipCounts;
     std::vector<std::string> elements;
     for (const SignalMeasurement& signal : measurements.bySignal) {
@@ -41,12 +43,11 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
     }
     lastSlipCounts_ = std::move(slipCounts);
 
-    const int64_t epochMs = GpsdGpsScaleMs(*measurements.epoch);
-    const int64_t seconds = epochMs / 1000;
+    const int64_t seconds = *epochMs / 1000;
     const auto header = [&] {
         GpsdJsonObject raw("RAW");
         if (!device.empty()) raw.Text("device", device);
-        raw.Integer("time", seconds).Integer("nsec", (epochMs - seconds * 1000) * 1'000'000);
+        raw.Integer("time", seconds).Integer("nsec", (*epochMs - seconds * 1000) * 1'000'000);
         return raw;
     };
     // A line's bytes beside its elements and the commas between them.

@@ -1,9 +1,10 @@
 #pragma once
 // gpsd's RAW report of each measurement frame, for gpsrinex: one element per signal with its
 // gnssid, svid, RINEX observation code ("L1C"), pseudorange (m), carrier phase (cycles), Doppler
-// (Hz), C/N0 as "snr" and RINEX's loss-of-lock indicator. The time is the epoch on GPS's time
-// scale, as gpsd gives it. It remembers each signal's slip count from one epoch to the next, for
-// the indicator.
+// (Hz), C/N0 as "snr" and RINEX's loss-of-lock indicator. The time is the epoch as UTC with the
+// receiver's leap seconds: gpsrinex adds the TPV's "leapseconds" to it for RINEX's GPS time, and
+// takes no epoch before it knows them. It remembers each signal's slip count from one epoch to the
+// next, for the indicator.
 
 #include <map>
 #include <string>
@@ -17,7 +18,7 @@ inline constexpr size_t kGpsdMaxReportBytes = 10240;
 class GpsdRawReporter {
   public:
     // The RAW lines of the state's epoch: more than one when the signals would not fit one line;
-    // empty when the state has no measurement epoch.
+    // empty when the state has no measurement epoch or no leap seconds.
     std::string Lines(const ReceiverState& state, const std::string& device);
 
   private:
