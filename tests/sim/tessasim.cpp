@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +38,8 @@ constexpr int kDefaultBaud = 57600;
 const char kUsage[] =
     "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
     "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT] [--sky full]\n"
-    "                [--epochs WEEK,TOW_MS,STEP_MS] [--fix moving] [--replay-rinex OBS,NAV[,STEP_MS]]\n"
+    "                [--epochs WEEK,TOW_MS,STEP_MS] [--fix moving]\n"
+    "                [--replay-rinex OBS,NAV[,STEP_MS]]\n"
     "  --baud          the receiver's line speed (default 57600); 'any' answers at every speed;\n"
     "                  \"[PORT],RATE\" or \"[PORT]ID,RATE\" moves it as on a receiver\n"
     "  --output        an output streaming from the start, every SECONDS (default 1)\n"
