@@ -1,12 +1,11 @@
 #include "gpsd/GpsdRawReport.h"
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "gpsd/GpsdJsonObject.h"
 #include "gpsd/GpsdSatelliteNumbers.h"
-#include "gpsd/GpsdTimeText.h"
+#include "model/FixFromPvt.h"
 
 namespace {
 
@@ -18,8 +17,8 @@ constexpr int kHalfCycleUnresolved = 2;
 
 std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string& device) {
     const ReceiverMeasurements& measurements = state.measurements;
-    const std::optional<int64_t> epochMs = GpsdUtcMs(measurements.epoch, state.fix.leapSeconds);
-    if (!epochMs) return {};
+    if (!measurements.epoch) return {};
+    const int64_t epochMs = UtcMillisecondsOf(*measurements.epoch, state.fix.leapSeconds.value_or(0));
     std::map<SignalKey, int> slipCounts;
     std::vector<std::string> elements;
     for (const SignalMeasurement& signal : measurements.bySignal) {
@@ -43,11 +42,11 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
     }
     lastSlipCounts_ = std::move(slipCounts);
 
-    const int64_t seconds = *epochMs / 1000;
+    const int64_t seconds = epochMs / 1000;
     const auto header = [&] {
         GpsdJsonObject raw("RAW");
         if (!device.empty()) raw.Text("device", device);
-        raw.Integer("time", seconds).Integer("nsec", (*epochMs - seconds * 1000) * 1'000'000);
+        raw.Integer("time", seconds).Integer("nsec", (epochMs - seconds * 1000) * 1'000'000);
         return raw;
     };
     // A line's bytes beside its elements and the commas between them.

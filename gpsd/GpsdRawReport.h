@@ -2,9 +2,10 @@
 // gpsd's RAW report of each measurement frame, for gpsrinex: one element per signal with its
 // gnssid, svid, RINEX observation code ("L1C"), pseudorange (m), carrier phase (cycles), Doppler
 // (Hz), C/N0 as "snr" and RINEX's loss-of-lock indicator. The time is the epoch as UTC with the
-// receiver's leap seconds: gpsrinex adds the TPV's "leapseconds" to it for RINEX's GPS time, and
-// takes no epoch before it knows them. It remembers each signal's slip count from one epoch to the
-// next, for the indicator.
+// receiver's leap seconds, on GPS's time scale until the receiver has given them: with the TPV's
+// "leapseconds" (none: 0) added it is GPS time, which is what gpsrinex writes (it takes no epoch
+// while it has no leap seconds). It remembers each signal's slip count from one epoch to the next,
+// for the indicator.
 
 #include <map>
 #include <string>
@@ -18,7 +19,7 @@ inline constexpr size_t kGpsdMaxReportBytes = 10240;
 class GpsdRawReporter {
   public:
     // The RAW lines of the state's epoch: more than one when the signals would not fit one line;
-    // empty when the state has no measurement epoch or no leap seconds.
+    // empty when the state has no measurement epoch.
     std::string Lines(const ReceiverState& state, const std::string& device);
 
   private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "gpsd/GpsdDevice.h"
@@ -130,16 +131,23 @@ TEST(GpsdReportsTest, RawLinesWithLossOfLockFromTheSlipCounts) {
     EXPECT_EQ(reporter.Lines(ReceiverState(), kPort), "");
 }
 
-TEST(GpsdReportsTest, RawTimeIsTheEpochAsUtcAndNeedsTheLeapSeconds) {
+TEST(GpsdReportsTest, RawTimeIsTheEpochAsUtcWithTheLeapSecondsTheTpvGives) {
     // The epoch is 08:33:38.125 on GPS's time scale; gpsrinex adds the TPV's leap seconds back.
     ReceiverState state = FullGpsdTestState();
-    state.fix.leapSeconds = 13;
-    const std::string lines = GpsdRawReporter().Lines(state, kPort);
-    EXPECT_TRUE(lines.starts_with("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410005,"
-                                  "\"nsec\":125000000,"))
-        << lines;
-    state.fix.leapSeconds.reset();
-    EXPECT_EQ(GpsdRawReporter().Lines(state, kPort), "");
+    const struct {
+        std::optional<int> leapSeconds;
+        const char* time;
+    } cases[] = {{13, "1797410005"}, {std::nullopt, "1797410018"}};
+    for (const auto& c : cases) {
+        state.fix.leapSeconds = c.leapSeconds;
+        const std::string lines = GpsdRawReporter().Lines(state, kPort);
+        EXPECT_TRUE(lines.starts_with("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":" +
+                                      std::string(c.time) + ",\"nsec\":125000000,"))
+            << lines;
+        // What gpsrinex adds: the TPV's leap seconds, or none.
+        EXPECT_EQ(GpsdTpvLine(state, kPort).find("\"leapseconds\":13,") != std::string::npos,
+                  c.leapSeconds.has_value());
+    }
 }
 
 TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
