@@ -5,7 +5,7 @@
 
 #include "gpsd/GpsdJsonObject.h"
 #include "gpsd/GpsdSatelliteNumbers.h"
-#include "gpsd/GpsdTimeText.h"
+#include "model/FixFromPvt.h"
 
 namespace {
 
@@ -18,6 +18,7 @@ constexpr int kHalfCycleUnresolved = 2;
 std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string& device) {
     const ReceiverMeasurements& measurements = state.measurements;
     if (!measurements.epoch) return {};
+    const int64_t epochMs = UtcMillisecondsOf(*measurements.epoch, state.fix.leapSeconds.value_or(0));
     std::map<SignalKey, int> slipCounts;
     std::vector<std::string> elements;
     for (const SignalMeasurement& signal : measurements.bySignal) {
@@ -41,7 +42,6 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
     }
     lastSlipCounts_ = std::move(slipCounts);
 
-    const int64_t epochMs = GpsdGpsScaleMs(*measurements.epoch);
     const int64_t seconds = epochMs / 1000;
     const auto header = [&] {
         GpsdJsonObject raw("RAW");

@@ -18,8 +18,6 @@ std::string GpsdIsoTime(int64_t utcMs) {
     return text;
 }
 
-int64_t GpsdGpsScaleMs(const GpsTime& time) { return UtcMillisecondsOf(time, 0); }
-
 std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& leapSeconds) {
     if (!time || !leapSeconds) return std::nullopt;
     return UtcMillisecondsOf(*time, *leapSeconds);

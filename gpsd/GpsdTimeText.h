@@ -10,8 +10,5 @@
 // Milliseconds since 1970-01-01 UTC.
 std::string GpsdIsoTime(int64_t utcMs);
 
-// Milliseconds since 1970-01-01 on GPS's time scale, without leap seconds.
-int64_t GpsdGpsScaleMs(const GpsTime& time);
-
 // UTC of a GPS time with the receiver's leap seconds; none without them.
 std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& leapSeconds);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "gpsd/GpsdDevice.h"
@@ -107,7 +108,7 @@ TEST(GpsdReportsTest, RawLinesWithLossOfLockFromTheSlipCounts) {
     GpsdRawReporter reporter;
     ReceiverState state = FullGpsdTestState();
     const std::string head =
-        "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410018,\"nsec\":125000000,\"rawdata\":[";
+        "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410000,\"nsec\":125000000,\"rawdata\":[";
     const auto gps = [](int lli) {
         return "{\"gnssid\":0,\"svid\":5,\"snr\":48,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
                ",\"carrierphase\":111589345.679,\"pseudorange\":21234567.123,\"doppler\":-1234.568}";
@@ -130,6 +131,25 @@ TEST(GpsdReportsTest, RawLinesWithLossOfLockFromTheSlipCounts) {
     EXPECT_EQ(reporter.Lines(ReceiverState(), kPort), "");
 }
 
+TEST(GpsdReportsTest, RawTimeIsTheEpochAsUtcWithTheLeapSecondsTheTpvGives) {
+    // The epoch is 08:33:38.125 on GPS's time scale; gpsrinex adds the TPV's leap seconds back.
+    ReceiverState state = FullGpsdTestState();
+    const struct {
+        std::optional<int> leapSeconds;
+        const char* time;
+    } cases[] = {{13, "1797410005"}, {std::nullopt, "1797410018"}};
+    for (const auto& c : cases) {
+        state.fix.leapSeconds = c.leapSeconds;
+        const std::string lines = GpsdRawReporter().Lines(state, kPort);
+        EXPECT_TRUE(lines.starts_with("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":" +
+                                      std::string(c.time) + ",\"nsec\":125000000,"))
+            << lines;
+        // What gpsrinex adds: the TPV's leap seconds, or none.
+        EXPECT_EQ(GpsdTpvLine(state, kPort).find("\"leapseconds\":13,") != std::string::npos,
+                  c.leapSeconds.has_value());
+    }
+}
+
 TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
     ReceiverState state = FullGpsdTestState();
     const SignalMeasurement signal = state.measurements.bySignal[0];
@@ -149,7 +169,7 @@ TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
         const size_t end = lines.find("\r\n", start) + 2;
         const std::string line = lines.substr(start, end - start);
         EXPECT_LE(line.size(), kGpsdMaxReportBytes);
-        EXPECT_EQ(line.rfind("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410018,", 0), 0u);
+        EXPECT_EQ(line.rfind("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410000,", 0), 0u);
         for (size_t at = line.find("\"gnssid\""); at != std::string::npos; at = line.find("\"gnssid\"", at + 1))
             ++elements;
         start = end;

@@ -3,7 +3,9 @@
 // connection string per network receiver, and serves until SIGINT, SIGTERM or the end of its
 // standard input. Each receiver has two boards with their boot loaders and a geoid-table store,
 // so the firmware, multi-image and geoid loaders run against it. A line "sent" on standard input
-// is answered with "sent N", the bytes written to the pseudo-terminal so far.
+// is answered with "sent N", the bytes written to the pseudo-terminal so far. With --replay-rinex
+// the pseudo-terminal's receiver replays real observations (SimRinexReplay) from the first command
+// it hears on, so a program that connects gets the file from its first epoch.
 
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/sim/PtyReceiver.h"
@@ -24,6 +27,8 @@
 #include "tests/sim/SimFullSky.h"
 #include "tests/sim/SimIoBoard.h"
 #include "tests/sim/SimMovingFix.h"
+#include "tests/sim/SimReplayPacer.h"
+#include "tests/sim/SimRinexReplay.h"
 #include "tests/sim/SocketReceiver.h"
 
 namespace {
@@ -34,6 +39,7 @@ const char kUsage[] =
     "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
     "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT] [--sky full]\n"
     "                [--epochs WEEK,TOW_MS,STEP_MS] [--fix moving]\n"
+    "                [--replay-rinex OBS,NAV[,STEP_MS]]\n"
     "  --baud          the receiver's line speed (default 57600); 'any' answers at every speed;\n"
     "                  \"[PORT],RATE\" or \"[PORT]ID,RATE\" moves it as on a receiver\n"
     "  --output        an output streaming from the start, every SECONDS (default 1)\n"
@@ -44,6 +50,10 @@ const char kUsage[] =
     "  --fix moving    \"[PVT1B]\" a 3D fix in the compact form that wanders by up to a metre\n"
     "  --epochs        the frames sent together share one time, the first WEEK,TOW_MS, each later\n"
     "                  group STEP_MS on (a step longer than the period runs the day fast)\n"
+    "  --replay-rinex  from the first command heard on, the pseudo-terminal's receiver replays the\n"
+    "                  RINEX 2 observation file OBS with its GPS navigation file NAV: per epoch the\n"
+    "                  leap seconds, new ephemerides, a fix at the file's position and the measurements,\n"
+    "                  at the file's times; epochs STEP_MS apart (default: the file's own spacing)\n"
     "The receiver has a navigation board and an I/O board, each with its boot loader (the firmware\n"
     "and multi-image loaders write into them), answers \"[VERSION]\" with the BOOT1, BOOT2 and NAV rows\n"
     "and \"[PIOVERSION]\" with the I/O board's, and stores geoid tables sent with \"[LOADBULKB]\".\n";
@@ -60,6 +70,8 @@ struct Options {
     bool movingFix = false;
     bool epochs = false;
     unsigned long epochWeek = 0, epochTowMs = 0, epochStepMs = 0;
+    std::string replayObs, replayNav;  // empty: no replay
+    long replayStepMs = -1;            // -1: the file's own spacing
 };
 
 // "WEEK,TOW_MS,STEP_MS" with a week below 65536, a time within the week and a step of at least 1 ms.
@@ -78,6 +90,22 @@ bool ParseEpochs(const char* text, Options* options) {
     options->epochTowMs = values[1];
     options->epochStepMs = values[2];
     return true;
+}
+
+// "OBS,NAV[,STEP_MS]": two paths without commas and a step of 0 to 3600000 ms.
+bool ParseReplay(const std::string& text, Options* options) {
+    const size_t first = text.find(',');
+    if (first == std::string::npos || first == 0) return false;
+    const size_t second = text.find(',', first + 1);
+    options->replayObs = text.substr(0, first);
+    options->replayNav =
+        text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (options->replayNav.empty()) return false;
+    if (second == std::string::npos) return true;
+    const char* step = text.c_str() + second + 1;
+    char* end = nullptr;
+    options->replayStepMs = std::strtol(step, &end, 10);
+    return end != step && *end == '\0' && options->replayStepMs >= 0 && options->replayStepMs <= 3600000;
 }
 
 bool ParsePort(const char* text, int* port) {
@@ -124,6 +152,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->movingFix = true;
         } else if (option == "--epochs") {
             if (!ParseEpochs(value, options)) return false;
+        } else if (option == "--replay-rinex") {
+            if (!ParseReplay(value, options)) return false;
         } else {
             return false;
         }
@@ -180,19 +210,27 @@ void AnswerQueries(std::string& input, const PtyReceiver& pty) {
     }
 }
 
-// Waits for SIGINT, SIGTERM or the end of standard input, answering queries meanwhile; false when
-// the wait itself failed.
-bool ServeUntilStopped(int signals, const PtyReceiver& pty) {
+// Waits for SIGINT, SIGTERM or the end of standard input, answering queries and sending the
+// replay's epochs (if any) meanwhile; false when the wait itself failed or an epoch could not be
+// built.
+bool ServeUntilStopped(int signals, PtyReceiver& pty, SimReplayPacer* replay) {
     bool inputOpen = true;
     std::string input;
     for (;;) {
         pollfd ready[2] = {{signals, POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
-        if (poll(ready, 2, -1) < 0) {
+        if (poll(ready, 2, replay ? replay->WaitMs() : -1) < 0) {
             if (errno == EINTR) continue;
             std::fprintf(stderr, "tessasim: poll: %s\n", std::strerror(errno));
             return false;
         }
         if (ready[0].revents != 0) return true;
+        const bool heard = !pty.Protocol().Lines().empty();
+        const auto send = [&](std::string bytes) { pty.Send(std::move(bytes)); };
+        std::string error;
+        if (replay && !replay->SendDue(heard, send, &error)) {
+            std::fprintf(stderr, "tessasim: replay: %s\n", error.c_str());
+            return false;
+        }
         if (ready[1].revents != 0) {
             char buffer[256];
             const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -224,6 +262,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessasim: cannot take SIGINT and SIGTERM: %s\n", std::strerror(errno));
         return 1;
     }
+    SimRinexReplay replay;
+    std::string error;
+    if (!options.replayObs.empty() && !replay.Open(options.replayObs, options.replayNav, &error)) {
+        std::fprintf(stderr, "tessasim: %s\n", error.c_str());
+        return 1;
+    }
     try {
         PtyReceiver pty(options.portIdentity, options.baud);
         std::vector<std::unique_ptr<SocketReceiver>> network;
@@ -250,7 +294,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", pty.SlavePath().c_str());
         for (const auto& receiver : network) std::printf("%s\n", receiver->ConnectionString().c_str());
         std::fflush(stdout);
-        const bool served = ServeUntilStopped(signals, pty);
+        SimReplayPacer pacer(replay, options.replayStepMs, SharedSteadyClock());
+        const bool served = ServeUntilStopped(signals, pty, options.replayObs.empty() ? nullptr : &pacer);
         close(signals);
         return served ? 0 : 1;
     } catch (const std::exception& error) {

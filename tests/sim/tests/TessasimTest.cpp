@@ -5,18 +5,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
 #include "message/Crc.h"
+#include "message/GlonassChannelTable.h"
 #include "tests/sim/SimBulkStore.h"
 #include "tests/sim/SimulatedReceiverProtocol.h"
 #include "tests/sim/tests/PtyProgramSide.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/RunningChildProcess.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 
 namespace {
 
@@ -105,6 +109,31 @@ TEST(TessasimTest, AMovingFixIsACompact3DFix) {
     ASSERT_TRUE(pvt.Decode(packets.back().bytes.data(), int(packets.back().bytes.size())));
     EXPECT_TRUE(pvt.Is3D());
     EXPECT_NEAR(pvt.GetLatitude(), 46.948, 1e-4);
+    child.CloseInput();
+    EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
+}
+
+// The replay of real observations starts with the file's first epoch once a program has spoken.
+TEST(TessasimTest, AReplayStartsAtTheFilesFirstEpochOnceTheReceiverHearsACommand) {
+    RunningChildProcess child({TESSASIM_BINARY, "--baud", "any", "--replay-rinex",
+                               FixtureObservationPath() + "," + FixtureNavigationPath() + ",20"});
+    std::string path;
+    ASSERT_TRUE(child.ReadLine(&path, kTessasimTimeoutMs)) << child.Error();
+    PtyProgramSide program(path, B115200);
+    program.Write("[PING]\r\n");
+    const std::vector<SeenPacket> packets = program.ReadUntilPacket("[MEAS1B]", kTessasimTimeoutMs);
+    ASSERT_FALSE(packets.empty());
+    std::vector<std::string> names = Names(packets);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "[PING]"), 1);
+    names.erase(std::remove(names.begin(), names.end(), "[PING]"), names.end());
+    names.erase(std::remove(names.begin(), names.end(), "[EPHEM1B]"), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"[ALM1B]", "[PVT1B]", "[MEAS1B]"}));
+    GlonassChannelTable channels;
+    CZephMEAS1B meas(channels);
+    ASSERT_TRUE(meas.Decode(packets.back().bytes.data(), int(packets.back().bytes.size())));
+    // 2005-04-02 00:00:00 GPS time.
+    EXPECT_EQ(meas.GetWeek(), 1316);
+    EXPECT_EQ(meas.GetTowMs(), 518400000u);
     child.CloseInput();
     EXPECT_EQ(child.Wait(kTessasimTimeoutMs), 0);
 }
@@ -206,6 +235,9 @@ TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
         {{"--epochs", "2200,1000"}, 2},
         {{"--epochs", "2200,604800000,50"}, 2},
         {{"--epochs", "2200,0,0"}, 2},
+        {{"--replay-rinex", "only.05o"}, 2},
+        {{"--replay-rinex", "a.05o,b.05n,fast"}, 2},
+        {{"--replay-rinex", "/no/such.05o,/no/such.05n"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options[0] + " " + (c.options.size() > 1 ? c.options[1] : ""));

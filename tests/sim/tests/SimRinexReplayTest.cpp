@@ -1,0 +1,178 @@
+// The replay of real observations: each epoch's frames in a receiver's order at the file's own
+// time, with the leap seconds, a fix at the file's position and the measurements of the fixture log
+// (whose values are checked against the file where the log is tested), and its pace.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "logtools/rinex/LogFrameReader.h"
+#include "message/ByteCodec.h"
+#include "message/CZephALM1B.h"
+#include "message/CZephPVT1B.h"
+#include "message/GlonassChannelTable.h"
+#include "platform/UniqueFile.h"
+#include "tests/sim/SimReplayPacer.h"
+#include "tests/sim/SimRinexReplay.h"
+#include "tests/support/ExactDecode.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/EcefToGeodetic.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexTextReader.h"
+
+namespace {
+
+constexpr int64_t kWeekMs = 604800000;
+
+struct Frame {
+    std::string name;
+    int64_t ms = 0;  // the header's GPS time
+    std::string bytes;
+};
+
+// The frames of a stream, in order; its text lines are left out.
+std::vector<Frame> FramesOf(const std::string& bytes) {
+    UniqueFile file(std::tmpfile());
+    EXPECT_TRUE(file != nullptr);
+    if (file == nullptr) return {};
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    std::rewind(file.get());
+    std::vector<char> buffer(kLogFrameBufferSize);
+    std::vector<Frame> frames;
+    for (int length; (length = ReadLogFrame(file.get(), buffer.data(), kLogFrameBufferSize)) > 0;) {
+        Frame frame;
+        frame.bytes.assign(buffer.data(), size_t(length));
+        frame.name = frame.bytes.substr(0, frame.bytes.find(']') + 1);
+        ByteCursor header(frame.bytes.data() + frame.name.size(), frame.bytes.size() - frame.name.size());
+        header.U16();  // length
+        const int64_t week = header.U16();
+        frame.ms = week * kWeekMs + header.U32();
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+std::vector<std::string> FixtureLogMeasurements() {
+    UniqueFile log(std::tmpfile());
+    std::string error;
+    EXPECT_TRUE(WriteFixtureLog(FixtureObservationPath(), FixtureNavigationPath(), log.get(), {}, &error))
+        << error;
+    std::rewind(log.get());
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, log.get())) > 0;) bytes.append(buffer, n);
+    std::vector<std::string> frames;
+    for (const Frame& frame : FramesOf(bytes))
+        if (frame.name == "[MEAS1B]") frames.push_back(frame.bytes);
+    return frames;
+}
+
+int64_t EpochMs(const RinexTextEpoch& epoch) {
+    return int64_t(epoch.week) * kWeekMs + std::llround(epoch.seconds * 1000.0);
+}
+
+TEST(SimRinexReplayTest, EachEpochHasTheLeapSecondsAFixAndTheMeasurementsAtTheFilesTime) {
+    RinexTextObsFile obs;
+    std::string error;
+    ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), obs, &error)) << error;
+    const EcefGeodeticPosition station = EcefToGeodetic(obs.approxX, obs.approxY, obs.approxZ);
+    const std::vector<std::string> logged = FixtureLogMeasurements();
+    ASSERT_EQ(logged.size(), obs.epochs.size());
+
+    SimRinexReplay replay;
+    ASSERT_TRUE(replay.Open(FixtureObservationPath(), FixtureNavigationPath(), &error)) << error;
+    ASSERT_EQ(replay.EpochCount(), int64_t(obs.epochs.size()));
+    GlonassChannelTable channels;
+    size_t ephemerides = 0;
+    for (size_t k = 0; k < obs.epochs.size(); ++k) {
+        SCOPED_TRACE(k);
+        const int64_t ms = EpochMs(obs.epochs[k]);
+        EXPECT_EQ(replay.MsToNext(), k == 0 ? 0 : ms - EpochMs(obs.epochs[k - 1]));
+        std::string bytes;
+        ASSERT_TRUE(replay.TakeNext(bytes, &error)) << error;
+        const std::vector<Frame> frames = FramesOf(bytes);
+        ASSERT_GE(frames.size(), 3u);
+        for (const Frame& frame : frames) EXPECT_EQ(frame.ms, frame.name == "[EPHEM1B]" ? frame.ms : ms);
+
+        CZephALM1B almanac(channels);
+        EXPECT_EQ(frames.front().name, "[ALM1B]");
+        ASSERT_TRUE(DecodeExact(almanac, frames.front().bytes));
+        EXPECT_EQ(almanac.GetUTCLeapTimeDelta(), 13);
+        for (size_t i = 1; i + 2 < frames.size(); ++i) {
+            EXPECT_EQ(frames[i].name, "[EPHEM1B]");
+            EXPECT_LE(frames[i].ms, ms);
+            ++ephemerides;
+        }
+        const Frame& position = frames[frames.size() - 2];
+        EXPECT_EQ(position.name, "[PVT1B]");
+        CZephPVT1B pvt;
+        ASSERT_TRUE(DecodeExact(pvt, position.bytes));
+        EXPECT_TRUE(pvt.IsNavValid());
+        EXPECT_NEAR(pvt.GetLatitude(), station.latitude, 1e-8);
+        EXPECT_NEAR(pvt.GetLongitude(), station.longitude, 1e-8);
+        EXPECT_EQ(pvt.GetGPSNumUsedPos(), obs.epochs[k].satellites.size());
+        EXPECT_EQ(frames.back().bytes, logged[k]);
+    }
+    EXPECT_GT(ephemerides, 0u);
+    EXPECT_TRUE(replay.Done());
+    std::string bytes;
+    EXPECT_FALSE(replay.TakeNext(bytes, &error));
+}
+
+TEST(SimRinexReplayTest, ANavigationFileWithoutLeapSecondsIsRefused) {
+    const std::string nav = ReadFileBytes(FixtureNavigationPath());
+    const size_t leap = nav.find("LEAP SECONDS");
+    ASSERT_NE(leap, std::string::npos);
+    const size_t start = nav.rfind('\n', leap) + 1;
+    TempDirectory scratch;
+    const std::string path =
+        scratch.Write("noleap.05n", nav.substr(0, start) + nav.substr(nav.find('\n', leap) + 1));
+    SimRinexReplay replay;
+    std::string error;
+    EXPECT_FALSE(replay.Open(FixtureObservationPath(), path, &error));
+    EXPECT_EQ(error, path + ": no leap seconds in its header");
+    EXPECT_TRUE(replay.Done());
+}
+
+TEST(SimReplayPacerTest, StartsAtTheFirstCommandHeardThenKeepsItsStepOrTheFilesSpacing) {
+    for (const int64_t step : {int64_t(100), int64_t(-1)}) {
+        SCOPED_TRACE(step);
+        SimRinexReplay replay;
+        std::string error;
+        ASSERT_TRUE(replay.Open(FixtureObservationPath(), FixtureNavigationPath(), &error)) << error;
+        FakeClock clock;
+        SimReplayPacer pacer(replay, step, clock);
+        int sent = 0;
+        const auto send = [&](std::string bytes) { sent += bytes.empty() ? 0 : 1; };
+        // Nothing before a program spoke to the receiver.
+        ASSERT_TRUE(pacer.SendDue(false, send, &error)) << error;
+        EXPECT_EQ(sent, 0);
+        EXPECT_EQ(pacer.WaitMs(), SimReplayPacer::kListenMs);
+        clock.Advance(std::chrono::seconds(5));
+        ASSERT_TRUE(pacer.SendDue(true, send, &error)) << error;
+        EXPECT_EQ(sent, 1);
+        // The file's first epochs are 30 s apart.
+        const int spacing = step >= 0 ? int(step) : 30000;
+        EXPECT_EQ(pacer.WaitMs(), spacing);
+        clock.Advance(std::chrono::milliseconds(spacing - 1));
+        ASSERT_TRUE(pacer.SendDue(true, send, &error)) << error;
+        EXPECT_EQ(sent, 1);
+        EXPECT_EQ(pacer.WaitMs(), 1);
+        // A late look sends every epoch due meanwhile.
+        clock.Advance(std::chrono::milliseconds(2 * spacing));
+        ASSERT_TRUE(pacer.SendDue(true, send, &error)) << error;
+        EXPECT_EQ(sent, 3);
+        // To the end, then it waits no more.
+        clock.Advance(std::chrono::hours(2));
+        ASSERT_TRUE(pacer.SendDue(true, send, &error)) << error;
+        EXPECT_EQ(sent, int(replay.EpochCount()));
+        EXPECT_EQ(pacer.WaitMs(), -1);
+    }
+}
+
+}  // namespace
