@@ -4,7 +4,7 @@
 #include "gpsd/GpsdRawReport.h"
 
 GpsdServer::GpsdServer(UtcClock utcNowMs, size_t clientQueueBytes)
-    : utcNowMs_(std::move(utcNowMs)), sockets_(clientQueueBytes, kMaxClients) {}
+    : utcNowMs_(std::move(utcNowMs)), sockets_(clientQueueBytes, kMaxClients, ShareTcpServer::Sending::kAtOnceWhereFree) {}
 
 GpsdServer::~GpsdServer() { Stop(); }
 
@@ -51,13 +51,30 @@ void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask c
     if (kinds.sky) latest_.sky = GpsdSkyLine(state, device);
     if (kinds.gst) latest_.gst = GpsdGstLine(state, device);
     if (kinds.raw) latest_.raw = rawReporter_.Lines(state, device);
-    if (kinds.tpv) latest_.nmeaFix = NmeaFixSentences(state, receiverNmea_);
-    if (kinds.sky) latest_.nmeaSky = NmeaSkySentences(state, receiverNmea_);
-    for (const auto& [client, session] : sessions_) {
-        const std::string lines =
-            session.ReportsFor(kinds, latest_, device_) + session.MadeNmeaFor(kinds, latest_, device_);
-        if (!lines.empty()) sockets_.PushTo(client, lines.data(), lines.size());
+    // Sentences are made only while a client watches them; one that starts later gets them from
+    // the next change on, as it would anyway.
+    bool nmeaWatched = false;
+    for (const auto& [client, session] : sessions_) nmeaWatched = nmeaWatched || session.WantsNmea(device_);
+    if (kinds.tpv) latest_.nmeaFix = nmeaWatched ? NmeaFixSentences(state, receiverNmea_) : std::string();
+    if (kinds.sky) latest_.nmeaSky = nmeaWatched ? NmeaSkySentences(state, receiverNmea_) : std::string();
+    // Clients that watch alike get the same bytes: made once for each way of watching, and queued
+    // for all of its clients at once.
+    for (Audience& audience : audiences_) {
+        audience.made = false;
+        audience.clients.clear();
     }
+    for (const auto& [client, session] : sessions_) {
+        Audience& audience =
+            audiences_[(session.WantsReports(device_) ? 2 : 0) + (session.WantsNmea(device_) ? 1 : 0)];
+        if (!audience.made) {
+            audience.lines = session.ReportsFor(kinds, latest_, device_);
+            audience.lines += session.MadeNmeaFor(kinds, latest_, device_);
+            audience.made = true;
+        }
+        if (!audience.lines.empty()) audience.clients.push_back(client);
+    }
+    for (const Audience& audience : audiences_)
+        sockets_.PushToEach(audience.clients, audience.lines.data(), audience.lines.size());
 }
 
 void GpsdServer::TakeStreamBytes(const char* bytes, size_t length) {
@@ -70,12 +87,16 @@ void GpsdServer::TakeStreamBytes(const char* bytes, size_t length) {
     filter_.Feed(bytes, length, &sentences_);
     std::lock_guard lock(lock_);
     receiverNmea_.Note(sentences_);
+    byteClients_.clear();
+    nmeaClients_.clear();
     for (const auto& [client, session] : sessions_) {
         if (session.WantsReceiverBytes(device_))
-            sockets_.PushTo(client, bytes, length);
+            byteClients_.push_back(client);
         else if (!sentences_.empty() && session.WantsNmea(device_))
-            sockets_.PushTo(client, sentences_.data(), sentences_.size());
+            nmeaClients_.push_back(client);
     }
+    sockets_.PushToEach(byteClients_, bytes, length);
+    sockets_.PushToEach(nmeaClients_, sentences_.data(), sentences_.size());
 }
 
 void GpsdServer::OnClientJoined(ShareTcpServer::ClientId client) {

@@ -7,6 +7,7 @@
 // bounded queue per client, a client that cannot keep up dropped and counted, a cap on clients;
 // no producer ever waits for a client.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flexio/StreamTapSink.h"
 #include "gpsd/GpsdClientSession.h"
@@ -66,6 +68,13 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     void OnClientBytes(ShareTcpServer::ClientId client, std::string bytes) override;
     void OnClientLeft(ShareTcpServer::ClientId client) override;
 
+    // The clients that watch one way and the lines they are sent for a state change.
+    struct Audience {
+        std::string lines;
+        std::vector<ShareTcpServer::ClientId> clients;
+        bool made = false;
+    };
+
     const UtcClock utcNowMs_;
     mutable std::mutex lock_;
     // Under lock_.
@@ -74,8 +83,11 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     GpsdReports latest_;
     GpsdRawReporter rawReporter_;
     NmeaReceiverKinds receiverNmea_;
+    // By JSON reports wanted (2) and made NMEA wanted (1); kept to reuse their memory.
+    std::array<Audience, 4> audiences_;
     // The I/O worker's own.
     NmeaSentenceFilter filter_;
     std::string sentences_;
+    std::vector<ShareTcpServer::ClientId> byteClients_, nmeaClients_;
     ShareTcpServer sockets_;
 };

@@ -12,7 +12,9 @@ Waitable::Waitable(const WaitableSignal* event) : event(event), fd(event->Fd()),
 
 Waitable::Waitable(int fd, short events) : fd(fd), events(events) {}
 
-WaitResult WaitAny(std::span<const Waitable> items, int timeoutMs) {
+WaitResult WaitAny(std::span<const Waitable> items, int timeoutMs) { return WaitAny(items, timeoutMs, nullptr); }
+
+WaitResult WaitAny(std::span<const Waitable> items, int timeoutMs, std::vector<short>* revents) {
     std::vector<pollfd> fds;
     fds.reserve(items.size());
     for (const Waitable& item : items) fds.push_back({item.fd, item.events, 0});
@@ -28,6 +30,10 @@ WaitResult WaitAny(std::span<const Waitable> items, int timeoutMs) {
         for (size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].revents == 0) continue;
             if (items[i].event && !items[i].event->TryWait()) continue;  // another waiter took it
+            if (revents) {
+                revents->clear();
+                for (const pollfd& fd : fds) revents->push_back(fd.revents);
+            }
             return {static_cast<int>(i), fds[i].revents, 0};
         }
         if (ready == 0 || remaining == 0) return {};

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 class WaitableSignal;
 
@@ -28,6 +29,9 @@ struct WaitResult {
 // Waits until an item is ready or timeoutMs passes (-1: forever). An auto-reset event that is
 // reported is consumed; if another waiter takes it first, the wait goes on for the time left.
 WaitResult WaitAny(std::span<const Waitable> items, int timeoutMs);
+// The same, and every item's poll() flags of that wake in *revents, one per item (0: not ready), so
+// a caller serves each ready descriptor and passes the others by.
+WaitResult WaitAny(std::span<const Waitable> items, int timeoutMs, std::vector<short>* revents);
 
 inline WaitResult WaitAny(std::initializer_list<Waitable> items, int timeoutMs) {
     return WaitAny(std::span(items.begin(), items.size()), timeoutMs);

@@ -18,4 +18,6 @@ class ShareClientLink {
     virtual ShareLinkIo Write(const char* bytes, size_t size) = 0;
     // Bytes taken from the socket but not yet read, which no poll of it announces.
     virtual bool HasBuffered() const = 0;
+    // True when the bytes go over the socket as they are, so another thread may send them itself.
+    virtual bool WritesAsIs() const { return false; }
 };

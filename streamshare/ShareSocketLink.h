@@ -13,6 +13,7 @@ class ShareSocketLink final : public ShareClientLink {
     ShareLinkIo Read(char* buffer, size_t size) override;
     ShareLinkIo Write(const char* bytes, size_t size) override;
     bool HasBuffered() const override { return false; }
+    bool WritesAsIs() const override { return true; }
 
   private:
     const int fd_;

@@ -56,8 +56,8 @@ std::unique_ptr<ShareClientLink> ShareTcpServer::Hooks::OpenLink(int fd) {
     return std::make_unique<ShareSocketLink>(fd);
 }
 
-ShareTcpServer::ShareTcpServer(size_t clientQueueBytes, int maxClients)
-    : clientQueueBytes_(clientQueueBytes), maxClients_(maxClients) {}
+ShareTcpServer::ShareTcpServer(size_t clientQueueBytes, int maxClients, Sending sending)
+    : clientQueueBytes_(clientQueueBytes), maxClients_(maxClients), sending_(sending) {}
 
 ShareTcpServer::~ShareTcpServer() { Stop(); }
 
@@ -144,22 +144,36 @@ bool ShareTcpServer::HasClients() const {
 }
 
 void ShareTcpServer::PushToAll(const char* bytes, size_t length) {
+    bool queued = false;
     {
         std::lock_guard lock(lock_);
-        if (clients_.empty()) return;
-        for (const auto& client : clients_) Push(*client, bytes, length);
+        for (const auto& client : clients_) queued = Push(*client, bytes, length) || queued;
     }
-    wake_.Set();
+    if (queued) wake_.Set();
 }
 
 void ShareTcpServer::PushTo(ClientId id, const char* bytes, size_t length) {
+    bool queued = false;
     {
         std::lock_guard lock(lock_);
         auto it = std::find_if(clients_.begin(), clients_.end(), [id](const auto& c) { return c->id == id; });
         if (it == clients_.end()) return;
-        Push(**it, bytes, length);
+        queued = Push(**it, bytes, length);
     }
-    wake_.Set();
+    if (queued) wake_.Set();
+}
+
+void ShareTcpServer::PushToEach(std::span<const ClientId> ids, const char* bytes, size_t length) {
+    if (ids.empty()) return;
+    bool queued = false;
+    {
+        std::lock_guard lock(lock_);
+        for (const auto& client : clients_) {
+            if (std::find(ids.begin(), ids.end(), client->id) != ids.end())
+                queued = Push(*client, bytes, length) || queued;
+        }
+    }
+    if (queued) wake_.Set();
 }
 
 void ShareTcpServer::CloseWhenSent(ClientId id) {
@@ -172,12 +186,29 @@ void ShareTcpServer::CloseWhenSent(ClientId id) {
     wake_.Set();
 }
 
-void ShareTcpServer::Push(Client& client, const char* bytes, size_t length) {
-    if (client.overflowed || client.closing || client.queue.Push(bytes, length)) return;
+bool ShareTcpServer::Push(Client& client, const char* bytes, size_t length) {
+    if (client.overflowed || client.closing) return false;
+    if (sending_ == Sending::kAtOnceWhereFree && client.queue.Size() == 0 && client.link->WritesAsIs()) {
+        const size_t sent = SendAtOnce(client, bytes, length);
+        bytes += sent;
+        length -= sent;
+        if (length == 0) return false;
+    }
+    if (client.queue.Push(bytes, length)) return true;
     // The server's thread counts what it never sent of the queue as it disconnects the client.
     client.overflowed = true;
     ++totals_.clientsDropped;
     totals_.bytesDropped += length;
+    return true;
+}
+
+size_t ShareTcpServer::SendAtOnce(Client& client, const char* bytes, size_t length) {
+    // A failure is the thread's to find and handle: the bytes wait in the queue meanwhile.
+    const ssize_t n = send(client.fd, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n <= 0) return 0;
+    client.bytesSent += uint64_t(n);
+    totals_.bytesSent += uint64_t(n);
+    return size_t(n);
 }
 
 StreamShareStatus ShareTcpServer::Snapshot() const {
@@ -213,23 +244,27 @@ void ShareTcpServer::Run(const Event& stop) {
             }
         }
         // Bytes a link holds already are read at once.
-        const WaitResult woken = WaitAny(items, buffered ? 0 : -1);
+        const WaitResult woken = WaitAny(items, buffered ? 0 : -1, &ready_);
         if (woken.index == 0 || woken.index == WaitResult::kFailed) {
             // The clients' links close on this thread, where a write cannot raise SIGPIPE.
             CloseClients();
             return;
         }
-        // Only the first ready item is named: every socket is served until it would block.
-        AcceptClients();
+        if (ready_[kListenItem] != 0) AcceptClients();
+        // A socket is read only when poll named it or its link holds bytes; each is written until its
+        // queue is empty or it would block. A client accepted just now was not polled yet.
         std::vector<Client*> gone;
         buffered = false;
-        for (const auto& client : clients_) {
-            client->wantsWrite = false;
-            if (!ReadFrom(*client) || !WriteTo(*client)) {
-                gone.push_back(client.get());
+        for (size_t i = 0; i < clients_.size(); ++i) {
+            Client& client = *clients_[i];
+            const size_t item = kFirstClientItem + i;
+            const bool ready = item >= ready_.size() || ready_[item] != 0 || client.link->HasBuffered();
+            client.wantsWrite = false;
+            if ((ready && !ReadFrom(client)) || !WriteTo(client)) {
+                gone.push_back(&client);
                 continue;
             }
-            buffered = buffered || client->link->HasBuffered();
+            buffered = buffered || client.link->HasBuffered();
         }
         for (Client* client : gone) Remove(client);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,12 @@ class ShareTcpServer {
         ~Hooks() = default;
     };
 
-    ShareTcpServer(size_t clientQueueBytes, int maxClients);
+    // How pushed bytes leave: handed to the server's thread, or written at once by the pusher where
+    // a client has nothing queued and its socket takes them without waiting (the rest is queued);
+    // the second spares the thread a wake for each push, for producers that push small reports.
+    enum class Sending { kByThread, kAtOnceWhereFree };
+
+    ShareTcpServer(size_t clientQueueBytes, int maxClients, Sending sending = Sending::kByThread);
     ~ShareTcpServer();
     ShareTcpServer(const ShareTcpServer&) = delete;
     ShareTcpServer& operator=(const ShareTcpServer&) = delete;
@@ -56,6 +62,8 @@ class ShareTcpServer {
     bool HasClients() const;
     void PushToAll(const char* bytes, size_t length);
     void PushTo(ClientId client, const char* bytes, size_t length);
+    // The same bytes to each of the clients, under one lock and with one wake of the thread.
+    void PushToEach(std::span<const ClientId> clients, const char* bytes, size_t length);
     // Closes the client once what is queued for it went out; it takes no more pushes.
     void CloseWhenSent(ClientId client);
 
@@ -92,11 +100,14 @@ class ShareTcpServer {
     bool WriteTo(Client& client);
     void Remove(Client* client);
     void CloseClients();
-    // Under lock_.
-    void Push(Client& client, const char* bytes, size_t length);
+    // Under lock_; true when bytes are left for the thread to send.
+    bool Push(Client& client, const char* bytes, size_t length);
+    // Under lock_: how many of the bytes the client's socket took at once.
+    size_t SendAtOnce(Client& client, const char* bytes, size_t length);
 
     const size_t clientQueueBytes_;
     const int maxClients_;
+    const Sending sending_;
     int listenFd_ = -1;
     int port_ = 0;
     Hooks* hooks_ = nullptr;
@@ -107,8 +118,12 @@ class ShareTcpServer {
     std::vector<std::unique_ptr<Client>> clients_;
     StreamShareStatus totals_;  // under lock_; its client list stays empty
 
-    // The server thread's own.
+    // The server thread's own: what it waits for is the stop, the wake, the listening socket and
+    // then each client's socket in turn.
+    static constexpr size_t kListenItem = 2;
+    static constexpr size_t kFirstClientItem = 3;
     std::string sendBuffer_;
+    std::vector<short> ready_;  // each item's poll() flags as it woke
     Event wake_{EventReset::Auto};
     WorkerThread thread_;
 };

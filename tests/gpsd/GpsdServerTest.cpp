@@ -162,6 +162,29 @@ TEST_F(GpsdServerTest, NmeaWatcherGetsSentencesMadeFromEachFixSaveKindsTheReceiv
     EXPECT_EQ(json->Received().find('$', jsonBefore.size()), std::string::npos);
 }
 
+TEST_F(GpsdServerTest, ClientsWatchingAlikeGetTheSameBytesAndOneWatchingJsonAndNmeaGetsBoth) {
+    Start();
+    const std::string jsonWatch = "?WATCH={\"enable\":true,\"json\":true}";
+    const std::string nmeaWatch = "?WATCH={\"enable\":true,\"nmea\":true}";
+    std::vector<std::unique_ptr<ShareTestClient>> clients;
+    for (const std::string& watch :
+         {jsonWatch, nmeaWatch, jsonWatch, std::string("?WATCH={\"enable\":true,\"json\":true,\"nmea\":true}"),
+          nmeaWatch})
+        clients.push_back(Watching(watch));
+    std::vector<std::string> before;
+    for (const auto& client : clients) before.push_back(client->Received());
+
+    const ReceiverState state = FullGpsdTestState();
+    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    const std::string json = GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path) +
+                             GpsdSkyLine(state, kDevice.path);
+    const std::string nmea =
+        NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state) + NmeaGsvFromState(state);
+    const std::string expected[] = {json, nmea, json, json + nmea, nmea};
+    for (size_t i = 0; i < clients.size(); ++i)
+        EXPECT_TRUE(Received(*clients[i], before[i] + expected[i])) << i << ": " << clients[i]->Received();
+}
+
 TEST_F(GpsdServerTest, StalledClientIsDroppedWhileTheOthersGetEveryReport) {
     constexpr size_t kQueue = 16 * 1024;
     Start(kQueue);
