@@ -16,7 +16,7 @@
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
 #include "connection/BaudRates.h"
-#include "service/TessaviewStartupRun.h"
+#include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
 #include "frameapi/CatalogIds.h"
 #include "platform/qt/QtProfileStore.h"
