@@ -73,8 +73,26 @@ TEST(ServiceCommandLineTest, TheBaseStationsSwitchesAreTheServicesToo) {
     EXPECT_EQ(base.caster->address, "0.0.0.0");
     EXPECT_EQ(base.caster->port, 2102);
     EXPECT_EQ(base.casterMount, "ROOF");
-    for (const char* key : {"base-position", "survey-in", "rtcm-msm", "ntrip-server", "caster"})
+    for (const char* key :
+         {"base-position", "base-ecef", "survey-in", "rtcm-msm", "ntrip-server", "caster", "caster-tls"})
         EXPECT_TRUE(TessaviewCommandLine::IsSwitch(key, CommandLineDialect::kService)) << key;
+}
+
+TEST(ServiceCommandLineTest, TheServiceTakesAnEcefPositionAndTheCastersTlsFiles) {
+    const TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(
+        {"--port", "/dev/ttyUSB0", "--base-ecef", "3784038.158,899929.118,5038025.748,1.5", "--caster",
+         "127.0.0.1:2101/ROOF", "--caster-tls", "/etc/tessaviewd/caster.pem,/etc/tessaviewd/caster.key"},
+        std::nullopt, CommandLineDialect::kService);
+    ASSERT_TRUE(result.startup) << result.error;
+    ASSERT_TRUE(result.startup->base);
+    const BaseStationStartup& base = *result.startup->base;
+    ASSERT_TRUE(base.position);
+    EXPECT_DOUBLE_EQ(base.position->antennaReferencePoint.x, 3784038.158);
+    EXPECT_DOUBLE_EQ(base.position->antennaReferencePoint.z, 5038025.748);
+    EXPECT_DOUBLE_EQ(base.position->antennaHeightM, 1.5);
+    ASSERT_TRUE(base.caster);
+    EXPECT_EQ(base.caster->tlsCertificateFile, "/etc/tessaviewd/caster.pem");
+    EXPECT_EQ(base.caster->tlsKeyFile, "/etc/tessaviewd/caster.key");
 }
 
 TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {
