@@ -29,7 +29,10 @@ const BootLoadFlashing::Table::Row BootLoadFlashing::kStateRows[] = {
 
 BootLoadFlashing::BootLoadFlashing(const BootLoadSetup& setup, BootLoadProtocol& protocol, LoaderHost& host,
                                    BootLoadSequence& sequence, const Clock& clock)
-    : BootLoadPhaseTable(*this, kStateRows, sequence, clock), setup_(setup), protocol_(protocol), host_(host) {}
+    : BootLoadPhaseTable(*this, kStateRows, sequence, clock),
+      setup_(setup),
+      protocol_(protocol),
+      host_(host) {}
 
 void BootLoadFlashing::EnterErase() {
     table_.Clock().ClearRetries();
@@ -45,9 +48,13 @@ void BootLoadFlashing::EnterWrite() {
     host_.SetStatus("Writing to Flash...");
 }
 
-void BootLoadFlashing::WarnMissedEraseWorking() { host_.Log("WARNING: Missed Zeph working msg (wait erase)"); }
+void BootLoadFlashing::WarnMissedEraseWorking() {
+    host_.Log("WARNING: Missed Zeph working msg (wait erase)");
+}
 
-void BootLoadFlashing::WarnMissedWriteWorking() { host_.Log("WARNING: Missed Zeph working msg (wait write)"); }
+void BootLoadFlashing::WarnMissedWriteWorking() {
+    host_.Log("WARNING: Missed Zeph working msg (wait write)");
+}
 
 // The erase's status is not checked.
 void BootLoadFlashing::OnEraseReply(const BootLoadReply& reply) {

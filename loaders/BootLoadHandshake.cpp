@@ -154,5 +154,6 @@ void BootLoadHandshake::OnBaudReply(const BootLoadReply& reply) {
 }
 
 void BootLoadHandshake::OnPingAtNewBaudReply(const BootLoadReply& reply) {
-    if (Answered(reply) && reply.address == uint32_t(setup_.bootIndex)) sequence_.SetState(S::kWaitSetupReply);
+    if (Answered(reply) && reply.address == uint32_t(setup_.bootIndex))
+        sequence_.SetState(S::kWaitSetupReply);
 }

@@ -45,7 +45,10 @@ const BootLoadRestart::Table::Row BootLoadRestart::kStateRows[] = {
 
 BootLoadRestart::BootLoadRestart(const BootLoadSetup& setup, BootLoadProtocol& protocol, LoaderHost& host,
                                  BootLoadSequence& sequence, const Clock& clock)
-    : BootLoadPhaseTable(*this, kStateRows, sequence, clock), setup_(setup), protocol_(protocol), host_(host) {}
+    : BootLoadPhaseTable(*this, kStateRows, sequence, clock),
+      setup_(setup),
+      protocol_(protocol),
+      host_(host) {}
 
 void BootLoadRestart::EnterReset() {
     if (setup_.IoBoard()) return;
@@ -77,7 +80,8 @@ void BootLoadRestart::EnterUsbClosed() {
 void BootLoadRestart::ReopenUsb() { sequence_.SetState(S::kWaitUsbReopened); }
 
 void BootLoadRestart::EnterUsbReopened() {
-    if (!host_.OpenPort(LoaderSerialConfig(setup_.options.portName, kReopenBaud, setup_.options.parityLetter))) {
+    if (!host_.OpenPort(
+            LoaderSerialConfig(setup_.options.portName, kReopenBaud, setup_.options.parityLetter))) {
         sequence_.LogError("Open USB COM port failed");
         return;
     }

@@ -18,7 +18,8 @@ BootLoadSetup::BootLoadSetup(FirmwareLoadOptions choices) : options(std::move(ch
     window = target == Target::kRed5 ? 1 : std::clamp(options.windowSize, 1, BootLoadWindowSlot::kSlots);
     const uint8_t p = options.receiverPortId;
     if (p >= 1 && p <= 6) {
-        if (target == Target::kGnss) link = IsNavigationBoardPort(p) ? kSerialBaudChangeable : kSerialBaudKept;
+        if (target == Target::kGnss)
+            link = IsNavigationBoardPort(p) ? kSerialBaudChangeable : kSerialBaudKept;
         if (target == Target::kPio) link = IsIoBoardPort(p) ? kSerialBaudChangeable : kSerialBaudKept;
     } else if (p == 7) {
         link = kUsb;

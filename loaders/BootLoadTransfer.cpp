@@ -36,7 +36,10 @@ const BootLoadTransfer::Table::Row BootLoadTransfer::kStateRows[] = {
 
 BootLoadTransfer::BootLoadTransfer(BootLoadSetup& setup, BootLoadProtocol& protocol, LoaderHost& host,
                                    BootLoadSequence& sequence, const Clock& clock)
-    : BootLoadPhaseTable(*this, kStateRows, sequence, clock), setup_(setup), protocol_(protocol), host_(host) {}
+    : BootLoadPhaseTable(*this, kStateRows, sequence, clock),
+      setup_(setup),
+      protocol_(protocol),
+      host_(host) {}
 
 bool BootLoadTransfer::TakeImage() {
     if (image_) return true;

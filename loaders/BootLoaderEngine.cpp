@@ -82,7 +82,8 @@ void BootLoaderEngine::Start() {
 }
 
 BootLoadPhase* BootLoaderEngine::PhaseOf(Step state) {
-    for (BootLoadPhase* phase : std::initializer_list<BootLoadPhase*>{&handshake_, &transfer_, &flashing_, &restart_})
+    for (BootLoadPhase* phase :
+         std::initializer_list<BootLoadPhase*>{&handshake_, &transfer_, &flashing_, &restart_})
         if (phase->Owns(state)) return phase;
     return nullptr;
 }
@@ -142,7 +143,8 @@ void BootLoaderEngine::OnPortReply(const std::string& text) {
     const std::string word = FirstReplyWord(text);
     if (word == "ETH1") setup_.link = BootLoadSetup::kEthernet;
     if (word == "USB1") setup_.link = BootLoadSetup::kUsb;
-    if (setup_.link == BootLoadSetup::kEthernet) setup_.blockThreshold = BootLoadProtocol::kLongBlockThreshold;
+    if (setup_.link == BootLoadSetup::kEthernet)
+        setup_.blockThreshold = BootLoadProtocol::kLongBlockThreshold;
     if (word == "BT") {
         setup_.link = BootLoadSetup::kBluetooth;
         LogError("Can't load through Bluetooth Virtual COM port!");
@@ -169,8 +171,8 @@ void BootLoaderEngine::End(LoaderHost::Outcome outcome) {
 
 void BootLoaderEngine::SetPcBaud(int baud) {
     host_.Log(FormatString("Set Baudrate to %d", baud));
-    if (!host_.ReconfigurePort(
-            LoaderSerialConfig(setup_.options.portName, baud, setup_.options.parityLetter), baud))
+    if (!host_.ReconfigurePort(LoaderSerialConfig(setup_.options.portName, baud, setup_.options.parityLetter),
+                               baud))
         host_.Log("Error: could not set the port speed");
 }
 

@@ -32,7 +32,7 @@ class BootLoaderEngine : private BootLoadSequence, private BootLoadProtocol::Rep
     static constexpr int kBaudSettleMs = BootLoadHandshake::kBaudSettleMs;
 
     BootLoaderEngine(FirmwareLoadOptions options, LoaderHost& host, const Clock& clock);
-    ~BootLoaderEngine();
+    ~BootLoaderEngine() override;
     BootLoaderEngine(const BootLoaderEngine&) = delete;
     BootLoaderEngine& operator=(const BootLoaderEngine&) = delete;
 
