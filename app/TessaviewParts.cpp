@@ -31,6 +31,7 @@
 #include "platform/SteadyClock.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
+#include "shell/MainFrameRegistry.h"
 #include "shell/CMessageTab.h"
 #include "views/CMessageViewDashBoard.h"
 #include "views/CNewMessageViewChannelStatus.h"
@@ -198,7 +199,7 @@ void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
             frame.AddView(row.targetId, maker->second(frame.GetTabHost(), frame));
             // The dashboard has no view item: it is shown at once, as the first tab.
             if (row.targetId == ViewId::kDashboard)
-                CMainFrame::SendShowMessageView(frame.FindView(row.targetId), true);
+                MainFrameRegistry::SendShowMessageView(frame.FindView(row.targetId), true);
         } else {
             auto maker = toolMakers_.find(row.targetId);
             if (maker == toolMakers_.end()) continue;

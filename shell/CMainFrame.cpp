@@ -3,53 +3,33 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDockWidget>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QStyle>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
-#include "flexio/LogFileDevice.h"
-#include "flexio/ReceiverPortControl.h"
 #include "frameapi/CatalogIds.h"
-#include "frameapi/MessageViewMessages.h"
 #include "frameapi/PlaybackStateSource.h"
-#include "frameapi/TabbedView.h"
 #include "platform/Prompter.h"
 #include "shell/AppCommands.h"
 #include "shell/AppState.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CCommandBarsTheme.h"
-#include "shell/CCommunicationWnd.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CInfoPanel.h"
 #include "shell/CMainMenu.h"
 #include "shell/CMainView.h"
 #include "shell/CMessageTab.h"
-#include "shell/CShortcutBarWnd.h"
-#include "shell/CStatusPaneBar.h"
 #include "shell/CStringTable.h"
-#include "shell/CTaskPanelWnd.h"
-#include "shell/CTerminalWnd.h"
+#include "shell/MainFramePanes.h"
 #include "shell/MainFrameParts.h"
+#include "shell/MainFrameStatusBar.h"
 #include "shell/SessionShutdown.h"
-#include "widgets/CDockingPaneWnd.h"
 #include "widgets/CShellArtwork.h"
-
-namespace {
-
-constexpr const char* kNotConnected = "Control port: not connected";
-
-}  // namespace
 
 CMainFrame::CMainFrame(const ReceiverWindowServices& services, SessionShutdown& sessions,
                        ProfileStore& profile, AppState& state, MainFrameParts* parts, QWidget* parent)
@@ -59,25 +39,18 @@ CMainFrame::CMainFrame(const ReceiverWindowServices& services, SessionShutdown& 
       parts_(parts),
       services_(services),
       sessions_(sessions),
-      prompter_(services.prompter) {
+      prompter_(services.prompter),
+      closeWait_(state, [this] { close(); }) {
     state_.SetFirmwareLoadActive(false);
     state_.AddObserver(this);
     setObjectName(QStringLiteral("XTPMainFrame"));
     timer_.setInterval(kTimerPeriodMs);
     connect(&timer_, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
-    closeWait_.setInterval(kCloseWaitPollMs);
-    connect(&closeWait_, &QTimer::timeout, this, &CMainFrame::OnCloseWaitTick);
 }
 
 CMainFrame::~CMainFrame() {
     state_.RemoveObserver(this);
     CloseAll();
-    for (QDialog* dialog : dialogs_) delete dialog;
-    dialogs_.clear();
-    // The views go without tab notifications: nothing is current any more.
-    if (CMessageTab* tabs = GetTabHost()) tabs->blockSignals(true);
-    for (TabbedView* view : views_) delete view;
-    views_.clear();
 }
 
 CMessageTab* CMainFrame::GetTabHost() const { return mainView_ ? mainView_->GetTabHost() : nullptr; }
@@ -89,31 +62,13 @@ bool CMainFrame::Create() {
 
     mainView_ = new CMainView(services_.router, this);
     setCentralWidget(mainView_);
-    CreateStatusBar();
-
-    CCommandBarsTheme commandBarsTheme;
-    menuBar()->setStyleSheet(commandBarsTheme.StyleSheet());
-
-    // The tools band spans the full width above the docking panes.
-    toolsBand_ = new CDockBarTools(this, prompter_);
-    // Expanding: the tool bar then gives the band the window's whole width, not its size hint.
-    toolsBand_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* bandBar = new QToolBar(QStringLiteral("Tools"), this);
-    bandBar->setObjectName(QStringLiteral("ToolsBandBar%1").arg(CDockBarTools::kControlId));
-    bandBar->setMovable(false);
-    bandBar->setFloatable(false);
-    bandBar->toggleViewAction()->setEnabled(false);
-    bandBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    bandBar->setStyleSheet(QStringLiteral("QToolBar#%1 { border: 0px; padding: 0px; spacing: 0px; }")
-                               .arg(bandBar->objectName()) +
-                           commandBarsTheme.StyleSheet());
-    bandBar->layout()->setContentsMargins(0, 0, 0, 0);
-    bandBar->addWidget(toolsBand_);
-    addToolBar(Qt::TopToolBarArea, bandBar);
+    registry_.SetTabHost(GetTabHost());
+    statusPanes_ = std::make_unique<MainFrameStatusBar>(*this, state_);
+    CreateToolsBand();
     if (parts_) parts_->CreateToolsBandDialogs(*this, *toolsBand_);
     CreateInfoPanel();
 
-    CreateDockingPanes();
+    panes_ = new MainFramePanes(*this, services_, [this](int itemId) { OnTaskPanelItem(itemId); });
 
     menu_ = new CMainMenu(this);
     menu_->LoadMenu(menuBar());
@@ -131,46 +86,29 @@ bool CMainFrame::Create() {
 
     CreateConfigDialogs();
     timer_.start();
-    UpdateLocalTime();
+    statusPanes_->UpdateLocalTime();
     return true;
 }
 
-void CMainFrame::CreateStatusBar() {
-    statusBar_ = new CStatusPaneBar(this);
-    setStatusBar(statusBar_);
-    // The two panes that name paths give way first, so the batteries and the time stay whole.
-    statusBar_->AddPane(kPaneControlPort, QString::fromLatin1(kNotConnected), CShellArtwork::PaneImage(173),
-                        CStatusPaneBar::PaneWidth::kGivesWay);
-    statusBar_->AddPane(kPaneLogFile, QString(), QPixmap(), CStatusPaneBar::PaneWidth::kGivesWay);
-    statusBar_->AddPane(kPaneBattery1, QString());
-    statusBar_->AddPane(kPaneBattery2, QString());
-    statusBar_->AddPane(0, QString());
-    statusBar_->AddPane(kPaneLocalTime, QStringLiteral("Local Time: "));
-}
-
-void CMainFrame::CreateDockingPanes() {
-    dockingPanes_ = new CDockingPaneWnd();
-    dockingPanes_->setParent(this);
-    dockingPanes_->InstallDockingPanes(this);
-    connect(dockingPanes_, &CDockingPaneWnd::PaneNotification, this, &CMainFrame::OnDockingPaneNotify);
-
-    const int fixed = CDockingPaneWnd::kPaneNoCloseable | CDockingPaneWnd::kPaneNoFloatable;
-    dockingPanes_->CreatePane(kPaneCommunication, CStringTable::LoadString(kPaneCommunication),
-                              QSize(200, 80), Qt::BottomDockWidgetArea, fixed);
-    dockingPanes_->CreatePaneNextTo(kPaneInputTerminal, CStringTable::LoadString(kPaneInputTerminal),
-                                    QSize(200, 80), kPaneCommunication, CDockingPaneWnd::Side::Right, fixed);
-    dockingPanes_->CreatePane(kPaneViews, CStringTable::LoadString(kPaneViews), QSize(200, 120),
-                              Qt::LeftDockWidgetArea, CDockingPaneWnd::kPaneNoCaption);
-
-    shortcutBar_ = new CShortcutBarWnd(this);
-    shortcutBar_->setObjectName(QStringLiteral("ShortcutBar"));
-    CreateTaskPanel();
-    // The "Views" pane as wide as its captions need, with room for the scroll bar of a short window.
-    if (QDockWidget* views = dockingPanes_->FindPane(kPaneViews))
-        resizeDocks({views},
-                    {taskPanel_->sizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)},
-                    Qt::Horizontal);
-    dockingPanes_->RequestPaneWindows();
+// The tools band spans the full width above the docking panes.
+void CMainFrame::CreateToolsBand() {
+    CCommandBarsTheme commandBarsTheme;
+    menuBar()->setStyleSheet(commandBarsTheme.StyleSheet());
+    toolsBand_ = new CDockBarTools(this, prompter_);
+    // Expanding: the tool bar then gives the band the window's whole width, not its size hint.
+    toolsBand_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* bandBar = new QToolBar(QStringLiteral("Tools"), this);
+    bandBar->setObjectName(QStringLiteral("ToolsBandBar%1").arg(CDockBarTools::kControlId));
+    bandBar->setMovable(false);
+    bandBar->setFloatable(false);
+    bandBar->toggleViewAction()->setEnabled(false);
+    bandBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bandBar->setStyleSheet(QStringLiteral("QToolBar#%1 { border: 0px; padding: 0px; spacing: 0px; }")
+                               .arg(bandBar->objectName()) +
+                           commandBarsTheme.StyleSheet());
+    bandBar->layout()->setContentsMargins(0, 0, 0, 0);
+    bandBar->addWidget(toolsBand_);
+    addToolBar(Qt::TopToolBarArea, bandBar);
 }
 
 void CMainFrame::CreateInfoPanel() {
@@ -181,47 +119,6 @@ void CMainFrame::CreateInfoPanel() {
     layout->addWidget(infoPanel_);
 }
 
-void CMainFrame::CreateTaskPanel() {
-    taskPanel_ = new CTaskPanelWnd();
-    taskPanel_->setObjectName(QStringLiteral("TaskPanel"));
-    connect(taskPanel_, &CTaskPanelWnd::ItemClicked, this, &CMainFrame::OnTaskPanelItem);
-    const auto& sections = ViewToolCatalog::Sections();
-    for (int section = 0; section < int(sections.size()); ++section) {
-        const int captionId = sections[section].groupCaptionId;
-        const int index = taskPanel_->AddGroup(captionId, CStringTable::LoadString(captionId));
-        for (const ViewToolCatalog::Row* row : ViewToolCatalog::RowsOf(section))
-            if (row->taskItem != 0)
-                taskPanel_->AddItem(index, row->taskItem, CStringTable::LoadString(row->taskItem));
-    }
-    const std::vector<int>& imageIds = ViewToolCatalog::TaskImageStrip();
-    std::vector<QPixmap> images;
-    for (int id : imageIds) images.push_back(CShellArtwork::LargeImage(id));
-    taskPanel_->SetImages(imageIds, images);
-
-    auto* scroller = new QScrollArea();
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidget(taskPanel_);
-    shortcutBar_->AddItem(kShortcutItemViews, CStringTable::LoadString(kShortcutItemViews), scroller);
-    shortcutBar_->SelectItem(kShortcutItemViews);
-}
-
-void CMainFrame::OnDockingPaneNotify(CDockingPaneWnd::Notification* record) {
-    if (record->code != CDockingPaneWnd::kNotifyShowWindow) return;
-    const int id = dockingPanes_->GetPaneId(record->pane);
-    if (dockingPanes_->HasWindow(id)) return;
-    if (id == kPaneCommunication) {
-        communicationWnd_ = new CCommunicationWnd(services_, TimeOfDay::Now, this);
-        dockingPanes_->AttachWindow(id, communicationWnd_);
-    } else if (id == kPaneInputTerminal) {
-        terminalWnd_ = new CTerminalWnd(services_, this);
-        dockingPanes_->AttachWindow(id, terminalWnd_);
-    } else if (id == kPaneViews) {
-        dockingPanes_->AttachWindow(id, shortcutBar_);
-    }
-}
-
 void CMainFrame::OnTaskPanelItem(int itemId) {
     if (const ViewToolCatalog::Row* row = ViewToolCatalog::FindByTaskItem(itemId)) ShowTarget(*row);
 }
@@ -230,7 +127,7 @@ void CMainFrame::ShowTarget(const ViewToolCatalog::Row& row) {
     if (row.kind == ViewToolCatalog::Kind::View) {
         ShowView(row.targetId);
     } else {
-        ShowConfigDialog(row.targetId);
+        registry_.ShowDialog(row.targetId);
     }
 }
 
@@ -242,61 +139,15 @@ void CMainFrame::CreateConfigDialogs() {
 
 // Registries.
 
-void CMainFrame::SendShowMessageView(TabbedView* view, bool show) {
-    if (!view) return;
-    // Sent, not posted: a direct call on the UI thread.
-    WindowMessage msg;
-    msg.id = WM_SHOW_MESSAGE_VIEW;
-    msg.wParam = 0;
-    msg.lParam = show ? 1 : 0;
-    view->OnWindowMessage(msg);
-}
-
-bool CMainFrame::AddView(int stringId, TabbedView* view) {
-    CMessageTab* tabs = GetTabHost();
-    if (!view || !tabs) return false;
-    const QString title = CStringTable::LoadTitle(stringId);
-    view->SetViewId(stringId);
-    view->SetTitle(title);
-    const bool added = tabs->AddView(title, view->GetTabParam(), view->GetViewFlags(), view);
-    if (view->GetViewFlags() & TabbedView::kViewFlagListed)
-        viewItems_.push_back({title, view->ViewWidget(), stringId, -1, false});
-    views_.push_back(view);
-    return added;
-}
+bool CMainFrame::AddView(int stringId, TabbedView* view) { return registry_.AddView(stringId, view); }
 
 void CMainFrame::AddConfigDialog(int commandId, QDialog* dialog, int imageId) {
-    if (!dialog) return;
-    dialogItems_.push_back({CStringTable::LoadString(commandId), dialog, commandId, imageId, false});
-    dialogs_.push_back(dialog);
+    registry_.AddDialog(commandId, dialog, imageId);
 }
 
-TabbedView* CMainFrame::FindView(int viewId) const {
-    for (TabbedView* view : views_)
-        if (view->GetViewId() == viewId) return view;
-    return nullptr;
-}
+TabbedView* CMainFrame::FindView(int viewId) const { return registry_.FindView(viewId); }
 
-QDialog* CMainFrame::FindConfigDialog(int commandId) const {
-    for (size_t i = 0; i < dialogItems_.size(); ++i)
-        if (dialogItems_[i].id == commandId) return dialogs_[i];
-    return nullptr;
-}
-
-void CMainFrame::ShowView(int viewId) {
-    for (CDynamicToolbarItem& item : viewItems_) {
-        if (item.id != viewId || !item.window) continue;
-        item.visible = true;
-        SendShowMessageView(dynamic_cast<TabbedView*>(item.window), true);
-        return;
-    }
-}
-
-void CMainFrame::ShowConfigDialog(int commandId) {
-    for (const CDynamicToolbarItem& item : dialogItems_)
-        if (item.id == commandId && item.window)
-            CDockBarTools::ShowDialog(static_cast<QDialog*>(item.window));
-}
+void CMainFrame::ShowView(int viewId) { registry_.ShowView(viewId); }
 
 void CMainFrame::CloseAll() {
     if (toolsBand_) {
@@ -304,13 +155,7 @@ void CMainFrame::CloseAll() {
                                 toolsBand_->GetConnectionDialog()})
             if (dialog) dialog->hide();
     }
-    for (QDialog* dialog : dialogs_)
-        if (dialog) dialog->hide();
-    for (CDynamicToolbarItem& item : viewItems_) {
-        if (!item.window) continue;
-        item.visible = false;
-        SendShowMessageView(dynamic_cast<TabbedView*>(item.window), false);
-    }
+    registry_.HideAll();
 }
 
 // Commands.
@@ -349,8 +194,8 @@ void CMainFrame::OnCommand(int id) {
             toolsBand_->OnPreferences();
             break;
         case CommandId::kStatusBar: {
-            const bool show = !statusBar_->isVisible();
-            statusBar_->setVisible(show);
+            const bool show = !statusBar()->isVisible();
+            statusBar()->setVisible(show);
             if (QAction* item = menu_->FindCommand(id)) item->setChecked(show);
             break;
         }
@@ -370,10 +215,10 @@ void CMainFrame::OnCommand(int id) {
             RouteEditCommand(id);
             break;
         case CommandId::kNextPane:
-            FocusNextPane(true);
+            panes_->FocusNextPane(GetTabHost(), true);
             break;
         case CommandId::kPreviousPane:
-            FocusNextPane(false);
+            panes_->FocusNextPane(GetTabHost(), false);
             break;
         default:
             break;
@@ -416,25 +261,7 @@ void CMainFrame::RouteEditCommand(int commandId) {
     ApplyEditCommand<QPlainTextEdit>(focus, commandId);
 }
 
-void CMainFrame::FocusNextPane(bool forward) {
-    const QList<QWidget*> panes = {GetTabHost(), communicationWnd_, terminalWnd_, shortcutBar_};
-    QWidget* focus = QApplication::focusWidget();
-    qsizetype current = -1;
-    for (qsizetype i = 0; i < panes.size(); ++i)
-        if (panes[i] && focus && (panes[i] == focus || panes[i]->isAncestorOf(focus))) current = i;
-    for (qsizetype step = 1; step <= panes.size(); ++step) {
-        const qsizetype next = (current + (forward ? step : -step) + 2 * panes.size()) % panes.size();
-        if (panes[next] && panes[next]->isVisible()) {
-            panes[next]->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-}
-
-void CMainFrame::ShowTerminal() {
-    dockingPanes_->ShowPane(kPaneInputTerminal, true);
-    if (terminalWnd_) terminalWnd_->FocusCommandEdit();
-}
+void CMainFrame::ShowTerminal() { panes_->ShowTerminal(); }
 
 void CMainFrame::OnConnections() {
     const PlaybackState state = GetSimulationState();
@@ -494,12 +321,6 @@ void CMainFrame::SetBattery2Status(BatteryState state) { state_.SetBatteryState(
 
 void CMainFrame::SetFirmwareLoadActive(bool active) { state_.SetFirmwareLoadActive(active); }
 
-bool CMainFrame::IsFirmwareLoadActive() const { return state_.IsFirmwareLoadActive(); }
-
-bool CMainFrame::IsLogging() const { return state_.IsLogging(); }
-
-bool CMainFrame::IsPortActive() const { return state_.IsPortActive(); }
-
 PlaybackState CMainFrame::GetSimulationState() const {
     if (!playbackSource_) return PlaybackState::NoPlayback;
     return playbackSource_->GetPlaybackState();
@@ -508,25 +329,7 @@ PlaybackState CMainFrame::GetSimulationState() const {
 // What the frame shows of the application state.
 
 void CMainFrame::OnAppStateChanged(AppStateField field) {
-    switch (field) {
-        case AppStateField::PortName:
-            UpdateTitle();
-            break;
-        case AppStateField::PortStatusText:
-            UpdateControlPortPane();
-            break;
-        case AppStateField::LogFile:
-            UpdateLogFilePane();
-            break;
-        case AppStateField::Battery1:
-            UpdateBatteryPane(1);
-            break;
-        case AppStateField::Battery2:
-            UpdateBatteryPane(2);
-            break;
-        default:
-            break;
-    }
+    if (field == AppStateField::PortName) UpdateTitle();
 }
 
 void CMainFrame::UpdateTitle() {
@@ -534,94 +337,24 @@ void CMainFrame::UpdateTitle() {
     setWindowTitle(port.empty() ? title_ : title_ + QStringLiteral(": ") + QString::fromStdString(port));
 }
 
-void CMainFrame::UpdateControlPortPane() {
-    if (!statusBar_) return;
-    const std::string& text = state_.GetPortStatusText();
-    statusBar_->SetPaneText(kPaneControlPort,
-                            text.empty() ? QString::fromLatin1(kNotConnected) : QString::fromStdString(text));
-}
-
-void CMainFrame::UpdateLogFilePane() {
-    if (!statusBar_) return;
-    if (!state_.IsLogging()) {
-        statusBar_->SetPaneText(kPaneLogFile, QStringLiteral("Log File: None"));
-        // Black: white on this light blue could hardly be read.
-        statusBar_->SetPaneColors(kPaneLogFile, QColor(0, 0, 0), QColor(128, 128, 255));
-        return;
-    }
-    statusBar_->SetPaneText(kPaneLogFile,
-                            QStringLiteral("Logging to File ") + QString::fromStdString(state_.GetLogFile()));
-    statusBar_->SetPaneColors(kPaneLogFile, QColor(0, 0, 0), QColor(128, 255, 128));
-}
-
-namespace {
-
-struct BatteryLook {
-    const char* text1;
-    const char* text2;
-    QColor text;
-    QColor background;
-};
-
-// The two batteries' texts differ in the blank before the colon; each is shown as it is. A
-// battery not installed has no colours of its own: white on the bar's light grey could hardly
-// be read, so it takes the bar's own text colour too.
-BatteryLook BatteryLookOf(BatteryState state) {
-    switch (state) {
-        case BatteryState::NotInstalled:
-            return {"Battery 1 Not Installed", "Battery 2 Not Installed", QColor(), QColor()};
-        case BatteryState::Replace:
-            return {"Battery 1 : Time To Replace", "Battery 2: Time To Replace", QColor(255, 255, 255),
-                    QColor(128, 0, 0)};
-        case BatteryState::RunningDown:
-            return {"Battery 1 : Starting to Run Down", "Battery 2: Starting to Run Down", QColor(0, 0, 0),
-                    QColor(255, 128, 0)};
-        case BatteryState::Good:
-            break;
-    }
-    return {"Battery 1 : Good", "Battery 2 : Good", QColor(255, 255, 255), QColor(0, 128, 0)};
-}
-
-}  // namespace
-
-void CMainFrame::UpdateBatteryPane(int battery) {
-    const int pane = battery == 1 ? kPaneBattery1 : kPaneBattery2;
-    const std::optional<BatteryState> state = state_.GetBatteryState(battery);
-    if (!statusBar_ || !statusBar_->HasPane(pane) || !state) return;
-    const BatteryLook look = BatteryLookOf(*state);
-    statusBar_->SetPaneText(pane, QString::fromLatin1(battery == 1 ? look.text1 : look.text2));
-    statusBar_->SetPaneColors(pane, look.text, look.background);
-}
-
 // Timer.
 
 void CMainFrame::OnTimer(int id) {
     if (id != kTimerId) return;
-    UpdateLocalTime();
+    statusPanes_->UpdateLocalTime();
     if (splashCountdown_ > 0 && --splashCountdown_ == 0 && splash_) splash_->done(QDialog::Accepted);
-}
-
-void CMainFrame::UpdateLocalTime() {
-    // Day and month names in the C locale, whatever the desktop's language.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::put_time(&local, "%A, %B %d, %Y %H:%M:%S");
-    statusBar_->SetPaneText(kPaneLocalTime, QString::fromStdString(text.str()));
 }
 
 // Close.
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (closeApproved_) {
+    if (closeWait_.Approved()) {
         timer_.stop();
         event->accept();
         return;
     }
     event->ignore();
-    if (closeWait_.isActive()) return;
+    if (closeWait_.Waiting()) return;
 
     const std::string caption = title_.toStdString();
     if (state_.IsFirmwareLoadActive()) {
@@ -643,24 +376,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     if (state_.IsLogging() || state_.IsPortActive()) {
         // The stop and the disconnect finish on this thread's events: poll, never block.
-        closeWaitClock_.start();
-        closeWait_.start();
+        closeWait_.Start();
         return;
     }
     timer_.stop();
     event->accept();
-}
-
-void CMainFrame::OnCloseWaitTick() {
-    if ((state_.IsLogging() || state_.IsPortActive()) && closeWaitClock_.elapsed() < closeWaitLimitMs_)
-        return;
-    FinishClose();
-}
-
-void CMainFrame::FinishClose() {
-    closeWait_.stop();
-    closeApproved_ = true;
-    close();
 }
 
 void CMainFrame::StopLogging() { sessions_.StopLogging(); }

@@ -1,14 +1,14 @@
 #pragma once
-// The program's main window: menu bar, tools band, status panes, the "Communication", "Input
-// Terminal" and "Views" docking panes, the client view with the message tab host, the
-// registries of message views and tool dialogs, the one-second timer, and the guarded close.
-// It builds no view or dialog: the program's composition (MainFrameParts) makes and registers
-// them. Its title and status panes follow the application state; the close guard reads it.
+// The program's main window: menu bar, tools band, status bar (MainFrameStatusBar), the docking
+// panes (MainFramePanes), the client view with the message tab host, the registry of message
+// views and tool dialogs (MainFrameRegistry), the one-second timer, the command routing and the
+// guarded close (its wait a MainFrameCloseWait). It builds no view or dialog: the program's
+// composition (MainFrameParts) makes and registers them. Its title follows the application
+// state; the close guard reads it.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 #include "frameapi/InfoPanelTexts.h"
@@ -17,25 +17,22 @@
 #include "frameapi/ViewNavigator.h"
 #include "model/ReceiverWindowServices.h"
 #include "shell/AppStateObserver.h"
-#include "shell/CDynamicToolbarItem.h"
+#include "shell/MainFrameCloseWait.h"
+#include "shell/MainFrameRegistry.h"
 #include "shell/ToolsBandHost.h"
 #include "shell/ViewToolCatalog.h"
-#include "widgets/CDockingPaneWnd.h"
 
 class AppCommands;
 class CAboutDlg;
-class CCommunicationWnd;
 class CInfoPanel;
-class CTerminalWnd;
 class CDockBarTools;
 class CMainMenu;
 class AppState;
 class CMainView;
 class CMessageTab;
-class CShortcutBarWnd;
-class CStatusPaneBar;
-class CTaskPanelWnd;
 class MainFrameParts;
+class MainFramePanes;
+class MainFrameStatusBar;
 class MainFrameTestProbe;
 class PlaybackStateSource;
 class ProfileStore;
@@ -55,24 +52,10 @@ class CMainFrame : public QMainWindow,
     friend class MainFrameTestProbe;
 
   public:
-    // Status panes.
-    static constexpr int kPaneControlPort = 173;
-    static constexpr int kPaneLogFile = 119;
-    static constexpr int kPaneBattery1 = 171;
-    static constexpr int kPaneBattery2 = 172;
-    static constexpr int kPaneLocalTime = 129;
-    // Docking panes.
-    static constexpr int kPaneCommunication = 22213;
-    static constexpr int kPaneInputTerminal = 22214;
-    static constexpr int kPaneViews = 22215;
-    static constexpr int kShortcutItemViews = 7500;
     // The local-time and splash timer.
     static constexpr int kTimerId = 4000;
     static constexpr int kTimerPeriodMs = 1000;
     static constexpr int kSplashTicks = 3;
-    // Close waits at most this long for logging to stop and the link to close.
-    static constexpr int kCloseWaitLimitMs = 5000;
-    static constexpr int kCloseWaitPollMs = 100;
     static constexpr int kTitleId = 52187;
 
     // The services (the panes' and the boxes'), the sessions the close ends, the profile and the
@@ -94,8 +77,6 @@ class CMainFrame : public QMainWindow,
     void SetPlaybackStateSource(const PlaybackStateSource* source) { playbackSource_ = source; }
     TabbedView* FindView(int viewId) const override;
     void ShowView(int viewId) override;
-    // WM_SHOW_MESSAGE_VIEW sent to the view: show true asks for its tab, false removes it.
-    static void SendShowMessageView(TabbedView* view, bool show);
 
     // Commands; those of the views and tools come from the catalog.
     void OnCommand(int id) override;
@@ -136,64 +117,37 @@ class CMainFrame : public QMainWindow,
     virtual void DisconnectPort();
 
   private:
-    QDialog* FindConfigDialog(int commandId) const;
-    void ShowConfigDialog(int commandId);
     void CloseAll();
-    bool IsFirmwareLoadActive() const;
-    bool IsLogging() const;
-    bool IsPortActive() const;
     // The one-second timer.
     void OnTimer(int id);
-    void UpdateLocalTime();
-    void CreateStatusBar();
-    void CreateDockingPanes();
+    void CreateToolsBand();
     void CreateInfoPanel();
-    void CreateTaskPanel();
     void CreateConfigDialogs();
-    void OnDockingPaneNotify(CDockingPaneWnd::Notification* record);
     void OnTaskPanelItem(int itemId);
     void ShowTarget(const ViewToolCatalog::Row& row);
     void UpdateTitle();
-    void UpdateControlPortPane();
-    void UpdateLogFilePane();
-    void UpdateBatteryPane(int battery);
-    void OnCloseWaitTick();
-    void FinishClose();
     void RouteEditCommand(int commandId);
-    void FocusNextPane(bool forward);
 
     ProfileStore& profile_;
     AppState& state_;
     MainFrameParts* parts_;
-    CDockingPaneWnd* dockingPanes_ = nullptr;
-    CStatusPaneBar* statusBar_ = nullptr;
-    // The start-up splash; it stays alive, hidden, after it ends.
-    CAboutDlg* splash_ = nullptr;
-    int splashCountdown_ = 0;
-    CMainView* mainView_ = nullptr;
     const ReceiverWindowServices services_;
     SessionShutdown& sessions_;
     Prompter& prompter_;
     AppCommands* appCommands_ = nullptr;
-    // Contents of the "Communication" and "Input Terminal" panes: null until their docking panes
-    // first ask for them.
-    CCommunicationWnd* communicationWnd_ = nullptr;
-    CTerminalWnd* terminalWnd_ = nullptr;
-    CInfoPanel* infoPanel_ = nullptr;
-    std::vector<QDialog*> dialogs_;
-    std::vector<TabbedView*> views_;
     const PlaybackStateSource* playbackSource_ = nullptr;
-    std::vector<CDynamicToolbarItem> dialogItems_;
-    std::vector<CDynamicToolbarItem> viewItems_;
     QString title_;
-    CShortcutBarWnd* shortcutBar_ = nullptr;
-    CTaskPanelWnd* taskPanel_ = nullptr;
+    MainFrameRegistry registry_;
+    MainFrameCloseWait closeWait_;
+    // Made by Create.
+    CMainView* mainView_ = nullptr;
+    std::unique_ptr<MainFrameStatusBar> statusPanes_;
+    MainFramePanes* panes_ = nullptr;
+    CInfoPanel* infoPanel_ = nullptr;
     CDockBarTools* toolsBand_ = nullptr;
     CMainMenu* menu_ = nullptr;
+    // The start-up splash; it stays alive, hidden, after it ends.
+    CAboutDlg* splash_ = nullptr;
+    int splashCountdown_ = 0;
     QTimer timer_;
-    QTimer closeWait_;
-    QElapsedTimer closeWaitClock_;
-    bool closeApproved_ = false;
-    // The longest wait of a close.
-    int closeWaitLimitMs_ = kCloseWaitLimitMs;
 };

@@ -16,6 +16,7 @@
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CStatusPaneBar.h"
+#include "shell/MainFrameStatusBar.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/ReceiverDialogFixture.h"
@@ -82,8 +83,8 @@ TEST_F(BatteryDialogTest, RequestFillsTheFieldsAndTheBatteryPanes) {
     EXPECT_EQ(Bar(BatteryDlg::kBattery2Bar)->value(), 40);
     EXPECT_EQ(state.GetBatteryState(1), BatteryState::Good);
     EXPECT_EQ(state.GetBatteryState(2), BatteryState::RunningDown);
-    EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Good"));
-    EXPECT_EQ(Pane(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2: Starting to Run Down"));
+    EXPECT_EQ(Pane(MainFrameStatusBar::kPaneBattery1), QStringLiteral("Battery 1 : Good"));
+    EXPECT_EQ(Pane(MainFrameStatusBar::kPaneBattery2), QStringLiteral("Battery 2: Starting to Run Down"));
     SavePicture(*dialog, QStringLiteral("dialogs3-battery.png"));
 
     // Another source case keeps the sentence; the verdicts and the bars follow the new line.
@@ -92,13 +93,13 @@ TEST_F(BatteryDialogTest, RequestFillsTheFieldsAndTheBatteryPanes) {
               QStringLiteral("Power Source : Using External Power"));
     EXPECT_EQ(Bar(BatteryDlg::kBattery1Bar)->value(), 0);
     EXPECT_EQ(Bar(BatteryDlg::kBattery2Bar)->value(), 120);
-    EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Time To Replace"));
-    EXPECT_EQ(Pane(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2 Not Installed"));
+    EXPECT_EQ(Pane(MainFrameStatusBar::kPaneBattery1), QStringLiteral("Battery 1 : Time To Replace"));
+    EXPECT_EQ(Pane(MainFrameStatusBar::kPaneBattery2), QStringLiteral("Battery 2 Not Installed"));
     Post("[BATSTAT]BAT2,0,12.0,6.1,20,LOWGOOD,7.5,20,GOOD\r\n");
     EXPECT_EQ(FindControl<QLabel>(*dialog, BatteryDlg::kPowerSource)->text(),
               QStringLiteral("Power Source : Using Battery 2"));
-    EXPECT_EQ(Pane(CMainFrame::kPaneBattery1), QStringLiteral("Battery 1 : Starting to Run Down"));
-    EXPECT_EQ(Pane(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2 : Good"));
+    EXPECT_EQ(Pane(MainFrameStatusBar::kPaneBattery1), QStringLiteral("Battery 1 : Starting to Run Down"));
+    EXPECT_EQ(Pane(MainFrameStatusBar::kPaneBattery2), QStringLiteral("Battery 2 : Good"));
 }
 
 TEST_F(BatteryDialogTest, EachBatteryStateIsReadableInTheStatusBar) {
@@ -118,11 +119,11 @@ TEST_F(BatteryDialogTest, EachBatteryStateIsReadableInTheStatusBar) {
         receiver.Protocol().AddTextOutput("BATSTAT", [reply] { return reply; });
         FindControl<QPushButton>(*dialog, BatteryDlg::kRequestStatus)->click();
         ASSERT_TRUE(DrainUntil([&] {
-            return Pane(CMainFrame::kPaneBattery2) == QString::fromLatin1(c.pane);
+            return Pane(MainFrameStatusBar::kPaneBattery2) == QString::fromLatin1(c.pane);
         })) << c.word;
         PumpEvents();
         const QWidget* pane =
-            MainFrameTestProbe(*mainFrame).GetStatusBar()->PaneLabel(CMainFrame::kPaneBattery2);
+            MainFrameTestProbe(*mainFrame).GetStatusBar()->PaneLabel(MainFrameStatusBar::kPaneBattery2);
         const QRect onFrame(pane->mapTo(mainFrame.get(), QPoint(0, 0)), pane->size());
         EXPECT_GE(TextContrast(mainFrame->grab(onFrame).toImage()), 4.5) << c.pane;
         SavePicture(*MainFrameTestProbe(*mainFrame).GetStatusBar(),

@@ -1,3 +1,4 @@
+#include "shell/MainFrameStatusBar.h"
 #include "tests/app/ConnectionDialogFixture.h"
 
 #include <QComboBox>
@@ -14,7 +15,7 @@ QStringList ConnectionDialogFixture::PortEntries() const {
 }
 
 QString ConnectionDialogFixture::PaneText() const {
-    return MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort);
+    return MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(MainFrameStatusBar::kPaneControlPort);
 }
 
 void ConnectionDialogFixture::PostFailure(int event, int deviceId, int channel) {

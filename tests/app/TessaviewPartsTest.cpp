@@ -28,6 +28,7 @@
 #include "shell/CMainMenu.h"
 #include "shell/CMessageTab.h"
 #include "shell/CTaskPanelWnd.h"
+#include "shell/MainFramePanes.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/StandInView.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
@@ -258,7 +259,7 @@ TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarg
     };
     CDockBarTools* band = MainFrameTestProbe(*frame).GetToolsBand();
     QDockWidget* terminal =
-        MainFrameTestProbe(*frame).GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
+        MainFrameTestProbe(*frame).GetDockingPanes()->FindPane(MainFramePanes::kPaneInputTerminal);
     for (const BandCase& c : cases) {
         for (bool fromMenu : {false, true}) {
             prompter.questions.clear();

@@ -53,6 +53,7 @@
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTerminalWnd.h"
 #include "shell/InfoPanelModel.h"
+#include "shell/MainFrameStatusBar.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBootLoaderTarget.h"
@@ -261,10 +262,10 @@ class UserJourneyTest : public ::testing::Test {
         ASSERT_TRUE(PumpUntil([&] { return !logging->CurrentFile().empty(); }));
         EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
         EXPECT_FALSE(logging->isVisible()) << "it closes itself when logging begins";
-        EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile)
+        EXPECT_NE(StatusPane(MainFrameStatusBar::kPaneLogFile)
                       .indexOf(QString::fromStdString(logging->CurrentFile().string())),
                   -1)
-            << Text(StatusPane(CMainFrame::kPaneLogFile));
+            << Text(StatusPane(MainFrameStatusBar::kPaneLogFile));
     }
     // Connects through the connection dialog at the speed it shows.
     void ConnectAgain() {
@@ -308,7 +309,7 @@ void UserJourneyTest::ConnectWithBaudSearch() {
     CConfigureCOMPortDlg* dialog = ConnectionDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
-    EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), "Control port: not connected");
+    EXPECT_EQ(StatusPane(MainFrameStatusBar::kPaneControlPort), "Control port: not connected");
     auto* baud = ControlOf<QComboBox>(dialog, CConfigureCOMPortDlg::kBaudList);
     EXPECT_EQ(baud->currentText(), "57600");
     ControlOf<QComboBox>(dialog, CConfigureCOMPortDlg::kPortList)
@@ -319,7 +320,7 @@ void UserJourneyTest::ConnectWithBaudSearch() {
     ASSERT_TRUE(PumpUntil([&] { return dialog->IsConnected(); }, std::chrono::milliseconds(2 * kWaitMs)));
     const QString port = QString::fromStdString(receiver.SlavePath());
     EXPECT_EQ(baud->currentText(), "115200");
-    EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), QStringLiteral("Connected Port: %1 ").arg(port));
+    EXPECT_EQ(StatusPane(MainFrameStatusBar::kPaneControlPort), QStringLiteral("Connected Port: %1 ").arg(port));
     EXPECT_TRUE(frame->windowTitle().endsWith(port)) << Text(frame->windowTitle());
     EXPECT_FALSE(dialog->isVisible()) << "it closes itself once connected";
     EXPECT_TRUE(MainFrameTestProbe(*frame).IsPortActive());
@@ -472,7 +473,7 @@ void UserJourneyTest::LogAcrossGpsMidnight() {
     EXPECT_EQ(afterMidnight, logRoot /
                                  DatedLogFolder::ForGpsTime(int64_t(kWeek) * kGpsMsPerWeek + kMidnightTowMs) /
                                  "JOURNEY.DAT");
-    EXPECT_NE(StatusPane(CMainFrame::kPaneLogFile).indexOf(QString::fromStdString(afterMidnight.string())),
+    EXPECT_NE(StatusPane(MainFrameStatusBar::kPaneLogFile).indexOf(QString::fromStdString(afterMidnight.string())),
               -1);
     // Some seconds of the new day, then the user stops through the dialog.
     ASSERT_TRUE(PumpUntil([&] { return ShownGpsSecond() >= kMidnightSecond + 4; },
@@ -517,7 +518,7 @@ void UserJourneyTest::Disconnect() {
     EXPECT_FALSE(dialog->IsConnected());
     ASSERT_TRUE(PumpUntil([&] { return !MainFrameTestProbe(*frame).IsPortActive(); }));
     EXPECT_FALSE(services.Io().Channel(kReceiverChannel).IsSerialInputOpen());
-    EXPECT_EQ(StatusPane(CMainFrame::kPaneControlPort), "Connected Port: Not Connected");
+    EXPECT_EQ(StatusPane(MainFrameStatusBar::kPaneControlPort), "Connected Port: Not Connected");
     EXPECT_TRUE(ControlOf<QPushButton>(dialog, CConfigureCOMPortDlg::kConnect)->isEnabled());
     dialog->SaveSettingsAndHide();
     EXPECT_FALSE(dialog->isVisible());

@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
 #include "shell/CStatusPaneBar.h"
+#include "shell/MainFrameStatusBar.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 
@@ -18,14 +19,14 @@ TEST_F(CMainFrameStateTest, TitleAndStatusPanesFollowTheState) {
     state.SetPortName("192.168.1.20");
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview: 192.168.1.20"));
     state.SetPortStatusText("Connected Port: ETH 192.168.1.20 ");
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneControlPort),
+    EXPECT_EQ(bar->GetPaneText(MainFrameStatusBar::kPaneControlPort),
               QStringLiteral("Connected Port: ETH 192.168.1.20 "));
     state.SetLogFile("/logs/KM0101.DAT");
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Logging to File /logs/KM0101.DAT"));
+    EXPECT_EQ(bar->GetPaneText(MainFrameStatusBar::kPaneLogFile), QStringLiteral("Logging to File /logs/KM0101.DAT"));
     EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
     state.SetBatteryState(2, BatteryState::Replace);
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneBattery2), QStringLiteral("Battery 2: Time To Replace"));
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneBattery1), QString()) << "battery 1 was never reported";
+    EXPECT_EQ(bar->GetPaneText(MainFrameStatusBar::kPaneBattery2), QStringLiteral("Battery 2: Time To Replace"));
+    EXPECT_EQ(bar->GetPaneText(MainFrameStatusBar::kPaneBattery1), QString()) << "battery 1 was never reported";
     state.SetFirmwareLoadActive(true);
     EXPECT_TRUE(MainFrameTestProbe(*frame).IsFirmwareLoadActive());
 
@@ -33,8 +34,8 @@ TEST_F(CMainFrameStateTest, TitleAndStatusPanesFollowTheState) {
     state.SetPortStatusText("");
     state.SetLogFile("");
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneControlPort), QStringLiteral("Control port: not connected"));
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Log File: None"));
+    EXPECT_EQ(bar->GetPaneText(MainFrameStatusBar::kPaneControlPort), QStringLiteral("Control port: not connected"));
+    EXPECT_EQ(bar->GetPaneText(MainFrameStatusBar::kPaneLogFile), QStringLiteral("Log File: None"));
 }
 
 TEST_F(CMainFrameStateTest, ThePortIsActiveWhenTheIoLayerSaysSoNotWhenADialogNamesIt) {

@@ -22,6 +22,8 @@
 #include "shell/CMessageTab.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTaskPanelWnd.h"
+#include "shell/MainFramePanes.h"
+#include "shell/MainFrameStatusBar.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/shell/RecordingView.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
@@ -56,7 +58,7 @@ TEST_F(CMainFrameTest, StartUpRegistersNothingButWhatExistsAndOpensNoPort) {
     EXPECT_EQ(frame->GetSimulationState(), PlaybackState::NoPlayback);
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsPortActive());
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(CMainFrame::kPaneControlPort),
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(MainFrameStatusBar::kPaneControlPort),
               QStringLiteral("Control port: not connected"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tessaview"));
     EXPECT_EQ(frame->GetAppMode(), AppMode::Standard);
@@ -78,7 +80,7 @@ TEST_F(CMainFrameTest, LocalTimePaneShowsTheTimeWithEnglishNamesUnderAnyLocale) 
     std::setlocale(LC_TIME, "de_DE.UTF-8");
     MainFrameTestProbe(*frame).UpdateLocalTime();
     std::setlocale(LC_TIME, saved.c_str());
-    const QString text = MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(CMainFrame::kPaneLocalTime);
+    const QString text = MainFrameTestProbe(*frame).GetStatusBar()->GetPaneText(MainFrameStatusBar::kPaneLocalTime);
     static const QRegularExpression format(QStringLiteral(
         "^(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), "
         "(January|February|March|April|May|June|July|August|September|October|November|December) "
@@ -400,7 +402,7 @@ TEST_F(CMainFrameTest, DockingPanesHaveTheirCaptionsPlacesAndOptions) {
 
 TEST_F(CMainFrameTest, InputTerminalCommandShowsItsPane) {
     QDockWidget* terminal =
-        MainFrameTestProbe(*frame).GetDockingPanes()->FindPane(CMainFrame::kPaneInputTerminal);
+        MainFrameTestProbe(*frame).GetDockingPanes()->FindPane(MainFramePanes::kPaneInputTerminal);
     terminal->hide();
     MainFrameTestProbe(*frame).GetToolsBand()->GetButton(CDockBarTools::kInputTerminal)->trigger();
     EXPECT_FALSE(terminal->isHidden());

@@ -24,6 +24,7 @@
 #include "shell/CPaneTrafficList.h"
 #include "shell/CStatusPaneBar.h"
 #include "shell/CTerminalWnd.h"
+#include "shell/MainFrameStatusBar.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/MessageViewFixture.h"
@@ -115,22 +116,24 @@ TEST_F(MainFramePanesPictureTest, AtTheDefaultSizeTheFullestStatusBarShowsTheWho
     frame->SetBattery2Status(BatteryState::RunningDown);
     // The longest day and month names (until the frame's next tick).
     CStatusPaneBar* bar = MainFrameTestProbe(*frame).GetStatusBar();
-    bar->SetPaneText(CMainFrame::kPaneLocalTime, QStringLiteral("Wednesday, September 30, 2026 23:59:59"));
-    ASSERT_TRUE(PumpUntil([&] { return bar->PaneLabel(CMainFrame::kPaneLocalTime)->isVisible(); }));
+    bar->SetPaneText(MainFrameStatusBar::kPaneLocalTime,
+                     QStringLiteral("Wednesday, September 30, 2026 23:59:59"));
+    ASSERT_TRUE(PumpUntil([&] { return bar->PaneLabel(MainFrameStatusBar::kPaneLocalTime)->isVisible(); }));
     PumpEvents();
 
     if (const char* path = std::getenv("TESSAVIEW_GRAB")) {
         EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(path)));
     }
-    for (int id : {CMainFrame::kPaneControlPort, CMainFrame::kPaneBattery1, CMainFrame::kPaneBattery2,
-                   CMainFrame::kPaneLocalTime}) {
+    for (int id : {MainFrameStatusBar::kPaneControlPort, MainFrameStatusBar::kPaneBattery1,
+                   MainFrameStatusBar::kPaneBattery2, MainFrameStatusBar::kPaneLocalTime}) {
         QLabel* label = bar->PaneLabel(id);
         const QRect shown(label->mapTo(frame.get(), QPoint(0, 0)), label->size());
         EXPECT_TRUE(frame->rect().contains(shown)) << id;
         EXPECT_GE(label->width(), label->sizeHint().width()) << id;
     }
-    EXPECT_EQ(bar->GetPaneText(CMainFrame::kPaneLogFile), QStringLiteral("Logging to File ") + log);
-    EXPECT_EQ(bar->PaneLabel(CMainFrame::kPaneLogFile)->toolTip(), QStringLiteral("Logging to File ") + log);
+    EXPECT_EQ(bar->GetPaneText(MainFrameStatusBar::kPaneLogFile), QStringLiteral("Logging to File ") + log);
+    EXPECT_EQ(bar->PaneLabel(MainFrameStatusBar::kPaneLogFile)->toolTip(),
+              QStringLiteral("Logging to File ") + log);
 
     EXPECT_TRUE(configurator->Channel(kPort).CloseSerialInput());
     frame.reset();

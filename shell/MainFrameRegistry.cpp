@@ -1,0 +1,83 @@
+#include "shell/MainFrameRegistry.h"
+
+#include <QDialog>
+
+#include "frameapi/MessageViewMessages.h"
+#include "frameapi/TabbedView.h"
+#include "shell/CDockBarTools.h"
+#include "shell/CMessageTab.h"
+#include "shell/CStringTable.h"
+
+void MainFrameRegistry::SendShowMessageView(TabbedView* view, bool show) {
+    if (!view) return;
+    // Sent, not posted: a direct call on the UI thread.
+    WindowMessage msg;
+    msg.id = WM_SHOW_MESSAGE_VIEW;
+    msg.wParam = 0;
+    msg.lParam = show ? 1 : 0;
+    view->OnWindowMessage(msg);
+}
+
+MainFrameRegistry::~MainFrameRegistry() {
+    for (QDialog* dialog : dialogs_) delete dialog;
+    dialogs_.clear();
+    // The views go without tab notifications: nothing is current any more.
+    if (tabs_) tabs_->blockSignals(true);
+    for (TabbedView* view : views_) delete view;
+    views_.clear();
+}
+
+bool MainFrameRegistry::AddView(int stringId, TabbedView* view) {
+    if (!view || !tabs_) return false;
+    const QString title = CStringTable::LoadTitle(stringId);
+    view->SetViewId(stringId);
+    view->SetTitle(title);
+    const bool added = tabs_->AddView(title, view->GetTabParam(), view->GetViewFlags(), view);
+    if (view->GetViewFlags() & TabbedView::kViewFlagListed)
+        viewItems_.push_back({title, view->ViewWidget(), stringId, -1, false});
+    views_.push_back(view);
+    return added;
+}
+
+void MainFrameRegistry::AddDialog(int commandId, QDialog* dialog, int imageId) {
+    if (!dialog) return;
+    dialogItems_.push_back({CStringTable::LoadString(commandId), dialog, commandId, imageId, false});
+    dialogs_.push_back(dialog);
+}
+
+TabbedView* MainFrameRegistry::FindView(int viewId) const {
+    for (TabbedView* view : views_)
+        if (view->GetViewId() == viewId) return view;
+    return nullptr;
+}
+
+QDialog* MainFrameRegistry::FindDialog(int commandId) const {
+    for (size_t i = 0; i < dialogItems_.size(); ++i)
+        if (dialogItems_[i].id == commandId) return dialogs_[i];
+    return nullptr;
+}
+
+void MainFrameRegistry::ShowView(int viewId) {
+    for (CDynamicToolbarItem& item : viewItems_) {
+        if (item.id != viewId || !item.window) continue;
+        item.visible = true;
+        SendShowMessageView(dynamic_cast<TabbedView*>(item.window), true);
+        return;
+    }
+}
+
+void MainFrameRegistry::ShowDialog(int commandId) {
+    for (const CDynamicToolbarItem& item : dialogItems_)
+        if (item.id == commandId && item.window)
+            CDockBarTools::ShowDialog(static_cast<QDialog*>(item.window));
+}
+
+void MainFrameRegistry::HideAll() {
+    for (QDialog* dialog : dialogs_)
+        if (dialog) dialog->hide();
+    for (CDynamicToolbarItem& item : viewItems_) {
+        if (!item.window) continue;
+        item.visible = false;
+        SendShowMessageView(dynamic_cast<TabbedView*>(item.window), false);
+    }
+}
