@@ -12,6 +12,9 @@ class UnifilePhaseParts {
     UnifilePhaseParts(UnifileSequence& sequence, UnifileBoardLink& link, UnifileTrace& trace,
                       UnifileDownloadHost& host)
         : sequence_(sequence), link_(link), trace_(trace), host_(host) {}
+    // Virtual so these parts sit first in a phase: a row's step taken from here then needs no
+    // adjustment of the phase's address.
+    virtual ~UnifilePhaseParts() = default;
 
     // The waiting and time-out texts of a wait of the phase's rows.
     void NoteWait(const UnifileStateWait& wait, LoaderWaitTurn turn, int t) {
