@@ -30,6 +30,16 @@ ReceiverState NoFixState() {
     return state;
 }
 
+// As from a receiver that gives no Earth-centred position or velocity.
+void DropReceiverEcef(ReceiverState& state) {
+    state.fix.ecefXM.reset();
+    state.fix.ecefYM.reset();
+    state.fix.ecefZM.reset();
+    state.fix.ecefVxMs.reset();
+    state.fix.ecefVyMs.reset();
+    state.fix.ecefVzMs.reset();
+}
+
 }  // namespace
 
 TEST(GpsdReportsTest, TpvLines) {
@@ -69,12 +79,7 @@ TEST(GpsdReportsTest, TpvLeavesOutWhatTheStateLacks) {
     state.fix.heightSeaLevelM.reset();
     state.fix.heightErrorM.reset();
     state.fix.trackDeg.reset();
-    state.fix.ecefXM.reset();
-    state.fix.ecefYM.reset();
-    state.fix.ecefZM.reset();
-    state.fix.ecefVxMs.reset();
-    state.fix.ecefVyMs.reset();
-    state.fix.ecefVzMs.reset();
+    DropReceiverEcef(state);
     EXPECT_EQ(GpsdTpvLine(state, kPort),
               "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":3,\"status\":3,\"lat\":52.516274612,"
               "\"lon\":-13.377704199,\"epx\":0.009,\"epy\":0.012,\"speed\":0.500,"
@@ -100,12 +105,7 @@ TEST(GpsdReportsTest, TpvTurnsTheGeodeticFixIntoEcef) {
     };
     for (const Case& c : cases) {
         ReceiverState state = FullGpsdTestState();
-        state.fix.ecefXM.reset();
-        state.fix.ecefYM.reset();
-        state.fix.ecefZM.reset();
-        state.fix.ecefVxMs.reset();
-        state.fix.ecefVyMs.reset();
-        state.fix.ecefVzMs.reset();
+        DropReceiverEcef(state);
         state.fix.latitudeDeg = c.latitudeDeg;
         state.fix.longitudeDeg = c.longitudeDeg;
         state.fix.heightEllipsoidM = c.heightM;
