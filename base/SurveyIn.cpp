@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-std::optional<EcefPoint> EcefOf(const ReceiverFix& fix) {
-    if (fix.ecefXM && fix.ecefYM && fix.ecefZM) return EcefPoint{*fix.ecefXM, *fix.ecefYM, *fix.ecefZM};
-    if (fix.latitudeDeg && fix.longitudeDeg && fix.heightEllipsoidM)
-        return Wgs84::ToEcef({*fix.latitudeDeg, *fix.longitudeDeg, *fix.heightEllipsoidM});
-    return std::nullopt;
-}
-
-}  // namespace
+#include "model/FixEcef.h"
 
 SurveyIn::SurveyIn(const Clock& clock, SurveyInSettings settings)
     : clock_(clock), settings_(std::move(settings)), start_(clock.Now()) {}
@@ -31,7 +22,7 @@ double SurveyIn::SigmaM() const {
 
 SurveyIn::Take SurveyIn::Add(const ReceiverFix& fix) {
     if (complete_) return Take::kComplete;
-    const std::optional<EcefPoint> point = Picked(fix) ? EcefOf(fix) : std::nullopt;
+    const std::optional<EcefPoint> point = Picked(fix) ? FixEcefPosition(fix) : std::nullopt;
     if (!point) return Take::kNotPicked;
     if (!origin_) origin_ = point;
     const std::array<double, 3> offset{point->x - origin_->x, point->y - origin_->y, point->z - origin_->z};

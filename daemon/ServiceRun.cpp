@@ -62,20 +62,15 @@ void ServiceRun::Stop(int status) {
     if (stopping_) return;
     stopping_ = true;
     exitStatus_ = status;
-    stopStartedMs_ = clock_.NowMs();
     state_.link = ServiceState::Link::kStopping;
     notifier_.Notify("STOPPING=1");
     ReportStatus();
-    sessions_.Logging().Stop();
+    sessions_.Logging().StopAtOnce();
     tick_.Start(kStoppingTickMs, [this] { OnTick(); });
 }
 
 void ServiceRun::OnTick() {
     if (stopping_) {
-        if (sessions_.Logging().IsRunning()) {
-            if (clock_.NowMs() - stopStartedMs_ <= kStopGuardMs) return;
-            Say("the log did not close in time");
-        }
         tick_.Stop();
         watchdog_.Stop();
         sessions_.StopSharing();

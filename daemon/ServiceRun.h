@@ -30,8 +30,6 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     static constexpr int kStoppingTickMs = 100;
     // A lost or refusing receiver is tried again this long after.
     static constexpr int64_t kReopenAfterMs = 2000;
-    // A stop waits this long at most for the log to close.
-    static constexpr int64_t kStopGuardMs = 15000;
     static constexpr const char* kLogName = "LOG.DAT";
 
     // Everything given outlives the run.
@@ -88,6 +86,5 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     // When the receiver is tried again; 0: not waiting to.
     int64_t reopenAtMs_ = 0;
     bool stopping_ = false;
-    int64_t stopStartedMs_ = 0;
     int exitStatus_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "gpsd/GpsdJsonObject.h"
 #include "gpsd/GpsdSatelliteNumbers.h"
 #include "gpsd/GpsdTimeText.h"
+#include "model/FixEcef.h"
 
 namespace {
 
@@ -87,8 +88,12 @@ std::string GpsdTpvLine(const ReceiverState& state, const std::string& device) {
         tpv.Fixed("geoidSep", fix.geoidSeparationM, 3);
         tpv.Fixed("eph", Combined({fix.latitudeErrorM, fix.longitudeErrorM}), 3);
         if (mode == 3) tpv.Fixed("sep", Combined({fix.latitudeErrorM, fix.longitudeErrorM, fix.heightErrorM}), 3);
-        tpv.Fixed("ecefx", fix.ecefXM, 2).Fixed("ecefy", fix.ecefYM, 2).Fixed("ecefz", fix.ecefZM, 2);
-        tpv.Fixed("ecefvx", fix.ecefVxMs, 2).Fixed("ecefvy", fix.ecefVyMs, 2).Fixed("ecefvz", fix.ecefVzMs, 2);
+        if (const auto position = FixEcefPosition(fix)) {
+            tpv.Fixed("ecefx", position->x, 2).Fixed("ecefy", position->y, 2).Fixed("ecefz", position->z, 2);
+        }
+        if (const auto velocity = FixEcefVelocity(fix)) {
+            tpv.Fixed("ecefvx", velocity->x, 2).Fixed("ecefvy", velocity->y, 2).Fixed("ecefvz", velocity->z, 2);
+        }
     }
     return tpv.Line();
 }

@@ -122,6 +122,14 @@ void LoggingSession::Stop() {
     StartTimer(kLocalTimerMs);
 }
 
+void LoggingSession::StopAtOnce() {
+    if (running_) {
+        EndRun();
+    } else {
+        Stop();
+    }
+}
+
 void LoggingSession::StartTimer(int periodMs) {
     timer_.Start(periodMs, [this] { OnTick(); });
 }

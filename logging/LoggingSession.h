@@ -52,6 +52,9 @@ class LoggingSession final : public MessageTarget, private ReceiverStateObserver
     // Starts the stop: the run ends a few ticks later, once the queues have cleared. With no run,
     // a log file open on the device is closed at once.
     void Stop();
+    // Ends a run at once, with no countdown, its file closed whole: a service's stop, with no window
+    // to tell. With no run, as Stop.
+    void StopAtOnce();
 
     bool IsRunning() const { return running_; }
     // A file has been opened in this run and the run goes on.

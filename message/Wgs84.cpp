@@ -46,3 +46,12 @@ EcefPoint Wgs84::ToEcef(const GeodeticPosition& position) {
 double Wgs84::DistanceM(const EcefPoint& a, const EcefPoint& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
+
+EcefPoint Wgs84::EnuToEcef(double east, double north, double up, double latitudeDeg, double longitudeDeg) {
+    const double sinLat = std::sin(latitudeDeg / kDegreesPerRadian);
+    const double cosLat = std::cos(latitudeDeg / kDegreesPerRadian);
+    const double sinLon = std::sin(longitudeDeg / kDegreesPerRadian);
+    const double cosLon = std::cos(longitudeDeg / kDegreesPerRadian);
+    return EcefPoint{-sinLon * east - sinLat * cosLon * north + cosLat * cosLon * up,
+                     cosLon * east - sinLat * sinLon * north + cosLat * sinLon * up, cosLat * north + sinLat * up};
+}

@@ -20,4 +20,6 @@ class Wgs84 {
     static GeodeticPosition ToGeodetic(const EcefPoint& point);
     static EcefPoint ToEcef(const GeodeticPosition& position);
     static double DistanceM(const EcefPoint& a, const EcefPoint& b);
+    // Turns a vector given east, north and up at a place into Earth-centred axes.
+    static EcefPoint EnuToEcef(double east, double north, double up, double latitudeDeg, double longitudeDeg);
 };

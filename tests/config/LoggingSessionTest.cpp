@@ -134,6 +134,17 @@ TEST_F(LoggingSessionTest, StopEndsTheRunOnceTheQueuesHadTwoTicksToClear) {
     EXPECT_EQ(observer.lines.back(), "12:00:00: ...done. Finished Logging; you may press Close\r\n");
 }
 
+TEST_F(LoggingSessionTest, StopAtOnceClosesTheFileWithNoCountdown) {
+    StartPlain();
+    session.StopAtOnce();
+    EXPECT_FALSE(session.IsRunning());
+    EXPECT_FALSE(device.open);
+    EXPECT_FALSE(timer.IsActive());
+    EXPECT_TRUE(session.CurrentFile().empty());
+    EXPECT_EQ(observer.runs, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(observer.told.empty());
+}
+
 TEST_F(LoggingSessionTest, AGpsMidnightRunNamesItsFoldersByThePvtEpochs) {
     session.Start(kRoot, "RUN.DAT", LogRolloverMode::kGpsMidnight, 0, {});
     EXPECT_TRUE(session.CurrentFile().empty()) << "no folder named yet";

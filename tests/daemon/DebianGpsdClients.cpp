@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "gpsd/GpsdSatelliteNumbers.h"
 #include "gpsd/GpsdTimeText.h"
 #include "message/GlonassChannelTable.h"
+#include "model/FixEcef.h"
 #include "model/ReceiverStateReader.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimMovingFix.h"
@@ -215,6 +217,16 @@ void CheckGpsrinex(const std::string& endpoint, PtyReceiver& receiver) {
     }
     EXPECT_EQ(satellites.size(), 6u);
     EXPECT_EQ(count("\n     6" + std::string(54, ' ') + "# OF SATELLITES"), 1u) << rinex;
+    // The header's position is the receiver's, from a TPV's ECEF: within a metre of a solution it sent.
+    const std::string approx = HeaderLine(SplitLf(rinex), "APPROX POSITION XYZ");
+    EcefPoint header;
+    ASSERT_TRUE(std::istringstream(approx.substr(0, 42)) >> header.x >> header.y >> header.z) << rinex;
+    double nearestM = std::numeric_limits<double>::infinity();
+    ReadSentFrames(receiver, [&](const std::string& name, const ReceiverState& state) {
+        if (const auto sent = FixEcefPosition(state.fix); name == "[PVT1B]" && sent)
+            nearestM = std::min(nearestM, Wgs84::DistanceM(header, *sent));
+    });
+    EXPECT_LT(nearestM, 1.0) << approx;
 }
 
 }  // namespace

@@ -30,6 +30,16 @@ ReceiverState NoFixState() {
     return state;
 }
 
+// As from a receiver that gives no Earth-centred position or velocity.
+void DropReceiverEcef(ReceiverState& state) {
+    state.fix.ecefXM.reset();
+    state.fix.ecefYM.reset();
+    state.fix.ecefZM.reset();
+    state.fix.ecefVxMs.reset();
+    state.fix.ecefVyMs.reset();
+    state.fix.ecefVzMs.reset();
+}
+
 }  // namespace
 
 TEST(GpsdReportsTest, TpvLines) {
@@ -65,20 +75,46 @@ TEST(GpsdReportsTest, TpvLeavesOutWhatTheStateLacks) {
     ReceiverState state = FullGpsdTestState();
     state.fix.utcMs.reset();
     state.fix.leapSeconds.reset();
+    state.fix.heightEllipsoidM.reset();
     state.fix.heightSeaLevelM.reset();
     state.fix.heightErrorM.reset();
     state.fix.trackDeg.reset();
-    state.fix.ecefXM.reset();
-    state.fix.ecefYM.reset();
-    state.fix.ecefZM.reset();
-    state.fix.ecefVxMs.reset();
-    state.fix.ecefVyMs.reset();
-    state.fix.ecefVzMs.reset();
+    DropReceiverEcef(state);
     EXPECT_EQ(GpsdTpvLine(state, kPort),
               "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":3,\"status\":3,\"lat\":52.516274612,"
-              "\"lon\":-13.377704199,\"altHAE\":74.234,\"epx\":0.009,\"epy\":0.012,\"speed\":0.500,"
+              "\"lon\":-13.377704199,\"epx\":0.009,\"epy\":0.012,\"speed\":0.500,"
               "\"climb\":0.050,\"velN\":-0.400,\"velE\":0.300,\"velD\":-0.050,\"geoidSep\":39.358,"
               "\"eph\":0.015}\r\n");
+}
+
+// Without the receiver's own ECEF, the TPV turns latitude, longitude and height into it.
+TEST(GpsdReportsTest, TpvTurnsTheGeodeticFixIntoEcef) {
+    struct Case {
+        const char* name;
+        double latitudeDeg, longitudeDeg, heightM;
+        std::string ecef;
+    };
+    // East, north and up velocity of 1, 2 and 3 m/s.
+    const Case cases[] = {
+        {"equator at Greenwich", 0, 0, 0,
+         "\"ecefx\":6378137.00,\"ecefy\":0.00,\"ecefz\":0.00,\"ecefvx\":3.00,\"ecefvy\":1.00,\"ecefvz\":2.00}"},
+        {"equator at 90 east, 100 m up", 0, 90, 100,
+         "\"ecefx\":0.00,\"ecefy\":6378237.00,\"ecefz\":0.00,\"ecefvx\":-1.00,\"ecefvy\":3.00,\"ecefvz\":2.00}"},
+        {"north pole", 90, 0, 0,
+         "\"ecefx\":0.00,\"ecefy\":0.00,\"ecefz\":6356752.31,\"ecefvx\":-2.00,\"ecefvy\":1.00,\"ecefvz\":3.00}"},
+    };
+    for (const Case& c : cases) {
+        ReceiverState state = FullGpsdTestState();
+        DropReceiverEcef(state);
+        state.fix.latitudeDeg = c.latitudeDeg;
+        state.fix.longitudeDeg = c.longitudeDeg;
+        state.fix.heightEllipsoidM = c.heightM;
+        state.fix.velocityEastMs = 1;
+        state.fix.velocityNorthMs = 2;
+        state.fix.velocityUpMs = 3;
+        const std::string line = GpsdTpvLine(state, kPort);
+        EXPECT_NE(line.find(c.ecef), std::string::npos) << c.name << ": " << line;
+    }
 }
 
 TEST(GpsdReportsTest, SkyLines) {
