@@ -3,11 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "loaders/LoaderLogLine.h"
 
 LoaderSession::LoaderSession(LoaderLink& port, RepeatingTimer& timer, MessageRouter& router,
                              const LocalClock& localClock)
-    : LinkLoaderHost(port), port_(port), timer_(timer), localClock_(localClock), worker_(router) {
+    : ShownLoaderHost(port, timer, localClock, state_, kLogPieces), port_(port), timer_(timer), worker_(router) {
     port_.SetPacketHandler(
         [this](const std::string& name, const uint8_t* data, size_t size) { OnPacket(name, data, size); });
 }
@@ -62,43 +61,4 @@ void LoaderSession::Cancel() {
 
 void LoaderSession::OnPacket(const std::string& name, const uint8_t* data, size_t size) {
     if (state_.running && run_) run_->OnPacket(name, data, size);
-}
-
-void LoaderSession::SetTimer(int periodMs) {
-    if (periodMs <= 0) {
-        timer_.Stop();
-        return;
-    }
-    timer_.Start(periodMs, [this] {
-        if (state_.running) run_->OnTimer();
-    });
-}
-
-void LoaderSession::Log(const std::string& text) { AppendLog(LoaderLogLine(localClock_, text)); }
-
-void LoaderSession::AppendLog(std::string text) {
-    if (state_.log.size() >= kLogPieces) state_.log.erase(state_.log.begin());
-    state_.log.push_back(text);
-    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderLog(text); });
-}
-
-void LoaderSession::SetStatus(const std::string& text) {
-    state_.status = text;
-    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderProgress(state_); });
-}
-
-void LoaderSession::SetProgress(int percent) {
-    state_.progress = percent;
-    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderProgress(state_); });
-}
-
-void LoaderSession::ShowMessage(const std::string& text, Icon icon) {
-    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderMessage(text, icon); });
-}
-
-void LoaderSession::EndDialog(Outcome outcome) {
-    timer_.Stop();
-    state_.running = false;
-    state_.outcome = outcome;
-    observers_.Tell([&](LoaderSessionObserver& observer) { observer.OnLoaderEnded(outcome); });
 }

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "platform/LocalClock.h"
-#include "loaders/LinkLoaderHost.h"
 #include "loaders/LoaderHost.h"
 #include "loaders/LoaderPort.h"
 #include "loaders/LoaderRun.h"
 #include "loaders/LoaderSessionObserver.h"
+#include "loaders/ShownLoaderHost.h"
 #include "platform/ObserverList.h"
 #include "platform/OwnedWorker.h"
 #include "platform/RepeatingTimer.h"
 
-class LoaderSession final : private LinkLoaderHost {
+class LoaderSession final : private ShownLoaderHost {
   public:
     using RunMaker = std::function<std::unique_ptr<LoaderRun>(LoaderHost& host)>;
     static constexpr size_t kLogPieces = 100;
@@ -51,20 +51,13 @@ class LoaderSession final : private LinkLoaderHost {
   private:
     void BeginRun();
     void OnPacket(const std::string& name, const uint8_t* data, size_t size);
-    void AppendLog(std::string text);
 
-    // LoaderHost
-    void SetTimer(int periodMs) override;
-    void Log(const std::string& text) override;
-    void LogRaw(const std::string& text) override { AppendLog(text); }
-    void SetStatus(const std::string& text) override;
-    void SetProgress(int percent) override;
-    void ShowMessage(const std::string& text, Icon icon) override;
-    void EndDialog(Outcome outcome) override;
+    // ShownLoaderHost
+    void OnRunTimer() override { run_->OnTimer(); }
+    void TellObservers(const std::function<void(LoaderSessionObserver&)>& tell) override { observers_.Tell(tell); }
 
     LoaderLink& port_;
     RepeatingTimer& timer_;
-    const LocalClock& localClock_;
     ObserverList<LoaderSessionObserver> observers_;
     LoaderSessionState state_;
     std::unique_ptr<LoaderRun> run_;

@@ -3,16 +3,14 @@
 #include <ctime>
 #include <utility>
 
-#include "loaders/LoaderLogLine.h"
 #include "loaders/tables/TraceFileAppender.h"
 
 UnifileSession::UnifileSession(UnifileLink& port, RepeatingTimer& timer, const Clock& clock,
                                const LocalClock& localClock)
-    : LinkLoaderHost(port),
+    : ShownLoaderHost(port, timer, localClock, state_.run, kLogPieces),
       port_(port),
       timer_(timer),
       clock_(clock),
-      localClock_(localClock),
       trace_(settings_, *this, [&localClock] {
           const LocalDateTime now = localClock.Now();
           std::tm local{};
@@ -67,46 +65,6 @@ void UnifileSession::OnPacket(const std::string& name, const uint8_t* data, size
         search_.OnPacket(name, data, size);
     else if (Running())
         engine_->OnPacket(name, data, size);
-}
-
-void UnifileSession::SetTimer(int periodMs) {
-    if (periodMs <= 0) {
-        timer_.Stop();
-        return;
-    }
-    timer_.Start(periodMs, [this] {
-        if (Running()) engine_->OnTimer();
-    });
-}
-
-void UnifileSession::Log(const std::string& text) { AppendLog(LoaderLogLine(localClock_, text)); }
-
-void UnifileSession::AppendLog(const std::string& text) {
-    std::vector<std::string>& log = state_.run.log;
-    if (log.size() >= kLogPieces) log.erase(log.begin());
-    log.push_back(text);
-    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderLog(text); });
-}
-
-void UnifileSession::SetStatus(const std::string& text) {
-    state_.run.status = text;
-    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderProgress(state_.run); });
-}
-
-void UnifileSession::SetProgress(int percent) {
-    state_.run.progress = percent;
-    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderProgress(state_.run); });
-}
-
-void UnifileSession::ShowMessage(const std::string& text, Icon icon) {
-    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderMessage(text, icon); });
-}
-
-void UnifileSession::EndDialog(Outcome outcome) {
-    timer_.Stop();
-    state_.run.running = false;
-    state_.run.outcome = outcome;
-    observers_.Tell([&](UnifileSessionObserver& observer) { observer.OnLoaderEnded(outcome); });
 }
 
 void UnifileSession::SetWindowTitle(const std::string& title) {

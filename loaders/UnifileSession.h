@@ -8,11 +8,12 @@
 // Search and download take turns on the one timer. The port, the timer and the clocks outlive the
 // session. UI thread only; never blocks.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "loaders/LinkLoaderHost.h"
+#include "loaders/ShownLoaderHost.h"
 #include "loaders/UnifileDownloadEngine.h"
 #include "loaders/UnifileDownloadHost.h"
 #include "loaders/UnifileLink.h"
@@ -27,7 +28,7 @@
 #include "platform/ObserverList.h"
 #include "platform/RepeatingTimer.h"
 
-class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost, private UnifileTraceOutput {
+class UnifileSession final : private UnifileDownloadHost, private ShownLoaderHost, private UnifileTraceOutput {
   public:
     static constexpr size_t kLogPieces = 5000;
 
@@ -48,7 +49,7 @@ class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost
     // The engine of the running or last run; null before the first Start.
     const UnifileDownloadEngine* Engine() const { return engine_.get(); }
     // The PC's speed on the receiver port.
-    using LinkLoaderHost::CurrentBaud;
+    using ShownLoaderHost::CurrentBaud;
 
     // Starts a connect search unless it or a download runs (false then): baud is the PC port's rate
     // (0 when unknown), portName and parityLetter build its re-open strings, networkTcp tells a
@@ -70,17 +71,11 @@ class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost
 
   private:
     void OnPacket(const std::string& name, const uint8_t* data, size_t size);
-    void AppendLog(const std::string& text);
     void TellShown();
 
-    // LoaderHost
-    void SetTimer(int periodMs) override;
-    void Log(const std::string& text) override;
-    void LogRaw(const std::string& text) override { AppendLog(text); }
-    void SetStatus(const std::string& text) override;
-    void SetProgress(int percent) override;
-    void ShowMessage(const std::string& text, Icon icon) override;
-    void EndDialog(Outcome outcome) override;
+    // ShownLoaderHost
+    void OnRunTimer() override { engine_->OnTimer(); }
+    void TellObservers(const std::function<void(LoaderSessionObserver&)>& tell) override { observers_.Tell(tell); }
     // UnifileDownloadHost
     bool SendEthernetCommand(const std::string& text) override { return port_.SendEthernetCommand(text); }
     bool CloseEthernetPort() override { return port_.CloseEthernetPort(); }
@@ -96,7 +91,6 @@ class UnifileSession final : private UnifileDownloadHost, private LinkLoaderHost
     UnifileLink& port_;
     RepeatingTimer& timer_;
     const Clock& clock_;
-    const LocalClock& localClock_;
     ObserverList<UnifileSessionObserver> observers_;
     UnifileSessionState state_;
     UnifileTraceSettings settings_;

@@ -140,9 +140,7 @@ void NtripClientSession::Connect() {
 void NtripClientSession::Retry(const std::string& error) {
     transport_.Close();
     connected_ = false;
-    const int delayS = backoff_.NextDelayS();
-    retryAtMs_ = clock_.NowMs() + int64_t{delayS} * 1000;
-    status_.retryInS = delayS;
+    status_.retryInS = backoff_.Schedule(clock_.NowMs());
     status_.bytesPerSecond = 0;
     rate_.Clear();
     SetState(NtripClientState::kRetrying, error);
@@ -305,7 +303,7 @@ void NtripClientSession::OnTick() {
             if (GgaFix()) Connect();
             break;
         case NtripClientState::kRetrying:
-            if (nowMs >= retryAtMs_) ConnectOrWait();
+            if (backoff_.Due(nowMs)) ConnectOrWait();
             break;
         case NtripClientState::kConnecting:
         case NtripClientState::kReceiving:

@@ -94,7 +94,6 @@ class NtripClientSession final : private NtripTransportListener {
     bool connected_ = false;
     int64_t lastActivityMs_ = 0;  // the link's last bytes, header included, for the stall check
     int64_t nextGgaMs_ = 0;
-    int64_t retryAtMs_ = 0;
     int64_t lastNotifyMs_ = 0;
     bool notifyPending_ = false;
     ByteRateWindow rate_;  // of the bytes received

@@ -76,11 +76,9 @@ void NtripServerSession::Connect() {
 
 void NtripServerSession::Retry(const std::string& error) {
     transport_.Close();
-    const int delayS = backoff_.NextDelayS();
-    retryAtMs_ = clock_.NowMs() + int64_t{delayS} * 1000;
     status_.state = NtripServerState::kRetrying;
     status_.lastError = error;
-    status_.retryInS = delayS;
+    status_.retryInS = backoff_.Schedule(clock_.NowMs());
     status_.bytesPerSecond = 0;
     rate_.Clear();
 }
@@ -145,7 +143,7 @@ void NtripServerSession::OnTick() {
     const int64_t nowMs = clock_.NowMs();
     switch (status_.state) {
         case NtripServerState::kRetrying:
-            if (nowMs >= retryAtMs_) Connect();
+            if (backoff_.Due(nowMs)) Connect();
             break;
         case NtripServerState::kConnecting:
             if (nowMs - connectStartMs_ >= int64_t{settings_.answerTimeoutS} * 1000)

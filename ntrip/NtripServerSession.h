@@ -57,5 +57,4 @@ class NtripServerSession final : private NtripTransportListener {
     ReconnectBackoff backoff_;
     ByteRateWindow rate_;
     int64_t connectStartMs_ = 0;
-    int64_t retryAtMs_ = 0;
 };

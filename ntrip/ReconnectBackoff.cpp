@@ -7,3 +7,9 @@ int ReconnectBackoff::NextDelayS() {
     nextS_ = std::min(nextS_ * 2, kLongestS);
     return delay;
 }
+
+int ReconnectBackoff::Schedule(int64_t nowMs) {
+    const int delayS = NextDelayS();
+    dueMs_ = nowMs + int64_t{delayS} * 1000;
+    return delayS;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // How long to wait before the next connect: 1, 2, 4 ... seconds up to a minute, and back to one
-// after a link that delivered data.
+// after a link that delivered data; and when the scheduled connect is due.
+
+#include <cstdint>
 
 class ReconnectBackoff {
   public:
@@ -10,7 +12,11 @@ class ReconnectBackoff {
     // The wait before this attempt; each call doubles the next.
     int NextDelayS();
     void Reset() { nextS_ = kFirstS; }
+    // Schedules the next attempt the next wait after nowMs; returns that wait in seconds.
+    int Schedule(int64_t nowMs);
+    bool Due(int64_t nowMs) const { return nowMs >= dueMs_; }
 
   private:
     int nextS_ = kFirstS;
+    int64_t dueMs_ = 0;
 };

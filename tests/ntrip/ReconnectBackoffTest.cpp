@@ -16,4 +16,14 @@ TEST(ReconnectBackoffTest, DoublesUpToAMinuteAndStartsAgainAfterAReset) {
     EXPECT_EQ(backoff.NextDelayS(), 2);
 }
 
+TEST(ReconnectBackoffTest, ScheduledConnectIsDueOnceItsWaitHasPassed) {
+    ReconnectBackoff backoff;
+    EXPECT_EQ(backoff.Schedule(10'000), 1);
+    EXPECT_FALSE(backoff.Due(10'999));
+    EXPECT_TRUE(backoff.Due(11'000));
+    EXPECT_EQ(backoff.Schedule(20'000), 2);
+    EXPECT_FALSE(backoff.Due(21'999));
+    EXPECT_TRUE(backoff.Due(22'000));
+}
+
 }  // namespace
