@@ -96,7 +96,8 @@ done
 for program in tessaview tessaviewd obsforge; do
     [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --version)" = "$program $version" ] ||
         fail "$program --version does not print '$program $version'"
-    env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --help | grep -q "^Usage: $program" ||
+    # grep reads to the end: with -q it could leave early and break the pipe under the program (pipefail).
+    env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --help | grep "^Usage: $program" > /dev/null ||
         fail "$program --help prints no usage"
 done
 
