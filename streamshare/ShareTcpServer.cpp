@@ -259,7 +259,8 @@ void ShareTcpServer::Run(const Event& stop) {
             Client& client = *clients_[i];
             const size_t item = kFirstClientItem + i;
             const bool ready = item >= ready_.size() || ready_[item] != 0 || client.link->HasBuffered();
-            client.wantsWrite = false;
+            // A link left unread keeps asking for POLLOUT: its handshake may wait to write.
+            if (ready) client.wantsWrite = false;
             if ((ready && !ReadFrom(client)) || !WriteTo(client)) {
                 gone.push_back(&client);
                 continue;
