@@ -2,7 +2,6 @@
 
 #include "base/EphemerisMessages.h"
 #include "base/Rtcm3FrameBuilder.h"
-#include "logtools/rinex/RinexReceiverReplies.h"
 
 namespace {
 
@@ -49,13 +48,9 @@ void BaseMessageScheduler::Append(std::vector<std::string>& frames, const std::s
 
 StationDescriptors BaseMessageScheduler::Descriptors(const ReceiverState& state) const {
     StationDescriptors descriptors = settings_.antenna;
-    RinexReceiverReplies replies;
-    if (const auto product = state.replies.find("[PRODUCTINFO]"); product != state.replies.end())
-        replies.OnReply(product->second);
-    descriptors.receiverType = replies.Type();
-    descriptors.receiverSerial = replies.Number();
-    if (const auto nav = state.identity.versions.find("NAV"); nav != state.identity.versions.end())
-        descriptors.receiverFirmware = nav->second;
+    descriptors.receiverType = state.identity.receiverType;
+    descriptors.receiverSerial = state.identity.serialNumber;
+    descriptors.receiverFirmware = state.identity.NavigationFirmware();
     return descriptors;
 }
 

@@ -28,6 +28,8 @@ enum class MessageId {
     kPing,
     kPortPing,
     kVersion,
+    kIoBoardVersion,
+    kProductInfo,
     kProcessRate,
     kAntennaHeight,
     kEngineMode,

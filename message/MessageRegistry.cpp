@@ -63,6 +63,8 @@ constexpr auto kEntries = std::to_array<Entry>({
     {"[PING]", Id::kPing, T::kReply, nullptr},
     {"[PIOPING]", Id::kPortPing, T::kReply, nullptr},
     {"[VERSION]", Id::kVersion, T::kReply, nullptr},
+    {"[PIOVERSION]", Id::kIoBoardVersion, T::kReply, nullptr},
+    {"[PRODUCTINFO]", Id::kProductInfo, T::kReply, nullptr},
     {"[PROCESSRATE]", Id::kProcessRate, T::kReply, nullptr},
     {"[ANTENNAHEIGHT]", Id::kAntennaHeight, T::kReply, nullptr},
     {"[HELIORAYMODE]", Id::kEngineMode, T::kReply, nullptr},

@@ -7,12 +7,13 @@
 #include "message/CZephCHNLSTATUS1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
+#include "message/IdentityReplies.h"
+#include "message/VersionLine.h"
 #include "model/CheckedNumber.h"
 #include "model/FixFromPvt.h"
 #include "model/MeasurementsFromMeas.h"
 #include "model/ReplyLine.h"
 #include "model/SkyFromChannelStatus.h"
-#include "model/VersionLine.h"
 
 namespace {
 
@@ -83,13 +84,43 @@ ReceiverStateMask ReceiverStateReader::ApplyReply(const MessageRegistry::Entry& 
     if (entry.id == MessageId::kBatteryStatus) {
         state_.battery = ParseBatteryLine(text);
         changes |= Change::kBattery;
-    } else if (entry.id == MessageId::kVersion) {
-        ReceiverIdentity& identity = state_.identity;
-        identity.lastLine = SplitVersionLine(text.substr(std::min(text.size(), entry.name.size())));
-        if (identity.lastLine) {
-            identity.versions[identity.lastLine->component] = identity.lastLine->version;
-            changes |= Change::kIdentity;
-        }
+    } else {
+        changes |= ApplyIdentity(entry.id, text.substr(std::min(text.size(), entry.name.size())));
     }
     return changes;
+}
+
+ReceiverStateMask ReceiverStateReader::ApplyIdentity(MessageId id, const std::string& textAfterKeyword) {
+    ReceiverIdentity& identity = state_.identity;
+    switch (id) {
+        case MessageId::kVersion:
+        case MessageId::kIoBoardVersion: {
+            const std::optional<VersionLine> line = SplitVersionLine(textAfterKeyword);
+            if (id == MessageId::kVersion) identity.lastLine = line;
+            if (!line) return Change::kNone;
+            // The firmware view shows any line as plain text; what goes on into files and
+            // corrections is printable only.
+            if (IsPrintableIdentityText(line->component) && IsPrintableIdentityText(line->version))
+                identity.versions[line->component] = line->version;
+            return Change::kIdentity;
+        }
+        case MessageId::kProductInfo: {
+            const ProductInfoReply product = ReadProductInfoReply(textAfterKeyword);
+            if (product.product.empty() || !IsPrintableIdentityText(product.product) ||
+                !IsPrintableIdentityText(product.serial))
+                return Change::kNone;
+            identity.receiverType = product.product;
+            identity.serialNumber = product.serial;
+            return Change::kIdentity;
+        }
+        case MessageId::kPing:
+        case MessageId::kPortPing: {
+            const std::string port = ReadPingPort(textAfterKeyword);
+            if (port.empty() || !IsPrintableIdentityText(port)) return Change::kNone;
+            (id == MessageId::kPing ? identity.pingPort : identity.ioBoardPingPort) = port;
+            return Change::kIdentity;
+        }
+        default:
+            return Change::kNone;
+    }
 }

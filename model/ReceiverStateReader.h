@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "message/GlonassChannelTable.h"
@@ -31,6 +32,8 @@ class ReceiverStateReader {
     ReceiverStateMask ApplyFrame(const MessageRegistry::Entry& entry, const CZephMessageBase& message);
     ReceiverStateMask ApplyReply(const MessageRegistry::Entry& entry, std::string_view line);
     ReceiverStateMask ApplyLeapSeconds(const CZephMessageBase& message);
+    // The receiver's identity from one of its replies about itself.
+    ReceiverStateMask ApplyIdentity(MessageId id, const std::string& textAfterKeyword);
 
     GlonassChannelTable& glonassChannels_;
     ReceiverState state_;

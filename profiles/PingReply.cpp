@@ -1,9 +1,11 @@
 #include "profiles/PingReply.h"
 
+#include "message/IdentityReplies.h"
 #include "receiversetup/ZephReplyLine.h"
 
 std::string PingReplyIdentity(const std::string& line, const std::string& keyword) {
-    return WithoutLineEnd(ReplyTextAfterKeyword(line, keyword));
+    const std::string normalized = NormalizeReplyText(line);
+    return normalized.starts_with(keyword) ? ReadPingPort(normalized.substr(keyword.size())) : std::string();
 }
 
 ReceiverPortKind ClassifyPortIdentity(const std::string& identity) {

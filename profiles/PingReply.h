@@ -5,7 +5,7 @@
 
 enum class ReceiverPortKind { kUnknown, kSerial, kBluetooth, kUsb, kNetwork };
 
-// The identity of a ping reply line, upper-cased, without blanks and line end: "ETH2" for
+// The identity of a ping reply line as the receiver model reads it (ReadPingPort): "ETH2" for
 // "[PING] eth2\r\n" with keyword "[PING]"; "" when the line is not a reply of that keyword.
 std::string PingReplyIdentity(const std::string& line, const std::string& keyword = "[PING]");
 

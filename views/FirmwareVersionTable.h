@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "model/VersionLine.h"
+#include "message/VersionLine.h"
 
 class FirmwareVersionTable {
   public:

@@ -1,6 +1,9 @@
 #include "logtools/rinex/RinexReceiverReplies.h"
 
-#include "message/TextHelpers.h"
+#include <optional>
+
+#include "message/IdentityReplies.h"
+#include "message/VersionLine.h"
 
 namespace {
 
@@ -24,12 +27,14 @@ bool StartsWith(std::string_view line, std::string_view name) { return line.subs
 }  // namespace
 
 void RinexReceiverReplies::OnReply(std::string_view line) {
-    const std::string reply(line);
-    if (StartsWith(line, "[PRODUCTINFO]") && type_.empty()) {
-        type_ = HeaderText(GetReplyField(reply, 0, false));
-        if (!type_.empty()) number_ = HeaderText(GetReplyField(reply, 1, false));
-    } else if (StartsWith(line, "[VERSION]") && version_.empty() &&
-               HeaderText(GetReplyField(reply, 0, false)) == "NAV") {
-        version_ = HeaderText(GetReplyField(reply, 1, false));
+    constexpr std::string_view kProductInfo = "[PRODUCTINFO]";
+    constexpr std::string_view kVersion = "[VERSION]";
+    if (StartsWith(line, kProductInfo) && type_.empty()) {
+        const ProductInfoReply product = ReadProductInfoReply(std::string(line.substr(kProductInfo.size())));
+        type_ = HeaderText(product.product);
+        if (!type_.empty()) number_ = HeaderText(product.serial);
+    } else if (StartsWith(line, kVersion) && version_.empty()) {
+        const std::optional<VersionLine> version = SplitVersionLine(std::string(line.substr(kVersion.size())));
+        if (version && version->component == "NAV") version_ = HeaderText(version->version);
     }
 }

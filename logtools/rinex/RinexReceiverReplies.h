@@ -1,7 +1,8 @@
 #pragma once
 // The receiver's own description from the reply lines of a log, for the "REC # / TYPE / VERS"
 // line: "[PRODUCTINFO]NAME,SERIAL" gives its type and number, "[VERSION]NAV, 1.04.2" the version
-// of its navigation firmware. The first reply of each kind counts.
+// of its navigation firmware, each read as the receiver model reads it (message/IdentityReplies,
+// VersionLine). The first reply of each kind that fits the header counts.
 
 #include <string>
 #include <string_view>

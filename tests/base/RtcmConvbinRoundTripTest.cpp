@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/BaseMessageScheduler.h"
+#include "model/ReceiverModel.h"
 #include "tests/base/ConvbinRtcm.h"
 #include "tests/base/FiveSystemSeries.h"
 #include "tests/support/ChildProcess.h"
@@ -34,10 +35,13 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
         settings.antenna.antennaDescriptor = "TRM57971.00     NONE";
         settings.antenna.antennaSerial = "5000123";
         BaseMessageScheduler scheduler(clock, settings);
-        ReceiverState state;
+        // The receiver's description as its replies bring it, through the model.
+        ReceiverModel model(glonass_);
+        for (const std::string& line : {std::string("[PRODUCTINFO]VERIDON,12345\r\n"),
+                                        std::string("[VERSION]NAV, 1.04.2\r\n")})
+            model.Take(line.substr(0, line.find(']') + 1), 0, 3, line.data(), int(line.size()));
+        ReceiverState state = model.State();
         state.fix.leapSeconds = kSeriesLeapSeconds;
-        state.replies["[PRODUCTINFO]"] = "[PRODUCTINFO]VERIDON,12345";
-        state.identity.versions["NAV"] = "1.04.2";
         // MSM4 carries no frequency channel: a decoder takes GLONASS's from its ephemerides.
         std::string stream;
         for (const std::string& frame : {GpsEphemerisFrame(kSeriesWeek, kSeriesStartMs, 3),

@@ -6,14 +6,9 @@
 
 #include "base/StationMessages.h"
 #include "message/Rtcm3BitReader.h"
+#include "tests/base/RtcmCountedText.h"
 
 namespace {
-
-std::string CountedText(Rtcm3BitReader& in) {
-    std::string text(size_t(in.Unsigned(8).value_or(0)), ' ');
-    for (char& c : text) c = char(in.Unsigned(8).value_or(0));
-    return text;
-}
 
 TEST(StationMessages, Glonass1230SaysNotAlignedWithNoBias) {
     const std::string payload = StationMessages::GlonassBiases1230(99);
@@ -37,12 +32,12 @@ TEST(StationMessages, Descriptors1033CarryEachTextWithItsCount) {
     Rtcm3BitReader in(payload);
     EXPECT_EQ(in.Unsigned(12), 1033u);
     EXPECT_EQ(in.Unsigned(12), 4095u);
-    EXPECT_EQ(CountedText(in), descriptors.antennaDescriptor);
+    EXPECT_EQ(ReadCountedText(in), descriptors.antennaDescriptor);
     EXPECT_EQ(in.Unsigned(8), 3u);
-    EXPECT_EQ(CountedText(in), descriptors.antennaSerial);
-    EXPECT_EQ(CountedText(in), descriptors.receiverType);
-    EXPECT_EQ(CountedText(in), descriptors.receiverFirmware);
-    EXPECT_EQ(CountedText(in), "");
+    EXPECT_EQ(ReadCountedText(in), descriptors.antennaSerial);
+    EXPECT_EQ(ReadCountedText(in), descriptors.receiverType);
+    EXPECT_EQ(ReadCountedText(in), descriptors.receiverFirmware);
+    EXPECT_EQ(ReadCountedText(in), "");
     EXPECT_EQ(payload.size(), (24 + 8 * (1 + 20 + 1 + 1 + 7 + 1 + 7 + 1 + 6 + 1)) / 8u);
 }
 

@@ -250,6 +250,32 @@ std::vector<StateCase> StateCases() {
              EXPECT_TRUE(s.identity.versions.empty());
              EXPECT_FALSE(s.identity.lastLine);
          }},
+        {"product reply", "[PRODUCTINFO]", "[PRODUCTINFO] VERIDON,12345 extra*3C\r\n",
+         Change::kIdentity | Change::kReply,
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.identity.receiverType, "VERIDON");
+             EXPECT_EQ(s.identity.serialNumber, "12345");
+         }},
+        {"product reply that is not text", "[PRODUCTINFO]", "[PRODUCTINFO]VERIDON,12\x80\r\n", Change::kReply,
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.identity.receiverType, "");
+             EXPECT_EQ(s.identity.serialNumber, "");
+         }},
+        {"I/O board version reply", "[PIOVERSION]", "[PIOVERSION]PIOAPP, 2.3.4\r\n",
+         Change::kIdentity | Change::kReply,
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.identity.versions.at("PIOAPP"), "2.3.4");
+             EXPECT_FALSE(s.identity.lastLine) << "the firmware view's line is the navigation board's";
+         }},
+        {"ping reply", "[PING]", "[PING] eth2*1F\r\n", Change::kIdentity | Change::kReply,
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.identity.pingPort, "ETH2");
+             EXPECT_EQ(s.identity.ioBoardPingPort, "");
+         }},
+        {"I/O board ping reply", "[PIOPING]", "[PIOPING]2\r\n", Change::kIdentity | Change::kReply,
+         [](const ReceiverState& s) { EXPECT_EQ(s.identity.ioBoardPingPort, "2"); }},
+        {"ping reply naming no port", "[PING]", "[PING]\r\n", Change::kReply,
+         [](const ReceiverState& s) { EXPECT_EQ(s.identity.pingPort, ""); }},
         {"another reply", "[RTKMODE]", "[RTKMODE]ROVER,FIXED\r\n", Change::kReply,
          [](const ReceiverState& s) { EXPECT_EQ(s.replies.at("[RTKMODE]"), "[RTKMODE]ROVER,FIXED"); }},
         {"a name the registry does not list", "$GPGGA", "$GPGGA,1*00\r\n", Change::kNone,

@@ -10,6 +10,11 @@ void AddIdentityCommands(SimulatedReceiverProtocol& protocol) {
         });
     }
     protocol.Handle("VERSION", [](SimReceiverState& rx, const SimCommand&) { return rx.VersionReply(); });
+    // A query names the product as a receiver in the field does; a value sets nothing here.
+    protocol.Handle("PRODUCTINFO", [](SimReceiverState&, const SimCommand& command) {
+        return command.arguments.empty() ? std::string("[PRODUCTINFO]") + kSimProduct + "\r\n"
+                                         : std::string("[OK]PRODUCTINFO\r\n");
+    });
 }
 
 void AnswerVersionsByComponent(SimulatedReceiverProtocol& protocol) {

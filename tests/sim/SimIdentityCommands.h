@@ -2,7 +2,11 @@
 
 class SimulatedReceiverProtocol;
 
-// "[PING]", "[PIOPING]" (answered with the port identity) and "[VERSION]".
+// What "[PRODUCTINFO]" names: the product and its serial number.
+inline constexpr const char* kSimProduct = "VERIDON,12345";
+
+// "[PING]", "[PIOPING]" (answered with the port identity), "[VERSION]" and "[PRODUCTINFO]" (the
+// I/O board, when installed, answers the last with its own product).
 void AddIdentityCommands(SimulatedReceiverProtocol& protocol);
 
 // The plain "[VERSION]" answered as a receiver in the field answers it: the identity lines, then one per

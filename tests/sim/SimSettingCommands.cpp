@@ -4,7 +4,7 @@
 
 void AddSettingCommands(SimulatedReceiverProtocol& protocol) {
     static const char* const kAcknowledged[] = {
-        "PRODUCTINFO", "HELIORAYALTSAT", "ALM1B", "EPHEM1B",
+        "HELIORAYALTSAT", "ALM1B", "EPHEM1B",
     };
     for (const char* keyword : kAcknowledged) {
         const std::string name = keyword;

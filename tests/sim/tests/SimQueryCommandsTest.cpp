@@ -17,6 +17,7 @@ TEST(SimQueryCommandsTest, QueryReportsTheSettingAndAValueChangesIt) {
         {"[DYNAMICS]\r\n", "[DYNAMICS]8\r\n"},   {"[dynamics]\r\n", "[??]dynamics\r\n"},
         {"[DYNAMICS]3\r\n", "[OK]DYNAMICS\r\n"}, {"[DYNAMICS]\r\n", "[DYNAMICS]3\r\n"},
         {"[DATUM]\r\n", "[DATUM]WGS84\r\n"},     {"[NOSUCHSETTING]\r\n", "[??]NOSUCHSETTING\r\n"},
+        {"[PRODUCTINFO]\r\n", "[PRODUCTINFO]VERIDON,12345\r\n"},
     };
     for (const Step& step : steps) EXPECT_EQ(protocol.Receive(step.sent), step.reply) << step.sent;
 

@@ -1,4 +1,4 @@
-#include "model/VersionLine.h"
+#include "message/VersionLine.h"
 
 #include "message/TextHelpers.h"
 
