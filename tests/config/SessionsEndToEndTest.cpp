@@ -81,6 +81,10 @@ TEST(SessionsEndToEndTest, ConnectAndLogWithNoWindow) {
     ASSERT_EQ(logging.CurrentFile(), file);
     ASSERT_TRUE(receiver.Protocol().WaitForReceived(8 + kFilePreamble.size(), kSimWaitMs));
     EXPECT_EQ(receiver.Protocol().ReceivedBytes(), "[PING]\r\n" + kFilePreamble);
+    // The receiver's answer to the preamble names it in the model, as the base's 1033 reads it.
+    ASSERT_TRUE(router.DrainUntil([&] { return model.State().identity.receiverType == "VERIDON"; }))
+        << receiver.SentBytes();
+    EXPECT_EQ(model.State().identity.serialNumber, "12345");
     deliver(BuildFrame("[PVT1B]", {2300, 3'600'000, 0, 1}, PvtFullPayload(SamplePvtFullValues())));
 
     logging.Stop();
