@@ -1,7 +1,7 @@
 #pragma once
 // The receiver's "[PRODUCTINFO]" answer as the multi-image loader reads it: product name and
-// serial text as every reader splits them (ReadProductInfoReply), product type and serial number. A reply without a serial number, or with one that is not a decimal
-// number, leaves the serial unknown.
+// serial text as every reader splits them (ReadProductInfoReply), product type and serial number. A reply
+// without a serial number, or with one that is not a decimal number, leaves the serial unknown.
 
 #include <string>
 

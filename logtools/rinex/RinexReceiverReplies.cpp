@@ -34,7 +34,8 @@ void RinexReceiverReplies::OnReply(std::string_view line) {
         type_ = HeaderText(product.product);
         if (!type_.empty()) number_ = HeaderText(product.serial);
     } else if (StartsWith(line, kVersion) && version_.empty()) {
-        const std::optional<VersionLine> version = SplitVersionLine(std::string(line.substr(kVersion.size())));
+        const std::optional<VersionLine> version =
+            SplitVersionLine(std::string(line.substr(kVersion.size())));
         if (version && version->component == "NAV") version_ = HeaderText(version->version);
     }
 }

@@ -30,10 +30,12 @@ std::optional<Descriptors> ReceiverDescriptorsOf(const std::vector<std::string>&
     for (const std::string& frame : frames) {
         framer.Feed(frame, [&](std::string_view whole, int number) {
             if (number != 1033) return;
-            Rtcm3BitReader in(whole.substr(Rtcm3Framer::kHeaderBytes, whole.size() - Rtcm3Framer::kHeaderBytes - Rtcm3Framer::kCrcBytes));
-            in.Unsigned(24);  // message number, station id
+            Rtcm3BitReader in(
+                whole.substr(Rtcm3Framer::kHeaderBytes,
+                             whole.size() - Rtcm3Framer::kHeaderBytes - Rtcm3Framer::kCrcBytes));
+            in.Unsigned(24);      // message number, station id
             ReadCountedText(in);  // antenna descriptor
-            in.Unsigned(8);   // setup id
+            in.Unsigned(8);       // setup id
             ReadCountedText(in);  // antenna serial
             Descriptors d;
             d.receiverType = ReadCountedText(in);
@@ -73,10 +75,13 @@ TEST(ReceiverIdentityDescriptors, The1033NamesTheReceiverItsRepliesDescribe) {
          {"VERIDON", "1.04.2", "12345"}},
         {"blanks and a check suffix", {"[PRODUCTINFO]  BRASKET,77*5A\r\n"}, {"BRASKET", "", "77"}},
         {"no serial", {"[PRODUCTINFO]KALDERON\r\n"}, {"KALDERON", "", ""}},
-        {"the latest reply counts", {"[PRODUCTINFO]VERIDON,1\r\n", "[PRODUCTINFO]BRASKET,2\r\n"}, {"BRASKET", "", "2"}},
+        {"the latest reply counts",
+         {"[PRODUCTINFO]VERIDON,1\r\n", "[PRODUCTINFO]BRASKET,2\r\n"},
+         {"BRASKET", "", "2"}},
         {"a reply that is not text names nothing",
-         {"[PRODUCTINFO]VERIDON,1\r\n", "[PRODUCTINFO]VER\x01"
-                                        "DON,9\r\n"},
+         {"[PRODUCTINFO]VERIDON,1\r\n",
+          "[PRODUCTINFO]VER\x01"
+          "DON,9\r\n"},
          {"VERIDON", "", "1"}},
         {"an acknowledgement names nothing", {"[OK]PRODUCTINFO\r\n"}, {"", "", ""}},
     };

@@ -37,8 +37,8 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
         BaseMessageScheduler scheduler(clock, settings);
         // The receiver's description as its replies bring it, through the model.
         ReceiverModel model(glonass_);
-        for (const std::string& line : {std::string("[PRODUCTINFO]VERIDON,12345\r\n"),
-                                        std::string("[VERSION]NAV, 1.04.2\r\n")})
+        for (const std::string& line :
+             {std::string("[PRODUCTINFO]VERIDON,12345\r\n"), std::string("[VERSION]NAV, 1.04.2\r\n")})
             model.Take(line.substr(0, line.find(']') + 1), 0, 3, line.data(), int(line.size()));
         ReceiverState state = model.State();
         state.fix.leapSeconds = kSeriesLeapSeconds;

@@ -66,7 +66,8 @@ TEST(IdentityReplies, EachReaderTakesTheSameValuesWithACheckSuffix) {
 TEST(IdentityReplies, OnlyPrintableAsciiIsIdentityText) {
     EXPECT_TRUE(IsPrintableIdentityText("VERIDON 7510-X,~"));
     EXPECT_TRUE(IsPrintableIdentityText(""));
-    for (const char* text : {"VER\x01", "12\x80", "tab\there", "\xC3\xA9"}) EXPECT_FALSE(IsPrintableIdentityText(text)) << text;
+    for (const char* text : {"VER\x01", "12\x80", "tab\there", "\xC3\xA9"})
+        EXPECT_FALSE(IsPrintableIdentityText(text)) << text;
 }
 
 }  // namespace
