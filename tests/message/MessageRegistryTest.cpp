@@ -34,6 +34,8 @@ const NameCase kNameCases[] = {
     {"[OK]", MessageId::kOk, ReceiverTopic::kReply, false},
     {"[PING]", MessageId::kPing, ReceiverTopic::kReply, false},
     {"[PIOPING]", MessageId::kPortPing, ReceiverTopic::kReply, false},
+    {"[PRODUCTINFO]", MessageId::kProductInfo, ReceiverTopic::kReply, false},
+    {"[PIOVERSION]", MessageId::kIoBoardVersion, ReceiverTopic::kReply, false},
     {"[PRDGPSTIMEOUT]", MessageId::kCorrectionTimeout, ReceiverTopic::kReply, false},
     {"[QJVQUICKSTART]", MessageId::kQuickStartStatus, ReceiverTopic::kReply, false},
     {"[PRDGPSMODE]", MessageId::kCorrectionMode, ReceiverTopic::kReply, false},
