@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "converter/CObsforgeEPHEM1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
 #include "message/CZephEPHEM1B.h"
 
 BaseStationSession::BaseStationSession(ReceiverModel& model, RepeatingTimer& timer, const Clock& clock)
@@ -75,7 +75,7 @@ void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverSta
         Send(scheduler_->OnEphemeris(*ephemeris, model_.GlonassChannels()));
     } else if (packet.id == MessageId::kEphemeris1b) {
         // A type the model's decoder refuses (QZSS): the multi-system decoder reads it.
-        CObsforgeEPHEM1B multiSystem;
+        CMultiSystemEPHEM1B multiSystem;
         if (multiSystem.Decode(packet.data, packet.length))
             Send(scheduler_->OnEphemeris(multiSystem, model_.GlonassChannels()));
     }

@@ -11,7 +11,7 @@
 
 #include "base/EphemerisMessages.h"
 #include "base/Rtcm3FrameBuilder.h"
-#include "converter/CObsforgeEPHEM1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
 #include "tests/support/GpsSubframeEncoder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexTestLog.h"
@@ -53,7 +53,7 @@ TEST(EphemerisConvbin, TheNavigationRecordHoldsTheReceiversTermsWithinTheirSteps
     std::string stream;
     for (const auto& c : kCases) {
         const std::string frame = GpsLayoutEphemerisFrame(c.type, c.number, source, 519576000);
-        CObsforgeEPHEM1B ephemeris;
+        CMultiSystemEPHEM1B ephemeris;
         ASSERT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
         const std::optional<std::string> payload = EphemerisMessages::FromEphemeris(ephemeris, 0);
         ASSERT_TRUE(payload) << c.satellite;
