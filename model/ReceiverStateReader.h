@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "message/CMultiSystemMEAS1B.h"
 #include "message/GlonassChannelTable.h"
 #include "message/MessageRegistry.h"
 #include "model/ReceiverState.h"
@@ -31,7 +32,9 @@ class ReceiverStateReader {
     ReceiverStateMask ApplyFrame(const MessageRegistry::Entry& entry, const CZephMessageBase& message);
     ReceiverStateMask ApplyReply(const MessageRegistry::Entry& entry, std::string_view line);
     ReceiverStateMask ApplyLeapSeconds(const CZephMessageBase& message);
+    ReceiverStateMask ApplyMultiSystem(MessageId id, const char* data, int length);
 
     GlonassChannelTable& glonassChannels_;
+    CMultiSystemMEAS1B multiSystemMeas_;
     ReceiverState state_;
 };
