@@ -111,7 +111,7 @@ TEST(CasterSourcetableTest, EveryRecordHasEveryFieldAndOurParserReadsTheStreams)
 TEST(CasterSourcetableTest, WithoutUsersTheStreamsNeedNoAuthentication) {
     CasterMountInfo info;
     info.name = "BASE1";
-    const auto mounts = SourcetableParser::Parse(CasterSourcetable::Build(CasterSettings{}, "127.0.0.1", 2101, {{info, "", 0}}));
+    const auto mounts = SourcetableParser::Parse(CasterSourcetable::Build(CasterSettings{}, "127.0.0.1", 2101, {{info, "", 0, ""}}));
     ASSERT_EQ(mounts.size(), 1u);
     EXPECT_EQ(mounts[0].authentication, "N");
 }
