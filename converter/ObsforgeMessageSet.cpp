@@ -1,9 +1,9 @@
 #include "converter/ObsforgeMessageSet.h"
 
 #include "converter/CObsforgeALM1B.h"
+#include "converter/CZephPVT2B.h"
 #include "message/CMultiSystemEPHEM1B.h"
 #include "message/CMultiSystemMEAS1B.h"
-#include "converter/CZephPVT2B.h"
 
 RinexMessageSet ObsforgeMessageSet() {
     RinexMessageSet set;

@@ -65,7 +65,8 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
             m.waveLenIdx = kMeasNoWaveLenIdx;
             m.constType = sat.system;
             if (valuesWanted_) {
-                const double wavelength = MultiSystemCarrierWavelength(type.carrier, sat.number, GlonassChannels());
+                const double wavelength =
+                    MultiSystemCarrierWavelength(type.carrier, sat.number, GlonassChannels());
                 m.halfCycAdj = extendedWord ? Bits(word, 15, 15) : 0;
                 m.carPhQual = extendedWord ? Bits(word, 12, 12) : 0;
                 m.cn0 = float(Bits(word, 4, 9));
@@ -74,8 +75,8 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
                 m.carrierPhase = rangePresent && m.cpValid
                                      ? m.pseudorange / wavelength + double(SignExtend(phaseField, 20)) / 256.0
                                      : 0.0;
-                m.doppler = m.dpValid ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength
-                                      : 0.0;
+                m.doppler =
+                    m.dpValid ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength : 0.0;
             }
         }
     }

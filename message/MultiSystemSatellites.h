@@ -1,6 +1,6 @@
 #pragma once
-// The satellite systems of the multi-system measurement reading and how the satellite byte of a packed measurement block selects
-// one of them.
+// The satellite systems of the multi-system measurement reading and how the satellite byte of a packed
+// measurement block selects one of them.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "message/MultiSystemSignalTypes.h"
 
-#include "message/MultiSystemSatellites.h"
 #include "message/GlonassChannelTable.h"
+#include "message/MultiSystemSatellites.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ constexpr MultiSystemSignalTypeTable MakeSignalTypeTable() {
 constexpr MultiSystemSignalTypeTable kMultiSystemSignalTypes = MakeSignalTypeTable();
 
 double MultiSystemCarrierWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
-                                 const GlonassChannelTable& channels) {
+                                    const GlonassChannelTable& channels) {
     switch (carrier) {
         case MultiSystemCarrier::kL1:
             return kGpsL1Wavelength;

@@ -33,7 +33,8 @@ extern const MultiSystemSignalTypeTable kMultiSystemSignalTypes;
 
 // system: an MultiSystemSatSystem. In the short word Galileo and BeiDou signals take the GPS types of
 // the same band and code. Inline: the decoder asks for every signal of every frame.
-inline MultiSystemSignalType MultiSystemSignalTypeOf(uint8_t system, unsigned band, unsigned code, bool extendedWord) {
+inline MultiSystemSignalType MultiSystemSignalTypeOf(uint8_t system, unsigned band, unsigned code,
+                                                     bool extendedWord) {
     using T = MultiSystemSignalTypeTable;
     if (system >= T::kSystemCount || band >= T::kBandCount || code >= T::kCodeCount) return {};
     return kMultiSystemSignalTypes.of[extendedWord ? 1 : 0][system][band][code];
@@ -42,4 +43,4 @@ inline MultiSystemSignalType MultiSystemSignalTypeOf(uint8_t system, unsigned ba
 // Wavelength of a carrier, m; G1 and G2 are those of the GLONASS slot (1-24) as channels hold
 // them now, 0 for any other slot.
 double MultiSystemCarrierWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
-                                 const GlonassChannelTable& channels);
+                                    const GlonassChannelTable& channels);

@@ -25,12 +25,14 @@ bool WithinWeek(double seconds) { return seconds >= 0.0 && seconds < kSecondsPer
 bool UsableOrbit(const GpsEphemerisRecord& e) {
     return e.week > 0 && WithinWeek(e.toe) && WithinWeek(e.toc) && WithinWeek(e.transmissionTime) &&
            e.e >= 0.0 && e.e < 1.0 && e.sqrtA >= 0.0 &&
-           AllFinite({e.svAccuracy, e.tgd, e.toc, e.af0, e.af1, e.af2, e.crs, e.deltaN, e.m0, e.cuc, e.e, e.cus,
-                      e.sqrtA, e.toe, e.cic, e.omega0, e.cis, e.i0, e.crc, e.omega, e.omegaDot, e.idot});
+           AllFinite({e.svAccuracy, e.tgd, e.toc, e.af0,   e.af1,      e.af2, e.crs, e.deltaN,
+                      e.m0,         e.cuc, e.e,   e.cus,   e.sqrtA,    e.toe, e.cic, e.omega0,
+                      e.cis,        e.i0,  e.crc, e.omega, e.omegaDot, e.idot});
 }
 
 bool UsableGlonass(const GlnEphemerisRecord& r) {
-    return r.recordPresent != 0 && r.tb >= 0 && r.tb < int(kSecondsPerDay) && r.tk >= 0 && r.tk < int(kSecondsPerDay) &&
+    return r.recordPresent != 0 && r.tb >= 0 && r.tb < int(kSecondsPerDay) && r.tk >= 0 &&
+           r.tk < int(kSecondsPerDay) &&
            AllFinite({r.gama, r.tau, r.px, r.py, r.pz, r.vx, r.vy, r.vz, r.ax, r.ay, r.az, double(r.Ft),
                       r.delta_tau, r.tow});
 }

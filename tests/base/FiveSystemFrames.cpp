@@ -18,11 +18,13 @@ constexpr unsigned kExtendedWordValues = 4;  // two bits each for the band and t
 // The satellite byte that names the measurement's satellite; 0 for none.
 uint8_t SatelliteByte(const SignalMeasurement& signal) {
     const int system = ConstellationOfGnssSystem(signal.system);
-    const int number =
-        signal.system == GnssSystem::kQzss && signal.prn > kQzssPrnOffset ? signal.prn - kQzssPrnOffset : signal.prn;
+    const int number = signal.system == GnssSystem::kQzss && signal.prn > kQzssPrnOffset
+                           ? signal.prn - kQzssPrnOffset
+                           : signal.prn;
     for (unsigned byte = 1; byte < 256; ++byte) {
         const MultiSystemSatellite satellite = MapMultiSystemSatellite(uint8_t(byte));
-        if (satellite.converted && satellite.system == system && satellite.number == number) return uint8_t(byte);
+        if (satellite.converted && satellite.system == system && satellite.number == number)
+            return uint8_t(byte);
     }
     return 0;
 }
@@ -31,7 +33,8 @@ uint8_t SatelliteByte(const SignalMeasurement& signal) {
 
 ReceiverMeasurements CarriedByMeasFrame(const ReceiverMeasurements& epoch) {
     ReceiverMeasurements carried = epoch;
-    std::erase_if(carried.bySignal, [](const SignalMeasurement& signal) { return SatelliteByte(signal) == 0; });
+    std::erase_if(carried.bySignal,
+                  [](const SignalMeasurement& signal) { return SatelliteByte(signal) == 0; });
     return carried;
 }
 
@@ -46,8 +49,8 @@ std::string MultiSystemMeasFrame(const ReceiverMeasurements& epoch, const Glonas
         bool found = false;
         for (unsigned band = 0; band < kExtendedWordValues && !found; ++band) {
             for (unsigned code = 0; code < kExtendedWordValues && !found; ++code) {
-                const MultiSystemSignalType type =
-                    MultiSystemSignalTypeOf(uint8_t(ConstellationOfGnssSystem(signal.system)), band, code, true);
+                const MultiSystemSignalType type = MultiSystemSignalTypeOf(
+                    uint8_t(ConstellationOfGnssSystem(signal.system)), band, code, true);
                 if (!type.kept || type.measType != signal.measurementType) continue;
                 packed.frequency = uint8_t(band);
                 packed.code = uint8_t(code);
@@ -75,7 +78,8 @@ std::string MultiSystemMeasFrame(const ReceiverMeasurements& epoch, const Glonas
     }
     std::string frame, error;
     const GpsTime time = epoch.epoch.value();
-    if (!BuildPackedMeasFrame(uint16_t(time.week), uint32_t(time.millisecondsOfWeek), satellites, frame, &error))
+    if (!BuildPackedMeasFrame(uint16_t(time.week), uint32_t(time.millisecondsOfWeek), satellites, frame,
+                              &error))
         throw std::invalid_argument(error);
     return frame;
 }

@@ -57,7 +57,8 @@ class FiveSystemBaseStation : public ::testing::TestWithParam<MsmKind> {
         Take(GpsLayoutEphemerisFrame(0, 3, gps, kSeriesStartMs));
         Take(GpsLayoutEphemerisFrame(5, 194, gps, kSeriesStartMs));
         // MSM4 carries no frequency channel: convbin takes GLONASS's from the ephemerides.
-        for (const uint8_t slot : {5, 24}) Take(GlonassEphemerisFrame(uint16_t(kSeriesWeek), kSeriesStartMs, slot));
+        for (const uint8_t slot : {5, 24})
+            Take(GlonassEphemerisFrame(uint16_t(kSeriesWeek), kSeriesStartMs, slot));
         session_.UsePosition(BasePosition::FromGeodetic({-33.8679, 151.2073, 58.0}, 1.5).value());
         std::vector<ReceiverMeasurements> held;
         for (const ReceiverMeasurements& epoch : FiveSystemSeries(kEpochs)) {
@@ -96,7 +97,8 @@ TEST_P(FiveSystemBaseStation, EverySystemsMessageGoesOutEachEpoch) {
         EXPECT_EQ(std::count(numbers.begin(), numbers.end(), first + last), kEpochs);
     }
     for (const int ephemeris : {1019, 1020, 1044})
-        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), ephemeris), ephemeris == 1020 ? 2 : 1) << ephemeris;
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), ephemeris), ephemeris == 1020 ? 2 : 1)
+            << ephemeris;
 }
 
 TEST_P(FiveSystemBaseStation, ConvbinReadsEveryCarriedSignalBackWithinTheResolution) {
@@ -105,7 +107,8 @@ TEST_P(FiveSystemBaseStation, ConvbinReadsEveryCarriedSignalBackWithinTheResolut
     Rinex3ObsFile file;
     std::string error;
     ASSERT_TRUE(ConvbinRtcmToRinex(input, "2010/02/05", dir_.Path().string(), "", file, &error)) << error;
-    ExpectEverySignalReadBack(file, held, model_.GlonassChannels(), MsmTolerance(GetParam()), kRinexPrintedHalf);
+    ExpectEverySignalReadBack(file, held, model_.GlonassChannels(), MsmTolerance(GetParam()),
+                              kRinexPrintedHalf);
 }
 
 INSTANTIATE_TEST_SUITE_P(MsmKinds, FiveSystemBaseStation, ::testing::Values(MsmKind::kMsm4, MsmKind::kMsm7),

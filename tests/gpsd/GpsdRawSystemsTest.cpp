@@ -33,7 +33,8 @@ TEST(GpsdRawSystems, EverySystemTheReceiverSendsHasItsObservations) {
     model.Take("[MEAS1B]", 1, 0, frame.data(), int(frame.size()));
 
     const std::string lines = GpsdRawReporter().Lines(model.State(), "/dev/ttyUSB0");
-    for (const auto& s : kSignals) EXPECT_NE(lines.find(s.element), std::string::npos) << s.element << "\n" << lines;
+    for (const auto& s : kSignals)
+        EXPECT_NE(lines.find(s.element), std::string::npos) << s.element << "\n" << lines;
 }
 
 }  // namespace

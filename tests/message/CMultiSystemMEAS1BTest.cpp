@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "message/CMultiSystemMEAS1B.h"
-#include "message/MultiSystemSatellites.h"
 #include "message/GlonassChannelTable.h"
+#include "message/MultiSystemSatellites.h"
 #include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"

@@ -21,7 +21,8 @@ TEST(MultiSystemSignalTypeOf, GivesEachWordsTypesAndDropsTheRest) {
     const Case cases[] = {
         {kMultiSystemGps, 0, 0, false, true, 0, C::kL1},
         {kMultiSystemGps, 1, 1, false, true, 2, C::kL2},
-        {kMultiSystemGps, 1, 2, false, false, 0, C::kL1},  // the second L2 code exists in the extended word only
+        {kMultiSystemGps, 1, 2, false, false, 0,
+         C::kL1},  // the second L2 code exists in the extended word only
         {kMultiSystemGps, 1, 2, true, true, 11, C::kL2},
         {kMultiSystemGps, 0, 3, true, true, 13, C::kL1},
         // The short word gives Galileo and BeiDou the GPS types of the band and code.

@@ -33,7 +33,8 @@ class MultiSystemStateTest : public ::testing::Test {
     class Changes final : public ReceiverStateObserver {
       public:
         explicit Changes(ReceiverStateMask& changes) : changes_(changes) {}
-        void OnReceiverState(const ReceiverState&, ReceiverStateMask changes, const ReceiverUpdate&) override {
+        void OnReceiverState(const ReceiverState&, ReceiverStateMask changes,
+                             const ReceiverUpdate&) override {
             changes_ = changes;
         }
 
@@ -59,18 +60,15 @@ TEST_F(MultiSystemStateTest, MeasurementsOfEverySystemReachTheStateAndTheViewsKe
         const char* signalCode;
         bool shownByTheViews;
     } kCases[] = {
-        {5, 0, 0, GnssSystem::kGps, 5, "1C", true},
-        {42, 1, 0, GnssSystem::kGlonass, 5, "2C", true},
-        {130, 0, 0, GnssSystem::kSbas, 130, "1C", true},
-        {70, 0, 0, GnssSystem::kGalileo, 9, "1C", false},
-        {70, 2, 0, GnssSystem::kGalileo, 9, "7Q", false},
-        {150, 0, 0, GnssSystem::kBeidou, 12, "2I", false},
-        {150, 2, 0, GnssSystem::kBeidou, 12, "6I", false},
-        {194, 0, 0, GnssSystem::kQzss, 2, "1C", false},
+        {5, 0, 0, GnssSystem::kGps, 5, "1C", true},        {42, 1, 0, GnssSystem::kGlonass, 5, "2C", true},
+        {130, 0, 0, GnssSystem::kSbas, 130, "1C", true},   {70, 0, 0, GnssSystem::kGalileo, 9, "1C", false},
+        {70, 2, 0, GnssSystem::kGalileo, 9, "7Q", false},  {150, 0, 0, GnssSystem::kBeidou, 12, "2I", false},
+        {150, 2, 0, GnssSystem::kBeidou, 12, "6I", false}, {194, 0, 0, GnssSystem::kQzss, 2, "1C", false},
         {194, 2, 0, GnssSystem::kQzss, 2, "5Q", false},
     };
     std::vector<PackedSatellite> satellites;
-    for (const auto& c : kCases) satellites.push_back(OneSignal(c.satelliteByte, ExtWord(c.band, c.code, 41)));
+    for (const auto& c : kCases)
+        satellites.push_back(OneSignal(c.satelliteByte, ExtWord(c.band, c.code, 41)));
     EXPECT_EQ(Take(MeasTestFrame("[MEAS1B]", 2, PackedPayload(satellites))),
               Change::kMeasurements | Change::kFrameTime);
 
@@ -135,7 +133,8 @@ TEST_F(MultiSystemStateTest, EphemeridesOfGpsQzssAndGlonassAreKeptBySatellite) {
     EXPECT_EQ(Take(GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeGps, 3, values, kTowMs)) & Change::kEphemerides,
               Change::kEphemerides);
     EXPECT_EQ(Take(GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeQzss, 194, values, kTowMs)),
-              Change::kEphemerides) << "the views' decoder refuses QZSS; the state takes it";
+              Change::kEphemerides)
+        << "the views' decoder refuses QZSS; the state takes it";
     EXPECT_EQ(Take(GlonassEphemeris(5, 10)) & Change::kEphemerides, Change::kEphemerides);
 
     const ReceiverEphemerides& store = model_.State().ephemerides;
@@ -154,7 +153,8 @@ TEST_F(MultiSystemStateTest, EphemeridesOfGpsQzssAndGlonassAreKeptBySatellite) {
 }
 
 TEST_F(MultiSystemStateTest, EphemeridesTheStateCannotUseLeaveItAsItWas) {
-    const std::string good = GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeGps, 3, Broadcast(2250, 352800), kTowMs);
+    const std::string good =
+        GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeGps, 3, Broadcast(2250, 352800), kTowMs);
     Take(good);
     PayloadBuilder galileo;
     galileo.U8(1).U8(9).Bytes(std::string(20 * 4, '\x11'));
@@ -162,9 +162,11 @@ TEST_F(MultiSystemStateTest, EphemeridesTheStateCannotUseLeaveItAsItWas) {
         const char* what;
         std::string frame;
     } kCases[] = {
-        {"toe beyond the week", GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeGps, 3, Broadcast(2250, 700000), kTowMs)},
+        {"toe beyond the week",
+         GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeGps, 3, Broadcast(2250, 700000), kTowMs)},
         {"GPS PRN 0", GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeGps, 0, Broadcast(2250, 1000), kTowMs)},
-        {"QZSS number 20", GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeQzss, 20, Broadcast(2250, 1000), kTowMs)},
+        {"QZSS number 20",
+         GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeQzss, 20, Broadcast(2250, 1000), kTowMs)},
         {"GLONASS slot 25", GlonassEphemeris(25, 10)},
         {"GLONASS tb beyond the day", GlonassEphemeris(5, 100)},
         {"a Galileo body", BuildFrame("[EPHEM1B]", {2250, kTowMs, 1, 0}, galileo.Build())},
