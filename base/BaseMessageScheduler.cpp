@@ -25,16 +25,22 @@ void BaseMessageScheduler::SetBasePosition(std::optional<BasePosition> position)
     lastEphemerides_.reset();
 }
 
-std::vector<std::string> BaseMessageScheduler::OnEphemeris(const CZephEPHEM1B& message,
-                                                           const GlonassChannelTable& glonass) {
+std::vector<std::string> BaseMessageScheduler::OnEphemerides(const ReceiverEphemerides& ephemerides,
+                                                             const GlonassChannelTable& glonass) {
     std::vector<std::string> frames;
-    const std::optional<std::string> payload =
-        EphemerisMessages::FromEphemeris(message, glonass.GetSlotChannel(message.GetSVID()));
-    if (!payload) return frames;
-    std::string& kept = ephemerides_[{message.GetEphemerisType(), message.GetSVID()}];
-    if (kept == *payload) return frames;
-    kept = *payload;
-    if (position_ && lastEphemerides_) Append(frames, kept);  // before the first repeat, that one sends it
+    const auto keep = [&](GnssSystem system, int satellite, const std::optional<std::string>& payload) {
+        if (!payload) return;
+        std::string& kept = ephemerides_[{system, satellite}];
+        if (kept == *payload) return;
+        kept = *payload;
+        if (position_ && lastEphemerides_) Append(frames, kept);  // before the first repeat, that one sends it
+    };
+    for (const auto& [prn, ephemeris] : ephemerides.gps)
+        keep(GnssSystem::kGps, prn, EphemerisMessages::FromGpsLayout(GnssSystem::kGps, prn, ephemeris));
+    for (const auto& [slot, record] : ephemerides.glonass)
+        keep(GnssSystem::kGlonass, slot, EphemerisMessages::FromGlonass(slot, record, glonass.GetSlotChannel(slot)));
+    for (const auto& [prn, ephemeris] : ephemerides.qzss)
+        keep(GnssSystem::kQzss, prn, EphemerisMessages::FromGpsLayout(GnssSystem::kQzss, prn, ephemeris));
     return frames;
 }
 

@@ -5,7 +5,7 @@
 // out until a base position is set. Each item is a whole RTCM 3 frame, CRC-24Q included.
 //
 // The program feeds it from the receiver model on the UI thread: OnMeasurements when a state
-// change carries ReceiverStateChange::kMeasurements, OnEphemeris for each decoded "[EPHEM1B]", and
+// change carries ReceiverStateChange::kMeasurements, OnEphemerides when it carries kEphemerides, and
 // hands the frames to its outputs (caster, NTRIP server, share, file) as they are.
 
 #include <chrono>
@@ -17,7 +17,6 @@
 #include "base/BasePosition.h"
 #include "base/MsmEncoder.h"
 #include "base/StationMessages.h"
-#include "message/CZephEPHEM1B.h"
 #include "message/GlonassChannelTable.h"
 #include "model/ReceiverState.h"
 #include "platform/Clock.h"
@@ -44,9 +43,10 @@ class BaseMessageScheduler {
     // for a frame) are counted, never sent cut.
     std::vector<std::string> OnMeasurements(const ReceiverState& state, const GlonassChannelTable& glonass);
 
-    // The frame of a new ephemeris (none for one already sent, or before a base position is set);
+    // The frames of the ephemerides that are new or changed (none before a base position is set);
     // every ephemeris is kept for the repeats.
-    std::vector<std::string> OnEphemeris(const CZephEPHEM1B& message, const GlonassChannelTable& glonass);
+    std::vector<std::string> OnEphemerides(const ReceiverEphemerides& ephemerides,
+                                           const GlonassChannelTable& glonass);
 
     uint64_t DroppedMessages() const { return droppedMessages_; }
 
@@ -60,6 +60,6 @@ class BaseMessageScheduler {
     std::optional<BasePosition> position_;
     std::optional<Clock::TimePoint> lastStationMessages_;
     std::optional<Clock::TimePoint> lastEphemerides_;
-    std::map<std::pair<uint8_t, uint8_t>, std::string> ephemerides_;  // by type and satellite: payload
+    std::map<std::pair<GnssSystem, int>, std::string> ephemerides_;  // by system and satellite: payload
     uint64_t droppedMessages_ = 0;
 };

@@ -151,19 +151,16 @@ std::optional<std::string> EphemerisMessages::Glonass1020(int slot, int channel,
     return out.Bytes();
 }
 
-std::optional<std::string> EphemerisMessages::FromEphemeris(const CZephEPHEM1B& message, int tableChannel) {
-    if (message.GetEphemerisType() == CZephEPHEM1B::kTypeGlonass) {
-        GlnEphemerisRecord record;
-        message.GetGLNEphemeris(&record);
-        if (record.recordPresent == 0) return std::nullopt;
-        const int channel = GlonassChannelTable::IsValidChannel(tableChannel) ? tableChannel : record.H;
-        return Glonass1020(message.GetSVID(), channel, record);
-    }
-    const uint8_t type = message.GetEphemerisType();
-    if ((type != CZephEPHEM1B::kTypeGps && type != CZephEPHEM1B::kTypeQzss) || message.GetValid() == 0)
-        return std::nullopt;
-    GpsEphemerisRecord record;
-    UnpackGpsSubframes(message.GetNavWords(), record, message.GetTxWeek());
-    return type == CZephEPHEM1B::kTypeQzss ? Qzss1044(message.GetSVID(), record)
-                                           : Gps1019(message.GetSVID(), record);
+std::optional<std::string> EphemerisMessages::FromGlonass(int slot, const GlnEphemerisRecord& record,
+                                                          int tableChannel) {
+    if (record.recordPresent == 0) return std::nullopt;
+    const int channel = GlonassChannelTable::IsValidChannel(tableChannel) ? tableChannel : record.H;
+    return Glonass1020(slot, channel, record);
+}
+
+std::optional<std::string> EphemerisMessages::FromGpsLayout(GnssSystem system, int prn,
+                                                            const GpsLayoutEphemeris& ephemeris) {
+    if (system != GnssSystem::kGps && system != GnssSystem::kQzss) return std::nullopt;
+    const GpsEphemerisRecord& record = ephemeris.orbit;
+    return system == GnssSystem::kQzss ? Qzss1044(prn, record) : Gps1019(prn, record);
 }

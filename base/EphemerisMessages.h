@@ -1,5 +1,5 @@
 #pragma once
-// Broadcast ephemerides as RTCM 3 messages, from the receiver's decoded ones: 1019 (GPS), 1020
+// Broadcast ephemerides as RTCM 3 messages, from the receiver state's: 1019 (GPS), 1020
 // (GLONASS) and 1044 (QZSS, which the receiver gives in the GPS layout). Payloads, without frame. Each term
 // is rounded to its field's scale; the receiver's terms come from the same broadcast fields, so they fit.
 
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "message/CZephEPHEM1B.h"
+#include "model/GnssSystem.h"
+#include "model/ReceiverEphemerides.h"
 
 class EphemerisMessages {
   public:
@@ -16,8 +18,10 @@ class EphemerisMessages {
     static std::optional<std::string> Qzss1044(int prn, const GpsEphemerisRecord& record);
     // channel: the slot's frequency channel (-7 ... +13); empty for a slot outside 1-24 or another channel.
     static std::optional<std::string> Glonass1020(int slot, int channel, const GlnEphemerisRecord& record);
-    // One of the three from an "[EPHEM1B]"; GLONASS with the channel table's channel of the slot,
-    // the one the multiple signal messages use (the almanac's broadcast), or the ephemeris frame's
-    // own where the table has none. Empty for anything else.
-    static std::optional<std::string> FromEphemeris(const CZephEPHEM1B& message, int tableChannel);
+    // 1020 from the receiver state's GLONASS ephemeris, with the channel table's channel of the
+    // slot, the one the multiple signal messages use (the almanac's broadcast), or the ephemeris's
+    // own where the table has none.
+    static std::optional<std::string> FromGlonass(int slot, const GlnEphemerisRecord& record, int tableChannel);
+    // 1019 (GPS) or 1044 (QZSS) from the receiver state's ephemeris; empty for another system.
+    static std::optional<std::string> FromGpsLayout(GnssSystem system, int prn, const GpsLayoutEphemeris& ephemeris);
 };

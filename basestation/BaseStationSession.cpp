@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "converter/CObsforgeEPHEM1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
 #include "message/CZephEPHEM1B.h"
 
 BaseStationSession::BaseStationSession(ReceiverModel& model, RepeatingTimer& timer, const Clock& clock)
@@ -10,6 +10,7 @@ BaseStationSession::BaseStationSession(ReceiverModel& model, RepeatingTimer& tim
       timer_(timer),
       clock_(clock),
       scheduler_(std::make_unique<BaseMessageScheduler>(clock, messageSettings_)) {
+    scheduler_->OnEphemerides(model_.State().ephemerides, model_.GlonassChannels());
     model_.AddStateObserver(*this);
     timer_.Start(kStatusPeriodMs, [this] { OnTick(); });
 }
@@ -30,6 +31,8 @@ void BaseStationSession::RemoveOutput(BaseOutput* output) {
 void BaseStationSession::SetMessageSettings(const BaseMessageSettings& settings) {
     messageSettings_ = settings;
     scheduler_ = std::make_unique<BaseMessageScheduler>(clock_, messageSettings_);
+    // The ephemerides the receiver gave so far go out with the new schedule's first repeat.
+    scheduler_->OnEphemerides(model_.State().ephemerides, model_.GlonassChannels());
     scheduler_->SetBasePosition(state_.position);
     Publish();
 }
@@ -67,18 +70,12 @@ void BaseStationSession::SetPosition(std::optional<BasePosition> position, BaseP
 }
 
 void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
-                                         const ReceiverUpdate& packet) {
+                                         const ReceiverUpdate& /*packet*/) {
     if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
     if (changes & ReceiverStateChange::kMeasurements)
         Send(scheduler_->OnMeasurements(state, model_.GlonassChannels()));
-    if (const auto* ephemeris = packet.As<CZephEPHEM1B>()) {
-        Send(scheduler_->OnEphemeris(*ephemeris, model_.GlonassChannels()));
-    } else if (packet.id == MessageId::kEphemeris1b) {
-        // A type the model's decoder refuses (QZSS): the multi-system decoder reads it.
-        CObsforgeEPHEM1B multiSystem;
-        if (multiSystem.Decode(packet.data, packet.length))
-            Send(scheduler_->OnEphemeris(multiSystem, model_.GlonassChannels()));
-    }
+    if (changes & ReceiverStateChange::kEphemerides)
+        Send(scheduler_->OnEphemerides(state.ephemerides, model_.GlonassChannels()));
 }
 
 void BaseStationSession::TakeSurveyFix(const ReceiverFix& fix) {

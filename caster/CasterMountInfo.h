@@ -1,6 +1,6 @@
 #pragma once
-// What a mountpoint's STR record says of its base beyond what the caster measures: the station,
-// its position and what it sends.
+// What a mountpoint's STR record says of its base beyond what the caster measures (the messages,
+// the systems they observe, the bit rate): the station and its position.
 
 #include <optional>
 #include <string>
@@ -11,7 +11,6 @@ struct CasterMountInfo {
     std::string name;          // the mountpoint, letters, digits, '-' and '_'
     std::string identifier;    // the place, free text without ';'
     int carrier = 2;           // 0 none, 1 L1, 2 L1 and L2
-    std::string navSystems;    // "GPS+GLO+GAL+BDS+QZS"
     std::string network = "Tessaview";
     std::string country;       // ISO 3166 three letters
     std::optional<GeodeticPosition> position;  // the base's, once set

@@ -215,7 +215,7 @@ std::string CasterServer::SourcetableLocked(int64_t nowMs) const {
     std::vector<CasterSourcetableEntry> entries;
     for (const auto& [name, mount] : mounts_)
         entries.push_back({mount.info, mount.traffic.FormatDetails(),
-                           static_cast<int>(mount.traffic.BitsPerSecond(nowMs) + 0.5)});
+                           static_cast<int>(mount.traffic.BitsPerSecond(nowMs) + 0.5), mount.traffic.NavSystems()});
     return CasterSourcetable::Build(settings_, settings_.address, server_.Port(), entries);
 }
 

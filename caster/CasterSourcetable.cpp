@@ -24,7 +24,7 @@ std::string StreamRecord(const CasterSourcetableEntry& entry, bool authenticated
     const std::string latitude = info.position ? Degrees(info.position->latitudeDeg) : "0.00";
     const std::string longitude = info.position ? Degrees(info.position->longitudeDeg) : "0.00";
     return "STR;" + Field(info.name) + ";" + Field(info.identifier) + ";RTCM 3.3;" + Field(entry.formatDetails) +
-           ";" + std::to_string(info.carrier) + ";" + Field(info.navSystems) + ";" + Field(info.network) + ";" +
+           ";" + std::to_string(info.carrier) + ";" + Field(entry.navSystems) + ";" + Field(info.network) + ";" +
            Field(info.country) + ";" + latitude + ";" + longitude + ";0;0;" + Field(info.generator) + ";none;" +
            (authenticated ? "B" : "N") + ";N;" + std::to_string(entry.bitRate) + ";\r\n";
 }

@@ -12,6 +12,7 @@ struct CasterSourcetableEntry {
     CasterMountInfo info;
     std::string formatDetails;  // measured: "1005(10),1077(1)"
     int bitRate = 0;            // measured, bits per second
+    std::string navSystems;     // measured: "GPS+GLO"
 };
 
 class CasterSourcetable {

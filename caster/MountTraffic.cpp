@@ -21,6 +21,33 @@ double MountTraffic::BitsPerSecond(int64_t nowMs) const {
     return static_cast<double>(bytes_) * 8.0 * 1000.0 / static_cast<double>(nowMs - *firstMs_);
 }
 
+namespace {
+
+struct ObservationMessages {
+    int first, last;
+    const char* system;
+};
+
+// In the sourcetable's order of systems.
+constexpr ObservationMessages kObservations[] = {
+    {1001, 1004, "GPS"}, {1071, 1077, "GPS"}, {1009, 1012, "GLO"}, {1081, 1087, "GLO"},
+    {1091, 1097, "GAL"}, {1121, 1127, "BDS"}, {1111, 1117, "QZS"}, {1101, 1107, "SBAS"},
+};
+
+}  // namespace
+
+std::string MountTraffic::NavSystems() const {
+    std::string systems;
+    for (const ObservationMessages& messages : kObservations) {
+        const auto carried = types_.lower_bound(messages.first);
+        if (carried == types_.end() || carried->first > messages.last) continue;
+        if (systems.find(messages.system) != std::string::npos) continue;  // GPS or GLO again
+        if (!systems.empty()) systems += '+';
+        systems += messages.system;
+    }
+    return systems;
+}
+
 std::string MountTraffic::FormatDetails() const {
     std::string details;
     for (const auto& [number, type] : types_) {

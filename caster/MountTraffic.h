@@ -20,6 +20,9 @@ class MountTraffic {
     // "1005(10),1077(1)": the message types by number, each with its period in seconds (one
     // decimal below a second); a type seen once has no period yet and shows alone.
     std::string FormatDetails() const;
+    // "GPS+GLO+GAL+BDS+QZS+SBAS", in that order: the systems whose observations (multiple signal
+    // messages, or the legacy GPS and GLONASS ones) the feed carried; empty before any.
+    std::string NavSystems() const;
 
   private:
     struct MessageType {

@@ -1,16 +1,16 @@
 #include "converter/ObsforgeMessageSet.h"
 
 #include "converter/CObsforgeALM1B.h"
-#include "converter/CObsforgeEPHEM1B.h"
-#include "converter/CObsforgeMEAS1B.h"
 #include "converter/CZephPVT2B.h"
+#include "message/CMultiSystemEPHEM1B.h"
+#include "message/CMultiSystemMEAS1B.h"
 
 RinexMessageSet ObsforgeMessageSet() {
     RinexMessageSet set;
     set.measurements = [](GlonassChannelTable& channels) {
-        return std::make_unique<CObsforgeMEAS1B>(channels);
+        return std::make_unique<CMultiSystemMEAS1B>(channels);
     };
-    set.ephemeris = [] { return std::make_unique<CObsforgeEPHEM1B>(); };
+    set.ephemeris = [] { return std::make_unique<CMultiSystemEPHEM1B>(); };
     set.almanac = [](GlonassChannelTable& channels) { return std::make_unique<CObsforgeALM1B>(channels); };
     set.secondPosition = [] { return std::make_unique<CZephPVT2B>(); };
     return set;

@@ -51,7 +51,7 @@ class CZephEPHEM1B : public CZephMessageBase {
   public:
     static constexpr uint8_t kTypeGps = 0;
     static constexpr uint8_t kTypeGlonass = 3;
-    // QZSS in the GPS layout: refused here, read by the multi-system decoder (CObsforgeEPHEM1B).
+    // QZSS in the GPS layout: refused here, read by the multi-system decoder (CMultiSystemEPHEM1B).
     static constexpr uint8_t kTypeQzss = 5;
     // Smallest length fields that hold a whole body.
     static constexpr int kMinGpsLength = 82;       // forms 0, 2-15

@@ -9,7 +9,9 @@ constexpr double kLargestRangeM = 1e8;
 constexpr double kLargestPhaseCycles = 1e12;
 constexpr double kLargestDopplerHz = 1e5;
 
-SignalMeasurement SignalOf(const MeasBlock& block) {
+// phaseNeedsRange: the packed forms send the phase relative to the range, so a phase without its
+// range cannot be rebuilt, though the multi-system reading marks it present.
+SignalMeasurement SignalOf(const MeasBlock& block, bool phaseNeedsRange) {
     SignalMeasurement signal;
     signal.system = GnssSystemOfConstellation(block.GetConstType());
     signal.prn = block.GetPRN();
@@ -29,7 +31,7 @@ SignalMeasurement SignalOf(const MeasBlock& block) {
         phase = RinexSignalPhase(*row, phase, block.GetPseudorange());
         doppler = RinexSignalDoppler(*row, doppler);
     }
-    if (block.GetCpValid())
+    if (block.GetCpValid() && (block.GetPrValid() || !phaseNeedsRange))
         signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);
     if (block.GetDpValid()) signal.dopplerHz = CheckedNumber(doppler, -kLargestDopplerHz, kLargestDopplerHz);
     return signal;
@@ -42,9 +44,7 @@ ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas) {
     if (meas.GetTowMs() < kGpsMsPerWeek)
         measurements.epoch = GpsTime{int32_t(meas.GetTowMs()), int32_t(meas.GetWeek())};
     for (int index = 0; index < meas.GetNumMeasBlocks(); ++index) {
-        const MeasBlock& block = meas.GetMeasBlock(index);
-        if (block.GetConstType() == kMeasConstOther) continue;  // decoded but not stored
-        measurements.bySignal.push_back(SignalOf(block));
+        measurements.bySignal.push_back(SignalOf(meas.GetMeasBlock(index), meas.GetMeasForm() != 0));
     }
     return measurements;
 }

@@ -6,6 +6,7 @@
 #include "message/GpsTime.h"
 #include "message/MessageId.h"
 #include "model/ReceiverBattery.h"
+#include "model/ReceiverEphemerides.h"
 #include "model/ReceiverFix.h"
 #include "model/ReceiverIdentity.h"
 #include "model/ReceiverMeasurements.h"
@@ -16,7 +17,8 @@
 struct ReceiverState {
     ReceiverFix fix;
     ReceiverSky sky;
-    ReceiverMeasurements measurements;
+    ReceiverMeasurements measurements;  // every system the receiver sends
+    ReceiverEphemerides ephemerides;
     ReceiverBattery battery;
     ReceiverIdentity identity;
     // The last line of each text reply by its name ("[RTKMODE]"), without CR and LF.

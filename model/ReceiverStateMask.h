@@ -21,6 +21,7 @@ inline constexpr ReceiverStateMask kBattery = 1u << 10;
 inline constexpr ReceiverStateMask kIdentity = 1u << 11;
 inline constexpr ReceiverStateMask kReply = 1u << 12;
 inline constexpr ReceiverStateMask kFrameTime = 1u << 13;  // the header time of a frame
+inline constexpr ReceiverStateMask kEphemerides = 1u << 14;  // a satellite's ephemeris arrived, maybe the same again
 
 inline constexpr ReceiverStateMask kFix =
     kFixTime | kFixSolution | kFixPosition | kFixVelocity | kFixErrors | kFixDops | kFixSatellites;

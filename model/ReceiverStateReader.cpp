@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "message/CMultiSystemEPHEM1B.h"
 #include "message/CZephALM1B.h"
 #include "message/CZephCHNLSTATUS1B.h"
 #include "message/CZephMEAS1B.h"
@@ -10,6 +11,7 @@
 #include "message/IdentityReplies.h"
 #include "message/VersionLine.h"
 #include "model/CheckedNumber.h"
+#include "model/EphemerisFromFrame.h"
 #include "model/FixFromPvt.h"
 #include "model/MeasurementsFromMeas.h"
 #include "model/ReplyLine.h"
@@ -25,7 +27,7 @@ constexpr double kLargestLeapSeconds = 100;
 }  // namespace
 
 ReceiverStateReader::ReceiverStateReader(GlonassChannelTable& glonassChannels)
-    : glonassChannels_(glonassChannels) {}
+    : glonassChannels_(glonassChannels), multiSystemMeas_(glonassChannels) {}
 
 ReceiverStateReader::Taken ReceiverStateReader::Take(std::string_view name, const char* data, int length) {
     Taken taken;
@@ -38,6 +40,7 @@ ReceiverStateReader::Taken ReceiverStateReader::Take(std::string_view name, cons
     if (taken.entry->topic == ReceiverTopic::kOther) return taken;
     taken.message = MessageRegistry::Decode(name, data, length, glonassChannels_);
     if (taken.message) taken.changes = ApplyFrame(*taken.entry, *taken.message);
+    taken.changes |= ApplyMultiSystem(taken.entry->id, data, length);
     return taken;
 }
 
@@ -54,13 +57,31 @@ ReceiverStateMask ReceiverStateReader::ApplyFrame(const MessageRegistry::Entry& 
     } else if (const auto* status = dynamic_cast<const CZephCHNLSTATUS1B*>(&message)) {
         state_.sky = SkyFromChannelStatus(*status, state_.fix);
         changes |= Change::kSky;
-    } else if (const auto* meas = dynamic_cast<const CZephMEAS1B*>(&message)) {
+    } else if (const auto* meas = dynamic_cast<const CZephMEAS1B*>(&message);
+               meas != nullptr && entry.id != MessageId::kMeas1b) {
         state_.measurements = MeasurementsFromMeas(*meas);
         changes |= Change::kMeasurements;
     } else {
         changes |= ApplyLeapSeconds(message);
     }
     return changes;
+}
+
+// The views' decoders keep GPS, GLONASS and SBAS; the state reads "[MEAS1B]" and "[EPHEM1B]" again
+// through the multi-system reading, so it holds every system the receiver sends.
+ReceiverStateMask ReceiverStateReader::ApplyMultiSystem(MessageId id, const char* data, int length) {
+    if (id == MessageId::kMeas1b) {
+        if (!multiSystemMeas_.Decode(data, length)) return Change::kNone;
+        state_.measurements = MeasurementsFromMeas(multiSystemMeas_);
+        return Change::kMeasurements;
+    }
+    if (id == MessageId::kEphemeris1b) {
+        CMultiSystemEPHEM1B ephemeris;
+        if (!ephemeris.Decode(data, length) || !TakeEphemeris(ephemeris, state_.ephemerides))
+            return Change::kNone;
+        return Change::kEphemerides;
+    }
+    return Change::kNone;
 }
 
 ReceiverStateMask ReceiverStateReader::ApplyLeapSeconds(const CZephMessageBase& message) {

@@ -4,14 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "message/CMultiSystemMEAS1B.h"
 #include "message/GlonassChannelTable.h"
 #include "message/MessageRegistry.h"
 #include "model/ReceiverState.h"
 #include "model/ReceiverStateMask.h"
 
 // Reads packets into a receiver state: each frame decoded once through the message registry,
-// each text reply read once. The receiver model reads the live stream with one; whoever reads
-// packets of its own (a played file) reads them with another and its own state.
+// each text reply read once. "[MEAS1B]" and "[EPHEM1B]" are read once more through the
+// multi-system readings, since the registry's decoders (the views') keep GPS, GLONASS and SBAS
+// only; the state takes their measurements and ephemerides from those. The receiver model reads
+// the live stream with one; whoever reads packets of its own (a played file) reads them with
+// another and its own state.
 class ReceiverStateReader {
   public:
     // The measurement frames read the GLONASS table (and the almanac moves it); it outlives the
@@ -34,7 +38,9 @@ class ReceiverStateReader {
     ReceiverStateMask ApplyLeapSeconds(const CZephMessageBase& message);
     // The receiver's identity from one of its replies about itself.
     ReceiverStateMask ApplyIdentity(MessageId id, const std::string& textAfterKeyword);
+    ReceiverStateMask ApplyMultiSystem(MessageId id, const char* data, int length);
 
     GlonassChannelTable& glonassChannels_;
+    CMultiSystemMEAS1B multiSystemMeas_;
     ReceiverState state_;
 };

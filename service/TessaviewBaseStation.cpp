@@ -45,7 +45,6 @@ CasterMountInfo TessaviewBaseStation::MountInfo() const {
     CasterMountInfo info;
     info.name = mount_;
     info.identifier = mount_;
-    info.navSystems = "GPS+GLO+GAL+BDS+QZS";
     if (session_.State().position) info.position = session_.State().position->Geodetic();
     return info;
 }

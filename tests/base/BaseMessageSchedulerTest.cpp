@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/BaseMessageScheduler.h"
+#include "model/EphemerisFromFrame.h"
 #include "ntrip/Rtcm3StationPosition.h"
 #include "tests/base/FiveSystemSeries.h"
 #include "tests/support/FakeClock.h"
@@ -40,11 +41,13 @@ class BaseMessageSchedulerTest : public ::testing::Test {
         clock_.Advance(std::chrono::seconds(1));
         return numbers;
     }
-    CZephEPHEM1B GpsEphemeris(uint8_t prn, uint32_t towMs) {
+    ReceiverEphemerides GpsEphemeris(uint8_t prn, uint32_t towMs) {
         const std::string frame = GpsEphemerisFrame(uint16_t(kSeriesWeek), towMs, prn);
         CZephEPHEM1B ephemeris;
         EXPECT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
-        return ephemeris;
+        ReceiverEphemerides ephemerides;
+        EXPECT_TRUE(TakeEphemeris(ephemeris, ephemerides));
+        return ephemerides;
     }
 
     FakeClock clock_;
@@ -62,7 +65,7 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
 
 TEST_F(BaseMessageSchedulerTest, SendsNothingUntilABasePositionIsSet) {
     EXPECT_TRUE(Epoch().empty());
-    EXPECT_TRUE(scheduler_.OnEphemeris(GpsEphemeris(3, 0), glonass_).empty());
+    EXPECT_TRUE(scheduler_.OnEphemerides(GpsEphemeris(3, 0), glonass_).empty());
     scheduler_.SetBasePosition(BasePosition::FromGeodetic({47.0, 8.0, 500.0}, 0.5));
     EXPECT_EQ(Epoch(), Join({1006, 1033, 1230, 1019}, kMsms));
     scheduler_.SetBasePosition(std::nullopt);
@@ -79,8 +82,8 @@ TEST_F(BaseMessageSchedulerTest, RepeatsTheStationMessagesEveryInterval) {
 TEST_F(BaseMessageSchedulerTest, SendsANewEphemerisAtOnceAndAgainEveryInterval) {
     scheduler_.SetBasePosition(BasePosition::FromGeodetic({47.0, 8.0, 500.0}, 0.5));
     Epoch();
-    EXPECT_EQ(Numbers(scheduler_.OnEphemeris(GpsEphemeris(3, 0), glonass_)), std::vector<int>{1019});
-    EXPECT_TRUE(scheduler_.OnEphemeris(GpsEphemeris(3, 0), glonass_).empty()) << "the same one again";
+    EXPECT_EQ(Numbers(scheduler_.OnEphemerides(GpsEphemeris(3, 0), glonass_)), std::vector<int>{1019});
+    EXPECT_TRUE(scheduler_.OnEphemerides(GpsEphemeris(3, 0), glonass_).empty()) << "the same one again";
     for (int second = 1; second < 30; ++second) {
         const std::vector<int> numbers = Epoch();
         EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1019), 0) << second;

@@ -11,7 +11,8 @@
 
 #include "base/EphemerisMessages.h"
 #include "base/Rtcm3FrameBuilder.h"
-#include "converter/CObsforgeEPHEM1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
+#include "model/EphemerisFromFrame.h"
 #include "tests/support/GpsSubframeEncoder.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexTestLog.h"
@@ -53,9 +54,14 @@ TEST(EphemerisConvbin, TheNavigationRecordHoldsTheReceiversTermsWithinTheirSteps
     std::string stream;
     for (const auto& c : kCases) {
         const std::string frame = GpsLayoutEphemerisFrame(c.type, c.number, source, 519576000);
-        CObsforgeEPHEM1B ephemeris;
+        CMultiSystemEPHEM1B ephemeris;
         ASSERT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
-        const std::optional<std::string> payload = EphemerisMessages::FromEphemeris(ephemeris, 0);
+        ReceiverEphemerides ephemerides;
+        ASSERT_TRUE(TakeEphemeris(ephemeris, ephemerides));
+        const bool qzss = c.type == CZephEPHEM1B::kTypeQzss;
+        const std::optional<std::string> payload = EphemerisMessages::FromGpsLayout(
+            qzss ? GnssSystem::kQzss : GnssSystem::kGps, c.number,
+            (qzss ? ephemerides.qzss : ephemerides.gps).at(c.number));
         ASSERT_TRUE(payload) << c.satellite;
         stream += Rtcm3FrameBuilder::Frame(*payload).value_or("");
     }

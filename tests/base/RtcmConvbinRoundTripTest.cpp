@@ -12,6 +12,7 @@
 
 #include "base/BaseMessageScheduler.h"
 #include "model/ReceiverModel.h"
+#include "model/EphemerisFromFrame.h"
 #include "tests/base/ConvbinRtcm.h"
 #include "tests/base/FiveSystemSeries.h"
 #include "tests/support/ChildProcess.h"
@@ -49,9 +50,9 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
                                          GlonassEphemerisFrame(kSeriesWeek, kSeriesStartMs, 24)}) {
             CZephEPHEM1B ephemeris;
             EXPECT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
-            EXPECT_TRUE(scheduler.OnEphemeris(ephemeris, glonass_).empty())
-                << "sent before the base position";
+            EXPECT_TRUE(TakeEphemeris(ephemeris, state.ephemerides));
         }
+        EXPECT_TRUE(scheduler.OnEphemerides(state.ephemerides, glonass_).empty()) << "sent before the base position";
         scheduler.SetBasePosition(BasePosition::FromGeodetic(kSite, kAntennaHeightM));
         for (const ReceiverMeasurements& epoch : series) {
             state.measurements = epoch;
@@ -79,40 +80,9 @@ TEST_P(RtcmConvbinRoundTrip, GivesBackEveryEpochSatelliteAndSignalWithinTheResol
     MsmRoundTripTolerance tolerance = MsmTolerance(GetParam());
     const double printed =
         GetParam() == MsmKind::kMsm7 ? 1e-6 : kRinexPrintedHalf;  // 1e-6: doubles of 1e8 cycles
-    if (GetParam() == MsmKind::kMsm7) tolerance = {0.0, 0.0, 0.0, true};
+    if (GetParam() == MsmKind::kMsm7) tolerance = {0.0, 0.0, 0.0, true, 0.0};
     ASSERT_EQ(file.epochs.size(), series.size());
-    std::map<std::string, double> cyclesTaken;  // per satellite and signal: constant over its arc
-    size_t checked = 0;
-    for (size_t i = 0; i < series.size(); ++i) {
-        const Rinex3Epoch& epoch = file.epochs[i];
-        EXPECT_EQ(epoch.day, 5);
-        EXPECT_EQ(epoch.hour, 0);
-        EXPECT_EQ(epoch.minute, 0);
-        EXPECT_NEAR(epoch.seconds, double(i), 1e-7);
-        for (const SignalMeasurement& signal : series[i].bySignal) {
-            const std::string name = RinexSatelliteName(signal);
-            SCOPED_TRACE(name + " " + signal.signalCode + " epoch " + std::to_string(i));
-            const auto satellite = epoch.satellites.find(name);
-            ASSERT_NE(satellite, epoch.satellites.end());
-            const auto& values = satellite->second;
-            const auto value = [&](char type) {
-                const auto found = values.find(type + signal.signalCode);
-                return found == values.end() ? std::nan("") : found->second.value;
-            };
-            const double wavelength = SeriesWavelength(signal, glonass_);
-            EXPECT_NEAR(value('C'), *signal.pseudorangeM, tolerance.rangeM + printed);
-            const double cycles = value('L') - *signal.carrierPhaseCycles;
-            EXPECT_NEAR(cycles, std::round(cycles), tolerance.phaseM / wavelength + printed);
-            const auto [taken, added] = cyclesTaken.emplace(name + signal.signalCode, std::round(cycles));
-            EXPECT_EQ(taken->second, std::round(cycles)) << "the whole cycles moved within an arc";
-            EXPECT_NEAR(value('S'), *signal.cn0DbHz, tolerance.cn0DbHz + 1e-6);
-            if (tolerance.doppler) {
-                EXPECT_NEAR(value('D'), *signal.dopplerHz, 1e-6);
-            }
-            ++checked;
-        }
-    }
-    EXPECT_EQ(checked, series.size() * series[0].bySignal.size());
+    ExpectEverySignalReadBack(file, series, glonass_, tolerance, printed);
 }
 
 // The receiver's ephemerides (all-zero terms here) come back as records of their satellites.

@@ -198,8 +198,8 @@ TEST_F(BaseStationSessionTest, TheMsmKindPicked) {
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1077), 0);
 }
 
-// The receiver's QZSS ephemeris, a type the model's decoder refuses, goes out as 1044 (the log
-// brings GPS ephemerides of its own).
+// The receiver's QZSS ephemeris, a type the views' decoder refuses, reaches the state and goes out
+// as 1044 (the log brings GPS ephemerides of its own).
 TEST_F(BaseStationSessionTest, TheQzssEphemerisGoesOutAs1044) {
     session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
     const std::string frame = GpsLayoutEphemerisFrame(5, 193, kBroadcastPrn1Of20050402, 519576000);
@@ -207,6 +207,23 @@ TEST_F(BaseStationSessionTest, TheQzssEphemerisGoesOutAs1044) {
     int epochs = 0;
     ASSERT_TRUE(FeedUntil([&] { return ++epochs == 1; }));
     const std::vector<int> numbers = MessageNumbers(first_.bytes);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1044), 1);
+}
+
+// New message settings start a new schedule: the ephemerides the receiver gave before still go
+// out with it, from the state, without waiting for the receiver to send them again.
+TEST_F(BaseStationSessionTest, EphemeridesHeardBeforeNewMessageSettingsGoOutWithThem) {
+    const std::string frame = GpsLayoutEphemerisFrame(5, 193, kBroadcastPrn1Of20050402, 519576000);
+    model_.Take("[EPHEM1B]", 1, 0, frame.data(), int(frame.size()));
+    BaseMessageSettings settings;
+    settings.msm = MsmKind::kMsm4;
+    session_.SetMessageSettings(settings);
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    // An epoch with no ephemeris before it.
+    const std::string epoch = MeasFrame(kTestWeek, kTestDayMs, GpsL1({1, 2, 3}));
+    model_.Take("[MEAS1B]", 1, 0, epoch.data(), int(epoch.size()));
+    const std::vector<int> numbers = MessageNumbers(first_.bytes);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1074), 1);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1044), 1);
 }
 

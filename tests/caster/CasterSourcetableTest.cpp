@@ -37,6 +37,27 @@ TEST(MountTrafficTest, MeasuresEachMessagesPeriodAndTheBitRate) {
     EXPECT_EQ(traffic.BitsPerSecond(500), 0);
 }
 
+TEST(MountTrafficTest, NamesTheSystemsWhoseObservationsTheFeedCarried) {
+    const struct {
+        std::vector<int> messages;
+        const char* systems;
+    } kCases[] = {
+        {{}, ""},
+        {{1006, 1033, 1019, 1020, 1230}, ""},  // station messages and ephemerides observe nothing
+        {{1077}, "GPS"},
+        {{1004, 1074, 1012}, "GPS+GLO"},
+        {{1127, 1077}, "GPS+BDS"},
+        {{1071, 1087, 1094, 1124, 1114, 1104}, "GPS+GLO+GAL+BDS+QZS+SBAS"},
+        {{1117, 1097}, "GAL+QZS"},
+        {{1070, 1078, 1088, 1098, 1108, 1118, 1128, 1137}, ""},  // beside the multiple signal messages
+    };
+    for (const auto& c : kCases) {
+        MountTraffic traffic;
+        for (const int number : c.messages) traffic.Feed(Rtcm3MessageFrame(number, 20), 0);
+        EXPECT_EQ(traffic.NavSystems(), c.systems) << c.messages.size() << " messages";
+    }
+}
+
 TEST(CasterSourcetableTest, EveryRecordHasEveryFieldAndOurParserReadsTheStreams) {
     CasterSettings settings;
     settings.users = {{"rover", "pw"}};
@@ -44,11 +65,10 @@ TEST(CasterSourcetableTest, EveryRecordHasEveryFieldAndOurParserReadsTheStreams)
     CasterMountInfo info;
     info.name = "BASE1";
     info.identifier = "Roof; east";
-    info.navSystems = "GPS+GLO+GAL+BDS+QZS";
     info.country = "DEU";
     info.position = GeodeticPosition{48.1234, -11.5678, 500};
     const std::string table =
-        CasterSourcetable::Build(settings, "127.0.0.1", 2101, {{info, "1006(10),1077(1)", 4800}});
+        CasterSourcetable::Build(settings, "127.0.0.1", 2101, {{info, "1006(10),1077(1)", 4800, "GPS+GLO+GAL+BDS+QZS"}});
 
     std::vector<std::string> lines;
     for (size_t start = 0; start < table.size();) {
@@ -91,7 +111,7 @@ TEST(CasterSourcetableTest, EveryRecordHasEveryFieldAndOurParserReadsTheStreams)
 TEST(CasterSourcetableTest, WithoutUsersTheStreamsNeedNoAuthentication) {
     CasterMountInfo info;
     info.name = "BASE1";
-    const auto mounts = SourcetableParser::Parse(CasterSourcetable::Build(CasterSettings{}, "127.0.0.1", 2101, {{info, "", 0}}));
+    const auto mounts = SourcetableParser::Parse(CasterSourcetable::Build(CasterSettings{}, "127.0.0.1", 2101, {{info, "", 0, ""}}));
     ASSERT_EQ(mounts.size(), 1u);
     EXPECT_EQ(mounts[0].authentication, "N");
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "converter/CObsforgeALM1B.h"
-#include "converter/CObsforgeMEAS1B.h"
+#include "message/CMultiSystemMEAS1B.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
@@ -111,7 +111,7 @@ TEST_F(CObsforgeALM1BTest, GlonassAlmanacMovesTheSlotChannelForMeasurements) {
 
     // A G1 and a G2 signal of slot 5 (satellite byte 42), 10,000 km away.
     const PackedSatellite sat{42, 100000, 0, {{ExtWord(0, 0)}, {ExtWord(1, 1)}}};
-    CObsforgeMEAS1B meas(glonassChannels);
+    CMultiSystemMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, BuildFrame("[MEAS1B]", {2201, 0, 2, 0}, PackedPayload({sat}))));
     ASSERT_EQ(meas.GetNumMeasBlocks(), 2);
     EXPECT_NEAR(meas.GetMeasBlock(0).GetCarrierPhase(), 1e7 / LambdaG1(2), 1e-6);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "converter/CObsforgeMEAS1B.h"
+#include "message/CMultiSystemMEAS1B.h"
 #include "converter/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
@@ -46,7 +46,7 @@ std::vector<std::string> Describe(RinexEpoch& epoch) {
 void Build(const std::string& frame, bool rinex211, RinexEpoch& epoch,
            const RinexProgramPolicy& program = ObsforgeRinexPolicy()) {
     GlonassChannelTable glonassChannels;
-    CObsforgeMEAS1B meas(glonassChannels);
+    CMultiSystemMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, frame));
     BuildEpochFromMeas(meas, rinex211, epoch, program);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/CObsforgeEPHEM1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
 #include "converter/ObsforgeRinexPolicy.h"
 #include "converter/ObsforgeWeekRules.h"
 #include "logtools/rinex/GlassbrookBlockLog.h"
@@ -72,7 +72,7 @@ TEST(ObsforgeWeekRule, SubframeWeekIsResolvedAgainstTheFrameWeekAndFallsBackWith
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.frameWeek) + " " + std::to_string(c.week10));
-        CObsforgeEPHEM1B message;
+        CMultiSystemEPHEM1B message;
         ASSERT_TRUE(DecodeExact(message, EphemerisWithWeek(c.frameWeek, c.week10)));
         GpsEphemerisRecord record;
         UnpackEphemFromMessage(message, record, 302400.0, c.program);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/CObsforgeMEAS1B.h"
+#include "message/CMultiSystemMEAS1B.h"
 #include "converter/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexEngine.h"
@@ -122,8 +122,8 @@ std::vector<std::string> RandomFrames(int count) {
 void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rinex211,
                                 const RinexProgramPolicy& program) {
     GlonassChannelTable glonassChannels;
-    CObsforgeMEAS1B full(glonassChannels);
-    CObsforgeMEAS1B withoutValues(glonassChannels);
+    CMultiSystemMEAS1B full(glonassChannels);
+    CMultiSystemMEAS1B withoutValues(glonassChannels);
     withoutValues.SetValuesWanted(false);
     RinexEpoch epoch;
     RinexEpochPresence presence;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/ObsforgeSatellites.h"
-#include "converter/ObsforgeSignalTypes.h"
+#include "message/MultiSystemSatellites.h"
+#include "message/MultiSystemSignalTypes.h"
 #include "logtools/rinex/RinexSignalCodes.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
@@ -15,20 +15,20 @@ TEST(ObsforgeRinex3Signals, EveryDecodedTypeHasACodeOfItsSystemOnTheDecodersCarr
     const GlonassChannelTable channels;
     int decoded = 0;
     for (int word = 0; word < 2; ++word) {
-        for (uint8_t system = 0; system < ObsforgeSignalTypeTable::kSystemCount; ++system) {
-            for (unsigned band = 0; band < ObsforgeSignalTypeTable::kBandCount; ++band) {
-                for (unsigned code = 0; code < ObsforgeSignalTypeTable::kCodeCount; ++code) {
-                    const ObsforgeSignalType type = ObsforgeSignalTypeOf(system, band, code, word == 1);
+        for (uint8_t system = 0; system < MultiSystemSignalTypeTable::kSystemCount; ++system) {
+            for (unsigned band = 0; band < MultiSystemSignalTypeTable::kBandCount; ++band) {
+                for (unsigned code = 0; code < MultiSystemSignalTypeTable::kCodeCount; ++code) {
+                    const MultiSystemSignalType type = MultiSystemSignalTypeOf(system, band, code, word == 1);
                     if (!type.kept) continue;
                     ++decoded;
                     const RinexSignalRow* row = RinexSignalOf(system, type.measType);
                     ASSERT_NE(row, nullptr) << int(system) << " band " << band << " code " << code;
                     EXPECT_GE(RinexSignalSlot(RinexSystemOfConstellation(system), row->code), 0) << row->code;
-                    if (system == kObsforgeGlonass) {
+                    if (system == kMultiSystemGlonass) {
                         EXPECT_EQ(row->decodedHz, 0.0);
                         continue;
                     }
-                    const double wavelength = ObsforgeCarrierWavelength(type.carrier, 1, channels);
+                    const double wavelength = MultiSystemCarrierWavelength(type.carrier, 1, channels);
                     EXPECT_NEAR(row->decodedHz, kGnssSpeedOfLight / wavelength, 1.0)
                         << int(system) << " band " << band << " code " << code;
                 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "converter/CObsforgeALM1B.h"
-#include "converter/CObsforgeEPHEM1B.h"
-#include "converter/CObsforgeMEAS1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
+#include "message/CMultiSystemMEAS1B.h"
 #include "converter/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
@@ -45,8 +45,8 @@ std::string YesNo(bool answer) { return answer ? "yes" : "no"; }
 std::string Decoders(const RinexMessageSet& set) {
     GlonassChannelTable channels;
     const auto whose = [](bool own) { return std::string(own ? "own" : "model"); };
-    std::string text = whose(dynamic_cast<CObsforgeMEAS1B*>(set.MakeMeasurements(channels).get()) != nullptr);
-    text += " " + whose(dynamic_cast<CObsforgeEPHEM1B*>(set.MakeEphemeris().get()) != nullptr);
+    std::string text = whose(dynamic_cast<CMultiSystemMEAS1B*>(set.MakeMeasurements(channels).get()) != nullptr);
+    text += " " + whose(dynamic_cast<CMultiSystemEPHEM1B*>(set.MakeEphemeris().get()) != nullptr);
     text += " " + whose(dynamic_cast<CObsforgeALM1B*>(set.MakeAlmanac(channels).get()) != nullptr);
     text += " " + std::string(set.MakePosition()->GetFrameName());
     const std::unique_ptr<CZephPVT1B> second = set.MakeSecondPosition();

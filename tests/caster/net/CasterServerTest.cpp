@@ -97,6 +97,7 @@ TEST_F(CasterServerTest, TheSourcetableAnswersRootAndUnknownMountsWithMeasuredRa
         ASSERT_EQ(mounts.size(), 1u);
         EXPECT_EQ(mounts[0].mountpoint, kMount);
         EXPECT_EQ(mounts[0].formatDetails, "1006(2),1077(1)");
+        EXPECT_EQ(mounts[0].navSystem, "GPS") << "only the systems the stream observes";
         EXPECT_EQ(mounts[0].authentication, "N");
         EXPECT_GT(mounts[0].bitrate, 0);
     }

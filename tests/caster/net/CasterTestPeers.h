@@ -90,7 +90,6 @@ class CasterFixture : public ::testing::Test {
         CasterMountInfo info;
         info.name = kMount;
         info.identifier = "Test roof";
-        info.navSystems = "GPS+GLO";
         ASSERT_TRUE(caster.AddMount(info, &error)) << error;
     }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Obsforge's "[MEAS1B]": form 0 as Tessaview reads it; the packed forms (1, and 2 and later with
-// the extended signal word) with Obsforge's satellite systems and measurement types 0-34.
+// "[MEAS1B]" of every satellite system, the one reading Obsforge converts and the receiver model
+// keeps: form 0 as CZephMEAS1B reads it; the packed forms (1, and 2 and later with the extended
+// signal word) with the systems of MultiSystemSatellites and measurement types 0-34. The views
+// keep CZephMEAS1B, which stores GPS, GLONASS and SBAS only.
 //
-// Records carry the ObsforgeSatSystem in constType, the satellite's number within its system in
+// Records carry the MultiSystemSatSystem in constType, the satellite's number within its system in
 // prn, a running signal number (modulo 256) in channel, and no wavelength index (255).
 
 #include <vector>
@@ -10,11 +12,11 @@
 #include "message/CZephMEAS1B.h"
 
 // Records one frame can yield; a frame of at most kMaxFrameSize bytes holds fewer signals.
-inline constexpr int kMaxObsforgeMeasBlocks = 300;
+inline constexpr int kMaxMultiSystemMeasBlocks = 300;
 
-class CObsforgeMEAS1B : public CZephMEAS1B {
+class CMultiSystemMEAS1B : public CZephMEAS1B {
   public:
-    explicit CObsforgeMEAS1B(GlonassChannelTable& channels);
+    explicit CMultiSystemMEAS1B(GlonassChannelTable& channels);
 
     // Returns false, leaving the records of the last decoded frame, when the counts of a packed
     // frame call for more bytes than its payload holds; never reads beyond the payload.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "converter/CObsforgeMEAS1B.h"
-#include "converter/ObsforgeSatellites.h"
+#include "message/CMultiSystemMEAS1B.h"
 #include "message/GlonassChannelTable.h"
+#include "message/MultiSystemSatellites.h"
 #include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
@@ -31,14 +31,14 @@ std::string Frame(uint8_t form, const std::string& payload) {
     return MeasTestFrame("[MEAS1B]", form, payload);
 }
 
-class CObsforgeMEAS1BTest : public ::testing::Test {
+class CMultiSystemMEAS1BTest : public ::testing::Test {
   protected:
     GlonassChannelTable glonassChannels;
 };
 
 }  // namespace
 
-TEST_F(CObsforgeMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
+TEST_F(CMultiSystemMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
     struct Row {
         uint8_t byte;
         bool converted;
@@ -46,24 +46,24 @@ TEST_F(CObsforgeMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
         uint8_t typeOfBand0Code0;  // form 2
     };
     const Row rows[] = {
-        {1, true, kObsforgeGps, 1, 0},
-        {37, true, kObsforgeGps, 37, 0},
-        {38, true, kObsforgeGlonass, 1, 6},
-        {61, true, kObsforgeGlonass, 24, 6},
-        {62, true, kObsforgeGalileo, 1, 10},
-        {97, true, kObsforgeGalileo, 36, 10},
+        {1, true, kMultiSystemGps, 1, 0},
+        {37, true, kMultiSystemGps, 37, 0},
+        {38, true, kMultiSystemGlonass, 1, 6},
+        {61, true, kMultiSystemGlonass, 24, 6},
+        {62, true, kMultiSystemGalileo, 1, 10},
+        {97, true, kMultiSystemGalileo, 36, 10},
         {98, false, 0, 0, 0},
         {119, false, 0, 0, 0},
-        {120, true, kObsforgeSbas, 120, 0},
-        {138, true, kObsforgeSbas, 138, 0},
-        {139, true, kObsforgeBeiDou, 1, 22},
-        {168, true, kObsforgeBeiDou, 30, 22},
+        {120, true, kMultiSystemSbas, 120, 0},
+        {138, true, kMultiSystemSbas, 138, 0},
+        {139, true, kMultiSystemBeiDou, 1, 22},
+        {168, true, kMultiSystemBeiDou, 30, 22},
         {169, false, 0, 0, 0},
-        {183, true, kObsforgeSbas, 183, 0},
-        {187, true, kObsforgeSbas, 187, 0},
+        {183, true, kMultiSystemSbas, 183, 0},
+        {187, true, kMultiSystemSbas, 187, 0},
         {188, false, 0, 0, 0},
-        {193, true, kObsforgeQzss, 1, 28},
-        {197, true, kObsforgeQzss, 5, 28},
+        {193, true, kMultiSystemQzss, 1, 28},
+        {197, true, kMultiSystemQzss, 5, 28},
         {198, false, 0, 0, 0},
         {100, false, 0, 0, 0},
         {0, false, 0, 0, 0},
@@ -71,14 +71,14 @@ TEST_F(CObsforgeMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(int(r.byte));
-        const ObsforgeSatellite sat = MapObsforgeSatellite(r.byte);
+        const MultiSystemSatellite sat = MapMultiSystemSatellite(r.byte);
         EXPECT_EQ(sat.converted, r.converted);
         if (r.converted) {
             EXPECT_EQ(sat.system, r.system);
             EXPECT_EQ(sat.number, r.number);
         }
 
-        CObsforgeMEAS1B meas(glonassChannels);
+        CMultiSystemMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(2, PackedPayload({OneSignal(r.byte, ExtWord(0, 0))}))));
         if (!r.converted) {
             EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
@@ -92,7 +92,7 @@ TEST_F(CObsforgeMEAS1BTest, SatelliteBytesSelectSystemAndNumber) {
     }
 }
 
-TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
+TEST_F(CMultiSystemMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
     const int slot5 = GlonassChannelTable::DefaultSlotChannel(5);
     const double g1 = LambdaG1(slot5);
     const double g2 = LambdaG2(slot5);
@@ -196,7 +196,7 @@ TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
         const uint16_t word = r.form == 1 ? Form1Word(r.band, r.code) : ExtWord(r.band, r.code);
         // Fine range rate 200 = 1 m/s: the Doppler is 1 / wavelength.
         const PackedSatellite sat{r.byte, kCoarseRange, 0, {{word, 0, PhaseDoppler(0, 200)}}};
-        CObsforgeMEAS1B meas(glonassChannels);
+        CMultiSystemMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({sat}))));
         if (r.type < 0) {
             EXPECT_EQ(meas.GetNumMeasBlocks(), 0);
@@ -205,13 +205,13 @@ TEST_F(CObsforgeMEAS1BTest, BandAndCodeGiveTypeAndWavelength) {
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
         EXPECT_EQ(m.GetMeasType(), r.type);
-        EXPECT_EQ(m.GetConstType(), MapObsforgeSatellite(r.byte).system);
+        EXPECT_EQ(m.GetConstType(), MapMultiSystemSatellite(r.byte).system);
         EXPECT_NEAR(m.GetCarrierPhase(), kRange / r.wavelength, 1e-6);
         EXPECT_NEAR(m.GetDoppler(), 1.0 / r.wavelength, 1e-9);
     }
 }
 
-TEST_F(CObsforgeMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
+TEST_F(CMultiSystemMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
     struct Row {
         const char* what;
         uint32_t coarseRate;  // 9-bit field
@@ -249,7 +249,7 @@ TEST_F(CObsforgeMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
                                   kCoarseRange,
                                   r.coarseRate,
                                   {{ExtWord(2, 0), r.fine, PhaseDoppler(r.phase, r.rate)}}};
-        CObsforgeMEAS1B meas(glonassChannels);
+        CMultiSystemMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(2, PackedPayload({sat}))));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
@@ -262,7 +262,7 @@ TEST_F(CObsforgeMEAS1BTest, RangePhaseAndDopplerWithTheirMarkers) {
     }
 }
 
-TEST_F(CObsforgeMEAS1BTest, RecordFieldsFromTheSignalWord) {
+TEST_F(CMultiSystemMEAS1BTest, RecordFieldsFromTheSignalWord) {
     struct Row {
         uint8_t form;
         uint16_t word;
@@ -277,7 +277,7 @@ TEST_F(CObsforgeMEAS1BTest, RecordFieldsFromTheSignalWord) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.form) + "/" + std::to_string(r.word));
-        CObsforgeMEAS1B meas(glonassChannels);
+        CMultiSystemMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(r.form, PackedPayload({OneSignal(kMeasGpsByte, r.word)}))));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
@@ -294,7 +294,7 @@ TEST_F(CObsforgeMEAS1BTest, RecordFieldsFromTheSignalWord) {
     }
 }
 
-TEST_F(CObsforgeMEAS1BTest, UnconvertedSatelliteIsPassedOverWithItsSignals) {
+TEST_F(CMultiSystemMEAS1BTest, UnconvertedSatelliteIsPassedOverWithItsSignals) {
     for (uint8_t form : {1, 2}) {
         SCOPED_TRACE(int(form));
         const uint16_t word = form == 1 ? Form1Word(0, 0) : ExtWord(0, 0);
@@ -305,24 +305,24 @@ TEST_F(CObsforgeMEAS1BTest, UnconvertedSatelliteIsPassedOverWithItsSignals) {
              {{word, 0x1111, 0x22222222}, {word, 0x3333, 0x44444444}, {word, 0x5555, 0x66666666}}},
             {7, 200000, 0, {{word, 1234, PhaseDoppler(256, 0)}}},
         });
-        CObsforgeMEAS1B meas(glonassChannels);
+        CMultiSystemMEAS1B meas(glonassChannels);
         ASSERT_TRUE(DecodeExact(meas, Frame(form, payload)));
         ASSERT_EQ(meas.GetNumMeasBlocks(), 1);
         const MeasBlock& m = meas.GetMeasBlock(0);
         EXPECT_EQ(m.GetPRN(), 7);
-        EXPECT_EQ(m.GetConstType(), kObsforgeGps);
+        EXPECT_EQ(m.GetConstType(), kMultiSystemGps);
         EXPECT_DOUBLE_EQ(m.GetPseudorange(), 20000012.34);
         EXPECT_DOUBLE_EQ(m.GetCarrierPhase(), 20000012.34 / kLambdaL1 + 1.0);
     }
 }
 
-TEST_F(CObsforgeMEAS1BTest, ChannelIsARunningSignalNumber) {
+TEST_F(CMultiSystemMEAS1BTest, ChannelIsARunningSignalNumber) {
     const std::string payload = PackedPayload({
         {kMeasGpsByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(3, 3)}, {ExtWord(1, 0)}}},
         {100, kCoarseRange, 0, {{ExtWord(0, 0)}}},
         {kMeasQzssByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(2, 1)}}},
     });
-    CObsforgeMEAS1B meas(glonassChannels);
+    CMultiSystemMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, Frame(2, payload)));
     ASSERT_EQ(meas.GetNumMeasBlocks(), 4);
     const int types[] = {0, 3, 28, 34};
@@ -334,11 +334,11 @@ TEST_F(CObsforgeMEAS1BTest, ChannelIsARunningSignalNumber) {
     EXPECT_THROW(meas.GetMeasBlock(4), std::invalid_argument);
 }
 
-TEST_F(CObsforgeMEAS1BTest, GlonassSlotUsesTheWavelengthsTheTableHoldsNow) {
+TEST_F(CMultiSystemMEAS1BTest, GlonassSlotUsesTheWavelengthsTheTableHoldsNow) {
     const PackedSatellite sat{kMeasGlonassByte, kCoarseRange, 0, {{ExtWord(0, 0)}, {ExtWord(1, 0)}}};
     const std::string frame = Frame(2, PackedPayload({sat}));
     // One message decoding the same frame after each move of the slot.
-    CObsforgeMEAS1B meas(glonassChannels);
+    CMultiSystemMEAS1B meas(glonassChannels);
     for (const int channel : {3, -6}) {
         SCOPED_TRACE(channel);
         ASSERT_TRUE(glonassChannels.UpdateSlotChannel(5, channel));
@@ -349,7 +349,7 @@ TEST_F(CObsforgeMEAS1BTest, GlonassSlotUsesTheWavelengthsTheTableHoldsNow) {
     }
 }
 
-TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
+TEST_F(CMultiSystemMEAS1BTest, LargestFrameKeepsEverySignal) {
     // Sixteen satellites of 15 signals and one of 2: 242 signals, all a frame can hold.
     std::vector<PackedSatellite> sats;
     uint16_t index = 0;
@@ -362,7 +362,7 @@ TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
     ASSERT_LE(frame.size(), size_t(kMaxFrameSize));
     ASSERT_GT(frame.size() + 8, size_t(kMaxFrameSize));  // one more signal would not fit
 
-    CObsforgeMEAS1B meas(glonassChannels);
+    CMultiSystemMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(meas, frame));
     ASSERT_EQ(meas.GetNumMeasBlocks(), 242);
     for (int i : {0, 99, 100, 241}) {
@@ -374,8 +374,8 @@ TEST_F(CObsforgeMEAS1BTest, LargestFrameKeepsEverySignal) {
     EXPECT_THROW(meas.GetMeasBlock(242), std::invalid_argument);
 }
 
-TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
-    CObsforgeMEAS1B meas(glonassChannels);
+TEST_F(CMultiSystemMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
+    CMultiSystemMEAS1B meas(glonassChannels);
     ASSERT_TRUE(
         DecodeExact(meas, Frame(2, PackedPayload({{kMeasGpsByte, 200000, 0, {{ExtWord(0, 0), 1234, 0}}}}))));
 
@@ -403,8 +403,8 @@ TEST_F(CObsforgeMEAS1BTest, CutFrameIsRefusedAndKeepsTheLastRecords) {
     EXPECT_EQ(meas.GetNumMeasBlocks(), 3);
 }
 
-TEST_F(CObsforgeMEAS1BTest, FormZeroKeepsTheFifteenByteRecords) {
-    CObsforgeMEAS1B meas(glonassChannels);
+TEST_F(CMultiSystemMEAS1BTest, FormZeroKeepsTheFifteenByteRecords) {
+    CMultiSystemMEAS1B meas(glonassChannels);
     ASSERT_TRUE(DecodeExact(
         meas, Frame(0, LegacyMeasPayload(77, {{0x07, 3, 17, 0, 150, 44, 9, 2000001234u, -5000}}))));
     EXPECT_EQ(meas.GetMeasForm(), 0);
@@ -415,10 +415,10 @@ TEST_F(CObsforgeMEAS1BTest, FormZeroKeepsTheFifteenByteRecords) {
     EXPECT_EQ(m.GetChannel(), 3);
     EXPECT_EQ(m.GetPseudorange(), 2000001234.0);
     EXPECT_EQ(m.GetCarrierPhase(), -5000.0);
-    EXPECT_EQ(m.GetConstType(), kObsforgeGps);
+    EXPECT_EQ(m.GetConstType(), kMultiSystemGps);
 }
 
-TEST_F(CObsforgeMEAS1BTest, DamagedFramesStayInsideTheirBytes) {
+TEST_F(CMultiSystemMEAS1BTest, DamagedFramesStayInsideTheirBytes) {
     const std::string payload = PackedPayload({
         {kMeasGlonassByte,
          150000,
@@ -430,14 +430,14 @@ TEST_F(CObsforgeMEAS1BTest, DamagedFramesStayInsideTheirBytes) {
     for (uint8_t form : {1, 2}) {
         SCOPED_TRACE(int(form));
         const std::string frame = Frame(form, payload);
-        CObsforgeMEAS1B meas(glonassChannels);
+        CMultiSystemMEAS1B meas(glonassChannels);
         ForEachDamagedFrame(frame, [&](const char* data, int length) {
             bool decoded = false;
             EXPECT_NO_THROW(decoded = meas.Decode(data, length)) << "length " << length;
             if (size_t(length) < 8 + 9 + payload.size()) {
                 EXPECT_FALSE(decoded) << "length " << length;
             }
-            EXPECT_LE(meas.GetNumMeasBlocks(), kMaxObsforgeMeasBlocks);
+            EXPECT_LE(meas.GetNumMeasBlocks(), kMaxMultiSystemMeasBlocks);
             if (decoded && meas.GetNumMeasBlocks() > 0) {
                 EXPECT_NO_THROW(meas.GetMeasBlock(meas.GetNumMeasBlocks() - 1));
             }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "converter/CObsforgeEPHEM1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"
@@ -62,7 +62,7 @@ std::string Ephem(uint8_t form, const std::string& payload) {
 std::string Words32(int count) { return std::string(size_t(count) * 4, '\x5A'); }
 
 // A GPS ephemeris of PRN 2 decoded first, so that what a later frame keeps can be told apart.
-class CObsforgeEPHEM1BTest : public ::testing::Test {
+class CMultiSystemEPHEM1BTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(DecodeExact(eph_, Ephem(0, Payload(-1, 2, GpsWords())))); }
 
@@ -73,12 +73,12 @@ class CObsforgeEPHEM1BTest : public ::testing::Test {
         EXPECT_NEAR(eph_.GetSQRTA(), 5153.6, std::ldexp(1.0, -19));
     }
 
-    CObsforgeEPHEM1B eph_;
+    CMultiSystemEPHEM1B eph_;
 };
 
 }  // namespace
 
-TEST_F(CObsforgeEPHEM1BTest, GpsAndQzssBodiesAreDecodedAsGps) {
+TEST_F(CMultiSystemEPHEM1BTest, GpsAndQzssBodiesAreDecodedAsGps) {
     struct Row {
         uint8_t form;
         uint8_t type;
@@ -87,7 +87,7 @@ TEST_F(CObsforgeEPHEM1BTest, GpsAndQzssBodiesAreDecodedAsGps) {
     const Row rows[] = {{1, 0, 9}, {2, 0, 10}, {1, 5, 3}, {2, 5, 1}, {7, 5, 4}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.form) + "/" + std::to_string(r.type));
-        CObsforgeEPHEM1B eph;
+        CMultiSystemEPHEM1B eph;
         ASSERT_TRUE(DecodeExact(eph, Ephem(r.form, Payload(r.type, r.number, GpsWords()))));
         EXPECT_EQ(eph.GetEphemerisType(), r.type);
         EXPECT_EQ(eph.GetSVID(), r.number);
@@ -98,10 +98,10 @@ TEST_F(CObsforgeEPHEM1BTest, GpsAndQzssBodiesAreDecodedAsGps) {
     }
 }
 
-TEST_F(CObsforgeEPHEM1BTest, FormZeroIsGpsWhateverItsFirstByte) {
+TEST_F(CMultiSystemEPHEM1BTest, FormZeroIsGpsWhateverItsFirstByte) {
     for (uint8_t first : {0, 1, 3, 4, 5, 6, 200}) {
         SCOPED_TRACE(int(first));
-        CObsforgeEPHEM1B eph;
+        CMultiSystemEPHEM1B eph;
         ASSERT_TRUE(DecodeExact(eph, Ephem(0, Payload(-1, first, GpsWords()))));
         EXPECT_EQ(eph.GetEphemerisType(), 0);
         EXPECT_EQ(eph.GetSVID(), first);
@@ -109,7 +109,7 @@ TEST_F(CObsforgeEPHEM1BTest, FormZeroIsGpsWhateverItsFirstByte) {
     }
 }
 
-TEST_F(CObsforgeEPHEM1BTest, GlonassBodyBehindTheTypeByteOfAnyTypedForm) {
+TEST_F(CMultiSystemEPHEM1BTest, GlonassBodyBehindTheTypeByteOfAnyTypedForm) {
     // Four strings of three words; string 2 word 0 bits 17-23 carry tb / 900 s.
     PayloadBuilder strings;
     for (int s = 0; s < 4; ++s) strings.U32(s == 1 ? 7u << 17 : 0).U32(0).U32(0);
@@ -127,7 +127,7 @@ TEST_F(CObsforgeEPHEM1BTest, GlonassBodyBehindTheTypeByteOfAnyTypedForm) {
     }
 }
 
-TEST_F(CObsforgeEPHEM1BTest, UnusedBodiesKeepOnlyNumberAndType) {
+TEST_F(CMultiSystemEPHEM1BTest, UnusedBodiesKeepOnlyNumberAndType) {
     struct Row {
         const char* what;
         uint8_t form;
@@ -162,7 +162,7 @@ TEST_F(CObsforgeEPHEM1BTest, UnusedBodiesKeepOnlyNumberAndType) {
     }
 }
 
-TEST_F(CObsforgeEPHEM1BTest, TypesFromSixUpAreRefused) {
+TEST_F(CMultiSystemEPHEM1BTest, TypesFromSixUpAreRefused) {
     for (uint8_t type : {6, 7, 128, 255}) {
         SCOPED_TRACE(int(type));
         EXPECT_FALSE(DecodeExact(eph_, Ephem(1, Payload(type, 9, GpsWords() + Words32(40)))));
@@ -172,7 +172,7 @@ TEST_F(CObsforgeEPHEM1BTest, TypesFromSixUpAreRefused) {
     }
 }
 
-TEST_F(CObsforgeEPHEM1BTest, ShortGpsAndQzssBodiesAreRefused) {
+TEST_F(CMultiSystemEPHEM1BTest, ShortGpsAndQzssBodiesAreRefused) {
     for (uint8_t type : {0, 5}) {
         SCOPED_TRACE(int(type));
         const std::string frame = Ephem(1, Payload(type, 7, GpsWords()));
@@ -184,7 +184,7 @@ TEST_F(CObsforgeEPHEM1BTest, ShortGpsAndQzssBodiesAreRefused) {
     }
 }
 
-TEST_F(CObsforgeEPHEM1BTest, DamagedFramesStayInsideTheirBytes) {
+TEST_F(CMultiSystemEPHEM1BTest, DamagedFramesStayInsideTheirBytes) {
     const std::string frames[] = {
         Ephem(0, Payload(-1, 4, GpsWords())), Ephem(2, Payload(5, 4, GpsWords())),
         Ephem(1, Payload(1, 4, Words32(20))), Ephem(2, Payload(2, 4, Words32(8))),
@@ -192,7 +192,7 @@ TEST_F(CObsforgeEPHEM1BTest, DamagedFramesStayInsideTheirBytes) {
     };
     for (const std::string& frame : frames) {
         const size_t payloadEnd = frame.size() - 7;
-        CObsforgeEPHEM1B eph;
+        CMultiSystemEPHEM1B eph;
         ForEachDamagedFrame(frame, [&](const char* data, int length) {
             bool decoded = false;
             EXPECT_NO_THROW(decoded = eph.Decode(data, length));

@@ -1,4 +1,4 @@
-#include "converter/CObsforgeEPHEM1B.h"
+#include "message/CMultiSystemEPHEM1B.h"
 
 namespace {
 
@@ -12,16 +12,16 @@ constexpr size_t kWordSize = 4;
 
 // 32-bit words behind the satellite number of a Galileo, SBAS or BeiDou ephemeris.
 int WordCount(uint8_t type, uint8_t number) {
-    if (type == CObsforgeEPHEM1B::kTypeGalileo) return kGalileoWords;
-    if (type == CObsforgeEPHEM1B::kTypeSbas) return kSbasWords;
+    if (type == CMultiSystemEPHEM1B::kTypeGalileo) return kGalileoWords;
+    if (type == CMultiSystemEPHEM1B::kTypeSbas) return kSbasWords;
     return number >= 1 && number <= kLastBeiDouGeo ? kBeiDouGeoWords : kBeiDouWords;
 }
 
 }  // namespace
 
-CObsforgeEPHEM1B::CObsforgeEPHEM1B() = default;
+CMultiSystemEPHEM1B::CMultiSystemEPHEM1B() = default;
 
-bool CObsforgeEPHEM1B::Decode(const char* frame, int length) {
+bool CMultiSystemEPHEM1B::Decode(const char* frame, int length) {
     CZephMessageBase::Decode(frame, length);
     ByteCursor payload = ParseHeader(frame, length, GetFrameName());
     if (!payload.Ok()) return false;
@@ -48,7 +48,7 @@ bool CObsforgeEPHEM1B::Decode(const char* frame, int length) {
     }
 }
 
-bool CObsforgeEPHEM1B::SkipUnusedBody(ByteCursor& payload, uint8_t type) {
+bool CMultiSystemEPHEM1B::SkipUnusedBody(ByteCursor& payload, uint8_t type) {
     const uint8_t number = payload.U8();
     if (!payload.Skip(size_t(WordCount(type, number)) * kWordSize)) return false;
     SetSVID(number);

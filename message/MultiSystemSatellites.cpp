@@ -1,22 +1,22 @@
-#include "converter/ObsforgeSatellites.h"
+#include "message/MultiSystemSatellites.h"
 
 namespace {
 
 struct ByteRange {
     uint8_t first, last;
-    ObsforgeSatSystem system;
+    MultiSystemSatSystem system;
     uint8_t offset;  // subtracted from the byte to give the number
 };
 
 constexpr ByteRange kRanges[] = {
-    {1, 37, kObsforgeGps, 0},       {38, 61, kObsforgeGlonass, 37}, {62, 97, kObsforgeGalileo, 61},
-    {120, 138, kObsforgeSbas, 0},   {183, 187, kObsforgeSbas, 0},   {139, 168, kObsforgeBeiDou, 138},
-    {193, 197, kObsforgeQzss, 192},
+    {1, 37, kMultiSystemGps, 0},       {38, 61, kMultiSystemGlonass, 37}, {62, 97, kMultiSystemGalileo, 61},
+    {120, 138, kMultiSystemSbas, 0},   {183, 187, kMultiSystemSbas, 0},   {139, 168, kMultiSystemBeiDou, 138},
+    {193, 197, kMultiSystemQzss, 192},
 };
 
 // Every byte's satellite, filled from the ranges at compile time.
 struct SatelliteTable {
-    ObsforgeSatellite of[256];
+    MultiSystemSatellite of[256];
 };
 
 constexpr SatelliteTable MakeSatelliteTable() {
@@ -32,4 +32,4 @@ constexpr SatelliteTable kSatellites = MakeSatelliteTable();
 
 }  // namespace
 
-ObsforgeSatellite MapObsforgeSatellite(uint8_t byte) { return kSatellites.of[byte]; }
+MultiSystemSatellite MapMultiSystemSatellite(uint8_t byte) { return kSatellites.of[byte]; }

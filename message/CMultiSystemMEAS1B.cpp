@@ -1,16 +1,16 @@
-#include "converter/CObsforgeMEAS1B.h"
+#include "message/CMultiSystemMEAS1B.h"
 
 #include <exception>
 
-#include "converter/ObsforgeSatellites.h"
-#include "converter/ObsforgeSignalTypes.h"
+#include "message/MultiSystemSatellites.h"
+#include "message/MultiSystemSignalTypes.h"
 #include "message/NavWordBits.h"
 
-CObsforgeMEAS1B::CObsforgeMEAS1B(GlonassChannelTable& channels) : CZephMEAS1B(channels) {
-    pending_.reserve(kMaxObsforgeMeasBlocks);
+CMultiSystemMEAS1B::CMultiSystemMEAS1B(GlonassChannelTable& channels) : CZephMEAS1B(channels) {
+    pending_.reserve(kMaxMultiSystemMeasBlocks);
 }
 
-bool CObsforgeMEAS1B::Decode(const char* frame, int length) {
+bool CMultiSystemMEAS1B::Decode(const char* frame, int length) {
     try {
         ByteCursor payload = BeginDecode(frame, length);
         if (!payload.Ok()) return false;
@@ -25,13 +25,13 @@ bool CObsforgeMEAS1B::Decode(const char* frame, int length) {
 // (100 m), bits 0-8 coarse range rate (signed, 10 m/s). Per signal block: U16 signal word; U16
 // fine range (signed, 0.01 m; 0x8000 none); U32 bits 12-31 phase fraction (signed, 1/256 cycle;
 // 0x80000 none), bits 0-11 fine range rate (signed, 0.005 m/s; 0x800 none).
-bool CObsforgeMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) {
+bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) {
     const uint8_t satCount = payload.U8();
     if (!payload.Ok()) return false;
     pending_.clear();
 
     for (int s = 0; s < satCount; ++s) {
-        const ObsforgeSatellite sat = MapObsforgeSatellite(payload.U8());
+        const MultiSystemSatellite sat = MapMultiSystemSatellite(payload.U8());
         const uint32_t satWord = payload.U32();
         if (!payload.Ok()) return false;
         const unsigned signalCount = satWord >> 28;
@@ -43,11 +43,11 @@ bool CObsforgeMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) 
             const uint16_t fine = payload.U16();
             const uint32_t phaseRate = payload.U32();
             if (!payload.Ok()) return false;
-            if (!sat.converted || pending_.size() >= size_t(kMaxObsforgeMeasBlocks)) continue;
+            if (!sat.converted || pending_.size() >= size_t(kMaxMultiSystemMeasBlocks)) continue;
 
             const unsigned band = extendedWord ? Bits(word, 13, 14) : Bits(word, 13, 15);
             const unsigned code = extendedWord ? Bits(word, 10, 11) : Bits(word, 10, 12);
-            const ObsforgeSignalType type = ObsforgeSignalTypeOf(sat.system, band, code, extendedWord);
+            const MultiSystemSignalType type = MultiSystemSignalTypeOf(sat.system, band, code, extendedWord);
             if (!type.kept) continue;
             const bool rangePresent = fine != kMeasFineRangeInvalid;
             const uint32_t phaseField = phaseRate >> 12;
@@ -65,7 +65,8 @@ bool CObsforgeMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) 
             m.waveLenIdx = kMeasNoWaveLenIdx;
             m.constType = sat.system;
             if (valuesWanted_) {
-                const double wavelength = ObsforgeCarrierWavelength(type.carrier, sat.number, GlonassChannels());
+                const double wavelength =
+                    MultiSystemCarrierWavelength(type.carrier, sat.number, GlonassChannels());
                 m.halfCycAdj = extendedWord ? Bits(word, 15, 15) : 0;
                 m.carPhQual = extendedWord ? Bits(word, 12, 12) : 0;
                 m.cn0 = float(Bits(word, 4, 9));
@@ -74,8 +75,8 @@ bool CObsforgeMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) 
                 m.carrierPhase = rangePresent && m.cpValid
                                      ? m.pseudorange / wavelength + double(SignExtend(phaseField, 20)) / 256.0
                                      : 0.0;
-                m.doppler = m.dpValid ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength
-                                      : 0.0;
+                m.doppler =
+                    m.dpValid ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength : 0.0;
             }
         }
     }
