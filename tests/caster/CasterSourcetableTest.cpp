@@ -39,7 +39,7 @@ TEST(MountTrafficTest, MeasuresEachMessagesPeriodAndTheBitRate) {
 
 TEST(CasterSourcetableTest, EveryRecordHasEveryFieldAndOurParserReadsTheStreams) {
     CasterSettings settings;
-    settings.users = {{"rover", "pw"}};
+    settings.usersFile = "/etc/tessaviewd/users";
     settings.country = "DEU";
     CasterMountInfo info;
     info.name = "BASE1";
