@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,6 @@
 #include <set>
 #include <sstream>
 
-#include "accounts/PasswordHash.h"
 
 namespace {
 
@@ -110,4 +110,54 @@ bool HtpasswdFile::Save(const std::string& path, const std::vector<UserAccount>&
         return false;
     }
     return true;
+}
+
+bool HtpasswdFile::SetUser(const std::string& path, const std::string& name, const std::string& password,
+                           PasswordHash::Scheme scheme, std::string* error) {
+    if (const auto refusal = NameRefusal(name)) {
+        *error = *refusal;
+        return false;
+    }
+    if (password.empty()) {
+        *error = "a user needs a password";
+        return false;
+    }
+    std::vector<UserAccount> users;
+    if (access(path.c_str(), F_OK) == 0) {
+        Result loaded = Load(path);
+        if (!loaded.users) {
+            *error = loaded.error;
+            return false;
+        }
+        users = std::move(*loaded.users);
+    }
+    const std::optional<std::string> hash = PasswordHash::Make(password, scheme);
+    if (!hash) {
+        *error = "the system could not hash the password";
+        return false;
+    }
+    bool found = false;
+    for (UserAccount& user : users) {
+        if (user.name != name) continue;
+        user.passwordHash = *hash;
+        found = true;
+    }
+    if (!found) users.push_back({name, *hash});
+    return Save(path, users, error);
+}
+
+bool HtpasswdFile::RemoveUser(const std::string& path, const std::string& name, std::string* error) {
+    Result loaded = Load(path);
+    if (!loaded.users) {
+        *error = loaded.error;
+        return false;
+    }
+    std::vector<UserAccount>& users = *loaded.users;
+    const auto kept = std::remove_if(users.begin(), users.end(), [&](const UserAccount& user) { return user.name == name; });
+    if (kept == users.end()) {
+        *error = "no user '" + name + "' in " + path;
+        return false;
+    }
+    users.erase(kept, users.end());
+    return Save(path, users, error);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/PasswordHash.h"
 #include "accounts/UserAccount.h"
 
 class HtpasswdFile {
@@ -26,6 +27,12 @@ class HtpasswdFile {
     // reader never sees half a file; readable by its owner and the group an existing file gave,
     // never by everyone. False with the reason in *error.
     static bool Save(const std::string& path, const std::vector<UserAccount>& users, std::string* error);
+    // Gives the user (added when new) a fresh salted hash of password in the file, made when
+    // missing; false with the reason in *error, the file as it was.
+    static bool SetUser(const std::string& path, const std::string& name, const std::string& password,
+                        PasswordHash::Scheme scheme, std::string* error);
+    // Takes the user out of the file; false with the reason in *error.
+    static bool RemoveUser(const std::string& path, const std::string& name, std::string* error);
     // Empty for a name a users file can hold; otherwise why not.
     static std::optional<std::string> NameRefusal(const std::string& name);
 };

@@ -73,3 +73,52 @@ TEST(HtpasswdFileTest, SaysWhyAFileCannotBeReadOrWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtpasswdFileTest, SetsAndRemovesUsersWithFreshSaltsAndNeverWritesAPassword) {
+    TempDirectory folder;
+    const std::string path = folder.PathOf("caster-users");
+    std::string error;
+    ASSERT_TRUE(HtpasswdFile::SetUser(path, "rover", "first pw", PasswordHash::Scheme::kSha512, &error)) << error;
+    ASSERT_TRUE(HtpasswdFile::SetUser(path, "mast", "mast pw", PasswordHash::Scheme::kBcrypt, &error)) << error;
+    const std::string before = ReadFileBytes(path);
+    // A new password for a user replaces its line, the others as they were.
+    ASSERT_TRUE(HtpasswdFile::SetUser(path, "rover", "second pw", PasswordHash::Scheme::kSha512, &error)) << error;
+    const std::string text = ReadFileBytes(path);
+    EXPECT_EQ(text.find(" pw"), std::string::npos) << text;
+    const HtpasswdFile::Result loaded = HtpasswdFile::Load(path);
+    ASSERT_TRUE(loaded.users) << loaded.error;
+    ASSERT_EQ(loaded.users->size(), 2u);
+    EXPECT_EQ((*loaded.users)[0].name, "rover");
+    EXPECT_TRUE((*loaded.users)[0].passwordHash.starts_with("$6$"));
+    EXPECT_TRUE(PasswordHash::Matches("second pw", (*loaded.users)[0].passwordHash));
+    EXPECT_FALSE(PasswordHash::Matches("first pw", (*loaded.users)[0].passwordHash));
+    EXPECT_TRUE((*loaded.users)[1].passwordHash.starts_with("$2b$"));
+    EXPECT_NE(before.find("mast:" + (*loaded.users)[1].passwordHash + "\n"), std::string::npos);
+
+    ASSERT_TRUE(HtpasswdFile::RemoveUser(path, "rover", &error)) << error;
+    EXPECT_EQ(ReadFileBytes(path), "mast:" + (*loaded.users)[1].passwordHash + "\n");
+    struct Case {
+        bool remove;
+        std::string name;
+        std::string password;
+        std::string error;
+    };
+    for (const Case& row : {Case{true, "rover", "", "no user 'rover' in " + path},
+                            Case{false, "a:b", "pw", "a user's name has no ':' and no control characters"},
+                            Case{false, "new", "", "a user needs a password"}}) {
+        const bool done = row.remove ? HtpasswdFile::RemoveUser(path, row.name, &error)
+                                     : HtpasswdFile::SetUser(path, row.name, row.password,
+                                                             PasswordHash::Scheme::kSha512, &error);
+        EXPECT_FALSE(done) << row.name;
+        EXPECT_EQ(error, row.error);
+    }
+    // A file with a weak entry is not rewritten around it.
+    folder.Write("weak", "old:$apr1$eYqAxt4Y$0fYXMCX0qOtQn/2AwpmOU/\n");
+    EXPECT_FALSE(HtpasswdFile::SetUser(folder.PathOf("weak"), "new", "pw", PasswordHash::Scheme::kSha512, &error));
+    EXPECT_TRUE(error.starts_with(folder.PathOf("weak") + ":1: user 'old' has an MD5 (apr1) hash")) << error;
+    EXPECT_EQ(ReadFileBytes(folder.PathOf("weak")), "old:$apr1$eYqAxt4Y$0fYXMCX0qOtQn/2AwpmOU/\n");
+}
+
+}  // namespace
