@@ -185,6 +185,18 @@ TEST_F(CasterAccessTest, AStartOnABusyPortLeavesTheRunningCasterStreamingAndItsO
     caster.Push(kMount, frame);
     ASSERT_TRUE(client.DrainUntil([&] { return client.events.data == "ICY 200 OK\r\n" + frame; })) << client.events.data;
 
+    // Its own port on an address this computer does not have: the old settings take it back.
+    CasterSettings nowhere;
+    nowhere.address = "192.0.2.1";
+    nowhere.port = port;
+    nowhere.users = {Rover()};
+    EXPECT_FALSE(caster.Start(nowhere, &error));
+    EXPECT_EQ(error, "192.0.2.1 is not an address of this computer.");
+    ASSERT_TRUE(caster.IsRunning());
+    EXPECT_EQ(caster.Port(), port);
+    EXPECT_EQ(caster.Status().endpoint, "127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(StatusLine(1, "nobody", "none"), "ICY 200 OK");
+
     // Its own port again, now with users.
     CasterSettings same = WithUser();
     same.port = port;
