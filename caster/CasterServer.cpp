@@ -90,7 +90,8 @@ bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
     if (!IsLoopback(settings.address)) {
         if (!settings.RequiresLogin()) {
             *error = "The caster on " + settings.address +
-                     " would take clients from other computers: set at least one user and password first.";
+                     " would take clients from other computers: set at least one user and password first, in a "
+                     "users file (--caster-users FILE, or the Base Station window's \"Users file\").";
             return false;
         }
         if (access.users.empty()) {
@@ -140,7 +141,8 @@ bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
         tls_ = std::move(previousTls);
         Apply(previous);
         std::string again;
-        server_.Start(previous.settings.address, previous.settings.port, this, &again);
+        if (!server_.Start(previous.settings.address, previous.settings.port, this, &again))
+            *error += " The caster that ran before could not listen again either: " + again;
     }
     return false;
 }

@@ -134,7 +134,9 @@ TEST_F(CasterServerTest, ListensBeyondTheLoopbackOnlyWithUsers) {
     open.port = 0;
     std::string error;
     EXPECT_FALSE(caster.Start(open, &error));
-    EXPECT_EQ(error, "The caster on 0.0.0.0 would take clients from other computers: set at least one user and password first.");
+    EXPECT_EQ(error,
+              "The caster on 0.0.0.0 would take clients from other computers: set at least one user and password "
+              "first, in a users file (--caster-users FILE, or the Base Station window's \"Users file\").");
     EXPECT_FALSE(caster.IsRunning());
     CasterSettings guarded = WithUser();
     guarded.address = "0.0.0.0";
