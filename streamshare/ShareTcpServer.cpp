@@ -258,6 +258,8 @@ void ShareTcpServer::Run(const Event& stop) {
             CloseClients();
             return;
         }
+        // A wait that timed out (the tick, or bytes a link holds) names no socket ready.
+        if (woken.index == WaitResult::kTimedOut) ready_.assign(items.size(), 0);
         if (ready_[kListenItem] != 0) AcceptClients();
         // A socket is read only when poll named it or its link holds bytes; each is written until its
         // queue is empty or it would block. A client accepted just now was not polled yet.
