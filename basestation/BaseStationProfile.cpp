@@ -53,6 +53,7 @@ BaseStationChoices LoadBaseStationChoices(const ProfileStore& profile) {
     choices.casterAllInterfaces = profile.GetInt(kSection, "CasterAllInterfaces", 0) == 1;
     choices.casterCertificateFile = profile.GetString(kSection, "CasterCertificate", "");
     choices.casterKeyFile = profile.GetString(kSection, "CasterKey", "");
+    choices.casterUsersFile = profile.GetString(kSection, "CasterUsers", "");
     choices.serverUrl = profile.GetString(kSection, "ServerUrl", "");
     choices.serverVersion = IntIn(profile, "ServerVersion", 1, 2, 2);
     return choices;
@@ -84,6 +85,7 @@ bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& cho
     stored = profile.WriteInt(kSection, "CasterAllInterfaces", choices.casterAllInterfaces ? 1 : 0) && stored;
     stored = profile.WriteString(kSection, "CasterCertificate", choices.casterCertificateFile) && stored;
     stored = profile.WriteString(kSection, "CasterKey", choices.casterKeyFile) && stored;
+    stored = profile.WriteString(kSection, "CasterUsers", choices.casterUsersFile) && stored;
     stored = profile.WriteString(kSection, "ServerUrl", choices.serverUrl) && stored;
     stored = profile.WriteInt(kSection, "ServerVersion", choices.serverVersion) && stored;
     return stored;

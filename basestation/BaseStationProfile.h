@@ -5,7 +5,7 @@
 // ("PositionForm": 0 latitude, longitude and height, 1 ECEF; 0 when missing), the messages ("Msm",
 // "StationId", "StationInterval"), the survey ("SurveyMinutes", "SurveySigma"), our caster
 // ("CasterPort", "CasterMount", "CasterAllInterfaces", "CasterCertificate", "CasterKey": the TLS
-// files' paths) and the NTRIP server ("ServerUrl" without
+// files' paths, "CasterUsers": the users file's) and the NTRIP server ("ServerUrl" without
 // its password, "ServerVersion"). Never a password.
 
 #include <optional>
@@ -28,6 +28,7 @@ struct BaseStationChoices {
     bool casterAllInterfaces = false;
     std::string casterCertificateFile;  // with casterKeyFile: TLS only; both empty: plain TCP
     std::string casterKeyFile;
+    std::string casterUsersFile;  // htpasswd form; empty: no users
     std::string serverUrl;
     int serverVersion = 2;
 };

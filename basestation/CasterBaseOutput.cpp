@@ -2,17 +2,21 @@
 
 bool CasterBaseOutput::Start(const CasterSettings& settings, const CasterMountInfo& mount) {
     lastError_.clear();
-    mount_.clear();
-    if (!caster_.Start(settings, &lastError_)) return false;
-    if (!caster_.AddMount(mount, &lastError_)) {
-        caster_.Stop();
+    // The name is checked before the caster starts again, so a bad one leaves a running caster as it is.
+    if (!caster_.AddMount(mount, &lastError_)) return false;
+    if (!caster_.Start(settings, &lastError_)) {
+        // The running caster, if any, goes on serving its own mountpoint alone.
+        if (mount.name != mount_) caster_.RemoveMount(mount.name);
         return false;
     }
+    if (!mount_.empty() && mount_ != mount.name) caster_.RemoveMount(mount_);
     mount_ = mount.name;
     return true;
 }
 
 void CasterBaseOutput::Stop() {
+    // Gone from the sourcetable, so no later start serves it empty.
+    if (!mount_.empty()) caster_.RemoveMount(mount_);
     caster_.Stop();
     mount_.clear();
 }
@@ -33,6 +37,7 @@ BaseOutputStatus CasterBaseOutput::Status() const {
     status.name = "Caster";
     status.lastError = lastError_;
     const CasterStatus caster = caster_.Status();
+    if (status.lastError.empty()) status.lastError = caster.usersFileError;
     status.active = caster.listening && !mount_.empty();
     if (!status.active) return status;
     status.detail = caster.endpoint + "/" + mount_ + (caster.tls ? " (TLS)" : "");

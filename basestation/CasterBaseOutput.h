@@ -13,8 +13,10 @@ class CasterBaseOutput final : public BaseOutput {
     // The caster outlives the output.
     explicit CasterBaseOutput(CasterServer& caster) : caster_(caster) {}
 
-    // Listens and serves the mountpoint; false with the reason in the status.
+    // Listens and serves the mountpoint in place of the one served before; false with the reason in
+    // the status, a running caster going on as it was.
     bool Start(const CasterSettings& settings, const CasterMountInfo& mount);
+    // Stops the caster with its mountpoint gone.
     void Stop();
     // New details of the mountpoint (the base's position once set).
     void UpdateMount(const CasterMountInfo& mount);

@@ -62,22 +62,26 @@ bool CasterRequest::ParseRequestLine(std::string_view line) {
     return true;
 }
 
-void CasterRequest::ParseField(std::string_view line) {
+bool CasterRequest::ParseField(std::string_view line) {
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return;
+    if (colon == std::string_view::npos) return true;
     const std::string_view name = Trimmed(line.substr(0, colon));
     const std::string_view value = Trimmed(line.substr(colon + 1));
     if (EqualsIgnoringCase(name, "Ntrip-Version")) {
         ntrip2_ = EqualsIgnoringCase(value, "Ntrip/2.0");
     } else if (EqualsIgnoringCase(name, "Authorization")) {
-        if (value.size() < 6 || !EqualsIgnoringCase(value.substr(0, 6), "Basic ")) return;
+        // Two say nothing sure of who asks: which one a proxy on the way read is unknown.
+        if (authorizationSeen_) return false;
+        authorizationSeen_ = true;
+        if (value.size() < 6 || !EqualsIgnoringCase(value.substr(0, 6), "Basic ")) return true;
         const std::optional<std::string> decoded = Base64Decode(Trimmed(value.substr(6)));
-        if (!decoded) return;
+        if (!decoded) return true;
         const size_t split = decoded->find(':');
-        if (split == std::string::npos) return;
+        if (split == std::string::npos) return true;
         user_ = decoded->substr(0, split);
         password_ = decoded->substr(split + 1);
     }
+    return true;
 }
 
 CasterRequest::Kind CasterRequest::Feed(std::string_view bytes) {
@@ -96,8 +100,8 @@ CasterRequest::Kind CasterRequest::Feed(std::string_view bytes) {
         } else if (line.empty()) {
             header_.clear();
             return kind_ = Kind::kComplete;
-        } else {
-            ParseField(line);
+        } else if (!ParseField(line)) {
+            return kind_ = Kind::kMalformed;
         }
     }
     if (header_.size() > kMaxHeaderBytes) return kind_ = Kind::kMalformed;

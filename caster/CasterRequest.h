@@ -25,7 +25,8 @@ class CasterRequest {
 
   private:
     bool ParseRequestLine(std::string_view line);
-    void ParseField(std::string_view line);
+    // False for a field that makes the request malformed.
+    bool ParseField(std::string_view line);
 
     std::string header_;
     size_t lineStart_ = 0;
@@ -34,6 +35,7 @@ class CasterRequest {
     std::string method_;
     std::string mountpoint_;
     bool ntrip2_ = false;
+    bool authorizationSeen_ = false;
     std::optional<std::string> user_;
     std::string password_;
 };

@@ -1,5 +1,9 @@
 #include "caster/CasterServer.h"
 
+#include <sys/stat.h>
+
+#include "accounts/HtpasswdFile.h"
+#include "accounts/PasswordHash.h"
 #include "caster/CasterSourcetable.h"
 #include "caster/CasterTlsLink.h"
 #include "ntrip/ChunkedEncoder.h"
@@ -31,10 +35,33 @@ std::string StreamAnswer(bool ntrip2) {
            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
 }
 
-std::string ErrorAnswer(bool ntrip2, const std::string& status, const std::string& extraFields) {
+std::string ErrorAnswer(bool ntrip2, const std::string& status, const std::string& extraFields,
+                        const std::string& reason = "") {
     return std::string(ntrip2 ? "HTTP/1.1 " : "HTTP/1.0 ") + status + "\r\n" +
            (ntrip2 ? "Ntrip-Version: Ntrip/2.0\r\n" : "") + Server() + extraFields +
-           "Content-Length: 0\r\nConnection: close\r\n\r\n";
+           (reason.empty() ? "" : "Content-Type: text/plain\r\n") +
+           "Content-Length: " + std::to_string(reason.size()) + "\r\nConnection: close\r\n\r\n" + reason;
+}
+
+std::string BusyAnswer(bool ntrip2) {
+    return ErrorAnswer(ntrip2, "503 Service Unavailable", "Retry-After: 10\r\n",
+                       "Too many clients: this caster serves " + std::to_string(CasterServer::kMaxClients) +
+                           " at a time. Try again later.\r\n");
+}
+
+// What a file was when last seen; empty when it cannot be seen.
+std::string StampOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
+           ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
+           std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
+}
+
+bool LoginMatches(const std::vector<UserAccount>& users, const std::string& name, const std::string& password) {
+    for (const UserAccount& user : users)
+        if (user.name == name) return PasswordHash::Matches(password, user.passwordHash);
+    return false;
 }
 
 }  // namespace
@@ -42,43 +69,91 @@ std::string ErrorAnswer(bool ntrip2, const std::string& status, const std::strin
 CasterServer::CasterServer(const Clock& clock) : CasterServer(clock, StreamShareServer::kClientQueueBytes) {}
 
 CasterServer::CasterServer(const Clock& clock, size_t clientQueueBytes)
-    : clock_(clock), server_(clientQueueBytes, kMaxClients) {}
+    : clock_(clock), server_(clientQueueBytes, kMaxClients + kRefusalSlots) {
+    server_.SetTickPeriodMs(kSweepPeriodMs);
+}
 
 CasterServer::~CasterServer() { server_.Stop(); }
 
 bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
-    Stop();
-    if (settings.users.empty() && !IsLoopback(settings.address)) {
-        *error = "The caster on " + settings.address +
-                 " would take clients from other computers: set at least one user and password first.";
-        return false;
+    Access access{settings, settings.users, {}};
+    if (!settings.usersFile.empty()) {
+        // Seen before it is read: a change while it is read is read again.
+        access.usersFileStamp = StampOf(settings.usersFile);
+        const HtpasswdFile::Result loaded = HtpasswdFile::Load(settings.usersFile);
+        if (!loaded.users) {
+            *error = "The caster's users file is refused: " + loaded.error;
+            return false;
+        }
+        access.users = *loaded.users;
     }
-    for (const CasterUser& user : settings.users) {
-        if (user.name.empty() || user.name.find(':') != std::string::npos || user.password.empty()) {
-            *error = "Every caster user needs a name without ':' and a password.";
+    if (!IsLoopback(settings.address)) {
+        if (!settings.RequiresLogin()) {
+            *error = "The caster on " + settings.address +
+                     " would take clients from other computers: set at least one user and password first, in a "
+                     "users file (--caster-users FILE, or the Base Station window's \"Users file\").";
+            return false;
+        }
+        if (access.users.empty()) {
+            *error = "The caster on " + settings.address + " would take clients from other computers: " +
+                     settings.usersFile + " names no user yet.";
             return false;
         }
     }
-    tls_.reset();
+    for (const UserAccount& user : settings.users) {
+        if (HtpasswdFile::NameRefusal(user.name) || PasswordHash::Refusal(user.passwordHash)) {
+            *error = "Every caster user needs a name without ':' and a salted password hash.";
+            return false;
+        }
+    }
+    std::unique_ptr<TlsServerContext> tls;
     if (settings.tlsCertificateFile.empty() != settings.tlsKeyFile.empty()) {
         *error = "TLS needs both a certificate file and its private key file.";
         return false;
     }
     if (!settings.tlsCertificateFile.empty()) {
         std::string reason;
-        tls_ = TlsServerContext::Load(settings.tlsCertificateFile, settings.tlsKeyFile, &reason);
-        if (!tls_) {
+        tls = TlsServerContext::Load(settings.tlsCertificateFile, settings.tlsKeyFile, &reason);
+        if (!tls) {
             *error = "The caster cannot use TLS: " + reason;
             return false;
         }
     }
+    const bool wasRunning = server_.IsRunning();
+    const int runningPort = server_.Port();
+    // A port the running caster holds is free once it stops; any other must be free now.
+    if (wasRunning && (settings.port == 0 || settings.port != runningPort) &&
+        !ShareTcpServer::CanListen(settings.address, settings.port, error))
+        return false;
+    Access previous;
     {
         std::lock_guard lock(mutex_);
-        settings_ = settings;
-        clients_.clear();
-        unauthorized_ = 0;
+        previous = access_;
     }
-    return server_.Start(settings.address, settings.port, this, error);
+    previous.settings.port = runningPort;
+    server_.Stop();
+    std::unique_ptr<TlsServerContext> previousTls = std::move(tls_);
+    tls_ = std::move(tls);
+    Apply(std::move(access));
+    if (server_.Start(settings.address, settings.port, this, error)) return true;
+    if (wasRunning) {
+        // The port was the running caster's a moment ago: it goes on there.
+        tls_ = std::move(previousTls);
+        Apply(previous);
+        std::string again;
+        if (!server_.Start(previous.settings.address, previous.settings.port, this, &again))
+            *error += " The caster that ran before could not listen again either: " + again;
+    }
+    return false;
+}
+
+void CasterServer::Apply(Access access) {
+    std::lock_guard lock(mutex_);
+    access_ = std::move(access);
+    usersFileError_.clear();
+    clients_.clear();
+    unauthorized_ = 0;
+    refused_ = 0;
 }
 
 void CasterServer::Stop() {
@@ -132,26 +207,54 @@ void CasterServer::Push(const std::string& mount, std::string_view bytes) {
 void CasterServer::OnClientJoined(ShareTcpServer::ClientId id) {
     const int64_t nowMs = clock_.NowMs();
     std::lock_guard lock(mutex_);
-    clients_[id].joinedMs = nowMs;
+    int admitted = 0;
+    for (const auto& [other, client] : clients_) admitted += client.overLimit ? 0 : 1;
+    Client& client = clients_[id];
+    client.joinedMs = nowMs;
+    client.overLimit = admitted >= kMaxClients;
+    CloseSilentClients(nowMs);
+}
+
+void CasterServer::OnTick() {
+    const int64_t nowMs = clock_.NowMs();
+    std::lock_guard lock(mutex_);
     CloseSilentClients(nowMs);
 }
 
 void CasterServer::OnClientBytes(ShareTcpServer::ClientId id, std::string bytes) {
-    std::lock_guard lock(mutex_);
-    const auto found = clients_.find(id);
-    // A v1 client's GGA after its request, and anything after an answer, is not read.
-    if (found == clients_.end() || found->second.answered) return;
-    Client& client = found->second;
-    switch (client.request.Feed(bytes)) {
-        case CasterRequest::Kind::kIncomplete:
+    std::string name;
+    std::string password;
+    std::vector<UserAccount> users;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = clients_.find(id);
+        // A v1 client's GGA after its request, and anything after an answer, is not read.
+        if (found == clients_.end() || found->second.answered) return;
+        Client& client = found->second;
+        const CasterRequest::Kind kind = client.request.Feed(bytes);
+        if (kind == CasterRequest::Kind::kIncomplete) return;
+        if (client.overLimit) {
+            ++refused_;
+            AnswerAndClose(id, client, BusyAnswer(client.request.ntrip2()));
             return;
-        case CasterRequest::Kind::kMalformed:
+        }
+        if (kind == CasterRequest::Kind::kMalformed) {
             AnswerAndClose(id, client, ErrorAnswer(false, "400 Bad Request", ""));
             return;
-        case CasterRequest::Kind::kComplete:
-            Answer(id, client);
-            return;
+        }
+        if (AnswerWithoutLogin(id, client)) return;
+        ReloadUsersIfChanged();
+        if (client.request.user()) {
+            name = *client.request.user();
+            password = client.request.password();
+            users = access_.users;
+        }
     }
+    // Hashing takes its time (bcrypt on purpose): never under the lock a push waits for.
+    const bool authorized = !name.empty() && LoginMatches(users, name, password);
+    std::lock_guard lock(mutex_);
+    const auto found = clients_.find(id);
+    if (found != clients_.end()) AnswerLogin(id, found->second, authorized);
 }
 
 std::unique_ptr<ShareClientLink> CasterServer::OpenLink(int fd) {
@@ -164,18 +267,31 @@ void CasterServer::OnClientLeft(ShareTcpServer::ClientId id) {
     clients_.erase(id);
 }
 
-void CasterServer::Answer(ShareTcpServer::ClientId id, Client& client) {
+bool CasterServer::AnswerWithoutLogin(ShareTcpServer::ClientId id, Client& client) {
     const CasterRequest& request = client.request;
     const bool ntrip2 = request.ntrip2();
     if (request.method() != "GET") {
         AnswerAndClose(id, client, ErrorAnswer(ntrip2, "405 Method Not Allowed", "Allow: GET\r\n"));
-        return;
+        return true;
     }
+    if (!mounts_.contains(request.mountpoint())) {
+        AnswerAndClose(id, client, CasterSourcetable::Answer(SourcetableLocked(clock_.NowMs()), ntrip2));
+        return true;
+    }
+    if (access_.settings.RequiresLogin()) return false;
+    AnswerLogin(id, client, true);
+    return true;
+}
+
+void CasterServer::AnswerLogin(ShareTcpServer::ClientId id, Client& client, bool authorized) {
+    const CasterRequest& request = client.request;
+    const bool ntrip2 = request.ntrip2();
+    // The mountpoint may have gone while the password was checked.
     if (!mounts_.contains(request.mountpoint())) {
         AnswerAndClose(id, client, CasterSourcetable::Answer(SourcetableLocked(clock_.NowMs()), ntrip2));
         return;
     }
-    if (!Authorized(request)) {
+    if (!authorized) {
         ++unauthorized_;
         AnswerAndClose(id, client,
                        ErrorAnswer(ntrip2, "401 Unauthorized",
@@ -195,19 +311,32 @@ void CasterServer::AnswerAndClose(ShareTcpServer::ClientId id, Client& client, c
     server_.CloseWhenSent(id);
 }
 
-bool CasterServer::Authorized(const CasterRequest& request) const {
-    if (settings_.users.empty()) return true;
-    if (!request.user()) return false;
-    for (const CasterUser& user : settings_.users)
-        if (user.name == *request.user() && user.password == request.password()) return true;
-    return false;
+void CasterServer::ReloadUsersIfChanged() {
+    const std::string& path = access_.settings.usersFile;
+    if (path.empty()) return;
+    const std::string stamp = StampOf(path);
+    if (stamp == access_.usersFileStamp) return;
+    const HtpasswdFile::Result loaded = HtpasswdFile::Load(path);
+    if (!loaded.users) {
+        // The users read last stay: a file half edited or gone for a moment locks no one out.
+        usersFileError_ = "The caster's users file is refused, its last users stay: " + loaded.error;
+        return;
+    }
+    access_.usersFileStamp = stamp;
+    access_.users = *loaded.users;
+    usersFileError_.clear();
 }
 
 void CasterServer::CloseSilentClients(int64_t nowMs) {
     for (auto& [id, client] : clients_) {
-        if (client.answered || nowMs - client.joinedMs < kRequestTimeoutMs) continue;
-        client.answered = true;
-        server_.CloseWhenSent(id);
+        if (client.answered) continue;
+        if (client.overLimit && nowMs - client.joinedMs >= kRefusalWaitMs) {
+            ++refused_;
+            AnswerAndClose(id, client, BusyAnswer(client.request.ntrip2()));
+        } else if (nowMs - client.joinedMs >= kRequestTimeoutMs) {
+            client.answered = true;
+            server_.CloseWhenSent(id);
+        }
     }
 }
 
@@ -216,7 +345,7 @@ std::string CasterServer::SourcetableLocked(int64_t nowMs) const {
     for (const auto& [name, mount] : mounts_)
         entries.push_back({mount.info, mount.traffic.FormatDetails(),
                            static_cast<int>(mount.traffic.BitsPerSecond(nowMs) + 0.5), mount.traffic.NavSystems()});
-    return CasterSourcetable::Build(settings_, settings_.address, server_.Port(), entries);
+    return CasterSourcetable::Build(access_.settings, access_.settings.address, server_.Port(), entries);
 }
 
 std::string CasterServer::Sourcetable() const {
@@ -234,10 +363,11 @@ CasterStatus CasterServer::Status() const {
     status.endpoint = sockets.endpoint;
     status.clients = static_cast<int>(sockets.clients.size());
     status.bytesSent = sockets.bytesSent;
-    status.clientsRefused = sockets.clientsRefused;
+    status.clientsRefused = sockets.clientsRefused + refused_;
     status.clientsDropped = sockets.clientsDropped;
     status.clientsUnauthorized = unauthorized_;
-    status.tls = sockets.listening && !settings_.tlsCertificateFile.empty();
+    status.tls = sockets.listening && !access_.settings.tlsCertificateFile.empty();
+    status.usersFileError = usersFileError_;
     for (const auto& [name, mount] : mounts_) {
         CasterMountStatus entry{name, 0, mount.traffic.Bytes(), mount.traffic.BitsPerSecond(nowMs)};
         for (const auto& [id, client] : clients_)

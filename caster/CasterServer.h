@@ -2,9 +2,12 @@
 // Our NTRIP caster: one mountpoint per base, each fed with RTCM 3 frames pushed into it, served
 // to NTRIP 1 clients ("ICY 200 OK", the stream as it is) and NTRIP 2 clients ("HTTP/1.1 200 OK",
 // the stream chunked); the sourcetable for "/" or a mountpoint it does not have; Basic
-// authentication when users are set, which any address but the loopback requires; TLS only on
+// authentication against salted hashes when users are set (a users file is read again whenever it
+// changes), which any address but the loopback requires; TLS only on
 // its port when a certificate and key are set (the handshake runs on the sockets' thread without
-// blocking it, and one not done in kRequestTimeoutMs closes the client like a late request). Its sockets
+// blocking it, and one not done in kRequestTimeoutMs closes the client like a late request; the
+// clients are swept for late ones every second, whether the base sends or not). A client over
+// kMaxClients is answered 503 in its NTRIP version, not cut off. Its sockets
 // are the sharing server's: non-blocking, on a thread of their own, every client with a bounded
 // queue, so a client that stops reading is dropped and never holds the others up. Qt-free; the
 // clock is injected. Start, Stop and the mountpoints belong to the owner's thread; Push and
@@ -31,8 +34,14 @@
 class CasterServer final : private ShareTcpServer::Hooks {
   public:
     static constexpr int kMaxClients = 32;
+    // Connections over kMaxClients held until their request shows their NTRIP version, to be
+    // answered 503; one beyond these is closed at once.
+    static constexpr int kRefusalSlots = 8;
     // A client that has not finished its TLS handshake and sent its whole request by then is closed.
     static constexpr int64_t kRequestTimeoutMs = 10000;
+    // A client over the limit is answered by then even without its request.
+    static constexpr int64_t kRefusalWaitMs = 2000;
+    static constexpr int kSweepPeriodMs = 1000;
 
     explicit CasterServer(const Clock& clock);
     // A smaller queue per client lets tests see a stalled one dropped soon.
@@ -42,7 +51,9 @@ class CasterServer final : private ShareTcpServer::Hooks {
     CasterServer& operator=(const CasterServer&) = delete;
 
     // Listens now; false with the reason for the user in *error (TLS files that cannot be read or
-    // do not belong together among them). A running caster is stopped first.
+    // do not belong together, a users file that cannot be read or holds a plain or weak entry,
+    // among them). A running caster gives way to the new one only once that can start: when it
+    // cannot, the running one goes on as it was.
     bool Start(const CasterSettings& settings, std::string* error);
     void Stop();
     bool IsRunning() const { return server_.IsRunning(); }
@@ -65,6 +76,7 @@ class CasterServer final : private ShareTcpServer::Hooks {
         CasterRequest request;
         int64_t joinedMs = 0;
         bool answered = false;
+        bool overLimit = false;  // to be answered 503
         std::string mount;  // streaming it when set
         bool chunked = false;
     };
@@ -77,11 +89,21 @@ class CasterServer final : private ShareTcpServer::Hooks {
     void OnClientBytes(ShareTcpServer::ClientId client, std::string bytes) override;
     void OnClientLeft(ShareTcpServer::ClientId client) override;
     std::unique_ptr<ShareClientLink> OpenLink(int fd) override;
+    void OnTick() override;
 
-    // Under mutex_.
-    void Answer(ShareTcpServer::ClientId id, Client& client);
+    // What the caster lets in, applied as a start succeeds (or a failed one is undone).
+    struct Access {
+        CasterSettings settings;
+        std::vector<UserAccount> users;
+        std::string usersFileStamp;  // what the users file was when read
+    };
+    void Apply(Access access);
+
+    // Under mutex_. Answers what needs no password; false when the request needs a login check.
+    bool AnswerWithoutLogin(ShareTcpServer::ClientId id, Client& client);
+    void AnswerLogin(ShareTcpServer::ClientId id, Client& client, bool authorized);
     void AnswerAndClose(ShareTcpServer::ClientId id, Client& client, const std::string& answer);
-    bool Authorized(const CasterRequest& request) const;
+    void ReloadUsersIfChanged();
     void CloseSilentClients(int64_t nowMs);
     std::string SourcetableLocked(int64_t nowMs) const;
 
@@ -90,8 +112,10 @@ class CasterServer final : private ShareTcpServer::Hooks {
     // Set only while the sockets' thread is stopped; null: plain TCP.
     std::unique_ptr<TlsServerContext> tls_;
     mutable std::mutex mutex_;
-    CasterSettings settings_;                              // under mutex_
+    Access access_;                                        // under mutex_
+    std::string usersFileError_;                           // under mutex_: its last re-read failed
     std::map<std::string, Mount> mounts_;                  // under mutex_
     std::map<ShareTcpServer::ClientId, Client> clients_;  // under mutex_
     uint64_t unauthorized_ = 0;                            // under mutex_
+    uint64_t refused_ = 0;                                 // under mutex_: answered 503
 };

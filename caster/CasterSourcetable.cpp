@@ -33,7 +33,7 @@ std::string StreamRecord(const CasterSourcetableEntry& entry, bool authenticated
 
 std::string CasterSourcetable::Build(const CasterSettings& settings, const std::string& host, int port,
                                      const std::vector<CasterSourcetableEntry>& mounts) {
-    const bool authenticated = !settings.users.empty();
+    const bool authenticated = settings.RequiresLogin();
     std::string table = "CAS;" + Field(host) + ";" + std::to_string(port) + ";" + Field(settings.identifier) + ";" +
                         Field(settings.operatorName) + ";0;" + Field(settings.country) + ";0.00;0.00;0.0.0.0;0;\r\n";
     table += "NET;" + Field(settings.identifier) + ";" + Field(settings.operatorName) + ";" +

@@ -20,10 +20,12 @@ struct CasterStatus {
     bool tls = false;      // clients must speak TLS
     int clients = 0;       // connected, streaming or not
     uint64_t bytesSent = 0;
-    uint64_t clientsRefused = 0;      // over the client limit
+    uint64_t clientsRefused = 0;      // over the client limit, answered 503 or cut off
     uint64_t clientsDropped = 0;      // fell too far behind
     uint64_t clientsUnauthorized = 0;  // answered 401
     std::vector<CasterMountStatus> mounts;
+    // Why the users file's last change was not taken; empty when it was.
+    std::string usersFileError;
 
     bool operator==(const CasterStatus&) const = default;
 };

@@ -12,7 +12,7 @@ packages=(
   proj-data zlib1g-dev
   desktop-file-utils appstream man-db
   librsvg2-bin cmark-gfm openssl
-  qtkeychain-qt6-dev libssl-dev
+  qtkeychain-qt6-dev libssl-dev libcrypt-dev
   gpsd gpsd-clients python3-gps
   libsystemd-dev systemd
   "$@"

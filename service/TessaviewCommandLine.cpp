@@ -49,6 +49,7 @@ struct Given {
     std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
     bool exitOnLoss = false;
     std::optional<std::string> basePosition, baseEcef, surveyIn, msm, ntripServer, caster, casterTls;
+    std::optional<std::string> casterUsers;
 };
 
 // The member a switch of ours fills; null for a name that is not ours. The service's own are
@@ -68,6 +69,7 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "ntrip-server") return &Given::ntripServer;
     if (name == "caster") return &Given::caster;
     if (name == "caster-tls") return &Given::casterTls;
+    if (name == "caster-users") return &Given::casterUsers;
     if (dialect == CommandLineDialect::kWindowed) return nullptr;
     if (name == "tcp") return &Given::tcp;
     if (name == "udp") return &Given::udp;
@@ -236,6 +238,11 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
         base->caster->tlsCertificateFile = given.casterTls->substr(0, comma);
         base->caster->tlsKeyFile = given.casterTls->substr(comma + 1);
     }
+    if (given.casterUsers) {
+        if (!base->caster) return "--caster-users needs --caster";
+        // The file is read as the caster starts, which says what is wrong with it.
+        base->caster->usersFile = *given.casterUsers;
+    }
     return std::nullopt;
 }
 
@@ -309,6 +316,8 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
                            "' (HOST:PORT, the port a number from 1 to 65535)");
             startup.network = network;
         }
+        if (given.casterUsers && !std::filesystem::path(*given.casterUsers).is_absolute())
+            return Bad("the --caster-users file must be an absolute path");
         if (given.log) {
             if (!std::filesystem::path(*given.log).is_absolute())
                 return Bad("the --log folder must be an absolute path");
@@ -375,7 +384,7 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         startup.gpsd = GpsdServerSettings{where.address, where.port};
     }
     if (given.basePosition || given.baseEcef || given.surveyIn || given.msm || given.ntripServer ||
-        given.caster || given.casterTls) {
+        given.caster || given.casterTls || given.casterUsers) {
         BaseStationStartup base;
         if (const auto error = ReadBaseSwitches(given, serverPasswordVariable, &base)) return Bad(*error);
         startup.base = base;
@@ -441,7 +450,11 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "                              serve the base's RTCM 3 from our own NTRIP caster at MOUNT\n"
         "                              (on 127.0.0.1 unless ADDR says otherwise)\n"
         "      --caster-tls CERT,KEY   the caster speaks TLS only, with this PEM certificate\n"
-        "                              (its chain after it) and its private key\n";
+        "                              (its chain after it) and its private key\n"
+        "      --caster-users FILE     the caster's users and their salted password hashes, one\n"
+        "                              USER:HASH line each as htpasswd -B makes them (bcrypt or\n"
+        "                              SHA-512 crypt); read again when it changes. A caster on\n"
+        "                              an address other than the loopback needs it\n";
     if (service)
         text +=
             "      --log DIR               log the receiver's stream into files under the absolute\n"

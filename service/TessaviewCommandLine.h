@@ -7,7 +7,8 @@
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
 // --log DIR [--roll hourly|daily|none], --exit-on-loss. Both take the base station's:
 // [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
-// [--ntrip-server URL] [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY]]. Qt-free.
+// [--ntrip-server URL] [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]].
+// Qt-free.
 
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ struct BaseStationStartup {
     std::optional<MsmKind> msm;                // --rtcm-msm
     // --ntrip-server, the password filled.
     std::optional<NtripServerSettings> ntripServer;
-    // --caster: where it listens, and the one mountpoint.
+    // --caster: where it listens (with --caster-tls and --caster-users), and the one mountpoint.
     std::optional<CasterSettings> caster;
     std::string casterMount;
 };

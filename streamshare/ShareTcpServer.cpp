@@ -61,14 +61,14 @@ ShareTcpServer::ShareTcpServer(size_t clientQueueBytes, int maxClients, Sending 
 
 ShareTcpServer::~ShareTcpServer() { Stop(); }
 
-bool ShareTcpServer::Listen(const std::string& address, int port, std::string* error) {
+int ShareTcpServer::OpenListener(const std::string& address, int port, int* boundPort, std::string* error) {
     sockaddr_storage socketAddress{};
     socklen_t length = 0;
     auto& v4 = reinterpret_cast<sockaddr_in&>(socketAddress);
     auto& v6 = reinterpret_cast<sockaddr_in6&>(socketAddress);
     if (port < 0 || port > 65535) {
         *error = "The port must be a number from 1 to 65535.";
-        return false;
+        return -1;
     }
     if (inet_pton(AF_INET, address.c_str(), &v4.sin_addr) == 1) {
         v4.sin_family = AF_INET;
@@ -80,12 +80,12 @@ bool ShareTcpServer::Listen(const std::string& address, int port, std::string* e
         length = sizeof v6;
     } else {
         *error = "\"" + address + "\" is not a numeric IPv4 or IPv6 address.";
-        return false;
+        return -1;
     }
     const int fd = socket(socketAddress.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *error = ListenFailure(address, port, errno);
-        return false;
+        return -1;
     }
     const int on = 1;
     const int off = 0;
@@ -96,14 +96,21 @@ bool ShareTcpServer::Listen(const std::string& address, int port, std::string* e
     if (bind(fd, reinterpret_cast<sockaddr*>(&socketAddress), length) != 0 || listen(fd, 16) != 0) {
         *error = ListenFailure(address, port, errno);
         close(fd);
-        return false;
+        return -1;
     }
     sockaddr_storage bound{};
     socklen_t boundLength = sizeof bound;
     getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength);
-    port_ = bound.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port)
-                                       : ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port);
-    listenFd_ = fd;
+    *boundPort = bound.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port)
+                                            : ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port);
+    return fd;
+}
+
+bool ShareTcpServer::CanListen(const std::string& address, int port, std::string* error) {
+    int boundPort = 0;
+    const int fd = OpenListener(address, port, &boundPort, error);
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 
@@ -112,7 +119,8 @@ bool ShareTcpServer::Start(const std::string& address, int port, Hooks* hooks, s
         *error = "The server is running already.";
         return false;
     }
-    if (!Listen(address, port, error)) return false;
+    listenFd_ = OpenListener(address, port, &port_, error);
+    if (listenFd_ < 0) return false;
     hooks_ = hooks;
     {
         std::lock_guard lock(lock_);
@@ -244,12 +252,14 @@ void ShareTcpServer::Run(const Event& stop) {
             }
         }
         // Bytes a link holds already are read at once.
-        const WaitResult woken = WaitAny(items, buffered ? 0 : -1, &ready_);
+        const WaitResult woken = WaitAny(items, buffered ? 0 : (tickPeriodMs_ > 0 ? tickPeriodMs_ : -1), &ready_);
         if (woken.index == 0 || woken.index == WaitResult::kFailed) {
             // The clients' links close on this thread, where a write cannot raise SIGPIPE.
             CloseClients();
             return;
         }
+        // A wait that timed out (the tick, or bytes a link holds) names no socket ready.
+        if (woken.index == WaitResult::kTimedOut) ready_.assign(items.size(), 0);
         if (ready_[kListenItem] != 0) AcceptClients();
         // A socket is read only when poll named it or its link holds bytes; each is written until its
         // queue is empty or it would block. A client accepted just now was not polled yet.
@@ -268,6 +278,7 @@ void ShareTcpServer::Run(const Event& stop) {
             buffered = buffered || client.link->HasBuffered();
         }
         for (Client* client : gone) Remove(client);
+        if (hooks_) hooks_->OnTick();
     }
 }
 

@@ -34,6 +34,8 @@ class ShareTcpServer {
         // Takes a new client's descriptor: its bytes as they are, unless overridden; null (the
         // descriptor closed) when the link cannot be set up.
         virtual std::unique_ptr<ShareClientLink> OpenLink(int fd);
+        // After each pass of the server's loop, and at least every tick period when one is set.
+        virtual void OnTick() {}
 
       protected:
         ~Hooks() = default;
@@ -52,6 +54,11 @@ class ShareTcpServer {
     // Listens on the numeric address and starts the thread; false with the reason for the user in
     // *error. Never waits on the network. The hooks outlive the server's run.
     bool Start(const std::string& address, int port, Hooks* hooks, std::string* error);
+    // Whether the numeric address and port can be listened on now; false with the reason in
+    // *error. Nothing is kept listening.
+    static bool CanListen(const std::string& address, int port, std::string* error);
+    // The loop wakes at least this often to call OnTick; set before Start. 0: only for sockets.
+    void SetTickPeriodMs(int periodMs) { tickPeriodMs_ = periodMs; }
     // Closes every client and the listening socket; the counts stay until the next start.
     void Stop();
     bool IsRunning() const { return listenFd_ >= 0; }
@@ -92,7 +99,8 @@ class ShareTcpServer {
         bool wantsWrite = false;
     };
 
-    bool Listen(const std::string& address, int port, std::string* error);
+    // A listening socket on the address: its descriptor and the port it got, or -1.
+    static int OpenListener(const std::string& address, int port, int* boundPort, std::string* error);
     void Run(const Event& stop);
     void AcceptClients();
     // False when the client is gone or is to go.
@@ -111,6 +119,7 @@ class ShareTcpServer {
     int listenFd_ = -1;
     int port_ = 0;
     Hooks* hooks_ = nullptr;
+    int tickPeriodMs_ = 0;
     ClientId nextId_ = 1;
 
     mutable std::mutex lock_;

@@ -19,8 +19,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 
+#include "accounts/HtpasswdFile.h"
+#include "accounts/PasswordHash.h"
 #include "basestation/BaseStationSession.h"
 #include "caster/CasterSettings.h"
 #include "ntrip/NtripServerSession.h"
@@ -173,6 +176,18 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     casterCertificate_->setPlaceholderText(QStringLiteral("none: plain TCP"));
     casterKey_ = NameControl(new QLineEdit(this), kCasterKey);
     casterKey_->setPlaceholderText(QStringLiteral("PEM, no pass phrase"));
+    casterUsersFile_ = NameControl(new QLineEdit(this), kCasterUsersFile);
+    casterUsersFile_->setPlaceholderText(QStringLiteral("htpasswd form; none: no users"));
+    casterUsers_ = NameControl(new QComboBox(this), kCasterUsers);
+    casterUserName_ = NameControl(new QLineEdit(this), kCasterUserName);
+    casterUserName_->setPlaceholderText(QStringLiteral("new user"));
+    casterUserPassword_ = NameControl(new QLineEdit(this), kCasterUserPassword);
+    casterUserPassword_->setEchoMode(QLineEdit::Password);
+    casterUserPassword_->setPlaceholderText(QStringLiteral("password"));
+    auto* addUser = button("Add user", kCasterAddUser);
+    auto* removeUser = button("Remove", kCasterRemoveUser);
+    auto* browseUsers = new QPushButton(QStringLiteral("Browse..."), this);
+    browseUsers->setAutoDefault(false);
     auto* casterStart = button("Start caster", kCasterStart);
     auto* casterStop = button("Stop", kCasterStop);
     serverUrl_ = NameControl(new QLineEdit(this), kServerUrl);
@@ -211,21 +226,30 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputsGrid->addWidget(new QLabel(QStringLiteral("Private key:"), this), 3, 0);
     outputsGrid->addWidget(casterKey_, 3, 1, 1, 3);
     outputsGrid->addWidget(BrowseFor(casterKey_, QStringLiteral("The certificate's private key")), 3, 4);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Push to caster:"), this), 4, 0);
-    outputsGrid->addWidget(serverUrl_, 4, 1, 1, 3);
-    outputsGrid->addWidget(serverStart, 4, 4);
-    outputsGrid->addWidget(serverStop, 4, 5);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Password:"), this), 5, 0);
-    outputsGrid->addWidget(serverPassword_, 5, 1);
-    outputsGrid->addWidget(serverVersion_, 5, 2);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Users file:"), this), 4, 0);
+    outputsGrid->addWidget(casterUsersFile_, 4, 1, 1, 3);
+    outputsGrid->addWidget(browseUsers, 4, 4);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Users:"), this), 5, 0);
+    outputsGrid->addWidget(casterUsers_, 5, 1);
+    outputsGrid->addWidget(casterUserName_, 5, 2);
+    outputsGrid->addWidget(casterUserPassword_, 5, 3);
+    outputsGrid->addWidget(addUser, 5, 4);
+    outputsGrid->addWidget(removeUser, 5, 5);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Push to caster:"), this), 6, 0);
+    outputsGrid->addWidget(serverUrl_, 6, 1, 1, 3);
+    outputsGrid->addWidget(serverStart, 6, 4);
+    outputsGrid->addWidget(serverStop, 6, 5);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Password:"), this), 7, 0);
+    outputsGrid->addWidget(serverPassword_, 7, 1);
+    outputsGrid->addWidget(serverVersion_, 7, 2);
     outputsGrid->addWidget(
         new QLabel(
             QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
                            "file goes beside the log while logging runs."),
             this),
-        6, 0, 1, 6);
-    outputsGrid->addWidget(outputs_, 7, 0, 1, 6);
-    qobject_cast<QLabel*>(outputsGrid->itemAtPosition(6, 0)->widget())->setWordWrap(true);
+        8, 0, 1, 6);
+    outputsGrid->addWidget(outputs_, 9, 0, 1, 6);
+    qobject_cast<QLabel*>(outputsGrid->itemAtPosition(8, 0)->widget())->setWordWrap(true);
 
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setAutoDefault(false);
@@ -255,6 +279,18 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     connect(applyMessages, &QPushButton::clicked, this, [this] { OnApplyMessages(); });
     connect(casterStart, &QPushButton::clicked, this, [this] { OnStartCaster(); });
     connect(casterStop, &QPushButton::clicked, this, [this] { caster_.StopCaster(); });
+    connect(addUser, &QPushButton::clicked, this, [this] { OnAddCasterUser(); });
+    connect(removeUser, &QPushButton::clicked, this, [this] { OnRemoveCasterUser(); });
+    connect(casterUsersFile_, &QLineEdit::editingFinished, this, [this] { ShowCasterUsers(); });
+    connect(browseUsers, &QPushButton::clicked, this, [this] {
+        // A new file's name may be given too: the first user added makes it.
+        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("The caster's users file"),
+                                                          casterUsersFile_->text(), QString(), nullptr,
+                                                          QFileDialog::DontConfirmOverwrite);
+        if (file.isEmpty()) return;
+        casterUsersFile_->setText(file);
+        ShowCasterUsers();
+    });
     connect(serverStart, &QPushButton::clicked, this, [this] { OnStartServer(); });
     connect(serverStop, &QPushButton::clicked, this, [this] { server_.Stop(); });
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
@@ -327,6 +363,8 @@ void CConfigureBaseStationDlg::ShowChoices() {
     casterAllInterfaces_->setChecked(choices_.casterAllInterfaces);
     casterCertificate_->setText(Text(choices_.casterCertificateFile));
     casterKey_->setText(Text(choices_.casterKeyFile));
+    casterUsersFile_->setText(Text(choices_.casterUsersFile));
+    ShowCasterUsers();
     serverUrl_->setText(Text(choices_.serverUrl));
     serverVersion_->setCurrentIndex(choices_.serverVersion == 1 ? 1 : 0);
 }
@@ -412,6 +450,7 @@ void CConfigureBaseStationDlg::OnStartCaster() {
     settings.port = casterPort_->value();
     settings.tlsCertificateFile = casterCertificate_->text().trimmed().toStdString();
     settings.tlsKeyFile = casterKey_->text().trimmed().toStdString();
+    settings.usersFile = CasterUsersFile();
     const std::string mount = casterMount_->text().trimmed().toStdString();
     if (!caster_.StartCaster(settings, mount)) {
         Note(Text("The caster could not start: " + caster_.CasterError()));
@@ -423,7 +462,64 @@ void CConfigureBaseStationDlg::OnStartCaster() {
     choices_.casterAllInterfaces = casterAllInterfaces_->isChecked();
     choices_.casterCertificateFile = settings.tlsCertificateFile;
     choices_.casterKeyFile = settings.tlsKeyFile;
+    choices_.casterUsersFile = settings.usersFile;
     Keep();
+}
+
+std::string CConfigureBaseStationDlg::CasterUsersFile() const {
+    return casterUsersFile_->text().trimmed().toStdString();
+}
+
+void CConfigureBaseStationDlg::ShowCasterUsers() {
+    casterUsers_->clear();
+    const std::string path = CasterUsersFile();
+    if (path.empty() || !std::filesystem::exists(path)) return;
+    const HtpasswdFile::Result loaded = HtpasswdFile::Load(path);
+    if (!loaded.users) {
+        Note(Text("The users file is refused: " + loaded.error));
+        return;
+    }
+    for (const UserAccount& user : *loaded.users) casterUsers_->addItem(Text(user.name));
+}
+
+void CConfigureBaseStationDlg::OnAddCasterUser() {
+    const std::string path = CasterUsersFile();
+    const std::string name = casterUserName_->text().trimmed().toStdString();
+    if (path.empty()) {
+        Note(QStringLiteral("Name the users file first (\"Browse...\" may name a new one)."));
+        return;
+    }
+    std::string error;
+    // SHA-512 crypt: a few milliseconds here, where bcrypt's deliberate slowness would hold the window.
+    const bool saved = HtpasswdFile::SetUser(path, name, casterUserPassword_->text().toStdString(),
+                                             PasswordHash::Scheme::kSha512, &error);
+    casterUserPassword_->clear();
+    if (!saved) {
+        Note(Text("The user could not be added: " + error));
+        return;
+    }
+    casterUserName_->clear();
+    Note(Text("User '" + name + "' is in " + path + "; a running caster takes it at the next login."));
+    ShowCasterUsers();
+    casterUsers_->setCurrentIndex(casterUsers_->findText(Text(name)));
+    choices_.casterUsersFile = path;
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnRemoveCasterUser() {
+    const std::string path = CasterUsersFile();
+    const std::string name = casterUsers_->currentText().toStdString();
+    if (path.empty() || name.empty()) {
+        Note(QStringLiteral("Pick the user to remove from the list."));
+        return;
+    }
+    std::string error;
+    if (!HtpasswdFile::RemoveUser(path, name, &error)) {
+        Note(Text("The user could not be removed: " + error));
+        return;
+    }
+    Note(Text("User '" + name + "' is out of " + path + "."));
+    ShowCasterUsers();
 }
 
 void CConfigureBaseStationDlg::OnStartServer() {

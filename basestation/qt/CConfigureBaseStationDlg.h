@@ -1,7 +1,7 @@
 #pragma once
 // "Base Station" (Receiver Setup): where the base stands (typed as latitude, longitude and
 // height or as ECEF X, Y, Z, or surveyed in with its progress), its messages and rates, and its outputs (our
-// caster, a push to a caster) with their live status. The session is the program's and runs with the window
+// caster with its users file, a push to a caster) with their live status. The session is the program's and runs with the window
 // closed; the window shows it and forwards the user's actions. The choices are kept in the profile store, the
 // NTRIP server's password only in the keyring.
 
@@ -64,6 +64,12 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         kOutputs,
         kNote,
         kPositionForm,
+        kCasterUsersFile,
+        kCasterUsers,
+        kCasterUserName,
+        kCasterUserPassword,
+        kCasterAddUser,
+        kCasterRemoveUser,
     };
 
     // Everything given outlives the window. Created hidden.
@@ -80,6 +86,10 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     void OnApplyMessages();
     void OnStartCaster();
     void OnStartServer();
+    // The users file's: a user with the password typed (a fresh salted hash, never the password),
+    // and the user picked taken out.
+    void OnAddCasterUser();
+    void OnRemoveCasterUser();
 
   private:
     void OnBaseStationChanged(const BaseStationState& state) override;
@@ -95,6 +105,9 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     void Note(const QString& text);
     // A "Browse..." button that puts the picked file's path into field.
     QPushButton* BrowseFor(QLineEdit* field, const QString& title);
+    // The users of the file named, in the list; a file that cannot be read says why in the note.
+    void ShowCasterUsers();
+    std::string CasterUsersFile() const;
 
     BaseStationSession& session_;
     BaseCasterControl& caster_;
@@ -127,6 +140,10 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     QLineEdit* casterMount_ = nullptr;
     QLineEdit* casterCertificate_ = nullptr;
     QLineEdit* casterKey_ = nullptr;
+    QLineEdit* casterUsersFile_ = nullptr;
+    QComboBox* casterUsers_ = nullptr;
+    QLineEdit* casterUserName_ = nullptr;
+    QLineEdit* casterUserPassword_ = nullptr;
     QLineEdit* serverUrl_ = nullptr;
     QLineEdit* serverPassword_ = nullptr;
     QComboBox* serverVersion_ = nullptr;

@@ -104,13 +104,14 @@ TEST(TessaviewCommandLineTest, TheBaseStationsSwitchesAreTakenWithTheirValues) {
     EXPECT_EQ(base.caster->tlsCertificateFile, "");
 }
 
-TEST(TessaviewCommandLineTest, TheCasterTakesItsTlsCertificateAndKey) {
-    const auto result = Parse({"--port", "/dev/ttyUSB0", "--caster", "2101/BASE", "--caster-tls",
-                               "/etc/tessaview/caster.pem,/etc/tessaview/caster.key"});
+TEST(TessaviewCommandLineTest, TheCasterTakesItsTlsCertificateAndKeyAndItsUsersFile) {
+    const auto result = Parse({"--port", "/dev/ttyUSB0", "--caster", "0.0.0.0:2101/BASE", "--caster-tls",
+                               "/etc/tessaview/caster.pem,/etc/tessaview/caster.key", "--caster-users=users.htpasswd"});
     ASSERT_TRUE(result.startup) << result.error;
     ASSERT_TRUE(result.startup->base && result.startup->base->caster);
     EXPECT_EQ(result.startup->base->caster->tlsCertificateFile, "/etc/tessaview/caster.pem");
     EXPECT_EQ(result.startup->base->caster->tlsKeyFile, "/etc/tessaview/caster.key");
+    EXPECT_EQ(result.startup->base->caster->usersFile, "users.htpasswd");
 }
 
 // The Earth-centred point of a geodetic one sets the same base position.

@@ -23,6 +23,7 @@ TEST(BaseStationProfileTest, TheChoicesComeBackAsKept) {
     choices.casterAllInterfaces = true;
     choices.casterCertificateFile = "/etc/tessaview/caster.pem";
     choices.casterKeyFile = "/etc/tessaview/caster.key";
+    choices.casterUsersFile = "/etc/tessaview/caster-users";
     choices.serverUrl = "ntrips://base@caster.example/BERN";
     choices.serverVersion = 1;
     ASSERT_TRUE(SaveBaseStationChoices(profile, choices));
@@ -43,6 +44,7 @@ TEST(BaseStationProfileTest, TheChoicesComeBackAsKept) {
     EXPECT_TRUE(read.casterAllInterfaces);
     EXPECT_EQ(read.casterCertificateFile, "/etc/tessaview/caster.pem");
     EXPECT_EQ(read.casterKeyFile, "/etc/tessaview/caster.key");
+    EXPECT_EQ(read.casterUsersFile, "/etc/tessaview/caster-users");
     EXPECT_EQ(read.serverUrl, "ntrips://base@caster.example/BERN");
     EXPECT_EQ(read.serverVersion, 1);
 }

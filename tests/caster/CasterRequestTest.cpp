@@ -49,6 +49,13 @@ TEST(CasterRequestTest, RefusesWhatIsNoHttpRequest) {
         "GET /BASE1\r\n\r\n",
         "GET /" + std::string(CasterRequest::kMaxHeaderBytes, 'A'),
         "GET / HTTP/1.0\r\n" + std::string(CasterRequest::kMaxHeaderBytes, 'A') + "\r\n",
+        // Two Authorization fields, readable or not, in either order.
+        "GET /M HTTP/1.0\r\nAuthorization: Basic " + Base64Encode("rover:s3cret") +
+            "\r\nauthorization: Basic %%%\r\n\r\n",
+        "GET /M HTTP/1.0\r\nAuthorization: Digest x\r\nAuthorization: Basic " + Base64Encode("rover:s3cret") +
+            "\r\n\r\n",
+        "GET /M HTTP/1.0\r\nAuthorization: Basic " + Base64Encode("rover:s3cret") + "\r\nAuthorization: Basic " +
+            Base64Encode("other:pw") + "\r\n\r\n",
     };
     for (const std::string& text : cases) {
         CasterRequest request;

@@ -60,7 +60,7 @@ TEST(MountTrafficTest, NamesTheSystemsWhoseObservationsTheFeedCarried) {
 
 TEST(CasterSourcetableTest, EveryRecordHasEveryFieldAndOurParserReadsTheStreams) {
     CasterSettings settings;
-    settings.users = {{"rover", "pw"}};
+    settings.usersFile = "/etc/tessaviewd/users";
     settings.country = "DEU";
     CasterMountInfo info;
     info.name = "BASE1";

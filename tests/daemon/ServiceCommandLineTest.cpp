@@ -74,14 +74,15 @@ TEST(ServiceCommandLineTest, TheBaseStationsSwitchesAreTheServicesToo) {
     EXPECT_EQ(base.caster->port, 2102);
     EXPECT_EQ(base.casterMount, "ROOF");
     for (const char* key :
-         {"base-position", "base-ecef", "survey-in", "rtcm-msm", "ntrip-server", "caster", "caster-tls"})
+         {"base-position", "base-ecef", "survey-in", "rtcm-msm", "ntrip-server", "caster", "caster-tls", "caster-users"})
         EXPECT_TRUE(TessaviewCommandLine::IsSwitch(key, CommandLineDialect::kService)) << key;
 }
 
 TEST(ServiceCommandLineTest, TheServiceTakesAnEcefPositionAndTheCastersTlsFiles) {
     const TessaviewCommandLine::Result result = TessaviewCommandLine::Parse(
         {"--port", "/dev/ttyUSB0", "--base-ecef", "3784038.158,899929.118,5038025.748,1.5", "--caster",
-         "127.0.0.1:2101/ROOF", "--caster-tls", "/etc/tessaviewd/caster.pem,/etc/tessaviewd/caster.key"},
+         "127.0.0.1:2101/ROOF", "--caster-tls", "/etc/tessaviewd/caster.pem,/etc/tessaviewd/caster.key",
+         "--caster-users", "/etc/tessaviewd/caster-users"},
         std::nullopt, CommandLineDialect::kService);
     ASSERT_TRUE(result.startup) << result.error;
     ASSERT_TRUE(result.startup->base);
@@ -93,6 +94,13 @@ TEST(ServiceCommandLineTest, TheServiceTakesAnEcefPositionAndTheCastersTlsFiles)
     ASSERT_TRUE(base.caster);
     EXPECT_EQ(base.caster->tlsCertificateFile, "/etc/tessaviewd/caster.pem");
     EXPECT_EQ(base.caster->tlsKeyFile, "/etc/tessaviewd/caster.key");
+    EXPECT_EQ(base.caster->usersFile, "/etc/tessaviewd/caster-users");
+    // The service's folder is not the user's: a relative file would be looked for in the wrong place.
+    const TessaviewCommandLine::Result relative = TessaviewCommandLine::Parse(
+        {"--port", "/dev/ttyUSB0", "--caster", "2101/ROOF", "--caster-users", "users"}, std::nullopt,
+        CommandLineDialect::kService);
+    EXPECT_FALSE(relative.startup);
+    EXPECT_EQ(relative.error, "the --caster-users file must be an absolute path");
 }
 
 TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {

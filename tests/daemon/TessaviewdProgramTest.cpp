@@ -15,6 +15,7 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
+#include "message/Rtcm3Framer.h"
 #include "tests/daemon/NotifySocket.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimRtcmInput.h"
@@ -228,6 +229,53 @@ TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryF
         EXPECT_GE(counts.messageCounts.count(message), 1u) << message;
     roverService->Signal(SIGTERM);
     EXPECT_EQ(roverService->Wait(int(kGenerousDeadline.count())), 0);
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
+// A base on a roof as the README sets it up: the caster on every interface with a users file, both
+// from the configuration file; RTKLIB's str2str on another address of this computer gets the
+// base's frames with the right password and nothing with a wrong one, and no password is printed.
+TEST_F(TessaviewdProgramTest, ItsCasterOnAllInterfacesLetsRoversFromAnotherAddressInWithTheUsersFile) {
+    PtyReceiver base;
+    // "rover" with the password "s3cret", as `openssl passwd -6 -salt abcdefgh s3cret` makes it.
+    const std::string users = scratch.Write(
+        "caster-users",
+        "rover:$6$abcdefgh$Z7KfoKnKTSZrzo5VZ0YubGLQOj9ov6sHo9TmE3zIU/LHKhpE30zCnZ0mcIXYf9r9rQ4DYaXoxAFSPFlcWdxjB.\n");
+    const int casterPort = FreeTcpPort();
+    const std::string caster = "0.0.0.0:" + std::to_string(casterPort) + "/ROOF";
+    const std::string config =
+        scratch.Write("roof.conf", "caster=" + caster + "\ncaster-users=" + users + "\nbase-position=46.947456,7.440462,603.25,1.5\n");
+    Start({"--port", base.SlavePath(), "--config", config});
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: base: Caster " + caster + ", 0 clients\n") == 1; }))
+        << Printed();
+
+    const std::string where = "127.0.0.2:" + std::to_string(casterPort) + "/ROOF";
+    RunningChildProcess wrong({"str2str", "-in", "ntrip://rover:guess@" + where, "-out",
+                               "file://" + scratch.PathOf("wrong.rtcm3")},
+                              scratch.PathOf("wrong.log"));
+    if (!wrong.Started()) GTEST_SKIP() << "str2str is not installed (Debian package rtklib)";
+    RunningChildProcess right({"str2str", "-in", "ntrip://rover:s3cret@" + where, "-out",
+                               "file://" + scratch.PathOf("right.rtcm3")},
+                              scratch.PathOf("right.log"));
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding(", base position set, 1 caster client") > 0; }))
+        << Printed();
+    base.SendBurst("ALM1B", 1);
+    const auto wholeFrames = [&](const std::string& name) {
+        const std::string path = scratch.PathOf(name);
+        if (!std::filesystem::exists(path)) return 0;
+        int frames = 0;
+        Rtcm3Framer framer;
+        framer.Feed(ReadFileBytes(path), [&](std::string_view, int) { ++frames; });
+        return frames;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        if (wholeFrames("right.rtcm3") >= 10) return true;
+        base.SendBurst("MEAS1B", 5);
+        usleep(20000);
+        return false;
+    })) << Printed();
+    EXPECT_EQ(wholeFrames("wrong.rtcm3"), 0);
+    EXPECT_EQ(Printed().find("s3cret"), std::string::npos) << Printed();
     EXPECT_EQ(Terminate(), 0) << Printed();
 }
 

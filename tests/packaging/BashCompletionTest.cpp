@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"tessaview", "--"},
                        {"--help", "--version", "--port", "--baud", "--ntrip", "--ntrip-version", "--ntrip-gga",
                         "--serve-tcp", "--gpsd", "--base-position", "--base-ecef", "--survey-in", "--rtcm-msm",
-                        "--ntrip-server", "--caster", "--caster-tls"}},
+                        "--ntrip-server", "--caster", "--caster-tls", "--caster-users"}},
         CompletionCase{"baud rates", {"tessaview", "--port", "/dev/pts/3", "--baud", "1"},
                        {"1200", "115200", "19200"}},
         CompletionCase{"NTRIP schemes", {"tessaview", "--ntrip", "ntrips"}, {"ntrips://"}},
@@ -130,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--help", "--version", "--config", "--port", "--baud", "--tcp", "--udp", "--log", "--roll",
                         "--ntrip", "--ntrip-version", "--ntrip-gga", "--serve-tcp", "--gpsd", "--base-position",
                         "--base-ecef", "--survey-in", "--rtcm-msm", "--ntrip-server", "--caster", "--caster-tls",
-                        "--exit-on-loss"}},
+                        "--caster-users", "--exit-on-loss"}},
         CompletionCase{"the caster's certificate", {"tessaviewd", "--caster-tls", "set"}, {"settings.txt"}},
+        CompletionCase{"the caster's users file", {"tessaviewd", "--caster-users", "set"}, {"settings.txt"}},
         CompletionCase{"tessaviewd's MSM kinds", {"tessaviewd", "--rtcm-msm", ""}, {"4", "7"}},
         CompletionCase{"tessaviewd's NTRIP server schemes", {"tessaviewd", "--ntrip-server", "ntrips"}, {"ntrips://"}}));
 

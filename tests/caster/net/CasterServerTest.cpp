@@ -103,16 +103,26 @@ TEST_F(CasterServerTest, TheSourcetableAnswersRootAndUnknownMountsWithMeasuredRa
     }
 }
 
-TEST_F(CasterServerTest, The33rdClientIsRefusedAndTheOthersKeepStreaming) {
+TEST_F(CasterServerTest, The33rdClientIsAnswered503InItsVersionAndTheOthersKeepStreaming) {
     Start();
     std::vector<std::unique_ptr<RawCasterClient>> clients;
     for (int i = 0; i < CasterServer::kMaxClients; ++i)
         clients.push_back(std::make_unique<RawCasterClient>(caster.Port(), StreamRequest(1 + i % 2)));
     ASSERT_TRUE(WaitForStreamingClients(CasterServer::kMaxClients));
-    RawCasterClient extra(caster.Port(), StreamRequest(1));
-    ASSERT_TRUE(extra.DrainUntil([&] { return extra.Closed(); }));
-    EXPECT_EQ(extra.events.data, "");
-    EXPECT_EQ(caster.Status().clientsRefused, 1u);
+    struct Case {
+        int version;
+        const char* statusLine;
+    };
+    for (const Case& row : {Case{1, "HTTP/1.0 503 Service Unavailable\r\n"}, Case{2, "HTTP/1.1 503 Service Unavailable\r\n"}}) {
+        RawCasterClient extra(caster.Port(), StreamRequest(row.version));
+        ASSERT_TRUE(extra.DrainUntil([&] { return extra.Closed(); }));
+        const std::string& data = extra.events.data;
+        EXPECT_TRUE(data.starts_with(row.statusLine)) << data;
+        EXPECT_EQ(data.find("Ntrip-Version: Ntrip/2.0\r\n") != std::string::npos, row.version == 2) << data;
+        EXPECT_TRUE(data.ends_with("\r\n\r\nToo many clients: this caster serves 32 at a time. Try again later.\r\n"))
+            << data;
+    }
+    EXPECT_EQ(caster.Status().clientsRefused, 2u);
     const std::string frame = Rtcm3MessageFrame(1077, 200);
     caster.Push(kMount, frame);
     for (auto& client : clients)
@@ -125,7 +135,9 @@ TEST_F(CasterServerTest, ListensBeyondTheLoopbackOnlyWithUsers) {
     open.port = 0;
     std::string error;
     EXPECT_FALSE(caster.Start(open, &error));
-    EXPECT_EQ(error, "The caster on 0.0.0.0 would take clients from other computers: set at least one user and password first.");
+    EXPECT_EQ(error,
+              "The caster on 0.0.0.0 would take clients from other computers: set at least one user and password "
+              "first, in a users file (--caster-users FILE, or the Base Station window's \"Users file\").");
     EXPECT_FALSE(caster.IsRunning());
     CasterSettings guarded = WithUser();
     guarded.address = "0.0.0.0";

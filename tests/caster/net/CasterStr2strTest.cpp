@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "tests/caster/net/CasterTestPeers.h"
 #include "tests/support/RunningChildProcess.h"
@@ -10,19 +9,10 @@
 // RTKLIB's str2str as an NTRIP 1 client of our caster, writing what it gets to a file.
 namespace {
 
-std::string FileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 using CasterStr2strTest = CasterFixture;
 
 TEST_F(CasterStr2strTest, Str2strAsAClientGetsEveryFrameByteForByte) {
-    CasterSettings settings;
-    settings.users = {{"rover", "s3cret"}};
-    Start(settings);
+    Start(WithUser());
     TempDirectory folder;
     const std::string output = folder.PathOf("out.rtcm3");
     RunningChildProcess str2str({"str2str", "-in",
@@ -39,9 +29,7 @@ TEST_F(CasterStr2strTest, Str2strAsAClientGetsEveryFrameByteForByte) {
 }
 
 TEST_F(CasterStr2strTest, Str2strWithAWrongPasswordIsAnswered401) {
-    CasterSettings settings;
-    settings.users = {{"rover", "s3cret"}};
-    Start(settings);
+    Start(WithUser());
     TempDirectory folder;
     RunningChildProcess str2str({"str2str", "-in",
                                  "ntrip://rover:guess@127.0.0.1:" + std::to_string(caster.Port()) + "/" + kMount,

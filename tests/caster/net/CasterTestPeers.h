@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "accounts/PasswordHash.h"
 #include "caster/CasterServer.h"
 #include "ntrip/NtripClientSession.h"
 #include "tests/ntrip/NtripClientSessionFixture.h"
@@ -17,6 +20,14 @@
 #include "tests/support/WaitUntil.h"
 
 inline constexpr const char* kMount = "BASE1";
+
+// What a peer wrote so far; empty before it made the file.
+inline std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 // Frames of several message types and sizes, as a base sends them.
 inline std::string BaseFrames(int epochs) {
@@ -59,9 +70,15 @@ inline NtripClientSettings ClientSettings(int port, int version, const std::stri
     return settings;
 }
 
+// "rover" with the password "s3cret", salted and hashed once for every test.
+inline UserAccount Rover() {
+    static const std::string hash = PasswordHash::Make("s3cret", PasswordHash::Scheme::kSha512).value_or("");
+    return {"rover", hash};
+}
+
 inline CasterSettings WithUser() {
     CasterSettings settings;
-    settings.users = {{"rover", "s3cret"}};
+    settings.users = {Rover()};
     return settings;
 }
 
