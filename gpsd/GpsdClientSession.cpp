@@ -1,12 +1,15 @@
 #include "gpsd/GpsdClientSession.h"
 
-#include "gpsd/GpsdRequestReader.h"
+#include <algorithm>
 
-GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes) {
+#include "gpsd/GpsdRequestReader.h"
+#include "gpsd/GpsdSkySource.h"
+
+GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes, const ReceiverState& state) {
     using namespace ReceiverStateChange;
     GpsdReportKinds kinds;
     kinds.tpv = (changes & (kFixTime | kFixSolution | kFixPosition | kFixVelocity | kFixErrors)) != 0;
-    kinds.sky = (changes & (kSky | kFixDops | kFixSatellites)) != 0;
+    kinds.sky = GpsdSkyChanged(state, changes);
     kinds.gst = (changes & kFixErrors) != 0;
     kinds.raw = (changes & kMeasurements) != 0;
     return kinds;
@@ -57,8 +60,7 @@ std::string GpsdClientSession::AnswerLine(std::string_view line, const GpsdServi
                 break;
             }
             case GpsdCommand::kPoll:
-                answers += GpsdPollLine(view.nowUtcMs, view.device.has_value(), view.latest.tpv, view.latest.gst,
-                                        view.latest.sky);
+                answers += PollLine(view);
                 break;
             case GpsdCommand::kDevice:
                 if (request.changesDevice)
@@ -74,6 +76,16 @@ std::string GpsdClientSession::AnswerLine(std::string_view line, const GpsdServi
         }
     }
     return answers;
+}
+
+std::string GpsdClientSession::PollLine(const GpsdServiceView& view) {
+    const GpsdReports& latest = view.latest;
+    const bool open = view.device.has_value();
+    if (!latest.skyParts) return GpsdPollLine(view.nowUtcMs, open, latest.tpv, latest.gst, latest.sky);
+    // POLL holds SKY whole, without its line end: SKY gets the room the rest leaves.
+    const size_t rest = GpsdPollLine(view.nowUtcMs, open, latest.tpv, latest.gst, {}).size();
+    const size_t room = kGpsdMaxReportBytes + 2 - std::min(kGpsdMaxReportBytes, rest);
+    return GpsdPollLine(view.nowUtcMs, open, latest.tpv, latest.gst, GpsdSkyLine(*latest.skyParts, room));
 }
 
 bool GpsdClientSession::Watches(const std::optional<GpsdDevice>& device) const {

@@ -9,25 +9,29 @@
 #include <string_view>
 
 #include "gpsd/GpsdDevice.h"
+#include "gpsd/GpsdFixReports.h"
 #include "gpsd/GpsdServiceReports.h"
+#include "model/ReceiverState.h"
 #include "model/ReceiverStateMask.h"
 
 // The last report lines built from the receiver state (RAW may take several lines); an empty
 // one was not built yet. nmeaFix and nmeaSky: NMEA sentences made from the state for the fix and
-// for the sky.
+// for the sky. skyParts: SKY's parts, for a reply that has less room than a line (POLL); none:
+// the sky line as it is.
 struct GpsdReports {
     std::string tpv, sky, gst, raw;
     std::string nmeaFix, nmeaSky;
+    std::optional<GpsdSkyParts> skyParts;
 };
 
-// The reports a state change calls for.
+// The reports a state change calls for: SKY once per epoch (GpsdSkyChanged).
 struct GpsdReportKinds {
     bool tpv = false, sky = false, gst = false, raw = false;
 
     bool Any() const { return tpv || sky || gst || raw; }
     bool operator==(const GpsdReportKinds&) const = default;
 };
-GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes);
+GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes, const ReceiverState& state);
 
 // What a session reads to answer a request.
 struct GpsdServiceView {
@@ -60,6 +64,7 @@ class GpsdClientSession {
 
   private:
     std::string AnswerLine(std::string_view line, const GpsdServiceView& view);
+    static std::string PollLine(const GpsdServiceView& view);
     bool Watches(const std::optional<GpsdDevice>& device) const;
 
     GpsdWatch watch_;

@@ -43,12 +43,15 @@ int GpsdServer::Watchers() const {
 }
 
 void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
-    const GpsdReportKinds kinds = GpsdReportKindsOf(changes);
+    const GpsdReportKinds kinds = GpsdReportKindsOf(changes, state);
     if (!kinds.Any()) return;
     std::lock_guard lock(lock_);
     const std::string device = device_ ? device_->path : std::string();
     if (kinds.tpv) latest_.tpv = GpsdTpvLine(state, device);
-    if (kinds.sky) latest_.sky = GpsdSkyLine(state, device);
+    if (kinds.sky) {
+        latest_.skyParts = GpsdSkyPartsOf(state, device);
+        latest_.sky = GpsdSkyLine(*latest_.skyParts);
+    }
     if (kinds.gst) latest_.gst = GpsdGstLine(state, device);
     if (kinds.raw) latest_.raw = rawReporter_.Lines(state, device);
     // Sentences are made only while a client watches them; one that starts later gets them from

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "message/GpsLeapSeconds.h"
 #include "model/FixFromPvt.h"
 
 std::string GpsdIsoTime(int64_t utcMs) {
@@ -18,7 +19,21 @@ std::string GpsdIsoTime(int64_t utcMs) {
     return text;
 }
 
-std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& leapSeconds) {
-    if (!time || !leapSeconds) return std::nullopt;
-    return UtcMillisecondsOf(*time, *leapSeconds);
+int GpsdLeapSeconds(const GpsTime& time, const std::optional<int>& receiverLeapSeconds) {
+    return receiverLeapSeconds ? *receiverLeapSeconds : GpsLeapSecondsAt(time);
+}
+
+std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& receiverLeapSeconds) {
+    if (!time) return std::nullopt;
+    return UtcMillisecondsOf(*time, GpsdLeapSeconds(*time, receiverLeapSeconds));
+}
+
+std::optional<int> GpsdFixLeapSeconds(const ReceiverFix& fix) {
+    if (!fix.gpsTime) return fix.leapSeconds;
+    return GpsdLeapSeconds(*fix.gpsTime, fix.leapSeconds);
+}
+
+std::optional<int64_t> GpsdFixUtcMs(const ReceiverFix& fix) {
+    if (fix.utcMs) return fix.utcMs;
+    return GpsdUtcMs(fix.gpsTime, fix.leapSeconds);
 }

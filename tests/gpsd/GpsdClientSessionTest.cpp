@@ -6,6 +6,8 @@
 #include <string>
 
 #include "gpsd/GpsdClientSession.h"
+#include "gpsd/GpsdFixReports.h"
+#include "tests/gpsd/GpsdTestStates.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ class GpsdClientSessionTest : public ::testing::Test {
 
     GpsdClientSession session;
     std::optional<GpsdDevice> device = GpsdDevice{"/dev/ttyUSB0", "Tessa binary", std::nullopt, 115200};
-    GpsdReports latest{"T\r\n", "S\r\n", "G\r\n", "R\r\n", "F\r\n", "V\r\n"};
+    GpsdReports latest{"T\r\n", "S\r\n", "G\r\n", "R\r\n", "F\r\n", "V\r\n", std::nullopt};
 };
 
 const GpsdReportKinds kEvery{true, true, true, true};
@@ -111,23 +113,62 @@ TEST_F(GpsdClientSessionTest, BadRequestsGetErrorsAndBlankLinesNothing) {
     EXPECT_EQ(session.Watch(), GpsdWatch());
 }
 
-TEST(GpsdReportKindsTest, ChangesToReports) {
+// POLL holds the TPV, GST and SKY whole: with a sky of every system it still fits a reply.
+TEST_F(GpsdClientSessionTest, PollOfACrowdedSkyFitsAReply) {
+    ReceiverState state = FullGpsdTestState();
+    for (int prn = 1; prn <= 63; ++prn) {
+        for (GnssSystem system : {GnssSystem::kBeidou, GnssSystem::kGalileo, GnssSystem::kGps, GnssSystem::kGlonass})
+            state.sky.satellites.push_back({system, prn, 359.9, 89.9, 49.9, prn % 7 == 0, {}});
+    }
+    latest.tpv = GpsdTpvLine(state, device->path);
+    latest.gst = GpsdGstLine(state, device->path);
+    latest.skyParts = GpsdSkyPartsOf(state, device->path);
+    latest.sky = GpsdSkyLine(*latest.skyParts);
+    ASSERT_LE(latest.sky.size(), kGpsdMaxReportBytes);
+    const std::string poll = Send("?POLL;\n");
+    EXPECT_LE(poll.size(), kGpsdMaxReportBytes);
+    EXPECT_GT(poll.size(), kGpsdMaxReportBytes - 200);
+    EXPECT_TRUE(poll.starts_with("{\"class\":\"POLL\",")) << poll.substr(0, 100);
+    EXPECT_TRUE(poll.ends_with("}]}]}\r\n")) << poll.substr(poll.size() - 100);
+    EXPECT_NE(poll.find(latest.tpv.substr(0, latest.tpv.size() - 2)), std::string::npos);
+}
+
+TEST(GpsdReportKindsTest, ChangesToReportsWithSkyOncePerEpochFromItsSource) {
     using namespace ReceiverStateChange;
+    const GpsTime epoch{100'000, 2449};
+    ReceiverState neither;
+    ReceiverState channelStatus;
+    channelStatus.sky.epoch = epoch;
+    channelStatus.measurements.epoch = epoch;
+    ReceiverState measurementsOnly;
+    measurementsOnly.measurements.epoch = epoch;
+    // A channel status the receiver stopped sending is not its sky.
+    ReceiverState staleStatus = channelStatus;
+    staleStatus.measurements.epoch = GpsTime{epoch.millisecondsOfWeek + 10'001, epoch.week};
     struct Case {
+        const char* state;
+        const ReceiverState& of;
         ReceiverStateMask changes;
         GpsdReportKinds kinds;
     };
     const Case cases[] = {
-        {kNone, {}},
-        {kFixTime | kFixPosition, {true, false, false, false}},
-        {kFixVelocity, {true, false, false, false}},
-        {kFixErrors, {true, false, true, false}},
-        {kFixDops, {false, true, false, false}},
-        {kFixSatellites, {false, true, false, false}},
-        {kSky, {false, true, false, false}},
-        {kMeasurements, {false, false, false, true}},
-        {kFix, {true, true, true, false}},
-        {kBattery | kIdentity | kReply | kFrameTime | kLeapSeconds, {}},
+        {"neither", neither, kNone, {}},
+        {"neither", neither, kFixTime | kFixPosition, {true, false, false, false}},
+        {"neither", neither, kFixVelocity, {true, false, false, false}},
+        {"neither", neither, kFixErrors, {true, false, true, false}},
+        {"neither", neither, kFixDops, {false, true, false, false}},
+        {"neither", neither, kFixSatellites, {false, true, false, false}},
+        {"neither", neither, kFix, {true, true, true, false}},
+        {"neither", neither, kBattery | kIdentity | kReply | kFrameTime | kLeapSeconds, {}},
+        {"channel status", channelStatus, kSky, {false, true, false, false}},
+        // A fix re-marks the held satellites used: the same epoch's sky, not sent again.
+        {"channel status", channelStatus, kFix | kSky, {true, false, true, false}},
+        {"channel status", channelStatus, kFixDops, {}},
+        {"channel status", channelStatus, kMeasurements, {false, false, false, true}},
+        {"measurements", measurementsOnly, kMeasurements, {false, true, false, true}},
+        {"measurements", measurementsOnly, kFix, {true, false, true, false}},
+        {"stale status", staleStatus, kMeasurements, {false, true, false, true}},
+        {"stale status", staleStatus, kFix | kSky, {true, false, true, false}},
     };
-    for (const Case& c : cases) EXPECT_EQ(GpsdReportKindsOf(c.changes), c.kinds) << c.changes;
+    for (const Case& c : cases) EXPECT_EQ(GpsdReportKindsOf(c.changes, c.of), c.kinds) << c.state << " " << c.changes;
 }

@@ -58,7 +58,9 @@ class GpsdDebianClientsTest : public ::testing::Test {
                 lines.push_back(line);
                 continue;
             }
+            // An epoch: the solution, then the channel status.
             server->OnReceiverState(state, ReceiverStateChange::kFix, ReceiverUpdate{});
+            server->OnReceiverState(state, ReceiverStateChange::kSky, ReceiverUpdate{});
         }
         return lines;
     }

@@ -48,6 +48,11 @@ class GpsdServerTest : public ::testing::Test {
     void Feed(const ReceiverState& state, ReceiverStateMask changes) {
         server->OnReceiverState(state, changes, ReceiverUpdate{});
     }
+    // An epoch of a receiver that sends its channel status: the solution, then the sky.
+    void FeedEpoch(const ReceiverState& state) {
+        Feed(state, ReceiverStateChange::kFix);
+        Feed(state, ReceiverStateChange::kSky);
+    }
 
     std::unique_ptr<GpsdServer> server;
 };
@@ -74,10 +79,10 @@ TEST_F(GpsdServerTest, WatcherGetsDevicesWatchThenReportsOfEachChange) {
                            GpsdWatchLine({true, true, false, 0, false, ""});
     ASSERT_TRUE(Received(*client, expected));
 
+    // An epoch: the solution, then the channel status, whose SKY goes once.
     const ReceiverState state = FullGpsdTestState();
-    Feed(state, ReceiverStateChange::kFix);
-    expected += GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path) +
-                GpsdSkyLine(state, kDevice.path);
+    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    expected += GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path);
     Feed(state, ReceiverStateChange::kBattery);  // nothing a client is sent
     Feed(state, ReceiverStateChange::kSky);
     expected += GpsdSkyLine(state, kDevice.path);
@@ -129,7 +134,7 @@ TEST_F(GpsdServerTest, NmeaWatcherGetsSentencesMadeFromEachFixSaveKindsTheReceiv
     std::string nmeaExpected = nmea->Received();
     const std::string jsonBefore = json->Received();
     ReceiverState state = FullGpsdTestState();
-    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    FeedEpoch(state);
     nmeaExpected +=
         NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state) + NmeaGsvFromState(state);
     ASSERT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
@@ -141,7 +146,7 @@ TEST_F(GpsdServerTest, NmeaWatcherGetsSentencesMadeFromEachFixSaveKindsTheReceiv
     nmeaExpected += own;
     ASSERT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
     state.fix.utcMs = *state.fix.utcMs + 1000;
-    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    FeedEpoch(state);
     nmeaExpected += NmeaRmcFromState(state) + NmeaGsaFromState(state);
     EXPECT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
 
@@ -175,12 +180,15 @@ TEST_F(GpsdServerTest, ClientsWatchingAlikeGetTheSameBytesAndOneWatchingJsonAndN
     for (const auto& client : clients) before.push_back(client->Received());
 
     const ReceiverState state = FullGpsdTestState();
-    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
-    const std::string json = GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path) +
-                             GpsdSkyLine(state, kDevice.path);
-    const std::string nmea =
-        NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state) + NmeaGsvFromState(state);
-    const std::string expected[] = {json, nmea, json, json + nmea, nmea};
+    FeedEpoch(state);
+    // The solution's reports, then the sky's.
+    const std::string jsonFix = GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path);
+    const std::string jsonSky = GpsdSkyLine(state, kDevice.path);
+    const std::string nmeaFix = NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state);
+    const std::string nmeaSky = NmeaGsvFromState(state);
+    const std::string json = jsonFix + jsonSky;
+    const std::string nmea = nmeaFix + nmeaSky;
+    const std::string expected[] = {json, nmea, json, jsonFix + nmeaFix + jsonSky + nmeaSky, nmea};
     for (size_t i = 0; i < clients.size(); ++i)
         EXPECT_TRUE(Received(*clients[i], before[i] + expected[i])) << i << ": " << clients[i]->Received();
 }
