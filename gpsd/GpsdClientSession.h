@@ -33,6 +33,11 @@ struct GpsdReportKinds {
 };
 GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes, const ReceiverState& state);
 
+// What a client is sent of the receiver's stream: nothing, its NMEA sentences ("nmea":true), its
+// sentences as they are and each other packet in hex on a line of its own ("raw":1, as gpsd dumps a
+// binary receiver's packets), or every byte as it came ("raw":2 or more).
+enum class GpsdStreamWatch { kNone, kSentences, kHexDump, kBytes };
+
 // What a session reads to answer a request.
 struct GpsdServiceView {
     const std::optional<GpsdDevice>& device;
@@ -45,7 +50,8 @@ class GpsdClientSession {
     // The line sent as the client connects.
     static std::string Greeting() { return GpsdVersionLine(); }
 
-    // Bytes the client sent: the answers to its complete lines, in order.
+    // Bytes the client sent: the answers to its complete lines, in order, and to a request that
+    // ends what came without its line end.
     std::string TakeClientBytes(std::string_view bytes, const GpsdServiceView& view);
     // The lines this client is sent for the reports just built.
     std::string ReportsFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
@@ -55,10 +61,10 @@ class GpsdClientSession {
                             const std::optional<GpsdDevice>& device) const;
     // JSON reports of the device.
     bool WantsReports(const std::optional<GpsdDevice>& device) const;
-    // The receiver's bytes as they are ("raw":2).
-    bool WantsReceiverBytes(const std::optional<GpsdDevice>& device) const;
-    // NMEA sentences, the receiver's own and those made from the state ("nmea":true, or "raw":1).
-    bool WantsNmea(const std::optional<GpsdDevice>& device) const;
+    // What it is sent of the receiver's own stream.
+    GpsdStreamWatch StreamWatch(const std::optional<GpsdDevice>& device) const;
+    // NMEA sentences made from the state ("nmea":true, but not with the receiver's bytes).
+    bool WantsMadeNmea(const std::optional<GpsdDevice>& device) const;
 
     const GpsdWatch& Watch() const { return watch_; }
 

@@ -53,7 +53,7 @@ void TessaviewGpsd::SetDevice() {
     // Told again on every keep-alive reply: the device keeps the time it was opened.
     if (deviceSet_) return;
     deviceSet_ = true;
-    GpsdDevice device{port_.portName, kDriver, utcNowMs_(), std::nullopt};
+    GpsdDevice device{port_.portName, kDriver, utcNowMs_(), std::nullopt, port_.ParityLetter(), std::nullopt};
     if (connection_.State().linkMode == LINK_ETHERNET) {
         const NetworkChoice& network = connection_.OpenedNetwork();
         device.path = GpsdNetworkPath(network.udp, network.host, network.portText);

@@ -247,7 +247,7 @@ TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
 }
 
 TEST(GpsdReportsTest, ServiceLines) {
-    GpsdDevice device{kPort, "Tessa binary", 1'797'409'000'000, 115200};
+    GpsdDevice device{kPort, "Tessa binary", 1'797'409'000'000, 115200, 'E', 0.2};
     GpsdWatch watch{true, true, false, 2, false, kPort};
     struct Case {
         std::string line;
@@ -265,12 +265,19 @@ TEST(GpsdReportsTest, ServiceLines) {
          "\"timing\":false,\"split24\":false,\"pps\":false,\"device\":\"/dev/ttyUSB0\"}\r\n"},
         {GpsdDeviceLine(device),
          "{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":\"Tessa binary\","
-         "\"activated\":\"2026-12-16T08:16:40.000Z\",\"bps\":115200}\r\n"},
-        {GpsdDeviceLine(GpsdDevice{"tcp://10.0.0.2:5000", "", std::nullopt, std::nullopt}),
-         "{\"class\":\"DEVICE\",\"path\":\"tcp://10.0.0.2:5000\"}\r\n"},
+         "\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,\"parity\":\"E\","
+         "\"stopbits\":1,\"cycle\":0.20}\r\n"},
+        // A network link has no serial settings, as gpsd gives none for one; a cycle not yet
+        // measured is gpsd's own default.
+        {GpsdDeviceLine(GpsdDevice{"tcp://10.0.0.2:5000", "", std::nullopt, std::nullopt, 'N', std::nullopt}),
+         "{\"class\":\"DEVICE\",\"path\":\"tcp://10.0.0.2:5000\",\"flags\":1}\r\n"},
+        {GpsdDeviceLine(GpsdDevice{"/dev/ttyACM0", "", std::nullopt, 9600, 'N', std::nullopt}),
+         "{\"class\":\"DEVICE\",\"path\":\"/dev/ttyACM0\",\"flags\":1,\"native\":1,\"bps\":9600,"
+         "\"parity\":\"N\",\"stopbits\":1,\"cycle\":1.00}\r\n"},
         {GpsdDevicesLine(device),
          "{\"class\":\"DEVICES\",\"devices\":[{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":"
-         "\"Tessa binary\",\"activated\":\"2026-12-16T08:16:40.000Z\",\"bps\":115200}]}\r\n"},
+         "\"Tessa binary\",\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,"
+         "\"parity\":\"E\",\"stopbits\":1,\"cycle\":0.20}]}\r\n"},
         {GpsdDevicesLine(std::nullopt), "{\"class\":\"DEVICES\",\"devices\":[]}\r\n"},
         {GpsdErrorLine("Unrecognized request '?FOO'"),
          "{\"class\":\"ERROR\",\"message\":\"Unrecognized request '?FOO'\"}\r\n"},
