@@ -18,6 +18,7 @@
 #include "gpsd/GpsdTimeText.h"
 #include "message/GlonassChannelTable.h"
 #include "model/FixEcef.h"
+#include "model/FixFromPvt.h"
 #include "model/ReceiverStateReader.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimMovingFix.h"
@@ -63,9 +64,10 @@ std::vector<SentFix> SentFixesFrom(const PtyReceiver& receiver, const std::strin
     std::vector<SentFix> fixes;
     ReadSentFrames(receiver, [&](const std::string& name, const ReceiverState& state) {
         const ReceiverFix& fix = state.fix;
-        if (name != "[PVT1B]" || !fix.utcMs || !fix.latitudeDeg || !fix.longitudeDeg || !fix.heightEllipsoidM)
+        if (name != "[PVT1B]" || !fix.gpsTime || !fix.latitudeDeg || !fix.longitudeDeg || !fix.heightEllipsoidM)
             return;
-        const std::string at = GpsdIsoTime(*fix.utcMs);
+        // Without the receiver's almanac, the leap seconds of the receiver's date.
+        const std::string at = GpsdIsoTime(fix.utcMs ? *fix.utcMs : UtcMillisecondsOf(*fix.gpsTime, kClientsLeapSeconds));
         if ((fixes.empty() && at != time) || int(fixes.size()) == count) return;
         const bool corrected = fix.kind == SolutionKind::kDifferential;
         fixes.push_back({at, GpsdFixedNumber(*fix.latitudeDeg, 9), GpsdFixedNumber(*fix.longitudeDeg, 9),
@@ -238,6 +240,10 @@ void UseClientEpochs(PtyReceiver& receiver) {
 
 void StartClientOutputs(PtyReceiver& receiver) {
     receiver.Send(GpsAlmanacFrame(kClientsWeek, kClientsLeapSeconds));
+    StreamClientOutputs(receiver);
+}
+
+void StreamClientOutputs(PtyReceiver& receiver) {
     for (const char* output : {"PVT1B", "MEAS1B", "CHNLSTATUS1B"}) {
         const std::string command = std::string("[OUTPUT]") + output + ",ONTIME," + kOutputPeriod + "\r\n";
         ASSERT_EQ(receiver.Protocol().Receive(command), "[OK]OUTPUT\r\n") << output;
