@@ -36,8 +36,8 @@ ReceiverSky SkyOfMeasurements(const ReceiverState& state) {
 GpsdSkySource GpsdSkySourceOf(const ReceiverState& state) {
     const auto& status = state.sky.epoch;
     const auto& measured = state.measurements.epoch;
-    if (status && (!measured || GpsMsOf(*measured) - GpsMsOf(*status) <= kGpsdChannelStatusStaleMs))
-        return GpsdSkySource::kChannelStatus;
+    const bool stale = status && measured && GpsMsOf(*measured) - GpsMsOf(*status) > kGpsdChannelStatusStaleMs;
+    if ((status || !state.sky.satellites.empty()) && !stale) return GpsdSkySource::kChannelStatus;
     if (measured) return GpsdSkySource::kMeasurements;
     return GpsdSkySource::kNone;
 }
