@@ -1,7 +1,7 @@
 // Debian's gpsd clients read tessaviewd on the simulated receiver as they read gpsd: gpxlogger,
 // gpscsv, gpsrinex and Python's gps module, one after the other from one running service; once
 // with a receiver that sends its almanac after the service answered, once with one that was
-// streaming before the service came and sends no almanac with leap seconds.
+// streaming before the service came and whose almanac has no UTC page yet.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,6 +11,7 @@
 
 #include "tests/daemon/DebianGpsdClients.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/GpsAlmanacPayload.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/TempDirectory.h"
@@ -27,7 +28,11 @@ class ServiceOnReceiver : public ::testing::TestWithParam<DebianGpsdClient> {
         scratch = std::make_unique<TempDirectory>();
         receiver = std::make_unique<PtyReceiver>();
         UseClientEpochs(*receiver);
-        if (kAlmanac == Almanac::kNoneStreamingAlready) StreamClientOutputs(*receiver);
+        if (kAlmanac == Almanac::kNoneStreamingAlready) {
+            // A receiver that has not collected the UTC page yet: its almanac gives no leap seconds.
+            receiver->Protocol().AddOutput("ALM1B", 0, [] { return std::string(1, '\0') + GpsAlmanacPayload({}); });
+            StreamClientOutputs(*receiver);
+        }
         endpoint = "127.0.0.1:" + std::to_string(FreeTcpPort());
         program = std::make_unique<RunningChildProcess>(
             std::vector<std::string>{TESSAVIEWD_BINARY, "--port", receiver->SlavePath(), "--gpsd", endpoint},
