@@ -140,7 +140,11 @@ GpsdSkyParts GpsdSkyPartsOf(const ReceiverState& state, const std::string& devic
 
 std::string GpsdSkyLine(const GpsdSkyParts& parts, size_t maxBytes) {
     const auto line = [&](int64_t listed, int64_t used, const std::vector<std::string>& satellites) {
-        return GpsdJsonObject(parts.head).Integer("nSat", listed).Integer("uSat", used).Array("satellites", satellites).Line();
+        return GpsdJsonObject(parts.head)
+            .Integer("nSat", listed)
+            .Integer("uSat", used)
+            .Array("satellites", satellites)
+            .Line();
     };
     // Room for the counts at their widest.
     const size_t count = parts.satellites.size();

@@ -12,9 +12,10 @@ ReceiverSky SkyOfMeasurements(const ReceiverState& state) {
     ReceiverSky sky;
     sky.epoch = state.measurements.epoch;
     for (const SignalMeasurement& signal : state.measurements.bySignal) {
-        auto known = std::find_if(sky.satellites.begin(), sky.satellites.end(), [&](const SkySatellite& satellite) {
-            return satellite.system == signal.system && satellite.prn == signal.prn;
-        });
+        auto known =
+            std::find_if(sky.satellites.begin(), sky.satellites.end(), [&](const SkySatellite& satellite) {
+                return satellite.system == signal.system && satellite.prn == signal.prn;
+            });
         if (known == sky.satellites.end()) {
             SkySatellite satellite;
             satellite.system = signal.system;
@@ -25,7 +26,8 @@ ReceiverSky SkyOfMeasurements(const ReceiverState& state) {
             known = sky.satellites.end() - 1;
         }
         // The strongest signal's, as the channel status gives it.
-        if (signal.cn0DbHz && (!known->cn0DbHz || *signal.cn0DbHz > *known->cn0DbHz)) known->cn0DbHz = signal.cn0DbHz;
+        if (signal.cn0DbHz && (!known->cn0DbHz || *signal.cn0DbHz > *known->cn0DbHz))
+            known->cn0DbHz = signal.cn0DbHz;
     }
     MarkUsedSatellites(state.fix, sky);
     return sky;
@@ -36,7 +38,8 @@ ReceiverSky SkyOfMeasurements(const ReceiverState& state) {
 GpsdSkySource GpsdSkySourceOf(const ReceiverState& state) {
     const auto& status = state.sky.epoch;
     const auto& measured = state.measurements.epoch;
-    const bool stale = status && measured && GpsMsOf(*measured) - GpsMsOf(*status) > kGpsdChannelStatusStaleMs;
+    const bool stale =
+        status && measured && GpsMsOf(*measured) - GpsMsOf(*status) > kGpsdChannelStatusStaleMs;
     if ((status || !state.sky.satellites.empty()) && !stale) return GpsdSkySource::kChannelStatus;
     if (measured) return GpsdSkySource::kMeasurements;
     return GpsdSkySource::kNone;

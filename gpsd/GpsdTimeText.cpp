@@ -15,7 +15,8 @@ std::string GpsdIsoTime(int64_t utcMs) {
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
                   unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-                  int(clock.minutes().count()), int(clock.seconds().count()), int(clock.subseconds().count()));
+                  int(clock.minutes().count()), int(clock.seconds().count()),
+                  int(clock.subseconds().count()));
     return text;
 }
 
@@ -23,7 +24,8 @@ int GpsdLeapSeconds(const GpsTime& time, const std::optional<int>& receiverLeapS
     return receiverLeapSeconds ? *receiverLeapSeconds : GpsLeapSecondsAt(time);
 }
 
-std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& receiverLeapSeconds) {
+std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time,
+                                 const std::optional<int>& receiverLeapSeconds) {
     if (!time) return std::nullopt;
     return UtcMillisecondsOf(*time, GpsdLeapSeconds(*time, receiverLeapSeconds));
 }

@@ -16,7 +16,8 @@ std::string GpsdIsoTime(int64_t utcMs);
 // GPS time minus UTC at that time: the receiver's leap seconds, else the built-in table's.
 int GpsdLeapSeconds(const GpsTime& time, const std::optional<int>& receiverLeapSeconds);
 // UTC of a GPS time; none without a time.
-std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time, const std::optional<int>& receiverLeapSeconds);
+std::optional<int64_t> GpsdUtcMs(const std::optional<GpsTime>& time,
+                                 const std::optional<int>& receiverLeapSeconds);
 // The leap seconds and UTC of the fix; none without its GPS time.
 std::optional<int> GpsdFixLeapSeconds(const ReceiverFix& fix);
 std::optional<int64_t> GpsdFixUtcMs(const ReceiverFix& fix);

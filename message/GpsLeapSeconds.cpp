@@ -10,8 +10,8 @@ using namespace std::chrono;
 
 // Each UTC midnight from which GPS time ran one more second ahead of UTC.
 constexpr year_month_day kLeapSecondDates[] = {
-    1981y / July / 1,    1982y / July / 1,    1983y / July / 1, 1985y / July / 1,    1988y / January / 1,
-    1990y / January / 1, 1991y / January / 1, 1992y / July / 1, 1993y / July / 1,    1994y / July / 1,
+    1981y / July / 1,    1982y / July / 1,    1983y / July / 1,    1985y / July / 1,    1988y / January / 1,
+    1990y / January / 1, 1991y / January / 1, 1992y / July / 1,    1993y / July / 1,    1994y / July / 1,
     1996y / January / 1, 1997y / July / 1,    1999y / January / 1, 2006y / January / 1, 2009y / January / 1,
     2012y / July / 1,    2015y / July / 1,    2017y / January / 1,
 };

@@ -67,7 +67,8 @@ std::vector<SentFix> SentFixesFrom(const PtyReceiver& receiver, const std::strin
         if (name != "[PVT1B]" || !fix.gpsTime || !fix.latitudeDeg || !fix.longitudeDeg || !fix.heightEllipsoidM)
             return;
         // Without the receiver's almanac, the leap seconds of the receiver's date.
-        const std::string at = GpsdIsoTime(fix.utcMs ? *fix.utcMs : UtcMillisecondsOf(*fix.gpsTime, kClientsLeapSeconds));
+        const std::string at =
+            GpsdIsoTime(fix.utcMs ? *fix.utcMs : UtcMillisecondsOf(*fix.gpsTime, kClientsLeapSeconds));
         if ((fixes.empty() && at != time) || int(fixes.size()) == count) return;
         const bool corrected = fix.kind == SolutionKind::kDifferential;
         fixes.push_back({at, GpsdFixedNumber(*fix.latitudeDeg, 9), GpsdFixedNumber(*fix.longitudeDeg, 9),

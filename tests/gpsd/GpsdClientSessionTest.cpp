@@ -19,7 +19,8 @@ class GpsdClientSessionTest : public ::testing::Test {
     std::string Send(std::string_view bytes) { return session.TakeClientBytes(bytes, {device, latest, kNowMs}); }
 
     GpsdClientSession session;
-    std::optional<GpsdDevice> device = GpsdDevice{"/dev/ttyUSB0", "Tessa binary", std::nullopt, 115200, 'N', std::nullopt};
+    std::optional<GpsdDevice> device =
+        GpsdDevice{"/dev/ttyUSB0", "Tessa binary", std::nullopt, 115200, 'N', std::nullopt};
     GpsdReports latest{"T\r\n", "S\r\n", "G\r\n", "R\r\n", "F\r\n", "V\r\n", std::nullopt};
 };
 
