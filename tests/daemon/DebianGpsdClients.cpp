@@ -232,6 +232,39 @@ void CheckGpsrinex(const std::string& endpoint, PtyReceiver& receiver) {
     EXPECT_LT(nearestM, 1.0) << approx;
 }
 
+// gpspipe: each epoch's SKY once, with its time and every satellite the receiver tracks, beside
+// the epoch's TPV.
+void CheckGpspipeSky(const std::string& endpoint, PtyReceiver& receiver) {
+    constexpr int kLines = 40;
+    RunningChildProcess gpspipe({"/usr/bin/gpspipe", "-w", "-n", std::to_string(kLines), endpoint});
+    ASSERT_TRUE(gpspipe.Started()) << gpspipe.Error();
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < size_t(kLines) && gpspipe.ReadLine(&line, int(kGenerousDeadline.count())))
+        lines.push_back(line);
+    EXPECT_EQ(gpspipe.Wait(kHangGuardMs), 0);
+    ASSERT_EQ(lines.size(), size_t(kLines));
+    size_t tracked = 0;
+    ReadSentFrames(receiver, [&](const std::string& name, const ReceiverState& state) {
+        if (name == "[CHNLSTATUS1B]") tracked = state.sky.satellites.size();
+    });
+    ASSERT_GT(tracked, 0u);
+    size_t tpvs = 0, skies = 0;
+    std::string lastSky;
+    for (const std::string& report : lines) {
+        tpvs += report.find("{\"class\":\"TPV\"") == 0 ? 1 : 0;
+        if (report.find("{\"class\":\"SKY\"") != 0) continue;
+        ++skies;
+        EXPECT_NE(report, lastSky) << "the same SKY twice";
+        EXPECT_NE(report.find("\"time\":\""), std::string::npos) << report;
+        EXPECT_NE(report.find(",\"nSat\":" + std::to_string(tracked) + ","), std::string::npos) << report;
+        lastSky = report;
+    }
+    EXPECT_GT(tpvs, 5u);
+    EXPECT_LE(skies, tpvs + 1);
+    EXPECT_GE(skies + 1, tpvs);
+}
+
 }  // namespace
 
 void UseClientEpochs(PtyReceiver& receiver) {
@@ -258,6 +291,7 @@ const std::vector<DebianGpsdClient>& DebianGpsdClients() {
         {"Gpscsv", "/usr/bin/gpscsv", CheckGpscsv},
         {"Gpsrinex", "/usr/bin/gpsrinex", CheckGpsrinex},
         {"PythonGpsModule", nullptr, CheckPythonGps},
+        {"GpspipeSky", "/usr/bin/gpspipe", CheckGpspipeSky},
     };
     return clients;
 }
