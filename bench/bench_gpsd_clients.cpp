@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     const double alone = Run(seconds, nullptr, nullptr);
 
     GpsdServer server([] { return int64_t(1'797'410'001'000); });
-    server.SetDevice(GpsdDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200});
+    server.SetDevice(GpsdDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200, 'N', std::nullopt});
     std::string error;
     if (!server.Start({"127.0.0.1", 0}, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -1,12 +1,15 @@
 #include "gpsd/GpsdClientSession.h"
 
-#include "gpsd/GpsdRequestReader.h"
+#include <algorithm>
 
-GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes) {
+#include "gpsd/GpsdRequestReader.h"
+#include "gpsd/GpsdSkySource.h"
+
+GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes, const ReceiverState& state) {
     using namespace ReceiverStateChange;
     GpsdReportKinds kinds;
     kinds.tpv = (changes & (kFixTime | kFixSolution | kFixPosition | kFixVelocity | kFixErrors)) != 0;
-    kinds.sky = (changes & (kSky | kFixDops | kFixSatellites)) != 0;
+    kinds.sky = GpsdSkyChanged(state, changes);
     kinds.gst = (changes & kFixErrors) != 0;
     kinds.raw = (changes & kMeasurements) != 0;
     return kinds;
@@ -31,6 +34,12 @@ std::string GpsdClientSession::TakeClientBytes(std::string_view bytes, const Gps
             discarding_ = true;
         }
     }
+    // gpsd takes what one read brought as a line: a request sent without its line end is answered
+    // once what came ends one, and a request still coming in pieces waits for the rest.
+    if (!discarding_ && (pending_.ends_with(';') || pending_.ends_with('}'))) {
+        answers += AnswerLine(pending_, view);
+        pending_.clear();
+    }
     return answers;
 }
 
@@ -46,6 +55,10 @@ std::string GpsdClientSession::AnswerLine(std::string_view line, const GpsdServi
                 break;
             case GpsdCommand::kWatch: {
                 const GpsdWatchChange& change = request.watch;
+                if (change.device && (!view.device || *change.device != view.device->path)) {
+                    answers += GpsdErrorLine("No such device as " + *change.device);
+                    break;
+                }
                 watch_.enable = change.enable.value_or(true);
                 watch_.json = change.json.value_or(watch_.json);
                 watch_.nmea = change.nmea.value_or(watch_.nmea);
@@ -57,8 +70,7 @@ std::string GpsdClientSession::AnswerLine(std::string_view line, const GpsdServi
                 break;
             }
             case GpsdCommand::kPoll:
-                answers += GpsdPollLine(view.nowUtcMs, view.device.has_value(), view.latest.tpv, view.latest.gst,
-                                        view.latest.sky);
+                answers += PollLine(view);
                 break;
             case GpsdCommand::kDevice:
                 if (request.changesDevice)
@@ -74,6 +86,16 @@ std::string GpsdClientSession::AnswerLine(std::string_view line, const GpsdServi
         }
     }
     return answers;
+}
+
+std::string GpsdClientSession::PollLine(const GpsdServiceView& view) {
+    const GpsdReports& latest = view.latest;
+    const bool open = view.device.has_value();
+    if (!latest.skyParts) return GpsdPollLine(view.nowUtcMs, open, latest.tpv, latest.gst, latest.sky);
+    // POLL holds SKY whole, without its line end: SKY gets the room the rest leaves.
+    const size_t rest = GpsdPollLine(view.nowUtcMs, open, latest.tpv, latest.gst, {}).size();
+    const size_t room = kGpsdMaxReportBytes + 2 - std::min(kGpsdMaxReportBytes, rest);
+    return GpsdPollLine(view.nowUtcMs, open, latest.tpv, latest.gst, GpsdSkyLine(*latest.skyParts, room));
 }
 
 bool GpsdClientSession::Watches(const std::optional<GpsdDevice>& device) const {
@@ -93,7 +115,7 @@ std::string GpsdClientSession::ReportsFor(const GpsdReportKinds& kinds, const Gp
 
 std::string GpsdClientSession::MadeNmeaFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
                                            const std::optional<GpsdDevice>& device) const {
-    if (!WantsNmea(device)) return {};
+    if (!WantsMadeNmea(device)) return {};
     return (kinds.tpv ? latest.nmeaFix : std::string()) + (kinds.sky ? latest.nmeaSky : std::string());
 }
 
@@ -101,10 +123,13 @@ bool GpsdClientSession::WantsReports(const std::optional<GpsdDevice>& device) co
     return watch_.json && Watches(device);
 }
 
-bool GpsdClientSession::WantsReceiverBytes(const std::optional<GpsdDevice>& device) const {
-    return watch_.raw >= 2 && Watches(device);
+GpsdStreamWatch GpsdClientSession::StreamWatch(const std::optional<GpsdDevice>& device) const {
+    if (!Watches(device)) return GpsdStreamWatch::kNone;
+    if (watch_.raw >= 2) return GpsdStreamWatch::kBytes;
+    if (watch_.raw == 1) return GpsdStreamWatch::kHexDump;
+    return watch_.nmea ? GpsdStreamWatch::kSentences : GpsdStreamWatch::kNone;
 }
 
-bool GpsdClientSession::WantsNmea(const std::optional<GpsdDevice>& device) const {
-    return (watch_.nmea || watch_.raw == 1) && watch_.raw < 2 && Watches(device);
+bool GpsdClientSession::WantsMadeNmea(const std::optional<GpsdDevice>& device) const {
+    return watch_.nmea && watch_.raw < 2 && Watches(device);
 }

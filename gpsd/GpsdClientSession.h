@@ -9,25 +9,34 @@
 #include <string_view>
 
 #include "gpsd/GpsdDevice.h"
+#include "gpsd/GpsdFixReports.h"
 #include "gpsd/GpsdServiceReports.h"
+#include "model/ReceiverState.h"
 #include "model/ReceiverStateMask.h"
 
 // The last report lines built from the receiver state (RAW may take several lines); an empty
 // one was not built yet. nmeaFix and nmeaSky: NMEA sentences made from the state for the fix and
-// for the sky.
+// for the sky. skyParts: SKY's parts, for a reply that has less room than a line (POLL); none:
+// the sky line as it is.
 struct GpsdReports {
     std::string tpv, sky, gst, raw;
     std::string nmeaFix, nmeaSky;
+    std::optional<GpsdSkyParts> skyParts;
 };
 
-// The reports a state change calls for.
+// The reports a state change calls for: SKY once per epoch (GpsdSkyChanged).
 struct GpsdReportKinds {
     bool tpv = false, sky = false, gst = false, raw = false;
 
     bool Any() const { return tpv || sky || gst || raw; }
     bool operator==(const GpsdReportKinds&) const = default;
 };
-GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes);
+GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes, const ReceiverState& state);
+
+// What a client is sent of the receiver's stream: nothing, its NMEA sentences ("nmea":true), its
+// sentences as they are and each other packet in hex on a line of its own ("raw":1, as gpsd dumps a
+// binary receiver's packets), or every byte as it came ("raw":2 or more).
+enum class GpsdStreamWatch { kNone, kSentences, kHexDump, kBytes };
 
 // What a session reads to answer a request.
 struct GpsdServiceView {
@@ -41,7 +50,8 @@ class GpsdClientSession {
     // The line sent as the client connects.
     static std::string Greeting() { return GpsdVersionLine(); }
 
-    // Bytes the client sent: the answers to its complete lines, in order.
+    // Bytes the client sent: the answers to its complete lines, in order, and to a request that
+    // ends what came without its line end.
     std::string TakeClientBytes(std::string_view bytes, const GpsdServiceView& view);
     // The lines this client is sent for the reports just built.
     std::string ReportsFor(const GpsdReportKinds& kinds, const GpsdReports& latest,
@@ -51,15 +61,16 @@ class GpsdClientSession {
                             const std::optional<GpsdDevice>& device) const;
     // JSON reports of the device.
     bool WantsReports(const std::optional<GpsdDevice>& device) const;
-    // The receiver's bytes as they are ("raw":2).
-    bool WantsReceiverBytes(const std::optional<GpsdDevice>& device) const;
-    // NMEA sentences, the receiver's own and those made from the state ("nmea":true, or "raw":1).
-    bool WantsNmea(const std::optional<GpsdDevice>& device) const;
+    // What it is sent of the receiver's own stream.
+    GpsdStreamWatch StreamWatch(const std::optional<GpsdDevice>& device) const;
+    // NMEA sentences made from the state ("nmea":true, but not with the receiver's bytes).
+    bool WantsMadeNmea(const std::optional<GpsdDevice>& device) const;
 
     const GpsdWatch& Watch() const { return watch_; }
 
   private:
     std::string AnswerLine(std::string_view line, const GpsdServiceView& view);
+    static std::string PollLine(const GpsdServiceView& view);
     bool Watches(const std::optional<GpsdDevice>& device) const;
 
     GpsdWatch watch_;

@@ -10,6 +10,9 @@ struct GpsdDevice {
     std::string driver;  // the receiver's protocol
     std::optional<int64_t> activatedUtcMs;
     std::optional<int> bps;  // a serial port's speed
+    char parity = 'N';       // a serial port's: 'N', 'E' or 'O'
+    // Seconds between the receiver's solutions, as measured; none until two arrived.
+    std::optional<double> cycleS;
 };
 
 // The path of a network link: "tcp://host:port" or "udp://host:port", an IPv6 address in brackets.

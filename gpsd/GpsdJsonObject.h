@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// The longest reply line gpsd sends and its clients take, CR LF included.
+inline constexpr size_t kGpsdMaxReportBytes = 10240;
+
 class GpsdJsonObject {
   public:
     // An object of gpsd's class, "TPV"; an empty class writes none (an element of an array).

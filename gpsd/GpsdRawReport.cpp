@@ -5,7 +5,7 @@
 
 #include "gpsd/GpsdJsonObject.h"
 #include "gpsd/GpsdSatelliteNumbers.h"
-#include "model/FixFromPvt.h"
+#include "gpsd/GpsdTimeText.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int kHalfCycleUnresolved = 2;
 std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string& device) {
     const ReceiverMeasurements& measurements = state.measurements;
     if (!measurements.epoch) return {};
-    const int64_t epochMs = UtcMillisecondsOf(*measurements.epoch, state.fix.leapSeconds.value_or(0));
+    const int64_t epochMs = *GpsdUtcMs(measurements.epoch, state.fix.leapSeconds);
     std::map<SignalKey, int> slipCounts;
     std::vector<std::string> elements;
     for (const SignalMeasurement& signal : measurements.bySignal) {

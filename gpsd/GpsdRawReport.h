@@ -2,19 +2,16 @@
 // gpsd's RAW report of each measurement frame, for gpsrinex: one element per signal with its
 // gnssid, svid, RINEX observation code ("L1C"), pseudorange (m), carrier phase (cycles), Doppler
 // (Hz), C/N0 as "snr" and RINEX's loss-of-lock indicator. The time is the epoch as UTC with the
-// receiver's leap seconds, on GPS's time scale until the receiver has given them: with the TPV's
-// "leapseconds" (none: 0) added it is GPS time, which is what gpsrinex writes (it takes no epoch
-// while it has no leap seconds). It remembers each signal's slip count from one epoch to the next,
-// for the indicator.
+// receiver's leap seconds, or the built-in table's until it has given them, as the TPV's
+// "leapseconds" says: with those added it is GPS time, which is what gpsrinex writes. It
+// remembers each signal's slip count from one epoch to the next, for the indicator.
 
 #include <map>
 #include <string>
 #include <tuple>
 
+#include "gpsd/GpsdJsonObject.h"
 #include "model/ReceiverState.h"
-
-// The longest report line gpsd's clients take, CR LF included.
-inline constexpr size_t kGpsdMaxReportBytes = 10240;
 
 class GpsdRawReporter {
   public:

@@ -94,6 +94,8 @@ class RequestCursor {
     size_t at_ = 0;
 };
 
+constexpr double kLargestRaw = 255;
+
 GpsdRequest Error(std::string message) {
     GpsdRequest request;
     request.error = std::move(message);
@@ -113,13 +115,19 @@ std::string ReadWatch(const std::vector<std::pair<std::string, JsonValue>>& memb
             if (value.kind != JsonValue::Kind::kBoolean) return "Invalid WATCH: " + key + " is not a boolean";
             if (flag) *flag = value.boolean;
         } else if (key == "raw") {
+            // gpsd takes any count; 2 and above pass the bytes as they are.
             if (value.kind != JsonValue::Kind::kNumber || value.number != std::floor(value.number) ||
-                value.number < 0 || value.number > 2)
-                return "Invalid WATCH: raw is not 0, 1 or 2";
+                value.number < 0 || value.number > kLargestRaw)
+                return "Invalid WATCH: raw is not a whole number from 0";
             watch->raw = int(value.number);
         } else if (key == "device") {
             if (value.kind != JsonValue::Kind::kText) return "Invalid WATCH: device is not a string";
             watch->device = value.text;
+        } else if (key == "class" || key == "remote") {
+            // What gpsd's own WATCH object carries back ("class":"WATCH", the daemon's "remote"):
+            // a client that echoes it is answered as gpsd answers it.
+            if (value.kind != JsonValue::Kind::kText) return "Invalid WATCH: " + key + " is not a string";
+            if (key == "class" && value.text != "WATCH") return "Invalid WATCH: class is not WATCH";
         } else {
             return "Invalid WATCH: unknown attribute " + key;
         }

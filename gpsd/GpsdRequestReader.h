@@ -1,7 +1,7 @@
 #pragma once
 // Reads a client's request line: "?" commands, each ended by ";" or followed by "=" and a flat
-// JSON object ("?WATCH={"enable":true,"json":true};?POLL;"). Strict and bounded: a line over 80
-// characters, text that is not US-ASCII, bad JSON, an unknown command or attribute give one
+// JSON object ("?WATCH={"enable":true,"json":true};?POLL;"). Strict and bounded: a line over
+// kGpsdMaxRequestLength characters, text that is not US-ASCII, bad JSON, an unknown command or attribute give one
 // error, as gpsd's ERROR message says it.
 
 #include <optional>
@@ -14,7 +14,7 @@ enum class GpsdCommand { kVersion, kDevices, kWatch, kPoll, kDevice, kError };
 // The attributes of "?WATCH=" that were given.
 struct GpsdWatchChange {
     std::optional<bool> enable, json, nmea, scaled;
-    std::optional<int> raw;  // 0, 1 or 2
+    std::optional<int> raw;  // 0 none, 1 hex dump, 2 and above the bytes as they are
     std::optional<std::string> device;
 
     bool operator==(const GpsdWatchChange&) const = default;
@@ -30,8 +30,9 @@ struct GpsdRequest {
     bool operator==(const GpsdRequest&) const = default;
 };
 
-// The longest request line gpsd takes, line end excluded.
-inline constexpr size_t kGpsdMaxRequestLength = 80;
+// The longest request line taken, line end excluded: gpsd takes its own WATCH object back (over
+// 120 characters) and a device path of 128.
+inline constexpr size_t kGpsdMaxRequestLength = 512;
 
 // One line without its line end: its commands in order; an error ends the list.
 std::vector<GpsdRequest> ReadGpsdRequestLine(std::string_view line);

@@ -14,6 +14,7 @@ bool GpsdServer::Start(const GpsdServerSettings& settings, std::string* error) {
         return false;
     }
     filter_.Reset();
+    hexDump_.Reset();
     {
         std::lock_guard lock(lock_);
         receiverNmea_.Reset();
@@ -33,6 +34,14 @@ void GpsdServer::SetDevice(std::optional<GpsdDevice> device) {
     if (device_.has_value() != device.has_value() || (device && device_->path != device->path))
         receiverNmea_.Reset();
     device_ = std::move(device);
+    lastFixGpsMs_.reset();
+}
+
+void GpsdServer::MeasureCycle(const GpsTime& fixTime) {
+    const int64_t fixMs = int64_t(fixTime.week) * kGpsMsPerWeek + fixTime.millisecondsOfWeek;
+    if (device_ && lastFixGpsMs_ && fixMs > *lastFixGpsMs_ && fixMs - *lastFixGpsMs_ <= kLongestCycleMs)
+        device_->cycleS = double(fixMs - *lastFixGpsMs_) / 1000;
+    lastFixGpsMs_ = fixMs;
 }
 
 int GpsdServer::Watchers() const {
@@ -43,18 +52,22 @@ int GpsdServer::Watchers() const {
 }
 
 void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
-    const GpsdReportKinds kinds = GpsdReportKindsOf(changes);
+    const GpsdReportKinds kinds = GpsdReportKindsOf(changes, state);
     if (!kinds.Any()) return;
     std::lock_guard lock(lock_);
+    if ((changes & ReceiverStateChange::kFixTime) != 0 && state.fix.gpsTime) MeasureCycle(*state.fix.gpsTime);
     const std::string device = device_ ? device_->path : std::string();
     if (kinds.tpv) latest_.tpv = GpsdTpvLine(state, device);
-    if (kinds.sky) latest_.sky = GpsdSkyLine(state, device);
+    if (kinds.sky) {
+        latest_.skyParts = GpsdSkyPartsOf(state, device);
+        latest_.sky = GpsdSkyLine(*latest_.skyParts);
+    }
     if (kinds.gst) latest_.gst = GpsdGstLine(state, device);
     if (kinds.raw) latest_.raw = rawReporter_.Lines(state, device);
     // Sentences are made only while a client watches them; one that starts later gets them from
     // the next change on, as it would anyway.
     bool nmeaWatched = false;
-    for (const auto& [client, session] : sessions_) nmeaWatched = nmeaWatched || session.WantsNmea(device_);
+    for (const auto& [client, session] : sessions_) nmeaWatched = nmeaWatched || session.WantsMadeNmea(device_);
     if (kinds.tpv) latest_.nmeaFix = nmeaWatched ? NmeaFixSentences(state, receiverNmea_) : std::string();
     if (kinds.sky) latest_.nmeaSky = nmeaWatched ? NmeaSkySentences(state, receiverNmea_) : std::string();
     // Clients that watch alike get the same bytes: made once for each way of watching, and queued
@@ -65,7 +78,7 @@ void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask c
     }
     for (const auto& [client, session] : sessions_) {
         Audience& audience =
-            audiences_[(session.WantsReports(device_) ? 2 : 0) + (session.WantsNmea(device_) ? 1 : 0)];
+            audiences_[(session.WantsReports(device_) ? 2 : 0) + (session.WantsMadeNmea(device_) ? 1 : 0)];
         if (!audience.made) {
             audience.lines = session.ReportsFor(kinds, latest_, device_);
             audience.lines += session.MadeNmeaFor(kinds, latest_, device_);
@@ -79,8 +92,9 @@ void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask c
 
 void GpsdServer::TakeStreamBytes(const char* bytes, size_t length) {
     if (!sockets_.HasClients()) {
-        // A sentence begun now has no one to go to, and the next bytes may not follow it.
+        // A sentence or packet begun now has no one to go to, and the next bytes may not follow it.
         filter_.Reset();
+        hexDump_.Reset();
         return;
     }
     sentences_.clear();
@@ -89,14 +103,31 @@ void GpsdServer::TakeStreamBytes(const char* bytes, size_t length) {
     receiverNmea_.Note(sentences_);
     byteClients_.clear();
     nmeaClients_.clear();
+    hexClients_.clear();
     for (const auto& [client, session] : sessions_) {
-        if (session.WantsReceiverBytes(device_))
-            byteClients_.push_back(client);
-        else if (!sentences_.empty() && session.WantsNmea(device_))
-            nmeaClients_.push_back(client);
+        switch (session.StreamWatch(device_)) {
+            case GpsdStreamWatch::kBytes:
+                byteClients_.push_back(client);
+                break;
+            case GpsdStreamWatch::kHexDump:
+                hexClients_.push_back(client);
+                break;
+            case GpsdStreamWatch::kSentences:
+                if (!sentences_.empty()) nmeaClients_.push_back(client);
+                break;
+            case GpsdStreamWatch::kNone:
+                break;
+        }
     }
     sockets_.PushToEach(byteClients_, bytes, length);
     sockets_.PushToEach(nmeaClients_, sentences_.data(), sentences_.size());
+    if (hexClients_.empty()) {
+        hexDump_.Reset();
+        return;
+    }
+    hexLines_.clear();
+    hexDump_.Feed(bytes, length, &hexLines_);
+    sockets_.PushToEach(hexClients_, hexLines_.data(), hexLines_.size());
 }
 
 void GpsdServer::OnClientJoined(ShareTcpServer::ClientId client) {

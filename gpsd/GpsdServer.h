@@ -3,7 +3,8 @@
 // connects and then what it watches: TPV, SKY, GST and RAW lines as the state changes (the
 // program's thread tells it, as a state observer), NMEA sentences made from the state for each
 // fix and sky, the receiver's own NMEA sentences or its bytes as they are (from the I/O worker, as
-// a tap sink); a kind of sentence the receiver sends of its own is not made (NmeaMadeSentences). Its sockets are a ShareTcpServer's: a
+// a tap sink), or each of its packets in hex as gpsd dumps a binary receiver's; a kind of sentence
+// the receiver sends of its own is not made (NmeaMadeSentences). Its sockets are a ShareTcpServer's: a
 // bounded queue per client, a client that cannot keep up dropped and counted, a cap on clients;
 // no producer ever waits for a client.
 
@@ -20,6 +21,7 @@
 #include "flexio/StreamTapSink.h"
 #include "gpsd/GpsdClientSession.h"
 #include "gpsd/GpsdDevice.h"
+#include "gpsd/GpsdHexDump.h"
 #include "gpsd/GpsdRawReport.h"
 #include "gpsd/NmeaMadeSentences.h"
 #include "model/ReceiverStateObserver.h"
@@ -36,6 +38,8 @@ struct GpsdServerSettings {
 class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, private ShareTcpServer::Hooks {
   public:
     static constexpr int kMaxClients = 16;
+    // Solutions further apart are a gap, not the receiver's rate.
+    static constexpr int64_t kLongestCycleMs = 60'000;
     // Many seconds of reports at full rate.
     static constexpr size_t kClientQueueBytes = 512 * 1024;
     // Milliseconds since 1970-01-01 UTC, for POLL's time.
@@ -64,6 +68,9 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     void TakeStreamBytes(const char* bytes, size_t length) override;
 
   private:
+    // The time between two solutions, the DEVICE's "cycle"; under lock_.
+    void MeasureCycle(const GpsTime& fixTime);
+
     void OnClientJoined(ShareTcpServer::ClientId client) override;
     void OnClientBytes(ShareTcpServer::ClientId client, std::string bytes) override;
     void OnClientLeft(ShareTcpServer::ClientId client) override;
@@ -80,6 +87,7 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     // Under lock_.
     std::map<ShareTcpServer::ClientId, GpsdClientSession> sessions_;
     std::optional<GpsdDevice> device_;
+    std::optional<int64_t> lastFixGpsMs_;
     GpsdReports latest_;
     GpsdRawReporter rawReporter_;
     NmeaReceiverKinds receiverNmea_;
@@ -87,7 +95,8 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     std::array<Audience, 4> audiences_;
     // The I/O worker's own.
     NmeaSentenceFilter filter_;
-    std::string sentences_;
-    std::vector<ShareTcpServer::ClientId> byteClients_, nmeaClients_;
+    GpsdHexDump hexDump_;
+    std::string sentences_, hexLines_;
+    std::vector<ShareTcpServer::ClientId> byteClients_, nmeaClients_, hexClients_;
     ShareTcpServer sockets_;
 };

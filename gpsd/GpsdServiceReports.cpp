@@ -8,12 +8,22 @@
 
 namespace {
 
+// gpsd's DEVICE flag for a device that sent GPS data.
+constexpr int64_t kSeenGps = 1;
+
 std::string DeviceObject(const GpsdDevice& device) {
     GpsdJsonObject object("DEVICE");
     object.Text("path", device.path);
     if (!device.driver.empty()) object.Text("driver", device.driver);
     if (device.activatedUtcMs) object.Text("activated", GpsdIsoTime(*device.activatedUtcMs));
-    object.Integer("bps", device.bps);
+    object.Integer("flags", kSeenGps);
+    // A serial port's settings, as gpsd gives them: the receiver speaks its own binary protocol
+    // ("native" 1), one stop bit, a solution a second until measured otherwise.
+    if (device.bps) {
+        object.Integer("native", 1).Integer("bps", device.bps);
+        object.Text("parity", std::string(1, device.parity)).Integer("stopbits", 1);
+        object.Fixed("cycle", device.cycleS.value_or(1.0), 2);
+    }
     return object.Close();
 }
 

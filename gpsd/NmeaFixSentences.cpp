@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "gpsd/GpsdTimeText.h"
 #include "gpsd/NmeaFromState.h"
 #include "gpsd/NmeaSatellites.h"
 #include "nmea/NmeaGga.h"
@@ -19,14 +20,16 @@ std::optional<double> InRange(std::optional<double> value, double low, double hi
 }
 
 std::optional<double> SecondsOfDay(const ReceiverFix& fix) {
-    if (!fix.utcMs || *fix.utcMs < 0) return std::nullopt;
-    return static_cast<double>(*fix.utcMs % kMsPerDay) / 1000;
+    const auto utcMs = GpsdFixUtcMs(fix);
+    if (!utcMs || *utcMs < 0) return std::nullopt;
+    return static_cast<double>(*utcMs % kMsPerDay) / 1000;
 }
 
 // "ddmmyy" of the fix's UTC.
 std::string Date(const ReceiverFix& fix) {
-    if (!fix.utcMs || *fix.utcMs < 0) return {};
-    const std::chrono::sys_days day{std::chrono::days{*fix.utcMs / kMsPerDay}};
+    const auto utcMs = GpsdFixUtcMs(fix);
+    if (!utcMs || *utcMs < 0) return {};
+    const std::chrono::sys_days day{std::chrono::days{*utcMs / kMsPerDay}};
     const std::chrono::year_month_day date{day};
     char text[16];
     std::snprintf(text, sizeof text, "%02u%02u%02d", static_cast<unsigned>(date.day()),

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "gpsd/GpsdSkySource.h"
 #include "gpsd/NmeaFromState.h"
 #include "gpsd/NmeaSatellites.h"
 #include "nmea/NmeaText.h"
@@ -40,8 +41,10 @@ std::string SatelliteFields(const GsvSatellite& s) {
 }  // namespace
 
 std::string NmeaGsvFromState(const ReceiverState& state) {
+    // The channel status's satellites, or without one those the measurements name.
+    const ReceiverSky sky = GpsdSkyOf(state);
     std::map<int, std::vector<GsvSatellite>> bySystem;
-    for (const SkySatellite& satellite : state.sky.satellites) {
+    for (const SkySatellite& satellite : sky.satellites) {
         if (const auto id = NmeaSatelliteIdOf(satellite.system, satellite.prn))
             bySystem[id->systemId].push_back({id->number, &satellite});
     }

@@ -8,6 +8,7 @@
 #include "message/CZephCHNLSTATUS1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
+#include "message/GpsLeapSeconds.h"
 #include "message/IdentityReplies.h"
 #include "message/VersionLine.h"
 #include "model/CheckedNumber.h"
@@ -90,6 +91,10 @@ ReceiverStateMask ReceiverStateReader::ApplyLeapSeconds(const CZephMessageBase& 
         return Change::kNone;
     const std::optional<double> leap = CheckedNumber(almanac->GetUTCLeapTimeDelta(), 0, kLargestLeapSeconds);
     if (!leap) return Change::kNone;
+    // An almanac without its UTC page reads 0: the count never falls below what was announced by
+    // the frame's date.
+    const GpsTime sent{int32_t(std::min<int64_t>(message.GetTowMs(), kGpsMsPerWeek - 1)), int32_t(message.GetWeek())};
+    if (*leap < GpsLeapSecondsAt(sent)) return Change::kNone;
     ReceiverFix& fix = state_.fix;
     fix.leapSeconds = int(*leap);
     if (!fix.gpsTime) return Change::kLeapSeconds;

@@ -20,7 +20,7 @@ ReceiverSessions::ReceiverSessions(const ReceiverWindowServices& services, Recei
       connection_(services, port, *connectionTimer_, clock_, receiverPort_),
       logging_(services, log, files_, *loggingTimer_, localClock_),
       share_(services, tap, *shareTimer_),
-      gpsd_(services.model, tap, connection_, receiverPort_, UtcNowMs),
+      gpsd_(services.model, services.link, tap, connection_, receiverPort_, UtcNowMs),
       ntrip_(services.router, services.link, services.model, connection_, clock_, makeTimer),
       base_(services.router, services.model, share_, logging_, clock_, makeTimer) {}
 

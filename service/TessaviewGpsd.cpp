@@ -2,13 +2,14 @@
 
 #include <utility>
 
-TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, StreamTap& tap, ConnectionSession& connection,
+TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, ReceiverLink& link, StreamTap& tap, ConnectionSession& connection,
                              const ReceiverPortSettings& port, GpsdServer::UtcClock utcNowMs)
     : model_(model),
       tap_(tap),
       connection_(connection),
       port_(port),
       utcNowMs_(utcNowMs),
+      sender_(link, connection.GetWindowHandle()),
       server_(std::move(utcNowMs)) {
     connection_.AddObserver(this);
     if (connection_.IsConnected()) SetDevice();
@@ -29,6 +30,7 @@ bool TessaviewGpsd::Start(const GpsdServerSettings& settings, std::string* error
     }
     model_.AddStateObserver(server_);
     settings_ = settings;
+    if (deviceSet_) AskForLeapSeconds();
     return true;
 }
 
@@ -53,7 +55,7 @@ void TessaviewGpsd::SetDevice() {
     // Told again on every keep-alive reply: the device keeps the time it was opened.
     if (deviceSet_) return;
     deviceSet_ = true;
-    GpsdDevice device{port_.portName, kDriver, utcNowMs_(), std::nullopt};
+    GpsdDevice device{port_.portName, kDriver, utcNowMs_(), std::nullopt, port_.ParityLetter(), std::nullopt};
     if (connection_.State().linkMode == LINK_ETHERNET) {
         const NetworkChoice& network = connection_.OpenedNetwork();
         device.path = GpsdNetworkPath(network.udp, network.host, network.portText);
@@ -61,9 +63,17 @@ void TessaviewGpsd::SetDevice() {
         device.bps = port_.baudRate;
     }
     server_.SetDevice(std::move(device));
+    if (IsRunning()) AskForLeapSeconds();
 }
 
 void TessaviewGpsd::ClearDevice() {
     deviceSet_ = false;
+    almanacAsked_ = false;
     server_.SetDevice(std::nullopt);
+}
+
+void TessaviewGpsd::AskForLeapSeconds() {
+    if (almanacAsked_ || model_.State().fix.leapSeconds) return;
+    // A receiver that refuses it or has no almanac yet leaves the built-in table in use.
+    almanacAsked_ = sender_.SendCommand(kAlmanacRequest);
 }

@@ -4,12 +4,16 @@
 // or its network link as "tcp://host:port" or "udp://host:port", as its device while a link is
 // up. Owned by the program beside the sharing server, so the command line and the "Share..."
 // window both start it. It keeps listening while the receiver is
-// away; its clients then see no device. UI thread only; never blocks.
+// away; its clients then see no device. While it runs and a receiver is connected that has not
+// given its leap seconds, it asks the receiver once for its GPS almanac, whose UTC page holds them
+// (until then the reports use the built-in table's). UI thread only; never blocks.
 
 #include <string>
 
 #include "connection/ConnectionSession.h"
 #include "connection/ReceiverPortSettings.h"
+#include "flexio/ReceiverLink.h"
+#include "flexio/ReceiverSubscriptions.h"
 #include "flexio/StreamTap.h"
 #include "gpsd/GpsdServer.h"
 #include "gpsd/GpsdShareControl.h"
@@ -20,8 +24,11 @@ class TessaviewGpsd final : public GpsdShareControl, private ConnectionSessionOb
     // The DEVICE objects' driver.
     static constexpr const char* kDriver = "Tessa binary";
 
+    // The request for the almanac.
+    static constexpr const char* kAlmanacRequest = "[OUTPUT]ALM1B,ONCE\r\n";
+
     // Everything given outlives the session.
-    TessaviewGpsd(ReceiverModel& model, StreamTap& tap, ConnectionSession& connection,
+    TessaviewGpsd(ReceiverModel& model, ReceiverLink& link, StreamTap& tap, ConnectionSession& connection,
                   const ReceiverPortSettings& port, GpsdServer::UtcClock utcNowMs);
     ~TessaviewGpsd() override;
     TessaviewGpsd(const TessaviewGpsd&) = delete;
@@ -42,6 +49,8 @@ class TessaviewGpsd final : public GpsdShareControl, private ConnectionSessionOb
     void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
     void SetDevice();
     void ClearDevice();
+    // Once a link, while serving: the receiver's almanac, for its leap seconds.
+    void AskForLeapSeconds();
 
     ReceiverModel& model_;
     StreamTap& tap_;
@@ -51,5 +60,9 @@ class TessaviewGpsd final : public GpsdShareControl, private ConnectionSessionOb
     GpsdServerSettings settings_;
     // Whether the server names a device now.
     bool deviceSet_ = false;
+    // Whether the almanac was asked for on this link.
+    bool almanacAsked_ = false;
+    // Sends on the receiver's port and network input, whichever are open.
+    ReceiverSubscriptions sender_;
     GpsdServer server_;
 };

@@ -18,6 +18,7 @@
 #include "gpsd/GpsdTimeText.h"
 #include "message/GlonassChannelTable.h"
 #include "model/FixEcef.h"
+#include "model/FixFromPvt.h"
 #include "model/ReceiverStateReader.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimMovingFix.h"
@@ -63,9 +64,11 @@ std::vector<SentFix> SentFixesFrom(const PtyReceiver& receiver, const std::strin
     std::vector<SentFix> fixes;
     ReadSentFrames(receiver, [&](const std::string& name, const ReceiverState& state) {
         const ReceiverFix& fix = state.fix;
-        if (name != "[PVT1B]" || !fix.utcMs || !fix.latitudeDeg || !fix.longitudeDeg || !fix.heightEllipsoidM)
+        if (name != "[PVT1B]" || !fix.gpsTime || !fix.latitudeDeg || !fix.longitudeDeg || !fix.heightEllipsoidM)
             return;
-        const std::string at = GpsdIsoTime(*fix.utcMs);
+        // Without the receiver's almanac, the leap seconds of the receiver's date.
+        const std::string at =
+            GpsdIsoTime(fix.utcMs ? *fix.utcMs : UtcMillisecondsOf(*fix.gpsTime, kClientsLeapSeconds));
         if ((fixes.empty() && at != time) || int(fixes.size()) == count) return;
         const bool corrected = fix.kind == SolutionKind::kDifferential;
         fixes.push_back({at, GpsdFixedNumber(*fix.latitudeDeg, 9), GpsdFixedNumber(*fix.longitudeDeg, 9),
@@ -229,6 +232,39 @@ void CheckGpsrinex(const std::string& endpoint, PtyReceiver& receiver) {
     EXPECT_LT(nearestM, 1.0) << approx;
 }
 
+// gpspipe: each epoch's SKY once, with its time and every satellite the receiver tracks, beside
+// the epoch's TPV.
+void CheckGpspipeSky(const std::string& endpoint, PtyReceiver& receiver) {
+    constexpr int kLines = 40;
+    RunningChildProcess gpspipe({"/usr/bin/gpspipe", "-w", "-n", std::to_string(kLines), endpoint});
+    ASSERT_TRUE(gpspipe.Started()) << gpspipe.Error();
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < size_t(kLines) && gpspipe.ReadLine(&line, int(kGenerousDeadline.count())))
+        lines.push_back(line);
+    EXPECT_EQ(gpspipe.Wait(kHangGuardMs), 0);
+    ASSERT_EQ(lines.size(), size_t(kLines));
+    size_t tracked = 0;
+    ReadSentFrames(receiver, [&](const std::string& name, const ReceiverState& state) {
+        if (name == "[CHNLSTATUS1B]") tracked = state.sky.satellites.size();
+    });
+    ASSERT_GT(tracked, 0u);
+    size_t tpvs = 0, skies = 0;
+    std::string lastSky;
+    for (const std::string& report : lines) {
+        tpvs += report.find("{\"class\":\"TPV\"") == 0 ? 1 : 0;
+        if (report.find("{\"class\":\"SKY\"") != 0) continue;
+        ++skies;
+        EXPECT_NE(report, lastSky) << "the same SKY twice";
+        EXPECT_NE(report.find("\"time\":\""), std::string::npos) << report;
+        EXPECT_NE(report.find(",\"nSat\":" + std::to_string(tracked) + ","), std::string::npos) << report;
+        lastSky = report;
+    }
+    EXPECT_GT(tpvs, 5u);
+    EXPECT_LE(skies, tpvs + 1);
+    EXPECT_GE(skies + 1, tpvs);
+}
+
 }  // namespace
 
 void UseClientEpochs(PtyReceiver& receiver) {
@@ -238,6 +274,10 @@ void UseClientEpochs(PtyReceiver& receiver) {
 
 void StartClientOutputs(PtyReceiver& receiver) {
     receiver.Send(GpsAlmanacFrame(kClientsWeek, kClientsLeapSeconds));
+    StreamClientOutputs(receiver);
+}
+
+void StreamClientOutputs(PtyReceiver& receiver) {
     for (const char* output : {"PVT1B", "MEAS1B", "CHNLSTATUS1B"}) {
         const std::string command = std::string("[OUTPUT]") + output + ",ONTIME," + kOutputPeriod + "\r\n";
         ASSERT_EQ(receiver.Protocol().Receive(command), "[OK]OUTPUT\r\n") << output;
@@ -251,6 +291,7 @@ const std::vector<DebianGpsdClient>& DebianGpsdClients() {
         {"Gpscsv", "/usr/bin/gpscsv", CheckGpscsv},
         {"Gpsrinex", "/usr/bin/gpsrinex", CheckGpsrinex},
         {"PythonGpsModule", nullptr, CheckPythonGps},
+        {"GpspipeSky", "/usr/bin/gpspipe", CheckGpspipeSky},
     };
     return clients;
 }

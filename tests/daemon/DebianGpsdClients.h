@@ -14,6 +14,8 @@ void UseClientEpochs(PtyReceiver& receiver);
 // Once the program answered: the GPS almanac with the leap seconds, then the solution, the
 // measurements and the tracking streaming.
 void StartClientOutputs(PtyReceiver& receiver);
+// The solution, the measurements and the tracking streaming, without an almanac.
+void StreamClientOutputs(PtyReceiver& receiver);
 
 struct DebianGpsdClient {
     const char* name;

@@ -31,7 +31,7 @@ constexpr char kPython[] = "/usr/bin/python3";
 constexpr char kGpsrinex[] = "/usr/bin/gpsrinex";
 constexpr char kGpscsv[] = "/usr/bin/gpscsv";
 constexpr char kGpxlogger[] = "/usr/bin/gpxlogger";
-const GpsdDevice kClientsDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200};
+const GpsdDevice kClientsDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200, 'N', std::nullopt};
 
 // The line without its CR LF.
 std::string Bare(std::string line) {
@@ -58,7 +58,9 @@ class GpsdDebianClientsTest : public ::testing::Test {
                 lines.push_back(line);
                 continue;
             }
+            // An epoch: the solution, then the channel status.
             server->OnReceiverState(state, ReceiverStateChange::kFix, ReceiverUpdate{});
+            server->OnReceiverState(state, ReceiverStateChange::kSky, ReceiverUpdate{});
         }
         return lines;
     }

@@ -61,5 +61,7 @@ TEST(GpsdJsonObjectTest, IsoTimes) {
     EXPECT_EQ(GpsdIsoTime(951'825'599'999), "2000-02-29T11:59:59.999Z");
     // GPS week 2450, 1 s into it, with 18 leap seconds.
     EXPECT_EQ(GpsdIsoTime(*GpsdUtcMs(GpsTime{1000, 2450}, 18)), "2026-12-19T23:59:43.000Z");
-    EXPECT_FALSE(GpsdUtcMs(GpsTime{1000, 2450}, std::nullopt));
+    // Before the receiver gives its leap seconds, the built-in table's.
+    EXPECT_EQ(GpsdIsoTime(*GpsdUtcMs(GpsTime{1000, 2450}, std::nullopt)), "2026-12-19T23:59:43.000Z");
+    EXPECT_FALSE(GpsdUtcMs(std::nullopt, 18));
 }

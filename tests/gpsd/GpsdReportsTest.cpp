@@ -53,6 +53,7 @@ TEST(GpsdReportsTest, TpvLines) {
         {"3D RTK fixed", FullGpsdTestState(), kPort,
          "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":3,\"status\":3,\"time\":\"2026-12-16T08:33:20.125Z\","
          "\"leapseconds\":18,\"lat\":52.516274612,\"lon\":-13.377704199,\"altHAE\":74.234,\"altMSL\":34.877,"
+         "\"alt\":34.877,"
          "\"epx\":0.009,\"epy\":0.012,\"epv\":0.020,\"track\":143.1301,\"speed\":0.500,\"climb\":0.050,"
          "\"velN\":-0.400,\"velE\":0.300,\"velD\":-0.050,\"geoidSep\":39.358,\"eph\":0.015,\"sep\":0.025,"
          "\"ecefx\":3783209.12,\"ecefy\":-899642.50,\"ecefz\":5034985.26,\"ecefvx\":0.01,\"ecefvy\":-0.03,"
@@ -73,18 +74,47 @@ TEST(GpsdReportsTest, TpvLines) {
 
 TEST(GpsdReportsTest, TpvLeavesOutWhatTheStateLacks) {
     ReceiverState state = FullGpsdTestState();
+    state.fix.gpsTime.reset();
     state.fix.utcMs.reset();
     state.fix.leapSeconds.reset();
     state.fix.heightEllipsoidM.reset();
     state.fix.heightSeaLevelM.reset();
     state.fix.heightErrorM.reset();
     state.fix.trackDeg.reset();
+    state.fix.velocityNorthMs.reset();
     DropReceiverEcef(state);
     EXPECT_EQ(GpsdTpvLine(state, kPort),
               "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":3,\"status\":3,\"lat\":52.516274612,"
               "\"lon\":-13.377704199,\"epx\":0.009,\"epy\":0.012,\"speed\":0.500,"
-              "\"climb\":0.050,\"velN\":-0.400,\"velE\":0.300,\"velD\":-0.050,\"geoidSep\":39.358,"
+              "\"climb\":0.050,\"velE\":0.300,\"velD\":-0.050,\"geoidSep\":39.358,"
               "\"eph\":0.015}\r\n");
+}
+
+// Python's gps reads fix.altitude from "alt", and takes a track of 0 standing still as gpsd gives it.
+TEST(GpsdReportsTest, TpvHasAltAndATrackStandingStillAsGpsdSendsThem) {
+    ReceiverState state = FullGpsdTestState();
+    state.fix.trackDeg.reset();
+    state.fix.velocityNorthMs = 0.0;
+    state.fix.velocityEastMs = 0.0;
+    state.fix.speedMs = 0.0;
+    const std::string line = GpsdTpvLine(state, kPort);
+    EXPECT_NE(line.find("\"altHAE\":74.234,\"altMSL\":34.877,\"alt\":34.877,"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"track\":0.0000,\"speed\":0.000,"), std::string::npos) << line;
+}
+
+// A receiver already streaming when the program connects gives fixes long before its almanac:
+// every report has its time from the built-in leap seconds, and RAW and TPV agree on them.
+TEST(GpsdReportsTest, ReportsBeforeTheReceiversLeapSecondsUseTheBuiltInTable) {
+    ReceiverState state = FullGpsdTestState();
+    state.fix.utcMs.reset();
+    state.fix.leapSeconds.reset();
+    const std::string time = "\"time\":\"2026-12-16T08:33:20.125Z\"";
+    EXPECT_NE(GpsdTpvLine(state, kPort).find(time + ",\"leapseconds\":18,"), std::string::npos)
+        << GpsdTpvLine(state, kPort);
+    EXPECT_NE(GpsdSkyLine(state, kPort).find(time), std::string::npos) << GpsdSkyLine(state, kPort);
+    EXPECT_NE(GpsdGstLine(state, kPort).find(time), std::string::npos) << GpsdGstLine(state, kPort);
+    EXPECT_TRUE(GpsdRawReporter().Lines(state, kPort).starts_with(
+        "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410000,\"nsec\":125000000,"));
 }
 
 // Without the receiver's own ECEF, the TPV turns latitude, longitude and height into it.
@@ -173,16 +203,17 @@ TEST(GpsdReportsTest, RawTimeIsTheEpochAsUtcWithTheLeapSecondsTheTpvGives) {
     const struct {
         std::optional<int> leapSeconds;
         const char* time;
-    } cases[] = {{13, "1797410005"}, {std::nullopt, "1797410018"}};
+        const char* tpvLeapSeconds;
+    } cases[] = {{13, "1797410005", "\"leapseconds\":13,"}, {std::nullopt, "1797410000", "\"leapseconds\":18,"}};
     for (const auto& c : cases) {
         state.fix.leapSeconds = c.leapSeconds;
+        state.fix.utcMs.reset();
         const std::string lines = GpsdRawReporter().Lines(state, kPort);
         EXPECT_TRUE(lines.starts_with("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":" +
                                       std::string(c.time) + ",\"nsec\":125000000,"))
             << lines;
-        // What gpsrinex adds: the TPV's leap seconds, or none.
-        EXPECT_EQ(GpsdTpvLine(state, kPort).find("\"leapseconds\":13,") != std::string::npos,
-                  c.leapSeconds.has_value());
+        // What gpsrinex adds: the TPV's leap seconds, the receiver's or the built-in table's.
+        EXPECT_NE(GpsdTpvLine(state, kPort).find(c.tpvLeapSeconds), std::string::npos) << GpsdTpvLine(state, kPort);
     }
 }
 
@@ -216,7 +247,7 @@ TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
 }
 
 TEST(GpsdReportsTest, ServiceLines) {
-    GpsdDevice device{kPort, "Tessa binary", 1'797'409'000'000, 115200};
+    GpsdDevice device{kPort, "Tessa binary", 1'797'409'000'000, 115200, 'E', 0.2};
     GpsdWatch watch{true, true, false, 2, false, kPort};
     struct Case {
         std::string line;
@@ -234,12 +265,19 @@ TEST(GpsdReportsTest, ServiceLines) {
          "\"timing\":false,\"split24\":false,\"pps\":false,\"device\":\"/dev/ttyUSB0\"}\r\n"},
         {GpsdDeviceLine(device),
          "{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":\"Tessa binary\","
-         "\"activated\":\"2026-12-16T08:16:40.000Z\",\"bps\":115200}\r\n"},
-        {GpsdDeviceLine(GpsdDevice{"tcp://10.0.0.2:5000", "", std::nullopt, std::nullopt}),
-         "{\"class\":\"DEVICE\",\"path\":\"tcp://10.0.0.2:5000\"}\r\n"},
+         "\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,\"parity\":\"E\","
+         "\"stopbits\":1,\"cycle\":0.20}\r\n"},
+        // A network link has no serial settings, as gpsd gives none for one; a cycle not yet
+        // measured is gpsd's own default.
+        {GpsdDeviceLine(GpsdDevice{"tcp://10.0.0.2:5000", "", std::nullopt, std::nullopt, 'N', std::nullopt}),
+         "{\"class\":\"DEVICE\",\"path\":\"tcp://10.0.0.2:5000\",\"flags\":1}\r\n"},
+        {GpsdDeviceLine(GpsdDevice{"/dev/ttyACM0", "", std::nullopt, 9600, 'N', std::nullopt}),
+         "{\"class\":\"DEVICE\",\"path\":\"/dev/ttyACM0\",\"flags\":1,\"native\":1,\"bps\":9600,"
+         "\"parity\":\"N\",\"stopbits\":1,\"cycle\":1.00}\r\n"},
         {GpsdDevicesLine(device),
          "{\"class\":\"DEVICES\",\"devices\":[{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":"
-         "\"Tessa binary\",\"activated\":\"2026-12-16T08:16:40.000Z\",\"bps\":115200}]}\r\n"},
+         "\"Tessa binary\",\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,"
+         "\"parity\":\"E\",\"stopbits\":1,\"cycle\":0.20}]}\r\n"},
         {GpsdDevicesLine(std::nullopt), "{\"class\":\"DEVICES\",\"devices\":[]}\r\n"},
         {GpsdErrorLine("Unrecognized request '?FOO'"),
          "{\"class\":\"ERROR\",\"message\":\"Unrecognized request '?FOO'\"}\r\n"},
@@ -258,4 +296,72 @@ TEST(GpsdNetworkPathTest, NamesTheProtocolHostAndPortWithAnIpv6AddressInBrackets
     EXPECT_EQ(GpsdNetworkPath(false, "192.168.1.20", "4361"), "tcp://192.168.1.20:4361");
     EXPECT_EQ(GpsdNetworkPath(true, "rover.local", "5017"), "udp://rover.local:5017");
     EXPECT_EQ(GpsdNetworkPath(false, "fe80::1", "2101"), "tcp://[fe80::1]:2101");
+}
+
+// A receiver that sends no channel status still names its satellites in its measurements: SKY
+// lists each once, with its strongest signal and used as the fix says, and no azimuth or
+// elevation, which the measurements do not give.
+TEST(GpsdReportsTest, SkyWithoutChannelStatusListsTheMeasuredSatellites) {
+    ReceiverState state = FullGpsdTestState();
+    state.sky = ReceiverSky();
+    state.fix.gpsUsedMask = 1u << 4;  // PRN 5
+    SignalMeasurement l2 = state.measurements.bySignal[0];
+    l2.signalCode = "2W";
+    l2.cn0DbHz = 40.2;
+    state.measurements.bySignal.push_back(l2);
+    EXPECT_EQ(GpsdSkyLine(state, kPort),
+              "{\"class\":\"SKY\",\"device\":\"/dev/ttyUSB0\",\"time\":\"2026-12-16T08:33:20.125Z\","
+              "\"xdop\":0.50,\"ydop\":0.50,\"vdop\":1.23,\"hdop\":0.71,\"pdop\":1.42,\"nSat\":2,\"uSat\":1,"
+              "\"satellites\":["
+              "{\"PRN\":5,\"ss\":47.6,\"used\":true,\"gnssid\":0,\"svid\":5},"
+              "{\"PRN\":71,\"ss\":31.0,\"used\":false,\"gnssid\":6,\"svid\":7}]}\r\n");
+}
+
+namespace {
+
+// Every satellite of every system, each with its azimuth, elevation and strength; one in five used.
+ReceiverState CrowdedSkyState() {
+    ReceiverState state = FullGpsdTestState();
+    state.sky.satellites.clear();
+    const struct {
+        GnssSystem system;
+        int first, last;
+    } systems[] = {{GnssSystem::kGps, 1, 32},      {GnssSystem::kGlonass, 1, 24}, {GnssSystem::kGalileo, 1, 36},
+                   {GnssSystem::kBeidou, 1, 63},   {GnssSystem::kSbas, 120, 158}, {GnssSystem::kQzss, 193, 202}};
+    for (const auto& system : systems) {
+        for (int prn = system.first; prn <= system.last; ++prn) {
+            const bool used = state.sky.satellites.size() % 5 == 4;
+            state.sky.satellites.push_back({system.system, prn, 359.9, 89.9, 49.9, used, {}});
+        }
+    }
+    return state;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+}  // namespace
+
+// gpsd's replies are at most 10,240 bytes, and its clients read no longer line: a sky of every
+// system keeps within it, the used satellites all listed, its counts those of the list.
+TEST(GpsdReportsTest, SkyOfManySatellitesFitsAReplyWithItsUsedSatellitesListed) {
+    const ReceiverState state = CrowdedSkyState();
+    const std::string line = GpsdSkyLine(state, kPort);
+    EXPECT_LE(line.size(), kGpsdMaxReportBytes);
+    EXPECT_TRUE(line.ends_with("}]}\r\n")) << line;
+    const size_t listed = Occurrences(line, "\"PRN\":");
+    EXPECT_GT(listed, 100u);
+    EXPECT_LT(listed, state.sky.satellites.size());
+    EXPECT_NE(line.find("\"nSat\":" + std::to_string(listed) + ",\"uSat\":" +
+                        std::to_string(state.sky.satellites.size() / 5) + ","),
+              std::string::npos)
+        << line.substr(0, 200);
+    EXPECT_EQ(Occurrences(line, "\"used\":true"), state.sky.satellites.size() / 5);
+    // The last used satellite, QZSS 198, is listed though unused ones before it were left out.
+    EXPECT_TRUE(line.ends_with("{\"PRN\":198,\"el\":89.9,\"az\":359.9,\"ss\":49.9,\"used\":true,\"gnssid\":5,"
+                               "\"svid\":6}]}\r\n"))
+        << line.substr(line.size() - 200);
 }

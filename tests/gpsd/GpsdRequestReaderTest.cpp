@@ -76,23 +76,32 @@ TEST(GpsdRequestReaderTest, Lines) {
         {"?WATCH={\"enable\":[true]}", {Error("Invalid WATCH: bad JSON")}},
         {"?WATCH={\"enable\":true}x", {Error("Unrecognized request '?WATCH={\"enable\":true}x'")}},
         {"?WATCH={\"enable\":1};", {Error("Invalid WATCH: enable is not a boolean")}},
-        {"?WATCH={\"raw\":3};", {Error("Invalid WATCH: raw is not 0, 1 or 2")}},
-        {"?WATCH={\"raw\":1.5};", {Error("Invalid WATCH: raw is not 0, 1 or 2")}},
+        {"?WATCH={\"raw\":3};", {Watch({{"raw", "3"}})}},
+        {"?WATCH={\"raw\":1.5};", {Error("Invalid WATCH: raw is not a whole number from 0")}},
+        {"?WATCH={\"raw\":-1};", {Error("Invalid WATCH: raw is not a whole number from 0")}},
+        // gpsd's own WATCH object sent back, as its reader takes it.
+        {"?WATCH={\"class\":\"WATCH\",\"enable\":true,\"json\":true,\"nmea\":false,\"raw\":3,\"scaled\":false,"
+         "\"timing\":false,\"split24\":false,\"pps\":false,\"remote\":\"gpsd://host:2947\"}",
+         {Watch({{"enable", "true"}, {"json", "true"}, {"nmea", "false"}, {"raw", "3"}, {"scaled", "false"}})}},
+        {"?WATCH={\"class\":\"TPV\"}", {Error("Invalid WATCH: class is not WATCH")}},
+        {"?WATCH={\"remote\":true}", {Error("Invalid WATCH: remote is not a string")}},
         {"?WATCH={\"device\":2};", {Error("Invalid WATCH: device is not a string")}},
         {"?WATCH={\"colour\":true};", {Error("Invalid WATCH: unknown attribute colour")}},
         {"?WATCH={\"de\\\"v\":true};", {Error("Invalid WATCH: bad JSON")}},
         {"?VERSION;\x01", {Error("Request is not US-ASCII text")}},
         {"?VERSION;\xc3\xa9", {Error("Request is not US-ASCII text")}},
-        {"?WATCH={\"device\":\"" + std::string(62, 'x') + "\"};", {Error("Request too long")}},
+        {"?WATCH={\"device\":\"" + std::string(kGpsdMaxRequestLength, 'x') + "\"};", {Error("Request too long")}},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadGpsdRequestLine(c.line), c.requests) << c.line;
 }
 
-TEST(GpsdRequestReaderTest, EightyCharactersAreTheLimit) {
+TEST(GpsdRequestReaderTest, LimitIsWellAboveGpsdsOwnWatchObject) {
     // 21 characters around the device name.
-    const std::string fits = "?WATCH={\"device\":\"" + std::string(59, 'x') + "\"};";
-    ASSERT_EQ(fits.size(), 80u);
-    EXPECT_EQ(ReadGpsdRequestLine(fits), std::vector{Watch({{"device", std::string(59, 'x')}})});
-    const std::string over = "?WATCH={\"device\":\"" + std::string(60, 'x') + "\"};";
+    const std::string name(kGpsdMaxRequestLength - 21, 'x');
+    const std::string fits = "?WATCH={\"device\":\"" + name + "\"};";
+    ASSERT_EQ(fits.size(), kGpsdMaxRequestLength);
+    EXPECT_GE(kGpsdMaxRequestLength, 256u);
+    EXPECT_EQ(ReadGpsdRequestLine(fits), std::vector{Watch({{"device", name}})});
+    const std::string over = "?WATCH={\"device\":\"" + name + "x\"};";
     EXPECT_EQ(ReadGpsdRequestLine(over), std::vector{Error("Request too long")});
 }

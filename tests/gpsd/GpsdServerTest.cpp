@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +13,14 @@
 #include "gpsd/GpsdServer.h"
 #include "gpsd/NmeaFromState.h"
 #include "tests/gpsd/GpsdTestStates.h"
+#include "tests/support/FrameWriter.h"
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
 
 constexpr int64_t kServerNowMs = 1'797'410'001'000;
-const GpsdDevice kDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200};
+const GpsdDevice kDevice{"/dev/ttyUSB0", "Tessa binary", 1'797'409'000'000, 115200, 'N', std::nullopt};
 
 class GpsdServerTest : public ::testing::Test {
   protected:
@@ -48,6 +50,11 @@ class GpsdServerTest : public ::testing::Test {
     void Feed(const ReceiverState& state, ReceiverStateMask changes) {
         server->OnReceiverState(state, changes, ReceiverUpdate{});
     }
+    // An epoch of a receiver that sends its channel status: the solution, then the sky.
+    void FeedEpoch(const ReceiverState& state) {
+        Feed(state, ReceiverStateChange::kFix);
+        Feed(state, ReceiverStateChange::kSky);
+    }
 
     std::unique_ptr<GpsdServer> server;
 };
@@ -74,10 +81,10 @@ TEST_F(GpsdServerTest, WatcherGetsDevicesWatchThenReportsOfEachChange) {
                            GpsdWatchLine({true, true, false, 0, false, ""});
     ASSERT_TRUE(Received(*client, expected));
 
+    // An epoch: the solution, then the channel status, whose SKY goes once.
     const ReceiverState state = FullGpsdTestState();
-    Feed(state, ReceiverStateChange::kFix);
-    expected += GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path) +
-                GpsdSkyLine(state, kDevice.path);
+    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    expected += GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path);
     Feed(state, ReceiverStateChange::kBattery);  // nothing a client is sent
     Feed(state, ReceiverStateChange::kSky);
     expected += GpsdSkyLine(state, kDevice.path);
@@ -105,6 +112,8 @@ TEST_F(GpsdServerTest, ReceiverBytesAndNmeaGoToWhoWatchesThem) {
     auto bytes = Watching("?WATCH={\"enable\":true,\"raw\":2}");
     auto nmea = Watching("?WATCH={\"enable\":true,\"nmea\":true}");
     auto json = Watching("?WATCH={\"enable\":true,\"json\":true}");
+    auto hex = Watching("?WATCH={\"enable\":true,\"raw\":1}");
+    const std::string hexBefore = hex->Received();
     const std::string bytesBefore = bytes->Received();
     const std::string nmeaBefore = nmea->Received();
     const std::string jsonBefore = json->Received();
@@ -117,9 +126,49 @@ TEST_F(GpsdServerTest, ReceiverBytesAndNmeaGoToWhoWatchesThem) {
 
     EXPECT_TRUE(Received(*bytes, bytesBefore + stream + rest));
     EXPECT_TRUE(Received(*nmea, nmeaBefore + sentence)) << nmea->Received();
+    EXPECT_TRUE(Received(*hex, hexBefore + "b56201070000\r\n" + sentence + "00ff\r\n")) << hex->Received();
     // The last client asked for neither: a report sent after shows nothing came before it.
     Feed(FullGpsdTestState(), ReceiverStateChange::kMeasurements);
     EXPECT_TRUE(Received(*json, jsonBefore + GpsdRawReporter().Lines(FullGpsdTestState(), kDevice.path)));
+}
+
+// gpsd's "raw":1 on a binary receiver: each frame in hex on a line of its own, the receiver's own
+// sentences as they are, in the stream's order, whatever pieces the stream comes in.
+TEST_F(GpsdServerTest, RawOneGetsEachFrameInHexAndTheSentencesAsTheyAre) {
+    Start();
+    auto hex = Watching("?WATCH={\"enable\":true,\"raw\":1}");
+    std::string expected = hex->Received();
+    const std::string frame = ZeroPvtFrame(345'600'000);
+    const std::string sentence = "$GPZDA,083320.12,16,12,2026,00,00*6D\r\n";
+    const std::string stream = frame + sentence + frame;
+    for (size_t at = 0; at < stream.size(); at += 7) {
+        const std::string piece = stream.substr(at, 7);
+        server->TakeStreamBytes(piece.data(), piece.size());
+    }
+    std::string frameHex;
+    for (const char c : frame) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+        frameHex += digits;
+    }
+    ASSERT_EQ(frameHex.size(), frame.size() * 2);
+    expected += frameHex + "\r\n" + sentence + frameHex + "\r\n";
+    EXPECT_TRUE(Received(*hex, expected)) << hex->Received();
+}
+
+// DEVICE's "cycle" is the time between the receiver's solutions, once two have come.
+TEST_F(GpsdServerTest, DeviceCycleIsTheReceiversSolutionInterval) {
+    Start();
+    ShareTestClient client(server->Port());
+    ASSERT_TRUE(Received(client, GpsdVersionLine()));
+    ReceiverState state = FullGpsdTestState();
+    Feed(state, ReceiverStateChange::kFixTime);
+    state.fix.gpsTime->millisecondsOfWeek += 200;
+    Feed(state, ReceiverStateChange::kFixTime);
+    client.Send("?DEVICES;\n");
+    GpsdDevice measured = kDevice;
+    measured.cycleS = 0.2;
+    EXPECT_TRUE(Received(client, GpsdVersionLine() + GpsdDevicesLine(measured))) << client.Received();
 }
 
 TEST_F(GpsdServerTest, NmeaWatcherGetsSentencesMadeFromEachFixSaveKindsTheReceiverSends) {
@@ -129,7 +178,7 @@ TEST_F(GpsdServerTest, NmeaWatcherGetsSentencesMadeFromEachFixSaveKindsTheReceiv
     std::string nmeaExpected = nmea->Received();
     const std::string jsonBefore = json->Received();
     ReceiverState state = FullGpsdTestState();
-    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    FeedEpoch(state);
     nmeaExpected +=
         NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state) + NmeaGsvFromState(state);
     ASSERT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
@@ -141,12 +190,12 @@ TEST_F(GpsdServerTest, NmeaWatcherGetsSentencesMadeFromEachFixSaveKindsTheReceiv
     nmeaExpected += own;
     ASSERT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
     state.fix.utcMs = *state.fix.utcMs + 1000;
-    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    FeedEpoch(state);
     nmeaExpected += NmeaRmcFromState(state) + NmeaGsaFromState(state);
     EXPECT_TRUE(Received(*nmea, nmeaExpected)) << nmea->Received();
 
     // Another port starts afresh.
-    server->SetDevice(GpsdDevice{"/dev/ttyACM0", "Tessa binary", 1'797'409'000'000, 115200});
+    server->SetDevice(GpsdDevice{"/dev/ttyACM0", "Tessa binary", 1'797'409'000'000, 115200, 'N', std::nullopt});
     nmea->Send("?WATCH={\"device\":\"/dev/ttyACM0\"}\n");
     ASSERT_TRUE(WaitUntil([&] {
         nmea->Pump();
@@ -175,12 +224,15 @@ TEST_F(GpsdServerTest, ClientsWatchingAlikeGetTheSameBytesAndOneWatchingJsonAndN
     for (const auto& client : clients) before.push_back(client->Received());
 
     const ReceiverState state = FullGpsdTestState();
-    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
-    const std::string json = GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path) +
-                             GpsdSkyLine(state, kDevice.path);
-    const std::string nmea =
-        NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state) + NmeaGsvFromState(state);
-    const std::string expected[] = {json, nmea, json, json + nmea, nmea};
+    FeedEpoch(state);
+    // The solution's reports, then the sky's.
+    const std::string jsonFix = GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path);
+    const std::string jsonSky = GpsdSkyLine(state, kDevice.path);
+    const std::string nmeaFix = NmeaGgaFromState(state) + NmeaRmcFromState(state) + NmeaGsaFromState(state);
+    const std::string nmeaSky = NmeaGsvFromState(state);
+    const std::string json = jsonFix + jsonSky;
+    const std::string nmea = nmeaFix + nmeaSky;
+    const std::string expected[] = {json, nmea, json, jsonFix + nmeaFix + jsonSky + nmeaSky, nmea};
     for (size_t i = 0; i < clients.size(); ++i)
         EXPECT_TRUE(Received(*clients[i], before[i] + expected[i])) << i << ": " << clients[i]->Received();
 }

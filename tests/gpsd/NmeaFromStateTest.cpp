@@ -50,6 +50,14 @@ TEST(NmeaFromStateTest, MissingValuesLeaveFieldsEmpty) {
     EXPECT_EQ(CheckedNmeaBodies(NmeaGsvFromState(state)), Bodies{"$GAGSV,1,1,01,03,,,"});
 }
 
+// Without a channel status, GSV names the satellites the measurements name, with their strength.
+TEST(NmeaFromStateTest, GsvWithoutChannelStatusListsTheMeasuredSatellites) {
+    ReceiverState state = FullGpsdTestState();
+    state.sky = ReceiverSky();
+    EXPECT_EQ(CheckedNmeaBodies(NmeaGsvFromState(state)),
+              (Bodies{"$GPGSV,1,1,01,05,,,48", "$GLGSV,1,1,01,71,,,31"}));
+}
+
 TEST(NmeaFromStateTest, HemispheresRoundingAndHeightsFromEachOther) {
     struct Case {
         const char* name;

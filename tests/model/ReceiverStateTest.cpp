@@ -16,6 +16,7 @@
 #include "model/ReceiverStateReader.h"
 #include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/GpsAlmanacPayload.h"
 #include "tests/support/PackedMeasPayload.h"
 #include "tests/support/PvtPayload.h"
 
@@ -333,6 +334,38 @@ TEST(ReceiverStateReader, UtcTakesTheLeapSecondsOff) {
     // GPS week 2400 begins at 2026-01-04 00:00:00 GPS time, 18 s after that UTC midnight.
     EXPECT_EQ(UtcMillisecondsOf({0, 2400}, 18), 1767484800000 - 18000);
     EXPECT_EQ(UtcMillisecondsOf({1500, 2400}, 0), 1767484800000 + 1500);
+}
+
+// A GPS almanac sent at that week whose UTC page gives the leap seconds; none: the page empty,
+// as from a receiver that has not collected it.
+std::string AlmanacFrameOf(uint16_t week, std::optional<int> leapSeconds) {
+    GpsAlmanacBody body;
+    body.rcvdWeek = week;
+    body.almWeek = week;
+    if (leapSeconds) body.pages[kGpsAlmanacIonoUtcPage][9 - 3] = (uint32_t(*leapSeconds) & 0xFF) << 16;
+    return BuildFrame("[ALM1B]", FrameHeader{week, 1000, 0, 0}, std::string(1, '\0') + GpsAlmanacPayload(body));
+}
+
+TEST(ReceiverStateReader, LeapSecondsComeFromAnAlmanacWithItsUtcPage) {
+    struct Case {
+        uint16_t week;
+        std::optional<int> leapSeconds;
+        std::optional<int> taken;
+    };
+    const Case cases[] = {
+        {2200, 18, 18},
+        {2200, 19, 19},  // a leap second announced after the program was built
+        {1569, 15, 15},  // 2010, an old log played back
+        {2200, std::nullopt, std::nullopt},
+        {2200, 17, std::nullopt},  // fewer than were announced by its date
+    };
+    for (const Case& c : cases) {
+        GlonassChannelTable channels;
+        ReceiverStateReader reader(channels);
+        const std::string frame = AlmanacFrameOf(c.week, c.leapSeconds);
+        reader.Take("[ALM1B]", frame.data(), int(frame.size()));
+        EXPECT_EQ(reader.State().fix.leapSeconds, c.taken) << c.week << " " << c.leapSeconds.value_or(-1);
+    }
 }
 
 // Keeps, for each packet, what each kind of observer was told, in order.

@@ -28,13 +28,18 @@ PvtFullValues SimRestingFix() {
 
 namespace {
 
-// The GPS almanac with type byte 0 and every page empty.
-std::string EmptyGpsAlmanac() { return std::string(1, '\0') + GpsAlmanacPayload(GpsAlmanacBody{}); }
+// The GPS almanac with type byte 0: every satellite's page empty, the UTC page with the leap
+// seconds since 2017.
+std::string GpsAlmanacWithLeapSeconds() {
+    GpsAlmanacBody body;
+    body.pages[kGpsAlmanacIonoUtcPage][9 - 3] = uint32_t(kSimLeapSeconds) << 16;
+    return std::string(1, '\0') + GpsAlmanacPayload(body);
+}
 
 }  // namespace
 
 void AddStandardOutputs(SimOutputCatalog& catalog) {
     catalog.AddFrame("PVT1B", 0, [] { return PvtFullPayload(SimRestingFix()); });
-    catalog.AddFrame("ALM1B", 0, EmptyGpsAlmanac);
+    catalog.AddFrame("ALM1B", 0, GpsAlmanacWithLeapSeconds);
     for (const char* text : {"OK", "??", "BATSTAT", "RADIOSTAT"}) catalog.AddText(text);
 }

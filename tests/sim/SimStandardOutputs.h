@@ -5,6 +5,9 @@
 
 class SimOutputCatalog;
 
+// What its almanac's UTC page gives (ALM1B).
+inline constexpr int kSimLeapSeconds = 18;
+
 void AddStandardOutputs(SimOutputCatalog& catalog);
 
 // The simulated receiver's solution (PVT1B): a fix near Bern, at rest, eight satellites.

@@ -1,0 +1,20 @@
+#pragma once
+// Where SKY takes its satellites from: the receiver's channel status while it sends one, else the
+// satellites its measurements name (signal strength from them, used as the fix's masks say,
+// azimuth and elevation left out: the measurements carry none), else none. SKY goes once per
+// epoch, when its source's frame arrives; with neither source it goes with each fix, for its DOPs.
+
+#include "model/ReceiverSky.h"
+#include "model/ReceiverState.h"
+#include "model/ReceiverStateMask.h"
+
+enum class GpsdSkySource { kNone, kChannelStatus, kMeasurements };
+
+// A channel status this much older than the measurements is no longer the receiver's sky.
+inline constexpr int64_t kGpsdChannelStatusStaleMs = 10'000;
+
+GpsdSkySource GpsdSkySourceOf(const ReceiverState& state);
+// The sky SKY reports: its epoch and satellites.
+ReceiverSky GpsdSkyOf(const ReceiverState& state);
+// Whether the change brings the epoch's sky: its source's frame, or a fix when there is no source.
+bool GpsdSkyChanged(const ReceiverState& state, ReceiverStateMask changes);
