@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "ntrip/SecretText.h"
 #include "service/TessaviewCommandLine.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string SwitchName(const std::string& argument) {
     return argument.substr(2, argument.find('=') - 2);
 }
 
-ServiceConfigFile::Result Bad(std::string error) { return {std::nullopt, std::move(error)}; }
+ServiceConfigFile::Result Bad(std::string error) { return {std::nullopt, WithoutUrlPasswords(std::move(error))}; }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "connection/BaudRates.h"
 #include "ntrip/NtripUrl.h"
+#include "ntrip/SecretText.h"
 #include "streamshare/ShareAddress.h"
 
 namespace {
@@ -90,7 +91,8 @@ bool ReadNetwork(const std::string& text, bool udp, NetworkChoice* choice) {
     return true;
 }
 
-TessaviewCommandLine::Result Bad(std::string error) { return {std::nullopt, std::move(error)}; }
+// A message may repeat what was typed: an address's password never goes with it.
+TessaviewCommandLine::Result Bad(std::string error) { return {std::nullopt, WithoutUrlPasswords(std::move(error))}; }
 
 constexpr int kLongestGgaIntervalS = 3600;
 

@@ -391,6 +391,8 @@ TEST_F(TessaviewdProgramTest,
     EXPECT_EQ(Terminate(), 0);
     for (const char* password : {"s3cretPW", "s3cretBasePW"})
         EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
+    // Each line has the program's name once.
+    EXPECT_EQ(TimesPrinted("tessaviewd: tessaviewd:"), 0) << Printed();
 }
 
 class NetworkReceiverTest : public TessaviewdProgramTest,
