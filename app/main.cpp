@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                        sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                        sessions.Gpsd(), prompter, app.GetMainWnd()->GetTitle().toStdString());
-        startupRun.SetBaseStation(sessions.Base().Session(), sessions.Base(), sessions.Base().Server());
+        startupRun.SetBaseStation(sessions.Base());
         startupRun.Begin();
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
         if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {

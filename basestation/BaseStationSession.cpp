@@ -25,6 +25,17 @@ void BaseStationSession::AddOutput(BaseOutput* output) {
 
 void BaseStationSession::RemoveOutput(BaseOutput* output) {
     outputs_.erase(std::remove(outputs_.begin(), outputs_.end(), output), outputs_.end());
+    ownSchedulers_.erase(output);
+}
+
+void BaseStationSession::SetOutputMessages(BaseOutput* output, const std::optional<BaseMessageSettings>& settings) {
+    if (!settings) {
+        ownSchedulers_.erase(output);
+        return;
+    }
+    auto scheduler = std::make_unique<BaseMessageScheduler>(clock_, *settings);
+    scheduler->SetBasePosition(state_.position);
+    ownSchedulers_[output] = std::move(scheduler);
 }
 
 void BaseStationSession::SetMessageSettings(const BaseMessageSettings& settings) {
@@ -62,6 +73,7 @@ void BaseStationSession::CancelSurveyIn() {
 void BaseStationSession::SetPosition(std::optional<BasePosition> position, BasePositionOrigin origin) {
     state_.position = position;
     state_.origin = origin;
+    for (auto& own : ownSchedulers_) own.second->SetBasePosition(position);
     scheduler_->SetBasePosition(std::move(position));
     Publish();
 }
@@ -69,15 +81,29 @@ void BaseStationSession::SetPosition(std::optional<BasePosition> position, BaseP
 void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                                          const ReceiverUpdate& packet) {
     if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
-    if (changes & ReceiverStateChange::kMeasurements)
-        Send(scheduler_->OnMeasurements(state, model_.GlonassChannels()));
-    if (const auto* ephemeris = packet.As<CZephEPHEM1B>()) {
-        Send(scheduler_->OnEphemeris(*ephemeris, model_.GlonassChannels()));
-    } else if (packet.id == MessageId::kEphemeris1b) {
-        // A type the model's decoder refuses (QZSS): the multi-system decoder reads it.
-        CObsforgeEPHEM1B multiSystem;
-        if (multiSystem.Decode(packet.data, packet.length))
-            Send(scheduler_->OnEphemeris(multiSystem, model_.GlonassChannels()));
+    const GlonassChannelTable& glonass = model_.GlonassChannels();
+    if (changes & ReceiverStateChange::kMeasurements) {
+        const auto make = [&](BaseMessageScheduler& scheduler) { return scheduler.OnMeasurements(state, glonass); };
+        Send(make(*scheduler_));
+        SendOwn(make);
+    }
+    const CZephEPHEM1B* ephemeris = packet.As<CZephEPHEM1B>();
+    // A type the model's decoder refuses (QZSS): the multi-system decoder reads it.
+    CObsforgeEPHEM1B multiSystem;
+    if (!ephemeris && packet.id == MessageId::kEphemeris1b && multiSystem.Decode(packet.data, packet.length))
+        ephemeris = &multiSystem;
+    if (ephemeris) {
+        const auto make = [&](BaseMessageScheduler& scheduler) { return scheduler.OnEphemeris(*ephemeris, glonass); };
+        Send(make(*scheduler_));
+        SendOwn(make);
+    }
+}
+
+template <typename Make>
+void BaseStationSession::SendOwn(const Make& make) {
+    for (auto& [output, scheduler] : ownSchedulers_) {
+        const std::vector<std::string> frames = make(*scheduler);
+        if (!frames.empty()) output->Send(frames);
     }
 }
 
@@ -97,7 +123,8 @@ void BaseStationSession::Send(const std::vector<std::string>& frames) {
     for (const std::string& frame : frames) state_.bytesSent += frame.size();
     state_.framesSent += frames.size();
     state_.messagesDropped = scheduler_->DroppedMessages();
-    for (BaseOutput* output : outputs_) output->Send(frames);
+    for (BaseOutput* output : outputs_)
+        if (!ownSchedulers_.contains(output)) output->Send(frames);
 }
 
 void BaseStationSession::OnTick() {

@@ -77,7 +77,8 @@ ServiceConfigFile::Result ServiceConfigFile::MergeText(const std::vector<std::st
         if (!TessaviewCommandLine::IsSwitch(key, CommandLineDialect::kService))
             return Bad(where + "unknown key '" + key + "'");
         if (given.contains(key)) continue;
-        given.insert(key);
+        // A key that may come more than once (ntrip-server) takes every line of the file.
+        if (!TessaviewCommandLine::IsRepeatable(key)) given.insert(key);
         if (TessaviewCommandLine::IsFlag(key)) {
             if (value != "yes" && value != "no") return Bad(where + "'" + key + "' is yes or no");
             if (value == "yes") merged.push_back("--" + key);

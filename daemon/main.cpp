@@ -126,7 +126,7 @@ int main(int argc, char* argv[]) {
                                    sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                    sessions.Gpsd(), prompter, kProgram);
     TessaviewBaseStation& base = sessions.Base();
-    startupRun.SetBaseStation(base.Session(), base, base.Server());
+    startupRun.SetBaseStation(base);
     std::optional<ServiceBaseReport> baseReport;
     if (startup->base) baseReport.emplace(base.Session(), PrintLine);
     const ServiceNotifier notifier;

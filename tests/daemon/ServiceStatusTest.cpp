@@ -41,6 +41,19 @@ BaseStationState Positioned() {
     return state;
 }
 
+// Two pushes: one refused and waiting to ask again, one that failed for good.
+BaseStationState PushingToTwoCasters() {
+    BaseStationState state;
+    state.position = BasePosition::FromGeodetic({46.9, 7.4, 600}, 1.5);
+    BaseOutputStatus refused{"NTRIP server", true, "Retrying", 0, 0, 0, "wrong user or password"};
+    refused.retryInS = 60;
+    state.outputs = {refused,
+                     {"NTRIP server 2", false, "Failed", 0, 0, 0, "certificate has expired"},
+                     {"NTRIP server 3", true, "Sending", 100, 10, 0, ""},
+                     {"NTRIP server 4", false, "Stopped", 0, 0, 0, ""}};
+    return state;
+}
+
 TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
     using Link = ServiceState::Link;
     const struct {
@@ -63,6 +76,9 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, Positioned()},
          "receiving, 1 Hz, 0 gpsd clients, base position set, 1 caster client"},
         {{Link::kLost, "/dev/ttyUSB0", 0, 0, {}, Positioned()}, "receiver lost, opening /dev/ttyUSB0 again"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, PushingToTwoCasters()},
+         "receiving, 1 Hz, 0 gpsd clients, base position set, NTRIP server retrying in 60 s (wrong user or "
+         "password), NTRIP server 2 failed (certificate has expired), NTRIP server 3 sending"},
     };
     for (const auto& c : cases) EXPECT_EQ(ServiceStatus::Text(c.state), c.text);
 }
