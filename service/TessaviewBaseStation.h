@@ -11,6 +11,7 @@
 #include <string>
 
 #include "basestation/BaseCasterControl.h"
+#include "basestation/BasePushControl.h"
 #include "basestation/BasePushTarget.h"
 #include "basestation/BaseStationSession.h"
 #include "basestation/CasterBaseOutput.h"
@@ -25,7 +26,9 @@
 #include "platform/UiThreadHandoff.h"
 #include "streamshare/StreamShareSession.h"
 
-class TessaviewBaseStation final : public BaseCasterControl, private BaseStationObserver {
+class TessaviewBaseStation final : public BaseCasterControl,
+                                   public BasePushControl,
+                                   private BaseStationObserver {
   public:
     // Everything given outlives this object. transport: how the server's socket connects (a test
     // trusts its own CA there).
@@ -42,8 +45,9 @@ class TessaviewBaseStation final : public BaseCasterControl, private BaseStation
     // the session's outputs; the others from their first start on.
     NtripServerSession& Server(int index = 0) { return pushes_[size_t(index)]->server; }
     // Starts the push with its own messages or the base's; false with the reason in its status.
-    bool StartPush(int index, const BasePushTarget& target);
-    void StopPush(int index) { Server(index).Stop(); }
+    bool StartPush(int index, const BasePushTarget& target) override;
+    void StopPush(int index) override { Server(index).Stop(); }
+    const NtripServerStatus& PushStatus(int index) const override { return pushes_[size_t(index)]->server.Status(); }
 
     // Our caster with one mountpoint for the base; false with the reason in its status.
     bool StartCaster(const CasterSettings& settings, const std::string& mount) override;
