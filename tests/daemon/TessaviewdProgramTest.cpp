@@ -15,6 +15,7 @@
 
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
+#include "message/Rtcm3Framer.h"
 #include "tests/daemon/NotifySocket.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimRtcmInput.h"
@@ -28,6 +29,7 @@
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportnet/TestNtripCaster.h"
 
 namespace {
 
@@ -393,6 +395,45 @@ TEST_F(TessaviewdProgramTest,
         EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
     // Each line has the program's name once.
     EXPECT_EQ(TimesPrinted("tessaviewd: tessaviewd:"), 0) << Printed();
+}
+
+// Two pushes at once: a caster that refuses the password is asked again slowly and stays in the
+// status line with why; a friend's NTRIP 1 caster gets its own message set meanwhile.
+TEST_F(TessaviewdProgramTest, PushesToTwoCastersAndARefusedOneStaysInTheStatusWithWhy) {
+    PtyReceiver receiver;
+    TestNtripCaster network;
+    network.RequireCredentials("base", "right");
+    TestNtripCaster friends;
+    friends.RequireCredentials("", "pw1");
+    Start({"--port", receiver.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--ntrip-server",
+           "ntrip://base:wrongPW@127.0.0.1:" + std::to_string(network.Port()) + "/ROOF", "--ntrip-server",
+           "ntrip1://:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD?msm=4"});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    ASSERT_TRUE(WaitFeeding(receiver, [&] {
+        return notify.CountHolding(", NTRIP server retrying in 60 s (wrong user or password), NTRIP server 2 sending") >
+               0;
+    })) << Printed();
+    EXPECT_EQ(TimesPrinted("tessaviewd: base: NTRIP server Retrying: wrong user or password; next try in 60 s\n"), 1u)
+        << Printed();
+    EXPECT_TRUE(friends.Requests().front().starts_with("SOURCE pw1 /OLD\r\n")) << friends.Requests().front();
+    const auto countOf = [&](int message) {
+        Rtcm3Framer framer;
+        int count = 0;
+        framer.Feed(friends.Uploaded("OLD"), [&](std::string_view, int number) { count += number == message; });
+        return count;
+    };
+    receiver.SendBurst("ALM1B", 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (countOf(1074) >= 3) return true;
+        receiver.SendBurst("MEAS1B", 1);
+        usleep(20000);
+        return false;
+    })) << Printed();
+    EXPECT_EQ(countOf(1077), 0);
+    EXPECT_EQ(network.Uploaded("ROOF"), "");
+    EXPECT_EQ(Terminate(), 0);
+    for (const char* password : {"wrongPW", "pw1"})
+        EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
 }
 
 class NetworkReceiverTest : public TessaviewdProgramTest,
