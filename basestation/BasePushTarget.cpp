@@ -37,14 +37,16 @@ std::optional<int> NumberIn(std::string_view text, int least, int most) {
 std::optional<std::string> ReadMessageKey(std::string_view pair, BaseMessageSettings* messages) {
     const size_t equals = pair.find('=');
     const std::string_view key = pair.substr(0, equals);
-    const std::string_view value = equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
     if (key == "msm") {
         if (value != "4" && value != "7") return "msm is 4 or 7";
         messages->msm = value == "4" ? MsmKind::kMsm4 : MsmKind::kMsm7;
     } else if (key == "station" || key == "ephemerides") {
         const auto seconds = NumberIn(value, 1, 600);
         if (!seconds) return std::string(key) + " is a number of seconds from 1 to 600";
-        (key == "station" ? messages->stationInterval : messages->ephemerisInterval) = std::chrono::seconds(*seconds);
+        (key == "station" ? messages->stationInterval : messages->ephemerisInterval) =
+            std::chrono::seconds(*seconds);
     } else if (key == "id") {
         const auto id = NumberIn(value, 0, 4095);
         if (!id) return "id is a station number from 0 to 4095";

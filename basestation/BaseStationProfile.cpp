@@ -105,8 +105,9 @@ bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& cho
         stored = profile.WriteString(kSection, PushKey("ServerUrl", i).c_str(), push.url) && stored;
         stored = profile.WriteInt(kSection, PushKey("ServerVersion", i).c_str(), push.version) && stored;
         stored = profile.WriteInt(kSection, PushKey("ServerMsm", i).c_str(), push.msm) && stored;
-        stored = profile.WriteInt(kSection, PushKey("ServerStationInterval", i).c_str(), push.stationIntervalS) &&
-                 stored;
+        stored =
+            profile.WriteInt(kSection, PushKey("ServerStationInterval", i).c_str(), push.stationIntervalS) &&
+            stored;
     }
     return stored;
 }

@@ -28,7 +28,8 @@ void BaseStationSession::RemoveOutput(BaseOutput* output) {
     ownSchedulers_.erase(output);
 }
 
-void BaseStationSession::SetOutputMessages(BaseOutput* output, const std::optional<BaseMessageSettings>& settings) {
+void BaseStationSession::SetOutputMessages(BaseOutput* output,
+                                           const std::optional<BaseMessageSettings>& settings) {
     if (!settings) {
         ownSchedulers_.erase(output);
         return;
@@ -83,7 +84,9 @@ void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverSta
     if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
     const GlonassChannelTable& glonass = model_.GlonassChannels();
     if (changes & ReceiverStateChange::kMeasurements) {
-        const auto make = [&](BaseMessageScheduler& scheduler) { return scheduler.OnMeasurements(state, glonass); };
+        const auto make = [&](BaseMessageScheduler& scheduler) {
+            return scheduler.OnMeasurements(state, glonass);
+        };
         Send(make(*scheduler_));
         SendOwn(make);
     }
@@ -93,7 +96,9 @@ void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverSta
     if (!ephemeris && packet.id == MessageId::kEphemeris1b && multiSystem.Decode(packet.data, packet.length))
         ephemeris = &multiSystem;
     if (ephemeris) {
-        const auto make = [&](BaseMessageScheduler& scheduler) { return scheduler.OnEphemeris(*ephemeris, glonass); };
+        const auto make = [&](BaseMessageScheduler& scheduler) {
+            return scheduler.OnEphemeris(*ephemeris, glonass);
+        };
         Send(make(*scheduler_));
         SendOwn(make);
     }

@@ -24,7 +24,9 @@ std::string SwitchName(const std::string& argument) {
     return argument.substr(2, argument.find('=') - 2);
 }
 
-ServiceConfigFile::Result Bad(std::string error) { return {std::nullopt, WithoutUrlPasswords(std::move(error))}; }
+ServiceConfigFile::Result Bad(std::string error) {
+    return {std::nullopt, WithoutUrlPasswords(std::move(error))};
+}
 
 }  // namespace
 

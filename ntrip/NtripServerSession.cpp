@@ -123,7 +123,8 @@ void NtripServerSession::OnTransportData(std::string_view bytes) {
             status_.bytesDropped = backlog_.DroppedBytes();
             return;
         case NtripResponse::Kind::kSourcetable:
-            Retry("the caster answered with its sourcetable: it does not take this mountpoint", kRefusedRetryS);
+            Retry("the caster answered with its sourcetable: it does not take this mountpoint",
+                  kRefusedRetryS);
             return;
         case NtripResponse::Kind::kUnauthorized:
             Retry("wrong user or password", kRefusedRetryS);

@@ -19,7 +19,8 @@ std::string WithoutSecret(std::string text, const std::string& secret) {
 }
 
 std::string WithoutUrlPasswords(std::string text) {
-    for (size_t scheme = text.find("://"); scheme != std::string::npos; scheme = text.find("://", scheme + 3)) {
+    for (size_t scheme = text.find("://"); scheme != std::string::npos;
+         scheme = text.find("://", scheme + 3)) {
         const size_t userStart = scheme + 3;
         size_t end = userStart;
         while (end < text.size() && !EndsAddress(text[end])) ++end;

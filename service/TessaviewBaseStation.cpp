@@ -16,8 +16,9 @@ TessaviewBaseStation::TessaviewBaseStation(MessageRouter& router, ReceiverModel&
           clock),
       session_(model, *sessionTimer_, clock) {
     for (size_t i = 0; i < pushes_.size(); ++i)
-        pushes_[i] = std::make_unique<Push>(handoff_, transport, makeTimer(), clock,
-                                            i == 0 ? "NTRIP server" : "NTRIP server " + std::to_string(i + 1));
+        pushes_[i] =
+            std::make_unique<Push>(handoff_, transport, makeTimer(), clock,
+                                   i == 0 ? "NTRIP server" : "NTRIP server " + std::to_string(i + 1));
     session_.AddOutput(&casterOutput_);
     session_.AddOutput(&pushes_[0]->output);
     pushes_[0]->added = true;

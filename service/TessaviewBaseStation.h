@@ -47,7 +47,9 @@ class TessaviewBaseStation final : public BaseCasterControl,
     // Starts the push with its own messages or the base's; false with the reason in its status.
     bool StartPush(int index, const BasePushTarget& target) override;
     void StopPush(int index) override { Server(index).Stop(); }
-    const NtripServerStatus& PushStatus(int index) const override { return pushes_[size_t(index)]->server.Status(); }
+    const NtripServerStatus& PushStatus(int index) const override {
+        return pushes_[size_t(index)]->server.Status();
+    }
 
     // Our caster with one mountpoint for the base; false with the reason in its status.
     bool StartCaster(const CasterSettings& settings, const std::string& mount) override;

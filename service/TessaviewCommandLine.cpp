@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "connection/BaudRates.h"
 #include "basestation/BasePushTarget.h"
+#include "connection/BaudRates.h"
 #include "ntrip/NtripUrl.h"
 #include "ntrip/SecretText.h"
 #include "streamshare/ShareAddress.h"
@@ -96,7 +96,9 @@ bool ReadNetwork(const std::string& text, bool udp, NetworkChoice* choice) {
 }
 
 // A message may repeat what was typed: an address's password never goes with it.
-TessaviewCommandLine::Result Bad(std::string error) { return {std::nullopt, WithoutUrlPasswords(std::move(error))}; }
+TessaviewCommandLine::Result Bad(std::string error) {
+    return {std::nullopt, WithoutUrlPasswords(std::move(error))};
+}
 
 constexpr int kLongestGgaIntervalS = 3600;
 
@@ -204,7 +206,8 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
     }
     if (given.ntripServers.size() > size_t(BasePushTarget::kMaxTargets))
         return "at most " + std::to_string(BasePushTarget::kMaxTargets) + " --ntrip-server";
-    if (given.ntripServerVersion && given.ntripServers.empty()) return "--ntrip-server-version needs --ntrip-server";
+    if (given.ntripServerVersion && given.ntripServers.empty())
+        return "--ntrip-server-version needs --ntrip-server";
     int version = 2;
     if (given.ntripServerVersion) {
         if (*given.ntripServerVersion != "1" && *given.ntripServerVersion != "2")
@@ -293,7 +296,8 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         }
         if (doubleDash && IsRepeatable(name)) {
             if (!inlineValue && i + 1 < arguments.size()) inlineValue = arguments[++i];
-            if (!inlineValue || inlineValue->empty()) return Bad("option '--" + std::string(name) + "' needs a value");
+            if (!inlineValue || inlineValue->empty())
+                return Bad("option '--" + std::string(name) + "' needs a value");
             given.ntripServers.push_back(*inlineValue);
             continue;
         }

@@ -6,7 +6,8 @@
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
 // --log DIR [--roll hourly|daily|none], --exit-on-loss. Both take the base station's:
-// [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
+// [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm
+// 4|7]
 // [--ntrip-server URL]... [--ntrip-server-version 1|2] [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY]].
 // Qt-free.
 
@@ -15,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/ConnectionStrings.h"
-#include "logging/LogRolloverTracker.h"
 #include "base/BasePosition.h"
 #include "base/MsmEncoder.h"
 #include "base/SurveyIn.h"
 #include "basestation/BasePushTarget.h"
 #include "caster/CasterSettings.h"
+#include "connection/ConnectionStrings.h"
 #include "gpsd/GpsdServer.h"
+#include "logging/LogRolloverTracker.h"
 #include "ntrip/NtripClientSettings.h"
 #include "ntrip/NtripServerSettings.h"
 #include "streamshare/StreamShareSettings.h"

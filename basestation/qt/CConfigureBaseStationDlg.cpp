@@ -200,7 +200,8 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
         push.station->setSpecialValueText(QStringLiteral("the base's"));
         push.start = button("Start push", PushControl(row, kPushStart));
         push.stop = button("Stop", PushControl(row, kPushStop));
-        QWidget* const cells[] = {push.url, push.password, push.version, push.msm, push.station, push.start, push.stop};
+        QWidget* const cells[] = {push.url,     push.password, push.version, push.msm,
+                                  push.station, push.start,    push.stop};
         for (int column = 0; column < 7; ++column) pushGrid->addWidget(cells[column], row + 1, column);
         pushGrid->setColumnStretch(0, 1);
         connect(push.url, &QLineEdit::textEdited, this, [this, row] { TakePastedPassword(row); });
@@ -507,8 +508,9 @@ void CConfigureBaseStationDlg::OnStartPush(int row) {
     TakePastedPassword(row);
     PushRow& push = pushRows_[size_t(row)];
     std::string error;
-    const std::optional<BasePushTarget> target = BasePushTarget::Parse(
-        push.url->text().trimmed().toStdString(), push.version->currentData().toInt(), session_.MessageSettings(), error);
+    const std::optional<BasePushTarget> target =
+        BasePushTarget::Parse(push.url->text().trimmed().toStdString(), push.version->currentData().toInt(),
+                              session_.MessageSettings(), error);
     if (!target) {
         Note(Text("The caster's address: " + error));
         return;
@@ -540,8 +542,9 @@ void CConfigureBaseStationDlg::OnStartPush(int row) {
 void CConfigureBaseStationDlg::StartPush(int row, const std::string& password) {
     const PushRow& push = pushRows_[size_t(row)];
     std::string error;
-    std::optional<BasePushTarget> target = BasePushTarget::Parse(
-        push.url->text().trimmed().toStdString(), push.version->currentData().toInt(), session_.MessageSettings(), error);
+    std::optional<BasePushTarget> target =
+        BasePushTarget::Parse(push.url->text().trimmed().toStdString(), push.version->currentData().toInt(),
+                              session_.MessageSettings(), error);
     if (!target) return;
     target->server.caster.password = password;
     // The row's own messages and rates, over what the address may ask for.

@@ -1,18 +1,18 @@
 #pragma once
 // "Base Station" (Receiver Setup): where the base stands (typed as latitude, longitude and
 // height or as ECEF X, Y, Z, or surveyed in with its progress), its messages and rates, and its outputs (our
-// caster, pushes to up to four casters, each with its own messages and rates if asked) with their live status.
-// The session is the program's and runs with the window closed; the window shows it and forwards the user's
-// actions. The choices are kept in the profile store, the pushes' passwords only in the keyring; a password
-// pasted into an address moves to its masked field.
+// caster, pushes to up to four casters, each with its own messages and rates if asked) with their live
+// status. The session is the program's and runs with the window closed; the window shows it and forwards the
+// user's actions. The choices are kept in the profile store, the pushes' passwords only in the keyring; a
+// password pasted into an address moves to its masked field.
 
 #include <QDialog>
 #include <array>
 #include <string>
 
 #include "basestation/BaseCasterControl.h"
-#include "basestation/BaseStationObserver.h"
 #include "basestation/BasePushControl.h"
+#include "basestation/BaseStationObserver.h"
 #include "basestation/BaseStationProfile.h"
 
 class BaseStationSession;
@@ -66,13 +66,23 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         // Each push's controls: PushControl(row, part).
         kPushControls = 2800,
     };
-    enum PushPart { kPushUrl, kPushPassword, kPushVersion, kPushMsm, kPushStation, kPushStart, kPushStop, kPushParts };
-    static constexpr int PushControl(int row, PushPart part) { return kPushControls + row * kPushParts + part; }
+    enum PushPart {
+        kPushUrl,
+        kPushPassword,
+        kPushVersion,
+        kPushMsm,
+        kPushStation,
+        kPushStart,
+        kPushStop,
+        kPushParts
+    };
+    static constexpr int PushControl(int row, PushPart part) {
+        return kPushControls + row * kPushParts + part;
+    }
 
     // Everything given outlives the window. Created hidden.
-    CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster,
-                             BasePushControl& pushes, SecretStore& secrets, ProfileStore& profile,
-                             QWidget* parent);
+    CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster, BasePushControl& pushes,
+                             SecretStore& secrets, ProfileStore& profile, QWidget* parent);
     ~CConfigureBaseStationDlg() override;
 
     QWidget* Control(int id) const;

@@ -89,7 +89,8 @@ TEST_F(BaseStationPushTargetsTest, TwoCastersEachGetTheirOwnMessagesAndAPastedPa
 
     // A friend's caster: NTRIP 1, MSM4 and the station messages every 2 s (rates on the session's
     // clock are its own test's).
-    Push<QLineEdit>(1, BaseDialog::kPushUrl)->setText(QStringLiteral("ntrip1://127.0.0.1:%1/OLD").arg(friends.Port()));
+    Push<QLineEdit>(1, BaseDialog::kPushUrl)
+        ->setText(QStringLiteral("ntrip1://127.0.0.1:%1/OLD").arg(friends.Port()));
     Push<QLineEdit>(1, BaseDialog::kPushPassword)->setText(QStringLiteral("pw1"));
     auto* msm = Push<QComboBox>(1, BaseDialog::kPushMsm);
     msm->setCurrentIndex(msm->findData(4));
@@ -99,9 +100,10 @@ TEST_F(BaseStationPushTargetsTest, TwoCastersEachGetTheirOwnMessagesAndAPastedPa
     ASSERT_TRUE(PumpUntil([&] {
         return OutputCell(QStringLiteral("NTRIP server"), 1) == QStringLiteral("Sending") &&
                OutputCell(QStringLiteral("NTRIP server 2"), 1) == QStringLiteral("Sending");
-    })) << OutputCell(QStringLiteral("NTRIP server"), 5).toStdString() << " / "
-        << OutputCell(QStringLiteral("NTRIP server 2"), 5).toStdString();
-    EXPECT_TRUE(network.Requests().front().starts_with("POST /ROOF HTTP/1.1\r\n")) << network.Requests().front();
+    })) << OutputCell(QStringLiteral("NTRIP server"), 5).toStdString()
+        << " / " << OutputCell(QStringLiteral("NTRIP server 2"), 5).toStdString();
+    EXPECT_TRUE(network.Requests().front().starts_with("POST /ROOF HTTP/1.1\r\n"))
+        << network.Requests().front();
     EXPECT_TRUE(friends.Requests().front().starts_with("SOURCE pw1 /OLD\r\n")) << friends.Requests().front();
     for (int second = 0; second < 5; ++second) StreamSecond();
     const auto theirs = [&] {
@@ -123,13 +125,15 @@ TEST_F(BaseStationPushTargetsTest, TwoCastersEachGetTheirOwnMessagesAndAPastedPa
     EXPECT_EQ(net.front(), 1006);
     EXPECT_EQ(old.front(), 1006);
     EXPECT_EQ(Push<QComboBox>(1, BaseDialog::kPushVersion)->currentData().toInt(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return OutputCell(QStringLiteral("NTRIP server 2"), 2) != QStringLiteral("0 bytes"); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return OutputCell(QStringLiteral("NTRIP server 2"), 2) != QStringLiteral("0 bytes"); }));
     SaveGuidePicture(*dialog, QStringLiteral("base-station-pushes.png"));
 
     // Removed, a push stops; the first stays.
     FindControl<QPushButton>(*dialog, BaseDialog::kPushRemove)->click();
     EXPECT_FALSE(Push<QLineEdit>(1, BaseDialog::kPushUrl)->isVisibleTo(dialog));
-    ASSERT_TRUE(PumpUntil([&] { return OutputCell(QStringLiteral("NTRIP server 2 (off)"), 1) == QStringLiteral("Stopped"); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return OutputCell(QStringLiteral("NTRIP server 2 (off)"), 1) == QStringLiteral("Stopped"); }));
     EXPECT_EQ(OutputCell(QStringLiteral("NTRIP server"), 1), QStringLiteral("Sending"));
 }
 

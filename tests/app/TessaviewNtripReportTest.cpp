@@ -90,9 +90,8 @@ TEST_F(TessaviewNtripReportTest, WaitingForThePositionAndTheReceiversDisconnectA
     rover.fix = NtripRoverFix{};
     Pass(250ms);
     session.OnReceiverDisconnected();
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "NTRIP MOUNT: waiting for position", "NTRIP MOUNT: connecting",
-                         "NTRIP MOUNT: stopped: the receiver was disconnected"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"NTRIP MOUNT: waiting for position", "NTRIP MOUNT: connecting",
+                                               "NTRIP MOUNT: stopped: the receiver was disconnected"}));
 }
 
 }  // namespace

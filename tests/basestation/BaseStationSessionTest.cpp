@@ -234,7 +234,8 @@ TEST_F(BaseStationSessionTest, AnOutputWithMessagesOfItsOwnGetsThemAndTheOthersK
     const size_t before = second_.bytes.size();
     epochs = 0;
     ASSERT_TRUE(FeedUntil([&] { return ++epochs == 1; }));
-    EXPECT_EQ(second_.bytes.substr(before), first_.bytes.substr(first_.bytes.size() - (second_.bytes.size() - before)));
+    EXPECT_EQ(second_.bytes.substr(before),
+              first_.bytes.substr(first_.bytes.size() - (second_.bytes.size() - before)));
 }
 
 // The receiver's QZSS ephemeris, a type the model's decoder refuses, goes out as 1044 (the log

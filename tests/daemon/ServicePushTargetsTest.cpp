@@ -17,10 +17,10 @@ TessaviewCommandLine::Result Parse(const std::vector<std::string>& arguments) {
 }
 
 TEST(ServicePushTargetsTest, EachNtripServerIsATargetWithItsVersionAndMessages) {
-    const TessaviewCommandLine::Result result =
-        Parse({"--port", "/dev/ttyUSB0", "--rtcm-msm", "4", "--ntrip-server", "ntrip://base:pw2@network.example/ROOF",
-               "--ntrip-server=ntrip1://:pw1@friend.example:2102/OLD", "--ntrip-server",
-               "ntrips://base@tls.example/FAST?msm=7&station=30&ephemerides=120&id=42"});
+    const TessaviewCommandLine::Result result = Parse(
+        {"--port", "/dev/ttyUSB0", "--rtcm-msm", "4", "--ntrip-server",
+         "ntrip://base:pw2@network.example/ROOF", "--ntrip-server=ntrip1://:pw1@friend.example:2102/OLD",
+         "--ntrip-server", "ntrips://base@tls.example/FAST?msm=7&station=30&ephemerides=120&id=42"});
     ASSERT_TRUE(result.startup) << result.error;
     const std::vector<BasePushTarget>& targets = result.startup->base->ntripServers;
     ASSERT_EQ(targets.size(), 3u);
@@ -51,8 +51,9 @@ TEST(ServicePushTargetsTest, EachNtripServerIsATargetWithItsVersionAndMessages) 
     EXPECT_EQ(targets[2].server.mountpoint, "FAST");
 
     // --ntrip-server-version for the addresses that do not say; ntrip1:// says.
-    const TessaviewCommandLine::Result one = Parse({"--port", "p", "--ntrip-server-version", "1", "--ntrip-server",
-                                                    "ntrip://:pw@a.example/A", "--ntrip-server", "ntrip1://:pw@b.example/B"});
+    const TessaviewCommandLine::Result one =
+        Parse({"--port", "p", "--ntrip-server-version", "1", "--ntrip-server", "ntrip://:pw@a.example/A",
+               "--ntrip-server", "ntrip1://:pw@b.example/B"});
     ASSERT_TRUE(one.startup) << one.error;
     for (const BasePushTarget& target : one.startup->base->ntripServers) EXPECT_EQ(target.server.version, 1);
 }

@@ -61,7 +61,8 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
         const char* text;
     } cases[] = {
         {{Link::kConnecting, "/dev/ttyUSB0", 0, 0, {}, {}}, "connecting to /dev/ttyUSB0"},
-        {{Link::kLost, "ntrip://ann:S3cret@h/M", 0, 0, {}, {}}, "receiver lost, opening ntrip://ann:***@h/M again"},
+        {{Link::kLost, "ntrip://ann:S3cret@h/M", 0, 0, {}, {}},
+         "receiver lost, opening ntrip://ann:***@h/M again"},
         {{Link::kReceiving, "/dev/ttyUSB0", 10, 2, {}, {}}, "receiving, 10 Hz, 2 gpsd clients"},
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 1, 1, {}}, "receiving, 1 Hz, 1 gpsd client, 1 TCP client"},
         {{Link::kReceiving, "/dev/ttyUSB0", 20, 0, 3, {}}, "receiving, 20 Hz, 0 gpsd clients, 3 TCP clients"},

@@ -405,21 +405,24 @@ TEST_F(TessaviewdProgramTest, PushesToTwoCastersAndARefusedOneStaysInTheStatusWi
     network.RequireCredentials("base", "right");
     TestNtripCaster friends;
     friends.RequireCredentials("", "pw1");
-    Start({"--port", receiver.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--ntrip-server",
-           "ntrip://base:wrongPW@127.0.0.1:" + std::to_string(network.Port()) + "/ROOF", "--ntrip-server",
-           "ntrip1://:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD?msm=4"});
+    Start({"--port", receiver.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5",
+           "--ntrip-server", "ntrip://base:wrongPW@127.0.0.1:" + std::to_string(network.Port()) + "/ROOF",
+           "--ntrip-server", "ntrip1://:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD?msm=4"});
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
     ASSERT_TRUE(WaitFeeding(receiver, [&] {
-        return notify.CountHolding(", NTRIP server retrying in 60 s (wrong user or password), NTRIP server 2 sending") >
-               0;
+        return notify.CountHolding(
+                   ", NTRIP server retrying in 60 s (wrong user or password), NTRIP server 2 sending") > 0;
     })) << Printed();
-    EXPECT_EQ(TimesPrinted("tessaviewd: base: NTRIP server Retrying: wrong user or password; next try in 60 s\n"), 1u)
+    EXPECT_EQ(
+        TimesPrinted("tessaviewd: base: NTRIP server Retrying: wrong user or password; next try in 60 s\n"),
+        1u)
         << Printed();
     EXPECT_TRUE(friends.Requests().front().starts_with("SOURCE pw1 /OLD\r\n")) << friends.Requests().front();
     const auto countOf = [&](int message) {
         Rtcm3Framer framer;
         int count = 0;
-        framer.Feed(friends.Uploaded("OLD"), [&](std::string_view, int number) { count += number == message; });
+        framer.Feed(friends.Uploaded("OLD"),
+                    [&](std::string_view, int number) { count += number == message; });
         return count;
     };
     receiver.SendBurst("ALM1B", 1);

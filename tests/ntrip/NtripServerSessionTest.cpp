@@ -219,7 +219,8 @@ TEST(PushBacklogTest, KeepsTheNewestFramesWithinItsBytesAndCountsWhatItLetsGo) {
     PushBacklog backlog;
     const std::string frame(1000, 'f');
     const size_t fits = PushBacklog::kMaxBytes / frame.size();
-    for (size_t i = 0; i < fits + 5; ++i) backlog.Add(std::string(1, char('a' + i % 26)) + frame.substr(1), 0);
+    for (size_t i = 0; i < fits + 5; ++i)
+        backlog.Add(std::string(1, char('a' + i % 26)) + frame.substr(1), 0);
     EXPECT_LE(backlog.Bytes(), PushBacklog::kMaxBytes);
     EXPECT_EQ(backlog.DroppedFrames(), 5u);
     EXPECT_EQ(backlog.DroppedBytes(), 5 * frame.size());
