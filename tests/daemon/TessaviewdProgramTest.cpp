@@ -404,7 +404,9 @@ TEST_F(TessaviewdProgramTest, PushesToTwoCastersAndARefusedOneStaysInTheStatusWi
     TestNtripCaster network;
     network.RequireCredentials("base", "right");
     TestNtripCaster friends;
-    friends.RequireCredentials("", "pw1");
+    // NTRIP 1 servers give the password alone; its clients, the user too.
+    friends.RequireCredentials("rover", "pw1");
+    friends.RelayUploads();
     Start({"--port", receiver.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5",
            "--ntrip-server", "ntrip://base:wrongPW@127.0.0.1:" + std::to_string(network.Port()) + "/ROOF",
            "--ntrip-server", "ntrip1://:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD?msm=4"});
@@ -434,6 +436,17 @@ TEST_F(TessaviewdProgramTest, PushesToTwoCastersAndARefusedOneStaysInTheStatusWi
     })) << Printed();
     EXPECT_EQ(countOf(1077), 0);
     EXPECT_EQ(network.Uploaded("ROOF"), "");
+    // RTKLIB's str2str, a rover's side, reads the friend's mountpoint: every byte pushed, whole frames.
+    const std::string copy = scratch.PathOf("friend.rtcm3");
+    RunningChildProcess str2str({"str2str", "-in", "ntrip://rover:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD",
+                                 "-out", "file://" + copy},
+                                scratch.PathOf("str2str.err"));
+    if (!str2str.Started()) GTEST_SKIP() << "str2str is not installed (Debian package rtklib)";
+    const std::string pushed = friends.Uploaded("OLD");
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::filesystem::exists(copy) && std::filesystem::file_size(copy) >= pushed.size();
+    })) << ReadFileBytes(scratch.PathOf("str2str.err"));
+    EXPECT_TRUE(ReadFileBytes(copy).starts_with(pushed));
     EXPECT_EQ(Terminate(), 0);
     for (const char* password : {"wrongPW", "pw1"})
         EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
