@@ -438,9 +438,10 @@ TEST_F(TessaviewdProgramTest, PushesToTwoCastersAndARefusedOneStaysInTheStatusWi
     EXPECT_EQ(network.Uploaded("ROOF"), "");
     // RTKLIB's str2str, a rover's side, reads the friend's mountpoint: every byte pushed, whole frames.
     const std::string copy = scratch.PathOf("friend.rtcm3");
-    RunningChildProcess str2str({"str2str", "-in", "ntrip://rover:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD",
-                                 "-out", "file://" + copy},
-                                scratch.PathOf("str2str.err"));
+    RunningChildProcess str2str(
+        {"str2str", "-in", "ntrip://rover:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD", "-out",
+         "file://" + copy},
+        scratch.PathOf("str2str.err"));
     if (!str2str.Started()) GTEST_SKIP() << "str2str is not installed (Debian package rtklib)";
     const std::string pushed = friends.Uploaded("OLD");
     ASSERT_TRUE(WaitUntil([&] {
