@@ -59,7 +59,10 @@ std::string ServiceBaseReport::StatusText(const BaseStationState& state) {
         if (IsPush(output) && (output.active || !output.lastError.empty())) {
             text += ", " + output.name + " " + Lowered(output.detail);
             if (output.retryInS > 0) text += " in " + std::to_string(output.retryInS) + " s";
-            if (!output.lastError.empty()) text += " (" + output.lastError + ")";
+            std::string why = output.lastError;
+            if (output.bytesDropped > 0)
+                why += (why.empty() ? "" : "; ") + std::to_string(output.bytesDropped) + " bytes dropped";
+            if (!why.empty()) text += " (" + why + ")";
         }
     }
     return text;

@@ -609,7 +609,11 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
         const BaseOutputStatus& output = state.outputs[size_t(row)];
         const QString cells[6] = {Text(output.name) + (output.active ? QString() : QStringLiteral(" (off)")),
                                   Text(output.detail),
-                                  Text(NtripStatusTexts::ByteCountText(output.bytes)),
+                                  Text(NtripStatusTexts::ByteCountText(output.bytes)) +
+                                      (output.bytesDropped > 0
+                                           ? QStringLiteral(", %1 dropped")
+                                                 .arg(Text(NtripStatusTexts::ByteCountText(output.bytesDropped)))
+                                           : QString()),
                                   Text(NtripStatusTexts::RateText(output.bytesPerSecond)),
                                   QString::number(output.clients),
                                   Text(output.lastError)};

@@ -41,7 +41,8 @@ BaseStationState Positioned() {
     return state;
 }
 
-// Two pushes: one refused and waiting to ask again, one that failed for good.
+// Pushes: one refused and waiting to ask again, one that failed for good, one sending after it lost
+// frames in an outage, one stopped.
 BaseStationState PushingToTwoCasters() {
     BaseStationState state;
     state.position = BasePosition::FromGeodetic({46.9, 7.4, 600}, 1.5);
@@ -51,6 +52,8 @@ BaseStationState PushingToTwoCasters() {
                      {"NTRIP server 2", false, "Failed", 0, 0, 0, "certificate has expired"},
                      {"NTRIP server 3", true, "Sending", 100, 10, 0, ""},
                      {"NTRIP server 4", false, "Stopped", 0, 0, 0, ""}};
+    // An outage longer than the backlog holds.
+    state.outputs[2].bytesDropped = 5120;
     return state;
 }
 
@@ -80,7 +83,7 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
         {{Link::kLost, "/dev/ttyUSB0", 0, 0, {}, Positioned()}, "receiver lost, opening /dev/ttyUSB0 again"},
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, PushingToTwoCasters()},
          "receiving, 1 Hz, 0 gpsd clients, base position set, NTRIP server retrying in 60 s (wrong user or "
-         "password), NTRIP server 2 failed (certificate has expired), NTRIP server 3 sending"},
+         "password), NTRIP server 2 failed (certificate has expired), NTRIP server 3 sending (5120 bytes dropped)"},
     };
     for (const auto& c : cases) EXPECT_EQ(ServiceStatus::Text(c.state), c.text);
 }
