@@ -607,13 +607,12 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
     outputs_->setRowCount(int(state.outputs.size()));
     for (int row = 0; row < int(state.outputs.size()); ++row) {
         const BaseOutputStatus& output = state.outputs[size_t(row)];
+        QString bytes = Text(NtripStatusTexts::ByteCountText(output.bytes));
+        if (output.bytesDropped > 0)
+            bytes += QStringLiteral(", %1 dropped").arg(Text(NtripStatusTexts::ByteCountText(output.bytesDropped)));
         const QString cells[6] = {Text(output.name) + (output.active ? QString() : QStringLiteral(" (off)")),
                                   Text(output.detail),
-                                  Text(NtripStatusTexts::ByteCountText(output.bytes)) +
-                                      (output.bytesDropped > 0
-                                           ? QStringLiteral(", %1 dropped")
-                                                 .arg(Text(NtripStatusTexts::ByteCountText(output.bytesDropped)))
-                                           : QString()),
+                                  bytes,
                                   Text(NtripStatusTexts::RateText(output.bytesPerSecond)),
                                   QString::number(output.clients),
                                   Text(output.lastError)};

@@ -83,7 +83,8 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
         {{Link::kLost, "/dev/ttyUSB0", 0, 0, {}, Positioned()}, "receiver lost, opening /dev/ttyUSB0 again"},
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, PushingToTwoCasters()},
          "receiving, 1 Hz, 0 gpsd clients, base position set, NTRIP server retrying in 60 s (wrong user or "
-         "password), NTRIP server 2 failed (certificate has expired), NTRIP server 3 sending (5120 bytes dropped)"},
+         "password), NTRIP server 2 failed (certificate has expired), NTRIP server 3 sending (5120 bytes "
+         "dropped)"},
     };
     for (const auto& c : cases) EXPECT_EQ(ServiceStatus::Text(c.state), c.text);
 }
