@@ -609,7 +609,8 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
         const BaseOutputStatus& output = state.outputs[size_t(row)];
         QString bytes = Text(NtripStatusTexts::ByteCountText(output.bytes));
         if (output.bytesDropped > 0)
-            bytes += QStringLiteral(", %1 dropped").arg(Text(NtripStatusTexts::ByteCountText(output.bytesDropped)));
+            bytes += QStringLiteral(", %1 dropped")
+                         .arg(Text(NtripStatusTexts::ByteCountText(output.bytesDropped)));
         const QString cells[6] = {Text(output.name) + (output.active ? QString() : QStringLiteral(" (off)")),
                                   Text(output.detail),
                                   bytes,
