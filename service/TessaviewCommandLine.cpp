@@ -467,7 +467,7 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "      --rtcm-msm 4|7          the base's multiple signal messages (default 7)\n"
         "      --ntrip-server URL      push the base's RTCM 3 to a caster's mountpoint:\n"
         "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2),\n"
-        "                              ntrip1://PASSWORD@HOST[:PORT]/MOUNT (NTRIP 1, SOURCE);\n"
+        "                              ntrip1://[:PASSWORD@]HOST[:PORT]/MOUNT (NTRIP 1, SOURCE);\n"
         "                              ?msm=4|7&station=S&ephemerides=S&id=N after it gives this\n"
         "                              caster messages and rates of its own. Up to 4 casters,\n"
         "                              one switch each. A refused login is tried again every\n"
