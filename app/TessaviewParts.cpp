@@ -157,7 +157,7 @@ void TessaviewParts::AddReceiverDialogs() {
     });
     SetToolMaker(ToolId::kBaseStation, [this](CMainFrame& frame) {
         TessaviewBaseStation& base = sessions_.Base();
-        return new CConfigureBaseStationDlg(base.Session(), base, base.Server(), sessions_.BaseSecrets(),
+        return new CConfigureBaseStationDlg(base.Session(), base, base, sessions_.BaseSecrets(),
                                             frame.GetProfileStore(), &frame);
     });
 }

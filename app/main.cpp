@@ -85,12 +85,13 @@ int main(int argc, char* argv[]) {
         // A client asked for here tells its states and failures on the shell it was asked from.
         std::optional<TessaviewNtripReport> ntripReport;
         if (startup->ntrip)
-            ntripReport.emplace(sessions.Ntrip().Client(), "tessaview",
-                                [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+            ntripReport.emplace(sessions.Ntrip().Client(), [](const std::string& line) {
+                std::fprintf(stderr, "tessaview: %s\n", line.c_str());
+            });
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                        sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                        sessions.Gpsd(), prompter, app.GetMainWnd()->GetTitle().toStdString());
-        startupRun.SetBaseStation(sessions.Base().Session(), sessions.Base(), sessions.Base().Server());
+        startupRun.SetBaseStation(sessions.Base());
         startupRun.Begin();
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
         if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "basestation/BasePushTarget.h"
 
 namespace {
 
@@ -26,6 +29,11 @@ bool WriteNumber(ProfileStore& profile, const char* key, double value) {
 int IntIn(const ProfileStore& profile, const char* key, int low, int high, int fallback) {
     const int value = profile.GetInt(kSection, key, fallback);
     return value >= low && value <= high ? value : fallback;
+}
+
+// The first push's key as it always was; the others' with their number after it.
+std::string PushKey(const char* key, size_t index) {
+    return index == 0 ? std::string(key) : key + std::to_string(index + 1);
 }
 
 }  // namespace
@@ -54,8 +62,15 @@ BaseStationChoices LoadBaseStationChoices(const ProfileStore& profile) {
     choices.casterCertificateFile = profile.GetString(kSection, "CasterCertificate", "");
     choices.casterKeyFile = profile.GetString(kSection, "CasterKey", "");
     choices.casterUsersFile = profile.GetString(kSection, "CasterUsers", "");
-    choices.serverUrl = profile.GetString(kSection, "ServerUrl", "");
-    choices.serverVersion = IntIn(profile, "ServerVersion", 1, 2, 2);
+    choices.pushes.resize(size_t(IntIn(profile, "ServerCount", 1, BasePushTarget::kMaxTargets, 1)));
+    for (size_t i = 0; i < choices.pushes.size(); ++i) {
+        BasePushChoice& push = choices.pushes[i];
+        push.url = profile.GetString(kSection, PushKey("ServerUrl", i).c_str(), "");
+        push.version = IntIn(profile, PushKey("ServerVersion", i).c_str(), 1, 2, 2);
+        push.msm = IntIn(profile, PushKey("ServerMsm", i).c_str(), 0, 7, 0);
+        if (push.msm != 4 && push.msm != 7) push.msm = 0;
+        push.stationIntervalS = IntIn(profile, PushKey("ServerStationInterval", i).c_str(), 0, 600, 0);
+    }
     return choices;
 }
 
@@ -86,7 +101,15 @@ bool SaveBaseStationChoices(ProfileStore& profile, const BaseStationChoices& cho
     stored = profile.WriteString(kSection, "CasterCertificate", choices.casterCertificateFile) && stored;
     stored = profile.WriteString(kSection, "CasterKey", choices.casterKeyFile) && stored;
     stored = profile.WriteString(kSection, "CasterUsers", choices.casterUsersFile) && stored;
-    stored = profile.WriteString(kSection, "ServerUrl", choices.serverUrl) && stored;
-    stored = profile.WriteInt(kSection, "ServerVersion", choices.serverVersion) && stored;
+    stored = profile.WriteInt(kSection, "ServerCount", int(choices.pushes.size())) && stored;
+    for (size_t i = 0; i < choices.pushes.size(); ++i) {
+        const BasePushChoice& push = choices.pushes[i];
+        stored = profile.WriteString(kSection, PushKey("ServerUrl", i).c_str(), push.url) && stored;
+        stored = profile.WriteInt(kSection, PushKey("ServerVersion", i).c_str(), push.version) && stored;
+        stored = profile.WriteInt(kSection, PushKey("ServerMsm", i).c_str(), push.msm) && stored;
+        stored =
+            profile.WriteInt(kSection, PushKey("ServerStationInterval", i).c_str(), push.stationIntervalS) &&
+            stored;
+    }
     return stored;
 }

@@ -5,17 +5,29 @@
 // ("PositionForm": 0 latitude, longitude and height, 1 ECEF; 0 when missing), the messages ("Msm",
 // "StationId", "StationInterval"), the survey ("SurveyMinutes", "SurveySigma"), our caster
 // ("CasterPort", "CasterMount", "CasterAllInterfaces", "CasterCertificate", "CasterKey": the TLS
-// files' paths, "CasterUsers": the users file's) and the NTRIP server ("ServerUrl" without
-// its password, "ServerVersion"). Never a password.
+// files' paths, "CasterUsers": the users file's) and the pushes to casters ("ServerCount"; per push "ServerUrl" without its
+// password, "ServerVersion", "ServerMsm": 0 the base's, 4 or 7, "ServerStationInterval": 0 the
+// base's or seconds; the second push's keys end in 2, and so on). Never a password.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/BaseMessageScheduler.h"
 #include "base/SurveyIn.h"
 #include "platform/ProfileStore.h"
 
 enum class BasePositionForm { kGeodetic, kEcef };
+
+// One push to a caster as the window keeps it.
+struct BasePushChoice {
+    std::string url;  // without its password
+    int version = 2;
+    int msm = 0;               // 0: the base's messages; 4 or 7
+    int stationIntervalS = 0;  // 0: the base's; 1 to 600
+
+    bool operator==(const BasePushChoice&) const = default;
+};
 
 struct BaseStationChoices {
     std::optional<GeodeticPosition> position;
@@ -29,8 +41,8 @@ struct BaseStationChoices {
     std::string casterCertificateFile;  // with casterKeyFile: TLS only; both empty: plain TCP
     std::string casterKeyFile;
     std::string casterUsersFile;  // htpasswd form; empty: no users
-    std::string serverUrl;
-    int serverVersion = 2;
+    // The pushes shown, one at least, BasePushTarget::kMaxTargets at most.
+    std::vector<BasePushChoice> pushes{BasePushChoice{}};
 };
 
 // The stored choices; defaults for what is missing or out of range.

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "message/CMultiSystemEPHEM1B.h"
-#include "message/CZephEPHEM1B.h"
-
 BaseStationSession::BaseStationSession(ReceiverModel& model, RepeatingTimer& timer, const Clock& clock)
     : model_(model),
       timer_(timer),
@@ -26,6 +23,19 @@ void BaseStationSession::AddOutput(BaseOutput* output) {
 
 void BaseStationSession::RemoveOutput(BaseOutput* output) {
     outputs_.erase(std::remove(outputs_.begin(), outputs_.end(), output), outputs_.end());
+    ownSchedulers_.erase(output);
+}
+
+void BaseStationSession::SetOutputMessages(BaseOutput* output,
+                                           const std::optional<BaseMessageSettings>& settings) {
+    if (!settings) {
+        ownSchedulers_.erase(output);
+        return;
+    }
+    auto scheduler = std::make_unique<BaseMessageScheduler>(clock_, *settings);
+    scheduler->OnEphemerides(model_.State().ephemerides, model_.GlonassChannels());
+    scheduler->SetBasePosition(state_.position);
+    ownSchedulers_[output] = std::move(scheduler);
 }
 
 void BaseStationSession::SetMessageSettings(const BaseMessageSettings& settings) {
@@ -65,6 +75,7 @@ void BaseStationSession::CancelSurveyIn() {
 void BaseStationSession::SetPosition(std::optional<BasePosition> position, BasePositionOrigin origin) {
     state_.position = position;
     state_.origin = origin;
+    for (auto& own : ownSchedulers_) own.second->SetBasePosition(position);
     scheduler_->SetBasePosition(std::move(position));
     Publish();
 }
@@ -72,10 +83,29 @@ void BaseStationSession::SetPosition(std::optional<BasePosition> position, BaseP
 void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                                          const ReceiverUpdate& /*packet*/) {
     if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
-    if (changes & ReceiverStateChange::kMeasurements)
-        Send(scheduler_->OnMeasurements(state, model_.GlonassChannels()));
-    if (changes & ReceiverStateChange::kEphemerides)
-        Send(scheduler_->OnEphemerides(state.ephemerides, model_.GlonassChannels()));
+    const GlonassChannelTable& glonass = model_.GlonassChannels();
+    if (changes & ReceiverStateChange::kMeasurements) {
+        const auto make = [&](BaseMessageScheduler& scheduler) {
+            return scheduler.OnMeasurements(state, glonass);
+        };
+        Send(make(*scheduler_));
+        SendOwn(make);
+    }
+    if (changes & ReceiverStateChange::kEphemerides) {
+        const auto make = [&](BaseMessageScheduler& scheduler) {
+            return scheduler.OnEphemerides(state.ephemerides, glonass);
+        };
+        Send(make(*scheduler_));
+        SendOwn(make);
+    }
+}
+
+template <typename Make>
+void BaseStationSession::SendOwn(const Make& make) {
+    for (auto& [output, scheduler] : ownSchedulers_) {
+        const std::vector<std::string> frames = make(*scheduler);
+        if (!frames.empty()) output->Send(frames);
+    }
 }
 
 void BaseStationSession::TakeSurveyFix(const ReceiverFix& fix) {
@@ -94,7 +124,8 @@ void BaseStationSession::Send(const std::vector<std::string>& frames) {
     for (const std::string& frame : frames) state_.bytesSent += frame.size();
     state_.framesSent += frames.size();
     state_.messagesDropped = scheduler_->DroppedMessages();
-    for (BaseOutput* output : outputs_) output->Send(frames);
+    for (BaseOutput* output : outputs_)
+        if (!ownSchedulers_.contains(output)) output->Send(frames);
 }
 
 void BaseStationSession::OnTick() {

@@ -4,6 +4,7 @@
 // every frame to its outputs. Owned by the program, so the command line and the "Base Station"
 // window drive the same session; the window shows it. UI thread only; never blocks.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,9 @@ class BaseStationSession final : private ReceiverStateObserver {
     void RemoveObserver(BaseStationObserver* observer) { observers_.Remove(observer); }
     void AddOutput(BaseOutput* output);
     void RemoveOutput(BaseOutput* output);
+    // An output with messages and rates of its own gets them from a schedule of its own; empty
+    // gives it the base's again. Kept until the output is removed.
+    void SetOutputMessages(BaseOutput* output, const std::optional<BaseMessageSettings>& settings);
 
     // New message settings start a new schedule: the station messages go with the next epoch.
     void SetMessageSettings(const BaseMessageSettings& settings);
@@ -57,6 +61,9 @@ class BaseStationSession final : private ReceiverStateObserver {
     void SetPosition(std::optional<BasePosition> position, BasePositionOrigin origin);
     void TakeSurveyFix(const ReceiverFix& fix);
     void Send(const std::vector<std::string>& frames);
+    // The frames each output's own schedule makes of the same input.
+    template <typename Make>
+    void SendOwn(const Make& make);
     void OnTick();
     void Publish();
 
@@ -67,6 +74,7 @@ class BaseStationSession final : private ReceiverStateObserver {
     std::vector<BaseOutput*> outputs_;
     BaseMessageSettings messageSettings_;
     std::unique_ptr<BaseMessageScheduler> scheduler_;
+    std::map<BaseOutput*, std::unique_ptr<BaseMessageScheduler>> ownSchedulers_;
     std::unique_ptr<SurveyIn> survey_;
     double surveyAntennaHeightM_ = 0;
     BaseStationState state_;

@@ -28,11 +28,14 @@ void NtripServerBaseOutput::Send(const std::vector<std::string>& frames) {
 BaseOutputStatus NtripServerBaseOutput::Status() const {
     const NtripServerStatus& server = server_.Status();
     BaseOutputStatus status;
-    status.name = "NTRIP server";
+    status.name = name_;
     status.active = server.Running();
     status.detail = StateText(server.state);
     status.bytes = server.bytesSent;
     status.bytesPerSecond = server.bytesPerSecond;
     status.lastError = server.lastError;
+    status.retryInS = server.state == NtripServerState::kRetrying ? server.retryInS : 0;
+    status.bytesQueued = server.bytesQueued;
+    status.bytesDropped = server.bytesDropped;
     return status;
 }

@@ -28,6 +28,8 @@ std::string Lowered(std::string text) {
     return text;
 }
 
+bool IsPush(const BaseOutputStatus& output) { return output.name.starts_with("NTRIP server"); }
+
 // Only our caster's output and the share tell clients.
 bool HasClients(const BaseOutputStatus& output) {
     return output.name == "Caster" || output.name == "TCP share";
@@ -51,9 +53,17 @@ std::string ServiceBaseReport::StatusText(const BaseStationState& state) {
         text = state.position ? "base position set" : "no base position";
     }
     for (const BaseOutputStatus& output : state.outputs) {
-        if (!output.active) continue;
-        if (output.name == "Caster") text += ", " + ServiceStatus::Counted(output.clients, "caster client");
-        if (output.name == "NTRIP server") text += ", NTRIP server " + Lowered(output.detail);
+        if (output.active && output.name == "Caster")
+            text += ", " + ServiceStatus::Counted(output.clients, "caster client");
+        // A push stays in the line while it runs or after it failed, with why.
+        if (IsPush(output) && (output.active || !output.lastError.empty())) {
+            text += ", " + output.name + " " + Lowered(output.detail);
+            if (output.retryInS > 0) text += " in " + std::to_string(output.retryInS) + " s";
+            std::string why = output.lastError;
+            if (output.bytesDropped > 0)
+                why += (why.empty() ? "" : "; ") + std::to_string(output.bytesDropped) + " bytes dropped";
+            if (!why.empty()) text += " (" + why + ")";
+        }
     }
     return text;
 }
@@ -64,6 +74,7 @@ std::string ServiceBaseReport::OutputLine(const BaseOutputStatus& output) {
     if (!output.detail.empty()) line += " " + output.detail;
     if (output.active && HasClients(output)) line += ", " + ServiceStatus::Counted(output.clients, "client");
     if (!output.lastError.empty()) line += ": " + output.lastError;
+    if (output.retryInS > 0) line += "; next try in " + std::to_string(output.retryInS) + " s";
     return line;
 }
 

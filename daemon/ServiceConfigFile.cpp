@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "ntrip/SecretText.h"
 #include "service/TessaviewCommandLine.h"
 
 namespace {
@@ -23,7 +24,9 @@ std::string SwitchName(const std::string& argument) {
     return argument.substr(2, argument.find('=') - 2);
 }
 
-ServiceConfigFile::Result Bad(std::string error) { return {std::nullopt, std::move(error)}; }
+ServiceConfigFile::Result Bad(std::string error) {
+    return {std::nullopt, WithoutUrlPasswords(std::move(error))};
+}
 
 }  // namespace
 
@@ -76,7 +79,8 @@ ServiceConfigFile::Result ServiceConfigFile::MergeText(const std::vector<std::st
         if (!TessaviewCommandLine::IsSwitch(key, CommandLineDialect::kService))
             return Bad(where + "unknown key '" + key + "'");
         if (given.contains(key)) continue;
-        given.insert(key);
+        // A key that may come more than once (ntrip-server) takes every line of the file.
+        if (!TessaviewCommandLine::IsRepeatable(key)) given.insert(key);
         if (TessaviewCommandLine::IsFlag(key)) {
             if (value != "yes" && value != "no") return Bad(where + "'" + key + "' is yes or no");
             if (value == "yes") merged.push_back("--" + key);

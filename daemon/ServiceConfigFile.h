@@ -1,7 +1,8 @@
 #pragma once
 // The service's configuration file: the command line's switches as KEY=value lines (a '#' line
-// and a blank line say nothing; exit-on-loss takes yes or no). Merged into the arguments ahead of
-// them, so a switch given on the command line wins over its line. Qt-free.
+// and a blank line say nothing; exit-on-loss takes yes or no; ntrip-server may have up to four
+// lines). Merged into the arguments ahead of them, so a switch given on the command line wins over
+// its lines. Qt-free.
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "daemon/ServiceBaseReport.h"
 #include "model/ReceiverStateMask.h"
+#include "ntrip/SecretText.h"
 
 ServiceStatus::ServiceStatus(ReceiverModel& model, const Clock& clock)
     : model_(model), clock_(clock), countedSinceMs_(clock.NowMs()) {
@@ -24,6 +25,11 @@ int ServiceStatus::TakeSolutionRate() {
 }
 
 std::string ServiceStatus::Text(const ServiceState& state) {
+    // The receiver is named as the user gave it, which may be any text: its password never shows.
+    return WithoutUrlPasswords(Line(state));
+}
+
+std::string ServiceStatus::Line(const ServiceState& state) {
     switch (state.link) {
         case ServiceState::Link::kConnecting:
             return "connecting to " + state.receiver;

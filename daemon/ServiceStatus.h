@@ -41,6 +41,7 @@ class ServiceStatus final : private ReceiverStateObserver {
     static std::string Counted(long long count, const char* what);
 
   private:
+    static std::string Line(const ServiceState& state);
     void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                          const ReceiverUpdate& packet) override;
 

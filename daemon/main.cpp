@@ -17,6 +17,7 @@
 #include "daemon/ServiceSignals.h"
 #include "daemon/StderrPrompter.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
+#include "ntrip/SecretText.h"
 #include "platform/ProgramInfoRequest.h"
 #include "platform/ProgramVersion.h"
 #include "platform/qt/QtMessageRouter.h"
@@ -50,9 +51,10 @@ constexpr const char* kHelpEnd =
     "--exit-on-loss, 2 bad arguments. See tessaviewd(1).\n";
 
 // One line per entry, as the journal keeps them: a text's own line breaks (the logging run ends
-// its lines with one) become spaces.
+// its lines with one) become spaces. A line may repeat an address the user gave (a port that
+// would not open): its password never shows.
 void PrintLine(const std::string& text) {
-    std::string line = text;
+    std::string line = WithoutUrlPasswords(text);
     for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
     line.erase(line.find_last_not_of(' ') + 1);
@@ -119,12 +121,12 @@ int main(int argc, char* argv[]) {
     ReceiverSessions sessions(services.Windows(), services.Io().Port(), services.LogFile(),
                               services.Io().Tap(), [] { return std::make_unique<QtRepeatingTimer>(); });
     std::optional<TessaviewNtripReport> ntripReport;
-    if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), kProgram, PrintLine);
+    if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), PrintLine);
     TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                    sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                    sessions.Gpsd(), prompter, kProgram);
     TessaviewBaseStation& base = sessions.Base();
-    startupRun.SetBaseStation(base.Session(), base, base.Server());
+    startupRun.SetBaseStation(base);
     std::optional<ServiceBaseReport> baseReport;
     if (startup->base) baseReport.emplace(base.Session(), PrintLine);
     const ServiceNotifier notifier;

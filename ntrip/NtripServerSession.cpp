@@ -50,6 +50,7 @@ bool NtripServerSession::Start(const NtripServerSettings& settings) {
     status_ = NtripServerStatus{};
     backoff_.Reset();
     rate_.Clear();
+    backlog_ = PushBacklog{};
     timer_.Start(kTickMs, [this] { OnTick(); });
     Connect();
     return true;
@@ -64,6 +65,8 @@ void NtripServerSession::Halt(NtripServerState state, const std::string& error) 
     status_.lastError = error;
     status_.retryInS = 0;
     status_.bytesPerSecond = 0;
+    backlog_.Clear();
+    status_.bytesQueued = 0;
 }
 
 void NtripServerSession::Connect() {
@@ -74,23 +77,29 @@ void NtripServerSession::Connect() {
     transport_.Open(settings_.caster.host, settings_.caster.port, settings_.caster.tls, *this);
 }
 
-void NtripServerSession::Retry(const std::string& error) {
+void NtripServerSession::Retry(const std::string& error, int leastS) {
     transport_.Close();
     status_.state = NtripServerState::kRetrying;
     status_.lastError = error;
-    status_.retryInS = backoff_.Schedule(clock_.NowMs());
+    status_.retryInS = backoff_.Schedule(clock_.NowMs(), leastS);
     status_.bytesPerSecond = 0;
     rate_.Clear();
 }
 
 void NtripServerSession::Push(std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (status_.state != NtripServerState::kSending) {
-        if (status_.Running()) status_.bytesDropped += bytes.size();
+    if (bytes.empty() || !status_.Running()) return;
+    if (status_.state == NtripServerState::kSending) {
+        SendFrame(bytes);
         return;
     }
-    transport_.Send(settings_.version == 1 ? std::string(bytes) : ChunkOf(bytes));
-    status_.bytesSent += bytes.size();
+    backlog_.Add(bytes, clock_.NowMs());
+    status_.bytesQueued = backlog_.Bytes();
+    status_.bytesDropped = backlog_.DroppedBytes();
+}
+
+void NtripServerSession::SendFrame(std::string_view frame) {
+    transport_.Send(settings_.version == 1 ? std::string(frame) : ChunkOf(frame));
+    status_.bytesSent += frame.size();
 }
 
 void NtripServerSession::OnTransportConnected() {
@@ -108,22 +117,27 @@ void NtripServerSession::OnTransportData(std::string_view bytes) {
             status_.state = NtripServerState::kSending;
             status_.lastError.clear();
             backoff_.Reset();
+            // What the outage held goes first, as long as it is young enough to be of use.
+            for (const std::string& frame : backlog_.Take(clock_.NowMs())) SendFrame(frame);
+            status_.bytesQueued = 0;
+            status_.bytesDropped = backlog_.DroppedBytes();
             return;
         case NtripResponse::Kind::kSourcetable:
-            Halt(NtripServerState::kFailed, "the caster answered with its sourcetable: it does not take this mountpoint");
+            Retry("the caster answered with its sourcetable: it does not take this mountpoint",
+                  kRefusedRetryS);
             return;
         case NtripResponse::Kind::kUnauthorized:
-            Halt(NtripServerState::kFailed, "wrong user or password");
+            Retry("wrong user or password", kRefusedRetryS);
             return;
         case NtripResponse::Kind::kRefused:
-            // A server error, or a mountpoint still held by the last link, may pass.
+            // A server error, or a mountpoint still held by the last link, may pass soon.
             if (response_.statusCode() >= 500 || response_.statusCode() == 409 || response_.statusCode() == 0)
                 Retry(response_.ErrorWithout(settings_.caster.password));
             else
-                Halt(NtripServerState::kFailed, response_.ErrorWithout(settings_.caster.password));
+                Retry(response_.ErrorWithout(settings_.caster.password), kRefusedRetryS);
             return;
         case NtripResponse::Kind::kMalformed:
-            Halt(NtripServerState::kFailed, WithoutSecret(response_.error(), settings_.caster.password));
+            Retry(WithoutSecret(response_.error(), settings_.caster.password), kRefusedRetryS);
             return;
     }
 }

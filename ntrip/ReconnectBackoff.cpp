@@ -8,8 +8,8 @@ int ReconnectBackoff::NextDelayS() {
     return delay;
 }
 
-int ReconnectBackoff::Schedule(int64_t nowMs) {
-    const int delayS = NextDelayS();
+int ReconnectBackoff::Schedule(int64_t nowMs, int leastS) {
+    const int delayS = std::max(NextDelayS(), leastS);
     dueMs_ = nowMs + int64_t{delayS} * 1000;
     return delayS;
 }

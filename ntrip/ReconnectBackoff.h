@@ -12,8 +12,9 @@ class ReconnectBackoff {
     // The wait before this attempt; each call doubles the next.
     int NextDelayS();
     void Reset() { nextS_ = kFirstS; }
-    // Schedules the next attempt the next wait after nowMs; returns that wait in seconds.
-    int Schedule(int64_t nowMs);
+    // Schedules the next attempt the next wait, but at least leastS, after nowMs; returns that
+    // wait in seconds. A caster that refused us (a wrong password) is asked again slowly.
+    int Schedule(int64_t nowMs, int leastS = 0);
     bool Due(int64_t nowMs) const { return nowMs >= dueMs_; }
 
   private:

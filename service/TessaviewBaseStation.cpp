@@ -7,24 +7,33 @@ TessaviewBaseStation::TessaviewBaseStation(MessageRouter& router, ReceiverModel&
                                            const Clock& clock, const RepeatingTimerMaker& makeTimer,
                                            const NtripSocketTransport::Options& transport)
     : handoff_(router),
-      transport_(HandoffTo(handoff_), transport),
-      serverTimer_(makeTimer()),
       sessionTimer_(makeTimer()),
-      server_(transport_, *serverTimer_, clock),
       caster_(clock),
       casterOutput_(caster_),
-      serverOutput_(server_),
       shareOutput_(share),
       fileOutput_(
           [&logging] { return logging.IsLoggingActive() ? logging.CurrentFile() : std::filesystem::path(); },
           clock),
       session_(model, *sessionTimer_, clock) {
+    for (size_t i = 0; i < pushes_.size(); ++i)
+        pushes_[i] =
+            std::make_unique<Push>(handoff_, transport, makeTimer(), clock,
+                                   i == 0 ? "NTRIP server" : "NTRIP server " + std::to_string(i + 1));
     session_.AddOutput(&casterOutput_);
-    session_.AddOutput(&serverOutput_);
+    session_.AddOutput(&pushes_[0]->output);
+    pushes_[0]->added = true;
     session_.AddOutput(&shareOutput_);
     session_.AddOutput(&fileOutput_);
     session_.AddObserver(this);
 }
+
+TessaviewBaseStation::Push::Push(const UiThreadHandoff& handoff, const NtripSocketTransport::Options& options,
+                                 std::unique_ptr<RepeatingTimer> madeTimer, const Clock& clock,
+                                 const std::string& name)
+    : transport(HandoffTo(handoff), options),
+      timer(std::move(madeTimer)),
+      server(transport, *timer, clock),
+      output(server, name) {}
 
 TessaviewBaseStation::~TessaviewBaseStation() {
     session_.RemoveObserver(this);
@@ -36,8 +45,18 @@ bool TessaviewBaseStation::StartCaster(const CasterSettings& settings, const std
     return casterOutput_.Start(settings, MountInfo());
 }
 
+bool TessaviewBaseStation::StartPush(int index, const BasePushTarget& target) {
+    Push& push = *pushes_[size_t(index)];
+    if (!push.added) {
+        session_.AddOutput(&push.output);
+        push.added = true;
+    }
+    session_.SetOutputMessages(&push.output, target.messages);
+    return push.server.Start(target.server);
+}
+
 void TessaviewBaseStation::Stop() {
-    server_.Stop();
+    for (const auto& push : pushes_) push->server.Stop();
     casterOutput_.Stop();
 }
 

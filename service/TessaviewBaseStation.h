@@ -1,14 +1,18 @@
 #pragma once
-// The program's base station: the session, the NTRIP server that pushes its frames to a caster
-// (with its socket transport and timer), our own caster, and the .rtcm3 file beside the log and
+// The program's base station: the session, the NTRIP servers that push its frames to up to four
+// casters (each with its socket transport, timer and messages), our own caster, and the .rtcm3
+// file beside the log and
 // the TCP share as further outputs. Owned with the program's sessions, so it runs with its window
 // closed, and in the service. Qt-free; its timers are made by the program. UI thread only.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "basestation/BaseCasterControl.h"
+#include "basestation/BasePushControl.h"
+#include "basestation/BasePushTarget.h"
 #include "basestation/BaseStationSession.h"
 #include "basestation/CasterBaseOutput.h"
 #include "basestation/NtripServerBaseOutput.h"
@@ -22,7 +26,9 @@
 #include "platform/UiThreadHandoff.h"
 #include "streamshare/StreamShareSession.h"
 
-class TessaviewBaseStation final : public BaseCasterControl, private BaseStationObserver {
+class TessaviewBaseStation final : public BaseCasterControl,
+                                   public BasePushControl,
+                                   private BaseStationObserver {
   public:
     // Everything given outlives this object. transport: how the server's socket connects (a test
     // trusts its own CA there).
@@ -35,7 +41,15 @@ class TessaviewBaseStation final : public BaseCasterControl, private BaseStation
     TessaviewBaseStation& operator=(const TessaviewBaseStation&) = delete;
 
     BaseStationSession& Session() { return session_; }
-    NtripServerSession& Server() { return server_; }
+    // The push to caster index, 0 to BasePushTarget::kMaxTargets - 1. The first is always among
+    // the session's outputs; the others from their first start on.
+    NtripServerSession& Server(int index = 0) { return pushes_[size_t(index)]->server; }
+    // Starts the push with its own messages or the base's; false with the reason in its status.
+    bool StartPush(int index, const BasePushTarget& target) override;
+    void StopPush(int index) override { Server(index).Stop(); }
+    const NtripServerStatus& PushStatus(int index) const override {
+        return pushes_[size_t(index)]->server.Status();
+    }
 
     // Our caster with one mountpoint for the base; false with the reason in its status.
     bool StartCaster(const CasterSettings& settings, const std::string& mount) override;
@@ -44,22 +58,30 @@ class TessaviewBaseStation final : public BaseCasterControl, private BaseStation
     bool CasterRunning() const { return caster_.IsRunning(); }
     int CasterPort() const { return caster_.Port(); }
 
-    // The NTRIP server and our caster.
+    // The NTRIP servers and our caster.
     void Stop();
 
   private:
     void OnBaseStationChanged(const BaseStationState& state) override;
     CasterMountInfo MountInfo() const;
 
-    // First in, last out: the transport's events come through it until it is gone.
+    // One caster fed: its link, its timer, its server and the session's output for it.
+    struct Push {
+        Push(const UiThreadHandoff& handoff, const NtripSocketTransport::Options& options,
+             std::unique_ptr<RepeatingTimer> madeTimer, const Clock& clock, const std::string& name);
+        NtripSocketTransport transport;
+        const std::unique_ptr<RepeatingTimer> timer;
+        NtripServerSession server;
+        NtripServerBaseOutput output;
+        bool added = false;  // among the session's outputs
+    };
+
+    // First in, last out: the transports' events come through it until they are gone.
     UiThreadHandoff handoff_;
-    NtripSocketTransport transport_;
-    const std::unique_ptr<RepeatingTimer> serverTimer_;
     const std::unique_ptr<RepeatingTimer> sessionTimer_;
-    NtripServerSession server_;
+    std::array<std::unique_ptr<Push>, BasePushTarget::kMaxTargets> pushes_;
     CasterServer caster_;
     CasterBaseOutput casterOutput_;
-    NtripServerBaseOutput serverOutput_;
     ShareBaseOutput shareOutput_;
     Rtcm3FileOutput fileOutput_;
     std::string mount_;

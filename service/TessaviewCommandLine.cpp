@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "basestation/BasePushTarget.h"
 #include "connection/BaudRates.h"
 #include "ntrip/NtripUrl.h"
+#include "ntrip/SecretText.h"
 #include "streamshare/ShareAddress.h"
 
 namespace {
@@ -48,7 +50,9 @@ std::optional<int> WholeNumber(const std::string& text) {
 struct Given {
     std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
     bool exitOnLoss = false;
-    std::optional<std::string> basePosition, baseEcef, surveyIn, msm, ntripServer, caster, casterTls;
+    std::optional<std::string> basePosition, baseEcef, surveyIn, msm, ntripServerVersion, caster, casterTls;
+    // The one switch that may be given more than once.
+    std::vector<std::string> ntripServers;
     std::optional<std::string> casterUsers;
 };
 
@@ -66,7 +70,7 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "base-ecef") return &Given::baseEcef;
     if (name == "survey-in") return &Given::surveyIn;
     if (name == "rtcm-msm") return &Given::msm;
-    if (name == "ntrip-server") return &Given::ntripServer;
+    if (name == "ntrip-server-version") return &Given::ntripServerVersion;
     if (name == "caster") return &Given::caster;
     if (name == "caster-tls") return &Given::casterTls;
     if (name == "caster-users") return &Given::casterUsers;
@@ -79,6 +83,7 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
 }
 
 constexpr std::string_view kExitOnLoss = "exit-on-loss";
+constexpr std::string_view kNtripServer = "ntrip-server";
 
 // "HOST:PORT" of a receiver on the network; false when either part is missing.
 bool ReadNetwork(const std::string& text, bool udp, NetworkChoice* choice) {
@@ -92,7 +97,10 @@ bool ReadNetwork(const std::string& text, bool udp, NetworkChoice* choice) {
     return true;
 }
 
-TessaviewCommandLine::Result Bad(std::string error) { return {std::nullopt, std::move(error)}; }
+// A message may repeat what was typed: an address's password never goes with it.
+TessaviewCommandLine::Result Bad(std::string error) {
+    return {std::nullopt, WithoutUrlPasswords(std::move(error))};
+}
 
 constexpr int kLongestGgaIntervalS = 3600;
 
@@ -198,16 +206,26 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
         if (*given.msm != "4" && *given.msm != "7") return "bad --rtcm-msm '" + *given.msm + "' (4 or 7)";
         base->msm = *given.msm == "4" ? MsmKind::kMsm4 : MsmKind::kMsm7;
     }
-    if (given.ntripServer) {
+    if (given.ntripServers.size() > size_t(BasePushTarget::kMaxTargets))
+        return "at most " + std::to_string(BasePushTarget::kMaxTargets) + " --ntrip-server";
+    if (given.ntripServerVersion && given.ntripServers.empty())
+        return "--ntrip-server-version needs --ntrip-server";
+    int version = 2;
+    if (given.ntripServerVersion) {
+        if (*given.ntripServerVersion != "1" && *given.ntripServerVersion != "2")
+            return "bad --ntrip-server-version '" + *given.ntripServerVersion + "' (1 or 2)";
+        version = *given.ntripServerVersion == "1" ? 1 : 2;
+    }
+    BaseMessageSettings messages;
+    if (base->msm) messages.msm = *base->msm;
+    for (const std::string& text : given.ntripServers) {
         std::string error;
         // The address is never repeated: it may hold the password.
-        const std::optional<NtripUrl> url = NtripUrl::Parse(*given.ntripServer, error);
-        if (!url) return "bad --ntrip-server address: " + error;
-        NtripServerSettings settings;
-        settings.caster = url->caster;
-        settings.mountpoint = url->mountpoint;
-        if (settings.caster.password.empty() && serverPassword) settings.caster.password = *serverPassword;
-        base->ntripServer = settings;
+        std::optional<BasePushTarget> target = BasePushTarget::Parse(text, version, messages, error);
+        if (!target) return "bad --ntrip-server address: " + error;
+        if (target->server.caster.password.empty() && serverPassword)
+            target->server.caster.password = *serverPassword;
+        base->ntripServers.push_back(*target);
     }
     if (given.caster) {
         const size_t slash = given.caster->rfind('/');
@@ -249,8 +267,11 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
 }  // namespace
 
 bool TessaviewCommandLine::IsSwitch(std::string_view name, CommandLineDialect dialect) {
-    return SlotOf(name, dialect) != nullptr || (dialect == CommandLineDialect::kService && IsFlag(name));
+    return SlotOf(name, dialect) != nullptr || IsRepeatable(name) ||
+           (dialect == CommandLineDialect::kService && IsFlag(name));
 }
+
+bool TessaviewCommandLine::IsRepeatable(std::string_view name) { return name == kNtripServer; }
 
 bool TessaviewCommandLine::IsFlag(std::string_view name) { return name == kExitOnLoss; }
 
@@ -278,6 +299,13 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         if (service && doubleDash && IsFlag(name)) {
             if (inlineValue) return Bad("option '--" + std::string(name) + "' takes no value");
             given.exitOnLoss = true;
+            continue;
+        }
+        if (doubleDash && IsRepeatable(name)) {
+            if (!inlineValue && i + 1 < arguments.size()) inlineValue = arguments[++i];
+            if (!inlineValue || inlineValue->empty())
+                return Bad("option '--" + std::string(name) + "' needs a value");
+            given.ntripServers.push_back(*inlineValue);
             continue;
         }
         const auto slot = doubleDash ? SlotOf(name, dialect) : nullptr;
@@ -339,7 +367,9 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
           std::pair{given.serve, "--serve-tcp"}, std::pair{given.gpsd, "--gpsd"},
           std::pair{given.basePosition, "--base-position"}, std::pair{given.baseEcef, "--base-ecef"},
           std::pair{given.surveyIn, "--survey-in"}, std::pair{given.msm, "--rtcm-msm"},
-          std::pair{given.ntripServer, "--ntrip-server"}, std::pair{given.caster, "--caster"}}) {
+          std::pair{given.ntripServers.empty() ? std::nullopt : std::optional(given.ntripServers.front()),
+                    "--ntrip-server"},
+          std::pair{given.caster, "--caster"}}) {
         if (value && !given.port && !startup.network) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");
@@ -383,8 +413,8 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         if (!ParseShareAddress(*given.gpsd, &where, &error)) return Bad("bad --gpsd address: " + error);
         startup.gpsd = GpsdServerSettings{where.address, where.port};
     }
-    if (given.basePosition || given.baseEcef || given.surveyIn || given.msm || given.ntripServer ||
-        given.caster || given.casterTls || given.casterUsers) {
+    if (given.basePosition || given.baseEcef || given.surveyIn || given.msm || !given.ntripServers.empty() ||
+        given.ntripServerVersion || given.caster || given.casterTls || given.casterUsers) {
         BaseStationStartup base;
         if (const auto error = ReadBaseSwitches(given, serverPasswordVariable, &base)) return Bad(*error);
         startup.base = base;
@@ -445,7 +475,16 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "                              metres (default 2)\n"
         "      --rtcm-msm 4|7          the base's multiple signal messages (default 7)\n"
         "      --ntrip-server URL      push the base's RTCM 3 to a caster's mountpoint:\n"
-        "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2)\n"
+        "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2),\n"
+        "                              ntrip1://[:PASSWORD@]HOST[:PORT]/MOUNT (NTRIP 1, SOURCE);\n"
+        "                              ?msm=4|7&station=S&ephemerides=S&id=N after it gives this\n"
+        "                              caster messages and rates of its own. Up to 4 casters,\n"
+        "                              one switch each. A refused login is tried again every\n"
+        "                              minute; frames of the last 10 s (at most 64 kB) wait out\n"
+        "                              an outage\n"
+        "      --ntrip-server-version 1|2\n"
+        "                              the NTRIP version for --ntrip-server addresses that do not\n"
+        "                              say (default 2)\n"
         "      --caster [ADDR:]PORT/MOUNT\n"
         "                              serve the base's RTCM 3 from our own NTRIP caster at MOUNT\n"
         "                              (on 127.0.0.1 unless ADDR says otherwise)\n"

@@ -7,7 +7,8 @@
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
 // --log DIR [--roll hourly|daily|none], --exit-on-loss. Both take the base station's:
 // [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
-// [--ntrip-server URL] [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]].
+// [--ntrip-server URL]... [--ntrip-server-version 1|2]
+// [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]].
 // Qt-free.
 
 #include <optional>
@@ -15,13 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/ConnectionStrings.h"
-#include "logging/LogRolloverTracker.h"
 #include "base/BasePosition.h"
 #include "base/MsmEncoder.h"
 #include "base/SurveyIn.h"
+#include "basestation/BasePushTarget.h"
 #include "caster/CasterSettings.h"
+#include "connection/ConnectionStrings.h"
 #include "gpsd/GpsdServer.h"
+#include "logging/LogRolloverTracker.h"
 #include "ntrip/NtripClientSettings.h"
 #include "ntrip/NtripServerSettings.h"
 #include "streamshare/StreamShareSettings.h"
@@ -32,8 +34,8 @@ struct BaseStationStartup {
     std::optional<BasePosition> position;      // --base-position or --base-ecef
     std::optional<SurveyInSettings> surveyIn;  // --survey-in
     std::optional<MsmKind> msm;                // --rtcm-msm
-    // --ntrip-server, the password filled.
-    std::optional<NtripServerSettings> ntripServer;
+    // Each --ntrip-server (up to BasePushTarget::kMaxTargets), the password filled.
+    std::vector<BasePushTarget> ntripServers;
     // --caster: where it listens (with --caster-tls and --caster-users), and the one mountpoint.
     std::optional<CasterSettings> caster;
     std::string casterMount;
@@ -89,6 +91,8 @@ class TessaviewCommandLine {
     // Whether --name is a switch of the dialect, and whether it takes a value.
     static bool IsSwitch(std::string_view name, CommandLineDialect dialect);
     static bool IsFlag(std::string_view name);
+    // Whether --name may be given more than once (--ntrip-server), each adding one more.
+    static bool IsRepeatable(std::string_view name);
 
     // Overwrites, in place, the password of every NTRIP address among the arguments with one
     // kPasswordMask, so the process list shows neither it nor its length once parsed. The

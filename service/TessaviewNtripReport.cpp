@@ -5,8 +5,8 @@
 
 #include "ntrip/NtripStatusTexts.h"
 
-TessaviewNtripReport::TessaviewNtripReport(NtripClientSession& client, std::string program, Print print)
-    : client_(client), program_(std::move(program)), print_(std::move(print)) {
+TessaviewNtripReport::TessaviewNtripReport(NtripClientSession& client, Print print)
+    : client_(client), print_(std::move(print)) {
     client_.AddObserver(*this);
 }
 
@@ -20,7 +20,7 @@ std::string TessaviewNtripReport::LineFor(const NtripClientStatus& status,
                             status.state == NtripClientState::kFailed ||
                             status.state == NtripClientState::kStopped;
     if (withReason && !status.lastError.empty()) state += ": " + status.lastError;
-    return program_ + ": NTRIP " + mountpoint + ": " + state;
+    return "NTRIP " + mountpoint + ": " + state;
 }
 
 void TessaviewNtripReport::OnNtripStatus(const NtripClientStatus& status) {

@@ -1,6 +1,6 @@
 #pragma once
 // Tells the NTRIP client's state changes and failures on the shell, one line each,
-// "tessaview: NTRIP MOUNT: retrying in 4 s: could not connect to the caster": a client started
+// "NTRIP MOUNT: retrying in 4 s: could not connect to the caster": a client started
 // from the command line has no dialog to show them. The client's texts never hold the password.
 // Qt-free; on the client's thread.
 
@@ -14,9 +14,9 @@ class TessaviewNtripReport final : private NtripClientObserver {
   public:
     using Print = std::function<void(const std::string& line)>;
 
-    // The client outlives the report; print gets each line without its line end, which begins
-    // with the program's name.
-    TessaviewNtripReport(NtripClientSession& client, std::string program, Print print);
+    // The client outlives the report; print gets each line without its line end, and puts the
+    // program's name before it as it does with all its lines.
+    TessaviewNtripReport(NtripClientSession& client, Print print);
     ~TessaviewNtripReport() override;
     TessaviewNtripReport(const TessaviewNtripReport&) = delete;
     TessaviewNtripReport& operator=(const TessaviewNtripReport&) = delete;
@@ -28,7 +28,6 @@ class TessaviewNtripReport final : private NtripClientObserver {
     void OnNtripStatus(const NtripClientStatus& status) override;
 
     NtripClientSession& client_;
-    const std::string program_;
     const Print print_;
     std::string lastLine_;
 };

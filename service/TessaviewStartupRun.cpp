@@ -71,7 +71,7 @@ void TessaviewStartupRun::StartClientAndServer() {
         std::string error;
         if (!gpsd_.Start(*startup_.gpsd, &error)) Tell("The gpsd server could not start: " + error);
     }
-    if (startup_.base && baseSession_ != nullptr && startServers) StartBase(*startup_.base);
+    if (startup_.base && base_ != nullptr && startServers) StartBase(*startup_.base);
     if (!startup_.ntrip) return;
     if (!startup_.ntrip->sendGga || !startup_.ggaAsTheSourcetableSays) {
         StartClient(*startup_.ntrip);
@@ -95,7 +95,7 @@ void TessaviewStartupRun::StartClient(const NtripClientSettings& settings) {
 }
 
 void TessaviewStartupRun::StartBase(const BaseStationStartup& startup) {
-    BaseStationSession& session = *baseSession_;
+    BaseStationSession& session = base_->Session();
     if (startup.msm) {
         BaseMessageSettings settings = session.MessageSettings();
         settings.msm = *startup.msm;
@@ -103,10 +103,13 @@ void TessaviewStartupRun::StartBase(const BaseStationStartup& startup) {
     }
     if (startup.position) session.UsePosition(*startup.position);
     if (startup.surveyIn) session.StartSurveyIn(*startup.surveyIn, 0.0);
-    if (startup.caster && !baseCaster_->StartCaster(*startup.caster, startup.casterMount))
-        Tell("The caster could not start: " + baseCaster_->CasterError());
-    if (startup.ntripServer && !baseServer_->Start(*startup.ntripServer))
-        Tell("The NTRIP server could not start: " + baseServer_->Status().lastError);
+    if (startup.caster && !base_->StartCaster(*startup.caster, startup.casterMount))
+        Tell("The caster could not start: " + base_->CasterError());
+    for (size_t i = 0; i < startup.ntripServers.size(); ++i) {
+        const int index = int(i);
+        if (!base_->StartPush(index, startup.ntripServers[i]))
+            Tell("The NTRIP server could not start: " + base_->Server(index).Status().lastError);
+    }
 }
 
 void TessaviewStartupRun::Tell(const std::string& text) {

@@ -10,13 +10,11 @@
 
 #include <string>
 
-#include "basestation/BaseCasterControl.h"
-#include "basestation/BaseStationSession.h"
-#include "ntrip/NtripServerSession.h"
 #include "connection/ConnectionSession.h"
 #include "ntrip/NtripClientSession.h"
 #include "ntrip/NtripSourcetableFetch.h"
 #include "platform/Prompter.h"
+#include "service/TessaviewBaseStation.h"
 #include "service/TessaviewCommandLine.h"
 #include "service/TessaviewGpsd.h"
 #include "streamshare/StreamShareSession.h"
@@ -32,13 +30,9 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     TessaviewStartupRun(const TessaviewStartupRun&) = delete;
     TessaviewStartupRun& operator=(const TessaviewStartupRun&) = delete;
 
-    // Where the base station's switches go: its session, our caster and the push to a caster;
-    // without them the switches are not carried out. They outlive the run.
-    void SetBaseStation(BaseStationSession& session, BaseCasterControl& caster, NtripServerSession& server) {
-        baseSession_ = &session;
-        baseCaster_ = &caster;
-        baseServer_ = &server;
-    }
+    // Where the base station's switches go: its session, our caster and the pushes to casters;
+    // without it the switches are not carried out. It outlives the run.
+    void SetBaseStation(TessaviewBaseStation& base) { base_ = &base; }
 
     // Starts the connect; nothing when no port or network receiver was given.
     void Begin();
@@ -62,9 +56,7 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     NtripSourcetableFetch& sourcetable_;
     StreamShareSession& share_;
     TessaviewGpsd& gpsd_;
-    BaseStationSession* baseSession_ = nullptr;
-    BaseCasterControl* baseCaster_ = nullptr;
-    NtripServerSession* baseServer_ = nullptr;
+    TessaviewBaseStation* base_ = nullptr;
     Prompter& prompter_;
     const std::string caption_;
     bool begun_ = false;

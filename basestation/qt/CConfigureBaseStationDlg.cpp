@@ -26,7 +26,6 @@
 #include "accounts/PasswordHash.h"
 #include "basestation/BaseStationSession.h"
 #include "caster/CasterSettings.h"
-#include "ntrip/NtripServerSession.h"
 #include "ntrip/NtripStatusTexts.h"
 #include "ntrip/NtripUrl.h"
 #include "platform/ProfileStore.h"
@@ -63,12 +62,12 @@ QString TimeLeftText(std::chrono::milliseconds left) {
 }  // namespace
 
 CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster,
-                                                   NtripServerSession& server, SecretStore& secrets,
+                                                   BasePushControl& pushes, SecretStore& secrets,
                                                    ProfileStore& profile, QWidget* parent)
     : QDialog(parent),
       session_(session),
       caster_(caster),
-      server_(server),
+      pushes_(pushes),
       secrets_(secrets),
       profile_(profile),
       choices_(LoadBaseStationChoices(profile)) {
@@ -190,16 +189,46 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     browseUsers->setAutoDefault(false);
     auto* casterStart = button("Start caster", kCasterStart);
     auto* casterStop = button("Stop", kCasterStop);
-    serverUrl_ = NameControl(new QLineEdit(this), kServerUrl);
-    serverUrl_->setPlaceholderText(QStringLiteral("ntrip://USER@HOST:PORT/MOUNT"));
-    serverPassword_ = NameControl(new QLineEdit(this), kServerPassword);
-    serverPassword_->setEchoMode(QLineEdit::Password);
-    serverPassword_->setPlaceholderText(QStringLiteral("from the keyring"));
-    serverVersion_ = NameControl(new QComboBox(this), kServerVersion);
-    serverVersion_->addItem(QStringLiteral("NTRIP 2"), 2);
-    serverVersion_->addItem(QStringLiteral("NTRIP 1"), 1);
-    auto* serverStart = button("Start push", kServerStart);
-    auto* serverStop = button("Stop", kServerStop);
+    auto* pushGrid = new QGridLayout;
+    const char* const pushHeads[] = {"Push to caster:", "Password:", "NTRIP:", "Messages:", "1006 every:"};
+    for (int column = 0; column < 5; ++column)
+        pushGrid->addWidget(new QLabel(QString::fromUtf8(pushHeads[column]), this), 0, column);
+    for (int row = 0; row < BasePushTarget::kMaxTargets; ++row) {
+        PushRow& push = pushRows_[size_t(row)];
+        push.url = NameControl(new QLineEdit(this), PushControl(row, kPushUrl));
+        push.url->setPlaceholderText(QStringLiteral("ntrip://USER@HOST:PORT/MOUNT"));
+        push.url->setMinimumWidth(fontMetrics().averageCharWidth() * 42);
+        push.password = NameControl(new QLineEdit(this), PushControl(row, kPushPassword));
+        push.password->setEchoMode(QLineEdit::Password);
+        push.password->setPlaceholderText(QStringLiteral("from the keyring"));
+        push.password->setMaximumWidth(fontMetrics().averageCharWidth() * 18);
+        push.version = NameControl(new QComboBox(this), PushControl(row, kPushVersion));
+        push.version->addItem(QStringLiteral("2"), 2);
+        push.version->addItem(QStringLiteral("1"), 1);
+        push.msm = NameControl(new QComboBox(this), PushControl(row, kPushMsm));
+        push.msm->addItem(QStringLiteral("The base's"), 0);
+        push.msm->addItem(QStringLiteral("MSM4"), 4);
+        push.msm->addItem(QStringLiteral("MSM7"), 7);
+        push.station = NameControl(new QSpinBox(this), PushControl(row, kPushStation));
+        push.station->setRange(0, 600);
+        push.station->setSuffix(QStringLiteral(" s"));
+        push.station->setSpecialValueText(QStringLiteral("the base's"));
+        push.start = button("Start push", PushControl(row, kPushStart));
+        push.stop = button("Stop", PushControl(row, kPushStop));
+        QWidget* const cells[] = {push.url,     push.password, push.version, push.msm,
+                                  push.station, push.start,    push.stop};
+        for (int column = 0; column < 7; ++column) pushGrid->addWidget(cells[column], row + 1, column);
+        pushGrid->setColumnStretch(0, 1);
+        connect(push.url, &QLineEdit::textEdited, this, [this, row] { TakePastedPassword(row); });
+        connect(push.start, &QPushButton::clicked, this, [this, row] { OnStartPush(row); });
+        connect(push.stop, &QPushButton::clicked, this, [this, row] { pushes_.StopPush(row); });
+    }
+    addPush_ = button("Add caster", kPushAdd);
+    removePush_ = button("Remove last", kPushRemove);
+    auto* pushButtons = new QHBoxLayout;
+    pushButtons->addWidget(addPush_);
+    pushButtons->addWidget(removePush_);
+    pushButtons->addStretch();
     outputs_ = NameControl(new QTableWidget(0, 6, this), kOutputs);
     outputs_->setHorizontalHeaderLabels({QStringLiteral("Output"), QStringLiteral("Where"),
                                          QStringLiteral("Bytes"), QStringLiteral("Rate"),
@@ -235,13 +264,8 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputsGrid->addWidget(casterUserPassword_, 5, 3);
     outputsGrid->addWidget(addUser, 5, 4);
     outputsGrid->addWidget(removeUser, 5, 5);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Push to caster:"), this), 6, 0);
-    outputsGrid->addWidget(serverUrl_, 6, 1, 1, 3);
-    outputsGrid->addWidget(serverStart, 6, 4);
-    outputsGrid->addWidget(serverStop, 6, 5);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Password:"), this), 7, 0);
-    outputsGrid->addWidget(serverPassword_, 7, 1);
-    outputsGrid->addWidget(serverVersion_, 7, 2);
+    outputsGrid->addLayout(pushGrid, 6, 0, 1, 6);
+    outputsGrid->addLayout(pushButtons, 7, 0, 1, 6);
     outputsGrid->addWidget(
         new QLabel(
             QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
@@ -291,8 +315,8 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
         casterUsersFile_->setText(file);
         ShowCasterUsers();
     });
-    connect(serverStart, &QPushButton::clicked, this, [this] { OnStartServer(); });
-    connect(serverStop, &QPushButton::clicked, this, [this] { server_.Stop(); });
+    connect(addPush_, &QPushButton::clicked, this, [this] { OnAddPush(); });
+    connect(removePush_, &QPushButton::clicked, this, [this] { OnRemovePush(); });
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
 
     ShowChoices();
@@ -365,8 +389,62 @@ void CConfigureBaseStationDlg::ShowChoices() {
     casterKey_->setText(Text(choices_.casterKeyFile));
     casterUsersFile_->setText(Text(choices_.casterUsersFile));
     ShowCasterUsers();
-    serverUrl_->setText(Text(choices_.serverUrl));
-    serverVersion_->setCurrentIndex(choices_.serverVersion == 1 ? 1 : 0);
+    shownPushes_ = std::clamp(int(choices_.pushes.size()), 1, BasePushTarget::kMaxTargets);
+    choices_.pushes.resize(size_t(shownPushes_));
+    for (int row = 0; row < shownPushes_; ++row) {
+        const BasePushChoice& choice = choices_.pushes[size_t(row)];
+        PushRow& push = pushRows_[size_t(row)];
+        push.url->setText(Text(choice.url));
+        push.version->setCurrentIndex(choice.version == 1 ? 1 : 0);
+        push.msm->setCurrentIndex(std::max(0, push.msm->findData(choice.msm)));
+        push.station->setValue(choice.stationIntervalS);
+    }
+    ShowPushRows();
+}
+
+void CConfigureBaseStationDlg::ShowPushRows() {
+    for (int row = 0; row < BasePushTarget::kMaxTargets; ++row) {
+        const PushRow& push = pushRows_[size_t(row)];
+        for (QWidget* cell : {static_cast<QWidget*>(push.url), static_cast<QWidget*>(push.password),
+                              static_cast<QWidget*>(push.version), static_cast<QWidget*>(push.msm),
+                              static_cast<QWidget*>(push.station), static_cast<QWidget*>(push.start),
+                              static_cast<QWidget*>(push.stop)})
+            cell->setVisible(row < shownPushes_);
+    }
+    addPush_->setEnabled(shownPushes_ < BasePushTarget::kMaxTargets);
+    removePush_->setEnabled(shownPushes_ > 1);
+}
+
+void CConfigureBaseStationDlg::OnAddPush() {
+    if (shownPushes_ >= BasePushTarget::kMaxTargets) return;
+    ++shownPushes_;
+    choices_.pushes.resize(size_t(shownPushes_));
+    ShowPushRows();
+    Keep();
+}
+
+void CConfigureBaseStationDlg::OnRemovePush() {
+    if (shownPushes_ <= 1) return;
+    --shownPushes_;
+    // A push no longer shown does not run on unseen.
+    pushes_.StopPush(shownPushes_);
+    PushRow& push = pushRows_[size_t(shownPushes_)];
+    push.url->clear();
+    push.password->clear();
+    choices_.pushes.resize(size_t(shownPushes_));
+    ShowPushRows();
+    Keep();
+}
+
+void CConfigureBaseStationDlg::TakePastedPassword(int row) {
+    QLineEdit* const url = pushRows_[size_t(row)].url;
+    std::string password;
+    std::string without = NtripUrl::WithoutPassword(url->text().toStdString(), password);
+    if (password.empty()) return;
+    // "ntrip1://:PASSWORD@HOST" leaves no user: no '@' either.
+    if (const size_t empty = without.find("://@"); empty != std::string::npos) without.erase(empty + 3, 1);
+    url->setText(Text(without));
+    pushRows_[size_t(row)].password->setText(Text(password));
 }
 
 void CConfigureBaseStationDlg::Note(const QString& text) { note_->setText(text); }
@@ -522,53 +600,72 @@ void CConfigureBaseStationDlg::OnRemoveCasterUser() {
     ShowCasterUsers();
 }
 
-void CConfigureBaseStationDlg::OnStartServer() {
+void CConfigureBaseStationDlg::OnStartPush(int row) {
+    TakePastedPassword(row);
+    PushRow& push = pushRows_[size_t(row)];
     std::string error;
-    const std::optional<NtripUrl> url = NtripUrl::Parse(serverUrl_->text().trimmed().toStdString(), error);
-    if (!url) {
+    const std::optional<BasePushTarget> target =
+        BasePushTarget::Parse(push.url->text().trimmed().toStdString(), push.version->currentData().toInt(),
+                              session_.MessageSettings(), error);
+    if (!target) {
         Note(Text("The caster's address: " + error));
         return;
     }
-    const std::string typed = serverPassword_->text().toStdString();
-    serverPassword_->clear();
-    if (!typed.empty() || !url->caster.password.empty()) {
-        StartServer(typed.empty() ? url->caster.password : typed);
+    const NtripCaster& caster = target->server.caster;
+    const std::string key = NtripServerSettings::PasswordKey(caster, target->server.mountpoint);
+    const std::string typed = push.password->text().toStdString();
+    push.password->clear();
+    if (!typed.empty() || !caster.password.empty()) {
+        StartPush(row, typed.empty() ? caster.password : typed);
         if (!typed.empty())
-            secrets_.Write(NtripServerSettings::PasswordKey(url->caster, url->mountpoint), typed,
-                           [this](const std::string& failure) {
-                               if (!failure.empty()) Note(Text("The password was not kept: " + failure));
-                           });
+            secrets_.Write(key, typed, [this](const std::string& failure) {
+                if (!failure.empty()) Note(Text("The password was not kept: " + failure));
+            });
         return;
     }
     const QPointer<CConfigureBaseStationDlg> self(this);
-    secrets_.Read(NtripServerSettings::PasswordKey(url->caster, url->mountpoint),
-                  [self](const std::optional<std::string>& secret, const std::string&) {
-                      if (!self) return;
-                      if (secret) {
-                          self->StartServer(*secret);
-                      } else {
-                          const char* variable = std::getenv(NtripServerSettings::kPasswordVariable);
-                          self->StartServer(variable != nullptr ? variable : "");
-                      }
-                  });
+    secrets_.Read(key, [self, row](const std::optional<std::string>& secret, const std::string&) {
+        if (!self) return;
+        if (secret) {
+            self->StartPush(row, *secret);
+        } else {
+            const char* variable = std::getenv(NtripServerSettings::kPasswordVariable);
+            self->StartPush(row, variable != nullptr ? variable : "");
+        }
+    });
 }
 
-void CConfigureBaseStationDlg::StartServer(const std::string& password) {
+void CConfigureBaseStationDlg::StartPush(int row, const std::string& password) {
+    const PushRow& push = pushRows_[size_t(row)];
     std::string error;
-    const std::optional<NtripUrl> url = NtripUrl::Parse(serverUrl_->text().trimmed().toStdString(), error);
-    if (!url) return;
-    NtripServerSettings settings;
-    settings.caster = url->caster;
-    settings.caster.password = password;
-    settings.mountpoint = url->mountpoint;
-    settings.version = serverVersion_->currentData().toInt();
-    if (!server_.Start(settings)) {
-        Note(Text("The NTRIP server could not start: " + server_.Status().lastError));
+    std::optional<BasePushTarget> target =
+        BasePushTarget::Parse(push.url->text().trimmed().toStdString(), push.version->currentData().toInt(),
+                              session_.MessageSettings(), error);
+    if (!target) return;
+    target->server.caster.password = password;
+    // The row's own messages and rates, over what the address may ask for.
+    const int msm = push.msm->currentData().toInt();
+    const int stationS = push.station->value();
+    if (msm != 0 || stationS != 0) {
+        BaseMessageSettings own = target->messages.value_or(session_.MessageSettings());
+        if (msm != 0) own.msm = msm == 4 ? MsmKind::kMsm4 : MsmKind::kMsm7;
+        if (stationS != 0) own.stationInterval = std::chrono::seconds(stationS);
+        target->messages = own;
+    }
+    if (!pushes_.StartPush(row, *target)) {
+        Note(Text("The NTRIP server could not start: " + pushes_.PushStatus(row).lastError));
         return;
     }
+    Note({});
+    if (choices_.pushes.size() <= size_t(row)) choices_.pushes.resize(size_t(row) + 1);
+    BasePushChoice& choice = choices_.pushes[size_t(row)];
     std::string ignored;
-    choices_.serverUrl = NtripUrl::WithoutPassword(serverUrl_->text().trimmed().toStdString(), ignored);
-    choices_.serverVersion = settings.version;
+    choice.url = NtripUrl::WithoutPassword(push.url->text().trimmed().toStdString(), ignored);
+    choice.version = target->server.version;
+    // An ntrip1:// address speaks NTRIP 1 whatever was picked: show what runs.
+    push.version->setCurrentIndex(choice.version == 1 ? 1 : 0);
+    choice.msm = msm;
+    choice.stationIntervalS = stationS;
     Keep();
 }
 
@@ -606,9 +703,13 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
     outputs_->setRowCount(int(state.outputs.size()));
     for (int row = 0; row < int(state.outputs.size()); ++row) {
         const BaseOutputStatus& output = state.outputs[size_t(row)];
+        QString bytes = Text(NtripStatusTexts::ByteCountText(output.bytes));
+        if (output.bytesDropped > 0)
+            bytes += QStringLiteral(", %1 dropped")
+                         .arg(Text(NtripStatusTexts::ByteCountText(output.bytesDropped)));
         const QString cells[6] = {Text(output.name) + (output.active ? QString() : QStringLiteral(" (off)")),
                                   Text(output.detail),
-                                  Text(NtripStatusTexts::ByteCountText(output.bytes)),
+                                  bytes,
                                   Text(NtripStatusTexts::RateText(output.bytesPerSecond)),
                                   QString::number(output.clients),
                                   Text(output.lastError)};

@@ -1,19 +1,21 @@
 #pragma once
 // "Base Station" (Receiver Setup): where the base stands (typed as latitude, longitude and
 // height or as ECEF X, Y, Z, or surveyed in with its progress), its messages and rates, and its outputs (our
-// caster with its users file, a push to a caster) with their live status. The session is the program's and runs with the window
-// closed; the window shows it and forwards the user's actions. The choices are kept in the profile store, the
-// NTRIP server's password only in the keyring.
+// caster with its users file, pushes to up to four casters, each with its own messages and rates if asked) with their live
+// status. The session is the program's and runs with the window closed; the window shows it and forwards the
+// user's actions. The choices are kept in the profile store, the pushes' passwords only in the keyring; a
+// password pasted into an address moves to its masked field.
 
 #include <QDialog>
+#include <array>
 #include <string>
 
 #include "basestation/BaseCasterControl.h"
+#include "basestation/BasePushControl.h"
 #include "basestation/BaseStationObserver.h"
 #include "basestation/BaseStationProfile.h"
 
 class BaseStationSession;
-class NtripServerSession;
 class ProfileStore;
 class QCheckBox;
 class QComboBox;
@@ -55,12 +57,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         kCasterMount,
         kCasterStart,
         kCasterStop,
-        kServerUrl,
-        kServerPassword,
-        kServerVersion,
-        kServerStart,
-        kServerStop,
-        kPositionText,
+        kPositionText = 2730,
         kOutputs,
         kNote,
         kPositionForm,
@@ -70,12 +67,28 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         kCasterUserPassword,
         kCasterAddUser,
         kCasterRemoveUser,
+        kPushAdd,
+        kPushRemove,
+        // Each push's controls: PushControl(row, part).
+        kPushControls = 2800,
     };
+    enum PushPart {
+        kPushUrl,
+        kPushPassword,
+        kPushVersion,
+        kPushMsm,
+        kPushStation,
+        kPushStart,
+        kPushStop,
+        kPushParts
+    };
+    static constexpr int PushControl(int row, PushPart part) {
+        return kPushControls + row * kPushParts + part;
+    }
 
     // Everything given outlives the window. Created hidden.
-    CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster,
-                             NtripServerSession& server, SecretStore& secrets, ProfileStore& profile,
-                             QWidget* parent);
+    CConfigureBaseStationDlg(BaseStationSession& session, BaseCasterControl& caster, BasePushControl& pushes,
+                             SecretStore& secrets, ProfileStore& profile, QWidget* parent);
     ~CConfigureBaseStationDlg() override;
 
     QWidget* Control(int id) const;
@@ -85,11 +98,13 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     void OnUseSurvey();
     void OnApplyMessages();
     void OnStartCaster();
-    void OnStartServer();
     // The users file's: a user with the password typed (a fresh salted hash, never the password),
     // and the user picked taken out.
     void OnAddCasterUser();
     void OnRemoveCasterUser();
+    void OnStartPush(int row);
+    void OnAddPush();
+    void OnRemovePush();
 
   private:
     void OnBaseStationChanged(const BaseStationState& state) override;
@@ -100,7 +115,10 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     BasePositionForm PickedForm() const;
     // The position typed in the form shown; empty when it is none.
     std::optional<BasePosition> TypedPosition() const;
-    void StartServer(const std::string& password);
+    void StartPush(int row, const std::string& password);
+    // The push's address as typed, a pasted password moved to its masked field.
+    void TakePastedPassword(int row);
+    void ShowPushRows();
     void Keep();
     void Note(const QString& text);
     // A "Browse..." button that puts the picked file's path into field.
@@ -111,7 +129,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
 
     BaseStationSession& session_;
     BaseCasterControl& caster_;
-    NtripServerSession& server_;
+    BasePushControl& pushes_;
     SecretStore& secrets_;
     ProfileStore& profile_;
     BaseStationChoices choices_;
@@ -144,9 +162,19 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     QComboBox* casterUsers_ = nullptr;
     QLineEdit* casterUserName_ = nullptr;
     QLineEdit* casterUserPassword_ = nullptr;
-    QLineEdit* serverUrl_ = nullptr;
-    QLineEdit* serverPassword_ = nullptr;
-    QComboBox* serverVersion_ = nullptr;
+    struct PushRow {
+        QLineEdit* url = nullptr;
+        QLineEdit* password = nullptr;
+        QComboBox* version = nullptr;
+        QComboBox* msm = nullptr;
+        QSpinBox* station = nullptr;
+        QPushButton* start = nullptr;
+        QPushButton* stop = nullptr;
+    };
+    std::array<PushRow, BasePushTarget::kMaxTargets> pushRows_;
+    int shownPushes_ = 1;
+    QPushButton* addPush_ = nullptr;
+    QPushButton* removePush_ = nullptr;
     QTableWidget* outputs_ = nullptr;
     QLabel* note_ = nullptr;
 };

@@ -121,7 +121,7 @@ inline const std::vector<BadArgumentCase>& TessaviewBadArguments() {
         {"MsmFive", {"--port", "/dev/pts/1", "--rtcm-msm", "5"}, "bad --rtcm-msm '5' (4 or 7)"},
         {"NtripServerBadScheme",
          {"--port", "/dev/pts/1", "--ntrip-server", "http://u:secretpw@h/M"},
-         "bad --ntrip-server address: the address must start with ntrip:// or ntrips://"},
+         "bad --ntrip-server address: the address must start with ntrip://, ntrips:// or ntrip1://"},
         {"CasterWithoutMount",
          {"--port", "/dev/pts/1", "--caster", "2101"},
          "bad --caster '2101' ([ADDR:]PORT/MOUNT; the mountpoint of letters, digits, - and _)"},

@@ -16,8 +16,7 @@ using namespace std::chrono_literals;
 class TessaviewNtripReportTest : public NtripClientSessionFixture {
   protected:
     std::vector<std::string> lines;
-    TessaviewNtripReport report{session, "tessaview",
-                                [this](const std::string& line) { lines.push_back(line); }};
+    TessaviewNtripReport report{session, [this](const std::string& line) { lines.push_back(line); }};
 };
 
 struct ReportCase {
@@ -74,12 +73,12 @@ TEST_F(TessaviewNtripReportTest, EachStateChangeAndFailureIsOneLineWithoutThePas
         ASSERT_TRUE(session.Start(Settings(c.version))) << c.name;
         caster.Connect();
         c.script(caster, [this](std::chrono::milliseconds span) { Pass(span); });
-        std::vector<std::string> expected = {"tessaview: NTRIP MOUNT: connecting"};
-        for (const std::string& line : c.lines) expected.push_back("tessaview: NTRIP MOUNT: " + line);
+        std::vector<std::string> expected = {"NTRIP MOUNT: connecting"};
+        for (const std::string& line : c.lines) expected.push_back("NTRIP MOUNT: " + line);
         EXPECT_EQ(lines, expected) << c.name;
         for (const std::string& line : lines) EXPECT_EQ(line.find("s3cretPW"), std::string::npos) << line;
         session.Stop();
-        EXPECT_EQ(lines.back(), "tessaview: NTRIP MOUNT: stopped") << c.name;
+        EXPECT_EQ(lines.back(), "NTRIP MOUNT: stopped") << c.name;
     }
 }
 
@@ -91,9 +90,8 @@ TEST_F(TessaviewNtripReportTest, WaitingForThePositionAndTheReceiversDisconnectA
     rover.fix = NtripRoverFix{};
     Pass(250ms);
     session.OnReceiverDisconnected();
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "tessaview: NTRIP MOUNT: waiting for position", "tessaview: NTRIP MOUNT: connecting",
-                         "tessaview: NTRIP MOUNT: stopped: the receiver was disconnected"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"NTRIP MOUNT: waiting for position", "NTRIP MOUNT: connecting",
+                                               "NTRIP MOUNT: stopped: the receiver was disconnected"}));
 }
 
 }  // namespace

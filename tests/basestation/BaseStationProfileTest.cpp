@@ -24,8 +24,8 @@ TEST(BaseStationProfileTest, TheChoicesComeBackAsKept) {
     choices.casterCertificateFile = "/etc/tessaview/caster.pem";
     choices.casterKeyFile = "/etc/tessaview/caster.key";
     choices.casterUsersFile = "/etc/tessaview/caster-users";
-    choices.serverUrl = "ntrips://base@caster.example/BERN";
-    choices.serverVersion = 1;
+    choices.pushes = {{"ntrips://base@caster.example/BERN", 1, 0, 0},
+                      {"ntrip://base@friend.example/ROOF", 2, 4, 30}};
     ASSERT_TRUE(SaveBaseStationChoices(profile, choices));
 
     const BaseStationChoices read = LoadBaseStationChoices(profile);
@@ -45,8 +45,11 @@ TEST(BaseStationProfileTest, TheChoicesComeBackAsKept) {
     EXPECT_EQ(read.casterCertificateFile, "/etc/tessaview/caster.pem");
     EXPECT_EQ(read.casterKeyFile, "/etc/tessaview/caster.key");
     EXPECT_EQ(read.casterUsersFile, "/etc/tessaview/caster-users");
-    EXPECT_EQ(read.serverUrl, "ntrips://base@caster.example/BERN");
-    EXPECT_EQ(read.serverVersion, 1);
+    EXPECT_EQ(read.pushes, choices.pushes);
+    // The first push keeps the keys a single one always had.
+    EXPECT_EQ(profile.GetString("BaseStation", "ServerUrl", ""), "ntrips://base@caster.example/BERN");
+    EXPECT_EQ(profile.GetInt("BaseStation", "ServerVersion", 0), 1);
+    EXPECT_EQ(profile.GetString("BaseStation", "ServerUrl2", ""), "ntrip://base@friend.example/ROOF");
 }
 
 TEST(BaseStationProfileTest, WhatIsOutOfRangeReadsAsItsDefault) {
@@ -58,6 +61,8 @@ TEST(BaseStationProfileTest, WhatIsOutOfRangeReadsAsItsDefault) {
     profile.WriteInt("BaseStation", "StationInterval", 0);
     profile.WriteString("BaseStation", "SurveySigma", "-1");
     profile.WriteInt("BaseStation", "CasterPort", 70000);
+    profile.WriteInt("BaseStation", "ServerCount", 9);
+    profile.WriteInt("BaseStation", "ServerMsm", 5);
     const BaseStationChoices read = LoadBaseStationChoices(profile);
     const BaseStationChoices defaults;
     EXPECT_FALSE(read.position);
@@ -65,6 +70,8 @@ TEST(BaseStationProfileTest, WhatIsOutOfRangeReadsAsItsDefault) {
     EXPECT_EQ(read.messages.stationInterval, defaults.messages.stationInterval);
     EXPECT_DOUBLE_EQ(read.survey.maximumSigmaM, defaults.survey.maximumSigmaM);
     EXPECT_EQ(read.casterPort, 2101);
+    ASSERT_EQ(read.pushes.size(), 1u);
+    EXPECT_EQ(read.pushes[0].msm, 0);
 }
 
 // An ECEF entry is kept as the geodetic keys a profile without the form already has, and the form

@@ -198,6 +198,46 @@ TEST_F(BaseStationSessionTest, TheMsmKindPicked) {
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1077), 0);
 }
 
+TEST_F(BaseStationSessionTest, AnOutputWithMessagesOfItsOwnGetsThemAndTheOthersKeepTheBases) {
+    BaseMessageSettings own;
+    own.msm = MsmKind::kMsm4;
+    own.stationInterval = std::chrono::seconds(3);
+    own.stationId = 17;
+    session_.SetOutputMessages(&second_, own);
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 7; }));
+    const std::vector<int> base = MessageNumbers(first_.bytes);
+    const std::vector<int> its = MessageNumbers(second_.bytes);
+    struct Case {
+        const char* name;
+        const std::vector<int>& numbers;
+        int msm, absentMsm;
+        long stationMessages;  // 1006 in 7 epochs: the first, then every interval
+    };
+    for (const Case& row : {Case{"the base's", base, 1077, 1074, 1}, Case{"its own", its, 1074, 1077, 3}}) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(std::count(row.numbers.begin(), row.numbers.end(), row.msm), 7);
+        EXPECT_EQ(std::count(row.numbers.begin(), row.numbers.end(), row.absentMsm), 0);
+        EXPECT_EQ(std::count(row.numbers.begin(), row.numbers.end(), 1006), row.stationMessages);
+        EXPECT_EQ(std::count(row.numbers.begin(), row.numbers.end(), -1), 0);
+    }
+    // Its 1006 carries its own station id: the 12 bits after the message number.
+    std::vector<int> stationIds;
+    Rtcm3Framer framer;
+    framer.Feed(second_.bytes, [&](std::string_view frame, int number) {
+        if (number == 1006) stationIds.push_back(((uint8_t(frame[4]) & 0x0f) << 8) | uint8_t(frame[5]));
+    });
+    EXPECT_EQ(stationIds, (std::vector<int>{17, 17, 17}));
+    // Back to the base's.
+    session_.SetOutputMessages(&second_, std::nullopt);
+    const size_t before = second_.bytes.size();
+    epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 1; }));
+    EXPECT_EQ(second_.bytes.substr(before),
+              first_.bytes.substr(first_.bytes.size() - (second_.bytes.size() - before)));
+}
+
 // The receiver's QZSS ephemeris, a type the views' decoder refuses, reaches the state and goes out
 // as 1044 (the log brings GPS ephemerides of its own).
 TEST_F(BaseStationSessionTest, TheQzssEphemerisGoesOutAs1044) {

@@ -77,6 +77,12 @@ TEST_F(ServiceBaseReportTest, AnOutputIsToldWhenItsClientsOrItsErrorChange) {
     caster.status.bytes = 8192;
     timer.Fire();
     EXPECT_EQ(Told(), std::vector<std::string>{});
+    // A refused login says when it is tried again.
+    server.status = {"NTRIP server", true, "Retrying", 0, 0, 0, "wrong user or password"};
+    server.status.retryInS = 60;
+    timer.Fire();
+    EXPECT_EQ(Told(), std::vector<std::string>{
+                          "base: NTRIP server Retrying: wrong user or password; next try in 60 s"});
     // A stopped output with no error says nothing more.
     server.status = {"NTRIP server", false, "Stopped", 0, 0, 0, ""};
     timer.Fire();

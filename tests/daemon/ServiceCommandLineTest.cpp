@@ -66,9 +66,9 @@ TEST(ServiceCommandLineTest, TheBaseStationsSwitchesAreTheServicesToo) {
     EXPECT_EQ(base.surveyIn->minimumDuration, std::chrono::minutes(10));
     EXPECT_DOUBLE_EQ(base.surveyIn->maximumSigmaM, 0.5);
     EXPECT_EQ(base.msm, MsmKind::kMsm4);
-    ASSERT_TRUE(base.ntripServer);
-    EXPECT_EQ(base.ntripServer->caster.password, "server secret");
-    EXPECT_EQ(base.ntripServer->mountpoint, "ROOF");
+    ASSERT_EQ(base.ntripServers.size(), 1u);
+    EXPECT_EQ(base.ntripServers[0].server.caster.password, "server secret");
+    EXPECT_EQ(base.ntripServers[0].server.mountpoint, "ROOF");
     ASSERT_TRUE(base.caster);
     EXPECT_EQ(base.caster->address, "0.0.0.0");
     EXPECT_EQ(base.caster->port, 2102);

@@ -41,6 +41,22 @@ BaseStationState Positioned() {
     return state;
 }
 
+// Pushes: one refused and waiting to ask again, one that failed for good, one sending after it lost
+// frames in an outage, one stopped.
+BaseStationState PushingToTwoCasters() {
+    BaseStationState state;
+    state.position = BasePosition::FromGeodetic({46.9, 7.4, 600}, 1.5);
+    BaseOutputStatus refused{"NTRIP server", true, "Retrying", 0, 0, 0, "wrong user or password"};
+    refused.retryInS = 60;
+    state.outputs = {refused,
+                     {"NTRIP server 2", false, "Failed", 0, 0, 0, "certificate has expired"},
+                     {"NTRIP server 3", true, "Sending", 100, 10, 0, ""},
+                     {"NTRIP server 4", false, "Stopped", 0, 0, 0, ""}};
+    // An outage longer than the backlog holds.
+    state.outputs[2].bytesDropped = 5120;
+    return state;
+}
+
 TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
     using Link = ServiceState::Link;
     const struct {
@@ -48,6 +64,8 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
         const char* text;
     } cases[] = {
         {{Link::kConnecting, "/dev/ttyUSB0", 0, 0, {}, {}}, "connecting to /dev/ttyUSB0"},
+        {{Link::kLost, "ntrip://ann:S3cret@h/M", 0, 0, {}, {}},
+         "receiver lost, opening ntrip://ann:***@h/M again"},
         {{Link::kReceiving, "/dev/ttyUSB0", 10, 2, {}, {}}, "receiving, 10 Hz, 2 gpsd clients"},
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 1, 1, {}}, "receiving, 1 Hz, 1 gpsd client, 1 TCP client"},
         {{Link::kReceiving, "/dev/ttyUSB0", 20, 0, 3, {}}, "receiving, 20 Hz, 0 gpsd clients, 3 TCP clients"},
@@ -63,6 +81,10 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, Positioned()},
          "receiving, 1 Hz, 0 gpsd clients, base position set, 1 caster client"},
         {{Link::kLost, "/dev/ttyUSB0", 0, 0, {}, Positioned()}, "receiver lost, opening /dev/ttyUSB0 again"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, PushingToTwoCasters()},
+         "receiving, 1 Hz, 0 gpsd clients, base position set, NTRIP server retrying in 60 s (wrong user or "
+         "password), NTRIP server 2 failed (certificate has expired), NTRIP server 3 sending (5120 bytes "
+         "dropped)"},
     };
     for (const auto& c : cases) EXPECT_EQ(ServiceStatus::Text(c.state), c.text);
 }

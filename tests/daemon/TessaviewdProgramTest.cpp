@@ -29,6 +29,7 @@
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportnet/TestNtripCaster.h"
 
 namespace {
 
@@ -438,6 +439,64 @@ TEST_F(TessaviewdProgramTest,
     })) << Printed();
     EXPECT_EQ(Terminate(), 0);
     for (const char* password : {"s3cretPW", "s3cretBasePW"})
+        EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
+    // Each line has the program's name once.
+    EXPECT_EQ(TimesPrinted("tessaviewd: tessaviewd:"), 0) << Printed();
+}
+
+// Two pushes at once: a caster that refuses the password is asked again slowly and stays in the
+// status line with why; a friend's NTRIP 1 caster gets its own message set meanwhile.
+TEST_F(TessaviewdProgramTest, PushesToTwoCastersAndARefusedOneStaysInTheStatusWithWhy) {
+    PtyReceiver receiver;
+    TestNtripCaster network;
+    network.RequireCredentials("base", "right");
+    TestNtripCaster friends;
+    // NTRIP 1 servers give the password alone; its clients, the user too.
+    friends.RequireCredentials("rover", "pw1");
+    friends.RelayUploads();
+    Start({"--port", receiver.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5",
+           "--ntrip-server", "ntrip://base:wrongPW@127.0.0.1:" + std::to_string(network.Port()) + "/ROOF",
+           "--ntrip-server", "ntrip1://:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD?msm=4"});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    ASSERT_TRUE(WaitFeeding(receiver, [&] {
+        return notify.CountHolding(
+                   ", NTRIP server retrying in 60 s (wrong user or password), NTRIP server 2 sending") > 0;
+    })) << Printed();
+    EXPECT_EQ(
+        TimesPrinted("tessaviewd: base: NTRIP server Retrying: wrong user or password; next try in 60 s\n"),
+        1u)
+        << Printed();
+    EXPECT_TRUE(friends.Requests().front().starts_with("SOURCE pw1 /OLD\r\n")) << friends.Requests().front();
+    const auto countOf = [&](int message) {
+        Rtcm3Framer framer;
+        int count = 0;
+        framer.Feed(friends.Uploaded("OLD"),
+                    [&](std::string_view, int number) { count += number == message; });
+        return count;
+    };
+    receiver.SendBurst("ALM1B", 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (countOf(1074) >= 3) return true;
+        receiver.SendBurst("MEAS1B", 1);
+        usleep(20000);
+        return false;
+    })) << Printed();
+    EXPECT_EQ(countOf(1077), 0);
+    EXPECT_EQ(network.Uploaded("ROOF"), "");
+    // RTKLIB's str2str, a rover's side, reads the friend's mountpoint: every byte pushed, whole frames.
+    const std::string copy = scratch.PathOf("friend.rtcm3");
+    RunningChildProcess str2str(
+        {"str2str", "-in", "ntrip://rover:pw1@127.0.0.1:" + std::to_string(friends.Port()) + "/OLD", "-out",
+         "file://" + copy},
+        scratch.PathOf("str2str.err"));
+    if (!str2str.Started()) GTEST_SKIP() << "str2str is not installed (Debian package rtklib)";
+    const std::string pushed = friends.Uploaded("OLD");
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::filesystem::exists(copy) && std::filesystem::file_size(copy) >= pushed.size();
+    })) << ReadFileBytes(scratch.PathOf("str2str.err"));
+    EXPECT_TRUE(ReadFileBytes(copy).starts_with(pushed));
+    EXPECT_EQ(Terminate(), 0);
+    for (const char* password : {"wrongPW", "pw1"})
         EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "ntrip/ChunkedDecoder.h"
 #include "ntrip/NtripServerSession.h"
+#include "ntrip/PushBacklog.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/ntrip/ScriptedNtripTransport.h"
 #include "tests/support/FakeClock.h"
@@ -62,11 +64,12 @@ TEST_F(NtripServerSessionTest, SendsFramesOnceTheCasterTookTheMountpointEachVers
         ASSERT_TRUE(session.Start(Settings(row.version)));
         caster.Connect();
         EXPECT_TRUE(caster.Sent().starts_with(row.requestStart)) << caster.Sent();
-        session.Push(frames);  // before the answer: nowhere to go
-        EXPECT_EQ(session.Status().bytesDropped, frames.size());
+        session.Push(Rtcm3MessageFrame(1005, 19));  // before the answer: held for the caster
+        EXPECT_EQ(session.Status().bytesQueued, Rtcm3MessageFrame(1005, 19).size());
+        EXPECT_EQ(session.Status().bytesDropped, 0u);
         caster.Deliver(row.answer);
         ASSERT_EQ(State(), NtripServerState::kSending);
-        session.Push(Rtcm3MessageFrame(1005, 19));
+        EXPECT_EQ(session.Status().bytesQueued, 0u);
         session.Push(Rtcm3MessageFrame(1077, 200));
         std::string stream = AfterRequest();
         if (row.version == 2) {
@@ -121,7 +124,7 @@ TEST_F(NtripServerSessionTest, ACasterThatNeverAnswersIsLeftAndJoinedAgain) {
     EXPECT_EQ(session.Status().lastError, "no answer from the caster for 15 s");
 }
 
-TEST_F(NtripServerSessionTest, StopsForGoodOnAnswersARetryCannotMendAndNeverShowsThePassword) {
+TEST_F(NtripServerSessionTest, AsksAgainSlowlyAfterARefusalAndNeverShowsThePassword) {
     struct Case {
         const char* name;
         std::string answer;
@@ -138,17 +141,98 @@ TEST_F(NtripServerSessionTest, StopsForGoodOnAnswersARetryCannotMendAndNeverShow
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(session.Start(Settings(2)));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            caster.Connect();
+            caster.Deliver(row.answer);
+            EXPECT_EQ(State(), NtripServerState::kRetrying);
+            EXPECT_EQ(session.Status().lastError, row.error);
+            EXPECT_GE(session.Status().retryInS, NtripServerSession::kRefusedRetryS);
+            EXPECT_FALSE(caster.IsOpen());
+            const size_t opens = caster.Opens().size();
+            Pass(std::chrono::seconds(NtripServerSession::kRefusedRetryS) - std::chrono::seconds(1));
+            EXPECT_EQ(caster.Opens().size(), opens) << "asked again too soon";
+            Pass(std::chrono::seconds(session.Status().retryInS - NtripServerSession::kRefusedRetryS + 1));
+            ASSERT_EQ(caster.Opens().size(), opens + 1);
+        }
+        // The caster's users mended: the mountpoint is fed.
         caster.Connect();
-        caster.Deliver(row.answer);
-        EXPECT_EQ(State(), NtripServerState::kFailed);
-        EXPECT_EQ(session.Status().lastError, row.error);
-        EXPECT_FALSE(caster.IsOpen());
-        Pass(std::chrono::seconds(120));
-        EXPECT_EQ(State(), NtripServerState::kFailed);
+        caster.Deliver("HTTP/1.1 200 OK\r\n\r\n");
+        EXPECT_EQ(State(), NtripServerState::kSending);
+        EXPECT_EQ(session.Status().lastError, "");
     }
+    // A certificate that does not verify will not verify on the next try either.
     ASSERT_TRUE(session.Start(Settings(2)));
     caster.Drop(NtripTransportFailure::Kind::kCertificate, "certificate has expired");
     EXPECT_EQ(State(), NtripServerState::kFailed);
+    Pass(std::chrono::seconds(120));
+    EXPECT_EQ(State(), NtripServerState::kFailed);
+}
+
+TEST_F(NtripServerSessionTest, AShortOutageLosesNoFrameAndALongOneOnlyTheStaleOnes) {
+    struct Case {
+        const char* name;
+        int outageS;  // the caster refuses every connect for this long
+        bool allKept;
+    };
+    for (const Case& row : {Case{"short", 2, true}, Case{"long", 30, false}}) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(session.Start(Settings(1)));
+        caster.Connect();
+        caster.Deliver("ICY 200 OK\r\n");
+        caster.Drop(NtripTransportFailure::Kind::kIo, "connection reset by peer");
+        ASSERT_EQ(State(), NtripServerState::kRetrying);
+        // One epoch a second from the drop until the server is back on the caster, each frame of
+        // its own length.
+        std::vector<std::pair<std::string, int64_t>> pushed;
+        const int64_t outageEndMs = clock.NowMs() + row.outageS * 1000;
+        while (true) {
+            if (clock.NowMs() % 1000 == 0) {
+                pushed.emplace_back(Rtcm3MessageFrame(1077, 20 + int(pushed.size())), clock.NowMs());
+                session.Push(pushed.back().first);
+            }
+            if (caster.IsOpen() && clock.NowMs() >= outageEndMs) break;
+            if (caster.IsOpen()) caster.Drop(NtripTransportFailure::Kind::kConnect, "connection refused");
+            Pass(std::chrono::milliseconds(NtripServerSession::kTickMs));
+            ASSERT_LT(clock.NowMs(), outageEndMs + 120'000) << "never joined again";
+        }
+        caster.Connect();
+        caster.Deliver("ICY 200 OK\r\n");
+        ASSERT_EQ(State(), NtripServerState::kSending);
+        // The frames no older than the backlog keeps, in order; the older ones counted as dropped.
+        std::string kept;
+        uint64_t dropped = 0;
+        for (const auto& [frame, atMs] : pushed) {
+            if (clock.NowMs() - atMs <= PushBacklog::kMaxAgeMs)
+                kept += frame;
+            else
+                dropped += frame.size();
+        }
+        EXPECT_EQ(AfterRequest(), kept);
+        EXPECT_EQ(session.Status().bytesDropped, dropped);
+        EXPECT_EQ(session.Status().bytesQueued, 0u);
+        EXPECT_EQ(dropped == 0, row.allKept) << pushed.size() << " frames pushed";
+        EXPECT_FALSE(kept.empty());
+    }
+}
+
+TEST(PushBacklogTest, KeepsTheNewestFramesWithinItsBytesAndCountsWhatItLetsGo) {
+    PushBacklog backlog;
+    const std::string frame(1000, 'f');
+    const size_t fits = PushBacklog::kMaxBytes / frame.size();
+    for (size_t i = 0; i < fits + 5; ++i)
+        backlog.Add(std::string(1, char('a' + i % 26)) + frame.substr(1), 0);
+    EXPECT_LE(backlog.Bytes(), PushBacklog::kMaxBytes);
+    EXPECT_EQ(backlog.DroppedFrames(), 5u);
+    EXPECT_EQ(backlog.DroppedBytes(), 5 * frame.size());
+    const std::vector<std::string> taken = backlog.Take(PushBacklog::kMaxAgeMs);
+    ASSERT_EQ(taken.size(), fits);
+    EXPECT_EQ(taken.front()[0], char('a' + 5 % 26));  // the oldest five went
+    EXPECT_EQ(taken.back()[0], char('a' + (fits + 4) % 26));
+    EXPECT_EQ(backlog.Bytes(), 0u);
+    // A frame larger than the whole bound is never held.
+    backlog.Add(std::string(PushBacklog::kMaxBytes + 1, 'x'), 0);
+    EXPECT_EQ(backlog.Bytes(), 0u);
+    EXPECT_EQ(backlog.DroppedFrames(), 6u);
 }
 
 TEST_F(NtripServerSessionTest, RefusesSettingsThatCannotWork) {

@@ -26,4 +26,13 @@ TEST(ReconnectBackoffTest, ScheduledConnectIsDueOnceItsWaitHasPassed) {
     EXPECT_TRUE(backoff.Due(22'000));
 }
 
+TEST(ReconnectBackoffTest, AWaitWithAFloorTakesTheLongerOfTheTwoAndStillGrowsTheNext) {
+    ReconnectBackoff backoff;
+    EXPECT_EQ(backoff.Schedule(0, 60), 60);
+    EXPECT_FALSE(backoff.Due(59'999));
+    EXPECT_TRUE(backoff.Due(60'000));
+    EXPECT_EQ(backoff.Schedule(60'000), 2);
+    EXPECT_EQ(backoff.Schedule(62'000, 3), 4);
+}
+
 }  // namespace

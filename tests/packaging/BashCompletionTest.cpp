@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"tessaview", "--"},
                        {"--help", "--version", "--port", "--baud", "--ntrip", "--ntrip-version", "--ntrip-gga",
                         "--serve-tcp", "--gpsd", "--base-position", "--base-ecef", "--survey-in", "--rtcm-msm",
-                        "--ntrip-server", "--caster", "--caster-tls", "--caster-users"}},
+                        "--ntrip-server", "--ntrip-server-version", "--caster", "--caster-tls", "--caster-users"}},
         CompletionCase{"baud rates", {"tessaview", "--port", "/dev/pts/3", "--baud", "1"},
                        {"1200", "115200", "19200"}},
         CompletionCase{"NTRIP schemes", {"tessaview", "--ntrip", "ntrips"}, {"ntrips://"}},
@@ -129,11 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {"tessaviewd", "--"},
                        {"--help", "--version", "--config", "--port", "--baud", "--tcp", "--udp", "--log", "--roll",
                         "--ntrip", "--ntrip-version", "--ntrip-gga", "--serve-tcp", "--gpsd", "--base-position",
-                        "--base-ecef", "--survey-in", "--rtcm-msm", "--ntrip-server", "--caster", "--caster-tls",
-                        "--caster-users", "--exit-on-loss"}},
+                        "--base-ecef", "--survey-in", "--rtcm-msm", "--ntrip-server", "--ntrip-server-version",
+                        "--caster", "--caster-tls", "--caster-users", "--exit-on-loss"}},
         CompletionCase{"the caster's certificate", {"tessaviewd", "--caster-tls", "set"}, {"settings.txt"}},
         CompletionCase{"the caster's users file", {"tessaviewd", "--caster-users", "set"}, {"settings.txt"}},
         CompletionCase{"tessaviewd's MSM kinds", {"tessaviewd", "--rtcm-msm", ""}, {"4", "7"}},
-        CompletionCase{"tessaviewd's NTRIP server schemes", {"tessaviewd", "--ntrip-server", "ntrips"}, {"ntrips://"}}));
+        CompletionCase{"tessaviewd's NTRIP server schemes", {"tessaviewd", "--ntrip-server", "ntrips"}, {"ntrips://"}},
+        CompletionCase{"NTRIP 1 for a push", {"tessaviewd", "--ntrip-server", "ntrip1"}, {"ntrip1://"}},
+        CompletionCase{"no NTRIP 1 scheme for the client", {"tessaview", "--ntrip", "ntrip1"}, {}},
+        CompletionCase{"a push's NTRIP versions", {"tessaviewd", "--ntrip-server-version", ""}, {"1", "2"}}));
 
 }  // namespace

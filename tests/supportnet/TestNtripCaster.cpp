@@ -348,7 +348,9 @@ void TestNtripCaster::ServeUpload(Client& client, const std::string& header, con
     if (credentials_ && v1) authorized = words.size() == 3 && words[1] == credentials_->substr(credentials_->find(':') + 1);
     if (credentials_ && !v1) authorized = FieldValue(header, "Authorization") == "Basic " + Base64(*credentials_);
     if (authorized && !mount.empty()) uploads_[mount] += rest;
+    const bool relay = relayUploads_ && v1;
     lock.unlock();
+    if (relay && authorized && !mount.empty()) AppendToMount(mount, rest);
     if (mount.empty()) {
         client.Write(v1 ? "ERROR - Mount Point Invalid\r\n" : "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
         return;
@@ -367,9 +369,18 @@ void TestNtripCaster::ServeUpload(Client& client, const std::string& header, con
     for (;;) {
         const ssize_t got = WaitAndRead(client, buffer, sizeof buffer);
         if (got < 0) return;
-        std::lock_guard appending(mutex_);
-        uploads_[mount].append(buffer, size_t(got));
+        if (got == 0) continue;  // woken, by its own relay among others
+        {
+            std::lock_guard appending(mutex_);
+            uploads_[mount].append(buffer, size_t(got));
+        }
+        if (relay) AppendToMount(mount, std::string(buffer, size_t(got)));
     }
+}
+
+void TestNtripCaster::RelayUploads() {
+    std::lock_guard lock(mutex_);
+    relayUploads_ = true;
 }
 
 void TestNtripCaster::ServeStream(Client& client, const std::string& mount, bool chunked, size_t dropAfter,

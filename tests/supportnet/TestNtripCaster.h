@@ -56,6 +56,9 @@ class TestNtripCaster {
     // Mountpoints then stream to a client only once it sent a GGA, in its request or after it, as
     // a network's virtual reference stations do; until then the link stays open and quiet.
     void RequireGga();
+    // What an NTRIP 1 server pushes to a mountpoint is then also streamed to that mountpoint's
+    // clients, as a caster relays it (after whatever the mountpoint streamed before).
+    void RelayUploads();
     // While refusing, the port is closed, so a connect is refused by the system.
     void SetRefusing(bool refusing);
     // Cuts off every connected client.
@@ -103,6 +106,7 @@ class TestNtripCaster {
     size_t dropAfter_ = 0;                    // 0: never
     size_t stallAfter_ = 0;                   // 0: never
     bool requireGga_ = false;
+    bool relayUploads_ = false;
     std::vector<std::string> requests_;
     std::vector<std::string> gga_;
     std::map<std::string, std::string> uploads_;

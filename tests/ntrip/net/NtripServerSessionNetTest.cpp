@@ -90,16 +90,28 @@ TEST_F(NtripServerSessionNetTest, PushesEveryFrameByteForByteOverNtrip1And2Plain
     }
 }
 
-TEST_F(NtripServerSessionNetTest, AWrongPasswordStopsTheServerForGood) {
+TEST_F(NtripServerSessionNetTest, AWrongPasswordIsTriedAgainSlowlyAndFeedsTheCasterOnceItIsTaken) {
     for (int version : {1, 2}) {
         SCOPED_TRACE(version);
         TestNtripCaster caster;
         caster.RequireCredentials("base", "pw");
         OurServer server;
         ASSERT_TRUE(server.session.Start(Settings(caster.Port(), version, "guess")));
-        ASSERT_TRUE(server.DrainUntil([&] { return server.State() == NtripServerState::kFailed; }));
+        ASSERT_TRUE(server.DrainUntil([&] { return server.State() == NtripServerState::kRetrying; }));
         EXPECT_EQ(server.session.Status().lastError, "wrong user or password");
+        EXPECT_GE(server.session.Status().retryInS, NtripServerSession::kRefusedRetryS);
         EXPECT_EQ(caster.Uploaded(kMount), "");
+        // The caster's users mended meanwhile: the next try is taken, and a frame held while it
+        // connects goes first.
+        caster.RequireCredentials("base", "guess");
+        server.clock.Advance(std::chrono::seconds(server.session.Status().retryInS));
+        const std::string frame = Rtcm3MessageFrame(1077, 100);
+        server.session.Push(frame);
+        server.timer.Fire();
+        ASSERT_TRUE(server.DrainUntil([&] { return server.State() == NtripServerState::kSending; }))
+            << server.session.Status().lastError;
+        EXPECT_EQ(caster.Accepted(), 2u);
+        ASSERT_TRUE(WaitUntil([&] { return Stream(caster.Uploaded(kMount), version) == frame; }));
     }
 }
 
