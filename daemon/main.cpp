@@ -88,6 +88,8 @@ std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // First of all, so a stop asked for at once is taken as any other; the threads inherit it.
+    const ServiceSignals signalWatch;
     switch (FindProgramInfoRequest(argc, argv)) {
         case ProgramInfoRequest::kHelp:
             std::fputs(kHelpStart, stdout);
@@ -102,8 +104,6 @@ int main(int argc, char* argv[]) {
     }
     const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv);
     if (!startup) return 2;
-    // Before any thread starts, so the signals reach the descriptor alone.
-    const ServiceSignals signalWatch;
     if (signalWatch.Descriptor() < 0) {
         PrintLine("cannot watch for signals: " + signalWatch.Error());
         return 1;
@@ -133,10 +133,13 @@ int main(int argc, char* argv[]) {
     ServiceRun run(*startup, sessions, startupRun, services.Model(), services.LogFile(), notifier, tick,
                    watchdog, sessions.SteadyTime(), PrintLine,
                    [](int status) { QCoreApplication::exit(status); });
-    QSocketNotifier signalNotifier(signalWatch.Descriptor(), QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
+    const auto takeSignals = [&] {
         while (const std::optional<int> received = signalWatch.Take()) run.OnSignal(*received);
-    });
+    };
+    QSocketNotifier signalNotifier(signalWatch.Descriptor(), QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, takeSignals);
+    QSocketNotifier straySignalNotifier(signalWatch.StrayDescriptor(), QSocketNotifier::Read);
+    QObject::connect(&straySignalNotifier, &QSocketNotifier::activated, takeSignals);
     run.Begin();
     return qtApp.exec();
 }
