@@ -1,7 +1,8 @@
 #pragma once
 // What the command line asked for at start: connects to the receiver's port at its baud rate
-// through the connection session, as the connection dialog's "Connect" does, and once the
-// receiver answers starts the NTRIP client, the sharing server and the gpsd server. With the GGA left to its
+// through the connection session, as the connection dialog's "Connect" does, starting the sharing
+// server, the gpsd server and the base's at once; once the receiver answers it starts the NTRIP
+// client. With the GGA left to its
 // default, the client starts once the caster's sourcetable is read: a mountpoint it lists with
 // NMEA 0 gets no GGA, any other (not listed, or no list to be had) gets it. A connect failure is
 // shown by the session's observers as a dialog's would be; a client or server that cannot start
@@ -51,6 +52,8 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     // ConnectionSessionObserver: once per connect, when the receiver answered; or its failure.
     void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
     void Connect();
+    // The sharing, gpsd and base's servers, once.
+    void StartServers();
     void StartClientAndServer();
     void StartClient(const NtripClientSettings& settings);
     void StartBase(const BaseStationStartup& startup);
