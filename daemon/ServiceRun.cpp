@@ -63,9 +63,11 @@ void ServiceRun::Begin() {
     if (const std::optional<int> period = notifier_.WatchdogPeriodMs())
         watchdog_.Start(*period, [this] { notifier_.Notify("WATCHDOG=1"); });
     ReportStatus();
-    startupRun_.Begin();
+    // Listening before the receiver answers, so a port another program holds is told at once.
+    startupRun_.StartServers();
     // Told already by the start-up run; a service without its servers is no service.
     if (ServerFailed()) return Stop(1);
+    startupRun_.Begin();
     if (startup_.logDirectory.empty()) return;
     const std::string problem = LogFolderProblem(startup_.logDirectory);
     if (problem.empty()) return;

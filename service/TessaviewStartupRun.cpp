@@ -28,9 +28,6 @@ TessaviewStartupRun::~TessaviewStartupRun() {
 void TessaviewStartupRun::Begin() {
     if ((startup_.port.empty() && !startup_.network) || begun_) return;
     begun_ = true;
-    // The servers listen from the start, so a port another program holds is told at once, not
-    // once the receiver answers.
-    StartServers();
     Connect();
 }
 

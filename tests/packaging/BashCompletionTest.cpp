@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--help", "--version", "--config", "--port", "--baud", "--tcp", "--udp", "--log", "--roll",
                         "--ntrip", "--ntrip-version", "--ntrip-gga", "--serve-tcp", "--gpsd", "--base-position",
                         "--base-ecef", "--survey-in", "--rtcm-msm", "--ntrip-server", "--caster", "--caster-tls",
-                        "--exit-on-loss"}},
+                        "--exit-on-loss", "--log-required"}},
         CompletionCase{"the caster's certificate", {"tessaviewd", "--caster-tls", "set"}, {"settings.txt"}},
         CompletionCase{"tessaviewd's MSM kinds", {"tessaviewd", "--rtcm-msm", ""}, {"4", "7"}},
         CompletionCase{"tessaviewd's NTRIP server schemes", {"tessaviewd", "--ntrip-server", "ntrips"}, {"ntrips://"}}));
