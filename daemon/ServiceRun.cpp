@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "logging/FileDeviceConfig.h"
 #include "flexio/LogFileDevice.h"
@@ -226,7 +227,10 @@ void ServiceRun::StartLogging() {
     logStartStop_ = true;
     sessions_.Logging().Start(startup_.logDirectory, kLogName, startup_.roll, 0, {});
     logStartStop_ = false;
+    std::vector<std::string> runLines;
+    runLines.swap(heldLogLines_);
     if (sessions_.Logging().IsRunning()) {
+        for (const std::string& line : runLines) Say("log: " + line);
         loggedOnce_ = true;
         logRetryAtMs_ = 0;
         logProblem_.clear();
@@ -273,7 +277,14 @@ void ServiceRun::Notify(const std::string& text) {
     if (!repeated) Say(text);
 }
 
-void ServiceRun::ShowLogLine(const std::string& text) { Say("log: " + text); }
+void ServiceRun::ShowLogLine(const std::string& text) {
+    // A log tried again that fails again says only its notice, once.
+    if (logStartStop_ && !logProblem_.empty()) {
+        heldLogLines_.push_back(text);
+        return;
+    }
+    Say("log: " + text);
+}
 
 void ServiceRun::ShowLogFile(const std::filesystem::path& path) {
     if (!path.empty()) Say("logging to " + path.string());
@@ -289,6 +300,11 @@ void ServiceRun::ReopenLog() {
         return;
     }
     Say("could not open the log file " + file.string() + " again");
+    // The run has no file to write: it ends, and a new one is tried as for any log that failed.
+    logStartStop_ = true;
+    sessions_.Logging().StopAtOnce();
+    logStartStop_ = false;
+    NotLogging("could not open " + file.string() + " again");
 }
 
 void ServiceRun::Say(const std::string& text) { print_(text); }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "connection/ConnectionSessionObserver.h"
 #include "logging/LoggingSessionObserver.h"
@@ -114,6 +115,8 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     std::string lastLogNotice_;
     // The run is being started or stopped here, so its end is no failure to tell.
     bool logStartStop_ = false;
+    // The run's lines while a log that failed is tried again, said only if it starts.
+    std::vector<std::string> heldLogLines_;
     // A log file was written at some time.
     bool loggedOnce_ = false;
     bool stopping_ = false;

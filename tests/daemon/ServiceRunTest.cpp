@@ -123,14 +123,18 @@ TEST_F(ServiceRunTest, ALogThatCouldNotBeWrittenIsTriedAgainEveryMinute) {
     EXPECT_TRUE(Printed("cannot log into " + logs.string() + ": No such file or directory"));
     EXPECT_TRUE(Printed("not logging; the log is tried again every minute and on SIGHUP"));
     EXPECT_FALSE(sessions.Logging().IsRunning());
+    // A minute on, still no folder: tried again, failed the same way, and nothing more said.
+    EXPECT_EQ(TickAfter(milliseconds(ServiceRun::kLogRetryMs)), std::vector<std::string>{});
+    EXPECT_FALSE(sessions.Logging().IsRunning());
 
     fs::create_directory(logs);
     const std::string again = "logging again, into " + (logs / "LOG.DAT").string();
     EXPECT_EQ(TickAfter(milliseconds(ServiceRun::kLogRetryMs - 1000)), std::vector<std::string>{})
         << "not before the minute is over";
     EXPECT_FALSE(sessions.Logging().IsRunning());
-    TickAfter(milliseconds(1000));
+    const std::vector<std::string> said = TickAfter(milliseconds(1000));
     EXPECT_TRUE(Printed(again));
+    EXPECT_NE(std::find(said.begin(), said.end(), "logging to " + (logs / "LOG.DAT").string()), said.end());
     EXPECT_TRUE(sessions.Logging().IsRunning());
     EXPECT_TRUE(fs::exists(logs / "LOG.DAT"));
     EXPECT_FALSE(quitWith);
