@@ -44,7 +44,8 @@ constexpr const char* kHelpStart =
 
 constexpr const char* kHelpEnd =
     "\n"
-    "SIGTERM and SIGINT stop it once the log is closed; SIGHUP opens the log file again.\n"
+    "SIGTERM and SIGINT stop it once the log is closed; SIGHUP opens the log file again\n"
+    "(or tries a log that could not be written again, as it does every minute).\n"
     "Under systemd (Type=notify) it tells READY=1 once the receiver answered, its status,\n"
     "and feeds the watchdog. Exit status: 0 stopped, 1 failed or lost the receiver with\n"
     "--exit-on-loss, 2 bad arguments. See tessaviewd(1).\n";
