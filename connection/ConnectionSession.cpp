@@ -52,12 +52,12 @@ intptr_t ConnectionSession::OnWindowMessage(WindowMessage& msg) {
         const auto* info = dynamic_cast<const FlexIOConnectionInfo*>(msg.payload.get());
         if ((event == FLEXIO_SERIAL_FAILED && IsReceiverChannelEvent(info)) ||
             event == FLEXIO_ETHERNET_FAILED)
-            OnInputFailed(event, int(msg.wParam));
+            OnInputFailed(event, int(msg.wParam), info ? info->text : std::string());
     }
     return 0;
 }
 
-void ConnectionSession::OnInputFailed(int event, int deviceId) {
+void ConnectionSession::OnInputFailed(int event, int deviceId, const std::string& reason) {
     const LinkMode mode = handshake_.Mode();
     const bool serial = event == FLEXIO_SERIAL_FAILED;
     // A failure of an input that has been replaced since it was posted is old news.
@@ -68,7 +68,9 @@ void ConnectionSession::OnInputFailed(int event, int deviceId) {
                                                         mode == LINK_COM_BAUD_SEARCH ||
                                                         handshake_.BluetoothState() != BTCYCLE_IDLE)
                             : mode == LINK_ETHERNET && handshake_.NetState() != NETLINK_IDLE;
-    if (!linked || !handshake_.LinkLost()) return;
+    if (!linked) return;
+    lastInputFailure_ = reason;
+    if (!handshake_.LinkLost()) return;
     Tell(handshake_.State(), ConnectionChange::kLinkLost);
 }
 

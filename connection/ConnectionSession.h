@@ -51,6 +51,9 @@ class ConnectionSession final : public ReceiverConnection,
     // What the session shows now, for an observer that comes after the link began.
     ConnectionState State() const { return handshake_.State(); }
     bool IsConnected() const { return handshake_.IsConnected(); }
+    // The system's reason the receiver's input last failed (a network link refused or cut, a port
+    // hung up); empty when it gave none.
+    const std::string& LastInputFailure() const { return lastInputFailure_; }
     WindowHandle GetWindowHandle() const { return handle_; }
 
     // The user's choices, used by the next open.
@@ -89,7 +92,7 @@ class ConnectionSession final : public ReceiverConnection,
     };
 
     // The receiver's input failed by itself (FLEXIO_SERIAL_FAILED, FLEXIO_ETHERNET_FAILED).
-    void OnInputFailed(int event, int deviceId);
+    void OnInputFailed(int event, int deviceId, const std::string& reason);
     void OnReceiverUpdate(const ReceiverUpdate& update) override;
     Replies& RepliesOf(HandshakeInput input) { return replies_[InputIndex(input)]; }
     static size_t InputIndex(HandshakeInput input) { return input == HandshakeInput::kNetwork ? 1 : 0; }
@@ -132,6 +135,7 @@ class ConnectionSession final : public ReceiverConnection,
     bool networkTcp_ = false;
     // Why the last open of the receiver's port failed, and which port it was.
     FlexIOFailure portOpenFailure_;
+    std::string lastInputFailure_;
     std::string portOpenName_;
     // The receiver port's and the network input's.
     std::array<Replies, 2> replies_;

@@ -1,12 +1,17 @@
 #pragma once
 // What the service does with its sessions: connects as the switches say, tells systemd READY=1
 // once the receiver answered and its status every second, feeds the watchdog from the loop, logs
-// from each connect, opens a lost receiver again (or, with --exit-on-loss, ends with status 1),
-// stops on SIGTERM or SIGINT once the log is closed and opens the log file again on SIGHUP. Every
-// change of state is one line for standard error. Qt-free; on the router's thread.
+// from each connect, opens a lost receiver again, ever more slowly while it stays away (or, with
+// --exit-on-loss, ends with status 1), stops on SIGTERM or SIGINT once the log is closed and opens
+// the log file again on SIGHUP, asking the receiver for what a file begins with. A log that cannot
+// be written (a folder it may not write, a full disk) is tried again every minute and on SIGHUP
+// while the status says so; with --log-required, one that cannot be written at start ends the
+// service with status 1. Every change of state is one line for standard error. Qt-free; on the
+// router's thread.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "connection/ConnectionSessionObserver.h"
 #include "logging/LoggingSessionObserver.h"
@@ -28,8 +33,12 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
 
     static constexpr int kTickMs = 1000;
     static constexpr int kStoppingTickMs = 100;
-    // A lost or refusing receiver is tried again this long after.
+    // A lost receiver is tried again this long after; each attempt that fails doubles the wait,
+    // up to kLongestReopenAfterMs.
     static constexpr int64_t kReopenAfterMs = 2000;
+    static constexpr int64_t kLongestReopenAfterMs = 60000;
+    // A log that could not be written is tried again this long after.
+    static constexpr int64_t kLogRetryMs = 60000;
     static constexpr const char* kLogName = "LOG.DAT";
 
     // Everything given outlives the run.
@@ -52,15 +61,26 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     void OnConnected();
     void OnConnectFailure(const std::string& text);
     void OnLinkLost();
+    // Whether a server asked for could not start: told already by the start-up run.
+    bool ServerFailed() const;
     // LoggingSessionObserver
     void ShowLogLine(const std::string& text) override;
     void ShowLogFile(const std::filesystem::path& path) override;
-    void Notify(const std::string& text) override { Say(text); }
+    void ShowRunning(bool running) override;
+    void Notify(const std::string& text) override;
     void Tell(const std::string& text) override { Say(text); }
 
     void OnTick();
     void ReopenLog();
+    // Starts the log run; a run that cannot start is told, tried again later or, when required
+    // and never written yet, stops the service.
+    void StartLogging();
+    // The log asked for is not written: says so once, and tries again later.
+    void NotLogging(const std::string& reason);
+    void RetryLog();
     void ReportStatus();
+    // When the receiver is tried again: kReopenAfterMs after a loss, longer after each failure.
+    int64_t ReopenDelayMs() const;
     void ReopenLater();
     void Say(const std::string& text);
     // Say, unless it was the last connection line said.
@@ -85,6 +105,20 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     bool ready_ = false;
     // When the receiver is tried again; 0: not waiting to.
     int64_t reopenAtMs_ = 0;
+    // Attempts that failed since the receiver last answered.
+    int failedAttempts_ = 0;
+    // When the log is tried again; 0: not waiting to.
+    int64_t logRetryAtMs_ = 0;
+    // Why the log asked for is not written now, for the status; empty while it is.
+    std::string logProblem_;
+    // The logging session's last notice, the reason a log stopped or would not start.
+    std::string lastLogNotice_;
+    // The run is being started or stopped here, so its end is no failure to tell.
+    bool logStartStop_ = false;
+    // The run's lines while a log that failed is tried again, said only if it starts.
+    std::vector<std::string> heldLogLines_;
+    // A log file was written at some time.
+    bool loggedOnce_ = false;
     bool stopping_ = false;
     int exitStatus_ = 0;
 };

@@ -45,7 +45,8 @@ constexpr const char* kHelpStart =
 
 constexpr const char* kHelpEnd =
     "\n"
-    "SIGTERM and SIGINT stop it once the log is closed; SIGHUP opens the log file again.\n"
+    "SIGTERM and SIGINT stop it once the log is closed; SIGHUP opens the log file again\n"
+    "(or tries a log that could not be written again, as it does every minute).\n"
     "Under systemd (Type=notify) it tells READY=1 once the receiver answered, its status,\n"
     "and feeds the watchdog. Exit status: 0 stopped, 1 failed or lost the receiver with\n"
     "--exit-on-loss, 2 bad arguments. See tessaviewd(1).\n";
@@ -90,6 +91,8 @@ std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // First of all, so a stop asked for at once is taken as any other; the threads inherit it.
+    const ServiceSignals signalWatch;
     switch (FindProgramInfoRequest(argc, argv)) {
         case ProgramInfoRequest::kHelp:
             std::fputs(kHelpStart, stdout);
@@ -104,8 +107,6 @@ int main(int argc, char* argv[]) {
     }
     const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv);
     if (!startup) return 2;
-    // Before any thread starts, so the signals reach the descriptor alone.
-    const ServiceSignals signalWatch;
     if (signalWatch.Descriptor() < 0) {
         PrintLine("cannot watch for signals: " + signalWatch.Error());
         return 1;
@@ -135,10 +136,13 @@ int main(int argc, char* argv[]) {
     ServiceRun run(*startup, sessions, startupRun, services.Model(), services.LogFile(), notifier, tick,
                    watchdog, sessions.SteadyTime(), PrintLine,
                    [](int status) { QCoreApplication::exit(status); });
-    QSocketNotifier signalNotifier(signalWatch.Descriptor(), QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
+    const auto takeSignals = [&] {
         while (const std::optional<int> received = signalWatch.Take()) run.OnSignal(*received);
-    });
+    };
+    QSocketNotifier signalNotifier(signalWatch.Descriptor(), QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, takeSignals);
+    QSocketNotifier straySignalNotifier(signalWatch.StrayDescriptor(), QSocketNotifier::Read);
+    QObject::connect(&straySignalNotifier, &QSocketNotifier::activated, takeSignals);
     run.Begin();
     return qtApp.exec();
 }

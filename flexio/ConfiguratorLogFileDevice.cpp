@@ -22,3 +22,5 @@ bool ConfiguratorLogFileDevice::Close() {
 }
 
 bool ConfiguratorLogFileDevice::IsOpen() const { return channel_.IsLogFileOpen(); }
+
+std::string ConfiguratorLogFileDevice::LastFailure() const { return channel_.LogFileFailure(); }

@@ -16,6 +16,7 @@ class ConfiguratorLogFileDevice final : public LogFileDevice {
     bool Reconfigure(const std::string& config) override;
     bool Close() override;
     bool IsOpen() const override;
+    std::string LastFailure() const override;
 
   private:
     FlexIOChannel& channel_;

@@ -249,6 +249,11 @@ bool FlexIOChannel::IsLogFileOpen() const {
     return state_.logFileIds_[channel_] != -1;
 }
 
+std::string FlexIOChannel::LogFileFailure() const {
+    const FlexIOFailure failure = state_.GetLastFailure();
+    return failure.code == kErrLogOpen && failure.error != 0 ? failure.text : std::string();
+}
+
 // Pass-through.
 
 bool FlexIOChannel::PassThrough(const void* bytes, int length) {

@@ -37,6 +37,9 @@ class FlexIOChannel {
     bool WriteTextToLogFile(const std::string& text);
     bool WriteBytesToLogFile(const void* bytes, int length);
     bool IsLogFileOpen() const;
+    // The system's text for the last refused open of a log file; empty when the last failure of
+    // the I/O layer was another's or gave no system error.
+    std::string LogFileFailure() const;
 
     // To the channel's serial input.
     FlexIOSender& Send() { return send_; }

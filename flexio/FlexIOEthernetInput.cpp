@@ -1,5 +1,7 @@
 #include "flexio/FlexIOEthernetInput.h"
 
+#include <vector>
+
 #include "flexio/FlexIOConfiguratorState.h"
 #include "flexio/CQZTLock.h"
 #include "flexio/FlexIOConfiguratorErrors.h"
@@ -19,7 +21,12 @@ bool FlexIOEthernetInput::Open(const std::string& config) {
         return false;
     }
     int state = DEVICE_CLOSED;
-    if (!io.OpenInput(FLEXIO_DEVICE_ETHERNET, config, &io.ethernetInputId_, &state, io.streamTapIds_)) {
+    // The receiver's log records the network input (see FlexIOChannel): a receiver opened again
+    // is a new input, which the open log follows as the tap does.
+    std::vector<int> followers = io.streamTapIds_;
+    if (const int log = io.logFileIds_[FlexIOConfiguratorState::kReceiverChannel]; log != -1)
+        followers.push_back(log);
+    if (!io.OpenInput(FLEXIO_DEVICE_ETHERNET, config, &io.ethernetInputId_, &state, followers)) {
         io.LogError(kErrEthernetOpen);
         return false;
     }

@@ -19,4 +19,6 @@ class LogFileDevice {
     // Also forgets what is held.
     virtual bool Close() = 0;
     virtual bool IsOpen() const = 0;
+    // The system's reason the last Open was refused ("Permission denied"); empty when it gave none.
+    virtual std::string LastFailure() const = 0;
 };

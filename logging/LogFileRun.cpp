@@ -69,6 +69,7 @@ std::filesystem::path LogFileRun::MakeFolder(const std::string& folder, Outcome&
 void LogFileRun::OpenFirst(const std::filesystem::path& path, Outcome& outcome) {
     if (!device_.Open(FileDeviceConfig::LogWriter(path))) {
         outcome.problem = FormatString("Unable to open file %s.", path.c_str());
+        if (const std::string reason = device_.LastFailure(); !reason.empty()) outcome.problem += " (" + reason + ")";
         outcome.lines.push_back(outcome.problem);
         return;
     }

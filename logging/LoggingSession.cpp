@@ -100,6 +100,10 @@ bool LoggingSession::SendPreamble() {
     return true;
 }
 
+void LoggingSession::SendPreambleAgain() {
+    if (ReadsReceiver()) SendPreamble();
+}
+
 bool LoggingSession::SendCommand(const std::string& text) {
     return sender_.SendCommand(text, ReceiverSubscriptions::SendResult::kLastSend);
 }

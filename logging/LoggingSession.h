@@ -56,6 +56,11 @@ class LoggingSession final : public MessageTarget, private ReceiverStateObserver
     // to tell. With no run, as Stop.
     void StopAtOnce();
 
+    // Asks the receiver again for what a file begins with (its identity, configuration, almanac and
+    // ephemerides), for a file the run did not open itself: the service's re-open on SIGHUP.
+    // Nothing unless the run reads the receiver.
+    void SendPreambleAgain();
+
     bool IsRunning() const { return running_; }
     // A file has been opened in this run and the run goes on.
     bool IsLoggingActive() const { return loggingActive_; }

@@ -50,6 +50,7 @@ std::optional<int> WholeNumber(const std::string& text) {
 struct Given {
     std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
     bool exitOnLoss = false;
+    bool logRequired = false;
     std::optional<std::string> basePosition, baseEcef, surveyIn, msm, ntripServerVersion, caster, casterTls;
     // The one switch that may be given more than once.
     std::vector<std::string> ntripServers;
@@ -84,6 +85,7 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
 
 constexpr std::string_view kExitOnLoss = "exit-on-loss";
 constexpr std::string_view kNtripServer = "ntrip-server";
+constexpr std::string_view kLogRequired = "log-required";
 
 // "HOST:PORT" of a receiver on the network; false when either part is missing.
 bool ReadNetwork(const std::string& text, bool udp, NetworkChoice* choice) {
@@ -273,7 +275,7 @@ bool TessaviewCommandLine::IsSwitch(std::string_view name, CommandLineDialect di
 
 bool TessaviewCommandLine::IsRepeatable(std::string_view name) { return name == kNtripServer; }
 
-bool TessaviewCommandLine::IsFlag(std::string_view name) { return name == kExitOnLoss; }
+bool TessaviewCommandLine::IsFlag(std::string_view name) { return name == kExitOnLoss || name == kLogRequired; }
 
 TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::string>& arguments,
                                                          const std::optional<std::string>& passwordVariable,
@@ -298,7 +300,7 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         }
         if (service && doubleDash && IsFlag(name)) {
             if (inlineValue) return Bad("option '--" + std::string(name) + "' takes no value");
-            given.exitOnLoss = true;
+            (name == kLogRequired ? given.logRequired : given.exitOnLoss) = true;
             continue;
         }
         if (doubleDash && IsRepeatable(name)) {
@@ -361,6 +363,8 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
             }
         }
         startup.exitOnLoss = given.exitOnLoss;
+        if (given.logRequired && !given.log) return Bad("--log-required needs --log");
+        startup.logRequired = given.logRequired;
     }
     for (const auto& [value, option] :
          {std::pair{given.baud, "--baud"}, std::pair{given.ntrip, "--ntrip"},
@@ -500,6 +504,8 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
             "                              folder DIR from the first connect on\n"
             "      --roll hourly|daily|none  a new file at each GPS hour, or at each GPS midnight,\n"
             "                              in the folder of its GPS date (default none: one file)\n"
+            "      --log-required          end with status 1 when the log cannot be written at\n"
+            "                              start, rather than running on without one\n"
             "      --exit-on-loss          end with status 1 when the receiver is lost, rather than\n"
             "                              opening its port again until it answers\n";
     const std::string program = service ? "tessaviewd" : "tessaview";

@@ -5,7 +5,7 @@
 //   [--serve-tcp [ADDR:]PORT] [--gpsd [ADDR:]PORT]
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
-// --log DIR [--roll hourly|daily|none], --exit-on-loss. Both take the base station's:
+// --log DIR [--roll hourly|daily|none], --log-required, --exit-on-loss. Both take the base station's:
 // [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
 // [--ntrip-server URL]... [--ntrip-server-version 1|2]
 // [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]].
@@ -62,6 +62,9 @@ struct TessaviewStartup {
     LogRolloverMode roll = LogRolloverMode::kNone;
     // A receiver lost ends the service rather than being opened again.
     bool exitOnLoss = false;
+    // A log that cannot be written at start ends the service (status 1) rather than it running
+    // on without one.
+    bool logRequired = false;
 
     // Given with any of the base station's switches.
     std::optional<BaseStationStartup> base;

@@ -50,7 +50,8 @@ void TessaviewStartupRun::Connect() {
 }
 
 void TessaviewStartupRun::ConnectionChanged(const ConnectionState&, ConnectionChange change) {
-    if (change == ConnectionChange::kConnectFailed) {
+    // A network link that cannot be made is told as lost: either way the connect has ended.
+    if (change == ConnectionChange::kConnectFailed || change == ConnectionChange::kLinkLost) {
         if (begun_) ended_ = true;
         return;
     }
@@ -59,19 +60,23 @@ void TessaviewStartupRun::ConnectionChanged(const ConnectionState&, ConnectionCh
     StartClientAndServer();
 }
 
-void TessaviewStartupRun::StartClientAndServer() {
-    const bool startServers = !serversStarted_;
+void TessaviewStartupRun::StartServers() {
+    if (serversStarted_) return;
     serversStarted_ = true;
-    if (startup_.share && startServers) {
+    if (startup_.share) {
         std::string error;
         if (!share_.Start(*startup_.share, &error))
             Tell("The receiver's stream could not be shared: " + error);
     }
-    if (startup_.gpsd && startServers) {
+    if (startup_.gpsd) {
         std::string error;
         if (!gpsd_.Start(*startup_.gpsd, &error)) Tell("The gpsd server could not start: " + error);
     }
-    if (startup_.base && base_ != nullptr && startServers) StartBase(*startup_.base);
+    if (startup_.base && base_ != nullptr) StartBase(*startup_.base);
+}
+
+void TessaviewStartupRun::StartClientAndServer() {
+    StartServers();
     if (!startup_.ntrip) return;
     if (!startup_.ntrip->sendGga || !startup_.ggaAsTheSourcetableSays) {
         StartClient(*startup_.ntrip);

@@ -1,11 +1,11 @@
 #pragma once
 // What the command line asked for at start: connects to the receiver's port at its baud rate
 // through the connection session, as the connection dialog's "Connect" does, and once the
-// receiver answers starts the NTRIP client, the sharing server and the gpsd server. With the GGA left to its
-// default, the client starts once the caster's sourcetable is read: a mountpoint it lists with
-// NMEA 0 gets no GGA, any other (not listed, or no list to be had) gets it. A connect failure is
-// shown by the session's observers as a dialog's would be; a client or server that cannot start
-// is told through the prompter. Later connects by the user, after this one made it or failed,
+// receiver answers starts the NTRIP client, the sharing server, the gpsd server and the base's
+// (the servers sooner when asked to). With the GGA left to its default, the client starts once
+// the caster's sourcetable is read: a mountpoint it lists with NMEA 0 gets no GGA, any other (not
+// listed, or no list to be had) gets it. A connect failure is shown by the session's observers as
+// a dialog's would be; a client or server that cannot start is told through the prompter. Later connects by the user, after this one made it or failed,
 // start nothing; the service's connects again (Again) start the client anew. UI thread only.
 
 #include <string>
@@ -36,6 +36,9 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
 
     // Starts the connect; nothing when no port or network receiver was given.
     void Begin();
+    // Starts the sharing, gpsd and base's servers now rather than at the receiver's first answer,
+    // once: a port another program holds is told before any receiver answers (the service).
+    void StartServers();
     // After the connect ended (failed, or made and the link lost since): connects the same way
     // again; once the receiver answers, the NTRIP client starts again. The servers, started at
     // the first answer, keep listening meanwhile.

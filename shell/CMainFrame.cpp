@@ -362,18 +362,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
                       PromptButtons::Ok, PromptIcon::None);
         return;
     }
-    if (state_.IsLogging()) {
-        if (prompter_.Ask("Logging is in progress.\nAre you sure you want to exit?", caption,
-                          PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
-            return;
-        StopLogging();
-    }
-    if (state_.IsPortActive()) {
-        if (prompter_.Ask("The data communications port is active.\nAre you sure you want to exit?", caption,
-                          PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
-            return;
-        DisconnectPort();
-    }
+    // Both questions come first: a No to the second leaves the log running as well as the link.
+    const bool logging = state_.IsLogging();
+    if (logging && prompter_.Ask("Logging is in progress.\nAre you sure you want to exit?", caption,
+                                 PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
+        return;
+    const bool portActive = state_.IsPortActive();
+    if (portActive && prompter_.Ask("The data communications port is active.\nAre you sure you want to exit?",
+                                    caption, PromptButtons::YesNo, PromptIcon::None) != PromptAnswer::Yes)
+        return;
+    if (logging) StopLogging();
+    if (portActive) DisconnectPort();
     if (state_.IsLogging() || state_.IsPortActive()) {
         // The stop and the disconnect finish on this thread's events: poll, never block.
         closeWait_.Start();

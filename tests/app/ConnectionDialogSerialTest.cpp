@@ -147,10 +147,12 @@ TEST_F(ConnectionDialogSerialTest, ASilentPortIsQuestionedWithoutBlockingAndTheA
 }
 
 TEST_F(ConnectionDialogSerialTest, AFailedOpenSaysSoAndKeepsTheLinkKind) {
-    TypePort(dir.filePath(QStringLiteral("no-such-port")).toStdString());
+    const std::string port = dir.filePath(QStringLiteral("no-such-port")).toStdString();
+    TypePort(port);
     Control<QPushButton>(Dlg::kConnect)->click();
     ASSERT_EQ(prompter.questions.size(), 1u);
-    EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port.");
+    EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port. (" + port +
+                                              ": No such file or directory)");
     EXPECT_EQ(dialog->Handshake().Mode(), LINK_COM);
     EXPECT_TRUE(Enabled(Dlg::kConnect));
     EXPECT_FALSE(Enabled(Dlg::kDisconnect));

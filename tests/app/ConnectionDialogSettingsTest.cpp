@@ -153,7 +153,8 @@ TEST_F(ConnectionDialogSettingsTest, AnAbsentSavedPortDoesNotConnect) {
     ASSERT_EQ(dialog->SelectedSerialPort().portName, gone);
     Control<QPushButton>(Dlg::kConnect)->click();
     ASSERT_EQ(prompter.questions.size(), 1u);
-    EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port.");
+    EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port. (" + gone +
+                                              ": No such file or directory)");
     EXPECT_FALSE(dialog->IsConnected());
     EXPECT_TRUE(dialog->IsIdle());
 }

@@ -382,7 +382,8 @@ struct FirstFileFailureCase {
     int rollover;       // 0 none, 1 GPS midnight, 2 local time
     bool namedByPvt;    // GPS midnight: the first PVT names the folder, else the first tick
     const char* block;  // what cannot be made below the log folder; "" for the PVT's date folder
-    const char* box;    // the box, before the path of what was blocked and a full stop
+    const char* box;    // the box, before the path of what was blocked
+    const char* after;  // after that path: a full stop, and the system's reason when the open gave one
 };
 
 class LoggingFirstFileFailureTest : public LoggingDialogTest,
@@ -406,7 +407,7 @@ TEST_P(LoggingFirstFileFailureTest, EndsTheRunWithABox) {
         }
     }
     ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));
-    EXPECT_EQ(prompter.questions[0].text, c.box + (logRoot / blocked).string() + ".");
+    EXPECT_EQ(prompter.questions[0].text, c.box + (logRoot / blocked).string() + c.after);
     EXPECT_TRUE(Control<QPushButton>(CConfigureLoggingDlg::kStart)->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(CConfigureLoggingDlg::kStop)->isEnabled());
     EXPECT_FALSE(timer.IsActive());
@@ -430,11 +431,12 @@ TEST_P(LoggingFirstFileFailureTest, EndsTheRunWithABox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, LoggingFirstFileFailureTest,
-    ::testing::Values(FirstFileFailureCase{"NoRollover", 0, false, "RUN.DAT", "Unable to open file "},
-                      FirstFileFailureCase{"GpsFolderOfTheFirstPvt", 1, true, "", "Could not create folder "},
+    ::testing::Values(FirstFileFailureCase{"NoRollover", 0, false, "RUN.DAT", "Unable to open file ",
+                                           ". (No such file or directory)"},
+                      FirstFileFailureCase{"GpsFolderOfTheFirstPvt", 1, true, "", "Could not create folder ", "."},
                       FirstFileFailureCase{"GpsFolderOfTheFirstTick", 1, false, "260314",
-                                           "Could not create folder "},
-                      FirstFileFailureCase{"LocalTime", 2, false, "260314", "Could not create folder "}),
+                                           "Could not create folder ", "."},
+                      FirstFileFailureCase{"LocalTime", 2, false, "260314", "Could not create folder ", "."}),
     [](const ::testing::TestParamInfo<FirstFileFailureCase>& info) { return std::string(info.param.title); });
 
 TEST_F(LoggingDialogTest, LogOnAFullFileSystemIsReportedAndNothingIsClaimed) {

@@ -334,7 +334,8 @@ TEST_F(ProgramCompositionTest, ACommandLinePortThatWillNotOpenIsToldAsTheDialogT
                             frame->GetTitle().toStdString());
     run.Begin();
     ASSERT_TRUE(PumpUntil([&] { return !prompter.questions.empty(); }));
-    EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port.");
+    EXPECT_EQ(prompter.questions[0].text, "Unable to Connect to port, please consider trying another port. (" +
+                                              startup.port + ": No such file or directory)");
     EXPECT_EQ(prompter.questions[0].caption, frame->GetTitle().toStdString());
     EXPECT_FALSE(sessions.Connection().IsConnected());
 }

@@ -1,11 +1,7 @@
 // What the command line starts, on the program's sessions: the connect, then the NTRIP client and
 // the sharing server once the receiver answers; what cannot start is told once; a later connect of
 // the user's starts nothing.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -15,32 +11,13 @@
 #include "service/TessaviewStartupRun.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/support/BusyTcpPort.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportnet/TestNtripCaster.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
-
-// A loopback port held by a listener of the test's for as long as it lives.
-class BusyPort {
-  public:
-    BusyPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 1) == 0 &&
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port_ = ntohs(address.sin_port);
-    }
-    ~BusyPort() { close(fd_); }
-    int Port() const { return port_; }
-
-  private:
-    const int fd_;
-    int port_ = 0;
-};
 
 class TessaviewStartupRunTest : public ::testing::Test {
   protected:
@@ -124,7 +101,7 @@ TEST_F(TessaviewStartupRunTest, AgainConnectsTheSameWayAndStartsTheClientAnewWhi
 }
 
 TEST_F(TessaviewStartupRunTest, AServerThatCannotListenIsToldAndTheClientStillStarts) {
-    BusyPort busy;
+    BusyTcpPort busy;
     ASSERT_NE(busy.Port(), 0);
     TessaviewStartupRun run(Startup(busy.Port()), sessions.Connection(), sessions.Ntrip().Client(),
                             sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
@@ -234,7 +211,7 @@ TEST_F(TessaviewStartupRunTest, GetListWhileTheCommandLineReadsItsListLeavesItsC
                             sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
                             prompter, "Tessaview");
     // Told after the run, so the run's look-up is under way when the user asks for a list.
-    BusyPort silentCaster;
+    BusyTcpPort silentCaster;
     GetListOnConnect getList(sessions.Connection(), sessions.Ntrip().SourcetableFetch(), silentCaster.Port());
     run.Begin();
     ASSERT_TRUE(PumpUntil([&] { return receiver.Protocol().RtcmCounts().wholeFrames == 1; }));

@@ -28,6 +28,7 @@ struct FakeLogDevice final : LogFileDevice {
         return true;
     }
     bool IsOpen() const override { return open; }
+    std::string LastFailure() const override { return failure; }
 
     bool Opened(bool taken) {
         if (taken) open = true;
@@ -49,4 +50,6 @@ struct FakeLogDevice final : LogFileDevice {
     int holds = 0;
     uint64_t droppedBytes = 0;
     bool open = false;
+    // What LastFailure says.
+    std::string failure;
 };

@@ -71,6 +71,14 @@ TEST_F(LogFileRunTest, RefusedFirstFileLeavesNothingNamed) {
     EXPECT_EQ(outcome.problem, "Unable to open file /logs/260104/X.DAT.");
 }
 
+TEST_F(LogFileRunTest, ARefusedFirstFileSaysTheSystemsReasonBesideTheText) {
+    device.refused.insert("open /logs/260104/X.DAT,0,w,b,ZEPH,0");
+    device.failure = "Permission denied";
+    const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));
+    EXPECT_EQ(outcome.lines.back(), "Unable to open file /logs/260104/X.DAT. (Permission denied)");
+    EXPECT_EQ(outcome.problem, outcome.lines.back());
+}
+
 TEST_F(LogFileRunTest, WhatTheHoldCouldNotKeepIsToldWhenTheFirstFileOpens) {
     device.droppedBytes = 1234;
     const LogFileRun::Outcome outcome = run.Apply(LoggedStep(LogFileStep::Kind::kFirstFile, "260104"));

@@ -20,7 +20,7 @@ struct FailureTextCase {
 
 class PortOpenFailureTextTable : public ::testing::TestWithParam<FailureTextCase> {};
 
-TEST_P(PortOpenFailureTextTable, SaysHowToGetTheRightOnlyWhenItWasMissingAndAGroupGivesIt) {
+TEST_P(PortOpenFailureTextTable, SaysHowToGetTheRightOnlyWhenItWasMissingAndAGroupGivesItAndOtherwiseTheSystemsReason) {
     EXPECT_EQ(PortOpenFailureText(GetParam().failure, "/dev/ttyUSB0", GetParam().groupToJoin),
               GetParam().text);
 }
@@ -38,10 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "join it with \"sudo adduser $USER uucp\", then log out and in again."},
         FailureTextCase{"DeniedNoGroupToJoin", kDenied, std::nullopt,
                         "Permission denied opening /dev/ttyUSB0."},
-        FailureTextCase{
-            "NoSuchPort", {kErrSerialOpen, ENOENT, "No such file or directory"}, "dialout", kGeneral},
-        FailureTextCase{
-            "PortBusy", {kErrSerialOpen, EBUSY, "Device or resource busy"}, std::nullopt, kGeneral},
+        FailureTextCase{"NoSuchPort",
+                        {kErrSerialOpen, ENOENT, "No such file or directory"},
+                        "dialout",
+                        std::string(kGeneral) + " (/dev/ttyUSB0: No such file or directory)"},
+        FailureTextCase{"PortBusy",
+                        {kErrSerialOpen, EBUSY, "Device or resource busy"},
+                        std::nullopt,
+                        std::string(kGeneral) + " (/dev/ttyUSB0: Device or resource busy)"},
         FailureTextCase{"OpenedButSilent", {}, "dialout", kGeneral},
         FailureTextCase{"AnotherStepRefused",
                         {kErrSerialOpenNoManager, EACCES, "Permission denied"},

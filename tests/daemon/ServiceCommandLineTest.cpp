@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "daemon/ServiceConfigFile.h"
 #include "service/TessaviewCommandLine.h"
 
 namespace {
@@ -25,6 +26,7 @@ TEST(ServiceCommandLineTest, TheServicesSwitchesFillTheirPartOfTheStartup) {
     EXPECT_EQ(startup.logDirectory, "/var/log/tessaviewd");
     EXPECT_EQ(startup.roll, LogRolloverMode::kGpsMidnight);
     EXPECT_TRUE(startup.exitOnLoss);
+    EXPECT_FALSE(startup.logRequired) << "running on without a log unless asked";
     ASSERT_TRUE(startup.gpsd);
     EXPECT_EQ(startup.gpsd->port, 2947);
     ASSERT_TRUE(startup.share);
@@ -103,8 +105,29 @@ TEST(ServiceCommandLineTest, TheServiceTakesAnEcefPositionAndTheCastersTlsFiles)
     EXPECT_EQ(relative.error, "the --caster-users file must be an absolute path");
 }
 
+TEST(ServiceCommandLineTest, ALogRequiredComesFromTheSwitchOrTheConfigurationAndNeedsALog) {
+    EXPECT_TRUE(ParsedOrFail({"--port", "p", "--log", "/l", "--log-required"}).logRequired);
+    const ServiceConfigFile::Result merged =
+        ServiceConfigFile::MergeText({"--port", "p"}, "log=/l\nlog-required=yes\n", "roof.conf");
+    ASSERT_TRUE(merged.arguments) << merged.error;
+    EXPECT_TRUE(ParsedOrFail(*merged.arguments).logRequired);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--port", "p", "--log-required"}, "--log-required needs --log"},
+        {{"--port", "p", "--log", "/l", "--log-required=yes"}, "option '--log-required' takes no value"},
+    };
+    for (const auto& c : refused) {
+        const TessaviewCommandLine::Result result =
+            TessaviewCommandLine::Parse(c.arguments, std::nullopt, CommandLineDialect::kService);
+        EXPECT_FALSE(result.startup) << c.error;
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
 TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {
-    for (const char* option : {"--log", "--roll", "--tcp", "--udp", "--exit-on-loss"}) {
+    for (const char* option : {"--log", "--roll", "--tcp", "--udp", "--exit-on-loss", "--log-required"}) {
         const TessaviewCommandLine::Result result =
             TessaviewCommandLine::Parse({"--port", "/dev/ttyUSB0", option, "x"}, std::nullopt);
         EXPECT_FALSE(result.startup) << option;

@@ -35,7 +35,7 @@ TEST(ServiceUnitTest, NotifiesRestartsOnFailureAndRunsUnprivilegedAndHardened) {
     for (const char* line :
          {"Type=notify\n", "Restart=on-failure\n", "WatchdogSec=", "User=tessaviewd\n", "Group=dialout\n",
           "ProtectSystem=strict\n", "ReadWritePaths=", "NoNewPrivileges=yes\n", "PrivateTmp=yes\n",
-          "--config /etc/tessaviewd/%i.conf\n"})
+          "--log-required --config /etc/tessaviewd/%i.conf\n"})
         EXPECT_NE(unit.find(line), std::string::npos) << line;
 }
 

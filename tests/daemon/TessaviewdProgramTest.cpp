@@ -17,6 +17,7 @@
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "message/Rtcm3Framer.h"
 #include "tests/daemon/NotifySocket.h"
+#include "tests/daemon/TessaviewdFixture.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimRtcmInput.h"
 #include "tests/sim/SimStandardOutputs.h"
@@ -35,30 +36,6 @@ namespace {
 
 constexpr char kGpspipe[] = "/usr/bin/gpspipe";
 
-// How many of the log's bytes lie in whole frames, and how many frames of a name it holds.
-struct LogFrames {
-    size_t framedBytes = 0;
-    size_t size = 0;
-    size_t pvtFrames = 0;
-};
-
-// A file not made yet holds none.
-LogFrames FramesOf(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) return {};
-    const std::string bytes = ReadFileBytes(path);
-    CQZTFlexIOZephStreamProc framer(0);
-    framer.Feed(bytes.data(), int(bytes.size()));
-    LogFrames frames;
-    frames.size = bytes.size();
-    while (framer.HasPacket()) {
-        CQZTFlexIOPacket packet;
-        framer.PopPacket(packet);
-        frames.framedBytes += size_t(packet.GetLength());
-        if (std::string(packet.GetName()) == "[PVT1B]") ++frames.pvtFrames;
-    }
-    return frames;
-}
-
 // What our caster answers an NTRIP 1 client before the mountpoint's frames.
 const std::string kCasterAnswer = "ICY 200 OK\r\n";
 
@@ -73,48 +50,6 @@ bool JoinedCaster(ShareTestClient& client, const std::string& mount) {
     });
     return answered && client.Received() == kCasterAnswer;
 }
-
-// The service as systemd starts it: no display, its notify socket and watchdog in the environment.
-class TessaviewdProgramTest : public ::testing::Test {
-  protected:
-    void Start(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), TESSAVIEWD_BINARY);
-        program = std::make_unique<RunningChildProcess>(arguments, ErrorFile());
-        ASSERT_TRUE(program->Started()) << program->Error();
-    }
-
-    std::string ErrorFile() const { return scratch.PathOf("stderr.txt"); }
-    std::string Printed() const { return ReadFileBytes(ErrorFile()); }
-    size_t TimesPrinted(const std::string& text) const {
-        const std::string printed = Printed();
-        size_t count = 0;
-        for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1))
-            ++count;
-        return count;
-    }
-    // Keeps the receiver's solutions coming while the condition is waited for.
-    bool WaitFeeding(PtyReceiver& receiver, const std::function<bool()>& done) {
-        return WaitUntil([&] {
-            if (done()) return true;
-            receiver.SendBurst("PVT1B", 1);
-            usleep(20000);
-            return false;
-        });
-    }
-    // SIGTERM: the exit status once it ended.
-    int Terminate() {
-        program->Signal(SIGTERM);
-        return program->Wait(int(kGenerousDeadline.count()));
-    }
-
-    TempDirectory scratch;
-    const ScopedVariable noDisplay{"DISPLAY", std::nullopt};
-    const ScopedVariable noWayland{"WAYLAND_DISPLAY", std::nullopt};
-    NotifySocket notify{scratch.PathOf("notify")};
-    const ScopedVariable notifySocket{"NOTIFY_SOCKET", notify.Path()};
-    const ScopedVariable watchdog{"WATCHDOG_USEC", "400000"};
-    std::unique_ptr<RunningChildProcess> program;
-};
 
 TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpShareAtOnce) {
     if (access(kGpspipe, X_OK) != 0)

@@ -178,6 +178,27 @@ TEST_F(CQZTFlexIOConfiguratorTest, LogFileOfTheReceiverChannelLogsEveryInput) {
     EXPECT_FALSE(configurator->Channel(kPort).WriteBytesToLogFile("bytes", 5));
 }
 
+TEST_F(CQZTFlexIOConfiguratorTest, TheReceiversLogFollowsANetworkReceiverOpenedAgain) {
+    ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP"));
+    // The device goes with its close: its id is what stays.
+    const int firstId = devices.back()->GetId();
+    ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
+    FakeDevice* log = devices.back();
+    EXPECT_EQ(log->GetLinkedInputId(), firstId);
+    // The receiver went away and came back: a new input, while the log stays open.
+    ASSERT_TRUE(configurator->Ethernet().Close());
+    ASSERT_TRUE(configurator->Ethernet().Open("127.0.0.1,5017,TCP"));
+    FakeDevice* second = devices.back();
+    ASSERT_NE(second->GetId(), firstId);
+    EXPECT_EQ(log->GetLinkedInputId(), second->GetId());
+
+    RecordingWindow window{router};
+    SubscribeToEthernetInput(*configurator, "ALL", window.Handle());
+    second->Emit("[OK]PING\r\n", PACKET_ZEPH);
+    ASSERT_TRUE(router.DrainUntil([&] { return window.packets.size() == 1; }));
+    EXPECT_EQ(log->Packets(), std::vector<std::string>{"[OK]PING\r\n"});
+}
+
 TEST_F(CQZTFlexIOConfiguratorTest, ReconfigureLogFileFailsWhenTheNewFileDoesNotOpen) {
     ASSERT_TRUE(configurator->Channel(kPort).OpenLogFile("/logs/run.dat,0,w,b,ZEPH,0"));
     EXPECT_TRUE(configurator->Channel(kPort).ReconfigureLogFile("/logs/next.dat,0,w,b,ZEPH,0"));

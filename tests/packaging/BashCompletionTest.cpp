@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--help", "--version", "--config", "--port", "--baud", "--tcp", "--udp", "--log", "--roll",
                         "--ntrip", "--ntrip-version", "--ntrip-gga", "--serve-tcp", "--gpsd", "--base-position",
                         "--base-ecef", "--survey-in", "--rtcm-msm", "--ntrip-server", "--ntrip-server-version",
-                        "--caster", "--caster-tls", "--caster-users", "--exit-on-loss"}},
+                        "--caster", "--caster-tls", "--caster-users", "--exit-on-loss", "--log-required"}},
         CompletionCase{"the caster's certificate", {"tessaviewd", "--caster-tls", "set"}, {"settings.txt"}},
         CompletionCase{"the caster's users file", {"tessaviewd", "--caster-users", "set"}, {"settings.txt"}},
         CompletionCase{"tessaviewd's MSM kinds", {"tessaviewd", "--rtcm-msm", ""}, {"4", "7"}},

@@ -31,6 +31,9 @@ SocketReceiver::SocketReceiver(Transport transport, std::string portIdentity, co
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     local.sin_port = htons(port);
     socklen_t size = sizeof local;
+    // A receiver started again on its port finds it free although its last connection lingers.
+    const int reuse = 1;
+    if (transport == Transport::kTcp) setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     if (bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         (transport == Transport::kTcp && listen(socket_, 4) != 0) ||
         getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &size) != 0) {
