@@ -217,7 +217,9 @@ class MsmMessageBuilder {
                          uint64_t(layout.extended ? MsmLockTime::ExtendedIndicator(cell->lockMs)
                                                   : MsmLockTime::Indicator(cell->lockMs)));
         }
-        for (const Cell* cell : cells) out.Unsigned(1, cell->source->halfCycleAdjusted ? 0 : 1);
+        // Set only for a phase the receiver marks unreliable: its half-cycle adjustment bit tells that a
+        // phase was corrected, and its absence (always, in the forms without the bit) says nothing.
+        for (const Cell* cell : cells) out.Unsigned(1, cell->source->phaseQualityLow ? 1 : 0);
         for (const Cell* cell : cells) {
             int64_t cnr = 0;  // not computed
             if (cell->source->cn0DbHz) {

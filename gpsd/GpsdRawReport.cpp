@@ -11,7 +11,7 @@ namespace {
 
 // RINEX's loss-of-lock indicator bits.
 constexpr int kLockLost = 1;              // a cycle slip is possible since the last epoch
-constexpr int kHalfCycleUnresolved = 2;
+constexpr int kHalfCycleUnresolved = 2;  // the receiver marks the phase unreliable
 
 }  // namespace
 
@@ -33,7 +33,7 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
             slipCounts[key] = signal.slipCount;
             const auto last = lastSlipCounts_.find(key);
             const bool lockLost = last == lastSlipCounts_.end() || last->second != signal.slipCount;
-            element.Integer("lli", (lockLost ? kLockLost : 0) | (signal.halfCycleAdjusted ? 0 : kHalfCycleUnresolved));
+            element.Integer("lli", (lockLost ? kLockLost : 0) | (signal.phaseQualityLow ? kHalfCycleUnresolved : 0));
         }
         element.Fixed("carrierphase", signal.carrierPhaseCycles, 3)
             .Fixed("pseudorange", signal.pseudorangeM, 3)

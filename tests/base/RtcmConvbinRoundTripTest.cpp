@@ -1,6 +1,6 @@
 // The base's RTCM 3 read back by rtklib's convbin into RINEX 3: every epoch, satellite and signal of
-// five systems returns, each value within its message's resolution; MSM7 of three-decimal values
-// returns them exactly. The station messages land in the file's header.
+// five systems returns, each value within its message's resolution, a continuous phase without a
+// loss-of-lock flag; MSM7 of three-decimal values returns them exactly. The station messages land in the file's header.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +97,14 @@ TEST_P(RtcmConvbinRoundTrip, GivesBackEveryEpochSatelliteAndSignalWithinTheResol
             };
             const double wavelength = SeriesWavelength(signal, glonass_);
             EXPECT_NEAR(value('C'), *signal.pseudorangeM, tolerance.rangeM + printed);
+            // A phase tracked on without a slip: neither a loss of lock after its first epoch nor a
+            // half-cycle ambiguity.
+            const auto phase = values.find('L' + signal.signalCode);
+            ASSERT_NE(phase, values.end());
+            EXPECT_EQ(phase->second.lossOfLock & 2, 0);
+            if (i > 0) {
+                EXPECT_EQ(phase->second.lossOfLock, 0);
+            }
             const double cycles = value('L') - *signal.carrierPhaseCycles;
             EXPECT_NEAR(cycles, std::round(cycles), tolerance.phaseM / wavelength + printed);
             const auto [taken, added] = cyclesTaken.emplace(name + signal.signalCode, std::round(cycles));

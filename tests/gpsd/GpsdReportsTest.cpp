@@ -153,16 +153,21 @@ TEST(GpsdReportsTest, RawLinesWithLossOfLockFromTheSlipCounts) {
         return "{\"gnssid\":6,\"svid\":7,\"snr\":31,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
                ",\"carrierphase\":106000000.500,\"pseudorange\":19876543.210}";
     };
-    // First heard: lock may have been lost before; GLONASS's half cycle is not resolved.
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(1) + "," + glonass(3) + "]}\r\n");
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(2) + "]}\r\n");
+    // First heard: lock may have been lost before. GLONASS's phase carries no half-cycle adjustment:
+    // that says nothing, so it is not flagged.
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(1) + "," + glonass(1) + "]}\r\n");
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(0) + "]}\r\n");
     state.measurements.bySignal[1].slipCount = 4;
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(1) + "]}\r\n");
+    // A phase the receiver marks unreliable may be half a cycle out.
+    state.measurements.bySignal[1].phaseQualityLow = true;
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(2) + "]}\r\n");
+    state.measurements.bySignal[1].phaseQualityLow = false;
     // A signal missing from an epoch may have slipped meanwhile.
     ReceiverState gpsOnly = state;
     gpsOnly.measurements.bySignal.resize(1);
     EXPECT_EQ(reporter.Lines(gpsOnly, kPort), head + gps(0) + "]}\r\n");
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(1) + "]}\r\n");
 
     EXPECT_EQ(reporter.Lines(ReceiverState(), kPort), "");
 }
