@@ -19,7 +19,10 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
     const ReceiverMeasurements& measurements = state.measurements;
     if (!measurements.epoch) return {};
     const int64_t epochMs = UtcMillisecondsOf(*measurements.epoch, state.fix.leapSeconds.value_or(0));
-    std::map<SignalKey, int> slipCounts;
+    const int64_t gpsMs = int64_t(measurements.epoch->week) * kGpsMsPerWeek + measurements.epoch->millisecondsOfWeek;
+    const bool timeWentBack = lastEpochMs_ && gpsMs < *lastEpochMs_;
+    lastEpochMs_ = gpsMs;
+    std::map<SignalKey, PhaseArc> arcs;
     std::vector<std::string> elements;
     for (const SignalMeasurement& signal : measurements.bySignal) {
         const auto numbers = GpsdNumbersOf(signal.system, signal.prn);
@@ -30,17 +33,19 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
         element.Text("obs", "L" + signal.signalCode);
         if (signal.carrierPhaseCycles) {
             const SignalKey key{signal.system, signal.prn, signal.signalCode};
-            slipCounts[key] = signal.slipCount;
-            const auto last = lastSlipCounts_.find(key);
-            const bool lockLost = last == lastSlipCounts_.end() || last->second != signal.slipCount;
-            element.Integer("lli", (lockLost ? kLockLost : 0) | (signal.phaseQualityLow ? kHalfCycleUnresolved : 0));
+            const auto last = lastArcs_.find(key);
+            const bool lockLost = last == lastArcs_.end() || last->second.slipCount != signal.slipCount ||
+                                  timeWentBack;
+            const PhaseArc& arc = arcs[key] = {signal.slipCount, lockLost ? gpsMs : last->second.startMs};
+            element.Integer("lli", (lockLost ? kLockLost : 0) | (signal.phaseQualityLow ? kHalfCycleUnresolved : 0))
+                .Integer("locktime", gpsMs - arc.startMs);
         }
         element.Fixed("carrierphase", signal.carrierPhaseCycles, 3)
             .Fixed("pseudorange", signal.pseudorangeM, 3)
             .Fixed("doppler", signal.dopplerHz, 3);
         elements.push_back(element.Close());
     }
-    lastSlipCounts_ = std::move(slipCounts);
+    lastArcs_ = std::move(arcs);
 
     const int64_t seconds = epochMs / 1000;
     const auto header = [&] {
