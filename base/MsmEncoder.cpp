@@ -18,6 +18,11 @@ constexpr int kRoughRateInvalid = -8192;
 constexpr int kMaxRoughRate = 8191;
 constexpr int kMaxSatelliteId = 64;
 constexpr int kMaxSignalId = 32;
+// The satellite info's 4 bits hold GLONASS channels -7 to +6 as 0 to 13. A channel above +6 has no
+// value there: 15 says the channel is not known, so a decoder takes it from the satellite's 1020,
+// as it does for every MSM4, and the satellite's signals stay in the message.
+constexpr int kMsmHighestGlonassChannel = 6;
+constexpr int kMsmGlonassChannelUnknown = 15;
 
 // Field sizes and resolutions that differ between the two kinds.
 struct MsmLayout {
@@ -308,7 +313,8 @@ std::vector<std::string> MsmEncoder::Encode(const ReceiverMeasurements& measurem
                 if (!GlonassChannelTable::IsValidChannel(channel)) continue;
                 wavelength = GlonassChannelTable::WavelengthByChannel(
                     row->code[0] == '1' ? GlonassBand::G1 : GlonassBand::G2, channel);
-                extendedInfo = channel - kGlonassMinChannel;
+                extendedInfo = channel <= kMsmHighestGlonassChannel ? channel - kGlonassMinChannel
+                                                                    : kMsmGlonassChannelUnknown;
             }
             if (!(wavelength > 0.0)) continue;
             Cell cell;
