@@ -7,6 +7,7 @@
 #include "base/QzssSatelliteNumber.h"
 #include "base/RtcmBitWriter.h"
 #include "message/GlonassChannelTable.h"
+#include "message/GpsTime.h"
 
 namespace {
 
@@ -164,6 +165,12 @@ std::optional<std::string> EphemerisMessages::FromEphemeris(const CZephEPHEM1B& 
         return std::nullopt;
     GpsEphemerisRecord record;
     UnpackGpsSubframes(message.GetNavWords(), record, message.GetTxWeek());
+    // 1019 and 1044 carry the week of toe, which decoders take for toe and toc; the subframe gives
+    // the week of transmission, a week early for a toe in the next week (Sunday's sent on Saturday).
+    if (message.GetWeek() > 0 && message.GetTowMs() < uint32_t(kGpsMsPerWeek)) {
+        record.transmissionTime = message.GetTowMs() / 1000.0;
+        AlignWeekToToe(record);
+    }
     return type == CZephEPHEM1B::kTypeQzss ? Qzss1044(message.GetSVID(), record)
                                            : Gps1019(message.GetSVID(), record);
 }
