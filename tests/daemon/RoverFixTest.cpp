@@ -31,8 +31,9 @@
 
 namespace {
 
-// The file's 120 epochs, 30 s apart, one every kRoverReplayStepMs; the pseudo-terminal's speed allows about ten a second.
-constexpr int kRoverReplayStepMs = 100;
+// The file's 120 epochs, 30 s apart, one every kRoverReplayStepMs, on a pseudo-terminal that carries
+// them as fast as it takes bytes.
+constexpr int kRoverReplayStepMs = 50;
 constexpr double kMaxMedianMetres = 0.01;
 constexpr char kMount[] = "BASE";
 // RTCM 3 carries no date: convbin places its times in the week of this one.
@@ -71,7 +72,7 @@ class RoverFixTest : public ::testing::Test {
 
     // The simulated receiver replaying the base station, held until Release.
     void StartReceiver() {
-        receiver_.emplace(std::vector<std::string>{TESSASIM_BINARY, "--replay-rinex",
+        receiver_.emplace(std::vector<std::string>{TESSASIM_BINARY, "--baud", "any", "--replay-rinex",
                                                    FixtureBaseObservationPath() + "," + FixtureBaseNavigationPath() +
                                                        "," + std::to_string(kRoverReplayStepMs),
                                                    "--replay-start", "input"},
