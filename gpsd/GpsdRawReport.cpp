@@ -11,7 +11,7 @@ namespace {
 
 // RINEX's loss-of-lock indicator bits.
 constexpr int kLockLost = 1;              // a cycle slip is possible since the last epoch
-constexpr int kHalfCycleUnresolved = 2;  // the receiver marks the phase unreliable
+constexpr int kHalfCycleUnresolved = 2;   // the receiver marks the phase unreliable
 
 }  // namespace
 
@@ -19,7 +19,8 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
     const ReceiverMeasurements& measurements = state.measurements;
     if (!measurements.epoch) return {};
     const int64_t epochMs = UtcMillisecondsOf(*measurements.epoch, state.fix.leapSeconds.value_or(0));
-    const int64_t gpsMs = int64_t(measurements.epoch->week) * kGpsMsPerWeek + measurements.epoch->millisecondsOfWeek;
+    const int64_t gpsMs =
+        int64_t(measurements.epoch->week) * kGpsMsPerWeek + measurements.epoch->millisecondsOfWeek;
     const bool timeWentBack = lastEpochMs_ && gpsMs < *lastEpochMs_;
     lastEpochMs_ = gpsMs;
     std::map<SignalKey, PhaseArc> arcs;
@@ -34,10 +35,12 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
         if (signal.carrierPhaseCycles) {
             const SignalKey key{signal.system, signal.prn, signal.signalCode};
             const auto last = lastArcs_.find(key);
-            const bool lockLost = last == lastArcs_.end() || last->second.slipCount != signal.slipCount ||
-                                  timeWentBack;
+            const bool lockLost =
+                last == lastArcs_.end() || last->second.slipCount != signal.slipCount || timeWentBack;
             const PhaseArc& arc = arcs[key] = {signal.slipCount, lockLost ? gpsMs : last->second.startMs};
-            element.Integer("lli", (lockLost ? kLockLost : 0) | (signal.phaseQualityLow ? kHalfCycleUnresolved : 0))
+            element
+                .Integer("lli",
+                         (lockLost ? kLockLost : 0) | (signal.phaseQualityLow ? kHalfCycleUnresolved : 0))
                 .Integer("locktime", gpsMs - arc.startMs);
         }
         element.Fixed("carrierphase", signal.carrierPhaseCycles, 3)

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -118,10 +118,12 @@ TEST(EphemerisConvbin, AnEphemerisForSundaySentOnSaturdayComesBackInTheWeekOfIts
         uint8_t type;
         uint8_t saturdayNumber, sundayNumber;
         const char *saturdayName, *sundayName;
-    } kCases[] = {{CZephEPHEM1B::kTypeGps, 1, 2, "G01", "G02"}, {CZephEPHEM1B::kTypeQzss, 193, 194, "J01", "J02"}};
+    } kCases[] = {{CZephEPHEM1B::kTypeGps, 1, 2, "G01", "G02"},
+                  {CZephEPHEM1B::kTypeQzss, 193, 194, "J01", "J02"}};
     std::string stream;
     for (const auto& c : kCases) {
-        for (const auto& [number, values] : {std::pair{c.saturdayNumber, saturday}, std::pair{c.sundayNumber, sunday}}) {
+        for (const auto& [number, values] :
+             {std::pair{c.saturdayNumber, saturday}, std::pair{c.sundayNumber, sunday}}) {
             const std::string frame = GpsLayoutEphemerisFrame(c.type, number, values, saturdayEvening);
             CObsforgeEPHEM1B ephemeris;
             ASSERT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
@@ -145,7 +147,8 @@ TEST(EphemerisConvbin, AnEphemerisForSundaySentOnSaturdayComesBackInTheWeekOfIts
         ASSERT_EQ(saturdayRecord.size(), 8u);
         ASSERT_EQ(sundayRecord.size(), 8u);
         EXPECT_EQ(RecordEpochSeconds(sundayRecord[0]) - RecordEpochSeconds(saturdayRecord[0]), 22 * 3600)
-            << saturdayRecord[0] << "\n" << sundayRecord[0];
+            << saturdayRecord[0] << "\n"
+            << sundayRecord[0];
     }
 }
 

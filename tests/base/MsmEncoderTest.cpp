@@ -147,7 +147,8 @@ TEST_F(MsmEncoderTest, FlagsAHalfCycleAmbiguityOnlyWhereTheReceiverMarksThePhase
             }
             size_t cells = 0;
             for (const ReceiverMeasurements& epoch : series) {
-                for (const MsmTestMessage& message : ReadAll(encoder.Encode(epoch, glonass_, kSeriesLeapSeconds))) {
+                for (const MsmTestMessage& message :
+                     ReadAll(encoder.Encode(epoch, glonass_, kSeriesLeapSeconds))) {
                     for (const MsmTestCell& cell : message.cells) {
                         EXPECT_EQ(cell.halfCycle, c.indicator) << message.number << " " << cell.satelliteId;
                         ++cells;

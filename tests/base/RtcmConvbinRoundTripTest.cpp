@@ -1,6 +1,7 @@
 // The base's RTCM 3 read back by rtklib's convbin into RINEX 3: every epoch, satellite and signal of
 // five systems returns, each value within its message's resolution, a continuous phase without a
-// loss-of-lock flag; MSM7 of three-decimal values returns them exactly. The station messages land in the file's header.
+// loss-of-lock flag; MSM7 of three-decimal values returns them exactly. The station messages land in the
+// file's header.
 
 #include <gtest/gtest.h>
 

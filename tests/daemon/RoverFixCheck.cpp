@@ -24,8 +24,9 @@ bool SolveFixed(const std::string& roverObs, const std::string& roverNav, const 
     const std::string pos = (std::filesystem::path(workDir) / posName).string();
     std::error_code ignored;
     std::filesystem::remove(pos, ignored);  // never read an earlier run's solutions
-    if (!RunRtklibTool({"rnx2rtkp", "-p", "2", "-f", "2", "-m", "15", "-e", "-o", pos, roverObs, baseObs, roverNav},
-                       workDir, error))
+    if (!RunRtklibTool(
+            {"rnx2rtkp", "-p", "2", "-f", "2", "-m", "15", "-e", "-o", pos, roverObs, baseObs, roverNav},
+            workDir, error))
         return false;
     std::ifstream in(pos);
     if (!in.good()) {
@@ -63,8 +64,8 @@ bool CompareRoverFixes(const std::string& roverObs, const std::string& roverNav,
     for (const auto& [time, xyz] : reference) {
         const auto match = ours.find(time);
         if (match == ours.end()) continue;
-        distances.push_back(std::hypot(match->second[0] - xyz[0], match->second[1] - xyz[1],
-                                       match->second[2] - xyz[2]));
+        distances.push_back(
+            std::hypot(match->second[0] - xyz[0], match->second[1] - xyz[1], match->second[2] - xyz[2]));
     }
     comparison = {ours.size(), reference.size(), distances.size(), 0.0};
     if (!distances.empty()) {

@@ -72,11 +72,12 @@ class RoverFixTest : public ::testing::Test {
 
     // The simulated receiver replaying the base station, held until Release.
     void StartReceiver() {
-        receiver_.emplace(std::vector<std::string>{TESSASIM_BINARY, "--baud", "any", "--replay-rinex",
-                                                   FixtureBaseObservationPath() + "," + FixtureBaseNavigationPath() +
-                                                       "," + std::to_string(kRoverReplayStepMs),
-                                                   "--replay-start", "input"},
-                          scratch_.PathOf("tessasim.txt"));
+        receiver_.emplace(
+            std::vector<std::string>{TESSASIM_BINARY, "--baud", "any", "--replay-rinex",
+                                     FixtureBaseObservationPath() + "," + FixtureBaseNavigationPath() + "," +
+                                         std::to_string(kRoverReplayStepMs),
+                                     "--replay-start", "input"},
+            scratch_.PathOf("tessasim.txt"));
         ASSERT_TRUE(receiver_->Started()) << receiver_->Error();
         ASSERT_TRUE(receiver_->ReadLine(&port_, int(kGenerousDeadline.count())))
             << ReadFileBytes(scratch_.PathOf("tessasim.txt"));
@@ -91,7 +92,8 @@ class RoverFixTest : public ::testing::Test {
 
     // Long enough for the whole replay, with the usual margin on top.
     std::chrono::milliseconds ReplayDeadline() const {
-        return std::chrono::milliseconds(int64_t(kRoverReplayStepMs) * int64_t(base_.epochs.size())) + 2 * kGenerousDeadline;
+        return std::chrono::milliseconds(int64_t(kRoverReplayStepMs) * int64_t(base_.epochs.size())) +
+               2 * kGenerousDeadline;
     }
 
     std::string Printed() const { return ReadFileBytes(scratch_.PathOf("tessaviewd.txt")); }
@@ -120,14 +122,16 @@ class RoverFixTest : public ::testing::Test {
         RoverFixComparison comparison;
         std::string error;
         ASSERT_TRUE(CompareRoverFixes(FixtureObservationPath(), FixtureNavigationPath(), baseObs,
-                                      FixtureBaseObservationPath(), scratch_.Path().string(), comparison, &error))
+                                      FixtureBaseObservationPath(), scratch_.Path().string(), comparison,
+                                      &error))
             << error;
         EXPECT_EQ(RoverFixShortfall(comparison, kMaxMedianMetres), "");
         RecordProperty("FixedOurs", std::to_string(comparison.oursFixed));
         RecordProperty("FixedReference", std::to_string(comparison.referenceFixed));
         RecordProperty("MedianMetres", std::to_string(comparison.medianMetres));
-        std::printf("rover: %zu fixed with our base, %zu with the station's file, %zu matched, median %.4f m\n",
-                    comparison.oursFixed, comparison.referenceFixed, comparison.matched, comparison.medianMetres);
+        std::printf(
+            "rover: %zu fixed with our base, %zu with the station's file, %zu matched, median %.4f m\n",
+            comparison.oursFixed, comparison.referenceFixed, comparison.matched, comparison.medianMetres);
     }
 
     std::string BaseEcef() const {
@@ -158,8 +162,9 @@ TEST_P(RoverFixFromOurStream, TheRoverFixesFromTheCastersStreamAsFromTheStations
         << Printed();
 
     const std::string rtcm = scratch_.PathOf("base.rtcm3");
-    RunningChildProcess relay({"str2str", "-in", "ntrip://" + caster + "/" + kMount, "-out", "file://" + rtcm},
-                              scratch_.PathOf("str2str.txt"));
+    RunningChildProcess relay(
+        {"str2str", "-in", "ntrip://" + caster + "/" + kMount, "-out", "file://" + rtcm},
+        scratch_.PathOf("str2str.txt"));
     ASSERT_TRUE(relay.Started()) << relay.Error();
     ASSERT_TRUE(WaitUntil([&] { return Printed().find(casterLine + ", 1 client") != std::string::npos; }))
         << Printed() << ReadFileBytes(scratch_.PathOf("str2str.txt"));
@@ -171,8 +176,8 @@ TEST_P(RoverFixFromOurStream, TheRoverFixesFromTheCastersStreamAsFromTheStations
     StopAll();
 
     std::string error;
-    ASSERT_TRUE(RunRtklibTool({"convbin", "-r", "rtcm3", "-tr", kConvbinDate, kConvbinTime, "-os", "-od", "-o",
-                               scratch_.PathOf("base.obs"), "-n", scratch_.PathOf("base.nav"), rtcm},
+    ASSERT_TRUE(RunRtklibTool({"convbin", "-r", "rtcm3", "-tr", kConvbinDate, kConvbinTime, "-os", "-od",
+                               "-o", scratch_.PathOf("base.obs"), "-n", scratch_.PathOf("base.nav"), rtcm},
                               scratch_.Path().string(), &error))
         << error;
     ExpectTheRoverFixesWith(scratch_.PathOf("base.obs"));
@@ -193,12 +198,14 @@ TEST_F(RoverFixTest, TheRoverFixesFromGpsrinexsRecordingOfTheRawReports) {
     ASSERT_TRUE(WaitUntil([&] { return Printed().find(" answered\n") != std::string::npos; })) << Printed();
 
     const std::string rinex = scratch_.PathOf("gpsrinex.obs");
-    RunningChildProcess recorder({"gpsrinex", "-n", std::to_string(base_.epochs.size()), "-i", "1", "-f", rinex, gpsd},
-                                 scratch_.PathOf("gpsrinex.txt"));
+    RunningChildProcess recorder(
+        {"gpsrinex", "-n", std::to_string(base_.epochs.size()), "-i", "1", "-f", rinex, gpsd},
+        scratch_.PathOf("gpsrinex.txt"));
     ASSERT_TRUE(recorder.Started()) << recorder.Error();
     ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("1 gpsd client") > 0; })) << Printed();
     ASSERT_NO_FATAL_FAILURE(Release());
-    ASSERT_EQ(recorder.Wait(int(ReplayDeadline().count())), 0) << ReadFileBytes(scratch_.PathOf("gpsrinex.txt"));
+    ASSERT_EQ(recorder.Wait(int(ReplayDeadline().count())), 0)
+        << ReadFileBytes(scratch_.PathOf("gpsrinex.txt"));
     StopAll();
     ExpectTheRoverFixesWith(rinex);
 }

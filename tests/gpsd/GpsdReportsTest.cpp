@@ -145,8 +145,8 @@ TEST(GpsdReportsTest, RawLinesWithLossOfLockAndLockTimeFromTheSlipCounts) {
     ReceiverState state = FullGpsdTestState();
     const GpsTime start = *state.measurements.epoch;
     const auto head = [&](int seconds) {
-        return "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":" + std::to_string(1797410000 + seconds) +
-               ",\"nsec\":125000000,\"rawdata\":[";
+        return "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":" +
+               std::to_string(1797410000 + seconds) + ",\"nsec\":125000000,\"rawdata\":[";
     };
     const auto gps = [](int lli, int locktime) {
         return "{\"gnssid\":0,\"svid\":5,\"snr\":48,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
@@ -155,7 +155,8 @@ TEST(GpsdReportsTest, RawLinesWithLossOfLockAndLockTimeFromTheSlipCounts) {
     };
     const auto glonass = [](int lli, int locktime) {
         return "{\"gnssid\":6,\"svid\":7,\"snr\":31,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
-               ",\"locktime\":" + std::to_string(locktime) + ",\"carrierphase\":106000000.500,\"pseudorange\":19876543.210}";
+               ",\"locktime\":" + std::to_string(locktime) +
+               ",\"carrierphase\":106000000.500,\"pseudorange\":19876543.210}";
     };
     const auto at = [&](ReceiverState s, int seconds) {
         s.measurements.epoch->millisecondsOfWeek = start.millisecondsOfWeek + seconds * 1000;
