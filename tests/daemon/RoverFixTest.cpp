@@ -180,6 +180,8 @@ TEST_P(RoverFixFromOurStream, TheRoverFixesFromTheCastersStreamAsFromTheStations
                                "-o", scratch_.PathOf("base.obs"), "-n", scratch_.PathOf("base.nav"), rtcm},
                               scratch_.Path().string(), &error))
         << error;
+    // The stream's 1019 give the navigation file its GPS records.
+    EXPECT_NE(ReadFileBytes(scratch_.PathOf("base.nav")).find("\nG"), std::string::npos);
     ExpectTheRoverFixesWith(scratch_.PathOf("base.obs"));
 }
 
