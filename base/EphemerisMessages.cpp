@@ -7,6 +7,7 @@
 #include "base/QzssSatelliteNumber.h"
 #include "base/RtcmBitWriter.h"
 #include "message/GlonassChannelTable.h"
+#include "message/GpsTime.h"
 
 namespace {
 
@@ -161,6 +162,9 @@ std::optional<std::string> EphemerisMessages::FromGlonass(int slot, const GlnEph
 std::optional<std::string> EphemerisMessages::FromGpsLayout(GnssSystem system, int prn,
                                                             const GpsLayoutEphemeris& ephemeris) {
     if (system != GnssSystem::kGps && system != GnssSystem::kQzss) return std::nullopt;
-    const GpsEphemerisRecord& record = ephemeris.orbit;
+    GpsEphemerisRecord record = ephemeris.orbit;
+    // 1019 and 1044 carry the week of toe, which decoders take for toe and toc; the subframe gives
+    // the week of transmission, a week early for a toe in the next week (Sunday's sent on Saturday).
+    AlignWeekToToe(record);
     return system == GnssSystem::kQzss ? Qzss1044(prn, record) : Gps1019(prn, record);
 }

@@ -18,6 +18,11 @@ constexpr int kRoughRateInvalid = -8192;
 constexpr int kMaxRoughRate = 8191;
 constexpr int kMaxSatelliteId = 64;
 constexpr int kMaxSignalId = 32;
+// The satellite info's 4 bits hold GLONASS channels -7 to +6 as 0 to 13. A channel above +6 has no
+// value there: 15 says the channel is not known, so a decoder takes it from the satellite's 1020,
+// as it does for every MSM4, and the satellite's signals stay in the message.
+constexpr int kMsmHighestGlonassChannel = 6;
+constexpr int kMsmGlonassChannelUnknown = 15;
 
 // Field sizes and resolutions that differ between the two kinds.
 struct MsmLayout {
@@ -217,7 +222,9 @@ class MsmMessageBuilder {
                          uint64_t(layout.extended ? MsmLockTime::ExtendedIndicator(cell->lockMs)
                                                   : MsmLockTime::Indicator(cell->lockMs)));
         }
-        for (const Cell* cell : cells) out.Unsigned(1, cell->source->halfCycleAdjusted ? 0 : 1);
+        // Set only for a phase the receiver marks unreliable: its half-cycle adjustment bit tells that a
+        // phase was corrected, and its absence (always, in the forms without the bit) says nothing.
+        for (const Cell* cell : cells) out.Unsigned(1, cell->source->phaseQualityLow ? 1 : 0);
         for (const Cell* cell : cells) {
             int64_t cnr = 0;  // not computed
             if (cell->source->cn0DbHz) {
@@ -306,7 +313,8 @@ std::vector<std::string> MsmEncoder::Encode(const ReceiverMeasurements& measurem
                 if (!GlonassChannelTable::IsValidChannel(channel)) continue;
                 wavelength = GlonassChannelTable::WavelengthByChannel(
                     row->code[0] == '1' ? GlonassBand::G1 : GlonassBand::G2, channel);
-                extendedInfo = channel - kGlonassMinChannel;
+                extendedInfo = channel <= kMsmHighestGlonassChannel ? channel - kGlonassMinChannel
+                                                                    : kMsmGlonassChannelUnknown;
             }
             if (!(wavelength > 0.0)) continue;
             Cell cell;

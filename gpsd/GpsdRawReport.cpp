@@ -11,7 +11,7 @@ namespace {
 
 // RINEX's loss-of-lock indicator bits.
 constexpr int kLockLost = 1;              // a cycle slip is possible since the last epoch
-constexpr int kHalfCycleUnresolved = 2;
+constexpr int kHalfCycleUnresolved = 2;   // the receiver marks the phase unreliable
 
 }  // namespace
 
@@ -19,7 +19,11 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
     const ReceiverMeasurements& measurements = state.measurements;
     if (!measurements.epoch) return {};
     const int64_t epochMs = *GpsdUtcMs(measurements.epoch, state.fix.leapSeconds);
-    std::map<SignalKey, int> slipCounts;
+    const int64_t gpsMs =
+        int64_t(measurements.epoch->week) * kGpsMsPerWeek + measurements.epoch->millisecondsOfWeek;
+    const bool timeWentBack = lastEpochMs_ && gpsMs < *lastEpochMs_;
+    lastEpochMs_ = gpsMs;
+    std::map<SignalKey, PhaseArc> arcs;
     std::vector<std::string> elements;
     for (const SignalMeasurement& signal : measurements.bySignal) {
         const auto numbers = GpsdNumbersOf(signal.system, signal.prn);
@@ -30,17 +34,21 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
         element.Text("obs", "L" + signal.signalCode);
         if (signal.carrierPhaseCycles) {
             const SignalKey key{signal.system, signal.prn, signal.signalCode};
-            slipCounts[key] = signal.slipCount;
-            const auto last = lastSlipCounts_.find(key);
-            const bool lockLost = last == lastSlipCounts_.end() || last->second != signal.slipCount;
-            element.Integer("lli", (lockLost ? kLockLost : 0) | (signal.halfCycleAdjusted ? 0 : kHalfCycleUnresolved));
+            const auto last = lastArcs_.find(key);
+            const bool lockLost =
+                last == lastArcs_.end() || last->second.slipCount != signal.slipCount || timeWentBack;
+            const PhaseArc& arc = arcs[key] = {signal.slipCount, lockLost ? gpsMs : last->second.startMs};
+            element
+                .Integer("lli",
+                         (lockLost ? kLockLost : 0) | (signal.phaseQualityLow ? kHalfCycleUnresolved : 0))
+                .Integer("locktime", gpsMs - arc.startMs);
         }
         element.Fixed("carrierphase", signal.carrierPhaseCycles, 3)
             .Fixed("pseudorange", signal.pseudorangeM, 3)
             .Fixed("doppler", signal.dopplerHz, 3);
         elements.push_back(element.Close());
     }
-    lastSlipCounts_ = std::move(slipCounts);
+    lastArcs_ = std::move(arcs);
 
     const int64_t seconds = epochMs / 1000;
     const auto header = [&] {

@@ -1,12 +1,16 @@
 #pragma once
 // gpsd's RAW report of each measurement frame, for gpsrinex: one element per signal with its
 // gnssid, svid, RINEX observation code ("L1C"), pseudorange (m), carrier phase (cycles), Doppler
-// (Hz), C/N0 as "snr" and RINEX's loss-of-lock indicator. The time is the epoch as UTC with the
-// receiver's leap seconds, or the built-in table's until it has given them, as the TPV's
+// (Hz), C/N0 as "snr", RINEX's loss-of-lock indicator and the phase's lock time ("locktime", ms:
+// gpsrinex flags a phase locked for less than its sampling interval). The time is the epoch as UTC
+// with the receiver's leap seconds, or the built-in table's until it has given them, as the TPV's
 // "leapseconds" says: with those added it is GPS time, which is what gpsrinex writes. It
-// remembers each signal's slip count from one epoch to the next, for the indicator.
+// remembers each signal's slip count and the epoch its phase was first heard with it from one
+// epoch to the next, for the indicator and the lock time.
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -21,6 +25,11 @@ class GpsdRawReporter {
 
   private:
     using SignalKey = std::tuple<GnssSystem, int, std::string>;
-    // The slip count of each signal with a carrier phase in the last epoch.
-    std::map<SignalKey, int> lastSlipCounts_;
+    struct PhaseArc {
+        int slipCount = 0;
+        int64_t startMs = 0;  // GPS time
+    };
+    // Each signal with a carrier phase in the last epoch.
+    std::map<SignalKey, PhaseArc> lastArcs_;
+    std::optional<int64_t> lastEpochMs_;  // GPS time
 };

@@ -55,6 +55,14 @@ void ExpectEverySignalReadBack(const Rinex3ObsFile& file, const std::vector<Rece
             };
             const double wavelength = SeriesWavelength(signal, glonass);
             EXPECT_NEAR(value('C'), *signal.pseudorangeM, tolerance.rangeM + printed);
+            // A phase tracked on without a slip: neither a loss of lock after its first epoch nor a
+            // half-cycle ambiguity.
+            const auto phase = values.find('L' + signal.signalCode);
+            ASSERT_NE(phase, values.end());
+            EXPECT_EQ(phase->second.lossOfLock & 2, 0);
+            if (i > 0) {
+                EXPECT_EQ(phase->second.lossOfLock, 0);
+            }
             const double cycles = value('L') - *signal.carrierPhaseCycles;
             EXPECT_NEAR(cycles, std::round(cycles), tolerance.phaseM / wavelength + printed);
             const auto [taken, added] = cyclesTaken.emplace(name + signal.signalCode, std::round(cycles));

@@ -8,6 +8,8 @@
 
 #include "base/EphemerisMessages.h"
 #include "message/Rtcm3BitReader.h"
+#include "model/EphemerisFromFrame.h"
+#include "tests/support/GpsSubframeEncoder.h"
 
 namespace {
 
@@ -111,6 +113,38 @@ TEST(EphemerisMessages, Qzss1044TakesPrns193To202OrTheirNumbers) {
         Rtcm3BitReader in(*payload);
         in.Unsigned(12);
         EXPECT_EQ(in.Unsigned(4), c.satellite) << c.prn;
+    }
+}
+
+// 1019's week is the week of toe, from the time the ephemeris was sent: a toe in the next week (sent
+// late on Saturday) or in the week before (sent early on Sunday) moves it by one.
+TEST(EphemerisMessages, Gps1019CarriesTheWeekOfToe) {
+    const struct {
+        int sentWeek;
+        uint32_t sentMs;
+        double toe;
+        int week10;
+    } kCases[] = {{1316, 590400000u, 525600.0, 292},
+                  {1316, 590400000u, 0.0, 293},
+                  {1317, 1800000u, 597600.0, 292},
+                  {1317, 1800000u, 7200.0, 293}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.sentWeek << " " << c.sentMs << " toe " << c.toe);
+        GpsEphemerisValues values = kBroadcastPrn1Of20050402;
+        values.week = c.sentWeek;
+        values.toe = values.toc = c.toe;
+        const std::string frame = GpsLayoutEphemerisFrame(CZephEPHEM1B::kTypeGps, 1, values, c.sentMs);
+        CZephEPHEM1B ephemeris;
+        ASSERT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
+        ReceiverEphemerides held;
+        ASSERT_TRUE(TakeEphemeris(ephemeris, held));
+        const std::optional<std::string> payload =
+            EphemerisMessages::FromGpsLayout(GnssSystem::kGps, 1, held.gps.at(1));
+        ASSERT_TRUE(payload);
+        Rtcm3BitReader bits(*payload);
+        EXPECT_EQ(bits.Unsigned(12), 1019u);
+        EXPECT_EQ(bits.Unsigned(6), 1u);
+        EXPECT_EQ(bits.Unsigned(10), uint64_t(c.week10));
     }
 }
 

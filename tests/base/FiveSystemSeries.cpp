@@ -74,7 +74,6 @@ std::vector<ReceiverMeasurements> Series(const std::vector<SatelliteSpec>& satel
                                                           0.125 * double(t) + 0.01 * seconds);
                 signal.dopplerHz = ThreeDecimals(-rangeRate / wavelength);
                 signal.cn0DbHz = 38.0 + double(s % 20) + 0.25 * double(t);
-                signal.halfCycleAdjusted = true;
                 if (s == 0 && t == 0 && slipEpoch >= 0 && epoch >= slipEpoch) signal.slipCount = 1;
                 measurements.bySignal.push_back(signal);
             }

@@ -1,7 +1,8 @@
 #pragma once
 // Measurement epochs of five systems for the encoder's tests: every value at three decimals (as a
 // RINEX file holds it) and C/N0 in quarter dB-Hz, phases far from their ranges by a whole number
-// of cycles, so the encoder has to take the cycles off.
+// of cycles, so the encoder has to take the cycles off. No half-cycle flag is set, as a receiver
+// whose measurements carry none sends them.
 
 #include <string>
 #include <vector>

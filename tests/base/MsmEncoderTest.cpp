@@ -102,6 +102,64 @@ TEST_F(MsmEncoderTest, GivesTheGlonassChannelInTheSatelliteInfo) {
     EXPECT_EQ(messages[1].extendedInfo[1], glonass_.GetSlotChannel(24) + 7);
 }
 
+// Channels -7 to +6 fill the 4 bits; one above +6 (+7 to +13, used before 2005) has no value there
+// and goes as 15, "not known", never wrapped onto another channel.
+TEST_F(MsmEncoderTest, SendsAGlonassChannelAboveSixAsNotKnown) {
+    const struct {
+        int channel;
+        int info;
+    } kCases[] = {{-7, 0}, {0, 7}, {6, 13}, {7, 15}, {10, 15}, {13, 15}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.channel);
+        GlonassChannelTable glonass;
+        ASSERT_TRUE(glonass.UpdateSlotChannel(5, c.channel) || glonass.GetSlotChannel(5) == c.channel);
+        MsmEncoder encoder(MsmKind::kMsm7, 0);
+        const auto messages = ReadAll(encoder.Encode(FiveSystemSeries(1)[0], glonass, kSeriesLeapSeconds));
+        ASSERT_EQ(messages[1].number, 1087);
+        ASSERT_EQ(messages[1].satellites, (std::vector<int>{5, 24}));
+        EXPECT_EQ(messages[1].extendedInfo[0], c.info);
+        EXPECT_EQ(messages[1].extendedInfo[1], glonass.GetSlotChannel(24) + 7);
+        size_t slotFiveCells = 0;
+        for (const MsmTestCell& cell : messages[1].cells) slotFiveCells += cell.satelliteId == 5 ? 1 : 0;
+        EXPECT_GT(slotFiveCells, 0u) << "the satellite's signals stay in the message";
+    }
+}
+
+// The half-cycle ambiguity indicator says only what the receiver marks: its half-cycle adjustment
+// bit tells that a phase was corrected, its quality bit that a phase is unreliable.
+TEST_F(MsmEncoderTest, FlagsAHalfCycleAmbiguityOnlyWhereTheReceiverMarksThePhaseUnreliable) {
+    const struct {
+        bool halfCycleAdjusted;
+        bool phaseQualityLow;
+        int indicator;
+    } kCases[] = {{false, false, 0}, {true, false, 0}, {false, true, 1}, {true, true, 1}};
+    for (MsmKind kind : {MsmKind::kMsm4, MsmKind::kMsm7}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(testing::Message() << "MSM" << (kind == MsmKind::kMsm7 ? 7 : 4) << " adjusted "
+                                            << c.halfCycleAdjusted << " low quality " << c.phaseQualityLow);
+            MsmEncoder encoder(kind, 0);
+            std::vector<ReceiverMeasurements> series = FiveSystemSeries(3);
+            for (ReceiverMeasurements& epoch : series) {
+                for (SignalMeasurement& signal : epoch.bySignal) {
+                    signal.halfCycleAdjusted = c.halfCycleAdjusted;
+                    signal.phaseQualityLow = c.phaseQualityLow;
+                }
+            }
+            size_t cells = 0;
+            for (const ReceiverMeasurements& epoch : series) {
+                for (const MsmTestMessage& message :
+                     ReadAll(encoder.Encode(epoch, glonass_, kSeriesLeapSeconds))) {
+                    for (const MsmTestCell& cell : message.cells) {
+                        EXPECT_EQ(cell.halfCycle, c.indicator) << message.number << " " << cell.satelliteId;
+                        ++cells;
+                    }
+                }
+            }
+            EXPECT_EQ(cells, 3 * series[0].bySignal.size());
+        }
+    }
+}
+
 // G03 1C (satellite 3, signal 2) slips at epoch 3; its lock time starts again there, while G03 2W
 // (signal 10) goes on.
 TEST_F(MsmEncoderTest, RestartsTheLockTimeAtEverySlip) {

@@ -1,6 +1,7 @@
 // The base's RTCM 3 read back by rtklib's convbin into RINEX 3: every epoch, satellite and signal of
-// five systems returns, each value within its message's resolution; MSM7 of three-decimal values
-// returns them exactly. The station messages land in the file's header.
+// five systems returns, each value within its message's resolution, a continuous phase without a
+// loss-of-lock flag; MSM7 of three-decimal values returns them exactly. The station messages land in the
+// file's header.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,68 @@ TEST_P(RtcmConvbinRoundTrip, ConvbinReadsTheReceiverAndAntennaDescriptors) {
               std::string::npos);
     EXPECT_NE(trace.find("type=1006"), std::string::npos);
     EXPECT_EQ(trace.find("rtcm3 1006"), std::string::npos) << "convbin found fault with 1006";
+}
+
+// A GLONASS satellite on channel +10 has no value in MSM7's satellite info. Sent as "not known", its range
+// comes back and its phase is never read on the wavelength of the channel the four bits would have
+// wrapped onto (-6): a decoder that takes the channel from the 1020 gives it in cycles of channel +10,
+// and convbin 2.4.3, which takes it from the satellite info alone, leaves the phase out.
+TEST(RtcmConvbinGlonass, APhaseOnAChannelAboveSixIsNeverReadOnAnotherChannelsWavelength) {
+    constexpr int kSlot = 5;
+    constexpr int kChannel = 10;
+    GlonassChannelTable glonass;
+    glonass.UpdateSlotChannel(kSlot, kChannel);
+    const double wavelength = glonass.GetSlotWavelength(kSlot, GlonassBand::G1);
+    FakeClock clock;
+    BaseMessageSettings settings;
+    settings.msm = MsmKind::kMsm7;
+    BaseMessageScheduler scheduler(clock, settings);
+    ReceiverState state;
+    state.fix.leapSeconds = kSeriesLeapSeconds;
+    const std::string frame = GlonassEphemerisFrame(kSeriesWeek, kSeriesStartMs, kSlot);
+    CZephEPHEM1B ephemeris;
+    ASSERT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
+    ASSERT_TRUE(TakeEphemeris(ephemeris, state.ephemerides));
+    scheduler.OnEphemerides(state.ephemerides, glonass);
+    scheduler.SetBasePosition(BasePosition::FromGeodetic(kSite, 0.0));
+    std::string stream;
+    std::vector<double> phases;
+    for (int epoch = 0; epoch < 3; ++epoch) {
+        SignalMeasurement signal;
+        signal.system = GnssSystem::kGlonass;
+        signal.prn = kSlot;
+        signal.measurementType = 6;  // G1 civil code
+        signal.signalCode = "1C";
+        const double range = 20'000'000.0 + 500.0 * epoch;
+        signal.pseudorangeM = range;
+        signal.carrierPhaseCycles = std::round(range / wavelength) + 1.0e6 + 0.25;
+        signal.cn0DbHz = 45.0;
+        phases.push_back(*signal.carrierPhaseCycles);
+        state.measurements.epoch = GpsTime{kSeriesStartMs + epoch * 1000, kSeriesWeek};
+        state.measurements.bySignal = {signal};
+        for (const std::string& out : scheduler.OnMeasurements(state, glonass)) stream += out;
+        clock.Advance(std::chrono::seconds(1));
+    }
+    TempDirectory dir;
+    Rinex3ObsFile file;
+    std::string error;
+    ASSERT_TRUE(ConvbinRtcmToRinex(dir.Write("base.rtcm3", stream), "2010/02/05", dir.Path().string(),
+                                   dir.PathOf("base.nav"), file, &error))
+        << error;
+    ASSERT_EQ(file.epochs.size(), phases.size());
+    for (size_t i = 0; i < phases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto satellite = file.epochs[i].satellites.find("R05");
+        ASSERT_NE(satellite, file.epochs[i].satellites.end());
+        const auto range = satellite->second.find("C1C");
+        ASSERT_NE(range, satellite->second.end());
+        EXPECT_NEAR(range->second.value, 20'000'000.0 + 500.0 * double(i), 1e-3);
+        const auto phase = satellite->second.find("L1C");
+        if (phase == satellite->second.end()) continue;
+        // The base takes whole cycles off; the fraction stays, on this channel's wavelength only.
+        const double cycles = phase->second.value - phases[i];
+        EXPECT_NEAR(cycles, std::round(cycles), 0.002);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MsmKinds, RtcmConvbinRoundTrip, ::testing::Values(MsmKind::kMsm4, MsmKind::kMsm7),

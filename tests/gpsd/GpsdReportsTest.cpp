@@ -170,29 +170,45 @@ TEST(GpsdReportsTest, GstLines) {
     EXPECT_EQ(GpsdGstLine(noErrors, kPort), "");
 }
 
-TEST(GpsdReportsTest, RawLinesWithLossOfLockFromTheSlipCounts) {
+TEST(GpsdReportsTest, RawLinesWithLossOfLockAndLockTimeFromTheSlipCounts) {
     GpsdRawReporter reporter;
     ReceiverState state = FullGpsdTestState();
-    const std::string head =
-        "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410000,\"nsec\":125000000,\"rawdata\":[";
-    const auto gps = [](int lli) {
+    const GpsTime start = *state.measurements.epoch;
+    const auto head = [&](int seconds) {
+        return "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":" +
+               std::to_string(1797410000 + seconds) + ",\"nsec\":125000000,\"rawdata\":[";
+    };
+    const auto gps = [](int lli, int locktime) {
         return "{\"gnssid\":0,\"svid\":5,\"snr\":48,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
+               ",\"locktime\":" + std::to_string(locktime) +
                ",\"carrierphase\":111589345.679,\"pseudorange\":21234567.123,\"doppler\":-1234.568}";
     };
-    const auto glonass = [](int lli) {
+    const auto glonass = [](int lli, int locktime) {
         return "{\"gnssid\":6,\"svid\":7,\"snr\":31,\"obs\":\"L1C\",\"lli\":" + std::to_string(lli) +
+               ",\"locktime\":" + std::to_string(locktime) +
                ",\"carrierphase\":106000000.500,\"pseudorange\":19876543.210}";
     };
-    // First heard: lock may have been lost before; GLONASS's half cycle is not resolved.
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(1) + "," + glonass(3) + "]}\r\n");
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(2) + "]}\r\n");
+    const auto at = [&](ReceiverState s, int seconds) {
+        s.measurements.epoch->millisecondsOfWeek = start.millisecondsOfWeek + seconds * 1000;
+        return reporter.Lines(s, kPort);
+    };
+    // First heard: lock may have been lost before. GLONASS's phase carries no half-cycle adjustment:
+    // that says nothing, so it is not flagged.
+    EXPECT_EQ(at(state, 0), head(0) + gps(1, 0) + "," + glonass(1, 0) + "]}\r\n");
+    EXPECT_EQ(at(state, 1), head(1) + gps(0, 1000) + "," + glonass(0, 1000) + "]}\r\n");
     state.measurements.bySignal[1].slipCount = 4;
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+    EXPECT_EQ(at(state, 2), head(2) + gps(0, 2000) + "," + glonass(1, 0) + "]}\r\n");
+    // A phase the receiver marks unreliable may be half a cycle out.
+    state.measurements.bySignal[1].phaseQualityLow = true;
+    EXPECT_EQ(at(state, 3), head(3) + gps(0, 3000) + "," + glonass(2, 1000) + "]}\r\n");
+    state.measurements.bySignal[1].phaseQualityLow = false;
     // A signal missing from an epoch may have slipped meanwhile.
     ReceiverState gpsOnly = state;
     gpsOnly.measurements.bySignal.resize(1);
-    EXPECT_EQ(reporter.Lines(gpsOnly, kPort), head + gps(0) + "]}\r\n");
-    EXPECT_EQ(reporter.Lines(state, kPort), head + gps(0) + "," + glonass(3) + "]}\r\n");
+    EXPECT_EQ(at(gpsOnly, 4), head(4) + gps(0, 4000) + "]}\r\n");
+    EXPECT_EQ(at(state, 5), head(5) + gps(0, 5000) + "," + glonass(1, 0) + "]}\r\n");
+    // Time that went back starts every arc again.
+    EXPECT_EQ(at(state, 1), head(1) + gps(1, 0) + "," + glonass(1, 0) + "]}\r\n");
 
     EXPECT_EQ(reporter.Lines(ReceiverState(), kPort), "");
 }

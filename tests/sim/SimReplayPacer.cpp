@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-SimReplayPacer::SimReplayPacer(SimRinexReplay& replay, int64_t stepMs, const Clock& clock)
-    : replay_(replay), stepMs_(stepMs), clock_(clock) {}
+SimReplayPacer::SimReplayPacer(SimRinexReplay& replay, int64_t stepMs, const Clock& clock, bool held)
+    : replay_(replay), stepMs_(stepMs), clock_(clock), held_(held) {}
 
 int SimReplayPacer::WaitMs() const {
     if (replay_.Done()) return -1;
@@ -16,7 +16,7 @@ int SimReplayPacer::WaitMs() const {
 bool SimReplayPacer::SendDue(bool heard, const std::function<void(std::string)>& send, std::string* error) {
     const Clock::TimePoint now = clock_.Now();
     if (!started_) {
-        if (!heard) return true;
+        if (!heard || held_) return true;
         started_ = true;
         due_ = now;
     }

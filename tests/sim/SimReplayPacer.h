@@ -1,7 +1,8 @@
 #pragma once
 // When a simulated receiver sends the epochs of a replay: nothing until it has heard a command
-// (a program has connected), then the first epoch at once and each later one a fixed step after
-// the one before, or, without a step, as far after it as the file's times are apart.
+// (a program has connected) and, when held, until released, then the first epoch at once and each
+// later one a fixed step after the one before, or, without a step, as far after it as the file's
+// times are apart.
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +16,11 @@ class SimReplayPacer {
     // How long to wait before asking again while no command has been heard.
     static constexpr int kListenMs = 50;
 
-    // stepMs < 0: the file's own spacing. replay and clock must outlive the pacer.
-    SimReplayPacer(SimRinexReplay& replay, int64_t stepMs, const Clock& clock);
+    // stepMs < 0: the file's own spacing. held: the replay also waits for Release(), so a test can
+    // join what the program passes on before the first epoch. replay and clock must outlive the pacer.
+    SimReplayPacer(SimRinexReplay& replay, int64_t stepMs, const Clock& clock, bool held = false);
+
+    void Release() { held_ = false; }
 
     // Milliseconds until the next epoch falls due (0: due now); -1 once every epoch went out.
     int WaitMs() const;
@@ -28,6 +32,7 @@ class SimReplayPacer {
     SimRinexReplay& replay_;
     const int64_t stepMs_;
     const Clock& clock_;
+    bool held_;
     bool started_ = false;
     Clock::TimePoint due_{};
 };

@@ -5,7 +5,8 @@
 // so the firmware, multi-image and geoid loaders run against it. A line "sent" on standard input
 // is answered with "sent N", the bytes written to the pseudo-terminal so far. With --replay-rinex
 // the pseudo-terminal's receiver replays real observations (SimRinexReplay) from the first command
-// it hears on, so a program that connects gets the file from its first epoch.
+// it hears on, so a program that connects gets the file from its first epoch; with --replay-start
+// input it waits for a line "replay" as well, so what a program passes on can be joined first.
 
 #include <poll.h>
 #include <signal.h>
@@ -39,7 +40,7 @@ const char kUsage[] =
     "usage: tessasim [--baud RATE|any] [--output NAME[,SECONDS]]... [--port-identity ID]\n"
     "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT] [--sky full]\n"
     "                [--epochs WEEK,TOW_MS,STEP_MS] [--fix moving]\n"
-    "                [--replay-rinex OBS,NAV[,STEP_MS]]\n"
+    "                [--replay-rinex OBS,NAV[,STEP_MS]] [--replay-start command|input]\n"
     "  --baud          the receiver's line speed (default 57600); 'any' answers at every speed;\n"
     "                  \"[PORT],RATE\" or \"[PORT]ID,RATE\" moves it as on a receiver\n"
     "  --output        an output streaming from the start, every SECONDS (default 1)\n"
@@ -54,6 +55,8 @@ const char kUsage[] =
     "                  RINEX 2 observation file OBS with its GPS navigation file NAV: per epoch the\n"
     "                  leap seconds, new ephemerides, a fix at the file's position and the measurements,\n"
     "                  at the file's times; epochs STEP_MS apart (default: the file's own spacing)\n"
+    "  --replay-start  command (default): the replay starts at the first command heard; input: at the\n"
+    "                  first command heard once a line \"replay\" came on standard input\n"
     "The receiver has a navigation board and an I/O board, each with its boot loader (the firmware\n"
     "and multi-image loaders write into them), answers \"[VERSION]\" with the BOOT1, BOOT2 and NAV rows\n"
     "and \"[PIOVERSION]\" with the I/O board's, and stores geoid tables sent with \"[LOADBULKB]\".\n";
@@ -72,6 +75,7 @@ struct Options {
     unsigned long epochWeek = 0, epochTowMs = 0, epochStepMs = 0;
     std::string replayObs, replayNav;  // empty: no replay
     long replayStepMs = -1;            // -1: the file's own spacing
+    bool replayOnInput = false;        // also waits for "replay" on standard input
 };
 
 // "WEEK,TOW_MS,STEP_MS" with a week below 65536, a time within the week and a step of at least 1 ms.
@@ -154,6 +158,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseEpochs(value, options)) return false;
         } else if (option == "--replay-rinex") {
             if (!ParseReplay(value, options)) return false;
+        } else if (option == "--replay-start") {
+            if (std::strcmp(value, "command") != 0 && std::strcmp(value, "input") != 0) return false;
+            options->replayOnInput = std::strcmp(value, "input") == 0;
         } else {
             return false;
         }
@@ -195,14 +202,18 @@ bool StartOutputs(SimulatedReceiverProtocol& protocol, const std::vector<std::st
     return true;
 }
 
-// Answers each "sent" line of input with the bytes the pseudo-terminal's receiver has written.
-void AnswerQueries(std::string& input, const PtyReceiver& pty) {
+// Answers each "sent" line of input with the bytes the pseudo-terminal's receiver has written, and
+// "replay" with "replay released" once it lets a held replay start.
+void AnswerQueries(std::string& input, const PtyReceiver& pty, SimReplayPacer* replay) {
     for (size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
         std::string line = input.substr(0, end);
         input.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line == "sent") {
             std::printf("sent %zu\n", pty.SentCount());
+        } else if (line == "replay" && replay != nullptr) {
+            replay->Release();
+            std::printf("replay released\n");
         } else {
             std::printf("unknown request: %s\n", line.c_str());
         }
@@ -237,7 +248,7 @@ bool ServeUntilStopped(int signals, PtyReceiver& pty, SimReplayPacer* replay) {
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return true;
             if (n > 0) {
                 input.append(buffer, size_t(n));
-                AnswerQueries(input, pty);
+                AnswerQueries(input, pty, replay);
             }
         }
     }
@@ -294,7 +305,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", pty.SlavePath().c_str());
         for (const auto& receiver : network) std::printf("%s\n", receiver->ConnectionString().c_str());
         std::fflush(stdout);
-        SimReplayPacer pacer(replay, options.replayStepMs, SharedSteadyClock());
+        SimReplayPacer pacer(replay, options.replayStepMs, SharedSteadyClock(), options.replayOnInput);
         const bool served = ServeUntilStopped(signals, pty, options.replayObs.empty() ? nullptr : &pacer);
         close(signals);
         return served ? 0 : 1;

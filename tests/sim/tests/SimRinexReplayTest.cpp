@@ -15,6 +15,7 @@
 #include "message/CZephALM1B.h"
 #include "message/CZephPVT1B.h"
 #include "message/GlonassChannelTable.h"
+#include "model/FixFromPvt.h"
 #include "platform/UniqueFile.h"
 #include "tests/sim/SimReplayPacer.h"
 #include "tests/sim/SimRinexReplay.h"
@@ -57,11 +58,10 @@ std::vector<Frame> FramesOf(const std::string& bytes) {
     return frames;
 }
 
-std::vector<std::string> FixtureLogMeasurements() {
+std::vector<std::string> FixtureLogMeasurements(const std::string& obsPath, const std::string& navPath) {
     UniqueFile log(std::tmpfile());
     std::string error;
-    EXPECT_TRUE(WriteFixtureLog(FixtureObservationPath(), FixtureNavigationPath(), log.get(), {}, &error))
-        << error;
+    EXPECT_TRUE(WriteFixtureLog(obsPath, navPath, log.get(), {}, &error)) << error;
     std::rewind(log.get());
     std::string bytes;
     char buffer[4096];
@@ -76,16 +76,17 @@ int64_t EpochMs(const RinexTextEpoch& epoch) {
     return int64_t(epoch.week) * kWeekMs + std::llround(epoch.seconds * 1000.0);
 }
 
-TEST(SimRinexReplayTest, EachEpochHasTheLeapSecondsAFixAndTheMeasurementsAtTheFilesTime) {
+// Each epoch of one station's replay, against its files and its fixture log.
+void ExpectTheReplayOf(const std::string& obsPath, const std::string& navPath) {
     RinexTextObsFile obs;
     std::string error;
-    ASSERT_TRUE(ReadRinexObsFile(FixtureObservationPath(), obs, &error)) << error;
+    ASSERT_TRUE(ReadRinexObsFile(obsPath, obs, &error)) << error;
     const EcefGeodeticPosition station = EcefToGeodetic(obs.approxX, obs.approxY, obs.approxZ);
-    const std::vector<std::string> logged = FixtureLogMeasurements();
+    const std::vector<std::string> logged = FixtureLogMeasurements(obsPath, navPath);
     ASSERT_EQ(logged.size(), obs.epochs.size());
 
     SimRinexReplay replay;
-    ASSERT_TRUE(replay.Open(FixtureObservationPath(), FixtureNavigationPath(), &error)) << error;
+    ASSERT_TRUE(replay.Open(obsPath, navPath, &error)) << error;
     ASSERT_EQ(replay.EpochCount(), int64_t(obs.epochs.size()));
     GlonassChannelTable channels;
     size_t ephemerides = 0;
@@ -113,6 +114,9 @@ TEST(SimRinexReplayTest, EachEpochHasTheLeapSecondsAFixAndTheMeasurementsAtTheFi
         CZephPVT1B pvt;
         ASSERT_TRUE(DecodeExact(pvt, position.bytes));
         EXPECT_TRUE(pvt.IsNavValid());
+        ReceiverFix fix;
+        ApplyPvt(pvt, "[PVT1B]", fix);
+        EXPECT_EQ(fix.dimension, FixDimension::k3D);
         EXPECT_NEAR(pvt.GetLatitude(), station.latitude, 1e-8);
         EXPECT_NEAR(pvt.GetLongitude(), station.longitude, 1e-8);
         EXPECT_EQ(pvt.GetGPSNumUsedPos(), obs.epochs[k].satellites.size());
@@ -122,6 +126,17 @@ TEST(SimRinexReplayTest, EachEpochHasTheLeapSecondsAFixAndTheMeasurementsAtTheFi
     EXPECT_TRUE(replay.Done());
     std::string bytes;
     EXPECT_FALSE(replay.TakeNext(bytes, &error));
+}
+
+TEST(SimRinexReplayTest, EachEpochHasTheLeapSecondsA3DFixAndTheMeasurementsAtTheFilesTime) {
+    const struct {
+        std::string obs, nav;
+    } kStations[] = {{FixtureObservationPath(), FixtureNavigationPath()},
+                     {FixtureBaseObservationPath(), FixtureBaseNavigationPath()}};
+    for (const auto& station : kStations) {
+        SCOPED_TRACE(station.obs);
+        ExpectTheReplayOf(station.obs, station.nav);
+    }
 }
 
 TEST(SimRinexReplayTest, ANavigationFileWithoutLeapSecondsIsRefused) {
@@ -173,6 +188,33 @@ TEST(SimReplayPacerTest, StartsAtTheFirstCommandHeardThenKeepsItsStepOrTheFilesS
         EXPECT_EQ(sent, int(replay.EpochCount()));
         EXPECT_EQ(pacer.WaitMs(), -1);
     }
+}
+
+TEST(SimReplayPacerTest, AHeldReplayWaitsForItsReleaseAsWellAsForACommand) {
+    SimRinexReplay replay;
+    std::string error;
+    ASSERT_TRUE(replay.Open(FixtureObservationPath(), FixtureNavigationPath(), &error)) << error;
+    FakeClock clock;
+    SimReplayPacer pacer(replay, 100, clock, true);
+    std::vector<std::string> sent;
+    const auto send = [&](std::string bytes) { sent.push_back(std::move(bytes)); };
+    const struct {
+        bool release;
+        bool heard;
+        size_t sent;
+    } kSteps[] = {{false, true, 0}, {true, false, 0}, {false, true, 1}};
+    for (const auto& step : kSteps) {
+        clock.Advance(std::chrono::seconds(5));
+        if (step.release) pacer.Release();
+        ASSERT_TRUE(pacer.SendDue(step.heard, send, &error)) << error;
+        EXPECT_EQ(sent.size(), step.sent);
+    }
+    // The file's first epoch, however long it was held.
+    const std::vector<Frame> frames = FramesOf(sent.at(0));
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().name, "[MEAS1B]");
+    EXPECT_EQ(frames.back().ms, 1316 * kWeekMs + 518400000);
+    EXPECT_EQ(pacer.WaitMs(), 100);
 }
 
 }  // namespace

@@ -237,6 +237,7 @@ TEST(TessasimTest, RefusesWhatItCannotServeWithoutPrintingAPath) {
         {{"--epochs", "2200,0,0"}, 2},
         {{"--replay-rinex", "only.05o"}, 2},
         {{"--replay-rinex", "a.05o,b.05n,fast"}, 2},
+        {{"--replay-start", "later"}, 2},
         {{"--replay-rinex", "/no/such.05o,/no/such.05n"}, 1},
     };
     for (const Case& c : cases) {
