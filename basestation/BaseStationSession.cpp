@@ -68,7 +68,9 @@ void BaseStationSession::SetPosition(std::optional<BasePosition> position, BaseP
 
 void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                                          const ReceiverUpdate& packet) {
-    if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
+    // Every solution, with a position or none, so the survey can tell what it left out.
+    if (survey_ && (changes & (ReceiverStateChange::kFixSolution | ReceiverStateChange::kFixPosition)))
+        TakeSurveyFix(state.fix);
     if (changes & ReceiverStateChange::kMeasurements)
         Send(scheduler_->OnMeasurements(state, model_.GlonassChannels()));
     if (const auto* ephemeris = packet.As<CZephEPHEM1B>()) {
@@ -82,8 +84,7 @@ void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverSta
 }
 
 void BaseStationSession::TakeSurveyFix(const ReceiverFix& fix) {
-    const SurveyIn::Take take = survey_->Add(fix);
-    if (take == SurveyIn::Take::kNotPicked) return;
+    survey_->Add(fix);
     state_.survey = survey_->Progress();
     if (!state_.survey.complete) return;
     const std::optional<BasePosition> result = survey_->Result(surveyAntennaHeightM_);

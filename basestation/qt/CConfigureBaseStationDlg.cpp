@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/SurveyInText.h"
 #include "basestation/BaseStationSession.h"
 #include "caster/CasterSettings.h"
 #include "ntrip/NtripServerSession.h"
@@ -92,18 +93,24 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     positionText_->setTextFormat(Qt::PlainText);
     auto* usePosition = button("Use this position", kUsePosition);
     auto* clearPosition = button("Clear", kClearPosition);
-    auto* positionBox = new QGroupBox(QStringLiteral("Base position"), this);
+    auto* positionBox = new QGroupBox(QStringLiteral("Base position: the mark"), this);
+    auto* markNote = new QLabel(
+        QStringLiteral("Type the mark, the point on the ground. 1006 carries the antenna reference point "
+                       "(the mark raised by the antenna height along the vertical) and the height apart."),
+        this);
+    markNote->setWordWrap(true);
     auto* positionForm = new QFormLayout;
     positionForm->addRow(QStringLiteral("Typed as:"), positionForm_);
     positionForm->addRow(coordinateLabels_[0], latitude_);
     positionForm->addRow(coordinateLabels_[1], longitude_);
     positionForm->addRow(coordinateLabels_[2], height_);
-    positionForm->addRow(QStringLiteral("Antenna height:"), antennaHeight_);
+    positionForm->addRow(QStringLiteral("Antenna height above the mark:"), antennaHeight_);
     auto* positionButtons = new QHBoxLayout;
     positionButtons->addWidget(usePosition);
     positionButtons->addWidget(clearPosition);
     positionButtons->addStretch();
     auto* positionLayout = new QVBoxLayout(positionBox);
+    positionLayout->addWidget(markNote);
     positionLayout->addLayout(positionForm);
     positionLayout->addLayout(positionButtons);
     positionLayout->addWidget(positionText_);
@@ -126,6 +133,7 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyProgress_->setRange(0, 1000);
     surveyText_ = NameControl(new QLabel(this), kSurveyText);
     surveyText_->setTextFormat(Qt::PlainText);
+    surveyText_->setWordWrap(true);
     useSurvey_ = button("Use as base position", kUseSurvey);
     auto* surveyBox = new QGroupBox(QStringLiteral("Survey-in"), this);
     auto* surveyForm = new QFormLayout;
@@ -138,6 +146,12 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyButtons->addStretch();
     surveyButtons->addWidget(useSurvey_);
     auto* surveyLayout = new QVBoxLayout(surveyBox);
+    auto* surveyNote = new QLabel(
+        QStringLiteral("The receiver's solutions are its antenna's: the mark is their mean less the antenna "
+                       "height. σ is the mean's, its solutions' correlation in time taken into account."),
+        this);
+    surveyNote->setWordWrap(true);
+    surveyLayout->addWidget(surveyNote);
     surveyLayout->addLayout(surveyForm);
     surveyLayout->addLayout(surveyButtons);
     surveyLayout->addWidget(surveyProgress_);
@@ -479,10 +493,13 @@ void CConfigureBaseStationDlg::StartServer(const std::string& password) {
 void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& state) {
     if (state.position) {
         const char* origin = state.origin == BasePositionOrigin::kSurveyIn ? "surveyed in" : "typed";
+        const GeodeticPosition arp = Wgs84::ToGeodetic(state.position->AntennaReferencePoint());
         positionText_->setText(
             Text("In use (" + std::string(origin) +
-                 "): " + NtripStatusTexts::PositionText(state.position->Geodetic())) +
-            QStringLiteral(", antenna %1 m").arg(state.position->antennaHeightM, 0, 'f', 4));
+                 "): mark " + NtripStatusTexts::PositionText(state.position->Geodetic())) +
+            QStringLiteral(", antenna %1 m; 1006 sends the antenna reference point at %2 m")
+                .arg(state.position->antennaHeightM, 0, 'f', 4)
+                .arg(arp.heightM, 0, 'f', 3));
     } else {
         positionText_->setText(QStringLiteral("No base position: nothing is sent."));
     }
@@ -491,17 +508,15 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
     useSurvey_->setEnabled(state.position && state.origin == BasePositionOrigin::kSurveyIn);
     const SurveyInProgress& survey = state.survey;
     if (state.surveying || survey.complete) {
-        const double total = double(
-            std::chrono::duration_cast<std::chrono::milliseconds>(choices_.survey.minimumDuration).count());
-        const double left = double(survey.timeLeft.count());
-        surveyProgress_->setValue(survey.complete ? 1000 : int(1000 * (total > 0 ? 1 - left / total : 1)));
-        QString text = QStringLiteral("%1 solutions, %2 outliers").arg(survey.used).arg(survey.rejected);
+        surveyProgress_->setValue(int(1000 * SurveyInText::Fraction(survey)));
+        QString text = Text(SurveyInText::Counts(survey, "σ"));
+        if (survey.spreadM) text += QStringLiteral(" (spread %1 m)").arg(*survey.spreadM, 0, 'f', 2);
         if (survey.mean)
-            text += QStringLiteral("; mean ") +
+            text += QStringLiteral("; antenna mean ") +
                     Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
-        if (survey.sigmaM) text += QStringLiteral("; σ %1 m").arg(*survey.sigmaM, 0, 'f', 3);
-        text += survey.complete ? QStringLiteral("; complete")
-                                : QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft));
+        const std::string waiting = SurveyInText::Waiting(survey, "σ");
+        text += waiting.empty() ? QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft))
+                                : QStringLiteral("; ") + Text(waiting);
         surveyText_->setText(text);
     } else {
         surveyProgress_->setValue(0);
