@@ -128,7 +128,7 @@ InfoPanelSection InfoPanelModel::BuildNavigation() const {
     section.title = "Navigation";
     section.image = "res://IDR_INFO_NAVIGATION";
     section.blocks.push_back(
-        {{"Status:", navStatusImage_, navStatus_ + " "}, {"Summary:", kDualFrequencyImage, navSummary_}});
+        {{"Status:", navStatusImage_, navStatus_ + " "}, {"Summary:", kDualFrequencyImage, navSummary_, false, true}});
     section.blocks.push_back({{"Corrections Age: ", "", correctionsAge_}});
     section.ageBar =
         InfoPanelSection::AgeBar{AgeBarPosition(), "0", std::to_string(ageLimit_), "(in seconds)"};
