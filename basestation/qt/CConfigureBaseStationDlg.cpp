@@ -30,6 +30,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/SecretStore.h"
 #include "platform/qt/DialogControl.h"
+#include "widgets/ElidedLabel.h"
 
 namespace {
 
@@ -94,11 +95,11 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     auto* usePosition = button("Use this position", kUsePosition);
     auto* clearPosition = button("Clear", kClearPosition);
     auto* positionBox = new QGroupBox(QStringLiteral("Base position: the mark"), this);
-    auto* markNote = new QLabel(
-        QStringLiteral("Type the mark, the point on the ground. 1006 carries the antenna reference point "
-                       "(the mark raised by the antenna height along the vertical) and the height apart."),
-        this);
-    markNote->setWordWrap(true);
+    // Broken by hand: a label that wraps asks for height its window's size does not count.
+    auto* markNote = new QLabel(QStringLiteral("Type the mark, the point on the ground. 1006 carries the\n"
+                                               "antenna reference point (the mark raised by the antenna\n"
+                                               "height along the vertical) and the height apart."),
+                                this);
     auto* positionForm = new QFormLayout;
     positionForm->addRow(QStringLiteral("Typed as:"), positionForm_);
     positionForm->addRow(coordinateLabels_[0], latitude_);
@@ -131,9 +132,9 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyStop_ = button("Stop", kSurveyStop);
     surveyProgress_ = NameControl(new QProgressBar(this), kSurveyProgress);
     surveyProgress_->setRange(0, 1000);
-    surveyText_ = NameControl(new QLabel(this), kSurveyText);
-    surveyText_->setTextFormat(Qt::PlainText);
-    surveyText_->setWordWrap(true);
+    // One line each, cut at the box's edge with the whole text as the tooltip.
+    surveyText_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kSurveyText);
+    surveyMean_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kSurveyMean);
     useSurvey_ = button("Use as base position", kUseSurvey);
     auto* surveyBox = new QGroupBox(QStringLiteral("Survey-in"), this);
     auto* surveyForm = new QFormLayout;
@@ -146,16 +147,16 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyButtons->addStretch();
     surveyButtons->addWidget(useSurvey_);
     auto* surveyLayout = new QVBoxLayout(surveyBox);
-    auto* surveyNote = new QLabel(
-        QStringLiteral("The receiver's solutions are its antenna's: the mark is their mean less the antenna "
-                       "height. σ is the mean's, its solutions' correlation in time taken into account."),
-        this);
-    surveyNote->setWordWrap(true);
+    auto* surveyNote = new QLabel(QStringLiteral("The receiver's solutions are its antenna's: the mark is their\n"
+                                                 "mean less the antenna height. σ is the mean's, with the\n"
+                                                 "solutions' correlation in time taken into account."),
+                                  this);
     surveyLayout->addWidget(surveyNote);
     surveyLayout->addLayout(surveyForm);
     surveyLayout->addLayout(surveyButtons);
     surveyLayout->addWidget(surveyProgress_);
     surveyLayout->addWidget(surveyText_);
+    surveyLayout->addWidget(surveyMean_);
 
     // Messages
     msm_ = NameControl(new QComboBox(this), kMsm);
@@ -207,9 +208,7 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputs_->horizontalHeader()->setStretchLastSection(true);
     outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outputs_->setMinimumHeight(fontMetrics().height() * 7);
-    note_ = NameControl(new QLabel(this), kNote);
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
+    note_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kNote);
     auto* outputsBox = new QGroupBox(QStringLiteral("Outputs"), this);
     auto* outputsGrid = new QGridLayout(outputsBox);
     outputsGrid->addWidget(new QLabel(QStringLiteral("Our caster, port:"), this), 0, 0);
@@ -234,12 +233,11 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputsGrid->addWidget(serverVersion_, 5, 2);
     outputsGrid->addWidget(
         new QLabel(
-            QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
-                           "file goes beside the log while logging runs."),
+            QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\";\n"
+                           "an .rtcm3 file goes beside the log while logging runs."),
             this),
         6, 0, 1, 6);
     outputsGrid->addWidget(outputs_, 7, 0, 1, 6);
-    qobject_cast<QLabel*>(outputsGrid->itemAtPosition(6, 0)->widget())->setWordWrap(true);
 
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setAutoDefault(false);
@@ -345,7 +343,10 @@ void CConfigureBaseStationDlg::ShowChoices() {
     serverVersion_->setCurrentIndex(choices_.serverVersion == 1 ? 1 : 0);
 }
 
-void CConfigureBaseStationDlg::Note(const QString& text) { note_->setText(text); }
+void CConfigureBaseStationDlg::Note(const QString& text) {
+    note_->setText(text);
+    note_->setToolTip(text);
+}
 
 QPushButton* CConfigureBaseStationDlg::BrowseFor(QLineEdit* field, const QString& title) {
     auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
@@ -497,7 +498,7 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
         positionText_->setText(
             Text("In use (" + std::string(origin) +
                  "): mark " + NtripStatusTexts::PositionText(state.position->Geodetic())) +
-            QStringLiteral(", antenna %1 m; 1006 sends the antenna reference point at %2 m")
+            QStringLiteral(", antenna %1 m;\n1006 sends the antenna reference point at %2 m")
                 .arg(state.position->antennaHeightM, 0, 'f', 4)
                 .arg(arp.heightM, 0, 'f', 3));
     } else {
@@ -510,17 +511,22 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
     if (state.surveying || survey.complete) {
         surveyProgress_->setValue(int(1000 * SurveyInText::Fraction(survey)));
         QString text = Text(SurveyInText::Counts(survey, "σ"));
-        if (survey.spreadM) text += QStringLiteral(" (spread %1 m)").arg(*survey.spreadM, 0, 'f', 2);
-        if (survey.mean)
-            text += QStringLiteral("; antenna mean ") +
-                    Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
         const std::string waiting = SurveyInText::Waiting(survey, "σ");
         text += waiting.empty() ? QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft))
                                 : QStringLiteral("; ") + Text(waiting);
+        QString mean;
+        if (survey.mean)
+            mean = QStringLiteral("Antenna's mean: ") +
+                   Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
+        if (survey.spreadM) mean += QStringLiteral("; spread %1 m").arg(*survey.spreadM, 0, 'f', 2);
         surveyText_->setText(text);
+        surveyText_->setToolTip(text);
+        surveyMean_->setText(mean);
+        surveyMean_->setToolTip(mean);
     } else {
         surveyProgress_->setValue(0);
         surveyText_->setText(QStringLiteral("No survey under way."));
+        surveyMean_->clear();
     }
     outputs_->setRowCount(int(state.outputs.size()));
     for (int row = 0; row < int(state.outputs.size()); ++row) {

@@ -64,6 +64,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         kOutputs,
         kNote,
         kPositionForm,
+        kSurveyMean,
     };
 
     // Everything given outlives the window. Created hidden.
@@ -117,6 +118,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     QPushButton* surveyStop_ = nullptr;
     QProgressBar* surveyProgress_ = nullptr;
     QLabel* surveyText_ = nullptr;
+    QLabel* surveyMean_ = nullptr;
     QPushButton* useSurvey_ = nullptr;
     QComboBox* msm_ = nullptr;
     QSpinBox* stationInterval_ = nullptr;
