@@ -47,10 +47,14 @@ std::string SurveyInText::Waiting(const SurveyInProgress& progress, const char* 
     if (progress.complete) return "complete";
     if (progress.timeLeft.count() > 0) return {};
     if (progress.used == 0) return "waiting for a 3D solution of the kinds picked";
-    if (!progress.sigmaM)
+    const std::string blocks = std::to_string(progress.blocks) + " blocks of " +
+                               std::to_string(SurveyIn::kBlock.count()) + " s";
+    if (!progress.sigmaM && progress.blocks < SurveyIn::kMinimumBlocks)
         return "waiting for " + std::to_string(SurveyIn::kMinimumBlocks) + " blocks of " +
                std::to_string(SurveyIn::kBlock.count()) + " s for " + sigmaName + " (" +
                std::to_string(progress.blocks) + " so far)";
+    if (!progress.sigmaM)
+        return "waiting for " + std::string(sigmaName) + ": the solutions wander too slowly to tell after " + blocks;
     return "waiting for " + std::string(sigmaName) + " below " + Metres(progress.maximumSigmaM);
 }
 

@@ -34,6 +34,8 @@ TEST(SurveyInText, SaysWhatItCountedWhatItLeftOutAndWhatItWaitsFor) {
     highSigma.rejected = 1;
     highSigma.blocks = 19;
     highSigma.sigmaM = 0.8;
+    SurveyInProgress wandering = Survey(900, 900, seconds(900));
+    wandering.blocks = 29;
     SurveyInProgress running = Survey(12, 12, seconds(20));
     running.sigmaM = 0.3;
     SurveyInProgress done = highSigma;
@@ -54,6 +56,8 @@ TEST(SurveyInText, SaysWhatItCountedWhatItLeftOutAndWhatItWaitsFor) {
          ""},
         {"too few blocks", fewBlocks, "128 of 130 solutions counted, 2 2D fixes ignored",
          "waiting for 10 blocks of 30 s for sigma (4 so far)"},
+        {"blocks too alike to tell", wandering, "900 solutions",
+         "waiting for sigma: the solutions wander too slowly to tell after 29 blocks of 30 s"},
         {"sigma too high", highSigma, "599 solutions, 1 outlier, sigma 0.80 m", "waiting for sigma below 0.50 m"},
         {"time left", running, "12 solutions, sigma 0.30 m", ""},
         {"complete", done, "599 solutions, 1 outlier, sigma 0.45 m", "complete"},
