@@ -19,7 +19,8 @@ struct BasePosition {
     static std::optional<BasePosition> FromEcef(const EcefPoint& mark, double antennaHeightM);
     // From the antenna reference point a receiver's own solutions give (its antenna): the mark
     // lies the antenna height below it along the normal.
-    static std::optional<BasePosition> FromAntennaReferencePoint(const EcefPoint& point, double antennaHeightM);
+    static std::optional<BasePosition> FromAntennaReferencePoint(const EcefPoint& point,
+                                                                 double antennaHeightM);
 
     EcefPoint AntennaReferencePoint() const;
     GeodeticPosition Geodetic() const { return Wgs84::ToGeodetic(mark); }

@@ -20,8 +20,10 @@ std::string Ignored(const SurveyInProgress& progress) {
     std::string text;
     if (progress.not3d > 0) text += ", " + Counted(progress.not3d, "2D fix", "2D fixes") + " ignored";
     if (progress.otherKind > 0)
-        text += ", " + Counted(progress.otherKind, "3D solution", "3D solutions") + " of kinds not picked ignored";
-    if (progress.withoutFix > 0) text += ", " + Counted(progress.withoutFix, "without a fix", "without a fix");
+        text += ", " + Counted(progress.otherKind, "3D solution", "3D solutions") +
+                " of kinds not picked ignored";
+    if (progress.withoutFix > 0)
+        text += ", " + Counted(progress.withoutFix, "without a fix", "without a fix");
     return text;
 }
 
@@ -30,8 +32,9 @@ std::string Ignored(const SurveyInProgress& progress) {
 std::string SurveyInText::Counts(const SurveyInProgress& progress, const char* sigmaName) {
     if (progress.used == 0 && progress.offered > 0) {
         const bool only3dOfOtherKinds = progress.not3d == 0 && progress.withoutFix == 0;
-        return std::string(only3dOfOtherKinds ? "no solution of the kinds picked yet" : "no 3D fix yet") + ": 0 of " +
-               Counted(progress.offered, "solution", "solutions") + " counted" + Ignored(progress);
+        return std::string(only3dOfOtherKinds ? "no solution of the kinds picked yet" : "no 3D fix yet") +
+               ": 0 of " + Counted(progress.offered, "solution", "solutions") + " counted" +
+               Ignored(progress);
     }
     std::string text = progress.used + progress.rejected >= progress.offered
                            ? Counted(progress.used, "solution", "solutions")
@@ -47,15 +50,15 @@ std::string SurveyInText::Waiting(const SurveyInProgress& progress, const char* 
     if (progress.complete) return "complete";
     if (progress.timeLeft.count() > 0) return {};
     if (progress.used == 0) return "waiting for a 3D solution of the kinds picked";
-    const std::string blocks = std::to_string(progress.blocks) + " blocks of " +
-                               std::to_string(SurveyIn::kBlock.count()) + " s";
+    const std::string sigma = sigmaName;
+    const std::string block = " blocks of " + std::to_string(SurveyIn::kBlock.count()) + " s";
     if (!progress.sigmaM && progress.blocks < SurveyIn::kMinimumBlocks)
-        return "waiting for " + std::to_string(SurveyIn::kMinimumBlocks) + " blocks of " +
-               std::to_string(SurveyIn::kBlock.count()) + " s for " + sigmaName + " (" +
+        return "waiting for " + std::to_string(SurveyIn::kMinimumBlocks) + block + " for " + sigma + " (" +
                std::to_string(progress.blocks) + " so far)";
     if (!progress.sigmaM)
-        return "waiting for " + std::string(sigmaName) + ": the solutions wander too slowly to tell after " + blocks;
-    return "waiting for " + std::string(sigmaName) + " below " + Metres(progress.maximumSigmaM);
+        return "waiting for " + sigma + ": the solutions wander too slowly to tell after " +
+               std::to_string(progress.blocks) + block;
+    return "waiting for " + sigma + " below " + Metres(progress.maximumSigmaM);
 }
 
 double SurveyInText::Fraction(const SurveyInProgress& progress) {

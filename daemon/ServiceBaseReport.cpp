@@ -47,8 +47,8 @@ ServiceBaseReport::~ServiceBaseReport() { session_.RemoveObserver(this); }
 std::string ServiceBaseReport::StatusText(const BaseStationState& state) {
     std::string text;
     if (state.surveying) {
-        text = "surveying in (" + SurveyText(state.survey, std::to_string(SecondsLeft(state.survey)) + " s left") +
-               ")";
+        text = "surveying in (" +
+               SurveyText(state.survey, std::to_string(SecondsLeft(state.survey)) + " s left") + ")";
     } else {
         text = state.position ? "base position set" : "no base position";
     }
@@ -90,9 +90,11 @@ void ServiceBaseReport::TellSurvey(const BaseStationState& state) {
     // kWaitingRetellMinutes while it waits.
     const long long minutes = (SecondsLeft(state.survey) + 59) / 60;
     const std::string waiting = SurveyInText::Waiting(state.survey, "sigma");
-    const long long overMinutes = (state.survey.elapsed - state.survey.minimumDuration) / std::chrono::minutes(1);
-    const std::string key = waiting.empty() ? std::to_string(minutes)
-                                            : waiting + "/" + std::to_string(overMinutes / kWaitingRetellMinutes);
+    const long long overMinutes =
+        (state.survey.elapsed - state.survey.minimumDuration) / std::chrono::minutes(1);
+    const std::string key = waiting.empty()
+                                ? std::to_string(minutes)
+                                : waiting + "/" + std::to_string(overMinutes / kWaitingRetellMinutes);
     if (surveyTold_ == key) return;
     surveyTold_ = key;
     print_("base: surveying in, " + SurveyText(state.survey, std::to_string(minutes) + " min left"));

@@ -2,8 +2,8 @@
 // How the service tells its base station: a part of the status line ("surveying in (12
 // solutions, sigma 1.52 m, 250 s left), 2 caster clients") and one line for standard error at
 // each change worth a line: a survey begun, its minutes left, then what it still waits for, the
-// base position set, an output started, its clients or its error. The outputs' texts never hold a password. Qt-free; on the
-// session's thread.
+// base position set, an output started, its clients or its error. The outputs' texts never hold a password.
+// Qt-free; on the session's thread.
 
 #include <functional>
 #include <map>

@@ -240,8 +240,8 @@ int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& blo
         const QString whole = Latin1Text(row.value);
         QString value = whole;
         if (row.elide || row.givesWay) {
-            const int own = row.elide ? kElidedValueChars * metrics.averageCharWidth()
-                                      : metrics.horizontalAdvance(whole);
+            const int own =
+                row.elide ? kElidedValueChars * metrics.averageCharWidth() : metrics.horizontalAdvance(whole);
             const int room = qMax(kNarrowestValueChars * metrics.averageCharWidth(), own - squeeze_);
             value = ElidedKeepingTail(metrics, whole, room);
             if (value != whole)

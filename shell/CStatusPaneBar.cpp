@@ -30,8 +30,7 @@ void CStatusPaneBar::AddPane(int id, const QString& text, const QPixmap& icon, P
         image->setPixmap(icon);
         layout->addWidget(image);
     }
-    QLabel* label =
-        width == PaneWidth::kGivesWay ? new ElidedLabel(text, frame) : new QLabel(text, frame);
+    QLabel* label = width == PaneWidth::kGivesWay ? new ElidedLabel(text, frame) : new QLabel(text, frame);
     label->setObjectName(QStringLiteral("PaneText%1").arg(id));
     layout->addWidget(label);
     addWidget(frame, 0);

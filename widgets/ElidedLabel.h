@@ -8,7 +8,8 @@
 
 class ElidedLabel : public QLabel {
   public:
-    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideMiddle);
+    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr,
+                         Qt::TextElideMode mode = Qt::ElideMiddle);
 
     QSize minimumSizeHint() const override;
 

@@ -147,10 +147,11 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyButtons->addStretch();
     surveyButtons->addWidget(useSurvey_);
     auto* surveyLayout = new QVBoxLayout(surveyBox);
-    auto* surveyNote = new QLabel(QStringLiteral("The receiver's solutions are its antenna's: the mark is their\n"
-                                                 "mean less the antenna height. σ is the mean's, with the\n"
-                                                 "solutions' correlation in time taken into account."),
-                                  this);
+    auto* surveyNote =
+        new QLabel(QStringLiteral("The receiver's solutions are its antenna's: the mark is their\n"
+                                  "mean less the antenna height. σ is the mean's, with the\n"
+                                  "solutions' correlation in time taken into account."),
+                   this);
     surveyLayout->addWidget(surveyNote);
     surveyLayout->addLayout(surveyForm);
     surveyLayout->addLayout(surveyButtons);
@@ -232,10 +233,9 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputsGrid->addWidget(serverPassword_, 5, 1);
     outputsGrid->addWidget(serverVersion_, 5, 2);
     outputsGrid->addWidget(
-        new QLabel(
-            QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\";\n"
-                           "an .rtcm3 file goes beside the log while logging runs."),
-            this),
+        new QLabel(QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\";\n"
+                                  "an .rtcm3 file goes beside the log while logging runs."),
+                   this),
         6, 0, 1, 6);
     outputsGrid->addWidget(outputs_, 7, 0, 1, 6);
 
@@ -496,8 +496,8 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
         const char* origin = state.origin == BasePositionOrigin::kSurveyIn ? "surveyed in" : "typed";
         const GeodeticPosition arp = Wgs84::ToGeodetic(state.position->AntennaReferencePoint());
         positionText_->setText(
-            Text("In use (" + std::string(origin) +
-                 "): mark " + NtripStatusTexts::PositionText(state.position->Geodetic())) +
+            Text("In use (" + std::string(origin) + "): mark " +
+                 NtripStatusTexts::PositionText(state.position->Geodetic())) +
             QStringLiteral(", antenna %1 m;\n1006 sends the antenna reference point at %2 m")
                 .arg(state.position->antennaHeightM, 0, 'f', 4)
                 .arg(arp.heightM, 0, 'f', 3));

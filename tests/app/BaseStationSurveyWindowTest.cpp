@@ -34,8 +34,8 @@ std::string Squeezed(const QWidget& window) {
             if (child->isVisibleTo(box)) shown.append(child);
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const QRect at = shown[i]->geometry();
-            const std::string name = box->title().toStdString() + "/" + shown[i]->metaObject()->className() + " " +
-                                     shown[i]->objectName().toStdString();
+            const std::string name = box->title().toStdString() + "/" + shown[i]->metaObject()->className() +
+                                     " " + shown[i]->objectName().toStdString();
             if (!box->rect().contains(at)) return name + " leaves its box";
             if (at.height() < shown[i]->minimumHeight()) return name + " is squeezed";
             for (qsizetype j = i + 1; j < shown.size(); ++j)
@@ -61,7 +61,8 @@ TEST_F(BaseStationSurveyWindowTest, ASurveyWithOnly2DFixesSaysWhatItWaitsForAndI
         StreamSecond();
         return text->text().contains(QStringLiteral("2D fixes ignored"));
     })) << text->text().toStdString();
-    EXPECT_TRUE(text->text().startsWith(QStringLiteral("no 3D fix yet: 0 of "))) << text->text().toStdString();
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("no 3D fix yet: 0 of ")))
+        << text->text().toStdString();
     EXPECT_EQ(FindControl<QProgressBar>(*dialog, BaseDialog::kSurveyProgress)->value(), 0);
     EXPECT_EQ(session.State().survey.used, 0u);
     EXPECT_EQ(Squeezed(*dialog), "");

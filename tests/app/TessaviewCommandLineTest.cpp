@@ -123,9 +123,7 @@ TEST(TessaviewCommandLineTest, BaseEcefSetsThePositionOfTheSamePointTypedGeodeti
     ASSERT_TRUE(byEcef.startup) << byEcef.error;
     ASSERT_TRUE(byEcef.startup->base && byEcef.startup->base->position) << ecef;
     const BasePosition& position = *byEcef.startup->base->position;
-    EXPECT_LT(Wgs84::DistanceM(position.mark,
-                               byGeodetic.startup->base->position->mark),
-              1e-3);
+    EXPECT_LT(Wgs84::DistanceM(position.mark, byGeodetic.startup->base->position->mark), 1e-3);
     EXPECT_DOUBLE_EQ(position.antennaHeightM, 1.5);
     EXPECT_FALSE(byEcef.startup->base->surveyIn);
 }

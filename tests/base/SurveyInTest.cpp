@@ -197,7 +197,8 @@ NoisyRun RunNoisy(unsigned seed, double sigma, double tauS, int minimumS, double
             return run;
         }
         clock.Advance(std::chrono::seconds(1));
-        for (double& axis : noise) axis = carried * axis + std::sqrt(1 - carried * carried) * sigma * normal(random);
+        for (double& axis : noise)
+            axis = carried * axis + std::sqrt(1 - carried * carried) * sigma * normal(random);
     }
     return run;
 }

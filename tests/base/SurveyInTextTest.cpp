@@ -48,17 +48,20 @@ TEST(SurveyInText, SaysWhatItCountedWhatItLeftOutAndWhatItWaitsFor) {
         const char* waiting;
     } kCases[] = {
         {"nothing yet", Survey(0, 0, seconds(0)), "0 solutions", ""},
-        {"no 3D fix", noFix, "no 3D fix yet: 0 of 120 solutions counted, 45 2D fixes ignored, 75 without a fix",
+        {"no 3D fix", noFix,
+         "no 3D fix yet: 0 of 120 solutions counted, 45 2D fixes ignored, 75 without a fix",
          "waiting for a 3D solution of the kinds picked"},
         {"3D of other kinds", otherKinds,
-         "no solution of the kinds picked yet: 0 of 30 solutions counted, 30 3D solutions of kinds not picked "
+         "no solution of the kinds picked yet: 0 of 30 solutions counted, 30 3D solutions of kinds not "
+         "picked "
          "ignored",
          ""},
         {"too few blocks", fewBlocks, "128 of 130 solutions counted, 2 2D fixes ignored",
          "waiting for 10 blocks of 30 s for sigma (4 so far)"},
         {"blocks too alike to tell", wandering, "900 solutions",
          "waiting for sigma: the solutions wander too slowly to tell after 29 blocks of 30 s"},
-        {"sigma too high", highSigma, "599 solutions, 1 outlier, sigma 0.80 m", "waiting for sigma below 0.50 m"},
+        {"sigma too high", highSigma, "599 solutions, 1 outlier, sigma 0.80 m",
+         "waiting for sigma below 0.50 m"},
         {"time left", running, "12 solutions, sigma 0.30 m", ""},
         {"complete", done, "599 solutions, 1 outlier, sigma 0.45 m", "complete"},
     };
@@ -88,8 +91,8 @@ TEST(SurveyInText, TheBarIsFullOnlyOnceComplete) {
         SurveyInProgress progress;
         double fraction;
     } kCases[] = {
-        {"no 3D fix, time over", noFix, 0.0},   {"half the blocks", fewBlocks, 0.5},
-        {"sigma twice the asked", highSigma, 0.5}, {"half the time", halfTime, 0.5},
+        {"no 3D fix, time over", noFix, 0.0},          {"half the blocks", fewBlocks, 0.5},
+        {"sigma twice the asked", highSigma, 0.5},     {"half the time", halfTime, 0.5},
         {"all reached, not yet told", reached, 0.999}, {"complete", done, 1.0},
     };
     for (const auto& c : kCases) EXPECT_DOUBLE_EQ(SurveyInText::Fraction(c.progress), c.fraction) << c.name;

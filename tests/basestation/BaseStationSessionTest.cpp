@@ -136,8 +136,8 @@ TEST_F(BaseStationSessionTest, ASurveyThatEndsSetsThePositionAndTheFramesFlowToE
     // The mean is the antenna's; the position is the mark below it.
     EXPECT_NEAR(Wgs84::DistanceM(*progress.mean, session_.State().position->AntennaReferencePoint()), 0.0,
                 1e-6);
-    EXPECT_NEAR(Wgs84::ToGeodetic(*progress.mean).heightM - session_.State().position->Geodetic().heightM, 1.25,
-                1e-6);
+    EXPECT_NEAR(Wgs84::ToGeodetic(*progress.mean).heightM - session_.State().position->Geodetic().heightM,
+                1.25, 1e-6);
     // The survey ended on a position, before that epoch's measurements.
     EXPECT_TRUE(first_.bytes.empty());
 
@@ -184,8 +184,8 @@ TEST_F(BaseStationSessionTest, ASurveyWithOnly2DFixesSaysWhatItWaitsFor) {
     EXPECT_GE(progress.not3d, 8u);
     EXPECT_EQ(progress.offered, progress.not3d + progress.withoutFix);
     const std::string counts = SurveyInText::Counts(progress, "sigma");
-    EXPECT_EQ(counts.rfind("no 3D fix yet: 0 of " + std::to_string(progress.offered) + " solutions counted, " +
-                               std::to_string(progress.not3d) + " 2D fixes ignored",
+    EXPECT_EQ(counts.rfind("no 3D fix yet: 0 of " + std::to_string(progress.offered) +
+                               " solutions counted, " + std::to_string(progress.not3d) + " 2D fixes ignored",
                            0),
               0u)
         << counts;

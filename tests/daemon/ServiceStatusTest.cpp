@@ -72,7 +72,8 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
          "receiving, 1 Hz, 0 gpsd clients, surveying in (12 solutions, sigma 1.52 m, 250 s left), "
          "2 caster clients, NTRIP server retrying"},
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, SurveyingWithoutA3dFix()},
-         "receiving, 1 Hz, 0 gpsd clients, surveying in (no 3D fix yet: 0 of 120 solutions counted, 45 2D fixes "
+         "receiving, 1 Hz, 0 gpsd clients, surveying in (no 3D fix yet: 0 of 120 solutions counted, 45 2D "
+         "fixes "
          "ignored, 75 without a fix, waiting for a 3D solution of the kinds picked)"},
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, Positioned()},
          "receiving, 1 Hz, 0 gpsd clients, base position set, 1 caster client"},

@@ -151,7 +151,8 @@ TEST_F(CInfoPanelTest, EverySectionStaysOnThePanelAt1100WithTheReceiversLongText
         const char* what;
         std::function<void()> show;
     } kCases[] = {
-        {"the receiver's corrections", [&] { frame->SetInfoCorrections(QStringLiteral("RTCM3 MSM7 (1077, 1087)")); }},
+        {"the receiver's corrections",
+         [&] { frame->SetInfoCorrections(QStringLiteral("RTCM3 MSM7 (1077, 1087)")); }},
         {"the NTRIP client's line",
          [&] { frame->SetInfoNtripCorrections(QStringLiteral("NTRIP NRT_RTCM32_MSM7_GNSS1: 12.3 s")); }},
     };

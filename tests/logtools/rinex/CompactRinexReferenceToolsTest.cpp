@@ -109,23 +109,27 @@ INSTANTIATE_TEST_SUITE_P(
 // passes both.
 TEST(CompactRinexAgainstRnxcmpTools, ASatelliteTwiceInOneEpochIsRefusedAsRnx2crxRefusesIt) {
     SKIP_WITHOUT_RNXCMP();
-    const std::string kOther = "G01" + RinexObsField("20000001.000") + RinexObsField("105000005.000", ' ', '7') +
-                               RinexObsField("44.000");
+    const std::string kOther = "G01" + RinexObsField("20000001.000") +
+                               RinexObsField("105000005.000", ' ', '7') + RinexObsField("44.000");
     const struct {
         const char* name;
         std::vector<std::string> lines;
     } kCases[] = {
         {"RINEX 3",
          {RinexLabelledLine("     3.05           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
-          RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"), RinexLabelledLine("", "END OF HEADER"),
-          "> 2026 12 15 00 00  0.0000000  0  1", kFull, "> 2026 12 15 00 00  1.0000000  0  2", kNext, kOther,
-          "> 2026 12 15 00 00  2.0000000  0  1", kFull}},
+          RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
+          RinexLabelledLine("", "END OF HEADER"), "> 2026 12 15 00 00  0.0000000  0  1", kFull,
+          "> 2026 12 15 00 00  1.0000000  0  2", kNext, kOther, "> 2026 12 15 00 00  2.0000000  0  1",
+          kFull}},
         {"RINEX 2",
          {RinexLabelledLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE"),
-          RinexLabelledLine("     2    C1    L1", "# / TYPES OF OBSERV"), RinexLabelledLine("", "END OF HEADER"),
-          " 26 12 15  0  0  0.0000000  0  1G01", RinexObsField("20000000.123") + RinexObsField("105000000.456"),
-          " 26 12 15  0  0  1.0000000  0  2G01G01", RinexObsField("20000000.223") + RinexObsField("105000001.456"),
-          RinexObsField("20000001.000") + RinexObsField("105000005.000"), " 26 12 15  0  0  2.0000000  0  1G01",
+          RinexLabelledLine("     2    C1    L1", "# / TYPES OF OBSERV"),
+          RinexLabelledLine("", "END OF HEADER"), " 26 12 15  0  0  0.0000000  0  1G01",
+          RinexObsField("20000000.123") + RinexObsField("105000000.456"),
+          " 26 12 15  0  0  1.0000000  0  2G01G01",
+          RinexObsField("20000000.223") + RinexObsField("105000001.456"),
+          RinexObsField("20000001.000") + RinexObsField("105000005.000"),
+          " 26 12 15  0  0  2.0000000  0  1G01",
           RinexObsField("20000000.423") + RinexObsField("105000002.656")}},
     };
     for (const auto& c : kCases) {
@@ -144,7 +148,8 @@ TEST(CompactRinexAgainstRnxcmpTools, ASatelliteTwiceInOneEpochIsRefusedAsRnx2crx
         std::string& epoch = single[5];
         epoch.replace(epoch.find("  2"), 3, "  1");
         if (epoch[0] == ' ') epoch.resize(epoch.size() - 3);
-        EXPECT_EQ(RnxcmpDisagreement(RinexJoinedLines(single), Encoded(RinexJoinedLines(single))), "") << c.name;
+        EXPECT_EQ(RnxcmpDisagreement(RinexJoinedLines(single), Encoded(RinexJoinedLines(single))), "")
+            << c.name;
     }
 }
 
