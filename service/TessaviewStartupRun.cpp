@@ -102,7 +102,7 @@ void TessaviewStartupRun::StartBase(const BaseStationStartup& startup) {
         session.SetMessageSettings(settings);
     }
     if (startup.position) session.UsePosition(*startup.position);
-    if (startup.surveyIn) session.StartSurveyIn(*startup.surveyIn, 0.0);
+    if (startup.surveyIn) session.StartSurveyIn(*startup.surveyIn, startup.surveyAntennaHeightM);
     if (startup.caster && !baseCaster_->StartCaster(*startup.caster, startup.casterMount))
         Tell("The caster could not start: " + baseCaster_->CasterError());
     if (startup.ntripServer && !baseServer_->Start(*startup.ntripServer))
